@@ -1,0 +1,38 @@
+#pragma once
+// Collects every console entry written while it is alive, for tests that pin
+// the exact text of engine messages. Only one may be alive at a time.
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Logging/LogAssert.h"
+
+class LogCapture
+{
+public:
+    struct Entry
+    {
+        LogType type;
+        std::string text;
+    };
+
+    // passThrough: also write the entries to the console.
+    explicit LogCapture(bool passThrough = false);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<Entry>& Entries() const { return m_Entries; }
+    // All captured text in order.
+    std::string Text() const;
+    // True when any entry contains the fragment.
+    bool Contains(const std::string& fragment) const;
+    size_t Count(const std::string& fragment) const;
+    void Clear() { m_Entries.clear(); }
+
+private:
+    static bool Handler(LogType type, const char* format, va_list args);
+
+    std::vector<Entry> m_Entries;
+    bool m_PassThrough;
+};

@@ -1,0 +1,55 @@
+# Helpers shared by every area's CMakeLists.txt.
+#
+#   engine_library(NAME SOURCES ... [DEPS ...])   one static library per area
+#   engine_test(NAME SOURCES ... [DEPS ...])      one GoogleTest executable per area
+#   engine_benchmark(NAME SOURCES ... [DEPS ...]) one Google Benchmark executable
+
+set(ENGINE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+if(ENGINE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(ENGINE_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# 16-byte compare-and-swap for the lock-free containers.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-mcx16>)
+
+function(engine_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  if(ARG_PUBLIC_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS})
+  endif()
+endfunction()
+
+function(engine_test name)
+  if(NOT ENGINE_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300)
+endfunction()
+
+function(engine_benchmark name)
+  if(NOT ENGINE_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} BenchmarkSupport benchmark::benchmark)
+  set_property(GLOBAL APPEND PROPERTY ENGINE_BENCHMARK_TARGETS ${name})
+endfunction()
