@@ -39,3 +39,14 @@ void operator delete(void* ptr, MemLabelIdentifier label, int, const char*, int)
 {
     free_alloc_internal(ptr, label);
 }
+
+#include "Runtime/Allocator/MemoryManager.h"
+
+void MemoryManager::ThreadInitialize(size_t) {}
+void MemoryManager::ThreadCleanup() {}
+
+MemoryManager& GetMemoryManager()
+{
+    static MemoryManager manager;
+    return manager;
+}
