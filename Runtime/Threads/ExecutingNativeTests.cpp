@@ -1,0 +1,6 @@
+#include "Runtime/Threads/ExecutingNativeTests.h"
+
+bool IsExecutingNativeTests()
+{
+    return false;
+}
