@@ -2,6 +2,7 @@
 
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 static bool s_RuntimeInitialized = false;
 
@@ -10,6 +11,7 @@ bool RuntimeInitialize()
     if (s_RuntimeInitialized)
         return true;
     Thread::mainThreadId = Thread::GetCurrentThreadID();
+    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     s_RuntimeInitialized = true;
     return true;
 }
@@ -18,6 +20,7 @@ void RuntimeCleanup()
 {
     if (!s_RuntimeInitialized)
         return;
+    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
     s_RuntimeInitialized = false;
 }
 

@@ -1,0 +1,8 @@
+#include "Runtime/Modules/WorldPlaying.h"
+
+static bool gIsWorldPlaying = true;
+
+bool IsWorldPlaying()
+{
+    return gIsWorldPlaying;
+}
