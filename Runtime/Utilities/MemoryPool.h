@@ -1,0 +1,118 @@
+#pragma once
+// Fixed-size blocks handed out from large chunks ("bubbles", whole multiples
+// of 4 KiB) with an intrusive free list: allocation and release are a pointer
+// pop and push, with no header per block. Bubbles go back to the memory
+// manager only in DeallocateAll and the destructor.
+//
+// Threads: one thread at a time; nothing locks.
+
+#include <cstddef>
+#include <vector>
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Containers/stl_allocator.h"
+
+class MemoryPool
+{
+public:
+    // threadCheck and name are accepted for callers' documentation only. The
+    // block size is at least 8 (a free block holds the next free block); the
+    // bubble size is rounded up to a multiple of 4,096 and holds at least one block.
+    MemoryPool(bool threadCheck, const char* name, int blockSize, int bubbleSize,
+               MemLabelIdentifier label = kMemPoolAlloc, int alignment = 16);
+    ~MemoryPool();
+    MemoryPool(const MemoryPool&) = delete;
+    MemoryPool& operator=(const MemoryPool&) = delete;
+
+    void* Allocate() { return Allocate((size_t)m_BlockSize); }
+    // One block; null (logged) when size exceeds the block size or no bubble can be had.
+    void* Allocate(size_t size);
+    // Null is ignored. The block must come from this pool: nothing checks it.
+    void Deallocate(void* ptr);
+    // Releases every bubble; blocks handed out before become invalid.
+    void DeallocateAll();
+    // Adds a bubble and puts its blocks, in address order, at the head of the free list.
+    void AllocNewBubble();
+
+    int GetBlockSize() const { return m_BlockSize; }
+    int GetBubbleSize() const { return m_BubbleSize; }
+    int GetBlocksPerBubble() const { return m_BlocksPerBubble; }
+    size_t GetBubbleCount() const { return m_Bubbles.size(); }
+
+    // The registry of pools destroyed at runtime cleanup; it owns the pool
+    // (made with ZUVEV_NEW under "PoolAlloc") from here on.
+    static void RegisterStaticMemoryPool(MemoryPool* pool);
+    static void StaticInitialize(void* userData);
+    static void StaticDestroy(void* userData);
+
+private:
+    int m_BlockSize;
+    int m_BubbleSize;
+    int m_BlocksPerBubble;
+    dynamic_array<void*, 8> m_Bubbles;
+    void* m_HeadOfFreeList;
+    bool m_AllocateMemoryAutomatically;
+    int m_Alignment;
+    MemLabelIdentifier m_Label;
+
+    typedef std::vector<MemoryPool*, stl_allocator<MemoryPool*, kMemPoolAlloc, 16> > PoolList;
+    static PoolList* s_MemoryPools;
+};
+
+// One shared pool per block size, created on first use (thread-safe) and
+// destroyed at runtime cleanup with the other registered pools.
+template<size_t Size>
+struct memory_pool_impl
+{
+    static MemoryPool& get_pool()
+    {
+        static MemoryPool* pool = CreatePool();
+        return *pool;
+    }
+
+private:
+    static MemoryPool* CreatePool()
+    {
+        MemoryPool* pool = ZUVEV_NEW(MemoryPool, kMemPoolAlloc)(true, "mempoolalloc", (int)Size, 32 * 1024, kMemPoolAlloc, 16);
+        MemoryPool::RegisterStaticMemoryPool(pool);
+        return pool;
+    }
+};
+
+// A standard allocator for node-based containers (lists, sets, maps): single
+// nodes come from the shared pool of the node's size; the rare array request
+// goes to the "PoolAlloc" heap. Containers using it must be gone before
+// runtime cleanup, which destroys the shared pools.
+template<typename T>
+class memory_pool
+{
+public:
+    typedef T value_type;
+    template<typename U>
+    struct rebind { typedef memory_pool<U> other; };
+
+    memory_pool() noexcept = default;
+    template<typename U>
+    memory_pool(const memory_pool<U>&) noexcept {}
+
+    T* allocate(size_t count)
+    {
+        if (count == 1)
+            return static_cast<T*>(memory_pool_impl<sizeof(T)>::get_pool().Allocate(sizeof(T)));
+        return static_cast<T*>(malloc_internal(count * sizeof(T), alignof(T), kMemPoolAlloc, kAllocateOptionNone, __FILE__, __LINE__));
+    }
+
+    void deallocate(T* ptr, size_t count) noexcept
+    {
+        if (count == 1)
+            memory_pool_impl<sizeof(T)>::get_pool().Deallocate(ptr);
+        else
+            free_alloc_internal(ptr, kMemPoolAlloc);
+    }
+
+    template<typename U>
+    bool operator==(const memory_pool<U>&) const noexcept { return true; }
+    template<typename U>
+    bool operator!=(const memory_pool<U>&) const noexcept { return false; }
+};
