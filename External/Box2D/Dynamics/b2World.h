@@ -1,0 +1,76 @@
+#pragma once
+// The 2D rigid-body world: owns every body, fixture, contact and joint and the
+// allocators they come from. Main thread only. While locked (inside a step)
+// structural calls are refused silently: creation returns null, the rest does nothing.
+
+#include "External/Box2D/Common/b2BlockAllocator.h"
+#include "External/Box2D/Common/b2Math.h"
+#include "External/Box2D/Common/b2StackAllocator.h"
+#include "External/Box2D/Dynamics/b2ContactManager.h"
+#include "External/Box2D/Dynamics/b2TimeStep.h"
+#include "External/Box2D/Dynamics/b2WorldCallbacks.h"
+
+struct b2BodyDef;
+class b2Body;
+class b2Joint;
+
+class b2World
+{
+public:
+    enum
+    {
+        e_newFixture = 0x0001,
+        e_locked = 0x0002,
+        e_clearForces = 0x0004,
+    };
+
+    explicit b2World(const b2Vec2& gravity);
+    // Releases everything at once without calling the listener.
+    ~b2World();
+    b2World(const b2World&) = delete;
+    b2World& operator=(const b2World&) = delete;
+
+    // Stored, not owned; the engine calls both once after creating the world.
+    void SetContactFilter(b2ContactFilter* filter) { m_contactManager.m_contactFilter = filter; }
+    void SetContactListener(b2ContactListener* listener) { m_contactManager.m_contactListener = listener; }
+
+    // Null while locked.
+    b2Body* CreateBody(const b2BodyDef* def);
+    // Destroys the body's contacts (EndContact for touching ones) and fixtures.
+    void DestroyBody(b2Body* body);
+
+    b2Body* GetBodyList() { return m_bodyList; }
+    b2Joint* GetJointList() { return m_jointList; }
+    b2Contact* GetContactList() { return m_contactManager.m_contactList; }
+    int32 GetBodyCount() const { return m_bodyCount; }
+    int32 GetJointCount() const { return m_jointCount; }
+    int32 GetContactCount() const { return m_contactManager.m_contactCount; }
+    int32 GetProxyCount() const { return m_contactManager.m_broadPhase.GetProxyCount(); }
+
+    void SetGravity(const b2Vec2& gravity) { m_gravity = gravity; }
+    b2Vec2 GetGravity() const { return m_gravity; }
+
+    bool IsLocked() const { return (m_flags & e_locked) == e_locked; }
+    const b2ContactManager& GetContactManager() const { return m_contactManager; }
+    const b2Profile& GetProfile() const { return m_profile; }
+
+    b2BlockAllocator m_blockAllocator;
+    b2StackAllocator m_stackAllocator;
+
+    int32 m_flags;
+
+    b2ContactManager m_contactManager;
+
+    b2Body* m_bodyList;
+    b2Joint* m_jointList;
+
+    int32 m_bodyCount;
+    int32 m_jointCount;
+
+    b2Vec2 m_gravity;
+
+    // Inverse of the previous step's length, for the warm-starting ratio.
+    float m_inv_dt0;
+
+    b2Profile m_profile;
+};
