@@ -1,5 +1,6 @@
 #include "Runtime/Threads/PlatformThread.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "Runtime/Logging/LogAssert.h"
@@ -94,17 +95,18 @@ void PlatformThread::Join(const Thread* thread)
     }
     if (!HasHandle())
         return;
-    const int result = pthread_join(m_Thread, nullptr);
+    // A thread cannot join itself: the system would answer EDEADLK. Nobody can
+    // join it once the handle is gone, so it is detached instead, and the
+    // system reclaims it when it ends.
+    const int result = selfJoin ? EDEADLK : pthread_join(m_Thread, nullptr);
     if (result != 0)
     {
         char message[64];
         snprintf(message, sizeof(message), "Error joining threads: %d", result);
         ErrorString(message);
-        // Nobody can join it once the handle is gone: let the system reclaim
-        // the thread when it ends.
-        if (selfJoin)
-            pthread_detach(m_Thread);
     }
+    if (selfJoin)
+        pthread_detach(m_Thread);
     m_Thread = pthread_t();
 }
 
