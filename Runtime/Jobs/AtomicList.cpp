@@ -1,0 +1,14 @@
+#include "Runtime/Jobs/AtomicList.h"
+
+bool AtomicList::Add(AtomicNode* first, AtomicNode* last, uint64_t expectedTag)
+{
+    AtomicTaggedPointer::Value head = m_Head.Load();
+    for (;;)
+    {
+        if (head.tag != expectedTag)
+            return false;
+        last->Link(head.node);
+        if (m_Head.CompareAndSwap(head, AtomicTaggedPointer::Value{ first, expectedTag }))
+            return true;
+    }
+}

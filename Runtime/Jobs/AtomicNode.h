@@ -1,0 +1,72 @@
+#pragma once
+// The link of the lock-free containers, and the 16-byte (node, tag) pair they
+// all update with one double-width compare-and-swap.
+
+#include <atomic>
+#include <cstdint>
+
+// A carrier of three payload words. Owned by its user; containers only link it.
+struct alignas(16) AtomicNode
+{
+    // Atomic only so that a thread reading the link of a node that another
+    // thread has just popped does not race; every access is relaxed.
+    std::atomic<AtomicNode*> _next;
+    void* data[3];
+
+    AtomicNode* Next() const { return _next.load(std::memory_order_relaxed); }
+    // Sets the link and returns the previous one (not an atomic exchange).
+    AtomicNode* Link(AtomicNode* next)
+    {
+        AtomicNode* previous = _next.load(std::memory_order_relaxed);
+        _next.store(next, std::memory_order_relaxed);
+        return previous;
+    }
+};
+
+// A (node pointer, 64-bit tag) pair in one naturally aligned 16-byte unit. Every
+// operation is a real cmpxchg16b through the __sync builtins (full barriers),
+// including reads: a plain 16-byte read could be torn.
+class alignas(16) AtomicTaggedPointer
+{
+public:
+    struct Value
+    {
+        AtomicNode* node;
+        uint64_t tag;
+    };
+
+    AtomicTaggedPointer() : m_Bits(0) {}
+    AtomicTaggedPointer(const AtomicTaggedPointer&) = delete;
+    AtomicTaggedPointer& operator=(const AtomicTaggedPointer&) = delete;
+
+    Value Load() { return Unpack(__sync_val_compare_and_swap(&m_Bits, (Bits)0, (Bits)0)); }
+
+    // On failure `expected` receives the value found.
+    bool CompareAndSwap(Value& expected, Value desired)
+    {
+        Bits wanted = Pack(expected);
+        Bits found = __sync_val_compare_and_swap(&m_Bits, wanted, Pack(desired));
+        if (found == wanted)
+            return true;
+        expected = Unpack(found);
+        return false;
+    }
+
+    Value Exchange(Value desired)
+    {
+        Value current = Load();
+        while (!CompareAndSwap(current, desired))
+        {
+        }
+        return current;
+    }
+
+    void Store(Value desired) { Exchange(desired); }
+
+private:
+    typedef unsigned __int128 Bits;
+    static Bits Pack(Value v) { return ((Bits)v.tag << 64) | (Bits)(uintptr_t)v.node; }
+    static Value Unpack(Bits b) { return Value{ (AtomicNode*)(uintptr_t)(uint64_t)b, (uint64_t)(b >> 64) }; }
+
+    volatile Bits m_Bits;
+};

@@ -1,0 +1,92 @@
+#include "Runtime/Jobs/AtomicQueue.h"
+
+#include "Runtime/Jobs/JobSystemMemory.h"
+#include "Runtime/Logging/LogAssert.h"
+
+namespace
+{
+    // Payload words are read by consumers that may lose the race for the node;
+    // relaxed atomic accesses keep those reads well defined.
+    void CopyPayload(void* const* from, void** to)
+    {
+        for (int i = 0; i < 3; ++i)
+            __atomic_store_n(&to[i], __atomic_load_n(&from[i], __ATOMIC_RELAXED), __ATOMIC_RELAXED);
+    }
+}
+
+AtomicQueue::AtomicQueue() : m_Tail(nullptr)
+{
+    void* memory = JobSystemAllocate(sizeof(AtomicNode), kMemThread);
+    if (memory == nullptr)
+    {
+        ErrorString("AtomicQueue: could not allocate its dummy node");
+        return;
+    }
+    AtomicNode* dummy = new (memory) AtomicNode();
+    dummy->_next.store(nullptr, std::memory_order_relaxed);
+    m_Head.Store(AtomicTaggedPointer::Value{ dummy, 0 });
+    m_Tail.store(dummy, std::memory_order_release);
+}
+
+AtomicQueue::~AtomicQueue()
+{
+    JobSystemFree(m_Tail.load(std::memory_order_acquire), kMemThread);
+}
+
+bool AtomicQueue::IsEmpty()
+{
+    AtomicNode* head = m_Head.Load().node;
+    return head == nullptr || head->_next.load(std::memory_order_acquire) == nullptr;
+}
+
+void AtomicQueue::EnqueueAll(AtomicNode* first, AtomicNode* last)
+{
+    last->_next.store(nullptr, std::memory_order_relaxed);
+    AtomicNode* previous = m_Tail.exchange(last, std::memory_order_acq_rel);
+    // Until this store consumers see the queue end at `previous`; they find the
+    // new elements a moment later.
+    previous->_next.store(first, std::memory_order_release);
+}
+
+AtomicNode* AtomicQueue::Dequeue()
+{
+    AtomicTaggedPointer::Value head = m_Head.Load();
+    for (;;)
+    {
+        if (head.node == nullptr)
+            return nullptr;
+        AtomicNode* next = head.node->_next.load(std::memory_order_acquire);
+        if (next == nullptr)
+            return nullptr;
+        void* payload[3];
+        CopyPayload(next->data, payload);
+        if (m_Head.CompareAndSwap(head, AtomicTaggedPointer::Value{ next, head.tag + 1 }))
+        {
+            // `next` is the new dummy; the old dummy carries the element out.
+            CopyPayload(payload, head.node->data);
+            return head.node;
+        }
+    }
+}
+
+AtomicQueue* CreateAtomicQueue()
+{
+    void* memory = JobSystemAllocate(sizeof(AtomicQueue), kMemThread);
+    if (memory == nullptr)
+        return nullptr;
+    AtomicQueue* queue = new (memory) AtomicQueue();
+    if (!queue->IsValid())
+    {
+        DestroyAtomicQueue(queue);
+        return nullptr;
+    }
+    return queue;
+}
+
+void DestroyAtomicQueue(AtomicQueue* queue)
+{
+    if (queue == nullptr)
+        return;
+    queue->~AtomicQueue();
+    JobSystemFree(queue, kMemThread);
+}

@@ -1,0 +1,59 @@
+#include "Runtime/Jobs/AtomicStack.h"
+
+#include "Runtime/Jobs/JobSystemMemory.h"
+
+AtomicStackPopHook g_AtomicStackBeforePopSwap = nullptr;
+
+void AtomicStack::PushAll(AtomicNode* first, AtomicNode* last)
+{
+    AtomicTaggedPointer::Value top = m_Top.Load();
+    do
+    {
+        last->Link(top.node);
+    }
+    while (!m_Top.CompareAndSwap(top, AtomicTaggedPointer::Value{ first, top.tag + 1 }));
+}
+
+AtomicNode* AtomicStack::Pop()
+{
+    AtomicTaggedPointer::Value top = m_Top.Load();
+    for (;;)
+    {
+        if (top.node == nullptr)
+            return nullptr;
+        // The node may have been popped by another thread meanwhile; it still
+        // exists (nodes go to pools, not to the system) and the tag makes the
+        // swap below fail.
+        AtomicNode* next = top.node->Next();
+        if (g_AtomicStackBeforePopSwap != nullptr)
+            g_AtomicStackBeforePopSwap(this);
+        if (m_Top.CompareAndSwap(top, AtomicTaggedPointer::Value{ next, top.tag + 1 }))
+            return top.node;
+    }
+}
+
+AtomicNode* AtomicStack::PopAll()
+{
+    AtomicTaggedPointer::Value top = m_Top.Load();
+    for (;;)
+    {
+        if (top.node == nullptr)
+            return nullptr;
+        if (m_Top.CompareAndSwap(top, AtomicTaggedPointer::Value{ nullptr, top.tag + 1 }))
+            return top.node;
+    }
+}
+
+AtomicStack* CreateAtomicStack()
+{
+    void* memory = JobSystemAllocate(sizeof(AtomicStack), kMemThread);
+    return memory != nullptr ? new (memory) AtomicStack() : nullptr;
+}
+
+void DestroyAtomicStack(AtomicStack* stack)
+{
+    if (stack == nullptr)
+        return;
+    stack->~AtomicStack();
+    JobSystemFree(stack, kMemThread);
+}

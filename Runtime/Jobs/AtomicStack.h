@@ -1,0 +1,39 @@
+#pragma once
+// Lock-free last-in first-out stack of AtomicNodes. The tag grows with every
+// successful push and pop, so a top popped and pushed back between another
+// thread's read and its compare-and-swap no longer compares equal.
+// Any number of threads; no locks, no allocation.
+
+#include "Runtime/Jobs/AtomicNode.h"
+
+class alignas(16) AtomicStack
+{
+public:
+    AtomicStack() {}
+
+    bool IsEmpty() { return m_Top.Load().node == nullptr; }
+    void Push(AtomicNode* node) { PushAll(node, node); }
+    // Pushes the chain first..last (linked by _next) in one step.
+    void PushAll(AtomicNode* first, AtomicNode* last);
+    // Null when empty.
+    AtomicNode* Pop();
+    // Takes the whole chain (its first node, or null) and leaves the stack empty.
+    AtomicNode* PopAll();
+
+    // The current tag, for diagnostics and tests.
+    uint64_t Tag() { return m_Top.Load().tag; }
+
+private:
+    AtomicTaggedPointer m_Top;
+};
+
+// Heap-allocated stack (label "Thread", 16-byte aligned). Destroying it does not
+// free the nodes still on it.
+AtomicStack* CreateAtomicStack();
+void DestroyAtomicStack(AtomicStack* stack);
+
+// Test seam: when set, called by Pop between reading the top's link and its
+// compare-and-swap, so a test can change the stack at exactly that moment.
+// Set only while no other thread uses any stack.
+typedef void (*AtomicStackPopHook)(AtomicStack* stack);
+extern AtomicStackPopHook g_AtomicStackBeforePopSwap;
