@@ -1,6 +1,7 @@
 #include "Platform/SystemInfo/SystemInfo.h"
 
 #include <atomic>
+#include <sched.h>
 #include <unistd.h>
 
 namespace
@@ -10,8 +11,18 @@ namespace
 
 int ZuvevDeviceCPUCount()
 {
-    const long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count > 0 ? static_cast<int>(count) : 1;
+    // The processors this process may run on: a container or a pinned process
+    // sees fewer than the machine has online.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+    {
+        const int count = CPU_COUNT(&allowed);
+        if (count > 0)
+            return count;
+    }
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
 }
 
 namespace systeminfo

@@ -1,7 +1,7 @@
 #pragma once
 // Processor counts of the device. Any thread.
 
-// The device's logical processor count as the system reports it (at least 1).
+// The logical processors this process may run on (at least 1).
 int ZuvevDeviceCPUCount();
 
 namespace systeminfo
