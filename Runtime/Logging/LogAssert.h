@@ -1,8 +1,14 @@
 #pragma once
 // The engine's message sink: every error, warning, log line and assertion
 // failure goes through DebugStringToFile; console output through printf_console.
+//
+// Any thread. Logging never fails toward its caller and never stops the
+// process; a message logged while the same thread is already logging (from a
+// handler, a callback or an allocator inside the sink) is dropped. The sink
+// itself allocates nothing unless a preprocessor is installed.
 
 #include <cstdarg>
+#include <string>
 
 enum LogType
 {
@@ -29,7 +35,7 @@ enum LogMessageFlags
     kScriptCompileError = 1 << 11,
     kScriptCompileWarning = 1 << 12,
     kStickyError = 1 << 13,
-    kMayIgnoreLineNumber = 1 << 14,
+    kMayIgnoreLineNumber = 1 << 14,  // added to every message of a script's log call
     kReportBug = 1 << 15,         // added to the out-of-memory report
     kScriptingException = 1 << 17,
     kGraphicsShaderError = 1 << 18,
@@ -37,12 +43,41 @@ enum LogMessageFlags
     kScriptingAssertion = 1 << 21,
 };
 
+// How much stack trace goes with messages; set once at start-up.
+enum StackTraceLogType
+{
+    kStackTraceLogNone = 0,
+    kStackTraceLogScriptOnly = 1,  // the default
+    kStackTraceLogFull = 2,
+};
+
 // The sink. errorNum is 0 for engine messages; instanceID names the object the
 // message is about (0 for none). identifier and entryCallback carry no behaviour here.
 void DebugStringToFile(const char* message, int errorNum, const char* file, int line, int mode,
                        int instanceID = 0, int identifier = 0, void* entryCallback = nullptr);
 
+// The second stage, for callers whose stack traces are already processed.
+// A null stack trace is "none"; an empty one still counts as given.
+void DebugStringToFilePostprocessedStacktrace(const char* message, const char* strippedStackTrace,
+                                              const char* fullStackTrace, int errorNum, const char* file, int line,
+                                              int mode, int instanceID = 0, int identifier = 0,
+                                              void* entryCallback = nullptr);
+
+// The classification of a mode word (first match wins: exception, error,
+// assert, warning, else log).
 LogType LogTypeFromMode(int mode);
+// The mode of a script's log call of the given type.
+int ScriptLogTypeToMode(LogType type);
+
+// Rewrites file and line and supplies the two stack traces of each message.
+// Called on the logging thread, before the message is classified.
+typedef void (*LogPreprocessor)(const char* message, std::string& strippedStackTrace, std::string& fullStackTrace,
+                                int errorNum, std::string& file, int* line, int mode, int instanceID);
+// Installs the one preprocessor (null removes it). Start-up only.
+void RegisterLogPreprocessor(LogPreprocessor preprocessor);
+
+void SetStackTraceLogType(StackTraceLogType type);
+StackTraceLogType GetStackTraceLogType();
 
 // A handler sees every console entry first; returning false swallows it.
 typedef bool (*LogEntryHandler)(LogType type, const char* format, va_list args);
@@ -50,6 +85,24 @@ void SetLogEntryHandler(LogEntryHandler handler);
 
 void printf_console(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void printf_consolev(LogType type, const char* format, va_list args);
+void InternalLogConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void InternalWarningConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void InternalAssertConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void InternalErrorConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Clean handlers receive each logged message once, without file, line or
+// stack trace. Their return value is ignored. At most kMaxCleanLogHandlers;
+// false when full or already added. Add them at start-up.
+enum { kMaxCleanLogHandlers = 8 };
+bool AddCleanLogEntryHandler(LogEntryHandler handler);
+// Passes the entry to each clean handler in turn.
+void CleanLogHandler(LogType type, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Forgets every clean handler; the last step of engine cleanup.
+void ReleaseLogHandlers();
+
+// Prints a long text line by line, cutting lines longer than maxLineLength
+// (1,023 for -1 or any other value below 1).
+void DebugTextLineByLine(const char* text, int maxLineLength = -1);
 
 #define ZUVEV_LOG_AT(message, mode) DebugStringToFile((message), 0, __FILE__, __LINE__, (mode))
 #define ErrorString(message) ZUVEV_LOG_AT(message, kError)
