@@ -35,6 +35,9 @@ struct KeyframeTpl
 
     KeyframeTpl() = default;
     KeyframeTpl(float inTime, const T& inValue);
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };
 
 template<class T>
@@ -86,6 +89,11 @@ public:
     // Removes every key whose time or value is infinite or NaN.
     void StripInvalidKeys();
     void InvalidateCache();
+
+    // Serialized as "m_Curve", "m_PreInfinity", "m_PostInfinity",
+    // "m_RotationOrder"; every read ends with InvalidateCache.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     int GetKeyCount() const { return (int)m_Curve.size(); }
     const Keyframe& GetKey(int index) const { return m_Curve[index]; }

@@ -58,6 +58,28 @@ KeyframeTpl<T>::KeyframeTpl(float inTime, const T& inValue)
 }
 
 template<class T>
+template<class TransferFunction>
+void KeyframeTpl<T>::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(time, "time", 1);
+    transfer.Transfer(value, "value", 1);
+    transfer.Transfer(inSlope, "inSlope", 1);
+    transfer.Transfer(outSlope, "outSlope", 1);
+}
+
+template<class T>
+template<class TransferFunction>
+void AnimationCurveTpl<T>::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Curve, "m_Curve", 1);
+    transfer.Transfer(m_PreInfinity, "m_PreInfinity", 1);
+    transfer.Transfer(m_PostInfinity, "m_PostInfinity", 1);
+    transfer.Transfer(m_RotationOrder, "m_RotationOrder", 1);
+    if (transfer.IsReading())
+        InvalidateCache();
+}
+
+template<class T>
 AnimationCurveTpl<T>::Cache::Cache()
     : index(0), time(curve_detail::kInfinity), timeEnd(0.0F)
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -239,4 +240,55 @@ TEST(AnimationCurve, VectorCurves_StepPerComponentAndQuaternionsAsAWhole)
     EXPECT_EQ(Quaternionf(0, 0, 0, 1), quat.EvaluateClamp(0.5F));
     EXPECT_EQ(Quaternionf(1, 1, 1, 0), quat.EvaluateClamp(1.5F));
     EXPECT_EQ(Quaternionf(0, 0, 0, 0), AnimationCurveQuat().EvaluateClamp(1.0F));
+}
+
+namespace
+{
+// Reads the plain binary layout: a key count, 16-byte float keys, three ints.
+struct PlainCurveReader
+{
+    const uint8_t* bytes;
+    size_t offset = 0;
+
+    bool IsReading() const { return true; }
+    void Transfer(float& v, const char*, int) { Read(&v, 4); }
+    void Transfer(int& v, const char*, int) { Read(&v, 4); }
+    void Transfer(Keyframe& key, const char*, int) { key.Transfer(*this); }
+    void Transfer(dynamic_array<Keyframe>& keys, const char* name, int flags)
+    {
+        int32_t count;
+        Read(&count, 4);
+        keys.resize_uninitialized((size_t)count);
+        for (Keyframe& key : keys)
+            Transfer(key, "data", flags);
+    }
+    void Read(void* out, size_t size)
+    {
+        std::memcpy(out, bytes + offset, size);
+        offset += size;
+    }
+};
+}
+
+TEST(AnimationCurve, Transfer_ReadsPlainLayoutAndResetsCaches)
+{
+    const float keys[2][4] = {{0, 0, 0, 0}, {2, 4, 0, 0}};
+    const int32_t count = 2;
+    const int32_t modes[3] = {kCurveWrapRepeat, kCurveWrapPingPong, math::kOrderXYZ};
+    std::vector<uint8_t> bytes(4 + sizeof(keys) + sizeof(modes));
+    std::memcpy(bytes.data(), &count, 4);
+    std::memcpy(bytes.data() + 4, keys, sizeof(keys));
+    std::memcpy(bytes.data() + 4 + sizeof(keys), modes, sizeof(modes));
+
+    AnimationCurve curve = MakeCurve({Key(0, 0), Key(1, 1)});
+    EXPECT_EQ(1.0F, curve.Evaluate(5.0F));   // fills the cache with the clamp span
+    PlainCurveReader reader{bytes.data()};
+    curve.Transfer(reader);
+    EXPECT_EQ(bytes.size(), reader.offset);
+    ASSERT_EQ(2, curve.GetKeyCount());
+    EXPECT_EQ(kCurveWrapRepeat, curve.m_PreInfinity);
+    EXPECT_EQ(kCurveWrapPingPong, curve.m_PostInfinity);
+    EXPECT_EQ(math::kOrderXYZ, curve.m_RotationOrder);
+    EXPECT_EQ(kInf, curve.GetCache().time);
+    EXPECT_NEAR(4.0F * Ramp(0.5F), curve.Evaluate(5.0F), 1e-5F);   // ping-pong: 5 mirrors to 1
 }
