@@ -25,7 +25,8 @@ void* realloc_internal(void* ptr, size_t size, int align, MemLabelIdentifier lab
 void free_alloc_internal(void* ptr, MemLabelIdentifier label);
 
 // The labelled placement forms used by ZUVEV_NEW; delete uses the pointer and label only.
-void* operator new(size_t size, MemLabelIdentifier label, int align, const char* file, int line);
+// new answers null when out of memory (after the report), and the object is then not constructed.
+void* operator new(size_t size, MemLabelIdentifier label, int align, const char* file, int line) noexcept;
 void operator delete(void* ptr, MemLabelIdentifier label, int align, const char* file, int line) noexcept;
 
 #define ZUVEV_MALLOC(label, size) malloc_internal((size), kDefaultMemoryAlignment, (label), kAllocateOptionNone, __FILE__, __LINE__)

@@ -1,5 +1,6 @@
 #include "Runtime/Misc/RuntimeInitialize.h"
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
@@ -11,6 +12,7 @@ bool RuntimeInitialize()
     if (s_RuntimeInitialized)
         return true;
     Thread::mainThreadId = Thread::GetCurrentThreadID();
+    MemoryManager::StaticInitialize();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     s_RuntimeInitialized = true;
     return true;
@@ -21,6 +23,8 @@ void RuntimeCleanup()
     if (!s_RuntimeInitialized)
         return;
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
+    GetMemoryManager().FrameMaintenance(true);
+    MemoryManager::StaticDestroy();
     s_RuntimeInitialized = false;
 }
 

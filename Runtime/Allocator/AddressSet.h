@@ -1,0 +1,42 @@
+#pragma once
+// An exact set of block addresses, for ownership tests that must never guess.
+// Its table comes straight from the system heap (never through a memory label),
+// so allocators may use it while they hold their own locks. Not thread-safe:
+// the owner locks. Addresses must be 16-byte aligned and not null.
+
+#include <cstddef>
+#include <cstdint>
+
+class AddressSet
+{
+public:
+    AddressSet() = default;
+    ~AddressSet();
+    AddressSet(const AddressSet&) = delete;
+    AddressSet& operator=(const AddressSet&) = delete;
+
+    // False when the address was already present or the table could not grow.
+    bool Insert(const void* p);
+    // False when the address was not present.
+    bool Erase(const void* p);
+    bool Contains(const void* p) const;
+
+    size_t Size() const { return m_Count; }
+    // Bytes of table memory held.
+    size_t MemoryUsage() const { return m_Capacity * sizeof(uintptr_t); }
+
+private:
+    enum : uintptr_t { kEmpty = 0, kErased = 1 };
+
+    size_t SlotFor(uintptr_t key) const
+    {
+        return (size_t)(((key >> 4) * 0x9E3779B97F4A7C15ull) >> m_Shift);
+    }
+    bool Grow();
+
+    uintptr_t* m_Slots = nullptr;
+    size_t m_Capacity = 0;   // a power of two, or 0
+    size_t m_Count = 0;
+    size_t m_Erased = 0;
+    unsigned m_Shift = 64;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The pass-through to the system heap behind "NewDelete" (the plain operator
+// new and delete). It records the blocks it hands out in an exact address set,
+// so Contains never has to read a header in front of a foreign pointer. Keeps
+// no statistics. Thread-safe: the set is split into shards, each with its own
+// lock, so threads rarely meet.
+
+#include "Runtime/Allocator/AddressSet.h"
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Threads/Mutex.h"
+
+class IphoneNewLabelAllocator : public BaseAllocator
+{
+public:
+    explicit IphoneNewLabelAllocator(const char* name);
+
+    void* Allocate(size_t size, int align) override;
+    // A failed resize returns null and keeps the old block.
+    void* Reallocate(void* p, size_t size, int align) override;
+    void Deallocate(void* p) override;
+    // One lookup instead of a test and a release.
+    bool TryDeallocate(void* p) override;
+    bool Contains(const void* p) const override;
+    // The usable size of one of its own blocks; 0 for any other pointer.
+    size_t GetPtrSize(const void* p) const override;
+
+private:
+    struct alignas(64) Shard
+    {
+        mutable Mutex mutex;
+        AddressSet blocks;
+    };
+    enum { kShardCount = 64 };
+
+    Shard& ShardFor(const void* p) const
+    {
+        return m_Shards[((uintptr_t)p >> 4) * 0x9E3779B97F4A7C15ull >> 58];
+    }
+    // Records a block from the system heap; releases it and answers null when it
+    // cannot be recorded (an unrecorded block could never be released).
+    void* Track(void* p);
+    bool Untrack(void* p);
+
+    mutable Shard m_Shards[kShardCount];
+};

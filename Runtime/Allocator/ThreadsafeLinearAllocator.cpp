@@ -1,0 +1,247 @@
+#include "Runtime/Allocator/ThreadsafeLinearAllocator.h"
+
+#include <cstring>
+#include <new>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Logging/LogAssert.h"
+
+namespace
+{
+    // The 16 bytes in front of every piece.
+    struct PieceHeader
+    {
+        uint64_t size;
+        uint64_t tag;
+    };
+
+    const uint64_t kLiveTag = 0xD06F00D;
+    const uint64_t kReleasedTag = 0xDCDCDCD;
+    const uint64_t kOverflowBit = 1u << 8;
+
+    inline PieceHeader* HeaderOf(const void* p) { return reinterpret_cast<PieceHeader*>((uint8_t*)p - sizeof(PieceHeader)); }
+    inline uint64_t TagMark(uint64_t tag) { return (tag >> 32) & 0xFFFFFFF; }
+    inline int TagBlock(uint64_t tag) { return (int)(tag & 0xFF); }
+    inline bool TagOverflow(uint64_t tag) { return (tag & kOverflowBit) != 0; }
+    inline size_t TagDistance(uint64_t tag) { return (size_t)((tag >> 9) & 0x7FFFFF); }
+
+    // Lays out the header in the raw piece; returns the user pointer.
+    void* PlacePiece(uint8_t* piece, size_t size, int align, int blockIndex, bool overflow)
+    {
+        uint8_t* p = (uint8_t*)(((uintptr_t)piece + align + 15) & ~(uintptr_t)(align - 1));
+        PieceHeader* header = HeaderOf(p);
+        header->size = size;
+        header->tag = (kLiveTag << 32) | ((uint64_t)(p - piece) << 9) | (overflow ? kOverflowBit : (uint64_t)blockIndex);
+        return p;
+    }
+}
+
+ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlockCount, const char* name)
+    : BaseAllocator(name)
+    , m_BlockSize(blockSize)
+    , m_MaxBlockCount(maxBlockCount > 256 ? 256 : maxBlockCount)   // the tag holds 8 bits of block index
+{
+    m_Blocks = static_cast<Block*>(MemoryManager::LowLevelCAllocate(m_MaxBlockCount, sizeof(Block)));
+    if (m_Blocks == nullptr)
+    {
+        m_MaxBlockCount = 0;
+        return;
+    }
+    for (int i = 0; i < m_MaxBlockCount; ++i)
+        new (&m_Blocks[i]) Block{nullptr, {0}};
+    Mutex::AutoLock lock(m_Mutex);
+    SelectFreeBlock();
+}
+
+ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int count = m_NumBlocks.load();
+    for (int i = 0; i < count; ++i)
+        MemoryManager::LowLevelFree(m_Blocks[i].memory, m_BlockSize);
+    MemoryManager::LowLevelFree(m_Blocks, sizeof(Block) * m_MaxBlockCount);
+}
+
+bool ThreadsafeLinearAllocator::ResetIfEmpty(Block& block)
+{
+    uint64_t state = block.state.load();
+    while (LiveCount(state) == 0)
+        if (block.state.compare_exchange_weak(state, 0))
+            return true;
+    return false;
+}
+
+bool ThreadsafeLinearAllocator::SelectFreeBlock()
+{
+    int current = m_CurrentBlock.load();
+    int count = m_NumBlocks.load();
+    for (int i = 0; i < count; ++i)
+        if (i != current && ResetIfEmpty(m_Blocks[i]))
+        {
+            m_CurrentBlock.store(i);
+            return true;
+        }
+    if (count >= m_MaxBlockCount)
+        return false;
+    uint8_t* memory = static_cast<uint8_t*>(MemoryManager::LowLevelAllocate(m_BlockSize));
+    if (memory == nullptr)
+        return false;
+    m_Blocks[count].memory = memory;
+    m_Blocks[count].state.store(0);
+    m_NumBlocks.store(count + 1);   // publishes the block to Contains
+    m_TotalReservedBytes = (uint64_t)m_BlockSize * (count + 1);
+    m_CurrentBlock.store(count);
+    return true;
+}
+
+void* ThreadsafeLinearAllocator::AllocateOverflow(size_t total, size_t size, int align)
+{
+    m_OverflowAllocationCount.fetch_add(1);
+    uint8_t* piece = static_cast<uint8_t*>(GetMemoryManager().Allocate(total, 16, kMemTempOverflow, 0, "", __LINE__));
+    if (piece == nullptr)
+    {
+        m_OverflowAllocationCount.fetch_sub(1);
+        return nullptr;
+    }
+    return PlacePiece(piece, size, align, 0, true);
+}
+
+void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
+{
+    size_t total = size + (size_t)align + 15;
+    if (total >= (size_t)m_BlockSize)
+        return AllocateOverflow(total, size, align);
+
+    for (;;)
+    {
+        int index = m_CurrentBlock.load();
+        if (index < 0)
+            break;
+        Block& block = m_Blocks[index];
+        uint64_t before = block.state.fetch_add(kOnePiece + total);
+        uint64_t used = (uint64_t)UsedBytes(before) + total;
+        // A block that stopped being current may be reset by now: its space is not ours.
+        if (m_CurrentBlock.load() != index)
+        {
+            ReleasePiece(index);
+            continue;
+        }
+        if (used <= (uint64_t)m_BlockSize)
+            return PlacePiece(block.memory + used - total, size, align, index, false);
+
+        ReleasePiece(index);
+        Mutex::AutoLock lock(m_Mutex);
+        if (m_CurrentBlock.load() == index && !SelectFreeBlock())
+        {
+            m_CurrentBlock.compare_exchange_strong(index, -1);
+            break;
+        }
+    }
+    return AllocateOverflow(total, size, align);
+}
+
+void ThreadsafeLinearAllocator::ReleasePiece(int index)
+{
+    uint64_t before = m_Blocks[index].state.fetch_sub(kOnePiece);
+    if (LiveCount(before) != 1 || m_CurrentBlock.load() != -1)
+        return;
+    // Every block was in use and this one just emptied: make it current again,
+    // after checking under the lock that no stale allocator slipped a piece in.
+    Mutex::AutoLock lock(m_Mutex);
+    if (m_CurrentBlock.load() == -1 && ResetIfEmpty(m_Blocks[index]))
+        m_CurrentBlock.store(index);
+}
+
+void ThreadsafeLinearAllocator::Deallocate(void* p)
+{
+    if (p == nullptr)
+        return;
+    PieceHeader* header = HeaderOf(p);
+    uint64_t tag = header->tag;
+    if (TagMark(tag) != kLiveTag)
+    {
+        DebugStringToFile("Invalid memory pointer was detected in ThreadsafeLinearAllocator::Deallocate!", 0, "", __LINE__, kError);
+        return;
+    }
+    header->tag = (tag & 0xFFFFFFFFull) | (kReleasedTag << 32);
+    if (TagOverflow(tag))
+    {
+        GetMemoryManager().Deallocate((uint8_t*)p - TagDistance(tag), kMemTempOverflow);
+        m_OverflowAllocationCount.fetch_sub(1);
+        return;
+    }
+    ReleasePiece(TagBlock(tag));
+}
+
+bool ThreadsafeLinearAllocator::TryDeallocate(void* p)
+{
+    Deallocate(p);
+    return true;
+}
+
+void* ThreadsafeLinearAllocator::Reallocate(void* p, size_t size, int align)
+{
+    if (p == nullptr)
+        return Allocate(size, align);
+    size_t oldSize = HeaderOf(p)->size;
+    if (oldSize >= size && ((uintptr_t)p & (uintptr_t)(align - 1)) == 0)
+        return p;
+    void* moved = Allocate(size, align);
+    if (moved == nullptr)
+        return nullptr;
+    std::memcpy(moved, p, oldSize < size ? oldSize : size);
+    Deallocate(p);
+    return moved;
+}
+
+bool ThreadsafeLinearAllocator::Contains(const void* p) const
+{
+    const uint8_t* address = static_cast<const uint8_t*>(p);
+    int count = m_NumBlocks.load();
+    for (int i = 0; i < count; ++i)
+        if (address >= m_Blocks[i].memory && address < m_Blocks[i].memory + m_BlockSize)
+            return true;
+    if (m_OverflowAllocationCount.load() > 0)
+    {
+        BaseAllocator* overflow = GetMemoryManager().GetAllocator(kMemTempOverflow);
+        return overflow && overflow->Contains(p);
+    }
+    return false;
+}
+
+size_t ThreadsafeLinearAllocator::GetPtrSize(const void* p) const
+{
+    return (size_t)HeaderOf(p)->size;
+}
+
+size_t ThreadsafeLinearAllocator::GetAllocatedMemorySize() const
+{
+    size_t total = 0;
+    int count = m_NumBlocks.load();
+    for (int i = 0; i < count; ++i)
+    {
+        uint64_t state = m_Blocks[i].state.load();
+        if (LiveCount(state) > 0)
+            total += UsedBytes(state);
+    }
+    return total;
+}
+
+size_t ThreadsafeLinearAllocator::GetReservedMemorySize() const
+{
+    return (size_t)m_BlockSize * (size_t)m_NumBlocks.load();
+}
+
+void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
+{
+    if (!cleanup)
+        return;
+    int count = m_NumBlocks.load();
+    for (int i = 0; i < count; ++i)
+        if (LiveCount(m_Blocks[i].state.load()) > 0)
+        {
+            DebugStringToFile("There are remaining Allocations on the JobTempAlloc. This is a leak, and will impact performance",
+                              0, "", __LINE__, kError);
+            return;
+        }
+}

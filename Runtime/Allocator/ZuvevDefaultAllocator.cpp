@@ -1,0 +1,329 @@
+#include "Runtime/Allocator/ZuvevDefaultAllocator.h"
+
+#include <cstring>
+
+#include "Runtime/Allocator/AllocationHeader.h"
+#include "Runtime/Allocator/LowLevelDefaultAllocator.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Logging/LogAssert.h"
+
+namespace
+{
+    // Tree nodes are arrays of pointer-sized words; the last word counts the
+    // registered addresses beneath the node. A leaf holds sixteen 32-bit words of
+    // bits in the space of eight words, then its count.
+    enum
+    {
+        kLevel1Entries = 128,   // address bits 31..25
+        kLevel2Entries = 128,   // bits 24..18
+        kLevel3Entries = 32,    // bits 17..13
+        kLeafWords = 16,        // bits 12..9 pick the word, bits 8..4 the bit
+        kLeafPointerWords = 8,
+    };
+
+    // Bytes of the words a node of that many entries takes (entries + the count).
+    constexpr size_t NodeBytes(size_t entries) { return (entries + 1) * sizeof(void*); }
+
+    // Bookkeeping per registered block: the 8-byte header and the worst padding at alignment 16.
+    const size_t kHeaderBookkeeping = 23;
+
+    inline uintptr_t& NodeCount(void** node, size_t entries) { return reinterpret_cast<uintptr_t&>(node[entries]); }
+
+    inline void** NewNode(size_t entries)
+    {
+        return static_cast<void**>(MemoryManager::LowLevelCAllocate(entries + 1, sizeof(void*)));
+    }
+}
+
+template<class LLAllocator>
+ZuvevDefaultAllocator<LLAllocator>::ZuvevDefaultAllocator(const char* name)
+    : BaseAllocator(name)
+{
+}
+
+template<class LLAllocator>
+ZuvevDefaultAllocator<LLAllocator>::~ZuvevDefaultAllocator()
+{
+    // Blocks still live are abandoned; only the address record is returned.
+    Mutex::AutoLock lock(m_Mutex);
+    for (Region& region : m_Regions)
+    {
+        void** level1 = region.root;
+        if (level1 == nullptr)
+            continue;
+        for (int i = 0; i < kLevel1Entries; ++i)
+        {
+            void** level2 = static_cast<void**>(level1[i]);
+            if (level2 == nullptr)
+                continue;
+            for (int j = 0; j < kLevel2Entries; ++j)
+            {
+                void** level3 = static_cast<void**>(level2[j]);
+                if (level3 == nullptr)
+                    continue;
+                for (int k = 0; k < kLevel3Entries; ++k)
+                    MemoryManager::LowLevelFree(level3[k], NodeBytes(kLeafPointerWords));
+                MemoryManager::LowLevelFree(level3, NodeBytes(kLevel3Entries));
+            }
+            MemoryManager::LowLevelFree(level2, NodeBytes(kLevel2Entries));
+        }
+        MemoryManager::LowLevelFree(level1, NodeBytes(kLevel1Entries));
+        region.root = nullptr;
+    }
+}
+
+template<class LLAllocator>
+template<typename ZuvevDefaultAllocator<LLAllocator>::RequestType type>
+bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
+{
+    uintptr_t address = (uintptr_t)p;
+    uint32_t upper = (uint32_t)(address >> 32);
+
+    // A region is found by comparing its stored upper bits, so a region claimed
+    // first by high addresses can never answer for low ones (and back).
+    Region* region = nullptr;
+    Region* freeRegion = nullptr;
+    for (Region& candidate : m_Regions)
+    {
+        if (candidate.root == nullptr)
+        {
+            if (freeRegion == nullptr)
+                freeRegion = &candidate;
+        }
+        else if (candidate.upper == upper)
+        {
+            region = &candidate;
+            break;
+        }
+    }
+
+    if (region == nullptr)
+    {
+        if (type != kRegister)
+            return false;
+        if (freeRegion == nullptr)
+            return false;
+        freeRegion->root = NewNode(kLevel1Entries);
+        if (freeRegion->root == nullptr)
+            return false;
+        freeRegion->upper = upper;
+        m_BookKeepingMemoryUsage += NodeBytes(kLevel1Entries);
+        region = freeRegion;
+    }
+
+    size_t i1 = (address >> 25) & (kLevel1Entries - 1);
+    size_t i2 = (address >> 18) & (kLevel2Entries - 1);
+    size_t i3 = (address >> 13) & (kLevel3Entries - 1);
+    size_t word = (address >> 9) & (kLeafWords - 1);
+    uint32_t bit = 1u << ((address >> 4) & 31);
+
+    void** level1 = region->root;
+    void** level2 = static_cast<void**>(level1[i1]);
+    void** level3 = level2 ? static_cast<void**>(level2[i2]) : nullptr;
+    void** leaf = level3 ? static_cast<void**>(level3[i3]) : nullptr;
+
+    if (type == kTest)
+        return leaf != nullptr && (reinterpret_cast<uint32_t*>(leaf)[word] & bit) != 0;
+
+    if (type == kUnregister)
+    {
+        if (leaf == nullptr || (reinterpret_cast<uint32_t*>(leaf)[word] & bit) == 0)
+            return false;
+        reinterpret_cast<uint32_t*>(leaf)[word] &= ~bit;
+        // Free every node whose count drops to 0, from the leaf up.
+        if (--NodeCount(leaf, kLeafPointerWords) == 0)
+        {
+            MemoryManager::LowLevelFree(leaf, NodeBytes(kLeafPointerWords));
+            m_BookKeepingMemoryUsage -= NodeBytes(kLeafPointerWords);
+            level3[i3] = nullptr;
+        }
+        if (--NodeCount(level3, kLevel3Entries) == 0)
+        {
+            MemoryManager::LowLevelFree(level3, NodeBytes(kLevel3Entries));
+            m_BookKeepingMemoryUsage -= NodeBytes(kLevel3Entries);
+            level2[i2] = nullptr;
+        }
+        if (--NodeCount(level2, kLevel2Entries) == 0)
+        {
+            MemoryManager::LowLevelFree(level2, NodeBytes(kLevel2Entries));
+            m_BookKeepingMemoryUsage -= NodeBytes(kLevel2Entries);
+            level1[i1] = nullptr;
+        }
+        if (--NodeCount(level1, kLevel1Entries) == 0)
+        {
+            MemoryManager::LowLevelFree(level1, NodeBytes(kLevel1Entries));
+            m_BookKeepingMemoryUsage -= NodeBytes(kLevel1Entries);
+            region->root = nullptr;
+        }
+        return true;
+    }
+
+    // Register: create the missing nodes, zero-filled. A node that cannot be had
+    // leaves empty parents behind, which is harmless: they are freed with the
+    // next count that drops to zero or with the allocator.
+    if (level2 == nullptr)
+    {
+        if ((level2 = NewNode(kLevel2Entries)) == nullptr)
+            return false;
+        level1[i1] = level2;
+        m_BookKeepingMemoryUsage += NodeBytes(kLevel2Entries);
+    }
+    if (level3 == nullptr)
+    {
+        if ((level3 = NewNode(kLevel3Entries)) == nullptr)
+            return false;
+        level2[i2] = level3;
+        m_BookKeepingMemoryUsage += NodeBytes(kLevel3Entries);
+    }
+    if (leaf == nullptr)
+    {
+        if ((leaf = NewNode(kLeafPointerWords)) == nullptr)
+            return false;
+        level3[i3] = leaf;
+        m_BookKeepingMemoryUsage += NodeBytes(kLeafPointerWords);
+    }
+    uint32_t& bits = reinterpret_cast<uint32_t*>(leaf)[word];
+    if ((bits & bit) != 0)
+        return true;
+    bits |= bit;
+    ++NodeCount(leaf, kLeafPointerWords);
+    ++NodeCount(level3, kLevel3Entries);
+    ++NodeCount(level2, kLevel2Entries);
+    ++NodeCount(level1, kLevel1Entries);
+    return true;
+}
+
+template<class LLAllocator>
+bool ZuvevDefaultAllocator<LLAllocator>::RecordInExactSet(const void* p)
+{
+    size_t before = m_OutsideRegions.MemoryUsage();
+    m_OutsideRegions.Insert(p);
+    m_BookKeepingMemoryUsage += m_OutsideRegions.MemoryUsage() - before;
+    if (m_RegionOverflowLogged)
+        return false;
+    m_RegionOverflowLogged = true;
+    return true;
+}
+
+template<class LLAllocator>
+bool ZuvevDefaultAllocator<LLAllocator>::RegisterAllocation(const void* p, size_t size)
+{
+    m_TotalRequestedBytes += size;
+    UpdatePeak();
+    ++m_NumAllocations;
+    m_BookKeepingMemoryUsage += kHeaderBookkeeping;
+    m_TotalReservedBytes += size + kHeaderBookkeeping;
+    if (AllocationPage<kRegister>(p))
+        return false;
+    return RecordInExactSet(p);
+}
+
+template<class LLAllocator>
+void ZuvevDefaultAllocator<LLAllocator>::RegisterDeallocation(const void* p, size_t size)
+{
+    m_TotalRequestedBytes -= size;
+    --m_NumAllocations;
+    m_BookKeepingMemoryUsage -= kHeaderBookkeeping;
+    m_TotalReservedBytes -= size + kHeaderBookkeeping;
+    if (!AllocationPage<kUnregister>(p))
+    {
+        size_t before = m_OutsideRegions.MemoryUsage();
+        m_OutsideRegions.Erase(p);
+        m_BookKeepingMemoryUsage -= before - m_OutsideRegions.MemoryUsage();
+    }
+}
+
+template<class LLAllocator>
+void ZuvevDefaultAllocator<LLAllocator>::LogRegionOverflowOnce(bool overflowed)
+{
+    // Logged outside the lock: logging may allocate through this allocator.
+    // Once per allocator: the exact set keeps every later block correct, and under
+    // sanitizers the system heap uses many regions, so a line per block would flood.
+    if (overflowed)
+        DebugStringToFile("Using memoryadresses from more that 16GB of memory", 0, "", __LINE__, kError);
+}
+
+template<class LLAllocator>
+void* ZuvevDefaultAllocator<LLAllocator>::Allocate(size_t size, int align)
+{
+    void* raw = LLAllocator::Malloc(AllocationSizeHeader::RawSize(size, align));
+    if (raw == nullptr)
+        return nullptr;
+    void* p = AllocationSizeHeader::Init(raw, size, align);
+    bool overflowed;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        overflowed = RegisterAllocation(p, size);
+    }
+    LogRegionOverflowOnce(overflowed);
+    return p;
+}
+
+template<class LLAllocator>
+void ZuvevDefaultAllocator<LLAllocator>::Deallocate(void* p)
+{
+    if (p == nullptr)
+        return;
+    size_t size = AllocationSizeHeader::GetSize(p);
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        RegisterDeallocation(p, size);
+    }
+    LLAllocator::Free(AllocationSizeHeader::GetRaw(p), AllocationSizeHeader::RawSize(size, 16));
+}
+
+template<class LLAllocator>
+void* ZuvevDefaultAllocator<LLAllocator>::Reallocate(void* p, size_t size, int align)
+{
+    if (p == nullptr)
+        return Allocate(size, align);
+
+    size_t oldSize = AllocationSizeHeader::GetSize(p);
+    size_t oldPadding = AllocationSizeHeader::GetPadding(p);
+    void* oldRaw = static_cast<uint8_t*>(p) - oldPadding - sizeof(uint64_t);
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        RegisterDeallocation(p, oldSize);
+    }
+
+    uint8_t* raw = static_cast<uint8_t*>(LLAllocator::Realloc(oldRaw, AllocationSizeHeader::RawSize(size, align),
+                                                              AllocationSizeHeader::RawSize(oldSize, align)));
+    bool overflowed;
+    if (raw == nullptr)
+    {
+        // The old block is still allocated: record it again.
+        {
+            Mutex::AutoLock lock(m_Mutex);
+            overflowed = RegisterAllocation(p, oldSize);
+        }
+        LogRegionOverflowOnce(overflowed);
+        return nullptr;
+    }
+
+    size_t newPadding = AllocationSizeHeader::PaddingFor(raw, align);
+    if (newPadding != oldPadding)
+        std::memmove(raw + newPadding + sizeof(uint64_t), raw + oldPadding + sizeof(uint64_t), oldSize < size ? oldSize : size);
+    void* result = AllocationSizeHeader::Init(raw, size, align);
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        overflowed = RegisterAllocation(result, size);
+    }
+    LogRegionOverflowOnce(overflowed);
+    return result;
+}
+
+template<class LLAllocator>
+bool ZuvevDefaultAllocator<LLAllocator>::Contains(const void* p) const
+{
+    auto* self = const_cast<ZuvevDefaultAllocator*>(this);
+    Mutex::AutoLock lock(m_Mutex);
+    return self->template AllocationPage<kTest>(p) || m_OutsideRegions.Contains(p);
+}
+
+template<class LLAllocator>
+size_t ZuvevDefaultAllocator<LLAllocator>::GetPtrSize(const void* p) const
+{
+    return AllocationSizeHeader::GetSize(p);
+}
+
+template class ZuvevDefaultAllocator<LowLevelAllocator>;

@@ -1,0 +1,55 @@
+#pragma once
+// The system heap with ownership: every block carries a size header and its
+// address is recorded, so Contains answers exactly whether a pointer is a live
+// block of this allocator. Thread-safe: one mutex around statistics, the
+// address record and every Contains.
+
+#include "Runtime/Allocator/AddressSet.h"
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Threads/Mutex.h"
+
+template<class LLAllocator>
+class ZuvevDefaultAllocator : public BaseAllocator
+{
+public:
+    explicit ZuvevDefaultAllocator(const char* name);
+    ~ZuvevDefaultAllocator() override;
+
+    void* Allocate(size_t size, int align) override;
+    void* Reallocate(void* p, size_t size, int align) override;
+    void Deallocate(void* p) override;
+    bool Contains(const void* p) const override;
+    size_t GetPtrSize(const void* p) const override;
+
+    enum RequestType { kRegister, kUnregister, kTest };
+
+private:
+    // The address record: one bit per 16-byte granule in a four-level tree per
+    // 4 GiB region. Five regions have trees; addresses of further regions go to
+    // an exact address set. Register answers whether a tree now holds the
+    // address, Unregister whether a tree held it, Test whether its bit is set.
+    // The test never creates anything. Callers hold m_Mutex.
+    template<RequestType type>
+    bool AllocationPage(const void* p);
+    // True when the message about a sixth region must be logged (by the
+    // caller, after releasing the lock).
+    bool RegisterAllocation(const void* p, size_t size);
+    void RegisterDeallocation(const void* p, size_t size);
+    bool RecordInExactSet(const void* p);
+    void LogRegionOverflowOnce(bool overflowed);
+
+    enum { kRegionCount = 5 };
+    struct Region
+    {
+        uint32_t upper;   // the address's upper 32 bits; meaningful while root is set
+        void** root;
+    };
+
+    Region m_Regions[kRegionCount] = {};
+    AddressSet m_OutsideRegions;   // addresses of regions that found no free slot
+    bool m_RegionOverflowLogged = false;
+    mutable Mutex m_Mutex;
+};
+
+class LowLevelAllocator;
+extern template class ZuvevDefaultAllocator<LowLevelAllocator>;

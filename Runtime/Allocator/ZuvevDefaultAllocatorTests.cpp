@@ -1,0 +1,127 @@
+#include "Runtime/Allocator/ZuvevDefaultAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Allocator/LowLevelDefaultAllocator.h"
+#include "Runtime/Testing/LogCapture.h"
+
+namespace
+{
+    typedef ZuvevDefaultAllocator<LowLevelAllocator> DefaultAllocator;
+}
+
+TEST(ZuvevDefaultAllocator, AlignedBlock_HasMarkedPaddingAndKeepsContentsThroughGrowingReallocate)
+{
+    DefaultAllocator allocator("TEST_DEFAULT");
+    unsigned char* p = static_cast<unsigned char*>(allocator.Allocate(100, 64));
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(0u, (uintptr_t)p % 64);
+    EXPECT_EQ(100u, allocator.GetPtrSize(p));
+    // The word below the block is the size header; below it the padding length, then 0xAA bytes.
+    uint32_t padding;
+    std::memcpy(&padding, p - 12, 4);
+    ASSERT_GT(padding, 4u);
+    for (uint32_t i = 13; i <= padding + 8; ++i)
+        EXPECT_EQ(0xAA, p[-(int)i]) << "padding byte " << i;
+
+    for (int i = 0; i < 100; ++i)
+        p[i] = (unsigned char)(i * 7);
+    // Grow far enough that the system heap moves the block.
+    unsigned char* q = p;
+    for (size_t size : {(size_t)4096, (size_t)1 << 20})
+    {
+        q = static_cast<unsigned char*>(allocator.Reallocate(q, size, 64));
+        ASSERT_NE(nullptr, q);
+        EXPECT_EQ(0u, (uintptr_t)q % 64);
+        EXPECT_EQ(size, allocator.GetPtrSize(q));
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ((unsigned char)(i * 7), q[i]) << "byte " << i << " at size " << size;
+    }
+    EXPECT_TRUE(allocator.Contains(q));
+    allocator.Deallocate(q);
+    EXPECT_FALSE(allocator.Contains(q));
+}
+
+TEST(ZuvevDefaultAllocator, Statistics_FollowAllocationsAndKeepThePeak)
+{
+    DefaultAllocator allocator("TEST_DEFAULT");
+    void* a = allocator.Allocate(1000, 16);
+    void* b = allocator.Allocate(500, 16);
+    EXPECT_EQ(1500u, allocator.GetAllocatedMemorySize());
+    EXPECT_EQ(1500u + 2 * 23, allocator.GetReservedMemorySize());
+    EXPECT_EQ(2, allocator.GetNumberOfAllocations());
+    EXPECT_GT(allocator.GetBookKeepingMemorySize(), 2u * 23);   // plus the tree nodes
+    allocator.Deallocate(a);
+    allocator.Deallocate(b);
+    EXPECT_EQ(0u, allocator.GetAllocatedMemorySize());
+    EXPECT_EQ(0u, allocator.GetReservedMemorySize());
+    EXPECT_EQ(0u, allocator.GetBookKeepingMemorySize());   // every node freed with its last address
+    EXPECT_EQ(1500u, allocator.GetPeakAllocatedMemorySize());
+}
+
+TEST(ZuvevDefaultAllocator, Contains_IsExactForOwnBlocksAndForeignPointers)
+{
+    DefaultAllocator allocator("TEST_DEFAULT");
+    DefaultAllocator other("TEST_OTHER");
+    std::vector<void*> mine, theirs;
+    // Sizes from tiny to mapped, so blocks land in several address regions.
+    for (size_t size : {16u, 256u, 4096u, 65536u, 1u << 20, 4u << 20})
+    {
+        mine.push_back(allocator.Allocate(size, 16));
+        theirs.push_back(other.Allocate(size, 16));
+    }
+    alignas(16) unsigned char onStack[32];
+    for (size_t i = 0; i < mine.size(); ++i)
+    {
+        EXPECT_TRUE(allocator.Contains(mine[i]));
+        EXPECT_FALSE(allocator.Contains(theirs[i]));
+        EXPECT_FALSE(allocator.Contains(static_cast<char*>(mine[i]) + 16));   // inside, not the start
+    }
+    EXPECT_FALSE(allocator.Contains(onStack));
+    for (size_t i = 0; i < mine.size(); ++i)
+    {
+        allocator.Deallocate(mine[i]);
+        other.Deallocate(theirs[i]);
+        EXPECT_FALSE(allocator.Contains(mine[i]));
+    }
+}
+
+TEST(ZuvevDefaultAllocator, HighAndLowRegions_NeverShareASlot)
+{
+    // Tests first claim slots with foreign high addresses; the low address must
+    // still be told apart by its own upper bits. Nothing is allocated at these
+    // addresses: only the address record is exercised, through foreign pointers.
+    DefaultAllocator allocator("TEST_DEFAULT");
+    void* block = allocator.Allocate(32, 16);
+    uintptr_t address = (uintptr_t)block;
+    uintptr_t low = address & 0xFFFFFFFFu;                         // same low bits, upper 0
+    uintptr_t otherRegion = address ^ ((uintptr_t)1 << 40);        // same low bits, another region
+    EXPECT_TRUE(allocator.Contains(block));
+    EXPECT_FALSE(allocator.Contains((void*)low));
+    EXPECT_FALSE(allocator.Contains((void*)otherRegion));
+    allocator.Deallocate(block);
+}
+
+TEST(ZuvevDefaultAllocator, BeyondFiveRegions_OwnershipStaysExact)
+{
+    // Blocks of many sizes from the system heap spread over more than five 4 GiB
+    // regions under sanitizers; each must still be found, and only while live.
+    DefaultAllocator allocator("TEST_DEFAULT");
+    std::vector<void*> blocks;
+    LogCapture capture;
+    for (int round = 0; round < 4; ++round)
+        for (size_t size = 16; size <= (1u << 22); size *= 2)
+            blocks.push_back(allocator.Allocate(size, 16));
+    for (void* p : blocks)
+        ASSERT_TRUE(allocator.Contains(p));
+    EXPECT_LE(capture.Count("Using memoryadresses from more that 16GB of memory"), 1u);
+    for (void* p : blocks)
+    {
+        allocator.Deallocate(p);
+        EXPECT_FALSE(allocator.Contains(p));
+    }
+    EXPECT_EQ(0, allocator.GetNumberOfAllocations());
+}
