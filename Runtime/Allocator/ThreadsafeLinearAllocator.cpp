@@ -103,7 +103,10 @@ void* ThreadsafeLinearAllocator::AllocateOverflow(size_t total, size_t size, int
         m_OverflowAllocationCount.fetch_sub(1);
         return nullptr;
     }
-    return PlacePiece(piece, size, align, 0, true);
+    void* p = PlacePiece(piece, size, align, 0, true);
+    Mutex::AutoLock lock(m_Mutex);
+    m_OverflowPointers.Insert(p);
+    return p;
 }
 
 void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
@@ -166,6 +169,10 @@ void ThreadsafeLinearAllocator::Deallocate(void* p)
     header->tag = (tag & 0xFFFFFFFFull) | (kReleasedTag << 32);
     if (TagOverflow(tag))
     {
+        {
+            Mutex::AutoLock lock(m_Mutex);
+            m_OverflowPointers.Erase(p);
+        }
         GetMemoryManager().Deallocate((uint8_t*)p - TagDistance(tag), kMemTempOverflow);
         m_OverflowAllocationCount.fetch_sub(1);
         return;
@@ -201,12 +208,10 @@ bool ThreadsafeLinearAllocator::Contains(const void* p) const
     for (int i = 0; i < count; ++i)
         if (address >= m_Blocks[i].memory && address < m_Blocks[i].memory + m_BlockSize)
             return true;
-    if (m_OverflowAllocationCount.load() > 0)
-    {
-        BaseAllocator* overflow = GetMemoryManager().GetAllocator(kMemTempOverflow);
-        return overflow && overflow->Contains(p);
-    }
-    return false;
+    if (m_OverflowAllocationCount.load() == 0)
+        return false;
+    Mutex::AutoLock lock(m_Mutex);
+    return m_OverflowPointers.Contains(p);
 }
 
 size_t ThreadsafeLinearAllocator::GetPtrSize(const void* p) const

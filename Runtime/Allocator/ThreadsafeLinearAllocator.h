@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "Runtime/Allocator/AddressSet.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Threads/Mutex.h"
 
@@ -54,6 +55,9 @@ private:
     std::atomic<int> m_CurrentBlock{-1};
     std::atomic<int> m_NumBlocks{0};
     std::atomic<int> m_OverflowAllocationCount{0};
+    // The user pointers of live overflow pieces: they sit inside the overflow
+    // allocator's blocks, not at their start, so only an exact record can own them.
+    AddressSet m_OverflowPointers;
     int m_BlockSize;
     int m_MaxBlockCount;
     mutable Mutex m_Mutex;
