@@ -8,6 +8,7 @@
 #include "External/Box2D/Collision/Shapes/b2EdgeShape.h"
 #include "External/Box2D/Collision/Shapes/b2PolygonShape.h"
 #include "External/Box2D/Dynamics/Contacts/b2Contact.h"
+#include "External/Box2D/Dynamics/Joints/b2Joint.h"
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2BodyOwner.h"
 #include "External/Box2D/Dynamics/b2Fixture.h"
@@ -710,5 +711,69 @@ TEST_F(WorldFixture, World_DestroyBody_SendsOneEndPerTouchingContact)
     EXPECT_EQ(before - 2, world.GetContactCount());
     EXPECT_EQ(3, world.GetBodyCount());
     EXPECT_EQ(3, world.GetProxyCount());
+}
+
+// A joint reduced to what bodies read of it: its links and its collide flag.
+class LinkOnlyJoint : public b2Joint
+{
+public:
+    void Link(b2Body* a, b2Body* b, bool collideConnected)
+    {
+        m_bodyA = a;
+        m_bodyB = b;
+        m_collideConnected = collideConnected;
+        m_edgeA = { b, this, nullptr, a->m_jointList };
+        a->m_jointList = &m_edgeA;
+        m_edgeB = { a, this, nullptr, b->m_jointList };
+        b->m_jointList = &m_edgeB;
+    }
+    void Unlink()
+    {
+        m_bodyA->m_jointList = m_edgeA.next;
+        m_bodyB->m_jointList = m_edgeB.next;
+    }
+};
+
+TEST_F(WorldFixture, Body_ShouldCollide_JointWithoutCollideConnectedPreventsContact)
+{
+    b2Body* a = MakeBody(b2_dynamicBody, 0, 0);
+    AddBox(a, 1, 1);
+    b2Body* b = MakeBody(b2_dynamicBody, 0.5f, 0);
+    AddBox(b, 1, 1);
+    b2Body* c = MakeBody(b2_dynamicBody, -0.5f, 0);
+
+    LinkOnlyJoint joint;
+    joint.Link(a, b, false);
+    EXPECT_FALSE(a->ShouldCollide(b));
+    EXPECT_FALSE(b->ShouldCollide(a));
+    EXPECT_TRUE(a->ShouldCollide(c));
+    world.m_contactManager.FindNewContacts();
+    EXPECT_EQ(0, world.GetContactCount());
+    joint.Unlink();
+
+    LinkOnlyJoint connected;
+    connected.Link(a, b, true);
+    EXPECT_TRUE(a->ShouldCollide(b));
+    connected.Unlink();
+}
+
+TEST(World, World_Destructor_ReleasesChainsAndLargeProxyArrays)
+{
+    // 199 chain children need a proxy array beyond the block sizes (heap memory).
+    std::vector<b2Vec2> points;
+    for (int32 i = 0; i < 200; ++i)
+        points.push_back(b2Vec2((float)i, 0.0f));
+    b2ChainShape chain;
+    chain.CreateChain(points.data(), (int32)points.size());
+    {
+        b2World world(b2Vec2(0, -10));
+        b2BodyDef def;
+        b2Body* ground = world.CreateBody(&def);
+        b2FixtureDef fd;
+        fd.shape = &chain;
+        b2Fixture* fixture = ground->CreateFixture(&fd, false);
+        EXPECT_EQ(199, fixture->GetProxyCount());
+        EXPECT_EQ(199, world.GetProxyCount());
+    }
 }
 }

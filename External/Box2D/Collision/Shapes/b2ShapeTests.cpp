@@ -178,15 +178,29 @@ TEST(PolygonShape, PolygonShape_SetWithFewerThanThreeDistinctPoints_MakesTwoByTw
     }
 }
 
-TEST(PolygonShape, PolygonShape_SetCollinearPoints_FallsBackToBoxWithLoggedMessage)
+TEST(PolygonShape, PolygonShape_SetWithoutArea_FallsBackToBoxWithLoggedMessage)
 {
-    b2Vec2 points[4] = { b2Vec2(0, 0), b2Vec2(1, 1), b2Vec2(2, 2), b2Vec2(3, 3) };
-    LogCapture capture;
-    b2PolygonShape polygon;
-    polygon.Set(points, 4);
-    ExpectBox(polygon, 1.0f, 1.0f);
-    EXPECT_TRUE(capture.Contains("b2PolygonShape::Set")) << capture.Text();
-    EXPECT_TRUE(std::isfinite(polygon.m_centroid.x));
+    const float nan = std::nanf("");
+    struct Case
+    {
+        const char* name;
+        b2Vec2 points[4];
+        int32 count;
+    };
+    const Case cases[] = {
+        { "collinear diagonal", { b2Vec2(0, 0), b2Vec2(1, 1), b2Vec2(2, 2), b2Vec2(3, 3) }, 4 },
+        { "collinear vertical", { b2Vec2(1, 0), b2Vec2(1, 5), b2Vec2(1, 2), b2Vec2(0, 0) }, 3 },
+        { "not a number", { b2Vec2(nan, 0), b2Vec2(1, nan), b2Vec2(2, 2), b2Vec2(0, 0) }, 3 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        b2PolygonShape polygon;
+        polygon.Set(c.points, c.count);
+        ExpectBox(polygon, 1.0f, 1.0f);
+        EXPECT_TRUE(capture.Contains("b2PolygonShape::Set")) << capture.Text();
+    }
 }
 
 TEST(PolygonShape, PolygonShape_SetHull_RemovesInteriorAndMidEdgePointsCounterClockwise)
