@@ -21,7 +21,7 @@ struct OptimizedGradient
 class GradientNEW
 {
 public:
-    enum { kMaxNumKeys = 8 };
+    static const int kMaxNumKeys = 8;
 
     // Two white, opaque colour and alpha keys at the start and the end.
     GradientNEW();

@@ -139,7 +139,9 @@ TEST(Gradient, InitializeOptimized_MergesKeyTimesAndPrecomputesSpans)
         EXPECT_EQ(times[k], optimized.times[k]);
         EXPECT_EQ(gradient.EvaluateAtTime(times[k]), optimized.colors[k]);
         if (k > 0)
+        {
             EXPECT_EQ(0x1000000u / (times[k] - times[k - 1]) + 1, optimized.rcp[k]);
+        }
     }
     // Alpha at 40000 lies 30000 of 55535 into the rising alpha segment: fraction 138.
     EXPECT_EQ(ColorRGBA32(200, 100, 50, 137), optimized.colors[2]);

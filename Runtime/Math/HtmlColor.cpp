@@ -86,7 +86,7 @@ bool TryParseHtmlColor(const char* text, ColorRGBA32& color)
     }
 
     int byteCount;
-    int bytes[4];
+    int bytes[4] = {};
     if (digitCount == 3 || digitCount == 4)
     {
         byteCount = digitCount;

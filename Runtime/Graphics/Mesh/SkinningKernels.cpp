@@ -66,7 +66,7 @@ inline BlendedMatrix Blend(const Matrix4x4f* bones, const uint8_t* influence)
 template<int Attributes, bool Last>
 inline void SkinVertex(const BlendedMatrix& b, const uint8_t* source, uint8_t* out)
 {
-    const float4 p = TransformPoint(b.c[0], b.c[1], b.c[2], b.c[3], LoadFloat(source), LoadFloat(source + 4), LoadFloat(source + 8));
+    const float4 p = TransformPoint(b.c[0], b.c[1], b.c[2], b.c[3], Load3<Last>(source));
     if (Last && Attributes == kSkinPosition)
         Store3(out, p);
     else
@@ -74,7 +74,7 @@ inline void SkinVertex(const BlendedMatrix& b, const uint8_t* source, uint8_t* o
     if (Attributes == kSkinPosition)
         return;
 
-    const float4 n = TransformDirection(b.c[0], b.c[1], b.c[2], LoadFloat(source + 12), LoadFloat(source + 16), LoadFloat(source + 20));
+    const float4 n = TransformDirection(b.c[0], b.c[1], b.c[2], Load3<Last>(source + 12));
     if (Last && Attributes == kSkinPositionNormal)
         Store3(out + 12, n);
     else
@@ -82,8 +82,9 @@ inline void SkinVertex(const BlendedMatrix& b, const uint8_t* source, uint8_t* o
     if (Attributes == kSkinPositionNormal)
         return;
 
-    const float4 t = TransformDirection(b.c[0], b.c[1], b.c[2], LoadFloat(source + 24), LoadFloat(source + 28), LoadFloat(source + 32));
-    Store4(out + 24, SetW(t, LoadFloat(source + 36)));
+    const float4 t = TransformDirection(b.c[0], b.c[1], b.c[2], Load4(reinterpret_cast<const float*>(source + 24)));
+    Store4(out + 24, t);
+    std::memcpy(out + 36, source + 36, 4);   // the tangent's w, unchanged
 }
 
 template<int Bones, int Attributes>

@@ -28,7 +28,7 @@ inline void TransformVertex(const uint8_t* position, const uint8_t* copy, const 
     const bool hasNormal = Kind != kTransformVerticesXYZ;
     const bool hasTangent = Kind == kTransformVerticesXYZNT;
 
-    const float4 p = TransformPoint(c0, c1, c2, c3, LoadFloat(position), LoadFloat(position + 4), LoadFloat(position + 8));
+    const float4 p = TransformPoint(c0, c1, c2, c3, Load3<Last>(position));
     if (Last && !hasNormal && K == 0)
         Store3(out, p);
     else
@@ -37,7 +37,7 @@ inline void TransformVertex(const uint8_t* position, const uint8_t* copy, const 
 
     if (hasNormal)
     {
-        const float4 n = TransformDirection(c0, c1, c2, LoadFloat(position + 12), LoadFloat(position + 16), LoadFloat(position + 20));
+        const float4 n = TransformDirection(c0, c1, c2, Load3<Last>(position + 12));
         if (Last && K == 0 && !hasTangent)
             Store3(out, n);
         else
@@ -53,8 +53,9 @@ inline void TransformVertex(const uint8_t* position, const uint8_t* copy, const 
 
     if (hasTangent)
     {
-        const float4 t = TransformDirection(c0, c1, c2, LoadFloat(tangent), LoadFloat(tangent + 4), LoadFloat(tangent + 8));
-        Store4(out, SetW(t, LoadFloat(tangent + 12)));
+        const float4 source = Load4(reinterpret_cast<const float*>(tangent));
+        Store4(out, TransformDirection(c0, c1, c2, source));
+        std::memcpy(out + 12, tangent + 12, 4);   // the tangent's w, unchanged
     }
 }
 
@@ -73,7 +74,22 @@ void TransformVerticesStrided(const void* positionBegin, const void* positionEnd
     const uint8_t* copy = static_cast<const uint8_t*>(copySource);
     const uint8_t* tangent = static_cast<const uint8_t*>(tangentSource);
     uint8_t* out = static_cast<uint8_t*>(destination);
-    for (size_t i = 1; i < count; ++i)
+    // Two vertices per step halve the loop overhead; the pairs stop before the last vertex.
+    size_t i = 1;
+    for (; i + 1 < count; i += 2)
+    {
+        TransformVertex<Kind, K, false>(position, copy, tangent, c0, c1, c2, c3, out);
+        TransformVertex<Kind, K, false>(position + stride, copy + (K > 0 ? stride : 0),
+                                        tangent + (Kind == kTransformVerticesXYZNT ? stride : 0), c0, c1, c2, c3,
+                                        out + outputSize);
+        position += 2 * stride;
+        if (K > 0)
+            copy += 2 * stride;
+        if (Kind == kTransformVerticesXYZNT)
+            tangent += 2 * stride;
+        out += 2 * outputSize;
+    }
+    for (; i < count; ++i)
     {
         TransformVertex<Kind, K, false>(position, copy, tangent, c0, c1, c2, c3, out);
         position += stride;
