@@ -1,4 +1,5 @@
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Matrix4x4Private.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,10 +10,6 @@
 #include "Runtime/Logging/LogAssert.h"
 
 const Matrix4x4f Matrix4x4f::identity(Matrix4x4f::kIdentity);
-
-namespace
-{
-typedef void (*MultiplyColumnsFunc)(const float* a, const float* b, float* out);
 
 // out column j = a * column j of b; out may alias a or b (both are read first).
 void MultiplyColumnsSSE2(const float* a, const float* b, float* out)
@@ -34,24 +31,41 @@ void MultiplyColumnsSSE2(const float* a, const float* b, float* out)
         _mm_storeu_ps(out + j * 4, r[j]);
 }
 
-__attribute__((target("fma"))) void MultiplyColumnsFMA(const float* a, const float* b, float* out)
+// Processors with fused multiply-adds also have 256-bit registers: two result
+// columns per register, each a's column duplicated in both halves and each
+// element of b spread across its half. All of a and b are read before out is
+// written, so out may alias either.
+__attribute__((target("avx,fma"))) void MultiplyColumnsFMA(const float* a, const float* b, float* out)
 {
-    const __m128 a0 = _mm_loadu_ps(a), a1 = _mm_loadu_ps(a + 4), a2 = _mm_loadu_ps(a + 8), a3 = _mm_loadu_ps(a + 12);
-    const __m128 b0 = _mm_loadu_ps(b), b1 = _mm_loadu_ps(b + 4), b2 = _mm_loadu_ps(b + 8), b3 = _mm_loadu_ps(b + 12);
-    const __m128 bc[4] = {b0, b1, b2, b3};
-    __m128 r[4];
-    for (int j = 0; j < 4; ++j)
-    {
-        const __m128 c = bc[j];
-        __m128 v = _mm_mul_ps(a0, _mm_shuffle_ps(c, c, _MM_SHUFFLE(0, 0, 0, 0)));
-        v = _mm_fmadd_ps(a1, _mm_shuffle_ps(c, c, _MM_SHUFFLE(1, 1, 1, 1)), v);
-        v = _mm_fmadd_ps(a2, _mm_shuffle_ps(c, c, _MM_SHUFFLE(2, 2, 2, 2)), v);
-        v = _mm_fmadd_ps(a3, _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 3, 3)), v);
-        r[j] = v;
-    }
-    for (int j = 0; j < 4; ++j)
-        _mm_storeu_ps(out + j * 4, r[j]);
+    const __m256 a0 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(a));
+    const __m256 a1 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(a + 4));
+    const __m256 a2 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(a + 8));
+    const __m256 a3 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(a + 12));
+    const __m256 b01 = _mm256_loadu_ps(b);
+    const __m256 b23 = _mm256_loadu_ps(b + 8);
+
+    __m256 r01 = _mm256_mul_ps(a0, _mm256_permute_ps(b01, _MM_SHUFFLE(0, 0, 0, 0)));
+    __m256 r23 = _mm256_mul_ps(a0, _mm256_permute_ps(b23, _MM_SHUFFLE(0, 0, 0, 0)));
+    r01 = _mm256_fmadd_ps(a1, _mm256_permute_ps(b01, _MM_SHUFFLE(1, 1, 1, 1)), r01);
+    r23 = _mm256_fmadd_ps(a1, _mm256_permute_ps(b23, _MM_SHUFFLE(1, 1, 1, 1)), r23);
+    r01 = _mm256_fmadd_ps(a2, _mm256_permute_ps(b01, _MM_SHUFFLE(2, 2, 2, 2)), r01);
+    r23 = _mm256_fmadd_ps(a2, _mm256_permute_ps(b23, _MM_SHUFFLE(2, 2, 2, 2)), r23);
+    r01 = _mm256_fmadd_ps(a3, _mm256_permute_ps(b01, _MM_SHUFFLE(3, 3, 3, 3)), r01);
+    r23 = _mm256_fmadd_ps(a3, _mm256_permute_ps(b23, _MM_SHUFFLE(3, 3, 3, 3)), r23);
+
+    _mm256_storeu_ps(out, r01);
+    _mm256_storeu_ps(out + 8, r23);
 }
+
+bool ProcessorHasFusedMultiplyAdd()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma") && __builtin_cpu_supports("avx");
+}
+
+namespace
+{
+typedef void (*MultiplyColumnsFunc)(const float* a, const float* b, float* out);
 
 // Constant-initialized to the baseline path so products made during other static
 // initializers are correct; switched once at start-up when the processor (and the
@@ -63,8 +77,7 @@ struct SelectMultiplyAtStartup
 {
     SelectMultiplyAtStartup()
     {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("fma"))
+        if (ProcessorHasFusedMultiplyAdd())
         {
             s_MultiplyColumns = &MultiplyColumnsFMA;
             s_UsesFMA = true;
@@ -172,6 +185,7 @@ Matrix4x4f& Matrix4x4f::operator*=(const Matrix4x4f& b)
 
 void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
 {
+    AssertMsg(&out != &a && &out != &b, "MultiplyMatrices3x4 output aliases an input");
     for (int c = 0; c < 4; ++c)
     {
         for (int r = 0; r < 3; ++r)

@@ -1,4 +1,5 @@
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Matrix4x4Private.h"
 
 #include <gtest/gtest.h>
 
@@ -243,4 +244,29 @@ TEST(Matrix4x4, TransformPoints_ContiguousAndStrided)
     Vector3f untouched[1] = {Vector3f(9, 9, 9)};
     TransformPoints3x3(m, in, untouched, 0);
     EXPECT_EQ(untouched[0], Vector3f(9, 9, 9));
+}
+
+TEST(Matrix4x4, BothMultiplyKernels_MatchNaiveProduct_AndAllowAliasing)
+{
+    std::mt19937 rng(21);
+    for (int i = 0; i < 100; ++i)
+    {
+        const Matrix4x4f a = RandomGeneral(rng), b = RandomGeneral(rng);
+        const Matrix4x4f expected = NaiveMultiply(a, b);
+        Matrix4x4f out;
+        MultiplyColumnsSSE2(a.GetPtr(), b.GetPtr(), out.GetPtr());
+        EXPECT_TRUE(CompareApproximately(out, expected, 1e-4F));
+        Matrix4x4f aliasB = b;
+        MultiplyColumnsSSE2(a.GetPtr(), aliasB.GetPtr(), aliasB.GetPtr());
+        EXPECT_TRUE(CompareApproximately(aliasB, expected, 1e-4F));
+
+        if (!ProcessorHasFusedMultiplyAdd())
+            continue;
+        MultiplyColumnsFMA(a.GetPtr(), b.GetPtr(), out.GetPtr());
+        EXPECT_TRUE(CompareApproximately(out, expected, 1e-4F));
+        aliasB = b;
+        MultiplyColumnsFMA(a.GetPtr(), aliasB.GetPtr(), aliasB.GetPtr());
+        EXPECT_TRUE(CompareApproximately(aliasB, expected, 1e-4F));
+    }
+    EXPECT_EQ(Matrix4x4fUsesFusedMultiplyAdd(), ProcessorHasFusedMultiplyAdd());
 }
