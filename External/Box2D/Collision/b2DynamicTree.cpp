@@ -12,6 +12,8 @@ b2DynamicTree::b2DynamicTree()
     m_nodeCount = 0;
     m_nodes = (b2TreeNode*)b2Alloc(m_nodeCapacity * (int32)sizeof(b2TreeNode));
     memset((void*)m_nodes, 0, m_nodeCapacity * sizeof(b2TreeNode));
+    m_userData = (void**)b2Alloc(m_nodeCapacity * (int32)sizeof(void*));
+    memset(m_userData, 0, m_nodeCapacity * sizeof(void*));
 
     for (int32 i = 0; i < m_nodeCapacity - 1; ++i)
     {
@@ -25,6 +27,7 @@ b2DynamicTree::b2DynamicTree()
 
 b2DynamicTree::~b2DynamicTree()
 {
+    b2Free(m_userData);
     b2Free(m_nodes);
 }
 
@@ -38,6 +41,11 @@ int32 b2DynamicTree::AllocateNode()
         m_nodes = (b2TreeNode*)b2Alloc(m_nodeCapacity * (int32)sizeof(b2TreeNode));
         memcpy((void*)m_nodes, (const void*)oldNodes, m_nodeCount * sizeof(b2TreeNode));
         b2Free(oldNodes);
+
+        void** oldUserData = m_userData;
+        m_userData = (void**)b2Alloc(m_nodeCapacity * (int32)sizeof(void*));
+        memcpy(m_userData, oldUserData, m_nodeCount * sizeof(void*));
+        b2Free(oldUserData);
 
         for (int32 i = m_nodeCount; i < m_nodeCapacity - 1; ++i)
         {
@@ -55,7 +63,7 @@ int32 b2DynamicTree::AllocateNode()
     m_nodes[nodeId].child1 = b2_nullNode;
     m_nodes[nodeId].child2 = b2_nullNode;
     m_nodes[nodeId].height = 0;
-    m_nodes[nodeId].userData = nullptr;
+    m_userData[nodeId] = nullptr;
     ++m_nodeCount;
     return nodeId;
 }
@@ -76,7 +84,7 @@ int32 b2DynamicTree::CreateProxy(const b2AABB& aabb, void* userData)
     b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
     m_nodes[proxyId].aabb.lowerBound = aabb.lowerBound - r;
     m_nodes[proxyId].aabb.upperBound = aabb.upperBound + r;
-    m_nodes[proxyId].userData = userData;
+    m_userData[proxyId] = userData;
     m_nodes[proxyId].height = 0;
 
     InsertLeaf(proxyId);
@@ -179,7 +187,7 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
     int32 oldParent = m_nodes[sibling].parent;
     int32 newParent = AllocateNode();
     m_nodes[newParent].parent = oldParent;
-    m_nodes[newParent].userData = nullptr;
+    m_userData[newParent] = nullptr;
     m_nodes[newParent].aabb.Combine(leafAABB, m_nodes[sibling].aabb);
     m_nodes[newParent].height = m_nodes[sibling].height + 1;
 

@@ -8,12 +8,13 @@
 
 #define b2_nullNode (-1)
 
+// The user data of a node lives in a parallel array, so that traversals touch
+// 32-byte nodes only.
 struct b2TreeNode
 {
     bool IsLeaf() const { return child1 == b2_nullNode; }
 
     b2AABB aabb;
-    void* userData;
     union
     {
         int32 parent;
@@ -38,7 +39,7 @@ public:
     // Re-inserts the proxy when its fat box no longer contains aabb; returns true then.
     bool MoveProxy(int32 proxyId, const b2AABB& aabb, const b2Vec2& displacement);
 
-    void* GetUserData(int32 proxyId) const { return m_nodes[proxyId].userData; }
+    void* GetUserData(int32 proxyId) const { return m_userData[proxyId]; }
     const b2AABB& GetFatAABB(int32 proxyId) const { return m_nodes[proxyId].aabb; }
 
     // Calls callback->QueryCallback(proxyId) for every fat box overlapping aabb
@@ -73,6 +74,7 @@ private:
 
     int32 m_root;
     b2TreeNode* m_nodes;
+    void** m_userData;
     int32 m_nodeCount;
     int32 m_nodeCapacity;
     int32 m_freeList;
@@ -81,29 +83,43 @@ private:
 template<typename T>
 inline void b2DynamicTree::Query(T* callback, const b2AABB& aabb) const
 {
+    if (m_root == b2_nullNode || !b2TestOverlap(m_nodes[m_root].aabb, aabb))
+        return;
+
+    // Depth first, child 2 before child 1 (child 1 is pushed first). Children are
+    // tested before they are pushed, and the second child is descended into
+    // directly: the leaves are reported in the same order as pushing both.
     b2GrowableStack<int32, 256> stack;
-    stack.Push(m_root);
-
-    while (stack.GetCount() > 0)
+    int32 nodeId = m_root;
+    for (;;)
     {
-        int32 nodeId = stack.Pop();
-        if (nodeId == b2_nullNode)
-            continue;
-
         const b2TreeNode* node = m_nodes + nodeId;
-        if (b2TestOverlap(node->aabb, aabb))
+        if (node->IsLeaf())
         {
-            if (node->IsLeaf())
+            if (!callback->QueryCallback(nodeId))
+                return;
+        }
+        else
+        {
+            bool overlap1 = b2TestOverlap(m_nodes[node->child1].aabb, aabb);
+            bool overlap2 = b2TestOverlap(m_nodes[node->child2].aabb, aabb);
+            if (overlap2)
             {
-                if (!callback->QueryCallback(nodeId))
-                    return;
+                if (overlap1)
+                    stack.Push(node->child1);
+                nodeId = node->child2;
+                continue;
             }
-            else
+            if (overlap1)
             {
-                stack.Push(node->child1);
-                stack.Push(node->child2);
+                nodeId = node->child1;
+                continue;
             }
         }
+
+        if (stack.GetCount() == 0)
+            return;
+        nodeId = stack.Pop();
     }
 }
 
