@@ -81,9 +81,11 @@ private:
 };
 
 template<typename T>
-inline void b2DynamicTree::Query(T* callback, const b2AABB& aabb) const
+inline void b2DynamicTree::Query(T* callback, const b2AABB& queryAABB) const
 {
-    if (m_root == b2_nullNode || !b2TestOverlap(m_nodes[m_root].aabb, aabb))
+    const b2AABB aabb = queryAABB;
+    const b2TreeNode* nodes = m_nodes;
+    if (m_root == b2_nullNode || !b2TestOverlap(nodes[m_root].aabb, aabb))
         return;
 
     // Depth first, child 2 before child 1 (child 1 is pushed first). Children are
@@ -93,7 +95,7 @@ inline void b2DynamicTree::Query(T* callback, const b2AABB& aabb) const
     int32 nodeId = m_root;
     for (;;)
     {
-        const b2TreeNode* node = m_nodes + nodeId;
+        const b2TreeNode* node = nodes + nodeId;
         if (node->IsLeaf())
         {
             if (!callback->QueryCallback(nodeId))
@@ -101,8 +103,8 @@ inline void b2DynamicTree::Query(T* callback, const b2AABB& aabb) const
         }
         else
         {
-            bool overlap1 = b2TestOverlap(m_nodes[node->child1].aabb, aabb);
-            bool overlap2 = b2TestOverlap(m_nodes[node->child2].aabb, aabb);
+            bool overlap1 = b2TestOverlap(nodes[node->child1].aabb, aabb);
+            bool overlap2 = b2TestOverlap(nodes[node->child2].aabb, aabb);
             if (overlap2)
             {
                 if (overlap1)
