@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 enum AllocateOptions
 {
@@ -17,12 +18,23 @@ enum AllocateOptions
 
 enum { kDefaultMemoryAlignment = 16 };
 
+// Inline forwards to the manager: allocation is on every hot path of the engine.
 // Returns null on failure (after the out-of-memory report unless options say otherwise).
-void* malloc_internal(size_t size, int align, MemLabelIdentifier label, int options, const char* file, int line);
+inline void* malloc_internal(size_t size, int align, MemLabelIdentifier label, int options, const char* file, int line)
+{
+    return GetMemoryManager().Allocate(size, align, label, options, file, line);
+}
 // A null pointer allocates; size 0 releases the block and returns null.
-void* realloc_internal(void* ptr, size_t size, int align, MemLabelIdentifier label, int options, const char* file, int line);
+inline void* realloc_internal(void* ptr, size_t size, int align, MemLabelIdentifier label, int options, const char* file, int line)
+{
+    return GetMemoryManager().Reallocate(ptr, size, align, label, options, file, line);
+}
 // A null pointer is ignored.
-void free_alloc_internal(void* ptr, MemLabelIdentifier label);
+inline void free_alloc_internal(void* ptr, MemLabelIdentifier label)
+{
+    if (ptr != nullptr)
+        GetMemoryManager().Deallocate(ptr, label);
+}
 
 // The labelled placement forms used by ZUVEV_NEW; delete uses the pointer and label only.
 // new answers null when out of memory (after the report), and the object is then not constructed.

@@ -69,23 +69,16 @@ namespace
         return size > UINT64_MAX - kOverflowMargin - (uint64_t)align;
     }
 
-    std::atomic<MemoryManager*> g_MemoryManager{nullptr};
-
-    MemoryManager* CreateMemoryManager()
-    {
-        // Thread-safe first construction; later calls take the fast path in GetMemoryManager.
-        static MemoryManager* manager = CreatePreallocated<MemoryManager>();
-        g_MemoryManager.store(manager, std::memory_order_release);
-        return manager;
-    }
 }
 
-MemoryManager& GetMemoryManager()
+std::atomic<MemoryManager*> g_MemoryManager{nullptr};
+
+MemoryManager* CreateMemoryManager()
 {
-    MemoryManager* manager = g_MemoryManager.load(std::memory_order_acquire);
-    if (__builtin_expect(manager == nullptr, 0))
-        manager = CreateMemoryManager();
-    return *manager;
+    // Thread-safe first construction; later calls take the fast path in GetMemoryManager.
+    static MemoryManager* manager = CreatePreallocated<MemoryManager>();
+    g_MemoryManager.store(manager, std::memory_order_release);
+    return manager;
 }
 
 // ---- Low-level system heap ----
@@ -317,16 +310,23 @@ void* MemoryManager::Allocate(uint64_t size, int align, MemLabelIdentifier label
         DebugStringToFile("Overflow in memory allocator", 0, "", __LINE__, kError | kFatal);
         return nullptr;
     }
+    // The thread's scratch stack is the hot path: kept small so it stays cheap.
+    if (label == kMemTempAlloc && IsActive())
+        if (StackAllocator* stack = m_ThreadTempAllocator->GetCurrentAllocator())
+            if (void* p = stack->Allocate((size_t)size, align))
+                return p;
+    return AllocateNormalized(size, align, label, options, file, line);
+}
+
+void* MemoryManager::AllocateNormalized(uint64_t size, int align, MemLabelIdentifier label, int options,
+                                        const char* file, int line)
+{
     if (!IsActive())
         return m_FallbackAllocator->Allocate((size_t)size, align);
-
+    // A TempAlloc request gets here when this thread has no temporary allocator
+    // (or the overflow allocator failed too).
     if (label == kMemTempAlloc)
-    {
-        if (void* p = m_ThreadTempAllocator->Allocate((size_t)size, align))
-            return p;
-        // This thread has no temporary allocator (or it is out of room entirely).
-        return Allocate(size, align, kMemTempJobAlloc, options, file, line);
-    }
+        label = kMemTempJobAlloc;
 
     BaseAllocator* allocator = GetAllocatorByIndex(label);
     void* p = allocator ? allocator->Allocate((size_t)size, align) : nullptr;
@@ -353,17 +353,24 @@ void MemoryManager::Deallocate(void* p, MemLabelIdentifier label)
 {
     if (p == nullptr)
         return;
+    if (label == kMemTempAlloc && IsActive())
+        if (StackAllocator* stack = m_ThreadTempAllocator->GetCurrentAllocator())
+        {
+            stack->TryDeallocate(p);
+            return;
+        }
+    DeallocateSlow(p, label);
+}
+
+void MemoryManager::DeallocateSlow(void* p, MemLabelIdentifier label)
+{
     if (!IsActive())
     {
         ReleaseUnowned(p);
         return;
     }
     if (label == kMemTempAlloc)
-    {
-        if (m_ThreadTempAllocator->TryDeallocate(p))
-            return;
         label = kMemTempJobAlloc;
-    }
     BaseAllocator* allocator = GetAllocatorByIndex(label);
     if (label <= kMemTempOverflow && label >= kMemTempLabels)
     {
@@ -496,22 +503,6 @@ void OutOfMemoryError(size_t size, int align, MemLabelIdentifier label, int line
 }
 
 // ---- Engine entry points ----
-
-void* malloc_internal(size_t size, int align, MemLabelIdentifier label, int options, const char* file, int line)
-{
-    return GetMemoryManager().Allocate(size, align, label, options, file, line);
-}
-
-void* realloc_internal(void* ptr, size_t size, int align, MemLabelIdentifier label, int options, const char* file, int line)
-{
-    return GetMemoryManager().Reallocate(ptr, size, align, label, options, file, line);
-}
-
-void free_alloc_internal(void* ptr, MemLabelIdentifier label)
-{
-    if (ptr != nullptr)
-        GetMemoryManager().Deallocate(ptr, label);
-}
 
 void* operator new(size_t size, MemLabelIdentifier label, int align, const char* file, int line) noexcept
 {

@@ -85,6 +85,10 @@ private:
     enum { kMaxAllocators = 16, kMaxCustomAllocators = 512 };
 
     BaseAllocator* GetAllocatorByIndex(MemLabelIdentifier label) const;
+    // The paths past the thread's scratch stack; size and alignment already normalised.
+    __attribute__((noinline)) void* AllocateNormalized(uint64_t size, int align, MemLabelIdentifier label, int options,
+                                                       const char* file, int line);
+    __attribute__((noinline)) void DeallocateSlow(void* p, MemLabelIdentifier label);
     void ReleaseUnowned(void* p);
     void* HandleAllocationFailure(uint64_t size, int align, MemLabelIdentifier label, int options, const char* file, int line);
     void RegisterAllocator(BaseAllocator* allocator);
@@ -104,7 +108,15 @@ private:
 };
 
 // The single manager, made on first call (from the static block).
-MemoryManager& GetMemoryManager();
+MemoryManager* CreateMemoryManager();
+extern std::atomic<MemoryManager*> g_MemoryManager;
+inline MemoryManager& GetMemoryManager()
+{
+    MemoryManager* manager = g_MemoryManager.load(std::memory_order_acquire);
+    if (__builtin_expect(manager == nullptr, 0))
+        manager = CreateMemoryManager();
+    return *manager;
+}
 
 // The out-of-memory report: printed and logged; the caller then returns null.
 void OutOfMemoryError(size_t size, int align, MemLabelIdentifier label, int line, const char* file);

@@ -7,7 +7,6 @@
 
 namespace
 {
-    inline uintptr_t AlignUp(uintptr_t value, size_t align) { return (value + align - 1) & ~(uintptr_t)(align - 1); }
     inline int OverflowAlignment(int align) { return ((align - 1) | 15) + 1; }
     const size_t kGrowthStepAboveOneMiB = 1024 * 1024;
 }
@@ -30,27 +29,8 @@ BaseAllocator* StackAllocator::OverflowAllocator()
     return GetMemoryManager().GetAllocator(kMemTempJobAlloc);
 }
 
-void* StackAllocator::Allocate(size_t size, int align)
+void* StackAllocator::AllocateOverflow(size_t size, int align)
 {
-    uint8_t* aligned = (uint8_t*)AlignUp((uintptr_t)Top(), (size_t)align);
-    ptrdiff_t freeBytes = (ptrdiff_t)m_BlockSize - (aligned - m_Block);
-    size_t headerSize = AlignUp(sizeof(Header), (size_t)align);
-    size_t need = (size + (size_t)align - 1 + headerSize) & ~(size_t)(align - 1);
-    // Sizes that do not fit the 31-bit header field overflow as well.
-    if (freeBytes > 0 && need <= (size_t)freeBytes && size < 0x80000000u)
-    {
-        uint8_t* p = aligned + headerSize;
-        Header* header = HeaderOf(p);
-        header->previous = m_LastAlloc;
-        header->sizeAndFreed = (uint32_t)(size << 1);
-        m_LastAlloc = p;
-        m_TotalRequestedBytes += size;
-        m_BookKeepingMemoryUsage += sizeof(Header);
-        UpdatePeak();
-        ++m_NumAllocations;
-        return p;
-    }
-
     BaseAllocator* overflow = OverflowAllocator();
     void* p = overflow ? overflow->Allocate(size, OverflowAlignment(align)) : nullptr;
     if (p)
@@ -62,30 +42,13 @@ void* StackAllocator::Allocate(size_t size, int align)
     return p;
 }
 
-bool StackAllocator::TryDeallocate(void* p)
+void StackAllocator::DeallocateOverflow(void* p)
 {
-    if (p == nullptr)
-        return true;
-    if (!InBlock(p))
-    {
-        BaseAllocator* overflow = OverflowAllocator();
-        if (overflow == nullptr)
-            return true;
-        m_OverflowBytes -= overflow->GetPtrSize(p);
-        overflow->Deallocate(p);
-        return true;
-    }
-    Header* header = HeaderOf(p);
-    m_TotalRequestedBytes -= header->sizeAndFreed >> 1;
-    m_BookKeepingMemoryUsage -= sizeof(Header);
-    --m_NumAllocations;
-    header->sizeAndFreed |= 1;
-    // Pop the newest while it is freed, so out-of-order frees are reclaimed once
-    // everything above them is gone.
-    if (p == m_LastAlloc)
-        while (m_LastAlloc && (HeaderOf(m_LastAlloc)->sizeAndFreed & 1))
-            m_LastAlloc = HeaderOf(m_LastAlloc)->previous;
-    return true;
+    BaseAllocator* overflow = OverflowAllocator();
+    if (overflow == nullptr)
+        return;
+    m_OverflowBytes -= overflow->GetPtrSize(p);
+    overflow->Deallocate(p);
 }
 
 void StackAllocator::Deallocate(void* p)

@@ -6,12 +6,13 @@
 
 #include "Runtime/Allocator/BaseAllocator.h"
 
-class StackAllocator : public BaseAllocator
+class StackAllocator final : public BaseAllocator
 {
 public:
     StackAllocator(size_t blockSize, const char* name);
     ~StackAllocator() override;
 
+    // Inline: the pointer bump is the engine's cheapest allocation.
     void* Allocate(size_t size, int align) override;
     void* Reallocate(void* p, size_t size, int align) override;
     void Deallocate(void* p) override;
@@ -41,6 +42,9 @@ private:
     bool InBlock(const void* p) const { return (const uint8_t*)p >= m_Block && (const uint8_t*)p < m_Block + m_BlockSize; }
     uint8_t* Top() const { return m_LastAlloc ? m_LastAlloc + SizeOf(m_LastAlloc) : m_Block; }
     static BaseAllocator* OverflowAllocator();
+    void* AllocateOverflow(size_t size, int align);
+    void DeallocateOverflow(void* p);
+    static uintptr_t AlignUp(uintptr_t value, size_t align) { return (value + align - 1) & ~(uintptr_t)(align - 1); }
 
     uint8_t* m_Block;
     size_t m_BlockSize;
@@ -48,3 +52,46 @@ private:
     size_t m_OverflowBytes = 0;
     size_t m_MaxOverflowBytes = 0;
 };
+
+inline void* StackAllocator::Allocate(size_t size, int align)
+{
+    uint8_t* aligned = (uint8_t*)AlignUp((uintptr_t)Top(), (size_t)align);
+    ptrdiff_t freeBytes = (ptrdiff_t)m_BlockSize - (aligned - m_Block);
+    size_t headerSize = AlignUp(sizeof(Header), (size_t)align);
+    size_t need = (size + (size_t)align - 1 + headerSize) & ~(size_t)(align - 1);
+    // Sizes that do not fit the 31-bit header field overflow as well.
+    if (freeBytes <= 0 || need > (size_t)freeBytes || size >= 0x80000000u)
+        return AllocateOverflow(size, align);
+    uint8_t* p = aligned + headerSize;
+    Header* header = HeaderOf(p);
+    header->previous = m_LastAlloc;
+    header->sizeAndFreed = (uint32_t)(size << 1);
+    m_LastAlloc = p;
+    m_TotalRequestedBytes += size;
+    m_BookKeepingMemoryUsage += sizeof(Header);
+    UpdatePeak();
+    ++m_NumAllocations;
+    return p;
+}
+
+inline bool StackAllocator::TryDeallocate(void* p)
+{
+    if (p == nullptr)
+        return true;
+    if (!InBlock(p))
+    {
+        DeallocateOverflow(p);
+        return true;
+    }
+    Header* header = HeaderOf(p);
+    m_TotalRequestedBytes -= header->sizeAndFreed >> 1;
+    m_BookKeepingMemoryUsage -= sizeof(Header);
+    --m_NumAllocations;
+    header->sizeAndFreed |= 1;
+    // Pop the newest while it is freed, so out-of-order frees are reclaimed once
+    // everything above them is gone.
+    if (p == m_LastAlloc)
+        while (m_LastAlloc && (HeaderOf(m_LastAlloc)->sizeAndFreed & 1))
+            m_LastAlloc = HeaderOf(m_LastAlloc)->previous;
+    return true;
+}

@@ -5,11 +5,10 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Mutex.h"
 
+__thread BaseAllocator* m_UniqueThreadAllocator = nullptr;
+
 namespace
 {
-    // The thread-local key: constant-initialised, so reading it never allocates.
-    thread_local BaseAllocator* m_UniqueThreadAllocator = nullptr;
-
     // Guards the table of per-thread allocators. Made on first use, so it exists
     // whenever the first thread binds an allocator, static constructors included.
     Mutex& g_AllocatorTableLock()
@@ -35,12 +34,6 @@ template<class UnderlyingAllocator>
 TLSAllocator<UnderlyingAllocator>::~TLSAllocator()
 {
     --s_NumberOfInstances;
-}
-
-template<class UnderlyingAllocator>
-UnderlyingAllocator* TLSAllocator<UnderlyingAllocator>::GetCurrentAllocator() const
-{
-    return static_cast<UnderlyingAllocator*>(m_UniqueThreadAllocator);
 }
 
 template<class UnderlyingAllocator>

@@ -6,8 +6,12 @@
 
 #include "Runtime/Allocator/BaseAllocator.h"
 
+// The process-wide thread-local key of the router; constant-initialised, so
+// reading it never allocates (GNU __thread: no initialisation wrapper at all).
+extern __thread BaseAllocator* m_UniqueThreadAllocator;
+
 template<class UnderlyingAllocator>
-class TLSAllocator : public BaseAllocator
+class TLSAllocator final : public BaseAllocator
 {
 public:
     explicit TLSAllocator(const char* name);
@@ -33,7 +37,7 @@ public:
     void FrameMaintenance(bool cleanup) override;
 
     // The calling thread's allocator, or null.
-    UnderlyingAllocator* GetCurrentAllocator() const;
+    UnderlyingAllocator* GetCurrentAllocator() const { return static_cast<UnderlyingAllocator*>(m_UniqueThreadAllocator); }
 
 private:
     enum { kMaxThreadTempAllocators = 128 };
@@ -42,6 +46,7 @@ private:
 
     UnderlyingAllocator* m_ThreadTempAllocators[kMaxThreadTempAllocators] = {};
     static int s_NumberOfInstances;
+
 };
 
 class StackAllocator;

@@ -41,16 +41,21 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlock
     , m_BlockSize(blockSize)
     , m_MaxBlockCount(maxBlockCount > 256 ? 256 : maxBlockCount)   // the tag holds 8 bits of block index
 {
-    m_Blocks = static_cast<Block*>(MemoryManager::LowLevelCAllocate(m_MaxBlockCount, sizeof(Block)));
-    if (m_Blocks == nullptr)
+    m_LaneCount = m_MaxBlockCount < kMaxLanes ? m_MaxBlockCount : kMaxLanes;
+    // Blocks sit on their own cache lines: neighbouring lanes must not share one.
+    m_BlockMemory = MemoryManager::LowLevelAllocate(sizeof(Block) * m_MaxBlockCount + alignof(Block));
+    if (m_BlockMemory == nullptr)
     {
-        m_MaxBlockCount = 0;
+        m_MaxBlockCount = m_LaneCount = 0;
+        m_Blocks = nullptr;
         return;
     }
+    m_Blocks = reinterpret_cast<Block*>(((uintptr_t)m_BlockMemory + alignof(Block) - 1) & ~(uintptr_t)(alignof(Block) - 1));
     for (int i = 0; i < m_MaxBlockCount; ++i)
-        new (&m_Blocks[i]) Block{nullptr, {0}};
+        new (&m_Blocks[i]) Block{nullptr, {0}, -1};
     Mutex::AutoLock lock(m_Mutex);
-    SelectFreeBlock();
+    if (m_LaneCount > 0)
+        SelectFreeBlock(0);
 }
 
 ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
@@ -59,7 +64,18 @@ ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
     int count = m_NumBlocks.load();
     for (int i = 0; i < count; ++i)
         MemoryManager::LowLevelFree(m_Blocks[i].memory, m_BlockSize);
-    MemoryManager::LowLevelFree(m_Blocks, sizeof(Block) * m_MaxBlockCount);
+    MemoryManager::LowLevelFree(m_BlockMemory, sizeof(Block) * m_MaxBlockCount);
+}
+
+int ThreadsafeLinearAllocator::LaneOfCallingThread()
+{
+    // Threads take lanes in the order they first allocate; the number is kept per
+    // thread for all instances, each folding it into its own lane count.
+    static std::atomic<int> s_NextLane{0};
+    static __thread int t_Lane = -1;
+    if (t_Lane < 0)
+        t_Lane = s_NextLane.fetch_add(1) & 0x7FFFFFFF;
+    return t_Lane % m_LaneCount;
 }
 
 bool ThreadsafeLinearAllocator::ResetIfEmpty(Block& block)
@@ -71,27 +87,42 @@ bool ThreadsafeLinearAllocator::ResetIfEmpty(Block& block)
     return false;
 }
 
-bool ThreadsafeLinearAllocator::SelectFreeBlock()
+bool ThreadsafeLinearAllocator::SelectFreeBlock(int lane)
 {
-    int current = m_CurrentBlock.load();
+    int previous = m_Lanes[lane].current.load();
     int count = m_NumBlocks.load();
-    for (int i = 0; i < count; ++i)
-        if (i != current && ResetIfEmpty(m_Blocks[i]))
+    int selected = -1;
+    for (int i = 0; i < count && selected < 0; ++i)
+        if (m_Blocks[i].lane < 0 && ResetIfEmpty(m_Blocks[i]))
+            selected = i;
+    if (selected < 0 && count < m_MaxBlockCount)
+    {
+        if (uint8_t* memory = static_cast<uint8_t*>(MemoryManager::LowLevelAllocate(m_BlockSize)))
         {
-            m_CurrentBlock.store(i);
-            return true;
+            m_Blocks[count].memory = memory;
+            m_Blocks[count].state.store(0);
+            m_NumBlocks.store(count + 1);   // publishes the block to Contains
+            m_TotalReservedBytes = (uint64_t)m_BlockSize * (count + 1);
+            selected = count;
         }
-    if (count >= m_MaxBlockCount)
-        return false;
-    uint8_t* memory = static_cast<uint8_t*>(MemoryManager::LowLevelAllocate(m_BlockSize));
-    if (memory == nullptr)
-        return false;
-    m_Blocks[count].memory = memory;
-    m_Blocks[count].state.store(0);
-    m_NumBlocks.store(count + 1);   // publishes the block to Contains
-    m_TotalReservedBytes = (uint64_t)m_BlockSize * (count + 1);
-    m_CurrentBlock.store(count);
-    return true;
+    }
+    // Last, an empty block that is current for another, idle lane: that lane
+    // selects again on its next allocation.
+    for (int i = 0; i < count && selected < 0; ++i)
+    {
+        int owner = m_Blocks[i].lane;
+        if (owner >= 0 && owner != lane && ResetIfEmpty(m_Blocks[i]))
+        {
+            m_Lanes[owner].current.store(-1);
+            selected = i;
+        }
+    }
+    if (previous >= 0)
+        m_Blocks[previous].lane = -1;
+    if (selected >= 0)
+        m_Blocks[selected].lane = lane;
+    m_Lanes[lane].current.store(selected);
+    return selected >= 0;
 }
 
 void* ThreadsafeLinearAllocator::AllocateOverflow(size_t total, size_t size, int align)
@@ -112,47 +143,33 @@ void* ThreadsafeLinearAllocator::AllocateOverflow(size_t total, size_t size, int
 void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
 {
     size_t total = size + (size_t)align + 15;
-    if (total >= (size_t)m_BlockSize)
+    if (total >= (size_t)m_BlockSize || m_LaneCount == 0)
         return AllocateOverflow(total, size, align);
 
+    int lane = LaneOfCallingThread();
+    std::atomic<int>& current = m_Lanes[lane].current;
     for (;;)
     {
-        int index = m_CurrentBlock.load();
-        if (index < 0)
-            break;
-        Block& block = m_Blocks[index];
-        uint64_t before = block.state.fetch_add(kOnePiece + total);
-        uint64_t used = (uint64_t)UsedBytes(before) + total;
-        // A block that stopped being current may be reset by now: its space is not ours.
-        if (m_CurrentBlock.load() != index)
+        int index = current.load();
+        if (index >= 0)
         {
-            ReleasePiece(index);
-            continue;
+            Block& block = m_Blocks[index];
+            uint64_t before = block.state.fetch_add(kOnePiece + total);
+            uint64_t used = (uint64_t)UsedBytes(before) + total;
+            // Re-check after the add: a block that stopped being current may have
+            // been reset and handed out again, so its space is not ours.
+            if (current.load() == index && used <= (uint64_t)m_BlockSize)
+                return PlacePiece(block.memory + used - total, size, align, index, false);
+            // Used bytes stay counted: later pieces must never reuse that space before a reset.
+            block.state.fetch_sub(kOnePiece);
         }
-        if (used <= (uint64_t)m_BlockSize)
-            return PlacePiece(block.memory + used - total, size, align, index, false);
-
-        ReleasePiece(index);
         Mutex::AutoLock lock(m_Mutex);
-        if (m_CurrentBlock.load() == index && !SelectFreeBlock())
-        {
-            m_CurrentBlock.compare_exchange_strong(index, -1);
-            break;
-        }
+        if (current.load() != index)
+            continue;   // another thread of this lane switched blocks meanwhile
+        if (!SelectFreeBlock(lane))
+            break;      // every block holds live pieces
     }
     return AllocateOverflow(total, size, align);
-}
-
-void ThreadsafeLinearAllocator::ReleasePiece(int index)
-{
-    uint64_t before = m_Blocks[index].state.fetch_sub(kOnePiece);
-    if (LiveCount(before) != 1 || m_CurrentBlock.load() != -1)
-        return;
-    // Every block was in use and this one just emptied: make it current again,
-    // after checking under the lock that no stale allocator slipped a piece in.
-    Mutex::AutoLock lock(m_Mutex);
-    if (m_CurrentBlock.load() == -1 && ResetIfEmpty(m_Blocks[index]))
-        m_CurrentBlock.store(index);
 }
 
 void ThreadsafeLinearAllocator::Deallocate(void* p)
@@ -177,7 +194,9 @@ void ThreadsafeLinearAllocator::Deallocate(void* p)
         m_OverflowAllocationCount.fetch_sub(1);
         return;
     }
-    ReleasePiece(TagBlock(tag));
+    // Lock-free: a block is only reset (under the mutex, when its live count is
+    // 0) by the lane that makes it current again.
+    m_Blocks[TagBlock(tag)].state.fetch_sub(kOnePiece);
 }
 
 bool ThreadsafeLinearAllocator::TryDeallocate(void* p)

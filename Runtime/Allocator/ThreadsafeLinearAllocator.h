@@ -1,9 +1,13 @@
 #pragma once
 // The lock-free block allocator behind "TempJobAlloc": pieces are carved from
-// the current block by one atomic add; a block is reused once every piece in it
+// a current block by one atomic add; a block is reused once every piece in it
 // is released. Requests that do not fit a block, or that come while every block
 // is in use, overflow to "TempOverflow". Any thread may allocate and release;
 // the mutex is taken only to switch blocks.
+//
+// Threads are spread over a few lanes, each with its own current block, so that
+// eight threads do not all add to one shared counter (that alone would make job
+// scratch memory many times slower than the system heap's per-thread caches).
 
 #include <atomic>
 
@@ -29,36 +33,45 @@ public:
     // With cleanup true, logs blocks that still hold allocations (a leak).
     void FrameMaintenance(bool cleanup) override;
 
-    // Makes a block with no live pieces (or a new one) current. Caller holds m_Mutex.
-    bool SelectFreeBlock();
+    // Makes a block with no live pieces current for the lane: one current nowhere,
+    // else a new one, else one taken from an idle lane; false when every block
+    // holds live pieces. Caller holds m_Mutex.
+    bool SelectFreeBlock(int lane);
 
 private:
     // Used bytes (low 32 bits) and live pieces (high 32 bits) share one atomic
     // word, so a piece costs a single atomic add and a reset can check both at once.
-    struct Block
+    struct alignas(64) Block
     {
         uint8_t* memory;
         std::atomic<uint64_t> state;
+        int lane;   // the lane it is current for, or -1; changed under m_Mutex
     };
+    struct alignas(64) Lane
+    {
+        std::atomic<int> current{-1};
+    };
+    enum { kMaxLanes = 16 };
+
     static uint32_t UsedBytes(uint64_t state) { return (uint32_t)state; }
     static uint32_t LiveCount(uint64_t state) { return (uint32_t)(state >> 32); }
     static constexpr uint64_t kOnePiece = 1ull << 32;
 
-    // Resets an empty, non-current block to unused; false when a piece appeared.
+    // Resets a block with no live pieces to unused; false when a piece appeared.
     static bool ResetIfEmpty(Block& block);
-    // Drops one piece from a block; an emptied block revives allocation when
-    // every block had been in use.
-    void ReleasePiece(int index);
+    int LaneOfCallingThread();
     void* AllocateOverflow(size_t total, size_t size, int align);
 
+    void* m_BlockMemory;   // the raw allocation behind m_Blocks
     Block* m_Blocks;
-    std::atomic<int> m_CurrentBlock{-1};
+    Lane m_Lanes[kMaxLanes];
+    int m_LaneCount;
     std::atomic<int> m_NumBlocks{0};
     std::atomic<int> m_OverflowAllocationCount{0};
-    // The user pointers of live overflow pieces: they sit inside the overflow
-    // allocator's blocks, not at their start, so only an exact record can own them.
-    AddressSet m_OverflowPointers;
     int m_BlockSize;
     int m_MaxBlockCount;
     mutable Mutex m_Mutex;
+    // The user pointers of live overflow pieces: they sit inside the overflow
+    // allocator's blocks, not at their start, so only an exact record can own them.
+    AddressSet m_OverflowPointers;
 };

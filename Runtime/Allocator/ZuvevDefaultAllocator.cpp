@@ -29,10 +29,10 @@ namespace
 
     inline uintptr_t& NodeCount(void** node, size_t entries) { return reinterpret_cast<uintptr_t&>(node[entries]); }
 
-    inline void** NewNode(size_t entries)
-    {
-        return static_cast<void**>(MemoryManager::LowLevelCAllocate(entries + 1, sizeof(void*)));
-    }
+    const size_t kLevelEntries[4] = {kLevel1Entries, kLevel2Entries, kLevel3Entries, kLeafPointerWords};
+    // Emptied nodes kept for reuse: a batch of blocks freed and allocated again
+    // would otherwise free and recreate the same leaves every time.
+    const int kNodeCacheCapacity[4] = {2, 4, 16, 64};
 }
 
 template<class LLAllocator>
@@ -45,7 +45,7 @@ template<class LLAllocator>
 ZuvevDefaultAllocator<LLAllocator>::~ZuvevDefaultAllocator()
 {
     // Blocks still live are abandoned; only the address record is returned.
-    Mutex::AutoLock lock(m_Mutex);
+    AllocatorSpinLock::AutoLock lock(m_Mutex);
     for (Region& region : m_Regions)
     {
         void** level1 = region.root;
@@ -70,6 +70,43 @@ ZuvevDefaultAllocator<LLAllocator>::~ZuvevDefaultAllocator()
         MemoryManager::LowLevelFree(level1, NodeBytes(kLevel1Entries));
         region.root = nullptr;
     }
+    for (int level = 0; level < 4; ++level)
+        while (void** node = m_NodeCache[level])
+        {
+            m_NodeCache[level] = static_cast<void**>(node[0]);
+            MemoryManager::LowLevelFree(node, NodeBytes(kLevelEntries[level]));
+        }
+}
+
+template<class LLAllocator>
+void** ZuvevDefaultAllocator<LLAllocator>::TakeNode(int level)
+{
+    size_t entries = kLevelEntries[level];
+    if (void** node = m_NodeCache[level])
+    {
+        m_NodeCache[level] = static_cast<void**>(node[0]);
+        --m_NodeCacheCount[level];
+        std::memset(node, 0, NodeBytes(entries));
+        return node;
+    }
+    void** node = static_cast<void**>(MemoryManager::LowLevelCAllocate(entries + 1, sizeof(void*)));
+    if (node)
+        m_BookKeepingMemoryUsage += NodeBytes(entries);
+    return node;
+}
+
+template<class LLAllocator>
+void ZuvevDefaultAllocator<LLAllocator>::ReturnNode(int level, void** node)
+{
+    if (m_NodeCacheCount[level] < kNodeCacheCapacity[level])
+    {
+        node[0] = m_NodeCache[level];
+        m_NodeCache[level] = node;
+        ++m_NodeCacheCount[level];
+        return;
+    }
+    MemoryManager::LowLevelFree(node, NodeBytes(kLevelEntries[level]));
+    m_BookKeepingMemoryUsage -= NodeBytes(kLevelEntries[level]);
 }
 
 template<class LLAllocator>
@@ -103,11 +140,10 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
             return false;
         if (freeRegion == nullptr)
             return false;
-        freeRegion->root = NewNode(kLevel1Entries);
+        freeRegion->root = TakeNode(0);
         if (freeRegion->root == nullptr)
             return false;
         freeRegion->upper = upper;
-        m_BookKeepingMemoryUsage += NodeBytes(kLevel1Entries);
         region = freeRegion;
     }
 
@@ -133,26 +169,22 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
         // Free every node whose count drops to 0, from the leaf up.
         if (--NodeCount(leaf, kLeafPointerWords) == 0)
         {
-            MemoryManager::LowLevelFree(leaf, NodeBytes(kLeafPointerWords));
-            m_BookKeepingMemoryUsage -= NodeBytes(kLeafPointerWords);
+            ReturnNode(3, leaf);
             level3[i3] = nullptr;
         }
         if (--NodeCount(level3, kLevel3Entries) == 0)
         {
-            MemoryManager::LowLevelFree(level3, NodeBytes(kLevel3Entries));
-            m_BookKeepingMemoryUsage -= NodeBytes(kLevel3Entries);
+            ReturnNode(2, level3);
             level2[i2] = nullptr;
         }
         if (--NodeCount(level2, kLevel2Entries) == 0)
         {
-            MemoryManager::LowLevelFree(level2, NodeBytes(kLevel2Entries));
-            m_BookKeepingMemoryUsage -= NodeBytes(kLevel2Entries);
+            ReturnNode(1, level2);
             level1[i1] = nullptr;
         }
         if (--NodeCount(level1, kLevel1Entries) == 0)
         {
-            MemoryManager::LowLevelFree(level1, NodeBytes(kLevel1Entries));
-            m_BookKeepingMemoryUsage -= NodeBytes(kLevel1Entries);
+            ReturnNode(0, level1);
             region->root = nullptr;
         }
         return true;
@@ -163,24 +195,21 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
     // next count that drops to zero or with the allocator.
     if (level2 == nullptr)
     {
-        if ((level2 = NewNode(kLevel2Entries)) == nullptr)
+        if ((level2 = TakeNode(1)) == nullptr)
             return false;
         level1[i1] = level2;
-        m_BookKeepingMemoryUsage += NodeBytes(kLevel2Entries);
     }
     if (level3 == nullptr)
     {
-        if ((level3 = NewNode(kLevel3Entries)) == nullptr)
+        if ((level3 = TakeNode(2)) == nullptr)
             return false;
         level2[i2] = level3;
-        m_BookKeepingMemoryUsage += NodeBytes(kLevel3Entries);
     }
     if (leaf == nullptr)
     {
-        if ((leaf = NewNode(kLeafPointerWords)) == nullptr)
+        if ((leaf = TakeNode(3)) == nullptr)
             return false;
         level3[i3] = leaf;
-        m_BookKeepingMemoryUsage += NodeBytes(kLeafPointerWords);
     }
     uint32_t& bits = reinterpret_cast<uint32_t*>(leaf)[word];
     if ((bits & bit) != 0)
@@ -219,18 +248,29 @@ bool ZuvevDefaultAllocator<LLAllocator>::RegisterAllocation(const void* p, size_
 }
 
 template<class LLAllocator>
-void ZuvevDefaultAllocator<LLAllocator>::RegisterDeallocation(const void* p, size_t size)
+void ZuvevDefaultAllocator<LLAllocator>::UpdateStatisticsOnRelease(size_t size)
 {
     m_TotalRequestedBytes -= size;
     --m_NumAllocations;
     m_BookKeepingMemoryUsage -= kHeaderBookkeeping;
     m_TotalReservedBytes -= size + kHeaderBookkeeping;
+}
+
+template<class LLAllocator>
+bool ZuvevDefaultAllocator<LLAllocator>::EraseFromExactSet(const void* p)
+{
+    size_t before = m_OutsideRegions.MemoryUsage();
+    bool erased = m_OutsideRegions.Erase(p);
+    m_BookKeepingMemoryUsage -= before - m_OutsideRegions.MemoryUsage();
+    return erased;
+}
+
+template<class LLAllocator>
+void ZuvevDefaultAllocator<LLAllocator>::RegisterDeallocation(const void* p, size_t size)
+{
+    UpdateStatisticsOnRelease(size);
     if (!AllocationPage<kUnregister>(p))
-    {
-        size_t before = m_OutsideRegions.MemoryUsage();
-        m_OutsideRegions.Erase(p);
-        m_BookKeepingMemoryUsage -= before - m_OutsideRegions.MemoryUsage();
-    }
+        EraseFromExactSet(p);
 }
 
 template<class LLAllocator>
@@ -252,7 +292,7 @@ void* ZuvevDefaultAllocator<LLAllocator>::Allocate(size_t size, int align)
     void* p = AllocationSizeHeader::Init(raw, size, align);
     bool overflowed;
     {
-        Mutex::AutoLock lock(m_Mutex);
+        AllocatorSpinLock::AutoLock lock(m_Mutex);
         overflowed = RegisterAllocation(p, size);
     }
     LogRegionOverflowOnce(overflowed);
@@ -266,10 +306,26 @@ void ZuvevDefaultAllocator<LLAllocator>::Deallocate(void* p)
         return;
     size_t size = AllocationSizeHeader::GetSize(p);
     {
-        Mutex::AutoLock lock(m_Mutex);
+        AllocatorSpinLock::AutoLock lock(m_Mutex);
         RegisterDeallocation(p, size);
     }
     LLAllocator::Free(AllocationSizeHeader::GetRaw(p), AllocationSizeHeader::RawSize(size, 16));
+}
+
+template<class LLAllocator>
+bool ZuvevDefaultAllocator<LLAllocator>::TryDeallocate(void* p)
+{
+    if (p == nullptr)
+        return false;
+    {
+        AllocatorSpinLock::AutoLock lock(m_Mutex);
+        if (!AllocationPage<kUnregister>(p) && !EraseFromExactSet(p))
+            return false;
+        // Only now is the header known to be ours to read.
+        UpdateStatisticsOnRelease(AllocationSizeHeader::GetSize(p));
+    }
+    LLAllocator::Free(AllocationSizeHeader::GetRaw(p), 0);
+    return true;
 }
 
 template<class LLAllocator>
@@ -282,7 +338,7 @@ void* ZuvevDefaultAllocator<LLAllocator>::Reallocate(void* p, size_t size, int a
     size_t oldPadding = AllocationSizeHeader::GetPadding(p);
     void* oldRaw = static_cast<uint8_t*>(p) - oldPadding - sizeof(uint64_t);
     {
-        Mutex::AutoLock lock(m_Mutex);
+        AllocatorSpinLock::AutoLock lock(m_Mutex);
         RegisterDeallocation(p, oldSize);
     }
 
@@ -293,7 +349,7 @@ void* ZuvevDefaultAllocator<LLAllocator>::Reallocate(void* p, size_t size, int a
     {
         // The old block is still allocated: record it again.
         {
-            Mutex::AutoLock lock(m_Mutex);
+            AllocatorSpinLock::AutoLock lock(m_Mutex);
             overflowed = RegisterAllocation(p, oldSize);
         }
         LogRegionOverflowOnce(overflowed);
@@ -305,7 +361,7 @@ void* ZuvevDefaultAllocator<LLAllocator>::Reallocate(void* p, size_t size, int a
         std::memmove(raw + newPadding + sizeof(uint64_t), raw + oldPadding + sizeof(uint64_t), oldSize < size ? oldSize : size);
     void* result = AllocationSizeHeader::Init(raw, size, align);
     {
-        Mutex::AutoLock lock(m_Mutex);
+        AllocatorSpinLock::AutoLock lock(m_Mutex);
         overflowed = RegisterAllocation(result, size);
     }
     LogRegionOverflowOnce(overflowed);
@@ -316,7 +372,7 @@ template<class LLAllocator>
 bool ZuvevDefaultAllocator<LLAllocator>::Contains(const void* p) const
 {
     auto* self = const_cast<ZuvevDefaultAllocator*>(this);
-    Mutex::AutoLock lock(m_Mutex);
+    AllocatorSpinLock::AutoLock lock(m_Mutex);
     return self->template AllocationPage<kTest>(p) || m_OutsideRegions.Contains(p);
 }
 

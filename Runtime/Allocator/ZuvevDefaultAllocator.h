@@ -1,12 +1,48 @@
 #pragma once
 // The system heap with ownership: every block carries a size header and its
 // address is recorded, so Contains answers exactly whether a pointer is a live
-// block of this allocator. Thread-safe: one mutex around statistics, the
+// block of this allocator. Thread-safe: one lock around statistics, the
 // address record and every Contains.
 
 #include "Runtime/Allocator/AddressSet.h"
 #include "Runtime/Allocator/BaseAllocator.h"
-#include "Runtime/Threads/Mutex.h"
+#include <atomic>
+#include <sched.h>
+
+// The lock of the default allocator: its critical sections are a few dozen
+// instructions that never allocate, log or re-enter, so a spin lock that yields
+// after a short spin beats a system mutex on the engine's hottest path.
+class AllocatorSpinLock
+{
+public:
+    void Lock()
+    {
+        for (int spins = 0; m_Locked.exchange(true, std::memory_order_acquire); ++spins)
+            while (m_Locked.load(std::memory_order_relaxed))
+            {
+                if (spins < 64)
+                    __builtin_ia32_pause();
+                else
+                    sched_yield();
+                ++spins;
+            }
+    }
+    void Unlock() { m_Locked.store(false, std::memory_order_release); }
+
+    class AutoLock
+    {
+    public:
+        explicit AutoLock(AllocatorSpinLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
+        ~AutoLock() { m_Lock.Unlock(); }
+        AutoLock(const AutoLock&) = delete;
+        AutoLock& operator=(const AutoLock&) = delete;
+    private:
+        AllocatorSpinLock& m_Lock;
+    };
+
+private:
+    std::atomic<bool> m_Locked{false};
+};
 
 template<class LLAllocator>
 class ZuvevDefaultAllocator : public BaseAllocator
@@ -18,6 +54,8 @@ public:
     void* Allocate(size_t size, int align) override;
     void* Reallocate(void* p, size_t size, int align) override;
     void Deallocate(void* p) override;
+    // The ownership test and the release under one lock.
+    bool TryDeallocate(void* p) override;
     bool Contains(const void* p) const override;
     size_t GetPtrSize(const void* p) const override;
 
@@ -35,7 +73,12 @@ private:
     // caller, after releasing the lock).
     bool RegisterAllocation(const void* p, size_t size);
     void RegisterDeallocation(const void* p, size_t size);
+    void UpdateStatisticsOnRelease(size_t size);
     bool RecordInExactSet(const void* p);
+    bool EraseFromExactSet(const void* p);
+    // Tree nodes by level (0 the root .. 3 the leaf): zero-filled, from the cache when possible.
+    void** TakeNode(int level);
+    void ReturnNode(int level, void** node);
     void LogRegionOverflowOnce(bool overflowed);
 
     enum { kRegionCount = 5 };
@@ -48,7 +91,9 @@ private:
     Region m_Regions[kRegionCount] = {};
     AddressSet m_OutsideRegions;   // addresses of regions that found no free slot
     bool m_RegionOverflowLogged = false;
-    mutable Mutex m_Mutex;
+    void** m_NodeCache[4] = {};     // emptied nodes, linked through their first word
+    int m_NodeCacheCount[4] = {};
+    mutable AllocatorSpinLock m_Mutex;
 };
 
 class LowLevelAllocator;

@@ -58,7 +58,8 @@ TEST(ZuvevDefaultAllocator, Statistics_FollowAllocationsAndKeepThePeak)
     allocator.Deallocate(b);
     EXPECT_EQ(0u, allocator.GetAllocatedMemorySize());
     EXPECT_EQ(0u, allocator.GetReservedMemorySize());
-    EXPECT_EQ(0u, allocator.GetBookKeepingMemorySize());   // every node freed with its last address
+    // Only emptied tree nodes kept for reuse remain: at most one path per block (each may sit in its own region).
+    EXPECT_LE(allocator.GetBookKeepingMemorySize(), 2 * (1032u + 1032u + 264u + 136u));
     EXPECT_EQ(1500u, allocator.GetPeakAllocatedMemorySize());
 }
 
