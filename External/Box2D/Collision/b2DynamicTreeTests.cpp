@@ -248,6 +248,38 @@ TEST(DynamicTree, DynamicTree_QueryCallbackReturningFalse_StopsQuery)
     EXPECT_EQ(1, stop.calls);
 }
 
+TEST(DynamicTree, DynamicTree_Query_ReportsChildTwoBeforeChildOne)
+{
+    // The second leaf becomes child 2 of the new root; child 1 is pushed first,
+    // so child 2 is reported first.
+    b2DynamicTree tree;
+    int32 first = tree.CreateProxy(b2TestBox(0, 0, 1, 1), nullptr);
+    int32 second = tree.CreateProxy(b2TestBox(2, 0, 3, 1), nullptr);
+    QueryCollector collector;
+    tree.Query(&collector, b2TestBox(-1, -1, 4, 2));
+    std::vector<int32> expected = { second, first };
+    EXPECT_EQ(expected, collector.ids);
+}
+
+TEST(DynamicTree, DynamicTree_RayCastCallbackReturningZero_EndsCast)
+{
+    struct StopAtFirst
+    {
+        float RayCastCallback(const b2RayCastInput&, int32) { ++calls; return 0.0f; }
+        int32 calls = 0;
+    };
+    b2DynamicTree tree;
+    for (int32 i = 0; i < 10; ++i)
+        tree.CreateProxy(b2TestBox((float)i, 0, (float)i + 0.5f, 1), nullptr);
+    b2RayCastInput input;
+    input.p1.Set(-1, 0.5f);
+    input.p2.Set(11, 0.5f);
+    input.maxFraction = 1.0f;
+    StopAtFirst stop;
+    tree.RayCast(&stop, input);
+    EXPECT_EQ(1, stop.calls);
+}
+
 TEST(DynamicTree, DynamicTree_TouchingBoxes_Overlap)
 {
     EXPECT_TRUE(b2TestOverlap(b2TestBox(0, 0, 1, 1), b2TestBox(1, 0, 2, 1)));
