@@ -52,7 +52,7 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlock
     }
     m_Blocks = reinterpret_cast<Block*>(((uintptr_t)m_BlockMemory + alignof(Block) - 1) & ~(uintptr_t)(alignof(Block) - 1));
     for (int i = 0; i < m_MaxBlockCount; ++i)
-        new (&m_Blocks[i]) Block{nullptr, {0}, -1};
+        new (&m_Blocks[i]) Block{nullptr, {0}, -1, -1};
     Mutex::AutoLock lock(m_Mutex);
     if (m_LaneCount > 0)
         SelectFreeBlock(0);
@@ -92,8 +92,10 @@ bool ThreadsafeLinearAllocator::SelectFreeBlock(int lane)
     int previous = m_Lanes[lane].current.load();
     int count = m_NumBlocks.load();
     int selected = -1;
+    // Blocks this lane wrote last come first: another thread's block would cost a
+    // cache miss on every piece header.
     for (int i = 0; i < count && selected < 0; ++i)
-        if (m_Blocks[i].lane < 0 && ResetIfEmpty(m_Blocks[i]))
+        if (m_Blocks[i].lane < 0 && m_Blocks[i].lastLane == lane && ResetIfEmpty(m_Blocks[i]))
             selected = i;
     if (selected < 0 && count < m_MaxBlockCount)
     {
@@ -106,6 +108,9 @@ bool ThreadsafeLinearAllocator::SelectFreeBlock(int lane)
             selected = count;
         }
     }
+    for (int i = 0; i < count && selected < 0; ++i)
+        if (m_Blocks[i].lane < 0 && ResetIfEmpty(m_Blocks[i]))
+            selected = i;
     // Last, an empty block that is current for another, idle lane: that lane
     // selects again on its next allocation.
     for (int i = 0; i < count && selected < 0; ++i)
@@ -120,7 +125,7 @@ bool ThreadsafeLinearAllocator::SelectFreeBlock(int lane)
     if (previous >= 0)
         m_Blocks[previous].lane = -1;
     if (selected >= 0)
-        m_Blocks[selected].lane = lane;
+        m_Blocks[selected].lane = m_Blocks[selected].lastLane = lane;
     m_Lanes[lane].current.store(selected);
     return selected >= 0;
 }

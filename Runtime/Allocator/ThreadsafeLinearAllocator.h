@@ -33,9 +33,9 @@ public:
     // With cleanup true, logs blocks that still hold allocations (a leak).
     void FrameMaintenance(bool cleanup) override;
 
-    // Makes a block with no live pieces current for the lane: one current nowhere,
-    // else a new one, else one taken from an idle lane; false when every block
-    // holds live pieces. Caller holds m_Mutex.
+    // Makes a block with no live pieces current for the lane: one this lane used
+    // before, else a new one, else any idle one, else one taken from an idle
+    // lane; false when every block holds live pieces. Caller holds m_Mutex.
     bool SelectFreeBlock(int lane);
 
 private:
@@ -45,7 +45,8 @@ private:
     {
         uint8_t* memory;
         std::atomic<uint64_t> state;
-        int lane;   // the lane it is current for, or -1; changed under m_Mutex
+        int lane;       // the lane it is current for, or -1; changed under m_Mutex
+        int lastLane;   // the lane that used it last: its memory is warm in that thread's cache
     };
     struct alignas(64) Lane
     {
