@@ -1,0 +1,116 @@
+#include "Runtime/Allocator/IphoneNewLabelAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Allocator/DynamicHeapAllocator.h"
+#include "Runtime/Allocator/LowLevelDefaultAllocator.h"
+#include "Runtime/Testing/LogCapture.h"
+
+// Requests the system heap cannot serve answer null here instead of stopping the
+// sanitizer, so the out-of-memory paths can be exercised.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+
+namespace
+{
+    const size_t kImpossibleSize = (size_t)1 << 62;
+}
+
+TEST(IphoneNewLabelAllocator, Contains_AnswersOnlyForItsOwnLiveBlocks)
+{
+    IphoneNewLabelAllocator allocator("TEST_NEW");
+    char* own = static_cast<char*>(allocator.Allocate(100, 16));
+    void* foreign = std::malloc(100);   // a live system-heap block it did not hand out
+    EXPECT_TRUE(allocator.Contains(own));
+    EXPECT_GE(allocator.GetPtrSize(own), 100u);
+    EXPECT_FALSE(allocator.Contains(own + 16));
+    EXPECT_FALSE(allocator.Contains(foreign));
+    EXPECT_EQ(0u, allocator.GetPtrSize(foreign));
+    EXPECT_FALSE(allocator.TryDeallocate(foreign));
+    EXPECT_TRUE(allocator.TryDeallocate(own));
+    EXPECT_FALSE(allocator.Contains(own));
+    std::free(foreign);
+}
+
+TEST(IphoneNewLabelAllocator, Reallocate_KeepsContentsAndAlignment)
+{
+    IphoneNewLabelAllocator allocator("TEST_NEW");
+    for (int align : {16, 64})
+    {
+        char* p = static_cast<char*>(allocator.Allocate(40, align));
+        std::memset(p, 'q', 40);
+        char* grown = static_cast<char*>(allocator.Reallocate(p, 5000, align));
+        ASSERT_NE(nullptr, grown);
+        EXPECT_EQ(0u, (uintptr_t)grown % align);
+        for (int i = 0; i < 40; ++i)
+            ASSERT_EQ('q', grown[i]);
+        EXPECT_TRUE(allocator.Contains(grown));
+        allocator.Deallocate(grown);
+    }
+}
+
+TEST(IphoneNewLabelAllocator, FailedReallocate_ReturnsNullAndKeepsTheOldBlock)
+{
+    IphoneNewLabelAllocator allocator("TEST_NEW");
+    for (int align : {16, 64})   // the realloc and the posix_memalign paths
+    {
+        char* p = static_cast<char*>(allocator.Allocate(32, align));
+        std::memset(p, 'k', 32);
+        EXPECT_EQ(nullptr, allocator.Reallocate(p, kImpossibleSize, align));
+        EXPECT_TRUE(allocator.Contains(p));
+        for (int i = 0; i < 32; ++i)
+            ASSERT_EQ('k', p[i]);
+        allocator.Deallocate(p);
+    }
+}
+
+TEST(IphoneNewLabelAllocator, EightThreads_TrackTheirBlocksExactly)
+{
+    IphoneNewLabelAllocator allocator("TEST_NEW");
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&allocator, &wrong, t] {
+            void* live[16] = {};
+            for (int i = 0; i < 4000; ++i)
+            {
+                void*& slot = live[(i * 7 + t) % 16];
+                if (slot)
+                {
+                    if (!allocator.Contains(slot))
+                        wrong.fetch_add(1);
+                    allocator.Deallocate(slot);
+                }
+                slot = allocator.Allocate(16 + (size_t)(i % 300), 16);
+            }
+            for (void* p : live)
+                if (p && !allocator.TryDeallocate(p))
+                    wrong.fetch_add(1);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(0, wrong.load());
+}
+
+TEST(DynamicHeapAllocator, LargeRequestTheSystemRefuses_ProbesFiveTimesThenReportsAndReturnsNull)
+{
+    DynamicHeapAllocator<LowLevelAllocator> heap(64 * 1024, 0, true, nullptr, "TEST_POOLS");
+    LogCapture capture;
+    EXPECT_EQ(nullptr, heap.Allocate(kImpossibleSize, 16));
+    ASSERT_EQ(5u, capture.Entries().size());
+    for (int attempt = 1; attempt <= 4; ++attempt)
+        EXPECT_EQ("DynamicHeapAllocator allocation probe " + std::to_string(attempt)
+                      + " failed - Could not get memory for large allocation 4611686018427387904.\n",
+                  capture.Entries()[attempt - 1].text);
+    EXPECT_EQ("DynamicHeapAllocator out of memory - Could not get memory for large allocation 4611686018427387904!\n",
+              capture.Entries()[4].text);
+    EXPECT_EQ(0, heap.GetNumberOfAllocations());
+}
