@@ -20,13 +20,17 @@ struct Scene
     Scene()
     {
         b2TestRandom random(2024);
+        std::vector<b2AABB> tight;
         for (int32 i = 0; i < kProxyCount; ++i)
-            ids.push_back(tree.CreateProxy(b2TestRandomBox(random, 100.0f, 2.0f), nullptr));
+        {
+            tight.push_back(b2TestRandomBox(random, 100.0f, 2.0f));
+            ids.push_back(tree.CreateProxy(tight.back(), nullptr));
+        }
         // Every proxy is then moved once, as bodies settle in a running world.
         for (int32 i = 0; i < kProxyCount; ++i)
         {
             b2Vec2 d(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
-            b2AABB box = tree.GetFatAABB(ids[i]);
+            b2AABB box = tight[i];
             box.lowerBound += d;
             box.upperBound += d;
             tree.MoveProxy(ids[i], box, d);
