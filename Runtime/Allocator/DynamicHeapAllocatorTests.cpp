@@ -77,3 +77,33 @@ TEST(DynamicHeapAllocator, ReallocateOfForeignPointer_ReturnsNull)
     alignas(16) unsigned char foreign[64];
     EXPECT_EQ(nullptr, heap.Reallocate(foreign, 128, 16));
 }
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ALLOCATOR_TESTS_REFUSE_LARGE_REQUESTS 1
+#endif
+
+TEST(DynamicHeapAllocator, PoolTheSystemRefuses_IsHalvedAndRecordsTheSizeObtained)
+{
+#if !defined(ALLOCATOR_TESTS_REFUSE_LARGE_REQUESTS)
+    GTEST_SKIP() << "needs the sanitizer's limit on single requests (AllocatorTestOptions.cpp)";
+#endif
+    // 40 MiB and 20 MiB are refused (above 16 MiB); 10 MiB is granted.
+    const uint32_t requested = 40u << 20;
+    const size_t obtained = 10u << 20;
+    PoolHeap heap(requested, 0, true, nullptr, "TEST_POOLS");
+    std::vector<void*> blocks;
+    for (int i = 0; i < 100; ++i)
+        blocks.push_back(heap.Allocate(64 * 1024, 16));
+    EXPECT_EQ(1, heap.GetPoolCount());
+    EXPECT_EQ(obtained, heap.GetReservedMemorySize());
+    EXPECT_TRUE(heap.CheckIntegrity());
+    // More than the obtained pool holds: a second pool, never past the first one's end.
+    for (int i = 0; i < 100; ++i)
+        blocks.push_back(heap.Allocate(64 * 1024, 16));
+    EXPECT_EQ(2, heap.GetPoolCount());
+    EXPECT_EQ(2 * obtained, heap.GetReservedMemorySize());
+    for (void* p : blocks)
+        heap.Deallocate(p);
+    EXPECT_EQ(0, heap.GetPoolCount());
+    EXPECT_EQ(0u, heap.GetReservedMemorySize());
+}

@@ -12,17 +12,6 @@
 #include "Runtime/Allocator/LowLevelDefaultAllocator.h"
 #include "Runtime/Testing/LogCapture.h"
 
-// Requests the system heap cannot serve answer null here instead of stopping the
-// sanitizer, so the out-of-memory paths can be exercised.
-extern "C" const char* __asan_default_options()
-{
-    return "allocator_may_return_null=1";
-}
-extern "C" const char* __tsan_default_options()
-{
-    return "allocator_may_return_null=1";
-}
-
 namespace
 {
     const size_t kImpossibleSize = (size_t)1 << 62;
