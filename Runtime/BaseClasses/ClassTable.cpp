@@ -1,0 +1,90 @@
+#include "Runtime/BaseClasses/ClassTable.h"
+
+#include "Runtime/BaseClasses/Object.h"
+
+namespace
+{
+#define ZUVEV_CLASS_KIND_NATIVE true
+#define ZUVEV_CLASS_KIND_TABLE false
+#define ZUVEV_CLASS_ROW(id, name, base, isAbstract, auxiliary, kind) { id, #name, base, isAbstract, auxiliary, ZUVEV_CLASS_KIND_##kind },
+    const ClassTableRecord kClassTable[] = { ZUVEV_CLASS_TABLE(ZUVEV_CLASS_ROW) };
+#undef ZUVEV_CLASS_ROW
+#undef ZUVEV_CLASS_KIND_NATIVE
+#undef ZUVEV_CLASS_KIND_TABLE
+
+    const size_t kClassTableSize = sizeof(kClassTable) / sizeof(kClassTable[0]);
+
+    // Registers a class's base through the base's own registration, so that a
+    // base with an implementation is registered with its factory.
+    void RegisterBaseClass(int baseClassID)
+    {
+        if (Object::ClassIDToRTTI(baseClassID) != nullptr)
+            return;
+        if (baseClassID == Object::GetClassIDStatic())
+        {
+            Object::RegisterClass();
+            return;
+        }
+        const RegisterClassCallbackStruct* callbacks = GetRegisterClassCallbacks(baseClassID);
+        if (callbacks != nullptr && callbacks->registerClass != nullptr)
+            callbacks->registerClass();
+    }
+
+    // The registration of a class that has no implementation yet: its record
+    // from the table, without factory or size.
+    template<int ClassID>
+    void RegisterClassFromTable()
+    {
+        const ClassTableRecord* record = FindClassTableRecord(ClassID);
+        if (record == nullptr)
+            return;
+        RegisterBaseClass(record->baseClassID);
+        Object::RegisterClass(record->classID, record->baseClassID, record->name, 0, nullptr,
+                              record->isAbstract, record->auxiliaryFlag);
+    }
+}
+
+// The registration functions of the classes that have their implementation.
+#define ZUVEV_DECLARE_NATIVE(name) void RegisterClass_##name();
+#define ZUVEV_DECLARE_TABLE(name)
+#define ZUVEV_CLASS_DECLARE(id, name, base, isAbstract, auxiliary, kind) ZUVEV_DECLARE_##kind(name)
+ZUVEV_CLASS_TABLE(ZUVEV_CLASS_DECLARE)
+#undef ZUVEV_CLASS_DECLARE
+#undef ZUVEV_DECLARE_NATIVE
+#undef ZUVEV_DECLARE_TABLE
+
+const ClassTableRecord* GetClassTable()
+{
+    return kClassTable;
+}
+
+size_t GetClassTableSize()
+{
+    return kClassTableSize;
+}
+
+const ClassTableRecord* FindClassTableRecord(int classID)
+{
+    size_t first = 0;
+    size_t last = kClassTableSize;
+    while (first < last)
+    {
+        const size_t middle = first + (last - first) / 2;
+        if (kClassTable[middle].classID < classID)
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    return first < kClassTableSize && kClassTable[first].classID == classID ? &kClassTable[first] : nullptr;
+}
+
+void RegisterAllClasses()
+{
+#define ZUVEV_REGISTER_NATIVE(id, name) RegisterClass_##name();
+#define ZUVEV_REGISTER_TABLE(id, name) RegisterInitializeClassCallback(id, &RegisterClassFromTable<id>, nullptr, nullptr, nullptr);
+#define ZUVEV_CLASS_REGISTER(id, name, base, isAbstract, auxiliary, kind) ZUVEV_REGISTER_##kind(id, name)
+    ZUVEV_CLASS_TABLE(ZUVEV_CLASS_REGISTER)
+#undef ZUVEV_CLASS_REGISTER
+#undef ZUVEV_REGISTER_NATIVE
+#undef ZUVEV_REGISTER_TABLE
+}

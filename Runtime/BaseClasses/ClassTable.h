@@ -1,0 +1,131 @@
+#pragma once
+// The persistent class table: every class ID the player knows, with its
+// registered name, base class and flags. Class IDs are written into every
+// serialized file, so these rows are a file-format constant.
+//
+// The table is the one source of these records. A class whose implementation
+// exists is marked NATIVE: RegisterAllClasses calls its RegisterClass_<Name>,
+// which registers it with its factory and size. Every other row is marked
+// TABLE and registered from the row alone, without factory, so derivation
+// tests and name lookups see the whole hierarchy. Giving a class its
+// implementation means switching its row to NATIVE; nothing else registers it,
+// so the first registration of an ID is always the right one.
+
+#include <cstddef>
+
+// X(class ID, name, base class ID, abstract, auxiliary flag, NATIVE or TABLE)
+// Object (0) itself is registered by Object::RegisterClass() as the root of every chain.
+#define ZUVEV_CLASS_TABLE(X) \
+    X(1, GameObject, 18, false, false, TABLE) \
+    X(2, Component, 18, false, false, TABLE) \
+    X(3, LevelGameManager, 9, true, false, TABLE) \
+    X(4, Transform, 2, false, false, TABLE) \
+    X(5, TimeManager, 6, false, false, TABLE) \
+    X(6, GlobalGameManager, 9, true, false, TABLE) \
+    X(8, Behaviour, 2, true, false, TABLE) \
+    X(9, GameManager, 0, true, false, TABLE) \
+    X(11, AudioManager, 6, false, false, TABLE) \
+    X(13, InputManager, 6, false, false, TABLE) \
+    X(18, EditorExtension, 0, false, false, NATIVE) \
+    X(19, Physics2DSettings, 6, false, false, TABLE) \
+    X(20, Camera, 8, false, true, TABLE) \
+    X(21, Material, 130, false, false, TABLE) \
+    X(23, MeshRenderer, 25, false, true, TABLE) \
+    X(25, Renderer, 2, true, false, TABLE) \
+    X(26, ParticleRenderer, 25, false, false, TABLE) \
+    X(27, Texture, 130, true, false, TABLE) \
+    X(28, Texture2D, 27, false, false, TABLE) \
+    X(30, GraphicsSettings, 6, false, false, TABLE) \
+    X(33, MeshFilter, 2, false, false, TABLE) \
+    X(43, Mesh, 130, false, false, TABLE) \
+    X(47, QualitySettings, 6, false, false, TABLE) \
+    X(48, Shader, 49, false, false, TABLE) \
+    X(49, TextAsset, 130, false, false, TABLE) \
+    X(50, Rigidbody2D, 2, false, true, TABLE) \
+    X(53, Collider2D, 8, true, false, TABLE) \
+    X(54, Rigidbody, 2, false, true, TABLE) \
+    X(55, PhysicsManager, 6, false, false, TABLE) \
+    X(56, Collider, 2, true, false, TABLE) \
+    X(58, CircleCollider2D, 53, false, true, TABLE) \
+    X(60, PolygonCollider2D, 53, false, true, TABLE) \
+    X(61, BoxCollider2D, 53, false, true, TABLE) \
+    X(62, PhysicsMaterial2D, 130, false, false, TABLE) \
+    X(68, EdgeCollider2D, 53, false, true, TABLE) \
+    X(74, AnimationClip, 207, false, false, TABLE) \
+    X(78, TagManager, 6, false, false, TABLE) \
+    X(81, AudioListener, 180, false, false, TABLE) \
+    X(82, AudioSource, 180, false, false, TABLE) \
+    X(83, AudioClip, 271, false, false, TABLE) \
+    X(84, RenderTexture, 27, false, false, TABLE) \
+    X(89, Cubemap, 28, false, false, TABLE) \
+    X(92, GUILayer, 8, false, false, TABLE) \
+    X(93, RuntimeAnimatorController, 130, true, false, TABLE) \
+    X(94, ScriptMapper, 6, false, false, TABLE) \
+    X(95, Animator, 320, false, false, TABLE) \
+    X(96, TrailRenderer, 25, false, false, TABLE) \
+    X(98, DelayedCallManager, 6, false, false, TABLE) \
+    X(102, TextMesh, 2, false, false, TABLE) \
+    X(104, RenderSettings, 3, false, false, TABLE) \
+    X(108, Light, 8, false, true, TABLE) \
+    X(111, Animation, 8, false, true, TABLE) \
+    X(114, MonoBehaviour, 8, false, true, TABLE) \
+    X(115, MonoScript, 49, false, false, TABLE) \
+    X(116, MonoManager, 6, false, false, TABLE) \
+    X(117, Texture3D, 27, false, false, TABLE) \
+    X(124, FlareLayer, 8, false, false, TABLE) \
+    X(128, Font, 130, false, false, TABLE) \
+    X(129, PlayerSettings, 6, false, false, TABLE) \
+    X(130, NamedObject, 18, true, false, NATIVE) \
+    X(141, BuildSettings, 6, false, false, TABLE) \
+    X(142, AssetBundle, 130, false, false, TABLE) \
+    X(147, ResourceManager, 6, false, false, TABLE) \
+    X(148, NetworkView, 8, false, false, TABLE) \
+    X(149, NetworkManager, 6, false, false, TABLE) \
+    X(150, PreloadData, 130, false, false, TABLE) \
+    X(155, MasterServerInterface, 6, false, false, TABLE) \
+    X(157, LightmapSettings, 3, false, false, TABLE) \
+    X(180, AudioBehaviour, 8, true, false, TABLE) \
+    X(198, ParticleSystem, 2, false, true, TABLE) \
+    X(199, ParticleSystemRenderer, 25, false, true, TABLE) \
+    X(207, Motion, 130, true, false, TABLE) \
+    X(212, SpriteRenderer, 25, false, true, TABLE) \
+    X(213, Sprite, 130, false, false, TABLE) \
+    X(222, CanvasRenderer, 2, false, true, TABLE) \
+    X(223, Canvas, 8, false, true, TABLE) \
+    X(224, RectTransform, 4, false, true, TABLE) \
+    X(225, CanvasGroup, 8, false, true, TABLE) \
+    X(229, AnchoredJoint2D, 230, true, false, TABLE) \
+    X(230, Joint2D, 8, true, false, TABLE) \
+    X(233, HingeJoint2D, 229, false, true, TABLE) \
+    X(234, SliderJoint2D, 229, false, true, TABLE) \
+    X(235, WheelJoint2D, 229, false, true, TABLE) \
+    X(246, PhysicsUpdateBehaviour2D, 8, true, false, TABLE) \
+    X(247, ConstantForce2D, 246, false, true, TABLE) \
+    X(248, Effector2D, 8, true, false, TABLE) \
+    X(250, PointEffector2D, 248, false, true, TABLE) \
+    X(253, BuoyancyEffector2D, 248, false, true, TABLE) \
+    X(258, LightProbes, 130, false, false, TABLE) \
+    X(271, SampleClip, 130, false, false, TABLE) \
+    X(300, RuntimeInitializeOnLoadManager, 6, false, false, TABLE) \
+    X(320, DirectorPlayer, 8, true, false, TABLE)
+
+struct ClassTableRecord
+{
+    int classID;
+    const char* name;
+    int baseClassID;
+    bool isAbstract;
+    bool auxiliaryFlag;
+    bool isNative;  // the class's own RegisterClass_<Name> registers it
+};
+
+// The rows in ascending class-ID order (Object excluded).
+const ClassTableRecord* GetClassTable();
+size_t GetClassTableSize();
+// The row of a class ID; null when the table has none.
+const ClassTableRecord* FindClassTableRecord(int classID);
+
+// Registers every class of the table: NATIVE rows through their own
+// RegisterClass_<Name>, TABLE rows from the row. Call once at engine start-up,
+// before Object::InitializeAllClasses.
+void RegisterAllClasses();

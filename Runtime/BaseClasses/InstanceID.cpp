@@ -1,0 +1,277 @@
+#include "Runtime/BaseClasses/InstanceID.h"
+
+#include <algorithm>
+
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/BaseClasses/PersistentManagerSeam.h"
+#include "Runtime/Threads/Mutex.h"
+
+namespace
+{
+    InstanceIdToObjectPtrHashMap* s_IDToPointer = nullptr;
+    // Run-time IDs count down from here by 2: the first one is -12.
+    int gLowestInstanceID = -10;
+    Mutex gCreateObjectMutex;
+    bool gDisableImmediateDestruction = false;
+
+    // 0 names no object; -1 and -2 are the map's own keys and must never reach it.
+    bool IsStorableInstanceID(int instanceID)
+    {
+        return instanceID != 0 && instanceID != kInstanceIDMapEmptyKey && instanceID != kInstanceIDMapDeletedKey;
+    }
+}
+
+InstanceIdToObjectPtrHashMap* GetInstanceIDMap()
+{
+    return s_IDToPointer;
+}
+
+void Object::StaticInitialize()
+{
+    if (s_IDToPointer != nullptr)
+        return;
+    // The library sizes the table for a count of items at half load: one item
+    // fewer than half the buckets gives exactly the initial bucket count.
+    s_IDToPointer = ZUVEV_NEW(InstanceIdToObjectPtrHashMap, kMemBaseObject)(kInstanceIDMapInitialBuckets / 2 - 1);
+    s_IDToPointer->set_empty_key(kInstanceIDMapEmptyKey);
+    s_IDToPointer->set_deleted_key(kInstanceIDMapDeletedKey);
+}
+
+void Object::StaticDestroy()
+{
+    ZUVEV_DELETE(s_IDToPointer, kMemBaseObject);
+}
+
+int AllocateNextLowestInstanceID()
+{
+    gLowestInstanceID -= 2;
+    return gLowestInstanceID;
+}
+
+void LockObjectCreation()
+{
+    gCreateObjectMutex.Lock();
+}
+
+void UnlockObjectCreation()
+{
+    gCreateObjectMutex.Unlock();
+}
+
+Object* Object::AllocateAndAssignInstanceID(Object* object)
+{
+    Mutex::AutoLock lock(gCreateObjectMutex);
+    object->m_InstanceID = AllocateNextLowestInstanceID();
+    object->SetClassIDBitsFromVirtual();
+    InsertObjectInMap(object);
+    return object;
+}
+
+void Object::RegisterInstanceID(Object* object)
+{
+    Mutex::AutoLock lock(gCreateObjectMutex);
+    InsertObjectInMap(object);
+}
+
+void Object::RegisterInstanceIDNoLock(Object* object)
+{
+    object->SetClassIDBitsFromVirtual();
+    InsertObjectInMap(object);
+}
+
+void Object::InsertObjectInMap(Object* object)
+{
+    if (s_IDToPointer == nullptr || object == nullptr)
+        return;
+    if (!IsStorableInstanceID(object->GetInstanceID()))
+    {
+        DebugStringToFile("Object::InsertObjectInMap: the instance ID is 0 or reserved; the object is not registered", 0, __FILE__, __LINE__, kError);
+        return;
+    }
+    s_IDToPointer->insert(std::make_pair(object->GetInstanceID(), object));
+}
+
+void Object::DoneLoadingManagers()
+{
+    Mutex::AutoLock lock(gCreateObjectMutex);
+    if (gLowestInstanceID > -10000)
+        gLowestInstanceID = -10000;
+}
+
+Object* Object::IDToPointer(int instanceID)
+{
+    if (s_IDToPointer == nullptr || !IsStorableInstanceID(instanceID))
+        return nullptr;
+    InstanceIdToObjectPtrHashMap::const_iterator found = s_IDToPointer->find(instanceID);
+    return found != s_IDToPointer->end() ? found->second : nullptr;
+}
+
+void Object::CheckInstanceIDsLoaded(int* instanceIDs, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (IDToPointer(instanceIDs[i]) != nullptr)
+            instanceIDs[i] = 0;
+    }
+}
+
+bool CompareInstanceID(const Object* lhs, const Object* rhs)
+{
+    return lhs->GetInstanceID() < rhs->GetInstanceID();
+}
+
+void Object::FindObjectsOfType(int classID, dynamic_array<Object*>& result, bool sortByInstanceID)
+{
+    if (s_IDToPointer != nullptr)
+    {
+        for (InstanceIdToObjectPtrHashMap::const_iterator it = s_IDToPointer->begin(); it != s_IDToPointer->end(); ++it)
+        {
+            if (it->second != nullptr && IsDerivedFromClassID(it->second->GetClassID(), classID))
+                result.push_back(it->second);
+        }
+    }
+    if (sortByInstanceID)
+        std::sort(result.begin(), result.end(), CompareInstanceID);
+}
+
+void Object::FindInstanceIDsOfType(int classID, dynamic_array<int>& result, bool sortByInstanceID)
+{
+    if (s_IDToPointer != nullptr)
+    {
+        for (InstanceIdToObjectPtrHashMap::const_iterator it = s_IDToPointer->begin(); it != s_IDToPointer->end(); ++it)
+        {
+            if (it->second != nullptr && IsDerivedFromClassID(it->second->GetClassID(), classID))
+                result.push_back(it->first);
+        }
+    }
+    if (sortByInstanceID)
+        std::sort(result.begin(), result.end());
+}
+
+bool IsObjectAvailable(int instanceID)
+{
+    if (Object::IDToPointer(instanceID) != nullptr)
+        return true;
+    PersistentManagerInterface* manager = GetPersistentManagerInterface();
+    return manager != nullptr && instanceID != 0 && manager->IsObjectAvailable(instanceID);
+}
+
+Object* ReadObjectFromPersistentManager(int instanceID)
+{
+    if (instanceID <= 0)
+        return nullptr;
+    PersistentManagerInterface* manager = GetPersistentManagerInterface();
+    return manager != nullptr ? manager->ReadObject(instanceID, kDefaultAwakeFromLoadInvalid) : nullptr;
+}
+
+Object* InstanceIDToObject(int instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = Object::IDToPointer(instanceID))
+        return object;
+    return ReadObjectFromPersistentManager(instanceID);
+}
+
+Object* PreallocateObjectFromPersistentManager(int instanceID, bool threaded)
+{
+    if (!threaded)
+        return InstanceIDToObject(instanceID);
+    if (instanceID == 0)
+        return nullptr;
+    PersistentManagerInterface* manager = GetPersistentManagerInterface();
+    return manager != nullptr ? manager->PreallocateObjectThreaded(instanceID) : nullptr;
+}
+
+Object* InstanceIDToObjectPartiallyLoadedThreadSafe(int instanceID, bool includePartiallyLoaded)
+{
+    if (!includePartiallyLoaded)
+        return InstanceIDToObject(instanceID);
+    if (instanceID == 0)
+        return nullptr;
+    {
+        Mutex::AutoLock lock(gCreateObjectMutex);
+        if (Object* object = Object::IDToPointer(instanceID))
+            return object;
+    }
+    PersistentManagerInterface* manager = GetPersistentManagerInterface();
+    return manager != nullptr ? manager->GetPartiallyLoadedObject(instanceID) : nullptr;
+}
+
+void delete_object_internal(Object* object)
+{
+    if (object == nullptr)
+        return;
+
+    if (object->m_EventIndex != nullptr)
+    {
+        EventManager& events = GetEventManager();
+        events.InvokeEvent(object->m_EventIndex, object, kWillDestroyEvent);
+        // Re-read the head: a callback may have removed entries.
+        events.RemoveEvent(object->m_EventIndex);
+        object->m_EventIndex = nullptr;
+    }
+
+    // Only this object's own entry goes: an unregistered object that shares an
+    // ID with a registered one must not unregister the other.
+    const int instanceID = object->GetInstanceID();
+    if (s_IDToPointer != nullptr && IsStorableInstanceID(instanceID))
+    {
+        InstanceIdToObjectPtrHashMap::iterator found = s_IDToPointer->find(instanceID);
+        if (found != s_IDToPointer->end() && found->second == object)
+            s_IDToPointer->erase(found);
+    }
+
+    object->MainThreadCleanup();
+    object->m_InstanceID = 0;
+
+    if (object->m_CachedScriptingObject != nullptr)
+    {
+        Scripting::SetInstanceIDOnScriptingWrapper(object->m_CachedScriptingObject, 0);
+        object->SetCachedScriptingObject(nullptr);
+    }
+
+    const MemLabelIdentifier label = object->GetMemoryLabel();
+    object->~Object();
+    free_alloc_internal(object, label);
+}
+
+void DestroySingleObject(Object* object)
+{
+    if (object == nullptr)
+        return;
+    if (object->IsPersistent())
+    {
+        if (PersistentManagerInterface* manager = GetPersistentManagerInterface())
+            manager->MakeObjectUnpersistent(object->GetInstanceID(), 1);
+    }
+    Mutex::AutoLock lock(gCreateObjectMutex);
+    delete_object_internal(object);
+}
+
+void UnloadObject(Object* object)
+{
+    if (object == nullptr)
+        return;
+    Mutex::AutoLock lock(gCreateObjectMutex);
+    delete_object_internal(object);
+}
+
+void DestroyWithoutLoadingButDontDestroyFromFile(int instanceID)
+{
+    if (instanceID == 0)
+        return;
+    if (PersistentManagerInterface* manager = GetPersistentManagerInterface())
+        manager->MakeObjectUnpersistent(instanceID, 0);
+    UnloadObject(Object::IDToPointer(instanceID));
+}
+
+void SetDisableImmediateDestruction(bool disable)
+{
+    gDisableImmediateDestruction = disable;
+}
+
+bool GetDisableImmediateDestruction()
+{
+    return gDisableImmediateDestruction;
+}

@@ -1,0 +1,225 @@
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/BaseClasses/PersistentManagerStandIn.h"
+#include "Runtime/Testing/LogCapture.h"
+
+namespace
+{
+    class InstanceIDTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { EnsureAllClassesRegistered(); }
+
+        static Object* NewObject(int instanceID = 0, ObjectCreationMode mode = kCreateObjectDefault)
+        {
+            return Object::Produce(18, instanceID, kMemBaseObject, mode);
+        }
+    };
+
+    struct EventLog
+    {
+        std::vector<int> codes;
+        std::vector<void*> senders;
+        static void Record(void* userData, void* sender, int code)
+        {
+            EventLog* log = static_cast<EventLog*>(userData);
+            log->codes.push_back(code);
+            log->senders.push_back(sender);
+        }
+    };
+}
+
+TEST(InstanceIDHashFunctor, MixesAsTheIntegerHash)
+{
+    InstanceIDHashFunctor hash;
+    EXPECT_EQ(0x6B4ED927u, hash(0));
+    EXPECT_EQ(0xB48681B6u, hash(1));
+    EXPECT_EQ(0x8A5E3B9Bu, hash(-12));
+    EXPECT_EQ(0x3EBE7D8Bu, hash(10002));
+    EXPECT_EQ(0xCBD28C1Fu, hash(-10002));
+}
+
+TEST_F(InstanceIDTest, InstanceIDMap_StartsWith131072Buckets)
+{
+    ASSERT_NE(nullptr, GetInstanceIDMap());
+    InstanceIdToObjectPtrHashMap fresh(kInstanceIDMapInitialBuckets / 2 - 1);
+    EXPECT_EQ(131072u, fresh.bucket_count());
+}
+
+TEST_F(InstanceIDTest, DoneLoadingManagers_PersistentIDsFrom10002AndRunTimeIDsFromMinus10002)
+{
+    PersistentManagerStandIn manager;
+    EXPECT_EQ(2, manager.GetInstanceIDFromPathAndFileID("globalgamemanagers", 1));
+    EXPECT_EQ(4, manager.GetInstanceIDFromPathAndFileID("globalgamemanagers", 2));
+    EXPECT_EQ(2, manager.GetInstanceIDFromPathAndFileID("globalgamemanagers", 1)) << "one address, one ID";
+
+    const int lastRunTimeID = AllocateNextLowestInstanceID();
+    manager.DoneLoadingManagers();
+
+    EXPECT_EQ(10002, manager.GetInstanceIDFromPathAndFileID("level0", 1));
+    Object* object = NewObject();
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(lastRunTimeID > -10000 ? -10002 : lastRunTimeID - 2, object->GetInstanceID());
+
+    // Once below -10000 the rule no longer moves the counter.
+    const int before = AllocateNextLowestInstanceID();
+    Object::DoneLoadingManagers();
+    EXPECT_EQ(before - 2, AllocateNextLowestInstanceID());
+    DestroySingleObject(object);
+}
+
+TEST_F(InstanceIDTest, DestroySingleObject_SendsDestroyOnceAndDetachesTheScriptWrapper)
+{
+    CountingPersistentManager manager;
+    Object* object = NewObject();
+    ASSERT_NE(nullptr, object);
+    const int id = object->GetInstanceID();
+
+    ScriptingObject wrapper;
+    wrapper.cachedPtr = object;
+    wrapper.instanceID = id;
+    const size_t handlesBefore = ScriptingStandIn::GetLiveHandleCount();
+    object->SetCachedScriptingObject(&wrapper);
+    EXPECT_EQ(handlesBefore + 1, ScriptingStandIn::GetLiveHandleCount());
+    EXPECT_NE(0u, object->GetScriptingObjectHandle());
+
+    EventLog log;
+    object->AddEvent(&EventLog::Record, &log);
+    object->SetIsPersistent(true);
+
+    DestroySingleObject(object);
+
+    EXPECT_EQ(std::vector<int>{ kWillDestroyEvent }, log.codes);
+    EXPECT_EQ(std::vector<void*>{ object }, log.senders);
+    EXPECT_EQ(nullptr, wrapper.cachedPtr);
+    EXPECT_EQ(0, wrapper.instanceID);
+    EXPECT_EQ(0, Scripting::GetInstanceIDFromScriptingWrapper(&wrapper));
+    EXPECT_EQ(handlesBefore, ScriptingStandIn::GetLiveHandleCount());
+    EXPECT_EQ(nullptr, Object::IDToPointer(id));
+    ASSERT_EQ(1u, manager.unpersistCalls.size());
+    EXPECT_EQ(std::make_pair(id, 1), manager.unpersistCalls[0]);
+}
+
+TEST_F(InstanceIDTest, DestructionEntryPoints_TellThePersistentManagerAsSpecified)
+{
+    CountingPersistentManager manager;
+
+    Object* runTime = NewObject();  // not persistent: nobody is told
+    DestroySingleObject(runTime);
+    EXPECT_EQ(0, manager.calls);
+
+    Object* unloaded = NewObject(700002);
+    unloaded->SetIsPersistent(true);
+    UnloadObject(unloaded);
+    EXPECT_EQ(0, manager.calls) << "unloading keeps the file mapping";
+    EXPECT_EQ(nullptr, Object::IDToPointer(700002));
+
+    Object* kept = NewObject(700004);
+    kept->SetIsPersistent(true);
+    DestroyWithoutLoadingButDontDestroyFromFile(700004);
+    ASSERT_EQ(1u, manager.unpersistCalls.size());
+    EXPECT_EQ(std::make_pair(700004, 0), manager.unpersistCalls[0]);
+    EXPECT_EQ(nullptr, Object::IDToPointer(700004));
+
+    DestroyWithoutLoadingButDontDestroyFromFile(700006);  // not loaded: forgotten, never loaded
+    EXPECT_TRUE(manager.readIDs.empty());
+
+    DestroySingleObject(nullptr);
+    UnloadObject(nullptr);
+    delete_object_internal(nullptr);
+}
+
+TEST_F(InstanceIDTest, InsertObjectInMap_KeepsTheFirstEntryAndRefusesReservedIDs)
+{
+    Object* first = NewObject(710002);
+    Object* second = NewObject(710002, kCreateObjectFromNonMainThread);
+    Object::InsertObjectInMap(second);
+    EXPECT_EQ(first, Object::IDToPointer(710002));
+
+    // Destroying the unregistered twin must leave the registered object's entry alone.
+    UnloadObject(second);
+    EXPECT_EQ(first, Object::IDToPointer(710002));
+    UnloadObject(first);
+
+    for (int reserved : { -1, -2 })
+    {
+        Object* object = NewObject(reserved, kCreateObjectFromNonMainThread);
+        {
+            LogCapture capture;
+            Object::InsertObjectInMap(object);
+            EXPECT_EQ(1u, capture.Count("the instance ID is 0 or reserved"));
+        }
+        EXPECT_EQ(nullptr, Object::IDToPointer(reserved));
+        UnloadObject(object);
+    }
+    EXPECT_EQ(nullptr, Object::IDToPointer(0));
+}
+
+TEST_F(InstanceIDTest, FindObjectsOfType_SortedPutsRunTimeObjectsBeforeFileObjects)
+{
+    Object* fileObject = NewObject(720002);
+    Object* runTimeA = NewObject();
+    Object* runTimeB = NewObject();
+
+    dynamic_array<Object*> objects;
+    Object::FindObjectsOfType(18, objects, true);
+    std::vector<Object*> found(objects.begin(), objects.end());
+    for (size_t i = 1; i < found.size(); ++i)
+        EXPECT_LT(found[i - 1]->GetInstanceID(), found[i]->GetInstanceID());
+    EXPECT_NE(found.end(), std::find(found.begin(), found.end(), fileObject));
+    EXPECT_LT(std::find(found.begin(), found.end(), runTimeB), std::find(found.begin(), found.end(), runTimeA));
+    EXPECT_LT(std::find(found.begin(), found.end(), runTimeA), std::find(found.begin(), found.end(), fileObject));
+
+    dynamic_array<int> ids;
+    Object::FindInstanceIDsOfType(130, ids, true);
+    for (int id : ids)
+        EXPECT_TRUE(id != fileObject->GetInstanceID() && id != runTimeA->GetInstanceID()) << "an EditorExtension is no NamedObject";
+
+    int check[] = { runTimeA->GetInstanceID(), -999998, fileObject->GetInstanceID(), 0 };
+    Object::CheckInstanceIDsLoaded(check, 4);
+    EXPECT_EQ(0, check[0]);
+    EXPECT_EQ(-999998, check[1]);
+    EXPECT_EQ(0, check[2]);
+
+    DestroySingleObject(fileObject);
+    DestroySingleObject(runTimeA);
+    DestroySingleObject(runTimeB);
+}
+
+TEST_F(InstanceIDTest, IsObjectAvailable_MapFirstThenThePersistentManager)
+{
+    Object* object = NewObject();
+    EXPECT_TRUE(IsObjectAvailable(object->GetInstanceID()));
+    EXPECT_FALSE(IsObjectAvailable(730002));  // no manager installed
+    {
+        CountingPersistentManager manager;
+        EXPECT_TRUE(IsObjectAvailable(object->GetInstanceID()));
+        EXPECT_EQ(0, manager.calls);
+        manager.available = true;
+        EXPECT_TRUE(IsObjectAvailable(730002));
+        EXPECT_EQ(1, manager.calls);
+    }
+    DestroySingleObject(object);
+}
+
+TEST_F(InstanceIDTest, InstanceIDToObjectPartiallyLoadedThreadSafe_FallsBackToTheLoadingThreadsObject)
+{
+    CountingPersistentManager manager;
+    Object* shell = NewObject(740002, kCreateObjectFromNonMainThread);
+    manager.partiallyLoaded = shell;
+    EXPECT_EQ(shell, InstanceIDToObjectPartiallyLoadedThreadSafe(740002, true));
+    EXPECT_TRUE(manager.readIDs.empty());
+
+    EXPECT_EQ(nullptr, InstanceIDToObjectPartiallyLoadedThreadSafe(740002, false));
+    EXPECT_EQ(std::vector<int>{ 740002 }, manager.readIDs) << "the flag clear resolves like a PPtr";
+
+    Object::RegisterInstanceID(shell);
+    EXPECT_EQ(shell, InstanceIDToObjectPartiallyLoadedThreadSafe(740002, true));
+    UnloadObject(shell);
+}

@@ -1,0 +1,69 @@
+#include "Runtime/BaseClasses/ScriptingStandIn.h"
+
+#include <unordered_map>
+
+#include "Runtime/Threads/Mutex.h"
+
+namespace
+{
+    // Constructed on first use so that handles made during static start-up work.
+    struct HandleTable
+    {
+        Mutex mutex;
+        uint32_t lastHandle = 0;
+        std::unordered_map<uint32_t, ScriptingObjectPtr> live;
+    };
+
+    HandleTable& GetHandleTable()
+    {
+        static HandleTable table;
+        return table;
+    }
+}
+
+uint64_t scripting_gchandle_new(ScriptingObjectPtr object)
+{
+    HandleTable& table = GetHandleTable();
+    Mutex::AutoLock lock(table.mutex);
+    if (++table.lastHandle == 0)
+        table.lastHandle = 1;
+    table.live[table.lastHandle] = object;
+    return (uint64_t)table.lastHandle;
+}
+
+void scripting_gchandle_free(uint64_t handle)
+{
+    HandleTable& table = GetHandleTable();
+    Mutex::AutoLock lock(table.mutex);
+    table.live.erase((uint32_t)handle);
+}
+
+namespace Scripting
+{
+    void SetCachedPtrOnScriptingWrapper(ScriptingObjectPtr object, void* cachedPtr)
+    {
+        if (object != nullptr)
+            object->cachedPtr = cachedPtr;
+    }
+
+    void SetInstanceIDOnScriptingWrapper(ScriptingObjectPtr object, int instanceID)
+    {
+        if (object != nullptr)
+            object->instanceID = instanceID;
+    }
+
+    int GetInstanceIDFromScriptingWrapper(ScriptingObjectPtr object)
+    {
+        return object != nullptr ? object->instanceID : 0;
+    }
+}
+
+namespace ScriptingStandIn
+{
+    size_t GetLiveHandleCount()
+    {
+        HandleTable& table = GetHandleTable();
+        Mutex::AutoLock lock(table.mutex);
+        return table.live.size();
+    }
+}
