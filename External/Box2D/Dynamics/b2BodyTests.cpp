@@ -592,16 +592,16 @@ TEST_F(WorldFixture, ContactManager_Refilter_DestroysDisallowedTouchingContactWi
     FindAndCollide(true);
     listener.TakeEvents();
 
-    b2Filter filter;
-    filter.maskBits = 0;
-    fixture->SetFilterData(filter);
+    fixture->m_filter.maskBits = 0;
+    fixture->Refilter();
     EXPECT_TRUE(world.GetContactList()->GetFlags() & b2Contact::e_filterFlag);
     FindAndCollide(true);
     EXPECT_EQ(0, world.GetContactCount());
     EXPECT_EQ((Events{ "End" }), listener.TakeEvents());
 
     // Allowed again: the touched proxies find the pair at the next search.
-    fixture->SetFilterData(b2Filter());
+    fixture->m_filter = b2Filter();
+    fixture->Refilter();
     FindAndCollide(true);
     EXPECT_EQ(1, world.GetContactCount());
     EXPECT_EQ((Events{ "Begin", "PreSolve" }), listener.TakeEvents());

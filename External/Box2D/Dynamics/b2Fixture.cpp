@@ -137,12 +137,6 @@ void b2Fixture::Synchronize(b2BroadPhase* broadPhase, const b2Transform& transfo
     }
 }
 
-void b2Fixture::SetFilterData(const b2Filter& filter)
-{
-    m_filter = filter;
-    Refilter();
-}
-
 void b2Fixture::Refilter()
 {
     if (m_body == nullptr)

@@ -50,8 +50,6 @@ public:
     bool IsSensor() const { return m_isSensor; }
     void SetSensor(bool sensor) { m_isSensor = sensor; }
     const b2Filter& GetFilterData() const { return m_filter; }
-    // Stores the filter and re-filters the fixture's contacts at the next step.
-    void SetFilterData(const b2Filter& filter);
     // Flags the fixture's contacts for filtering and touches its proxies.
     void Refilter();
     b2Body* GetBody() { return m_body; }
