@@ -8,7 +8,6 @@
 
 namespace
 {
-    InstanceIdToObjectPtrHashMap* s_IDToPointer = nullptr;
     // Run-time IDs count down from here by 2: the first one is -12.
     int gLowestInstanceID = -10;
     Mutex gCreateObjectMutex;
@@ -21,25 +20,22 @@ namespace
     }
 }
 
-InstanceIdToObjectPtrHashMap* GetInstanceIDMap()
-{
-    return s_IDToPointer;
-}
+InstanceIdToObjectPtrHashMap* Object::ms_IDToPointer = nullptr;
 
 void Object::StaticInitialize()
 {
-    if (s_IDToPointer != nullptr)
+    if (Object::ms_IDToPointer != nullptr)
         return;
     // The library sizes the table for a count of items at half load: one item
     // fewer than half the buckets gives exactly the initial bucket count.
-    s_IDToPointer = ZUVEV_NEW(InstanceIdToObjectPtrHashMap, kMemBaseObject)(kInstanceIDMapInitialBuckets / 2 - 1);
-    s_IDToPointer->set_empty_key(kInstanceIDMapEmptyKey);
-    s_IDToPointer->set_deleted_key(kInstanceIDMapDeletedKey);
+    Object::ms_IDToPointer = ZUVEV_NEW(InstanceIdToObjectPtrHashMap, kMemBaseObject)(kInstanceIDMapInitialBuckets / 2 - 1);
+    Object::ms_IDToPointer->set_empty_key(kInstanceIDMapEmptyKey);
+    Object::ms_IDToPointer->set_deleted_key(kInstanceIDMapDeletedKey);
 }
 
 void Object::StaticDestroy()
 {
-    ZUVEV_DELETE(s_IDToPointer, kMemBaseObject);
+    ZUVEV_DELETE(Object::ms_IDToPointer, kMemBaseObject);
 }
 
 int AllocateNextLowestInstanceID()
@@ -81,14 +77,14 @@ void Object::RegisterInstanceIDNoLock(Object* object)
 
 void Object::InsertObjectInMap(Object* object)
 {
-    if (s_IDToPointer == nullptr || object == nullptr)
+    if (Object::ms_IDToPointer == nullptr || object == nullptr)
         return;
     if (!IsStorableInstanceID(object->GetInstanceID()))
     {
         DebugStringToFile("Object::InsertObjectInMap: the instance ID is 0 or reserved; the object is not registered", 0, __FILE__, __LINE__, kError);
         return;
     }
-    s_IDToPointer->insert(std::make_pair(object->GetInstanceID(), object));
+    Object::ms_IDToPointer->insert(std::make_pair(object->GetInstanceID(), object));
 }
 
 void Object::DoneLoadingManagers()
@@ -100,10 +96,10 @@ void Object::DoneLoadingManagers()
 
 Object* Object::IDToPointer(int instanceID)
 {
-    if (s_IDToPointer == nullptr || !IsStorableInstanceID(instanceID))
+    if (Object::ms_IDToPointer == nullptr || !IsStorableInstanceID(instanceID))
         return nullptr;
-    InstanceIdToObjectPtrHashMap::const_iterator found = s_IDToPointer->find(instanceID);
-    return found != s_IDToPointer->end() ? found->second : nullptr;
+    InstanceIdToObjectPtrHashMap::const_iterator found = Object::ms_IDToPointer->find(instanceID);
+    return found != Object::ms_IDToPointer->end() ? found->second : nullptr;
 }
 
 void Object::CheckInstanceIDsLoaded(int* instanceIDs, int count)
@@ -122,9 +118,9 @@ bool CompareInstanceID(const Object* lhs, const Object* rhs)
 
 void Object::FindObjectsOfType(int classID, dynamic_array<Object*>& result, bool sortByInstanceID)
 {
-    if (s_IDToPointer != nullptr)
+    if (Object::ms_IDToPointer != nullptr)
     {
-        for (InstanceIdToObjectPtrHashMap::const_iterator it = s_IDToPointer->begin(); it != s_IDToPointer->end(); ++it)
+        for (InstanceIdToObjectPtrHashMap::const_iterator it = Object::ms_IDToPointer->begin(); it != Object::ms_IDToPointer->end(); ++it)
         {
             if (it->second != nullptr && IsDerivedFromClassID(it->second->GetClassID(), classID))
                 result.push_back(it->second);
@@ -136,9 +132,9 @@ void Object::FindObjectsOfType(int classID, dynamic_array<Object*>& result, bool
 
 void Object::FindInstanceIDsOfType(int classID, dynamic_array<int>& result, bool sortByInstanceID)
 {
-    if (s_IDToPointer != nullptr)
+    if (Object::ms_IDToPointer != nullptr)
     {
-        for (InstanceIdToObjectPtrHashMap::const_iterator it = s_IDToPointer->begin(); it != s_IDToPointer->end(); ++it)
+        for (InstanceIdToObjectPtrHashMap::const_iterator it = Object::ms_IDToPointer->begin(); it != Object::ms_IDToPointer->end(); ++it)
         {
             if (it->second != nullptr && IsDerivedFromClassID(it->second->GetClassID(), classID))
                 result.push_back(it->first);
@@ -215,11 +211,11 @@ void delete_object_internal(Object* object)
     // Only this object's own entry goes: an unregistered object that shares an
     // ID with a registered one must not unregister the other.
     const int instanceID = object->GetInstanceID();
-    if (s_IDToPointer != nullptr && IsStorableInstanceID(instanceID))
+    if (Object::ms_IDToPointer != nullptr && IsStorableInstanceID(instanceID))
     {
-        InstanceIdToObjectPtrHashMap::iterator found = s_IDToPointer->find(instanceID);
-        if (found != s_IDToPointer->end() && found->second == object)
-            s_IDToPointer->erase(found);
+        InstanceIdToObjectPtrHashMap::iterator found = Object::ms_IDToPointer->find(instanceID);
+        if (found != Object::ms_IDToPointer->end() && found->second == object)
+            Object::ms_IDToPointer->erase(found);
     }
 
     object->MainThreadCleanup();

@@ -45,8 +45,7 @@ enum
 typedef google::dense_hash_map<int, Object*, InstanceIDHashFunctor, std::equal_to<int>,
                                stl_allocator<std::pair<const int, Object*>, kMemSTL> > InstanceIdToObjectPtrHashMap;
 
-// The map itself; null outside static start-up and shutdown.
-InstanceIdToObjectPtrHashMap* GetInstanceIDMap();
+// The map itself is Object::ms_IDToPointer.
 
 // The next run-time ID, without the lock.
 int AllocateNextLowestInstanceID();

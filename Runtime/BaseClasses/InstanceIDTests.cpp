@@ -47,7 +47,7 @@ TEST(InstanceIDHashFunctor, MixesAsTheIntegerHash)
 
 TEST_F(InstanceIDTest, InstanceIDMap_StartsWith131072Buckets)
 {
-    ASSERT_NE(nullptr, GetInstanceIDMap());
+    ASSERT_NE(nullptr, Object::ms_IDToPointer);
     InstanceIdToObjectPtrHashMap fresh(kInstanceIDMapInitialBuckets / 2 - 1);
     EXPECT_EQ(131072u, fresh.bucket_count());
 }

@@ -15,6 +15,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/EventManager.h"
+#include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/BaseClasses/ScriptingStandIn.h"
 #include "Runtime/Containers/dynamic_array.h"
 
@@ -176,6 +177,9 @@ public:
 
     static void StaticInitialize();
     static void StaticDestroy();
+
+    // The instance-ID map; null outside static start-up and shutdown.
+    static InstanceIdToObjectPtrHashMap* ms_IDToPointer;
 
     static int ms_MaxClassID;
     static const uint32_t* ms_IsDerivedFromBitMap;
