@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,19 @@ TEST(InstanceIDHashFunctor, MixesAsTheIntegerHash)
     EXPECT_EQ(0x8A5E3B9Bu, hash(-12));
     EXPECT_EQ(0x3EBE7D8Bu, hash(10002));
     EXPECT_EQ(0xCBD28C1Fu, hash(-10002));
+}
+
+// Run in a fresh process so that no earlier test has taken run-time IDs.
+TEST(InstanceIDDeathTest, FirstRunTimeIDsOfAProcess_AreMinus12ThenMinus14)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int first = AllocateNextLowestInstanceID();
+            const int second = AllocateNextLowestInstanceID();
+            std::_Exit(first == -12 && second == -14 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(InstanceIDTest, InstanceIDMap_StartsWith131072Buckets)
