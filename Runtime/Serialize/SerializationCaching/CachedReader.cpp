@@ -1,0 +1,213 @@
+#include "Runtime/Serialize/SerializationCaching/CachedReader.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Runtime/Logging/LogAssert.h"
+
+CachedReader::CachedReader()
+    : m_CacheStart(nullptr), m_CacheBlockBegin(nullptr), m_CacheEnd(nullptr), m_Cacher(nullptr), m_Block(-1),
+      m_CacheSize(0), m_MinimumPosition(0), m_MaximumPosition(0), m_OutOfBoundsRead(false)
+{
+}
+
+void CachedReader::LockBlock(int block)
+{
+    m_Block = block;
+    m_Cacher->LockCacheBlock(block, &m_CacheBlockBegin, &m_CacheEnd);
+    m_CacheStart = m_CacheBlockBegin;
+    // A block lent shorter than the file says it is could not be read: its
+    // bytes are unknown, so the reader treats the rest as out of range.
+    const size_t blockStart = (size_t)block * m_CacheSize;
+    const size_t fileLength = m_Cacher->GetFileLength();
+    const size_t expected = blockStart < fileLength ? std::min((size_t)m_CacheSize, fileLength - blockStart) : 0;
+    if ((size_t)(m_CacheEnd - m_CacheBlockBegin) < expected)
+    {
+        m_CacheEnd = m_CacheBlockBegin;
+        MarkCorrupted();
+    }
+}
+
+void CachedReader::UnlockBlock()
+{
+    if (m_Block != -1)
+        m_Cacher->UnlockCacheBlock(m_Block);
+}
+
+void CachedReader::InitRead(CacheReaderBase& cacher, size_t start, size_t size)
+{
+    m_Cacher = &cacher;
+    m_CacheSize = cacher.GetCacheSize();
+    m_MinimumPosition = start;
+    m_MaximumPosition = start + size;
+    m_OutOfBoundsRead = false;
+    LockBlock((int)(start / m_CacheSize));
+    const size_t blockStart = (size_t)m_Block * m_CacheSize;
+    if (m_MaximumPosition < blockStart + (size_t)(m_CacheEnd - m_CacheBlockBegin))
+        m_CacheEnd = m_CacheBlockBegin + (m_MaximumPosition - blockStart);
+    SetPosition(start);
+}
+
+size_t CachedReader::End()
+{
+    const size_t position = GetPosition();
+    OutOfBoundsError(position, 0);
+    UnlockBlock();
+    m_Block = -1;
+    m_CacheStart = m_CacheBlockBegin = m_CacheEnd = nullptr;
+    return position;
+}
+
+size_t CachedReader::GetBytesLeftInRange() const
+{
+    if (m_OutOfBoundsRead)
+        return 0;
+    const size_t position = GetPosition();
+    return position < m_MaximumPosition ? m_MaximumPosition - position : 0;
+}
+
+void CachedReader::SetPosition(size_t position)
+{
+    if (OutOfBoundsError(position, 0))
+        return;
+    const int block = (int)(position / m_CacheSize);
+    if (block != m_Block)
+    {
+        UnlockBlock();
+        LockBlock(block);
+    }
+    m_CacheStart = m_CacheBlockBegin + (position - (size_t)m_Block * m_CacheSize);
+}
+
+void CachedReader::LogOutOfBounds()
+{
+    std::string message = "The file '";
+    message += m_Cacher != nullptr ? m_Cacher->GetPathName() : "";
+    message += "' is corrupted! Remove it and launch zuvev again!\n[Position out of bounds!]";
+    DebugStringToFile(message.c_str(), 0, __FILE__, __LINE__, kError | kFatal | kReportBug);
+}
+
+void CachedReader::MarkCorrupted()
+{
+    if (m_OutOfBoundsRead)
+        return;
+    LogOutOfBounds();
+    EnterOutOfBoundsState();
+}
+
+void CachedReader::EnterOutOfBoundsState()
+{
+    m_OutOfBoundsRead = true;
+    // Every later read must miss the fast path and come back as zeros.
+    m_CacheEnd = m_CacheBlockBegin;
+}
+
+bool CachedReader::OutOfBoundsError(size_t position, size_t size)
+{
+    if (m_OutOfBoundsRead)
+        return true;
+    const size_t end = position + size;
+    bool violated = false;
+    if (end > m_Cacher->GetFileLength())
+    {
+        LogOutOfBounds();
+        violated = true;
+    }
+    if (end > m_MaximumPosition)
+    {
+        LogOutOfBounds();
+        violated = true;
+    }
+    if (position < m_MinimumPosition)
+    {
+        LogOutOfBounds();
+        violated = true;
+    }
+    if (violated)
+        EnterOutOfBoundsState();
+    return violated;
+}
+
+void CachedReader::UpdateReadCache(void* destination, size_t size)
+{
+    uint8_t* out = static_cast<uint8_t*>(destination);
+    const size_t position = GetPosition();
+    if (OutOfBoundsError(position, size))
+    {
+        std::memset(out, 0, size);
+        return;
+    }
+    SetPosition(position);
+    const size_t inBlock = std::min(size, (size_t)(m_CacheEnd - m_CacheStart));
+    std::memcpy(out, m_CacheStart, inBlock);
+    if (inBlock == size)
+    {
+        m_CacheStart += size;
+        return;
+    }
+    SetPosition(position + size);
+    // The following block may have been lent short: what it lacks reads as zero.
+    const size_t rest = size - inBlock;
+    const size_t lent = std::min(rest, (size_t)(m_CacheEnd - m_CacheBlockBegin));
+    std::memcpy(out + inBlock, m_CacheBlockBegin, lent);
+    std::memset(out + inBlock + lent, 0, rest - lent);
+    if (m_OutOfBoundsRead)
+        std::memset(out, 0, size);
+}
+
+void CachedReader::Read(void* destination, size_t size)
+{
+    uint8_t* out = static_cast<uint8_t*>(destination);
+    if (m_CacheStart + size <= m_CacheEnd)
+    {
+        std::memcpy(out, m_CacheStart, size);
+        m_CacheStart += size;
+        return;
+    }
+    size_t position = GetPosition();
+    if (OutOfBoundsError(position, size))
+    {
+        std::memset(out, 0, size);
+        return;
+    }
+    const size_t blockSize = (size_t)m_CacheSize;
+    const size_t end = position + size;
+    if (position % blockSize != 0)
+    {
+        const size_t head = std::min(size, blockSize - position % blockSize);
+        UpdateReadCache(out, head);
+        out += head;
+        position += head;
+    }
+    const size_t whole = (std::min(m_Cacher->GetFileLength(), end) - position) / blockSize;
+    if (whole > 0 && !m_OutOfBoundsRead)
+    {
+        const size_t bytes = whole * blockSize;
+        if (!m_Cacher->DirectRead(out, position, bytes))
+        {
+            std::memset(out, 0, end - position);
+            MarkCorrupted();
+            return;
+        }
+        out += bytes;
+        position += bytes;
+        UnlockBlock();
+        m_Block = -1;
+        SetPosition(position);
+    }
+    while (position < end)
+    {
+        const size_t piece = std::min(blockSize, end - position);
+        UpdateReadCache(out, piece);
+        out += piece;
+        position += piece;
+    }
+}
+
+void CachedReader::Skip(size_t size)
+{
+    if (m_CacheStart + size <= m_CacheEnd)
+        m_CacheStart += size;
+    else
+        SetPosition(GetPosition() + size);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// A byte stream over the blocks a CacheReaderBase lends, bounded to one
+// object's range. Every read outside the range or the file gives zeros; the
+// first violation logs one message per broken bound and puts the reader into
+// its out-of-bounds state for the rest of its life.
+//
+// Threads: one reader belongs to one thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Serialize/SerializationCaching/CacheReaderBase.h"
+
+struct ResourceImage;
+
+// The out-of-file data images of one serialized file; null when not given.
+struct ResourceImageGroup
+{
+    ResourceImage* resourceImages[3] = {nullptr, nullptr, nullptr};
+};
+
+class CachedReader
+{
+public:
+    CachedReader();
+
+    // Binds the reader to [start, start + size) of the back end and positions it at start.
+    void InitRead(CacheReaderBase& cacher, size_t start, size_t size);
+    // Returns the final absolute position (reported when out of range) and unlocks the block.
+    size_t End();
+
+    void SetPosition(size_t position);
+    size_t GetPosition() const { return (size_t)m_Block * m_CacheSize + (size_t)(m_CacheStart - m_CacheBlockBegin); }
+    size_t GetRangeEnd() const { return m_MaximumPosition; }
+    // Bytes left before the range end; 0 once out of bounds.
+    size_t GetBytesLeftInRange() const;
+
+    // Any length; whole blocks go straight from the back end into the destination.
+    void Read(void* destination, size_t size);
+    template<class T>
+        requires (sizeof(T) <= 8)
+    void Read(T& value)
+    {
+        if (m_CacheStart + sizeof(T) <= m_CacheEnd)
+        {
+            std::memcpy(&value, m_CacheStart, sizeof(T));
+            m_CacheStart += sizeof(T);
+        }
+        else
+            UpdateReadCache(&value, sizeof(T));
+    }
+    template<class T>
+        requires (sizeof(T) <= 8)
+    void Read(T& value, size_t position)
+    {
+        SetPosition(position);
+        Read(value);
+    }
+    void Skip(size_t size);
+    // Rounds the pointer up to a multiple of 4 within the current block.
+    void Align4Read()
+    {
+        m_CacheStart = m_CacheBlockBegin + (((size_t)(m_CacheStart - m_CacheBlockBegin) + 3) & ~size_t(3));
+    }
+
+    // The slow path of all reads; size must not exceed the block size.
+    void UpdateReadCache(void* destination, size_t size);
+
+    // Checks [position, position + size) against the file and the range; logs
+    // and enters the out-of-bounds state on the first violation. True when out of bounds.
+    bool OutOfBoundsError(size_t position, size_t size);
+    // Data that contradicts itself (a count larger than the bytes left): the
+    // same message and state as a read outside the range.
+    void MarkCorrupted();
+    bool IsOutOfBounds() const { return m_OutOfBoundsRead; }
+
+    void InitResourceImages(const ResourceImageGroup& group) { m_ResourceImageGroup = group; }
+    const ResourceImageGroup& GetResourceImageGroup() const { return m_ResourceImageGroup; }
+    CacheReaderBase* GetCacher() const { return m_Cacher; }
+
+private:
+    void LockBlock(int block);
+    void UnlockBlock();
+    void LogOutOfBounds();
+    void EnterOutOfBoundsState();
+
+    uint8_t* m_CacheStart;
+    uint8_t* m_CacheBlockBegin;
+    uint8_t* m_CacheEnd;
+    CacheReaderBase* m_Cacher;
+    int m_Block;
+    int m_CacheSize;
+    size_t m_MinimumPosition;
+    size_t m_MaximumPosition;
+    bool m_OutOfBoundsRead;
+    ResourceImageGroup m_ResourceImageGroup;
+};

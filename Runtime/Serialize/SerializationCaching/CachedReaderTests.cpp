@@ -1,0 +1,262 @@
+#include "Runtime/Serialize/SerializationCaching/CachedReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Runtime/Serialize/SerializationCaching/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialize/SerializationCaching/CachedWriter.h"
+#include "Runtime/Serialize/SerializationCaching/FileCacherRead.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Testing/LogCapture.h"
+
+namespace
+{
+const char* const kOutOfBounds = "is corrupted! Remove it and launch zuvev again!\n[Position out of bounds!]";
+
+// Memory blocks over a byte pattern, counting how the reader reaches them.
+class CountingMemoryCacher : public MemoryCacherReadBlocks
+{
+public:
+    CountingMemoryCacher(uint8_t** blocks, size_t length, int blockSize) : MemoryCacherReadBlocks(blocks, length, blockSize) {}
+    bool DirectRead(void* destination, size_t position, size_t size) override
+    {
+        directReads.push_back({position, size});
+        return MemoryCacherReadBlocks::DirectRead(destination, position, size);
+    }
+    void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override
+    {
+        locks.push_back(block);
+        MemoryCacherReadBlocks::LockCacheBlock(block, begin, end);
+    }
+    std::vector<std::pair<size_t, size_t> > directReads;
+    std::vector<int> locks;
+};
+
+struct PatternBlocks
+{
+    PatternBlocks(size_t length, int blockSize) : bytes(length), blockSize(blockSize)
+    {
+        for (size_t i = 0; i < length; ++i)
+            bytes[i] = (uint8_t)(i * 7 + i / 251);
+        for (size_t i = 0; i < length; i += blockSize)
+            pointers.push_back(bytes.data() + i);
+    }
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t*> pointers;
+    int blockSize;
+};
+
+std::string WriteTemporaryFile(const std::vector<uint8_t>& bytes)
+{
+    char path[] = "/tmp/CachedReaderTestsXXXXXX";
+    const int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ((ssize_t)bytes.size(), write(fd, bytes.data(), bytes.size()));
+    close(fd);
+    return path;
+}
+}
+
+TEST(CachedReader, LargeRead_SplitsIntoCacheOneDirectReadAndCache)
+{
+    PatternBlocks data(7168 * 4, 7168);
+    CountingMemoryCacher cacher(data.pointers.data(), data.bytes.size(), 7168);
+    CachedReader reader;
+    reader.InitRead(cacher, 2000, data.bytes.size() - 2000);
+    std::vector<uint8_t> out(20000);
+    reader.Read(out.data(), out.size());
+    EXPECT_EQ(0, memcmp(out.data(), data.bytes.data() + 2000, out.size()));
+    ASSERT_EQ(1u, cacher.directReads.size());
+    EXPECT_EQ(7168u, cacher.directReads[0].first);
+    EXPECT_EQ(2u * 7168u, cacher.directReads[0].second);
+    EXPECT_EQ(22000u, reader.GetPosition());
+    EXPECT_EQ(3, cacher.locks.back());
+    EXPECT_FALSE(reader.IsOutOfBounds());
+    EXPECT_EQ(22000u, reader.End());
+}
+
+TEST(CachedReader, ValueStraddlingBlocks_ReadsBothHalves)
+{
+    PatternBlocks data(64, 16);
+    MemoryCacherReadBlocks cacher(data.pointers.data(), data.bytes.size(), 16);
+    CachedReader reader;
+    reader.InitRead(cacher, 14, 40);
+    uint32_t value;
+    reader.Read(value);
+    uint32_t expected;
+    memcpy(&expected, data.bytes.data() + 14, 4);
+    EXPECT_EQ(expected, value);
+    EXPECT_EQ(18u, reader.GetPosition());
+
+    // Exactly the rest of a block stays on the fast path and ends at the block end.
+    reader.SetPosition(28);
+    reader.Read(value);
+    EXPECT_EQ(32u, reader.GetPosition());
+}
+
+TEST(CachedReader, ReadOutOfRange_GivesZerosAndOneMessagePerBoundAtFirstViolationOnly)
+{
+    struct Case
+    {
+        size_t rangeSize;
+        size_t expectedMessages;
+    };
+    // Range ending before the file end breaks one bound; ending at it, two.
+    const Case cases[] = {{30, 1}, {64, 2}};
+    for (const Case& c : cases)
+    {
+        PatternBlocks data(64, 16);
+        MemoryCacherReadBlocks cacher(data.pointers.data(), data.bytes.size(), 16);
+        LogCapture log;
+        CachedReader reader;
+        reader.InitRead(cacher, 0, c.rangeSize);
+        reader.SetPosition(c.rangeSize - 1);
+        uint32_t value = 0xFFFFFFFF;
+        reader.Read(value);
+        EXPECT_EQ(0u, value);
+        EXPECT_EQ(c.expectedMessages, log.Count(kOutOfBounds));
+        EXPECT_TRUE(reader.IsOutOfBounds());
+        reader.SetPosition(0);
+        uint8_t byte = 0xFF;
+        reader.Read(byte);
+        EXPECT_EQ(0, byte);
+        reader.End();
+        EXPECT_EQ(c.expectedMessages, log.Count(kOutOfBounds));
+        EXPECT_TRUE(log.Contains("The file 'none' is corrupted!"));
+    }
+}
+
+TEST(CachedReader, RangeEndingInsideFirstBlock_FastPathUpToEndThenReported)
+{
+    PatternBlocks data(32, 16);
+    MemoryCacherReadBlocks cacher(data.pointers.data(), data.bytes.size(), 16);
+    LogCapture log;
+    CachedReader reader;
+    reader.InitRead(cacher, 0, 8);
+    uint64_t value;
+    reader.Read(value);
+    EXPECT_EQ(0u, log.Count(kOutOfBounds));
+    uint8_t byte = 1;
+    reader.Read(byte);
+    EXPECT_EQ(0, byte);
+    EXPECT_EQ(1u, log.Count(kOutOfBounds));
+}
+
+TEST(CachedReader, Align4Read_RoundsUpWithinBlock)
+{
+    PatternBlocks data(32, 16);
+    MemoryCacherReadBlocks cacher(data.pointers.data(), data.bytes.size(), 16);
+    CachedReader reader;
+    reader.InitRead(cacher, 0, 32);
+    const size_t cases[][2] = {{1, 4}, {4, 4}, {17, 20}, {0, 0}};
+    for (const auto& c : cases)
+    {
+        reader.SetPosition(c[0]);
+        reader.Align4Read();
+        EXPECT_EQ(c[1], reader.GetPosition());
+    }
+}
+
+TEST(CachedWriter, BlockMemoryWriter_RoundTripsThroughMemoryBlocks)
+{
+    BlockMemoryCacheWriter back(kMemDefault);
+    CachedWriter writer;
+    writer.InitWrite(back);
+    uint8_t bytes[600];
+    for (int i = 0; i < 600; ++i)
+        bytes[i] = (uint8_t)i;
+    writer.Write(bytes, 5);
+    writer.Align4Write();
+    EXPECT_EQ(8u, writer.GetPosition());
+    writer.Write(bytes + 8, 592);
+    EXPECT_TRUE(writer.CompleteWriting());
+    EXPECT_EQ(3u, back.GetBlockCount());
+    EXPECT_EQ(600u, back.GetFileLength());
+
+    MemoryCacherReadBlocks cacher(back.GetBlocks(), back.GetFileLength(), back.GetCacheSize());
+    const size_t lent[] = {256, 256, 88};
+    for (int i = 0; i < 3; ++i)
+    {
+        uint8_t* begin;
+        uint8_t* end;
+        cacher.LockCacheBlock(i, &begin, &end);
+        EXPECT_EQ(lent[i], (size_t)(end - begin));
+    }
+    CachedReader reader;
+    reader.InitRead(cacher, 0, 600);
+    uint8_t out[600];
+    reader.Read(out, 600);
+    EXPECT_EQ(0, memcmp(out, bytes, 5));
+    EXPECT_EQ(0, out[5] | out[6] | out[7]);
+    EXPECT_EQ(0, memcmp(out + 8, bytes + 8, 592));
+}
+
+TEST(CachedWriter, ValueEndingAtBlockEnd_MovesToNextBlock)
+{
+    BlockMemoryCacheWriter back(kMemDefault);
+    CachedWriter writer;
+    writer.InitWrite(back);
+    for (uint32_t i = 0; i < 64; ++i)
+        writer.Write(i);
+    EXPECT_EQ(256u, writer.GetPosition());
+    EXPECT_EQ(2u, back.GetBlockCount());
+    writer.CompleteWriting();
+    uint32_t last;
+    memcpy(&last, back.GetBlocks()[0] + 252, 4);
+    EXPECT_EQ(63u, last);
+}
+
+TEST(FileCacherRead, TenThousandByteFile_LendsShortLastBlockAndReadsAhead)
+{
+    std::vector<uint8_t> bytes(10000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = (uint8_t)(i % 253);
+    const std::string path = WriteTemporaryFile(bytes);
+    {
+        FileCacherRead cacher(path, 7168, 2);
+        EXPECT_EQ(10000u, cacher.GetFileLength());
+        uint8_t* begin;
+        uint8_t* end;
+        cacher.LockCacheBlock(0, &begin, &end);
+        EXPECT_EQ(7168, end - begin);
+        EXPECT_EQ(0, memcmp(begin, bytes.data(), 7168));
+        cacher.UnlockCacheBlock(0);
+        cacher.LockCacheBlock(1, &begin, &end);
+        EXPECT_EQ(2832, end - begin);
+        EXPECT_EQ(0, memcmp(begin, bytes.data() + 7168, 2832));
+        cacher.UnlockCacheBlock(1);
+
+        CachedReader reader;
+        reader.InitRead(cacher, 0, bytes.size());
+        std::vector<uint8_t> out(bytes.size());
+        reader.Read(out.data(), 3);
+        reader.Read(out.data() + 3, out.size() - 3);
+        EXPECT_EQ(bytes, out);
+        EXPECT_EQ(10000u, reader.End());
+    }
+    unlink(path.c_str());
+}
+
+TEST(FileCacherRead, FileShrunkAfterOpen_TreatsMissingBlockAsOutOfRange)
+{
+    std::vector<uint8_t> bytes(10000, 0xAB);
+    const std::string path = WriteTemporaryFile(bytes);
+    {
+        FileCacherRead cacher(path, 4096, 2);
+        // Another writer cuts the file: the block reads come back short.
+        ASSERT_EQ(0, truncate(path.c_str(), 100));
+        LogCapture log;
+        CachedReader reader;
+        reader.InitRead(cacher, 0, 10000);
+        uint32_t value = 1;
+        reader.Read(value, 8192);
+        EXPECT_EQ(0u, value);
+        EXPECT_TRUE(reader.IsOutOfBounds());
+        EXPECT_EQ(1u, log.Count(kOutOfBounds));
+    }
+    unlink(path.c_str());
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A read back end over memory blocks that the caller owns (for example the
+// blocks a BlockMemoryCacheWriter produced). Lends blocks without copying.
+
+#include "Runtime/Serialize/SerializationCaching/CacheReaderBase.h"
+
+class MemoryCacherReadBlocks : public CacheReaderBase
+{
+public:
+    // blocks[i] holds bytes [i * blockSize, (i + 1) * blockSize) of a stream of totalLength bytes.
+    MemoryCacherReadBlocks(uint8_t** blocks, size_t totalLength, int blockSize);
+
+    bool DirectRead(void* destination, size_t position, size_t size) override;
+    // A block past the end is lent empty.
+    void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;
+    void UnlockCacheBlock(int) override {}
+    int GetCacheSize() const override { return m_CacheSize; }
+    const char* GetPathName() const override { return "none"; }
+    size_t GetFileLength() const override { return m_Length; }
+    void* GetAddressOfMemory() override { return m_Blocks != nullptr ? m_Blocks[0] : nullptr; }
+
+private:
+    uint8_t** m_Blocks;
+    size_t m_Length;
+    int m_CacheSize;
+};
