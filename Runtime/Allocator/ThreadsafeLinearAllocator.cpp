@@ -41,7 +41,9 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlock
     , m_BlockSize(blockSize)
     , m_MaxBlockCount(maxBlockCount > 256 ? 256 : maxBlockCount)   // the tag holds 8 bits of block index
 {
-    m_LaneCount = m_MaxBlockCount < kMaxLanes ? m_MaxBlockCount : kMaxLanes;
+    m_LaneCount = 0;
+    for (int lanes = 1; lanes <= kMaxLanes && lanes <= m_MaxBlockCount; lanes *= 2)
+        m_LaneCount = lanes;
     // Blocks sit on their own cache lines: neighbouring lanes must not share one.
     m_BlockMemory = MemoryManager::LowLevelAllocate(sizeof(Block) * m_MaxBlockCount + alignof(Block));
     if (m_BlockMemory == nullptr)
@@ -52,7 +54,10 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlock
     }
     m_Blocks = reinterpret_cast<Block*>(((uintptr_t)m_BlockMemory + alignof(Block) - 1) & ~(uintptr_t)(alignof(Block) - 1));
     for (int i = 0; i < m_MaxBlockCount; ++i)
-        new (&m_Blocks[i]) Block{nullptr, {0}, -1, -1};
+        {
+        new (&m_Blocks[i]) Block{nullptr, {0}};
+        m_Owners[i] = BlockOwner{-1, -1};
+    }
     Mutex::AutoLock lock(m_Mutex);
     if (m_LaneCount > 0)
         SelectFreeBlock(0);
@@ -75,7 +80,7 @@ int ThreadsafeLinearAllocator::LaneOfCallingThread()
     static __thread int t_Lane = -1;
     if (t_Lane < 0)
         t_Lane = s_NextLane.fetch_add(1) & 0x7FFFFFFF;
-    return t_Lane % m_LaneCount;
+    return t_Lane & (m_LaneCount - 1);
 }
 
 bool ThreadsafeLinearAllocator::ResetIfEmpty(Block& block)
@@ -95,7 +100,7 @@ bool ThreadsafeLinearAllocator::SelectFreeBlock(int lane)
     // Blocks this lane wrote last come first: another thread's block would cost a
     // cache miss on every piece header.
     for (int i = 0; i < count && selected < 0; ++i)
-        if (m_Blocks[i].lane < 0 && m_Blocks[i].lastLane == lane && ResetIfEmpty(m_Blocks[i]))
+        if (m_Owners[i].lane < 0 && m_Owners[i].lastLane == lane && ResetIfEmpty(m_Blocks[i]))
             selected = i;
     if (selected < 0 && count < m_MaxBlockCount)
     {
@@ -109,13 +114,13 @@ bool ThreadsafeLinearAllocator::SelectFreeBlock(int lane)
         }
     }
     for (int i = 0; i < count && selected < 0; ++i)
-        if (m_Blocks[i].lane < 0 && ResetIfEmpty(m_Blocks[i]))
+        if (m_Owners[i].lane < 0 && ResetIfEmpty(m_Blocks[i]))
             selected = i;
     // Last, an empty block that is current for another, idle lane: that lane
     // selects again on its next allocation.
     for (int i = 0; i < count && selected < 0; ++i)
     {
-        int owner = m_Blocks[i].lane;
+        int owner = m_Owners[i].lane;
         if (owner >= 0 && owner != lane && ResetIfEmpty(m_Blocks[i]))
         {
             m_Lanes[owner].current.store(-1);
@@ -123,9 +128,9 @@ bool ThreadsafeLinearAllocator::SelectFreeBlock(int lane)
         }
     }
     if (previous >= 0)
-        m_Blocks[previous].lane = -1;
+        m_Owners[previous].lane = -1;
     if (selected >= 0)
-        m_Blocks[selected].lane = m_Blocks[selected].lastLane = lane;
+        m_Owners[selected].lane = m_Owners[selected].lastLane = (int16_t)lane;
     m_Lanes[lane].current.store(selected);
     return selected >= 0;
 }

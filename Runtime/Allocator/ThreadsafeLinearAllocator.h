@@ -45,8 +45,15 @@ private:
     {
         uint8_t* memory;
         std::atomic<uint64_t> state;
-        int lane;       // the lane it is current for, or -1; changed under m_Mutex
-        int lastLane;   // the lane that used it last: its memory is warm in that thread's cache
+    };
+    // Which lane a block is current for (or -1) and which lane used it last (its
+    // memory is warm in that thread's cache). Kept apart from the blocks so that
+    // choosing a block never touches the lines other lanes are adding to.
+    // Changed under m_Mutex.
+    struct BlockOwner
+    {
+        int16_t lane;
+        int16_t lastLane;
     };
     struct alignas(64) Lane
     {
@@ -63,15 +70,19 @@ private:
     int LaneOfCallingThread();
     void* AllocateOverflow(size_t total, size_t size, int align);
 
-    void* m_BlockMemory;   // the raw allocation behind m_Blocks
-    Block* m_Blocks;
-    Lane m_Lanes[kMaxLanes];
-    int m_LaneCount;
-    std::atomic<int> m_NumBlocks{0};
-    std::atomic<int> m_OverflowAllocationCount{0};
+    // Read on every allocation and release, written only at construction: kept on
+    // a cache line of their own, away from the lock and the counters.
+    alignas(64) Block* m_Blocks;
+    int m_LaneCount;   // a power of two
     int m_BlockSize;
     int m_MaxBlockCount;
-    mutable Mutex m_Mutex;
+    void* m_BlockMemory;   // the raw allocation behind m_Blocks
+
+    Lane m_Lanes[kMaxLanes];
+    alignas(64) std::atomic<int> m_NumBlocks{0};
+    std::atomic<int> m_OverflowAllocationCount{0};
+    alignas(64) mutable Mutex m_Mutex;
+    BlockOwner m_Owners[256];
     // The user pointers of live overflow pieces: they sit inside the overflow
     // allocator's blocks, not at their start, so only an exact record can own them.
     AddressSet m_OverflowPointers;
