@@ -1,0 +1,173 @@
+#include "Runtime/File/AsyncReadManager.h"
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/File/AsyncReadManagerThreaded.h"
+#include "Runtime/Logging/LogAssert.h"
+
+namespace
+{
+    const size_t kInitialQueueCapacity = 16;
+    AsyncReadManagerThreaded* s_Manager = nullptr;  // guarded by QueueMutex
+}
+
+Mutex& AsyncReadManagerThreaded::QueueMutex()
+{
+    static Mutex mutex;
+    return mutex;
+}
+
+AsyncReadManagerThreaded::AsyncReadManagerThreaded()
+    : m_Pending(kMemFile)
+{
+    m_Pending.reserve(kInitialQueueCapacity);
+    m_Thread.SetName("AsyncReadManager");
+    m_Thread.Run(&ThreadEntry, this, 0, -1);
+}
+
+AsyncReadManagerThreaded::~AsyncReadManagerThreaded()
+{
+    m_Thread.SignalQuit();
+    m_Work.Signal();
+    m_Thread.WaitForExit();
+    m_Cache.ForceCloseAll();
+
+    // The thread serves only what was queued before its last pass; nothing
+    // else ever would, so those commands fail and their waiters wake.
+    Mutex::AutoLock lock(QueueMutex());
+    for (size_t i = 0; i < m_Pending.size(); ++i)
+        SetStatusInternal(m_Pending[i], AsyncReadCommand::kFailed);
+    m_Pending.clear();
+}
+
+void* AsyncReadManagerThreaded::ThreadEntry(void* userData)
+{
+    static_cast<AsyncReadManagerThreaded*>(userData)->Run();
+    return nullptr;
+}
+
+void AsyncReadManagerThreaded::RequestLocked(AsyncReadCommand* command)
+{
+    command->status = AsyncReadCommand::kInProgress;
+    m_Pending.push_back(command);
+    m_Work.Signal();
+}
+
+void AsyncReadManagerThreaded::WaitDone(AsyncReadCommand* command)
+{
+    if (command->status != AsyncReadCommand::kInProgress)
+        return;
+    Mutex& mutex = QueueMutex();
+    mutex.Lock();
+    if (command->status != AsyncReadCommand::kInProgress)
+    {
+        mutex.Unlock();
+        return;
+    }
+    command->waiting = true;
+    mutex.Unlock();
+    // The signaller clears the waiting flag under the mutex.
+    command->completion.WaitForSignal();
+}
+
+void AsyncReadManagerThreaded::SetStatusInternal(AsyncReadCommand* command, AsyncReadCommand::Status status)
+{
+    Mutex::AutoLock lock(QueueMutex());
+    command->status = status;
+    if (command->waiting)
+    {
+        command->waiting = false;
+        command->completion.Signal();
+    }
+}
+
+void AsyncReadManagerThreaded::Serve(AsyncReadCommand* command)
+{
+    switch (command->requestKind)
+    {
+        case AsyncReadCommand::kCloseAllFiles:
+            m_Cache.ForceCloseAll();
+            SetStatusInternal(command, AsyncReadCommand::kCompleted);
+            return;
+        case AsyncReadCommand::kCloseFile:
+            m_Cache.ForceClose(command->fileName.c_str());
+            SetStatusInternal(command, AsyncReadCommand::kCompleted);
+            return;
+        case AsyncReadCommand::kRead:
+        {
+            File* file = m_Cache.OpenCached(command->fileName.c_str());
+            if (file == nullptr)
+            {
+                SetStatusInternal(command, AsyncReadCommand::kFailed);
+                return;
+            }
+            const uint64_t bytesRead = file->Read(command->offset, command->buffer, command->size);
+            SetStatusInternal(command, bytesRead == command->size ? AsyncReadCommand::kCompleted : AsyncReadCommand::kFailed);
+            return;
+        }
+        default:
+            SetStatusInternal(command, AsyncReadCommand::kFailed);
+            return;
+    }
+}
+
+void AsyncReadManagerThreaded::Run()
+{
+    dynamic_array<AsyncReadCommand*> local(kMemFile);
+    local.reserve(kInitialQueueCapacity);
+    while (!m_Thread.IsQuitSignaled())
+    {
+        m_Work.WaitForSignal();
+        {
+            Mutex::AutoLock lock(QueueMutex());
+            local.swap(m_Pending);
+        }
+        for (size_t i = 0; i < local.size(); ++i)
+            Serve(local[i]);
+        local.clear();
+    }
+}
+
+void InitializeAsyncReadManager()
+{
+    Mutex::AutoLock lock(AsyncReadManagerThreaded::QueueMutex());
+    if (s_Manager == nullptr)
+        s_Manager = ZUVEV_NEW(AsyncReadManagerThreaded, kMemFile)();
+}
+
+void CleanupAsyncReadManager()
+{
+    AsyncReadManagerThreaded* manager;
+    {
+        Mutex::AutoLock lock(AsyncReadManagerThreaded::QueueMutex());
+        manager = s_Manager;
+        s_Manager = nullptr;
+    }
+    // Destroyed outside the lock: the read thread takes it to finish its pass.
+    if (manager != nullptr)
+        ZUVEV_DELETE(manager, kMemFile);
+}
+
+void AsyncReadRequest(AsyncReadCommand* command)
+{
+    Mutex::AutoLock lock(AsyncReadManagerThreaded::QueueMutex());
+    if (s_Manager == nullptr)
+    {
+        command->status = AsyncReadCommand::kFailed;
+        return;
+    }
+    s_Manager->RequestLocked(command);
+}
+
+void AsyncReadWaitDone(AsyncReadCommand* command)
+{
+    AsyncReadManagerThreaded::WaitDone(command);
+}
+
+void AsyncReadForceCloseFile(const char* path)
+{
+    AsyncReadCommand command;
+    command.fileName = path != nullptr ? path : "";
+    command.requestKind = AsyncReadCommand::kCloseFile;
+    AsyncReadRequest(&command);
+    AsyncReadWaitDone(&command);
+}
