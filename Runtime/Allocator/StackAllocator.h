@@ -42,6 +42,7 @@ private:
     bool InBlock(const void* p) const { return (const uint8_t*)p >= m_Block && (const uint8_t*)p < m_Block + m_BlockSize; }
     uint8_t* Top() const { return m_LastAlloc ? m_LastAlloc + SizeOf(m_LastAlloc) : m_Block; }
     static BaseAllocator* OverflowAllocator();
+    __attribute__((always_inline)) void* AllocateAligned(size_t size, size_t align);
     void* AllocateOverflow(size_t size, int align);
     void DeallocateOverflow(void* p);
     static uintptr_t AlignUp(uintptr_t value, size_t align) { return (value + align - 1) & ~(uintptr_t)(align - 1); }
@@ -55,13 +56,21 @@ private:
 
 inline void* StackAllocator::Allocate(size_t size, int align)
 {
-    uint8_t* aligned = (uint8_t*)AlignUp((uintptr_t)Top(), (size_t)align);
+    // The usual alignment of 16 is the header's size: the arithmetic folds to constants.
+    if (align == 16)
+        return AllocateAligned(size, 16);
+    return AllocateAligned(size, (size_t)align);
+}
+
+inline void* StackAllocator::AllocateAligned(size_t size, size_t align)
+{
+    uint8_t* aligned = (uint8_t*)AlignUp((uintptr_t)Top(), align);
     ptrdiff_t freeBytes = (ptrdiff_t)m_BlockSize - (aligned - m_Block);
-    size_t headerSize = AlignUp(sizeof(Header), (size_t)align);
-    size_t need = (size + (size_t)align - 1 + headerSize) & ~(size_t)(align - 1);
+    size_t headerSize = AlignUp(sizeof(Header), align);
+    size_t need = (size + align - 1 + headerSize) & ~(align - 1);
     // Sizes that do not fit the 31-bit header field overflow as well.
     if (freeBytes <= 0 || need > (size_t)freeBytes || size >= 0x80000000u)
-        return AllocateOverflow(size, align);
+        return AllocateOverflow(size, (int)align);
     uint8_t* p = aligned + headerSize;
     Header* header = HeaderOf(p);
     header->previous = m_LastAlloc;
