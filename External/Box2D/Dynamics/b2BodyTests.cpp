@@ -8,7 +8,7 @@
 #include "External/Box2D/Collision/Shapes/b2EdgeShape.h"
 #include "External/Box2D/Collision/Shapes/b2PolygonShape.h"
 #include "External/Box2D/Dynamics/Contacts/b2Contact.h"
-#include "External/Box2D/Dynamics/Joints/b2Joint.h"
+#include "External/Box2D/Dynamics/Joints/b2DistanceJoint.h"
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2BodyOwner.h"
 #include "External/Box2D/Dynamics/b2Fixture.h"
@@ -713,27 +713,6 @@ TEST_F(WorldFixture, World_DestroyBody_SendsOneEndPerTouchingContact)
     EXPECT_EQ(3, world.GetProxyCount());
 }
 
-// A joint reduced to what bodies read of it: its links and its collide flag.
-class LinkOnlyJoint : public b2Joint
-{
-public:
-    void Link(b2Body* a, b2Body* b, bool collideConnected)
-    {
-        m_bodyA = a;
-        m_bodyB = b;
-        m_collideConnected = collideConnected;
-        m_edgeA = { b, this, nullptr, a->m_jointList };
-        a->m_jointList = &m_edgeA;
-        m_edgeB = { a, this, nullptr, b->m_jointList };
-        b->m_jointList = &m_edgeB;
-    }
-    void Unlink()
-    {
-        m_bodyA->m_jointList = m_edgeA.next;
-        m_bodyB->m_jointList = m_edgeB.next;
-    }
-};
-
 TEST_F(WorldFixture, Body_ShouldCollide_JointWithoutCollideConnectedPreventsContact)
 {
     b2Body* a = MakeBody(b2_dynamicBody, 0, 0);
@@ -742,19 +721,23 @@ TEST_F(WorldFixture, Body_ShouldCollide_JointWithoutCollideConnectedPreventsCont
     AddBox(b, 1, 1);
     b2Body* c = MakeBody(b2_dynamicBody, -0.5f, 0);
 
-    LinkOnlyJoint joint;
-    joint.Link(a, b, false);
+    b2DistanceJointDef def;
+    def.bodyA = a;
+    def.bodyB = b;
+    def.collideConnected = false;
+    b2Joint* joint = world.CreateJoint(&def);
+    ASSERT_NE(nullptr, joint);
     EXPECT_FALSE(a->ShouldCollide(b));
     EXPECT_FALSE(b->ShouldCollide(a));
     EXPECT_TRUE(a->ShouldCollide(c));
     world.m_contactManager.FindNewContacts();
     EXPECT_EQ(0, world.GetContactCount());
-    joint.Unlink();
+    world.DestroyJoint(joint);
 
-    LinkOnlyJoint connected;
-    connected.Link(a, b, true);
+    def.collideConnected = true;
+    b2Joint* connected = world.CreateJoint(&def);
     EXPECT_TRUE(a->ShouldCollide(b));
-    connected.Unlink();
+    world.DestroyJoint(connected);
 }
 
 TEST(World, World_Destructor_ReleasesChainsAndLargeProxyArrays)

@@ -11,6 +11,7 @@
 #include "External/Box2D/Dynamics/b2WorldCallbacks.h"
 
 struct b2BodyDef;
+struct b2JointDef;
 class b2Body;
 class b2Joint;
 
@@ -36,8 +37,26 @@ public:
 
     // Null while locked.
     b2Body* CreateBody(const b2BodyDef* def);
-    // Destroys the body's contacts (EndContact for touching ones) and fixtures.
+    // Destroys the body's joints (waking the bodies at their other ends), its
+    // contacts (EndContact for touching ones) and its fixtures.
     void DestroyBody(b2Body* body);
+
+    // Null while locked, for an unknown joint type or a definition without two bodies.
+    // Creating a joint does not wake its bodies.
+    b2Joint* CreateJoint(const b2JointDef* def);
+    // Wakes both bodies; a pair that was kept from colliding may collide from the next step.
+    void DestroyJoint(b2Joint* joint);
+
+    // Advances the world by dt seconds (0 updates contacts and clears forces
+    // without moving anything). Listener calls happen inside, with the world locked.
+    void Step(float dt, int32 velocityIterations, int32 positionIterations);
+
+    // Every fixture proxy whose fat box overlaps aabb, until the callback returns
+    // false; a chain fixture may be reported once per child edge.
+    void QueryAABB(b2QueryCallback* callback, const b2AABB& aabb) const;
+    // Every fixture child the segment p1 -> p2 hits; the callback's result clips,
+    // ignores or stops (see b2RayCastCallback).
+    void RayCast(b2RayCastCallback* callback, const b2Vec2& point1, const b2Vec2& point2) const;
 
     b2Body* GetBodyList() { return m_bodyList; }
     b2Joint* GetJointList() { return m_jointList; }
@@ -54,6 +73,11 @@ public:
     const b2ContactManager& GetContactManager() const { return m_contactManager; }
     const b2Profile& GetProfile() const { return m_profile; }
 
+private:
+    void Solve(const b2TimeStep& step);
+    void SolveTOI(const b2TimeStep& step);
+
+public:
     b2BlockAllocator m_blockAllocator;
     b2StackAllocator m_stackAllocator;
 
