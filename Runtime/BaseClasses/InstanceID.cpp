@@ -94,14 +94,6 @@ void Object::DoneLoadingManagers()
         gLowestInstanceID = -10000;
 }
 
-Object* Object::IDToPointer(int instanceID)
-{
-    if (Object::ms_IDToPointer == nullptr || !IsStorableInstanceID(instanceID))
-        return nullptr;
-    InstanceIdToObjectPtrHashMap::const_iterator found = Object::ms_IDToPointer->find(instanceID);
-    return found != Object::ms_IDToPointer->end() ? found->second : nullptr;
-}
-
 void Object::CheckInstanceIDsLoaded(int* instanceIDs, int count)
 {
     for (int i = 0; i < count; ++i)

@@ -169,8 +169,16 @@ public:
     static void InsertObjectInMap(Object* object);
     // Lowers the run-time IDs below -10000 once the global managers are loaded.
     static void DoneLoadingManagers();
-    // The object registered under the ID, or null. No lock, no loading.
-    static Object* IDToPointer(int instanceID);
+    // The object registered under the ID, or null. No lock, no loading; one
+    // hash-table probe sequence, inline because every PPtr dereference runs it.
+    static Object* IDToPointer(int instanceID)
+    {
+        // 0, -1 and -2 (the map's own keys) are never registered.
+        if (ms_IDToPointer == nullptr || (uint32_t)(instanceID + 2) <= 2u)
+            return nullptr;
+        InstanceIdToObjectPtrHashMap::const_iterator found = ms_IDToPointer->find(instanceID);
+        return found != ms_IDToPointer->end() ? found->second : nullptr;
+    }
     static void CheckInstanceIDsLoaded(int* instanceIDs, int count);
     static void FindObjectsOfType(int classID, dynamic_array<Object*>& result, bool sortByInstanceID = false);
     static void FindInstanceIDsOfType(int classID, dynamic_array<int>& result, bool sortByInstanceID = false);
