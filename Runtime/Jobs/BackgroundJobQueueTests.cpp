@@ -88,5 +88,5 @@ TEST(BackgroundJobQueue, Singleton_IsCreatedInitializedOnFirstUse)
     ASSERT_NE(nullptr, queue);
     EXPECT_TRUE(queue->IsInitialized());
     EXPECT_EQ(queue, GetBackgroundJobQueue());
-    queue->Shutdown();  // the runtime clean-up releases it
+    queue->ExecuteMainThreadJobs();  // the runtime clean-up shuts it down and releases it
 }

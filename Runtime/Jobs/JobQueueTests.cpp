@@ -82,6 +82,26 @@ namespace
 
     void CountJob(void* userData) { static_cast<std::atomic<int>*>(userData)->fetch_add(1); }
     void CountForEach(void* userData, unsigned) { static_cast<std::atomic<int>*>(userData)->fetch_add(1); }
+    // Counts by taking the whole chain and putting it back; only the
+    // scheduling thread takes from the pools, so none is lost meanwhile.
+    int CountPooled(AtomicStack* pool)
+    {
+        AtomicNode* first = pool->PopAll();
+        if (first == nullptr)
+            return 0;
+        unsigned count;
+        AtomicNode* last = first;
+        for (count = 1; last->Next() != nullptr; ++count)
+            last = last->Next();
+        pool->PushAll(first, last);
+        return (int)count;
+    }
+
+    void SpinUntilSet(void* userData)
+    {
+        while (!static_cast<std::atomic<bool>*>(userData)->load())
+            AtomicList::Relax();
+    }
 }
 
 TEST(JobQueue, CreateJobQueue_StartsOneWorkerFewerThanCoresAndAtMost128)
@@ -306,23 +326,46 @@ TEST(JobQueue, WarmPools_SchedulingAndWaitingAllocateNothing)
         ScopedJobSystem system(cores);
         JobQueue& queue = system.Queue();
         std::atomic<int> runs(0);
-        auto round = [&](int groups) {
+
+        // Warm-up: 64 groups of 8 jobs all alive at once, held back by a job
+        // that spins until they are all scheduled. Without workers nothing
+        // runs before the waits anyway.
+        std::atomic<bool> release(cores == 1);
+        JobGroupID gate = queue.ScheduleJob(SpinUntilSet, &release, queue.GetNoDependency(), JobQueue::kJobQueuePriorityHigh);
+        std::vector<JobGroupID> held;
+        for (int i = 0; i < 64; ++i)
+            held.push_back(queue.ScheduleJobsForEach(CountForEach, &runs, 8, nullptr, gate, JobQueue::kJobQueuePriorityNormal));
+        release.store(true);
+        for (JobGroupID id : held)
+            queue.WaitForJobGroup(id, false);
+        // A completed group goes back to its pool a moment later, once its
+        // queue node is retired: wait until all 65 groups and 513 jobs are back.
+        for (int turn = 0; turn < 10000000 && (CountPooled(JobQueue::g_GroupPool) < 65 || CountPooled(JobQueue::g_JobPool) < 513); ++turn)
+        {
+            queue.ExecuteOneJob();
+            std::this_thread::yield();
+        }
+
+        uint64_t before = GetJobSystemAllocationCount();
+        for (int round = 0; round < 50; ++round)
+        {
             std::vector<JobGroupID> ids;
             JobGroupID previous = queue.GetNoDependency();
-            for (int i = 0; i < groups; ++i)
+            for (int i = 0; i < 4; ++i)
             {
-                ids.push_back(queue.ScheduleJobsForEach(CountForEach, &runs, 8, nullptr, i % 4 ? previous : queue.GetNoDependency(),
-                                                        i % 2 ? JobQueue::kJobQueuePriorityHigh : JobQueue::kJobQueuePriorityNormal));
-                previous = ids.back();
+                previous = queue.ScheduleJobsForEach(CountForEach, &runs, 8, nullptr, i % 2 ? previous : queue.GetNoDependency(),
+                                                     i < 2 ? JobQueue::kJobQueuePriorityHigh : JobQueue::kJobQueuePriorityNormal);
+                ids.push_back(previous);
             }
             for (JobGroupID id : ids)
                 queue.WaitForJobGroup(id, false);
-        };
-        round(64);  // warms the pools well beyond what the rounds below keep in flight
-
-        uint64_t before = GetJobSystemAllocationCount();
-        for (int i = 0; i < 50; ++i)
-            round(4);
+            // Groups the waiter claimed stay queued until someone retires
+            // their node; do it here so the backlog stays small.
+            while (queue.ExecuteOneJob())
+            {
+            }
+        }
         EXPECT_EQ(before, GetJobSystemAllocationCount()) << cores << " cores";
+        EXPECT_EQ(64 * 8 + 50 * 4 * 8, runs.load());
     }
 }
