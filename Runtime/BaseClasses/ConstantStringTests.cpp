@@ -1,4 +1,5 @@
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,4 +84,25 @@ TEST(ConstantString, FullHolderCount_GivesTheNextCopyAPrivateBlock)
     EXPECT_EQ(0xFFFEu, HeaderOf(original) & 0xFFFF);
     ConstantString shared(original);
     EXPECT_EQ(original.c_str(), shared.c_str());
+}
+
+// Names of objects loaded on the loading thread are released on the main thread.
+TEST(ConstantString, CopiesOnSeveralThreads_KeepTheCountExact)
+{
+    ConstantString original("Shared Across Threads", kMemString);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back([&original]() {
+            for (int i = 0; i < 2000; ++i)
+            {
+                ConstantString copy(original);
+                ConstantString another;
+                another = copy;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(1u | ((uint32_t)kMemString << 16), HeaderOf(original));
 }

@@ -237,3 +237,21 @@ TEST_F(InstanceIDTest, InstanceIDToObjectPartiallyLoadedThreadSafe_FallsBackToTh
     EXPECT_EQ(shell, InstanceIDToObjectPartiallyLoadedThreadSafe(740002, true));
     UnloadObject(shell);
 }
+
+TEST_F(InstanceIDTest, SetCachedScriptingObject_ReplacingAWrapper_FreesTheOldHandle)
+{
+    Object* object = NewObject();
+    ScriptingObject first;
+    ScriptingObject second;
+    const size_t handlesBefore = ScriptingStandIn::GetLiveHandleCount();
+    object->SetCachedScriptingObject(&first);
+    object->SetCachedScriptingObject(&second);
+    EXPECT_EQ(handlesBefore + 1, ScriptingStandIn::GetLiveHandleCount());
+    EXPECT_EQ(&second, object->GetCachedScriptingObject());
+
+    object->SetCachedScriptingObject(nullptr);
+    EXPECT_EQ(handlesBefore, ScriptingStandIn::GetLiveHandleCount());
+    EXPECT_EQ(0u, object->GetScriptingObjectHandle());
+    object->SetCachedScriptingObject(nullptr);  // nothing cached: nothing happens
+    DestroySingleObject(object);
+}

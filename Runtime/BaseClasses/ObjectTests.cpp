@@ -263,3 +263,28 @@ TEST_F(ObjectRegistryTest, FlagsWord_FieldsAreIndependent)
     EXPECT_EQ(18, object->GetClassID());
     UnloadObject(object);
 }
+
+namespace
+{
+    std::vector<int> s_PassOrder;
+    void PostInitLate() { s_PassOrder.push_back(1701); }
+    void PostInitB() { s_PassOrder.push_back(1601); }
+    // Registers a class with a higher ID during the pass: the pass must see it
+    // although the callback vector grows (and may move) under it.
+    void PostInitA()
+    {
+        s_PassOrder.push_back(1600);
+        RegisterInitializeClassCallback(1701, nullptr, nullptr, &PostInitLate, nullptr);
+    }
+}
+
+TEST_F(ObjectRegistryTest, ClassPasses_RunInAscendingIDOrderAndSeeClassesAddedDuringThePass)
+{
+    LogCapture capture;
+    RegisterInitializeClassCallback(1601, nullptr, nullptr, &PostInitB, nullptr);
+    RegisterInitializeClassCallback(1600, nullptr, nullptr, &PostInitA, nullptr);
+    Object::CallPostInitializeClass();
+    EXPECT_EQ((std::vector<int>{ 1600, 1601, 1701 }), s_PassOrder);
+    for (int id : { 1600, 1601, 1701 })
+        RegisterInitializeClassCallback(id, nullptr, nullptr, nullptr, nullptr);
+}
