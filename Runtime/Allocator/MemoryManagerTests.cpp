@@ -9,7 +9,11 @@
 
 #include "Runtime/Allocator/AllocatorTestFakes.h"
 #include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/DynamicHeapAllocator.h"
+#include "Runtime/Allocator/LowLevelDefaultAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/StackAllocator.h"
+#include "Runtime/Allocator/TLSAllocator.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
@@ -250,4 +254,26 @@ TEST(MemoryManager, ThreadInitialize_GivesAThreadItsOwnTemporaryStack)
     worker.join();
     EXPECT_TRUE(assigned);
     EXPECT_TRUE(ownedByStack);
+}
+
+TEST(MemoryManager, SizeOverflowsInsideAllocators_AreLoggedAndAnswerNull)
+{
+    LogCapture capture;
+    EXPECT_EQ(nullptr, MemoryManager::LowLevelCAllocate(SIZE_MAX / 2, 4));
+    DynamicHeapAllocator<LowLevelAllocator> heap(64 * 1024, 0, true, nullptr, "TEST_POOLS");
+    EXPECT_EQ(nullptr, heap.Allocate(SIZE_MAX - 40, 16));   // rounding would wrap
+    EXPECT_EQ(2u, capture.Count("Size overflow in allocator."));
+}
+
+TEST(MemoryManager, SecondThreadTemporaryRouter_IsReportedAsNotAllowed)
+{
+    LogCapture capture;
+    {
+        TLSAllocator<StackAllocator> second("SECOND_TLS");
+        EXPECT_EQ(1u, capture.Count("Only one instance of the TLS allocator is allowed because of TLS implementation"));
+    }
+    // The manager's router still serves this thread.
+    void* p = malloc_internal(32, 16, kMemTempAlloc, 0, __FILE__, __LINE__);
+    EXPECT_TRUE(GetMemoryManager().GetAllocator(kMemTempAlloc)->Contains(p));
+    free_alloc_internal(p, kMemTempAlloc);
 }
