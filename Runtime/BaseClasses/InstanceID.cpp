@@ -12,12 +12,6 @@ namespace
     int gLowestInstanceID = -10;
     Mutex gCreateObjectMutex;
     bool gDisableImmediateDestruction = false;
-
-    // 0 names no object; -1 and -2 are the map's own keys and must never reach it.
-    bool IsStorableInstanceID(int instanceID)
-    {
-        return instanceID != 0 && instanceID != kInstanceIDMapEmptyKey && instanceID != kInstanceIDMapDeletedKey;
-    }
 }
 
 InstanceIdToObjectPtrHashMap* Object::ms_IDToPointer = nullptr;
@@ -56,6 +50,8 @@ void UnlockObjectCreation()
 
 Object* Object::AllocateAndAssignInstanceID(Object* object)
 {
+    if (object == nullptr)
+        return nullptr;
     Mutex::AutoLock lock(gCreateObjectMutex);
     object->m_InstanceID = AllocateNextLowestInstanceID();
     object->SetClassIDBitsFromVirtual();
@@ -79,7 +75,7 @@ void Object::InsertObjectInMap(Object* object)
 {
     if (Object::ms_IDToPointer == nullptr || object == nullptr)
         return;
-    if (!IsStorableInstanceID(object->GetInstanceID()))
+    if (!IsRegistrableInstanceID(object->GetInstanceID()))
     {
         DebugStringToFile("Object::InsertObjectInMap: the instance ID is 0 or reserved; the object is not registered", 0, __FILE__, __LINE__, kError);
         return;
@@ -203,7 +199,7 @@ void delete_object_internal(Object* object)
     // Only this object's own entry goes: an unregistered object that shares an
     // ID with a registered one must not unregister the other.
     const int instanceID = object->GetInstanceID();
-    if (Object::ms_IDToPointer != nullptr && IsStorableInstanceID(instanceID))
+    if (Object::ms_IDToPointer != nullptr && IsRegistrableInstanceID(instanceID))
     {
         InstanceIdToObjectPtrHashMap::iterator found = Object::ms_IDToPointer->find(instanceID);
         if (found != Object::ms_IDToPointer->end() && found->second == object)

@@ -42,6 +42,12 @@ enum
     kInstanceIDMapInitialBuckets = 131072,
 };
 
+// 0 names no object; -1 and -2 are the map's own keys: none of them is ever registered.
+inline bool IsRegistrableInstanceID(int instanceID)
+{
+    return (uint32_t)instanceID + 2u > 2u;
+}
+
 typedef google::dense_hash_map<int, Object*, InstanceIDHashFunctor, std::equal_to<int>,
                                stl_allocator<std::pair<const int, Object*>, kMemSTL> > InstanceIdToObjectPtrHashMap;
 

@@ -173,8 +173,7 @@ public:
     // hash-table probe sequence, inline because every PPtr dereference runs it.
     static Object* IDToPointer(int instanceID)
     {
-        // 0, -1 and -2 (the map's own keys) are never registered.
-        if (ms_IDToPointer == nullptr || (uint32_t)(instanceID + 2) <= 2u)
+        if (ms_IDToPointer == nullptr || !IsRegistrableInstanceID(instanceID))
             return nullptr;
         InstanceIdToObjectPtrHashMap::const_iterator found = ms_IDToPointer->find(instanceID);
         return found != ms_IDToPointer->end() ? found->second : nullptr;

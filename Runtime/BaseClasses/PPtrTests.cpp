@@ -1,3 +1,6 @@
+#include <climits>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
@@ -85,4 +88,17 @@ TEST_F(PPtrTest, ImmediatePtr_HoldsThePointerAndReadsTheIDFromIt)
     EXPECT_EQ(object, (EditorExtension*)immediate);
     EXPECT_EQ(object->GetInstanceID(), immediate.GetInstanceID());
     DestroySingleObject(object);
+}
+
+// IDs read from damaged data include the map's own empty and deleted keys.
+TEST_F(PPtrTest, ExtremeAndReservedIDs_ResolveToNull)
+{
+    CountingPersistentManager manager;
+    for (int id : { -1, -2, INT_MIN, INT_MAX, INT_MAX - 1 })
+    {
+        EXPECT_EQ(nullptr, (Object*)PPtr<Object>(id)) << id;
+        EXPECT_EQ(nullptr, Object::IDToPointer(id)) << id;
+        EXPECT_FALSE(IsObjectAvailable(id)) << id;
+    }
+    EXPECT_EQ((std::vector<int>{ INT_MAX, INT_MAX - 1 }), manager.readIDs) << "only positive IDs go to the persistent manager";
 }
