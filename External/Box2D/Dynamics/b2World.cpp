@@ -234,7 +234,19 @@ void b2World::DestroyJoint(b2Joint* j)
     --m_jointCount;
 
     if (!collideConnected)
+    {
         FlagContactsBetween(bodyA, bodyB);
+
+        // While the joint kept the pair apart no contact was created for it, and
+        // the broad phase reports a pair only when a proxy moves: search body B's
+        // proxies again so that overlapping bodies collide from the next step.
+        b2BroadPhase* broadPhase = &m_contactManager.m_broadPhase;
+        for (b2Fixture* f = bodyB->m_fixtureList; f; f = f->m_next)
+        {
+            for (int32 i = 0; i < f->m_proxyCount; ++i)
+                broadPhase->TouchProxy(f->m_proxies[i].proxyId);
+        }
+    }
 }
 
 void b2World::Solve(const b2TimeStep& step)
