@@ -32,7 +32,7 @@ void* IphoneNewLabelAllocator::Track(void* p)
     Shard& shard = ShardFor(p);
     bool recorded;
     {
-        Mutex::AutoLock lock(shard.mutex);
+        AllocatorSpinLock::AutoLock lock(shard.mutex);
         recorded = shard.blocks.Insert(p);
     }
     if (!recorded)
@@ -46,7 +46,7 @@ void* IphoneNewLabelAllocator::Track(void* p)
 bool IphoneNewLabelAllocator::Untrack(void* p)
 {
     Shard& shard = ShardFor(p);
-    Mutex::AutoLock lock(shard.mutex);
+    AllocatorSpinLock::AutoLock lock(shard.mutex);
     return shard.blocks.Erase(p);
 }
 
@@ -101,7 +101,7 @@ bool IphoneNewLabelAllocator::Contains(const void* p) const
     if (p == nullptr)
         return false;
     Shard& shard = ShardFor(p);
-    Mutex::AutoLock lock(shard.mutex);
+    AllocatorSpinLock::AutoLock lock(shard.mutex);
     return shard.blocks.Contains(p);
 }
 

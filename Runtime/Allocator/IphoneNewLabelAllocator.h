@@ -6,8 +6,8 @@
 // lock, so threads rarely meet.
 
 #include "Runtime/Allocator/AddressSet.h"
+#include "Runtime/Allocator/AllocatorSpinLock.h"
 #include "Runtime/Allocator/BaseAllocator.h"
-#include "Runtime/Threads/Mutex.h"
 
 class IphoneNewLabelAllocator : public BaseAllocator
 {
@@ -27,7 +27,7 @@ public:
 private:
     struct alignas(64) Shard
     {
-        mutable Mutex mutex;
+        mutable AllocatorSpinLock mutex;
         AddressSet blocks;
     };
     enum { kShardCount = 64 };

@@ -5,44 +5,8 @@
 // address record and every Contains.
 
 #include "Runtime/Allocator/AddressSet.h"
+#include "Runtime/Allocator/AllocatorSpinLock.h"
 #include "Runtime/Allocator/BaseAllocator.h"
-#include <atomic>
-#include <sched.h>
-
-// The lock of the default allocator: its critical sections are a few dozen
-// instructions that never allocate, log or re-enter, so a spin lock that yields
-// after a short spin beats a system mutex on the engine's hottest path.
-class AllocatorSpinLock
-{
-public:
-    void Lock()
-    {
-        for (int spins = 0; m_Locked.exchange(true, std::memory_order_acquire); ++spins)
-            while (m_Locked.load(std::memory_order_relaxed))
-            {
-                if (spins < 64)
-                    __builtin_ia32_pause();
-                else
-                    sched_yield();
-                ++spins;
-            }
-    }
-    void Unlock() { m_Locked.store(false, std::memory_order_release); }
-
-    class AutoLock
-    {
-    public:
-        explicit AutoLock(AllocatorSpinLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
-        ~AutoLock() { m_Lock.Unlock(); }
-        AutoLock(const AutoLock&) = delete;
-        AutoLock& operator=(const AutoLock&) = delete;
-    private:
-        AllocatorSpinLock& m_Lock;
-    };
-
-private:
-    std::atomic<bool> m_Locked{false};
-};
 
 template<class LLAllocator>
 class ZuvevDefaultAllocator : public BaseAllocator
