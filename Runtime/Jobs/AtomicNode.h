@@ -11,7 +11,12 @@ struct alignas(16) AtomicNode
     // Atomic only so that a thread reading the link of a node that another
     // thread has just popped does not race; every access is relaxed.
     std::atomic<AtomicNode*> _next;
+    // Queue consumers that lose the race for a node may still read these
+    // words; go through GetData/SetData on nodes that pass through a queue.
     void* data[3];
+
+    void* GetData(int i) const { return __atomic_load_n(&data[i], __ATOMIC_RELAXED); }
+    void SetData(int i, void* value) { __atomic_store_n(&data[i], value, __ATOMIC_RELAXED); }
 
     AtomicNode* Next() const { return _next.load(std::memory_order_relaxed); }
     // Sets the link and returns the previous one (not an atomic exchange).

@@ -5,12 +5,10 @@
 
 namespace
 {
-    // Payload words are read by consumers that may lose the race for the node;
-    // relaxed atomic accesses keep those reads well defined.
-    void CopyPayload(void* const* from, void** to)
+    void CopyPayload(const AtomicNode* from, void** to)
     {
         for (int i = 0; i < 3; ++i)
-            __atomic_store_n(&to[i], __atomic_load_n(&from[i], __ATOMIC_RELAXED), __ATOMIC_RELAXED);
+            to[i] = from->GetData(i);
     }
 }
 
@@ -59,11 +57,12 @@ AtomicNode* AtomicQueue::Dequeue()
         if (next == nullptr)
             return nullptr;
         void* payload[3];
-        CopyPayload(next->data, payload);
+        CopyPayload(next, payload);
         if (m_Head.CompareAndSwap(head, AtomicTaggedPointer::Value{ next, head.tag + 1 }))
         {
             // `next` is the new dummy; the old dummy carries the element out.
-            CopyPayload(payload, head.node->data);
+            for (int i = 0; i < 3; ++i)
+                head.node->SetData(i, payload[i]);
             return head.node;
         }
     }

@@ -12,11 +12,11 @@ namespace
     AtomicNode* NewNode(uintptr_t payload)
     {
         AtomicNode* node = new (JobSystemAllocate(sizeof(AtomicNode), kMemThread)) AtomicNode();
-        node->data[0] = reinterpret_cast<void*>(payload);
+        node->SetData(0, reinterpret_cast<void*>(payload));
         return node;
     }
 
-    uintptr_t Payload(const AtomicNode* node) { return reinterpret_cast<uintptr_t>(node->data[0]); }
+    uintptr_t Payload(const AtomicNode* node) { return reinterpret_cast<uintptr_t>(node->GetData(0)); }
 }
 
 TEST(AtomicQueue, DequeueOnEmptyQueue_ReturnsNullAndKeepsTag)
@@ -97,7 +97,7 @@ TEST(AtomicQueue, ConcurrentProducersAndConsumers_EveryItemArrivesExactlyOnceAnd
             for (int i = 0; i < kPerThread; ++i)
             {
                 AtomicNode* node = nodes.Allocate();
-                node->data[0] = reinterpret_cast<void*>((uintptr_t)(t * kPerThread + i));
+                node->SetData(0, reinterpret_cast<void*>((uintptr_t)(t * kPerThread + i)));
                 queue->Enqueue(node);
             }
         });

@@ -57,7 +57,7 @@ void JobQueue::DestroyPools()
     {
         while (AtomicNode* node = g_GroupPool->Pop())
         {
-            JobGroup* group = static_cast<JobGroup*>(node->data[0]);
+            JobGroup* group = static_cast<JobGroup*>(node->GetData(0));
             group->~JobGroup();
             JobSystemFree(group, kMemThread);
             JobSystemFree(node, kMemThread);
@@ -159,7 +159,7 @@ JobGroup* JobQueue::CreateGroup(unsigned jobCount, JobGroupID dependency)
     JobGroup* group;
     AtomicNode* node = g_GroupPool->Pop();
     if (node != nullptr)
-        group = static_cast<JobGroup*>(node->data[0]);
+        group = static_cast<JobGroup*>(node->GetData(0));
     else
     {
         node = NewPooled<AtomicNode>(kMemThread);
@@ -172,8 +172,8 @@ JobGroup* JobQueue::CreateGroup(unsigned jobCount, JobGroupID dependency)
             return nullptr;
         }
         group->m_List.Init();
-        group->m_Priority = kJobQueuePriorityNormal;
-        node->data[0] = group;
+        group->m_Priority.store(kJobQueuePriorityNormal, std::memory_order_relaxed);
+        node->SetData(0, group);
     }
     group->m_Node = node;
     for (JobInfo* job = first; job != nullptr; job = static_cast<JobInfo*>(job->Next()))
@@ -250,7 +250,7 @@ JobGroup* JobQueue::CreateJobBatch(JobFunc function, void* userData, JobGroupID 
         return nullptr;
     group->FirstJob()->Set(reinterpret_cast<void*>(function), userData, 0);
     group->m_ActiveJobs.fetch_or(kQueuedMark);
-    group->m_Priority = kJobQueuePriorityNormal;
+    group->m_Priority.store(kJobQueuePriorityNormal, std::memory_order_relaxed);
     group->m_Node->Link(nullptr);
     if (previous != nullptr)
         previous->m_Node->Link(group->m_Node);
@@ -264,7 +264,7 @@ JobGroupID JobQueue::ScheduleGroup(JobGroup* group, JobQueuePriority priority)
     if (first == nullptr)
         return JobGroupID();
     JobGroupID id{ group, (uint32_t)(tag + 2) };
-    group->m_Priority = priority;
+    group->m_Priority.store(priority, std::memory_order_relaxed);
     unsigned count = group->m_ActiveJobs.load() & kJobCountMask;
     if (priority == kJobQueuePriorityHigh)
     {
@@ -282,7 +282,7 @@ JobGroupID JobQueue::ScheduleGroup(JobGroup* group, JobQueuePriority priority)
     }
     else
     {
-        group->m_Priority = kJobQueuePriorityNormal;
+        group->m_Priority.store(kJobQueuePriorityNormal, std::memory_order_relaxed);
         group->m_ActiveJobs.fetch_or(kQueuedMark);
         m_Queue.Enqueue(group->m_Node);
         Wake(count);
@@ -298,7 +298,7 @@ void JobQueue::ScheduleGroups(JobGroup* first, JobGroup* last)
     AtomicNode* lastNode = first->m_Node;
     for (AtomicNode* node = first->m_Node; node != nullptr; node = node->Next())
     {
-        JobGroup* group = static_cast<JobGroup*>(node->data[0]);
+        JobGroup* group = static_cast<JobGroup*>(node->GetData(0));
         if (group == nullptr)
             break;
         lastNode = node;
@@ -370,7 +370,7 @@ void JobQueue::ScheduleDependency(JobGroup* group, AtomicNode* first, AtomicNode
         AtomicNode* dependencyFirst = dependency->m_List.Load(tag);
         const uint32_t state = (uint32_t)tag;
 
-        if (state == version - 2 && dependencyFirst != nullptr && dependency->m_Priority != kJobQueuePriorityMainThread)
+        if (state == version - 2 && dependencyFirst != nullptr && dependency->m_Priority.load(std::memory_order_relaxed) != kJobQueuePriorityMainThread)
         {
             if (dependency->m_List.Clear(dependencyFirst, tag) == nullptr)
             {
@@ -411,7 +411,7 @@ void JobQueue::WaitForDependency(JobGroup* dependency, uint32_t version)
         const uint32_t state = (uint32_t)tag;
         if (state != version - 2 && state != version - 1)
             return;
-        const bool mainThreadGroup = dependency->m_Priority == kJobQueuePriorityMainThread;
+        const bool mainThreadGroup = dependency->m_Priority.load(std::memory_order_relaxed) == kJobQueuePriorityMainThread;
         if (!mainThreadGroup && state == version - 2 && first != nullptr)
         {
             if (Steal(dependency, first, tag, 1) > 0)
@@ -476,7 +476,7 @@ bool JobQueue::ExecuteJobFromQueue()
     bool result = false;
     if (AtomicNode* node = m_Queue.Dequeue())
     {
-        JobGroup* group = static_cast<JobGroup*>(node->data[0]);
+        JobGroup* group = static_cast<JobGroup*>(node->GetData(0));
         group->m_Node = node;
         uint64_t tag;
         AtomicNode* first = group->m_List.Load(tag);
@@ -495,7 +495,7 @@ bool JobQueue::ExecuteJobFromMainQueue()
     AtomicNode* node = m_MainQueue.Dequeue();
     if (node == nullptr)
         return false;
-    JobGroup* group = static_cast<JobGroup*>(node->data[0]);
+    JobGroup* group = static_cast<JobGroup*>(node->GetData(0));
     group->m_Node = node;
     uint64_t tag;
     JobInfo* job = static_cast<JobInfo*>(group->m_List.Load(tag));
@@ -514,7 +514,7 @@ void JobQueue::Cleanup()
     AtomicNode* node = m_Queue.Dequeue();
     if (node == nullptr)
         return;
-    JobGroup* group = static_cast<JobGroup*>(node->data[0]);
+    JobGroup* group = static_cast<JobGroup*>(node->GetData(0));
     group->m_Node = node;
     uint64_t tag;
     AtomicNode* first = group->m_List.Load(tag);
@@ -541,7 +541,7 @@ void JobQueue::WaitForJobGroup(JobGroupID id, bool runMainThreadJobs)
         const uint32_t state = (uint32_t)tag;
         if (state != version - 2 && state != version - 1)
             break;
-        const bool mainThreadGroup = group->m_Priority == kJobQueuePriorityMainThread;
+        const bool mainThreadGroup = group->m_Priority.load(std::memory_order_relaxed) == kJobQueuePriorityMainThread;
         if (!mainThreadGroup && state == version - 2 && first != nullptr)
         {
             if (Steal(group, first, tag, 1) > 0)

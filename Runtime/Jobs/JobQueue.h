@@ -62,7 +62,9 @@ struct alignas(16) JobGroup
     AtomicNode* m_Node;
     JobGroup* m_Dependency;
     uint32_t m_DependencyVersion;
-    int m_Priority;
+    // Atomic because a waiter holding an old ID may read it while the group
+    // is being reused.
+    std::atomic<int> m_Priority;
 
     JobInfo* FirstJob() { return static_cast<JobInfo*>(m_List.Peek()); }
 };

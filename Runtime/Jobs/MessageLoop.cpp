@@ -27,7 +27,7 @@ bool MessageLoop::Post(MessageLoopJob* job)
         ZUVEV_DELETE(job, kMemMessageLoop);
         return false;
     }
-    node->data[0] = job;
+    node->SetData(0, job);
     m_Queue.Enqueue(node);
     return true;
 }
@@ -36,7 +36,7 @@ void MessageLoop::ExecuteQueuedJobs()
 {
     while (AtomicNode* node = m_Queue.Dequeue())
     {
-        MessageLoopJob* job = static_cast<MessageLoopJob*>(node->data[0]);
+        MessageLoopJob* job = static_cast<MessageLoopJob*>(node->GetData(0));
         job->Execute();
         ZUVEV_DELETE(job, kMemMessageLoop);
         m_FreeNodes.Push(node);
