@@ -143,7 +143,8 @@ b2Joint* b2World::CreateJoint(const b2JointDef* def)
 {
     if (IsLocked())
         return nullptr;
-    if (def == nullptr || def->bodyA == nullptr || def->bodyB == nullptr)
+    // A gear joint takes its bodies from its two joints.
+    if (def == nullptr || (def->type != e_gearJoint && (def->bodyA == nullptr || def->bodyB == nullptr)))
     {
         ErrorString("b2World::CreateJoint: the definition needs two bodies");
         return nullptr;

@@ -41,7 +41,8 @@ public:
     // contacts (EndContact for touching ones) and its fixtures.
     void DestroyBody(b2Body* body);
 
-    // Null while locked, for an unknown joint type or a definition without two bodies.
+    // Null while locked, for an unknown joint type or a definition without two
+    // bodies (a gear joint takes its bodies from its two joints).
     // Creating a joint does not wake its bodies.
     b2Joint* CreateJoint(const b2JointDef* def);
     // Wakes both bodies; a pair that was kept from colliding may collide from the next step.
