@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "Runtime/Serialize/SerializationCaching/CacheReaderBase.h"
 
@@ -39,7 +40,7 @@ public:
     // Any length; whole blocks go straight from the back end into the destination.
     void Read(void* destination, size_t size);
     template<class T>
-        requires (sizeof(T) <= 8)
+        requires (std::is_arithmetic<T>::value)
     void Read(T& value)
     {
         if (m_CacheStart + sizeof(T) <= m_CacheEnd)
@@ -51,7 +52,7 @@ public:
             UpdateReadCache(&value, sizeof(T));
     }
     template<class T>
-        requires (sizeof(T) <= 8)
+        requires (std::is_arithmetic<T>::value)
     void Read(T& value, size_t position)
     {
         SetPosition(position);

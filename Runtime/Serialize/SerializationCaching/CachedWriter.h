@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "Runtime/Serialize/SerializationCaching/CacheReaderBase.h"
 
@@ -22,7 +23,7 @@ public:
 
     void Write(const void* source, size_t size);
     template<class T>
-        requires (sizeof(T) <= 8)
+        requires (std::is_arithmetic<T>::value)
     void Write(const T& value)
     {
         if (m_CacheStart + sizeof(T) < m_CacheEnd)

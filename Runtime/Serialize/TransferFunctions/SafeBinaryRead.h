@@ -1,0 +1,200 @@
+#pragma once
+// The tolerant reader: driven by the type tree stored with the data, it finds
+// each field the class asks for by name (or a registered old name), reads it,
+// converts it from another basic type, or leaves it untouched when nothing
+// matches. Stored fields the class no longer has are skipped by walking their
+// nodes. Positions come from the tree, so Align has no effect.
+//
+// Threads: one pass on one thread. The converter table and the rename
+// registry are written only at start-up and read without a lock.
+
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Serialize/AllowNameConversions.h"
+#include "Runtime/Serialize/SerializationCaching/CachedReader.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFunctions/StreamingInfo.h"
+#include "Runtime/Serialize/TypeTree.h"
+
+class SafeBinaryRead : public TransferBase
+{
+public:
+    // Reads the stored value of the current field into the destination; true when it did.
+    typedef bool ConversionFunction(void* destination, SafeBinaryRead& transfer);
+
+    struct StackedInfo
+    {
+        TypeTreeIterator type;
+        const char* currentTypeName;    // the runtime type name: the key for renames of its children
+        int64_t bytePosition;
+        int32_t version;
+        int64_t cachedBytePosition;
+        TypeTreeIterator cachedIterator;
+    };
+
+    struct ArrayPositionInfo
+    {
+        int32_t arrayPosition;
+        int64_t cachedBytePosition;
+        int32_t cachedArrayPosition;
+    };
+
+    enum { kNotFound = 0, kMatchesType = 1, kFastPathMatchesType = 2, kNeedConversion = -1 };
+
+    SafeBinaryRead();
+
+    // Resets the per-read rename registry; bind the returned reader with
+    // CachedReader::InitRead over the same range.
+    CachedReader& Init(const TypeTreeIterator& root, int64_t bytePosition, int64_t byteSize, uint32_t flags,
+                       MemLabelIdentifier label);
+    CachedReader& GetCachedReader() { return m_Cache; }
+    void SetAllowNameConversions(const AllowNameConversions* conversions) { m_AllowNameConversions = conversions; }
+    // Replaces the runtime type name of the open field (the key for its children's renames).
+    void OverrideRootTypeName(const char* typeName) { m_StackInfo.back().currentTypeName = typeName; }
+
+    bool IsReading() const { return true; }
+    bool IsSafeBinaryRead() const { return true; }
+
+    template<class T>
+    void Transfer(T& data, const char* name, int = 0)
+    {
+        TransferWithTypeString(data, name, SerializeTraits<T>::GetTypeString());
+    }
+    template<class T>
+    void TransferWithTypeString(T& data, const char* name, const char* typeName, int = 0)
+    {
+        ConversionFunction* converter;
+        const int result = BeginTransfer(name, typeName, &converter, SerializeTraits<T>::kIgnoreTypeDifference);
+        if (result == kNotFound)
+            return;
+        if (result > 0)
+            SerializeTraits<T>::Transfer(data, *this);
+        else if (converter != nullptr)
+            converter(&data, *this);
+        EndTransfer();
+    }
+
+    // A basic value at the open field's position.
+    template<class T>
+    void TransferBasicData(T& data)
+    {
+        const size_t position = (size_t)m_StackInfo.back().bytePosition;
+        if constexpr (std::is_same<T, bool>::value)
+        {
+            // Any non-zero byte is true; the stored byte is never loaded as a bool.
+            uint8_t byte;
+            m_Cache.Read(byte, position);
+            data = byte != 0;
+        }
+        else
+        {
+            m_Cache.Read(data, position);
+            if (ConvertEndianess())
+                SwapEndianBytes(data);
+        }
+    }
+
+    template<class C>
+    void TransferSTLStyleArray(C& data, int = 0);
+
+    void TransferTypeless(unsigned* byteSize, const char* name, int = 0);
+    void TransferTypelessData(unsigned byteSize, void* copyData, int = 0);
+    void TransferResourceImage(ActiveResourceImage, const char* name, StreamingInfo& info, void*, unsigned);
+    void Align() {}
+
+    // See the result enum; every non-zero result must be followed by EndTransfer.
+    int BeginTransfer(const char* name, const char* typeName, ConversionFunction** converter, bool ignoreTypeDifference);
+    void EndTransfer() { m_StackInfo.pop_back(); }
+    // False when the stored field is absent (the container keeps its contents).
+    bool BeginArrayTransfer(const char* name, const char* typeName, int32_t& size);
+    void EndArrayTransfer();
+
+    void SetVersion(int version) { m_StackInfo.back().version = version; }
+    bool IsCurrentVersion() const { return m_StackInfo.back().version == m_StackInfo.back().type.GetNode()->m_Version; }
+    bool IsOldVersion(int version) const { return m_StackInfo.back().type.GetNode()->m_Version == version; }
+    bool IsVersionSmallerOrEqual(int version) const { return m_StackInfo.back().type.GetNode()->m_Version <= version; }
+
+    // The open field: its stored node and where its data starts.
+    const TypeTreeIterator& GetCurrentType() const { return m_StackInfo.back().type; }
+    int64_t GetCurrentPosition() const { return m_StackInfo.back().bytePosition; }
+    size_t GetStackDepth() const { return m_StackInfo.size(); }
+    size_t GetArrayStackDepth() const { return m_PositionInArray.size(); }
+
+    static void RegisterConverter(const char* storedType, const char* runtimeType, ConversionFunction* converter);
+    static ConversionFunction* FindConverter(const char* storedType, const char* runtimeType);
+    static void CleanupConverterTable();
+
+private:
+    // The position after the stored field at position, without reading it into anything.
+    int64_t WalkTypeTree(const TypeTreeIterator& type, int64_t position);
+    // A count that the bytes left in the object cannot hold reads as 0 and
+    // puts the reader out of bounds.
+    int32_t BoundCount(int32_t count, int64_t position, int64_t elementSize);
+    int64_t ObjectEnd() const { return m_BaseBytePosition + m_BaseByteSize; }
+
+    template<class T>
+    void ReadElement(T& element)
+    {
+        SerializeTraits<T>::Transfer(element, *this);
+    }
+
+    CachedReader m_Cache;
+    int64_t m_BaseBytePosition;
+    int64_t m_BaseByteSize;
+    TypeTreeIterator m_OldBaseType;
+    dynamic_array<StackedInfo> m_StackInfo;
+    dynamic_array<ArrayPositionInfo> m_PositionInArray;
+    const AllowNameConversions* m_AllowNameConversions;
+};
+
+template<class C>
+void SafeBinaryRead::TransferSTLStyleArray(C& data, int)
+{
+    typedef typename SerializeContainer<C>::element_type Element;
+    int32_t size = (int32_t)SerializeContainer<C>::Size(data);
+    if (!BeginArrayTransfer("Array", "Array", size))
+        return;
+    size = BoundCount(size, m_StackInfo.back().bytePosition, (int64_t)SerializeTraits<Element>::kMinByteSize);
+    SerializeContainer<C>::Read(data, (size_t)size, m_MemLabel, [this](Element* elements, size_t n) {
+        if (n == 0)
+            return;
+        const char* elementType = SerializeTraits<Element>::GetTypeString();
+        const bool ignore = SerializeTraits<Element>::kIgnoreTypeDifference;
+        ConversionFunction* converter;
+        const int first = BeginTransfer("data", elementType, &converter, ignore);
+        m_PositionInArray.back().arrayPosition = 0;
+        if (first == kFastPathMatchesType)
+        {
+            const int64_t start = m_StackInfo.back().bytePosition;
+            const int64_t elementSize = m_StackInfo.back().type.GetNode()->m_ByteSize;
+            const TypeTreeIterator children = m_StackInfo.back().type.Children();
+            for (size_t i = 0; i < n; ++i)
+            {
+                StackedInfo& info = m_StackInfo.back();
+                info.bytePosition = info.cachedBytePosition = start + (int64_t)i * elementSize;
+                info.cachedIterator = children;
+                m_PositionInArray.back().arrayPosition++;
+                ReadElement(elements[i]);
+            }
+            EndTransfer();
+            return;
+        }
+        if (first != kNotFound)
+            EndTransfer();
+        for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
+        {
+            const int result = BeginTransfer("data", elementType, &converter, ignore);
+            if (result == kNotFound)
+                continue;
+            if (result > 0)
+                ReadElement(elements[i]);
+            else if (converter != nullptr)
+                converter(&elements[i], *this);
+            EndTransfer();
+        }
+    });
+    EndArrayTransfer();
+}
+
+// The converters between basic types that the persistent manager installs.
+void InitializeStdConverters();
+void CleanupStdConverters();

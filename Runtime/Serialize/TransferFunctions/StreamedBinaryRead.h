@@ -1,0 +1,120 @@
+#pragma once
+// The linear binary reader: fields are read in the order the class's Transfer
+// visits them, straight from a CachedReader. kSwap reverses multi-byte values
+// for streams of the other byte order. Reads never fail by themselves: past
+// the object's range they give zeros (see CachedReader), and the caller
+// compares the final position with the expected size.
+//
+// Threads: one pass on one thread (main or loading thread).
+
+#include "Runtime/Serialize/SerializationCaching/CachedReader.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFunctions/StreamingInfo.h"
+
+template<bool kSwap>
+class StreamedBinaryRead : public TransferBase
+{
+public:
+    // Stores the flags; bind the returned reader with CachedReader::InitRead.
+    CachedReader& Init(uint32_t flags)
+    {
+        m_Flags = flags;
+        m_UserData = nullptr;
+        return m_Cache;
+    }
+    CachedReader& GetCachedReader() { return m_Cache; }
+
+    bool IsReading() const { return true; }
+
+    template<class T>
+    void Transfer(T& data, const char*, int metaFlags = 0)
+    {
+        SerializeTraits<T>::Transfer(data, *this);
+        if (metaFlags & kAlignBytesFlag)
+            Align();
+    }
+
+    template<class T>
+    void TransferBasicData(T& data)
+    {
+        if constexpr (std::is_same<T, bool>::value)
+        {
+            // Any non-zero byte is true; the stored byte is never loaded as a bool.
+            uint8_t byte;
+            m_Cache.Read(byte);
+            data = byte != 0;
+        }
+        else
+        {
+            m_Cache.Read(data);
+            if constexpr (kSwap && sizeof(T) > 1)
+                SwapEndianBytes(data);
+        }
+    }
+
+    template<class C>
+    void TransferSTLStyleArray(C& data, int = 0)
+    {
+        typedef typename SerializeContainer<C>::element_type Element;
+        const size_t count = ReadElementCount(SerializeTraits<Element>::kMinByteSize);
+        SerializeContainer<C>::Read(data, count, m_MemLabel, [this](Element* elements, size_t n) {
+            if constexpr (!kSwap && IsRawByteElement<Element>())
+            {
+                if (n != 0)
+                    m_Cache.Read(elements, n);
+            }
+            else
+            {
+                for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
+                    SerializeTraits<Element>::Transfer(elements[i], *this);
+            }
+        });
+    }
+
+    void TransferTypeless(unsigned* byteSize, const char*, int = 0)
+    {
+        *byteSize = (unsigned)ReadElementCount(1);
+    }
+    // A null buffer skips the bytes; a count of 0 does nothing at all.
+    void TransferTypelessData(unsigned byteSize, void* copyData, int = 0)
+    {
+        if (byteSize == 0)
+            return;
+        if (copyData != nullptr)
+            m_Cache.Read(copyData, byteSize);
+        else
+            m_Cache.Skip(byteSize);
+        Align();
+    }
+
+    void TransferResourceImage(ActiveResourceImage, const char* name, StreamingInfo& info, void*, unsigned)
+    {
+        Transfer(info, name);
+    }
+
+    void Align() { m_Cache.Align4Read(); }
+
+    void ReadDirect(void* destination, int size)
+    {
+        static_assert(!kSwap, "raw bytes are read only in the stream's own byte order");
+        m_Cache.Read(destination, (size_t)size);
+    }
+
+private:
+    // A count that the remaining bytes cannot hold comes from damaged data:
+    // it reads as 0 and the reader goes out of bounds.
+    size_t ReadElementCount(size_t minElementSize)
+    {
+        int32_t count;
+        TransferBasicData(count);
+        const size_t perElement = minElementSize > 0 ? minElementSize : 1;
+        if (count < 0 || (size_t)count > m_Cache.GetBytesLeftInRange() / perElement)
+        {
+            m_Cache.MarkCorrupted();
+            return 0;
+        }
+        return (size_t)count;
+    }
+
+    CachedReader m_Cache;
+};

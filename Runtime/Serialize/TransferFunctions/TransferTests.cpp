@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
+#include "Runtime/Testing/LogCapture.h"
+
+namespace
+{
+const char* const kOutOfBounds = "[Position out of bounds!]";
+
+template<class T>
+std::vector<uint8_t> Bytes(const T& value)
+{
+    std::vector<uint8_t> bytes(sizeof(T));
+    std::memcpy(bytes.data(), &value, sizeof(T));
+    return bytes;
+}
+}
+
+TEST(StreamedBinary, TestData_RoundTripsThroughWriteAndRead)
+{
+    SerializeTestData written = MakeSerializeTestData();
+    const std::vector<uint8_t> bytes = WriteToBytes(written);
+    EXPECT_EQ(220u, bytes.size());
+    SerializeTestData read;
+    EXPECT_EQ(bytes.size(), ReadFromBytes<false>(bytes, read));
+    ExpectSameTestData(written, read);
+}
+
+TEST(StreamedBinary, SwappedStream_ReadsTheSameValues)
+{
+    SerializeTestData written = MakeSerializeTestData();
+    std::vector<uint8_t> bytes = WriteToBytes(written);
+    TypeTree tree;
+    GenerateTypeTreeOf(written, tree);
+    EXPECT_EQ(bytes.size(), SwapStreamByTypeTree(tree.Root(), bytes, 0));
+    SerializeTestData read;
+    EXPECT_EQ(bytes.size(), ReadFromBytes<true>(bytes, read));
+    ExpectSameTestData(written, read);
+
+    int32_t answer = 0;
+    EXPECT_EQ(4u, ReadFromBytes<true>(std::vector<uint8_t>{0, 0, 0, 0x2A}, answer));
+    EXPECT_EQ(42, answer);
+    int64_t wide = 0;
+    ReadFromBytes<true>(std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}, wide);
+    EXPECT_EQ(0x0102030405060708LL, wide);
+}
+
+TEST(StreamedBinary, StreamedSizes_MatchTheirLayouts)
+{
+    struct Case
+    {
+        const char* text;
+        size_t bytes;
+    };
+    const Case strings[] = {{"", 4}, {"abc", 8}, {"abcde", 12}};
+    for (const Case& c : strings)
+    {
+        ConstantString name(c.text, kMemDefault);
+        EXPECT_EQ(c.bytes, WriteToBytes(name).size()) << c.text;
+        ConstantString read;
+        ReadFromBytes<false>(WriteToBytes(name), read);
+        EXPECT_STREQ(c.text, read.c_str());
+    }
+
+    GradientNEW gradient;
+    EXPECT_EQ(68u, WriteToBytes(gradient).size());
+    SphericalHarmonicsL2 sh;
+    for (int i = 0; i < SphericalHarmonicsL2::kFloatCount; ++i)
+        sh.sh[i] = (float)i;
+    EXPECT_EQ(108u, WriteToBytes(sh).size());
+
+    StreamingInfo info;
+    info.path = "abcde";
+    EXPECT_EQ(20u, WriteToBytes(info).size());
+}
+
+TEST(StreamedBinary, MathValues_RoundTripInBothByteOrders)
+{
+    GradientNEW gradient;
+    gradient.m_Keys[0] = ColorRGBA32(1, 2, 3, 4);
+    gradient.m_ColorTimes[1] = 0x1234;
+    gradient.m_NumColorKeys = 3;
+    AnimationCurve curve;
+    curve.AddKey(Keyframe(0.0F, 1.0F));
+    curve.AddKey(Keyframe(1.0F, 2.0F));
+    curve.m_PreInfinity = kCurveWrapRepeat;
+
+    std::vector<uint8_t> gradientBytes = WriteToBytes(gradient);
+    std::vector<uint8_t> curveBytes = WriteToBytes(curve);
+    EXPECT_EQ(4u + 2 * 16 + 12, curveBytes.size());
+    TypeTree gradientTree, curveTree;
+    GenerateTypeTreeOf(gradient, gradientTree);
+    GenerateTypeTreeOf(curve, curveTree);
+
+    for (int swapped = 0; swapped < 2; ++swapped)
+    {
+        if (swapped)
+        {
+            SwapStreamByTypeTree(gradientTree.Root(), gradientBytes, 0);
+            SwapStreamByTypeTree(curveTree.Root(), curveBytes, 0);
+            // Colour keys keep their stored byte order.
+            EXPECT_EQ(1, gradientBytes[0]);
+        }
+        GradientNEW readGradient;
+        AnimationCurve readCurve;
+        if (swapped)
+        {
+            ReadFromBytes<true>(gradientBytes, readGradient);
+            ReadFromBytes<true>(curveBytes, readCurve);
+        }
+        else
+        {
+            ReadFromBytes<false>(gradientBytes, readGradient);
+            ReadFromBytes<false>(curveBytes, readCurve);
+        }
+        EXPECT_EQ(ColorRGBA32(1, 2, 3, 4), readGradient.m_Keys[0]);
+        EXPECT_EQ(0x1234, readGradient.m_ColorTimes[1]);
+        EXPECT_EQ(3, readGradient.m_NumColorKeys);
+        ASSERT_EQ(2, readCurve.GetKeyCount());
+        EXPECT_EQ(2.0F, readCurve.GetKey(1).value);
+        EXPECT_EQ(kCurveWrapRepeat, readCurve.m_PreInfinity);
+    }
+}
+
+TEST(StreamedBinary, VectorRead_EndsWithCapacityOfExactlyTheCount)
+{
+    std::vector<int32_t> two = {5, 6};
+    const std::vector<uint8_t> bytes = WriteToBytes(two);
+    std::vector<int32_t> shrinking(10, 1);
+    ReadFromBytes<false>(bytes, shrinking);
+    EXPECT_EQ(two, shrinking);
+    EXPECT_EQ(2u, shrinking.capacity());
+
+    std::vector<int32_t> growing;
+    growing.reserve(7);
+    ReadFromBytes<false>(bytes, growing);
+    EXPECT_EQ(two, growing);
+    EXPECT_EQ(2u, growing.capacity());
+}
+
+namespace
+{
+struct Typeless
+{
+    dynamic_array<uint8_t>* data;
+    bool keep;
+    int32_t after = 0;
+    static const char* GetTypeString() { return "Typeless"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        unsigned size = (unsigned)data->size();
+        transfer.TransferTypeless(&size, "m_Data");
+        if (transfer.IsReading())
+            data->resize_initialized(size, 0);
+        transfer.TransferTypelessData(size, keep ? data->data() : nullptr);
+        transfer.Transfer(after, "after");
+    }
+};
+}
+
+TEST(StreamedBinary, TypelessData_NullBufferSkipsAndZeroCountReadsNothing)
+{
+    dynamic_array<uint8_t> source(kMemDefault);
+    const uint8_t bytes[] = {1, 2, 3};
+    source.assign(bytes, bytes + 3);
+    Typeless written{&source, true, 99};
+    const std::vector<uint8_t> stream = WriteToBytes(written);
+    EXPECT_EQ(12u, stream.size());
+
+    dynamic_array<uint8_t> skipped(kMemDefault);
+    Typeless skipping{&skipped, false};
+    EXPECT_EQ(12u, ReadFromBytes<false>(stream, skipping));
+    EXPECT_EQ(99, skipping.after);
+
+    dynamic_array<uint8_t> empty(kMemDefault);
+    Typeless none{&empty, true, 5};
+    const std::vector<uint8_t> emptyStream = WriteToBytes(none);
+    EXPECT_EQ(8u, emptyStream.size());
+    Typeless readNone{&empty, true};
+    EXPECT_EQ(8u, ReadFromBytes<false>(emptyStream, readNone));
+    EXPECT_EQ(5, readNone.after);
+}
+
+TEST(StreamedBinary, CorruptElementCount_ReadsAsEmptyAndReportsOnce)
+{
+    struct Case
+    {
+        int32_t count;
+    };
+    // Negative, larger than the bytes left, and huge: none may size the container.
+    const Case cases[] = {{-1}, {3}, {0x7FFFFFFF}};
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bytes = Bytes(c.count);
+        bytes.resize(12, 0);   // room for two ints only
+        LogCapture log;
+        std::vector<int32_t> values(4, 1);
+        ReadFromBytes<false>(bytes, values);
+        EXPECT_TRUE(values.empty()) << c.count;
+        EXPECT_EQ(1u, log.Count(kOutOfBounds)) << c.count;
+
+        std::vector<ZuvevStr> strings;
+        LogCapture nestedLog;
+        ReadFromBytes<false>(bytes, strings);
+        EXPECT_TRUE(strings.empty()) << c.count;
+    }
+}
+
+TEST(StreamedBinary, ReadPastTheRange_GivesZeros)
+{
+    std::vector<int32_t> values = {1, 2, 3};
+    const std::vector<uint8_t> bytes = WriteToBytes(values);
+    LogCapture log;
+    std::pair<int32_t, int64_t> pair(5, 6);
+    // The range covers only the first int.
+    ReadFromBytes<false>(bytes, pair, 0, 4);
+    EXPECT_EQ(3, pair.first);
+    EXPECT_EQ(0, pair.second);
+    EXPECT_EQ(1u, log.Count(kOutOfBounds));
+}
+
+namespace
+{
+// A persistent test object holding references of both kinds.
+class SerializeTestObject : public Object
+{
+public:
+    SerializeTestObject(MemLabelIdentifier label, ObjectCreationMode mode) : Object(label, mode) {}
+    DECLARE_OBJECT_SERIALIZE()
+
+    int32_t m_Value = 0;
+    PPtr<Object> m_Dependency;
+    PPtr<Object> m_Reference;
+    std::vector<PPtr<Object> > m_Dependencies;
+};
+
+template<class TransferFunction>
+void SerializeTestObject::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Value, "m_Value");
+    transfer.Transfer(m_Dependency, "m_Dependency", kStrongPPtrMask);
+    transfer.Transfer(m_Reference, "m_Reference");
+    transfer.Transfer(m_Dependencies, "m_Dependencies", kStrongPPtrMask);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(SerializeTestObject)
+
+class ReferenceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { EnsureAllClassesRegistered(); }
+    void TearDown() override
+    {
+        for (SerializeTestObject* object : m_Objects)
+            DestroySingleObject(object);
+    }
+    SerializeTestObject* Make()
+    {
+        SerializeTestObject* object = ZUVEV_NEW(SerializeTestObject, kMemBaseObject)(kMemBaseObject, kCreateObjectDefault);
+        Object::AllocateAndAssignInstanceID(object);
+        m_Objects.push_back(object);
+        return object;
+    }
+    std::vector<SerializeTestObject*> m_Objects;
+};
+
+// Records what the walk passes and answers a fixed shift.
+class RecordingFunctor : public GenerateIDFunctor
+{
+public:
+    int GenerateInstanceID(int oldInstanceID, TransferMetaFlags metaFlags) override
+    {
+        seen.push_back(std::make_pair(oldInstanceID, (int)metaFlags));
+        return oldInstanceID - 1000;
+    }
+    std::vector<std::pair<int, int> > seen;
+};
+}
+
+TEST_F(ReferenceTest, RemapPPtrTransfer_PassesAccumulatedFlagsAndWritesBackOnlyWhenAsked)
+{
+    SerializeTestObject* object = Make();
+    object->m_Dependency.SetInstanceID(-50);
+    object->m_Reference.SetInstanceID(-52);
+    object->m_Dependencies = {PPtr<Object>(-54)};
+    const std::vector<std::pair<int, int> > expected = {{-50, kStrongPPtrMask}, {-52, 0}, {-54, kStrongPPtrMask}};
+
+    RecordingFunctor observe;
+    RemapPPtrTransfer walk(0, false);
+    walk.SetGenerateIDFunctor(&observe);
+    object->VirtualRedirectTransfer(walk);
+    EXPECT_EQ(expected, observe.seen);
+    EXPECT_EQ(-50, object->m_Dependency.GetInstanceID());
+
+    RecordingFunctor remap;
+    RemapPPtrTransfer apply(0, true);
+    apply.SetGenerateIDFunctor(&remap);
+    object->VirtualRedirectTransfer(apply);
+    EXPECT_EQ(expected, remap.seen);
+    EXPECT_EQ(-1050, object->m_Dependency.GetInstanceID());
+    EXPECT_EQ(-1052, object->m_Reference.GetInstanceID());
+    EXPECT_EQ(-1054, object->m_Dependencies[0].GetInstanceID());
+}
+
+TEST_F(ReferenceTest, CollectPPtrs_FollowsDependenciesThroughCyclesOnce)
+{
+    SerializeTestObject* a = Make();
+    SerializeTestObject* b = Make();
+    SerializeTestObject* c = Make();
+    SerializeTestObject* weak = Make();
+    SerializeTestObject* self = Make();
+    a->m_Dependency = b;
+    b->m_Dependencies = {PPtr<Object>(c), PPtr<Object>(a), PPtr<Object>(b)};
+    c->m_Dependency = a;
+    c->m_Reference = weak;   // not a dependency: not followed
+    self->m_Dependency = self;
+
+    std::set<int> collected;
+    CollectPPtrs(*a, collected);
+    EXPECT_EQ((std::set<int>{a->GetInstanceID(), b->GetInstanceID(), c->GetInstanceID()}), collected);
+
+    std::set<int> selfOnly;
+    CollectPPtrs(*self, selfOnly);
+    EXPECT_EQ(std::set<int>{self->GetInstanceID()}, selfOnly);
+}
+
+TEST_F(ReferenceTest, CollectPPtrs_LongChainNeedsNoDeepStack)
+{
+    // Far deeper than a recursive walk could go on the loading thread's stack.
+    const int kCount = 20000;
+    std::vector<SerializeTestObject*> chain;
+    for (int i = 0; i < kCount; ++i)
+        chain.push_back(Make());
+    for (int i = 0; i + 1 < kCount; ++i)
+        chain[i]->m_Dependency = chain[i + 1];
+    std::set<int> collected;
+    CollectPPtrs(*chain[0], collected);
+    EXPECT_EQ((size_t)kCount, collected.size());
+}
+
+TEST_F(ReferenceTest, PPtrInMemoryPass_StoresInstanceIDAndDropsPathID)
+{
+    PPtr<Object> reference(-77);
+    const std::vector<uint8_t> bytes = WriteToBytes(reference);
+    ASSERT_EQ(12u, bytes.size());
+    int32_t fileID;
+    int64_t pathID;
+    std::memcpy(&fileID, bytes.data(), 4);
+    std::memcpy(&pathID, bytes.data() + 4, 8);
+    EXPECT_EQ(-77, fileID);
+    EXPECT_EQ(0, pathID);
+    PPtr<Object> read;
+    ReadFromBytes<false>(bytes, read);
+    EXPECT_EQ(-77, read.GetInstanceID());
+}
+
+TEST_F(ReferenceTest, PPtrInFilePass_GoesThroughTheFileIDConversion)
+{
+    struct Conversion
+    {
+        static void ToInstanceID(const LocalSerializedObjectIdentifier& id, int& instanceID)
+        {
+            instanceID = (int)(id.localSerializedFileIndex * 1000 + id.localIdentifierInFile) * 2;
+        }
+        static void ToLocal(int instanceID, LocalSerializedObjectIdentifier& id)
+        {
+            id.localSerializedFileIndex = 1;
+            id.localIdentifierInFile = instanceID / 2 - 1000;
+        }
+    };
+    SetSerializedFileIDConversion(Conversion::ToInstanceID, Conversion::ToLocal);
+    PPtr<Object> reference(2010);
+    const std::vector<uint8_t> bytes = WriteToBytes(reference, kReadWriteFromSerializedFile);
+    int64_t pathID;
+    std::memcpy(&pathID, bytes.data() + 4, 8);
+    EXPECT_EQ(5, pathID);
+    PPtr<Object> read;
+    ReadFromBytes<false>(bytes, read, kReadWriteFromSerializedFile);
+    EXPECT_EQ(2010, read.GetInstanceID());
+    SetSerializedFileIDConversion(nullptr, nullptr);
+
+    ReadFromBytes<false>(bytes, read, kReadWriteFromSerializedFile);
+    EXPECT_EQ(0, read.GetInstanceID()) << "without a file table a file reference is null";
+}

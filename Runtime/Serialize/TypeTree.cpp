@@ -1,0 +1,369 @@
+#include "Runtime/Serialize/TypeTree.h"
+
+#include <cstring>
+
+#include "Runtime/BaseClasses/CommonString.h"
+#include "Runtime/BaseClasses/CommonStringTable.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+
+namespace
+{
+void InitRootNode(TypeTreeNode& node)
+{
+    node.m_Version = 1;
+    node.m_Level = 0;
+    node.m_IsArray = 0;
+    node.m_TypeStrOffset = 0;
+    node.m_NameStrOffset = 0;
+    node.m_ByteSize = -1;
+    node.m_Index = -1;
+    node.m_MetaFlag = 0;
+}
+
+const size_t kCommonBufferSize = (size_t)(Zuvev::CommonString::BufferEnd - Zuvev::CommonString::BufferBegin);
+}
+
+bool TypeTreeString::operator==(const char* other) const
+{
+    if (m_Str == nullptr || other == nullptr)
+        return m_Str == other;
+    if (Zuvev::CommonString::IsInBuffer(m_Str) && Zuvev::CommonString::IsInBuffer(other))
+        return m_Str == other;
+    return std::strcmp(m_Str, other) == 0;
+}
+
+const TypeTreeNode* TypeTreeIterator::GetNode() const
+{
+    return &m_Tree->GetNodes()[m_Index];
+}
+
+TypeTreeString TypeTreeIterator::Type() const
+{
+    return TypeTreeString{m_Tree->GetString(GetNode()->m_TypeStrOffset)};
+}
+
+TypeTreeString TypeTreeIterator::Name() const
+{
+    return TypeTreeString{m_Tree->GetString(GetNode()->m_NameStrOffset)};
+}
+
+uint32_t TypeTreeIterator::ByteOffset() const
+{
+    const dynamic_array<uint32_t>& offsets = m_Tree->GetByteOffsets();
+    return m_Index < offsets.size() ? offsets[m_Index] : 0xFFFFFFFFu;
+}
+
+TypeTreeIterator TypeTreeIterator::Children() const
+{
+    const dynamic_array<TypeTreeNode>& nodes = m_Tree->GetNodes();
+    if (m_Index + 1 < nodes.size() && nodes[m_Index + 1].m_Level == nodes[m_Index].m_Level + 1)
+        return TypeTreeIterator(m_Tree, m_Index + 1);
+    return TypeTreeIterator();
+}
+
+TypeTreeIterator TypeTreeIterator::Next() const
+{
+    const dynamic_array<TypeTreeNode>& nodes = m_Tree->GetNodes();
+    const uint8_t level = nodes[m_Index].m_Level;
+    for (uint32_t i = m_Index + 1; i < nodes.size(); ++i)
+    {
+        if (nodes[i].m_Level <= level)
+            return nodes[i].m_Level == level ? TypeTreeIterator(m_Tree, i) : TypeTreeIterator();
+    }
+    return TypeTreeIterator();
+}
+
+TypeTreeIterator TypeTreeIterator::Father() const
+{
+    const dynamic_array<TypeTreeNode>& nodes = m_Tree->GetNodes();
+    const uint8_t level = nodes[m_Index].m_Level;
+    if (level == 0)
+        return TypeTreeIterator();
+    for (uint32_t i = m_Index; i-- > 0;)
+        if (nodes[i].m_Level == level - 1)
+            return TypeTreeIterator(m_Tree, i);
+    return TypeTreeIterator();
+}
+
+TypeTreeIterator TypeTreeIterator::Last() const
+{
+    TypeTreeIterator last = *this;
+    for (TypeTreeIterator next = Next(); !next.IsNull(); next = next.Next())
+        last = next;
+    return last;
+}
+
+TypeTree::TypeTree(MemLabelIdentifier label)
+    : m_Nodes(label), m_StringBuffer(label), m_ByteOffsets(label)
+{
+    Reset();
+}
+
+void TypeTree::Reset()
+{
+    m_Nodes.clear();
+    m_StringBuffer.clear();
+    m_ByteOffsets.clear();
+    TypeTreeNode* root = m_Nodes.push_back();
+    InitRootNode(*root);
+}
+
+TypeTreeIterator TypeTree::AddChild(const TypeTreeIterator& parent)
+{
+    const uint8_t level = m_Nodes[parent.GetIndex()].m_Level;
+    TypeTreeNode* node = m_Nodes.push_back();
+    InitRootNode(*node);
+    node->m_Level = (uint8_t)(level + 1);
+    return TypeTreeIterator(this, (uint32_t)(m_Nodes.size() - 1));
+}
+
+int32_t TypeTree::CreateString(const char* text)
+{
+    const CommonStringTable* table = GetCommonStringTable();
+    const char* common = table != nullptr ? table->FindCommonString(text) : nullptr;
+    if (common != nullptr)
+        return (int32_t)(kCommonStringOffsetBit | (uint32_t)(common - Zuvev::CommonString::BufferBegin));
+    const size_t length = std::strlen(text);
+    for (size_t offset = 0; offset < m_StringBuffer.size();)
+    {
+        const char* stored = m_StringBuffer.data() + offset;
+        const size_t storedLength = std::strlen(stored);
+        if (storedLength == length && std::memcmp(stored, text, length) == 0)
+            return (int32_t)offset;
+        offset += storedLength + 1;
+    }
+    const size_t offset = m_StringBuffer.size();
+    m_StringBuffer.insert(m_StringBuffer.end(), text, text + length + 1);
+    return (int32_t)offset;
+}
+
+void TypeTree::AssignTypeString(const TypeTreeIterator& node, const char* text)
+{
+    m_Nodes[node.GetIndex()].m_TypeStrOffset = CreateString(text);
+}
+
+void TypeTree::AssignNameString(const TypeTreeIterator& node, const char* text)
+{
+    m_Nodes[node.GetIndex()].m_NameStrOffset = CreateString(text);
+}
+
+void TypeTree::AssignByteOffset(const TypeTreeIterator& node, uint32_t offset)
+{
+    if (m_ByteOffsets.size() <= node.GetIndex())
+        m_ByteOffsets.resize_initialized(node.GetIndex() + 1, 0xFFFFFFFFu);
+    m_ByteOffsets[node.GetIndex()] = offset;
+}
+
+const char* TypeTree::GetString(int32_t offset) const
+{
+    const uint32_t value = (uint32_t)offset;
+    if (value & kCommonStringOffsetBit)
+    {
+        const uint32_t common = value & ~kCommonStringOffsetBit;
+        return common < kCommonBufferSize ? Zuvev::CommonString::BufferBegin + common : nullptr;
+    }
+    if (m_StringBuffer.empty())
+        return value == 0 ? "" : nullptr;
+    return value < m_StringBuffer.size() ? m_StringBuffer.data() + value : nullptr;
+}
+
+namespace
+{
+// A name offset of a blob-form node: the start of a common entry, or inside
+// the local buffer (which ends with a NUL, so every name ends inside it).
+bool IsValidStoredName(uint32_t offset, size_t localSize)
+{
+    if (offset & kCommonStringOffsetBit)
+    {
+        const uint32_t common = offset & ~kCommonStringOffsetBit;
+        return common < kCommonBufferSize && (common == 0 || Zuvev::CommonString::BufferBegin[common - 1] == '\0');
+    }
+    return offset < localSize;
+}
+}
+
+bool TypeTree::BlobRead(const uint8_t*& cursor, const uint8_t* end, int, bool swap)
+{
+    if (end < cursor || (size_t)(end - cursor) < 8)
+        return false;
+    uint32_t nodeCount;
+    uint32_t stringSize;
+    std::memcpy(&nodeCount, cursor, 4);
+    std::memcpy(&stringSize, cursor + 4, 4);
+    if (swap)
+    {
+        SwapEndianBytes(nodeCount);
+        SwapEndianBytes(stringSize);
+    }
+    const uint64_t needed = 8 + (uint64_t)nodeCount * sizeof(TypeTreeNode) + stringSize;
+    if (needed > (uint64_t)(end - cursor) || nodeCount == 0)
+        return false;
+
+    const uint8_t* nodeBytes = cursor + 8;
+    const char* strings = reinterpret_cast<const char*>(nodeBytes + (size_t)nodeCount * sizeof(TypeTreeNode));
+    if (stringSize != 0 && strings[stringSize - 1] != '\0')
+        return false;
+
+    dynamic_array<TypeTreeNode> nodes(m_Nodes.get_memory_label());
+    if (!nodes.resize_uninitialized(nodeCount))
+        return false;
+    std::memcpy(nodes.data(), nodeBytes, (size_t)nodeCount * sizeof(TypeTreeNode));
+    for (uint32_t i = 0; i < nodeCount; ++i)
+    {
+        TypeTreeNode& node = nodes[i];
+        if (swap)
+        {
+            SwapEndianBytes(node.m_Version);
+            SwapEndianBytes(node.m_TypeStrOffset);
+            SwapEndianBytes(node.m_NameStrOffset);
+            SwapEndianBytes(node.m_ByteSize);
+            SwapEndianBytes(node.m_Index);
+            SwapEndianBytes(node.m_MetaFlag);
+        }
+        const bool levelValid = i == 0 ? node.m_Level == 0 : node.m_Level <= nodes[i - 1].m_Level + 1;
+        if (!levelValid || !IsValidStoredName((uint32_t)node.m_TypeStrOffset, stringSize) ||
+            !IsValidStoredName((uint32_t)node.m_NameStrOffset, stringSize))
+            return false;
+    }
+    m_Nodes.swap(nodes);
+    m_StringBuffer.assign(strings, strings + stringSize);
+    m_ByteOffsets.clear();
+    cursor += needed;
+    return true;
+}
+
+bool IsStreamedBinaryCompatible(const TypeTreeIterator& a, const TypeTreeIterator& b)
+{
+    const TypeTreeNode* na = a.GetNode();
+    const TypeTreeNode* nb = b.GetNode();
+    if (na->m_ByteSize != nb->m_ByteSize || na->m_Version != nb->m_Version)
+        return false;
+    if (a.Name() != b.Name().c_str() || a.Type() != b.Type().c_str())
+        return false;
+    if (((na->m_MetaFlag ^ nb->m_MetaFlag) & kAlignBytesFlag) != 0)
+        return false;
+    TypeTreeIterator ca = a.Children();
+    TypeTreeIterator cb = b.Children();
+    while (!ca.IsNull() && !cb.IsNull())
+    {
+        if (!IsStreamedBinaryCompatible(ca, cb))
+            return false;
+        ca = ca.Next();
+        cb = cb.Next();
+    }
+    return ca.IsNull() && cb.IsNull();
+}
+
+TypeTreeIterator FindAttributeInTypeTreeNoArrays(const TypeTreeIterator& node, const char* path)
+{
+    const char* dot = std::strchr(path, '.');
+    const size_t length = dot != nullptr ? (size_t)(dot - path) : std::strlen(path);
+    for (TypeTreeIterator child = node.Children(); !child.IsNull(); child = child.Next())
+    {
+        const char* name = child.Name().c_str();
+        if (name != nullptr && std::strlen(name) == length && std::memcmp(name, path, length) == 0)
+            return dot != nullptr ? FindAttributeInTypeTreeNoArrays(child, dot + 1) : child;
+    }
+    return TypeTreeIterator();
+}
+
+namespace
+{
+const uint32_t kMaxChildCount = 5000;
+const int kMaxNestingDepth = 50;
+
+struct RecursiveReader
+{
+    TypeTree& tree;
+    const uint8_t*& cursor;
+    const uint8_t* end;
+    int version;
+    bool swap;
+
+    bool ReadInt(int32_t& value)
+    {
+        if ((size_t)(end - cursor) < 4)
+            return false;
+        std::memcpy(&value, cursor, 4);
+        cursor += 4;
+        if (swap)
+            SwapEndianBytes(value);
+        return true;
+    }
+
+    // A name must end inside the metadata.
+    const char* ReadString()
+    {
+        const void* terminator = std::memchr(cursor, 0, (size_t)(end - cursor));
+        if (terminator == nullptr)
+            return nullptr;
+        const char* text = reinterpret_cast<const char*>(cursor);
+        cursor = static_cast<const uint8_t*>(terminator) + 1;
+        return text;
+    }
+
+    bool ReadNode(const TypeTreeIterator& node, int depth)
+    {
+        if (depth > kMaxNestingDepth)
+        {
+            ErrorString("Fatal error while reading file. Header is invalid!");
+            return false;
+        }
+        const char* type = ReadString();
+        if (type == nullptr)
+            return false;
+        const char* name = ReadString();
+        if (name == nullptr)
+            return false;
+        tree.AssignTypeString(node, type);
+        TypeTreeNode& stored = tree.GetNode(node);
+        const char* typeText = tree.GetString(stored.m_TypeStrOffset);
+        if (std::strcmp(typeText, "SInt32") == 0)
+            tree.AssignTypeString(node, "int");
+        else if (std::strcmp(typeText, "UInt32") == 0)
+            tree.AssignTypeString(node, "unsigned int");
+        tree.AssignNameString(node, name);
+
+        int32_t byteSize, index = -1, isArray = 0, nodeVersion = 1, metaFlags = 0, unused;
+        bool ok = ReadInt(byteSize);
+        if (version == 2)
+            ok = ok && ReadInt(unused) && ReadInt(index) && ReadInt(isArray) && ReadInt(nodeVersion) && ReadInt(metaFlags);
+        else if (version == 3)
+            ok = ok && ReadInt(isArray) && ReadInt(nodeVersion);
+        else
+            ok = ok && ReadInt(index) && ReadInt(isArray) && ReadInt(nodeVersion) && ReadInt(metaFlags);
+        int32_t childCount;
+        ok = ok && ReadInt(childCount);
+        if (!ok)
+            return false;
+        TypeTreeNode& filled = tree.GetNode(node);
+        filled.m_ByteSize = byteSize;
+        filled.m_Index = index;
+        filled.m_IsArray = (uint8_t)(isArray & 0xFF);
+        filled.m_Version = (int16_t)(nodeVersion & 0xFFFF);
+        filled.m_MetaFlag = metaFlags;
+        if ((uint32_t)childCount > kMaxChildCount)
+        {
+            ErrorString("Fatal error while reading file. Header is invalid!");
+            return false;
+        }
+        for (int32_t i = 0; i < childCount; ++i)
+        {
+            const TypeTreeIterator child = tree.AddChild(node);
+            if (!ReadNode(child, depth + 1))
+                return false;
+        }
+        return true;
+    }
+};
+}
+
+bool ReadTypeTree(TypeTree& tree, const uint8_t*& cursor, const uint8_t* end, int fileVersion, bool swap)
+{
+    if (fileVersion == 10 || fileVersion >= 12)
+        return tree.BlobRead(cursor, end, fileVersion, swap);
+    tree.Reset();
+    RecursiveReader reader{tree, cursor, end, fileVersion, swap};
+    return reader.ReadNode(tree.Root(), 0);
+}

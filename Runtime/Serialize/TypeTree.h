@@ -1,0 +1,120 @@
+#pragma once
+// The serialized description of one class's fields: one node per field in
+// the order its Transfer visits them (depth-first pre-order, a flat array
+// searched by depth), with type and field names, byte size, version and meta
+// flags. Names are offsets into the common-string buffer (top bit set) or into
+// the tree's own string buffer.
+//
+// Threads: built by one thread, read-only afterwards (stored trees are shared
+// by every reader of their file).
+
+#include <cstdint>
+
+#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Containers/dynamic_array.h"
+
+// One field; also the 24-byte record of the blob form on disk.
+struct TypeTreeNode
+{
+    int16_t m_Version;
+    uint8_t m_Level;         // 0 for the root, the parent's + 1 for a child
+    uint8_t m_IsArray;
+    int32_t m_TypeStrOffset;
+    int32_t m_NameStrOffset;
+    int32_t m_ByteSize;      // -1 when variable
+    int32_t m_Index;         // running number of the field, -1 when none
+    int32_t m_MetaFlag;
+};
+static_assert(sizeof(TypeTreeNode) == 24, "the blob form stores nodes as they are");
+
+enum : uint32_t { kCommonStringOffsetBit = 0x80000000u };
+
+class TypeTree;
+
+// A name returned by the iterator; comparable with C strings.
+struct TypeTreeString
+{
+    const char* m_Str;
+    // Null equals only null; two common strings compare by address; else by characters.
+    bool operator==(const char* other) const;
+    bool operator!=(const char* other) const { return !(*this == other); }
+    bool operator==(const TypeTreeString& other) const { return *this == other.m_Str; }
+    const char* c_str() const { return m_Str; }
+};
+
+// A node of a tree; a null tree marks the end of a sibling list or a failed search.
+class TypeTreeIterator
+{
+public:
+    TypeTreeIterator() : m_Tree(nullptr), m_Index(0) {}
+    TypeTreeIterator(const TypeTree* tree, uint32_t index) : m_Tree(tree), m_Index(index) {}
+
+    bool IsNull() const { return m_Tree == nullptr; }
+    const TypeTree* GetTree() const { return m_Tree; }
+    uint32_t GetIndex() const { return m_Index; }
+
+    const TypeTreeNode* GetNode() const;
+    TypeTreeString Type() const;
+    TypeTreeString Name() const;
+    // -1 when the node has none.
+    uint32_t ByteOffset() const;
+
+    TypeTreeIterator Children() const;
+    TypeTreeIterator Next() const;
+    TypeTreeIterator Father() const;
+    TypeTreeIterator Last() const;
+
+    bool operator==(const TypeTreeIterator& other) const { return m_Tree == other.m_Tree && m_Index == other.m_Index; }
+    bool operator!=(const TypeTreeIterator& other) const { return !(*this == other); }
+
+private:
+    const TypeTree* m_Tree;
+    uint32_t m_Index;
+};
+
+class TypeTree
+{
+public:
+    // A one-node tree: the root, with empty names, byte size -1, index -1.
+    explicit TypeTree(MemLabelIdentifier label = kMemTypeTree);
+
+    // Back to a fresh one-node tree.
+    void Reset();
+
+    TypeTreeIterator Root() const { return TypeTreeIterator(this, 0); }
+    // Appends a child of the parent; children must be added in pre-order.
+    TypeTreeIterator AddChild(const TypeTreeIterator& parent);
+    void AssignTypeString(const TypeTreeIterator& node, const char* text);
+    void AssignNameString(const TypeTreeIterator& node, const char* text);
+    void AssignByteOffset(const TypeTreeIterator& node, uint32_t offset);
+
+    TypeTreeNode& GetNode(const TypeTreeIterator& node) { return m_Nodes[node.GetIndex()]; }
+    const dynamic_array<TypeTreeNode>& GetNodes() const { return m_Nodes; }
+    const dynamic_array<char>& GetStringBuffer() const { return m_StringBuffer; }
+    const dynamic_array<uint32_t>& GetByteOffsets() const { return m_ByteOffsets; }
+
+    // The blob form: node count, string-buffer size, the nodes, the strings.
+    // False, with the tree unchanged and nothing logged, when the bytes are
+    // short or the nodes do not form a tree whose names lie in the buffers.
+    bool BlobRead(const uint8_t*& cursor, const uint8_t* end, int version, bool swap);
+
+    // The text a stored name offset refers to; null when it refers outside the buffers.
+    const char* GetString(int32_t offset) const;
+
+private:
+    int32_t CreateString(const char* text);
+
+    dynamic_array<TypeTreeNode> m_Nodes;
+    dynamic_array<char> m_StringBuffer;
+    dynamic_array<uint32_t> m_ByteOffsets;
+};
+
+// True when data written with tree a can be read by the streamed reader of tree b.
+bool IsStreamedBinaryCompatible(const TypeTreeIterator& a, const TypeTreeIterator& b);
+
+// The node reached by a "."-separated path of field names below the node, or null.
+TypeTreeIterator FindAttributeInTypeTreeNoArrays(const TypeTreeIterator& node, const char* path);
+
+// One tree from metadata bytes: the blob form for file versions 10 and 12 or
+// later, the recursive form otherwise. Advances the cursor; false on malformed data.
+bool ReadTypeTree(TypeTree& tree, const uint8_t*& cursor, const uint8_t* end, int fileVersion, bool swap);
