@@ -1,5 +1,7 @@
 #include "Runtime/File/AsyncReadManager.h"
 
+#include <thread>
+
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -7,6 +9,8 @@
 namespace
 {
     const size_t kInitialQueueCapacity = 16;
+    const int kWaitSpins = 2000;
+    const int kWaitSpinsBeforeYield = 100;
     AsyncReadManagerThreaded* s_Manager = nullptr;  // guarded by QueueMutex
 }
 
@@ -54,8 +58,15 @@ void AsyncReadManagerThreaded::RequestLocked(AsyncReadCommand* command)
 
 void AsyncReadManagerThreaded::WaitDone(AsyncReadCommand* command)
 {
-    if (command->status != AsyncReadCommand::kInProgress)
-        return;
+    // A read usually completes within microseconds: poll briefly before
+    // blocking, so neither side pays a sleep and a wake-up per command.
+    for (int spin = 0; spin < kWaitSpins; ++spin)
+    {
+        if (command->status != AsyncReadCommand::kInProgress)
+            return;
+        if (spin >= kWaitSpinsBeforeYield)
+            std::this_thread::yield();
+    }
     Mutex& mutex = QueueMutex();
     mutex.Lock();
     if (command->status != AsyncReadCommand::kInProgress)

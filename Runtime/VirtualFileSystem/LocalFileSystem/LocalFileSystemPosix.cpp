@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdio_ext.h>
 #include <dirent.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -21,7 +22,38 @@ namespace
     const uint64_t kCopyBufferSize = 64 * 1024;
     const size_t kLinkBufferSize = 1024;
 
-    FILE* Stream(FileEntryData& entry) { return static_cast<FILE*>(entry.m_File); }
+    // What an open local entry keeps in its file field: the stdio stream and
+    // the position a positional read left, applied to the stream only when a
+    // current-position operation needs it. Positional reads thereby cost one
+    // system call (pread) instead of a seek and a read.
+    struct LocalOpenFile
+    {
+        FILE* stream;
+        bool seekPending;
+        off_t pendingPosition;
+    };
+
+    LocalOpenFile* OpenFileOf(FileEntryData& entry) { return static_cast<LocalOpenFile*>(entry.m_File); }
+
+    FILE* RawStream(FileEntryData& entry)
+    {
+        LocalOpenFile* file = OpenFileOf(entry);
+        return file != nullptr ? file->stream : nullptr;
+    }
+
+    // The stream, positioned where the last operation left the file.
+    FILE* Stream(FileEntryData& entry)
+    {
+        LocalOpenFile* file = OpenFileOf(entry);
+        if (file == nullptr)
+            return nullptr;
+        if (file->seekPending)
+        {
+            file->seekPending = false;
+            fseeko(file->stream, file->pendingPosition, SEEK_SET);
+        }
+        return file->stream;
+    }
 
     void SetErrorFromErrno(FileEntryData& entry)
     {
@@ -92,7 +124,9 @@ bool LocalFileSystemPosix::Open(FileEntryData& entry, FilePermission permission,
     if (stream != nullptr && permission == kFilePermissionAppend)
         fseeko(stream, 0, SEEK_END);
     entry.m_LastError = stream != nullptr ? kFileSystemErrorNone : FileSystemErrorFromErrno(errno);
-    entry.m_File = stream;
+    entry.m_File = nullptr;
+    if (stream != nullptr)
+        entry.m_File = ZUVEV_NEW(LocalOpenFile, kMemFile)(LocalOpenFile{stream, false, 0});
     entry.m_Handler = this;
     entry.m_FileHandler = this;
     return entry.m_LastError == kFileSystemErrorNone && stream != nullptr;
@@ -101,20 +135,33 @@ bool LocalFileSystemPosix::Open(FileEntryData& entry, FilePermission permission,
 bool LocalFileSystemPosix::Read(FileEntryData& entry, uint64_t position, uint64_t count, void* buffer, uint64_t& bytesRead)
 {
     bytesRead = 0;
-    FILE* stream = Stream(entry);
-    if (stream == nullptr)
+    LocalOpenFile* file = OpenFileOf(entry);
+    if (file == nullptr)
         return false;
-    if (fseeko(stream, (off_t)position, SEEK_SET) != 0)
+    // Bytes still in the stream's write buffer must reach the file first.
+    if (__fwriting(file->stream) && fflush(file->stream) != 0)
     {
         SetErrorFromErrno(entry);
         return false;
     }
-    bytesRead = fread(buffer, 1, count, stream);
-    if (ferror(stream))
+    const int descriptor = fileno(file->stream);
+    char* bytes = static_cast<char*>(buffer);
+    while (bytesRead < count)
     {
-        SetErrorFromErrno(entry);
-        return false;
+        const ssize_t result = pread(descriptor, bytes + bytesRead, count - bytesRead, (off_t)(position + bytesRead));
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result < 0)
+        {
+            SetErrorFromErrno(entry);
+            return false;
+        }
+        if (result == 0)
+            break;
+        bytesRead += (uint64_t)result;
     }
+    file->seekPending = true;
+    file->pendingPosition = (off_t)(position + bytesRead);
     return true;
 }
 
@@ -137,6 +184,8 @@ bool LocalFileSystemPosix::Read(FileEntryData& entry, uint64_t count, void* buff
 bool LocalFileSystemPosix::Write(FileEntryData& entry, uint64_t position, uint64_t count, const void* buffer, uint64_t& bytesWritten)
 {
     bytesWritten = 0;
+    if (LocalOpenFile* file = OpenFileOf(entry))
+        file->seekPending = false;
     FILE* stream = Stream(entry);
     if (stream == nullptr)
         return false;
@@ -165,9 +214,11 @@ bool LocalFileSystemPosix::Write(FileEntryData& entry, uint64_t count, const voi
 
 bool LocalFileSystemPosix::Close(FileEntryData& entry)
 {
-    FILE* stream = Stream(entry);
-    if (stream == nullptr)
+    LocalOpenFile* file = OpenFileOf(entry);
+    if (file == nullptr)
         return true;
+    FILE* stream = file->stream;
+    ZUVEV_DELETE(file, kMemFile);
     entry.m_File = nullptr;
     entry.m_LastError = kFileSystemErrorNone;
     if (fclose(stream) != 0)
@@ -189,6 +240,9 @@ bool LocalFileSystemPosix::Seek(FileEntryData& entry, int64_t offset, FileOrigin
 
 uint64_t LocalFileSystemPosix::Position(FileEntryData& entry)
 {
+    LocalOpenFile* file = OpenFileOf(entry);
+    if (file != nullptr && file->seekPending)
+        return (uint64_t)file->pendingPosition;
     FILE* stream = Stream(entry);
     if (stream == nullptr)
         return 0;
@@ -324,14 +378,14 @@ bool LocalFileSystemPosix::Lock(FileEntryData& entry, FileLockMode mode)
 {
     if (mode == kFileLockUnlock)
     {
-        FILE* stream = Stream(entry);
+        FILE* stream = RawStream(entry);
         if (stream != nullptr && flock(fileno(stream), LOCK_UN) == 0)
             return Close(entry);
         return false;
     }
-    if (Stream(entry) == nullptr && !Open(entry, kFilePermissionReadWrite, kFileAutoBehaviorNone))
+    if (RawStream(entry) == nullptr && !Open(entry, kFilePermissionReadWrite, kFileAutoBehaviorNone))
         return false;
-    if (flock(fileno(Stream(entry)), (int)mode | LOCK_NB) == 0)
+    if (flock(fileno(RawStream(entry)), (int)mode | LOCK_NB) == 0)
         return true;
     Close(entry);
     return false;
@@ -357,12 +411,44 @@ bool LocalFileSystemPosix::IsLocked(FileEntryData& entry)
     FileEntryData probe(entry);
     if (!Open(probe, kFilePermissionRead, kFileAutoBehaviorNone))
         return true;
-    const int descriptor = fileno(Stream(probe));
+    const int descriptor = fileno(RawStream(probe));
     const bool locked = flock(descriptor, LOCK_EX | LOCK_NB) != 0;
     if (!locked)
         flock(descriptor, LOCK_UN);
     Close(probe);
     return locked;
+}
+
+namespace
+{
+    // Both streams were just opened, so nothing is buffered in them and the
+    // pieces can move through their descriptors: one system call per piece
+    // each way, where the stdio buffer would split every write in two.
+    bool ReadPiece(int descriptor, void* buffer, uint64_t count, uint64_t& bytesRead)
+    {
+        ssize_t result;
+        do
+            result = read(descriptor, buffer, count);
+        while (result < 0 && errno == EINTR);
+        bytesRead = result > 0 ? (uint64_t)result : 0;
+        return result > 0;
+    }
+
+    bool WritePiece(int descriptor, const void* buffer, uint64_t count)
+    {
+        const char* bytes = static_cast<const char*>(buffer);
+        while (count > 0)
+        {
+            const ssize_t result = write(descriptor, bytes, count);
+            if (result < 0 && errno == EINTR)
+                continue;
+            if (result <= 0)
+                return false;
+            bytes += result;
+            count -= (uint64_t)result;
+        }
+        return true;
+    }
 }
 
 bool LocalFileSystemPosix::Copy(FileEntryData& from, FileEntryData& to)
@@ -387,23 +473,26 @@ bool LocalFileSystemPosix::Copy(FileEntryData& from, FileEntryData& to)
     // too, so a failed copy leaves no stream open.
     const uint64_t bufferSize = std::min(size, kCopyBufferSize);
     void* buffer = ZUVEV_MALLOC(kMemTempAlloc, bufferSize);
+    const int in = fileno(RawStream(source));
+    const int out = fileno(RawStream(target));
     bool ok = true;
     uint64_t written = 0;
     while (written < size)
     {
         uint64_t bytesRead = 0;
-        uint64_t bytesWritten = 0;
-        if (!Read(source, std::min(bufferSize, size - written), buffer, bytesRead))
+        if (!ReadPiece(in, buffer, std::min(bufferSize, size - written), bytesRead))
         {
+            from.m_LastError = FileSystemErrorFromErrno(errno);
             ok = false;
             break;
         }
-        if (!Write(target, bytesRead, buffer, bytesWritten) || bytesWritten != bytesRead)
+        if (!WritePiece(out, buffer, bytesRead))
         {
+            to.m_LastError = FileSystemErrorFromErrno(errno);
             ok = false;
             break;
         }
-        written += bytesWritten;
+        written += bytesRead;
     }
     ZUVEV_FREE(kMemTempAlloc, buffer);
     Close(source);

@@ -1,7 +1,9 @@
 #pragma once
-// The local handler on POSIX: files through C stdio streams (kept in the
-// entry's file field while open), paths through POSIX calls. Relative paths
-// are resolved against the handler's current folder before any system call.
+// The local handler on POSIX: files through C stdio streams, paths through
+// POSIX calls. An open entry's file field holds a small record (label "File")
+// with the stream; positional reads go through pread and leave the stream's
+// position to be applied when a current-position operation comes. Relative
+// paths are resolved against the handler's current folder before any system call.
 //
 // Any thread; each entry belongs to one thread at a time.
 

@@ -89,6 +89,28 @@ TEST_F(LocalFileSystemPosixTest, ReadAtEnd_CurrentReadIsFalseWithoutError_Positi
     EXPECT_EQ('b', buffer[0]);
 }
 
+TEST_F(LocalFileSystemPosixTest, PositionalReads_MixWithCurrentPositionReadsAndUnflushedWrites)
+{
+    const std::string path = PathIn("mixed");
+    WriteText(path, "0123456789");
+    FileAccessor accessor;
+    ASSERT_TRUE(accessor.Open(path.c_str(), kFilePermissionReadWrite));
+    char buffer[4] = {};
+    uint64_t count = 0;
+    ASSERT_TRUE(accessor.Read(6, 2, buffer, count));
+    EXPECT_EQ(8u, accessor.Position());
+    ASSERT_TRUE(accessor.Read(2, buffer, count));  // continues after the positional read
+    EXPECT_EQ("89", std::string(buffer, 2));
+
+    ASSERT_TRUE(accessor.Seek(0, kFileOriginBegin));
+    ASSERT_TRUE(accessor.Write(2, "ab", count));  // still in the stream's buffer
+    ASSERT_TRUE(accessor.Read(0, 4, buffer, count));
+    EXPECT_EQ("ab23", std::string(buffer, 4));
+    ASSERT_TRUE(accessor.Write(1, "Z", count));  // at the position the read left
+    EXPECT_TRUE(accessor.Close());
+    EXPECT_EQ("ab23Z56789", ReadText(path));
+}
+
 TEST_F(LocalFileSystemPosixTest, PathQueries_SizeSetLengthFolderLinkAndTarget)
 {
     const std::string path = PathIn("file");
