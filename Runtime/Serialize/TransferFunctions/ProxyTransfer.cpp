@@ -54,7 +54,9 @@ void ProxyTransfer::EndTransfer()
         parent.m_ByteSize = -1;
     else
         parent.m_ByteSize += childNode.m_ByteSize;
-    if (childNode.m_MetaFlag & kAnyChildUsesAlignBytesFlag)
+    // A child that aligns, or holds a field that does, makes the parent's
+    // byte size useless for skipping it.
+    if (childNode.m_MetaFlag & (kAnyChildUsesAlignBytesFlag | kAlignBytesFlag))
         parent.m_MetaFlag |= kAnyChildUsesAlignBytesFlag;
 }
 
