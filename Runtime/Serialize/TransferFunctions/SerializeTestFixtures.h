@@ -166,6 +166,8 @@ size_t SafeReadFromBytes(const std::vector<uint8_t>& bytes, const TypeTree& stor
     reader.Init(stored.Root(), 0, (int64_t)bytes.size(), flags, kMemDefault).InitRead(back, 0, bytes.size());
     reader.SetAllowNameConversions(conversions);
     reader.Transfer(value, "Base");
+    EXPECT_EQ(0u, reader.GetStackDepth());
+    EXPECT_EQ(0u, reader.GetArrayStackDepth());
     return reader.GetCachedReader().End();
 }
 

@@ -1,0 +1,311 @@
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+
+#include <gtest/gtest.h>
+
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
+#include "Runtime/Testing/LogCapture.h"
+
+namespace
+{
+class SafeBinaryReadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureAllClassesRegistered();
+        InitializeStdConverters();
+    }
+    void TearDown() override { CleanupStdConverters(); }
+
+    // Writes the old layout and reads it back into the new one through the old tree.
+    template<class Old, class New>
+    size_t Convert(Old& old, New& current, uint32_t flags = 0, const AllowNameConversions* conversions = nullptr)
+    {
+        std::vector<uint8_t> bytes = WriteToBytes(old);
+        TypeTree tree;
+        GenerateTypeTreeOf(old, tree);
+        if (flags & kSwapEndianess)
+            SwapStreamByTypeTree(tree.Root(), bytes, 0);
+        // The reader goes where the tree says, so its final position proves nothing here.
+        return SafeReadFromBytes(bytes, tree, current, flags, conversions);
+    }
+};
+
+template<class T>
+struct Holder
+{
+    T value{};
+    static const char* GetTypeString() { return "Holder"; }
+    template<class TF>
+    void Transfer(TF& transfer) { transfer.Transfer(value, "value"); }
+};
+
+struct LayoutV1
+{
+    int32_t m_A = 0;
+    std::vector<ZuvevStr> m_Dropped;
+    uint8_t m_DroppedByte = 0;
+    float m_B = 0;
+    static const char* GetTypeString() { return "Layout"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_A, "m_A");
+        transfer.Transfer(m_Dropped, "m_Dropped");
+        transfer.Transfer(m_DroppedByte, "m_DroppedByte", kAlignBytesFlag);
+        transfer.Transfer(m_B, "m_B");
+    }
+};
+
+struct LayoutV2
+{
+    float m_B = 0;          // asked for out of stored order
+    int32_t m_A = 0;
+    int32_t m_New = 77;     // added since the data was written
+    static const char* GetTypeString() { return "Layout"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_B, "m_B");
+        transfer.Transfer(m_A, "m_A");
+        transfer.Transfer(m_New, "m_New");
+    }
+};
+
+struct OldMeshFilter
+{
+    int32_t m_LodMesh = 0;
+    int32_t m_After = 0;
+    static const char* GetTypeString() { return "MeshFilter"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_LodMesh, "m_LodMesh");
+        transfer.Transfer(m_After, "m_After");
+    }
+};
+
+struct NewMeshFilter
+{
+    int32_t m_Mesh = -1;
+    int32_t m_After = -1;
+    static const char* GetTypeString() { return "MeshFilter"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_Mesh, "m_Mesh");
+        transfer.Transfer(m_After, "m_After");
+    }
+};
+
+struct Versioned
+{
+    int version = 1;
+    bool smallerOrEqual2 = false;
+    bool current = false;
+    int32_t value = 0;
+    static const char* GetTypeString() { return "Versioned"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.SetVersion(version);
+        smallerOrEqual2 = transfer.IsVersionSmallerOrEqual(2);
+        current = transfer.IsCurrentVersion();
+        transfer.Transfer(value, "value");
+    }
+};
+}
+
+TEST_F(SafeBinaryReadTest, SameLayout_ReadsEveryKindOfFieldInBothByteOrders)
+{
+    for (uint32_t flags : {0u, (uint32_t)kSwapEndianess})
+    {
+        SerializeTestData written = MakeSerializeTestData();
+        SerializeTestData read;
+        Convert(written, read, flags);
+        ExpectSameTestData(written, read);
+    }
+}
+
+TEST_F(SafeBinaryReadTest, AddedAndDroppedFields_NewKeepsDefaultDroppedAreSkipped)
+{
+    LayoutV1 old;
+    old.m_A = 5;
+    old.m_Dropped = {ZuvevStr("x"), ZuvevStr("hello world")};
+    old.m_DroppedByte = 3;
+    old.m_B = 2.5F;
+    for (uint32_t flags : {0u, (uint32_t)kSwapEndianess})
+    {
+        LayoutV2 current;
+        Convert(old, current, flags);
+        EXPECT_EQ(5, current.m_A);
+        EXPECT_EQ(2.5F, current.m_B);
+        EXPECT_EQ(77, current.m_New);
+    }
+}
+
+TEST_F(SafeBinaryReadTest, DifferentBasicTypes_GoThroughTheConverters)
+{
+    {
+        Holder<int32_t> stored{7};
+        Holder<float> read;
+        Convert(stored, read);
+        EXPECT_EQ(7.0F, read.value);
+    }
+    {
+        Holder<double> stored{2.5};
+        Holder<float> read;
+        Convert(stored, read, kSwapEndianess);
+        EXPECT_EQ(2.5F, read.value);
+    }
+    {
+        Holder<uint8_t> stored{255};
+        Holder<int8_t> read;
+        Convert(stored, read);
+        EXPECT_EQ(-1, read.value);
+    }
+    {
+        Holder<int32_t> stored{2};
+        Holder<bool> read;
+        Convert(stored, read, kSwapEndianess);
+        EXPECT_TRUE(read.value);
+    }
+    {
+        Holder<bool> stored{true};
+        Holder<uint64_t> read;
+        Convert(stored, read);
+        EXPECT_EQ(1u, read.value);
+    }
+    {
+        Holder<int64_t> stored{9};
+        Holder<int32_t> read{-3};
+        Convert(stored, read);
+        EXPECT_EQ(-3, read.value) << "no converter takes SInt64: the field keeps its value";
+    }
+    {
+        Holder<int32_t> stored{4};
+        Holder<double> read{-3};
+        Convert(stored, read);
+        EXPECT_EQ(-3, read.value) << "no integer converts to double";
+    }
+}
+
+TEST_F(SafeBinaryReadTest, ConverterTable_HoldsTheSeventyFivePairs)
+{
+    const char* const names[] = {"bool", "SInt8", "UInt8", "SInt16", "UInt16", "int", "unsigned int", "SInt64", "UInt64", "float", "double"};
+    int count = 0;
+    for (const char* stored : names)
+        for (const char* runtime : names)
+            count += SafeBinaryRead::FindConverter(stored, runtime) != nullptr;
+    EXPECT_EQ(75, count);
+    EXPECT_EQ(nullptr, SafeBinaryRead::FindConverter("float", "int"));
+    CleanupStdConverters();
+    EXPECT_EQ(nullptr, SafeBinaryRead::FindConverter("int", "float"));
+}
+
+TEST_F(SafeBinaryReadTest, RenamedField_IsFoundUnderItsOldName)
+{
+    OldMeshFilter old;
+    old.m_LodMesh = 42;
+    old.m_After = 43;
+    {
+        NewMeshFilter current;
+        Convert(old, current);
+        EXPECT_EQ(-1, current.m_Mesh) << "no rename registered yet";
+        EXPECT_EQ(43, current.m_After);
+    }
+    {
+        AllowNameConversions perRead(true);
+        perRead.Register("MeshFilter", "m_LodMesh", "m_Mesh");
+        perRead.Register("MeshFilter", "m_LodMesh", "m_Mesh");
+        NewMeshFilter current;
+        Convert(old, current, 0, &perRead);
+        EXPECT_EQ(42, current.m_Mesh);
+    }
+    RegisterAllowNameConversion("MeshFilter", "m_LodMesh", "m_Mesh");
+    NewMeshFilter current;
+    Convert(old, current);
+    EXPECT_EQ(42, current.m_Mesh);
+    EXPECT_EQ(43, current.m_After);
+    ASSERT_NE(nullptr, GetAllowNameConversions(&GetGlobalAllowNameConversions(), "MeshFilter", "m_Mesh"));
+    EXPECT_EQ(nullptr, GetAllowNameConversions(nullptr, "MeshFilter", "m_Mesh"));
+}
+
+TEST_F(SafeBinaryReadTest, RenameInDerivedTypes_RegistersUnderEachConcreteClass)
+{
+    // EditorExtension (18) is the base of every concrete class of the table.
+    RegisterAllowNameConversionInDerivedTypes("NamedObject", "m_OldTitle", "m_Title");
+    dynamic_array<int> derived(kMemDefault);
+    Object::FindAllDerivedClasses(Object::StringToClassID("NamedObject"), derived, true);
+    ASSERT_FALSE(derived.empty());
+    for (int id : derived)
+        EXPECT_NE(nullptr, GetAllowNameConversions(&GetGlobalAllowNameConversions(), Object::ClassIDToString(id), "m_Title"));
+    EXPECT_EQ(nullptr, GetAllowNameConversions(&GetGlobalAllowNameConversions(), "NamedObject", "m_Title")) << "abstract";
+}
+
+TEST_F(SafeBinaryReadTest, VersionQueries_AnswerFromTheStoredVersion)
+{
+    const int stored[] = {1, 2, 3};
+    const bool expected[] = {true, true, false};
+    for (int i = 0; i < 3; ++i)
+    {
+        Versioned old;
+        old.version = stored[i];
+        Versioned read;
+        read.version = 2;
+        Convert(old, read);
+        EXPECT_EQ(expected[i], read.smallerOrEqual2) << stored[i];
+        EXPECT_EQ(stored[i] == 2, read.current) << stored[i];
+    }
+}
+
+TEST_F(SafeBinaryReadTest, ManyVariableSizeElements_ReadInOrder)
+{
+    std::vector<ZuvevStr> strings;
+    for (int i = 0; i < 1000; ++i)
+        strings.push_back(ZuvevStr(std::string((size_t)(i % 7), (char)('a' + i % 26)).c_str()));
+    std::vector<ZuvevStr> read;
+    Convert(strings, read);
+    EXPECT_EQ(strings, read);
+}
+
+TEST_F(SafeBinaryReadTest, CorruptCounts_ReadAsEmptyWithoutHangingOrAllocating)
+{
+    LayoutV1 old;
+    old.m_Dropped = {ZuvevStr("x")};
+    old.m_B = 1.0F;
+    std::vector<uint8_t> bytes = WriteToBytes(old);
+    TypeTree tree;
+    GenerateTypeTreeOf(old, tree);
+    // The count of m_Dropped follows m_A.
+    const int32_t huge = 0x7FFFFFF0;
+    std::memcpy(bytes.data() + 4, &huge, 4);
+
+    LogCapture log;
+    LayoutV2 skipping;   // walks over m_Dropped to reach m_B
+    SafeReadFromBytes(bytes, tree, skipping);
+    EXPECT_TRUE(log.Contains("[Position out of bounds!]"));
+
+    LayoutV1 reading;
+    reading.m_Dropped = {ZuvevStr("keep")};
+    SafeReadFromBytes(bytes, tree, reading);
+    EXPECT_TRUE(reading.m_Dropped.empty());
+}
+
+TEST_F(SafeBinaryReadTest, RootNameDifference_IsLoggedAndTheReadGoesOn)
+{
+    Holder<int32_t> stored{3};
+    std::vector<uint8_t> bytes = WriteToBytes(stored);
+    TypeTree tree;
+    GenerateTypeTreeOf(stored, tree);
+    BlockedBytes memory(bytes);
+    MemoryCacherReadBlocks back(memory.blocks.data(), bytes.size(), memory.blockSize);
+    SafeBinaryRead reader;
+    reader.Init(tree.Root(), 0, (int64_t)bytes.size(), 0, kMemDefault).InitRead(back, 0, bytes.size());
+    LogCapture log;
+    Holder<int32_t> read;
+    reader.Transfer(read, "Renamed");
+    EXPECT_TRUE(log.Contains("name != m_OldBaseType.Name ()"));
+    EXPECT_EQ(3, read.value);
+}
