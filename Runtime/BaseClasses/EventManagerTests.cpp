@@ -118,3 +118,26 @@ TEST_F(EventListTest, Destruction_SendsCode2ToEveryEntryAndFreesTheList)
     EXPECT_EQ((std::vector<char>{ 'g', 'f' }), m_Calls.order);
     EXPECT_EQ((std::vector<int>{ 2, 2 }), m_Calls.codes);
 }
+
+// The list is freed after the destroy event; entries a callback removed meanwhile must not be freed twice.
+TEST_F(EventListTest, Destruction_ACallbackRemovingItsOwnEntry_IsFreedOnce)
+{
+    m_Object->AddEvent(&RecordF, &m_A);
+    m_Object->AddEvent(&RemoveSelf, &m_B);
+    DestroySingleObject(m_Object);
+    m_Object = nullptr;
+    EXPECT_EQ((std::vector<char>{ 'r', 'f' }), m_Calls.order);
+
+    // A block freed twice would come out of the pool twice.
+    m_Object = Object::Produce(18, 0, kMemBaseObject, kCreateObjectDefault);
+    int c = 0;
+    m_Object->AddEvent(&RecordF, &m_A);
+    m_Object->AddEvent(&RecordF, &m_B);
+    m_Object->AddEvent(&RecordF, &c);
+    EventEntry* head = m_Object->GetEventList();
+    ASSERT_NE(nullptr, head);
+    ASSERT_NE(nullptr, head->next);
+    EXPECT_NE(head, head->next);
+    EXPECT_NE(head, head->next->next);
+    EXPECT_NE(head->next, head->next->next);
+}
