@@ -2,7 +2,7 @@
 
 bool AtomicList::Add(AtomicNode* first, AtomicNode* last, uint64_t expectedTag)
 {
-    AtomicTaggedPointer::Value head = m_Head.Load();
+    AtomicTaggedPointer::Value head = m_Head.Load();  // the tag test needs the true pair
     for (;;)
     {
         if (head.tag != expectedTag)

@@ -12,8 +12,9 @@ public:
 
     // Stores (null, 0). No ordering.
     void Init() { m_Head.Store(AtomicTaggedPointer::Value{ nullptr, 0 }); }
-    uint64_t Tag() { return m_Head.Load().tag; }
-    AtomicNode* Peek() { return m_Head.Load().node; }
+    // Each reads one half atomically; use Load when both must match.
+    uint64_t Tag() const { return m_Head.Tag(); }
+    AtomicNode* Peek() const { return m_Head.Node(); }
     // The first node, and the tag through `tag`; acquire.
     AtomicNode* Load(uint64_t& tag)
     {

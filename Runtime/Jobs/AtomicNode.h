@@ -28,9 +28,30 @@ struct alignas(16) AtomicNode
     }
 };
 
+// Spins a growing number of rounds after a lost compare-and-swap, so threads
+// contending for one pair stop taking its cache line from each other.
+class ContentionBackoff
+{
+public:
+    void Pause()
+    {
+        for (unsigned i = 0; i < m_Rounds; ++i)
+            __builtin_ia32_pause();
+        if (m_Rounds < kMaxRounds)
+            m_Rounds *= 2;
+    }
+
+private:
+    enum { kMaxRounds = 64 };
+    unsigned m_Rounds = 1;
+};
+
 // A (node pointer, 64-bit tag) pair in one naturally aligned 16-byte unit. Every
-// operation is a real cmpxchg16b through the __sync builtins (full barriers),
-// including reads: a plain 16-byte read could be torn.
+// update is a real cmpxchg16b through the __sync builtins (full barriers), and
+// so is Load: a plain 16-byte read could be torn. Guess reads the two halves
+// with two 8-byte atomic loads: possibly torn, so it serves only as the
+// expected value of a compare-and-swap, which fails on a torn pair and hands
+// back the true one; it spares spinning readers a locked write to the line.
 class alignas(16) AtomicTaggedPointer
 {
 public:
@@ -40,17 +61,25 @@ public:
         uint64_t tag;
     };
 
-    AtomicTaggedPointer() : m_Bits(0) {}
+    AtomicTaggedPointer() { m_Bits.bits = 0; }
     AtomicTaggedPointer(const AtomicTaggedPointer&) = delete;
     AtomicTaggedPointer& operator=(const AtomicTaggedPointer&) = delete;
 
-    Value Load() { return Unpack(__sync_val_compare_and_swap(&m_Bits, (Bits)0, (Bits)0)); }
+    Value Load() { return Unpack(__sync_val_compare_and_swap(&m_Bits.bits, (Bits)0, (Bits)0)); }
+    Value Guess() const
+    {
+        return Value{ (AtomicNode*)(uintptr_t)__atomic_load_n(&m_Bits.halves[0], __ATOMIC_ACQUIRE),
+                      __atomic_load_n(&m_Bits.halves[1], __ATOMIC_ACQUIRE) };
+    }
+    // One half alone (one 8-byte atomic load), exact for that half.
+    AtomicNode* Node() const { return (AtomicNode*)(uintptr_t)__atomic_load_n(&m_Bits.halves[0], __ATOMIC_ACQUIRE); }
+    uint64_t Tag() const { return __atomic_load_n(&m_Bits.halves[1], __ATOMIC_ACQUIRE); }
 
     // On failure `expected` receives the value found.
     bool CompareAndSwap(Value& expected, Value desired)
     {
         Bits wanted = Pack(expected);
-        Bits found = __sync_val_compare_and_swap(&m_Bits, wanted, Pack(desired));
+        Bits found = __sync_val_compare_and_swap(&m_Bits.bits, wanted, Pack(desired));
         if (found == wanted)
             return true;
         expected = Unpack(found);
@@ -59,7 +88,7 @@ public:
 
     Value Exchange(Value desired)
     {
-        Value current = Load();
+        Value current = Guess();
         while (!CompareAndSwap(current, desired))
         {
         }
@@ -73,5 +102,11 @@ private:
     static Bits Pack(Value v) { return ((Bits)v.tag << 64) | (Bits)(uintptr_t)v.node; }
     static Value Unpack(Bits b) { return Value{ (AtomicNode*)(uintptr_t)(uint64_t)b, (uint64_t)(b >> 64) }; }
 
-    volatile Bits m_Bits;
+    // Low half the node pointer, high half the tag (little-endian x86-64).
+    union alignas(16) Storage
+    {
+        volatile Bits bits;
+        uint64_t halves[2];
+    };
+    Storage m_Bits;
 };

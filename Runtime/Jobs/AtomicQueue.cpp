@@ -31,9 +31,9 @@ AtomicQueue::~AtomicQueue()
     JobSystemFree(m_Tail.load(std::memory_order_acquire), kMemThread);
 }
 
-bool AtomicQueue::IsEmpty()
+bool AtomicQueue::IsEmpty() const
 {
-    AtomicNode* head = m_Head.Load().node;
+    AtomicNode* head = m_Head.Node();
     return head == nullptr || head->_next.load(std::memory_order_acquire) == nullptr;
 }
 
@@ -48,7 +48,8 @@ void AtomicQueue::EnqueueAll(AtomicNode* first, AtomicNode* last)
 
 AtomicNode* AtomicQueue::Dequeue()
 {
-    AtomicTaggedPointer::Value head = m_Head.Load();
+    AtomicTaggedPointer::Value head = m_Head.Guess();
+    ContentionBackoff backoff;
     for (;;)
     {
         if (head.node == nullptr)
@@ -65,12 +66,13 @@ AtomicNode* AtomicQueue::Dequeue()
                 head.node->SetData(i, payload[i]);
             return head.node;
         }
+        backoff.Pause();
     }
 }
 
 AtomicQueue* CreateAtomicQueue()
 {
-    void* memory = JobSystemAllocate(sizeof(AtomicQueue), kMemThread);
+    void* memory = JobSystemAllocate(sizeof(AtomicQueue), kMemThread, alignof(AtomicQueue));
     if (memory == nullptr)
         return nullptr;
     AtomicQueue* queue = new (memory) AtomicQueue();

@@ -7,7 +7,7 @@
 
 #include "Runtime/Jobs/AtomicNode.h"
 
-class alignas(16) AtomicQueue
+class alignas(64) AtomicQueue
 {
 public:
     // Allocates the dummy node (label "Thread"). A queue whose dummy could not
@@ -20,7 +20,7 @@ public:
     AtomicQueue& operator=(const AtomicQueue&) = delete;
 
     bool IsValid() const { return m_Tail.load(std::memory_order_relaxed) != nullptr; }
-    bool IsEmpty();
+    bool IsEmpty() const;
     void Enqueue(AtomicNode* node) { EnqueueAll(node, node); }
     // Appends the chain first..last; last becomes the tail.
     void EnqueueAll(AtomicNode* first, AtomicNode* last);
@@ -28,11 +28,12 @@ public:
     AtomicNode* Dequeue();
 
     // The head's tag, for diagnostics and tests.
-    uint64_t Tag() { return m_Head.Load().tag; }
+    uint64_t Tag() const { return m_Head.Tag(); }
 
 private:
-    AtomicTaggedPointer m_Head;
-    std::atomic<AtomicNode*> m_Tail;
+    // Consumers work on the head, producers on the tail: separate cache lines.
+    alignas(64) AtomicTaggedPointer m_Head;
+    alignas(64) std::atomic<AtomicNode*> m_Tail;
 };
 
 // Heap-allocated queue (label "Thread", 16-byte aligned); null on failure.

@@ -6,17 +6,21 @@ AtomicStackPopHook g_AtomicStackBeforePopSwap = nullptr;
 
 void AtomicStack::PushAll(AtomicNode* first, AtomicNode* last)
 {
-    AtomicTaggedPointer::Value top = m_Top.Load();
-    do
+    AtomicTaggedPointer::Value top = m_Top.Guess();
+    ContentionBackoff backoff;
+    for (;;)
     {
         last->Link(top.node);
+        if (m_Top.CompareAndSwap(top, AtomicTaggedPointer::Value{ first, top.tag + 1 }))
+            return;
+        backoff.Pause();
     }
-    while (!m_Top.CompareAndSwap(top, AtomicTaggedPointer::Value{ first, top.tag + 1 }));
 }
 
 AtomicNode* AtomicStack::Pop()
 {
-    AtomicTaggedPointer::Value top = m_Top.Load();
+    AtomicTaggedPointer::Value top = m_Top.Guess();
+    ContentionBackoff backoff;
     for (;;)
     {
         if (top.node == nullptr)
@@ -29,12 +33,13 @@ AtomicNode* AtomicStack::Pop()
             g_AtomicStackBeforePopSwap(this);
         if (m_Top.CompareAndSwap(top, AtomicTaggedPointer::Value{ next, top.tag + 1 }))
             return top.node;
+        backoff.Pause();
     }
 }
 
 AtomicNode* AtomicStack::PopAll()
 {
-    AtomicTaggedPointer::Value top = m_Top.Load();
+    AtomicTaggedPointer::Value top = m_Top.Guess();
     for (;;)
     {
         if (top.node == nullptr)

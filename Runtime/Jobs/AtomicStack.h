@@ -11,7 +11,7 @@ class alignas(16) AtomicStack
 public:
     AtomicStack() {}
 
-    bool IsEmpty() { return m_Top.Load().node == nullptr; }
+    bool IsEmpty() const { return m_Top.Node() == nullptr; }
     void Push(AtomicNode* node) { PushAll(node, node); }
     // Pushes the chain first..last (linked by _next) in one step.
     void PushAll(AtomicNode* first, AtomicNode* last);
@@ -21,7 +21,7 @@ public:
     AtomicNode* PopAll();
 
     // The current tag, for diagnostics and tests.
-    uint64_t Tag() { return m_Top.Load().tag; }
+    uint64_t Tag() const { return m_Top.Tag(); }
 
 private:
     AtomicTaggedPointer m_Top;

@@ -20,6 +20,7 @@ namespace
     const uint32_t kJobCountMask = 0x7FFFFFFFu;
     const uint32_t kIndexedJob = 0x80000000u;
     const unsigned kMaxWorkerThreads = 128;
+    const int kIdleSpinRounds = 2000;
 
     JobQueue* g_JobQueue = nullptr;
 
@@ -472,6 +473,8 @@ bool JobQueue::ExecReadyJob()
 
 bool JobQueue::ExecuteJobFromQueue()
 {
+    if (m_Queue.IsEmpty())
+        return false;  // spares idle workers two locked operations per turn
     m_ActiveDequeuers.fetch_add(1);
     bool result = false;
     if (AtomicNode* node = m_Queue.Dequeue())
@@ -576,7 +579,7 @@ void JobQueue::ProcessJobs()
 {
     while (m_ShutdownMode.load() != kShutdownImmediate)
     {
-        if (ExecReadyJob() || ExecuteJobFromQueue())
+        if (ExecReadyJob() || ExecuteJobFromQueue() || SpinForWork())
             continue;
         int idle = 0;
         if (m_ActiveDequeuers.compare_exchange_strong(idle, 0))
@@ -591,6 +594,19 @@ void JobQueue::ProcessJobs()
             AtomicList::Relax();
         }
     }
+}
+
+bool JobQueue::SpinForWork() const
+{
+    // Work often comes right after a worker runs dry; a sleep and a wake-up
+    // would cost a system call on each side. These are plain reads.
+    for (int round = 0; round < kIdleSpinRounds; ++round)
+    {
+        if (!m_Stack.IsEmpty() || !m_Queue.IsEmpty() || m_ShutdownMode.load(std::memory_order_relaxed) == kShutdownImmediate)
+            return true;
+        AtomicList::Relax();
+    }
+    return false;
 }
 
 void CreateJobQueue(const char* queueName, const char* threadName)

@@ -139,6 +139,7 @@ public:
 private:
     static void* WorkLoop(void* userData);
     void ProcessJobs();
+    bool SpinForWork() const;
     bool ExecuteJobFromQueue();
     bool ExecuteJobFromMainQueue();
     void Cleanup();

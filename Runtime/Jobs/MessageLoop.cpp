@@ -5,7 +5,7 @@
 
 namespace
 {
-    RuntimeStatic<MessageLoop> s_MessageLoop(kMemMessageLoop, 16, kRuntimeStaticInitializeWithRegistry, "Jobs",
+    RuntimeStatic<MessageLoop> s_MessageLoop(kMemMessageLoop, alignof(MessageLoop), kRuntimeStaticInitializeWithRegistry, "Jobs",
                                              "MessageLoop");
 }
 
