@@ -82,13 +82,15 @@ void AsyncReadManagerThreaded::WaitDone(AsyncReadCommand* command)
 
 void AsyncReadManagerThreaded::SetStatusInternal(AsyncReadCommand* command, AsyncReadCommand::Status status)
 {
+    // The status is the last field touched: a caller that sees it change
+    // without the lock may destroy the command at once. Only a blocked waiter,
+    // which cannot return before the signal, keeps it alive past that point.
     Mutex::AutoLock lock(QueueMutex());
+    const bool wake = command->waiting;
+    command->waiting = false;
     command->status = status;
-    if (command->waiting)
-    {
-        command->waiting = false;
+    if (wake)
         command->completion.Signal();
-    }
 }
 
 void AsyncReadManagerThreaded::Serve(AsyncReadCommand* command)

@@ -26,6 +26,9 @@ public:
     bool Write(FileEntryData& entry, uint64_t position, uint64_t count, const void* buffer, uint64_t& bytesWritten) override;
     bool Write(FileEntryData& entry, uint64_t count, const void* buffer, uint64_t& bytesWritten) override;
     bool Close(FileEntryData& entry) override;
+    // Closes a stream the entry still holds (a lock taken without an
+    // accessor), so destroying such an entry releases its file and lock.
+    void DestroyFileEntry(FileEntryData& entry) override { Close(entry); }
     bool Seek(FileEntryData& entry, int64_t offset, FileOrigin origin) override;
     uint64_t Position(FileEntryData& entry) override;
     // Truncates the file by path, not through the open stream.

@@ -212,3 +212,20 @@ TEST_F(LocalFileSystemPosixTest, DeleteRecursive_RemovesChildrenFirst_ALinkToAFo
     EXPECT_FALSE(ExistsOnDisk(PathIn("tree")));
     EXPECT_TRUE(ExistsOnDisk(PathIn("kept/file")));  // the link went, not what it points at
 }
+
+TEST_F(LocalFileSystemPosixTest, LockWithoutAccessor_IsReleasedWithTheEntry)
+{
+    const std::string path = PathIn("locked");
+    WriteText(path, "x");
+    FileSystemEntry probe(path.c_str());
+    {
+        FileSystemEntry holder(path.c_str());
+        ASSERT_TRUE(holder.Lock(kFileLockExclusive));
+        EXPECT_TRUE(probe.IsLocked());
+        FileSystemEntry other(path.c_str());
+        EXPECT_FALSE(other.Lock(kFileLockShared));  // non-blocking: refused while held
+    }
+    EXPECT_FALSE(probe.IsLocked());
+    FileSystemEntry unlocker(path.c_str());
+    EXPECT_FALSE(unlocker.Lock(kFileLockUnlock));  // nothing to unlock
+}
