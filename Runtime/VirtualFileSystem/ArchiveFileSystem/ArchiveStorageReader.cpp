@@ -16,6 +16,8 @@ namespace
 {
     const uint32_t kNoBlock = 0xFFFFFFFFu;
     const uint32_t kStreamWindowSize = 0x20000;
+    // The LZMA properties a streamed decoder must see in its first call.
+    const size_t kStreamHeaderSize = 5;
     // The stored LZMA stream of a "ZuvevWeb" archive has an 8-byte size after
     // its 5 property bytes, which the decoder must not see.
     const uint64_t kLegacyPropertiesSize = 5;
@@ -45,6 +47,7 @@ struct ArchiveStorageReader::CachedBlock
     dynamic_array<uint8_t> input{ kMemDynamicArray };
     uint32_t inputConsumed = 0;
     uint32_t compressedRead = 0;
+    bool streamStarted = false;  // the decoder has taken its first input
 
     bool TryClaim()
     {
@@ -143,6 +146,9 @@ int ArchiveStorageReader::Initialize(const FileSystemEntry& entry)
 
 int ArchiveStorageReader::ReadArchiveHeader()
 {
+    // A file over memory may be open at any position.
+    if (!m_File.Seek(0, kFileOriginBegin))
+        return 1;
     if (ReadHeaderSignature(m_File, m_Header) != 0)
         return -1;
     bool directoryKnown = false;
@@ -522,6 +528,7 @@ void ArchiveStorageReader::ReinitCachedBlock(CachedBlock* cached, uint32_t block
     cached->input.clear();
     cached->inputConsumed = 0;
     cached->compressedRead = 0;
+    cached->streamStarted = false;
     cached->stamp = ++m_StampCounter;
 }
 
@@ -600,27 +607,40 @@ int ArchiveStorageReader::FillStreamCachedBlock(CachedBlock* cached)
     int result = 0;
     while (filled < length)
     {
-        if (cached->inputConsumed == cached->input.size() && cached->compressedRead < info.compressedSize)
+        // The decoder's first call needs the whole stream header: collect it
+        // across reads when the source arrives in smaller pieces.
+        const bool needsHeader = type != kCompressionNone && !cached->streamStarted &&
+                                 cached->input.size() - cached->inputConsumed < kStreamHeaderSize;
+        if ((cached->inputConsumed == cached->input.size() || needsHeader) &&
+            cached->compressedRead < info.compressedSize)
         {
+            const uint32_t kept = (uint32_t)(cached->input.size() - cached->inputConsumed);
+            if (kept != 0)
+                memmove(cached->input.data(), cached->input.data() + cached->inputConsumed, kept);
             const uint32_t piece = std::min(info.compressedSize - cached->compressedRead, kStreamWindowSize);
-            if (!cached->input.resize_uninitialized(piece))
+            if (!cached->input.resize_uninitialized(kept + piece))
             {
                 result = -1;
                 break;
             }
             uint64_t read = 0;
             if (!ReadFromStorage(m_CompressedOffsets[cached->blockIndex] + cached->compressedRead, piece,
-                                 cached->input.data(), read))
+                                 cached->input.data() + kept, read))
             {
                 result = -2;
                 break;
             }
-            cached->input.resize_uninitialized((size_t)read);
+            cached->input.resize_uninitialized(kept + (size_t)read);
             cached->inputConsumed = 0;
             cached->compressedRead += (uint32_t)read;
             if (read == 0)
             {
-                result = 1;  // the archive ends early
+                result = 1;  // the archive ends here, or the rest has not arrived
+                break;
+            }
+            if (needsHeader && cached->input.size() < kStreamHeaderSize && cached->compressedRead < info.compressedSize)
+            {
+                result = 1;
                 break;
             }
         }
@@ -652,6 +672,7 @@ int ArchiveStorageReader::FillStreamCachedBlock(CachedBlock* cached)
             result = 1;
             break;
         }
+        cached->streamStarted = true;
         cached->inputConsumed += (uint32_t)consumed;
         filled += (uint32_t)produced;
     }

@@ -5,12 +5,6 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 
-namespace
-{
-    // A writer waits while more than this many blocks are held.
-    const uint64_t kRingBufferHeldBlocks = 7;
-}
-
 // ---------------------------------------------------------------------------
 
 SingleBlockMemoryFileData::SingleBlockMemoryFileData(MemLabelIdentifier label, void* buffer, uint64_t size, bool own)
@@ -268,7 +262,7 @@ RingBufferMemoryFileData::~RingBufferMemoryFileData()
 uint8_t* RingBufferMemoryFileData::GetWritePtr(uint64_t position, uint64_t& count)
 {
     m_Mutex.Lock();
-    if (!m_NonBlocking.load() && m_Held > kRingBufferHeldBlocks * m_BlockSize)
+    if (!m_NonBlocking.load() && m_Held > BlockingThreshold())
     {
         m_Mutex.Unlock();
         if (!m_NonBlocking.load())
@@ -352,6 +346,12 @@ uint64_t RingBufferMemoryFileData::Size()
 {
     Mutex::AutoLock lock(m_Mutex);
     return m_Start + m_Held;
+}
+
+uint64_t RingBufferMemoryFileData::HeldBytes()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return m_Held;
 }
 
 void RingBufferMemoryFileData::ConsumeReadBytes(uint64_t position)

@@ -104,6 +104,10 @@ public:
     void ConsumeReadBytes(uint64_t position);
     // Off releases a waiting writer. Starts off.
     void SetBlocking(bool on);
+    // Bytes written and not yet released.
+    uint64_t HeldBytes();
+    // A writer in blocking mode waits while more than this many bytes are held.
+    uint64_t BlockingThreshold() const { return 7 * m_BlockSize; }
 
 private:
     uint8_t* GetWritePtr(uint64_t position, uint64_t& count);
