@@ -141,6 +141,23 @@ TEST_F(FileSystemEntryTest, Move_BetweenHandlers_FallsBackToCopyingWithError10)
     GetFileSystem()->UnmountHandler(&other);
 }
 
+TEST_F(FileSystemEntryTest, MoveFolderBetweenHandlers_CopiesThenRemovesTheSourceByWayOfTmp)
+{
+    PrefixLocalHandler other(PathIn("other"));
+    GetFileSystem()->MountHandler(&other);
+    ASSERT_EQ(0, mkdir(PathIn("other").c_str(), 0755));
+    ASSERT_EQ(0, mkdir(PathIn("folder").c_str(), 0755));
+    WriteText(PathIn("folder/a"), "a");
+
+    FileSystemEntry source(PathIn("folder").c_str());
+    FileSystemEntry target(PathIn("other/folder").c_str());
+    EXPECT_TRUE(source.Move(target, kCopyMoveNone));
+    EXPECT_EQ("a", ReadText(PathIn("other/folder/a")));
+    EXPECT_FALSE(ExistsOnDisk(PathIn("folder")));
+    EXPECT_FALSE(ExistsOnDisk(PathIn("folder.tmp")));
+    GetFileSystem()->UnmountHandler(&other);
+}
+
 TEST_F(FileSystemEntryTest, Move_CrossDeviceRename_FallsBackToCopying)
 {
     CrossDeviceHandler handler(m_Root);
