@@ -113,9 +113,17 @@ struct b2Mat33
 
     void SetZero() { ex.SetZero(); ey.SetZero(); ez.SetZero(); }
 
-    // Cramer's rule; a zero determinant gives the zero vector.
+    // Cramer's rule; a zero determinant gives the zero vector. Inline: the
+    // joint solvers call them in every iteration.
     b2Vec3 Solve33(const b2Vec3& b) const;
-    b2Vec2 Solve22(const b2Vec2& b) const;
+    b2Vec2 Solve22(const b2Vec2& b) const
+    {
+        float a11 = ex.x, a12 = ey.x, a21 = ex.y, a22 = ey.y;
+        float det = a11 * a22 - a12 * a21;
+        if (det != 0.0f)
+            det = 1.0f / det;
+        return b2Vec2(det * (a22 * b.x - a12 * b.y), det * (a11 * b.y - a21 * b.x));
+    }
     // Inverse of the upper-left 2 x 2 block; every other element 0.
     void GetInverse22(b2Mat33* M) const;
     // Inverse of the matrix read as symmetric; a zero determinant gives zero.

@@ -379,6 +379,16 @@ void AdvanceBody(b2Body* body, float alpha)
 const float kTOIEndFraction = 1.0f - 10.0f * b2_epsilon;
 }
 
+bool b2World::HasBullet() const
+{
+    for (const b2Body* b = m_bodyList; b; b = b->GetNext())
+    {
+        if (b->IsBullet())
+            return true;
+    }
+    return false;
+}
+
 void b2World::SolveTOI(const b2TimeStep& step)
 {
     b2Island island(b2_maxTOIBodies, b2_maxTOIContacts, 0, &m_stackAllocator,
@@ -631,7 +641,10 @@ void b2World::Step(float dt, int32 velocityIterations, int32 positionIterations)
     if (step.dt > 0.0f)
     {
         b2Timer timer;
-        SolveTOI(step);
+        // Only pairs with a bullet get continuous collision: without one the
+        // continuous solve would find nothing.
+        if (HasBullet())
+            SolveTOI(step);
         m_profile.solveTOI = timer.GetMilliseconds();
     }
 
@@ -651,14 +664,14 @@ void b2World::Step(float dt, int32 velocityIterations, int32 positionIterations)
     {
         if (!c->IsEnabled())
             continue;
+        if (!c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor())
+            continue;
 
         b2Body* bodyA = c->GetFixtureA()->GetBody();
         b2Body* bodyB = c->GetFixtureB()->GetBody();
         bool activeA = bodyA->IsAwake() && bodyA->GetType() != b2_staticBody;
         bool activeB = bodyB->IsAwake() && bodyB->GetType() != b2_staticBody;
         if (activeA || activeB)
-            continue;
-        if (!c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor())
             continue;
 
         c->Update(m_contactManager.m_contactListener);

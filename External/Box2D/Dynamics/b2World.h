@@ -77,6 +77,7 @@ public:
 private:
     void Solve(const b2TimeStep& step);
     void SolveTOI(const b2TimeStep& step);
+    bool HasBullet() const;
 
 public:
     b2BlockAllocator m_blockAllocator;

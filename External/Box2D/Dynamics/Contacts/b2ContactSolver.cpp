@@ -507,11 +507,25 @@ float SolvePositions(b2ContactPositionConstraint* constraints, int32 count, b2Po
         b2Vec2 cB = positions[indexB].c;
         float aB = positions[indexB].a;
 
+        // The rotations are recomputed only when a point's correction turned a body.
+        b2Transform xfA, xfB;
+        xfA.q.Set(aA);
+        xfB.q.Set(aB);
+        float rotatedA = aA;
+        float rotatedB = aB;
+
         for (int32 j = 0; j < pointCount; ++j)
         {
-            b2Transform xfA, xfB;
-            xfA.q.Set(aA);
-            xfB.q.Set(aB);
+            if (aA != rotatedA)
+            {
+                xfA.q.Set(aA);
+                rotatedA = aA;
+            }
+            if (aB != rotatedB)
+            {
+                xfB.q.Set(aB);
+                rotatedB = aB;
+            }
             xfA.p = cA - b2Mul(xfA.q, localCenterA);
             xfB.p = cB - b2Mul(xfB.q, localCenterB);
 

@@ -58,6 +58,12 @@ void b2RevoluteJoint::InitVelocityConstraints(const b2SolverData& data)
     m_mass.ey.z = m_mass.ez.y;
     m_mass.ez.z = iA + iB;
 
+    // The point rows' determinant is inverted once per step, not per iteration
+    // (the same value K.Solve22 would compute).
+    m_pointInvDet = m_mass.ex.x * m_mass.ey.y - m_mass.ey.x * m_mass.ex.y;
+    if (m_pointInvDet != 0.0f)
+        m_pointInvDet = 1.0f / m_pointInvDet;
+
     m_motorMass = iA + iB;
     if (m_motorMass > 0.0f)
         m_motorMass = 1.0f / m_motorMass;
@@ -118,6 +124,12 @@ void b2RevoluteJoint::InitVelocityConstraints(const b2SolverData& data)
     data.velocities[m_indexB].w = wB;
 }
 
+b2Vec2 b2RevoluteJoint::SolvePointRows(const b2Vec2& b) const
+{
+    float a11 = m_mass.ex.x, a12 = m_mass.ey.x, a21 = m_mass.ex.y, a22 = m_mass.ey.y;
+    return b2Vec2(m_pointInvDet * (a22 * b.x - a12 * b.y), m_pointInvDet * (a11 * b.y - a21 * b.x));
+}
+
 void b2RevoluteJoint::SolveVelocityConstraints(const b2SolverData& data)
 {
     b2Vec2 vA = data.velocities[m_indexA].v;
@@ -160,7 +172,7 @@ void b2RevoluteJoint::SolveVelocityConstraints(const b2SolverData& data)
             if (newImpulse < 0.0f)
             {
                 b2Vec2 rhs = -Cdot1 + m_impulse.z * b2Vec2(m_mass.ez.x, m_mass.ez.y);
-                b2Vec2 reduced = m_mass.Solve22(rhs);
+                b2Vec2 reduced = SolvePointRows(rhs);
                 impulse.x = reduced.x;
                 impulse.y = reduced.y;
                 impulse.z = -m_impulse.z;
@@ -179,7 +191,7 @@ void b2RevoluteJoint::SolveVelocityConstraints(const b2SolverData& data)
             if (newImpulse > 0.0f)
             {
                 b2Vec2 rhs = -Cdot1 + m_impulse.z * b2Vec2(m_mass.ez.x, m_mass.ez.y);
-                b2Vec2 reduced = m_mass.Solve22(rhs);
+                b2Vec2 reduced = SolvePointRows(rhs);
                 impulse.x = reduced.x;
                 impulse.y = reduced.y;
                 impulse.z = -m_impulse.z;
@@ -202,7 +214,7 @@ void b2RevoluteJoint::SolveVelocityConstraints(const b2SolverData& data)
     else
     {
         b2Vec2 Cdot = vB + b2Cross(wB, m_rB) - vA - b2Cross(wA, m_rA);
-        b2Vec2 impulse = m_mass.Solve22(-Cdot);
+        b2Vec2 impulse = SolvePointRows(-Cdot);
 
         m_impulse.x += impulse.x;
         m_impulse.y += impulse.y;

@@ -72,6 +72,9 @@ protected:
     void SolveVelocityConstraints(const b2SolverData& data) override;
     bool SolvePositionConstraints(const b2SolverData& data) override;
 
+    // K.Solve22(b) with the step's inverted determinant.
+    b2Vec2 SolvePointRows(const b2Vec2& b) const;
+
     b2Vec2 m_localAnchorA;
     b2Vec2 m_localAnchorB;
     b2Vec3 m_impulse;
@@ -97,6 +100,7 @@ protected:
     float m_invIA;
     float m_invIB;
     b2Mat33 m_mass;
+    float m_pointInvDet;
     float m_motorMass;
     b2LimitState m_limitState;
 };
