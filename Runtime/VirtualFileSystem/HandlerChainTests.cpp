@@ -6,7 +6,7 @@
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
 #include "Runtime/VirtualFileSystem/HandlerChain.h"
 #include "Runtime/VirtualFileSystem/Testing/FileSystemTestFixture.h"
-#include "Runtime/VirtualFileSystem/UnsupportedFileSystemHandler.h"
+#include "Runtime/VirtualFileSystem/Testing/UnsupportedFileSystemHandler.h"
 
 namespace
 {

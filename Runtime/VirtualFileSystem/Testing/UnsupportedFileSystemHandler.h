@@ -1,7 +1,7 @@
 #pragma once
-// A handler that serves nothing: it claims the paths under its mount point
-// and answers every operation with a failure (last error 15). The stand-in
-// base of the memory and archive file systems until they are built.
+// For tests: a handler that serves nothing. It claims the paths under its
+// mount point and answers every operation with a failure (last error 15);
+// a test overrides the few operations it plays.
 
 #include <cstring>
 #include <string>
