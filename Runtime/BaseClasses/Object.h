@@ -201,7 +201,6 @@ private:
     {
         kMemLabelMask = 0xFFFu,
         kTransformTemporaryBit = 1u << 13,
-        kTemporaryFlagsMask = 3u << 12,
         kHideFlagsShift = 14,
         kHideFlagsMask = 0x3Fu << kHideFlagsShift,
         kPersistentBit = 1u << 20,

@@ -4,6 +4,9 @@
 // manager, which loads a file object on demand. An ImmediatePtr<T> holds the
 // pointer resolved once at load (component lists, transform hierarchy).
 //
+// T is Object or a registered class with a static GetClassIDStatic; resolving
+// needs InitializeAllClasses to have run (the derivation test checks the class).
+//
 // Threads: main thread; resolution takes no lock.
 
 #include <type_traits>
