@@ -123,6 +123,55 @@ TEST_F(WorldStep, Step_FastBodyOntoThinEdge_OnlyBulletStops)
     }
 }
 
+TEST_F(WorldStep, Step_FastBodyThroughThinDynamicPlank_OnlyBulletCollides)
+{
+    struct Case
+    {
+        bool bullet;
+        bool passesThrough;
+    };
+    // The plank is dynamic and no bullet: only a bullet gets continuous collision against it.
+    const Case cases[] = { { false, true }, { true, false } };
+    for (const Case& c : cases)
+    {
+        b2TestWorld scene;
+        scene.world.SetGravity(b2Vec2(0.0f, 0.0f));
+        b2Body* plank = scene.Body(b2_dynamicBody, 0.0f, 0.0f);
+        scene.Box(plank, 2.0f, 0.05f, 10.0f);
+
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(0.0f, 4.0f);
+        def.linearVelocity.Set(0.0f, -400.0f);
+        def.bullet = c.bullet;
+        b2Body* ball = scene.world.CreateBody(&def);
+        scene.Circle(ball, 0.1f);
+
+        scene.StepFor(3);
+        EXPECT_EQ(c.passesThrough, ball->GetPosition().y < plank->GetPosition().y) << "bullet " << c.bullet;
+    }
+}
+
+TEST_F(WorldStep, Step_KinematicBody_PushesDynamicAndKeepsItsVelocity)
+{
+    world.SetGravity(b2Vec2(0.0f, 0.0f));
+    b2Body* pusher = Body(b2_kinematicBody, -1.2f, 0.0f);
+    Box(pusher, 0.5f, 0.5f);
+    pusher->SetLinearVelocity(b2Vec2(2.0f, 0.0f));
+    b2Body* box = Body(b2_dynamicBody, 0.0f, 0.0f);
+    Box(box, 0.5f, 0.5f);
+    b2Body* other = Body(b2_kinematicBody, -1.2f, 1.005f);     // touches the pusher
+    Box(other, 0.5f, 0.5f);
+
+    StepFor(60);
+
+    EXPECT_EQ(b2Vec2(2.0f, 0.0f), pusher->GetLinearVelocity());
+    EXPECT_EQ(0.0f, pusher->GetAngularVelocity());
+    EXPECT_EQ(b2Vec2(0.0f, 0.0f), other->GetLinearVelocity());
+    EXPECT_GT(box->GetPosition().x, 0.7f);     // pushed ahead of the pusher
+    EXPECT_GT(box->GetPosition().x - pusher->GetPosition().x, 0.98f);
+}
+
 TEST_F(WorldStep, Step_ZeroDt_MovesNothingButUpdatesContactsAndClearsForces)
 {
     Ground();

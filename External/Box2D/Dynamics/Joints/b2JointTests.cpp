@@ -340,6 +340,31 @@ TEST(JointMotors, Motor_ReachesTargetSpeedWithItsMaximumEffortAndNoMore)
     }
 }
 
+TEST_F(JointScene, Revolute_WithoutRotationalInertia_IgnoresMotorAndLimit)
+{
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(1.0f, 0.0f);
+    def.fixedRotation = true;
+    b2Body* body = world.CreateBody(&def);
+    Box(body, 0.5f, 0.5f);
+    b2RevoluteJointDef jd = Anchored<b2RevoluteJointDef>(ground, body, b2Vec2(0.0f, 0.0f));
+    jd.enableMotor = true;
+    jd.motorSpeed = 3.0f;
+    jd.maxMotorTorque = 100.0f;
+    jd.enableLimit = true;
+    jd.lowerAngle = 0.5f;
+    jd.upperAngle = 1.0f;
+    b2RevoluteJoint* joint = static_cast<b2RevoluteJoint*>(world.CreateJoint(&jd));
+
+    StepFor(30);
+
+    EXPECT_EQ(0.0f, joint->GetMotorTorque(60.0f));
+    EXPECT_EQ(0.0f, joint->GetReactionTorque(60.0f));
+    EXPECT_EQ(0.0f, body->GetAngle());
+    EXPECT_LT(b2Distance(joint->GetAnchorA(), joint->GetAnchorB()), 0.01f);
+}
+
 TEST_F(JointScene, Reaction_StaticLoad_MatchesTheWeight)
 {
     // Each body of mass 1 (density 1, 1 x 1 box) hangs from a joint to the ground.
