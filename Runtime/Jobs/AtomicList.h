@@ -12,9 +12,12 @@ public:
 
     // Stores (null, 0). No ordering.
     void Init() { m_Head.Store(AtomicTaggedPointer::Value{ nullptr, 0 }); }
-    // Each reads one half atomically; use Load when both must match.
-    uint64_t Tag() const { return m_Head.Tag(); }
-    AtomicNode* Peek() const { return m_Head.Node(); }
+    uint64_t Tag() { return m_Head.Load().tag; }
+    AtomicNode* Peek() { return m_Head.Load().node; }
+    // The tag half alone, read without a locked operation: exact as a value,
+    // but it orders nothing, so polling loops confirm with Tag before acting
+    // on what they saw.
+    uint64_t TagHint() const { return m_Head.Tag(); }
     // The first node, and the tag through `tag`; acquire.
     AtomicNode* Load(uint64_t& tag)
     {

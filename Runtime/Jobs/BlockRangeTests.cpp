@@ -42,12 +42,17 @@ TEST(BlockRange, CalculateJobCount_FollowsWorkerCountMinimumAndCap)
         { 4, 0, 1, 0 },
         { 4, 10, 0, 8 },         // a minimum of 0 counts as 1
     };
-    for (const Case& c : cases)
+    for (int cores : { 1, 4, 200 })
     {
-        systeminfo::SetProcessorCountOverride(c.cores);
+        systeminfo::SetProcessorCountOverride(cores);
         CreateJobSystem();
-        EXPECT_EQ(c.jobs, CalculateJobCountWithMinIndicesPerJob(c.indices, c.minimum))
-            << c.cores << " cores, " << c.indices << " indices, minimum " << c.minimum;
+        for (const Case& c : cases)
+        {
+            if (c.cores != cores)
+                continue;
+            EXPECT_EQ(c.jobs, CalculateJobCountWithMinIndicesPerJob(c.indices, c.minimum))
+                << c.cores << " cores, " << c.indices << " indices, minimum " << c.minimum;
+        }
         DestroyJobSystem();
     }
     systeminfo::SetProcessorCountOverride(0);

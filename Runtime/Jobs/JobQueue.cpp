@@ -186,7 +186,7 @@ JobGroup* JobQueue::CreateGroup(unsigned jobCount, JobGroupID dependency)
     group->m_Dependency = dependency.group;
     group->m_DependencyVersion = dependency.version;
     if (jobCount > 0)
-        group->m_List.Reset(first, group->m_List.Tag());
+        group->m_List.Reset(first, group->m_List.TagHint());  // not shared yet
     return group;
 }
 
@@ -327,7 +327,7 @@ void JobQueue::Wake(unsigned count)
 void JobQueue::ReturnGroupNode(JobGroup* group)
 {
     // The completion exchange may still be under way on another thread.
-    while (group->m_List.Tag() & 1)
+    while ((group->m_List.TagHint() & 1) || (group->m_List.Tag() & 1))
         AtomicList::Relax();
     g_GroupPool->Push(group->m_Node);
 }
@@ -407,17 +407,27 @@ void JobQueue::WaitForDependency(JobGroup* dependency, uint32_t version)
 {
     for (;;)
     {
-        uint64_t tag;
-        AtomicNode* first = dependency->m_List.Load(tag);
-        const uint32_t state = (uint32_t)tag;
+        uint64_t tag = dependency->m_List.TagHint();
+        uint32_t state = (uint32_t)tag;
         if (state != version - 2 && state != version - 1)
-            return;
-        const bool mainThreadGroup = dependency->m_Priority.load(std::memory_order_relaxed) == kJobQueuePriorityMainThread;
-        if (!mainThreadGroup && state == version - 2 && first != nullptr)
         {
-            if (Steal(dependency, first, tag, 1) > 0)
+            state = (uint32_t)dependency->m_List.Tag();
+            if (state != version - 2 && state != version - 1)
                 return;
-            continue;
+        }
+        const bool mainThreadGroup = dependency->m_Priority.load(std::memory_order_relaxed) == kJobQueuePriorityMainThread;
+        if (!mainThreadGroup && state == version - 2)
+        {
+            AtomicNode* first = dependency->m_List.Load(tag);
+            state = (uint32_t)tag;
+            if (state == version - 2 && first != nullptr)
+            {
+                if (Steal(dependency, first, tag, 1) > 0)
+                    return;
+                continue;
+            }
+            if (state != version - 2 && state != version - 1)
+                return;
         }
         if (mainThreadGroup && Thread::CurrentThreadIsMainThread() && ExecuteJobFromMainQueue())
             continue;
@@ -467,7 +477,7 @@ bool JobQueue::ExecReadyJob()
     JobInfo* job = static_cast<JobInfo*>(m_Stack.Pop());
     if (job == nullptr)
         return false;
-    Exec(job, job->m_Group->m_List.Tag() + 1, 1);
+    Exec(job, job->m_Group->m_List.TagHint() + 1, 1);
     return true;
 }
 
@@ -539,17 +549,30 @@ void JobQueue::WaitForJobGroup(JobGroupID id, bool runMainThreadJobs)
     const uint32_t version = id.version;
     while (group != nullptr)
     {
-        uint64_t tag;
-        AtomicNode* first = group->m_List.Load(tag);
-        const uint32_t state = (uint32_t)tag;
+        // The tag hint tells running from complete without a locked
+        // operation; completion is confirmed with an exact read, and only an
+        // unclaimed group needs the exact pair, for the claim.
+        uint64_t tag = group->m_List.TagHint();
+        uint32_t state = (uint32_t)tag;
         if (state != version - 2 && state != version - 1)
-            break;
-        const bool mainThreadGroup = group->m_Priority.load(std::memory_order_relaxed) == kJobQueuePriorityMainThread;
-        if (!mainThreadGroup && state == version - 2 && first != nullptr)
         {
-            if (Steal(group, first, tag, 1) > 0)
+            state = (uint32_t)group->m_List.Tag();
+            if (state != version - 2 && state != version - 1)
                 break;
-            continue;
+        }
+        const bool mainThreadGroup = group->m_Priority.load(std::memory_order_relaxed) == kJobQueuePriorityMainThread;
+        if (!mainThreadGroup && state == version - 2)
+        {
+            AtomicNode* first = group->m_List.Load(tag);
+            state = (uint32_t)tag;
+            if (state == version - 2 && first != nullptr)
+            {
+                if (Steal(group, first, tag, 1) > 0)
+                    break;
+                continue;
+            }
+            if (state != version - 2 && state != version - 1)
+                break;
         }
         const bool onMainThread = Thread::CurrentThreadIsMainThread();
         if (onMainThread && (mainThreadGroup || runMainThreadJobs))

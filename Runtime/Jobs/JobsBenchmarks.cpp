@@ -58,7 +58,8 @@ static void BM_ParallelFor(benchmark::State& state)
     std::vector<float> values(kFloatCount, 1.0f);
     ParallelForData data;
     data.values = values.data();
-    int jobs = ConfigureBlockRanges(data.ranges, kFloatCount, kFloatCount / kBlockSize);
+    // The engine's own split: at least kBlockSize indices per job, at most 16 jobs.
+    int jobs = ConfigureBlockRangesWithMinIndicesPerJob(data.ranges, kFloatCount, kBlockSize);
     for (auto _ : state)
     {
         JobFence fence;
