@@ -6,6 +6,7 @@
 #include "External/Box2D/Collision/b2TimeOfImpact.h"
 #include "External/Box2D/Common/b2Timer.h"
 #include "External/Box2D/Dynamics/Contacts/b2Contact.h"
+#include "External/Box2D/Dynamics/Joints/b2GearJoint.h"
 #include "External/Box2D/Dynamics/Joints/b2Joint.h"
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2Fixture.h"
@@ -78,15 +79,10 @@ void b2World::DestroyBody(b2Body* b)
         return;
     }
 
-    b2JointEdge* je = b->m_jointList;
-    while (je)
-    {
-        b2JointEdge* je0 = je;
-        je = je->next;
-        DestroyJoint(je0->joint);
-        b->m_jointList = je;
-    }
-    b->m_jointList = nullptr;
+    // Destroying a joint may destroy a gear joint on the same body too: always
+    // take the current head of the list.
+    while (b->m_jointList)
+        DestroyJoint(b->m_jointList->joint);
 
     b2ContactEdge* ce = b->m_contactList;
     while (ce)
@@ -195,6 +191,23 @@ void b2World::DestroyJoint(b2Joint* j)
     {
         AssertMsg(false, "b2World::DestroyJoint: no joint of this world");
         return;
+    }
+
+    // A gear joint reads the joints it couples at every step: it goes first.
+    if (j->m_type == e_revoluteJoint || j->m_type == e_prismaticJoint)
+    {
+        b2Joint* other = m_jointList;
+        while (other)
+        {
+            b2Joint* next = other->m_next;
+            if (other->m_type == e_gearJoint)
+            {
+                b2GearJoint* gear = static_cast<b2GearJoint*>(other);
+                if (gear->GetJoint1() == j || gear->GetJoint2() == j)
+                    DestroyJoint(gear);
+            }
+            other = next;
+        }
     }
 
     bool collideConnected = j->m_collideConnected;

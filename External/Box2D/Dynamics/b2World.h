@@ -45,7 +45,8 @@ public:
     // bodies (a gear joint takes its bodies from its two joints).
     // Creating a joint does not wake its bodies.
     b2Joint* CreateJoint(const b2JointDef* def);
-    // Wakes both bodies; a pair that was kept from colliding may collide from the next step.
+    // Wakes both bodies; a pair that was kept from colliding may collide from the
+    // next step. Gear joints coupling this joint are destroyed with it.
     void DestroyJoint(b2Joint* joint);
 
     // Advances the world by dt seconds (0 updates contacts and clears forces

@@ -1,7 +1,8 @@
 #pragma once
 // Couples two revolute or prismatic joints: coordinate 1 + ratio x coordinate 2
 // stays constant. Its bodies are the two joints' bodies B; the joints' bodies A
-// (usually the ground) take the reaction. Destroy the gear before either joint.
+// (usually the ground) take the reaction. Destroying either joint (or a body of
+// it) destroys the gear first.
 
 #include "External/Box2D/Dynamics/Joints/b2Joint.h"
 

@@ -257,6 +257,37 @@ TEST_F(JointScene, Gear_CouplesRevoluteAndPrismaticByItsRatio)
     EXPECT_GT(b2Abs(revolute->GetJointAngle()), 1.0f);
 }
 
+TEST_F(JointScene, Gear_DestroyingACoupledJointOrBody_DestroysTheGearFirst)
+{
+    b2Body* hub = Body(b2_staticBody, 0.0f, 0.0f);
+    b2Body* wheel1 = Body(b2_dynamicBody, 0.0f, 0.0f);
+    Circle(wheel1, 0.5f);
+    b2Body* wheel2 = Body(b2_dynamicBody, 2.0f, 0.0f);
+    Circle(wheel2, 0.5f);
+    b2RevoluteJoint* joint1 = Revolute(hub, wheel1, b2Vec2(0.0f, 0.0f));
+    b2RevoluteJoint* joint2 = Revolute(hub, wheel2, b2Vec2(2.0f, 0.0f));
+    b2GearJointDef gd;
+    gd.joint1 = joint1;
+    gd.joint2 = joint2;
+    world.CreateJoint(&gd);
+    world.CreateJoint(&gd);
+    ASSERT_EQ(4, world.GetJointCount());
+
+    world.DestroyJoint(joint2);
+    EXPECT_EQ(1, world.GetJointCount());
+    EXPECT_EQ(joint1, world.GetJointList());
+    StepFor(2);
+
+    joint2 = Revolute(hub, wheel2, b2Vec2(2.0f, 0.0f));
+    gd.joint2 = joint2;
+    world.CreateJoint(&gd);
+    world.DestroyBody(hub);     // both revolute joints and the gear go
+    EXPECT_EQ(0, world.GetJointCount());
+    EXPECT_EQ(nullptr, wheel1->GetJointList());
+    EXPECT_EQ(nullptr, wheel2->GetJointList());
+    StepFor(2);
+}
+
 enum MotorKind
 {
     kRevoluteMotor,
