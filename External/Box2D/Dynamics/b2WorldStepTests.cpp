@@ -230,7 +230,9 @@ TEST_F(WorldStep, Step_Restitution_OnlyAboveVelocityThreshold)
         }
         EXPECT_EQ(c.bounces, hit) << "drop " << c.dropHeight;
         if (c.bounces)
+        {
             EXPECT_GT(highestAfterImpact, 0.5f + 0.8f * c.dropHeight);
+        }
     }
 }
 

@@ -32,6 +32,9 @@ struct b2PositionSolverManifold
 {
     void Initialize(const b2ContactPositionConstraint* pc, const b2Transform& xfA, const b2Transform& xfB, int32 index)
     {
+        normal.SetZero();
+        point.SetZero();
+        separation = 0.0f;
         switch (pc->type)
         {
             case b2Manifold::e_circles:

@@ -125,7 +125,9 @@ TEST_F(JointScene, Revolute_Limits_HoldTheAngle)
         EXPECT_GT(low, c.lower - 2.0f * b2_angularSlop) << c.lower;
         EXPECT_LT(high, c.upper + 2.0f * b2_angularSlop) << c.upper;
         if (c.lower == c.upper)
+        {
             EXPECT_NEAR(c.lower, joint->GetJointAngle(), 0.01f);
+        }
     }
 }
 
