@@ -9,6 +9,7 @@
 namespace
 {
     const size_t kInitialQueueCapacity = 16;
+    // Polling, then yielding, for a few reads' worth of time before blocking.
     const int kWaitSpins = 2000;
     const int kWaitSpinsBeforeYield = 100;
     AsyncReadManagerThreaded* s_Manager = nullptr;  // guarded by QueueMutex

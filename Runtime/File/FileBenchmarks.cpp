@@ -158,7 +158,7 @@ static void BM_AsyncRead(benchmark::State& state)
     CleanupAsyncReadManager();
     state.SetBytesProcessed((int64_t)state.iterations() * kReadCount * (int64_t)kReadSize);
 }
-BENCHMARK(BM_AsyncRead)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_AsyncRead)->Unit(benchmark::kMillisecond)->Repetitions(7)->UseRealTime();
 
 static void BM_AsyncRead_Baseline(benchmark::State& state)
 {
@@ -178,4 +178,4 @@ static void BM_AsyncRead_Baseline(benchmark::State& state)
         close(descriptor);
     state.SetBytesProcessed((int64_t)state.iterations() * kReadCount * (int64_t)kReadSize);
 }
-BENCHMARK(BM_AsyncRead_Baseline)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_AsyncRead_Baseline)->Unit(benchmark::kMillisecond)->Repetitions(7)->UseRealTime();
