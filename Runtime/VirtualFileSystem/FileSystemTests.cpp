@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Testing/LogCapture.h"
+#include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
 #include "Runtime/VirtualFileSystem/LocalFileSystem/LocalFileSystemHandler.h"
@@ -71,6 +72,35 @@ TEST_F(FileSystemHandlerChoice, MountDataFolder_MissingArchiveIsSilent_Unreadabl
     fileSystem->MountDataFolderFileSystem(m_Root.c_str(), archive.c_str());
     EXPECT_TRUE(log.Contains("Failed to install Player data archive: " + archive + "!"));
     EXPECT_EQ(root, fileSystem->RootHandler());
+}
+
+TEST_F(FileSystemHandlerChoice, MountDataFolderTwice_MakesTheChainRootOnceAndPrintsTheSecondTime)
+{
+    const std::string archive = PathIn(kPlayerDataBundleFilename);
+    {
+        ArchiveStorageCreator creator;
+        uint32_t crc = 0;
+        const std::string level = "level";
+        ASSERT_TRUE(creator.Initialize(archive.c_str(), true, false));
+        ASSERT_TRUE(creator.BeginBlock(kCompressionLz4, 1, 65536));
+        ASSERT_TRUE(creator.AppendData(level.data(), level.size()));
+        ASSERT_TRUE(creator.AppendRawNode("level0", 0, 0, level.size()));
+        ASSERT_TRUE(creator.Finalize(crc));
+    }
+    FileSystem* fileSystem = GetFileSystem();
+    {
+        LogCapture log;
+        fileSystem->MountDataFolderFileSystem(m_Root.c_str(), archive.c_str());
+        EXPECT_TRUE(log.Entries().empty());
+    }
+    FileSystemHandler* chain = fileSystem->RootHandler();
+    EXPECT_STREQ("Chain", chain->Name());
+    EXPECT_EQ(chain, fileSystem->GetHandlerForPath(PathIn("level0").c_str()));
+
+    LogCapture log;
+    fileSystem->MountDataFolderFileSystem(m_Root.c_str(), archive.c_str());
+    EXPECT_TRUE(log.Contains("Player data archive is already mounted!"));
+    EXPECT_EQ(chain, fileSystem->RootHandler());
 }
 
 TEST_F(FileSystemHandlerChoice, AbsolutePaths_AskMountedHandlersThenTheLocalHandler)
