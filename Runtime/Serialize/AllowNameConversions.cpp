@@ -10,6 +10,12 @@ bool CStringLess::operator()(const char* a, const char* b) const
     return std::strcmp(a, b) < 0;
 }
 
+int NamePairLess::Compare(const char* a1, const char* a2, const char* b1, const char* b2)
+{
+    const int first = std::strcmp(a1, b1);
+    return first != 0 ? first : std::strcmp(a2, b2);
+}
+
 AllowNameConversions::AllowNameConversions(bool ownsNames) : m_OwnsNames(ownsNames)
 {
 }
@@ -40,7 +46,7 @@ void AllowNameConversions::Register(const char* typeName, const char* oldName, c
 
 const AllowNameConversions::OldNames* AllowNameConversions::Find(const char* typeName, const char* newName) const
 {
-    auto found = m_Conversions.find(std::make_pair(std::string(typeName), std::string(newName)));
+    auto found = m_Conversions.find(NamePairLess::Lookup(typeName, newName));
     return found != m_Conversions.end() ? &found->second : nullptr;
 }
 

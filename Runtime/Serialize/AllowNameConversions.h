@@ -15,6 +15,18 @@ struct CStringLess
     bool operator()(const char* a, const char* b) const;
 };
 
+// Orders (type name, field name) keys; looks them up by C strings without copying.
+struct NamePairLess
+{
+    using is_transparent = void;
+    typedef std::pair<std::string, std::string> Key;
+    typedef std::pair<const char*, const char*> Lookup;
+    static int Compare(const char* a1, const char* a2, const char* b1, const char* b2);
+    bool operator()(const Key& a, const Key& b) const { return Compare(a.first.c_str(), a.second.c_str(), b.first.c_str(), b.second.c_str()) < 0; }
+    bool operator()(const Key& a, const Lookup& b) const { return Compare(a.first.c_str(), a.second.c_str(), b.first, b.second) < 0; }
+    bool operator()(const Lookup& a, const Key& b) const { return Compare(a.first, a.second, b.first.c_str(), b.second.c_str()) < 0; }
+};
+
 class AllowNameConversions
 {
 public:
@@ -32,7 +44,7 @@ public:
     const OldNames* Find(const char* typeName, const char* newName) const;
 
 private:
-    std::map<std::pair<std::string, std::string>, OldNames> m_Conversions;
+    std::map<NamePairLess::Key, OldNames, NamePairLess> m_Conversions;
     bool m_OwnsNames;
 };
 

@@ -24,54 +24,10 @@ void InitRootNode(TypeTreeNode& node)
 const size_t kCommonBufferSize = (size_t)(Zuvev::CommonString::BufferEnd - Zuvev::CommonString::BufferBegin);
 }
 
-bool TypeTreeString::operator==(const char* other) const
-{
-    if (m_Str == nullptr || other == nullptr)
-        return m_Str == other;
-    if (Zuvev::CommonString::IsInBuffer(m_Str) && Zuvev::CommonString::IsInBuffer(other))
-        return m_Str == other;
-    return std::strcmp(m_Str, other) == 0;
-}
-
-const TypeTreeNode* TypeTreeIterator::GetNode() const
-{
-    return &m_Tree->GetNodes()[m_Index];
-}
-
-TypeTreeString TypeTreeIterator::Type() const
-{
-    return TypeTreeString{m_Tree->GetString(GetNode()->m_TypeStrOffset)};
-}
-
-TypeTreeString TypeTreeIterator::Name() const
-{
-    return TypeTreeString{m_Tree->GetString(GetNode()->m_NameStrOffset)};
-}
-
 uint32_t TypeTreeIterator::ByteOffset() const
 {
     const dynamic_array<uint32_t>& offsets = m_Tree->GetByteOffsets();
     return m_Index < offsets.size() ? offsets[m_Index] : 0xFFFFFFFFu;
-}
-
-TypeTreeIterator TypeTreeIterator::Children() const
-{
-    const dynamic_array<TypeTreeNode>& nodes = m_Tree->GetNodes();
-    if (m_Index + 1 < nodes.size() && nodes[m_Index + 1].m_Level == nodes[m_Index].m_Level + 1)
-        return TypeTreeIterator(m_Tree, m_Index + 1);
-    return TypeTreeIterator();
-}
-
-TypeTreeIterator TypeTreeIterator::Next() const
-{
-    const dynamic_array<TypeTreeNode>& nodes = m_Tree->GetNodes();
-    const uint8_t level = nodes[m_Index].m_Level;
-    for (uint32_t i = m_Index + 1; i < nodes.size(); ++i)
-    {
-        if (nodes[i].m_Level <= level)
-            return nodes[i].m_Level == level ? TypeTreeIterator(m_Tree, i) : TypeTreeIterator();
-    }
-    return TypeTreeIterator();
 }
 
 TypeTreeIterator TypeTreeIterator::Father() const
@@ -153,19 +109,6 @@ void TypeTree::AssignByteOffset(const TypeTreeIterator& node, uint32_t offset)
     if (m_ByteOffsets.size() <= node.GetIndex())
         m_ByteOffsets.resize_initialized(node.GetIndex() + 1, 0xFFFFFFFFu);
     m_ByteOffsets[node.GetIndex()] = offset;
-}
-
-const char* TypeTree::GetString(int32_t offset) const
-{
-    const uint32_t value = (uint32_t)offset;
-    if (value & kCommonStringOffsetBit)
-    {
-        const uint32_t common = value & ~kCommonStringOffsetBit;
-        return common < kCommonBufferSize ? Zuvev::CommonString::BufferBegin + common : nullptr;
-    }
-    if (m_StringBuffer.empty())
-        return value == 0 ? "" : nullptr;
-    return value < m_StringBuffer.size() ? m_StringBuffer.data() + value : nullptr;
 }
 
 namespace

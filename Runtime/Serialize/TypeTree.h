@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/BaseClasses/CommonString.h"
 #include "Runtime/Containers/dynamic_array.h"
 
 // One field; also the 24-byte record of the blob form on disk.
@@ -36,7 +37,22 @@ struct TypeTreeString
 {
     const char* m_Str;
     // Null equals only null; two common strings compare by address; else by characters.
-    bool operator==(const char* other) const;
+    bool operator==(const char* other) const
+    {
+        if (m_Str == nullptr || other == nullptr)
+            return m_Str == other;
+        if (Zuvev::CommonString::IsInBuffer(m_Str) && Zuvev::CommonString::IsInBuffer(other))
+            return m_Str == other;
+        // Field names are short: a plain loop beats a library call.
+        const char* a = m_Str;
+        const char* b = other;
+        while (*a != '\0' && *a == *b)
+        {
+            ++a;
+            ++b;
+        }
+        return *a == *b;
+    }
     bool operator!=(const char* other) const { return !(*this == other); }
     bool operator==(const TypeTreeString& other) const { return *this == other.m_Str; }
     const char* c_str() const { return m_Str; }
@@ -99,7 +115,18 @@ public:
     bool BlobRead(const uint8_t*& cursor, const uint8_t* end, int version, bool swap);
 
     // The text a stored name offset refers to; null when it refers outside the buffers.
-    const char* GetString(int32_t offset) const;
+    const char* GetString(int32_t offset) const
+    {
+        const uint32_t value = (uint32_t)offset;
+        if (value & kCommonStringOffsetBit)
+        {
+            const uint32_t common = value & ~kCommonStringOffsetBit;
+            return common < (uint32_t)Zuvev::CommonString::kBufferSize ? Zuvev::CommonString::BufferBegin + common : nullptr;
+        }
+        if (m_StringBuffer.empty())
+            return value == 0 ? "" : nullptr;
+        return value < m_StringBuffer.size() ? m_StringBuffer.data() + value : nullptr;
+    }
 
 private:
     int32_t CreateString(const char* text);
@@ -108,6 +135,31 @@ private:
     dynamic_array<char> m_StringBuffer;
     dynamic_array<uint32_t> m_ByteOffsets;
 };
+
+inline const TypeTreeNode* TypeTreeIterator::GetNode() const { return &m_Tree->GetNodes()[m_Index]; }
+inline TypeTreeString TypeTreeIterator::Type() const { return TypeTreeString{m_Tree->GetString(GetNode()->m_TypeStrOffset)}; }
+inline TypeTreeString TypeTreeIterator::Name() const { return TypeTreeString{m_Tree->GetString(GetNode()->m_NameStrOffset)}; }
+
+inline TypeTreeIterator TypeTreeIterator::Children() const
+{
+    const dynamic_array<TypeTreeNode>& nodes = m_Tree->GetNodes();
+    if (m_Index + 1 < nodes.size() && nodes.data()[m_Index + 1].m_Level == nodes.data()[m_Index].m_Level + 1)
+        return TypeTreeIterator(m_Tree, m_Index + 1);
+    return TypeTreeIterator();
+}
+
+inline TypeTreeIterator TypeTreeIterator::Next() const
+{
+    const dynamic_array<TypeTreeNode>& nodes = m_Tree->GetNodes();
+    const TypeTreeNode* data = nodes.data();
+    const uint8_t level = data[m_Index].m_Level;
+    for (uint32_t i = m_Index + 1, count = (uint32_t)nodes.size(); i < count; ++i)
+    {
+        if (data[i].m_Level <= level)
+            return data[i].m_Level == level ? TypeTreeIterator(m_Tree, i) : TypeTreeIterator();
+    }
+    return TypeTreeIterator();
+}
 
 // True when data written with tree a can be read by the streamed reader of tree b.
 bool IsStreamedBinaryCompatible(const TypeTreeIterator& a, const TypeTreeIterator& b);

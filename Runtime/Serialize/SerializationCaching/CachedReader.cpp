@@ -7,7 +7,7 @@
 
 CachedReader::CachedReader()
     : m_CacheStart(nullptr), m_CacheBlockBegin(nullptr), m_CacheEnd(nullptr), m_Cacher(nullptr), m_Block(-1),
-      m_CacheSize(0), m_MinimumPosition(0), m_MaximumPosition(0), m_OutOfBoundsRead(false)
+      m_CacheSize(0), m_MinimumPosition(0), m_MaximumPosition(0), m_FileLength(0), m_OutOfBoundsRead(false)
 {
 }
 
@@ -19,7 +19,7 @@ void CachedReader::LockBlock(int block)
     // A block lent shorter than the file says it is could not be read: its
     // bytes are unknown, so the reader treats the rest as out of range.
     const size_t blockStart = (size_t)block * m_CacheSize;
-    const size_t fileLength = m_Cacher->GetFileLength();
+    const size_t fileLength = m_FileLength;
     const size_t expected = blockStart < fileLength ? std::min((size_t)m_CacheSize, fileLength - blockStart) : 0;
     if ((size_t)(m_CacheEnd - m_CacheBlockBegin) < expected)
     {
@@ -40,6 +40,7 @@ void CachedReader::InitRead(CacheReaderBase& cacher, size_t start, size_t size)
     m_CacheSize = cacher.GetCacheSize();
     m_MinimumPosition = start;
     m_MaximumPosition = start + size;
+    m_FileLength = cacher.GetFileLength();
     m_OutOfBoundsRead = false;
     LockBlock((int)(start / m_CacheSize));
     const size_t blockStart = (size_t)m_Block * m_CacheSize;
@@ -58,15 +59,7 @@ size_t CachedReader::End()
     return position;
 }
 
-size_t CachedReader::GetBytesLeftInRange() const
-{
-    if (m_OutOfBoundsRead)
-        return 0;
-    const size_t position = GetPosition();
-    return position < m_MaximumPosition ? m_MaximumPosition - position : 0;
-}
-
-void CachedReader::SetPosition(size_t position)
+void CachedReader::SetPositionSlow(size_t position)
 {
     if (OutOfBoundsError(position, 0))
         return;
@@ -108,7 +101,7 @@ bool CachedReader::OutOfBoundsError(size_t position, size_t size)
         return true;
     const size_t end = position + size;
     bool violated = false;
-    if (end > m_Cacher->GetFileLength())
+    if (end > m_FileLength)
     {
         LogOutOfBounds();
         violated = true;
@@ -179,7 +172,7 @@ void CachedReader::Read(void* destination, size_t size)
         out += head;
         position += head;
     }
-    const size_t whole = (std::min(m_Cacher->GetFileLength(), end) - position) / blockSize;
+    const size_t whole = (std::min(m_FileLength, end) - position) / blockSize;
     if (whole > 0 && !m_OutOfBoundsRead)
     {
         const size_t bytes = whole * blockSize;

@@ -31,11 +31,24 @@ public:
     // Returns the final absolute position (reported when out of range) and unlocks the block.
     size_t End();
 
-    void SetPosition(size_t position);
+    void SetPosition(size_t position)
+    {
+        // Inside the locked block and the range: only the pointer moves.
+        const size_t blockStart = (size_t)m_Block * m_CacheSize;
+        if (!m_OutOfBoundsRead && position >= m_MinimumPosition && position <= m_MaximumPosition && position >= blockStart &&
+            position < blockStart + (size_t)m_CacheSize && position <= m_FileLength && m_Block >= 0)
+            m_CacheStart = m_CacheBlockBegin + (position - blockStart);
+        else
+            SetPositionSlow(position);
+    }
     size_t GetPosition() const { return (size_t)m_Block * m_CacheSize + (size_t)(m_CacheStart - m_CacheBlockBegin); }
     size_t GetRangeEnd() const { return m_MaximumPosition; }
     // Bytes left before the range end; 0 once out of bounds.
-    size_t GetBytesLeftInRange() const;
+    size_t GetBytesLeftInRange() const
+    {
+        const size_t position = GetPosition();
+        return !m_OutOfBoundsRead && position < m_MaximumPosition ? m_MaximumPosition - position : 0;
+    }
 
     // Any length; whole blocks go straight from the back end into the destination.
     void Read(void* destination, size_t size);
@@ -81,6 +94,7 @@ public:
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
 private:
+    void SetPositionSlow(size_t position);
     void LockBlock(int block);
     void UnlockBlock();
     void LogOutOfBounds();
@@ -94,6 +108,7 @@ private:
     int m_CacheSize;
     size_t m_MinimumPosition;
     size_t m_MaximumPosition;
+    size_t m_FileLength;
     bool m_OutOfBoundsRead;
     ResourceImageGroup m_ResourceImageGroup;
 };

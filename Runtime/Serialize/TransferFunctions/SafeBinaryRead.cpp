@@ -9,7 +9,7 @@
 
 namespace
 {
-typedef std::map<std::pair<std::string, std::string>, SafeBinaryRead::ConversionFunction*> ConverterTable;
+typedef std::map<NamePairLess::Key, SafeBinaryRead::ConversionFunction*, NamePairLess> ConverterTable;
 
 ConverterTable& GetConverterTable()
 {
@@ -268,7 +268,7 @@ SafeBinaryRead::ConversionFunction* SafeBinaryRead::FindConverter(const char* st
     if (storedType == nullptr || runtimeType == nullptr)
         return nullptr;
     const ConverterTable& table = GetConverterTable();
-    auto found = table.find(std::make_pair(std::string(storedType), std::string(runtimeType)));
+    auto found = table.find(NamePairLess::Lookup(storedType, runtimeType));
     return found != table.end() ? found->second : nullptr;
 }
 

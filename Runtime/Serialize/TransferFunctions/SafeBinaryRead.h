@@ -166,6 +166,20 @@ void SafeBinaryRead::TransferSTLStyleArray(C& data, int)
         {
             const int64_t start = m_StackInfo.back().bytePosition;
             const int64_t elementSize = m_StackInfo.back().type.GetNode()->m_ByteSize;
+            // Basic elements of the stored size lie back to back: one read for all.
+            if constexpr (SerializeTraits<Element>::kIsBasicType && !std::is_same<Element, bool>::value)
+            {
+                if (elementSize == (int64_t)sizeof(Element) && m_StackInfo.back().type.Type() == elementType)
+                {
+                    m_Cache.SetPosition((size_t)start);
+                    m_Cache.Read(elements, n * sizeof(Element));
+                    if (sizeof(Element) > 1 && ConvertEndianess())
+                        for (size_t i = 0; i < n; ++i)
+                            SwapEndianBytes(elements[i]);
+                    EndTransfer();
+                    return;
+                }
+            }
             const TypeTreeIterator children = m_StackInfo.back().type.Children();
             for (size_t i = 0; i < n; ++i)
             {

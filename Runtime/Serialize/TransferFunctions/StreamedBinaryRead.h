@@ -108,7 +108,7 @@ private:
         int32_t count;
         TransferBasicData(count);
         const size_t perElement = minElementSize > 0 ? minElementSize : 1;
-        if (count < 0 || (size_t)count > m_Cache.GetBytesLeftInRange() / perElement)
+        if (count < 0 || (uint64_t)count * perElement > m_Cache.GetBytesLeftInRange())
         {
             m_Cache.MarkCorrupted();
             return 0;
