@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/SerializationCaching/CachedWriter.h"
 #include "Runtime/Serialize/SerializationCaching/FileCacherRead.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
@@ -259,4 +260,23 @@ TEST(FileCacherRead, FileShrunkAfterOpen_TreatsMissingBlockAsOutOfRange)
         EXPECT_EQ(1u, log.Count(kOutOfBounds));
     }
     unlink(path.c_str());
+}
+
+TEST(ResourceImage, HoldsTheWholeFileOrNothing)
+{
+    std::vector<uint8_t> bytes(1000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = (uint8_t)(i * 3);
+    const std::string path = WriteTemporaryFile(bytes);
+    {
+        ResourceImage image(path);
+        ASSERT_EQ(1000u, image.GetSize());
+        EXPECT_EQ(0, memcmp(image.GetData(), bytes.data(), 1000));
+    }
+    unlink(path.c_str());
+    LogCapture log;
+    ResourceImage missing(path);
+    EXPECT_EQ(0u, missing.GetSize());
+    EXPECT_EQ(nullptr, missing.GetData());
+    EXPECT_TRUE(log.Contains("Could not open the resource file"));
 }

@@ -388,3 +388,39 @@ TEST_F(ReferenceTest, PPtrInFilePass_GoesThroughTheFileIDConversion)
     ReadFromBytes<false>(bytes, read, kReadWriteFromSerializedFile);
     EXPECT_EQ(0, read.GetInstanceID()) << "without a file table a file reference is null";
 }
+
+TEST_F(ReferenceTest, ObjectRedirects_CopyThroughMemoryAndDescribeTheClass)
+{
+    SerializeTestObject* source = Make();
+    source->m_Value = 31;
+    source->m_Dependency.SetInstanceID(-90);
+    source->m_Dependencies = {PPtr<Object>(-92), PPtr<Object>(-94)};
+
+    // The cloning path: write through the redirect into memory blocks, read back into another object.
+    BlockMemoryCacheWriter back(kMemDefault);
+    StreamedBinaryWrite<false> writer;
+    writer.Init(kIsCloningObject, BuildTargetSelection()).InitWrite(back);
+    source->VirtualRedirectTransfer(writer);
+    writer.GetCachedWriter().CompleteWriting();
+    EXPECT_EQ(4u + 12 + 12 + 4 + 24, back.GetFileLength());
+
+    SerializeTestObject* copy = Make();
+    MemoryCacherReadBlocks blocks(back.GetBlocks(), back.GetFileLength(), back.GetCacheSize());
+    StreamedBinaryRead<false> reader;
+    reader.Init(kIsCloningObject).InitRead(blocks, 0, back.GetFileLength());
+    copy->VirtualRedirectTransfer(reader);
+    EXPECT_EQ(back.GetFileLength(), reader.GetCachedReader().End());
+    EXPECT_EQ(31, copy->m_Value);
+    EXPECT_EQ(-90, copy->m_Dependency.GetInstanceID());
+    EXPECT_EQ(source->m_Dependencies, copy->m_Dependencies);
+
+    TypeTree tree;
+    GenerateTypeTree(*source, tree, 0);
+    EXPECT_TRUE(tree.Root().Name() == "Base");
+    EXPECT_TRUE(tree.Root().Type() == "SerializeTestObject");
+    EXPECT_EQ(0u, tree.Root().ByteOffset());
+    const TypeTreeIterator dependency = FindAttributeInTypeTreeNoArrays(tree.Root(), "m_Dependency");
+    ASSERT_FALSE(dependency.IsNull());
+    EXPECT_TRUE(dependency.Type() == "PPtr<Object>");
+    EXPECT_EQ(kStrongPPtrMask, dependency.GetNode()->m_MetaFlag);
+}
