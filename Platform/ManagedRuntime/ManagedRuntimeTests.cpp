@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "Platform/ManagedRuntime/Vu2RidCorlib.h"
+#include "Platform/ManagedRuntime/Vu2RidRuntime.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
+#include "Runtime/Testing/LogCapture.h"
+
+// The worked example of the design document: three levels, each overriding
+// Area; Square overrides without registering its override.
+namespace Shapes
+{
+    class Shape : public System::Object
+    {
+        VU2RID_CLASS(Shape, System::Object)
+    public:
+        int32_t m_Sides;
+        System::String* m_Name;
+        void Ctor() { m_Sides = 1; }
+        virtual float Area() { return 0.0f; }
+        float Scaled(float factor) { return Area() * factor; }
+    };
+
+    class Rectangle : public Shape
+    {
+        VU2RID_CLASS(Rectangle, Shape)
+    public:
+        float m_Width;
+        float m_Height;
+        void Ctor() { Super::Ctor(); m_Sides = 4; m_Width = 2.0f; m_Height = 3.0f; }
+        float Area() override { return m_Width * m_Height; }
+    };
+
+    class Square : public Rectangle
+    {
+        VU2RID_CLASS(Square, Rectangle)
+    public:
+        float Area() override { return m_Width * m_Width; }
+    };
+
+    // A class with a finalizer, counting where its finalizers ran.
+    class Tracked : public System::Object
+    {
+        VU2RID_CLASS(Tracked, System::Object)
+    public:
+        int64_t m_Payload;
+        static std::atomic<int> s_FinalizedOnFinalizerThread;
+        static std::atomic<int> s_FinalizedElsewhere;
+        void Finalize() override
+        {
+            (Vu2Rid::IsFinalizerThread() ? s_FinalizedOnFinalizerThread : s_FinalizedElsewhere).fetch_add(1);
+        }
+    };
+    std::atomic<int> Tracked::s_FinalizedOnFinalizerThread;
+    std::atomic<int> Tracked::s_FinalizedElsewhere;
+
+    // A node graph for the liveness walk; s_Root is a registered static.
+    class Node : public System::Object
+    {
+        VU2RID_CLASS(Node, System::Object)
+    public:
+        Node* m_Next;
+        Vu2Rid::ArrayOf<System::Object*> m_Children;
+        static Node* s_Root;
+    };
+    Node* Node::s_Root;
+
+    class Leaf : public System::Object
+    {
+        VU2RID_CLASS(Leaf, System::Object)
+    public:
+        int32_t m_Value;
+    };
+
+    // Misdeclared: a base never registered; a C++ member initialiser.
+    class Unregistered : public System::Object
+    {
+        VU2RID_CLASS(Unregistered, System::Object)
+    };
+    class Orphan : public Unregistered
+    {
+        VU2RID_CLASS(Orphan, Unregistered)
+    };
+    class Initialised : public System::Object
+    {
+        VU2RID_CLASS(Initialised, System::Object)
+    public:
+        int32_t m_Value = 5;
+    };
+}
+
+VU2RID_DESCRIBE(Shapes::Shape)
+{
+    VU2RID_FIELD(m_Sides);
+    VU2RID_FIELD(m_Name);
+    VU2RID_CONSTRUCTOR(Ctor);
+    VU2RID_VIRTUAL(Area);
+    VU2RID_METHOD(Scaled);
+}
+VU2RID_DESCRIBE(Shapes::Rectangle)
+{
+    VU2RID_FIELD(m_Width);
+    VU2RID_FIELD(m_Height);
+    VU2RID_CONSTRUCTOR(Ctor);
+    VU2RID_VIRTUAL(Area);
+}
+VU2RID_DESCRIBE(Shapes::Square) {}
+VU2RID_DESCRIBE(Shapes::Tracked)
+{
+    VU2RID_FIELD(m_Payload);
+    VU2RID_VIRTUAL(Finalize);
+}
+VU2RID_DESCRIBE(Shapes::Node)
+{
+    VU2RID_FIELD(m_Next);
+    VU2RID_FIELD(m_Children);
+    VU2RID_STATIC_FIELD(s_Root);
+}
+VU2RID_DESCRIBE(Shapes::Leaf) { VU2RID_FIELD(m_Value); }
+VU2RID_DESCRIBE(Shapes::Orphan) {}
+VU2RID_DESCRIBE(Shapes::Initialised) { VU2RID_FIELD(m_Value); }
+
+namespace
+{
+    void RegisterShapes()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage("Shapes.dll");
+        Vu2Rid::RegisterClass<Shapes::Shape>(image, "Shapes", "Shape");
+        Vu2Rid::RegisterClass<Shapes::Rectangle>(image, "Shapes", "Rectangle");
+        Vu2Rid::RegisterClass<Shapes::Square>(image, "Shapes", "Square");
+        Vu2Rid::RegisterClass<Shapes::Tracked>(image, "Shapes", "Tracked");
+        Vu2Rid::RegisterClass<Shapes::Node>(image, "Shapes", "Node");
+        Vu2Rid::RegisterClass<Shapes::Leaf>(image, "Shapes", "Leaf");
+    }
+
+    class ManagedRuntime : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            static bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterShapes), true);
+            (void)s_Queued;
+            Vu2Rid::StartRuntimeForTests();
+        }
+        static Vu2RidClass* Class(const char* name)
+        {
+            return vu2rid_class_from_name(vu2rid_domain_assembly_open(vu2rid_domain_get(), "Shapes")
+                                              ? vu2rid_assembly_get_image(vu2rid_domain_assembly_open(vu2rid_domain_get(), "Shapes"))
+                                              : nullptr,
+                                          "Shapes", name);
+        }
+        static Vu2RidMethod* Method(Vu2RidClass* klass, const char* name)
+        {
+            void* iter = nullptr;
+            while (Vu2RidMethod* m = vu2rid_class_get_methods(klass, &iter))
+                if (strcmp(vu2rid_method_get_name(m), name) == 0)
+                    return m;
+            return nullptr;
+        }
+        static float InvokeFloat(Vu2RidMethod* method, Vu2RidObject* target, void** args = nullptr)
+        {
+            Vu2RidException* exception = nullptr;
+            Vu2RidObject* result = vu2rid_runtime_invoke(method, target, args, &exception);
+            EXPECT_EQ(nullptr, exception);
+            return result != nullptr ? *static_cast<float*>(vu2rid_object_unbox(result)) : -1.0f;
+        }
+    };
+}
+
+TEST_F(ManagedRuntime, ThreeLevelHierarchy_ObjectsMadeByTheRuntime_DispatchToTheMostDerivedOverride)
+{
+    Vu2RidClass* square = Class("Square");
+    ASSERT_NE(nullptr, square);
+    auto* object = static_cast<Shapes::Square*>(vu2rid_object_new(vu2rid_domain_get(), square));
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(square, vu2rid_object_get_class(object));
+    EXPECT_EQ(0, object->m_Sides) << "the constructor must not have run";
+
+    vu2rid_runtime_object_init(object);
+    EXPECT_EQ(4, object->m_Sides);
+
+    // A C++ call through a base reference, an engine call through the base's
+    // record and a call through the resolved virtual all reach Square::Area.
+    Shapes::Shape* asShape = object;
+    EXPECT_EQ(4.0f, asShape->Area());
+    Vu2RidMethod* shapeArea = Method(Class("Shape"), "Area");
+    EXPECT_EQ(4.0f, InvokeFloat(shapeArea, object));
+    float factor = 2.5f;
+    void* args[] = {&factor};
+    EXPECT_EQ(10.0f, InvokeFloat(Method(Class("Shape"), "Scaled"), object, args));
+
+    // Square registers no override, so the nearest registered one is Rectangle's.
+    Vu2RidMethod* resolved = vu2rid_object_get_virtual_method(object, shapeArea);
+    EXPECT_EQ(Method(Class("Rectangle"), "Area"), resolved);
+    EXPECT_EQ(4.0f, InvokeFloat(resolved, object));
+
+    auto* rectangle = static_cast<Shapes::Rectangle*>(vu2rid_object_new(vu2rid_domain_get(), Class("Rectangle")));
+    vu2rid_runtime_object_init(rectangle);
+    EXPECT_EQ(6.0f, InvokeFloat(shapeArea, rectangle));
+}
+
+TEST_F(ManagedRuntime, Registration_FieldsFollowTheHeader_AndOverridesShareTheBaseSlot)
+{
+    Vu2RidField* sides = vu2rid_class_get_field_from_name(Class("Square"), "m_Sides");
+    ASSERT_NE(nullptr, sides);
+    EXPECT_EQ(16, vu2rid_field_get_offset(sides));
+    EXPECT_EQ(Class("Shape"), vu2rid_field_get_parent(sides));
+    EXPECT_EQ(kVu2RidTypeI4, vu2rid_type_get_type(vu2rid_field_get_type(sides)));
+    EXPECT_EQ(kVu2RidTypeString, vu2rid_type_get_type(vu2rid_field_get_type(vu2rid_class_get_field_from_name(Class("Shape"), "m_Name"))));
+    EXPECT_EQ(Method(Class("Shape"), "Area")->slot, Method(Class("Rectangle"), "Area")->slot);
+    EXPECT_EQ(Class("Rectangle"), vu2rid_class_get_parent(Class("Square")));
+    EXPECT_EQ(static_cast<int32_t>(sizeof(Shapes::Square)), vu2rid_class_instance_size(Class("Square")));
+}
+
+TEST_F(ManagedRuntime, Registration_MisdeclaredClasses_AreRefusedWithAMessage)
+{
+    LogCapture log;
+    Vu2RidImage* image = Vu2Rid::RegisterImage("Shapes.dll");
+    EXPECT_EQ(nullptr, Vu2Rid::RegisterClass<Shapes::Leaf>(image, "Shapes", "Leaf"));
+    EXPECT_TRUE(log.Contains("registered twice"));
+    EXPECT_EQ(nullptr, Vu2Rid::RegisterClass<Shapes::Orphan>(image, "Shapes", "Orphan"));
+    EXPECT_TRUE(log.Contains("base class of script class 'Orphan' is not registered yet"));
+    EXPECT_EQ(nullptr, Vu2Rid::RegisterClass<Shapes::Initialised>(image, "Shapes", "Initialised"));
+    EXPECT_TRUE(log.Contains("'Initialised' has C++ member initialisers"));
+}
+
+TEST_F(ManagedRuntime, GCHandle_KeepsItsTargetAcrossAFullCollection)
+{
+    uint32_t handle = 0;
+    {
+        auto* leaf = static_cast<Shapes::Leaf*>(vu2rid_object_new(vu2rid_domain_get(), Class("Leaf")));
+        leaf->m_Value = 1234;
+        handle = vu2rid_gchandle_new(leaf, true);
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int j = 0; j < 20000; ++j)
+            vu2rid_object_new(vu2rid_domain_get(), Class("Leaf"));
+        vu2rid_gc_collect(0);
+    }
+    auto* leaf = static_cast<Shapes::Leaf*>(vu2rid_gchandle_get_target(handle));
+    ASSERT_NE(nullptr, leaf);
+    EXPECT_EQ(1234, leaf->m_Value);
+    EXPECT_EQ(Class("Leaf"), vu2rid_object_get_class(leaf));
+    vu2rid_gchandle_free(handle);
+    EXPECT_EQ(nullptr, vu2rid_gchandle_get_target(handle));
+    vu2rid_gchandle_free(handle);   // a second free does nothing
+    EXPECT_EQ(nullptr, vu2rid_gchandle_get_target(0));
+}
+
+namespace
+{
+    // Kept out of line so no pointer to the objects stays in the test's frame.
+    __attribute__((noinline)) void MakeTrackedObjectsAndFreeTheirHandles(Vu2RidClass* klass, int count)
+    {
+        std::vector<uint32_t> handles;
+        for (int i = 0; i < count; ++i)
+            handles.push_back(vu2rid_gchandle_new(vu2rid_object_new(vu2rid_domain_get(), klass), true));
+        for (uint32_t handle : handles)
+            vu2rid_gchandle_free(handle);
+    }
+}
+
+TEST_F(ManagedRuntime, FreedHandles_LetMostObjectsGo_AndFinalizersRunOnTheFinalizerThread)
+{
+    const int count = 2000;
+    int before = Shapes::Tracked::s_FinalizedOnFinalizerThread.load();
+    MakeTrackedObjectsAndFreeTheirHandles(Class("Tracked"), count);
+    for (int round = 0; round < 50 && Shapes::Tracked::s_FinalizedOnFinalizerThread.load() - before < count / 2; ++round)
+    {
+        vu2rid_gc_collect(0);
+        Vu2Rid::WaitForPendingFinalizers();
+    }
+    // The collector is conservative: most, not all, must go.
+    EXPECT_GE(Shapes::Tracked::s_FinalizedOnFinalizerThread.load() - before, count / 2);
+    EXPECT_EQ(0, Shapes::Tracked::s_FinalizedElsewhere.load());
+}
+
+namespace
+{
+    struct Found
+    {
+        std::vector<Vu2RidObject*> objects;
+        int batches = 0;
+        static void Receive(Vu2RidObject** objects, int count, void* user)
+        {
+            auto* found = static_cast<Found*>(user);
+            found->objects.insert(found->objects.end(), objects, objects + count);
+            ++found->batches;
+        }
+    };
+}
+
+TEST_F(ManagedRuntime, LivenessWalk_ReportsExactlyTheReachableObjectsOfTheFilterClass)
+{
+    Vu2RidDomain* domain = vu2rid_domain_get();
+    auto* root = static_cast<Shapes::Node*>(vu2rid_object_new(domain, Class("Node")));
+    auto* second = static_cast<Shapes::Node*>(vu2rid_object_new(domain, Class("Node")));
+    root->m_Next = second;
+    second->m_Next = root;   // a cycle
+    root->m_Children = Vu2Rid::ArrayOf<System::Object*>::New(3);
+    std::vector<Vu2RidObject*> reachableLeaves;
+    for (int i = 0; i < 3; ++i)
+    {
+        root->m_Children[i] = vu2rid_object_new(domain, Class("Leaf"));
+        reachableLeaves.push_back(root->m_Children[i]);
+    }
+    root->m_Children[2] = second;   // arrays may hold other classes too
+    reachableLeaves.pop_back();
+    auto* unreachable = vu2rid_object_new(domain, Class("Leaf"));
+    uint32_t keep = vu2rid_gchandle_new(unreachable, true);
+
+    Found found;
+    Vu2RidLivenessState* state = vu2rid_zuvev_liveness_calculation_begin(Class("Leaf"), 1, Found::Receive, &found, nullptr, nullptr);
+    vu2rid_zuvev_liveness_calculation_from_root(root, state);
+    vu2rid_zuvev_liveness_calculation_end(state);
+    std::sort(found.objects.begin(), found.objects.end());
+    std::sort(reachableLeaves.begin(), reachableLeaves.end());
+    EXPECT_EQ(reachableLeaves, found.objects);
+    EXPECT_EQ(2, found.batches);
+
+    // From the statics: s_Root reaches both nodes.
+    Shapes::Node::s_Root = second;
+    Found nodes;
+    state = vu2rid_zuvev_liveness_calculation_begin(Class("Node"), 100, Found::Receive, &nodes, nullptr, nullptr);
+    vu2rid_zuvev_liveness_calculation_from_statics(state);
+    vu2rid_zuvev_liveness_calculation_end(state);
+    EXPECT_EQ(2u, nodes.objects.size());
+    Shapes::Node::s_Root = nullptr;
+    vu2rid_gchandle_free(keep);
+}
+
+TEST_F(ManagedRuntime, AttachedWorkerThread_AllocatesAndCollectsWhileTheMainThreadHoldsObjects)
+{
+    auto* held = static_cast<Shapes::Leaf*>(vu2rid_object_new(vu2rid_domain_get(), Class("Leaf")));
+    held->m_Value = 77;
+    std::thread worker([] {
+        Vu2RidThread* thread = vu2rid_thread_attach(vu2rid_domain_get());
+        EXPECT_EQ(thread, vu2rid_thread_current());
+        for (int i = 0; i < 1000; ++i)
+            vu2rid_object_new(vu2rid_domain_get(), Class("Leaf"));
+        vu2rid_gc_collect(0);
+        vu2rid_thread_detach(thread);
+        EXPECT_EQ(nullptr, vu2rid_thread_current());
+    });
+    worker.join();
+    EXPECT_EQ(77, held->m_Value);
+    EXPECT_EQ(Class("Leaf"), vu2rid_object_get_class(held));
+}
+
+TEST_F(ManagedRuntime, MetadataFile_NamesTheRegisteredClasses)
+{
+    char path[] = "/tmp/vu2ridmetaXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_TRUE(Vu2Rid::WriteMetadataFile(path));
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(0u, text.find("vu2rid-metadata 1\nassembly mscorlib.dll\nclass System.Object\n"));
+    EXPECT_NE(std::string::npos, text.find("assembly Shapes.dll\nclass Shapes.Shape\n"));
+    unlink(path);
+}

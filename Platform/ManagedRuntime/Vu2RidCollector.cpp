@@ -1,0 +1,396 @@
+// The collector (Boehm-Demers-Weiser), GC handles, the finalizer thread,
+// attached threads and the liveness walk.
+
+#define GC_THREADS
+#define GC_NO_THREAD_REDIRECTS
+#include <gc/gc.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+#include "Platform/ManagedRuntime/Vu2RidPrivate.h"
+#include "Platform/ManagedRuntime/Vu2RidRuntime.h"
+#include "Runtime/Logging/LogAssert.h"
+
+struct Vu2RidThread
+{
+    bool registeredHere;   // false for the thread the collector was started on
+};
+
+struct Vu2RidLivenessState
+{
+    Vu2RidClass* filter;
+    int maxObjectCount;
+    Vu2RidLivenessCallback callback;
+    void* userData;
+    Vu2RidWorldCallback onWorldStarted;
+    std::unordered_set<const void*> visited;
+    std::vector<Vu2RidObject*> pending;
+    std::vector<Vu2RidObject*> found;
+};
+
+namespace
+{
+    thread_local Vu2RidThread* t_CurrentThread;
+
+    // GC handles: slots in uncollectable chunks (so they are roots), found
+    // without a lock; making and freeing take the handle mutex.
+    enum { kHandleChunkBits = 12, kHandleChunkSize = 1 << kHandleChunkBits, kMaxHandleChunks = 4096 };
+    std::atomic<Vu2RidObject**> s_HandleChunks[kMaxHandleChunks];
+    std::mutex s_HandleMutex;
+    std::vector<uint32_t>* s_FreeHandles;
+    std::vector<uint8_t>* s_HandleInUse;
+    uint32_t s_HandleCount;
+
+    std::mutex s_FinalizerMutex;
+    std::condition_variable s_FinalizerWake;
+    bool s_FinalizersPending;
+    bool s_FinalizerStop;
+    std::thread* s_FinalizerThread;
+    std::atomic<std::thread::id> s_FinalizerThreadId;
+    std::atomic<uint64_t> s_FinalizedCount;
+    std::atomic<bool> s_CollectorStarted;
+
+    void NotifyFinalizers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(s_FinalizerMutex);
+            s_FinalizersPending = true;
+        }
+        s_FinalizerWake.notify_one();
+    }
+
+    void FinalizeObject(void* object, void*)
+    {
+        try
+        {
+            static_cast<Vu2RidObject*>(object)->Finalize();
+        }
+        catch (const Vu2Rid::ManagedException& e)
+        {
+            ErrorString("A managed finalizer threw an exception; it was dropped");
+        }
+        s_FinalizedCount.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    void FinalizerThreadMain()
+    {
+        vu2rid_thread_attach(vu2rid_domain_get());
+        s_FinalizerThreadId.store(std::this_thread::get_id());
+        std::unique_lock<std::mutex> lock(s_FinalizerMutex);
+        while (!s_FinalizerStop)
+        {
+            s_FinalizerWake.wait(lock, [] { return s_FinalizersPending || s_FinalizerStop; });
+            s_FinalizersPending = false;
+            lock.unlock();
+            while (GC_should_invoke_finalizers())
+                GC_invoke_finalizers();
+            lock.lock();
+        }
+        lock.unlock();
+        vu2rid_thread_detach(t_CurrentThread);
+    }
+
+    void Visit(Vu2RidLivenessState* state, Vu2RidObject* object)
+    {
+        if (object != nullptr && state->visited.insert(object).second)
+            state->pending.push_back(object);
+    }
+
+    // Reference fields of a value stored at data (unboxed), and of its nested values.
+    void VisitValue(Vu2RidLivenessState* state, Vu2RidClass* klass, const char* data)
+    {
+        for (Vu2RidField* f : klass->fields)
+        {
+            if ((f->flags & kVu2RidFieldStatic) != 0)
+                continue;
+            const char* at = data + f->offset - kVu2RidObjectHeaderSize;
+            if (Vu2Rid::IsReferenceType(f->type))
+            {
+                Vu2RidObject* target;
+                memcpy(&target, at, sizeof(target));
+                Visit(state, target);
+            }
+            else if (!f->type->klass->isEnum && f->type->klass != klass && !Vu2Rid::IsPointerFree(f->type->klass))
+                VisitValue(state, f->type->klass, at);
+        }
+    }
+
+    void Report(Vu2RidLivenessState* state, Vu2RidObject* object)
+    {
+        state->found.push_back(object);
+        if (static_cast<int>(state->found.size()) >= state->maxObjectCount)
+        {
+            if (state->callback != nullptr)
+                state->callback(state->found.data(), static_cast<int>(state->found.size()), state->userData);
+            state->found.clear();
+        }
+    }
+
+    void Drain(Vu2RidLivenessState* state)
+    {
+        while (!state->pending.empty())
+        {
+            Vu2RidObject* object = state->pending.back();
+            state->pending.pop_back();
+            Vu2RidClass* klass = vu2rid_object_get_class(object);
+            if (klass == nullptr)
+                continue;
+            if (state->filter == nullptr || vu2rid_class_is_subclass_of(klass, state->filter, true))
+                Report(state, object);
+            if (klass->isArray)
+            {
+                Vu2RidClass* element = klass->elementClass;
+                auto* array = static_cast<System::Array*>(object);
+                char* data = array->Data<char>();
+                if (!element->isValueType)
+                {
+                    for (uintptr_t i = 0; i < array->m_Length; ++i)
+                        Visit(state, reinterpret_cast<Vu2RidObject**>(data)[i]);
+                }
+                else if (!Vu2Rid::IsPointerFree(element))
+                {
+                    for (uintptr_t i = 0; i < array->m_Length; ++i)
+                        VisitValue(state, element, data + i * element->valueSize);
+                }
+                continue;
+            }
+            if (klass->isValueType)
+            {
+                VisitValue(state, klass, reinterpret_cast<const char*>(object) + kVu2RidObjectHeaderSize);
+                continue;
+            }
+            for (Vu2RidClass* c = klass; c != nullptr; c = c->parent)
+                VisitValue(state, c, reinterpret_cast<const char*>(object) + kVu2RidObjectHeaderSize);
+        }
+    }
+}
+
+namespace Vu2Rid
+{
+    void StartCollector()
+    {
+        if (s_CollectorStarted.exchange(true))
+            return;
+        GC_INIT();
+        GC_allow_register_threads();
+        GC_set_finalize_on_demand(1);
+        GC_set_finalizer_notifier(NotifyFinalizers);
+        s_FreeHandles = new std::vector<uint32_t>();
+        s_HandleInUse = new std::vector<uint8_t>();
+    }
+
+    void StartFinalizerThread()
+    {
+        if (s_FinalizerThread != nullptr)
+            return;
+        s_FinalizerStop = false;
+        s_FinalizerThread = new std::thread(FinalizerThreadMain);
+    }
+
+    void StopFinalizerThread()
+    {
+        if (s_FinalizerThread == nullptr)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(s_FinalizerMutex);
+            s_FinalizerStop = true;
+        }
+        s_FinalizerWake.notify_one();
+        s_FinalizerThread->join();
+        delete s_FinalizerThread;
+        s_FinalizerThread = nullptr;
+    }
+
+    void* Allocate(size_t size, bool pointerFree)
+    {
+        if (!pointerFree)
+            return GC_MALLOC(size);
+        void* memory = GC_MALLOC_ATOMIC(size);
+        if (memory != nullptr)
+            memset(memory, 0, size);
+        return memory;
+    }
+
+    void* AllocateUncollectable(size_t size)
+    {
+        if (!s_CollectorStarted.load())
+            StartCollector();
+        return GC_MALLOC_UNCOLLECTABLE(size);
+    }
+
+    void RegisterForFinalization(Vu2RidObject* object)
+    {
+        GC_REGISTER_FINALIZER_NO_ORDER(object, FinalizeObject, nullptr, nullptr, nullptr);
+    }
+
+    bool IsFinalizerThread() { return s_FinalizerThreadId.load() == std::this_thread::get_id(); }
+    uint64_t GetFinalizedObjectCount() { return s_FinalizedCount.load(std::memory_order_relaxed); }
+
+    void WaitForPendingFinalizers()
+    {
+        // Wake the finalizer thread until the collector has nothing left for it.
+        for (int i = 0; i < 1000 && (GC_should_invoke_finalizers() || s_FinalizersPending); ++i)
+        {
+            NotifyFinalizers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    size_t GetLiveHandleCount()
+    {
+        std::lock_guard<std::mutex> lock(s_HandleMutex);
+        return s_HandleCount - s_FreeHandles->size();
+    }
+}
+
+extern "C" {
+
+uint32_t vu2rid_gchandle_new(Vu2RidObject* object, bool)
+{
+    std::lock_guard<std::mutex> lock(s_HandleMutex);
+    uint32_t index;
+    if (!s_FreeHandles->empty())
+    {
+        index = s_FreeHandles->back();
+        s_FreeHandles->pop_back();
+    }
+    else
+    {
+        if (s_HandleCount == static_cast<uint32_t>(kMaxHandleChunks) * kHandleChunkSize)
+        {
+            ErrorString("Managed runtime: out of GC handles");
+            return 0;
+        }
+        index = s_HandleCount++;
+        if ((index & (kHandleChunkSize - 1)) == 0)
+        {
+            auto* chunk = static_cast<Vu2RidObject**>(GC_MALLOC_UNCOLLECTABLE(kHandleChunkSize * sizeof(Vu2RidObject*)));
+            s_HandleChunks[index >> kHandleChunkBits].store(chunk, std::memory_order_release);
+        }
+        s_HandleInUse->push_back(0);
+    }
+    s_HandleChunks[index >> kHandleChunkBits].load(std::memory_order_relaxed)[index & (kHandleChunkSize - 1)] = object;
+    (*s_HandleInUse)[index] = 1;
+    return index + 1;
+}
+
+void vu2rid_gchandle_free(uint32_t handle)
+{
+    if (handle == 0)
+        return;
+    std::lock_guard<std::mutex> lock(s_HandleMutex);
+    uint32_t index = handle - 1;
+    if (index >= s_HandleCount || (*s_HandleInUse)[index] == 0)
+        return;
+    (*s_HandleInUse)[index] = 0;
+    s_HandleChunks[index >> kHandleChunkBits].load(std::memory_order_relaxed)[index & (kHandleChunkSize - 1)] = nullptr;
+    s_FreeHandles->push_back(index);
+}
+
+Vu2RidObject* vu2rid_gchandle_get_target(uint32_t handle)
+{
+    if (handle == 0 || handle > static_cast<uint32_t>(kMaxHandleChunks) * kHandleChunkSize)
+        return nullptr;
+    uint32_t index = handle - 1;
+    Vu2RidObject** chunk = s_HandleChunks[index >> kHandleChunkBits].load(std::memory_order_acquire);
+    return chunk != nullptr ? chunk[index & (kHandleChunkSize - 1)] : nullptr;
+}
+
+void vu2rid_gc_collect(int)
+{
+    GC_gcollect();
+    if (GC_should_invoke_finalizers())
+        NotifyFinalizers();
+}
+
+Vu2RidThread* vu2rid_thread_current() { return t_CurrentThread; }
+
+Vu2RidThread* vu2rid_thread_attach(Vu2RidDomain*)
+{
+    if (t_CurrentThread != nullptr)
+        return t_CurrentThread;
+    Vu2Rid::StartCollector();
+    GC_stack_base base;
+    bool registeredHere = false;
+    if (GC_get_stack_base(&base) == GC_SUCCESS)
+        registeredHere = GC_register_my_thread(&base) == GC_SUCCESS;
+    t_CurrentThread = new Vu2RidThread{registeredHere};
+    return t_CurrentThread;
+}
+
+void vu2rid_thread_detach(Vu2RidThread* thread)
+{
+    if (thread == nullptr)
+        return;
+    if (thread != t_CurrentThread)
+    {
+        ErrorString("vu2rid_thread_detach: a thread can only detach itself");
+        return;
+    }
+    if (thread->registeredHere)
+        GC_unregister_my_thread();
+    delete thread;
+    t_CurrentThread = nullptr;
+}
+
+Vu2RidLivenessState* vu2rid_zuvev_liveness_calculation_begin(Vu2RidClass* filter, int maxObjectCount,
+                                                             Vu2RidLivenessCallback callback, void* userData,
+                                                             Vu2RidWorldCallback onWorldStarted,
+                                                             Vu2RidWorldCallback onWorldStopped)
+{
+    GC_disable();
+    auto* state = new Vu2RidLivenessState();
+    state->filter = filter;
+    state->maxObjectCount = maxObjectCount > 0 ? maxObjectCount : 1;
+    state->callback = callback;
+    state->userData = userData;
+    state->onWorldStarted = onWorldStarted;
+    if (onWorldStopped != nullptr)
+        onWorldStopped();
+    return state;
+}
+
+void vu2rid_zuvev_liveness_calculation_from_root(Vu2RidObject* root, Vu2RidLivenessState* state)
+{
+    if (state == nullptr)
+        return;
+    Visit(state, root);
+    Drain(state);
+}
+
+void vu2rid_zuvev_liveness_calculation_from_statics(Vu2RidLivenessState* state)
+{
+    if (state == nullptr)
+        return;
+    for (Vu2RidClass* klass : Vu2Rid::AllClasses())
+        for (Vu2RidField* f : klass->fields)
+        {
+            if ((f->flags & kVu2RidFieldStatic) == 0 || f->staticAddress == nullptr)
+                continue;
+            if (Vu2Rid::IsReferenceType(f->type))
+                Visit(state, *static_cast<Vu2RidObject**>(f->staticAddress));
+            else if (!f->type->klass->isEnum && !Vu2Rid::IsPointerFree(f->type->klass))
+                VisitValue(state, f->type->klass, static_cast<const char*>(f->staticAddress));
+        }
+    Drain(state);
+}
+
+void vu2rid_zuvev_liveness_calculation_end(Vu2RidLivenessState* state)
+{
+    if (state == nullptr)
+        return;
+    if (!state->found.empty() && state->callback != nullptr)
+        state->callback(state->found.data(), static_cast<int>(state->found.size()), state->userData);
+    Vu2RidWorldCallback onWorldStarted = state->onWorldStarted;
+    delete state;
+    GC_enable();
+    if (onWorldStarted != nullptr)
+        onWorldStarted();
+}
+
+} // extern "C"

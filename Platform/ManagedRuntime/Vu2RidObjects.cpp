@@ -1,0 +1,434 @@
+// Start-up, objects, strings, arrays, invocation, exceptions and internal calls.
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+
+#include "Platform/ManagedRuntime/Vu2RidPrivate.h"
+#include "Platform/ManagedRuntime/Vu2RidRuntime.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/UTF8.h"
+
+struct Vu2RidDomain
+{
+    std::string name;
+};
+
+namespace
+{
+    Vu2RidDomain s_Domain;
+    bool s_Initialised;
+    std::string s_DataDir;
+    std::vector<void (*)()>* s_QueuedImages;
+    std::mutex s_ICallMutex;
+    std::unordered_map<std::string, const void*>* s_ICalls;
+    const char kMetadataFileName[] = "global-metadata.dat";
+    const char kMetadataMagic[] = "vu2rid-metadata 1";
+
+    std::string MetadataText()
+    {
+        std::string text = std::string(kMetadataMagic) + "\n";
+        std::string lastImage;
+        for (Vu2RidClass* klass : Vu2Rid::AllClasses())
+        {
+            if (klass->image->name != lastImage)
+            {
+                lastImage = klass->image->name;
+                text += "assembly " + lastImage + "\n";
+            }
+            char* name = vu2rid_type_get_name(vu2rid_class_get_type(klass));
+            text += std::string("class ") + (name != nullptr ? name : "") + "\n";
+            vu2rid_free(name);
+        }
+        return text;
+    }
+
+    bool CheckMetadataFile()
+    {
+        std::string path = s_DataDir + "/" + kMetadataFileName;
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+        {
+            std::string message = "The managed runtime cannot start: could not read its metadata file " + path;
+            ErrorString(message.c_str());
+            return false;
+        }
+        std::stringstream stored;
+        stored << file.rdbuf();
+        std::string expected = MetadataText();
+        if (stored.str() == expected)
+            return true;
+        // Name the first line that differs, so the data build can be fixed.
+        std::istringstream a(stored.str()), b(expected);
+        std::string lineA, lineB;
+        int line = 1;
+        while (true)
+        {
+            bool hasA = static_cast<bool>(std::getline(a, lineA));
+            bool hasB = static_cast<bool>(std::getline(b, lineB));
+            if (!hasA && !hasB)
+                break;
+            if (!hasA)
+                lineA = "(end of file)";
+            if (!hasB)
+                lineB = "(nothing)";
+            if (lineA != lineB || !hasA || !hasB)
+                break;
+            ++line;
+        }
+        std::string message = "The managed runtime cannot start: " + path + " does not match the compiled-in metadata (line " +
+                              std::to_string(line) + ": file has '" + lineA + "', runtime has '" + lineB + "')";
+        ErrorString(message.c_str());
+        return false;
+    }
+
+    Vu2RidObject* InvokeCaught(Vu2RidMethod* method, void* object, void** params, Vu2RidException** exc)
+    {
+        if (exc != nullptr)
+            *exc = nullptr;
+        try
+        {
+            if (method == nullptr)
+                Vu2Rid::RaiseByName("System", "ArgumentNullException", "method");
+            if (method->invoker == nullptr)
+                Vu2Rid::RaiseByName("System", "MissingMethodException", method->name.c_str());
+            return method->invoker(method, object, params);
+        }
+        catch (const Vu2Rid::ManagedException& e)
+        {
+            if (exc != nullptr)
+                *exc = e.Get();
+            else
+                ErrorString("A managed exception was thrown where no caller receives it");
+            return nullptr;
+        }
+    }
+
+    Vu2RidString* NewStringOfLength(int32_t length)
+    {
+        if (length < 0 || length > (1 << 30))
+            return nullptr;
+        Vu2RidClass* klass = Vu2Rid::ClassOf<System::String>();
+        size_t size = static_cast<size_t>(Vu2Rid::Detail::MemberOffset(&System::String::m_FirstChar)) + (static_cast<size_t>(length) + 1) * sizeof(char16_t);
+        auto* string = static_cast<System::String*>(Vu2Rid::Allocate(size, true));
+        if (string == nullptr)
+            return nullptr;
+        memcpy(static_cast<void*>(string), &klass->classWord, sizeof(void*));
+        string->m_Length = length;
+        return string;
+    }
+}
+
+namespace Vu2Rid
+{
+    bool IsRuntimeInitialised() { return s_Initialised; }
+
+    void QueueImageRegistration(void (*registerImage)())
+    {
+        if (s_Initialised)
+        {
+            registerImage();
+            return;
+        }
+        if (s_QueuedImages == nullptr)
+            s_QueuedImages = new std::vector<void (*)()>();
+        s_QueuedImages->push_back(registerImage);
+    }
+
+    bool WriteMetadataFile(const char* path)
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        std::string text = MetadataText();
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!file)
+        {
+            std::string message = std::string("Could not write the managed metadata file ") + path;
+            ErrorString(message.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    Vu2RidObject* NewObjectOfClass(Vu2RidClass* klass)
+    {
+        void* memory = Allocate(static_cast<size_t>(klass->instanceSize), IsPointerFree(klass));
+        if (memory == nullptr)
+            return nullptr;
+        memcpy(memory, &klass->classWord, sizeof(void*));
+        auto* object = static_cast<Vu2RidObject*>(memory);
+        if (klass->hasFinalizer)
+            RegisterForFinalization(object);
+        return object;
+    }
+
+    void RaiseByName(const char* nameSpace, const char* name, const char* message)
+    {
+        vu2rid_raise_exception(vu2rid_exception_from_name_msg(vu2rid_get_corlib(), nameSpace, name, message));
+    }
+
+    void RaiseNullReference() { RaiseByName("System", "NullReferenceException", ""); }
+    void RaiseException(const char* nameSpace, const char* name, const char* message) { RaiseByName(nameSpace, name, message); }
+
+    namespace Detail
+    {
+        Vu2RidObject* Box(Vu2RidClass* klass, const void* value) { return vu2rid_value_box(&s_Domain, klass, value); }
+    }
+
+    ManagedException::ManagedException(Vu2RidException* exception) : m_Handle(vu2rid_gchandle_new(exception, true)) {}
+    ManagedException::ManagedException(const ManagedException& other) : m_Handle(vu2rid_gchandle_new(other.Get(), true)) {}
+    ManagedException::~ManagedException() { vu2rid_gchandle_free(m_Handle); }
+    Vu2RidException* ManagedException::Get() const { return static_cast<Vu2RidException*>(vu2rid_gchandle_get_target(m_Handle)); }
+
+    System::String* NewString(const char* utf8) { return vu2rid_string_new_wrapper(utf8); }
+}
+
+extern "C" {
+
+void vu2rid_runtime_unhandled_exception_policy_set(int) {}
+void vu2rid_set_commandline_arguments(int, const char* const[], const char*) {}
+void vu2rid_set_config_dir(const char*) {}
+void vu2rid_set_data_dir(const char* path) { s_DataDir = path != nullptr ? path : ""; }
+
+bool vu2rid_init(const char* domainName)
+{
+    if (s_Initialised)
+        return true;
+    s_Domain.name = domainName != nullptr ? domainName : "";
+    Vu2Rid::StartCollector();
+    vu2rid_thread_attach(&s_Domain);
+    Vu2Rid::RegisterCorlib();
+    if (s_QueuedImages != nullptr)
+    {
+        for (void (*registerImage)() : *s_QueuedImages)
+            registerImage();
+        s_QueuedImages->clear();
+    }
+    if (!s_DataDir.empty() && !CheckMetadataFile())
+        return false;
+    s_Initialised = true;
+    Vu2Rid::StartFinalizerThread();
+    return true;
+}
+
+void vu2rid_shutdown()
+{
+    if (!s_Initialised)
+        return;
+    Vu2Rid::StopFinalizerThread();
+    s_Initialised = false;
+}
+
+Vu2RidDomain* vu2rid_domain_get() { return &s_Domain; }
+
+Vu2RidObject* vu2rid_object_new(Vu2RidDomain*, Vu2RidClass* klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    if (!klass->registered || klass->isAbstract || klass->isInterface || klass->isGenericDefinition || klass->isArray ||
+        klass->isString || klass->classWord == nullptr)
+    {
+        std::string message = "vu2rid_object_new: class '" + klass->name + "' cannot be instantiated";
+        ErrorString(message.c_str());
+        return nullptr;
+    }
+    return Vu2Rid::NewObjectOfClass(klass);
+}
+
+Vu2RidObject* vu2rid_value_box(Vu2RidDomain*, Vu2RidClass* klass, const void* value)
+{
+    if (klass == nullptr || value == nullptr)
+        return nullptr;
+    if (!klass->isValueType)
+        return *static_cast<Vu2RidObject* const*>(value);
+    Vu2RidObject* box = Vu2Rid::NewObjectOfClass(klass);
+    if (box != nullptr)
+        memcpy(reinterpret_cast<char*>(box) + kVu2RidObjectHeaderSize, value, static_cast<size_t>(klass->valueSize));
+    return box;
+}
+
+void* vu2rid_object_unbox(Vu2RidObject* object)
+{
+    return object != nullptr ? reinterpret_cast<char*>(object) + kVu2RidObjectHeaderSize : nullptr;
+}
+
+Vu2RidObject* vu2rid_runtime_invoke(Vu2RidMethod* method, void* object, void** params, Vu2RidException** exc)
+{
+    return InvokeCaught(method, object, params, exc);
+}
+
+Vu2RidObject* vu2rid_runtime_invoke_convert_args(Vu2RidMethod* method, void* object, Vu2RidObject** params,
+                                                 int paramCount, Vu2RidException** exc)
+{
+    if (exc != nullptr)
+        *exc = nullptr;
+    enum { kMaxArguments = 16 };
+    void* converted[kMaxArguments];
+    try
+    {
+        if (method == nullptr)
+            Vu2Rid::RaiseByName("System", "ArgumentNullException", "method");
+        if (paramCount < 0 || static_cast<size_t>(paramCount) != method->parameters.size() || paramCount > kMaxArguments)
+            Vu2Rid::RaiseByName("System", "ArgumentException", "Parameter count mismatch.");
+        for (int i = 0; i < paramCount; ++i)
+        {
+            Vu2RidClass* wanted = method->parameters[i]->klass;
+            Vu2RidObject* argument = params[i];
+            Vu2RidClass* given = vu2rid_object_get_class(argument);
+            if (wanted->isValueType)
+            {
+                bool matches = given == wanted || (wanted->isEnum && given == wanted->elementClass) ||
+                               (given != nullptr && given->isEnum && given->elementClass == wanted);
+                if (!matches)
+                    Vu2Rid::RaiseByName("System", "ArgumentException", "An argument cannot be converted to its parameter's value type.");
+                converted[i] = vu2rid_object_unbox(argument);
+            }
+            else
+            {
+                if (argument != nullptr && !vu2rid_class_is_subclass_of(given, wanted, true))
+                    Vu2Rid::RaiseByName("System", "ArgumentException", "An argument is not of its parameter's type.");
+                converted[i] = argument;
+            }
+        }
+    }
+    catch (const Vu2Rid::ManagedException& e)
+    {
+        if (exc != nullptr)
+            *exc = e.Get();
+        return nullptr;
+    }
+    return InvokeCaught(method, object, converted, exc);
+}
+
+void vu2rid_runtime_object_init(Vu2RidObject* object)
+{
+    Vu2RidException* exception = nullptr;
+    vu2rid_runtime_object_init_exception(object, &exception);
+    if (exception != nullptr)
+        ErrorString("A managed constructor threw an exception");
+}
+
+void vu2rid_runtime_object_init_exception(Vu2RidObject* object, Vu2RidException** exc)
+{
+    if (exc != nullptr)
+        *exc = nullptr;
+    if (object == nullptr)
+        return;
+    for (Vu2RidClass* c = vu2rid_object_get_class(object); c != nullptr; c = c->parent)
+        for (Vu2RidMethod* m : c->methods)
+            if (m->name == ".ctor" && m->parameters.empty() && !m->isStatic)
+            {
+                InvokeCaught(m, object, nullptr, exc);
+                return;
+            }
+}
+
+Vu2RidString* vu2rid_string_new_wrapper(const char* utf8)
+{
+    return vu2rid_string_new_len(utf8, utf8 != nullptr ? static_cast<uint32_t>(strlen(utf8)) : 0);
+}
+
+Vu2RidString* vu2rid_string_new_len(const char* utf8, uint32_t length)
+{
+    if (utf8 == nullptr)
+        length = 0;
+    std::vector<uint16_t> units(static_cast<size_t>(length) + 1);
+    const uint8_t* source = reinterpret_cast<const uint8_t*>(utf8);
+    uint16_t* target = units.data();
+    if (length > 0)
+        ConvertUTF8toUTF16(&source, source + length, &target, units.data() + units.size(), lenientConversion);
+    int32_t count = static_cast<int32_t>(target - units.data());
+    Vu2RidString* string = NewStringOfLength(count);
+    if (string != nullptr && count > 0)
+        memcpy(&string->m_FirstChar, units.data(), static_cast<size_t>(count) * sizeof(uint16_t));
+    return string;
+}
+
+Vu2RidString* vu2rid_string_new_utf16(const Vu2RidChar* text, int32_t length)
+{
+    if (text == nullptr)
+        length = 0;
+    Vu2RidString* string = NewStringOfLength(length);
+    if (string != nullptr && length > 0)
+        memcpy(&string->m_FirstChar, text, static_cast<size_t>(length) * sizeof(char16_t));
+    return string;
+}
+
+int32_t vu2rid_string_length(Vu2RidString* string) { return string != nullptr ? string->m_Length : 0; }
+Vu2RidChar* vu2rid_string_chars(Vu2RidString* string) { return string != nullptr ? &string->m_FirstChar : nullptr; }
+
+Vu2RidArray* vu2rid_array_new(Vu2RidDomain*, Vu2RidClass* elementClass, uintptr_t length)
+{
+    Vu2RidClass* arrayClass = vu2rid_array_class_get(elementClass, 1);
+    if (arrayClass == nullptr)
+        return nullptr;
+    size_t elementSize = static_cast<size_t>(vu2rid_class_array_element_size(elementClass));
+    if (elementSize != 0 && length > (static_cast<size_t>(1) << 40) / elementSize)
+    {
+        ErrorString("vu2rid_array_new: array too large");
+        return nullptr;
+    }
+    auto* array = static_cast<System::Array*>(Vu2Rid::Allocate(kVu2RidArrayDataOffset + length * elementSize, Vu2Rid::IsPointerFree(arrayClass)));
+    if (array == nullptr)
+        return nullptr;
+    memcpy(static_cast<void*>(array), &arrayClass->classWord, sizeof(void*));
+    array->m_ArrayClass = arrayClass;
+    array->m_Length = length;
+    return array;
+}
+
+uintptr_t vu2rid_array_length(Vu2RidArray* array) { return array != nullptr ? array->m_Length : 0; }
+
+Vu2RidException* vu2rid_exception_from_name_msg(Vu2RidImage* image, const char* nameSpace, const char* name, const char* message)
+{
+    Vu2RidClass* klass = vu2rid_class_from_name(image, nameSpace, name);
+    if (klass == nullptr || !vu2rid_class_is_subclass_of(klass, Vu2Rid::ClassOf<System::Exception>(), false))
+    {
+        std::string text = std::string("Unknown exception class ") + (nameSpace ? nameSpace : "") + "." + (name ? name : "") + "; raising System.Exception";
+        ErrorString(text.c_str());
+        klass = Vu2Rid::ClassOf<System::Exception>();
+    }
+    auto* exception = static_cast<Vu2RidException*>(vu2rid_object_new(&s_Domain, klass));
+    if (exception != nullptr)
+        exception->m_Message = vu2rid_string_new_wrapper(message != nullptr ? message : "");
+    return exception;
+}
+
+void vu2rid_raise_exception(Vu2RidException* exception)
+{
+    if (exception == nullptr)
+        exception = vu2rid_exception_from_name_msg(vu2rid_get_corlib(), "System", "NullReferenceException", "");
+    throw Vu2Rid::ManagedException(exception);
+}
+
+void vu2rid_add_internal_call(const char* name, const void* function)
+{
+    if (name == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(s_ICallMutex);
+    if (s_ICalls == nullptr)
+        s_ICalls = new std::unordered_map<std::string, const void*>();
+    (*s_ICalls)[name] = function;
+}
+
+const void* vu2rid_resolve_icall(const char* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(s_ICallMutex);
+    if (s_ICalls == nullptr)
+        return nullptr;
+    auto found = s_ICalls->find(name);
+    if (found != s_ICalls->end())
+        return found->second;
+    const char* paren = strchr(name, '(');
+    if (paren == nullptr)
+        return nullptr;
+    found = s_ICalls->find(std::string(name, paren));
+    return found != s_ICalls->end() ? found->second : nullptr;
+}
+
+} // extern "C"

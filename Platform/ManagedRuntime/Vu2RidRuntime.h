@@ -1,0 +1,19 @@
+#pragma once
+// Runtime services beyond the C interface: for the data build, tests and the
+// engine's diagnostics.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Vu2Rid
+{
+    // Writes "global-metadata.dat" naming every registered assembly and class;
+    // the data build calls this after registering the images it ships.
+    bool WriteMetadataFile(const char* path);
+
+    bool IsFinalizerThread();
+    uint64_t GetFinalizedObjectCount();
+    // Gives the finalizer thread a chance to run what the last collection found.
+    void WaitForPendingFinalizers();
+    size_t GetLiveHandleCount();
+}
