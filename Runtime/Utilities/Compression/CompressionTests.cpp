@@ -194,3 +194,16 @@ TEST(Compression, LzmaStream_FirstPieceShorterThanPropertiesFailsWithoutConsumin
     decompressor->DecompressStreamDeinit(state);
     EXPECT_FALSE(decompressor->DecompressStream(nullptr, packed.data(), in, out.data(), produced, true));
 }
+
+TEST(Compression, LzmaStream_PropertiesNamingAHugeDictionaryAreRefused)
+{
+    std::unique_ptr<Decompressor, Deleter> decompressor(CreateDecompressor(kCompressionLzma, kMemFile));
+    const uint8_t properties[] = { 0x5D, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0 };
+    void* state = nullptr;
+    ASSERT_TRUE(decompressor->DecompressStreamInit(state));
+    uint8_t out[16];
+    size_t in = sizeof(properties);
+    size_t produced = sizeof(out);
+    EXPECT_FALSE(decompressor->DecompressStream(state, properties, in, out, produced, false));
+    decompressor->DecompressStreamDeinit(state);
+}

@@ -17,6 +17,17 @@ namespace
     }
     ISzAlloc gLzmaAllocator = { LzmaAlloc, LzmaFree };
 
+    // A streamed decoder allocates the dictionary its properties name; five
+    // bytes of bad data must not ask for gigabytes. Encoders of archive data
+    // use far smaller dictionaries.
+    const uint32_t kMaxStreamDictionarySize = 256u << 20;
+
+    uint32_t DictionarySize(const Byte* properties)
+    {
+        return (uint32_t)properties[1] | ((uint32_t)properties[2] << 8) | ((uint32_t)properties[3] << 16) |
+               ((uint32_t)properties[4] << 24);
+    }
+
     struct LzmaStreamState
     {
         CLzmaDec decoder;
@@ -78,7 +89,7 @@ bool LzmaDecompressor::DecompressStream(void* state, const void* source, size_t&
     size_t consumed = 0;
     if (!stream->propertiesRead)
     {
-        if (sourceSize < LZMA_PROPS_SIZE)
+        if (sourceSize < LZMA_PROPS_SIZE || DictionarySize(input) > kMaxStreamDictionarySize)
             return false;
         if (LzmaDec_Allocate(&stream->decoder, input, LZMA_PROPS_SIZE, &gLzmaAllocator) != SZ_OK)
             return false;

@@ -15,7 +15,8 @@ public:
     bool DecompressStreamInit(void*& state) const override;
     void DecompressStreamDeinit(void* state) const override;
     // The first call needs at least the 5 property bytes, else it fails
-    // without consuming anything.
+    // without consuming anything; properties that name a dictionary above
+    // 256 MiB are refused.
     bool DecompressStream(void* state, const void* source, size_t& sourceSize, void* destination,
                           size_t& destinationSize, bool finish) const override;
 };

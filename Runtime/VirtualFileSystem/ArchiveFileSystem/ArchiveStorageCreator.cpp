@@ -198,9 +198,12 @@ bool ArchiveStorageCreator::StoreChunk()
     uint64_t outSize = length;
     uint16_t type = m_CurrentBlock.flags & kBlockCompressionMask;
     bool compressed = false;
-    if (m_Compressor != nullptr && m_OutputBuffer.resize_uninitialized((size_t)length))
+    // Room for the worst case keeps the compressor on its fast path; only a
+    // result smaller than the chunk is kept.
+    if (m_Compressor != nullptr &&
+        m_OutputBuffer.resize_uninitialized(m_Compressor->CalculateCompressedBufferSize((size_t)length)))
     {
-        size_t capacity = (size_t)length;
+        size_t capacity = m_OutputBuffer.size();
         if (m_Compressor->CompressMemory(m_Input, (size_t)length, m_OutputBuffer.data(), capacity, m_Level) &&
             capacity < length)
         {

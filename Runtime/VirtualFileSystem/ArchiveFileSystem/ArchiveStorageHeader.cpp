@@ -18,8 +18,9 @@ namespace
     const uint64_t kUnbounded = ~uint64_t(0);
     // Longer than every signature: a longer first text is no archive.
     const size_t kMaxSignatureLength = 16;
-    // A block table that decompresses to more than this is not believed.
-    const uint32_t kMaxBlocksInfoSize = 256u << 20;
+    // A block table that decompresses to more than this is not believed
+    // (a million entries with long paths stay well below it).
+    const uint32_t kMaxBlocksInfoSize = 64u << 20;
     const uint32_t kLegacyWebFormatVersion = 6;
 
     // Reads fields from the current position. Bytes past the limit (the size

@@ -210,7 +210,11 @@ int ArchiveStorageReader::ReadFileSystemBlocksInfo()
     dynamic_array<uint8_t> table(kMemTempAlloc);
     int result = 0;
     uint64_t read = 0;
-    if (!compressed.resize_uninitialized(m_Header.compressedBlocksInfoSize) ||
+    // Nothing is allocated for a table the file does not hold (yet).
+    const uint64_t available = m_File.Size() - std::min(m_File.Size(), m_File.Position());
+    if (m_Header.compressedBlocksInfoSize > available)
+        result = 1;
+    else if (!compressed.resize_uninitialized(m_Header.compressedBlocksInfoSize) ||
         !table.resize_uninitialized(m_Header.uncompressedBlocksInfoSize))
         result = -1;
     else if (!m_File.Read(compressed.size(), compressed.data(), read) || read != compressed.size())

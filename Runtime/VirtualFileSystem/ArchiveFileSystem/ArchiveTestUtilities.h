@@ -134,6 +134,59 @@ namespace archivetest
         return file.Data();
     }
 
+    struct StoredBlock
+    {
+        uint16_t flags;
+        uint32_t uncompressedSize;
+        std::vector<uint8_t> stored;
+    };
+    struct StoredNode
+    {
+        std::string path;
+        uint64_t offset;
+        uint64_t size;
+    };
+
+    // A "ZuvevFS" file with a raw block table and directory after the header,
+    // for block kinds the creator does not make (LZMA).
+    inline std::vector<uint8_t> FileSystemArchive(const std::vector<StoredBlock>& blocks, const std::vector<StoredNode>& nodes)
+    {
+        ByteWriter table;
+        for (int i = 0; i < 16; ++i)
+            table.Bytes("", 1);
+        table.U32((uint32_t)blocks.size());
+        size_t dataSize = 0;
+        for (const StoredBlock& block : blocks)
+        {
+            table.U32(block.uncompressedSize);
+            table.U32((uint32_t)block.stored.size());
+            table.U16(block.flags);
+            dataSize += block.stored.size();
+        }
+        table.U32((uint32_t)nodes.size());
+        for (const StoredNode& node : nodes)
+        {
+            table.U64(node.offset);
+            table.U64(node.size);
+            table.U32(0);
+            table.Text(node.path);
+        }
+        ByteWriter file;
+        file.Text("ZuvevFS");
+        file.U32(6);
+        file.Text("5.x.x");
+        file.Text("5.3.2p4");
+        const size_t headerSize = file.Size() + 8 + 12;
+        file.U64(headerSize + table.Size() + dataSize);
+        file.U32((uint32_t)table.Size());
+        file.U32((uint32_t)table.Size());
+        file.U32(0x40);
+        file.Bytes(table.Data().data(), table.Size());
+        for (const StoredBlock& block : blocks)
+            file.Bytes(block.stored.data(), block.stored.size());
+        return file.Data();
+    }
+
     // Wraps a real decompressor and counts whole-buffer decodes and streamed output.
     class CountingDecompressor : public Decompressor
     {

@@ -21,6 +21,8 @@ FileSystemEntry MemoryFile::CreateFileSystemEntry(MemLabelIdentifier label, File
                                                   uint64_t size, bool own)
 {
     SingleBlockMemoryFileData* data = ZUVEV_NEW(SingleBlockMemoryFileData, label)(label, buffer, size, own);
+    if (data == nullptr)
+        return FileSystemEntry();
     MemoryFile* file = ZUVEV_NEW(MemoryFile, label)(label, data, permission);
     data->Release(label);  // the file holds the only reference now
     return IFileAdapter::CreateFileSystemEntry(label, file, true);

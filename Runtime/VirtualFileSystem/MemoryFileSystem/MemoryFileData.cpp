@@ -56,7 +56,7 @@ void SingleBlockMemoryFileData::Unlock(void*)
 uint64_t SingleBlockMemoryFileData::Read(uint64_t position, uint64_t count, void* destination)
 {
     Mutex::AutoLock lock(m_Mutex);
-    if (position >= m_Size)
+    if (position >= m_Size || count == 0)
         return 0;
     const uint64_t copied = std::min(count, m_Size - position);
     memcpy(destination, m_Data + position, (size_t)copied);
@@ -196,7 +196,9 @@ uint64_t MultiBlocksMemoryFileData::Write(uint64_t position, uint64_t count, con
             m_Blocks[index] = static_cast<uint8_t*>(ZUVEV_MALLOC_ALIGNED(m_Label, (size_t)m_BlockSize, 16));
             if (m_Blocks[index] == nullptr)
                 break;
-            memset(m_Blocks[index], 0, (size_t)m_BlockSize);
+            // Bytes of a new block that this write does not cover read as zeros.
+            memset(m_Blocks[index], 0, (size_t)offset);
+            memset(m_Blocks[index] + offset + length, 0, (size_t)(m_BlockSize - offset - length));
         }
         memcpy(m_Blocks[index] + offset, in + done, (size_t)length);
         done += length;
