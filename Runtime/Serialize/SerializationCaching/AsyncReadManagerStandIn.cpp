@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/SerializationCaching/AsyncReadManagerStandIn.h"
 
 #include <condition_variable>
+#include <thread>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -41,6 +42,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_Queue.push_back(command);
+            m_Pending.fetch_add(1);
         }
         m_WakeUp.notify_one();
     }
@@ -56,6 +58,11 @@ private:
     {
         for (;;)
         {
+            // Reads come in bursts (read-ahead asks for the next block as soon as
+            // one is lent): look for more work briefly before sleeping, which
+            // saves a wake-up per block.
+            for (int spin = 0; spin < kSpinsBeforeSleep && m_Pending.load() == 0; ++spin)
+                std::this_thread::yield();
             AsyncReadCommand* command;
             {
                 std::unique_lock<std::mutex> lock(m_Mutex);
@@ -64,6 +71,7 @@ private:
                     return;
                 command = m_Queue.front();
                 m_Queue.pop_front();
+                m_Pending.fetch_sub(1);
             }
             const bool ok = Execute(*command);
             command->status.store(ok ? kAsyncReadDone : kAsyncReadFailed);
@@ -113,6 +121,8 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_WakeUp;
     std::deque<AsyncReadCommand*> m_Queue;
+    std::atomic<int> m_Pending{0};
+    static const int kSpinsBeforeSleep = 200;
     std::map<std::string, int> m_OpenFiles;   // read thread only
     bool m_Quit = false;
 };
@@ -136,6 +146,10 @@ void AsyncReadRequest(AsyncReadCommand* command)
 
 void AsyncReadWaitDone(AsyncReadCommand* command)
 {
+    // Block reads finish within microseconds: a short wait without sleeping
+    // avoids a wake-up per block.
+    for (int spin = 0; spin < 200 && command->status.load() == kAsyncReadInProgress; ++spin)
+        std::this_thread::yield();
     while (command->status.load() == kAsyncReadInProgress)
         command->doneSignal.WaitForSignal();
 }
