@@ -209,4 +209,16 @@ TEST(ArchiveStorageHeader, WrittenTablesReadBackAndNodeCountsAreBoundedByTheTabl
     DirectoryInfo readDirectory;
     ASSERT_EQ(0, ReadBlocksInfo(file, header, readBlocks));
     EXPECT_EQ(-1, ReadDirectoryInfo(file, header, readBlocks, readDirectory));
+
+    // So is a block count, and a table shorter than its stated size is a short read.
+    table[16] = 0x7F;
+    ASSERT_TRUE(file.Seek(0, kFileOriginBegin));
+    EXPECT_EQ(-1, ReadBlocksInfo(file, header, readBlocks));
+    table[16] = 0;
+    header.uncompressedBlocksInfoSize = (uint32_t)size + 100;
+    ASSERT_TRUE(file.Seek(0, kFileOriginBegin));
+    ASSERT_EQ(0, ReadBlocksInfo(file, header, readBlocks));
+    table[GetBlocksInfoSize(blocks) + 0] = 0;
+    table[GetBlocksInfoSize(blocks) + 3] = 3;  // one node more than the bytes hold
+    EXPECT_EQ(1, ReadDirectoryInfo(file, header, readBlocks, readDirectory));
 }

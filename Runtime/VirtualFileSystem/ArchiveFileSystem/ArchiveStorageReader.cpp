@@ -315,7 +315,9 @@ bool ArchiveStorageReader::Read(uint64_t position, uint64_t count, void* buffer,
 {
     bytesRead = 0;
     const size_t blockCount = m_Blocks.blocks.size();
-    if (blockCount == 0 || position >= m_UncompressedOffsets[blockCount])
+    // Offsets exist only once Initialize has succeeded.
+    if (blockCount == 0 || m_UncompressedOffsets.size() != blockCount + 1 ||
+        position >= m_UncompressedOffsets[blockCount])
         return false;
     size_t block = (size_t)(std::upper_bound(m_UncompressedOffsets.begin(), m_UncompressedOffsets.end(), position) -
                             m_UncompressedOffsets.begin()) - 1;
