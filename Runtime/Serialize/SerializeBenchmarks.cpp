@@ -15,6 +15,7 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestData.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 
 namespace
 {
@@ -159,6 +160,7 @@ const std::string& LargeFile()
             if (write(fd, chunk.data(), chunk.size()) != (ssize_t)chunk.size())
                 break;
         close(fd);
+        FileSystem::Start();
         return std::string(name);
     }();
     return path;
@@ -172,6 +174,7 @@ struct RemoveLargeFile
 // Reads the whole file through the cached reader in pieces, as a parser would.
 void ReadThroughCache(benchmark::State& state, int blockSize)
 {
+    InitializeAsyncReadManager();
     const std::string& path = LargeFile();
     std::vector<uint8_t> destination(kFileSize);
     const size_t kPiece = 1024;

@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
 #include "Runtime/Testing/LogCapture.h"
+#include "Runtime/VirtualFileSystem/Testing/FileSystemTestFixture.h"
 
 namespace
 {
@@ -211,7 +212,25 @@ TEST(CachedWriter, ValueEndingAtBlockEnd_MovesToNextBlock)
     EXPECT_EQ(63u, last);
 }
 
-TEST(FileCacherRead, TenThousandByteFile_LendsShortLastBlockAndReadsAhead)
+namespace
+{
+class FileCacherReadTest : public FileSystemTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        FileSystemTestFixture::SetUp();
+        InitializeAsyncReadManager();
+    }
+    void TearDown() override
+    {
+        CleanupAsyncReadManager();
+        FileSystemTestFixture::TearDown();
+    }
+};
+}
+
+TEST_F(FileCacherReadTest, TenThousandByteFile_LendsShortLastBlockAndReadsAhead)
 {
     std::vector<uint8_t> bytes(10000);
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -242,7 +261,7 @@ TEST(FileCacherRead, TenThousandByteFile_LendsShortLastBlockAndReadsAhead)
     unlink(path.c_str());
 }
 
-TEST(FileCacherRead, FileShrunkAfterOpen_TreatsMissingBlockAsOutOfRange)
+TEST_F(FileCacherReadTest, FileShrunkAfterOpen_TreatsMissingBlockAsOutOfRange)
 {
     std::vector<uint8_t> bytes(10000, 0xAB);
     const std::string path = WriteTemporaryFile(bytes);
@@ -262,7 +281,7 @@ TEST(FileCacherRead, FileShrunkAfterOpen_TreatsMissingBlockAsOutOfRange)
     unlink(path.c_str());
 }
 
-TEST(ResourceImage, HoldsTheWholeFileOrNothing)
+TEST_F(FileCacherReadTest, ResourceImage_HoldsTheWholeFileOrNothing)
 {
     std::vector<uint8_t> bytes(1000);
     for (size_t i = 0; i < bytes.size(); ++i)

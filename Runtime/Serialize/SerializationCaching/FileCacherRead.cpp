@@ -3,24 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include <sys/stat.h>
-
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/File/FileUtilities.h"
 #include "Runtime/Logging/LogAssert.h"
 
-namespace
-{
-size_t FileLengthOnDisk(const std::string& path)
-{
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return 0;
-    return (size_t)info.st_size;
-}
-}
-
 FileCacherRead::FileCacherRead(const std::string& path, int blockSize, int)
-    : m_CacheSize(blockSize), m_FileSize(FileLengthOnDisk(path)), m_Path(path)
+    : m_CacheSize(blockSize), m_FileSize((size_t)::GetFileLength(path)), m_Path(path)
 {
     for (Slot& slot : m_Slots)
     {
@@ -37,7 +25,7 @@ FileCacherRead::~FileCacherRead()
         AsyncReadWaitDone(&slot.command);
         ZUVEV_FREE(kMemFile, slot.buffer);
     }
-    AsyncReadForceCloseFile(m_Path);
+    AsyncReadForceCloseFile(m_Path.c_str());
 }
 
 void FileCacherRead::RequestBlock(int slot, int block)
@@ -49,9 +37,9 @@ void FileCacherRead::RequestBlock(int slot, int block)
     target.block = block;
     target.command.fileName = m_Path;
     target.command.buffer = target.buffer;
-    target.command.size = (uint32_t)std::min((size_t)m_CacheSize, m_FileSize - start);
+    target.command.size = (uint64_t)std::min((size_t)m_CacheSize, m_FileSize - start);
     target.command.offset = start;
-    target.command.requestKind = kAsyncReadRequestRead;
+    target.command.requestKind = AsyncReadCommand::kRead;
     AsyncReadRequest(&target.command);
 }
 
@@ -62,7 +50,7 @@ int FileCacherRead::FindSlot(int block)
             return i;
     int slot = -1;
     for (int i = 0; i < kSlotCount; ++i)
-        if (m_Slots[i].command.status.load() != kAsyncReadInProgress)
+        if (m_Slots[i].command.status.load() != AsyncReadCommand::kInProgress)
             slot = i;
     if (slot == -1)
     {
@@ -79,7 +67,7 @@ void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
     const int slot = FindSlot(block);
     Slot& lent = m_Slots[slot];
     Slot& other = m_Slots[1 - slot];
-    if (other.command.status.load() != kAsyncReadInProgress && other.block != block + 1 && !other.locked)
+    if (other.command.status.load() != AsyncReadCommand::kInProgress && other.block != block + 1 && !other.locked)
     {
         other.block = -1;
         RequestBlock(1 - slot, block + 1);
@@ -89,7 +77,7 @@ void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
     *begin = lent.buffer;
     // A block past the file, or one whose read failed, holds no bytes: lending
     // the buffer's earlier contents would pass them off as this block's data.
-    const bool valid = lent.block == block && lent.command.status.load() == kAsyncReadDone;
+    const bool valid = lent.block == block && lent.command.status.load() == AsyncReadCommand::kCompleted;
     *end = valid ? lent.buffer + lent.command.size : lent.buffer;
     if (!valid)
         lent.block = -1;
@@ -108,12 +96,12 @@ bool FileCacherRead::DirectRead(void* destination, size_t position, size_t size)
         DebugStringToFile("m_FileSize - position < size", 0, __FILE__, __LINE__, kError | kFatal | kReportBug);
     m_DirectReadCommand.fileName = m_Path;
     m_DirectReadCommand.buffer = destination;
-    m_DirectReadCommand.size = (uint32_t)size;
+    m_DirectReadCommand.size = size;
     m_DirectReadCommand.offset = position;
-    m_DirectReadCommand.requestKind = kAsyncReadRequestRead;
+    m_DirectReadCommand.requestKind = AsyncReadCommand::kRead;
     AsyncReadRequest(&m_DirectReadCommand);
     AsyncReadWaitDone(&m_DirectReadCommand);
-    if (m_DirectReadCommand.status.load() != kAsyncReadDone)
+    if (m_DirectReadCommand.status.load() != AsyncReadCommand::kCompleted)
     {
         std::memset(destination, 0, size);
         return false;

@@ -1,12 +1,13 @@
 #pragma once
 // A read back end over one file: two block slots, so that while one block is
-// lent the next is read in the background by the asynchronous read thread.
+// lent the next is read in the background by the asynchronous read thread
+// (which must have been started, InitializeAsyncReadManager).
 //
 // Threads: one reader at a time; waiting on a command is the only synchronisation.
 
 #include <string>
 
-#include "Runtime/Serialize/SerializationCaching/AsyncReadManagerStandIn.h"
+#include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Serialize/SerializationCaching/CacheReaderBase.h"
 
 class FileCacherRead : public CacheReaderBase
