@@ -374,3 +374,57 @@ TEST_F(ArchiveTest, DataArchiveMountedOverTheDataFolder_ShadowsLooseFilesAndOthe
     FileSystemEntry missing((data + "/missing").c_str());
     EXPECT_FALSE(missing.Exists());
 }
+
+TEST_F(ArchiveTest, ArchiveForm_ReadsItsOffsetTablesAndRefusesOtherVersions)
+{
+    const std::vector<uint8_t> payload = archivetest::TextBytes(3000, 8);
+    for (uint32_t version : { 5u, 4u })
+    {
+        archivetest::ByteWriter file;
+        file.Text("ZuvevArchive");
+        const uint64_t headerOffset = file.Size() + 8;
+        file.U64(headerOffset);
+        file.U32(version);
+        file.Text("5.x.x");
+        file.Text("5.3.2p4");
+        file.Bytes(std::vector<uint8_t>(16).data(), 16);
+        file.U32(0);
+        file.U32(0);
+        const size_t tableAt = file.Size() + 4;
+        file.U32((uint32_t)(tableAt - headerOffset));
+        const size_t dataOffsetAt = file.Size();
+        file.U32(0);
+        file.U32(2);
+        file.U64(0); file.U64(1000); file.U32(4); file.Text("first");
+        file.U64(1000); file.U64(2000); file.U32(0); file.Text("second.resS");
+        file.U32(2);
+        file.U64(0); file.U64(1000); file.U64(3000);
+        file.U64(0); file.U32(0); file.U32(0);
+        file.U64(1000); file.U32(0); file.U32(0);
+        file.U64(3000); file.U32(0); file.U32(0);
+        file.PutU32At(dataOffsetAt, (uint32_t)file.Size());
+        file.Bytes(payload.data(), payload.size());
+        const std::string path = PathIn("form.archive");
+        archivetest::WriteFile(path, file.Data());
+
+        ArchiveStorageReader* reader = ZUVEV_NEW(ArchiveStorageReader, kMemFile)();
+        const int result = reader->Initialize(path.c_str());
+        if (version != 5)
+        {
+            EXPECT_EQ(-1, result);
+            reader->Release(kMemFile);
+            continue;
+        }
+        ASSERT_EQ(0, result);
+        ASSERT_TRUE(reader->IsDirectoryKnown());
+        ASSERT_EQ(2u, reader->GetBlocksInfo().blocks.size());
+        EXPECT_EQ(2000u, reader->GetBlocksInfo().blocks[1].uncompressedSize);
+        const Node& second = reader->GetDirectoryInfo().nodes[1];
+        std::vector<uint8_t> bytes((size_t)second.size);
+        uint64_t read = 0;
+        ASSERT_TRUE(reader->Read(second.offset, bytes.size(), bytes.data(), read));
+        EXPECT_EQ(std::vector<uint8_t>(payload.begin() + 1000, payload.end()), bytes);
+        reader->MakeStorageUnused();
+        reader->Release(kMemFile);
+    }
+}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFileSystem.h"
 
@@ -149,4 +150,23 @@ TEST_F(MemoryFileSystemTest, Enumerate_ListsChildrenUnderTheFolderWithAbsolutePa
     EXPECT_EQ(3u, deep.size());
     FileEntryInfoArray none;
     EXPECT_FALSE(m_Handler.Enumerate("mem:/nothing", none, true, nullptr, 0));
+}
+
+TEST(MemoryFileSystemMounted, PathsUnderMemReachItThroughTheFileSystem)
+{
+    FileSystem::Start();
+    GetFileSystem()->MountMemoryFileSystem();
+    {
+        FileAccessor writer;
+        ASSERT_TRUE(writer.Open("mem:/Cache/Entry.bin", kFilePermissionWrite));
+        uint64_t written = 0;
+        ASSERT_TRUE(writer.Write(5, "bytes", written));
+        ASSERT_TRUE(writer.Close());
+        FileSystemEntry entry("mem:/cache/entry.bin");
+        EXPECT_TRUE(entry.Exists());
+        EXPECT_EQ(5u, entry.Size());
+        EXPECT_TRUE(entry.Delete(false));
+        EXPECT_FALSE(entry.Exists());
+    }
+    FileSystem::Shutdown();
 }
