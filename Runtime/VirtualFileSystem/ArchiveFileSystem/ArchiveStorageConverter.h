@@ -77,7 +77,7 @@ private:
     IArchiveStorageConverterListener* m_Listener;
     RingBufferMemoryFileData* m_Ring;  // owned through m_MemoryFile
     MemoryFile* m_MemoryFile;
-    uint64_t m_BytesReceived;
+    std::atomic<uint64_t> m_BytesReceived;  // written by ProcessData, read by the conversion
     uint64_t m_BytesReleased;
     ArchiveStorageReader* m_Reader;
     uint64_t m_BytesNeeded;

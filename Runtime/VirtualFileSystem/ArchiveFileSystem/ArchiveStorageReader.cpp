@@ -388,7 +388,7 @@ bool ArchiveStorageReader::ReadBlock(uint32_t block, uint32_t positionInBlock, u
         if (fillResult != 0 || cached->data.empty())
             break;
     }
-    ReleaseCachedBlock(cached);
+    ReleaseCachedBlock(cached, IsStreamed(info));
     return fillResult >= 0;
 }
 
@@ -500,10 +500,12 @@ ArchiveStorageReader::CachedBlock* ArchiveStorageReader::AcquireAndPrefillUnused
     return chosen;
 }
 
-void ArchiveStorageReader::ReleaseCachedBlock(CachedBlock* cached)
+void ArchiveStorageReader::ReleaseCachedBlock(CachedBlock* cached, bool streamed)
 {
-    const bool streamed = IsStreamed(m_Blocks.blocks[cached->blockIndex]);
-    cached->stamp = (uint32_t)GetTimeSinceStartup();
+    {
+        Mutex::AutoLock lock(m_CacheMutex);
+        cached->stamp = (uint32_t)GetTimeSinceStartup();
+    }
     cached->users.fetch_sub(1);
     if (streamed)
         cached->busy.store(0);

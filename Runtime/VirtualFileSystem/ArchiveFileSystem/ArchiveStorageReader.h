@@ -77,7 +77,7 @@ private:
 
     CachedBlock* AcquireCachedBlock(uint32_t block, uint32_t positionInBlock);
     CachedBlock* AcquireAndPrefillUnusedBlock(uint32_t block, int& fillResult, bool& retry);
-    void ReleaseCachedBlock(CachedBlock* cached);
+    void ReleaseCachedBlock(CachedBlock* cached, bool streamed);
     void ReinitCachedBlock(CachedBlock* cached, uint32_t block);
     void DestroyCachedBlock(CachedBlock* cached);
     void DestroyCache();
