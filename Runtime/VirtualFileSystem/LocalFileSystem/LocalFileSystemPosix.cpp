@@ -234,7 +234,10 @@ bool LocalFileSystemPosix::Seek(FileEntryData& entry, int64_t offset, FileOrigin
     FILE* stream = Stream(entry);
     if (stream == nullptr)
         return false;
-    const int whence = origin == kFileOriginCurrent ? SEEK_CUR : origin == kFileOriginEnd ? SEEK_END : SEEK_SET;
+    // From the end, the offset counts backward, as in every other handler.
+    if (origin == kFileOriginEnd)
+        return fseeko(stream, -(off_t)offset, SEEK_END) == 0;
+    const int whence = origin == kFileOriginCurrent ? SEEK_CUR : SEEK_SET;
     return fseeko(stream, (off_t)offset, whence) == 0;
 }
 

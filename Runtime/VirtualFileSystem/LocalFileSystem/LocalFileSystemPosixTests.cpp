@@ -111,6 +111,22 @@ TEST_F(LocalFileSystemPosixTest, PositionalReads_MixWithCurrentPositionReadsAndU
     EXPECT_EQ("ab23Z56789", ReadText(path));
 }
 
+TEST_F(LocalFileSystemPosixTest, Seek_FromEnd_CountsBackward)
+{
+    const std::string path = PathIn("seek");
+    WriteText(path, "0123456789");
+    FileAccessor accessor;
+    ASSERT_TRUE(accessor.Open(path.c_str(), kFilePermissionRead));
+    ASSERT_TRUE(accessor.Seek(3, kFileOriginEnd));
+    EXPECT_EQ(7u, accessor.Position());
+    char buffer[3] = {};
+    uint64_t count = 0;
+    ASSERT_TRUE(accessor.Read(3, buffer, count));
+    EXPECT_EQ("789", std::string(buffer, (size_t)count));
+    ASSERT_TRUE(accessor.Seek(0, kFileOriginEnd));
+    EXPECT_EQ(10u, accessor.Position());
+}
+
 TEST_F(LocalFileSystemPosixTest, PathQueries_SizeSetLengthFolderLinkAndTarget)
 {
     const std::string path = PathIn("file");
