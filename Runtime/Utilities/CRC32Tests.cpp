@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 #include <zlib.h>
 
@@ -58,3 +60,101 @@ TEST(CRC32, AnyLengthOffsetAndSplit_AgreesWithZlib)
         }
     }
 }
+
+namespace
+{
+    // Runs each case once per implementation and restores the automatic choice.
+    class CRC32Implementations : public ::testing::TestWithParam<CRC32Implementation>
+    {
+    protected:
+        void SetUp() override
+        {
+            if (!CRC32SetImplementationForTests(GetParam()))
+                GTEST_SKIP() << "this processor lacks the implementation";
+        }
+        void TearDown() override { CRC32SetImplementationForTests(kCRC32Automatic); }
+    };
+
+    struct Random
+    {
+        uint64_t state;
+        uint32_t Next()
+        {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            return (uint32_t)(state >> 33);
+        }
+        size_t Below(size_t limit) { return limit == 0 ? 0 : (size_t)Next() % limit; }
+    };
+
+    std::vector<unsigned char> RandomBytes(size_t size, uint64_t seed)
+    {
+        std::vector<unsigned char> data(size);
+        Random random = { seed };
+        for (unsigned char& b : data)
+            b = (unsigned char)random.Next();
+        return data;
+    }
+
+    uint32_t ZlibCRC(const unsigned char* p, size_t length)
+    {
+        return (uint32_t)crc32(crc32(0L, Z_NULL, 0), p, (uInt)length);
+    }
+
+    // Feeds in pieces whose sizes are drawn below maxPiece (zero included).
+    uint32_t FeedInPieces(const unsigned char* p, size_t length, size_t maxPiece, Random& random)
+    {
+        uint32_t running = CRCBegin();
+        while (length > 0)
+        {
+            size_t piece = std::min(length, random.Below(maxPiece + 1));
+            running = CRCFeed(running, p, piece);
+            p += piece;
+            length -= piece;
+        }
+        return CRCDone(running);
+    }
+}
+
+TEST_P(CRC32Implementations, EveryLengthUpTo4096_AtRandomAlignmentsAndSplits_AgreesWithZlib)
+{
+    const size_t kMaxLength = 4096;
+    const std::vector<unsigned char> data = RandomBytes(kMaxLength + 16, 7);
+    Random random = { 99 };
+    for (size_t length = 0; length <= kMaxLength; ++length)
+    {
+        const unsigned char* p = data.data() + random.Below(16);
+        const uint32_t expected = ZlibCRC(p, length);
+        ASSERT_EQ(expected, CRCOf(p, length)) << "length " << length;
+
+        // Two pieces at a random point, then up to three with a random third.
+        const size_t split = random.Below(length + 1);
+        uint32_t running = CRCFeed(CRCBegin(), p, split);
+        ASSERT_EQ(expected, CRCDone(CRCFeed(running, p + split, length - split)))
+            << "length " << length << " split at " << split;
+        const size_t second = random.Below(length - split + 1);
+        running = CRCFeed(running, p + split, second);
+        running = CRCFeed(running, p + split + second, length - split - second);
+        ASSERT_EQ(expected, CRCDone(running)) << "length " << length << " splits at " << split << ", " << split + second;
+    }
+}
+
+TEST_P(CRC32Implementations, LargeInputs_WholeAndInPieces_AgreeWithZlib)
+{
+    const std::vector<unsigned char> data = RandomBytes((3u << 20) + 64, 11);
+    Random random = { 5 };
+    for (size_t length : {(size_t)(1u << 20), (size_t)(1u << 20) + 13, (size_t)(3u << 20) + 49})
+    {
+        const unsigned char* p = data.data() + random.Below(16);
+        const uint32_t expected = ZlibCRC(p, length);
+        EXPECT_EQ(expected, CRCOf(p, length)) << "length " << length;
+        EXPECT_EQ(expected, FeedInPieces(p, length, 100000, random)) << "length " << length;
+    }
+    // Many short pieces, each below or just above where folding starts.
+    const size_t prefix = 200000 + 7;
+    EXPECT_EQ(ZlibCRC(data.data() + 3, prefix), FeedInPieces(data.data() + 3, prefix, 100, random));
+}
+
+INSTANTIATE_TEST_SUITE_P(CRC32, CRC32Implementations, ::testing::Values(kCRC32Portable, kCRC32CarrylessMultiply),
+                         [](const ::testing::TestParamInfo<CRC32Implementation>& info) {
+                             return std::string(info.param == kCRC32Portable ? "Portable" : "CarrylessMultiply");
+                         });
