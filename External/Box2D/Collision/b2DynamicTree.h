@@ -6,6 +6,11 @@
 #include "External/Box2D/Collision/b2Collision.h"
 #include "External/Box2D/Common/b2GrowableStack.h"
 
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #define b2_nullNode (-1)
 
 // The user data of a node lives in a parallel array, so that traversals touch
@@ -24,6 +29,44 @@ struct b2TreeNode
     int32 child2;
     int32 height;       // 0 for a leaf, -1 for a free node
 };
+
+// The query box in the form of one packed comparison against a node's box.
+// Boxes overlap unless one lies strictly beyond the other on an axis: the
+// same result as b2TestOverlap for every input.
+struct b2TreeQueryBox
+{
+#if defined(__SSE2__)
+    explicit b2TreeQueryBox(const b2AABB& aabb)
+        : m_flip(_mm_castsi128_ps(_mm_set_epi32((int)0x80000000, (int)0x80000000, 0, 0)))
+        , m_box(_mm_xor_ps(_mm_setr_ps(aabb.upperBound.x, aabb.upperBound.y, aabb.lowerBound.x, aabb.lowerBound.y), m_flip))
+    {
+    }
+
+    // The lanes ask node lower > query upper, and, negated, node upper < query
+    // lower: any true lane separates the boxes.
+    bool Overlaps(const b2AABB& node) const
+    {
+        static_assert(sizeof(b2AABB) == 4 * sizeof(float), "b2AABB is read as four packed floats");
+        __m128 n = _mm_xor_ps(_mm_loadu_ps(&node.lowerBound.x), m_flip);
+        return _mm_movemask_ps(_mm_cmpgt_ps(n, m_box)) == 0;
+    }
+
+    __m128 m_flip;
+    __m128 m_box;
+#else
+    explicit b2TreeQueryBox(const b2AABB& aabb) : m_aabb(aabb) {}
+    bool Overlaps(const b2AABB& node) const { return b2TestOverlap(node, m_aabb); }
+
+    b2AABB m_aabb;
+#endif
+};
+
+// A hint only: a leaf's null child gives the address before the array, which a
+// prefetch may name (it never faults); integer arithmetic keeps that defined.
+inline void b2PrefetchTreeNode(const b2TreeNode* nodes, int32 nodeId)
+{
+    __builtin_prefetch((const void*)((uintptr_t)nodes + (uintptr_t)(intptr_t)nodeId * sizeof(b2TreeNode)));
+}
 
 class b2DynamicTree
 {
@@ -83,45 +126,48 @@ private:
 template<typename T>
 inline void b2DynamicTree::Query(T* callback, const b2AABB& queryAABB) const
 {
-    const b2AABB aabb = queryAABB;
     const b2TreeNode* nodes = m_nodes;
-    if (m_root == b2_nullNode || !b2TestOverlap(nodes[m_root].aabb, aabb))
+    const b2TreeQueryBox box(queryAABB);
+    if (m_root == b2_nullNode || !box.Overlaps(nodes[m_root].aabb))
         return;
 
     // Depth first, child 2 before child 1 (child 1 is pushed first). Children are
     // tested before they are pushed, and the second child is descended into
-    // directly: the leaves are reported in the same order as pushing both.
+    // directly: the leaves are reported in the same order as pushing both. The
+    // null node at the bottom of the stack ends the traversal.
     b2GrowableStack<int32, 256> stack;
+    stack.Push(b2_nullNode);
     int32 nodeId = m_root;
-    for (;;)
+    while (nodeId != b2_nullNode)
     {
         const b2TreeNode* node = nodes + nodeId;
         if (node->IsLeaf())
         {
             if (!callback->QueryCallback(nodeId))
                 return;
-        }
-        else
-        {
-            bool overlap1 = b2TestOverlap(nodes[node->child1].aabb, aabb);
-            bool overlap2 = b2TestOverlap(nodes[node->child2].aabb, aabb);
-            if (overlap2)
-            {
-                if (overlap1)
-                    stack.Push(node->child1);
-                nodeId = node->child2;
-                continue;
-            }
-            if (overlap1)
-            {
-                nodeId = node->child1;
-                continue;
-            }
+            nodeId = stack.Pop();
+            continue;
         }
 
-        if (stack.GetCount() == 0)
-            return;
-        nodeId = stack.Pop();
+        int32 child1 = node->child1;
+        int32 child2 = node->child2;
+        const b2TreeNode* node1 = nodes + child1;
+        const b2TreeNode* node2 = nodes + child2;
+        // The grandchildren are fetched while the children are tested: a
+        // traversal otherwise waits for one node load per level.
+        b2PrefetchTreeNode(nodes, node2->child1);
+        b2PrefetchTreeNode(nodes, node2->child2);
+        b2PrefetchTreeNode(nodes, node1->child1);
+        b2PrefetchTreeNode(nodes, node1->child2);
+        bool overlap1 = box.Overlaps(node1->aabb);
+        bool overlap2 = box.Overlaps(node2->aabb);
+        stack.PushIf(child1, overlap1 && overlap2);
+        if (overlap2)
+            nodeId = child2;
+        else if (overlap1)
+            nodeId = child1;
+        else
+            nodeId = stack.Pop();
     }
 }
 

@@ -1,5 +1,6 @@
 // Box queries over 10,000 proxies: the dynamic tree against a brute-force scan of
-// the same fat boxes, and against Chipmunk2D's bounding-box tree over the same boxes.
+// the same fat boxes, and against Chipmunk2D's bounding-box tree over the same
+// boxes, built by the same insertions and moves.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,7 @@ struct Scene
         {
             tight.push_back(b2TestRandomBox(random, 100.0f, 2.0f));
             ids.push_back(tree.CreateProxy(tight.back(), nullptr));
+            insertedBoxes.push_back(tree.GetFatAABB(ids.back()));
         }
         // Every proxy is then moved once, as bodies settle in a running world.
         for (int32 i = 0; i < kProxyCount; ++i)
@@ -43,6 +45,7 @@ struct Scene
 
     b2DynamicTree tree;
     std::vector<int32> ids;
+    std::vector<b2AABB> insertedBoxes;  // fat boxes before the moves
     std::vector<b2AABB> fatBoxes;
     std::vector<b2AABB> queries;
 };
@@ -99,8 +102,9 @@ void BM_DynamicTreeQueryVsBBTree(benchmark::State& state)
 }
 BENCHMARK(BM_DynamicTreeQueryVsBBTree)->Unit(benchmark::kMicrosecond);
 
-// The bounding-box tree indexes objects through a box callback: each object is
-// one of the scene's fat boxes.
+// The bounding-box tree indexes objects through a box callback: each object holds
+// the fat box the dynamic tree gave its proxy. The baseline tree is built as ours
+// was: every box inserted, then every object moved to its final box and reindexed.
 struct BBObject
 {
     cpBB bb;
@@ -109,6 +113,11 @@ struct BBObject
 cpBB BBObjectBox(void* obj)
 {
     return static_cast<BBObject*>(obj)->bb;
+}
+
+cpBB ToBB(const b2AABB& box)
+{
+    return cpBBNew(box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y);
 }
 
 cpCollisionID CountHit(void* queryObj, void* obj, cpCollisionID id, void* data)
@@ -122,15 +131,19 @@ void BM_DynamicTreeQueryVsBBTree_Baseline(benchmark::State& state)
     Scene& scene = GetScene();
     std::vector<BBObject> objects(scene.fatBoxes.size());
     cpSpatialIndex* index = cpBBTreeNew(BBObjectBox, nullptr);
-    for (size_t i = 0; i < scene.fatBoxes.size(); ++i)
+    for (size_t i = 0; i < objects.size(); ++i)
     {
-        const b2AABB& box = scene.fatBoxes[i];
-        objects[i].bb = cpBBNew(box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y);
+        objects[i].bb = ToBB(scene.insertedBoxes[i]);
         cpSpatialIndexInsert(index, &objects[i], (cpHashValue)i);
+    }
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        objects[i].bb = ToBB(scene.fatBoxes[i]);
+        cpSpatialIndexReindexObject(index, &objects[i], (cpHashValue)i);
     }
     std::vector<cpBB> queries;
     for (const b2AABB& query : scene.queries)
-        queries.push_back(cpBBNew(query.lowerBound.x, query.lowerBound.y, query.upperBound.x, query.upperBound.y));
+        queries.push_back(ToBB(query));
 
     int64_t hits = 0;
     for (auto _ : state)

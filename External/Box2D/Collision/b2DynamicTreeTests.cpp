@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -285,6 +286,42 @@ TEST(DynamicTree, DynamicTree_TouchingBoxes_Overlap)
     EXPECT_TRUE(b2TestOverlap(b2TestBox(0, 0, 1, 1), b2TestBox(1, 0, 2, 1)));
     EXPECT_FALSE(b2TestOverlap(b2TestBox(0, 0, 1, 1), b2TestBox(1.001f, 0, 2, 1)));
     EXPECT_FALSE(b2TestOverlap(b2TestBox(0, 0, 1, 1), b2TestBox(0, 1.001f, 1, 2)));
+}
+
+// The query's packed box test must answer exactly as b2TestOverlap, on every
+// axis and side, for touching boxes, signed zeros, infinities and NaNs.
+TEST(DynamicTree, DynamicTree_QueryBoxTest_AgreesWithOverlapTest)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {-inf, -1.0f, -0.0f, 0.0f, 1e-40f, 0.5f, 1.0f, 1.0f + 1e-6f, 2.0f, inf, nan};
+    const b2AABB query = b2TestBox(0.0f, 0.0f, 1.0f, 1.0f);
+    const b2TreeQueryBox box(query);
+    int32 disagreements = 0;
+    for (float a : values)
+    {
+        for (float b : values)
+        {
+            // Each coordinate of the node box in turn takes the value a, and the
+            // query box's same coordinate b.
+            for (int32 lane = 0; lane < 4; ++lane)
+            {
+                b2AABB node = b2TestBox(0.25f, 0.25f, 0.75f, 0.75f);
+                b2AABB q = query;
+                float* n = &node.lowerBound.x;
+                float* qq = &q.lowerBound.x;
+                n[lane] = a;
+                qq[lane] = b;
+                const b2TreeQueryBox laneBox(q);
+                if (laneBox.Overlaps(node) != b2TestOverlap(node, q))
+                    ++disagreements;
+            }
+            b2AABB node = b2TestBox(a, a, b, b);
+            if (box.Overlaps(node) != b2TestOverlap(node, query))
+                ++disagreements;
+        }
+    }
+    EXPECT_EQ(0, disagreements);
 }
 
 TEST(DynamicTree, DynamicTree_ManyCreatesAndDestroys_ReusesNodes)

@@ -161,3 +161,21 @@ TEST(GrowableStack, GrowableStack_BeyondInPlaceStorage_DoublesAndKeepsOrder)
     EXPECT_EQ(0, stack.GetCount());
 }
 }
+
+TEST(GrowableStack, GrowableStack_PushIf_PushesOnlyWhenAskedAcrossGrowth)
+{
+    b2GrowableStack<int32, 256> stack;
+    for (int32 i = 0; i < 256; ++i)
+        stack.PushIf(i, i % 2 == 0);
+    EXPECT_EQ(128, stack.GetCount());
+    for (int32 i = 0; i < 256; ++i)
+        stack.PushIf(1000 + i, true);
+    stack.PushIf(-5, false);
+    EXPECT_EQ(384, stack.GetCount());
+    EXPECT_EQ(512, stack.GetCapacity());
+    for (int32 i = 255; i >= 0; --i)
+        ASSERT_EQ(1000 + i, stack.Pop());
+    for (int32 i = 254; i >= 0; i -= 2)
+        ASSERT_EQ(i, stack.Pop());
+    EXPECT_EQ(0, stack.GetCount());
+}

@@ -19,19 +19,17 @@ public:
     b2GrowableStack(const b2GrowableStack&) = delete;
     b2GrowableStack& operator=(const b2GrowableStack&) = delete;
 
-    void Push(const T& element)
+    void Push(const T& element) { PushIf(element, true); }
+
+    // Pushes the element when push is true, without a branch on it: the slot
+    // above the top is written either way (hot traversals whose choice is
+    // unpredictable).
+    void PushIf(const T& element, bool push)
     {
         if (m_count == m_capacity)
-        {
-            T* old = m_stack;
-            m_capacity *= 2;
-            m_stack = (T*)b2Alloc(m_capacity * (int32)sizeof(T));
-            memcpy(m_stack, old, m_count * sizeof(T));
-            if (old != m_array)
-                b2Free(old);
-        }
+            Grow();
         m_stack[m_count] = element;
-        ++m_count;
+        m_count += push ? 1 : 0;
     }
 
     // The stack must not be empty.
@@ -45,6 +43,16 @@ public:
     int32 GetCapacity() const { return m_capacity; }
 
 private:
+    void Grow()
+    {
+        T* old = m_stack;
+        m_capacity *= 2;
+        m_stack = (T*)b2Alloc(m_capacity * (int32)sizeof(T));
+        memcpy(m_stack, old, m_count * sizeof(T));
+        if (old != m_array)
+            b2Free(old);
+    }
+
     T* m_stack;
     T m_array[N];
     int32 m_count;
