@@ -478,7 +478,7 @@ namespace Vu2Rid
         const Detail::ClassKind kind = std::is_enum_v<V> ? Detail::kEnumClass : Detail::kValueClass;
         Vu2RidClass* parent = kind == Detail::kEnumClass ? ClassOf<System::Enum>()
                                                          : ClassOf<System::ValueType>();
-        if (!Detail::BeginClass(klass, image, nameSpace, name, parent, kind, sizeof(Boxed<V>), sizeof(V), word, false))
+        if (!Detail::BeginClass(klass, image, nameSpace, name, parent, kind, kVu2RidObjectHeaderSize + sizeof(V), sizeof(V), word, false))
             return nullptr;
         if constexpr (std::is_enum_v<V>)
         {

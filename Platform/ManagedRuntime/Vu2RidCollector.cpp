@@ -46,8 +46,9 @@ namespace
     std::vector<uint8_t>* s_HandleInUse;
     uint32_t s_HandleCount;
 
-    std::mutex s_FinalizerMutex;
-    std::condition_variable s_FinalizerWake;
+    // Never destroyed: the finalizer thread may still wait on them while the process exits.
+    std::mutex& s_FinalizerMutex = *new std::mutex();
+    std::condition_variable& s_FinalizerWake = *new std::condition_variable();
     bool s_FinalizersPending;
     bool s_FinalizerStop;
     std::thread* s_FinalizerThread;

@@ -11,7 +11,6 @@
 #include "Platform/ManagedRuntime/Vu2RidPrivate.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Utilities/UTF8.h"
 
 struct Vu2RidDomain
 {
@@ -106,6 +105,45 @@ namespace
                 ErrorString("A managed exception was thrown where no caller receives it");
             return nullptr;
         }
+    }
+
+    // UTF-8 to UTF-16 with supplementary characters as surrogate pairs; an
+    // byte that starts no well-formed sequence becomes U+FFFD. target holds one
+    // unit per source byte. Returns the units written.
+    size_t DecodeUTF8(const uint8_t* source, size_t length, uint16_t* target)
+    {
+        uint16_t* out = target;
+        size_t i = 0;
+        while (i < length)
+        {
+            const uint8_t lead = source[i];
+            int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+            uint32_t ch = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+            bool valid = extra >= 0 && i + static_cast<size_t>(extra) < length;
+            for (int k = 1; valid && k <= extra; ++k)
+            {
+                valid = (source[i + k] & 0xC0) == 0x80;
+                ch = (ch << 6) | (source[i + k] & 0x3F);
+            }
+            static const uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+            valid = valid && ch >= kMinimum[extra] && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF);
+            if (!valid)
+            {
+                *out++ = 0xFFFD;
+                ++i;
+                continue;
+            }
+            i += static_cast<size_t>(extra) + 1;
+            if (ch >= 0x10000)
+            {
+                ch -= 0x10000;
+                *out++ = static_cast<uint16_t>(0xD800 + (ch >> 10));
+                *out++ = static_cast<uint16_t>(0xDC00 + (ch & 0x3FF));
+            }
+            else
+                *out++ = static_cast<uint16_t>(ch);
+        }
+        return static_cast<size_t>(out - target);
     }
 
     Vu2RidString* NewStringOfLength(int32_t length)
@@ -336,10 +374,9 @@ Vu2RidString* vu2rid_string_new_len(const char* utf8, uint32_t length)
     if (utf8 == nullptr)
         length = 0;
     std::vector<uint16_t> units(static_cast<size_t>(length) + 1);
-    const uint8_t* source = reinterpret_cast<const uint8_t*>(utf8);
     uint16_t* target = units.data();
     if (length > 0)
-        ConvertUTF8toUTF16(&source, source + length, &target, units.data() + units.size(), lenientConversion);
+        target += DecodeUTF8(reinterpret_cast<const uint8_t*>(utf8), length, target);
     int32_t count = static_cast<int32_t>(target - units.data());
     Vu2RidString* string = NewStringOfLength(count);
     if (string != nullptr && count > 0)

@@ -1,0 +1,17 @@
+#pragma once
+// The argument through which a managed string reaches an internal call.
+
+#include "Runtime/Containers/ZuvevStr.h"
+#include "Runtime/Scripting/Backend/ScriptingTypes.h"
+
+struct ICallString
+{
+    ScriptingStringPtr str = nullptr;
+
+    bool IsNull() const { return str == nullptr; }
+    // UTF-8 text; empty for null and for ill-formed UTF-16.
+    ZuvevStr AsUTF8() const;
+    operator ZuvevStr() const { return AsUTF8(); }
+    // Replaces the held string (by-reference string arguments).
+    void SetScriptingString(ScriptingStringPtr string) { str = string; }
+};
