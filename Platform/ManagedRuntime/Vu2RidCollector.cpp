@@ -36,6 +36,7 @@ struct Vu2RidLivenessState
 namespace
 {
     thread_local Vu2RidThread* t_CurrentThread;
+    const size_t kInitialHeapBytes = 32u << 20;
 
     // GC handles: slots in uncollectable chunks (so they are roots), found
     // without a lock; making and freeing take the handle mutex.
@@ -178,6 +179,9 @@ namespace Vu2Rid
         if (s_CollectorStarted.exchange(true))
             return;
         GC_INIT();
+        // A small starting heap makes the collector run every few hundred
+        // kilobytes, each run stopping every attached thread; start with room.
+        GC_expand_hp(kInitialHeapBytes);
         GC_allow_register_threads();
         GC_set_finalize_on_demand(1);
         GC_set_finalizer_notifier(NotifyFinalizers);
