@@ -167,8 +167,8 @@ namespace
     constexpr uint64_t kFold128High = FoldConstant(64 + 128);
     constexpr uint64_t kFold128Low = FoldConstant(128);
 
-    // Below this the table path is as fast, and the folding needs four registers
-    // of data to start with.
+    // The folding starts from four registers of data; shorter inputs take the
+    // table path.
     const size_t kFoldingMinimum = 64;
 
 #define CRC_FOLDING_TARGET __attribute__((target("pclmul,sse4.1")))
