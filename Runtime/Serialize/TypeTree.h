@@ -39,10 +39,12 @@ struct TypeTreeString
     // Null equals only null; two common strings compare by address; else by characters.
     bool operator==(const char* other) const
     {
+        if (m_Str == other)
+            return true;
         if (m_Str == nullptr || other == nullptr)
-            return m_Str == other;
+            return false;
         if (Zuvev::CommonString::IsInBuffer(m_Str) && Zuvev::CommonString::IsInBuffer(other))
-            return m_Str == other;
+            return false;
         // Field names are short: a plain loop beats a library call.
         const char* a = m_Str;
         const char* b = other;

@@ -7,13 +7,14 @@
 
 CachedReader::CachedReader()
     : m_CacheStart(nullptr), m_CacheBlockBegin(nullptr), m_CacheEnd(nullptr), m_Cacher(nullptr), m_Block(-1),
-      m_CacheSize(0), m_MinimumPosition(0), m_MaximumPosition(0), m_FileLength(0), m_OutOfBoundsRead(false)
+      m_CacheSize(0), m_BlockPosition(0), m_MinimumPosition(0), m_MaximumPosition(0), m_FileLength(0), m_OutOfBoundsRead(false)
 {
 }
 
 void CachedReader::LockBlock(int block)
 {
     m_Block = block;
+    m_BlockPosition = (size_t)block * m_CacheSize;
     m_Cacher->LockCacheBlock(block, &m_CacheBlockBegin, &m_CacheEnd);
     m_CacheStart = m_CacheBlockBegin;
     // A block lent shorter than the file says it is could not be read: its
@@ -55,6 +56,7 @@ size_t CachedReader::End()
     OutOfBoundsError(position, 0);
     UnlockBlock();
     m_Block = -1;
+    m_BlockPosition = (size_t)m_Block * m_CacheSize;
     m_CacheStart = m_CacheBlockBegin = m_CacheEnd = nullptr;
     return position;
 }
@@ -148,15 +150,9 @@ void CachedReader::UpdateReadCache(void* destination, size_t size)
         std::memset(out, 0, size);
 }
 
-void CachedReader::Read(void* destination, size_t size)
+void CachedReader::ReadAcrossBlocks(void* destination, size_t size)
 {
     uint8_t* out = static_cast<uint8_t*>(destination);
-    if (m_CacheStart + size <= m_CacheEnd)
-    {
-        std::memcpy(out, m_CacheStart, size);
-        m_CacheStart += size;
-        return;
-    }
     size_t position = GetPosition();
     if (OutOfBoundsError(position, size))
     {
@@ -186,6 +182,7 @@ void CachedReader::Read(void* destination, size_t size)
         position += bytes;
         UnlockBlock();
         m_Block = -1;
+        m_BlockPosition = (size_t)m_Block * m_CacheSize;
         SetPosition(position);
     }
     while (position < end)

@@ -34,14 +34,14 @@ public:
     void SetPosition(size_t position)
     {
         // Inside the locked block and the range: only the pointer moves.
-        const size_t blockStart = (size_t)m_Block * m_CacheSize;
+        const size_t blockStart = m_BlockPosition;
         if (!m_OutOfBoundsRead && position >= m_MinimumPosition && position <= m_MaximumPosition && position >= blockStart &&
             position < blockStart + (size_t)m_CacheSize && position <= m_FileLength && m_Block >= 0)
             m_CacheStart = m_CacheBlockBegin + (position - blockStart);
         else
             SetPositionSlow(position);
     }
-    size_t GetPosition() const { return (size_t)m_Block * m_CacheSize + (size_t)(m_CacheStart - m_CacheBlockBegin); }
+    size_t GetPosition() const { return m_BlockPosition + (size_t)(m_CacheStart - m_CacheBlockBegin); }
     size_t GetRangeEnd() const { return m_MaximumPosition; }
     // Bytes left before the range end; 0 once out of bounds.
     size_t GetBytesLeftInRange() const
@@ -51,15 +51,30 @@ public:
     }
 
     // Any length; whole blocks go straight from the back end into the destination.
-    void Read(void* destination, size_t size);
+    void Read(void* destination, size_t size)
+    {
+        if (m_CacheStart + size <= m_CacheEnd)
+        {
+            std::memcpy(destination, m_CacheStart, size);
+            m_CacheStart += size;
+        }
+        else
+            ReadAcrossBlocks(destination, size);
+    }
     template<class T>
         requires (std::is_arithmetic<T>::value)
     void Read(T& value)
     {
         if (m_CacheStart + sizeof(T) <= m_CacheEnd)
         {
-            std::memcpy(&value, m_CacheStart, sizeof(T));
+            // Copying into a local and storing the value with its own type
+            // tells the compiler that the store cannot change the cursor, so
+            // consecutive fields keep it in a register instead of reloading
+            // it from the reader after every field.
+            T loaded;
+            std::memcpy(&loaded, m_CacheStart, sizeof(T));
             m_CacheStart += sizeof(T);
+            value = loaded;
         }
         else
             UpdateReadCache(&value, sizeof(T));
@@ -94,6 +109,7 @@ public:
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
 private:
+    void ReadAcrossBlocks(void* destination, size_t size);
     void SetPositionSlow(size_t position);
     void LockBlock(int block);
     void UnlockBlock();
@@ -106,6 +122,7 @@ private:
     CacheReaderBase* m_Cacher;
     int m_Block;
     int m_CacheSize;
+    size_t m_BlockPosition;   // m_Block * m_CacheSize, kept so that positions cost no multiplication
     size_t m_MinimumPosition;
     size_t m_MaximumPosition;
     size_t m_FileLength;

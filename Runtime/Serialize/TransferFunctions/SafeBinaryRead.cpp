@@ -26,7 +26,22 @@ bool NameIn(const AllowNameConversions::OldNames* names, const char* name)
 {
     return names != nullptr && name != nullptr && names->count(name) != 0;
 }
+
+// The common-string entry with this text (or the text itself when there is
+// none), so that comparing it with a stored common name compares addresses.
+const char* CommonOrLiteral(const char* text)
+{
+    for (const char* entry = Zuvev::CommonString::BufferBegin; entry < Zuvev::CommonString::BufferEnd; entry += std::strlen(entry) + 1)
+        if (std::strcmp(entry, text) == 0)
+            return entry;
+    return text;
 }
+}
+
+const char* const SafeBinaryRead::kArrayName = CommonOrLiteral("Array");
+const char* const SafeBinaryRead::kSizeName = CommonOrLiteral("size");
+const char* const SafeBinaryRead::kDataName = CommonOrLiteral("data");
+const char* const SafeBinaryRead::kTypelessDataName = CommonOrLiteral("TypelessData");
 
 SafeBinaryRead::SafeBinaryRead()
     : m_BaseBytePosition(0), m_BaseByteSize(0), m_StackInfo(kMemSerialization), m_PositionInArray(kMemSerialization),
@@ -143,7 +158,6 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
     {
         const AllowNameConversions::OldNames* local = GetAllowNameConversions(m_AllowNameConversions, parent.currentTypeName, name);
         const AllowNameConversions::OldNames* global = GetAllowNameConversions(&GetGlobalAllowNameConversions(), parent.currentTypeName, name);
-        position = parent.bytePosition;
         for (TypeTreeIterator it = parent.type.Children(); !it.IsNull(); it = it.Next())
         {
             const char* storedName = it.Name().c_str();
@@ -152,10 +166,16 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
                 found = it;
                 break;
             }
-            position = WalkTypeTree(it, position);
         }
+        // A field the stored data lacks (an added field) costs a scan of the
+        // names only. The siblings before a match were all walked at these
+        // positions by earlier searches, so walking them again only
+        // recomputes the match's position.
         if (found.IsNull())
             return kNotFound;
+        position = parent.bytePosition;
+        for (TypeTreeIterator it = parent.type.Children(); it != found; it = it.Next())
+            position = WalkTypeTree(it, position);
     }
     parent.cachedIterator = found;
     parent.cachedBytePosition = position;
@@ -193,7 +213,7 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
     info->cachedBytePosition = position;
     info->cachedIterator = found.Children();
 
-    if (found.Type() == typeName || ignoreTypeDifference)
+    if (ignoreTypeDifference || found.Type() == typeName)
         return IsVariableLayout(foundNode) ? kMatchesType : kFastPathMatchesType;
     if (converter != nullptr)
         *converter = FindConverter(found.Type().c_str(), typeName);
@@ -205,7 +225,7 @@ bool SafeBinaryRead::BeginArrayTransfer(const char* name, const char* typeName, 
     if (BeginTransfer(name, typeName, nullptr, false) == kNotFound)
         return false;
     ConversionFunction* converter;
-    const int result = BeginTransfer("size", "int", &converter, false);
+    const int result = BeginTransfer(kSizeName, Zuvev::CommonString::gLiteral_int, &converter, false);
     if (result > 0)
         TransferBasicData(size);
     else if (result < 0 && converter != nullptr)
@@ -228,7 +248,7 @@ void SafeBinaryRead::EndArrayTransfer()
 void SafeBinaryRead::TransferTypeless(unsigned* byteSize, const char* name, int)
 {
     int32_t size = (int32_t)*byteSize;
-    if (!BeginArrayTransfer(name, "TypelessData", size))
+    if (!BeginArrayTransfer(name, kTypelessDataName, size))
     {
         *byteSize = 0;
         return;

@@ -137,6 +137,12 @@ private:
         SerializeTraits<T>::Transfer(element, *this);
     }
 
+    // The container node names, as common strings where the buffer has them.
+    static const char* const kArrayName;
+    static const char* const kSizeName;
+    static const char* const kDataName;
+    static const char* const kTypelessDataName;
+
     CachedReader m_Cache;
     int64_t m_BaseBytePosition;
     int64_t m_BaseByteSize;
@@ -151,7 +157,7 @@ void SafeBinaryRead::TransferSTLStyleArray(C& data, int)
 {
     typedef typename SerializeContainer<C>::element_type Element;
     int32_t size = (int32_t)SerializeContainer<C>::Size(data);
-    if (!BeginArrayTransfer("Array", "Array", size))
+    if (!BeginArrayTransfer(kArrayName, kArrayName, size))
         return;
     size = BoundCount(size, m_StackInfo.back().bytePosition, (int64_t)SerializeTraits<Element>::kMinByteSize);
     SerializeContainer<C>::Read(data, (size_t)size, m_MemLabel, [this](Element* elements, size_t n) {
@@ -160,7 +166,7 @@ void SafeBinaryRead::TransferSTLStyleArray(C& data, int)
         const char* elementType = SerializeTraits<Element>::GetTypeString();
         const bool ignore = SerializeTraits<Element>::kIgnoreTypeDifference;
         ConversionFunction* converter;
-        const int first = BeginTransfer("data", elementType, &converter, ignore);
+        const int first = BeginTransfer(kDataName, elementType, &converter, ignore);
         m_PositionInArray.back().arrayPosition = 0;
         if (first == kFastPathMatchesType)
         {
@@ -196,7 +202,7 @@ void SafeBinaryRead::TransferSTLStyleArray(C& data, int)
             EndTransfer();
         for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
         {
-            const int result = BeginTransfer("data", elementType, &converter, ignore);
+            const int result = BeginTransfer(kDataName, elementType, &converter, ignore);
             if (result == kNotFound)
                 continue;
             if (result > 0)

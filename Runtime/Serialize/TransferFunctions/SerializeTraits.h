@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/BaseClasses/CommonString.h"
 #include "Runtime/Containers/ZuvevStr.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
@@ -48,25 +49,27 @@ struct SerializeTraitsForBasicType
     static void Transfer(T& data, TransferFunction& transfer) { transfer.TransferBasicData(data); }
 };
 
-#define DEFINE_BASIC_SERIALIZE_TRAITS(CppType, Name)                                    \
+// Basic type names are the common-string entries themselves: a stored common
+// name then compares with them by address.
+#define DEFINE_BASIC_SERIALIZE_TRAITS(CppType, CommonName)                              \
     template<>                                                                          \
     struct SerializeTraits<CppType> : SerializeTraitsForBasicType<CppType>              \
     {                                                                                   \
-        static const char* GetTypeString() { return Name; }                            \
+        static const char* GetTypeString() { return Zuvev::CommonString::CommonName; } \
     };
 
-DEFINE_BASIC_SERIALIZE_TRAITS(bool, "bool")
-DEFINE_BASIC_SERIALIZE_TRAITS(char, "char")
-DEFINE_BASIC_SERIALIZE_TRAITS(int8_t, "SInt8")
-DEFINE_BASIC_SERIALIZE_TRAITS(uint8_t, "UInt8")
-DEFINE_BASIC_SERIALIZE_TRAITS(int16_t, "SInt16")
-DEFINE_BASIC_SERIALIZE_TRAITS(uint16_t, "UInt16")
-DEFINE_BASIC_SERIALIZE_TRAITS(int32_t, "int")
-DEFINE_BASIC_SERIALIZE_TRAITS(uint32_t, "unsigned int")
-DEFINE_BASIC_SERIALIZE_TRAITS(int64_t, "SInt64")
-DEFINE_BASIC_SERIALIZE_TRAITS(uint64_t, "UInt64")
-DEFINE_BASIC_SERIALIZE_TRAITS(float, "float")
-DEFINE_BASIC_SERIALIZE_TRAITS(double, "double")
+DEFINE_BASIC_SERIALIZE_TRAITS(bool, gLiteral_bool)
+DEFINE_BASIC_SERIALIZE_TRAITS(char, gLiteral_char)
+DEFINE_BASIC_SERIALIZE_TRAITS(int8_t, gLiteral_SInt8)
+DEFINE_BASIC_SERIALIZE_TRAITS(uint8_t, gLiteral_UInt8)
+DEFINE_BASIC_SERIALIZE_TRAITS(int16_t, gLiteral_SInt16)
+DEFINE_BASIC_SERIALIZE_TRAITS(uint16_t, gLiteral_UInt16)
+DEFINE_BASIC_SERIALIZE_TRAITS(int32_t, gLiteral_int)
+DEFINE_BASIC_SERIALIZE_TRAITS(uint32_t, gLiteral_unsigned_int)
+DEFINE_BASIC_SERIALIZE_TRAITS(int64_t, gLiteral_SInt64)
+DEFINE_BASIC_SERIALIZE_TRAITS(uint64_t, gLiteral_UInt64)
+DEFINE_BASIC_SERIALIZE_TRAITS(float, gLiteral_float)
+DEFINE_BASIC_SERIALIZE_TRAITS(double, gLiteral_double)
 
 // Containers: how a transfer kind reaches their elements. Sequences expose
 // their storage; maps and sets go through a vector of (non-const) elements.
@@ -198,10 +201,10 @@ struct SerializeTraitsForContainer
 
 namespace SerializeTypeNames
 {
-inline const char* Vector() { return "vector"; }
-inline const char* Map() { return "map"; }
-inline const char* Set() { return "set"; }
-inline const char* String() { return "string"; }
+inline const char* Vector() { return Zuvev::CommonString::gLiteral_vector; }
+inline const char* Map() { return Zuvev::CommonString::gLiteral_map; }
+inline const char* Set() { return Zuvev::CommonString::gLiteral_set; }
+inline const char* String() { return Zuvev::CommonString::gLiteral_string; }
 }
 
 template<class T, class A>
@@ -219,7 +222,7 @@ template<class S>
 struct SerializeTraitsForString
 {
     typedef char element_type;
-    static const char* GetTypeString() { return "string"; }
+    static const char* GetTypeString() { return Zuvev::CommonString::gLiteral_string; }
     static constexpr bool kIsBasicType = false;
     static constexpr bool kIgnoreTypeDifference = false;
     static constexpr size_t kMinByteSize = 4;
@@ -240,7 +243,7 @@ struct SerializeTraits<ZuvevStr> : SerializeTraitsForString<ZuvevStr> {};
 template<class First, class Second>
 struct SerializeTraits<std::pair<First, Second> >
 {
-    static const char* GetTypeString() { return "pair"; }
+    static const char* GetTypeString() { return Zuvev::CommonString::gLiteral_pair; }
     static constexpr bool kIsBasicType = false;
     static constexpr bool kIgnoreTypeDifference = true;
     static constexpr size_t kMinByteSize = SerializeTraits<First>::kMinByteSize + SerializeTraits<Second>::kMinByteSize;
