@@ -1,6 +1,7 @@
 #include "Runtime/Jobs/JobQueue.h"
 
 #include <new>
+#include <sched.h>
 
 #include "Platform/SystemInfo/SystemInfo.h"
 #include "Runtime/Jobs/JobSystemMemory.h"
@@ -20,9 +21,43 @@ namespace
     const uint32_t kJobCountMask = 0x7FFFFFFFu;
     const uint32_t kIndexedJob = 0x80000000u;
     const unsigned kMaxWorkerThreads = 128;
-    const int kIdleSpinRounds = 2000;
+    // Idle workers poll this many times with a processor pause (some 10 us),
+    // then this many times yielding the processor, before they sleep.
+    const int kIdleSpinRounds = 500;
+    const int kIdleYieldRounds = 200;
+    // Waiters that find nothing to run pause this many turns (some 40 us)
+    // before they yield on each further turn.
+    const int kWaitSpinRounds = 2000;
 
     JobQueue* g_JobQueue = nullptr;
+
+    // On a loaded machine the thread that holds the awaited job, or the one
+    // that would schedule the next, may be waiting for a processor; a yield
+    // hands it ours. A pause alone would keep spinning on it.
+    void YieldProcessor()
+    {
+        sched_yield();
+    }
+
+    // The idle turns of a waiting thread: pauses first, yields once the wait
+    // has gone on for a while. A waiter never sleeps.
+    class WaitSpin
+    {
+    public:
+        void Turn()
+        {
+            if (m_Rounds < kWaitSpinRounds)
+            {
+                ++m_Rounds;
+                AtomicList::Relax();
+            }
+            else
+                YieldProcessor();
+        }
+
+    private:
+        int m_Rounds = 0;
+    };
 
     AtomicNode* LastOfChain(AtomicNode* first, unsigned& count)
     {
@@ -405,6 +440,7 @@ void JobQueue::ScheduleDependency(JobGroup* group, AtomicNode* first, AtomicNode
 
 void JobQueue::WaitForDependency(JobGroup* dependency, uint32_t version)
 {
+    WaitSpin spin;
     for (;;)
     {
         uint64_t tag = dependency->m_List.TagHint();
@@ -432,7 +468,7 @@ void JobQueue::WaitForDependency(JobGroup* dependency, uint32_t version)
         if (mainThreadGroup && Thread::CurrentThreadIsMainThread() && ExecuteJobFromMainQueue())
             continue;
         if (!ExecReadyJob())
-            AtomicList::Relax();
+            spin.Turn();
     }
 }
 
@@ -547,6 +583,7 @@ void JobQueue::WaitForJobGroup(JobGroupID id, bool runMainThreadJobs)
 {
     JobGroup* group = id.group;
     const uint32_t version = id.version;
+    WaitSpin spin;
     while (group != nullptr)
     {
         // The tag hint tells running from complete without a locked
@@ -580,7 +617,7 @@ void JobQueue::WaitForJobGroup(JobGroupID id, bool runMainThreadJobs)
         if (mainThreadGroup && onMainThread)
             continue;
         if (!ExecReadyJob())
-            AtomicList::Relax();
+            spin.Turn();
     }
     if (m_ThreadCount == 0)
         Cleanup();
@@ -623,11 +660,14 @@ bool JobQueue::SpinForWork() const
 {
     // Work often comes right after a worker runs dry; a sleep and a wake-up
     // would cost a system call on each side. These are plain reads.
-    for (int round = 0; round < kIdleSpinRounds; ++round)
+    for (int round = 0; round < kIdleSpinRounds + kIdleYieldRounds; ++round)
     {
         if (!m_Stack.IsEmpty() || !m_Queue.IsEmpty() || m_ShutdownMode.load(std::memory_order_relaxed) == kShutdownImmediate)
             return true;
-        AtomicList::Relax();
+        if (round < kIdleSpinRounds)
+            AtomicList::Relax();
+        else
+            YieldProcessor();
     }
     return false;
 }
