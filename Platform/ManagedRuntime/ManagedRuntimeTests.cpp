@@ -140,8 +140,15 @@ namespace
     class ManagedRuntime : public ::testing::Test
     {
     protected:
+        void SetUp() override
+        {
+            if (Vu2Rid::RuntimeTestsUnsupported())
+                GTEST_SKIP() << "collections with several registered threads fail under ThreadSanitizer";
+        }
         static void SetUpTestSuite()
         {
+            if (Vu2Rid::RuntimeTestsUnsupported())
+                return;
             static bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterShapes), true);
             (void)s_Queued;
             Vu2Rid::StartRuntimeForTests();
@@ -352,16 +359,34 @@ TEST_F(ManagedRuntime, AttachedWorkerThread_AllocatesAndCollectsWhileTheMainThre
     EXPECT_EQ(Class("Leaf"), vu2rid_object_get_class(held));
 }
 
-TEST_F(ManagedRuntime, MetadataFile_NamesTheRegisteredClasses)
+TEST_F(ManagedRuntime, MetadataFile_NamesTheRegisteredClasses_AndAMismatchIsRefused)
 {
-    char path[] = "/tmp/vu2ridmetaXXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    ASSERT_TRUE(Vu2Rid::WriteMetadataFile(path));
-    std::ifstream file(path);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    char folder[] = "/tmp/vu2ridmetaXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string path = std::string(folder) + "/global-metadata.dat";
+    LogCapture log;
+    EXPECT_FALSE(Vu2Rid::CheckMetadataFile(folder));
+    EXPECT_TRUE(log.Contains("could not read its metadata file"));
+
+    ASSERT_TRUE(Vu2Rid::WriteMetadataFile(path.c_str()));
+    std::string text;
+    {
+        std::ifstream file(path);
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
     EXPECT_EQ(0u, text.find("vu2rid-metadata 1\nassembly mscorlib.dll\nclass System.Object\n"));
     EXPECT_NE(std::string::npos, text.find("assembly Shapes.dll\nclass Shapes.Shape\n"));
-    unlink(path);
+    EXPECT_TRUE(Vu2Rid::CheckMetadataFile(folder));
+
+    // The data build shipped a class this runtime does not have.
+    {
+        std::ofstream file(path, std::ios::app);
+        file << "class Shapes.Circle\n";
+    }
+    log.Clear();
+    EXPECT_FALSE(Vu2Rid::CheckMetadataFile(folder));
+    EXPECT_TRUE(log.Contains("does not match the compiled-in metadata"));
+    EXPECT_TRUE(log.Contains("file has 'class Shapes.Circle', runtime has '(nothing)'"));
+    unlink(path.c_str());
+    rmdir(folder);
 }

@@ -46,9 +46,13 @@ namespace
         return text;
     }
 
-    bool CheckMetadataFile()
+}
+
+namespace Vu2Rid
+{
+    bool CheckMetadataFile(const char* dataDir)
     {
-        std::string path = s_DataDir + "/" + kMetadataFileName;
+        std::string path = std::string(dataDir != nullptr ? dataDir : "") + "/" + kMetadataFileName;
         std::ifstream file(path, std::ios::binary);
         if (!file)
         {
@@ -84,7 +88,10 @@ namespace
         ErrorString(message.c_str());
         return false;
     }
+}
 
+namespace
+{
     Vu2RidObject* InvokeCaught(Vu2RidMethod* method, void* object, void** params, Vu2RidException** exc)
     {
         if (exc != nullptr)
@@ -245,7 +252,7 @@ bool vu2rid_init(const char* domainName)
             registerImage();
         s_QueuedImages->clear();
     }
-    if (!s_DataDir.empty() && !CheckMetadataFile())
+    if (!s_DataDir.empty() && !Vu2Rid::CheckMetadataFile(s_DataDir.c_str()))
         return false;
     s_Initialised = true;
     Vu2Rid::StartFinalizerThread();

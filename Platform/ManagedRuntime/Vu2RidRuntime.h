@@ -10,6 +10,9 @@ namespace Vu2Rid
     // Writes "global-metadata.dat" naming every registered assembly and class;
     // the data build calls this after registering the images it ships.
     bool WriteMetadataFile(const char* path);
+    // Whether dataDir's "global-metadata.dat" names exactly the registered
+    // assemblies and classes; logs why not. vu2rid_init refuses to start on false.
+    bool CheckMetadataFile(const char* dataDir);
 
     bool IsFinalizerThread();
     uint64_t GetFinalizedObjectCount();

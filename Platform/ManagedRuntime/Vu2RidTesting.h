@@ -6,6 +6,18 @@
 
 namespace Vu2Rid
 {
+    // The collector stops registered threads with signals that fail under
+    // ThreadSanitizer, and with the finalizer thread every collection stops
+    // several threads: tests that start the runtime skip themselves there.
+    inline bool RuntimeTestsUnsupported()
+    {
+#if defined(__SANITIZE_THREAD__)
+        return true;
+#else
+        return false;
+#endif
+    }
+
     inline void StartRuntimeForTests()
     {
         static const bool s_Started = vu2rid_init("VU2RID Root Domain");
