@@ -220,6 +220,11 @@ TEST_F(ManagedRuntime, Registration_FieldsFollowTheHeader_AndOverridesShareTheBa
     EXPECT_EQ(kVu2RidTypeString, vu2rid_type_get_type(vu2rid_field_get_type(vu2rid_class_get_field_from_name(Class("Shape"), "m_Name"))));
     EXPECT_EQ(Method(Class("Shape"), "Area")->slot, Method(Class("Rectangle"), "Area")->slot);
     EXPECT_EQ(Class("Rectangle"), vu2rid_class_get_parent(Class("Square")));
+    Vu2RidType* children = vu2rid_field_get_type(vu2rid_class_get_field_from_name(Class("Node"), "m_Children"));
+    char* childrenName = vu2rid_type_get_name(children);
+    EXPECT_STREQ("System.Object[]", childrenName);
+    vu2rid_free(childrenName);
+    EXPECT_EQ(vu2rid_class_from_name(vu2rid_get_corlib(), "System", "Object"), vu2rid_type_get_class_or_element_class(children));
     EXPECT_EQ(static_cast<int32_t>(sizeof(Shapes::Square)), vu2rid_class_instance_size(Class("Square")));
 }
 

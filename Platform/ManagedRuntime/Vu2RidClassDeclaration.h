@@ -111,6 +111,12 @@ namespace Vu2Rid
     template<class T> struct IsArrayOf : std::false_type {};
     template<class T> struct IsArrayOf<ArrayOf<T>> : std::true_type {};
 
+    template<class T> Vu2RidType* TypeOf();
+
+    // The class of the elements of ArrayOf<T>: for T = Foo* the class Foo.
+    template<class T>
+    Vu2RidClass* ElementClassOf() { return vu2rid_class_from_type(TypeOf<T>()); }
+
     template<class T>
     struct TypeOfHelper
     {
@@ -119,7 +125,7 @@ namespace Vu2Rid
     template<class T>
     struct TypeOfHelper<ArrayOf<T>>
     {
-        static Vu2RidType* Get() { return vu2rid_class_get_type(vu2rid_array_class_get(ClassOf<T>(), 1)); }
+        static Vu2RidType* Get() { return vu2rid_class_get_type(vu2rid_array_class_get(ElementClassOf<T>(), 1)); }
     };
     template<class T>
     struct TypeOfHelper<T*>
@@ -526,7 +532,7 @@ namespace Vu2Rid
     template<class T>
     ArrayOf<T> ArrayOf<T>::New(uintptr_t length)
     {
-        return ArrayOf{vu2rid_array_new(vu2rid_domain_get(), ClassOf<T>(), length)};
+        return ArrayOf{vu2rid_array_new(vu2rid_domain_get(), ElementClassOf<T>(), length)};
     }
 }
 

@@ -50,6 +50,15 @@ namespace
         return a->name == b->name && a->parameters == b->parameters;
     }
 
+    // "[]", or "[,]" and so on for higher ranks.
+    void AppendRankSuffix(std::string& out, uint32_t rank)
+    {
+        out += '[';
+        for (uint32_t i = 1; i < rank; ++i)
+            out += ',';
+        out += ']';
+    }
+
     void AppendTypeName(std::string& out, const Vu2RidClass* klass)
     {
         if (klass == nullptr)
@@ -57,7 +66,7 @@ namespace
         if (klass->isArray)
         {
             AppendTypeName(out, klass->elementClass);
-            out += klass->rank <= 1 ? "[]" : "[" + std::string(klass->rank - 1, ',') + "]";
+            AppendRankSuffix(out, klass->rank);
             return;
         }
         if (klass->declaringType != nullptr)
@@ -517,7 +526,8 @@ Vu2RidClass* vu2rid_array_class_get(Vu2RidClass* elementClass, uint32_t rank)
     Vu2RidClass* klass = Vu2Rid::NewClassRecord();
     klass->image = elementClass->image;
     klass->nameSpace = elementClass->nameSpace;
-    klass->name = elementClass->name + (rank == 1 ? "[]" : "[" + std::string(rank - 1, ',') + "]");
+    klass->name = elementClass->name;
+    AppendRankSuffix(klass->name, rank);
     klass->parent = arrayBase;
     klass->isArray = true;
     klass->elementClass = elementClass;
