@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
+#include "Platform/ManagedRuntime/Vu2RidPrivate.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -76,6 +77,21 @@ namespace Shapes
         int32_t m_Value;
     };
 
+    // A struct holding a reference, embedded in a class: the class must be scanned.
+    struct Handle
+    {
+        VU2RID_STRUCT(Handle);
+        int32_t m_Tag;
+        Leaf* m_Target;
+    };
+    class Holder : public System::Object
+    {
+        VU2RID_CLASS(Holder, System::Object)
+    public:
+        int32_t m_Count;
+        Handle m_Handle;
+    };
+
     // Misdeclared: a base never registered; a C++ member initialiser.
     class Unregistered : public System::Object
     {
@@ -122,6 +138,16 @@ VU2RID_DESCRIBE(Shapes::Node)
 }
 VU2RID_DESCRIBE(Shapes::Leaf) { VU2RID_FIELD(m_Value); }
 VU2RID_DESCRIBE(Shapes::Orphan) {}
+VU2RID_DESCRIBE(Shapes::Handle)
+{
+    VU2RID_FIELD(m_Tag);
+    VU2RID_FIELD(m_Target);
+}
+VU2RID_DESCRIBE(Shapes::Holder)
+{
+    VU2RID_FIELD(m_Count);
+    VU2RID_FIELD(m_Handle);
+}
 VU2RID_DESCRIBE(Shapes::Initialised) { VU2RID_FIELD(m_Value); }
 
 namespace
@@ -135,6 +161,8 @@ namespace
         Vu2Rid::RegisterClass<Shapes::Tracked>(image, "Shapes", "Tracked");
         Vu2Rid::RegisterClass<Shapes::Node>(image, "Shapes", "Node");
         Vu2Rid::RegisterClass<Shapes::Leaf>(image, "Shapes", "Leaf");
+        Vu2Rid::RegisterValueType<Shapes::Handle>(image, "Shapes", "Handle");
+        Vu2Rid::RegisterClass<Shapes::Holder>(image, "Shapes", "Holder");
     }
 
     class ManagedRuntime : public ::testing::Test
@@ -344,6 +372,45 @@ TEST_F(ManagedRuntime, LivenessWalk_ReportsExactlyTheReachableObjectsOfTheFilter
     EXPECT_EQ(2u, nodes.objects.size());
     Shapes::Node::s_Root = nullptr;
     vu2rid_gchandle_free(keep);
+}
+
+namespace
+{
+    __attribute__((noinline)) Shapes::Holder* MakeHolderOfALeaf(Vu2RidClass* holderClass, Vu2RidClass* leafClass)
+    {
+        auto* holder = static_cast<Shapes::Holder*>(vu2rid_object_new(vu2rid_domain_get(), holderClass));
+        auto* leaf = static_cast<Shapes::Leaf*>(vu2rid_object_new(vu2rid_domain_get(), leafClass));
+        leaf->m_Value = 4321;
+        holder->m_Handle.m_Target = leaf;
+        return holder;
+    }
+}
+
+TEST_F(ManagedRuntime, ReferenceInsideAnEmbeddedStruct_KeepsItsTargetAndIsWalked)
+{
+    EXPECT_FALSE(Vu2Rid::IsPointerFree(Class("Holder")));
+    EXPECT_FALSE(Vu2Rid::IsPointerFree(Class("Handle")));
+    EXPECT_TRUE(Vu2Rid::IsPointerFree(Class("Leaf")));
+    EXPECT_EQ(24, vu2rid_field_get_offset(vu2rid_class_get_field_from_name(Class("Handle"), "m_Target")));
+
+    uint32_t handle = vu2rid_gchandle_new(MakeHolderOfALeaf(Class("Holder"), Class("Leaf")), true);
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int j = 0; j < 20000; ++j)
+            vu2rid_object_new(vu2rid_domain_get(), Class("Leaf"));
+        vu2rid_gc_collect(0);
+    }
+    auto* holder = static_cast<Shapes::Holder*>(vu2rid_gchandle_get_target(handle));
+    EXPECT_EQ(4321, holder->m_Handle.m_Target->m_Value);
+    EXPECT_EQ(Class("Leaf"), vu2rid_object_get_class(holder->m_Handle.m_Target));
+
+    Found found;
+    Vu2RidLivenessState* state = vu2rid_zuvev_liveness_calculation_begin(Class("Leaf"), 10, Found::Receive, &found, nullptr, nullptr);
+    vu2rid_zuvev_liveness_calculation_from_root(holder, state);
+    vu2rid_zuvev_liveness_calculation_end(state);
+    ASSERT_EQ(1u, found.objects.size());
+    EXPECT_EQ(holder->m_Handle.m_Target, found.objects[0]);
+    vu2rid_gchandle_free(handle);
 }
 
 TEST_F(ManagedRuntime, AttachedWorkerThread_AllocatesAndCollectsWhileTheMainThreadHoldsObjects)
