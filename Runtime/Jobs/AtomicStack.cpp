@@ -51,7 +51,7 @@ AtomicNode* AtomicStack::PopAll()
 
 AtomicStack* CreateAtomicStack()
 {
-    void* memory = JobSystemAllocate(sizeof(AtomicStack), kMemThread);
+    void* memory = JobSystemAllocate(sizeof(AtomicStack), kMemThread, alignof(AtomicStack));
     return memory != nullptr ? new (memory) AtomicStack() : nullptr;
 }
 

@@ -6,7 +6,10 @@
 
 #include "Runtime/Jobs/AtomicNode.h"
 
-class alignas(16) AtomicStack
+// A stack has a cache line of its own: the job queue's ready stack and the
+// job and group pools are each hit by every thread, and sharing a line would
+// make them contend with each other as well.
+class alignas(64) AtomicStack
 {
 public:
     AtomicStack() {}
@@ -27,7 +30,7 @@ private:
     AtomicTaggedPointer m_Top;
 };
 
-// Heap-allocated stack (label "Thread", 16-byte aligned). Destroying it does not
+// Heap-allocated stack (label "Thread", on a cache line of its own). Destroying it does not
 // free the nodes still on it.
 AtomicStack* CreateAtomicStack();
 void DestroyAtomicStack(AtomicStack* stack);
