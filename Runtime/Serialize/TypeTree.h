@@ -43,7 +43,7 @@ struct TypeTreeString
             return true;
         if (m_Str == nullptr || other == nullptr)
             return false;
-        if (Zuvev::CommonString::IsInBuffer(m_Str) && Zuvev::CommonString::IsInBuffer(other))
+        if (IsCommon(m_Str) && IsCommon(other))
             return false;
         // Field names are short: a plain loop beats a library call.
         const char* a = m_Str;
@@ -58,6 +58,13 @@ struct TypeTreeString
     bool operator!=(const char* other) const { return !(*this == other); }
     bool operator==(const TypeTreeString& other) const { return *this == other.m_Str; }
     const char* c_str() const { return m_Str; }
+
+private:
+    // The buffer's bounds as link-time constants: no loads on this hot path.
+    static bool IsCommon(const char* text)
+    {
+        return text >= Zuvev::CommonString::gStringBuffer && text < Zuvev::CommonString::gStringBuffer + Zuvev::CommonString::kBufferSize;
+    }
 };
 
 // A node of a tree; a null tree marks the end of a sibling list or a failed search.

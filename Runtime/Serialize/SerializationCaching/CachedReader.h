@@ -55,7 +55,11 @@ public:
     {
         if (m_CacheStart + size <= m_CacheEnd)
         {
-            std::memcpy(destination, m_CacheStart, size);
+            // Most strings are short: copying them inline saves a library call each.
+            if (size <= 16)
+                CopySmall(static_cast<uint8_t*>(destination), m_CacheStart, size);
+            else
+                std::memcpy(destination, m_CacheStart, size);
             m_CacheStart += size;
         }
         else
@@ -109,6 +113,32 @@ public:
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
 private:
+    // size <= 16; overlapping word copies read and write only [0, size).
+    static void CopySmall(uint8_t* destination, const uint8_t* source, size_t size)
+    {
+        if (size >= 8)
+        {
+            uint64_t head, tail;
+            std::memcpy(&head, source, 8);
+            std::memcpy(&tail, source + size - 8, 8);
+            std::memcpy(destination, &head, 8);
+            std::memcpy(destination + size - 8, &tail, 8);
+        }
+        else if (size >= 4)
+        {
+            uint32_t head, tail;
+            std::memcpy(&head, source, 4);
+            std::memcpy(&tail, source + size - 4, 4);
+            std::memcpy(destination, &head, 4);
+            std::memcpy(destination + size - 4, &tail, 4);
+        }
+        else if (size > 0)
+        {
+            destination[0] = source[0];
+            destination[size / 2] = source[size / 2];
+            destination[size - 1] = source[size - 1];
+        }
+    }
     void ReadAcrossBlocks(void* destination, size_t size);
     void SetPositionSlow(size_t position);
     void LockBlock(int block);

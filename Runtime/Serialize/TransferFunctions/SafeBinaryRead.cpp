@@ -78,9 +78,40 @@ int32_t SafeBinaryRead::BoundCount(int32_t count, int64_t position, int64_t elem
     return count;
 }
 
-int64_t SafeBinaryRead::WalkTypeTree(const TypeTreeIterator& type, int64_t position)
+// The nodes of one tree as a flat array. The searches below step through
+// node indices: an iterator would reload the tree's arrays at every step.
+struct SafeBinaryRead::NodeTable
 {
-    const TypeTreeNode* node = type.GetNode();
+    enum : uint32_t { kNone = 0xFFFFFFFFu };
+
+    explicit NodeTable(const TypeTree& t) : tree(t), nodes(t.GetNodes().data()), count((uint32_t)t.GetNodes().size()) {}
+
+    uint32_t FirstChild(uint32_t i) const
+    {
+        return i + 1 < count && nodes[i + 1].m_Level == nodes[i].m_Level + 1 ? i + 1 : kNone;
+    }
+    uint32_t NextSibling(uint32_t i) const
+    {
+        const uint8_t level = nodes[i].m_Level;
+        for (uint32_t j = i + 1; j < count; ++j)
+        {
+            if (nodes[j].m_Level <= level)
+                return nodes[j].m_Level == level ? j : kNone;
+        }
+        return kNone;
+    }
+    TypeTreeString Name(uint32_t i) const { return TypeTreeString{tree.GetString(nodes[i].m_NameStrOffset)}; }
+    TypeTreeString Type(uint32_t i) const { return TypeTreeString{tree.GetString(nodes[i].m_TypeStrOffset)}; }
+    TypeTreeIterator Iterator(uint32_t i) const { return i == kNone ? TypeTreeIterator() : TypeTreeIterator(&tree, i); }
+
+    const TypeTree& tree;
+    const TypeTreeNode* nodes;
+    uint32_t count;
+};
+
+int64_t SafeBinaryRead::WalkTypeTree(const NodeTable& table, uint32_t index, int64_t position)
+{
+    const TypeTreeNode* node = &table.nodes[index];
     if (node->m_ByteSize != -1 && (node->m_MetaFlag & kAnyChildUsesAlignBytesFlag) == 0)
         position += node->m_ByteSize;
     else if (node->m_IsArray)
@@ -91,18 +122,18 @@ int64_t SafeBinaryRead::WalkTypeTree(const TypeTreeIterator& type, int64_t posit
         if (ConvertEndianess())
             SwapEndianBytes(count);
         position += 4;
-        const TypeTreeIterator sizeNode = type.Children();
-        const TypeTreeIterator element = sizeNode.IsNull() ? TypeTreeIterator() : sizeNode.Next();
-        if (!element.IsNull())
+        const uint32_t sizeNode = table.FirstChild(index);
+        const uint32_t element = sizeNode == NodeTable::kNone ? NodeTable::kNone : table.NextSibling(sizeNode);
+        if (element != NodeTable::kNone)
         {
-            const TypeTreeNode* elementNode = element.GetNode();
+            const TypeTreeNode* elementNode = &table.nodes[element];
             const int64_t elementSize = elementNode->m_ByteSize > 0 ? elementNode->m_ByteSize : 1;
             count = BoundCount(count, position, IsVariableLayout(elementNode) ? 1 : elementSize);
             if (IsVariableLayout(elementNode))
             {
                 for (int32_t i = 0; i < count && position <= ObjectEnd() && !m_Cache.IsOutOfBounds(); ++i)
                 {
-                    const int64_t next = WalkTypeTree(element, position);
+                    const int64_t next = WalkTypeTree(table, element, position);
                     // Walking the same bytes again gives the same result: an
                     // element that takes nothing means the rest take nothing too.
                     if (next == position)
@@ -116,8 +147,8 @@ int64_t SafeBinaryRead::WalkTypeTree(const TypeTreeIterator& type, int64_t posit
     }
     else
     {
-        for (TypeTreeIterator child = type.Children(); !child.IsNull(); child = child.Next())
-            position = WalkTypeTree(child, position);
+        for (uint32_t child = table.FirstChild(index); child != NodeTable::kNone; child = table.NextSibling(child))
+            position = WalkTypeTree(table, child, position);
     }
     if (node->m_MetaFlag & kAlignBytesFlag)
         position = (position + 3) & ~int64_t(3);
@@ -143,25 +174,29 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
     }
 
     StackedInfo& parent = m_StackInfo.back();
-    TypeTreeIterator found;
+    const NodeTable table(*parent.type.GetTree());
+    const uint32_t parentIndex = parent.type.GetIndex();
+    uint32_t found = NodeTable::kNone;
     int64_t position = parent.cachedBytePosition;
-    for (TypeTreeIterator it = parent.cachedIterator; !it.IsNull(); it = it.Next())
+    for (uint32_t it = parent.cachedIterator.IsNull() ? NodeTable::kNone : parent.cachedIterator.GetIndex(); it != NodeTable::kNone;
+         it = table.NextSibling(it))
     {
-        if (it.Name() == name)
+        if (table.Name(it) == name)
         {
             found = it;
             break;
         }
-        position = WalkTypeTree(it, position);
+        position = WalkTypeTree(table, it, position);
     }
-    if (found.IsNull())
+    if (found == NodeTable::kNone)
     {
         const AllowNameConversions::OldNames* local = GetAllowNameConversions(m_AllowNameConversions, parent.currentTypeName, name);
         const AllowNameConversions::OldNames* global = GetAllowNameConversions(&GetGlobalAllowNameConversions(), parent.currentTypeName, name);
-        for (TypeTreeIterator it = parent.type.Children(); !it.IsNull(); it = it.Next())
+        const uint32_t first = table.FirstChild(parentIndex);
+        for (uint32_t it = first; it != NodeTable::kNone; it = table.NextSibling(it))
         {
-            const char* storedName = it.Name().c_str();
-            if (it.Name() == name || NameIn(local, storedName) || NameIn(global, storedName))
+            const TypeTreeString storedName = table.Name(it);
+            if (storedName == name || NameIn(local, storedName.c_str()) || NameIn(global, storedName.c_str()))
             {
                 found = it;
                 break;
@@ -171,17 +206,17 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
         // names only. The siblings before a match were all walked at these
         // positions by earlier searches, so walking them again only
         // recomputes the match's position.
-        if (found.IsNull())
+        if (found == NodeTable::kNone)
             return kNotFound;
         position = parent.bytePosition;
-        for (TypeTreeIterator it = parent.type.Children(); it != found; it = it.Next())
-            position = WalkTypeTree(it, position);
+        for (uint32_t it = first; it != found; it = table.NextSibling(it))
+            position = WalkTypeTree(table, it, position);
     }
-    parent.cachedIterator = found;
+    parent.cachedIterator = table.Iterator(found);
     parent.cachedBytePosition = position;
 
-    const TypeTreeNode* foundNode = found.GetNode();
-    if (parent.type.GetNode()->m_IsArray && found != parent.type.Children() && !m_PositionInArray.empty())
+    const TypeTreeNode* foundNode = &table.nodes[found];
+    if (table.nodes[parentIndex].m_IsArray && found != table.FirstChild(parentIndex) && !m_PositionInArray.empty())
     {
         ArrayPositionInfo& array = m_PositionInArray.back();
         const int32_t index = array.arrayPosition;
@@ -195,7 +230,7 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
                 elementPosition = array.cachedBytePosition;
             }
             for (; element < index && elementPosition <= ObjectEnd(); ++element)
-                elementPosition = WalkTypeTree(found, elementPosition);
+                elementPosition = WalkTypeTree(table, found, elementPosition);
             array.cachedArrayPosition = index;
             array.cachedBytePosition = elementPosition;
             position = elementPosition;
@@ -205,18 +240,19 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
         array.arrayPosition++;
     }
 
+    // The push may move the stack: the parent is not used after it.
     StackedInfo* info = m_StackInfo.push_back();
-    info->type = found;
+    info->type = table.Iterator(found);
     info->currentTypeName = typeName;
     info->bytePosition = position;
     info->version = 1;
     info->cachedBytePosition = position;
-    info->cachedIterator = found.Children();
+    info->cachedIterator = table.Iterator(table.FirstChild(found));
 
-    if (ignoreTypeDifference || found.Type() == typeName)
+    if (ignoreTypeDifference || table.Type(found) == typeName)
         return IsVariableLayout(foundNode) ? kMatchesType : kFastPathMatchesType;
     if (converter != nullptr)
-        *converter = FindConverter(found.Type().c_str(), typeName);
+        *converter = FindConverter(table.Type(found).c_str(), typeName);
     return kNeedConversion;
 }
 

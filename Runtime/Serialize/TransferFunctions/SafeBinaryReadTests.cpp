@@ -145,6 +145,44 @@ TEST_F(SafeBinaryReadTest, AddedAndDroppedFields_NewKeepsDefaultDroppedAreSkippe
     }
 }
 
+// The stored fields of LayoutV1 asked for backwards, with a missing one last:
+// each search restarts from the first field and walks the variable-size ones.
+struct LayoutV1Backwards
+{
+    int32_t m_A = 0;
+    std::vector<ZuvevStr> m_Dropped;
+    uint8_t m_DroppedByte = 0;
+    float m_B = 0;
+    int32_t m_Missing = 9;
+    static const char* GetTypeString() { return "Layout"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_B, "m_B");
+        transfer.Transfer(m_DroppedByte, "m_DroppedByte", kAlignBytesFlag);
+        transfer.Transfer(m_Dropped, "m_Dropped");
+        transfer.Transfer(m_A, "m_A");
+        transfer.Transfer(m_Missing, "m_Missing");
+    }
+};
+
+TEST_F(SafeBinaryReadTest, FieldsAskedOutOfOrder_AreFoundAtTheirStoredPositions)
+{
+    LayoutV1 old;
+    old.m_A = 5;
+    old.m_Dropped = {ZuvevStr("x"), ZuvevStr("hello world")};
+    old.m_DroppedByte = 3;
+    old.m_B = 2.5F;
+    LayoutV1Backwards current;
+    Convert(old, current);
+    EXPECT_EQ(2.5F, current.m_B);
+    EXPECT_EQ(3, current.m_DroppedByte);
+    ASSERT_EQ(2u, current.m_Dropped.size());
+    EXPECT_EQ("hello world", current.m_Dropped[1]);
+    EXPECT_EQ(5, current.m_A);
+    EXPECT_EQ(9, current.m_Missing);
+}
+
 TEST_F(SafeBinaryReadTest, DifferentBasicTypes_GoThroughTheConverters)
 {
     {
