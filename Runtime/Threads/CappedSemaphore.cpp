@@ -4,8 +4,9 @@
 
 void CappedSemaphore::Signal()
 {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    int32_t count = m_Count.load();
+    // A read-modify-write of the count itself is the full barrier that makes
+    // the caller's writes visible before the signal.
+    int32_t count = m_Count.fetch_add(0);
     do
     {
         if (count == m_MaxCount)
@@ -32,6 +33,8 @@ void CappedSemaphore::WaitForSignal()
         }
     }
     if (sleep)
+    {
         m_Semaphore.WaitForSignal();
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+        m_Count.fetch_add(0);  // full barrier after waking, on the count itself
+    }
 }

@@ -62,8 +62,7 @@ void* Thread::RunThreadWrapper(void* argument)
     ThreadHelper::SetThreadName(thread);
     void* result = thread->m_EntryPoint(thread->m_UserData);
     // From here on the owner may join and destroy the Thread: touch it no more.
-    thread->m_Running.store(false);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    thread->m_Running.store(false);  // sequentially consistent: a full barrier
     GetMemoryManager().ThreadCleanup();
     PlatformThread::Exit(thread, result);
     return result;

@@ -7,15 +7,23 @@
 #include <vector>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageHeader.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFile.h"
 
+// Rejected inputs log why; a run of millions of inputs keeps the console quiet.
+static bool SwallowLogEntry(LogType, const char*, va_list)
+{
+    return false;
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RuntimeInitialize();
+    SetLogEntryHandler(SwallowLogEntry);
     return 0;
 }
 
