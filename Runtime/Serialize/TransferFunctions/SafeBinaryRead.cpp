@@ -109,6 +109,15 @@ struct SafeBinaryRead::NodeTable
     uint32_t count;
 };
 
+// Most fields have a fixed size: stepping over them needs no call.
+inline int64_t SafeBinaryRead::WalkField(const NodeTable& table, uint32_t index, int64_t position)
+{
+    const TypeTreeNode& node = table.nodes[index];
+    if (node.m_ByteSize == -1 || (node.m_MetaFlag & (kAnyChildUsesAlignBytesFlag | kAlignBytesFlag)) != 0)
+        return WalkTypeTree(table, index, position);
+    return position + node.m_ByteSize;
+}
+
 int64_t SafeBinaryRead::WalkTypeTree(const NodeTable& table, uint32_t index, int64_t position)
 {
     const TypeTreeNode* node = &table.nodes[index];
@@ -148,7 +157,7 @@ int64_t SafeBinaryRead::WalkTypeTree(const NodeTable& table, uint32_t index, int
     else
     {
         for (uint32_t child = table.FirstChild(index); child != NodeTable::kNone; child = table.NextSibling(child))
-            position = WalkTypeTree(table, child, position);
+            position = WalkField(table, child, position);
     }
     if (node->m_MetaFlag & kAlignBytesFlag)
         position = (position + 3) & ~int64_t(3);
@@ -186,7 +195,7 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
             found = it;
             break;
         }
-        position = WalkTypeTree(table, it, position);
+        position = WalkField(table, it, position);
     }
     if (found == NodeTable::kNone)
     {
@@ -210,7 +219,7 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
             return kNotFound;
         position = parent.bytePosition;
         for (uint32_t it = first; it != found; it = table.NextSibling(it))
-            position = WalkTypeTree(table, it, position);
+            position = WalkField(table, it, position);
     }
     parent.cachedIterator = table.Iterator(found);
     parent.cachedBytePosition = position;

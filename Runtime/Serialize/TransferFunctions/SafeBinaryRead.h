@@ -127,6 +127,7 @@ private:
     struct NodeTable;
     // The position after the stored field at position, without reading it into anything.
     int64_t WalkTypeTree(const NodeTable& table, uint32_t index, int64_t position);
+    int64_t WalkField(const NodeTable& table, uint32_t index, int64_t position);
     // A count that the bytes left in the object cannot hold reads as 0 and
     // puts the reader out of bounds.
     int32_t BoundCount(int32_t count, int64_t position, int64_t elementSize);

@@ -57,8 +57,10 @@ bool TransferPPtrInstanceID(int& instanceID, TransferFunction& transfer)
             else
                 local.localSerializedFileIndex = instanceID;
         }
-        else if (!filePass)
+        else if (!filePass && transfer.IsSafeBinaryRead())
             local.localSerializedFileIndex = instanceID;  // a field the safe reader does not find keeps the ID
+        // Other readers always overwrite the ID, so they do not load the old
+        // one (a cache miss per reference when many objects are loaded).
         transfer.Transfer(local.localSerializedFileIndex, "m_FileID", kHideInEditorMask);
         transfer.Transfer(local.localIdentifierInFile, "m_PathID", kHideInEditorMask);
         if (!transfer.IsReading())
