@@ -205,7 +205,9 @@ TEST(NarrowPhase, NarrowPhase_BoxSlidingOverInnerChainVertex_DoesNotCatchOnIt)
         b2Manifold m;
         b2CollideEdgeAndPolygon(&m, &edge, At(0, 0), &box, xfBox);
         if (child == 0)
+        {
             ASSERT_EQ(2, m.pointCount) << "the box rests on the first edge";
+        }
         if (m.pointCount == 0)
             continue;
         b2WorldManifold wm;

@@ -23,7 +23,9 @@ TEST(BlockAllocator, BlockAllocator_SizeLookup_MapsEachRequestToSmallestClass)
         int32 index = b2BlockAllocator::s_blockSizeLookup[size];
         ASSERT_GE(b2BlockAllocator::s_blockSizes[index], size);
         if (index > 0)
+        {
             ASSERT_LT(b2BlockAllocator::s_blockSizes[index - 1], size) << size;
+        }
     }
 }
 

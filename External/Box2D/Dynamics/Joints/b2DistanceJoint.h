@@ -23,7 +23,7 @@ struct b2DistanceJointDef : public b2JointDef
     float dampingRatio;
 };
 
-class b2DistanceJoint : public b2Joint
+class b2DistanceJoint : public b2Joint, private b2JointSolverBodies
 {
 public:
     b2Vec2 GetAnchorA() const override;
@@ -53,16 +53,8 @@ protected:
     float m_impulse;
     float m_length;
 
-    int32 m_indexA;
-    int32 m_indexB;
     b2Vec2 m_u;
     b2Vec2 m_rA;
     b2Vec2 m_rB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     float m_mass;
 };

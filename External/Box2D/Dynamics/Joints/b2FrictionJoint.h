@@ -21,7 +21,7 @@ struct b2FrictionJointDef : public b2JointDef
     float maxTorque;
 };
 
-class b2FrictionJoint : public b2Joint
+class b2FrictionJoint : public b2Joint, private b2JointSolverBodies
 {
 public:
     b2Vec2 GetAnchorA() const override;
@@ -46,16 +46,8 @@ protected:
     float m_maxForce;
     float m_maxTorque;
 
-    int32 m_indexA;
-    int32 m_indexB;
     b2Vec2 m_rA;
     b2Vec2 m_rB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     b2Mat22 m_linearMass;
     float m_angularMass;
 };

@@ -108,3 +108,15 @@ void b2Joint::Dump()
 {
     b2Log("// Dump is not supported for this joint type.\n");
 }
+
+void b2JointSolverBodies::CacheSolverBodies(const b2Body* bodyA, const b2Body* bodyB)
+{
+    m_indexA = bodyA->m_islandIndex;
+    m_indexB = bodyB->m_islandIndex;
+    m_localCenterA = bodyA->m_sweep.localCenter;
+    m_localCenterB = bodyB->m_sweep.localCenter;
+    m_invMassA = bodyA->m_invMass;
+    m_invMassB = bodyB->m_invMass;
+    m_invIA = bodyA->m_invI;
+    m_invIB = bodyB->m_invI;
+}

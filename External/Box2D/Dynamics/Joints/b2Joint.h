@@ -56,6 +56,22 @@ struct b2JointDef
     bool collideConnected;
 };
 
+// What a two-body joint's solver reads of its bodies, cached at the start of
+// every step (island indices, centres of mass, inverse masses and inertias).
+struct b2JointSolverBodies
+{
+    void CacheSolverBodies(const b2Body* bodyA, const b2Body* bodyB);
+
+    int32 m_indexA;
+    int32 m_indexB;
+    b2Vec2 m_localCenterA;
+    b2Vec2 m_localCenterB;
+    float m_invMassA;
+    float m_invMassB;
+    float m_invIA;
+    float m_invIB;
+};
+
 class b2Joint
 {
 public:

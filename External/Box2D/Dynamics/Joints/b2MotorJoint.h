@@ -23,7 +23,7 @@ struct b2MotorJointDef : public b2JointDef
     float correctionFactor;     // in [0, 1]: the share of the error corrected per step
 };
 
-class b2MotorJoint : public b2Joint
+class b2MotorJoint : public b2Joint, private b2JointSolverBodies
 {
 public:
     // Both anchors are the bodies' origins.
@@ -50,18 +50,10 @@ protected:
     float m_maxTorque;
     float m_correctionFactor;
 
-    int32 m_indexA;
-    int32 m_indexB;
     b2Vec2 m_rA;
     b2Vec2 m_rB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
     b2Vec2 m_linearError;
     float m_angularError;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     b2Mat22 m_linearMass;
     float m_angularMass;
 };

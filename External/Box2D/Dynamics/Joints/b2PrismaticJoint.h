@@ -34,7 +34,7 @@ struct b2PrismaticJointDef : public b2JointDef
     float motorSpeed;           // units per second
 };
 
-class b2PrismaticJoint : public b2Joint
+class b2PrismaticJoint : public b2Joint, private b2JointSolverBodies
 {
 public:
     b2Vec2 GetAnchorA() const override;
@@ -90,14 +90,6 @@ protected:
     bool m_enableMotor;
     b2LimitState m_limitState;
 
-    int32 m_indexA;
-    int32 m_indexB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     b2Vec2 m_axis, m_perp;
     float m_s1, m_s2;
     float m_a1, m_a2;

@@ -27,7 +27,7 @@ struct b2PulleyJointDef : public b2JointDef
     float ratio;
 };
 
-class b2PulleyJoint : public b2Joint
+class b2PulleyJoint : public b2Joint, private b2JointSolverBodies
 {
 public:
     b2Vec2 GetAnchorA() const override;
@@ -63,17 +63,9 @@ protected:
     float m_ratio;
     float m_impulse;
 
-    int32 m_indexA;
-    int32 m_indexB;
     b2Vec2 m_uA;
     b2Vec2 m_uB;
     b2Vec2 m_rA;
     b2Vec2 m_rB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     float m_mass;
 };

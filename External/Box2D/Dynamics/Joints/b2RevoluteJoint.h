@@ -31,7 +31,7 @@ struct b2RevoluteJointDef : public b2JointDef
     float maxMotorTorque;
 };
 
-class b2RevoluteJoint : public b2Joint
+class b2RevoluteJoint : public b2Joint, private b2JointSolverBodies
 {
 public:
     b2Vec2 GetAnchorA() const override;
@@ -89,16 +89,8 @@ protected:
     float m_lowerAngle;
     float m_upperAngle;
 
-    int32 m_indexA;
-    int32 m_indexB;
     b2Vec2 m_rA;
     b2Vec2 m_rB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     b2Mat33 m_mass;
     float m_pointInvDet;
     float m_motorMass;

@@ -19,7 +19,7 @@ struct b2RopeJointDef : public b2JointDef
     float maxLength;
 };
 
-class b2RopeJoint : public b2Joint
+class b2RopeJoint : public b2Joint, private b2JointSolverBodies
 {
 public:
     b2Vec2 GetAnchorA() const override;
@@ -46,17 +46,9 @@ protected:
     float m_length;
     float m_impulse;
 
-    int32 m_indexA;
-    int32 m_indexB;
     b2Vec2 m_u;
     b2Vec2 m_rA;
     b2Vec2 m_rB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     float m_mass;
     b2LimitState m_state;
 };

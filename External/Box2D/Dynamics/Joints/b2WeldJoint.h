@@ -23,7 +23,7 @@ struct b2WeldJointDef : public b2JointDef
     float dampingRatio;
 };
 
-class b2WeldJoint : public b2Joint
+class b2WeldJoint : public b2Joint, private b2JointSolverBodies
 {
 public:
     b2Vec2 GetAnchorA() const override;
@@ -53,15 +53,7 @@ protected:
     float m_gamma;
     b2Vec3 m_impulse;
 
-    int32 m_indexA;
-    int32 m_indexB;
     b2Vec2 m_rA;
     b2Vec2 m_rB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     b2Mat33 m_mass;
 };

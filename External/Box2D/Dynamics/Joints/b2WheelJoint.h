@@ -34,7 +34,7 @@ struct b2WheelJointDef : public b2JointDef
     float dampingRatio;
 };
 
-class b2WheelJoint : public b2Joint
+class b2WheelJoint : public b2Joint, private b2JointSolverBodies
 {
 public:
     b2Vec2 GetAnchorA() const override;
@@ -90,14 +90,6 @@ protected:
     float m_motorSpeed;
     bool m_enableMotor;
 
-    int32 m_indexA;
-    int32 m_indexB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
 
     b2Vec2 m_ax, m_ay;
     float m_sAx, m_sBx;
