@@ -10,24 +10,18 @@
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
 #include "Runtime/VirtualFileSystem/FileSystemHandler.h"
+#include "Runtime/VirtualFileSystem/IFileForwardingHandler.h"
 
-class IFileAdapter : public FileAccessorHandler
+class IFileAdapter : public IFileForwardingHandler<FileAccessorHandler>
 {
 public:
     // The adapter is allocated with label; an owned file is freed with it too.
     static FileSystemEntry CreateFileSystemEntry(MemLabelIdentifier label, IFile* file, bool ownsFile);
 
     bool Open(FileEntryData& entry, FilePermission permission, FileAutoBehavior behavior) override;
-    bool Read(FileEntryData& entry, uint64_t position, uint64_t count, void* buffer, uint64_t& bytesRead) override;
-    bool Read(FileEntryData& entry, uint64_t count, void* buffer, uint64_t& bytesRead) override;
-    bool Write(FileEntryData& entry, uint64_t position, uint64_t count, const void* buffer,
-               uint64_t& bytesWritten) override;
-    bool Write(FileEntryData& entry, uint64_t count, const void* buffer, uint64_t& bytesWritten) override;
     // Closes (and frees) an owned file, whose Close gives the result; true
     // otherwise. Then frees the adapter and clears the entry's file handler and file.
     bool Close(FileEntryData& entry) override;
-    bool Seek(FileEntryData& entry, int64_t offset, FileOrigin origin) override;
-    uint64_t Position(FileEntryData& entry) override;
     bool SetLength(FileEntryData& entry, uint64_t length) override;
     uint64_t Size(FileEntryData& entry) override;
 

@@ -155,41 +155,6 @@ bool ArchiveFileSystem::Close(FileEntryData& entry)
     return true;
 }
 
-bool ArchiveFileSystem::Read(FileEntryData& entry, uint64_t position, uint64_t count, void* buffer, uint64_t& bytesRead)
-{
-    bytesRead = 0;
-    return FileOf(entry) != nullptr && FileOf(entry)->Read(position, count, buffer, bytesRead);
-}
-
-bool ArchiveFileSystem::Read(FileEntryData& entry, uint64_t count, void* buffer, uint64_t& bytesRead)
-{
-    bytesRead = 0;
-    return FileOf(entry) != nullptr && FileOf(entry)->Read(count, buffer, bytesRead);
-}
-
-bool ArchiveFileSystem::Write(FileEntryData& entry, uint64_t position, uint64_t count, const void* buffer,
-                              uint64_t& bytesWritten)
-{
-    bytesWritten = 0;
-    return FileOf(entry) != nullptr && FileOf(entry)->Write(position, count, buffer, bytesWritten);
-}
-
-bool ArchiveFileSystem::Write(FileEntryData& entry, uint64_t count, const void* buffer, uint64_t& bytesWritten)
-{
-    bytesWritten = 0;
-    return FileOf(entry) != nullptr && FileOf(entry)->Write(count, buffer, bytesWritten);
-}
-
-bool ArchiveFileSystem::Seek(FileEntryData& entry, int64_t offset, FileOrigin origin)
-{
-    return FileOf(entry) != nullptr && FileOf(entry)->Seek(offset, origin);
-}
-
-uint64_t ArchiveFileSystem::Position(FileEntryData& entry)
-{
-    return FileOf(entry) != nullptr ? FileOf(entry)->Position() : 0;
-}
-
 uint64_t ArchiveFileSystem::Size(FileEntryData& entry)
 {
     if (FileOf(entry) != nullptr)

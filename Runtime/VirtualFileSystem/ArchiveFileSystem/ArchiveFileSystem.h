@@ -15,10 +15,11 @@
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageHeader.h"
 #include "Runtime/VirtualFileSystem/FileSystemHandler.h"
+#include "Runtime/VirtualFileSystem/IFileForwardingHandler.h"
 
 class ArchiveStorageReader;
 
-class ArchiveFileSystem : public FileSystemHandler
+class ArchiveFileSystem : public IFileForwardingHandler<FileSystemHandler>
 {
 public:
     struct ArchiveItem
@@ -48,14 +49,7 @@ public:
 
     // Read only: any other permission fails.
     bool Open(FileEntryData& entry, FilePermission permission, FileAutoBehavior behavior) override;
-    bool Read(FileEntryData& entry, uint64_t position, uint64_t count, void* buffer, uint64_t& bytesRead) override;
-    bool Read(FileEntryData& entry, uint64_t count, void* buffer, uint64_t& bytesRead) override;
-    bool Write(FileEntryData& entry, uint64_t position, uint64_t count, const void* buffer,
-               uint64_t& bytesWritten) override;
-    bool Write(FileEntryData& entry, uint64_t count, const void* buffer, uint64_t& bytesWritten) override;
     bool Close(FileEntryData& entry) override;
-    bool Seek(FileEntryData& entry, int64_t offset, FileOrigin origin) override;
-    uint64_t Position(FileEntryData& entry) override;
     bool SetLength(FileEntryData& entry, uint64_t length) override { return false; }
     uint64_t Size(FileEntryData& entry) override;
 

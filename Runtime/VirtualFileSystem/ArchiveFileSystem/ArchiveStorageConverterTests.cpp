@@ -52,7 +52,9 @@ namespace
                 uint32_t crc = 0;
                 ok = ok && converter.FinalizeTargetArchive(crc);
                 if (ok)
+                {
                     EXPECT_NEAR(1.0f, converter.GetProgress(), 1e-6f);
+                }
             }
             if (listenerOut != nullptr)
                 *listenerOut = listener;

@@ -122,41 +122,6 @@ bool MemoryFileSystem::Close(FileEntryData& entry)
     return true;
 }
 
-bool MemoryFileSystem::Read(FileEntryData& entry, uint64_t position, uint64_t count, void* buffer, uint64_t& bytesRead)
-{
-    bytesRead = 0;
-    return FileOf(entry) != nullptr && FileOf(entry)->Read(position, count, buffer, bytesRead);
-}
-
-bool MemoryFileSystem::Read(FileEntryData& entry, uint64_t count, void* buffer, uint64_t& bytesRead)
-{
-    bytesRead = 0;
-    return FileOf(entry) != nullptr && FileOf(entry)->Read(count, buffer, bytesRead);
-}
-
-bool MemoryFileSystem::Write(FileEntryData& entry, uint64_t position, uint64_t count, const void* buffer,
-                             uint64_t& bytesWritten)
-{
-    bytesWritten = 0;
-    return FileOf(entry) != nullptr && FileOf(entry)->Write(position, count, buffer, bytesWritten);
-}
-
-bool MemoryFileSystem::Write(FileEntryData& entry, uint64_t count, const void* buffer, uint64_t& bytesWritten)
-{
-    bytesWritten = 0;
-    return FileOf(entry) != nullptr && FileOf(entry)->Write(count, buffer, bytesWritten);
-}
-
-bool MemoryFileSystem::Seek(FileEntryData& entry, int64_t offset, FileOrigin origin)
-{
-    return FileOf(entry) != nullptr && FileOf(entry)->Seek(offset, origin);
-}
-
-uint64_t MemoryFileSystem::Position(FileEntryData& entry)
-{
-    return FileOf(entry) != nullptr ? FileOf(entry)->Position() : 0;
-}
-
 bool MemoryFileSystem::SetLength(FileEntryData& entry, uint64_t length)
 {
     return FileOf(entry) != nullptr && FileOf(entry)->SetLength(length);

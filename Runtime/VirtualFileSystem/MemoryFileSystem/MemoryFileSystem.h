@@ -12,10 +12,11 @@
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/DateTime.h"
 #include "Runtime/VirtualFileSystem/FileSystemHandler.h"
+#include "Runtime/VirtualFileSystem/IFileForwardingHandler.h"
 
 class MemoryFileData;
 
-class MemoryFileSystem : public FileSystemHandler
+class MemoryFileSystem : public IFileForwardingHandler<FileSystemHandler>
 {
 public:
     // One trailing '/' of the mount point is dropped ("mem:/" is kept as "mem:").
@@ -25,14 +26,7 @@ public:
     // A file opens for reading unless it is open for writing; for writing
     // while readers are open. Permission write truncates, append moves to the end.
     bool Open(FileEntryData& entry, FilePermission permission, FileAutoBehavior behavior) override;
-    bool Read(FileEntryData& entry, uint64_t position, uint64_t count, void* buffer, uint64_t& bytesRead) override;
-    bool Read(FileEntryData& entry, uint64_t count, void* buffer, uint64_t& bytesRead) override;
-    bool Write(FileEntryData& entry, uint64_t position, uint64_t count, const void* buffer,
-               uint64_t& bytesWritten) override;
-    bool Write(FileEntryData& entry, uint64_t count, const void* buffer, uint64_t& bytesWritten) override;
     bool Close(FileEntryData& entry) override;
-    bool Seek(FileEntryData& entry, int64_t offset, FileOrigin origin) override;
-    uint64_t Position(FileEntryData& entry) override;
     bool SetLength(FileEntryData& entry, uint64_t length) override;
     uint64_t Size(FileEntryData& entry) override;
 
