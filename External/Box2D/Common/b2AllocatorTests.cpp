@@ -118,6 +118,36 @@ TEST(StackAllocator, StackAllocator_BeyondBuffer_ComesFromHeapAndReturnsThere)
     EXPECT_EQ(102401, allocator.GetMaxAllocation());
 }
 
+TEST(StackAllocator, StackAllocator_HeapBlockGivenBack_ReusedAtSameDepthUntilOutgrown)
+{
+    b2StackAllocator allocator;
+    char* buffer = (char*)allocator.Allocate(b2_stackSize);
+    char* first = (char*)allocator.Allocate(4000);
+    memset(first, 1, 4000);
+    allocator.Free(first);
+
+    // Same depth, no larger: the kept block comes back.
+    char* again = (char*)allocator.Allocate(3000);
+    EXPECT_EQ(first, again);
+    memset(again, 2, 3000);
+    // One deeper: a block of its own.
+    char* deeper = (char*)allocator.Allocate(100);
+    EXPECT_NE(again, deeper);
+    memset(deeper, 3, 100);
+    allocator.Free(deeper);
+    allocator.Free(again);
+
+    // Larger than the kept block: a fresh one, which is then kept instead.
+    char* larger = (char*)allocator.Allocate(8000);
+    memset(larger, 4, 8000);
+    allocator.Free(larger);
+    EXPECT_EQ(larger, allocator.Allocate(8000));
+    allocator.Free(larger);
+    allocator.Free(buffer);
+    EXPECT_EQ(0, allocator.GetEntryCount());
+    EXPECT_EQ(b2_stackSize + 8000, allocator.GetMaxAllocation());
+}
+
 TEST(StackAllocator, StackAllocator_MoreThan32Outstanding_RefusedWithDebugAssert)
 {
     b2StackAllocator allocator;

@@ -9,11 +9,21 @@ b2StackAllocator::b2StackAllocator()
     m_allocation = 0;
     m_maxAllocation = 0;
     m_entryCount = 0;
+    for (int32 i = 0; i < b2_maxStackEntries; ++i)
+    {
+        m_spareBlocks[i] = nullptr;
+        m_spareSizes[i] = 0;
+    }
 }
 
 b2StackAllocator::~b2StackAllocator()
 {
     AssertMsg(m_index == 0 && m_entryCount == 0, "b2StackAllocator destroyed with outstanding allocations");
+    for (int32 i = 0; i < b2_maxStackEntries; ++i)
+    {
+        if (m_spareBlocks[i] != nullptr)
+            b2Free(m_spareBlocks[i]);
+    }
 }
 
 void* b2StackAllocator::Allocate(int32 size)
@@ -29,7 +39,12 @@ void* b2StackAllocator::Allocate(int32 size)
     entry->size = size;
     if (m_index + size > b2_stackSize)
     {
-        entry->data = (char*)b2Alloc(size);
+        // The kept block stays recorded while it is in use.
+        char* spare = m_spareBlocks[m_entryCount];
+        if (spare != nullptr && m_spareSizes[m_entryCount] >= size)
+            entry->data = spare;
+        else
+            entry->data = (char*)b2Alloc(size);
         entry->usedMalloc = true;
     }
     else
@@ -54,10 +69,23 @@ void b2StackAllocator::Free(void* p)
     }
     b2StackEntry* entry = m_entries + m_entryCount - 1;
     AssertMsg(p == entry->data, "b2StackAllocator::Free out of last-in first-out order");
+    int32 index = m_entryCount - 1;
     if (entry->usedMalloc)
-        b2Free(p);
+    {
+        // A fresh heap block was taken only because the kept one was missing or
+        // too small: the fresh one replaces it.
+        if (entry->data != m_spareBlocks[index])
+        {
+            if (m_spareBlocks[index] != nullptr)
+                b2Free(m_spareBlocks[index]);
+            m_spareBlocks[index] = entry->data;
+            m_spareSizes[index] = entry->size;
+        }
+    }
     else
+    {
         m_index -= entry->size;
+    }
     m_allocation -= entry->size;
     --m_entryCount;
 }

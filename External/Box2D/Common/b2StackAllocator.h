@@ -2,6 +2,10 @@
 // Per-step scratch memory of the world, strictly last-in first-out: blocks come
 // from a 100 KiB in-place buffer, or from the heap once the buffer is used up.
 // At most 32 allocations may be outstanding. Not thread-safe.
+// A heap block that is given back is kept for the next heap allocation at the
+// same depth (the largest one seen there), so a world whose islands outgrow the
+// buffer does not return its constraint arrays to the heap and fault them back
+// in on every step. Kept blocks go back to the heap with the allocator.
 
 #include "External/Box2D/Common/b2Settings.h"
 
@@ -36,4 +40,7 @@ private:
     int32 m_maxAllocation;
     b2StackEntry m_entries[b2_maxStackEntries];
     int32 m_entryCount;
+    // Heap blocks kept for reuse, by entry index; null where none is kept.
+    char* m_spareBlocks[b2_maxStackEntries];
+    int32 m_spareSizes[b2_maxStackEntries];
 };
