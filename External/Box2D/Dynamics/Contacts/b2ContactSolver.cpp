@@ -1,5 +1,7 @@
 #include "External/Box2D/Dynamics/Contacts/b2ContactSolver.h"
 
+#include <cstring>
+
 #include "External/Box2D/Collision/Shapes/b2Shape.h"
 #include "External/Box2D/Common/b2StackAllocator.h"
 #include "External/Box2D/Dynamics/Contacts/b2Contact.h"
@@ -74,13 +76,44 @@ struct b2PositionSolverManifold
     float separation;
 };
 
-inline b2Transform TransformAt(const b2Position& position, const b2Vec2& localCenter)
+// The rotations of recently seen body angles, for one pass over the contacts.
+// A pass meets each body once per contact, mostly with the angle the previous
+// contact left it at (always so when velocity constraints are initialized), and
+// a sine and cosine cost more than the rest of a point's work. Entries are keyed by body and by the angle's exact bits, so a
+// hit returns exactly what b2Rot::Set would compute.
+class b2RotationCache
 {
-    b2Transform xf;
-    xf.q.Set(position.a);
-    xf.p = position.c - b2Mul(xf.q, localCenter);
-    return xf;
-}
+public:
+    b2RotationCache()
+    {
+        for (Entry& entry : m_entries)
+            entry.index = -1;
+    }
+
+    b2Rot Get(int32 index, float angle)
+    {
+        Entry& entry = m_entries[index & (kSize - 1)];
+        uint32 bits;
+        memcpy(&bits, &angle, sizeof(bits));
+        if (entry.index != index || entry.angleBits != bits)
+        {
+            entry.index = index;
+            entry.angleBits = bits;
+            entry.q.Set(angle);
+        }
+        return entry.q;
+    }
+
+private:
+    static const int32 kSize = 1024;
+    struct Entry
+    {
+        int32 index;
+        uint32 angleBits;
+        b2Rot q;
+    };
+    Entry m_entries[kSize];
+};
 }
 
 b2ContactSolver::b2ContactSolver(b2ContactSolverDef* def)
@@ -170,6 +203,7 @@ b2ContactSolver::~b2ContactSolver()
 
 void b2ContactSolver::InitializeVelocityConstraints()
 {
+    b2RotationCache rotations;
     for (int32 i = 0; i < m_count; ++i)
     {
         b2ContactVelocityConstraint* vc = m_velocityConstraints + i;
@@ -193,8 +227,11 @@ void b2ContactSolver::InitializeVelocityConstraints()
         b2Vec2 vB = m_velocities[indexB].v;
         float wB = m_velocities[indexB].w;
 
-        b2Transform xfA = TransformAt(m_positions[indexA], pc->localCenterA);
-        b2Transform xfB = TransformAt(m_positions[indexB], pc->localCenterB);
+        b2Transform xfA, xfB;
+        xfA.q = rotations.Get(indexA, m_positions[indexA].a);
+        xfA.p = cA - b2Mul(xfA.q, pc->localCenterA);
+        xfB.q = rotations.Get(indexB, m_positions[indexB].a);
+        xfB.p = cB - b2Mul(xfB.q, pc->localCenterB);
 
         b2WorldManifold worldManifold;
         worldManifold.Initialize(manifold, xfA, radiusA, xfB, radiusB);
@@ -482,6 +519,7 @@ float SolvePositions(b2ContactPositionConstraint* constraints, int32 count, b2Po
                      float baumgarte, bool toi, int32 toiIndexA, int32 toiIndexB)
 {
     float minSeparation = 0.0f;
+    b2RotationCache rotations;
 
     for (int32 i = 0; i < count; ++i)
     {
@@ -510,10 +548,11 @@ float SolvePositions(b2ContactPositionConstraint* constraints, int32 count, b2Po
         b2Vec2 cB = positions[indexB].c;
         float aB = positions[indexB].a;
 
-        // The rotations are recomputed only when a point's correction turned a body.
+        // Within a contact the rotations are looked up again only when a point's
+        // correction turned a body.
         b2Transform xfA, xfB;
-        xfA.q.Set(aA);
-        xfB.q.Set(aB);
+        xfA.q = rotations.Get(indexA, aA);
+        xfB.q = rotations.Get(indexB, aB);
         float rotatedA = aA;
         float rotatedB = aB;
 
@@ -521,12 +560,12 @@ float SolvePositions(b2ContactPositionConstraint* constraints, int32 count, b2Po
         {
             if (aA != rotatedA)
             {
-                xfA.q.Set(aA);
+                xfA.q = rotations.Get(indexA, aA);
                 rotatedA = aA;
             }
             if (aB != rotatedB)
             {
-                xfB.q.Set(aB);
+                xfB.q = rotations.Get(indexB, aB);
                 rotatedB = aB;
             }
             xfA.p = cA - b2Mul(xfA.q, localCenterA);
