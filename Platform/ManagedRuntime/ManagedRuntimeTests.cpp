@@ -431,6 +431,103 @@ TEST_F(ManagedRuntime, AttachedWorkerThread_AllocatesAndCollectsWhileTheMainThre
     EXPECT_EQ(Class("Leaf"), vu2rid_object_get_class(held));
 }
 
+namespace
+{
+    // One thread's share of the test below: objects of both kinds and of many
+    // sizes, each checked for zero when it arrives and then stamped; half are
+    // dropped each round so the collector hands their memory out again.
+    void AllocateStampAndCheck(int threadIndex, std::atomic<int>* failures)
+    {
+        bool attachedHere = vu2rid_thread_current() == nullptr;
+        Vu2RidThread* thread = vu2rid_thread_attach(vu2rid_domain_get());
+        const uintptr_t kept = 600;
+        Vu2Rid::ArrayOf<System::Object*> held = Vu2Rid::ArrayOf<System::Object*>::New(kept);
+        uint32_t handle = vu2rid_gchandle_new(held.array, true);
+        auto stampOf = [threadIndex](uintptr_t i) { return static_cast<int32_t>(threadIndex * 1000000 + i + 1); };
+        for (int round = 0; round < 4; ++round)
+        {
+            for (uintptr_t i = round % 2; i < kept; i += 2)
+            {
+                System::Object* object = nullptr;
+                switch (i % 4)
+                {
+                    case 0:
+                    {
+                        auto* leaf = static_cast<Shapes::Leaf*>(vu2rid_object_new(vu2rid_domain_get(), Vu2Rid::ClassOf<Shapes::Leaf>()));
+                        failures->fetch_add(leaf->m_Value != 0);
+                        leaf->m_Value = stampOf(i);
+                        object = leaf;
+                        break;
+                    }
+                    case 1:
+                    {
+                        auto* node = static_cast<Shapes::Node*>(vu2rid_object_new(vu2rid_domain_get(), Vu2Rid::ClassOf<Shapes::Node>()));
+                        failures->fetch_add(node->m_Next != nullptr || node->m_Children.array != nullptr);
+                        node->m_Next = node;
+                        object = node;
+                        break;
+                    }
+                    default:
+                    {
+                        // Pointer-free arrays from 36 to about 300 bytes, so small and
+                        // large size classes both serve.
+                        Vu2Rid::ArrayOf<int32_t> numbers = Vu2Rid::ArrayOf<int32_t>::New(1 + i % 67);
+                        for (uintptr_t k = 0; k < numbers.Length(); ++k)
+                            failures->fetch_add(numbers[k] != 0);
+                        for (uintptr_t k = 0; k < numbers.Length(); ++k)
+                            numbers[k] = stampOf(i);
+                        object = numbers.array;
+                        break;
+                    }
+                }
+                held[i] = object;
+            }
+            // Garbage that is not zero, for the next round to get back.
+            for (int g = 0; g < 2000; ++g)
+            {
+                auto* leaf = static_cast<Shapes::Leaf*>(vu2rid_object_new(vu2rid_domain_get(), Vu2Rid::ClassOf<Shapes::Leaf>()));
+                leaf->m_Value = -1;
+                Vu2Rid::ArrayOf<int32_t> numbers = Vu2Rid::ArrayOf<int32_t>::New(1 + g % 67);
+                numbers[0] = -1;
+            }
+            vu2rid_gc_collect(0);
+        }
+        // Had two threads, or two allocations, got the same memory, a stamp would be wrong.
+        for (uintptr_t i = 0; i < kept; ++i)
+        {
+            System::Object* object = held[i];
+            switch (i % 4)
+            {
+                case 0: failures->fetch_add(static_cast<Shapes::Leaf*>(object)->m_Value != stampOf(i)); break;
+                case 1: failures->fetch_add(static_cast<Shapes::Node*>(object)->m_Next != object); break;
+                default:
+                {
+                    Vu2Rid::ArrayOf<int32_t> numbers;
+                    numbers.array = static_cast<System::Array*>(object);
+                    failures->fetch_add(numbers.Length() != 1 + i % 67);
+                    for (uintptr_t k = 0; k < numbers.Length(); ++k)
+                        failures->fetch_add(numbers[k] != stampOf(i));
+                }
+            }
+        }
+        vu2rid_gchandle_free(handle);
+        if (attachedHere)
+            vu2rid_thread_detach(thread);
+    }
+}
+
+TEST_F(ManagedRuntime, ThreadAllocationCaches_HandOutZeroedDistinctObjects_AcrossCollectionsOnSeveralThreads)
+{
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back(AllocateStampAndCheck, t + 1, &failures);
+    AllocateStampAndCheck(0, &failures);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(0, failures.load());
+}
+
 TEST_F(ManagedRuntime, MetadataFile_NamesTheRegisteredClasses_AndAMismatchIsRefused)
 {
     char folder[] = "/tmp/vu2ridmetaXXXXXX";

@@ -4,6 +4,7 @@
 #define GC_THREADS
 #define GC_NO_THREAD_REDIRECTS
 #include <gc/gc.h>
+#include <gc/gc_inline.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -20,6 +21,9 @@ struct Vu2RidThread
 {
     bool registeredHere;   // false for the thread the collector was started on
 };
+
+static_assert(Vu2RidAllocCache::kGranuleBytes == GC_GRANULE_BYTES, "size classes follow the collector's granule");
+__thread Vu2RidAllocCache* t_Vu2RidAllocCache;
 
 struct Vu2RidLivenessState
 {
@@ -97,6 +101,97 @@ namespace
         vu2rid_thread_detach(t_CurrentThread);
     }
 
+    Vu2RidAllocCache* CurrentAllocCache()
+    {
+        if (t_Vu2RidAllocCache == nullptr && s_CollectorStarted.load(std::memory_order_relaxed))
+            t_Vu2RidAllocCache = static_cast<Vu2RidAllocCache*>(GC_MALLOC_UNCOLLECTABLE(sizeof(Vu2RidAllocCache)));
+        return t_Vu2RidAllocCache;
+    }
+
+    void RefillScanned(Vu2RidAllocCache* cache, size_t sizeClass)
+    {
+        // The list is stored straight into the scanned record, so a collection
+        // on another thread sees all of it at any moment.
+        GC_generic_malloc_many(sizeClass * Vu2RidAllocCache::kGranuleBytes, GC_I_NORMAL, &cache->scanned[sizeClass]);
+    }
+
+    void RefillAtomic(Vu2RidAllocCache* cache, size_t sizeClass)
+    {
+        // Until each object is in the array only the list head is visible to
+        // the collector, so no collection may run while it is copied.
+        // Several blocks are taken under one such pause, since the pause and
+        // each refill take the collector's lock.
+        const size_t bytes = sizeClass * Vu2RidAllocCache::kGranuleBytes;
+        const uint32_t perBlock = static_cast<uint32_t>(4096 / (bytes + Vu2RidAllocCache::kGranuleBytes));
+        GC_disable();
+        uint32_t count = cache->atomicCount[sizeClass];
+        while (count + perBlock <= Vu2RidAllocCache::kAtomicCapacity)
+        {
+            void* list = nullptr;
+            GC_generic_malloc_many(bytes, GC_I_PTRFREE, &list);
+            if (list == nullptr)
+                break;
+            while (list != nullptr && count < Vu2RidAllocCache::kAtomicCapacity)
+            {
+                void* next = *static_cast<void**>(list);
+                cache->atomic[sizeClass][count++] = list;
+                list = next;
+            }
+            // Objects beyond the array's room are dropped: unreachable, the
+            // next collection takes them back.
+        }
+        cache->atomicCount[sizeClass] = count;
+        GC_enable();
+    }
+
+}
+
+namespace Vu2Rid
+{
+    void* AllocateSlow(size_t size, bool pointerFree)
+    {
+        Vu2RidAllocCache* cache = CurrentAllocCache();
+        if (cache != nullptr && size != 0 && size <= Vu2RidAllocCache::kMaxBytes)
+        {
+            size_t sizeClass = (size + Vu2RidAllocCache::kGranuleBytes - 1) / Vu2RidAllocCache::kGranuleBytes;
+            if (!pointerFree)
+            {
+                if (cache->scanned[sizeClass] == nullptr)
+                    RefillScanned(cache, sizeClass);
+                void* memory = cache->scanned[sizeClass];
+                if (memory != nullptr)
+                {
+                    cache->scanned[sizeClass] = *static_cast<void**>(memory);
+                    *static_cast<void**>(memory) = nullptr;
+                    return memory;
+                }
+            }
+            else
+            {
+                if (cache->atomicCount[sizeClass] == 0)
+                    RefillAtomic(cache, sizeClass);
+                uint32_t count = cache->atomicCount[sizeClass];
+                if (count != 0)
+                {
+                    void* memory = cache->atomic[sizeClass][count - 1];
+                    cache->atomic[sizeClass][count - 1] = nullptr;
+                    cache->atomicCount[sizeClass] = count - 1;
+                    memset(memory, 0, size);
+                    return memory;
+                }
+            }
+        }
+        if (!pointerFree)
+            return GC_MALLOC(size);
+        void* memory = GC_MALLOC_ATOMIC(size);
+        if (memory != nullptr)
+            memset(memory, 0, size);
+        return memory;
+    }
+}
+
+namespace
+{
     void Visit(Vu2RidLivenessState* state, Vu2RidObject* object)
     {
         if (object != nullptr && state->visited.insert(object).second)
@@ -211,15 +306,6 @@ namespace Vu2Rid
         s_FinalizerThread = nullptr;
     }
 
-    void* Allocate(size_t size, bool pointerFree)
-    {
-        if (!pointerFree)
-            return GC_MALLOC(size);
-        void* memory = GC_MALLOC_ATOMIC(size);
-        if (memory != nullptr)
-            memset(memory, 0, size);
-        return memory;
-    }
 
     void* AllocateUncollectable(size_t size)
     {
@@ -336,6 +422,12 @@ void vu2rid_thread_detach(Vu2RidThread* thread)
     {
         ErrorString("vu2rid_thread_detach: a thread can only detach itself");
         return;
+    }
+    if (t_Vu2RidAllocCache != nullptr)
+    {
+        // Its cached objects become garbage and go back at the next collection.
+        GC_FREE(t_Vu2RidAllocCache);
+        t_Vu2RidAllocCache = nullptr;
     }
     if (thread->registeredHere)
         GC_unregister_my_thread();

@@ -200,7 +200,10 @@ namespace Vu2Rid
 
     Vu2RidObject* NewObjectOfClass(Vu2RidClass* klass)
     {
-        void* memory = Allocate(static_cast<size_t>(klass->instanceSize), IsPointerFree(klass));
+        // The kind is computed once per class; later allocations only read it.
+        int kind = klass->gcKind.load(std::memory_order_relaxed);
+        bool pointerFree = kind != 0 ? kind == 1 : IsPointerFree(klass);
+        void* memory = Allocate(static_cast<size_t>(klass->instanceSize), pointerFree);
         if (memory == nullptr)
             return nullptr;
         memcpy(memory, &klass->classWord, sizeof(void*));
