@@ -84,15 +84,21 @@ struct b2PositionSolverManifold
 class b2RotationCache
 {
 public:
-    b2RotationCache()
+    // Sized for a pass over contactCount contacts: small islands, which are
+    // many, do not pay for clearing the whole table.
+    explicit b2RotationCache(int32 contactCount)
     {
-        for (Entry& entry : m_entries)
-            entry.index = -1;
+        int32 size = 16;
+        while (size < kMaxSize && size < 2 * contactCount)
+            size *= 2;
+        m_mask = size - 1;
+        for (int32 i = 0; i < size; ++i)
+            m_entries[i].index = -1;
     }
 
     b2Rot Get(int32 index, float angle)
     {
-        Entry& entry = m_entries[index & (kSize - 1)];
+        Entry& entry = m_entries[index & m_mask];
         uint32 bits;
         memcpy(&bits, &angle, sizeof(bits));
         if (entry.index != index || entry.angleBits != bits)
@@ -105,14 +111,15 @@ public:
     }
 
 private:
-    static const int32 kSize = 1024;
+    static const int32 kMaxSize = 1024;
     struct Entry
     {
         int32 index;
         uint32 angleBits;
         b2Rot q;
     };
-    Entry m_entries[kSize];
+    Entry m_entries[kMaxSize];
+    int32 m_mask;
 };
 }
 
@@ -203,7 +210,7 @@ b2ContactSolver::~b2ContactSolver()
 
 void b2ContactSolver::InitializeVelocityConstraints()
 {
-    b2RotationCache rotations;
+    b2RotationCache rotations(m_count);
     for (int32 i = 0; i < m_count; ++i)
     {
         b2ContactVelocityConstraint* vc = m_velocityConstraints + i;
@@ -519,7 +526,7 @@ float SolvePositions(b2ContactPositionConstraint* constraints, int32 count, b2Po
                      float baumgarte, bool toi, int32 toiIndexA, int32 toiIndexB)
 {
     float minSeparation = 0.0f;
-    b2RotationCache rotations;
+    b2RotationCache rotations(count);
 
     for (int32 i = 0; i < count; ++i)
     {
