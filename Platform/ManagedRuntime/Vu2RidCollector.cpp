@@ -273,6 +273,11 @@ namespace Vu2Rid
     {
         if (s_CollectorStarted.exchange(true))
             return;
+        // Marking on the collecting thread alone: helper markers cost every
+        // refill of an allocation cache (the collector then counts free-list
+        // builders under its mark lock) and did not shorten a full collection
+        // over a million live objects.
+        GC_set_markers_count(1);
         GC_INIT();
         // A small starting heap makes the collector run every few hundred
         // kilobytes, each run stopping every attached thread; start with room.

@@ -65,8 +65,11 @@ namespace Vu2Rid
                 if (__builtin_expect(memory != nullptr, 1))
                 {
                     // The rest of the object is already zero; only the link word is not.
-                    cache->scanned[sizeClass] = *static_cast<void**>(memory);
+                    void* next = *static_cast<void**>(memory);
+                    cache->scanned[sizeClass] = next;
                     *static_cast<void**>(memory) = nullptr;
+                    // The next allocation writes there soon.
+                    __builtin_prefetch(next, 1);
                     return memory;
                 }
             }
