@@ -3,6 +3,7 @@
 // (in FileEntryData::m_File): each forwards to that file. Without an open file
 // they answer false (with 0 bytes moved) or position 0.
 
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/VirtualFileSystem/FileSystemHandler.h"
 
 template<typename Base>
@@ -54,4 +55,33 @@ public:
 
 protected:
     static IFile* OpenIFileOf(FileEntryData& entry) { return static_cast<IFile*>(entry.m_File); }
+
+    // Gives the entry a file made with ZUVEV_NEW under kMemFile, with this
+    // handler serving it. A file that did not open is freed and the entry
+    // marked failed.
+    bool AdoptOpenedFile(FileEntryData& entry, IFile* file)
+    {
+        if (!file->IsOpen())
+        {
+            ZUVEV_DELETE(file, kMemFile);
+            entry.m_LastError = kFileSystemErrorFailure;
+            return false;
+        }
+        entry.m_Handler = this;
+        entry.m_FileHandler = this;
+        entry.m_File = file;
+        return true;
+    }
+
+    // Frees the entry's file; false when it had none.
+    static bool FreeOpenedFile(FileEntryData& entry)
+    {
+        IFile* file = OpenIFileOf(entry);
+        if (file == nullptr)
+            return false;
+        ZUVEV_DELETE(file, kMemFile);
+        entry.m_File = nullptr;
+        entry.m_LastError = kFileSystemErrorNone;
+        return true;
+    }
 };

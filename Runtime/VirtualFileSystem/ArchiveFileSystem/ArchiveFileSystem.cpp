@@ -132,27 +132,12 @@ bool ArchiveFileSystem::Open(FileEntryData& entry, FilePermission permission, Fi
             return false;
         file = ZUVEV_NEW(ArchiveReadFile, kMemFile)(item->reader, item->node);
     }
-    if (!file->IsOpen())
-    {
-        ZUVEV_DELETE(file, kMemFile);
-        entry.m_LastError = kFileSystemErrorFailure;
-        return false;
-    }
-    entry.m_Handler = this;
-    entry.m_FileHandler = this;
-    entry.m_File = file;
-    return true;
+    return AdoptOpenedFile(entry, file);
 }
 
 bool ArchiveFileSystem::Close(FileEntryData& entry)
 {
-    ArchiveReadFile* file = FileOf(entry);
-    if (file == nullptr)
-        return false;
-    ZUVEV_DELETE(file, kMemFile);
-    entry.m_File = nullptr;
-    entry.m_LastError = kFileSystemErrorNone;
-    return true;
+    return FreeOpenedFile(entry);
 }
 
 uint64_t ArchiveFileSystem::Size(FileEntryData& entry)

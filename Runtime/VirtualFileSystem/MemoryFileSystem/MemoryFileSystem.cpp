@@ -94,26 +94,13 @@ bool MemoryFileSystem::Open(FileEntryData& entry, FilePermission permission, Fil
                 file->Close();
         }
     }
-    if (!file->IsOpen())
-    {
-        ZUVEV_DELETE(file, kMemFile);
-        entry.m_LastError = kFileSystemErrorFailure;
-        return false;
-    }
-    entry.m_Handler = this;
-    entry.m_FileHandler = this;
-    entry.m_File = file;
-    return true;
+    return AdoptOpenedFile(entry, file);
 }
 
 bool MemoryFileSystem::Close(FileEntryData& entry)
 {
-    MemoryFile* file = FileOf(entry);
-    if (file == nullptr)
+    if (!FreeOpenedFile(entry))
         return false;
-    ZUVEV_DELETE(file, kMemFile);
-    entry.m_File = nullptr;
-    entry.m_LastError = kFileSystemErrorNone;
     Mutex::AutoLock lock(m_Mutex);
     Node* node = FindNode(entry.Path());
     // The node holds one reference; more means another memory file is open.
