@@ -1,7 +1,5 @@
 #include "External/Box2D/Dynamics/Contacts/b2ContactSolver.h"
 
-#include <cstring>
-
 #include "External/Box2D/Collision/Shapes/b2Shape.h"
 #include "External/Box2D/Common/b2StackAllocator.h"
 #include "External/Box2D/Dynamics/Contacts/b2Contact.h"
@@ -76,51 +74,13 @@ struct b2PositionSolverManifold
     float separation;
 };
 
-// The rotations of recently seen body angles, for one pass over the contacts.
-// A pass meets each body once per contact, mostly with the angle the previous
-// contact left it at (always so when velocity constraints are initialized), and
-// a sine and cosine cost more than the rest of a point's work. Entries are keyed by body and by the angle's exact bits, so a
-// hit returns exactly what b2Rot::Set would compute.
-class b2RotationCache
+inline b2Transform TransformAt(const b2Position& position, const b2Vec2& localCenter)
 {
-public:
-    // Sized for a pass over contactCount contacts: small islands, which are
-    // many, do not pay for clearing the whole table.
-    explicit b2RotationCache(int32 contactCount)
-    {
-        int32 size = 16;
-        while (size < kMaxSize && size < 2 * contactCount)
-            size *= 2;
-        m_mask = size - 1;
-        for (int32 i = 0; i < size; ++i)
-            m_entries[i].index = -1;
-    }
-
-    b2Rot Get(int32 index, float angle)
-    {
-        Entry& entry = m_entries[index & m_mask];
-        uint32 bits;
-        memcpy(&bits, &angle, sizeof(bits));
-        if (entry.index != index || entry.angleBits != bits)
-        {
-            entry.index = index;
-            entry.angleBits = bits;
-            entry.q.Set(angle);
-        }
-        return entry.q;
-    }
-
-private:
-    static const int32 kMaxSize = 1024;
-    struct Entry
-    {
-        int32 index;
-        uint32 angleBits;
-        b2Rot q;
-    };
-    Entry m_entries[kMaxSize];
-    int32 m_mask;
-};
+    b2Transform xf;
+    xf.q.Set(position.a);
+    xf.p = position.c - b2Mul(xf.q, localCenter);
+    return xf;
+}
 }
 
 b2ContactSolver::b2ContactSolver(b2ContactSolverDef* def)
@@ -210,7 +170,6 @@ b2ContactSolver::~b2ContactSolver()
 
 void b2ContactSolver::InitializeVelocityConstraints()
 {
-    b2RotationCache rotations(m_count);
     for (int32 i = 0; i < m_count; ++i)
     {
         b2ContactVelocityConstraint* vc = m_velocityConstraints + i;
@@ -234,11 +193,8 @@ void b2ContactSolver::InitializeVelocityConstraints()
         b2Vec2 vB = m_velocities[indexB].v;
         float wB = m_velocities[indexB].w;
 
-        b2Transform xfA, xfB;
-        xfA.q = rotations.Get(indexA, m_positions[indexA].a);
-        xfA.p = cA - b2Mul(xfA.q, pc->localCenterA);
-        xfB.q = rotations.Get(indexB, m_positions[indexB].a);
-        xfB.p = cB - b2Mul(xfB.q, pc->localCenterB);
+        b2Transform xfA = TransformAt(m_positions[indexA], pc->localCenterA);
+        b2Transform xfB = TransformAt(m_positions[indexB], pc->localCenterB);
 
         b2WorldManifold worldManifold;
         worldManifold.Initialize(manifold, xfA, radiusA, xfB, radiusB);
@@ -526,7 +482,6 @@ float SolvePositions(b2ContactPositionConstraint* constraints, int32 count, b2Po
                      float baumgarte, bool toi, int32 toiIndexA, int32 toiIndexB)
 {
     float minSeparation = 0.0f;
-    b2RotationCache rotations(count);
 
     for (int32 i = 0; i < count; ++i)
     {
@@ -555,11 +510,10 @@ float SolvePositions(b2ContactPositionConstraint* constraints, int32 count, b2Po
         b2Vec2 cB = positions[indexB].c;
         float aB = positions[indexB].a;
 
-        // Within a contact the rotations are looked up again only when a point's
-        // correction turned a body.
+        // The rotations are recomputed only when a point's correction turned a body.
         b2Transform xfA, xfB;
-        xfA.q = rotations.Get(indexA, aA);
-        xfB.q = rotations.Get(indexB, aB);
+        xfA.q.Set(aA);
+        xfB.q.Set(aB);
         float rotatedA = aA;
         float rotatedB = aB;
 
@@ -567,12 +521,12 @@ float SolvePositions(b2ContactPositionConstraint* constraints, int32 count, b2Po
         {
             if (aA != rotatedA)
             {
-                xfA.q = rotations.Get(indexA, aA);
+                xfA.q.Set(aA);
                 rotatedA = aA;
             }
             if (aB != rotatedB)
             {
-                xfB.q = rotations.Get(indexB, aB);
+                xfB.q.Set(aB);
                 rotatedB = aB;
             }
             xfA.p = cA - b2Mul(xfA.q, localCenterA);
