@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/Word.h"
 
 TEST(Word, Format_CutsAt10239Characters)
@@ -157,8 +159,14 @@ TEST(Word, IntTextConversions)
 
 TEST(Word, FreeTempMemory_ReleasesAtScopeEnd)
 {
-    // Under the address sanitizer a block that is not released shows as a leak,
-    // and a double release as an error.
-    FreeTempMemory none(nullptr);
-    FreeTempMemory guard(ZUVEV_MALLOC(kMemTempAlloc, 64));
+    BaseAllocator* temp = GetMemoryManager().GetAllocator(kMemTempAlloc);
+    void* block = ZUVEV_MALLOC(kMemTempAlloc, 64);
+    {
+        FreeTempMemory none(nullptr);
+        FreeTempMemory guard(block);
+        EXPECT_TRUE(temp->Contains(block));
+    }
+    // Nothing else is live on this thread's scratch stack, so a released block
+    // is no longer the allocator's.
+    EXPECT_FALSE(temp->Contains(block));
 }
