@@ -7,6 +7,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/TimeSinceStartup.h"
+#include "Runtime/Utilities/Word.h"
 #include "Runtime/VirtualFileSystem/IFileAdapter.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFile.h"
 
@@ -14,6 +15,10 @@ using namespace ArchiveStorageHeader;
 
 namespace
 {
+    // Blocks that are not streamed are chunks (the creator writes 128 KiB ones);
+    // larger sizes come only from a corrupt block table.
+    const uint32_t kMaxWholeBlockSize = 64u << 20;
+
     const uint32_t kNoBlock = 0xFFFFFFFFu;
     const uint32_t kStreamWindowSize = 0x20000;
     // The LZMA properties a streamed decoder must see in its first call.
@@ -566,6 +571,14 @@ int ArchiveStorageReader::FillChunkCachedBlock(CachedBlock* cached)
     Decompressor* decompressor = GetDecompressor(type);
     if (decompressor == nullptr && type != kCompressionNone)
         return -1;
+    // A block that is not streamed is decoded whole into memory; a size read
+    // from a corrupt table must not make that allocation gigabytes.
+    if (info.uncompressedSize > kMaxWholeBlockSize || info.compressedSize > kMaxWholeBlockSize)
+    {
+        DebugStringToFile(Format("Archive block %u is too large to decode at once (%u bytes)", cached->blockIndex,
+                                 info.uncompressedSize).c_str(), 0, "", __LINE__, kError);
+        return -1;
+    }
     if (!cached->data.resize_uninitialized(info.uncompressedSize))
         return -1;
     const uint64_t offset = m_CompressedOffsets[cached->blockIndex];
