@@ -1,6 +1,8 @@
 #!/bin/sh
 # Builds the archive header fuzz target with clang 14 and runs it for a
 # bounded time. Usage: ArchiveFuzz.sh [seconds] [build folder]
+# A fixed seed and run count make CI runs repeatable: a finding shows up on
+# the change that introduced it, not at random later.
 # Needs clang-14 and libclang-rt-14-dev. Exits non-zero when a fault is found.
 set -eu
 SECONDS_TO_RUN=${1:-60}
@@ -15,5 +17,5 @@ CORPUS="$BUILD/archive-fuzz-corpus"
 python3 "$SOURCE/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveFuzzSeeds.py" "$CORPUS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1 \
   "$BUILD/Runtime/VirtualFileSystem/ArchiveStorageHeaderFuzz" "$CORPUS" \
-  -max_total_time="$SECONDS_TO_RUN" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+  -seed=1 -runs=100000 -max_total_time="$SECONDS_TO_RUN" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
   -artifact_prefix="$BUILD/archive-fuzz-"
