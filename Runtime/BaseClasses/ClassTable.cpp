@@ -1,6 +1,8 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -15,6 +17,13 @@ namespace
 #undef ZUVEV_CLASS_KIND_TABLE
 
     const size_t kClassTableSize = sizeof(kClassTable) / sizeof(kClassTable[0]);
+
+    struct StandIn
+    {
+        Object::FactoryFunction* factory;
+        int size;
+    };
+    StandIn gStandIns[Object::kMaxClassID] = {};
 
     // Registers a class's base through the base's own registration, so that a
     // base with an implementation is registered with its factory.
@@ -41,7 +50,8 @@ namespace
         if (record == nullptr)
             return;
         RegisterBaseClass(record->baseClassID);
-        Object::RegisterClass(record->classID, record->baseClassID, record->name, 0, nullptr,
+        const StandIn& standIn = gStandIns[ClassID];
+        Object::RegisterClass(record->classID, record->baseClassID, record->name, standIn.size, standIn.factory,
                               record->isAbstract, record->auxiliaryFlag);
     }
 }
@@ -81,6 +91,16 @@ const ClassTableRecord* FindClassTableRecord(int classID)
             last = middle;
     }
     return first < kClassTableSize && kClassTable[first].classID == classID ? &kClassTable[first] : nullptr;
+}
+
+void SetClassTableStandIn(int classID, Object::FactoryFunction* factory, int size)
+{
+    if (FindClassTableRecord(classID) == nullptr)
+    {
+        ErrorString(Format("Class ID %d has no row in the class table; its stand-in is ignored.", classID).c_str());
+        return;
+    }
+    gStandIns[classID] = StandIn{ factory, size };
 }
 
 void RegisterAllClasses()

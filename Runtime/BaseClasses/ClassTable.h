@@ -18,6 +18,8 @@
 
 #include <cstddef>
 
+#include "Runtime/BaseClasses/Object.h"
+
 // X(class ID, name, base class ID, abstract, auxiliary flag, NATIVE, LINKED or TABLE)
 // Object (0) itself is registered by Object::RegisterClass() as the root of every chain.
 #define ZUVEV_CLASS_TABLE(X) \
@@ -130,7 +132,13 @@ size_t GetClassTableSize();
 // The row of a class ID; null when the table has none.
 const ClassTableRecord* FindClassTableRecord(int classID);
 
+// Gives a TABLE row a stand-in implementation until the class's own exists:
+// the row is then registered with this factory and size (its name, base and
+// flags stay the row's). Call before Object::InitializeAllClasses; a NATIVE row
+// ignores it, so the real class replaces the stand-in by switching its row.
+void SetClassTableStandIn(int classID, Object::FactoryFunction* factory, int size);
+
 // Registers every class of the table: NATIVE rows through their own
-// RegisterClass_<Name>, LINKED rows through theirs when linked, TABLE rows from the row. Call once at engine start-up,
-// before Object::InitializeAllClasses.
+// RegisterClass_<Name>, LINKED rows through theirs when linked, TABLE rows
+// from the row. Call once at engine start-up, before Object::InitializeAllClasses.
 void RegisterAllClasses();
