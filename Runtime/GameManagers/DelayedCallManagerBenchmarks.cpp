@@ -1,0 +1,163 @@
+#include <map>
+
+#include <benchmark/benchmark.h>
+
+#include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/GameManagers/DelayedCallManager.h"
+#include "Runtime/GameManagers/GameManagerStandIns.h"
+
+namespace
+{
+    typedef DelayedCallManager DCM;
+
+    const int kQueuedCalls = 10000;
+    const int kDuePerUpdate = 10;
+    // Calls are spread over one repeat interval, so each step of 1 s makes 10 of them due.
+    const float kRepeatRate = (float)kQueuedCalls / kDuePerUpdate;
+
+    void CountCall(Object*, void* userData)
+    {
+        ++*static_cast<int64_t*>(userData);
+    }
+
+    // The managers and the target object of one benchmark run.
+    struct Scene
+    {
+        Scene()
+        {
+            static bool registered = false;
+            if (!registered)
+            {
+                registered = true;
+                RegisterAllClasses();
+                Object::InitializeAllClasses();
+                ManagerContextInitializeClasses();
+            }
+            time = static_cast<TimeManager*>(Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+            calls = static_cast<DelayedCallManager*>(Object::Produce(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+            target = Object::Produce(PlayerSettings::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault);
+            SetManagerPtrInContext(ManagerContext::kTimeManager, time);
+            SetManagerPtrInContext(ManagerContext::kDelayedCallManager, calls);
+        }
+        ~Scene()
+        {
+            DestroySingleObject(calls);
+            DestroySingleObject(time);
+            DestroySingleObject(target);
+        }
+        TimeManager* time;
+        DelayedCallManager* calls;
+        Object* target;
+    };
+
+    // The same queue on a std::multimap keyed by due time, walked the same way:
+    // a repetition is a new entry and the old one is erased.
+    struct MultimapQueue
+    {
+        struct Call
+        {
+            int minFrame;
+            float repeatRate;
+            bool repeat;
+            void* userData;
+            DCM::DelayedCall* callback;
+            DCM::CleanupUserData* cleanup;
+            int objectInstanceID;
+            int mode;
+            int queuedStamp;
+        };
+        typedef std::multimap<double, Call> Map;
+
+        void Update(int mask, double now, int frame)
+        {
+            ++stamp;
+            Map::iterator it = calls.begin();
+            while (it != calls.end() && it->first <= now)
+            {
+                next = std::next(it);
+                const Call& call = it->second;
+                if ((call.mode & mask) == 0 || call.queuedStamp == stamp || call.minFrame > frame)
+                {
+                    it = next;
+                    continue;
+                }
+                Object* object = Object::IDToPointer(call.objectInstanceID);
+                if (object == nullptr)
+                {
+                    DCM::CleanupUserData* cleanup = call.cleanup;
+                    void* userData = call.userData;
+                    calls.erase(it);
+                    if (cleanup != nullptr)
+                        cleanup(userData);
+                }
+                else if (call.repeat)
+                {
+                    Call copy = call;
+                    if (copy.mode & DCM::kWaitForNextFrame)
+                        copy.minFrame = frame + 1;
+                    calls.emplace(it->first + (double)copy.repeatRate, copy);
+                    calls.erase(it);
+                    copy.callback(object, copy.userData);
+                }
+                else
+                {
+                    Call copy = call;
+                    calls.erase(it);
+                    copy.callback(object, copy.userData);
+                    if (copy.cleanup != nullptr)
+                        copy.cleanup(copy.userData);
+                }
+                it = next;
+            }
+            next = calls.end();
+        }
+
+        Map calls;
+        Map::iterator next;
+        int stamp = 0;
+    };
+}
+
+static void BM_DelayedCallUpdate(benchmark::State& state)
+{
+    Scene scene;
+    int64_t runs = 0;
+    for (int i = 0; i < kQueuedCalls; ++i)
+        scene.calls->CallDelayed(&CountCall, PPtr<Object>(scene.target->GetInstanceID()), (float)i / kDuePerUpdate + 0.05F,
+                                 &runs, kRepeatRate, nullptr, DCM::kRunInFrame);
+    double now = 0;
+    for (auto _ : state)
+    {
+        now += 1.0;
+        scene.time->SetFrameTime(now);
+        scene.calls->Update(DCM::kRunInFrame);
+    }
+    if (runs != (int64_t)state.iterations() * kDuePerUpdate)
+        state.SkipWithError("the number of due calls per update drifted");
+    state.SetItemsProcessed(runs);
+}
+BENCHMARK(BM_DelayedCallUpdate);
+
+static void BM_DelayedCallUpdate_Baseline(benchmark::State& state)
+{
+    Scene scene;
+    int64_t runs = 0;
+    MultimapQueue queue;
+    for (int i = 0; i < kQueuedCalls; ++i)
+    {
+        MultimapQueue::Call call = {-1, kRepeatRate, true, &runs, &CountCall, nullptr, scene.target->GetInstanceID(),
+                                    DCM::kRunInFrame, queue.stamp};
+        queue.calls.emplace((double)((float)i / kDuePerUpdate + 0.05F), call);
+    }
+    double now = 0;
+    for (auto _ : state)
+    {
+        now += 1.0;
+        queue.Update(DCM::kRunInFrame, now, 0);
+    }
+    if (runs != (int64_t)state.iterations() * kDuePerUpdate)
+        state.SkipWithError("the number of due calls per update drifted");
+    state.SetItemsProcessed(runs);
+}
+BENCHMARK(BM_DelayedCallUpdate_Baseline);

@@ -1,0 +1,289 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/GameManagers/DelayedCallManager.h"
+#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+
+namespace
+{
+typedef DelayedCallManager DCM;
+
+// What the calls of a test did, in order.
+std::vector<std::string> gEvents;
+
+// The user data of a test call: its name and what it does when it runs.
+struct Probe
+{
+    std::string name;
+    std::function<void(Object*)> action;
+};
+
+void RecordCall(Object* object, void* userData)
+{
+    Probe* probe = static_cast<Probe*>(userData);
+    gEvents.push_back(probe->name);
+    if (probe->action)
+        probe->action(object);
+}
+
+void RecordCleanup(void* userData)
+{
+    gEvents.push_back("cleanup " + static_cast<Probe*>(userData)->name);
+}
+
+class DelayedCallTest : public ManagerContextTest
+{
+protected:
+    void SetUp() override
+    {
+        ManagerContextTest::SetUp();
+        gEvents.clear();
+        time = MakeManager<TimeManager>(ManagerContext::kTimeManager);
+        calls = MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
+        target = MakeManager<PlayerSettings>();
+        m_TargetID = target->GetInstanceID();
+    }
+    void TearDown() override
+    {
+        DestroyManagersInContext();
+        if (Object* object = Object::IDToPointer(m_TargetID))
+            DestroySingleObject(object);
+        gEvents.clear();
+    }
+
+    Probe* Make(const std::string& name, std::function<void(Object*)> action = nullptr)
+    {
+        probes.push_back(std::make_unique<Probe>(Probe{name, action}));
+        return probes.back().get();
+    }
+    void Queue(Probe* probe, float delay, int mode = DCM::kRunInFrame, float repeatRate = 0.0F)
+    {
+        calls->CallDelayed(&RecordCall, PPtr<Object>(target), delay, probe, repeatRate, &RecordCleanup, mode);
+    }
+    void AtFrame(double seconds, int frame)
+    {
+        time->SetFrameTime(seconds);
+        time->SetFrameCount(frame);
+    }
+
+    TimeManager* time = nullptr;
+    DelayedCallManager* calls = nullptr;
+    PlayerSettings* target = nullptr;
+    std::vector<std::unique_ptr<Probe> > probes;
+    int m_TargetID = 0;
+};
+
+typedef std::vector<std::string> Events;
+}
+
+TEST_F(DelayedCallTest, DueCallsRunInDueThenQueueingOrderAndOnlyInSelectedSlots)
+{
+    Queue(Make("late"), 2.0F);
+    Queue(Make("first"), 1.0F);
+    Queue(Make("second"), 1.0F);
+    Queue(Make("end of frame"), 0.5F, DCM::kRunAtEndOfFrame);
+    AtFrame(1.5, 1);
+
+    calls->Update(DCM::kRunInFrame);
+    EXPECT_EQ((Events{"first", "cleanup first", "second", "cleanup second"}), gEvents);
+    EXPECT_EQ(2u, calls->GetQueuedCallCount()) << "the unselected call stays queued";
+
+    gEvents.clear();
+    calls->Update(DCM::kRunAtEndOfFrame);
+    EXPECT_EQ((Events{"end of frame", "cleanup end of frame"}), gEvents);
+}
+
+TEST_F(DelayedCallTest, TimeBase_FollowsTheModesTimeKinds)
+{
+    time->SetFixedTime(10.0);
+    time->SetFrameTime(12.0);
+    const struct { int mode; bool insideFixedStep; double dueAfter; } cases[] = {
+        {DCM::kRunInFixedStep, false, 11.0},
+        {DCM::kRunInFrame, false, 13.0},
+        {DCM::kRunInFixedStep | DCM::kRunInFrame, false, 11.0},
+        {DCM::kRunAtEndOfFrame, false, 13.0},    // neither: the current time, here the frame time
+        {DCM::kRunAtEndOfFrame, true, 11.0},     // inside a fixed step the current time is the fixed time
+    };
+    for (const auto& c : cases)
+    {
+        gEvents.clear();
+        time->SetInsideFixedStep(c.insideFixedStep);
+        calls->CallDelayed(&RecordCall, PPtr<Object>(target), 1.0F, Make("call"), 0.0F, nullptr, c.mode);
+        time->SetInsideFixedStep(false);
+        time->SetFrameTime(c.dueAfter - 0.001);
+        calls->Update(0xFF);
+        EXPECT_TRUE(gEvents.empty()) << c.mode;
+        time->SetFrameTime(c.dueAfter);
+        calls->Update(0xFF);
+        EXPECT_EQ(Events{"call"}, gEvents) << c.mode;
+        time->SetFrameTime(12.0);
+    }
+}
+
+TEST_F(DelayedCallTest, CallsQueuedDuringAnUpdateWaitForALaterOne)
+{
+    Probe* inner = Make("inner");
+    Queue(Make("outer", [&](Object*) { Queue(inner, -1.0F); }), -1.0F);
+    AtFrame(0.0, 1);
+
+    calls->Update(DCM::kRunInFrame);
+    EXPECT_EQ((Events{"outer", "cleanup outer"}), gEvents);
+    calls->Update(DCM::kRunInFrame);
+    EXPECT_EQ((Events{"outer", "cleanup outer", "inner", "cleanup inner"}), gEvents);
+}
+
+TEST_F(DelayedCallTest, WaitForNextFrame_HoldsTheCallUntilTheFrameCountMovesOn)
+{
+    AtFrame(5.0, 7);
+    Queue(Make("next frame"), 0.0F, DCM::kRunInFrame | DCM::kWaitForNextFrame);
+    calls->Update(DCM::kRunInFrame);
+    AtFrame(6.0, 7);
+    calls->Update(DCM::kRunInFrame);
+    EXPECT_TRUE(gEvents.empty());
+    AtFrame(6.0, 8);
+    calls->Update(DCM::kRunInFrame);
+    EXPECT_EQ((Events{"next frame", "cleanup next frame"}), gEvents);
+}
+
+TEST_F(DelayedCallTest, CallOfAGoneObject_IsDroppedWithOnlyItsCleanup)
+{
+    Queue(Make("orphan"), 0.0F);
+    DestroySingleObject(target);
+    calls->Update(DCM::kRunInFrame);
+    EXPECT_EQ(Events{"cleanup orphan"}, gEvents);
+    EXPECT_EQ(0u, calls->GetQueuedCallCount());
+}
+
+TEST_F(DelayedCallTest, DestroyObjectDelayed_DestroysOnceDueOrWhenTheQueueIsCleared)
+{
+    const int id = m_TargetID;
+    DestroyObjectDelayed(target, 2.0F);
+    DestroyObjectDelayed(nullptr, 0.0F);
+    AtFrame(1.9, 1);
+    calls->Update(DCM::kRunInFrame);
+    EXPECT_NE(nullptr, Object::IDToPointer(id));
+    EXPECT_EQ(1u, calls->GetQueuedCallCount()) << "the call without object was dropped";
+    time->SetFixedTime(2.0);
+    time->SetInsideFixedStep(true);
+    calls->Update(DCM::kRunInFixedStep);
+    EXPECT_EQ(nullptr, Object::IDToPointer(id));
+
+    PlayerSettings* other = MakeManager<PlayerSettings>();
+    const int otherID = other->GetInstanceID();
+    DestroyObjectDelayed(other, 2.0F);
+    calls->ClearAll();
+    EXPECT_EQ(nullptr, Object::IDToPointer(otherID));
+}
+
+TEST_F(DelayedCallTest, RepeatingCallThatCancelsItself_RunsOnceAndCleansUpOnce)
+{
+    Probe* self = Make("self", [&](Object* object) {
+        calls->CancelCallDelayed(PPtr<Object>(object), &RecordCall, nullptr, nullptr);
+    });
+    Queue(self, 0.0F, DCM::kRunInFrame, 1.0F);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        AtFrame(frame, frame);
+        calls->Update(DCM::kRunInFrame);
+    }
+    EXPECT_EQ((Events{"self", "cleanup self"}), gEvents);
+}
+
+TEST_F(DelayedCallTest, CancellingTheNextEntryFromACallback_SkipsNoOtherEntry)
+{
+    PlayerSettings* other = MakeManager<PlayerSettings>();
+    calls->CallDelayed(&RecordCall, PPtr<Object>(target), 0.0F,
+                       Make("a", [&](Object*) { calls->CancelCallDelayed(PPtr<Object>(other), &RecordCall, nullptr, nullptr); }),
+                       0.0F, nullptr, DCM::kRunInFrame);
+    calls->CallDelayed(&RecordCall, PPtr<Object>(other), 0.0F, Make("b"), 0.0F, &RecordCleanup, DCM::kRunInFrame);
+    Queue(Make("c"), 0.0F);
+    Queue(Make("d"), 0.0F);
+    calls->Update(DCM::kRunInFrame);
+    EXPECT_EQ((Events{"a", "cleanup b", "c", "cleanup c", "d", "cleanup d"}), gEvents);
+    DestroySingleObject(other);
+}
+
+TEST_F(DelayedCallTest, RepeatingCalls_CatchUpButAreCappedPerUpdate)
+{
+    // A repeating call whose copy sorts behind the remembered successor is
+    // visited again in the same run: a catch-up over several intervals.
+    Probe* ticker = Make("tick");
+    Queue(ticker, 0.0F, DCM::kRunInFrame, 1.0F);
+    Queue(Make("other slot"), 0.5F, DCM::kRunAtEndOfFrame);
+    Queue(Make("other slot"), 1.5F, DCM::kRunAtEndOfFrame);
+    AtFrame(2.5, 1);
+    calls->Update(DCM::kRunInFrame);
+    EXPECT_EQ((Events{"tick", "tick", "tick"}), gEvents) << "due at 0, 1 and 2";
+
+    // Two calls with a tiny rate leapfrog each other: without a cap one
+    // Update would run each of them about 10^9 times.
+    calls->ClearAll();
+    gEvents.clear();
+    int runsA = 0, runsB = 0;
+    auto countA = [](Object*, void* counter) { ++*static_cast<int*>(counter); };
+    calls->CallDelayed(countA, PPtr<Object>(target), 0.0F, &runsA, 1e-9F, nullptr, DCM::kRunInFrame);
+    calls->CallDelayed(countA, PPtr<Object>(target), 0.0F, &runsB, 1e-9F, nullptr, DCM::kRunInFrame);
+    AtFrame(3.0, 2);
+    calls->Update(DCM::kRunInFrame);
+    EXPECT_EQ((int)DCM::kMaxRepeatsPerUpdate, runsA);
+    EXPECT_EQ((int)DCM::kMaxRepeatsPerUpdate, runsB);
+    calls->Update(DCM::kRunInFrame);
+    EXPECT_EQ(2 * (int)DCM::kMaxRepeatsPerUpdate, runsA) << "the catch-up goes on in the next Update";
+    EXPECT_EQ(2u, calls->GetQueuedCallCount());
+
+    // A polling call (repeat rate -1) stays due and runs once per Update.
+    calls->ClearAll();
+    int polls = 0;
+    calls->CallDelayed(countA, PPtr<Object>(target), 0.0F, &polls, -1.0F, nullptr, DCM::kRunInFrame | DCM::kWaitForNextFrame);
+    for (int frame = 3; frame < 6; ++frame)
+    {
+        AtFrame(3.0, frame);
+        calls->Update(DCM::kRunInFrame);
+    }
+    EXPECT_EQ(3, polls);
+}
+
+TEST_F(DelayedCallTest, CancelAndQuery_MatchObjectCallbackAndCompareFunction)
+{
+    Probe* keep = Make("keep");
+    Probe* drop = Make("drop");
+    auto isDrop = [](void* userData, void* compareData) { return userData == compareData; };
+    auto otherCallback = [](Object*, void*) {};
+    Queue(keep, 5.0F);
+    Queue(drop, 5.0F);
+    calls->CallDelayed(otherCallback, PPtr<Object>(target), 5.0F, nullptr, 0.0F, nullptr, DCM::kRunInFrame);
+
+    EXPECT_TRUE(calls->HasDelayedCall(PPtr<Object>(target), &RecordCall, isDrop, drop));
+    calls->CancelCallDelayed(PPtr<Object>(target), &RecordCall, isDrop, drop);
+    EXPECT_EQ(Events{"cleanup drop"}, gEvents);
+    EXPECT_FALSE(calls->HasDelayedCall(PPtr<Object>(target), &RecordCall, isDrop, drop));
+    EXPECT_TRUE(calls->HasDelayedCall(PPtr<Object>(target), &RecordCall, nullptr, nullptr));
+    EXPECT_FALSE(calls->HasDelayedCall(PPtr<Object>(0), &RecordCall, nullptr, nullptr));
+
+    calls->CancelCallDelayed2(PPtr<Object>(target), otherCallback, &RecordCall);
+    EXPECT_EQ((Events{"cleanup drop", "cleanup keep"}), gEvents);
+    EXPECT_EQ(0u, calls->GetQueuedCallCount());
+}
+
+TEST_F(DelayedCallTest, ClearAll_MakesRunOnClearCallsOfLiveObjectsAndEveryCleanupOnce)
+{
+    PlayerSettings* gone = MakeManager<PlayerSettings>();
+    Probe* late = Make("queued while clearing");
+    Queue(Make("plain"), 5.0F);
+    Queue(Make("on clear", [&](Object*) { Queue(late, 1.0F); }), 5.0F, DCM::kRunInFrame | DCM::kRunOnClear);
+    calls->CallDelayed(&RecordCall, PPtr<Object>(gone), 5.0F, Make("gone"), 0.0F, &RecordCleanup,
+                       DCM::kRunInFrame | DCM::kRunOnClear);
+    DestroySingleObject(gone);
+
+    calls->ClearAll();
+    EXPECT_EQ((Events{"cleanup plain", "on clear", "cleanup on clear", "cleanup gone"}), gEvents);
+    EXPECT_EQ(1u, calls->GetQueuedCallCount()) << "a call queued by a clear call stays queued";
+
+    gEvents.clear();
+    DestroySingleObject(calls);
+    EXPECT_EQ(Events{"cleanup queued while clearing"}, gEvents) << "deleting the manager clears it";
+    EXPECT_EQ(nullptr, GetManagerFromContext(ManagerContext::kDelayedCallManager));
+}
