@@ -7,11 +7,13 @@
 namespace
 {
 #define ZUVEV_CLASS_KIND_NATIVE true
+#define ZUVEV_CLASS_KIND_LINKED true
 #define ZUVEV_CLASS_KIND_TABLE false
 #define ZUVEV_CLASS_ROW(id, name, base, isAbstract, auxiliary, kind) { id, #name, base, isAbstract, auxiliary, ZUVEV_CLASS_KIND_##kind },
     const ClassTableRecord kClassTable[] = { ZUVEV_CLASS_TABLE(ZUVEV_CLASS_ROW) };
 #undef ZUVEV_CLASS_ROW
 #undef ZUVEV_CLASS_KIND_NATIVE
+#undef ZUVEV_CLASS_KIND_LINKED
 #undef ZUVEV_CLASS_KIND_TABLE
 
     const size_t kClassTableSize = sizeof(kClassTable) / sizeof(kClassTable[0]);
@@ -55,12 +57,15 @@ namespace
 }
 
 // The registration functions of the classes that have their implementation.
+// Those of LINKED classes are weak: null when the program does not link them.
 #define ZUVEV_DECLARE_NATIVE(name) void RegisterClass_##name();
+#define ZUVEV_DECLARE_LINKED(name) void RegisterClass_##name() __attribute__((weak));
 #define ZUVEV_DECLARE_TABLE(name)
 #define ZUVEV_CLASS_DECLARE(id, name, base, isAbstract, auxiliary, kind) ZUVEV_DECLARE_##kind(name)
 ZUVEV_CLASS_TABLE(ZUVEV_CLASS_DECLARE)
 #undef ZUVEV_CLASS_DECLARE
 #undef ZUVEV_DECLARE_NATIVE
+#undef ZUVEV_DECLARE_LINKED
 #undef ZUVEV_DECLARE_TABLE
 
 const ClassTableRecord* GetClassTable()
@@ -102,9 +107,12 @@ void RegisterAllClasses()
 {
 #define ZUVEV_REGISTER_NATIVE(id, name) RegisterClass_##name();
 #define ZUVEV_REGISTER_TABLE(id, name) RegisterInitializeClassCallback(id, &RegisterClassFromTable<id>, nullptr, nullptr, nullptr);
+#define ZUVEV_REGISTER_LINKED(id, name) \
+    if (&RegisterClass_##name != nullptr) RegisterClass_##name(); else { ZUVEV_REGISTER_TABLE(id, name) }
 #define ZUVEV_CLASS_REGISTER(id, name, base, isAbstract, auxiliary, kind) ZUVEV_REGISTER_##kind(id, name)
     ZUVEV_CLASS_TABLE(ZUVEV_CLASS_REGISTER)
 #undef ZUVEV_CLASS_REGISTER
 #undef ZUVEV_REGISTER_NATIVE
+#undef ZUVEV_REGISTER_LINKED
 #undef ZUVEV_REGISTER_TABLE
 }
