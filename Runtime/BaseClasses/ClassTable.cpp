@@ -1,18 +1,29 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
 #define ZUVEV_CLASS_KIND_NATIVE true
+#define ZUVEV_CLASS_KIND_LINKED true
 #define ZUVEV_CLASS_KIND_TABLE false
 #define ZUVEV_CLASS_ROW(id, name, base, isAbstract, auxiliary, kind) { id, #name, base, isAbstract, auxiliary, ZUVEV_CLASS_KIND_##kind },
     const ClassTableRecord kClassTable[] = { ZUVEV_CLASS_TABLE(ZUVEV_CLASS_ROW) };
 #undef ZUVEV_CLASS_ROW
 #undef ZUVEV_CLASS_KIND_NATIVE
+#undef ZUVEV_CLASS_KIND_LINKED
 #undef ZUVEV_CLASS_KIND_TABLE
 
     const size_t kClassTableSize = sizeof(kClassTable) / sizeof(kClassTable[0]);
+
+    struct StandIn
+    {
+        Object::FactoryFunction* factory;
+        int size;
+    };
+    StandIn gStandIns[Object::kMaxClassID] = {};
 
     // Registers a class's base through the base's own registration, so that a
     // base with an implementation is registered with its factory.
@@ -39,18 +50,22 @@ namespace
         if (record == nullptr)
             return;
         RegisterBaseClass(record->baseClassID);
-        Object::RegisterClass(record->classID, record->baseClassID, record->name, 0, nullptr,
+        const StandIn& standIn = gStandIns[ClassID];
+        Object::RegisterClass(record->classID, record->baseClassID, record->name, standIn.size, standIn.factory,
                               record->isAbstract, record->auxiliaryFlag);
     }
 }
 
 // The registration functions of the classes that have their implementation.
+// Those of LINKED classes are weak: null when the program does not link them.
 #define ZUVEV_DECLARE_NATIVE(name) void RegisterClass_##name();
+#define ZUVEV_DECLARE_LINKED(name) void RegisterClass_##name() __attribute__((weak));
 #define ZUVEV_DECLARE_TABLE(name)
 #define ZUVEV_CLASS_DECLARE(id, name, base, isAbstract, auxiliary, kind) ZUVEV_DECLARE_##kind(name)
 ZUVEV_CLASS_TABLE(ZUVEV_CLASS_DECLARE)
 #undef ZUVEV_CLASS_DECLARE
 #undef ZUVEV_DECLARE_NATIVE
+#undef ZUVEV_DECLARE_LINKED
 #undef ZUVEV_DECLARE_TABLE
 
 const ClassTableRecord* GetClassTable()
@@ -78,13 +93,26 @@ const ClassTableRecord* FindClassTableRecord(int classID)
     return first < kClassTableSize && kClassTable[first].classID == classID ? &kClassTable[first] : nullptr;
 }
 
+void SetClassTableStandIn(int classID, Object::FactoryFunction* factory, int size)
+{
+    if (FindClassTableRecord(classID) == nullptr)
+    {
+        ErrorString(Format("Class ID %d has no row in the class table; its stand-in is ignored.", classID).c_str());
+        return;
+    }
+    gStandIns[classID] = StandIn{ factory, size };
+}
+
 void RegisterAllClasses()
 {
 #define ZUVEV_REGISTER_NATIVE(id, name) RegisterClass_##name();
 #define ZUVEV_REGISTER_TABLE(id, name) RegisterInitializeClassCallback(id, &RegisterClassFromTable<id>, nullptr, nullptr, nullptr);
+#define ZUVEV_REGISTER_LINKED(id, name) \
+    if (&RegisterClass_##name != nullptr) RegisterClass_##name(); else { ZUVEV_REGISTER_TABLE(id, name) }
 #define ZUVEV_CLASS_REGISTER(id, name, base, isAbstract, auxiliary, kind) ZUVEV_REGISTER_##kind(id, name)
     ZUVEV_CLASS_TABLE(ZUVEV_CLASS_REGISTER)
 #undef ZUVEV_CLASS_REGISTER
 #undef ZUVEV_REGISTER_NATIVE
+#undef ZUVEV_REGISTER_LINKED
 #undef ZUVEV_REGISTER_TABLE
 }

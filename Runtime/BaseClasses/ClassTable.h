@@ -10,22 +10,29 @@
 // tests and name lookups see the whole hierarchy. Giving a class its
 // implementation means switching its row to NATIVE; nothing else registers it,
 // so the first registration of an ID is always the right one.
+//
+// A class implemented in an area above the object model (which this library
+// cannot link against) is marked LINKED: its RegisterClass_<Name> is called
+// when the program links that area's code, and the row alone registers it
+// otherwise, so a program without the area still sees the hierarchy.
 
 #include <cstddef>
 
-// X(class ID, name, base class ID, abstract, auxiliary flag, NATIVE or TABLE)
+#include "Runtime/BaseClasses/Object.h"
+
+// X(class ID, name, base class ID, abstract, auxiliary flag, NATIVE, LINKED or TABLE)
 // Object (0) itself is registered by Object::RegisterClass() as the root of every chain.
 #define ZUVEV_CLASS_TABLE(X) \
     X(1, GameObject, 18, false, false, TABLE) \
     X(2, Component, 18, false, false, TABLE) \
-    X(3, LevelGameManager, 9, true, false, TABLE) \
+    X(3, LevelGameManager, 9, true, false, LINKED) \
     X(4, Transform, 2, false, false, TABLE) \
-    X(5, TimeManager, 6, false, false, TABLE) \
-    X(6, GlobalGameManager, 9, true, false, TABLE) \
+    X(5, TimeManager, 6, false, false, LINKED) \
+    X(6, GlobalGameManager, 9, true, false, LINKED) \
     X(8, Behaviour, 2, true, false, TABLE) \
-    X(9, GameManager, 0, true, false, TABLE) \
+    X(9, GameManager, 0, true, false, LINKED) \
     X(11, AudioManager, 6, false, false, TABLE) \
-    X(13, InputManager, 6, false, false, TABLE) \
+    X(13, InputManager, 6, false, false, LINKED) \
     X(18, EditorExtension, 0, false, false, NATIVE) \
     X(19, Physics2DSettings, 6, false, false, TABLE) \
     X(20, Camera, 8, false, true, TABLE) \
@@ -35,10 +42,10 @@
     X(26, ParticleRenderer, 25, false, false, TABLE) \
     X(27, Texture, 130, true, false, TABLE) \
     X(28, Texture2D, 27, false, false, TABLE) \
-    X(30, GraphicsSettings, 6, false, false, TABLE) \
+    X(30, GraphicsSettings, 6, false, false, LINKED) \
     X(33, MeshFilter, 2, false, false, TABLE) \
     X(43, Mesh, 130, false, false, TABLE) \
-    X(47, QualitySettings, 6, false, false, TABLE) \
+    X(47, QualitySettings, 6, false, false, LINKED) \
     X(48, Shader, 49, false, false, TABLE) \
     X(49, TextAsset, 130, false, false, TABLE) \
     X(50, Rigidbody2D, 2, false, true, TABLE) \
@@ -52,7 +59,7 @@
     X(62, PhysicsMaterial2D, 130, false, false, TABLE) \
     X(68, EdgeCollider2D, 53, false, true, TABLE) \
     X(74, AnimationClip, 207, false, false, TABLE) \
-    X(78, TagManager, 6, false, false, TABLE) \
+    X(78, TagManager, 6, false, false, LINKED) \
     X(81, AudioListener, 180, false, false, TABLE) \
     X(82, AudioSource, 180, false, false, TABLE) \
     X(83, AudioClip, 271, false, false, TABLE) \
@@ -63,7 +70,7 @@
     X(94, ScriptMapper, 6, false, false, TABLE) \
     X(95, Animator, 320, false, false, TABLE) \
     X(96, TrailRenderer, 25, false, false, TABLE) \
-    X(98, DelayedCallManager, 6, false, false, TABLE) \
+    X(98, DelayedCallManager, 6, false, false, LINKED) \
     X(102, TextMesh, 2, false, false, TABLE) \
     X(104, RenderSettings, 3, false, false, TABLE) \
     X(108, Light, 8, false, true, TABLE) \
@@ -74,14 +81,14 @@
     X(117, Texture3D, 27, false, false, TABLE) \
     X(124, FlareLayer, 8, false, false, TABLE) \
     X(128, Font, 130, false, false, TABLE) \
-    X(129, PlayerSettings, 6, false, false, TABLE) \
+    X(129, PlayerSettings, 6, false, false, LINKED) \
     X(130, NamedObject, 18, true, false, NATIVE) \
-    X(141, BuildSettings, 6, false, false, TABLE) \
+    X(141, BuildSettings, 6, false, false, LINKED) \
     X(142, AssetBundle, 130, false, false, TABLE) \
-    X(147, ResourceManager, 6, false, false, TABLE) \
+    X(147, ResourceManager, 6, false, false, LINKED) \
     X(148, NetworkView, 8, false, false, TABLE) \
     X(149, NetworkManager, 6, false, false, TABLE) \
-    X(150, PreloadData, 130, false, false, TABLE) \
+    X(150, PreloadData, 130, false, false, LINKED) \
     X(155, MasterServerInterface, 6, false, false, TABLE) \
     X(157, LightmapSettings, 3, false, false, TABLE) \
     X(180, AudioBehaviour, 8, true, false, TABLE) \
@@ -106,7 +113,7 @@
     X(253, BuoyancyEffector2D, 248, false, true, TABLE) \
     X(258, LightProbes, 130, false, false, TABLE) \
     X(271, SampleClip, 130, false, false, TABLE) \
-    X(300, RuntimeInitializeOnLoadManager, 6, false, false, TABLE) \
+    X(300, RuntimeInitializeOnLoadManager, 6, false, false, LINKED) \
     X(320, DirectorPlayer, 8, true, false, TABLE)
 
 struct ClassTableRecord
@@ -116,7 +123,7 @@ struct ClassTableRecord
     int baseClassID;
     bool isAbstract;
     bool auxiliaryFlag;
-    bool isNative;  // the class's own RegisterClass_<Name> registers it
+    bool isNative;  // NATIVE or LINKED: the class's own RegisterClass_<Name> registers it when linked
 };
 
 // The rows in ascending class-ID order (Object excluded).
@@ -125,7 +132,13 @@ size_t GetClassTableSize();
 // The row of a class ID; null when the table has none.
 const ClassTableRecord* FindClassTableRecord(int classID);
 
+// Gives a TABLE row a stand-in implementation until the class's own exists:
+// the row is then registered with this factory and size (its name, base and
+// flags stay the row's). Call before Object::InitializeAllClasses; a NATIVE row
+// ignores it, so the real class replaces the stand-in by switching its row.
+void SetClassTableStandIn(int classID, Object::FactoryFunction* factory, int size);
+
 // Registers every class of the table: NATIVE rows through their own
-// RegisterClass_<Name>, TABLE rows from the row. Call once at engine start-up,
-// before Object::InitializeAllClasses.
+// RegisterClass_<Name>, LINKED rows through theirs when linked, TABLE rows
+// from the row. Call once at engine start-up, before Object::InitializeAllClasses.
 void RegisterAllClasses();

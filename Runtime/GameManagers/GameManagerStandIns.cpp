@@ -1,0 +1,37 @@
+#include "Runtime/GameManagers/GameManagerStandIns.h"
+
+#define ZUVEV_IMPLEMENT_STAND_IN_MANAGER(ClassName)                                                             \
+    ClassName::ClassName(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {} \
+    ClassName::~ClassName() {}                                                                                  \
+    Object* ClassName::PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode)                               \
+    {                                                                                                           \
+        return ProduceObject<ClassName>(label, mode);                                                           \
+    }                                                                                                           \
+    void ClassName::RegisterClass() { RegisterManagerClass<ClassName, GlobalGameManager>(#ClassName); }         \
+    IMPLEMENT_OBJECT_SERIALIZE(ClassName)                                                                       \
+    void RegisterClass_##ClassName()                                                                            \
+    {                                                                                                           \
+        RegisterInitializeClassCallback(ClassName::GetClassIDStatic(), &ClassName::RegisterClass, nullptr, nullptr, \
+                                        nullptr);                                                               \
+    }
+
+ZUVEV_IMPLEMENT_STAND_IN_MANAGER(PlayerSettings)
+ZUVEV_IMPLEMENT_STAND_IN_MANAGER(InputManager)
+ZUVEV_IMPLEMENT_STAND_IN_MANAGER(BuildSettings)
+ZUVEV_IMPLEMENT_STAND_IN_MANAGER(GraphicsSettings)
+ZUVEV_IMPLEMENT_STAND_IN_MANAGER(QualitySettings)
+ZUVEV_IMPLEMENT_STAND_IN_MANAGER(RuntimeInitializeOnLoadManager)
+ZUVEV_IMPLEMENT_STAND_IN_MANAGER(TimeManager)
+
+#undef ZUVEV_IMPLEMENT_STAND_IN_MANAGER
+
+PlayerSettings& GetPlayerSettings() { return GetManagerFromContextOfType<PlayerSettings>(ManagerContext::kPlayerSettings); }
+PlayerSettings* GetPlayerSettingsPtr() { return GetManagerPtrFromContextOfType<PlayerSettings>(ManagerContext::kPlayerSettings); }
+InputManager& GetInputManager() { return GetManagerFromContextOfType<InputManager>(ManagerContext::kInputManager); }
+BuildSettings& GetBuildSettings() { return GetManagerFromContextOfType<BuildSettings>(ManagerContext::kBuildSettings); }
+BuildSettings* GetBuildSettingsPtr() { return GetManagerPtrFromContextOfType<BuildSettings>(ManagerContext::kBuildSettings); }
+GraphicsSettings& GetGraphicsSettings() { return GetManagerFromContextOfType<GraphicsSettings>(ManagerContext::kGraphicsSettings); }
+GraphicsSettings* GetGraphicsSettingsPtr() { return GetManagerPtrFromContextOfType<GraphicsSettings>(ManagerContext::kGraphicsSettings); }
+QualitySettings& GetQualitySettings() { return GetManagerFromContextOfType<QualitySettings>(ManagerContext::kQualitySettings); }
+QualitySettings* GetQualitySettingsPtr() { return GetManagerPtrFromContextOfType<QualitySettings>(ManagerContext::kQualitySettings); }
+TimeManager& GetTimeManager() { return GetManagerFromContextOfType<TimeManager>(ManagerContext::kTimeManager); }

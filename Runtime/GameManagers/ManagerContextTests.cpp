@@ -1,0 +1,59 @@
+#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+
+TEST_F(ManagerContextTest, InitializeClasses_LooksUpEachSlotsClassByName)
+{
+    const struct { int slot; int classID; } cases[] = {
+        {ManagerContext::kPlayerSettings, 129}, {ManagerContext::kInputManager, 13},
+        {ManagerContext::kTagManager, 78}, {ManagerContext::kTimeManager, 5},
+        {ManagerContext::kDelayedCallManager, 98}, {ManagerContext::kResourceManager, 147},
+        {ManagerContext::kNavMeshAreas, -1}, {ManagerContext::kZuvevAdsSettings, -1},
+        {ManagerContext::kRuntimeInitializeOnLoadManager, 300}, {ManagerContext::kZuvevConnectSettings, -1},
+        {ManagerContext::kSceneSettings, -1}, {ManagerContext::kRenderSettings, 104},
+        {ManagerContext::kLightmapSettings, 157}, {ManagerContext::kNavMeshSettings, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.classID, GetManagerContext().m_ManagerClassIDs[c.slot]) << GetManagerContextSlotClassName(c.slot);
+}
+
+TEST_F(ManagerContextTest, DeletingAManagerEmptiesEverySlotHoldingIt)
+{
+    TimeManager* time = MakeManager<TimeManager>(ManagerContext::kTimeManager);
+    SetManagerPtrInContext(ManagerContext::kLightmapSettings, time);
+    PlayerSettings* player = MakeManager<PlayerSettings>(ManagerContext::kPlayerSettings);
+    ASSERT_TRUE(IsManagerContextAvailable(ManagerContext::kLightmapSettings));
+
+    DestroySingleObject(time);
+
+    EXPECT_EQ(nullptr, GetManagerFromContext(ManagerContext::kTimeManager));
+    EXPECT_EQ(nullptr, GetManagerFromContext(ManagerContext::kLightmapSettings));
+    EXPECT_EQ(player, GetManagerFromContext(ManagerContext::kPlayerSettings));
+}
+
+TEST_F(ManagerContextTest, TypedAccessors_AnswerNullForAnEmptySlotOrAnObjectOfAnotherClass)
+{
+    EXPECT_EQ(nullptr, GetPlayerSettingsPtr());
+    InputManager* input = MakeManager<InputManager>(ManagerContext::kPlayerSettings);
+    EXPECT_EQ(input, GetManagerPtrFromContext(ManagerContext::kPlayerSettings));
+    EXPECT_EQ(nullptr, GetPlayerSettingsPtr());
+
+    PlayerSettings* player = MakeManager<PlayerSettings>(ManagerContext::kPlayerSettings);
+    EXPECT_EQ(player, GetPlayerSettingsPtr());
+    EXPECT_EQ(player, &GetPlayerSettings());
+    DestroySingleObject(input);
+}
+
+TEST_F(ManagerContextTest, GlobalManagers_AreNamedAfterTheirClassAndTransferTheirClassAsRootType)
+{
+    BuildSettings* build = MakeManager<BuildSettings>();
+    EXPECT_STREQ("BuildSettings", build->GetName());
+    EXPECT_TRUE(Object::IsDerivedFromClassID(BuildSettings::GetClassIDStatic(), GlobalGameManager::GetClassIDStatic()));
+    EXPECT_TRUE(Object::ClassIDToRTTI(GlobalGameManager::GetClassIDStatic())->isAbstract);
+
+    TypeTree tree;
+    GenerateTypeTree(*build, tree, 0);
+    EXPECT_EQ("Base", tree.Root().Name());
+    EXPECT_EQ("BuildSettings", tree.Root().Type());
+    EXPECT_TRUE(tree.Root().Children().IsNull());
+    DestroySingleObject(build);
+}
