@@ -83,21 +83,27 @@ namespace
         s_FinalizedCount.fetch_add(1, std::memory_order_relaxed);
     }
 
+    // Runs in the collector's blocked state: it touches no managed memory and
+    // returns with the mutex released. Returns non-null when the thread is to stop.
+    void* WaitForFinalizerWork(void*)
+    {
+        std::unique_lock<std::mutex> lock(s_FinalizerMutex);
+        s_FinalizerWake.wait(lock, [] { return s_FinalizersPending || s_FinalizerStop; });
+        s_FinalizersPending = false;
+        return s_FinalizerStop ? &s_FinalizerStop : nullptr;
+    }
+
     void FinalizerThreadMain()
     {
         vu2rid_thread_attach(vu2rid_domain_get());
         s_FinalizerThreadId.store(std::this_thread::get_id());
-        std::unique_lock<std::mutex> lock(s_FinalizerMutex);
-        while (!s_FinalizerStop)
+        // Waiting as a blocked thread, the idle finalizer thread is not stopped
+        // (signalled, woken and resumed) by every collection.
+        while (GC_do_blocking(WaitForFinalizerWork, nullptr) == nullptr)
         {
-            s_FinalizerWake.wait(lock, [] { return s_FinalizersPending || s_FinalizerStop; });
-            s_FinalizersPending = false;
-            lock.unlock();
             while (GC_should_invoke_finalizers())
                 GC_invoke_finalizers();
-            lock.lock();
         }
-        lock.unlock();
         vu2rid_thread_detach(t_CurrentThread);
     }
 

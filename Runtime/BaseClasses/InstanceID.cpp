@@ -182,7 +182,7 @@ Object* InstanceIDToObjectPartiallyLoadedThreadSafe(int instanceID, bool include
     return manager != nullptr ? manager->GetPartiallyLoadedObject(instanceID) : nullptr;
 }
 
-void delete_object_internal(Object* object)
+void delete_object_internal_step1(Object* object)
 {
     if (object == nullptr)
         return;
@@ -214,10 +214,21 @@ void delete_object_internal(Object* object)
         Scripting::SetInstanceIDOnScriptingWrapper(object->m_CachedScriptingObject, 0);
         object->SetCachedScriptingObject(nullptr);
     }
+}
 
+void delete_object_internal_step2(Object* object)
+{
+    if (object == nullptr)
+        return;
     const MemLabelIdentifier label = object->GetMemoryLabel();
     object->~Object();
     free_alloc_internal(object, label);
+}
+
+void delete_object_internal(Object* object)
+{
+    delete_object_internal_step1(object);
+    delete_object_internal_step2(object);
 }
 
 void DestroySingleObject(Object* object)

@@ -88,6 +88,14 @@ void UnloadObject(Object* object);
 void DestroyWithoutLoadingButDontDestroyFromFile(int instanceID);
 // The deletion steps without locking, for callers that hold the lock. Null does nothing.
 void delete_object_internal(Object* object);
+// The two halves of delete_object_internal, for deletion split across threads.
+// Step 1, main thread, under the lock: the destroy event, removal from the
+// instance-ID map, MainThreadCleanup, instance ID 0, script object detached.
+// After it nothing can reach the object.
+void delete_object_internal_step1(Object* object);
+// Step 2, any thread, no lock: the destructor, and the memory freed under the
+// object's label.
+void delete_object_internal_step2(Object* object);
 
 // Set while immediate destruction must be deferred (physics and animation callbacks).
 void SetDisableImmediateDestruction(bool disable);

@@ -195,7 +195,7 @@ protected:
     void SetInstanceID(int instanceID) { m_InstanceID = instanceID; }
 
 private:
-    friend void delete_object_internal(Object* object);
+    friend void delete_object_internal_step1(Object* object);
 
     enum : uint32_t
     {
