@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
+#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Utilities/Word.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
+
+namespace
+{
+const int kTextAssetClassID = 49;
+
+// A built-in-like class with every common kind of field. With s_AddedField a
+// build of the class that has one more field (stored after the others).
+class FileTestObject : public Object
+{
+public:
+    FileTestObject(MemLabelIdentifier label, ObjectCreationMode mode) : Object(label, mode) {}
+    DECLARE_OBJECT_SERIALIZE()
+    void Reset() override { m_Added = -1; }
+
+    static bool s_AddedField;
+
+    int32_t m_Int = 0;
+    bool m_Flag = false;
+    int64_t m_Long = 0;
+    ZuvevStr m_Name;
+    std::vector<float> m_Values;
+    ColorRGBA32 m_Color = ColorRGBA32(0, 0, 0, 0);
+    PPtr<Object> m_Near;
+    PPtr<Object> m_Far;
+    int32_t m_Added = 0;
+};
+bool FileTestObject::s_AddedField = false;
+
+template<class TransferFunction>
+void FileTestObject::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Int, "m_Int");
+    transfer.Transfer(m_Flag, "m_Flag", kAlignBytesFlag);
+    transfer.Transfer(m_Long, "m_Long");
+    transfer.Transfer(m_Name, "m_Name");
+    transfer.Transfer(m_Values, "m_Values");
+    transfer.Transfer(m_Color, "m_Color");
+    transfer.Transfer(m_Near, "m_Near");
+    transfer.Transfer(m_Far, "m_Far");
+    if (s_AddedField)
+        transfer.Transfer(m_Added, "m_Added");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(FileTestObject)
+
+// A script component as older files store it: fixed-size fields before its
+// script reference, one of them aligned.
+class ScriptTestObject : public Object
+{
+public:
+    ScriptTestObject(MemLabelIdentifier label, ObjectCreationMode mode) : Object(label, mode) {}
+    DECLARE_OBJECT_SERIALIZE()
+
+    PPtr<Object> m_GameObject;
+    uint8_t m_Enabled = 1;
+    PPtr<Object> m_Script;
+    ZuvevStr m_Name;
+};
+
+template<class TransferFunction>
+void ScriptTestObject::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_GameObject, "m_GameObject");
+    transfer.Transfer(m_Enabled, "m_Enabled", kAlignBytesFlag);
+    transfer.Transfer(m_Script, "m_Script");
+    transfer.Transfer(m_Name, "m_Name");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(ScriptTestObject)
+
+// References read from a file become file index * 1000 + local ID, so a test
+// sees which (file index, local ID) was stored.
+void TestLocalToInstanceID(const LocalSerializedObjectIdentifier& identifier, int& instanceID)
+{
+    instanceID = identifier.localSerializedFileIndex * 1000 + (int)identifier.localIdentifierInFile;
+}
+
+void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    bytes[at] = (uint8_t)(value >> 24);
+    bytes[at + 1] = (uint8_t)(value >> 16);
+    bytes[at + 2] = (uint8_t)(value >> 8);
+    bytes[at + 3] = (uint8_t)value;
+}
+
+uint32_t GetBigEndian(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return ((uint32_t)bytes[at] << 24) | ((uint32_t)bytes[at + 1] << 16) | ((uint32_t)bytes[at + 2] << 8) | bytes[at + 3];
+}
+
+// An entry's message without the source location the console adds.
+std::string MessageText(const LogCapture::Entry& entry)
+{
+    return entry.text.substr(0, entry.text.find("\n \n(Filename:"));
+}
+
+template<class T>
+void PutLittleEndian(std::vector<uint8_t>& bytes, size_t at, T value)
+{
+    std::memcpy(&bytes[at], &value, sizeof(T));
+}
+
+class SerializedFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureAllClassesRegistered();
+        FileTestObject::s_AddedField = false;
+        SetSerializedFileIDConversion(TestLocalToInstanceID, nullptr);
+    }
+    void TearDown() override
+    {
+        FileTestObject::s_AddedField = false;
+        SetSerializedFileIDConversion(nullptr, nullptr);
+        for (Object* object : m_Objects)
+            DestroySingleObject(object);
+    }
+
+    template<class T>
+    T* Make()
+    {
+        T* object = ZUVEV_NEW(T, kMemBaseObject)(kMemBaseObject, kCreateObjectDefault);
+        Object::AllocateAndAssignInstanceID(object);
+        m_Objects.push_back(object);
+        return object;
+    }
+
+    FileTestObject* MakeFilled(int32_t value)
+    {
+        FileTestObject* object = Make<FileTestObject>();
+        object->m_Int = value;
+        object->m_Flag = true;
+        object->m_Long = 0x123456789ALL * value;
+        object->m_Name = "object";
+        object->m_Values = {1.5F, -2.0F, (float)value};
+        object->m_Color = ColorRGBA32(1, 2, 3, 4);
+        object->m_Added = 55;
+        return object;
+    }
+
+    static void ExpectSameFields(const FileTestObject& a, const FileTestObject& b)
+    {
+        EXPECT_EQ(a.m_Int, b.m_Int);
+        EXPECT_EQ(a.m_Flag, b.m_Flag);
+        EXPECT_EQ(a.m_Long, b.m_Long);
+        EXPECT_EQ(a.m_Name, b.m_Name);
+        EXPECT_EQ(a.m_Values, b.m_Values);
+        EXPECT_EQ(a.m_Color, b.m_Color);
+    }
+
+    // Reads the path ID into a fresh object; returns whether the safe reader was used.
+    bool Read(SerializedFile& file, int64_t pathID, Object& into, const TypeTree** stored = nullptr)
+    {
+        bool changed = true;
+        const TypeTree* tree = nullptr;
+        file.ReadObject(pathID, kCreateObjectDefault, true, &tree, &changed, into);
+        if (stored != nullptr)
+            *stored = tree;
+        return changed;
+    }
+
+    // Two objects referring to each other and to an object of external 1.
+    std::vector<uint8_t> WriteSample(SerializedFileWriter& writer, FileTestObject*& first, FileTestObject*& second)
+    {
+        first = MakeFilled(1);
+        second = MakeFilled(2);
+        first->m_Near = PPtr<Object>(second->GetInstanceID());
+        second->m_Near = PPtr<Object>(first->GetInstanceID());
+        first->m_Far = PPtr<Object>(-4242);
+        second->m_Far = PPtr<Object>(-7777);  // mapped nowhere: a null reference
+        writer.AddExternal("library/shared.assets", ZuvevGUID(1, 2, 3, 4), 3);
+        writer.MapInstanceID(-4242, 1, 7);
+        SerializedFileWriter::ObjectOptions options;
+        options.classID = kTextAssetClassID;
+        writer.AddObject(*second, 20, options);
+        writer.AddObject(*first, 3, options);
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+        return bytes;
+    }
+
+    std::vector<Object*> m_Objects;
+};
+}
+
+TEST_F(SerializedFileTest, Version15_ReadsObjectsTablesAndReferencesAsWritten)
+{
+    SerializedFileWriter writer;
+    FileTestObject* first;
+    FileTestObject* second;
+    const std::vector<uint8_t> bytes = WriteSample(writer, first, second);
+
+    SerializedFilePtr file;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+    EXPECT_EQ(15, file->GetFormatVersion());
+    EXPECT_FALSE(file->IsBigEndian());
+    EXPECT_TRUE(file->HasTypeTrees());
+    EXPECT_EQ(kSerializedFileBuildTarget, file->GetTargetPlatform());
+    EXPECT_EQ("5.3.2p4", file->GetEngineVersion());
+    EXPECT_TRUE(file->IsAvailable(3));
+    EXPECT_TRUE(file->IsAvailable(20));
+    EXPECT_FALSE(file->IsAvailable(4));
+    EXPECT_EQ(kTextAssetClassID, file->GetClassID(3));
+    EXPECT_EQ(-1, file->GetClassID(4));
+    EXPECT_EQ(20, file->GetHighestID());
+    ASSERT_EQ(2u, file->GetObjects().size());
+    EXPECT_EQ(3, file->GetObjects().c[0].first);
+    ASSERT_EQ(1u, file->GetExternalRefs().size());
+    const FileIdentifier* external = file->GetExternal(1);
+    ASSERT_NE(nullptr, external);
+    EXPECT_EQ("library/shared.assets", external->pathName);
+    EXPECT_EQ(ZuvevGUID(1, 2, 3, 4), external->guid);
+    EXPECT_EQ(3, external->type);
+    EXPECT_EQ(nullptr, file->GetExternal(0));
+    EXPECT_EQ(nullptr, file->GetExternal(2));
+
+    FileTestObject* readFirst = Make<FileTestObject>();
+    FileTestObject* readSecond = Make<FileTestObject>();
+    const TypeTree* stored = nullptr;
+    EXPECT_FALSE(Read(*file, 3, *readFirst, &stored));
+    EXPECT_EQ(file->GetTypeTree(3), stored);
+    ASSERT_NE(nullptr, stored);
+    EXPECT_FALSE(Read(*file, 20, *readSecond));
+    ExpectSameFields(*first, *readFirst);
+    ExpectSameFields(*second, *readSecond);
+    EXPECT_TRUE(readFirst->IsPersistent());
+    // (file index, local ID) as stored: the other object of this file, an external's object, null.
+    EXPECT_EQ(20, readFirst->m_Near.GetInstanceID());
+    EXPECT_EQ(3, readSecond->m_Near.GetInstanceID());
+    EXPECT_EQ(1007, readFirst->m_Far.GetInstanceID());
+    EXPECT_EQ(0, readSecond->m_Far.GetInstanceID());
+
+    // An absent path ID reads nothing and reports no change.
+    bool changed = true;
+    FileTestObject* untouched = Make<FileTestObject>();
+    file->ReadObject(4, kCreateObjectDefault, true, nullptr, &changed, *untouched);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(0, untouched->m_Int);
+}
+
+TEST_F(SerializedFileTest, EveryWrittenVersionAndByteOrder_ReadsTheSameValues)
+{
+    struct Case
+    {
+        int version;
+        bool bigEndian;
+        bool typeTrees;
+    };
+    const Case cases[] = {
+        {15, false, true}, {15, true, true}, {15, false, false}, {14, false, false}, {14, true, true}, {13, false, false},
+        {13, false, true}, {12, false, true}, {11, true, true},  {10, false, true},  {9, false, false}, {9, true, false},
+        {8, false, true},  {8, true, true},   {6, false, true},  {5, false, true},   {4, false, true},  {2, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << (c.bigEndian ? " big" : " little") << "-endian"
+                                        << (c.typeTrees ? " with" : " without") << " type trees");
+        SerializedFileWriter writer(c.version, c.bigEndian);
+        writer.SetTypeTrees(c.typeTrees);
+        FileTestObject* first;
+        FileTestObject* second;
+        const std::vector<uint8_t> bytes = WriteSample(writer, first, second);
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+        EXPECT_EQ(c.version, file->GetFormatVersion());
+        EXPECT_EQ(c.bigEndian, file->IsBigEndian());
+        EXPECT_EQ(c.typeTrees, file->HasTypeTrees());
+        EXPECT_EQ(20, file->GetHighestID());
+        ASSERT_EQ(1u, file->GetExternalRefs().size());
+        EXPECT_EQ("library/shared.assets", file->GetExternal(1)->pathName);
+        EXPECT_EQ(c.version >= 5 ? ZuvevGUID(1, 2, 3, 4) : ZuvevGUID(), file->GetExternal(1)->guid);
+        for (int64_t pathID : {3, 20})
+        {
+            FileTestObject* read = Make<FileTestObject>();
+            EXPECT_FALSE(Read(*file, pathID, *read));
+            ExpectSameFields(pathID == 3 ? *first : *second, *read);
+            EXPECT_EQ(pathID == 3 ? 20 : 3, read->m_Near.GetInstanceID());
+            EXPECT_EQ(pathID == 3 ? 1007 : 0, read->m_Far.GetInstanceID());
+        }
+    }
+}
+
+TEST_F(SerializedFileTest, StoredTreeThatMatches_ReadsStreamed_AndOneWithoutTheAddedField_ReadsSafely)
+{
+    SerializedFileWriter writer;
+    FileTestObject* written = MakeFilled(9);
+    SerializedFileWriter::ObjectOptions options;
+    options.classID = kTextAssetClassID;
+    writer.AddObject(*written, 1, options);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(writer.WriteToMemory(bytes));
+
+    for (int big = 0; big < 2; ++big)
+    {
+        FileTestObject::s_AddedField = false;
+        std::vector<uint8_t> file15 = bytes;
+        if (big)
+        {
+            SerializedFileWriter bigWriter(15, true);
+            bigWriter.AddObject(*written, 1, options);
+            ASSERT_TRUE(bigWriter.WriteToMemory(file15));
+        }
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(file15, file));
+        FileTestObject* same = Make<FileTestObject>();
+        EXPECT_FALSE(Read(*file, 1, *same));
+        ExpectSameFields(*written, *same);
+
+        // The comparison is made once per type: a fresh file for the other build of the class.
+        FileTestObject::s_AddedField = true;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(file15, file));
+        FileTestObject* grown = Make<FileTestObject>();
+        LogCapture log;
+        EXPECT_TRUE(Read(*file, 1, *grown));
+        ExpectSameFields(*written, *grown);
+        EXPECT_EQ(-1, grown->m_Added) << "the added field keeps the value Reset gave it";
+        EXPECT_TRUE(log.Entries().empty()) << log.Text();
+    }
+}
+
+TEST_F(SerializedFileTest, SizeMismatch_NamesTheBuiltinClassOrTheScript)
+{
+    struct Case
+    {
+        bool typeTrees;
+        bool addedWhenWriting;
+        int classID;
+        const char* message;  // empty: nothing logged
+    };
+    // The object holds 72 bytes; with the added field 76.
+    const Case cases[] = {
+        // Without type trees the streamed reader runs and a short read is reported.
+        {false, true, kTextAssetClassID, "Mismatched serialization in the builtin class 'TextAsset'. (Read 72 bytes but expected 76 bytes)"},
+        {false, true, kMonoBehaviourClassID,
+         "A script behaviour (script unknown or not yet loaded) has a different serialization layout when loading. (Read 72 bytes but "
+         "expected 76 bytes)\nDid you #ifdef ZUVEV_EDITOR a section of your serialized properties in any of your scripts?"},
+        // A read past the record stops at its end (zeros are read) and is
+        // reported as an out-of-range read.
+        {false, false, kTextAssetClassID, "[Position out of bounds!]"},
+        // The safe reader reading fewer bytes than stored reports nothing.
+        {true, true, kTextAssetClassID, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        FileTestObject::s_AddedField = c.addedWhenWriting;
+        FileTestObject* written = MakeFilled(5);
+        SerializedFileWriter writer;
+        writer.SetTypeTrees(c.typeTrees);
+        SerializedFileWriter::ObjectOptions options;
+        options.classID = c.classID;
+        writer.AddObject(*written, 1, options);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writer.WriteToMemory(bytes));
+
+        FileTestObject::s_AddedField = !c.addedWhenWriting;
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+        FileTestObject* read = Make<FileTestObject>();
+        LogCapture log;
+        EXPECT_EQ(c.typeTrees, Read(*file, 1, *read));
+        ExpectSameFields(*written, *read);
+        EXPECT_FALSE(log.Contains("Mismatched") && !c.addedWhenWriting);
+        if (c.message[0] == '\0')
+            EXPECT_TRUE(log.Entries().empty()) << log.Text();
+        else
+        {
+            ASSERT_FALSE(log.Entries().empty());
+            for (const LogCapture::Entry& entry : log.Entries())
+            {
+                EXPECT_EQ(LogType_Error, entry.type);
+                EXPECT_NE(std::string::npos, entry.text.find(c.message)) << entry.text;
+            }
+            if (c.addedWhenWriting)
+            {
+                ASSERT_EQ(1u, log.Entries().size());
+                EXPECT_EQ(c.message, MessageText(log.Entries()[0]));
+            }
+        }
+    }
+}
