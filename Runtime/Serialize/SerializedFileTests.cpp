@@ -3,11 +3,14 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/File/AsyncReadManager.h"
+#include "Runtime/File/FileUtilities.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/VirtualFileSystem/Testing/FileSystemTestFixture.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 
 namespace
@@ -92,11 +95,6 @@ void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
     bytes[at + 1] = (uint8_t)(value >> 16);
     bytes[at + 2] = (uint8_t)(value >> 8);
     bytes[at + 3] = (uint8_t)value;
-}
-
-uint32_t GetBigEndian(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return ((uint32_t)bytes[at] << 24) | ((uint32_t)bytes[at + 1] << 16) | ((uint32_t)bytes[at + 2] << 8) | bytes[at + 3];
 }
 
 // An entry's message without the source location the console adds.
@@ -390,4 +388,427 @@ TEST_F(SerializedFileTest, SizeMismatch_NamesTheBuiltinClassOrTheScript)
             }
         }
     }
+}
+
+namespace
+{
+class SerializedFileDamageTest : public SerializedFileTest
+{
+protected:
+    // One TextAsset object (local ID 1) and one external, version 15 unless given.
+    std::vector<uint8_t> WriteOne(SerializedFileWriter& writer)
+    {
+        FileTestObject* object = MakeFilled(3);
+        SerializedFileWriter::ObjectOptions options;
+        options.classID = kTextAssetClassID;
+        writer.AddObject(*object, 1, options);
+        writer.AddExternal("library/shared.assets", ZuvevGUID(5, 6, 7, 8), 2);
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+        return bytes;
+    }
+
+    static void ExpectNothingRegistered(const SerializedFile& file)
+    {
+        EXPECT_TRUE(file.GetTypes().empty());
+        EXPECT_TRUE(file.GetObjects().empty());
+        EXPECT_TRUE(file.GetScriptTypes().empty());
+        EXPECT_TRUE(file.GetExternalRefs().empty());
+        EXPECT_FALSE(file.IsAvailable(1));
+        EXPECT_EQ(0, file.GetHighestID());
+    }
+};
+}
+
+TEST_F(SerializedFileDamageTest, DamagedHeaders_AreRefusedAndATooNewVersionAnswersOne)
+{
+    SerializedFileWriter writer15;
+    const std::vector<uint8_t> v15 = WriteOne(writer15);
+    const SerializedFileWriter::Layout layout15 = writer15.GetLayout();
+    SerializedFileWriter writer8(8);
+    const std::vector<uint8_t> v8 = WriteOne(writer8);
+    struct Case
+    {
+        const char* what;
+        const std::vector<uint8_t>& source;
+        size_t at;       // a big-endian header word, or the byte at 16; (size_t)-1 keeps the header
+        uint32_t value;
+        size_t keep;     // bytes kept; 0 keeps all
+        int result;
+        const char* message;  // empty: no message defined
+    };
+    const Case cases[] = {
+        {"shorter than a header", v15, (size_t)-1, 0, 19, -1, ""},
+        {"version 16", v15, 8, 16, 0, 1, ""},
+        {"version 1", v15, 8, 1, 0, -1, ""},
+        {"version 0", v15, 8, 0, 0, -1, ""},
+        {"metadata size of all ones", v15, 0, 0xFFFFFFFFu, 0, -1, ""},
+        {"endianness 2", v15, 16, 2, 0, -1, ""},
+        {"data offset past the file", v15, 12, (uint32_t)v15.size() + 1, 0, -1, ""},
+        {"header file size past the file", v15, 4, (uint32_t)v15.size() + 1, 0, -1, ""},
+        {"the last byte cut off", v15, (size_t)-1, 0, v15.size() - 1, -1, ""},
+        {"metadata past the file", v15, 0, (uint32_t)v15.size(), 0, -1, "its metadata does not fit inside the file"},
+        {"metadata longer than its fields", v15, 0, (uint32_t)(layout15.dataOffset - 20), 0, 0, ""},
+        {"legacy: metadata size 0", v8, 0, 0, 0, -1, ""},
+        {"legacy: metadata larger than the file", v8, 0, (uint32_t)v8.size() + 1, 0, -1, ""},
+        {"legacy: header file size past the file", v8, 4, (uint32_t)v8.size() + 1, 0, -1, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = c.source;
+        if (c.at == 16)
+            bytes[16] = (uint8_t)c.value;
+        else if (c.at != (size_t)-1)
+            PutBigEndian(bytes, c.at, c.value);
+        if (c.keep != 0)
+            bytes.resize(c.keep);
+        SerializedFilePtr file;
+        LogCapture log;
+        EXPECT_EQ(c.result, OpenSerializedFileInMemory(bytes, file));
+        if (c.message[0] != '\0')
+        {
+            EXPECT_TRUE(log.Contains(c.message)) << log.Text();
+        }
+        if (c.result != 0)
+            ExpectNothingRegistered(*file);
+    }
+}
+
+TEST_F(SerializedFileDamageTest, ObjectPastTheFileEnd_IsRefused)
+{
+    for (int version : {15, 8})
+    {
+        SerializedFileWriter writer(version);
+        std::vector<uint8_t> bytes = WriteOne(writer);
+        const size_t sizeField = writer.GetLayout().records[0] + (version >= 14 ? 8 : 4) + 4;
+        uint32_t size;
+        std::memcpy(&size, &bytes[sizeField], 4);
+        for (uint32_t damaged : {size + 200000u, 0xFFFFFFF0u})
+        {
+            SCOPED_TRACE(testing::Message() << "version " << version << ", size " << damaged);
+            PutLittleEndian(bytes, sizeField, damaged);
+            SerializedFilePtr file;
+            LogCapture log;
+            EXPECT_EQ(-1, OpenSerializedFileInMemory(bytes, file));
+            EXPECT_TRUE(log.Contains("The serialized file 'memory' is corrupted: the data of object 1 lies outside the file.")) << log.Text();
+            ExpectNothingRegistered(*file);
+        }
+    }
+}
+
+TEST_F(SerializedFileDamageTest, MetadataCutShort_FailsAtEveryFixedFieldAndRegistersNothing)
+{
+    struct Case
+    {
+        int version;
+        bool bigEndian;
+    };
+    for (const Case c : {Case{15, false}, Case{15, true}, Case{13, false}, Case{11, true}, Case{9, false}})
+    {
+        SerializedFileWriter writer(c.version, c.bigEndian);
+        const std::vector<uint8_t> bytes = WriteOne(writer);
+        const SerializedFileWriter::Layout& layout = writer.GetLayout();
+        const size_t metadataSize = layout.metadataEnd - layout.metadataStart;
+        // The last fixed-size field is the external's type; only strings may run to the end.
+        const size_t fixedEnd = layout.externalCount + 4 + 1 + 16 + 4 - layout.metadataStart;
+        for (size_t kept = 0; kept < metadataSize; ++kept)
+        {
+            SCOPED_TRACE(testing::Message() << "version " << c.version << ", " << kept << " of " << metadataSize << " metadata bytes");
+            std::vector<uint8_t> damaged = bytes;
+            PutBigEndian(damaged, 0, (uint32_t)kept);
+            SerializedFilePtr file;
+            LogCapture log;
+            const int result = OpenSerializedFileInMemory(damaged, file);
+            EXPECT_EQ(kept >= fixedEnd ? 0 : -1, result);
+            if (result != 0)
+            {
+                EXPECT_TRUE(log.Contains("The serialized file 'memory' is corrupted: its ")) << log.Text();
+                ExpectNothingRegistered(*file);
+            }
+        }
+    }
+}
+
+TEST_F(SerializedFileDamageTest, BuildTargetAndEngineVersion_AreChecked)
+{
+    {
+        SerializedFileWriter writer;
+        writer.SetTargetPlatform(5);
+        const std::vector<uint8_t> bytes = WriteOne(writer);
+        SerializedFilePtr file;
+        LogCapture log;
+        EXPECT_EQ(-1, OpenSerializedFileInMemory(bytes, file));
+        ASSERT_EQ(1u, log.Entries().size());
+        EXPECT_EQ("The file can not be loaded because it was created for another build target that is not compatible with this platform.\n"
+                  "Please make sure to build AssetBundles using the build target platform that it is used by.\n"
+                  "File's Build target is: 5\n",
+                  MessageText(log.Entries()[0]));
+        ExpectNothingRegistered(*file);
+    }
+
+    struct Case
+    {
+        const char* engineVersion;
+        bool typeTrees;
+        uint32_t flags;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"5.3.2p4", false, 0, true},
+        {"5.3.2p5", false, 0, false},
+        {"5.3.2p5", true, 0, true},
+        {"5.3.2p5", false, kIsBuiltinResourcesFile, true},
+        {"any text\n2", false, 0, true},
+        {"5.3.2p4\n3", false, 0, false},
+        {"", false, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << '"' << c.engineVersion << "\" " << c.typeTrees << ' ' << c.flags);
+        SerializedFileWriter writer;
+        writer.SetTypeTrees(c.typeTrees);
+        writer.SetEngineVersion(c.engineVersion);
+        const std::vector<uint8_t> bytes = WriteOne(writer);
+        SerializedFilePtr file;
+        LogCapture log;
+        EXPECT_EQ(c.loads ? 0 : -1, OpenSerializedFileInMemory(bytes, file, c.flags));
+        if (c.loads)
+            EXPECT_TRUE(log.Entries().empty()) << log.Text();
+        else
+        {
+            ASSERT_EQ(1u, log.Entries().size());
+            EXPECT_EQ(Format("Invalid serialized file version. File: \"memory\". Expected version: 5.3.2p4. Actual version: %s.", c.engineVersion),
+                      MessageText(log.Entries()[0]));
+        }
+    }
+
+    // A file without objects is not checked.
+    SerializedFileWriter empty;
+    empty.SetTypeTrees(false);
+    empty.SetEngineVersion("1.0");
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(empty.WriteToMemory(bytes));
+    SerializedFilePtr file;
+    EXPECT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+    EXPECT_EQ(0, file->GetHighestID());
+}
+
+TEST_F(SerializedFileTest, ScriptReferences_FromTheTableOrFoundInLegacyData)
+{
+    const LocalSerializedObjectIdentifier script{1, 33};
+    struct Case
+    {
+        int version;
+        bool bigEndian;
+    };
+    for (const Case c : {Case{15, false}, Case{15, true}, Case{13, false}, Case{11, true}, Case{10, false}, Case{9, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << (c.bigEndian ? " big-endian" : ""));
+        ScriptTestObject* component = Make<ScriptTestObject>();
+        component->m_Script = PPtr<Object>(-3333);
+        component->m_Name = "component";
+        FileTestObject* plain = MakeFilled(1);
+        SerializedFileWriter writer(c.version, c.bigEndian);
+        writer.AddExternal("library/scripts.assets");
+        writer.MapInstanceID(-3333, script.localSerializedFileIndex, script.localIdentifierInFile);
+        SerializedFileWriter::ObjectOptions options;
+        options.classID = kMonoBehaviourClassID;
+        options.script = script;
+        writer.AddObject(*component, 5, options);
+        SerializedFileWriter::ObjectOptions plainOptions;
+        plainOptions.classID = kTextAssetClassID;
+        writer.AddObject(*plain, 6, plainOptions);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+        int classID = 0;
+        LocalSerializedObjectIdentifier found;
+        MemLabelIdentifier label;
+        ASSERT_TRUE(file->GetProduceData(5, classID, found, label));
+        EXPECT_EQ(kMonoBehaviourClassID, classID);
+        EXPECT_EQ(1, found.localSerializedFileIndex);
+        EXPECT_EQ(33, found.localIdentifierInFile);
+        EXPECT_EQ(kMemBaseObject, label);
+        ASSERT_TRUE(file->GetProduceData(6, classID, found, label));
+        EXPECT_EQ(-1, found.localSerializedFileIndex);
+        EXPECT_EQ(0, found.localIdentifierInFile);
+        EXPECT_FALSE(file->GetProduceData(7, classID, found, label));
+
+        ScriptTestObject* read = Make<ScriptTestObject>();
+        Read(*file, 5, *read);
+        EXPECT_EQ(1033, read->m_Script.GetInstanceID());
+        EXPECT_EQ("component", read->m_Name);
+    }
+
+    // Without its stored tree a legacy file's script cannot be found.
+    ScriptTestObject* component = Make<ScriptTestObject>();
+    SerializedFileWriter writer(10);
+    writer.SetTypeTrees(false);
+    SerializedFileWriter::ObjectOptions options;
+    options.classID = kMonoBehaviourClassID;
+    writer.AddObject(*component, 1, options);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(writer.WriteToMemory(bytes));
+    SerializedFilePtr file;
+    LogCapture log;
+    EXPECT_EQ(-1, OpenSerializedFileInMemory(bytes, file));
+    EXPECT_TRUE(log.Contains("Script extraction failure")) << log.Text();
+}
+
+TEST_F(SerializedFileTest, DeprecatedClassIDs_AreReportedAsTheirSuccessors)
+{
+    SerializedFileWriter writer;
+    writer.AddExternal("Library/Zuvev Default Resources");
+    writer.AddExternal("library/other.assets");
+    const int classes[][2] = {{1012, 1011}, {241, 240}, {243, 273}, {245, 272}, {kTextAssetClassID, kTextAssetClassID}};
+    int64_t localID = 1;
+    for (const int* pair : classes)
+    {
+        SerializedFileWriter::ObjectOptions options;
+        options.classID = pair[0];
+        writer.AddObject(*MakeFilled(1), localID++, options);
+    }
+    // A script component of the default resources' script 12000 is class 218; others stay scripts.
+    const LocalSerializedObjectIdentifier scripts[] = {{1, 12000}, {1, 12001}, {2, 12000}};
+    for (const LocalSerializedObjectIdentifier& script : scripts)
+    {
+        SerializedFileWriter::ObjectOptions options;
+        options.classID = kMonoBehaviourClassID;
+        options.script = script;
+        writer.AddObject(*Make<ScriptTestObject>(), localID++, options);
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(writer.WriteToMemory(bytes));
+    SerializedFilePtr file;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+    for (int64_t id = 1; id <= 5; ++id)
+        EXPECT_EQ(classes[id - 1][1], file->GetClassID(id)) << id;
+    EXPECT_EQ(218, file->GetClassID(6));
+    EXPECT_EQ(kMonoBehaviourClassID, file->GetClassID(7));
+    EXPECT_EQ(kMonoBehaviourClassID, file->GetClassID(8));
+    int classID;
+    LocalSerializedObjectIdentifier script;
+    MemLabelIdentifier label;
+    ASSERT_TRUE(file->GetProduceData(6, classID, script, label));
+    EXPECT_EQ(-1, script.localSerializedFileIndex);
+}
+
+TEST_F(SerializedFileTest, OutOfRangeScriptIndexOrScriptFile_IsNoScript)
+{
+    ScriptTestObject* component = Make<ScriptTestObject>();
+    SerializedFileWriter writer;
+    writer.AddExternal("library/scripts.assets");
+    SerializedFileWriter::ObjectOptions options;
+    options.classID = kMonoBehaviourClassID;
+    options.script = LocalSerializedObjectIdentifier{1, 40};
+    writer.AddObject(*component, 1, options);
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(writer.WriteToMemory(written));
+    const SerializedFileWriter::Layout& layout = writer.GetLayout();
+    const size_t scriptIndexField = layout.records[0] + 8 + 4 + 4 + 4 + 2;
+    const size_t scriptFileField = layout.scriptTypeCount + 4;
+
+    struct Case
+    {
+        const char* what;
+        size_t at;
+        int32_t value;
+        int16_t width;
+    };
+    const Case cases[] = {
+        {"script index past the table", scriptIndexField, 1, 2},
+        {"script index far past the table", scriptIndexField, 0x7FFF, 2},
+        {"negative script index other than -1", scriptIndexField, -5, 2},
+        {"script in an external the file does not list", scriptFileField, 2, 4},
+        {"script in a negative file index", scriptFileField, -1, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = written;
+        if (c.width == 2)
+            PutLittleEndian(bytes, c.at, (int16_t)c.value);
+        else
+            PutLittleEndian(bytes, c.at, c.value);
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+        int classID;
+        LocalSerializedObjectIdentifier script;
+        MemLabelIdentifier label;
+        ASSERT_TRUE(file->GetProduceData(1, classID, script, label));
+        EXPECT_EQ(-1, script.localSerializedFileIndex);
+        EXPECT_EQ(0, script.localIdentifierInFile);
+    }
+}
+
+namespace
+{
+class SerializedFileOnDiskTest : public FileSystemTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        FileSystemTestFixture::SetUp();
+        EnsureAllClassesRegistered();
+        InitializeAsyncReadManager();
+    }
+    void TearDown() override
+    {
+        CleanupAsyncReadManager();
+        FileSystemTestFixture::TearDown();
+    }
+};
+}
+
+TEST_F(SerializedFileOnDiskTest, FileInsideALargerFile_OpensAtItsBaseOffset)
+{
+    FileTestObject* object = ZUVEV_NEW(FileTestObject, kMemBaseObject)(kMemBaseObject, kCreateObjectDefault);
+    Object::AllocateAndAssignInstanceID(object);
+    object->m_Int = 4321;
+    object->m_Name = "on disk";
+    SerializedFileWriter writer;
+    SerializedFileWriter::ObjectOptions options;
+    options.classID = kTextAssetClassID;
+    writer.AddObject(*object, 1, options);
+    const std::string alone = PathIn("alone.assets");
+    ASSERT_TRUE(writer.WriteToFile(alone));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(writer.WriteToMemory(bytes));
+    std::vector<uint8_t> outer(100, 0xEE);
+    outer.insert(outer.end(), bytes.begin(), bytes.end());
+    outer.resize(outer.size() + 50, 0xEE);
+    const std::string inside = PathIn("outer.bin");
+    ASSERT_TRUE(WriteBytesToFile(outer.data(), outer.size(), inside));
+
+    struct Case
+    {
+        const std::string& path;
+        uint32_t base;
+        int64_t size;
+    };
+    for (const Case c : {Case{alone, 0, -1}, Case{inside, 100, (int64_t)bytes.size()}})
+    {
+        SerializedFile* file = new SerializedFile();
+        ResourceImageGroup images;
+        ASSERT_EQ(0, file->InitializeRead(c.path, images, 4096, 2, 0, c.base, c.size)) << c.path;
+        FileTestObject* read = ZUVEV_NEW(FileTestObject, kMemBaseObject)(kMemBaseObject, kCreateObjectDefault);
+        Object::AllocateAndAssignInstanceID(read);
+        bool changed = true;
+        file->ReadObject(1, kCreateObjectDefault, true, nullptr, &changed, *read);
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(4321, read->m_Int);
+        EXPECT_EQ("on disk", read->m_Name);
+        DestroySingleObject(read);
+        file->Release();
+    }
+    // A size the file cannot hold at that offset is refused.
+    SerializedFile* file = new SerializedFile();
+    ResourceImageGroup images;
+    LogCapture log;
+    EXPECT_EQ(-1, file->InitializeRead(inside, images, 4096, 2, 0, 100, (int64_t)bytes.size() + 51));
+    file->Release();
+    DestroySingleObject(object);
 }
