@@ -807,6 +807,13 @@ Object* PersistentManager::ReadObject(int instanceID, int)
                     "load objects either eg. EditorGUIUtility.TextContent should be moved to OnEnable. See stacktrace.)");
         return nullptr;
     }
+    // While this thread waited for the main lock, an earlier integration may
+    // have registered the object: reading it again would make a second one.
+    LockObjectCreation();
+    Object* live = Object::IDToPointer(instanceID);
+    UnlockObjectCreation();
+    if (live != nullptr)
+        return live;
     Object* object = ReadObjectThreaded(instanceID);
     if (object != nullptr)
         LoadAndIntegrateAllPreallocatedObjects();
@@ -960,6 +967,11 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
         std::copy(ids.begin(), ids.end(), instanceIDs);
     if (!loadScene)
         CheckInstanceIDsLoaded(ids.data(), (int)ids.size());
+    {
+        // One growth of the queue for the whole file instead of one per doubling.
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        m_ThreadedObjectActivationQueue.resize(m_ThreadedObjectActivationQueue.size() + ids.size());
+    }
 
     for (size_t i = 0; i < localIDs.size(); ++i)
     {
