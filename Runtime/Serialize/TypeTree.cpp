@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 
 #include <cstring>
+#include <utility>
 
 #include "Runtime/BaseClasses/CommonString.h"
 #include "Runtime/BaseClasses/CommonStringTable.h"
@@ -59,6 +60,30 @@ TypeTree::TypeTree(MemLabelIdentifier label)
 TypeTree::~TypeTree()
 {
     DropIndex();
+}
+
+TypeTree::TypeTree(const TypeTree& other)
+    : m_Nodes(other.m_Nodes), m_StringBuffer(other.m_StringBuffer), m_ByteOffsets(other.m_ByteOffsets), m_Index(nullptr)
+{
+}
+
+// The index points into the string buffer, whose storage moves along.
+TypeTree::TypeTree(TypeTree&& other) noexcept
+    : m_Nodes(std::move(other.m_Nodes)), m_StringBuffer(std::move(other.m_StringBuffer)), m_ByteOffsets(std::move(other.m_ByteOffsets)),
+      m_Index(other.m_Index.exchange(nullptr, std::memory_order_relaxed))
+{
+}
+
+TypeTree& TypeTree::operator=(const TypeTree& other)
+{
+    if (this != &other)
+    {
+        DropIndex();
+        m_Nodes = other.m_Nodes;
+        m_StringBuffer = other.m_StringBuffer;
+        m_ByteOffsets = other.m_ByteOffsets;
+    }
+    return *this;
 }
 
 void TypeTree::DropIndex()

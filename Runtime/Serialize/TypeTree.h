@@ -128,8 +128,10 @@ public:
     // A one-node tree: the root, with empty names, byte size -1, index -1.
     explicit TypeTree(MemLabelIdentifier label = kMemTypeTree);
     ~TypeTree();
-    TypeTree(const TypeTree&) = delete;
-    TypeTree& operator=(const TypeTree&) = delete;
+    // Copies build their own index when first asked; a moved tree keeps its index.
+    TypeTree(const TypeTree& other);
+    TypeTree(TypeTree&& other) noexcept;
+    TypeTree& operator=(const TypeTree& other);
 
     // Back to a fresh one-node tree.
     void Reset();
