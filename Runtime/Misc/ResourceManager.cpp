@@ -6,8 +6,6 @@
 
 namespace
 {
-    const int kMonoScriptClassID = 115;
-
     // The class of a dependency: the loaded object's, else the one its file stores.
     int ClassIDOf(int instanceID)
     {

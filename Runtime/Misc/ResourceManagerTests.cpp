@@ -34,7 +34,10 @@ protected:
     void SetUp() override
     {
         ResourcesTest::SetUp();
-        m_Manager = MakeManager<ResourceManager>(ManagerContext::kResourceManager);
+        // The context's clean-up destroys it.
+        m_Manager = static_cast<ResourceManager*>(
+            Object::Produce(ResourceManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+        SetManagerPtrInContext(ManagerContext::kResourceManager, m_Manager);
     }
 
     void Read(ResourceManagerData& data)
