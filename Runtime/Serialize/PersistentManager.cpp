@@ -807,6 +807,13 @@ Object* PersistentManager::ReadObject(int instanceID, int)
                     "load objects either eg. EditorGUIUtility.TextContent should be moved to OnEnable. See stacktrace.)");
         return nullptr;
     }
+    // While this thread waited for the main lock, an earlier integration may
+    // have registered the object: reading it again would make a second one.
+    LockObjectCreation();
+    Object* live = Object::IDToPointer(instanceID);
+    UnlockObjectCreation();
+    if (live != nullptr)
+        return live;
     Object* object = ReadObjectThreaded(instanceID);
     if (object != nullptr)
         LoadAndIntegrateAllPreallocatedObjects();

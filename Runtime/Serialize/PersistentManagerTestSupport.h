@@ -3,6 +3,7 @@
 // persistent test class with the kinds of fields loading cares about (a
 // name, an array, a reference and an immediate reference).
 
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@ struct WakeEvent
     int classID;
     int instanceID;
     int mode;
+    bool onLoadingThread = false;  // not compared
     bool operator==(const WakeEvent& other) const
     {
         return kind == other.kind && classID == other.classID && instanceID == other.instanceID && mode == other.mode;
@@ -30,6 +32,23 @@ inline std::vector<WakeEvent>& WakeLog()
 {
     static std::vector<WakeEvent> log;
     return log;
+}
+
+// Set by a test on the thread it loads with.
+inline bool& IsTestLoadingThread()
+{
+    static thread_local bool loading = false;
+    return loading;
+}
+
+// Records from any thread (the loading thread wakes threaded, the main thread wakes).
+inline void RecordWake(WakeEvent::Kind kind, int classID, int instanceID, int mode)
+{
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    WakeEvent event{ kind, classID, instanceID, mode };
+    event.onLoadingThread = IsTestLoadingThread();
+    WakeLog().push_back(event);
 }
 
 // An object of any class ID that records its checks and wake-ups. Made
@@ -62,14 +81,8 @@ public:
     PersistentTestObject(MemLabelIdentifier label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
     static int GetClassIDStatic() { return kPersistentTestObjectClassID; }
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
-    void AwakeFromLoad(AwakeFromLoadMode mode) override
-    {
-        WakeLog().push_back(WakeEvent{ WakeEvent::kAwake, GetClassIDStatic(), GetInstanceID(), mode });
-    }
-    void AwakeFromLoadThreaded() override
-    {
-        WakeLog().push_back(WakeEvent{ WakeEvent::kAwakeThreaded, GetClassIDStatic(), GetInstanceID(), 0 });
-    }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override { RecordWake(WakeEvent::kAwake, GetClassIDStatic(), GetInstanceID(), mode); }
+    void AwakeFromLoadThreaded() override { RecordWake(WakeEvent::kAwakeThreaded, GetClassIDStatic(), GetInstanceID(), 0); }
     static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode) { return ProduceObject<PersistentTestObject>(label, mode); }
     DECLARE_OBJECT_SERIALIZE()
 
