@@ -130,6 +130,7 @@ TEST_F(GlobalManagersLoadingTest, GlobalManagers_FillRegisteredSlotsLoadTheAsset
     EXPECT_NE(nullptr, Object::IDToPointer(IDOf(m_AssetsPath, 2)));
     EXPECT_NE(nullptr, Object::IDToPointer(IDOf(m_AssetsPath, 3))) << "the whole asset file is loaded";
     EXPECT_GE(IDOf(FilePath("later"), 1), 10002);
+    EXPECT_LE(Make<TestShader>()->GetInstanceID(), -10002) << "run-time IDs continue below the managers' range";
 }
 
 TEST_F(GlobalManagersLoadingTest, GlobalManagers_TheMaskSelectsSlots)
