@@ -46,7 +46,7 @@ protected:
     {
         PersistentTestObject* object = MakeRegistered<PersistentTestObject>();
         object->m_Name = name;
-        object->m_Values = std::move(values);
+        object->m_Values.assign(values.begin(), values.end());
         m_Written.push_back(object);
         return object;
     }
@@ -260,7 +260,7 @@ TEST_F(PersistentManagerTest, DereferencingAPPtr_LoadsTheObject_WithItsImmediate
     PersistentTestObject* target = Loaded(childID);
     ASSERT_NE(nullptr, target) << "the immediate target is registered";
     EXPECT_EQ(static_cast<Object*>(target), loaded->m_Immediate.GetPtr());
-    EXPECT_EQ((std::vector<int32_t>{ 7, 8, 9 }), target->m_Values) << "and read";
+    EXPECT_EQ((std::vector<int32_t>{ 7, 8, 9 }), target->Values()) << "and read";
     EXPECT_EQ(otherID, loaded->m_Reference.GetInstanceID());
     EXPECT_EQ(nullptr, Object::IDToPointer(otherID)) << "a plain reference only allots an ID";
     EXPECT_EQ(0u, Manager().GetActivationQueueSize());
@@ -522,7 +522,7 @@ TEST_F(PersistentManagerTest, LoadingThreadReads_WhileTheMainThreadIntegrates)
     {
         PersistentTestObject* object = PPtr<PersistentTestObject>(ids[i]);
         ASSERT_NE(nullptr, object);
-        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->m_Values);
+        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->Values());
         // Asking the manager again does not read a second copy.
         EXPECT_EQ(static_cast<Object*>(object), Manager().ReadObject(ids[i], kDefaultAwakeFromLoadInvalid));
     }
@@ -548,6 +548,6 @@ TEST_F(PersistentManagerTest, LoadingThreadReads_WhileTheMainThreadIntegrates)
     {
         PersistentTestObject* object = Loaded(ids[i]);
         ASSERT_NE(nullptr, object) << i;
-        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->m_Values);
+        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->Values());
     }
 }
