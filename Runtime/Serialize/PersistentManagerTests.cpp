@@ -46,7 +46,7 @@ protected:
     {
         PersistentTestObject* object = MakeRegistered<PersistentTestObject>();
         object->m_Name = name;
-        object->m_Values.assign(values.begin(), values.end());
+        object->m_Values.assign(values.data(), values.data() + values.size());
         m_Written.push_back(object);
         return object;
     }
