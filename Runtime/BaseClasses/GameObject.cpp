@@ -604,12 +604,19 @@ namespace Zuvev
             return;
         const MessageHandler& handler = *s_MessageHandler;
         const int messageID = message.messageID;
-        // The count is re-read after every call: handlers may add or remove components.
+        if (messageID >= handler.GetMessageCount())
+            return;
+        const MessagePtr* dispatch = handler.GetDispatchRow(messageID);
+        const uint32_t classCount = (uint32_t)handler.GetClassCount();
+        // The count is re-read after every call: handlers may add or remove
+        // components. A loaded class ID outside the table is skipped.
         for (size_t i = 0; i < m_Component.size(); ++i)
         {
-            const int classID = m_Component[i].first;
-            if (handler.HasMessageCallbackChecked(classID, messageID))
-                handler.HandleMessage(m_Component[i].second.GetPtr(), classID, messageID, data);
+            const uint32_t classID = (uint32_t)m_Component[i].first;
+            if (classID >= classCount)
+                continue;
+            if (MessagePtr function = dispatch[classID])
+                function(m_Component[i].second.GetPtr(), messageID, data);
         }
     }
 
