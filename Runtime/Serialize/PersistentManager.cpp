@@ -73,7 +73,7 @@ bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, Serialized
         out = SerializedObjectIdentifier(m_ActivePreallocatedFileIndex, ((int64_t)instanceID - m_ActivePreallocatedIDBase) / 2);
         return true;
     }
-    std::map<int, SerializedObjectIdentifier>::const_iterator found = m_InstanceIDToSerializedObject.find(instanceID);
+    IDToAddress::const_iterator found = m_InstanceIDToSerializedObject.find(instanceID);
     if (found == m_InstanceIDToSerializedObject.end())
     {
         out = SerializedObjectIdentifier(-1, 0);
@@ -96,27 +96,26 @@ int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
             return 0;
         return (int)(m_ActivePreallocatedIDBase + 2 * address.localIdentifierInFile);
     }
-    std::pair<std::map<SerializedObjectIdentifier, int>::iterator, bool> inserted =
-        m_SerializedObjectToInstanceID.insert(std::make_pair(address, 0));
-    if (!inserted.second)
-        return inserted.first->second;
+    // Looked up before inserting: most calls find an address already mapped.
+    AddressToID::iterator found = m_SerializedObjectToInstanceID.lower_bound(address);
+    if (found != m_SerializedObjectToInstanceID.end() && found->first == address)
+        return found->second;
     if (m_HighestMemoryID > kMaxPersistentInstanceID - 2)
     {
-        m_SerializedObjectToInstanceID.erase(inserted.first);
         ErrorString("The persistent manager has no instance IDs left; the reference reads as null.");
         return 0;
     }
     m_HighestMemoryID += 2;
-    inserted.first->second = m_HighestMemoryID;
-    m_InstanceIDToSerializedObject.insert(std::make_pair(m_HighestMemoryID, address));
+    m_SerializedObjectToInstanceID.emplace_hint(found, address, m_HighestMemoryID);
+    m_InstanceIDToSerializedObject.emplace_hint(m_InstanceIDToSerializedObject.end(), m_HighestMemoryID, address);
     return m_HighestMemoryID;
 }
 
 void Remapper::RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs)
 {
-    std::map<SerializedObjectIdentifier, int>::iterator begin =
+    AddressToID::iterator begin =
         m_SerializedObjectToInstanceID.lower_bound(SerializedObjectIdentifier(fileIndex, INT64_MIN));
-    std::map<SerializedObjectIdentifier, int>::iterator end = begin;
+    AddressToID::iterator end = begin;
     for (; end != m_SerializedObjectToInstanceID.end() && end->first.serializedFileIndex == fileIndex; ++end)
     {
         m_InstanceIDToSerializedObject.erase(end->second);
@@ -127,7 +126,7 @@ void Remapper::RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs)
 
 void Remapper::Remove(int instanceID)
 {
-    std::map<int, SerializedObjectIdentifier>::iterator found = m_InstanceIDToSerializedObject.find(instanceID);
+    IDToAddress::iterator found = m_InstanceIDToSerializedObject.find(instanceID);
     if (found == m_InstanceIDToSerializedObject.end())
         return;
     m_SerializedObjectToInstanceID.erase(found->second);
@@ -136,7 +135,7 @@ void Remapper::Remove(int instanceID)
 
 void Remapper::GetAllLoadedObjectsAtPath(int fileIndex, std::set<int>* out) const
 {
-    std::map<SerializedObjectIdentifier, int>::const_iterator it =
+    AddressToID::const_iterator it =
         m_SerializedObjectToInstanceID.lower_bound(SerializedObjectIdentifier(fileIndex, INT64_MIN));
     for (; it != m_SerializedObjectToInstanceID.end() && it->first.serializedFileIndex == fileIndex; ++it)
     {
@@ -979,7 +978,8 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
         if (ids[i] == 0)
             continue;
         const SerializedObjectIdentifier address(fileIndex, localIDs[i]);
-        if (GetSerializedFileInternalIfObjectAvailable(fileIndex, localIDs[i]) == nullptr)
+        // The file's own list holds only available objects; a caller's list is checked.
+        if (count != -1 && GetSerializedFileInternalIfObjectAvailable(fileIndex, localIDs[i]) == nullptr)
             continue;
         Object* object = CreateThreadActivationQueueEntry(*file, address, ids[i], true);
         if (object == nullptr)

@@ -29,6 +29,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/PersistentManagerSeam.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Containers/stl_allocator.h"
 #include "Runtime/Containers/vector_map.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Threads/Mutex.h"
@@ -94,8 +95,13 @@ public:
     int m_HighestMemoryID = 0;
 
 private:
-    std::map<SerializedObjectIdentifier, int> m_SerializedObjectToInstanceID;
-    std::map<int, SerializedObjectIdentifier> m_InstanceIDToSerializedObject;
+    typedef std::map<SerializedObjectIdentifier, int, std::less<SerializedObjectIdentifier>,
+                     stl_allocator<std::pair<const SerializedObjectIdentifier, int>, kMemSerialization> > AddressToID;
+    typedef std::map<int, SerializedObjectIdentifier, std::less<int>,
+                     stl_allocator<std::pair<const int, SerializedObjectIdentifier>, kMemSerialization> > IDToAddress;
+
+    AddressToID m_SerializedObjectToInstanceID;
+    IDToAddress m_InstanceIDToSerializedObject;
     int m_ActivePreallocatedIDBase = 0;
     int m_ActivePreallocatedIDEnd = 0;
     int m_ActivePreallocatedFileIndex = -1;
