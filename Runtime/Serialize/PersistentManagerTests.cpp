@@ -616,3 +616,36 @@ TEST_F(PersistentManagerTest, ReloadFromDisk_ReadsTheStoredDataAgain_AndNamesWha
     EXPECT_TRUE(log.Contains("Trying to reload asset but can't find object on disk"));
     DestroySingleObject(orphan);
 }
+
+TEST_F(PersistentManagerTest, AnImmediateTargetInAnotherFile_IsOpenedAndReadInTheSameBatch)
+{
+    // The shared file holds the target and names many externals, so that
+    // opening it in the middle of the other file's read grows the path table.
+    SerializedFileWriter sharedWriter;
+    for (int n = 0; n < 40; ++n)
+        sharedWriter.AddExternal("unused" + std::to_string(n) + ".assets");
+    sharedWriter.AddObject(*NewRecord("shared", { 3 }), 4);
+    const std::string shared = Write(sharedWriter, "shared.assets");
+
+    SerializedFileWriter writer;
+    const int sharedIndex = writer.AddExternal("shared.assets");
+    PersistentTestObject* stand = MakeRegistered<PersistentTestObject>();  // stands for the target while writing
+    m_Written.push_back(stand);
+    writer.MapInstanceID(stand->GetInstanceID(), sharedIndex, 4);
+    PersistentTestObject* root = NewRecord("root");
+    root->m_Immediate = stand;
+    writer.AddObject(*root, 1);
+    const std::string path = Write(writer, "scene");
+
+    // Relative externals resolve against the current (data) folder.
+    const std::string previous = GetFileSystem()->SetCurrentDirectory(m_Root.c_str());
+    PersistentTestObject* loaded = PPtr<PersistentTestObject>(Manager().GetInstanceIDFromPathAndFileID(path, 1));
+    GetFileSystem()->SetCurrentDirectory(previous.c_str());
+    ASSERT_NE(nullptr, loaded);
+    PersistentTestObject* target = dynamic_cast<PersistentTestObject*>(loaded->m_Immediate.GetPtr());
+    ASSERT_NE(nullptr, target);
+    EXPECT_EQ(target, Object::IDToPointer(target->GetInstanceID())) << "registered with the batch";
+    EXPECT_EQ(std::vector<int32_t>{ 3 }, target->Values());
+    EXPECT_EQ(Manager().GetInstanceIDFromPathAndFileID("SHARED.assets", 4), target->GetInstanceID());
+    EXPECT_NE(-1, Manager().InsertPathNameInternal("unused39.assets", false));
+}
