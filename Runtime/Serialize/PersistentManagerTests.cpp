@@ -18,6 +18,7 @@
 IMPLEMENT_OBJECT_SERIALIZE(PersistentTestObject)
 IMPLEMENT_OBJECT_SERIALIZE(DereferencingTestObject)
 IMPLEMENT_OBJECT_SERIALIZE(UnproducibleTestObject)
+IMPLEMENT_OBJECT_SERIALIZE(BehaviourTestObject)
 
 namespace
 {
@@ -648,4 +649,70 @@ TEST_F(PersistentManagerTest, AnImmediateTargetInAnotherFile_IsOpenedAndReadInTh
     EXPECT_EQ(std::vector<int32_t>{ 3 }, target->Values());
     EXPECT_EQ(Manager().GetInstanceIDFromPathAndFileID("SHARED.assets", 4), target->GetInstanceID());
     EXPECT_NE(-1, Manager().InsertPathNameInternal("unused39.assets", false));
+}
+
+namespace
+{
+struct Binding
+{
+    int behaviourID;
+    int scriptID;
+    Object* script;
+    int valueWhenBound;
+};
+std::vector<Binding>& Bindings()
+{
+    static std::vector<Binding> bindings;
+    return bindings;
+}
+void RecordBinding(Object& behaviour, int scriptID, Object* script)
+{
+    Bindings().push_back(Binding{ behaviour.GetInstanceID(), scriptID, script, static_cast<BehaviourTestObject&>(behaviour).m_Value });
+}
+}
+
+TEST_F(PersistentManagerTest, ABehaviour_IsBoundToItsScriptBeforeItsFieldsAreRead)
+{
+    SerializedFileWriter writer;
+    BehaviourTestObject* scripted = MakeRegistered<BehaviourTestObject>();
+    BehaviourTestObject* wrongScript = MakeRegistered<BehaviourTestObject>();
+    m_Written.push_back(scripted);
+    m_Written.push_back(wrongScript);
+    scripted->m_Value = 11;
+    wrongScript->m_Value = 12;
+    SerializedObjectOptions scriptedOptions;
+    scriptedOptions.script = LocalSerializedObjectIdentifier{ 0, 5 };
+    SerializedObjectOptions wrongOptions;
+    wrongOptions.script = LocalSerializedObjectIdentifier{ 0, 6 };
+    writer.AddObject(*scripted, 1, scriptedOptions);
+    writer.AddObject(*wrongScript, 2, wrongOptions);
+    writer.AddObject(*NewRecord("no behaviour"), 3, scriptedOptions);
+    const std::string path = Write(writer, "behaviours");
+
+    // The script assets are loaded already; local 6 is not a script asset.
+    const int scriptID = Manager().GetInstanceIDFromPathAndFileID(path, 5);
+    const int notAScriptID = Manager().GetInstanceIDFromPathAndFileID(path, 6);
+    Object* script = WakeRecorder<115>::MakeWithID(scriptID);
+    Object* notAScript = WakeRecorder<290>::MakeWithID(notAScriptID);
+
+    SetBehaviourScriptBindingFunction(&RecordBinding);
+    Bindings().clear();
+    const int ids[] = { Manager().GetInstanceIDFromPathAndFileID(path, 1), Manager().GetInstanceIDFromPathAndFileID(path, 2),
+                        Manager().GetInstanceIDFromPathAndFileID(path, 3) };
+    LoadProgress progress;
+    Manager().LoadObjectsThreaded(ids, 3, progress);
+    Manager().IntegrateAllThreadedObjects();
+    SetBehaviourScriptBindingFunction(nullptr);
+
+    ASSERT_EQ(2u, Bindings().size()) << "only behaviours are bound";
+    EXPECT_EQ(ids[0], Bindings()[0].behaviourID);
+    EXPECT_EQ(scriptID, Bindings()[0].scriptID);
+    EXPECT_EQ(script, Bindings()[0].script);
+    EXPECT_EQ(0, Bindings()[0].valueWhenBound) << "bound before its fields are read";
+    EXPECT_EQ(notAScriptID, Bindings()[1].scriptID);
+    EXPECT_EQ(nullptr, Bindings()[1].script) << "an object that is not a script asset is no script";
+    ASSERT_NE(nullptr, Loaded<BehaviourTestObject>(ids[0]));
+    EXPECT_EQ(11, Loaded<BehaviourTestObject>(ids[0])->m_Value);
+    DestroySingleObject(script);
+    DestroySingleObject(notAScript);
 }
