@@ -8,6 +8,7 @@
 
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/File/FileUtilities.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -17,6 +18,7 @@
 IMPLEMENT_OBJECT_SERIALIZE(PersistentTestObject)
 IMPLEMENT_OBJECT_SERIALIZE(DereferencingTestObject)
 IMPLEMENT_OBJECT_SERIALIZE(UnproducibleTestObject)
+IMPLEMENT_OBJECT_SERIALIZE(BehaviourTestObject)
 
 namespace
 {
@@ -46,7 +48,7 @@ protected:
     {
         PersistentTestObject* object = MakeRegistered<PersistentTestObject>();
         object->m_Name = name;
-        object->m_Values = std::move(values);
+        object->m_Values.assign(values.data(), values.data() + values.size());
         m_Written.push_back(object);
         return object;
     }
@@ -260,7 +262,7 @@ TEST_F(PersistentManagerTest, DereferencingAPPtr_LoadsTheObject_WithItsImmediate
     PersistentTestObject* target = Loaded(childID);
     ASSERT_NE(nullptr, target) << "the immediate target is registered";
     EXPECT_EQ(static_cast<Object*>(target), loaded->m_Immediate.GetPtr());
-    EXPECT_EQ((std::vector<int32_t>{ 7, 8, 9 }), target->m_Values) << "and read";
+    EXPECT_EQ((std::vector<int32_t>{ 7, 8, 9 }), target->Values()) << "and read";
     EXPECT_EQ(otherID, loaded->m_Reference.GetInstanceID());
     EXPECT_EQ(nullptr, Object::IDToPointer(otherID)) << "a plain reference only allots an ID";
     EXPECT_EQ(0u, Manager().GetActivationQueueSize());
@@ -522,7 +524,7 @@ TEST_F(PersistentManagerTest, LoadingThreadReads_WhileTheMainThreadIntegrates)
     {
         PersistentTestObject* object = PPtr<PersistentTestObject>(ids[i]);
         ASSERT_NE(nullptr, object);
-        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->m_Values);
+        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->Values());
         // Asking the manager again does not read a second copy.
         EXPECT_EQ(static_cast<Object*>(object), Manager().ReadObject(ids[i], kDefaultAwakeFromLoadInvalid));
     }
@@ -548,6 +550,169 @@ TEST_F(PersistentManagerTest, LoadingThreadReads_WhileTheMainThreadIntegrates)
     {
         PersistentTestObject* object = Loaded(ids[i]);
         ASSERT_NE(nullptr, object) << i;
-        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->m_Values);
+        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->Values());
     }
+}
+
+TEST_F(PersistentManagerTest, LoadObjectsThreaded_ReadsTheListIntoTheQueue_WithProgressAndCallbacks)
+{
+    SerializedFileWriter writer;
+    for (int local = 1; local <= 3; ++local)
+        writer.AddObject(*NewRecord("object", { local }), local);
+    const std::string path = Write(writer, "list");
+    const int ids[] = { Manager().GetInstanceIDFromPathAndFileID(path, 1), Manager().GetInstanceIDFromPathAndFileID(path, 3),
+                        Manager().GetInstanceIDFromPathAndFileID(path, 9) /* not in the file */ };
+
+    float fraction = -1;
+    LoadProgress progress(&fraction, 0.9F);
+    Manager().LoadObjectsThreaded(ids, 0, progress);
+    EXPECT_EQ(-1, fraction) << "an empty list changes nothing";
+
+    std::vector<int> called;
+    progress.totalItems = 3;
+    progress.callbacks.push_back(LoadProgress::CallbackData{ [](Object& object, void* user) {
+        static_cast<std::vector<int>*>(user)->push_back(object.GetInstanceID()); }, &called });
+    Manager().LoadObjectsThreaded(ids, 3, progress);
+    EXPECT_FLOAT_EQ(0.9F, fraction);
+    EXPECT_EQ((std::vector<int>{ ids[0], ids[1] }), called);
+    EXPECT_EQ(2u, Manager().GetActivationQueueSize());
+    EXPECT_NE(nullptr, Manager().GetPartiallyLoadedObject(ids[0]));
+    EXPECT_EQ(nullptr, Object::IDToPointer(ids[0])) << "invisible until integrated";
+
+    // Extracting by list takes the listed entries only, and ignores IDs not queued.
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    const int extract[] = { ids[1], ids[2], 12345678 };
+    Manager().ExtractAwakeFromLoadQueue(extract, 3, queue);
+    EXPECT_EQ(1u, Manager().GetActivationQueueSize());
+    EXPECT_NE(nullptr, Manager().GetFromActivationQueue(ids[0]));
+    queue.RegisterObjectInstanceIDs();
+    queue.PersistentManagerAwakeFromLoad();
+    EXPECT_NE(nullptr, Object::IDToPointer(ids[1]));
+    Manager().IntegrateAllThreadedObjects();
+    EXPECT_NE(nullptr, Object::IDToPointer(ids[0]));
+}
+
+TEST_F(PersistentManagerTest, ReloadFromDisk_ReadsTheStoredDataAgain_AndNamesWhatItCannotReload)
+{
+    SerializedFileWriter writer;
+    writer.AddObject(*NewRecord("stored", { 5 }), 1);
+    const std::string path = Write(writer, "reload");
+    PersistentTestObject* object = PPtr<PersistentTestObject>(Manager().GetInstanceIDFromPathAndFileID(path, 1));
+    ASSERT_NE(nullptr, object);
+    object->m_Name = "changed";
+    object->m_Values.clear();
+    EXPECT_TRUE(Manager().ReloadFromDisk(*object));
+    EXPECT_EQ("stored", std::string(object->m_Name.c_str()));
+    EXPECT_EQ(std::vector<int32_t>{ 5 }, object->Values());
+
+    LogCapture log;
+    PersistentTestObject* runTime = MakeRegistered<PersistentTestObject>();
+    EXPECT_FALSE(Manager().ReloadFromDisk(*runTime));
+    EXPECT_TRUE(log.Contains("Trying to reload asset from disk that is not stored on disk"));
+    DestroySingleObject(runTime);
+
+    const int id = Manager().GetInstanceIDFromPathAndFileID(path, 2);  // an address the file does not hold
+    PersistentTestObject* orphan = static_cast<PersistentTestObject*>(Object::Produce(kPersistentTestObjectClassID, id, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_FALSE(Manager().ReloadFromDisk(*orphan));
+    EXPECT_TRUE(log.Contains("Trying to reload asset but can't find object on disk"));
+    DestroySingleObject(orphan);
+}
+
+TEST_F(PersistentManagerTest, AnImmediateTargetInAnotherFile_IsOpenedAndReadInTheSameBatch)
+{
+    // The shared file holds the target and names many externals, so that
+    // opening it in the middle of the other file's read grows the path table.
+    SerializedFileWriter sharedWriter;
+    for (int n = 0; n < 40; ++n)
+        sharedWriter.AddExternal("unused" + std::to_string(n) + ".assets");
+    sharedWriter.AddObject(*NewRecord("shared", { 3 }), 4);
+    const std::string shared = Write(sharedWriter, "shared.assets");
+
+    SerializedFileWriter writer;
+    const int sharedIndex = writer.AddExternal("shared.assets");
+    PersistentTestObject* stand = MakeRegistered<PersistentTestObject>();  // stands for the target while writing
+    m_Written.push_back(stand);
+    writer.MapInstanceID(stand->GetInstanceID(), sharedIndex, 4);
+    PersistentTestObject* root = NewRecord("root");
+    root->m_Immediate = stand;
+    writer.AddObject(*root, 1);
+    const std::string path = Write(writer, "scene");
+
+    // Relative externals resolve against the current (data) folder.
+    const std::string previous = GetFileSystem()->SetCurrentDirectory(m_Root.c_str());
+    PersistentTestObject* loaded = PPtr<PersistentTestObject>(Manager().GetInstanceIDFromPathAndFileID(path, 1));
+    GetFileSystem()->SetCurrentDirectory(previous.c_str());
+    ASSERT_NE(nullptr, loaded);
+    PersistentTestObject* target = dynamic_cast<PersistentTestObject*>(loaded->m_Immediate.GetPtr());
+    ASSERT_NE(nullptr, target);
+    EXPECT_EQ(target, Object::IDToPointer(target->GetInstanceID())) << "registered with the batch";
+    EXPECT_EQ(std::vector<int32_t>{ 3 }, target->Values());
+    EXPECT_EQ(Manager().GetInstanceIDFromPathAndFileID("SHARED.assets", 4), target->GetInstanceID());
+    EXPECT_NE(-1, Manager().InsertPathNameInternal("unused39.assets", false));
+}
+
+namespace
+{
+struct Binding
+{
+    int behaviourID;
+    int scriptID;
+    Object* script;
+    int valueWhenBound;
+};
+std::vector<Binding>& Bindings()
+{
+    static std::vector<Binding> bindings;
+    return bindings;
+}
+void RecordBinding(Object& behaviour, int scriptID, Object* script)
+{
+    Bindings().push_back(Binding{ behaviour.GetInstanceID(), scriptID, script, static_cast<BehaviourTestObject&>(behaviour).m_Value });
+}
+}
+
+TEST_F(PersistentManagerTest, ABehaviour_IsBoundToItsScriptBeforeItsFieldsAreRead)
+{
+    SerializedFileWriter writer;
+    BehaviourTestObject* scripted = MakeRegistered<BehaviourTestObject>();
+    BehaviourTestObject* wrongScript = MakeRegistered<BehaviourTestObject>();
+    m_Written.push_back(scripted);
+    m_Written.push_back(wrongScript);
+    scripted->m_Value = 11;
+    wrongScript->m_Value = 12;
+    SerializedObjectOptions scriptedOptions;
+    scriptedOptions.script = LocalSerializedObjectIdentifier{ 0, 5 };
+    SerializedObjectOptions wrongOptions;
+    wrongOptions.script = LocalSerializedObjectIdentifier{ 0, 6 };
+    writer.AddObject(*scripted, 1, scriptedOptions);
+    writer.AddObject(*wrongScript, 2, wrongOptions);
+    writer.AddObject(*NewRecord("no behaviour"), 3, scriptedOptions);
+    const std::string path = Write(writer, "behaviours");
+
+    // The script assets are loaded already; local 6 is not a script asset.
+    const int scriptID = Manager().GetInstanceIDFromPathAndFileID(path, 5);
+    const int notAScriptID = Manager().GetInstanceIDFromPathAndFileID(path, 6);
+    Object* script = WakeRecorder<115>::MakeWithID(scriptID);
+    Object* notAScript = WakeRecorder<290>::MakeWithID(notAScriptID);
+
+    SetBehaviourScriptBindingFunction(&RecordBinding);
+    Bindings().clear();
+    const int ids[] = { Manager().GetInstanceIDFromPathAndFileID(path, 1), Manager().GetInstanceIDFromPathAndFileID(path, 2),
+                        Manager().GetInstanceIDFromPathAndFileID(path, 3) };
+    LoadProgress progress;
+    Manager().LoadObjectsThreaded(ids, 3, progress);
+    Manager().IntegrateAllThreadedObjects();
+    SetBehaviourScriptBindingFunction(nullptr);
+
+    ASSERT_EQ(2u, Bindings().size()) << "only behaviours are bound";
+    EXPECT_EQ(ids[0], Bindings()[0].behaviourID);
+    EXPECT_EQ(scriptID, Bindings()[0].scriptID);
+    EXPECT_EQ(script, Bindings()[0].script);
+    EXPECT_EQ(0, Bindings()[0].valueWhenBound) << "bound before its fields are read";
+    EXPECT_EQ(notAScriptID, Bindings()[1].scriptID);
+    EXPECT_EQ(nullptr, Bindings()[1].script) << "an object that is not a script asset is no script";
+    ASSERT_NE(nullptr, Loaded<BehaviourTestObject>(ids[0]));
+    EXPECT_EQ(11, Loaded<BehaviourTestObject>(ids[0])->m_Value);
+    DestroySingleObject(script);
+    DestroySingleObject(notAScript);
 }
