@@ -56,14 +56,20 @@ endfunction()
 
 # An area whose folder several engineers add files to: sources, tests
 # (*Tests.cpp) and benchmarks (*Benchmarks.cpp) are picked up from the folder and
-# its subfolders. Without sources the library is header-only.
-#   engine_glob_area(NAME DEPS ...)
+# its subfolders. Without sources the library is header-only. EXCLUDE: a regex
+# of files that another area's library builds.
+#   engine_glob_area(NAME [EXCLUDE REGEX] DEPS ...)
 function(engine_glob_area name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "(Tests|Benchmarks|Fuzz)\\.cpp$")
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Tests.cpp)
   file(GLOB_RECURSE benchmarks CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Benchmarks.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+    list(FILTER tests EXCLUDE REGEX "${ARG_EXCLUDE}")
+    list(FILTER benchmarks EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(sources)
     engine_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
   else()

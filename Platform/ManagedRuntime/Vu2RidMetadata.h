@@ -91,4 +91,9 @@ struct Vu2RidClass
     std::vector<Vu2RidMethod*> methods;
     std::atomic<Vu2RidClass*> arrayClass{nullptr};
     std::atomic<int> gcKind{0};            // 0 unknown, 1 pointer-free, 2 scanned
+    // Set at the first allocation of a class whose instances come from the
+    // thread caches with nothing more than the class word to write: the size
+    // class, with kVu2RidCachedPointerFree for pointer-free instances. Zero
+    // until then and for every other class.
+    std::atomic<uint32_t> cachedAllocation{0};
 };

@@ -198,18 +198,30 @@ namespace Vu2Rid
         return true;
     }
 
+    bool IsInstantiable(const Vu2RidClass* klass)
+    {
+        return klass->registered && !klass->isAbstract && !klass->isInterface && !klass->isGenericDefinition &&
+               !klass->isArray && !klass->isString && klass->classWord != nullptr;
+    }
+
     Vu2RidObject* NewObjectOfClass(Vu2RidClass* klass)
     {
+        if (Vu2RidObject* object = NewCachedObject(klass))
+            return object;
         // The kind is computed once per class; later allocations only read it.
         int kind = klass->gcKind.load(std::memory_order_relaxed);
         bool pointerFree = kind != 0 ? kind == 1 : IsPointerFree(klass);
-        void* memory = Allocate(static_cast<size_t>(klass->instanceSize), pointerFree);
+        size_t size = static_cast<size_t>(klass->instanceSize);
+        void* memory = Allocate(size, pointerFree);
         if (memory == nullptr)
             return nullptr;
         memcpy(memory, &klass->classWord, sizeof(void*));
         auto* object = static_cast<Vu2RidObject*>(memory);
         if (klass->hasFinalizer)
             RegisterForFinalization(object);
+        else if (size_t sizeClass = CacheSizeClass(size); sizeClass != 0 && IsInstantiable(klass))
+            klass->cachedAllocation.store(static_cast<uint32_t>(sizeClass) | (pointerFree ? kVu2RidCachedPointerFree : 0u),
+                                          std::memory_order_relaxed);
         return object;
     }
 
@@ -272,18 +284,29 @@ void vu2rid_shutdown()
 
 Vu2RidDomain* vu2rid_domain_get() { return &s_Domain; }
 
+namespace
+{
+    __attribute__((noinline)) Vu2RidObject* NewObjectChecked(Vu2RidClass* klass)
+    {
+        if (klass == nullptr)
+            return nullptr;
+        if (!Vu2Rid::IsInstantiable(klass))
+        {
+            std::string message = "vu2rid_object_new: class '" + klass->name + "' cannot be instantiated";
+            ErrorString(message.c_str());
+            return nullptr;
+        }
+        return Vu2Rid::NewObjectOfClass(klass);
+    }
+}
+
 Vu2RidObject* vu2rid_object_new(Vu2RidDomain*, Vu2RidClass* klass)
 {
-    if (klass == nullptr)
-        return nullptr;
-    if (!klass->registered || klass->isAbstract || klass->isInterface || klass->isGenericDefinition || klass->isArray ||
-        klass->isString || klass->classWord == nullptr)
-    {
-        std::string message = "vu2rid_object_new: class '" + klass->name + "' cannot be instantiated";
-        ErrorString(message.c_str());
-        return nullptr;
-    }
-    return Vu2Rid::NewObjectOfClass(klass);
+    // Only instantiable classes without a finalizer have cachedAllocation set.
+    if (__builtin_expect(klass != nullptr, 1))
+        if (Vu2RidObject* object = Vu2Rid::NewCachedObject(klass))
+            return object;
+    return NewObjectChecked(klass);
 }
 
 Vu2RidObject* vu2rid_value_box(Vu2RidDomain*, Vu2RidClass* klass, const void* value)

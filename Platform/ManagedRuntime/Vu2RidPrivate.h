@@ -15,6 +15,8 @@
 // class word, overwritten when the object is handed out); pointer-free
 // objects are not scanned, so a chain through them would be invisible and
 // they are held in an array instead.
+constexpr uint32_t kVu2RidCachedPointerFree = 0x100;
+
 struct Vu2RidAllocCache
 {
     static constexpr size_t kGranuleBytes = 16;   // the collector's allocation granule
@@ -53,46 +55,76 @@ namespace Vu2Rid
     // Zeroed memory; scanned unless pointerFree. The common case, a small
     // object from the thread's cache, is inline and takes no lock.
     void* AllocateSlow(size_t size, bool pointerFree);
+
+    // Size class of the thread caches for size bytes, 0 for none.
+    inline size_t CacheSizeClass(size_t size)
+    {
+        return size - 1 < Vu2RidAllocCache::kMaxBytes
+                   ? (size + Vu2RidAllocCache::kGranuleBytes - 1) / Vu2RidAllocCache::kGranuleBytes
+                   : 0;
+    }
+
+    // An object of the size class from the thread's cache with firstWord at
+    // byte 0 and zero elsewhere, or null when the cache is empty. Scanned
+    // objects are already zero but for the link word; pointer-free ones are
+    // zeroed over zeroBytes.
+    inline void* TakeCached(Vu2RidAllocCache* cache, size_t sizeClass, bool pointerFree, size_t zeroBytes,
+                            const void* firstWord)
+    {
+        void* memory;
+        if (!pointerFree)
+        {
+            memory = cache->scanned[sizeClass];
+            if (__builtin_expect(memory == nullptr, 0))
+                return nullptr;
+            cache->scanned[sizeClass] = *static_cast<void**>(memory);
+        }
+        else
+        {
+            uint32_t count = cache->atomicCount[sizeClass];
+            if (__builtin_expect(count == 0, 0))
+                return nullptr;
+            void** slot = &cache->atomic[sizeClass][count - 1];
+            memory = *slot;
+            *slot = nullptr;
+            cache->atomicCount[sizeClass] = count - 1;
+            memset(memory, 0, zeroBytes);
+        }
+        memcpy(memory, &firstWord, sizeof(void*));
+        return memory;
+    }
+
     inline void* Allocate(size_t size, bool pointerFree)
     {
         Vu2RidAllocCache* cache = t_Vu2RidAllocCache;
-        if (__builtin_expect(cache != nullptr && size - 1 < Vu2RidAllocCache::kMaxBytes, 1))
-        {
-            size_t sizeClass = (size + Vu2RidAllocCache::kGranuleBytes - 1) / Vu2RidAllocCache::kGranuleBytes;
-            if (!pointerFree)
-            {
-                void* memory = cache->scanned[sizeClass];
-                if (__builtin_expect(memory != nullptr, 1))
-                {
-                    // The rest of the object is already zero; only the link word is not.
-                    void* next = *static_cast<void**>(memory);
-                    cache->scanned[sizeClass] = next;
-                    *static_cast<void**>(memory) = nullptr;
-                    // The next allocation writes there soon.
-                    __builtin_prefetch(next, 1);
-                    return memory;
-                }
-            }
-            else
-            {
-                uint32_t count = cache->atomicCount[sizeClass];
-                if (__builtin_expect(count != 0, 1))
-                {
-                    void** slot = &cache->atomic[sizeClass][count - 1];
-                    void* memory = *slot;
-                    *slot = nullptr;
-                    cache->atomicCount[sizeClass] = count - 1;
-                    memset(memory, 0, size);
-                    return memory;
-                }
-            }
-        }
+        size_t sizeClass = CacheSizeClass(size);
+        if (__builtin_expect(cache != nullptr && sizeClass != 0, 1))
+            if (void* memory = TakeCached(cache, sizeClass, pointerFree, size, nullptr))
+                return memory;
         return AllocateSlow(size, pointerFree);
     }
+
+    // An instance of a class whose cachedAllocation is set, straight from the
+    // thread's cache with its class word written; null when that cannot be
+    // done here (the caller then takes NewObjectOfClass).
+    inline Vu2RidObject* NewCachedObject(Vu2RidClass* klass)
+    {
+        uint32_t cached = klass->cachedAllocation.load(std::memory_order_relaxed);
+        Vu2RidAllocCache* cache = t_Vu2RidAllocCache;
+        if (__builtin_expect(cached == 0 || cache == nullptr, 0))
+            return nullptr;
+        size_t sizeClass = cached & ~kVu2RidCachedPointerFree;
+        bool pointerFree = (cached & kVu2RidCachedPointerFree) != 0;
+        return static_cast<Vu2RidObject*>(
+            TakeCached(cache, sizeClass, pointerFree, sizeClass * Vu2RidAllocCache::kGranuleBytes, klass->classWord));
+    }
+
     void* AllocateUncollectable(size_t size);
     void RegisterForFinalization(Vu2RidObject* object);
 
     void RegisterCorlib();
+    // Whether vu2rid_object_new may make instances of the class.
+    bool IsInstantiable(const Vu2RidClass* klass);
     Vu2RidObject* NewObjectOfClass(Vu2RidClass* klass);
     [[noreturn]] void RaiseByName(const char* nameSpace, const char* name, const char* message);
 }

@@ -23,10 +23,10 @@
 // X(class ID, name, base class ID, abstract, auxiliary flag, NATIVE, LINKED or TABLE)
 // Object (0) itself is registered by Object::RegisterClass() as the root of every chain.
 #define ZUVEV_CLASS_TABLE(X) \
-    X(1, GameObject, 18, false, false, TABLE) \
-    X(2, Component, 18, false, false, TABLE) \
+    X(1, GameObject, 18, false, false, LINKED) \
+    X(2, Component, 18, false, false, LINKED) \
     X(3, LevelGameManager, 9, true, false, LINKED) \
-    X(4, Transform, 2, false, false, TABLE) \
+    X(4, Transform, 2, false, false, LINKED) \
     X(5, TimeManager, 6, false, false, LINKED) \
     X(6, GlobalGameManager, 9, true, false, LINKED) \
     X(8, Behaviour, 2, true, false, TABLE) \
@@ -99,7 +99,7 @@
     X(213, Sprite, 130, false, false, TABLE) \
     X(222, CanvasRenderer, 2, false, true, TABLE) \
     X(223, Canvas, 8, false, true, TABLE) \
-    X(224, RectTransform, 4, false, true, TABLE) \
+    X(224, RectTransform, 4, false, true, LINKED) \
     X(225, CanvasGroup, 8, false, true, TABLE) \
     X(229, AnchoredJoint2D, 230, true, false, TABLE) \
     X(230, Joint2D, 8, true, false, TABLE) \

@@ -7,7 +7,6 @@
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/InstanceID.h"
-#include "Runtime/BaseClasses/PersistentManagerStandIn.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
@@ -64,28 +63,6 @@ TEST_F(InstanceIDTest, InstanceIDMap_StartsWith131072Buckets)
     ASSERT_NE(nullptr, Object::ms_IDToPointer);
     InstanceIdToObjectPtrHashMap fresh(kInstanceIDMapInitialBuckets / 2 - 1);
     EXPECT_EQ(131072u, fresh.bucket_count());
-}
-
-TEST_F(InstanceIDTest, DoneLoadingManagers_PersistentIDsFrom10002AndRunTimeIDsFromMinus10002)
-{
-    PersistentManagerStandIn manager;
-    EXPECT_EQ(2, manager.GetInstanceIDFromPathAndFileID("globalgamemanagers", 1));
-    EXPECT_EQ(4, manager.GetInstanceIDFromPathAndFileID("globalgamemanagers", 2));
-    EXPECT_EQ(2, manager.GetInstanceIDFromPathAndFileID("globalgamemanagers", 1)) << "one address, one ID";
-
-    const int lastRunTimeID = AllocateNextLowestInstanceID();
-    manager.DoneLoadingManagers();
-
-    EXPECT_EQ(10002, manager.GetInstanceIDFromPathAndFileID("level0", 1));
-    Object* object = NewObject();
-    ASSERT_NE(nullptr, object);
-    EXPECT_EQ(lastRunTimeID > -10000 ? -10002 : lastRunTimeID - 2, object->GetInstanceID());
-
-    // Once below -10000 the rule no longer moves the counter.
-    const int before = AllocateNextLowestInstanceID();
-    Object::DoneLoadingManagers();
-    EXPECT_EQ(before - 2, AllocateNextLowestInstanceID());
-    DestroySingleObject(object);
 }
 
 TEST_F(InstanceIDTest, DestroySingleObject_SendsDestroyOnceAndDetachesTheScriptWrapper)

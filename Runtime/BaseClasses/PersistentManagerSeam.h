@@ -1,7 +1,7 @@
 #pragma once
 // What the object model asks of the persistent manager, which knows the file
-// of every persistent object. Until that manager exists, PersistentManagerStandIn
-// implements this face; the real one takes its place by installing itself.
+// of every persistent object. The manager lives above the object model
+// (Runtime/Serialize) and installs itself here when it is created.
 //
 // Without an installed manager every file object is absent: lookups answer
 // null or false and destruction tells nobody.

@@ -12,6 +12,12 @@ void SetSerializedFileIDConversion(LocalToInstanceIDFunction* toInstanceID, Inst
     gToLocal = toLocal;
 }
 
+void GetSerializedFileIDConversion(LocalToInstanceIDFunction*& toInstanceID, InstanceIDToLocalFunction*& toLocal)
+{
+    toInstanceID = gToInstanceID;
+    toLocal = gToLocal;
+}
+
 void LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier& identifier, int& instanceID)
 {
     if (gToInstanceID != nullptr)

@@ -19,6 +19,8 @@ typedef void InstanceIDToLocalFunction(int instanceID, LocalSerializedObjectIden
 
 // Null restores the defaults.
 void SetSerializedFileIDConversion(LocalToInstanceIDFunction* toInstanceID, InstanceIDToLocalFunction* toLocal);
+// The conversions installed now (null for the defaults), so that a writer can put them back.
+void GetSerializedFileIDConversion(LocalToInstanceIDFunction*& toInstanceID, InstanceIDToLocalFunction*& toLocal);
 
 void LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier& identifier, int& instanceID);
 void InstanceIDToLocalSerializedObjectIdentifier(int instanceID, LocalSerializedObjectIdentifier& identifier);

@@ -61,7 +61,7 @@ public:
     // Ends at the zero byte or at the end of the metadata.
     std::string ReadString()
     {
-        if (m_Failed)
+        if (m_Failed || Left() == 0)
             return std::string();
         const void* zero = std::memchr(m_Cursor, 0, Left());
         const uint8_t* stop = zero != nullptr ? static_cast<const uint8_t*>(zero) : m_End;

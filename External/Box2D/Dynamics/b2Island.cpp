@@ -25,10 +25,12 @@ b2Island::b2Island(int32 bodyCapacity, int32 contactCapacity, int32 jointCapacit
     m_joints = (b2Joint**)m_allocator->Allocate(jointCapacity * sizeof(b2Joint*));
     m_velocities = (b2Velocity*)m_allocator->Allocate(m_bodyCapacity * sizeof(b2Velocity));
     m_positions = (b2Position*)m_allocator->Allocate(m_bodyCapacity * sizeof(b2Position));
+    m_rotations = (b2Rot*)m_allocator->Allocate(m_bodyCapacity * sizeof(b2Rot));
 }
 
 b2Island::~b2Island()
 {
+    m_allocator->Free(m_rotations);
     m_allocator->Free(m_positions);
     m_allocator->Free(m_velocities);
     m_allocator->Free(m_joints);
@@ -104,6 +106,7 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
 
         m_positions[i].c = c;
         m_positions[i].a = a;
+        m_rotations[i].Set(a);
         m_velocities[i].v = v;
         m_velocities[i].w = w;
     }
@@ -114,6 +117,7 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
     solverData.step = step;
     solverData.positions = m_positions;
     solverData.velocities = m_velocities;
+    solverData.rotations = m_rotations;
 
     b2ContactSolverDef contactSolverDef;
     contactSolverDef.step = step;
@@ -121,6 +125,7 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
     contactSolverDef.count = m_contactCount;
     contactSolverDef.positions = m_positions;
     contactSolverDef.velocities = m_velocities;
+    contactSolverDef.rotations = m_rotations;
     contactSolverDef.allocator = m_allocator;
 
     b2ContactSolver contactSolver(&contactSolverDef);
@@ -235,6 +240,7 @@ void b2Island::SolveTOI(const b2TimeStep& subStep, int32 toiIndexA, int32 toiInd
     contactSolverDef.step = subStep;
     contactSolverDef.positions = m_positions;
     contactSolverDef.velocities = m_velocities;
+    contactSolverDef.rotations = m_rotations;
     b2ContactSolver contactSolver(&contactSolverDef);
 
     for (int32 i = 0; i < subStep.positionIterations; ++i)
@@ -250,6 +256,8 @@ void b2Island::SolveTOI(const b2TimeStep& subStep, int32 toiIndexA, int32 toiInd
     m_bodies[toiIndexB]->m_sweep.a0 = m_positions[toiIndexB].a;
 
     // No warm starting: the impulses are not stored back into the contacts.
+    for (int32 i = 0; i < m_bodyCount; ++i)
+        m_rotations[i].Set(m_positions[i].a);
     contactSolver.InitializeVelocityConstraints();
     for (int32 i = 0; i < subStep.velocityIterations; ++i)
         contactSolver.SolveVelocityConstraints();

@@ -55,6 +55,8 @@ public:
 
     b2Position* m_positions;
     b2Velocity* m_velocities;
+    // Each body's rotation at its position, for setting up the velocity constraints.
+    b2Rot* m_rotations;
 
     int32 m_bodyCount;
     int32 m_jointCount;

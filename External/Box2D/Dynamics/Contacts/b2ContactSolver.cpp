@@ -74,10 +74,10 @@ struct b2PositionSolverManifold
     float separation;
 };
 
-inline b2Transform TransformAt(const b2Position& position, const b2Vec2& localCenter)
+inline b2Transform TransformAt(const b2Position& position, const b2Rot& rotation, const b2Vec2& localCenter)
 {
     b2Transform xf;
-    xf.q.Set(position.a);
+    xf.q = rotation;
     xf.p = position.c - b2Mul(xf.q, localCenter);
     return xf;
 }
@@ -92,6 +92,7 @@ b2ContactSolver::b2ContactSolver(b2ContactSolverDef* def)
     m_velocityConstraints = (b2ContactVelocityConstraint*)m_allocator->Allocate(m_count * sizeof(b2ContactVelocityConstraint));
     m_positions = def->positions;
     m_velocities = def->velocities;
+    m_rotations = def->rotations;
     m_contacts = def->contacts;
 
     for (int32 i = 0; i < m_count; ++i)
@@ -193,8 +194,8 @@ void b2ContactSolver::InitializeVelocityConstraints()
         b2Vec2 vB = m_velocities[indexB].v;
         float wB = m_velocities[indexB].w;
 
-        b2Transform xfA = TransformAt(m_positions[indexA], pc->localCenterA);
-        b2Transform xfB = TransformAt(m_positions[indexB], pc->localCenterB);
+        b2Transform xfA = TransformAt(m_positions[indexA], m_rotations[indexA], pc->localCenterA);
+        b2Transform xfB = TransformAt(m_positions[indexB], m_rotations[indexB], pc->localCenterB);
 
         b2WorldManifold worldManifold;
         worldManifold.Initialize(manifold, xfA, radiusA, xfB, radiusB);

@@ -26,11 +26,16 @@ struct b2Velocity
 };
 
 // What joints receive in their three solver phases.
+// rotations holds each island body's rotation at its position when the
+// velocity constraints are set up (rotation of positions[i].a): bodies meet in
+// several contacts and joints, and their sines and cosines are taken once.
+// Valid only while the velocity constraints are initialised.
 struct b2SolverData
 {
     b2TimeStep step;
     b2Position* positions;
     b2Velocity* velocities;
+    const b2Rot* rotations;
 };
 
 struct b2VelocityConstraintPoint
@@ -67,6 +72,7 @@ struct b2ContactSolverDef
     int32 count;
     b2Position* positions;
     b2Velocity* velocities;
+    const b2Rot* rotations;     // as in b2SolverData
     b2StackAllocator* allocator;
 };
 
@@ -91,6 +97,7 @@ public:
     b2TimeStep m_step;
     b2Position* m_positions;
     b2Velocity* m_velocities;
+    const b2Rot* m_rotations;
     b2StackAllocator* m_allocator;
     b2ContactPositionConstraint* m_positionConstraints;
     b2ContactVelocityConstraint* m_velocityConstraints;

@@ -28,15 +28,14 @@ void b2DistanceJoint::InitVelocityConstraints(const b2SolverData& data)
     CacheSolverBodies(m_bodyA, m_bodyB);
 
     b2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
     b2Vec2 vA = data.velocities[m_indexA].v;
     float wA = data.velocities[m_indexA].w;
     b2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
     b2Vec2 vB = data.velocities[m_indexB].v;
     float wB = data.velocities[m_indexB].w;
 
-    b2Rot qA(aA), qB(aB);
+    const b2Rot& qA = data.rotations[m_indexA];
+    const b2Rot& qB = data.rotations[m_indexB];
     m_rA = b2Mul(qA, m_localAnchorA - m_localCenterA);
     m_rB = b2Mul(qB, m_localAnchorB - m_localCenterB);
     m_u = cB + m_rB - cA - m_rA;

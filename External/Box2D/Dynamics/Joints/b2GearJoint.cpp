@@ -106,20 +106,19 @@ void b2GearJoint::InitVelocityConstraints(const b2SolverData& data)
     m_iC = m_bodyC->m_invI;
     m_iD = m_bodyD->m_invI;
 
-    float aA = data.positions[m_indexA].a;
     b2Vec2 vA = data.velocities[m_indexA].v;
     float wA = data.velocities[m_indexA].w;
-    float aB = data.positions[m_indexB].a;
     b2Vec2 vB = data.velocities[m_indexB].v;
     float wB = data.velocities[m_indexB].w;
-    float aC = data.positions[m_indexC].a;
     b2Vec2 vC = data.velocities[m_indexC].v;
     float wC = data.velocities[m_indexC].w;
-    float aD = data.positions[m_indexD].a;
     b2Vec2 vD = data.velocities[m_indexD].v;
     float wD = data.velocities[m_indexD].w;
 
-    b2Rot qA(aA), qB(aB), qC(aC), qD(aD);
+    const b2Rot& qA = data.rotations[m_indexA];
+    const b2Rot& qB = data.rotations[m_indexB];
+    const b2Rot& qC = data.rotations[m_indexC];
+    const b2Rot& qD = data.rotations[m_indexD];
 
     m_mass = 0.0f;
 

@@ -41,11 +41,10 @@ void b2MouseJoint::InitVelocityConstraints(const b2SolverData& data)
     m_invIB = m_bodyB->m_invI;
 
     b2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
     b2Vec2 vB = data.velocities[m_indexB].v;
     float wB = data.velocities[m_indexB].w;
 
-    b2Rot qB(aB);
+    const b2Rot& qB = data.rotations[m_indexB];
 
     float mass = m_bodyB->GetMass();
 

@@ -48,7 +48,8 @@ void b2WeldJoint::InitVelocityConstraints(const b2SolverData& data)
     b2Vec2 vB = data.velocities[m_indexB].v;
     float wB = data.velocities[m_indexB].w;
 
-    b2Rot qA(aA), qB(aB);
+    const b2Rot& qA = data.rotations[m_indexA];
+    const b2Rot& qB = data.rotations[m_indexB];
     m_rA = b2Mul(qA, m_localAnchorA - m_localCenterA);
     m_rB = b2Mul(qB, m_localAnchorB - m_localCenterB);
 

@@ -1,0 +1,28 @@
+#pragma once
+// Stand-in for the sprite renderer (class 212) until the sprite subsystem
+// exists: a component that holds the sprite it draws, null when none is
+// assigned. RegisterSpriteRendererStandIn gives the class-table row this
+// implementation; call it before RegisterAllClasses.
+//
+// Threads: main thread.
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Geometry/Sprite.h"
+
+class SpriteRenderer : public Zuvev::Component
+{
+public:
+    SpriteRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode), m_Sprite(nullptr) {}
+
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 212; }
+
+    // Not owned.
+    void SetSprite(const Sprite* sprite) { m_Sprite = sprite; }
+    const Sprite* GetSprite() const { return m_Sprite; }
+
+private:
+    const Sprite* m_Sprite;
+};
+
+void RegisterSpriteRendererStandIn();

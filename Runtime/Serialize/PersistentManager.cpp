@@ -1,0 +1,1023 @@
+#include "Runtime/Serialize/PersistentManager.h"
+
+#include <algorithm>
+
+#include "Runtime/File/FileUtilities.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/TransferBase.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/Word.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+
+namespace
+{
+PersistentManager* gPersistentManager = nullptr;
+
+const int kFileBlockSize = 7168;
+const char* const kResourceImageExtensions[3] = { "resG", "res", "resS" };
+
+void LocalToInstanceID(const LocalSerializedObjectIdentifier& local, int& instanceID)
+{
+    GetPersistentManager().LocalSerializedObjectIdentifierToInstanceIDInternal(local, instanceID);
+}
+
+void InstanceIDToLocal(int instanceID, LocalSerializedObjectIdentifier& local)
+{
+    GetPersistentManager().InstanceIDToLocalSerializedObjectIdentifierInternal(instanceID, local);
+}
+
+bool IsBuiltinResourcesPath(const std::string& path)
+{
+    return StrICmp(path.c_str(), "library/zuvev default resources") == 0 || StrICmp(path.c_str(), "library/zuvev editor resources") == 0;
+}
+
+// Paths a serialized file names as its externals come from outside: they may
+// name a file relative to the data folder or one inside a mounted archive,
+// never an absolute path of the disk or one that climbs out with "..".
+bool IsExternalPathConfined(const std::string& path)
+{
+    if (path.empty())
+        return true;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    if (path[0] == '/')
+        return false;
+    // What remains is relative to the current (data) folder, or a path a
+    // mounted handler such as an archive claims as its own.
+    return true;
+}
+
+bool CompareInsensitive(const std::pair<std::string, std::string>& entry, const std::string& key)
+{
+    return StrICmp(entry.first.c_str(), key.c_str()) < 0;
+}
+}
+
+// ---------------------------------------------------------------- Remapper
+
+bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& out) const
+{
+    if (m_ActivePreallocatedFileIndex != -1 && instanceID >= m_ActivePreallocatedIDBase && instanceID <= m_ActivePreallocatedIDEnd)
+    {
+        out = SerializedObjectIdentifier(m_ActivePreallocatedFileIndex, ((int64_t)instanceID - m_ActivePreallocatedIDBase) / 2);
+        return true;
+    }
+    std::map<int, SerializedObjectIdentifier>::const_iterator found = m_InstanceIDToSerializedObject.find(instanceID);
+    if (found == m_InstanceIDToSerializedObject.end())
+    {
+        out = SerializedObjectIdentifier(-1, 0);
+        return false;
+    }
+    out = found->second;
+    return true;
+}
+
+int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
+{
+    if (address.serializedFileIndex == -1)
+        return 0;
+    if (m_ActivePreallocatedFileIndex != -1 && address.serializedFileIndex == m_ActivePreallocatedFileIndex)
+    {
+        // A reference outside the file's own range would name an ID that
+        // belongs to another object (or to no persistent object at all).
+        const int64_t highestLocalID = ((int64_t)m_ActivePreallocatedIDEnd - m_ActivePreallocatedIDBase) / 2;
+        if (address.localIdentifierInFile < 1 || address.localIdentifierInFile > highestLocalID)
+            return 0;
+        return (int)(m_ActivePreallocatedIDBase + 2 * address.localIdentifierInFile);
+    }
+    std::pair<std::map<SerializedObjectIdentifier, int>::iterator, bool> inserted =
+        m_SerializedObjectToInstanceID.insert(std::make_pair(address, 0));
+    if (!inserted.second)
+        return inserted.first->second;
+    if (m_HighestMemoryID > kMaxPersistentInstanceID - 2)
+    {
+        m_SerializedObjectToInstanceID.erase(inserted.first);
+        ErrorString("The persistent manager has no instance IDs left; the reference reads as null.");
+        return 0;
+    }
+    m_HighestMemoryID += 2;
+    inserted.first->second = m_HighestMemoryID;
+    m_InstanceIDToSerializedObject.insert(std::make_pair(m_HighestMemoryID, address));
+    return m_HighestMemoryID;
+}
+
+void Remapper::RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs)
+{
+    std::map<SerializedObjectIdentifier, int>::iterator begin =
+        m_SerializedObjectToInstanceID.lower_bound(SerializedObjectIdentifier(fileIndex, INT64_MIN));
+    std::map<SerializedObjectIdentifier, int>::iterator end = begin;
+    for (; end != m_SerializedObjectToInstanceID.end() && end->first.serializedFileIndex == fileIndex; ++end)
+    {
+        m_InstanceIDToSerializedObject.erase(end->second);
+        removedIDs.push_back(end->second);
+    }
+    m_SerializedObjectToInstanceID.erase(begin, end);
+}
+
+void Remapper::Remove(int instanceID)
+{
+    std::map<int, SerializedObjectIdentifier>::iterator found = m_InstanceIDToSerializedObject.find(instanceID);
+    if (found == m_InstanceIDToSerializedObject.end())
+        return;
+    m_SerializedObjectToInstanceID.erase(found->second);
+    m_InstanceIDToSerializedObject.erase(found);
+}
+
+void Remapper::GetAllLoadedObjectsAtPath(int fileIndex, std::set<int>* out) const
+{
+    std::map<SerializedObjectIdentifier, int>::const_iterator it =
+        m_SerializedObjectToInstanceID.lower_bound(SerializedObjectIdentifier(fileIndex, INT64_MIN));
+    for (; it != m_SerializedObjectToInstanceID.end() && it->first.serializedFileIndex == fileIndex; ++it)
+    {
+        if (Object::IDToPointer(it->second) != nullptr)
+            out->insert(it->second);
+    }
+}
+
+bool Remapper::SetPreallocatedRange(int fileIndex, int64_t highestLocalID)
+{
+    const int64_t count = std::max<int64_t>(highestLocalID, 0);
+    const int64_t base = (int64_t)m_HighestMemoryID + 2;
+    if (base > kMaxPersistentInstanceID || count > (kMaxPersistentInstanceID - base) / 2)
+        return false;
+    m_ActivePreallocatedIDBase = (int)base;
+    m_ActivePreallocatedIDEnd = (int)(base + 2 * count);
+    m_ActivePreallocatedFileIndex = fileIndex;
+    m_HighestMemoryID = m_ActivePreallocatedIDEnd;
+    return true;
+}
+
+void Remapper::ClearPreallocatedRange()
+{
+    m_ActivePreallocatedIDBase = 0;
+    m_ActivePreallocatedIDEnd = 0;
+    m_ActivePreallocatedFileIndex = -1;
+}
+
+// ---------------------------------------------------------------- LoadProgress
+
+LoadProgress::LoadProgress(float* inProgress, float inMaxProgress)
+    : progress(inProgress), maxProgress(inMaxProgress), totalItems(0), processedItems(0), callbacks(kMemSerialization)
+{
+}
+
+void LoadProgress::ItemProcessed()
+{
+    processedItems = std::min(processedItems + 1.0F, totalItems);
+    if (progress != nullptr)
+        *progress = totalItems == 0 ? 1.0F : processedItems * maxProgress / totalItems;
+}
+
+void LoadProgress::InvokeCallbacks(Object& object) const
+{
+    for (const CallbackData& callback : callbacks)
+        callback.function(object, callback.userData);
+}
+
+// ---------------------------------------------------------------- PersistentManager
+
+PersistentManager& GetPersistentManager()
+{
+    return *gPersistentManager;
+}
+
+PersistentManager* GetPersistentManagerPtr()
+{
+    return gPersistentManager;
+}
+
+PersistentManager::PersistentManager(int options, unsigned cacheCount)
+    : m_Streams(kMemDynamicArray),
+      m_Remapper(ZUVEV_NEW(Remapper, kMemSerialization)()),
+      m_CacheCount(cacheCount),
+      m_Options(options),
+      m_ActiveReadNameSpace(-1),
+      m_ActiveWriteNameSpace(-1)
+{
+    m_ThreadedObjectActivationQueue.set_empty_key(kInstanceIDMapEmptyKey);
+    m_ThreadedObjectActivationQueue.set_deleted_key(kInstanceIDMapDeletedKey);
+    InitializeStdConverters();
+    gPersistentManager = this;
+    SetPersistentManagerInterface(this);
+    SetSerializedFileIDConversion(&LocalToInstanceID, &InstanceIDToLocal);
+}
+
+PersistentManager::~PersistentManager()
+{
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        for (StreamNameSpace& record : m_Streams)
+            CleanupStream(record, true);
+        // Objects read and never integrated belong to nobody else.
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        LockObjectCreation();
+        for (ActivationQueue::iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
+            delete_object_internal(it->second.object);
+        UnlockObjectCreation();
+        m_ThreadedObjectActivationQueue.clear();
+    }
+    ZUVEV_DELETE(m_Remapper, kMemSerialization);
+    CleanupStdConverters();
+    if (gPersistentManager == this)
+    {
+        gPersistentManager = nullptr;
+        SetSerializedFileIDConversion(nullptr, nullptr);
+    }
+    if (GetPersistentManagerInterface() == this)
+        SetPersistentManagerInterface(nullptr);
+}
+
+void PersistentManager::AddStream()
+{
+    m_Streams.push_back(StreamNameSpace());
+    m_GlobalToLocalNameSpace.push_back(vector_map<int, int>());
+    m_LocalToGlobalNameSpace.push_back(vector_map<int, int>());
+}
+
+// ---------------------------------------------------------------- streams
+
+StreamNameSpace& PersistentManager::GetStreamNameSpaceInternal(int fileIndex)
+{
+    if (m_Streams[fileIndex].stream != nullptr)
+        return m_Streams[fileIndex];
+    const std::string path = PathIDToPathNameInternal(fileIndex);
+    if (path.empty())
+        return m_Streams[fileIndex];
+    const std::string absolutePath = RemapToAbsolutePath(path);
+    if (!IsFileCreated(absolutePath))
+        return m_Streams[fileIndex];
+
+    const uint32_t flags = IsBuiltinResourcesPath(path) ? (uint32_t)kIsBuiltinResourcesFile : 0u;
+    SerializedFile* file = new SerializedFile();
+    ResourceImageGroup group;
+    for (int kind = 0; kind < 2; ++kind)
+    {
+        const std::string imagePath = AppendPathNameExtension(absolutePath, kResourceImageExtensions[kind]);
+        if (IsFileCreated(imagePath))
+            group.resourceImages[kind] = new ResourceImage(imagePath);
+    }
+    const int result = file->InitializeRead(absolutePath, group, kFileBlockSize, (int)m_CacheCount, flags, 0, -1);
+    m_Streams[fileIndex].loadError = result;
+    if (result != 0)
+    {
+        file->Release();
+        return m_Streams[fileIndex];
+    }
+    m_Streams[fileIndex].stream = file;
+    PostLoadStreamNameSpace(m_Streams[fileIndex], fileIndex);
+    // Recording the externals may have grown the table: take the record again.
+    return m_Streams[fileIndex];
+}
+
+void PersistentManager::PostLoadStreamNameSpace(StreamNameSpace& record, int fileIndex)
+{
+    SerializedFile* file = record.stream;
+    record.highestID = std::max(record.highestID, file->GetHighestID());
+    // The record may move from here on: AddStream grows m_Streams.
+    const dynamic_block_vector<FileIdentifier>& externals = file->GetExternalRefs();
+    for (size_t n = 1; n <= externals.size(); ++n)
+    {
+        const FileIdentifier& external = externals[n - 1];
+        if (!IsExternalPathConfined(external.pathName))
+        {
+            ErrorString(Format("The serialized file '%s' refers to '%s', which is outside the data folder; references to it read as null.",
+                               file->GetPathName().c_str(), external.pathName.c_str())
+                            .c_str());
+            continue;
+        }
+        const int globalIndex = InsertFileIdentifierInternal(external, true);
+        m_GlobalToLocalNameSpace[fileIndex][globalIndex] = (int)n;
+        m_LocalToGlobalNameSpace[fileIndex][(int)n] = globalIndex;
+    }
+    m_GlobalToLocalNameSpace[fileIndex][fileIndex] = 0;
+    m_LocalToGlobalNameSpace[fileIndex][0] = fileIndex;
+}
+
+void PersistentManager::CleanupStream(StreamNameSpace& record, bool cleanupDestroyedObjects)
+{
+    if (cleanupDestroyedObjects && record.destroyedObjects != nullptr)
+        ZUVEV_DELETE(record.destroyedObjects, kMemSerialization);
+    if (record.stream != nullptr)
+    {
+        record.stream->Release();
+        record.stream = nullptr;
+    }
+}
+
+void PersistentManager::ClearNameSpaces(int fileIndex)
+{
+    m_GlobalToLocalNameSpace[fileIndex].clear();
+    m_LocalToGlobalNameSpace[fileIndex].clear();
+}
+
+bool PersistentManager::IsDestroyed(const StreamNameSpace& record, int64_t localID)
+{
+    if (record.destroyedObjects == nullptr)
+        return false;
+    return std::find(record.destroyedObjects->begin(), record.destroyedObjects->end(), localID) != record.destroyedObjects->end();
+}
+
+SerializedFile* PersistentManager::GetSerializedFileInternal(const std::string& path)
+{
+    const int fileIndex = InsertPathNameInternal(path, true);
+    return GetStreamNameSpaceInternal(fileIndex).stream;
+}
+
+SerializedFile* PersistentManager::GetSerializedFileInternalIfObjectAvailable(int fileIndex, int64_t localID)
+{
+    if (fileIndex < 0 || (size_t)fileIndex >= m_Streams.size())
+        return nullptr;
+    const StreamNameSpace& record = GetStreamNameSpaceInternal(fileIndex);
+    if (record.stream == nullptr || !record.stream->IsAvailable(localID) || IsDestroyed(record, localID))
+        return nullptr;
+    return record.stream;
+}
+
+// ---------------------------------------------------------------- queries
+
+int PersistentManager::GetInstanceIDFromPathAndFileID(const std::string& path, int64_t localID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return m_Remapper->GetOrGenerateMemoryID(SerializedObjectIdentifier(InsertPathNameInternal(path, true), localID));
+}
+
+int PersistentManager::GetClassIDFromPathAndFileID(const std::string& path, int64_t localID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(InsertPathNameInternal(path, true), localID);
+    return file != nullptr ? file->GetClassID(localID) : -1;
+}
+
+int PersistentManager::GetSerializedClassID(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier address;
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, address))
+        return -1;
+    SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(address.serializedFileIndex, address.localIdentifierInFile);
+    return file != nullptr ? file->GetClassID(address.localIdentifierInFile) : -1;
+}
+
+bool PersistentManager::InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& out)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, out);
+}
+
+bool PersistentManager::IsObjectAvailable(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier address;
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, address))
+        return false;
+    SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(address.serializedFileIndex, address.localIdentifierInFile);
+    if (file == nullptr)
+        return false;
+    const Object::RTTI* rtti = Object::ClassIDToRTTI(file->GetClassID(address.localIdentifierInFile));
+    return rtti != nullptr && !rtti->isAbstract;
+}
+
+void PersistentManager::GetAllFileIDs(const std::string& path, dynamic_array<int64_t>& out)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int fileIndex = InsertPathNameInternal(path, true);
+    const StreamNameSpace& record = GetStreamNameSpaceInternal(fileIndex);
+    if (record.stream == nullptr)
+        return;
+    const size_t first = out.size();
+    record.stream->GetAllFileIDs(out);
+    if (record.destroyedObjects == nullptr)
+        return;
+    int64_t* kept = std::remove_if(out.begin() + first, out.end(), [&record](int64_t id) { return IsDestroyed(record, id); });
+    out.resize_uninitialized((size_t)(kept - out.begin()));
+}
+
+void PersistentManager::GetAllFileIDsAndClassIDsFromPath(const std::string& path, dynamic_array<int64_t>& ids, dynamic_array<int>& classIDs)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const size_t first = ids.size();
+    GetAllFileIDs(path, ids);
+    SerializedFile* file = GetSerializedFileInternal(path);
+    for (size_t i = first; i < ids.size(); ++i)
+        classIDs.push_back(file->GetClassID(ids[i]));
+}
+
+std::string PersistentManager::GetLoadErrorMessageFromPath(const std::string& path)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const StreamNameSpace& record = GetStreamNameSpaceInternal(InsertPathNameInternal(path, true));
+    if (record.stream != nullptr)
+        return std::string();
+    if (record.loadError == 1)
+        return Format("Failed to load '%s' because its serialized file version is higher than what this version of Zuvev supports.", path.c_str());
+    if (record.loadError == -1)
+        return Format("Unknown error occurred while loading '%s'.", path.c_str());
+    return std::string();
+}
+
+void PersistentManager::GetLoadedInstanceIDsAtPath(const std::string& path, std::set<int>* out)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int fileIndex = InsertPathNameInternal(path, false);
+    if (fileIndex != -1)
+        m_Remapper->GetAllLoadedObjectsAtPath(fileIndex, out);
+}
+
+bool PersistentManager::RemoveObjectsFromPath(const std::string& path)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int fileIndex = InsertPathNameInternal(path, false);
+    if (fileIndex == -1)
+        return false;
+    std::vector<int> removed;
+    m_Remapper->RemoveCompletePathID(fileIndex, removed);
+    return true;
+}
+
+void PersistentManager::MakeObjectUnpersistent(int instanceID, int mode)
+{
+    Object* object = Object::IDToPointer(instanceID);
+    if (object != nullptr && !object->IsPersistent())
+        return;
+    Mutex::AutoLock lock(m_Mutex);
+    if (mode == kDestroyFromFile)
+        DestroyFromFileInternal(instanceID);
+    m_Remapper->Remove(instanceID);
+    if (object != nullptr)
+        object->SetIsPersistent(false);
+}
+
+void PersistentManager::DestroyFromFileInternal(int instanceID)
+{
+    SerializedObjectIdentifier address;
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, address) || address.serializedFileIndex == -1)
+        return;
+    StreamNameSpace& record = GetStreamNameSpaceInternal(address.serializedFileIndex);
+    if (record.stream == nullptr)
+        return;
+    if (record.destroyedObjects == nullptr)
+        record.destroyedObjects = ZUVEV_NEW(dynamic_array<int64_t>, kMemSerialization)(kMemDynamicArray);
+    record.destroyedObjects->push_back(address.localIdentifierInFile);
+}
+
+bool PersistentManager::IsStreamLoaded(const std::string& path)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int fileIndex = InsertPathNameInternal(path, false);
+    return fileIndex != -1 && m_Streams[fileIndex].stream != nullptr;
+}
+
+bool PersistentManager::LoadFileStream(const std::string& path, const std::string& filePath, uint32_t flags, uint32_t baseOffset,
+                                       int64_t fileSize)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int fileIndex = InsertPathNameInternal(path, true);
+    if (m_Streams[fileIndex].stream != nullptr)
+    {
+        ErrorString("Tryng to load a stream which is already loaded.");
+        return false;
+    }
+    if (!IsFileCreated(filePath))
+        return false;
+    SerializedFile* file = new SerializedFile();
+    ResourceImageGroup group;
+    const int result = file->InitializeRead(filePath, group, kFileBlockSize, (int)m_CacheCount, flags, baseOffset, fileSize);
+    m_Streams[fileIndex].loadError = result;
+    if (result != 0)
+    {
+        file->Release();
+        return false;
+    }
+    file->SetIsMemoryOrCacheBacked(true);
+    m_Streams[fileIndex].stream = file;
+    PostLoadStreamNameSpace(m_Streams[fileIndex], fileIndex);
+    Mutex::AutoLock paths(m_MemoryOrCachedPathsMutex);
+    m_MemoryOrCachedPaths.insert(path);
+    return true;
+}
+
+void PersistentManager::UnloadStream(const std::string& path, bool cleanupDestroyedObjects)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int fileIndex = InsertPathNameInternal(path, false);
+    if (fileIndex == -1 || m_Streams[fileIndex].stream == nullptr)
+        return;
+    CleanupStream(m_Streams[fileIndex], cleanupDestroyedObjects);
+    ClearNameSpaces(fileIndex);
+    Mutex::AutoLock paths(m_MemoryOrCachedPathsMutex);
+    m_MemoryOrCachedPaths.erase(path);
+}
+
+void PersistentManager::UnloadNonDirtyStreams()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int closed = 0;
+    int kept = 0;
+    for (size_t i = 0; i < m_Streams.size(); ++i)
+    {
+        StreamNameSpace& record = m_Streams[i];
+        if (record.stream == nullptr)
+            continue;
+        if (record.stream->IsMemoryOrCacheBacked() || (record.destroyedObjects != nullptr && !record.destroyedObjects->empty()))
+        {
+            ++kept;
+            continue;
+        }
+        CleanupStream(record, true);
+        ClearNameSpaces((int)i);
+        ++closed;
+    }
+    printf_console("Unloading %d Unused Serialized files (Serialized files now loaded: %d)\n", closed, kept);
+}
+
+bool PersistentManager::HasMemoryOrCachedSerializedFile(const std::string& path)
+{
+    Mutex::AutoLock paths(m_MemoryOrCachedPathsMutex);
+    return m_MemoryOrCachedPaths.find(path) != m_MemoryOrCachedPaths.end();
+}
+
+void PersistentManager::SetPathRemap(const std::string& path, const std::string& target)
+{
+    std::vector<std::pair<std::string, std::string> >::iterator found =
+        std::lower_bound(m_PathRemap.begin(), m_PathRemap.end(), path, &CompareInsensitive);
+    const bool exists = found != m_PathRemap.end() && StrICmp(found->first.c_str(), path.c_str()) == 0;
+    if (target.empty())
+    {
+        if (exists)
+            m_PathRemap.erase(found);
+        return;
+    }
+    if (!exists)
+        m_PathRemap.insert(found, std::make_pair(path, target));
+}
+
+std::string PersistentManager::RemapToAbsolutePath(const std::string& path)
+{
+    std::vector<std::pair<std::string, std::string> >::const_iterator found =
+        std::lower_bound(m_PathRemap.begin(), m_PathRemap.end(), path, &CompareInsensitive);
+    if (found != m_PathRemap.end() && StrICmp(found->first.c_str(), path.c_str()) == 0)
+        return found->second;
+    return PathToAbsolutePath(path);
+}
+
+void PersistentManager::DoneLoadingManagers()
+{
+    if (m_Remapper->m_HighestMemoryID < 10000)
+        m_Remapper->m_HighestMemoryID = 10000;
+    Object::DoneLoadingManagers();
+}
+
+// ---------------------------------------------------------------- reference conversion
+
+void PersistentManager::LocalSerializedObjectIdentifierToInstanceIDInternal(const LocalSerializedObjectIdentifier& local, int& out)
+{
+    LocalSerializedObjectIdentifierToInstanceIDInternal(m_ActiveReadNameSpace, local, out);
+}
+
+void PersistentManager::LocalSerializedObjectIdentifierToInstanceIDInternal(int fileIndex, const LocalSerializedObjectIdentifier& local,
+                                                                           int& out)
+{
+    out = 0;
+    if (local.localIdentifierInFile == 0)
+        return;
+    int globalIndex = fileIndex;
+    if (local.localSerializedFileIndex != 0)
+    {
+        // An index the file's externals table does not list (or one refused
+        // when the file was opened) is a null reference.
+        if (fileIndex < 0 || (size_t)fileIndex >= m_LocalToGlobalNameSpace.size())
+            return;
+        const vector_map<int, int>& localToGlobal = m_LocalToGlobalNameSpace[fileIndex];
+        vector_map<int, int>::const_iterator found = localToGlobal.find(local.localSerializedFileIndex);
+        if (found == localToGlobal.end())
+            return;
+        globalIndex = found->second;
+    }
+    out = m_Remapper->GetOrGenerateMemoryID(SerializedObjectIdentifier(globalIndex, local.localIdentifierInFile));
+}
+
+void PersistentManager::InstanceIDToLocalSerializedObjectIdentifierInternal(int instanceID, LocalSerializedObjectIdentifier& out)
+{
+    out = LocalSerializedObjectIdentifier();
+    SerializedObjectIdentifier address;
+    if (instanceID == 0 || !m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, address))
+        return;
+    // Only a file being written has an externals table to add to; the player writes none.
+    if (m_ActiveWriteNameSpace < 0 || (size_t)m_ActiveWriteNameSpace >= m_Streams.size() || m_Streams[m_ActiveWriteNameSpace].stream == nullptr)
+        return;
+    out.localSerializedFileIndex = GlobalToLocalSerializedFileIndexInternal(address);
+    out.localIdentifierInFile = address.localIdentifierInFile;
+}
+
+int PersistentManager::GlobalToLocalSerializedFileIndexInternal(const SerializedObjectIdentifier& address)
+{
+    vector_map<int, int>& globalToLocal = m_GlobalToLocalNameSpace[m_ActiveWriteNameSpace];
+    vector_map<int, int>::iterator found = globalToLocal.find(address.serializedFileIndex);
+    if (found != globalToLocal.end())
+        return found->second;
+    SerializedFile* written = m_Streams[m_ActiveWriteNameSpace].stream;
+    written->AddExternalRef(PathIDToFileIdentifierInternal(address.serializedFileIndex));
+    const int localIndex = (int)written->GetExternalRefs().size();
+    globalToLocal[address.serializedFileIndex] = localIndex;
+    m_LocalToGlobalNameSpace[m_ActiveWriteNameSpace][localIndex] = address.serializedFileIndex;
+    return localIndex;
+}
+
+// ---------------------------------------------------------------- reads
+
+Object* PersistentManager::ProduceObjectInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
+                                                 ObjectCreationMode mode)
+{
+    int classID = 0;
+    LocalSerializedObjectIdentifier script;
+    MemLabelIdentifier label = kMemBaseObject;
+    if (!file.GetProduceData(address.localIdentifierInFile, classID, script, label))
+        return nullptr;
+    Object* object = Object::Produce(classID, instanceID, label, mode);
+    if (object == nullptr)
+    {
+        ErrorString(Format("Could not produce class with ID %d.\nThis could be caused by a class being stripped from the build even though it "
+                           "is needed. Try disabling 'Strip Engine Code' in Player Settings.",
+                           classID)
+                        .c_str());
+        return nullptr;
+    }
+    return object;
+}
+
+Object* PersistentManager::CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
+                                                            bool loadStarted)
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
+    if (found != m_ThreadedObjectActivationQueue.end())
+    {
+        if (loadStarted)
+            found->second.loadStarted = true;
+        return found->second.object;
+    }
+    Object* object = ProduceObjectInternal(file, address, instanceID, kCreateObjectFromNonMainThread);
+    if (object == nullptr)
+        return nullptr;
+    ThreadedAwakeData& entry = m_ThreadedObjectActivationQueue[instanceID];
+    entry.instanceID = instanceID;
+    entry.object = object;
+    entry.loadStarted = loadStarted;
+    return object;
+}
+
+void PersistentManager::ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent)
+{
+    const TypeTree* oldType = nullptr;
+    bool didTypeTreeChange = false;
+    const int previous = m_ActiveReadNameSpace;
+    m_ActiveReadNameSpace = address.serializedFileIndex;
+    file.Retain();  // a read may open other files, but nothing may close this one under it
+    file.ReadObject(address.localIdentifierInFile, kCreateObjectFromNonMainThread, isPersistent, &oldType, &didTypeTreeChange, object);
+    file.Release();
+    m_ActiveReadNameSpace = previous;
+    PostReadActivationQueue(object.GetInstanceID(), oldType, didTypeTreeChange);
+}
+
+void PersistentManager::PostReadActivationQueue(int instanceID, const TypeTree* oldType, bool didTypeTreeChange)
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
+    if (found == m_ThreadedObjectActivationQueue.end())
+        return;
+    ThreadedAwakeData& entry = found->second;
+    entry.object->AwakeFromLoadThreaded();
+    entry.oldType = oldType;
+    entry.didTypeTreeChange = didTypeTreeChange;
+    entry.completed = true;
+}
+
+Object* PersistentManager::ReadObjectThreaded(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
+        if (found != m_ThreadedObjectActivationQueue.end() && found->second.loadStarted)
+            return found->second.object;
+    }
+    SerializedObjectIdentifier address;
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, address))
+        return nullptr;
+    SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(address.serializedFileIndex, address.localIdentifierInFile);
+    if (file == nullptr)
+        return nullptr;
+    Object* object = CreateThreadActivationQueueEntry(*file, address, instanceID, true);
+    if (object == nullptr)
+        return nullptr;
+    ReadIntoEntry(*file, address, *object, true);
+    return object;
+}
+
+Object* PersistentManager::PreallocateObjectThreaded(int instanceID)
+{
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        LockObjectCreation();
+        Object* live = Object::IDToPointer(instanceID);
+        UnlockObjectCreation();
+        if (live != nullptr)
+            return live;
+        ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
+        if (found != m_ThreadedObjectActivationQueue.end())
+            return found->second.object;
+    }
+    // The integration lock is let go first, so the main lock is never taken under it.
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier address;
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, address))
+        return nullptr;
+    SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(address.serializedFileIndex, address.localIdentifierInFile);
+    if (file == nullptr)
+        return nullptr;
+    return CreateThreadActivationQueueEntry(*file, address, instanceID, false);
+}
+
+void PersistentManager::LoadRemainingPreallocatedObjectsInternal()
+{
+    dynamic_array<int> unstarted(kMemTempAlloc);
+    unstarted.reserve(100);
+    for (;;)
+    {
+        unstarted.clear();
+        {
+            Mutex::AutoLock integration(m_IntegrationMutex);
+            for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
+                if (!it->second.loadStarted)
+                    unstarted.push_back(it->first);
+        }
+        if (unstarted.empty())
+            return;
+        for (int instanceID : unstarted)
+        {
+            if (ReadObjectThreaded(instanceID) != nullptr)
+                continue;
+            // The object left its file after its shell was made: the shell
+            // stays empty, so the repetition ends.
+            Mutex::AutoLock integration(m_IntegrationMutex);
+            ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
+            if (found != m_ThreadedObjectActivationQueue.end())
+                found->second.loadStarted = found->second.completed = true;
+        }
+    }
+}
+
+Object* PersistentManager::IntegrateObjectAndUnlockIntegrationMutexInternal(int instanceID)
+{
+    ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
+    if (found == m_ThreadedObjectActivationQueue.end() || !found->second.completed)
+    {
+        m_IntegrationMutex.Unlock();
+        return nullptr;
+    }
+    Object* object = found->second.object;
+    m_ThreadedObjectActivationQueue.erase(found);
+    Object::RegisterInstanceID(object);
+    m_IntegrationMutex.Unlock();
+    AwakeFromLoadQueue::PersistentManagerAwakeSingleObject(*object, kDidLoadFromDisk);
+    return object;
+}
+
+Object* PersistentManager::ReadObject(int instanceID, int)
+{
+    m_IntegrationMutex.Lock();
+    if (Object* integrated = IntegrateObjectAndUnlockIntegrationMutexInternal(instanceID))
+        return integrated;
+
+    Mutex::AutoLock lock(m_Mutex);
+    if (m_ActiveReadNameSpace != -1)
+    {
+        ErrorString("Recursive Serialization is not supported. You can't dereference a PPtr while loading. (Constructors of C# classes may not "
+                    "load objects either eg. EditorGUIUtility.TextContent should be moved to OnEnable. See stacktrace.)");
+        return nullptr;
+    }
+    // While this thread waited for the main lock, an earlier integration may
+    // have registered the object: reading it again would make a second one.
+    LockObjectCreation();
+    Object* live = Object::IDToPointer(instanceID);
+    UnlockObjectCreation();
+    if (live != nullptr)
+        return live;
+    Object* object = ReadObjectThreaded(instanceID);
+    if (object != nullptr)
+        LoadAndIntegrateAllPreallocatedObjects();
+    return object;
+}
+
+void PersistentManager::LoadAndIntegrateAllPreallocatedObjects()
+{
+    // The main lock keeps the loading thread from adding entries meanwhile.
+    Mutex::AutoLock lock(m_Mutex);
+    while (GetActivationQueueSize() != 0)
+    {
+        LoadRemainingPreallocatedObjectsInternal();
+        IntegrateAllThreadedObjects();
+    }
+}
+
+void PersistentManager::IntegrateAllThreadedObjects()
+{
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    ExtractAwakeFromLoadQueue(queue);
+    queue.RegisterObjectInstanceIDs();
+    queue.PersistentManagerAwakeFromLoad();
+}
+
+size_t PersistentManager::GetActivationQueueSize()
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    return m_ThreadedObjectActivationQueue.size();
+}
+
+void PersistentManager::ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue)
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    queue.Reserve((unsigned)m_ThreadedObjectActivationQueue.size());
+    for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
+        if (it->second.object != nullptr)
+            queue.Add(*it->second.object, it->second.oldType, it->second.didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
+    m_ThreadedObjectActivationQueue.clear();
+}
+
+void PersistentManager::ExtractAwakeFromLoadQueue(const int* instanceIDs, size_t count, AwakeFromLoadQueue& queue)
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    queue.Reserve((unsigned)count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceIDs[i]);
+        if (found == m_ThreadedObjectActivationQueue.end())
+            continue;
+        if (found->second.object != nullptr)
+            queue.Add(*found->second.object, found->second.oldType, found->second.didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
+        m_ThreadedObjectActivationQueue.erase(found);
+    }
+}
+
+Object* PersistentManager::GetFromActivationQueue(int instanceID)
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
+    return found != m_ThreadedObjectActivationQueue.end() ? found->second.object : nullptr;
+}
+
+Object* PersistentManager::GetPartiallyLoadedObject(int instanceID)
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
+    return found != m_ThreadedObjectActivationQueue.end() && found->second.completed ? found->second.object : nullptr;
+}
+
+void PersistentManager::CheckInstanceIDsLoaded(int* instanceIDs, int count)
+{
+    dynamic_array<int> queued(kMemTempAlloc);
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        queued.reserve(m_ThreadedObjectActivationQueue.size());
+        for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
+            queued.push_back(it->second.instanceID);
+    }
+    std::sort(queued.begin(), queued.end());
+    for (int i = 0; i < count; ++i)
+        if (std::binary_search(queued.begin(), queued.end(), instanceIDs[i]))
+            instanceIDs[i] = 0;
+    LockObjectCreation();
+    Object::CheckInstanceIDsLoaded(instanceIDs, count);
+    UnlockObjectCreation();
+}
+
+void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress& progress)
+{
+    if (count <= 0)
+        return;
+    Mutex::AutoLock lock(m_Mutex);
+    dynamic_array<int> ids(kMemTempAlloc);
+    ids.assign(instanceIDs, instanceIDs + count);
+    CheckInstanceIDsLoaded(ids.data(), count);
+    for (int instanceID : ids)
+    {
+        progress.ItemProcessed();
+        if (instanceID == 0)
+            continue;
+        SerializedObjectIdentifier address;
+        if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, address))
+            continue;
+        SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(address.serializedFileIndex, address.localIdentifierInFile);
+        if (file == nullptr)
+            continue;
+        Object* object = CreateThreadActivationQueueEntry(*file, address, instanceID, true);
+        if (object == nullptr)
+            continue;
+        ReadIntoEntry(*file, address, *object, true);
+        progress.InvokeCallbacks(*object);
+    }
+    LoadRemainingPreallocatedObjectsInternal();
+}
+
+int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64_t* fileIDs, int* instanceIDs, int count, bool loadScene,
+                                                  LoadProgress& progress)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int fileIndex = InsertPathNameInternal(path, true);
+    SerializedFile* file = GetStreamNameSpaceInternal(fileIndex).stream;
+    if (file == nullptr)
+        return 1;
+
+    dynamic_array<int64_t> localIDs(kMemTempAlloc);
+    if (count == -1)
+    {
+        GetAllFileIDs(path, localIDs);
+        progress.totalItems += (float)localIDs.size();
+    }
+    else if (count > 0)
+        localIDs.assign(fileIDs, fileIDs + count);
+    dynamic_array<int> ids(kMemTempAlloc);
+    ids.resize_initialized(localIDs.size(), 0);
+
+    if (loadScene)
+    {
+        int64_t highestLocalID = 0;
+        for (int64_t localID : localIDs)
+            highestLocalID = std::max(highestLocalID, localID);
+        if (!m_Remapper->SetPreallocatedRange(fileIndex, highestLocalID))
+        {
+            ErrorString(Format("The scene file '%s' holds more objects than instance IDs are left for it; it is not loaded.", path.c_str()).c_str());
+            return 1;
+        }
+    }
+    for (size_t i = 0; i < localIDs.size(); ++i)
+        ids[i] = m_Remapper->GetOrGenerateMemoryID(SerializedObjectIdentifier(fileIndex, localIDs[i]));
+    if (instanceIDs != nullptr && count > 0)
+        std::copy(ids.begin(), ids.end(), instanceIDs);
+    if (!loadScene)
+        CheckInstanceIDsLoaded(ids.data(), (int)ids.size());
+
+    for (size_t i = 0; i < localIDs.size(); ++i)
+    {
+        progress.ItemProcessed();
+        if (ids[i] == 0)
+            continue;
+        const SerializedObjectIdentifier address(fileIndex, localIDs[i]);
+        if (GetSerializedFileInternalIfObjectAvailable(fileIndex, localIDs[i]) == nullptr)
+            continue;
+        Object* object = CreateThreadActivationQueueEntry(*file, address, ids[i], true);
+        if (object == nullptr)
+            continue;
+        ReadIntoEntry(*file, address, *object, !loadScene);
+        progress.InvokeCallbacks(*object);
+    }
+    LoadRemainingPreallocatedObjectsInternal();
+    if (loadScene)
+        m_Remapper->ClearPreallocatedRange();
+    return 0;
+}
+
+int PersistentManager::LoadFileCompletely(const std::string& path)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    LoadProgress progress;
+    const int result = LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, false, progress);
+    IntegrateAllThreadedObjects();
+    return result;
+}
+
+bool PersistentManager::ReloadFromDisk(Object& object)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier address;
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(object.GetInstanceID(), address))
+    {
+        DebugStringToFile("Trying to reload asset from disk that is not stored on disk", 0, __FILE__, __LINE__, kError, object.GetInstanceID());
+        return false;
+    }
+    SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(address.serializedFileIndex, address.localIdentifierInFile);
+    if (file == nullptr)
+    {
+        DebugStringToFile("Trying to reload asset but can't find object on disk", 0, __FILE__, __LINE__, kError, object.GetInstanceID());
+        return false;
+    }
+    const int previous = m_ActiveReadNameSpace;
+    m_ActiveReadNameSpace = address.serializedFileIndex;
+    file->ReadObject(address.localIdentifierInFile, kCreateObjectFromNonMainThread, true, nullptr, nullptr, object);
+    object.AwakeFromLoadThreaded();
+    m_ActiveReadNameSpace = previous;
+    object.AwakeFromLoad(kDidLoadFromDisk);
+    LoadAndIntegrateAllPreallocatedObjects();
+    return true;
+}

@@ -1,0 +1,271 @@
+#pragma once
+// The one place that knows which serialized file every persistent object comes
+// from: a table of file paths (each path gets a file index), the serialized
+// file of each path opened on first use, the mapping of every object address
+// (file index, local ID) to an instance ID and back, and the reads that turn
+// file entries into live objects.
+//
+// A read has two halves: producing the object and reading its data (the main
+// thread for an on-demand read, the loading thread for background loads), and
+// integrating it (registering its instance ID, then AwakeFromLoad), which
+// always happens on the main thread. Between the halves the object waits in
+// the activation queue, invisible to ordinary lookups.
+//
+// Threads and locks: m_Mutex (main lock) guards the path table, the streams,
+// the name-space maps and the remapper; m_IntegrationMutex guards the
+// activation queue. Lock order: m_Mutex, then m_IntegrationMutex, then the
+// object-creation lock. Operations named ...Internal expect the caller to
+// hold m_Mutex. The loading thread may hold m_Mutex for a whole batch (Lock).
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sparsehash/dense_hash_map>
+
+#include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/BaseClasses/PersistentManagerSeam.h"
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Containers/vector_map.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Threads/Mutex.h"
+
+class AwakeFromLoadQueue;
+
+// A global object address: the file's index in the path table and the object's local ID.
+struct SerializedObjectIdentifier
+{
+    SerializedObjectIdentifier() = default;
+    SerializedObjectIdentifier(int32_t fileIndex, int64_t localID) : serializedFileIndex(fileIndex), localIdentifierInFile(localID) {}
+
+    int32_t serializedFileIndex = -1;
+    int64_t localIdentifierInFile = 0;
+
+    friend bool operator<(const SerializedObjectIdentifier& a, const SerializedObjectIdentifier& b)
+    {
+        if (a.serializedFileIndex != b.serializedFileIndex)
+            return a.serializedFileIndex < b.serializedFileIndex;
+        return a.localIdentifierInFile < b.localIdentifierInFile;
+    }
+    friend bool operator==(const SerializedObjectIdentifier& a, const SerializedObjectIdentifier& b)
+    {
+        return a.serializedFileIndex == b.serializedFileIndex && a.localIdentifierInFile == b.localIdentifierInFile;
+    }
+};
+
+// One record per file index. A new record is all zero.
+struct StreamNameSpace
+{
+    SerializedFile* stream = nullptr;                   // one reference owned; null while closed
+    int64_t highestID = 0;                              // highest local ID seen in the file
+    dynamic_array<int64_t>* destroyedObjects = nullptr; // local IDs destroyed from the file; null when none
+    int loadError = 0;                                  // last InitializeRead result: 0, 1 too new, -1 failure
+};
+
+// The two maps between addresses and instance IDs, and one contiguous range
+// of IDs reserved for a file read as a scene: while the range is active, the
+// IDs of that file are computed from local IDs and never stored.
+class Remapper
+{
+public:
+    // Instance IDs handed out here are positive and even: the first is 2.
+    // The highest persistent ID; a scene range or a new address past it is refused.
+    enum { kMaxPersistentInstanceID = 0x7FFFFFFE };
+
+    // False, with (-1, 0), when the ID has no address.
+    bool InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& out) const;
+    // 0 for file index -1, for an address of the scene range's file outside
+    // the range, and when the ID space is used up.
+    int GetOrGenerateMemoryID(const SerializedObjectIdentifier& address);
+    void RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs);
+    void Remove(int instanceID);
+    // Inserts the IDs of the file's mapped objects that are alive in the instance-ID map.
+    void GetAllLoadedObjectsAtPath(int fileIndex, std::set<int>* out) const;
+
+    // Reserves base = highest + 2 .. base + 2 * highestLocalID for the file.
+    // False (nothing changes) when the range would pass kMaxPersistentInstanceID.
+    bool SetPreallocatedRange(int fileIndex, int64_t highestLocalID);
+    void ClearPreallocatedRange();
+    int GetPreallocatedIDBase() const { return m_ActivePreallocatedIDBase; }
+
+    int m_HighestMemoryID = 0;
+
+private:
+    std::map<SerializedObjectIdentifier, int> m_SerializedObjectToInstanceID;
+    std::map<int, SerializedObjectIdentifier> m_InstanceIDToSerializedObject;
+    int m_ActivePreallocatedIDBase = 0;
+    int m_ActivePreallocatedIDEnd = 0;
+    int m_ActivePreallocatedFileIndex = -1;
+};
+
+// Progress of a threaded load, as the load operations report it.
+struct LoadProgress
+{
+    typedef void Callback(Object& object, void* userData);
+    struct CallbackData
+    {
+        Callback* function;
+        void* userData;
+    };
+
+    explicit LoadProgress(float* inProgress = nullptr, float inMaxProgress = 1.0F);
+    // processedItems + 1, at most totalItems; writes the fraction when progress is set.
+    void ItemProcessed();
+    void InvokeCallbacks(Object& object) const;
+
+    float* progress;
+    float maxProgress;
+    float totalItems;
+    float processedItems;
+    dynamic_array<CallbackData> callbacks;
+};
+
+// An entry of the activation queue, keyed by instance ID.
+struct ThreadedAwakeData
+{
+    int instanceID = 0;
+    const TypeTree* oldType = nullptr;  // the stored tree, when the stored data had one
+    Object* object = nullptr;           // owned by the object system
+    bool didTypeTreeChange = false;
+    bool completed = false;             // read, and AwakeFromLoadThreaded called
+    bool loadStarted = false;           // false for a shell that was only preallocated
+};
+
+enum UnpersistMode
+{
+    kDontDestroyFromFile = 0,
+    kDestroyFromFile = 1,
+};
+
+class PersistentManager : public PersistentManagerInterface
+{
+public:
+    // Becomes the global instance (GetPersistentManager), the object model's
+    // persistent manager and the file-reference conversion of every transfer.
+    // options is stored and not used; cacheCount blocks per opened file.
+    PersistentManager(int options, unsigned cacheCount);
+    ~PersistentManager() override;
+
+    // The path table, left to a subclass.
+    virtual int InsertFileIdentifierInternal(const FileIdentifier& identifier, bool create) = 0;
+    // -1 when the path is new and create is false.
+    virtual int InsertPathNameInternal(const std::string& path, bool create) = 0;
+    virtual std::string PathIDToPathNameInternal(int fileIndex) = 0;
+    virtual FileIdentifier PathIDToFileIdentifierInternal(int fileIndex) = 0;
+
+    // File table and ID mapping (take m_Mutex).
+    int GetInstanceIDFromPathAndFileID(const std::string& path, int64_t localID);
+    // -1 when the object is not available.
+    int GetClassIDFromPathAndFileID(const std::string& path, int64_t localID);
+    int GetSerializedClassID(int instanceID);
+    bool InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& out);
+    bool IsObjectAvailable(int instanceID) override;
+    // In the file's order, without destroyed IDs; nothing when the file cannot be opened.
+    void GetAllFileIDs(const std::string& path, dynamic_array<int64_t>& out);
+    void GetAllFileIDsAndClassIDsFromPath(const std::string& path, dynamic_array<int64_t>& ids, dynamic_array<int>& classIDs);
+    // Empty unless the last open failed (too new, or any other error).
+    std::string GetLoadErrorMessageFromPath(const std::string& path);
+    void GetLoadedInstanceIDsAtPath(const std::string& path, std::set<int>* out);
+    // False for a path not in the table; else forgets every mapping of the file.
+    bool RemoveObjectsFromPath(const std::string& path);
+    // mode: UnpersistMode.
+    void MakeObjectUnpersistent(int instanceID, int mode) override;
+    bool IsStreamLoaded(const std::string& path);
+    // A file served from memory, an archive or a cache: filePath is opened for path.
+    bool LoadFileStream(const std::string& path, const std::string& filePath, uint32_t flags, uint32_t baseOffset, int64_t fileSize);
+    void UnloadStream(const std::string& path, bool cleanupDestroyedObjects);
+    // Closes every open file that is neither memory-backed nor has destroyed objects.
+    void UnloadNonDirtyStreams();
+    void Lock() { m_Mutex.Lock(); }
+    void Unlock() { m_Mutex.Unlock(); }
+
+    // Takes only the paths' own lock.
+    bool HasMemoryOrCachedSerializedFile(const std::string& path);
+
+    // Start-up and main thread, no lock.
+    // An empty target removes the remap; an existing remap (any case) keeps its first target.
+    void SetPathRemap(const std::string& path, const std::string& target);
+    std::string RemapToAbsolutePath(const std::string& path);
+    // Raises the ID counter to 10000 when below, then Object::DoneLoadingManagers.
+    void DoneLoadingManagers();
+
+    // Reads on the main thread.
+    Object* ReadObject(int instanceID, int awakeMode) override;
+    bool ReloadFromDisk(Object& object);
+    // 0 on success, 1 when the file cannot be opened (or, as a scene, cannot be given IDs).
+    int LoadFileCompletely(const std::string& path);
+    void IntegrateAllThreadedObjects();
+    void LoadAndIntegrateAllPreallocatedObjects();
+    // Called with m_IntegrationMutex held; releases it in every case.
+    Object* IntegrateObjectAndUnlockIntegrationMutexInternal(int instanceID);
+
+    // Reads on any thread.
+    Object* ReadObjectThreaded(int instanceID);
+    Object* PreallocateObjectThreaded(int instanceID) override;
+    void LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress& progress);
+    // count -1 reads every object of the file; fileIDs and instanceIDs are then ignored.
+    int LoadFileCompletelyThreaded(const std::string& path, int64_t* fileIDs, int* instanceIDs, int count, bool loadScene,
+                                   LoadProgress& progress);
+    // Sets to 0 every ID already queued or alive.
+    void CheckInstanceIDsLoaded(int* instanceIDs, int count);
+    void ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue);
+    void ExtractAwakeFromLoadQueue(const int* instanceIDs, size_t count, AwakeFromLoadQueue& queue);
+    Object* GetFromActivationQueue(int instanceID);
+    Object* GetPartiallyLoadedObject(int instanceID) override;
+    size_t GetActivationQueueSize();
+
+    // The base of the active scene range (for the scene load's diagnostics); 0 when none.
+    int GetPreallocatedIDBase() const { return m_Remapper->GetPreallocatedIDBase(); }
+    int GetHighestMemoryID() const { return m_Remapper->m_HighestMemoryID; }
+
+    // The read-side and write-side conversions of file references (caller holds m_Mutex).
+    void LocalSerializedObjectIdentifierToInstanceIDInternal(const LocalSerializedObjectIdentifier& local, int& out);
+    void LocalSerializedObjectIdentifierToInstanceIDInternal(int fileIndex, const LocalSerializedObjectIdentifier& local, int& out);
+    void InstanceIDToLocalSerializedObjectIdentifierInternal(int instanceID, LocalSerializedObjectIdentifier& out);
+
+protected:
+    void AddStream();
+
+private:
+    typedef google::dense_hash_map<int, ThreadedAwakeData, InstanceIDHashFunctor, std::equal_to<int>,
+                                   stl_allocator<std::pair<const int, ThreadedAwakeData>, kMemSerialization> > ActivationQueue;
+
+    SerializedFile* GetSerializedFileInternal(const std::string& path);
+    StreamNameSpace& GetStreamNameSpaceInternal(int fileIndex);
+    SerializedFile* GetSerializedFileInternalIfObjectAvailable(int fileIndex, int64_t localID);
+    int GlobalToLocalSerializedFileIndexInternal(const SerializedObjectIdentifier& address);
+    void DestroyFromFileInternal(int instanceID);
+    void PostLoadStreamNameSpace(StreamNameSpace& record, int fileIndex);
+    void CleanupStream(StreamNameSpace& record, bool cleanupDestroyedObjects);
+    void ClearNameSpaces(int fileIndex);
+    static bool IsDestroyed(const StreamNameSpace& record, int64_t localID);
+
+    // The entry's object (produced now when the ID has no entry); null when it cannot be produced.
+    Object* CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID, bool loadStarted);
+    Object* ProduceObjectInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID, ObjectCreationMode mode);
+    void ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent);
+    void PostReadActivationQueue(int instanceID, const TypeTree* oldType, bool didTypeTreeChange);
+    void LoadRemainingPreallocatedObjectsInternal();
+
+    dynamic_array<StreamNameSpace> m_Streams;
+    std::vector<vector_map<int, int> > m_GlobalToLocalNameSpace;
+    std::vector<vector_map<int, int> > m_LocalToGlobalNameSpace;
+    Remapper* m_Remapper;
+    std::vector<std::pair<std::string, std::string> > m_PathRemap;  // sorted without regard to case
+    unsigned m_CacheCount;
+    int m_Options;
+    int m_ActiveReadNameSpace;
+    int m_ActiveWriteNameSpace;
+    std::set<std::string> m_MemoryOrCachedPaths;
+    Mutex m_Mutex;
+    Mutex m_IntegrationMutex;
+    Mutex m_MemoryOrCachedPathsMutex;
+    ActivationQueue m_ThreadedObjectActivationQueue;
+};
+
+// The global instance, or null.
+PersistentManager& GetPersistentManager();
+PersistentManager* GetPersistentManagerPtr();

@@ -1,0 +1,553 @@
+#include "Runtime/Serialize/PersistentManager.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <thread>
+
+#include "Runtime/File/AsyncReadManager.h"
+#include "Runtime/File/FileUtilities.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/PersistentManagerTestSupport.h"
+#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/VirtualFileSystem/Testing/FileSystemTestFixture.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(PersistentTestObject)
+IMPLEMENT_OBJECT_SERIALIZE(DereferencingTestObject)
+IMPLEMENT_OBJECT_SERIALIZE(UnproducibleTestObject)
+
+namespace
+{
+class PersistentManagerTest : public FileSystemTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        FileSystemTestFixture::SetUp();
+        InitializeAsyncReadManager();
+        EnsurePersistentTestClassesRegistered();
+        WakeLog().clear();
+        m_Manager.reset(new PathNamePersistentManager(0, 2));
+    }
+
+    void TearDown() override
+    {
+        m_Manager.reset();
+        CleanupAsyncReadManager();
+        FileSystemTestFixture::TearDown();
+    }
+
+    PersistentManager& Manager() { return *m_Manager; }
+
+    // Objects to write: made as run-time objects, destroyed again after the write.
+    PersistentTestObject* NewRecord(const char* name, std::vector<int32_t> values = {})
+    {
+        PersistentTestObject* object = MakeRegistered<PersistentTestObject>();
+        object->m_Name = name;
+        object->m_Values = std::move(values);
+        m_Written.push_back(object);
+        return object;
+    }
+
+    // Writes the writer's file into the temporary folder and destroys the written objects.
+    std::string Write(SerializedFileWriter& writer, const std::string& name)
+    {
+        const std::string path = PathIn(name);
+        EXPECT_TRUE(writer.WriteToFile(path)) << writer.GetError();
+        for (Object* object : m_Written)
+            DestroySingleObject(object);
+        m_Written.clear();
+        return path;
+    }
+
+    template<class T = PersistentTestObject>
+    T* Loaded(int instanceID)
+    {
+        return dynamic_cast<T*>(Object::IDToPointer(instanceID));
+    }
+
+    std::vector<Object*> m_Written;
+
+    std::unique_ptr<PathNamePersistentManager> m_Manager;
+};
+}
+
+// ---------------------------------------------------------------- file table and IDs
+
+TEST_F(PersistentManagerTest, InstanceIDs_FirstAre2And4_AndFrom10002OnceTheManagersAreLoaded)
+{
+    EXPECT_EQ(2, Manager().GetInstanceIDFromPathAndFileID("globalgamemanagers", 1));
+    EXPECT_EQ(4, Manager().GetInstanceIDFromPathAndFileID("globalgamemanagers", 2));
+    EXPECT_EQ(2, Manager().GetInstanceIDFromPathAndFileID("globalgamemanagers", 1)) << "one address, one ID";
+
+    const int lastRunTimeID = AllocateNextLowestInstanceID();
+    Manager().DoneLoadingManagers();
+    EXPECT_EQ(10002, Manager().GetInstanceIDFromPathAndFileID("level0", 1));
+
+    // The object model's run-time IDs move below -10000 with them.
+    Object* object = MakeRegistered<PersistentTestObject>();
+    EXPECT_EQ(lastRunTimeID > -10000 ? -10002 : lastRunTimeID - 2, object->GetInstanceID());
+    DestroySingleObject(object);
+
+    // Above 10000 already: the floor changes nothing.
+    Manager().DoneLoadingManagers();
+    EXPECT_EQ(10004, Manager().GetInstanceIDFromPathAndFileID("level0", 2));
+}
+
+TEST_F(PersistentManagerTest, Paths_ThatDifferOnlyInCase_AreOneFileIndex_KeepingTheFirstSpelling)
+{
+    const int id = Manager().GetInstanceIDFromPathAndFileID("Assets/Level0", 7);
+    EXPECT_EQ(id, Manager().GetInstanceIDFromPathAndFileID("assets/LEVEL0", 7));
+    EXPECT_NE(id, Manager().GetInstanceIDFromPathAndFileID("assets/level1", 7));
+
+    SerializedObjectIdentifier address;
+    ASSERT_TRUE(Manager().InstanceIDToSerializedObjectIdentifier(id, address));
+    EXPECT_EQ(7, address.localIdentifierInFile);
+    EXPECT_EQ(address.serializedFileIndex, Manager().InsertPathNameInternal("ASSETS/level0", false));
+    EXPECT_EQ("Assets/Level0", Manager().PathIDToPathNameInternal(address.serializedFileIndex));
+    EXPECT_EQ(-1, Manager().InsertPathNameInternal("never/seen", false));
+}
+
+TEST_F(PersistentManagerTest, RemoveObjectsFromPath_ForgetsTheFilesIDs_AndRefusesAPathNeverSeen)
+{
+    EXPECT_FALSE(Manager().RemoveObjectsFromPath("never/seen"));
+    EXPECT_EQ(-1, Manager().InsertPathNameInternal("never/seen", false)) << "the refused path is not added";
+
+    const int a = Manager().GetInstanceIDFromPathAndFileID("a", 1);
+    const int b = Manager().GetInstanceIDFromPathAndFileID("b", 1);
+    EXPECT_TRUE(Manager().RemoveObjectsFromPath("A"));
+
+    SerializedObjectIdentifier address;
+    EXPECT_FALSE(Manager().InstanceIDToSerializedObjectIdentifier(a, address));
+    EXPECT_EQ(-1, address.serializedFileIndex);
+    EXPECT_TRUE(Manager().InstanceIDToSerializedObjectIdentifier(b, address));
+    EXPECT_GT(Manager().GetInstanceIDFromPathAndFileID("a", 1), b) << "the address gets a new ID";
+}
+
+TEST_F(PersistentManagerTest, MakeObjectUnpersistent_ForgetsTheAddressOfAnIDWithoutObject)
+{
+    const int id = Manager().GetInstanceIDFromPathAndFileID("a", 3);
+    Manager().MakeObjectUnpersistent(id, kDontDestroyFromFile);
+    SerializedObjectIdentifier address;
+    EXPECT_FALSE(Manager().InstanceIDToSerializedObjectIdentifier(id, address));
+    EXPECT_NE(id, Manager().GetInstanceIDFromPathAndFileID("a", 3));
+}
+
+TEST_F(PersistentManagerTest, SetPathRemap_FirstTargetWinsWithoutRegardToCase_AndAnEmptyTargetRemoves)
+{
+    Manager().SetPathRemap("Library/Zuvev Default Resources", "/data/one");
+    Manager().SetPathRemap("library/zuvev default resources", "/data/two");
+    EXPECT_EQ("/data/one", Manager().RemapToAbsolutePath("LIBRARY/zuvev default resources"));
+
+    Manager().SetPathRemap("library/ZUVEV default resources", "");
+    EXPECT_EQ(PathToAbsolutePath("library/zuvev default resources"), Manager().RemapToAbsolutePath("library/zuvev default resources"));
+}
+
+TEST_F(PersistentManagerTest, ReadSideConversion_NullAndUnlistedReferences_ReadAsZero)
+{
+    const int fileIndex = Manager().InsertPathNameInternal("scene", true);
+    struct Case
+    {
+        int32_t localFileIndex;
+        int64_t localID;
+        bool resolves;
+    };
+    const Case cases[] = {
+        { 0, 5, true },        // the file itself
+        { 0, 0, false },       // null, whatever the file index
+        { 3, 0, false },
+        { 1, 5, false },       // an external the file does not list
+        { -1, 5, false },
+        { INT32_MAX, 5, false },
+    };
+    for (const Case& c : cases)
+    {
+        LocalSerializedObjectIdentifier local;
+        local.localSerializedFileIndex = c.localFileIndex;
+        local.localIdentifierInFile = c.localID;
+        int instanceID = -7;
+        Manager().LocalSerializedObjectIdentifierToInstanceIDInternal(fileIndex, local, instanceID);
+        EXPECT_EQ(c.resolves, instanceID != 0) << c.localFileIndex << "/" << c.localID;
+    }
+}
+
+TEST_F(PersistentManagerTest, GetLoadErrorMessageFromPath_AMissingFile_GivesNoMessage)
+{
+    EXPECT_EQ("", Manager().GetLoadErrorMessageFromPath(PathIn("missing")));
+    EXPECT_EQ(-1, Manager().GetClassIDFromPathAndFileID(PathIn("missing"), 1));
+    EXPECT_FALSE(Manager().IsStreamLoaded(PathIn("missing")));
+}
+
+TEST_F(PersistentManagerTest, UnloadNonDirtyStreams_WithNothingOpen_PrintsItsConsoleLine)
+{
+    LogCapture log;
+    Manager().UnloadNonDirtyStreams();
+    EXPECT_TRUE(log.Contains("Unloading 0 Unused Serialized files (Serialized files now loaded: 0)")) << log.Text();
+}
+
+// ---------------------------------------------------------------- scene ranges
+
+TEST(RemapperSceneRange, LocalIDs1_2And5_GiveBasePlus2_4And10_AndNothingOutsideTheRange)
+{
+    Remapper remapper;
+    EXPECT_EQ(2, remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(0, 1)));
+    ASSERT_TRUE(remapper.SetPreallocatedRange(3, 5));
+    const int base = remapper.GetPreallocatedIDBase();
+    EXPECT_EQ(4, base);
+    EXPECT_EQ(base + 10, remapper.m_HighestMemoryID);
+    EXPECT_EQ(base + 2, remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(3, 1)));
+    EXPECT_EQ(base + 4, remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(3, 2)));
+    EXPECT_EQ(base + 10, remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(3, 5)));
+
+    // A reference past the file's highest ID, below 1, or whose low half alone
+    // would land in the range names no object of the file.
+    EXPECT_EQ(0, remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(3, 6)));
+    EXPECT_EQ(0, remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(3, -1)));
+    EXPECT_EQ(0, remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(3, 0x100000001LL)));
+
+    SerializedObjectIdentifier address;
+    ASSERT_TRUE(remapper.InstanceIDToSerializedObjectIdentifier(base + 10, address));
+    EXPECT_EQ(SerializedObjectIdentifier(3, 5), address);
+    EXPECT_EQ(base + 12, remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(4, 1))) << "other files count on";
+
+    remapper.ClearPreallocatedRange();
+    EXPECT_FALSE(remapper.InstanceIDToSerializedObjectIdentifier(base + 10, address));
+}
+
+TEST(RemapperSceneRange, ARangePastThePositiveIDs_IsRefusedAndChangesNothing)
+{
+    Remapper remapper;
+    remapper.m_HighestMemoryID = 0x7FFF0000;
+    EXPECT_FALSE(remapper.SetPreallocatedRange(1, 0x10000));
+    EXPECT_FALSE(remapper.SetPreallocatedRange(1, INT64_MAX));
+    EXPECT_EQ(0x7FFF0000, remapper.m_HighestMemoryID);
+    EXPECT_EQ(0x7FFF0002, remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, 1)));
+    EXPECT_TRUE(remapper.SetPreallocatedRange(2, (0x7FFFFFFE - 0x7FFF0004) / 2));
+    EXPECT_EQ(0x7FFFFFFE, remapper.m_HighestMemoryID);
+    remapper.ClearPreallocatedRange();
+
+    LogCapture log;
+    EXPECT_EQ(0, remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(5, 1))) << "never a run-time (negative) ID";
+    EXPECT_TRUE(log.Contains("no instance IDs left"));
+}
+
+// ---------------------------------------------------------------- reads from files
+
+TEST_F(PersistentManagerTest, DereferencingAPPtr_LoadsTheObject_WithItsImmediateTargetsReadBeforeItReturns)
+{
+    SerializedFileWriter writer;
+    PersistentTestObject* root = NewRecord("root", { 1 });
+    PersistentTestObject* child = NewRecord("child", { 7, 8, 9 });
+    PersistentTestObject* other = NewRecord("other");
+    root->m_Immediate = child;
+    root->m_Reference = other;
+    writer.AddObject(*root, 1);
+    writer.AddObject(*child, 2);
+    writer.AddObject(*other, 3);
+    const std::string path = Write(writer, "assets");
+
+    const int rootID = Manager().GetInstanceIDFromPathAndFileID(path, 1);
+    PPtr<PersistentTestObject> reference(rootID);
+    PersistentTestObject* loaded = reference;
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ("root", std::string(loaded->m_Name.c_str()));
+    EXPECT_TRUE(loaded->IsPersistent());
+
+    const int childID = Manager().GetInstanceIDFromPathAndFileID(path, 2);
+    const int otherID = Manager().GetInstanceIDFromPathAndFileID(path, 3);
+    PersistentTestObject* target = Loaded(childID);
+    ASSERT_NE(nullptr, target) << "the immediate target is registered";
+    EXPECT_EQ(static_cast<Object*>(target), loaded->m_Immediate.GetPtr());
+    EXPECT_EQ((std::vector<int32_t>{ 7, 8, 9 }), target->m_Values) << "and read";
+    EXPECT_EQ(otherID, loaded->m_Reference.GetInstanceID());
+    EXPECT_EQ(nullptr, Object::IDToPointer(otherID)) << "a plain reference only allots an ID";
+    EXPECT_EQ(0u, Manager().GetActivationQueueSize());
+
+    // Each was read (threaded wake-up) before any was woken on load, with mode 3.
+    std::vector<std::pair<int, int> > events;
+    for (const WakeEvent& event : WakeLog())
+        events.push_back(std::make_pair((int)event.kind, event.instanceID));
+    const std::vector<std::pair<int, int> > expected = {
+        { WakeEvent::kAwakeThreaded, rootID }, { WakeEvent::kAwakeThreaded, childID }, { WakeEvent::kAwake, rootID }, { WakeEvent::kAwake, childID } };
+    EXPECT_EQ(expected, events);
+    for (const WakeEvent& event : WakeLog())
+        if (event.kind == WakeEvent::kAwake)
+            EXPECT_EQ(kDidLoadFromDisk, event.mode);
+
+    EXPECT_EQ(static_cast<Object*>(loaded), static_cast<Object*>(reference)) << "a second dereference finds it registered";
+    EXPECT_EQ(kPersistentTestObjectClassID, Manager().GetSerializedClassID(otherID));
+    EXPECT_TRUE(Manager().IsObjectAvailable(otherID));
+}
+
+TEST_F(PersistentManagerTest, SceneLoad_GivesLocalIDs1_2And5_BasePlus2_4And10_AndReferencesOutsideTheFileReadAsNull)
+{
+    SerializedFileWriter writer;
+    PersistentTestObject* first = NewRecord("first");
+    PersistentTestObject* second = NewRecord("second");
+    PersistentTestObject* fifth = NewRecord("fifth");
+    first->m_Reference = fifth;
+    // References the file holds to IDs past its highest local ID, or whose
+    // 32-bit low half alone would name one of its objects.
+    writer.MapInstanceID(-900002, 0, 6);
+    writer.MapInstanceID(-900004, 0, 0x100000001LL);
+    second->m_Reference = PPtr<Object>(-900002);
+    fifth->m_Reference = PPtr<Object>(-900004);
+    writer.AddObject(*first, 1);
+    writer.AddObject(*second, 2);
+    writer.AddObject(*fifth, 5);
+    const std::string path = Write(writer, "level1");
+
+    Manager().GetInstanceIDFromPathAndFileID("globalgamemanagers", 1);  // the counter is at 2
+    float fraction = -1;
+    LoadProgress progress(&fraction, 0.9F);
+    ASSERT_EQ(0, Manager().LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, true, progress));
+    const int base = 4;
+    EXPECT_EQ(base + 10, Manager().GetHighestMemoryID());
+    EXPECT_FLOAT_EQ(0.9F, fraction);
+    for (int id : { base + 2, base + 4, base + 10 })
+    {
+        EXPECT_NE(nullptr, Manager().GetFromActivationQueue(id)) << id;
+        SerializedObjectIdentifier address;
+        EXPECT_FALSE(Manager().InstanceIDToSerializedObjectIdentifier(id, address)) << "the range is dropped after the load";
+    }
+
+    Manager().IntegrateAllThreadedObjects();
+    PersistentTestObject* loadedFirst = Loaded(base + 2);
+    PersistentTestObject* loadedSecond = Loaded(base + 4);
+    PersistentTestObject* loadedFifth = Loaded(base + 10);
+    ASSERT_TRUE(loadedFirst != nullptr && loadedSecond != nullptr && loadedFifth != nullptr);
+    EXPECT_EQ("fifth", std::string(loadedFifth->m_Name.c_str()));
+    EXPECT_FALSE(loadedFirst->IsPersistent()) << "scene objects are not persistent";
+    EXPECT_EQ(base + 10, loadedFirst->m_Reference.GetInstanceID());
+    EXPECT_EQ(0, loadedSecond->m_Reference.GetInstanceID());
+    EXPECT_EQ(0, loadedFifth->m_Reference.GetInstanceID());
+    EXPECT_EQ(base + 12, Manager().GetInstanceIDFromPathAndFileID("other", 1));
+}
+
+TEST_F(PersistentManagerTest, SceneLoad_AFileWhoseIDsDoNotFitTheRemainingIDs_IsRefused)
+{
+    SerializedFileWriter writer;
+    writer.AddObject(*NewRecord("far"), 0x40000000LL);
+    const std::string path = Write(writer, "huge");
+    LogCapture log;
+    LoadProgress progress;
+    EXPECT_EQ(1, Manager().LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, true, progress));
+    EXPECT_TRUE(log.Contains("holds more objects than instance IDs are left")) << log.Text();
+    EXPECT_EQ(0u, Manager().GetActivationQueueSize());
+    EXPECT_EQ(0, Manager().GetHighestMemoryID());
+}
+
+TEST_F(PersistentManagerTest, DereferenceWhileReading_IsRefusedWithItsMessage_AndTheReadGoesOn)
+{
+    SerializedFileWriter writer;
+    DereferencingTestObject* reader = MakeRegistered<DereferencingTestObject>();
+    m_Written.push_back(reader);
+    PersistentTestObject* target = NewRecord("target");
+    reader->m_Reference = target;
+    reader->m_After = 42;
+    writer.AddObject(*reader, 1);
+    writer.AddObject(*target, 2);
+    const std::string path = Write(writer, "recursive");
+
+    LogCapture log;
+    Object* object = ReadObjectFromPersistentManager(Manager().GetInstanceIDFromPathAndFileID(path, 1));
+    DereferencingTestObject* loaded = dynamic_cast<DereferencingTestObject*>(object);
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_TRUE(loaded->m_Dereferenced);
+    EXPECT_EQ(nullptr, loaded->m_SeenWhileReading);
+    EXPECT_EQ(42, loaded->m_After);
+    EXPECT_EQ(1u, log.Count("Recursive Serialization is not supported. You can't dereference a PPtr while loading. (Constructors of C# "
+                            "classes may not load objects either eg. EditorGUIUtility.TextContent should be moved to OnEnable. See "
+                            "stacktrace.)"))
+        << log.Text();
+    EXPECT_NE(nullptr, static_cast<Object*>(loaded->m_Reference)) << "after the read the same reference loads";
+}
+
+TEST_F(PersistentManagerTest, AClassTheRegistryCannotProduce_IsLoggedAndReadsAsNull)
+{
+    SerializedFileWriter writer;
+    UnproducibleTestObject* object = MakeRegistered<UnproducibleTestObject>();
+    m_Written.push_back(object);
+    writer.AddObject(*object, 1);
+    const std::string path = Write(writer, "stripped");
+
+    LogCapture log;
+    EXPECT_EQ(nullptr, Manager().ReadObject(Manager().GetInstanceIDFromPathAndFileID(path, 1), kDefaultAwakeFromLoadInvalid));
+    EXPECT_TRUE(log.Contains("Could not produce class with ID 292.\nThis could be caused by a class being stripped from the build even "
+                             "though it is needed. Try disabling 'Strip Engine Code' in Player Settings."))
+        << log.Text();
+    EXPECT_EQ(0u, Manager().GetActivationQueueSize());
+}
+
+TEST_F(PersistentManagerTest, ExternalPaths_OutsideTheDataFolder_AreRefusedAndTheirReferencesReadAsNull)
+{
+    SerializedFileWriter writer;
+    const char* externals[] = { "shared.assets", "/etc/passwd", "../outside.assets", "sub/../../escape.assets", "archive:/CAB-1/CAB-1" };
+    const int count = (int)(sizeof(externals) / sizeof(externals[0]));
+    for (int n = 0; n < count; ++n)
+        writer.AddExternal(externals[n]);
+    // One object per external, and one whose file index is past the table.
+    for (int n = 1; n <= count + 1; ++n)
+    {
+        PersistentTestObject* object = NewRecord("ref");
+        writer.MapInstanceID(-800000 - 2 * n, n, 1);
+        object->m_Reference = PPtr<Object>(-800000 - 2 * n);
+        writer.AddObject(*object, n);
+    }
+    const std::string path = Write(writer, "main");
+
+    LogCapture log;
+    ASSERT_EQ(0, Manager().LoadFileCompletely(path));
+    const bool confined[] = { true, false, false, false, true, false };
+    for (int n = 1; n <= count + 1; ++n)
+    {
+        PersistentTestObject* loaded = Loaded(Manager().GetInstanceIDFromPathAndFileID(path, n));
+        ASSERT_NE(nullptr, loaded) << n;
+        EXPECT_EQ(confined[n - 1], loaded->m_Reference.GetInstanceID() != 0) << n;
+        if (n <= count)
+            EXPECT_EQ(confined[n - 1], Manager().InsertPathNameInternal(externals[n - 1], false) != -1) << externals[n - 1];
+    }
+    EXPECT_TRUE(log.Contains("refers to '/etc/passwd', which is outside the data folder")) << log.Text();
+    EXPECT_TRUE(log.Contains("refers to '../outside.assets'"));
+    SerializedObjectIdentifier address;
+    ASSERT_TRUE(Manager().InstanceIDToSerializedObjectIdentifier(Loaded(Manager().GetInstanceIDFromPathAndFileID(path, 1))->m_Reference.GetInstanceID(), address));
+    EXPECT_EQ("shared.assets", Manager().PathIDToPathNameInternal(address.serializedFileIndex));
+}
+
+TEST_F(PersistentManagerTest, DestroyedIDs_LeaveTheFileLists_AndKeepTheirFileOpenThroughUnloadNonDirtyStreams)
+{
+    std::string paths[3];
+    for (int f = 0; f < 3; ++f)
+    {
+        SerializedFileWriter writer;
+        for (int local = 1; local <= 3; ++local)
+            writer.AddObject(*NewRecord("object"), local);
+        paths[f] = Write(writer, "file" + std::to_string(f));
+    }
+    const std::string& plain = paths[0];
+    const std::string& dirty = paths[1];
+    const std::string cached = "archive:/cached.assets";
+    ASSERT_TRUE(Manager().LoadFileStream(cached, paths[2], 0, 0, -1));
+    EXPECT_TRUE(Manager().HasMemoryOrCachedSerializedFile(cached));
+
+    dynamic_array<int64_t> ids(kMemTempAlloc);
+    Manager().GetAllFileIDs(plain, ids);
+    EXPECT_EQ((std::vector<int64_t>{ 1, 2, 3 }), std::vector<int64_t>(ids.begin(), ids.end()));
+
+    const int destroyedID = Manager().GetInstanceIDFromPathAndFileID(dirty, 2);
+    Manager().MakeObjectUnpersistent(destroyedID, kDestroyFromFile);
+    ids.clear();
+    dynamic_array<int> classIDs(kMemTempAlloc);
+    Manager().GetAllFileIDsAndClassIDsFromPath(dirty, ids, classIDs);
+    EXPECT_EQ((std::vector<int64_t>{ 1, 3 }), std::vector<int64_t>(ids.begin(), ids.end()));
+    EXPECT_EQ((std::vector<int>{ kPersistentTestObjectClassID, kPersistentTestObjectClassID }), std::vector<int>(classIDs.begin(), classIDs.end()));
+    EXPECT_EQ(-1, Manager().GetClassIDFromPathAndFileID(dirty, 2));
+    EXPECT_FALSE(Manager().IsObjectAvailable(Manager().GetInstanceIDFromPathAndFileID(dirty, 2)));
+    EXPECT_EQ(nullptr, Manager().ReadObject(Manager().GetInstanceIDFromPathAndFileID(dirty, 2), kDefaultAwakeFromLoadInvalid));
+
+    LogCapture log;
+    Manager().UnloadNonDirtyStreams();
+    EXPECT_TRUE(log.Contains("Unloading 1 Unused Serialized files (Serialized files now loaded: 2)")) << log.Text();
+    EXPECT_FALSE(Manager().IsStreamLoaded(plain));
+    EXPECT_TRUE(Manager().IsStreamLoaded(dirty));
+    EXPECT_TRUE(Manager().IsStreamLoaded(cached));
+
+    log.Clear();
+    EXPECT_FALSE(Manager().LoadFileStream(cached, paths[2], 0, 0, -1));
+    EXPECT_TRUE(log.Contains("Tryng to load a stream which is already loaded."));
+    Manager().UnloadStream(cached, true);
+    EXPECT_FALSE(Manager().HasMemoryOrCachedSerializedFile(cached));
+
+    // A closed file reopens with its objects' old IDs.
+    const int before = Manager().GetInstanceIDFromPathAndFileID(plain, 3);
+    EXPECT_NE(nullptr, Manager().ReadObject(before, kDefaultAwakeFromLoadInvalid));
+}
+
+TEST_F(PersistentManagerTest, GetLoadErrorMessageFromPath_NamesATooNewFileAndADamagedOne)
+{
+    SerializedFileWriter writer;
+    writer.AddObject(*NewRecord("object"), 1);
+    const std::string tooNew = Write(writer, "new");
+    std::string bytes = ReadText(tooNew);
+    bytes[11] = 16;  // the big-endian format version
+    WriteText(tooNew, bytes);
+    const std::string damaged = PathIn("damaged");
+    WriteText(damaged, std::string(64, '\0'));
+
+    EXPECT_EQ("Failed to load '" + tooNew + "' because its serialized file version is higher than what this version of Zuvev supports.",
+              Manager().GetLoadErrorMessageFromPath(tooNew));
+    EXPECT_EQ("Unknown error occurred while loading '" + damaged + "'.", Manager().GetLoadErrorMessageFromPath(damaged));
+    EXPECT_EQ(nullptr, Manager().ReadObject(Manager().GetInstanceIDFromPathAndFileID(tooNew, 1), kDefaultAwakeFromLoadInvalid));
+}
+
+TEST_F(PersistentManagerTest, PathRemap_OpensTheTargetInPlaceOfThePath)
+{
+    SerializedFileWriter writer;
+    writer.AddObject(*NewRecord("remapped"), 1);
+    const std::string target = Write(writer, "real file");
+    Manager().SetPathRemap("Library/Zuvev Default Resources", target);
+    PersistentTestObject* loaded = dynamic_cast<PersistentTestObject*>(
+        Manager().ReadObject(Manager().GetInstanceIDFromPathAndFileID("library/zuvev default resources", 1), kDefaultAwakeFromLoadInvalid));
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ("remapped", std::string(loaded->m_Name.c_str()));
+    EXPECT_EQ(0x3F, loaded->GetHideFlags()) << "the built-in resources file hides its objects";
+}
+
+TEST_F(PersistentManagerTest, LoadingThreadReads_WhileTheMainThreadIntegrates)
+{
+    const int kObjects = 64;
+    SerializedFileWriter writer;
+    for (int local = 1; local <= kObjects; ++local)
+    {
+        PersistentTestObject* object = NewRecord("object", { local });
+        writer.AddObject(*object, local);
+    }
+    const std::string path = Write(writer, "background");
+    std::vector<int> ids;
+    for (int local = 1; local <= kObjects; ++local)
+        ids.push_back(Manager().GetInstanceIDFromPathAndFileID(path, local));
+
+    int result = -1;
+    std::thread loading([&] {
+        IsTestLoadingThread() = true;
+        LoadProgress progress;
+        result = Manager().LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, false, progress);
+    });
+    // The main thread dereferences objects meanwhile: one the loading thread
+    // has finished is integrated at once, one it has not waits for its batch,
+    // and one that an earlier wait integrated is found registered.
+    for (int i = kObjects - 1; i >= 0; i -= 7)
+    {
+        PersistentTestObject* object = PPtr<PersistentTestObject>(ids[i]);
+        ASSERT_NE(nullptr, object);
+        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->m_Values);
+        // Asking the manager again does not read a second copy.
+        EXPECT_EQ(static_cast<Object*>(object), Manager().ReadObject(ids[i], kDefaultAwakeFromLoadInvalid));
+    }
+    loading.join();
+    ASSERT_EQ(0, result);
+    Manager().IntegrateAllThreadedObjects();
+
+    int awakeCount = 0;
+    int threadedCount = 0;
+    for (const WakeEvent& event : WakeLog())
+    {
+        if (event.kind == WakeEvent::kAwake)
+        {
+            ++awakeCount;
+            EXPECT_FALSE(event.onLoadingThread) << "AwakeFromLoad runs on the main thread";
+        }
+        else if (event.kind == WakeEvent::kAwakeThreaded)
+            ++threadedCount;
+    }
+    EXPECT_EQ(kObjects, awakeCount) << "each object is integrated once";
+    EXPECT_EQ(kObjects, threadedCount) << "and read once";
+    for (int i = 0; i < kObjects; ++i)
+    {
+        PersistentTestObject* object = Loaded(ids[i]);
+        ASSERT_NE(nullptr, object) << i;
+        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->m_Values);
+    }
+}
