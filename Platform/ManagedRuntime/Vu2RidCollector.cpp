@@ -137,9 +137,12 @@ namespace
             GC_generic_malloc_many(bytes, GC_I_PTRFREE, &list);
             if (list == nullptr)
                 break;
+            // Zeroed here, while the block is in the cache, so that handing
+            // an object out writes only its first word.
             while (list != nullptr && count < Vu2RidAllocCache::kAtomicCapacity)
             {
                 void* next = *static_cast<void**>(list);
+                memset(list, 0, bytes);
                 cache->atomic[sizeClass][count++] = list;
                 list = next;
             }
@@ -182,7 +185,6 @@ namespace Vu2Rid
                     void* memory = cache->atomic[sizeClass][count - 1];
                     cache->atomic[sizeClass][count - 1] = nullptr;
                     cache->atomicCount[sizeClass] = count - 1;
-                    memset(memory, 0, size);
                     return memory;
                 }
             }

@@ -14,9 +14,8 @@
 // out twice. Scanned objects are chained through their first word (the
 // class word, overwritten when the object is handed out); pointer-free
 // objects are not scanned, so a chain through them would be invisible and
-// they are held in an array instead.
-constexpr uint32_t kVu2RidCachedPointerFree = 0x100;
-
+// they are held in an array instead. Cached objects are zero but for the
+// link word.
 struct Vu2RidAllocCache
 {
     static constexpr size_t kGranuleBytes = 16;   // the collector's allocation granule
@@ -31,6 +30,9 @@ struct Vu2RidAllocCache
 // The calling thread's cache; null until its first allocation after the
 // collector started. A plain thread-local so reading it costs one load.
 extern __thread Vu2RidAllocCache* t_Vu2RidAllocCache;
+
+// Flag of Vu2RidClass::cachedAllocation beside the size class.
+constexpr uint32_t kVu2RidCachedPointerFree = 0x100;
 
 namespace Vu2Rid
 {
@@ -65,11 +67,9 @@ namespace Vu2Rid
     }
 
     // An object of the size class from the thread's cache with firstWord at
-    // byte 0 and zero elsewhere, or null when the cache is empty. Scanned
-    // objects are already zero but for the link word; pointer-free ones are
-    // zeroed over zeroBytes.
-    inline void* TakeCached(Vu2RidAllocCache* cache, size_t sizeClass, bool pointerFree, size_t zeroBytes,
-                            const void* firstWord)
+    // byte 0 and zero elsewhere, or null when the cache is empty. Cached
+    // objects are zero already, but for the link word of scanned ones.
+    inline void* TakeCached(Vu2RidAllocCache* cache, size_t sizeClass, bool pointerFree, const void* firstWord)
     {
         void* memory;
         if (!pointerFree)
@@ -88,7 +88,6 @@ namespace Vu2Rid
             memory = *slot;
             *slot = nullptr;
             cache->atomicCount[sizeClass] = count - 1;
-            memset(memory, 0, zeroBytes);
         }
         memcpy(memory, &firstWord, sizeof(void*));
         return memory;
@@ -99,7 +98,7 @@ namespace Vu2Rid
         Vu2RidAllocCache* cache = t_Vu2RidAllocCache;
         size_t sizeClass = CacheSizeClass(size);
         if (__builtin_expect(cache != nullptr && sizeClass != 0, 1))
-            if (void* memory = TakeCached(cache, sizeClass, pointerFree, size, nullptr))
+            if (void* memory = TakeCached(cache, sizeClass, pointerFree, nullptr))
                 return memory;
         return AllocateSlow(size, pointerFree);
     }
@@ -115,8 +114,7 @@ namespace Vu2Rid
             return nullptr;
         size_t sizeClass = cached & ~kVu2RidCachedPointerFree;
         bool pointerFree = (cached & kVu2RidCachedPointerFree) != 0;
-        return static_cast<Vu2RidObject*>(
-            TakeCached(cache, sizeClass, pointerFree, sizeClass * Vu2RidAllocCache::kGranuleBytes, klass->classWord));
+        return static_cast<Vu2RidObject*>(TakeCached(cache, sizeClass, pointerFree, klass->classWord));
     }
 
     void* AllocateUncollectable(size_t size);

@@ -216,4 +216,147 @@ TEST_F(GameObjectTest, SupportedMessages_StayZeroWhileDestroying)
     EXPECT_EQ(0u, EventsWith("Mask").size());
     DestroySingleObject(&filter);
 }
+
+// Component lists as the loader leaves them: pairs and back references set, nothing woken.
+class LoadRepairTest : public GameObjectTest
+{
+protected:
+    GameObject& LoadedGameObject(const char* name) { return NewEmptyGameObject(name); }
+
+    template<class T = Component>
+    T& Loaded(GameObject& go, int classID, GameObject* owner = nullptr)
+    {
+        Component* component = static_cast<Component*>(Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault));
+        component->Reset();
+        component->SetGameObjectInternal(owner != nullptr ? owner : &go);
+        go.GetComponentContainerInternal().push_back(GameObject::ComponentPair(classID, ImmediatePtr<Component>(component)));
+        m_Loose.push_back(component->GetInstanceID());
+        return *static_cast<T*>(component);
+    }
+
+    std::vector<int> ClassIDs(const GameObject& go) const
+    {
+        std::vector<int> ids;
+        for (const GameObject::ComponentPair& pair : go.GetComponentContainer())
+            ids.push_back(pair.first);
+        return ids;
+    }
+
+    void TearDown() override
+    {
+        // Components the repair removed from every list.
+        for (int instanceID : m_Loose)
+        {
+            Component* component = static_cast<Component*>(Object::IDToPointer(instanceID));
+            if (component != nullptr && (component->GetGameObjectPtr() == nullptr ||
+                                         component->GetGameObjectPtr()->GetComponentIndex(component) < 0))
+                DestroySingleObject(component);
+        }
+        GameObjectTest::TearDown();
+    }
+
+    std::vector<int> m_Loose;
+};
+
+TEST_F(LoadRepairTest, TransformMovesToTheFrontKeepingTheOtherOrder)
+{
+    GameObject& go = LoadedGameObject("Go");
+    Loaded(go, kMeshFilter);
+    Loaded(go, kAudioListener);
+    Loaded(go, Transform::GetClassIDStatic());
+    LogCapture log;
+    go.CheckConsistency();
+    EXPECT_EQ((std::vector<int>{ 4, kMeshFilter, kAudioListener }), ClassIDs(go));
+    EXPECT_TRUE(log.Entries().empty()) << log.Text();
+}
+
+TEST_F(LoadRepairTest, RectTransformTakesOverAPlainTransform)
+{
+    Transform& parent = NewTransform("Parent");
+    GameObject& go = LoadedGameObject("Go");
+    Transform& plain = Loaded<Transform>(go, Transform::GetClassIDStatic());
+    UI::RectTransform& rect = Loaded<UI::RectTransform>(go, UI::RectTransform::GetClassIDStatic());
+    GameObject& childObject = NewGameObject("Child", &plain);
+    Transform& child = childObject.GetComponentTransform();
+    plain.SetParent(&parent, Transform::kKeepLocalValues);
+    plain.SetLocalPosition(Vector3f(1.0F, 2.0F, 3.0F));
+    plain.SetLocalRotation(AxisAngleToQuaternion(Vector3f(0.0F, 0.0F, 1.0F), 0.5F));
+    plain.SetLocalScale(Vector3f(2.0F, 2.0F, 2.0F));
+    const int plainID = plain.GetInstanceID();
+
+    LogCapture log;
+    go.CheckConsistency();
+    EXPECT_EQ((std::vector<int>{ 224 }), ClassIDs(go));
+    EXPECT_EQ(nullptr, Object::IDToPointer(plainID));
+    EXPECT_EQ(&parent, rect.GetParent());
+    EXPECT_EQ(&rect, &parent.GetChild(0));
+    EXPECT_EQ(&rect, child.GetParent());
+    EXPECT_EQ(Vector3f(1.0F, 2.0F, 3.0F), rect.GetLocalPosition());
+    EXPECT_EQ(Vector2f(1.0F, 2.0F), rect.GetAnchoredPosition());
+    EXPECT_EQ(AxisAngleToQuaternion(Vector3f(0.0F, 0.0F, 1.0F), 0.5F), rect.GetLocalRotation());
+    EXPECT_EQ(Vector3f(2.0F, 2.0F, 2.0F), rect.GetLocalScale());
+    EXPECT_EQ(1u, log.Count("GameObject has multiple Transform components! Merged into single one."));
+}
+
+TEST_F(LoadRepairTest, PersistentObjectKeepsBothTransforms)
+{
+    GameObject& go = LoadedGameObject("Prefab");
+    Loaded(go, Transform::GetClassIDStatic());
+    Loaded(go, Transform::GetClassIDStatic());
+    go.SetIsPersistent(true);
+    LogCapture log;
+    go.CheckConsistency();
+    go.SetIsPersistent(false);
+    EXPECT_EQ((std::vector<int>{ 4, 4 }), ClassIDs(go));
+    EXPECT_EQ(1u, log.Count("Prefab has multiple Transform components! Removing them automatically would not be safe."));
+}
+
+TEST_F(LoadRepairTest, DuplicatePairsAndBrokenEntriesAreRemoved)
+{
+    GameObject& go = LoadedGameObject("Go");
+    GameObject& elsewhere = NewEmptyGameObject("Elsewhere");
+    Loaded(go, Transform::GetClassIDStatic());
+    Component& filter = Loaded(go, kMeshFilter);
+    go.GetComponentContainerInternal().push_back(GameObject::ComponentPair(kMeshFilter, ImmediatePtr<Component>(&filter)));
+    go.GetComponentContainerInternal().push_back(GameObject::ComponentPair(kAudioListener, ImmediatePtr<Component>(nullptr)));
+    Component& foreign = Loaded(go, kTextMesh, &elsewhere);
+    Component& orphan = Loaded(go, kTrailRenderer);
+    orphan.SetGameObjectInternal(nullptr);
+    // A pair whose cached class ID is stale, out of the table's range.
+    Component& stale = Loaded(go, kMonoBehaviour);
+    go.GetComponentContainerInternal().back().first = 4000;
+
+    LogCapture log;
+    go.CheckConsistency();
+    EXPECT_EQ((std::vector<int>{ 4, kMeshFilter, kTrailRenderer, kMonoBehaviour }), ClassIDs(go));
+    EXPECT_EQ(1u, log.Count("Object GameObject (named 'Go') has multiple entries of the same MeshFilter component. Removing it!"));
+    EXPECT_EQ(1u, log.Count("Component AudioListener could not be loaded when loading game object. Cleaning up!"));
+    EXPECT_EQ(1u, log.Count("Failed to load component (TextMesh)! Removing it!"));
+    EXPECT_EQ(61, foreign.GetHideFlags());
+    EXPECT_EQ(1u, log.Count("Component (TrailRenderer) has a broken GameObject reference. Fixing!"));
+    EXPECT_EQ(&go, orphan.GetGameObjectPtr());
+    EXPECT_EQ(&go, stale.GetGameObjectPtr());
+}
+
+TEST_F(LoadRepairTest, MissingTransformIsAddedFirst)
+{
+    GameObject& go = LoadedGameObject("Go");
+    Loaded(go, kMeshFilter);
+    LogCapture log;
+    go.CheckConsistency();
+    EXPECT_EQ((std::vector<int>{ 4, kMeshFilter }), ClassIDs(go));
+    EXPECT_EQ(1u, log.Count("Transform component could not be found on game object. Adding one!"));
+    EXPECT_EQ(1u, log.Count("GameObject has multiple Transform components! Merged into single one."));
+}
+
+TEST_F(LoadRepairTest, ComponentPutsItselfBackIntoItsGameObject)
+{
+    GameObject& go = NewGameObject("Go");
+    Component& filter = Loaded(go, kMeshFilter);
+    go.GetComponentContainerInternal().pop_back();
+    LogCapture log;
+    filter.CheckConsistency();
+    EXPECT_EQ(1, go.GetComponentIndex(&filter));
+    EXPECT_EQ(1u, log.Count("CheckConsistency: GameObject does not reference component MeshFilter. Fixing."));
+}
 } // namespace

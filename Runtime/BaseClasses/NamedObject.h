@@ -27,6 +27,10 @@ public:
     static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode);
     static void RegisterClass();
 
+    // The serialized name, for the Transfer of each derived class.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_Name, "m_Name"); }
+
 protected:
     void ThreadedCleanup() {}
 

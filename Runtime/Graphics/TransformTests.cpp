@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
@@ -46,6 +47,11 @@ protected:
         return chain;
     }
 };
+
+int Find(const char* order, const Transform* t)
+{
+    return (int)(std::strchr(order, t->GetName()[0]) - order);
+}
 
 void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-4F)
 {
@@ -171,5 +177,216 @@ TEST_F(TransformTest, SetParent_ToNullJoinsTheActiveSceneUnlessPersistent)
     // Becoming a child again leaves the root list.
     ASSERT_TRUE(child.SetParent(&parent));
     EXPECT_EQ((std::vector<std::string>{ "Parent", "Other" }), RootNames());
+}
+
+TEST_F(TransformTest, Notification_MasksForOwnChangesParentMovesAndPendingBits)
+{
+    Transform& parent = NewTransform("Parent");
+    Transform& child = NewTransform("Child", &parent);
+    Add(parent.GetGameObject(), kMeshRenderer);
+    Add(child.GetGameObject(), kMeshRenderer);
+    ASSERT_TRUE(parent.GetSupportsTransformChanged());
+    Events().clear();
+
+    parent.SetLocalPosition(parent.GetLocalPosition());
+    EXPECT_TRUE(Events().empty());
+
+    parent.SetLocalPosition(Vector3f(1.0F, 0.0F, 0.0F));
+    EXPECT_EQ((std::vector<std::string>{ "Parent.MeshRenderer:OnTransformChanged(1)", "Child.MeshRenderer:OnTransformChanged(257)" }), Events());
+
+    Events().clear();
+    parent.SetLocalScale(Vector3f(2.0F, 2.0F, 2.0F));
+    EXPECT_EQ((std::vector<std::string>{ "Parent.MeshRenderer:OnTransformChanged(11)", "Child.MeshRenderer:OnTransformChanged(267)" }), Events());
+
+    // Pending bits join the next notification; the own mask never carries kChangedByParent then.
+    Events().clear();
+    parent.SetLocalPositionOnCompareWithoutNotification(Vector3f(3.0F, 0.0F, 0.0F));
+    EXPECT_TRUE(Events().empty());
+    parent.SendTransformChanged(kParentChanged | kChangedByParent);
+    EXPECT_EQ((std::vector<std::string>{ "Parent.MeshRenderer:OnTransformChanged(33)", "Child.MeshRenderer:OnTransformChanged(289)" }), Events());
+
+    // A batch announces only the modified subtree.
+    Events().clear();
+    child.SetLocalRotationOnCompareWithoutNotification(AxisAngleToQuaternion(Vector3f(0.0F, 1.0F, 0.0F), 0.5F));
+    parent.SendTransformChangedToModifiedTransforms();
+    EXPECT_EQ((std::vector<std::string>{ "Child.MeshRenderer:OnTransformChanged(2)" }), Events());
+    EXPECT_EQ(0u, child.GetPendingChangeMask());
+}
+
+TEST_F(TransformTest, OnCompareSetters_TreatANegatedRotationAsTheSame)
+{
+    Transform& t = NewTransform("T");
+    const Quaternionf q = AxisAngleToQuaternion(Vector3f(0.0F, 0.0F, 1.0F), 0.7F);
+    t.SetLocalRotation(q);
+    t.SendTransformChanged(0);
+    t.SetLocalRotationOnCompareWithoutNotification(-q);
+    EXPECT_EQ(q, t.GetLocalRotation());
+    EXPECT_EQ(0u, t.GetPendingChangeMask());
+    t.SetLocalPositionOnCompareWithoutNotification(Vector3f(0.000001F, 0.0F, 0.0F));
+    EXPECT_EQ(0u, t.GetPendingChangeMask());
+}
+
+TEST_F(TransformTest, SiblingIndex_OutOfRangeMeansLast)
+{
+    Transform& parent = NewTransform("P");
+    Transform& a = NewTransform("A", &parent);
+    Transform& b = NewTransform("B", &parent);
+    Transform& c = NewTransform("C", &parent);
+    Add(b.GetGameObject(), kMeshRenderer);
+    auto order = [&]() {
+        std::string names;
+        for (int i = 0; i < parent.GetChildrenCount(); ++i)
+            names += parent.GetChild(i).GetName();
+        return names;
+    };
+    struct Case { Transform* t; int index; const char* order; };
+    const Case cases[] = { { &b, -1, "ACB" }, { &b, 0, "BAC" }, { &b, 100, "ACB" }, { &a, 1, "CAB" }, { &c, 0, "CAB" } };
+    for (const Case& k : cases)
+    {
+        k.t->SetSiblingIndexInternal(k.index, true);
+        EXPECT_EQ(k.order, order()) << k.t->GetName() << " " << k.index;
+        EXPECT_EQ(Find(k.order, k.t), k.t->GetSiblingIndex());
+    }
+    Events().clear();
+    b.SetSiblingIndexInternal(0, true);
+    EXPECT_EQ((std::vector<std::string>{ "B.MeshRenderer:OnTransformChanged(128)" }), Events());
+    parent.SetSiblingIndexInternal(3, true);   // a root: nothing
+}
+
+TEST_F(TransformTest, CheckConsistency_RepairsChildListsAndNonFiniteValues)
+{
+    Transform& parent = NewTransform("P");
+    Transform& a = NewTransform("A", &parent);
+    Transform& b = NewTransform("B", &parent);
+    Transform& other = NewTransform("Other");
+    Transform& stranger = NewTransform("Stranger", &other);
+    Transform::TransformComList& children = parent.GetChildrenInternal();
+    children.push_back(ImmediatePtr<Transform>(&a));          // [A, B, A]
+    children.push_back(ImmediatePtr<Transform>(nullptr));
+    children.push_back(ImmediatePtr<Transform>(&stranger));
+    children.push_back(ImmediatePtr<Transform>(&a));
+
+    LogCapture log;
+    parent.CheckConsistency();
+    ASSERT_EQ(2, parent.GetChildrenCount());
+    EXPECT_EQ(&a, &parent.GetChild(0));
+    EXPECT_EQ(&b, &parent.GetChild(1));
+    EXPECT_EQ(1u, log.Count("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent"));
+    EXPECT_EQ(1u, log.Count("CheckConsistency: Transform child can't be loaded"));
+    EXPECT_EQ(1u, log.Count("CheckConsistency: Transform child has another parent"));
+
+    // A child missing from its parent's list is put back; NaN and infinity become 0.
+    other.ClearChild(&stranger);
+    stranger.SetLocalPosition(Vector3f(std::numeric_limits<float>::quiet_NaN(), 1.0F, std::numeric_limits<float>::infinity()));
+    stranger.CheckConsistency();
+    EXPECT_EQ(&stranger, &other.GetChild(0));
+    EXPECT_EQ(Vector3f(0.0F, 1.0F, 0.0F), stranger.GetLocalPosition());
+}
+
+TEST_F(TransformTest, CheckConsistency_BreaksLoopedParentLinks)
+{
+    // Loaded links A -> B -> C -> A (a damaged file); D hangs below the loop.
+    Transform& a = NewTransform("A");
+    Transform& b = NewTransform("B");
+    Transform& c = NewTransform("C");
+    Transform& d = NewTransform("D");
+    auto link = [](Transform& child, Transform& parent) {
+        child.GetParentPtrInternal() = &parent;
+        parent.GetChildrenInternal().push_back(ImmediatePtr<Transform>(&child));
+    };
+    link(a, b);
+    link(b, c);
+    link(c, a);
+    link(d, a);
+
+    LogCapture log;
+    d.CheckConsistency();
+    EXPECT_EQ(1u, log.Count("CheckConsistency: Transform parent links form a loop; the parent link was removed"));
+    int roots = 0;
+    for (Transform* t : { &a, &b, &c })
+    {
+        EXPECT_LE(Transform::GetTransformDepth(*t), 2);
+        roots += t->GetParent() == nullptr ? 1 : 0;
+        if (Transform* parent = t->GetParent())
+            EXPECT_LT(parent->Find(t), parent->GetChildrenCount());
+        else
+            EXPECT_EQ(0, t->GetSiblingIndex());
+    }
+    EXPECT_EQ(1, roots);
+    d.GetPosition();   // ends
+    log.Clear();
+    for (Transform* t : { &a, &b, &c, &d })
+        t->CheckConsistency();
+    EXPECT_EQ(0u, log.Count("loop"));
+}
+
+TEST_F(TransformTest, FindRelativeTransformWithPath_SegmentsAndParents)
+{
+    Transform& root = NewTransform("Root");
+    Transform& sibling = NewTransform("Sibling", &root);
+    Transform& start = NewTransform("Start", &root);
+    NewTransform("a", &root);
+    Transform& secondA = NewTransform("a", &root);
+    Transform& b = NewTransform("b", &secondA);
+    Transform& dot = NewTransform(".", &root);
+    Transform& dotX = NewTransform(".x", &root);
+
+    struct Case { Transform* from; const char* path; Transform* expected; };
+    const Case cases[] = {
+        { &start, "../Sibling", &sibling }, { &root, "a/b", &b }, { &root, ".", &dot }, { &root, ".x", &dotX },
+        { &start, "..", &root }, { &root, "..", nullptr }, { &root, "../Root", nullptr }, { &root, "", &root },
+        { &root, "Sib", nullptr }, { &root, "a/c", nullptr },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, FindRelativeTransformWithPath(*c.from, c.path)) << c.from->GetName() << " " << c.path;
+
+    // Inactive children are skipped only when asked.
+    sibling.GetGameObject().SetSelfActive(false);
+    EXPECT_EQ(nullptr, FindRelativeTransformWithPath(root, "Sibling", true));
+    EXPECT_EQ(&sibling, FindRelativeTransformWithPath(root, "Sibling", false));
+}
+
+TEST_F(TransformTest, FindActiveTransformWithPath_MatchesTheRootNameAsAPrefix)
+{
+    Transform& camera = NewTransform("Camera");
+    Transform& gun = NewTransform("Gun", &camera);
+    Transform& cam = NewTransform("Cam");
+    Transform& eraX = NewTransform("eraX", &cam);
+
+    EXPECT_EQ(&gun, FindActiveTransformWithPath("/Camera/Gun"));
+    EXPECT_EQ(&camera, FindActiveTransformWithPath("Camera"));
+    EXPECT_EQ(&eraX, FindActiveTransformWithPath("Cam/eraX"));
+    EXPECT_EQ(&eraX, FindActiveTransformWithPath("CameraX"));   // "Cam" + "eraX"
+    EXPECT_EQ(&gun, FindActiveTransformWithPath("Gun"));
+    EXPECT_EQ(nullptr, FindActiveTransformWithPath("/Gun"));    // absolute: roots only
+    EXPECT_EQ(nullptr, FindActiveTransformWithPath("/"));
+    camera.GetGameObject().SetSelfActive(false);
+    EXPECT_EQ(nullptr, FindActiveTransformWithPath("/Camera/Gun"));
+}
+
+TEST_F(TransformTest, FindRelativeTransformWithPath_StopsBeyondTwoThousandLevels)
+{
+    std::vector<Transform*> chain{ &NewTransform("n") };
+    for (int i = 0; i < 2001; ++i)
+        chain.push_back(&NewTransform("n", chain.back()));
+    std::string path = "n";
+    for (int i = 1; i < 1999; ++i)
+        path += "/n";
+    EXPECT_EQ(chain[1999], FindRelativeTransformWithPath(*chain[0], path.c_str()));
+    path += "/n/n";
+    EXPECT_EQ(nullptr, FindRelativeTransformWithPath(*chain[0], path.c_str()));
+}
+
+TEST_F(TransformTest, CalculateTransformPath_NamesBelowTheRoot)
+{
+    Transform& root = NewTransform("Root");
+    Transform& a = NewTransform("A", &root);
+    Transform& b = NewTransform("B", &a);
+    Transform& leaf = NewTransform("Leaf", &b);
+    Transform& stranger = NewTransform("Stranger");
+    EXPECT_EQ("A/B/Leaf", CalculateTransformPath(leaf, &root));
+    EXPECT_EQ("Root/A/B/Leaf", CalculateTransformPath(leaf, nullptr));
+    EXPECT_EQ("Root/A/B/Leaf", CalculateTransformPath(leaf, &stranger));
+    EXPECT_EQ("", CalculateTransformPath(root, &root));
 }
 } // namespace

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Threads/Thread.h"
@@ -70,7 +70,7 @@ namespace
     protected:
         void SetUp() override
         {
-            EnsureAllClassesRegistered();
+            EnsureObjectLifecycleInitialized();
             gLog = &m_Log;
             if (GetParam())
                 InitializeBatchDelete();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 
 namespace
@@ -15,7 +15,7 @@ namespace
     class ComponentRequirementTest : public ::testing::Test
     {
     protected:
-        void SetUp() override { EnsureAllClassesRegistered(); }
+        void SetUp() override { EnsureObjectLifecycleInitialized(); }
     };
 }
 

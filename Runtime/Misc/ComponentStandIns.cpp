@@ -30,30 +30,27 @@ namespace
     {
         return static_cast<MonoBehaviour&>(behaviour).GetExecutionOrder();
     }
+}
 
-    // The class table's registration reads the hook when the classes are
-    // initialized, after static construction.
-    struct RegisterStandIns
-    {
-        RegisterStandIns()
-        {
-            SetStandIn<Camera>();
-            SetStandIn<Rigidbody2D>();
-            SetStandIn<Rigidbody>();
-            SetStandIn<CircleCollider2D>();
-            SetStandIn<PolygonCollider2D>();
-            SetStandIn<BoxCollider2D>();
-            SetStandIn<EdgeCollider2D>();
-            SetStandIn<HingeJoint2D>();
-            SetStandIn<PhysicsMaterial2D>();
-            SetStandIn<MonoScript>();
-            SetStandIn<MonoBehaviour>();
-            SetAddComponentScriptAssigner(&AssignScript);
-            SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
-        }
-    };
-    RegisterStandIns s_RegisterStandIns;
+void RegisterComponentStandIns()
+{
+    SetStandIn<Camera>();
+    SetStandIn<Rigidbody2D>();
+    SetStandIn<Rigidbody>();
+    SetStandIn<CircleCollider2D>();
+    SetStandIn<PolygonCollider2D>();
+    SetStandIn<BoxCollider2D>();
+    SetStandIn<EdgeCollider2D>();
+    SetStandIn<HingeJoint2D>();
+    SetStandIn<PhysicsMaterial2D>();
+    SetStandIn<MonoScript>();
+    SetStandIn<MonoBehaviour>();
+    SetAddComponentScriptAssigner(&AssignScript);
+    SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
+}
 
+namespace
+{
     std::string FullClassName(ScriptingClassPtr klass)
     {
         const char* nameSpace = scripting_class_get_namespace(klass);

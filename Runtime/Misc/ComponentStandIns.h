@@ -45,6 +45,12 @@ ZUVEV_DECLARE_STAND_IN_BEHAVIOUR(BoxCollider2D, 61)
 ZUVEV_DECLARE_STAND_IN_BEHAVIOUR(EdgeCollider2D, 68)
 ZUVEV_DECLARE_STAND_IN_BEHAVIOUR(HingeJoint2D, 233)
 
+// Gives the stand-ins' rows their factories and installs the script hooks
+// (script assignment on add, execution order in the awake queue). Call once
+// before the classes are initialized; a program that has the real classes
+// does not call it.
+void RegisterComponentStandIns();
+
 #undef ZUVEV_DECLARE_STAND_IN_BEHAVIOUR
 #undef ZUVEV_DECLARE_STAND_IN_COMPONENT
 

@@ -1,11 +1,13 @@
 #pragma once
 // Shared by the life-cycle tests and benchmarks: the start-up the engine runs
 // for game objects and behaviours (classes, message identifiers, class
-// initialization, message tables), once per process, with an active scene.
+// initialization, message tables) with the component stand-ins, once per
+// process, with an active scene.
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/RuntimeSceneManagerStandIn.h"
+#include "Runtime/Misc/ComponentStandIns.h"
 
 inline void EnsureObjectLifecycleInitialized()
 {
@@ -13,6 +15,7 @@ inline void EnsureObjectLifecycleInitialized()
     if (initialized)
         return;
     initialized = true;
+    RegisterComponentStandIns();
     EnsureAllClassesRegistered();
     Zuvev::GameObject::InitializeMessageIdentifiers();
     Object::CallInitializeClass();

@@ -967,6 +967,11 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
         std::copy(ids.begin(), ids.end(), instanceIDs);
     if (!loadScene)
         CheckInstanceIDsLoaded(ids.data(), (int)ids.size());
+    {
+        // One growth of the queue for the whole file instead of one per doubling.
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        m_ThreadedObjectActivationQueue.resize(m_ThreadedObjectActivationQueue.size() + ids.size());
+    }
 
     for (size_t i = 0; i < localIDs.size(); ++i)
     {

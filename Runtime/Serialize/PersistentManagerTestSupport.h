@@ -41,9 +41,18 @@ inline bool& IsTestLoadingThread()
     return loading;
 }
 
+// Off for benchmarks, which wake many objects.
+inline bool& IsWakeLogEnabled()
+{
+    static bool enabled = true;
+    return enabled;
+}
+
 // Records from any thread (the loading thread wakes threaded, the main thread wakes).
 inline void RecordWake(WakeEvent::Kind kind, int classID, int instanceID, int mode)
 {
+    if (!IsWakeLogEnabled())
+        return;
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
     WakeEvent event{ kind, classID, instanceID, mode };

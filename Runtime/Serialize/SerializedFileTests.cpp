@@ -812,3 +812,27 @@ TEST_F(SerializedFileOnDiskTest, FileInsideALargerFile_OpensAtItsBaseOffset)
     file->Release();
     DestroySingleObject(object);
 }
+
+TEST_F(SerializedFileTest, GetAllFileIDs_ListsOnlyClassesThisPlayerCanProduce_InTableOrder)
+{
+    const int kEditorExtensionClassID = 18;
+    ASSERT_NE(nullptr, Object::ClassIDToRTTI(kEditorExtensionClassID));
+    ASSERT_NE(nullptr, Object::ClassIDToRTTI(kEditorExtensionClassID)->factory);
+    SerializedFileWriter writer;
+    const int classes[] = {kEditorExtensionClassID, kTextAssetClassID, 4000, kEditorExtensionClassID};
+    const int64_t localIDs[] = {9, 2, 5, -3};
+    for (int i = 0; i < 4; ++i)
+    {
+        SerializedFileWriter::ObjectOptions options;
+        options.classID = classes[i];
+        writer.AddObject(*MakeFilled(i), localIDs[i], options);
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(writer.WriteToMemory(bytes));
+    SerializedFilePtr file;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+    dynamic_array<int64_t> ids(kMemTempAlloc);
+    ids.push_back(100);
+    file->GetAllFileIDs(ids);
+    EXPECT_EQ((std::vector<int64_t>{100, -3, 9}), std::vector<int64_t>(ids.begin(), ids.end()));
+}

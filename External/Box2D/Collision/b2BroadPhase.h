@@ -100,7 +100,13 @@ void b2BroadPhase::UpdatePairs(T* callback)
 
     m_moveCount = 0;
 
-    std::sort(m_pairBuffer, m_pairBuffer + m_pairCount, b2PairLessThan);
+    // The order of b2PairLessThan, as one comparison of 64-bit keys (proxy ids
+    // are never negative) in a comparator the sort can inline.
+    std::sort(m_pairBuffer, m_pairBuffer + m_pairCount, [](const b2Pair& pair1, const b2Pair& pair2) {
+        uint64_t key1 = ((uint64_t)(uint32)pair1.proxyIdA << 32) | (uint32)pair1.proxyIdB;
+        uint64_t key2 = ((uint64_t)(uint32)pair2.proxyIdA << 32) | (uint32)pair2.proxyIdB;
+        return key1 < key2;
+    });
 
     // A pair in which both proxies moved was found twice: report it once.
     int32 i = 0;

@@ -96,6 +96,52 @@ TEST_F(WorldStep, Step_PyramidOfTenRows_StandsForTenSeconds)
     EXPECT_LT(worst, 0.01f);
 }
 
+// A settled pile keeps no more penetration than position correction counts as
+// solved, so its island is allowed to sleep; a deeper resting penetration (a
+// wrong slop or correction factor) would keep it awake and working forever.
+TEST_F(WorldStep, Step_PileOfCirclesAndBoxes_RestsWithinSolvedPenetrationAndSleeps)
+{
+    Ground(3.0f);
+    for (float side : { -1.0f, 1.0f })
+        Box(Body(b2_staticBody, side * 2.0f, 3.0f), 0.5f, 3.0f, 0.0f);
+    std::vector<b2Body*> bodies;
+    for (int32 i = 0; i < 12; ++i)
+    {
+        b2Body* body = Body(b2_dynamicBody, (i % 2 ? 0.55f : -0.55f) + 0.05f * (float)(i % 3), 1.0f + 1.1f * (float)i);
+        if ((i / 2) % 2 == 0)
+            Circle(body, 0.5f);
+        else
+            Box(body, 0.45f, 0.45f);
+        bodies.push_back(body);
+    }
+
+    int32 steps = 0;
+    auto anyAwake = [&] { return std::any_of(bodies.begin(), bodies.end(), [](b2Body* b) { return b->IsAwake(); }); };
+    while (anyAwake() && steps < 300)
+    {
+        world.Step(1.0f / 60.0f, 8, 3);
+        ++steps;
+    }
+    EXPECT_FALSE(anyAwake()) << "the pile is still awake after 5 s";
+
+    float deepest = 0.0f;
+    int32 touching = 0;
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+    {
+        if (!c->IsTouching())
+            continue;
+        ++touching;
+        b2WorldManifold manifold;
+        c->GetWorldManifold(&manifold);
+        for (int32 i = 0; i < c->GetManifold()->pointCount; ++i)
+            deepest = std::min(deepest, manifold.separations[i]);
+    }
+    EXPECT_GE(touching, 12);
+    EXPECT_GE(deepest, -3.0f * b2_linearSlop);
+    for (b2Body* body : bodies)
+        EXPECT_GT(body->GetPosition().y, 0.0f);
+}
+
 TEST_F(WorldStep, Step_FastBodyOntoThinEdge_OnlyBulletStops)
 {
     struct Case

@@ -183,6 +183,8 @@ struct SerializeAssociativeContainer
 
 template<class K, class V, class Cmp, class A>
 struct SerializeContainer<std::map<K, V, Cmp, A> > : SerializeAssociativeContainer<std::map<K, V, Cmp, A>, std::pair<K, V> > {};
+template<class K, class V, class Cmp, class A>
+struct SerializeContainer<std::multimap<K, V, Cmp, A> > : SerializeAssociativeContainer<std::multimap<K, V, Cmp, A>, std::pair<K, V> > {};
 template<class T, class Cmp, class A>
 struct SerializeContainer<std::set<T, Cmp, A> > : SerializeAssociativeContainer<std::set<T, Cmp, A>, T> {};
 
@@ -213,6 +215,8 @@ template<class T, size_t Align>
 struct SerializeTraits<dynamic_array<T, Align> > : SerializeTraitsForContainer<dynamic_array<T, Align>, SerializeTypeNames::Vector> {};
 template<class K, class V, class Cmp, class A>
 struct SerializeTraits<std::map<K, V, Cmp, A> > : SerializeTraitsForContainer<std::map<K, V, Cmp, A>, SerializeTypeNames::Map> {};
+template<class K, class V, class Cmp, class A>
+struct SerializeTraits<std::multimap<K, V, Cmp, A> > : SerializeTraitsForContainer<std::multimap<K, V, Cmp, A>, SerializeTypeNames::Map> {};
 template<class T, class Cmp, class A>
 struct SerializeTraits<std::set<T, Cmp, A> > : SerializeTraitsForContainer<std::set<T, Cmp, A>, SerializeTypeNames::Set> {};
 

@@ -1,0 +1,123 @@
+#include "Runtime/Misc/BuiltinResourceManager.h"
+
+#include <cstring>
+
+#include "Runtime/Misc/ResourcesTestSupport.h"
+#include "Runtime/Testing/LogCapture.h"
+
+namespace
+{
+class BuiltinResourceManagerTest : public ResourcesTest
+{
+protected:
+    // The built-in resource file: a shader where the table expects one, and a
+    // script where it expects the halo shader.
+    void WriteDefaultResources()
+    {
+        const std::string path = FilePath("default resources");
+        SerializedFileWriter writer;
+        writer.AddObject(*Make<TestShader>("Internal-Clear"), 68);
+        writer.AddObject(*Make<TestShader>("Internal-ErrorShader"), 17);
+        writer.AddObject(*Make<TestScript>("NotAShader"), 105);
+        WriteAndForget(writer, path);
+        Persistent().SetPathRemap(kResourcePath, path);
+    }
+
+    static std::string ErrorFor(const char* name)
+    {
+        return std::string("The resource ") + name + " could not be loaded from the resource file!";
+    }
+};
+}
+
+TEST_F(BuiltinResourceManagerTest, InitializeResources_RegistersTheTableSortedByNameThenClass)
+{
+    BuiltinResourceManager manager;
+    manager.InitializeResources();
+    const std::vector<BuiltinResourceManager::Resource>& resources = manager.GetResources();
+
+    EXPECT_EQ(66u, resources.size());
+    EXPECT_EQ(kResourcePath, manager.GetResourcePath());
+    for (size_t i = 1; i < resources.size(); ++i)
+    {
+        const int order = std::strcmp(resources[i - 1].name, resources[i].name);
+        EXPECT_TRUE(order < 0 || (order == 0 && resources[i - 1].classID < resources[i].classID)) << resources[i].name;
+    }
+    // One name under three classes, each with its own file ID and reserved instance ID.
+    const struct { int classID; int64_t fileID; } arial[] = {{21, 10100}, {28, 10103}, {128, 10102}};
+    for (const auto& c : arial)
+    {
+        const int instanceID = manager.GetResourceInstanceID(c.classID, "Arial.ttf");
+        EXPECT_EQ(IDOf(kResourcePath, c.fileID), instanceID) << c.classID;
+        EXPECT_NE(0, instanceID);
+    }
+    EXPECT_EQ(0, manager.GetResourceInstanceID(48, "Arial.ttf"));
+    EXPECT_EQ(0, manager.GetResourceInstanceID(43, "Missing.fbx"));
+    EXPECT_TRUE(LoadLog().empty()) << "registering loads nothing";
+}
+
+TEST_F(BuiltinResourceManagerTest, GetResource_LoadsFromTheResourceFileOnlyWhenTheClassFits)
+{
+    WriteDefaultResources();
+    BuiltinResourceManager manager;
+    manager.InitializeResources();
+    LogCapture log;
+
+    Object* clear = manager.GetResource(48, "Internal-Clear.shader");
+    ASSERT_NE(nullptr, clear);
+    EXPECT_STREQ("Internal-Clear", clear->GetName());
+    EXPECT_EQ(48, clear->GetClassID());
+    EXPECT_EQ(clear, manager.GetResource(48, "Internal-Clear.shader"));
+    EXPECT_TRUE(log.Entries().empty()) << log.Text();
+
+    const struct { int classID; const char* name; } failing[] = {
+        {28, "Internal-Clear.shader"},  // registered under another class
+        {48, "Internal-Halo.shader"},   // the file holds an object of another class there
+        {48, "Internal-Colored.shader"},  // registered, but not in the file
+        {48, "Unknown.shader"},
+    };
+    for (const auto& c : failing)
+    {
+        log.Clear();
+        EXPECT_EQ(nullptr, manager.GetResource(c.classID, c.name)) << c.name;
+        ASSERT_EQ(1u, log.Entries().size()) << c.name;
+        EXPECT_EQ(LogType_Error, log.Entries()[0].type);
+        EXPECT_NE(std::string::npos, log.Entries()[0].text.find(ErrorFor(c.name))) << log.Entries()[0].text;
+    }
+}
+
+TEST_F(BuiltinResourceManagerTest, GetResource_BeforeInitialization_LooksUpOnlyTheEarlyNames)
+{
+    WriteDefaultResources();
+    BuiltinResourceManager manager;
+    LogCapture log;
+
+    EXPECT_EQ(nullptr, manager.GetResource(43, "Cube.fbx"));
+    EXPECT_EQ(nullptr, manager.GetResource(48, "Internal-Clear.shader"));
+    EXPECT_TRUE(log.Entries().empty()) << log.Text();
+
+    EXPECT_EQ(nullptr, manager.GetResource(28, "Soft.psd"));
+    EXPECT_TRUE(log.Contains(ErrorFor("Soft.psd")));
+}
+
+TEST_F(BuiltinResourceManagerTest, DestroyAllResources_DestroysTheLoadedOnesAndEmptiesTheTable)
+{
+    WriteDefaultResources();
+    BuiltinResourceManager manager;
+    manager.InitializeResources();
+    Object* clear = manager.GetResource(48, "Internal-Clear.shader");
+    ASSERT_NE(nullptr, clear);
+    const int clearID = clear->GetInstanceID();
+
+    manager.DestroyAllResources();
+
+    EXPECT_EQ(nullptr, Object::IDToPointer(clearID));
+    EXPECT_TRUE(manager.GetResources().empty());
+    EXPECT_EQ(0, manager.GetResourceInstanceID(48, "Internal-Clear.shader"));
+}
+
+TEST_F(BuiltinResourceManagerTest, GlobalInstance_IsEmptyUntilInitializeAllResources)
+{
+    EXPECT_TRUE(GetBuiltinResourceManager().GetResources().empty());
+    EXPECT_FALSE(AreBuiltinResourcesInitialized());
+}
