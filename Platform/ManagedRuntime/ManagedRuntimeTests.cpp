@@ -488,7 +488,8 @@ namespace
                 auto* leaf = static_cast<Shapes::Leaf*>(vu2rid_object_new(vu2rid_domain_get(), Vu2Rid::ClassOf<Shapes::Leaf>()));
                 leaf->m_Value = -1;
                 Vu2Rid::ArrayOf<int32_t> numbers = Vu2Rid::ArrayOf<int32_t>::New(1 + g % 67);
-                numbers[0] = -1;
+                for (uintptr_t k = 0; k < numbers.Length(); ++k)
+                    numbers[k] = -1;
             }
             vu2rid_gc_collect(0);
         }

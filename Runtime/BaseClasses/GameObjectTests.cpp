@@ -107,6 +107,20 @@ TEST_F(GameObjectTest, Activation_UnderAnInactiveParentOnlySetsTheOwnFlag)
     EXPECT_EQ((std::vector<std::string>{ "Child.MeshFilter:Awake8" }), Events());
 }
 
+TEST_F(GameObjectTest, Activation_WakesAfterTheWalkInClassOrder)
+{
+    GameObject& parent = NewGameObject("Parent");
+    GameObject& child = NewGameObject("Child", &parent.GetComponentTransform());
+    Add(parent, kMonoBehaviour);
+    Add(parent, kMeshFilter);
+    Add(child, kMeshFilter);
+    parent.SetSelfActive(false);
+    Events().clear();
+    parent.SetSelfActive(true);
+    // Behaviours last; the others in walk order (children first).
+    EXPECT_EQ((std::vector<std::string>{ "Child.MeshFilter:Awake8", "Parent.MeshFilter:Awake8", "Parent.MonoBehaviour:Awake8" }), Events());
+}
+
 TEST_F(GameObjectTest, Deactivation_TellsChildrenBeforeParentsAndSkipsInactiveObjects)
 {
     GameObject& root = NewGameObject("Root");

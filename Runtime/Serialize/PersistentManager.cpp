@@ -66,6 +66,15 @@ bool CompareInsensitive(const std::pair<std::string, std::string>& entry, const 
 
 // ---------------------------------------------------------------- Remapper
 
+Remapper::Remapper()
+{
+    // File index INT32_MIN never names a file; -1 and -2 are never persistent IDs.
+    m_SerializedObjectToInstanceID.set_empty_key(SerializedObjectIdentifier(INT32_MIN, 0));
+    m_SerializedObjectToInstanceID.set_deleted_key(SerializedObjectIdentifier(INT32_MIN, 1));
+    m_InstanceIDToSerializedObject.set_empty_key(kInstanceIDMapEmptyKey);
+    m_InstanceIDToSerializedObject.set_deleted_key(kInstanceIDMapDeletedKey);
+}
+
 bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& out) const
 {
     if (m_ActivePreallocatedFileIndex != -1 && instanceID >= m_ActivePreallocatedIDBase && instanceID <= m_ActivePreallocatedIDEnd)
@@ -73,7 +82,7 @@ bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, Serialized
         out = SerializedObjectIdentifier(m_ActivePreallocatedFileIndex, ((int64_t)instanceID - m_ActivePreallocatedIDBase) / 2);
         return true;
     }
-    std::map<int, SerializedObjectIdentifier>::const_iterator found = m_InstanceIDToSerializedObject.find(instanceID);
+    IDToAddress::const_iterator found = m_InstanceIDToSerializedObject.find(instanceID);
     if (found == m_InstanceIDToSerializedObject.end())
     {
         out = SerializedObjectIdentifier(-1, 0);
@@ -96,38 +105,38 @@ int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
             return 0;
         return (int)(m_ActivePreallocatedIDBase + 2 * address.localIdentifierInFile);
     }
-    std::pair<std::map<SerializedObjectIdentifier, int>::iterator, bool> inserted =
-        m_SerializedObjectToInstanceID.insert(std::make_pair(address, 0));
-    if (!inserted.second)
-        return inserted.first->second;
+    AddressToID::const_iterator found = m_SerializedObjectToInstanceID.find(address);
+    if (found != m_SerializedObjectToInstanceID.end())
+        return found->second;
     if (m_HighestMemoryID > kMaxPersistentInstanceID - 2)
     {
-        m_SerializedObjectToInstanceID.erase(inserted.first);
         ErrorString("The persistent manager has no instance IDs left; the reference reads as null.");
         return 0;
     }
     m_HighestMemoryID += 2;
-    inserted.first->second = m_HighestMemoryID;
+    m_SerializedObjectToInstanceID.insert(std::make_pair(address, m_HighestMemoryID));
     m_InstanceIDToSerializedObject.insert(std::make_pair(m_HighestMemoryID, address));
     return m_HighestMemoryID;
 }
 
 void Remapper::RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs)
 {
-    std::map<SerializedObjectIdentifier, int>::iterator begin =
-        m_SerializedObjectToInstanceID.lower_bound(SerializedObjectIdentifier(fileIndex, INT64_MIN));
-    std::map<SerializedObjectIdentifier, int>::iterator end = begin;
-    for (; end != m_SerializedObjectToInstanceID.end() && end->first.serializedFileIndex == fileIndex; ++end)
+    std::vector<std::pair<SerializedObjectIdentifier, int> > removed;
+    for (AddressToID::const_iterator it = m_SerializedObjectToInstanceID.begin(); it != m_SerializedObjectToInstanceID.end(); ++it)
+        if (it->first.serializedFileIndex == fileIndex)
+            removed.push_back(*it);
+    std::sort(removed.begin(), removed.end());
+    for (const std::pair<SerializedObjectIdentifier, int>& entry : removed)
     {
-        m_InstanceIDToSerializedObject.erase(end->second);
-        removedIDs.push_back(end->second);
+        m_SerializedObjectToInstanceID.erase(entry.first);
+        m_InstanceIDToSerializedObject.erase(entry.second);
+        removedIDs.push_back(entry.second);
     }
-    m_SerializedObjectToInstanceID.erase(begin, end);
 }
 
 void Remapper::Remove(int instanceID)
 {
-    std::map<int, SerializedObjectIdentifier>::iterator found = m_InstanceIDToSerializedObject.find(instanceID);
+    IDToAddress::iterator found = m_InstanceIDToSerializedObject.find(instanceID);
     if (found == m_InstanceIDToSerializedObject.end())
         return;
     m_SerializedObjectToInstanceID.erase(found->second);
@@ -136,13 +145,9 @@ void Remapper::Remove(int instanceID)
 
 void Remapper::GetAllLoadedObjectsAtPath(int fileIndex, std::set<int>* out) const
 {
-    std::map<SerializedObjectIdentifier, int>::const_iterator it =
-        m_SerializedObjectToInstanceID.lower_bound(SerializedObjectIdentifier(fileIndex, INT64_MIN));
-    for (; it != m_SerializedObjectToInstanceID.end() && it->first.serializedFileIndex == fileIndex; ++it)
-    {
-        if (Object::IDToPointer(it->second) != nullptr)
+    for (AddressToID::const_iterator it = m_SerializedObjectToInstanceID.begin(); it != m_SerializedObjectToInstanceID.end(); ++it)
+        if (it->first.serializedFileIndex == fileIndex && Object::IDToPointer(it->second) != nullptr)
             out->insert(it->second);
-    }
 }
 
 bool Remapper::SetPreallocatedRange(int fileIndex, int64_t highestLocalID)
@@ -979,7 +984,8 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
         if (ids[i] == 0)
             continue;
         const SerializedObjectIdentifier address(fileIndex, localIDs[i]);
-        if (GetSerializedFileInternalIfObjectAvailable(fileIndex, localIDs[i]) == nullptr)
+        // The file's own list holds only available objects; a caller's list is checked.
+        if (count != -1 && GetSerializedFileInternalIfObjectAvailable(fileIndex, localIDs[i]) == nullptr)
             continue;
         Object* object = CreateThreadActivationQueueEntry(*file, address, ids[i], true);
         if (object == nullptr)

@@ -29,6 +29,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/PersistentManagerSeam.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Containers/stl_allocator.h"
 #include "Runtime/Containers/vector_map.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Threads/Mutex.h"
@@ -75,11 +76,14 @@ public:
     // The highest persistent ID; a scene range or a new address past it is refused.
     enum { kMaxPersistentInstanceID = 0x7FFFFFFE };
 
+    Remapper();
+
     // False, with (-1, 0), when the ID has no address.
     bool InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& out) const;
     // 0 for file index -1, for an address of the scene range's file outside
     // the range, and when the ID space is used up.
     int GetOrGenerateMemoryID(const SerializedObjectIdentifier& address);
+    // Appends the file's IDs in address order and forgets them.
     void RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs);
     void Remove(int instanceID);
     // Inserts the IDs of the file's mapped objects that are alive in the instance-ID map.
@@ -94,8 +98,22 @@ public:
     int m_HighestMemoryID = 0;
 
 private:
-    std::map<SerializedObjectIdentifier, int> m_SerializedObjectToInstanceID;
-    std::map<int, SerializedObjectIdentifier> m_InstanceIDToSerializedObject;
+    struct AddressHash
+    {
+        size_t operator()(const SerializedObjectIdentifier& address) const
+        {
+            return (size_t)((uint64_t)address.localIdentifierInFile * 0x9E3779B97F4A7C15ull) ^ (size_t)(uint32_t)address.serializedFileIndex;
+        }
+    };
+    // Hash maps: every reference read looks an address up, and the unloading
+    // of a whole file, which needs them by file, is rare.
+    typedef google::dense_hash_map<SerializedObjectIdentifier, int, AddressHash, std::equal_to<SerializedObjectIdentifier>,
+                                   stl_allocator<std::pair<const SerializedObjectIdentifier, int>, kMemSerialization> > AddressToID;
+    typedef google::dense_hash_map<int, SerializedObjectIdentifier, InstanceIDHashFunctor, std::equal_to<int>,
+                                   stl_allocator<std::pair<const int, SerializedObjectIdentifier>, kMemSerialization> > IDToAddress;
+
+    AddressToID m_SerializedObjectToInstanceID;
+    IDToAddress m_InstanceIDToSerializedObject;
     int m_ActivePreallocatedIDBase = 0;
     int m_ActivePreallocatedIDEnd = 0;
     int m_ActivePreallocatedFileIndex = -1;

@@ -124,3 +124,4 @@ static void BM_LoadAllObjects_Baseline(benchmark::State& state)
     state.SetItemsProcessed((int64_t)state.iterations() * kLoadObjectCount);
 }
 BENCHMARK(BM_LoadAllObjects_Baseline)->Unit(benchmark::kMillisecond);
+

@@ -10,6 +10,7 @@
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
@@ -96,7 +97,8 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
     ZuvevStr m_Name;
-    std::vector<int32_t> m_Values;
+    dynamic_array<int32_t> m_Values{ kMemBaseObject };
+    std::vector<int32_t> Values() const { return std::vector<int32_t>(m_Values.begin(), m_Values.end()); }
     PPtr<Object> m_Reference;
     ImmediatePtr<Object> m_Immediate;
 };

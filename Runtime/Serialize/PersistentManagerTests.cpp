@@ -8,6 +8,7 @@
 
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/File/FileUtilities.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -46,7 +47,7 @@ protected:
     {
         PersistentTestObject* object = MakeRegistered<PersistentTestObject>();
         object->m_Name = name;
-        object->m_Values = std::move(values);
+        object->m_Values.assign(values.data(), values.data() + values.size());
         m_Written.push_back(object);
         return object;
     }
@@ -260,7 +261,7 @@ TEST_F(PersistentManagerTest, DereferencingAPPtr_LoadsTheObject_WithItsImmediate
     PersistentTestObject* target = Loaded(childID);
     ASSERT_NE(nullptr, target) << "the immediate target is registered";
     EXPECT_EQ(static_cast<Object*>(target), loaded->m_Immediate.GetPtr());
-    EXPECT_EQ((std::vector<int32_t>{ 7, 8, 9 }), target->m_Values) << "and read";
+    EXPECT_EQ((std::vector<int32_t>{ 7, 8, 9 }), target->Values()) << "and read";
     EXPECT_EQ(otherID, loaded->m_Reference.GetInstanceID());
     EXPECT_EQ(nullptr, Object::IDToPointer(otherID)) << "a plain reference only allots an ID";
     EXPECT_EQ(0u, Manager().GetActivationQueueSize());
@@ -522,7 +523,7 @@ TEST_F(PersistentManagerTest, LoadingThreadReads_WhileTheMainThreadIntegrates)
     {
         PersistentTestObject* object = PPtr<PersistentTestObject>(ids[i]);
         ASSERT_NE(nullptr, object);
-        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->m_Values);
+        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->Values());
         // Asking the manager again does not read a second copy.
         EXPECT_EQ(static_cast<Object*>(object), Manager().ReadObject(ids[i], kDefaultAwakeFromLoadInvalid));
     }
@@ -548,6 +549,70 @@ TEST_F(PersistentManagerTest, LoadingThreadReads_WhileTheMainThreadIntegrates)
     {
         PersistentTestObject* object = Loaded(ids[i]);
         ASSERT_NE(nullptr, object) << i;
-        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->m_Values);
+        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->Values());
     }
+}
+
+TEST_F(PersistentManagerTest, LoadObjectsThreaded_ReadsTheListIntoTheQueue_WithProgressAndCallbacks)
+{
+    SerializedFileWriter writer;
+    for (int local = 1; local <= 3; ++local)
+        writer.AddObject(*NewRecord("object", { local }), local);
+    const std::string path = Write(writer, "list");
+    const int ids[] = { Manager().GetInstanceIDFromPathAndFileID(path, 1), Manager().GetInstanceIDFromPathAndFileID(path, 3),
+                        Manager().GetInstanceIDFromPathAndFileID(path, 9) /* not in the file */ };
+
+    float fraction = -1;
+    LoadProgress progress(&fraction, 0.9F);
+    Manager().LoadObjectsThreaded(ids, 0, progress);
+    EXPECT_EQ(-1, fraction) << "an empty list changes nothing";
+
+    std::vector<int> called;
+    progress.totalItems = 3;
+    progress.callbacks.push_back(LoadProgress::CallbackData{ [](Object& object, void* user) {
+        static_cast<std::vector<int>*>(user)->push_back(object.GetInstanceID()); }, &called });
+    Manager().LoadObjectsThreaded(ids, 3, progress);
+    EXPECT_FLOAT_EQ(0.9F, fraction);
+    EXPECT_EQ((std::vector<int>{ ids[0], ids[1] }), called);
+    EXPECT_EQ(2u, Manager().GetActivationQueueSize());
+    EXPECT_NE(nullptr, Manager().GetPartiallyLoadedObject(ids[0]));
+    EXPECT_EQ(nullptr, Object::IDToPointer(ids[0])) << "invisible until integrated";
+
+    // Extracting by list takes the listed entries only, and ignores IDs not queued.
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    const int extract[] = { ids[1], ids[2], 12345678 };
+    Manager().ExtractAwakeFromLoadQueue(extract, 3, queue);
+    EXPECT_EQ(1u, Manager().GetActivationQueueSize());
+    EXPECT_NE(nullptr, Manager().GetFromActivationQueue(ids[0]));
+    queue.RegisterObjectInstanceIDs();
+    queue.PersistentManagerAwakeFromLoad();
+    EXPECT_NE(nullptr, Object::IDToPointer(ids[1]));
+    Manager().IntegrateAllThreadedObjects();
+    EXPECT_NE(nullptr, Object::IDToPointer(ids[0]));
+}
+
+TEST_F(PersistentManagerTest, ReloadFromDisk_ReadsTheStoredDataAgain_AndNamesWhatItCannotReload)
+{
+    SerializedFileWriter writer;
+    writer.AddObject(*NewRecord("stored", { 5 }), 1);
+    const std::string path = Write(writer, "reload");
+    PersistentTestObject* object = PPtr<PersistentTestObject>(Manager().GetInstanceIDFromPathAndFileID(path, 1));
+    ASSERT_NE(nullptr, object);
+    object->m_Name = "changed";
+    object->m_Values.clear();
+    EXPECT_TRUE(Manager().ReloadFromDisk(*object));
+    EXPECT_EQ("stored", std::string(object->m_Name.c_str()));
+    EXPECT_EQ(std::vector<int32_t>{ 5 }, object->Values());
+
+    LogCapture log;
+    PersistentTestObject* runTime = MakeRegistered<PersistentTestObject>();
+    EXPECT_FALSE(Manager().ReloadFromDisk(*runTime));
+    EXPECT_TRUE(log.Contains("Trying to reload asset from disk that is not stored on disk"));
+    DestroySingleObject(runTime);
+
+    const int id = Manager().GetInstanceIDFromPathAndFileID(path, 2);  // an address the file does not hold
+    PersistentTestObject* orphan = static_cast<PersistentTestObject*>(Object::Produce(kPersistentTestObjectClassID, id, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_FALSE(Manager().ReloadFromDisk(*orphan));
+    EXPECT_TRUE(log.Contains("Trying to reload asset but can't find object on disk"));
+    DestroySingleObject(orphan);
 }
