@@ -10,11 +10,17 @@
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
-#include "Runtime/VirtualFileSystem/FileSystem.h"
 
 namespace
 {
 PersistentManager* gPersistentManager = nullptr;
+BehaviourScriptBindingFunction* gBehaviourScriptBinding = nullptr;
+
+enum
+{
+    kBehaviourClassID = 114,
+    kScriptAssetClassID = 115,
+};
 
 const int kFileBlockSize = 7168;
 const char* const kResourceImageExtensions[3] = { "resG", "res", "resS" };
@@ -658,7 +664,31 @@ Object* PersistentManager::ProduceObjectInternal(SerializedFile& file, const Ser
                         .c_str());
         return nullptr;
     }
+    if (script.localIdentifierInFile != 0 && gBehaviourScriptBinding != nullptr && Object::IsDerivedFromClassID(classID, kBehaviourClassID))
+    {
+        // The caller holds the integration lock: the queue may hold the script already.
+        int scriptID = 0;
+        LocalSerializedObjectIdentifierToInstanceIDInternal(address.serializedFileIndex, script, scriptID);
+        Object* scriptObject = nullptr;
+        ActivationQueue::const_iterator queued = m_ThreadedObjectActivationQueue.find(scriptID);
+        if (queued != m_ThreadedObjectActivationQueue.end())
+            scriptObject = queued->second.object;
+        else if (scriptID != 0)
+        {
+            LockObjectCreation();
+            scriptObject = Object::IDToPointer(scriptID);
+            UnlockObjectCreation();
+        }
+        if (scriptObject != nullptr && !Object::IsDerivedFromClassID(scriptObject->GetClassID(), kScriptAssetClassID))
+            scriptObject = nullptr;
+        gBehaviourScriptBinding(*object, scriptID, scriptObject);
+    }
     return object;
+}
+
+void SetBehaviourScriptBindingFunction(BehaviourScriptBindingFunction* function)
+{
+    gBehaviourScriptBinding = function;
 }
 
 Object* PersistentManager::CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,

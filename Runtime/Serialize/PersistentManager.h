@@ -284,6 +284,14 @@ private:
     ActivationQueue m_ThreadedObjectActivationQueue;
 };
 
+// How the script layer gives a freshly produced behaviour (class 114 or
+// derived) its script before the behaviour's fields are read: the script's
+// instance ID, and its object when it is loaded or queued and is a script
+// asset (class 115), else null. Until the layer installs one, behaviours are
+// read without their script.
+typedef void BehaviourScriptBindingFunction(Object& behaviour, int scriptInstanceID, Object* script);
+void SetBehaviourScriptBindingFunction(BehaviourScriptBindingFunction* function);
+
 // The global instance, or null.
 PersistentManager& GetPersistentManager();
 PersistentManager* GetPersistentManagerPtr();
