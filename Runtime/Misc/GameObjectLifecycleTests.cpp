@@ -443,12 +443,28 @@ TEST_F(LifecycleTest, Search_MainCameraTagsChildrenAndTexts)
     off->SetEnabled(false);
     disabled.SetTag(5);
     EXPECT_EQ(nullptr, FindMainCamera());
-    GameObject& main = Make("Main");
-    Component* on = AddComponent(main, "Camera", nullptr);
-    main.SetTag(5);
+    GameObject& mainCamera = Make("Main");
+    Component* on = AddComponent(mainCamera, "Camera", nullptr);
+    mainCamera.SetTag(5);
     EXPECT_EQ(on, FindMainCamera());
     EXPECT_EQ(&disabled, FindGameObjectWithTag(5));
     EXPECT_EQ(nullptr, FindGameObjectWithTag(0));
+    disabled.SetSelfActive(false);
+    EXPECT_EQ(&mainCamera, FindGameObjectWithTag(5)) << "inactive objects are not found";
+
+    // A script component is found by its script's class or a base of it.
+    ScriptingClass baseClass;
+    baseClass.name = "Vehicle";
+    ScriptingClass derivedClass;
+    derivedClass.name = "Truck";
+    derivedClass.parent = &baseClass;
+    MonoScript& baseScript = MakeScript(baseClass, "Vehicle");
+    MonoScript& derivedScript = MakeScript(derivedClass, "Truck");
+    Component* truck = AddComponent(mainCamera, 114, &derivedClass, nullptr);
+    EXPECT_EQ(truck, GetComponentWithScript(mainCamera, 114, &baseScript));
+    EXPECT_EQ(truck, GetComponentWithScript(mainCamera, 114, &derivedScript));
+    EXPECT_EQ(nullptr, GetComponentWithScript(disabled, 114, &baseScript));
+    EXPECT_EQ(on, GetComponentWithScript(mainCamera, 8, nullptr)) << "other classes: the first derived component";
 
     GameObject& root = Make("Root");
     GameObject& car = Make("Car");
