@@ -488,7 +488,8 @@ namespace
                 auto* leaf = static_cast<Shapes::Leaf*>(vu2rid_object_new(vu2rid_domain_get(), Vu2Rid::ClassOf<Shapes::Leaf>()));
                 leaf->m_Value = -1;
                 Vu2Rid::ArrayOf<int32_t> numbers = Vu2Rid::ArrayOf<int32_t>::New(1 + g % 67);
-                numbers[0] = -1;
+                for (uintptr_t k = 0; k < numbers.Length(); ++k)
+                    numbers[k] = -1;
             }
             vu2rid_gc_collect(0);
         }
@@ -526,6 +527,17 @@ TEST_F(ManagedRuntime, ThreadAllocationCaches_HandOutZeroedDistinctObjects_Acros
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(0, failures.load());
+}
+
+TEST_F(ManagedRuntime, PointerFreeGarbage_IsCollected_SoTheHeapDoesNotGrow)
+{
+    // 64 MB of pointer-free objects (Leaf: 32 bytes), all garbage at once.
+    Vu2RidClass* leaf = Class("Leaf");
+    vu2rid_object_new(vu2rid_domain_get(), leaf);
+    size_t before = Vu2Rid::GetHeapBytes();
+    for (int i = 0; i < 2000000; ++i)
+        vu2rid_object_new(vu2rid_domain_get(), leaf);
+    EXPECT_LT(Vu2Rid::GetHeapBytes(), before + (16u << 20));
 }
 
 TEST_F(ManagedRuntime, MetadataFile_NamesTheRegisteredClasses_AndAMismatchIsRefused)

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -52,26 +53,6 @@ namespace
         if (forwarders.size() < size)
             forwarders.resize(size);
     }
-
-    // Wakes the components that became active during a walk, after the walk.
-    // Items are held by instance ID, so a component destroyed meanwhile is skipped.
-    class ActivationAwakeQueue
-    {
-    public:
-        ActivationAwakeQueue() : m_Items(kMemTempAlloc) {}
-        void AwakeFromLoad(AwakeFromLoadMode mode)
-        {
-            for (size_t i = 0; i < m_Items.size(); ++i)
-            {
-                if (Object* object = Object::IDToPointer(m_Items[i]))
-                    object->AwakeFromLoad(mode);
-            }
-        }
-        dynamic_array<int>& Items() { return m_Items; }
-
-    private:
-        dynamic_array<int> m_Items;
-    };
 }
 
 namespace Zuvev
@@ -468,12 +449,14 @@ namespace Zuvev
 
     void GameObject::ActivateAwakeRecursively(DeactivateOperation operation)
     {
-        ActivationAwakeQueue queue;
-        ActivateAwakeRecursivelyInternal(operation, queue.Items());
-        queue.AwakeFromLoad(kActivateAwakeFromLoad);
+        // Everything that became active is woken after the whole walk, in the
+        // queue's class order.
+        AwakeFromLoadQueue queue(kMemTempAlloc);
+        ActivateAwakeRecursivelyInternal(operation, queue);
+        queue.AwakeFromLoad(kActivateAwakeFromLoad, false);
     }
 
-    void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation, dynamic_array<int>& awakeQueue)
+    void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation, AwakeFromLoadQueue& awakeQueue)
     {
         if (m_IsActivating)
         {
@@ -517,7 +500,7 @@ namespace Zuvev
                 if (nowActive)
                 {
                     component->SetGameObjectInternal(this);
-                    awakeQueue.push_back(component->GetInstanceID());
+                    awakeQueue.Add(*component);
                 }
                 else
                     component->Deactivate(operation);
@@ -604,12 +587,19 @@ namespace Zuvev
             return;
         const MessageHandler& handler = *s_MessageHandler;
         const int messageID = message.messageID;
-        // The count is re-read after every call: handlers may add or remove components.
+        if (messageID >= handler.GetMessageCount())
+            return;
+        const MessagePtr* dispatch = handler.GetDispatchRow(messageID);
+        const uint32_t classCount = (uint32_t)handler.GetClassCount();
+        // The count is re-read after every call: handlers may add or remove
+        // components. A loaded class ID outside the table is skipped.
         for (size_t i = 0; i < m_Component.size(); ++i)
         {
-            const int classID = m_Component[i].first;
-            if (handler.HasMessageCallbackChecked(classID, messageID))
-                handler.HandleMessage(m_Component[i].second.GetPtr(), classID, messageID, data);
+            const uint32_t classID = (uint32_t)m_Component[i].first;
+            if (classID >= classCount)
+                continue;
+            if (MessagePtr function = dispatch[classID])
+                function(m_Component[i].second.GetPtr(), messageID, data);
         }
     }
 

@@ -22,6 +22,7 @@
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
+class AwakeFromLoadQueue;
 class Transform;
 template<class T> class PPtr;
 
@@ -151,8 +152,8 @@ namespace Zuvev
 
     private:
         void ActivateAwakeRecursively(DeactivateOperation operation);
-        // awakeQueue: instance IDs of the components that became active, in walk order.
-        void ActivateAwakeRecursivelyInternal(DeactivateOperation operation, dynamic_array<int>& awakeQueue);
+        // Adds the components that became active to awakeQueue.
+        void ActivateAwakeRecursivelyInternal(DeactivateOperation operation, AwakeFromLoadQueue& awakeQueue);
         void MarkActiveCacheDirty() { m_IsActiveCached = kActiveUnknown; }
         unsigned GetSupportedMessagesRecalculate();
 

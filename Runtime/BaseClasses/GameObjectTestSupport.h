@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,11 @@ namespace SceneTest
         return add;
     }
 
-    // Set by a test: a recording component switches its own game object back on
-    // from inside Deactivate.
-    inline bool& ReactivateOnDeactivate()
+    // Set by a test: what a recording component does from inside Deactivate.
+    inline std::function<void(Zuvev::Component&)>& OnDeactivate()
     {
-        static bool reactivate = false;
-        return reactivate;
+        static std::function<void(Zuvev::Component&)> action;
+        return action;
     }
 
     template<int ClassID>
@@ -66,8 +66,8 @@ namespace SceneTest
         void Deactivate(Zuvev::DeactivateOperation operation) override
         {
             Record("Deactivate" + std::to_string((int)operation));
-            if (ReactivateOnDeactivate() && GetGameObjectPtr() != nullptr)
-                GetGameObject().SetSelfActive(true);
+            if (OnDeactivate())
+                OnDeactivate()(*this);
         }
         void SupportedMessagesDidChange(int mask) override { Record("Mask" + std::to_string(mask)); }
 
@@ -151,13 +151,14 @@ namespace SceneTest
             EnsureSceneInitialized();
             Events().clear();
             AddListenerOnLayerChange() = false;
-            ReactivateOnDeactivate() = false;
+            OnDeactivate() = nullptr;
             GetSceneManager().SetActiveScene(&m_Scene);
         }
 
         void TearDown() override
         {
             GetSceneManager().SetActiveScene(nullptr);
+            OnDeactivate() = nullptr;
             for (size_t i = m_Objects.size(); i-- > 0;)
             {
                 Zuvev::GameObject* gameObject = static_cast<Zuvev::GameObject*>(Object::IDToPointer(m_Objects[i]));

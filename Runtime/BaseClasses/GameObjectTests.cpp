@@ -107,6 +107,20 @@ TEST_F(GameObjectTest, Activation_UnderAnInactiveParentOnlySetsTheOwnFlag)
     EXPECT_EQ((std::vector<std::string>{ "Child.MeshFilter:Awake8" }), Events());
 }
 
+TEST_F(GameObjectTest, Activation_WakesAfterTheWalkInClassOrder)
+{
+    GameObject& parent = NewGameObject("Parent");
+    GameObject& child = NewGameObject("Child", &parent.GetComponentTransform());
+    Add(parent, kMonoBehaviour);
+    Add(parent, kMeshFilter);
+    Add(child, kMeshFilter);
+    parent.SetSelfActive(false);
+    Events().clear();
+    parent.SetSelfActive(true);
+    // Behaviours last; the others in walk order (children first).
+    EXPECT_EQ((std::vector<std::string>{ "Child.MeshFilter:Awake8", "Parent.MeshFilter:Awake8", "Parent.MonoBehaviour:Awake8" }), Events());
+}
+
 TEST_F(GameObjectTest, Deactivation_TellsChildrenBeforeParentsAndSkipsInactiveObjects)
 {
     GameObject& root = NewGameObject("Root");
@@ -137,7 +151,7 @@ TEST_F(GameObjectTest, Activation_ReEntryFromDeactivateIsRefused)
     GameObject& go = NewGameObject("Go");
     Add(go, kMeshFilter);
     Events().clear();
-    ReactivateOnDeactivate() = true;
+    OnDeactivate() = [](Component& component) { component.GetGameObject().SetSelfActive(true); };
     LogCapture log;
     go.SetSelfActive(false);
     EXPECT_EQ(1u, log.Count("GameObject is already being activated or deactivated."));
@@ -202,6 +216,27 @@ TEST_F(GameObjectTest, SetTag_RefilesActiveObjectsBetweenTheTwoLists)
     active.SetTag(0);
     EXPECT_TRUE(contains(manager.m_ActiveNodes, active));
     EXPECT_FALSE(contains(manager.m_TaggedNodes, active));
+}
+
+TEST_F(GameObjectTest, HideFlagsReachTheComponents_AndCopyPropertiesLeavesTheCacheUnknown)
+{
+    GameObject& go = NewGameObject("Source");
+    Component& filter = Add(go, kMeshFilter);
+    go.SetHideFlags(0x41);   // only the low six bits are kept
+    EXPECT_EQ(0x01, go.GetHideFlags());
+    EXPECT_EQ(0x01, filter.GetHideFlags());
+    EXPECT_EQ(0x01, Add(go, kAudioListener).GetHideFlags());
+
+    go.SetLayer(9);
+    go.SetTag(4);
+    GameObject& copy = NewEmptyGameObject("Copy");
+    go.CopyProperties(copy);
+    EXPECT_STREQ("Source", copy.GetName());
+    EXPECT_EQ(9u, copy.GetLayer());
+    EXPECT_EQ(4u, copy.GetTag());
+    EXPECT_TRUE(copy.IsSelfActive());
+    EXPECT_EQ(0, copy.GetComponentCount());
+    EXPECT_TRUE(copy.IsActive());   // worked out afresh, not copied
 }
 
 TEST_F(GameObjectTest, SupportedMessages_StayZeroWhileDestroying)

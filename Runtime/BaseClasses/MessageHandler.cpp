@@ -109,6 +109,7 @@ void MessageHandler::Initialize(const MessageForwarders& forwarders)
     m_ClassCount = (int)m_Forwarders.size();
     const size_t bits = (size_t)m_MessageCount * (size_t)m_ClassCount;
     m_SupportsMessage.assign((bits + 31) / 32, 0u);
+    m_Dispatch.assign(bits, nullptr);
     for (int c = 0; c < m_ClassCount; ++c)
     {
         const MessageForwarder& forwarder = m_Forwarders[c];
@@ -126,8 +127,11 @@ void MessageHandler::Initialize(const MessageForwarders& forwarders)
                 supported = false;
             }
             const uint32_t bit = (uint32_t)m * (uint32_t)m_ClassCount + (uint32_t)c;
-            if (supported)
-                m_SupportsMessage[bit >> 5] |= 1u << (bit & 31);
+            if (!supported)
+                continue;
+            m_SupportsMessage[bit >> 5] |= 1u << (bit & 31);
+            MessagePtr resolved = forwarder.GetNativeHandler(m);
+            m_Dispatch[(size_t)m * (size_t)m_ClassCount + (size_t)c] = resolved != nullptr ? resolved : forwarder.GetGeneralHandler();
         }
     }
 }

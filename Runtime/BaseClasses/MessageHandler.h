@@ -49,6 +49,7 @@ public:
     {
         return (size_t)messageID < m_HandlerParameterTypes.size() ? m_HandlerParameterTypes[messageID] : 0;
     }
+    MessagePtr GetGeneralHandler() const { return m_GeneralHandler; }
     bool IsEmpty() const { return m_Handlers.empty() && m_GeneralHandler == nullptr; }
     void Clear();
 
@@ -91,6 +92,11 @@ public:
     {
         m_Forwarders[classID].HandleMessage(receiver, messageID, data);
     }
+    // The handler each class calls for one message (native, else general; null
+    // where the class's bit is clear), indexed by class ID below GetClassCount().
+    // Sends walk this row: one load per component instead of the bit test and
+    // the forwarder's tables.
+    const MessagePtr* GetDispatchRow(int messageID) const { return m_Dispatch.data() + (size_t)messageID * (size_t)m_ClassCount; }
     bool WillHandleMessage(void* receiver, int classID, int messageID) const;
 
     const char* MessageIDToName(int messageID) const { return m_MessageIdentifiers[messageID].messageName; }
@@ -104,6 +110,7 @@ public:
 
 private:
     std::vector<uint32_t, stl_allocator<uint32_t, kMemPermanent> > m_SupportsMessage;
+    std::vector<MessagePtr, stl_allocator<MessagePtr, kMemPermanent> > m_Dispatch;
     MessageForwarders m_Forwarders;
     int m_ClassCount;
     int m_MessageCount;

@@ -6,13 +6,13 @@
 //
 // Threads: main thread.
 
-#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Geometry/Sprite.h"
+#include "Runtime/Graphics/RendererStandIn.h"
 
-class SpriteRenderer : public Zuvev::Component
+class SpriteRenderer : public Renderer
 {
 public:
-    SpriteRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode), m_Sprite(nullptr) {}
+    SpriteRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(label, mode), m_Sprite(nullptr) {}
 
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 212; }

@@ -389,4 +389,110 @@ TEST_F(TransformTest, CalculateTransformPath_NamesBelowTheRoot)
     EXPECT_EQ("Root/A/B/Leaf", CalculateTransformPath(leaf, &stranger));
     EXPECT_EQ("", CalculateTransformPath(root, &root));
 }
+
+TEST_F(TransformTest, SetLocalTRS_NotifiesOnlyWhatChanged)
+{
+    Transform& t = NewTransform("T");
+    Add(t.GetGameObject(), kMeshRenderer);
+    Events().clear();
+    const Quaternionf q = AxisAngleToQuaternion(Vector3f(0.0F, 1.0F, 0.0F), 0.3F);
+    t.SetLocalTRS(Vector3f(1.0F, 0.0F, 0.0F), q, Vector3f::one);
+    t.SetLocalTRS(Vector3f(1.0F, 0.0F, 0.0F), q, Vector3f::one);
+    t.SetLocalTRS(Vector3f(1.0F, 0.0F, 0.0F), q, Vector3f(3.0F, 3.0F, 3.0F));
+    EXPECT_EQ((std::vector<std::string>{ "T.MeshRenderer:OnTransformChanged(3)", "T.MeshRenderer:OnTransformChanged(11)" }), Events());
+    EXPECT_EQ(kUniformScaleTransform, t.GetLocalTransformType());
+}
+
+TEST_F(TransformTest, SetParent_RefusedDuringAnActivationWalkOrADestroy)
+{
+    Transform& parent = NewTransform("Parent");
+    Transform& child = NewTransform("Child", &parent);
+    Transform& other = NewTransform("Other");
+    Add(child.GetGameObject(), kMeshFilter);
+    bool result = true;
+    OnDeactivate() = [&](Zuvev::Component&) { result = child.SetParent(&other); };
+    LogCapture log;
+    parent.GetGameObject().SetSelfActive(false);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(1u, log.Count("Cannot change GameObject hierarchy while activating or deactivating the parent."));
+    EXPECT_EQ(&parent, child.GetParent());
+
+    OnDeactivate() = nullptr;
+    log.Clear();
+    other.GetGameObject().WillDestroyGameObject();
+    EXPECT_FALSE(child.SetParent(&other));
+    EXPECT_EQ(&parent, child.GetParent());
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(TransformTest, SetParent_UnderAnInactiveParentDeactivatesAndBackWakes)
+{
+    Transform& inactive = NewTransform("Inactive");
+    inactive.GetGameObject().SetSelfActive(false);
+    Transform& t = NewTransform("T");
+    Add(t.GetGameObject(), kMeshFilter);
+    Events().clear();
+    ASSERT_TRUE(t.SetParent(&inactive));
+    EXPECT_FALSE(t.GetGameObject().IsActive());
+    EXPECT_EQ((std::vector<std::string>{ "T.MeshFilter:Deactivate0" }), EventsWith("MeshFilter"));
+    Events().clear();
+    ASSERT_TRUE(t.SetParent(nullptr));
+    EXPECT_TRUE(t.GetGameObject().IsActive());
+    EXPECT_EQ((std::vector<std::string>{ "T.MeshFilter:Awake8" }), EventsWith("MeshFilter"));
+}
+
+TEST_F(TransformTest, SetParent_SkippingNotificationsDoesNotKeepTheWorldPose)
+{
+    Transform& parent = NewTransform("Parent");
+    parent.SetLocalPosition(Vector3f(5.0F, 0.0F, 0.0F));
+    Transform& t = NewTransform("T");
+    t.SetLocalPosition(Vector3f(1.0F, 0.0F, 0.0F));
+    Add(t.GetGameObject(), kMeshRenderer);
+    Events().clear();
+    ASSERT_TRUE(t.SetParent(&parent, (Transform::SetParentOption)(Transform::kKeepWorldPose | Transform::kSkipNotifications)));
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(Vector3f(1.0F, 0.0F, 0.0F), t.GetLocalPosition());
+    EXPECT_EQ(Vector3f(6.0F, 0.0F, 0.0F), t.GetPosition());
+}
+
+TEST_F(TransformTest, AwakeFromLoad_LinksRootsIntoTheSceneBeingIntegrated)
+{
+    ZuvevScene loading;
+    GameObject& go = NewEmptyGameObject("Loaded");
+    Transform& t = Add<Transform>(go, Transform::GetClassIDStatic());
+    ZuvevScene::RemoveRootFromScene(t);
+    ASSERT_TRUE(GetSceneManager().BeginIntegrateMainThread(&loading));
+    t.AwakeFromLoad(kDidLoadFromDisk);
+    GetSceneManager().EndIntegrateMainThread();
+    EXPECT_EQ(1u, loading.GetRootCount());
+    EXPECT_EQ(&loading, t.GetScene());
+    t.MainThreadCleanup();
+    EXPECT_EQ(0u, loading.GetRootCount());
+
+    // Without a scene under integration, the active one.
+    t.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(&m_Scene, t.GetScene());
+    ZuvevScene::RemoveRootFromScene(t);
+}
+
+TEST_F(TransformTest, AddingARectTransformTakesOverThePlainTransform)
+{
+    Transform& parent = NewTransform("Parent");
+    GameObject& go = NewGameObject("Go", &parent);
+    Transform& plain = go.GetComponentTransform();
+    Transform& child = NewTransform("Child", &plain);
+    Transform& sibling = NewTransform("Sibling", &parent);
+    Add(go, kMeshFilter);
+    plain.SetLocalPosition(Vector3f(3.0F, 4.0F, 0.0F));
+    plain.SetSiblingIndexInternal(1, false);
+
+    UI::RectTransform& rect = Add<UI::RectTransform>(go, UI::RectTransform::GetClassIDStatic());
+    EXPECT_EQ(&rect, go.GetComponentPtrAtIndex(0));
+    EXPECT_EQ(2, go.GetComponentCount());
+    EXPECT_EQ(&parent, rect.GetParent());
+    EXPECT_EQ(&sibling, &parent.GetChild(0));
+    EXPECT_EQ(&rect, &parent.GetChild(1));
+    EXPECT_EQ(&rect, child.GetParent());
+    EXPECT_EQ(Vector2f(3.0F, 4.0F), rect.GetAnchoredPosition());
+}
 } // namespace

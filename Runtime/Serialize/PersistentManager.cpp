@@ -10,11 +10,17 @@
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
-#include "Runtime/VirtualFileSystem/FileSystem.h"
 
 namespace
 {
 PersistentManager* gPersistentManager = nullptr;
+BehaviourScriptBindingFunction* gBehaviourScriptBinding = nullptr;
+
+enum
+{
+    kBehaviourClassID = 114,
+    kScriptAssetClassID = 115,
+};
 
 const int kFileBlockSize = 7168;
 const char* const kResourceImageExtensions[3] = { "resG", "res", "resS" };
@@ -66,6 +72,15 @@ bool CompareInsensitive(const std::pair<std::string, std::string>& entry, const 
 
 // ---------------------------------------------------------------- Remapper
 
+Remapper::Remapper()
+{
+    // File index INT32_MIN never names a file; -1 and -2 are never persistent IDs.
+    m_SerializedObjectToInstanceID.set_empty_key(SerializedObjectIdentifier(INT32_MIN, 0));
+    m_SerializedObjectToInstanceID.set_deleted_key(SerializedObjectIdentifier(INT32_MIN, 1));
+    m_InstanceIDToSerializedObject.set_empty_key(kInstanceIDMapEmptyKey);
+    m_InstanceIDToSerializedObject.set_deleted_key(kInstanceIDMapDeletedKey);
+}
+
 bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& out) const
 {
     if (m_ActivePreallocatedFileIndex != -1 && instanceID >= m_ActivePreallocatedIDBase && instanceID <= m_ActivePreallocatedIDEnd)
@@ -96,9 +111,8 @@ int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
             return 0;
         return (int)(m_ActivePreallocatedIDBase + 2 * address.localIdentifierInFile);
     }
-    // Looked up before inserting: most calls find an address already mapped.
-    AddressToID::iterator found = m_SerializedObjectToInstanceID.lower_bound(address);
-    if (found != m_SerializedObjectToInstanceID.end() && found->first == address)
+    AddressToID::const_iterator found = m_SerializedObjectToInstanceID.find(address);
+    if (found != m_SerializedObjectToInstanceID.end())
         return found->second;
     if (m_HighestMemoryID > kMaxPersistentInstanceID - 2)
     {
@@ -106,22 +120,24 @@ int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
         return 0;
     }
     m_HighestMemoryID += 2;
-    m_SerializedObjectToInstanceID.emplace_hint(found, address, m_HighestMemoryID);
-    m_InstanceIDToSerializedObject.emplace_hint(m_InstanceIDToSerializedObject.end(), m_HighestMemoryID, address);
+    m_SerializedObjectToInstanceID.insert(std::make_pair(address, m_HighestMemoryID));
+    m_InstanceIDToSerializedObject.insert(std::make_pair(m_HighestMemoryID, address));
     return m_HighestMemoryID;
 }
 
 void Remapper::RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs)
 {
-    AddressToID::iterator begin =
-        m_SerializedObjectToInstanceID.lower_bound(SerializedObjectIdentifier(fileIndex, INT64_MIN));
-    AddressToID::iterator end = begin;
-    for (; end != m_SerializedObjectToInstanceID.end() && end->first.serializedFileIndex == fileIndex; ++end)
+    std::vector<std::pair<SerializedObjectIdentifier, int> > removed;
+    for (AddressToID::const_iterator it = m_SerializedObjectToInstanceID.begin(); it != m_SerializedObjectToInstanceID.end(); ++it)
+        if (it->first.serializedFileIndex == fileIndex)
+            removed.push_back(*it);
+    std::sort(removed.begin(), removed.end());
+    for (const std::pair<SerializedObjectIdentifier, int>& entry : removed)
     {
-        m_InstanceIDToSerializedObject.erase(end->second);
-        removedIDs.push_back(end->second);
+        m_SerializedObjectToInstanceID.erase(entry.first);
+        m_InstanceIDToSerializedObject.erase(entry.second);
+        removedIDs.push_back(entry.second);
     }
-    m_SerializedObjectToInstanceID.erase(begin, end);
 }
 
 void Remapper::Remove(int instanceID)
@@ -135,13 +151,9 @@ void Remapper::Remove(int instanceID)
 
 void Remapper::GetAllLoadedObjectsAtPath(int fileIndex, std::set<int>* out) const
 {
-    AddressToID::const_iterator it =
-        m_SerializedObjectToInstanceID.lower_bound(SerializedObjectIdentifier(fileIndex, INT64_MIN));
-    for (; it != m_SerializedObjectToInstanceID.end() && it->first.serializedFileIndex == fileIndex; ++it)
-    {
-        if (Object::IDToPointer(it->second) != nullptr)
+    for (AddressToID::const_iterator it = m_SerializedObjectToInstanceID.begin(); it != m_SerializedObjectToInstanceID.end(); ++it)
+        if (it->first.serializedFileIndex == fileIndex && Object::IDToPointer(it->second) != nullptr)
             out->insert(it->second);
-    }
 }
 
 bool Remapper::SetPreallocatedRange(int fileIndex, int64_t highestLocalID)
@@ -652,7 +664,31 @@ Object* PersistentManager::ProduceObjectInternal(SerializedFile& file, const Ser
                         .c_str());
         return nullptr;
     }
+    if (script.localIdentifierInFile != 0 && gBehaviourScriptBinding != nullptr && Object::IsDerivedFromClassID(classID, kBehaviourClassID))
+    {
+        // The caller holds the integration lock: the queue may hold the script already.
+        int scriptID = 0;
+        LocalSerializedObjectIdentifierToInstanceIDInternal(address.serializedFileIndex, script, scriptID);
+        Object* scriptObject = nullptr;
+        ActivationQueue::const_iterator queued = m_ThreadedObjectActivationQueue.find(scriptID);
+        if (queued != m_ThreadedObjectActivationQueue.end())
+            scriptObject = queued->second.object;
+        else if (scriptID != 0)
+        {
+            LockObjectCreation();
+            scriptObject = Object::IDToPointer(scriptID);
+            UnlockObjectCreation();
+        }
+        if (scriptObject != nullptr && !Object::IsDerivedFromClassID(scriptObject->GetClassID(), kScriptAssetClassID))
+            scriptObject = nullptr;
+        gBehaviourScriptBinding(*object, scriptID, scriptObject);
+    }
     return object;
+}
+
+void SetBehaviourScriptBindingFunction(BehaviourScriptBindingFunction* function)
+{
+    gBehaviourScriptBinding = function;
 }
 
 Object* PersistentManager::CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,

@@ -76,11 +76,14 @@ public:
     // The highest persistent ID; a scene range or a new address past it is refused.
     enum { kMaxPersistentInstanceID = 0x7FFFFFFE };
 
+    Remapper();
+
     // False, with (-1, 0), when the ID has no address.
     bool InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& out) const;
     // 0 for file index -1, for an address of the scene range's file outside
     // the range, and when the ID space is used up.
     int GetOrGenerateMemoryID(const SerializedObjectIdentifier& address);
+    // Appends the file's IDs in address order and forgets them.
     void RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs);
     void Remove(int instanceID);
     // Inserts the IDs of the file's mapped objects that are alive in the instance-ID map.
@@ -95,10 +98,19 @@ public:
     int m_HighestMemoryID = 0;
 
 private:
-    typedef std::map<SerializedObjectIdentifier, int, std::less<SerializedObjectIdentifier>,
-                     stl_allocator<std::pair<const SerializedObjectIdentifier, int>, kMemSerialization> > AddressToID;
-    typedef std::map<int, SerializedObjectIdentifier, std::less<int>,
-                     stl_allocator<std::pair<const int, SerializedObjectIdentifier>, kMemSerialization> > IDToAddress;
+    struct AddressHash
+    {
+        size_t operator()(const SerializedObjectIdentifier& address) const
+        {
+            return (size_t)((uint64_t)address.localIdentifierInFile * 0x9E3779B97F4A7C15ull) ^ (size_t)(uint32_t)address.serializedFileIndex;
+        }
+    };
+    // Hash maps: every reference read looks an address up, and the unloading
+    // of a whole file, which needs them by file, is rare.
+    typedef google::dense_hash_map<SerializedObjectIdentifier, int, AddressHash, std::equal_to<SerializedObjectIdentifier>,
+                                   stl_allocator<std::pair<const SerializedObjectIdentifier, int>, kMemSerialization> > AddressToID;
+    typedef google::dense_hash_map<int, SerializedObjectIdentifier, InstanceIDHashFunctor, std::equal_to<int>,
+                                   stl_allocator<std::pair<const int, SerializedObjectIdentifier>, kMemSerialization> > IDToAddress;
 
     AddressToID m_SerializedObjectToInstanceID;
     IDToAddress m_InstanceIDToSerializedObject;
@@ -214,7 +226,10 @@ public:
     Object* ReadObjectThreaded(int instanceID);
     Object* PreallocateObjectThreaded(int instanceID) override;
     void LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress& progress);
-    // count -1 reads every object of the file; fileIDs and instanceIDs are then ignored.
+    // count -1 reads every object of the file, and fileIDs and instanceIDs are
+    // ignored; otherwise the listed local IDs are read and, when instanceIDs is
+    // not null, it receives their instance IDs. loadScene gives the objects IDs
+    // from one range reserved for the file, without file addresses.
     int LoadFileCompletelyThreaded(const std::string& path, int64_t* fileIDs, int* instanceIDs, int count, bool loadScene,
                                    LoadProgress& progress);
     // Sets to 0 every ID already queued or alive.
@@ -228,7 +243,8 @@ public:
     Object* GetPartiallyLoadedObject(int instanceID) override;
     size_t GetActivationQueueSize();
 
-    // The base of the active scene range (for the scene load's diagnostics); 0 when none.
+    // The base of the active scene range (0 when none) and the last ID handed
+    // out; read them under Lock when a loading thread may be running.
     int GetPreallocatedIDBase() const { return m_Remapper->GetPreallocatedIDBase(); }
     int GetHighestMemoryID() const { return m_Remapper->m_HighestMemoryID; }
 
@@ -276,6 +292,14 @@ private:
     Mutex m_MemoryOrCachedPathsMutex;
     ActivationQueue m_ThreadedObjectActivationQueue;
 };
+
+// How the script layer gives a freshly produced behaviour (class 114 or
+// derived) its script before the behaviour's fields are read: the script's
+// instance ID, and its object when it is loaded or queued and is a script
+// asset (class 115), else null. Until the layer installs one, behaviours are
+// read without their script.
+typedef void BehaviourScriptBindingFunction(Object& behaviour, int scriptInstanceID, Object* script);
+void SetBehaviourScriptBindingFunction(BehaviourScriptBindingFunction* function);
 
 // The global instance, or null.
 PersistentManager& GetPersistentManager();

@@ -17,6 +17,7 @@
 IMPLEMENT_OBJECT_SERIALIZE(PersistentTestObject)
 IMPLEMENT_OBJECT_SERIALIZE(DereferencingTestObject)
 IMPLEMENT_OBJECT_SERIALIZE(UnproducibleTestObject)
+IMPLEMENT_OBJECT_SERIALIZE(BehaviourTestObject)
 
 namespace
 {
@@ -124,3 +125,4 @@ static void BM_LoadAllObjects_Baseline(benchmark::State& state)
     state.SetItemsProcessed((int64_t)state.iterations() * kLoadObjectCount);
 }
 BENCHMARK(BM_LoadAllObjects_Baseline)->Unit(benchmark::kMillisecond);
+

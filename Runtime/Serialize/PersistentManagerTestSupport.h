@@ -74,6 +74,16 @@ public:
 
     // Registered under a new run-time ID.
     static Object* Make() { return Object::AllocateAndAssignInstanceID(ProduceObject<WakeRecorder>(kMemBaseObject, kCreateObjectFromNonMainThread)); }
+    // Registered under the given ID, as a loaded object would be.
+    static Object* MakeWithID(int instanceID)
+    {
+        WakeRecorder* object = static_cast<WakeRecorder*>(ProduceObject<WakeRecorder>(kMemBaseObject, kCreateObjectFromNonMainThread));
+        object->SetInstanceID(instanceID);
+        LockObjectCreation();
+        Object::RegisterInstanceIDNoLock(object);
+        UnlockObjectCreation();
+        return object;
+    }
 };
 
 // Class IDs of the test classes: free rows below the registry's limit.
@@ -82,6 +92,7 @@ enum
     kPersistentTestObjectClassID = 290,
     kDereferencingTestObjectClassID = 291,
     kUnproducibleTestObjectClassID = 292,
+    kBehaviourTestObjectClassID = 293,
 };
 
 // A game-object-like record: a name, values, a plain and an immediate reference.
@@ -158,6 +169,24 @@ void UnproducibleTestObject::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Value, "m_Value");
 }
 
+// A script component (derived from class 114) with one field.
+class BehaviourTestObject : public EditorExtension
+{
+public:
+    BehaviourTestObject(MemLabelIdentifier label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
+    static int GetClassIDStatic() { return kBehaviourTestObjectClassID; }
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode) { return ProduceObject<BehaviourTestObject>(label, mode); }
+    DECLARE_OBJECT_SERIALIZE()
+    int32_t m_Value = 0;
+};
+
+template<class TransferFunction>
+void BehaviourTestObject::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Value, "m_Value");
+}
+
 // The class registry with the test classes; call from SetUp. The class
 // table is registered first; the test classes join it and the derivation
 // table is built again.
@@ -174,6 +203,8 @@ inline void EnsurePersistentTestClassesRegistered()
                           &DereferencingTestObject::PRODUCE, false, false);
     Object::RegisterClass(kUnproducibleTestObjectClassID, 18, "UnproducibleTestObject", (int)sizeof(UnproducibleTestObject), nullptr,
                           false, false);
+    Object::RegisterClass(kBehaviourTestObjectClassID, 114, "BehaviourTestObject", (int)sizeof(BehaviourTestObject),
+                          &BehaviourTestObject::PRODUCE, false, false);
     Object::InitializeAllClasses();
 }
 

@@ -18,6 +18,7 @@
 IMPLEMENT_OBJECT_SERIALIZE(PersistentTestObject)
 IMPLEMENT_OBJECT_SERIALIZE(DereferencingTestObject)
 IMPLEMENT_OBJECT_SERIALIZE(UnproducibleTestObject)
+IMPLEMENT_OBJECT_SERIALIZE(BehaviourTestObject)
 
 namespace
 {
@@ -35,6 +36,9 @@ protected:
 
     void TearDown() override
     {
+        // The objects a test loaded go with it, so a repeated run starts clean.
+        for (int id = 2; id <= Manager().GetHighestMemoryID() && id > 0; id += 2)
+            UnloadObject(Object::IDToPointer(id));
         m_Manager.reset();
         CleanupAsyncReadManager();
         FileSystemTestFixture::TearDown();
@@ -615,4 +619,103 @@ TEST_F(PersistentManagerTest, ReloadFromDisk_ReadsTheStoredDataAgain_AndNamesWha
     EXPECT_FALSE(Manager().ReloadFromDisk(*orphan));
     EXPECT_TRUE(log.Contains("Trying to reload asset but can't find object on disk"));
     DestroySingleObject(orphan);
+}
+
+TEST_F(PersistentManagerTest, AnImmediateTargetInAnotherFile_IsOpenedAndReadInTheSameBatch)
+{
+    // The shared file holds the target and names many externals, so that
+    // opening it in the middle of the other file's read grows the path table.
+    SerializedFileWriter sharedWriter;
+    for (int n = 0; n < 40; ++n)
+        sharedWriter.AddExternal("unused" + std::to_string(n) + ".assets");
+    sharedWriter.AddObject(*NewRecord("shared", { 3 }), 4);
+    const std::string shared = Write(sharedWriter, "shared.assets");
+
+    SerializedFileWriter writer;
+    const int sharedIndex = writer.AddExternal("shared.assets");
+    PersistentTestObject* stand = MakeRegistered<PersistentTestObject>();  // stands for the target while writing
+    m_Written.push_back(stand);
+    writer.MapInstanceID(stand->GetInstanceID(), sharedIndex, 4);
+    PersistentTestObject* root = NewRecord("root");
+    root->m_Immediate = stand;
+    writer.AddObject(*root, 1);
+    const std::string path = Write(writer, "scene");
+
+    // Relative externals resolve against the current (data) folder.
+    const std::string previous = GetFileSystem()->SetCurrentDirectory(m_Root.c_str());
+    PersistentTestObject* loaded = PPtr<PersistentTestObject>(Manager().GetInstanceIDFromPathAndFileID(path, 1));
+    GetFileSystem()->SetCurrentDirectory(previous.c_str());
+    ASSERT_NE(nullptr, loaded);
+    PersistentTestObject* target = dynamic_cast<PersistentTestObject*>(loaded->m_Immediate.GetPtr());
+    ASSERT_NE(nullptr, target);
+    EXPECT_EQ(target, Object::IDToPointer(target->GetInstanceID())) << "registered with the batch";
+    EXPECT_EQ(std::vector<int32_t>{ 3 }, target->Values());
+    EXPECT_EQ(Manager().GetInstanceIDFromPathAndFileID("SHARED.assets", 4), target->GetInstanceID());
+    EXPECT_NE(-1, Manager().InsertPathNameInternal("unused39.assets", false));
+}
+
+namespace
+{
+struct Binding
+{
+    int behaviourID;
+    int scriptID;
+    Object* script;
+    int valueWhenBound;
+};
+std::vector<Binding>& Bindings()
+{
+    static std::vector<Binding> bindings;
+    return bindings;
+}
+void RecordBinding(Object& behaviour, int scriptID, Object* script)
+{
+    Bindings().push_back(Binding{ behaviour.GetInstanceID(), scriptID, script, static_cast<BehaviourTestObject&>(behaviour).m_Value });
+}
+}
+
+TEST_F(PersistentManagerTest, ABehaviour_IsBoundToItsScriptBeforeItsFieldsAreRead)
+{
+    SerializedFileWriter writer;
+    BehaviourTestObject* scripted = MakeRegistered<BehaviourTestObject>();
+    BehaviourTestObject* wrongScript = MakeRegistered<BehaviourTestObject>();
+    m_Written.push_back(scripted);
+    m_Written.push_back(wrongScript);
+    scripted->m_Value = 11;
+    wrongScript->m_Value = 12;
+    SerializedObjectOptions scriptedOptions;
+    scriptedOptions.script = LocalSerializedObjectIdentifier{ 0, 5 };
+    SerializedObjectOptions wrongOptions;
+    wrongOptions.script = LocalSerializedObjectIdentifier{ 0, 6 };
+    writer.AddObject(*scripted, 1, scriptedOptions);
+    writer.AddObject(*wrongScript, 2, wrongOptions);
+    writer.AddObject(*NewRecord("no behaviour"), 3, scriptedOptions);
+    const std::string path = Write(writer, "behaviours");
+
+    // The script assets are loaded already; local 6 is not a script asset.
+    const int scriptID = Manager().GetInstanceIDFromPathAndFileID(path, 5);
+    const int notAScriptID = Manager().GetInstanceIDFromPathAndFileID(path, 6);
+    Object* script = WakeRecorder<115>::MakeWithID(scriptID);
+    Object* notAScript = WakeRecorder<290>::MakeWithID(notAScriptID);
+
+    SetBehaviourScriptBindingFunction(&RecordBinding);
+    Bindings().clear();
+    const int ids[] = { Manager().GetInstanceIDFromPathAndFileID(path, 1), Manager().GetInstanceIDFromPathAndFileID(path, 2),
+                        Manager().GetInstanceIDFromPathAndFileID(path, 3) };
+    LoadProgress progress;
+    Manager().LoadObjectsThreaded(ids, 3, progress);
+    Manager().IntegrateAllThreadedObjects();
+    SetBehaviourScriptBindingFunction(nullptr);
+
+    ASSERT_EQ(2u, Bindings().size()) << "only behaviours are bound";
+    EXPECT_EQ(ids[0], Bindings()[0].behaviourID);
+    EXPECT_EQ(scriptID, Bindings()[0].scriptID);
+    EXPECT_EQ(script, Bindings()[0].script);
+    EXPECT_EQ(0, Bindings()[0].valueWhenBound) << "bound before its fields are read";
+    EXPECT_EQ(notAScriptID, Bindings()[1].scriptID);
+    EXPECT_EQ(nullptr, Bindings()[1].script) << "an object that is not a script asset is no script";
+    ASSERT_NE(nullptr, Loaded<BehaviourTestObject>(ids[0]));
+    EXPECT_EQ(11, Loaded<BehaviourTestObject>(ids[0])->m_Value);
+    DestroySingleObject(script);
+    DestroySingleObject(notAScript);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 
 #include <cstring>
+#include <utility>
 
 #include "Runtime/BaseClasses/CommonString.h"
 #include "Runtime/BaseClasses/CommonStringTable.h"
@@ -51,13 +52,96 @@ TypeTreeIterator TypeTreeIterator::Last() const
 }
 
 TypeTree::TypeTree(MemLabelIdentifier label)
-    : m_Nodes(label), m_StringBuffer(label), m_ByteOffsets(label)
+    : m_Nodes(label), m_StringBuffer(label), m_ByteOffsets(label), m_Index(nullptr)
 {
     Reset();
 }
 
+TypeTree::~TypeTree()
+{
+    DropIndex();
+}
+
+TypeTree::TypeTree(const TypeTree& other)
+    : m_Nodes(other.m_Nodes), m_StringBuffer(other.m_StringBuffer), m_ByteOffsets(other.m_ByteOffsets), m_Index(nullptr)
+{
+}
+
+// The index points into the string buffer, whose storage moves along.
+TypeTree::TypeTree(TypeTree&& other) noexcept
+    : m_Nodes(std::move(other.m_Nodes)), m_StringBuffer(std::move(other.m_StringBuffer)), m_ByteOffsets(std::move(other.m_ByteOffsets)),
+      m_Index(other.m_Index.exchange(nullptr, std::memory_order_relaxed))
+{
+}
+
+TypeTree& TypeTree::operator=(const TypeTree& other)
+{
+    if (this != &other)
+    {
+        DropIndex();
+        m_Nodes = other.m_Nodes;
+        m_StringBuffer = other.m_StringBuffer;
+        m_ByteOffsets = other.m_ByteOffsets;
+    }
+    return *this;
+}
+
+void TypeTree::DropIndex()
+{
+    const TypeTreeIndex* index = m_Index.exchange(nullptr, std::memory_order_relaxed);
+    if (index != nullptr)
+        ZUVEV_DELETE(index, m_Nodes.get_memory_label());
+}
+
+const TypeTreeIndex& TypeTree::BuildIndex() const
+{
+    const uint32_t count = (uint32_t)m_Nodes.size();
+    const TypeTreeNode* nodes = m_Nodes.data();
+    TypeTreeIndex* built = ZUVEV_NEW(TypeTreeIndex, m_Nodes.get_memory_label())(m_Nodes.get_memory_label());
+    built->nodes.resize_uninitialized(count);
+    TypeTreeIndex::Node* out = built->nodes.data();
+    // The next sibling of a node is the first later node at most as deep,
+    // when it is exactly as deep: open nodes wait on a stack of increasing
+    // depth, which depths of one byte bound to 256 entries.
+    uint32_t open[256];
+    size_t openCount = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const TypeTreeNode& node = nodes[i];
+        for (; openCount > 0 && nodes[open[openCount - 1]].m_Level >= node.m_Level; --openCount)
+        {
+            const uint32_t closed = open[openCount - 1];
+            out[closed].next = nodes[closed].m_Level == node.m_Level ? i : TypeTreeIndex::kNone;
+        }
+        open[openCount++] = i;
+        TypeTreeIndex::Node& entry = out[i];
+        entry.name = GetString(node.m_NameStrOffset);
+        entry.type = GetString(node.m_TypeStrOffset);
+        entry.firstChild = i + 1 < count && nodes[i + 1].m_Level == node.m_Level + 1 ? i + 1 : TypeTreeIndex::kNone;
+        entry.byteSize = node.m_ByteSize;
+        entry.stepsBySize = node.m_ByteSize != -1 && (node.m_MetaFlag & kAnyChildUsesAlignBytesFlag) == 0;
+        entry.aligns = (node.m_MetaFlag & kAlignBytesFlag) != 0;
+        entry.variableLayout = node.m_ByteSize == -1 || (node.m_MetaFlag & (kAlignBytesFlag | kAnyChildUsesAlignBytesFlag)) != 0;
+        entry.isArray = node.m_IsArray != 0;
+    }
+    for (size_t i = 0; i < openCount; ++i)
+        out[open[i]].next = TypeTreeIndex::kNone;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t sizeNode = out[i].firstChild;
+        out[i].element = out[i].isArray && sizeNode != TypeTreeIndex::kNone ? out[sizeNode].next : TypeTreeIndex::kNone;
+    }
+    const TypeTreeIndex* expected = nullptr;
+    if (m_Index.compare_exchange_strong(expected, built, std::memory_order_acq_rel, std::memory_order_acquire))
+        return *built;
+    // Another thread published its index first: both describe the same tree.
+    ZUVEV_DELETE(built, m_Nodes.get_memory_label());
+    return *expected;
+}
+
 void TypeTree::Reset()
 {
+    DropIndex();
     m_Nodes.clear();
     m_StringBuffer.clear();
     m_ByteOffsets.clear();
@@ -67,6 +151,7 @@ void TypeTree::Reset()
 
 TypeTreeIterator TypeTree::AddChild(const TypeTreeIterator& parent)
 {
+    DropIndex();
     const uint8_t level = m_Nodes[parent.GetIndex()].m_Level;
     TypeTreeNode* node = m_Nodes.push_back();
     InitRootNode(*node);
@@ -96,11 +181,13 @@ int32_t TypeTree::CreateString(const char* text)
 
 void TypeTree::AssignTypeString(const TypeTreeIterator& node, const char* text)
 {
+    DropIndex();
     m_Nodes[node.GetIndex()].m_TypeStrOffset = CreateString(text);
 }
 
 void TypeTree::AssignNameString(const TypeTreeIterator& node, const char* text)
 {
+    DropIndex();
     m_Nodes[node.GetIndex()].m_NameStrOffset = CreateString(text);
 }
 
@@ -169,6 +256,7 @@ bool TypeTree::BlobRead(const uint8_t*& cursor, const uint8_t* end, int, bool sw
             !IsValidStoredName((uint32_t)node.m_NameStrOffset, stringSize))
             return false;
     }
+    DropIndex();
     m_Nodes.swap(nodes);
     m_StringBuffer.assign(strings, strings + stringSize);
     m_ByteOffsets.clear();

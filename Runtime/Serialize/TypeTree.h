@@ -8,6 +8,7 @@
 // Threads: built by one thread, read-only afterwards (stored trees are shared
 // by every reader of their file).
 
+#include <atomic>
 #include <cstdint>
 
 #include "Runtime/Allocator/MemoryLabels.h"
@@ -97,11 +98,40 @@ private:
     uint32_t m_Index;
 };
 
+// What walking and searching a tree needs of each node, worked out once per
+// tree: sibling and child links without scans, resolved names, and whether
+// the node is stepped over by its byte size.
+struct TypeTreeIndex
+{
+    enum : uint32_t { kNone = 0xFFFFFFFFu };
+    struct Node
+    {
+        const char* name;      // null when the stored offset is outside the buffers
+        const char* type;
+        uint32_t next;         // next sibling, or kNone
+        uint32_t firstChild;   // or kNone
+        uint32_t element;      // of an array: its second child (the element), or kNone
+        int32_t byteSize;
+        bool stepsBySize;      // byte size known and no aligned field inside: walking adds it
+        bool aligns;           // the stream is aligned to 4 bytes after the node
+        bool variableLayout;   // no byte size, or alignment in or after it: positions must be walked
+        bool isArray;
+    };
+    dynamic_array<Node> nodes;
+
+    explicit TypeTreeIndex(MemLabelIdentifier label) : nodes(label) {}
+};
+
 class TypeTree
 {
 public:
     // A one-node tree: the root, with empty names, byte size -1, index -1.
     explicit TypeTree(MemLabelIdentifier label = kMemTypeTree);
+    ~TypeTree();
+    // Copies build their own index when first asked; a moved tree keeps its index.
+    TypeTree(const TypeTree& other);
+    TypeTree(TypeTree&& other) noexcept;
+    TypeTree& operator=(const TypeTree& other);
 
     // Back to a fresh one-node tree.
     void Reset();
@@ -113,7 +143,12 @@ public:
     void AssignNameString(const TypeTreeIterator& node, const char* text);
     void AssignByteOffset(const TypeTreeIterator& node, uint32_t offset);
 
-    TypeTreeNode& GetNode(const TypeTreeIterator& node) { return m_Nodes[node.GetIndex()]; }
+    // A node to change; the tree's index is rebuilt on next use.
+    TypeTreeNode& GetNode(const TypeTreeIterator& node)
+    {
+        DropIndex();
+        return m_Nodes[node.GetIndex()];
+    }
     const dynamic_array<TypeTreeNode>& GetNodes() const { return m_Nodes; }
     const dynamic_array<char>& GetStringBuffer() const { return m_StringBuffer; }
     const dynamic_array<uint32_t>& GetByteOffsets() const { return m_ByteOffsets; }
@@ -137,12 +172,23 @@ public:
         return value < m_StringBuffer.size() ? m_StringBuffer.data() + value : nullptr;
     }
 
+    // Built on first use and kept until the tree changes. Readers on several
+    // threads may ask for it at once; changing the tree needs it to be unshared.
+    const TypeTreeIndex& GetIndex() const
+    {
+        const TypeTreeIndex* index = m_Index.load(std::memory_order_acquire);
+        return index != nullptr ? *index : BuildIndex();
+    }
+
 private:
     int32_t CreateString(const char* text);
+    const TypeTreeIndex& BuildIndex() const;
+    void DropIndex();
 
     dynamic_array<TypeTreeNode> m_Nodes;
     dynamic_array<char> m_StringBuffer;
     dynamic_array<uint32_t> m_ByteOffsets;
+    mutable std::atomic<const TypeTreeIndex*> m_Index;
 };
 
 inline const TypeTreeNode* TypeTreeIterator::GetNode() const { return &m_Tree->GetNodes()[m_Index]; }

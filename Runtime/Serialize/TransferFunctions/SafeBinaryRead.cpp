@@ -17,11 +17,6 @@ ConverterTable& GetConverterTable()
     return *table;
 }
 
-bool IsVariableLayout(const TypeTreeNode* node)
-{
-    return node->m_ByteSize == -1 || (node->m_MetaFlag & (kAlignBytesFlag | kAnyChildUsesAlignBytesFlag)) != 0;
-}
-
 bool NameIn(const AllowNameConversions::OldNames* names, const char* name)
 {
     return names != nullptr && name != nullptr && names->count(name) != 0;
@@ -44,7 +39,7 @@ const char* const SafeBinaryRead::kDataName = CommonOrLiteral("data");
 const char* const SafeBinaryRead::kTypelessDataName = CommonOrLiteral("TypelessData");
 
 SafeBinaryRead::SafeBinaryRead()
-    : m_BaseBytePosition(0), m_BaseByteSize(0), m_StackInfo(kMemSerialization), m_PositionInArray(kMemSerialization),
+    : m_BaseBytePosition(0), m_BaseByteSize(0), m_Nodes(nullptr), m_StackInfo(kMemSerialization), m_PositionInArray(kMemSerialization),
       m_AllowNameConversions(nullptr)
 {
     m_StackInfo.reserve(64);
@@ -78,52 +73,22 @@ int32_t SafeBinaryRead::BoundCount(int32_t count, int64_t position, int64_t elem
     return count;
 }
 
-// The nodes of one tree as a flat array. The searches below step through
-// node indices: an iterator would reload the tree's arrays at every step.
-struct SafeBinaryRead::NodeTable
-{
-    enum : uint32_t { kNone = 0xFFFFFFFFu };
-
-    explicit NodeTable(const TypeTree& t) : tree(t), nodes(t.GetNodes().data()), count((uint32_t)t.GetNodes().size()) {}
-
-    uint32_t FirstChild(uint32_t i) const
-    {
-        return i + 1 < count && nodes[i + 1].m_Level == nodes[i].m_Level + 1 ? i + 1 : kNone;
-    }
-    uint32_t NextSibling(uint32_t i) const
-    {
-        const uint8_t level = nodes[i].m_Level;
-        for (uint32_t j = i + 1; j < count; ++j)
-        {
-            if (nodes[j].m_Level <= level)
-                return nodes[j].m_Level == level ? j : kNone;
-        }
-        return kNone;
-    }
-    TypeTreeString Name(uint32_t i) const { return TypeTreeString{tree.GetString(nodes[i].m_NameStrOffset)}; }
-    TypeTreeString Type(uint32_t i) const { return TypeTreeString{tree.GetString(nodes[i].m_TypeStrOffset)}; }
-    TypeTreeIterator Iterator(uint32_t i) const { return i == kNone ? TypeTreeIterator() : TypeTreeIterator(&tree, i); }
-
-    const TypeTree& tree;
-    const TypeTreeNode* nodes;
-    uint32_t count;
-};
-
 // Most fields have a fixed size: stepping over them needs no call.
-inline int64_t SafeBinaryRead::WalkField(const NodeTable& table, uint32_t index, int64_t position)
+inline int64_t SafeBinaryRead::WalkField(uint32_t index, int64_t position)
 {
-    const TypeTreeNode& node = table.nodes[index];
-    if (node.m_ByteSize == -1 || (node.m_MetaFlag & (kAnyChildUsesAlignBytesFlag | kAlignBytesFlag)) != 0)
-        return WalkTypeTree(table, index, position);
-    return position + node.m_ByteSize;
+    const TypeTreeIndex::Node& node = m_Nodes[index];
+    if (!node.stepsBySize)
+        return WalkTypeTree(index, position);
+    position += node.byteSize;
+    return node.aligns ? (position + 3) & ~int64_t(3) : position;
 }
 
-int64_t SafeBinaryRead::WalkTypeTree(const NodeTable& table, uint32_t index, int64_t position)
+int64_t SafeBinaryRead::WalkTypeTree(uint32_t index, int64_t position)
 {
-    const TypeTreeNode* node = &table.nodes[index];
-    if (node->m_ByteSize != -1 && (node->m_MetaFlag & kAnyChildUsesAlignBytesFlag) == 0)
-        position += node->m_ByteSize;
-    else if (node->m_IsArray)
+    const TypeTreeIndex::Node& node = m_Nodes[index];
+    if (node.stepsBySize)
+        position += node.byteSize;
+    else if (node.isArray)
     {
         int32_t count = 0;
         if (position >= 0)
@@ -131,18 +96,17 @@ int64_t SafeBinaryRead::WalkTypeTree(const NodeTable& table, uint32_t index, int
         if (ConvertEndianess())
             SwapEndianBytes(count);
         position += 4;
-        const uint32_t sizeNode = table.FirstChild(index);
-        const uint32_t element = sizeNode == NodeTable::kNone ? NodeTable::kNone : table.NextSibling(sizeNode);
-        if (element != NodeTable::kNone)
+        const uint32_t element = node.element;
+        if (element != TypeTreeIndex::kNone)
         {
-            const TypeTreeNode* elementNode = &table.nodes[element];
-            const int64_t elementSize = elementNode->m_ByteSize > 0 ? elementNode->m_ByteSize : 1;
-            count = BoundCount(count, position, IsVariableLayout(elementNode) ? 1 : elementSize);
-            if (IsVariableLayout(elementNode))
+            const TypeTreeIndex::Node& elementNode = m_Nodes[element];
+            const int64_t elementSize = elementNode.byteSize > 0 ? elementNode.byteSize : 1;
+            count = BoundCount(count, position, elementNode.variableLayout ? 1 : elementSize);
+            if (elementNode.variableLayout)
             {
                 for (int32_t i = 0; i < count && position <= ObjectEnd() && !m_Cache.IsOutOfBounds(); ++i)
                 {
-                    const int64_t next = WalkTypeTree(table, element, position);
+                    const int64_t next = WalkTypeTree(element, position);
                     // Walking the same bytes again gives the same result: an
                     // element that takes nothing means the rest take nothing too.
                     if (next == position)
@@ -151,17 +115,80 @@ int64_t SafeBinaryRead::WalkTypeTree(const NodeTable& table, uint32_t index, int
                 }
             }
             else
-                position += (int64_t)count * elementNode->m_ByteSize;
+                position += (int64_t)count * elementNode.byteSize;
         }
     }
     else
     {
-        for (uint32_t child = table.FirstChild(index); child != NodeTable::kNone; child = table.NextSibling(child))
-            position = WalkField(table, child, position);
+        for (uint32_t child = node.firstChild; child != TypeTreeIndex::kNone; child = m_Nodes[child].next)
+            position = WalkField(child, position);
     }
-    if (node->m_MetaFlag & kAlignBytesFlag)
+    if (node.aligns)
         position = (position + 3) & ~int64_t(3);
     return position;
+}
+
+int SafeBinaryRead::BeginRoot(const char* name, const char* typeName)
+{
+    if (m_OldBaseType.Name() != name)
+        ErrorString("name != m_OldBaseType.Name ()");
+    m_Nodes = m_OldBaseType.GetTree()->GetIndex().nodes.data();
+    StackedInfo* root = m_StackInfo.push_back();
+    root->node = m_OldBaseType.GetIndex();
+    root->cachedNode = m_Nodes[root->node].firstChild;
+    root->currentTypeName = typeName;
+    root->bytePosition = m_BaseBytePosition;
+    root->cachedBytePosition = m_BaseBytePosition;
+    root->version = 1;
+    return kMatchesType;
+}
+
+uint32_t SafeBinaryRead::FindFieldFromStart(const StackedInfo& parent, const char* name, int64_t& position)
+{
+    const AllowNameConversions::OldNames* local = GetAllowNameConversions(m_AllowNameConversions, parent.currentTypeName, name);
+    const AllowNameConversions::OldNames* global = GetAllowNameConversions(&GetGlobalAllowNameConversions(), parent.currentTypeName, name);
+    const uint32_t first = m_Nodes[parent.node].firstChild;
+    uint32_t found = TypeTreeIndex::kNone;
+    for (uint32_t it = first; it != TypeTreeIndex::kNone; it = m_Nodes[it].next)
+    {
+        const TypeTreeString storedName{m_Nodes[it].name};
+        if (storedName == name || NameIn(local, storedName.c_str()) || NameIn(global, storedName.c_str()))
+        {
+            found = it;
+            break;
+        }
+    }
+    // A field the stored data lacks (an added field) costs a scan of the
+    // names only. The siblings before a match were all walked at these
+    // positions by earlier searches, so walking them again only recomputes
+    // the match's position.
+    if (found == TypeTreeIndex::kNone)
+        return found;
+    position = parent.bytePosition;
+    for (uint32_t it = first; it != found; it = m_Nodes[it].next)
+        position = WalkField(it, position);
+    return found;
+}
+
+int64_t SafeBinaryRead::PositionOnElement(uint32_t element, int64_t position)
+{
+    ArrayPositionInfo& array = m_PositionInArray.back();
+    const int32_t index = array.arrayPosition++;
+    const TypeTreeIndex::Node& node = m_Nodes[element];
+    if (!node.variableLayout)
+        return position + (int64_t)index * node.byteSize;
+    int32_t walked = 0;
+    int64_t elementPosition = position;
+    if (array.cachedArrayPosition <= index)
+    {
+        walked = array.cachedArrayPosition;
+        elementPosition = array.cachedBytePosition;
+    }
+    for (; walked < index && elementPosition <= ObjectEnd(); ++walked)
+        elementPosition = WalkTypeTree(element, elementPosition);
+    array.cachedArrayPosition = index;
+    array.cachedBytePosition = elementPosition;
+    return elementPosition;
 }
 
 int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, ConversionFunction** converter, bool ignoreTypeDifference)
@@ -169,99 +196,48 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
     if (converter != nullptr)
         *converter = nullptr;
     if (m_StackInfo.empty())
-    {
-        if (m_OldBaseType.Name() != name)
-            ErrorString("name != m_OldBaseType.Name ()");
-        StackedInfo* root = m_StackInfo.push_back();
-        root->type = m_OldBaseType;
-        root->currentTypeName = typeName;
-        root->bytePosition = m_BaseBytePosition;
-        root->version = 1;
-        root->cachedBytePosition = m_BaseBytePosition;
-        root->cachedIterator = m_OldBaseType.Children();
-        return kMatchesType;
-    }
+        return BeginRoot(name, typeName);
 
+    // Fields are mostly asked for in stored order: the search starts where the last one was found.
     StackedInfo& parent = m_StackInfo.back();
-    const NodeTable table(*parent.type.GetTree());
-    const uint32_t parentIndex = parent.type.GetIndex();
-    uint32_t found = NodeTable::kNone;
+    const TypeTreeIndex::Node* nodes = m_Nodes;
+    uint32_t found = parent.cachedNode;
     int64_t position = parent.cachedBytePosition;
-    for (uint32_t it = parent.cachedIterator.IsNull() ? NodeTable::kNone : parent.cachedIterator.GetIndex(); it != NodeTable::kNone;
-         it = table.NextSibling(it))
+    for (;;)
     {
-        if (table.Name(it) == name)
+        if (found == TypeTreeIndex::kNone)
         {
-            found = it;
+            found = FindFieldFromStart(parent, name, position);
+            if (found == TypeTreeIndex::kNone)
+                return kNotFound;
             break;
         }
-        position = WalkField(table, it, position);
+        if (TypeTreeString{nodes[found].name} == name)
+            break;
+        position = WalkField(found, position);
+        found = nodes[found].next;
     }
-    if (found == NodeTable::kNone)
-    {
-        const AllowNameConversions::OldNames* local = GetAllowNameConversions(m_AllowNameConversions, parent.currentTypeName, name);
-        const AllowNameConversions::OldNames* global = GetAllowNameConversions(&GetGlobalAllowNameConversions(), parent.currentTypeName, name);
-        const uint32_t first = table.FirstChild(parentIndex);
-        for (uint32_t it = first; it != NodeTable::kNone; it = table.NextSibling(it))
-        {
-            const TypeTreeString storedName = table.Name(it);
-            if (storedName == name || NameIn(local, storedName.c_str()) || NameIn(global, storedName.c_str()))
-            {
-                found = it;
-                break;
-            }
-        }
-        // A field the stored data lacks (an added field) costs a scan of the
-        // names only. The siblings before a match were all walked at these
-        // positions by earlier searches, so walking them again only
-        // recomputes the match's position.
-        if (found == NodeTable::kNone)
-            return kNotFound;
-        position = parent.bytePosition;
-        for (uint32_t it = first; it != found; it = table.NextSibling(it))
-            position = WalkField(table, it, position);
-    }
-    parent.cachedIterator = table.Iterator(found);
+    parent.cachedNode = found;
     parent.cachedBytePosition = position;
 
-    const TypeTreeNode* foundNode = &table.nodes[found];
-    if (table.nodes[parentIndex].m_IsArray && found != table.FirstChild(parentIndex) && !m_PositionInArray.empty())
-    {
-        ArrayPositionInfo& array = m_PositionInArray.back();
-        const int32_t index = array.arrayPosition;
-        if (IsVariableLayout(foundNode))
-        {
-            int32_t element = 0;
-            int64_t elementPosition = position;
-            if (array.cachedArrayPosition <= index)
-            {
-                element = array.cachedArrayPosition;
-                elementPosition = array.cachedBytePosition;
-            }
-            for (; element < index && elementPosition <= ObjectEnd(); ++element)
-                elementPosition = WalkTypeTree(table, found, elementPosition);
-            array.cachedArrayPosition = index;
-            array.cachedBytePosition = elementPosition;
-            position = elementPosition;
-        }
-        else
-            position += (int64_t)index * foundNode->m_ByteSize;
-        array.arrayPosition++;
-    }
+    const TypeTreeIndex::Node& parentNode = nodes[parent.node];
+    if (parentNode.isArray && found != parentNode.firstChild && !m_PositionInArray.empty())
+        position = PositionOnElement(found, position);
 
     // The push may move the stack: the parent is not used after it.
+    const TypeTreeIndex::Node& foundNode = nodes[found];
     StackedInfo* info = m_StackInfo.push_back();
-    info->type = table.Iterator(found);
+    info->node = found;
+    info->cachedNode = foundNode.firstChild;
     info->currentTypeName = typeName;
     info->bytePosition = position;
-    info->version = 1;
     info->cachedBytePosition = position;
-    info->cachedIterator = table.Iterator(table.FirstChild(found));
+    info->version = 1;
 
-    if (ignoreTypeDifference || table.Type(found) == typeName)
-        return IsVariableLayout(foundNode) ? kMatchesType : kFastPathMatchesType;
+    if (ignoreTypeDifference || TypeTreeString{foundNode.type} == typeName)
+        return foundNode.variableLayout ? kMatchesType : kFastPathMatchesType;
     if (converter != nullptr)
-        *converter = FindConverter(table.Type(found).c_str(), typeName);
+        *converter = FindConverter(foundNode.type, typeName);
     return kNeedConversion;
 }
 

@@ -21,14 +21,15 @@ public:
     // Reads the stored value of the current field into the destination; true when it did.
     typedef bool ConversionFunction(void* destination, SafeBinaryRead& transfer);
 
+    // One open field. Nodes are indices into the stored root's tree.
     struct StackedInfo
     {
-        TypeTreeIterator type;
+        uint32_t node;
+        uint32_t cachedNode;            // where the search for the next child starts; kNone when it has none
         const char* currentTypeName;    // the runtime type name: the key for renames of its children
         int64_t bytePosition;
-        int32_t version;
         int64_t cachedBytePosition;
-        TypeTreeIterator cachedIterator;
+        int32_t version;
     };
 
     struct ArrayPositionInfo
@@ -109,12 +110,12 @@ public:
     void EndArrayTransfer();
 
     void SetVersion(int version) { m_StackInfo.back().version = version; }
-    bool IsCurrentVersion() const { return m_StackInfo.back().version == m_StackInfo.back().type.GetNode()->m_Version; }
-    bool IsOldVersion(int version) const { return m_StackInfo.back().type.GetNode()->m_Version == version; }
-    bool IsVersionSmallerOrEqual(int version) const { return m_StackInfo.back().type.GetNode()->m_Version <= version; }
+    bool IsCurrentVersion() const { return m_StackInfo.back().version == StoredVersion(); }
+    bool IsOldVersion(int version) const { return StoredVersion() == version; }
+    bool IsVersionSmallerOrEqual(int version) const { return StoredVersion() <= version; }
 
     // The open field: its stored node and where its data starts.
-    const TypeTreeIterator& GetCurrentType() const { return m_StackInfo.back().type; }
+    TypeTreeIterator GetCurrentType() const { return TypeTreeIterator(m_OldBaseType.GetTree(), m_StackInfo.back().node); }
     int64_t GetCurrentPosition() const { return m_StackInfo.back().bytePosition; }
     size_t GetStackDepth() const { return m_StackInfo.size(); }
     size_t GetArrayStackDepth() const { return m_PositionInArray.size(); }
@@ -124,10 +125,16 @@ public:
     static void CleanupConverterTable();
 
 private:
-    struct NodeTable;
+    int StoredVersion() const { return m_OldBaseType.GetTree()->GetNodes()[m_StackInfo.back().node].m_Version; }
+    int BeginRoot(const char* name, const char* typeName);
+    // The fallback search from the parent's first child, also under old names;
+    // kNone when no child matches. Sets position to the match's.
+    uint32_t FindFieldFromStart(const StackedInfo& parent, const char* name, int64_t& position);
+    // The position of the open array's current element, whose first one is at position.
+    int64_t PositionOnElement(uint32_t element, int64_t position);
     // The position after the stored field at position, without reading it into anything.
-    int64_t WalkTypeTree(const NodeTable& table, uint32_t index, int64_t position);
-    int64_t WalkField(const NodeTable& table, uint32_t index, int64_t position);
+    int64_t WalkTypeTree(uint32_t index, int64_t position);
+    int64_t WalkField(uint32_t index, int64_t position);
     // A count that the bytes left in the object cannot hold reads as 0 and
     // puts the reader out of bounds.
     int32_t BoundCount(int32_t count, int64_t position, int64_t elementSize);
@@ -149,6 +156,7 @@ private:
     int64_t m_BaseBytePosition;
     int64_t m_BaseByteSize;
     TypeTreeIterator m_OldBaseType;
+    const TypeTreeIndex::Node* m_Nodes;   // the stored root's tree's index, from the root's BeginTransfer on
     dynamic_array<StackedInfo> m_StackInfo;
     dynamic_array<ArrayPositionInfo> m_PositionInArray;
     const AllowNameConversions* m_AllowNameConversions;
@@ -172,12 +180,14 @@ void SafeBinaryRead::TransferSTLStyleArray(C& data, int)
         m_PositionInArray.back().arrayPosition = 0;
         if (first == kFastPathMatchesType)
         {
-            const int64_t start = m_StackInfo.back().bytePosition;
-            const int64_t elementSize = m_StackInfo.back().type.GetNode()->m_ByteSize;
+            StackedInfo& info = m_StackInfo.back();
+            const int64_t start = info.bytePosition;
+            const TypeTreeIndex::Node& node = m_Nodes[info.node];
+            const int64_t elementSize = node.byteSize;
             // Basic elements of the stored size lie back to back: one read for all.
             if constexpr (SerializeTraits<Element>::kIsBasicType && !std::is_same<Element, bool>::value)
             {
-                if (elementSize == (int64_t)sizeof(Element) && m_StackInfo.back().type.Type() == elementType)
+                if (elementSize == (int64_t)sizeof(Element) && TypeTreeString{node.type} == elementType)
                 {
                     m_Cache.SetPosition((size_t)start);
                     m_Cache.Read(elements, n * sizeof(Element));
@@ -188,12 +198,12 @@ void SafeBinaryRead::TransferSTLStyleArray(C& data, int)
                     return;
                 }
             }
-            const TypeTreeIterator children = m_StackInfo.back().type.Children();
+            const uint32_t children = node.firstChild;
             for (size_t i = 0; i < n; ++i)
             {
-                StackedInfo& info = m_StackInfo.back();
-                info.bytePosition = info.cachedBytePosition = start + (int64_t)i * elementSize;
-                info.cachedIterator = children;
+                StackedInfo& element = m_StackInfo.back();
+                element.bytePosition = element.cachedBytePosition = start + (int64_t)i * elementSize;
+                element.cachedNode = children;
                 m_PositionInArray.back().arrayPosition++;
                 ReadElement(elements[i]);
             }
