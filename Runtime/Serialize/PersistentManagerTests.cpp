@@ -282,6 +282,9 @@ TEST_F(PersistentManagerTest, DereferencingAPPtr_LoadsTheObject_WithItsImmediate
             EXPECT_EQ(kDidLoadFromDisk, event.mode);
 
     EXPECT_EQ(static_cast<Object*>(loaded), static_cast<Object*>(reference)) << "a second dereference finds it registered";
+    std::set<int> alive;
+    Manager().GetLoadedInstanceIDsAtPath(path, &alive);
+    EXPECT_EQ((std::set<int>{ rootID, childID }), alive) << "the mapped objects that are loaded";
     EXPECT_EQ(kPersistentTestObjectClassID, Manager().GetSerializedClassID(otherID));
     EXPECT_TRUE(Manager().IsObjectAvailable(otherID));
 }
