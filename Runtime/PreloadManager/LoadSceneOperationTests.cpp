@@ -361,3 +361,50 @@ TEST_F(LoadSceneTest, ASceneFileThatCannotBeRead_IsAnError_KeepsThePreviousScene
     }
 }
 }
+
+namespace
+{
+TEST_F(LoadSceneTest, GetSceneBuildInfo_ResolvesNamesAndIndicesThroughTheBuildSettings)
+{
+    BuildSettings* settings = static_cast<BuildSettings*>(Object::Produce(BuildSettings::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    settings->SetScenes({ "Assets/Menu.unity", "Assets/Levels/Game.unity" });
+    SetManagerPtrInContext(ManagerContext::kBuildSettings, settings);
+
+    struct Case
+    {
+        const char* name;
+        int buildIndex;
+        bool found;
+        int resolvedIndex;
+        bool logged;
+    };
+    const Case cases[] = {
+        { "", 1, true, 1, false },
+        { "", 2, false, 2, false },          // out of range: silent
+        { "", -5, false, -5, false },        // negative indices fail the same way
+        { "game", -1, true, 1, false },      // the file name without extension, any case
+        { "Levels/Game", -1, true, 1, false },  // the path without its first component
+        { "Nowhere", -1, false, -1, true },
+    };
+    for (const Case& test : cases)
+    {
+        LogCapture log;
+        SceneBuildInfo info;
+        EXPECT_EQ(test.found, GetSceneManager().GetSceneBuildInfo(ZuvevStr(test.name), test.buildIndex, info)) << test.name << test.buildIndex;
+        EXPECT_EQ(test.resolvedIndex, info.buildIndex) << test.name << test.buildIndex;
+        if (test.found)
+        {
+            EXPECT_EQ("Assets/Levels/Game.unity", std::string(info.scenePath.c_str()));
+            EXPECT_EQ("level1", std::string(info.levelFile.c_str()));
+            EXPECT_EQ("sharedassets1.assets", std::string(info.sharedAssetsFile.c_str()));
+        }
+        const std::string expected = Format("Scene '%s' (%d) couldn't be loaded because it has not been added to the build settings or the "
+                                            "AssetBundle has not been loaded.\nTo add a scene to the build settings use the menu File->Build Settings...",
+                                            test.name, test.buildIndex);
+        EXPECT_EQ(test.logged ? 1u : 0u, log.Count(expected)) << test.name << ": " << log.Text();
+        EXPECT_EQ(test.logged ? 1u : 0u, log.Entries().size()) << test.name;
+    }
+    SetManagerPtrInContext(ManagerContext::kBuildSettings, nullptr);
+    DestroySingleObject(settings);
+}
+}
