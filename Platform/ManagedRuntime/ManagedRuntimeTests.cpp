@@ -529,6 +529,17 @@ TEST_F(ManagedRuntime, ThreadAllocationCaches_HandOutZeroedDistinctObjects_Acros
     EXPECT_EQ(0, failures.load());
 }
 
+TEST_F(ManagedRuntime, PointerFreeGarbage_IsCollected_SoTheHeapDoesNotGrow)
+{
+    // 64 MB of pointer-free objects (Leaf: 32 bytes), all garbage at once.
+    Vu2RidClass* leaf = Class("Leaf");
+    vu2rid_object_new(vu2rid_domain_get(), leaf);
+    size_t before = Vu2Rid::GetHeapBytes();
+    for (int i = 0; i < 2000000; ++i)
+        vu2rid_object_new(vu2rid_domain_get(), leaf);
+    EXPECT_LT(Vu2Rid::GetHeapBytes(), before + (16u << 20));
+}
+
 TEST_F(ManagedRuntime, MetadataFile_NamesTheRegisteredClasses_AndAMismatchIsRefused)
 {
     char folder[] = "/tmp/vu2ridmetaXXXXXX";

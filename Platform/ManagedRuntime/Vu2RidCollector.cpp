@@ -129,8 +129,18 @@ namespace
         // each refill take the collector's lock.
         const size_t bytes = sizeClass * Vu2RidAllocCache::kGranuleBytes;
         const uint32_t perBlock = static_cast<uint32_t>(4096 / (bytes + Vu2RidAllocCache::kGranuleBytes));
-        GC_disable();
         uint32_t count = cache->atomicCount[sizeClass];
+        // With collection off the collector grows the heap whenever it runs
+        // out of free blocks, so were it to run out only in here it would
+        // never collect pointer-free garbage. When the free blocks might not
+        // hold this refill, it collects first if it would for any allocation.
+        if (GC_get_free_bytes() < (Vu2RidAllocCache::kAtomicCapacity - count) * bytes + 4096)
+        {
+            GC_collect_a_little();
+            if (GC_should_invoke_finalizers())
+                NotifyFinalizers();
+        }
+        GC_disable();
         while (count + perBlock <= Vu2RidAllocCache::kAtomicCapacity)
         {
             void* list = nullptr;
@@ -142,7 +152,10 @@ namespace
             while (list != nullptr && count < Vu2RidAllocCache::kAtomicCapacity)
             {
                 void* next = *static_cast<void**>(list);
-                memset(list, 0, bytes);
+                // A granule at a time: objects are small, and a string
+                // instruction's start-up would cost more than the stores.
+                for (size_t g = 0; g < sizeClass; ++g)
+                    memset(static_cast<char*>(list) + g * Vu2RidAllocCache::kGranuleBytes, 0, Vu2RidAllocCache::kGranuleBytes);
                 cache->atomic[sizeClass][count++] = list;
                 list = next;
             }
@@ -344,6 +357,8 @@ namespace Vu2Rid
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+
+    size_t GetHeapBytes() { return GC_get_heap_size(); }
 
     size_t GetLiveHandleCount()
     {

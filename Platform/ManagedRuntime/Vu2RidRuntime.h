@@ -19,4 +19,6 @@ namespace Vu2Rid
     // Gives the finalizer thread a chance to run what the last collection found.
     void WaitForPendingFinalizers();
     size_t GetLiveHandleCount();
+    // Bytes of the collector's heap, free or in use.
+    size_t GetHeapBytes();
 }

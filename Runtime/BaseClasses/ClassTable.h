@@ -29,7 +29,7 @@
     X(4, Transform, 2, false, false, LINKED) \
     X(5, TimeManager, 6, false, false, LINKED) \
     X(6, GlobalGameManager, 9, true, false, LINKED) \
-    X(8, Behaviour, 2, true, false, TABLE) \
+    X(8, Behaviour, 2, true, false, LINKED) \
     X(9, GameManager, 0, true, false, LINKED) \
     X(11, AudioManager, 6, false, false, TABLE) \
     X(13, InputManager, 6, false, false, LINKED) \

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Threads/Mutex.h"
 
 namespace
@@ -56,6 +57,68 @@ namespace Scripting
     {
         return object != nullptr ? object->instanceID : 0;
     }
+}
+
+bool scripting_class_is_subclass_of(ScriptingClassPtr klass, ScriptingClassPtr base)
+{
+    if (base == nullptr)
+        return false;
+    for (; klass != nullptr; klass = klass->parent)
+        if (klass == base)
+            return true;
+    return false;
+}
+
+const char* scripting_class_get_name(ScriptingClassPtr klass)
+{
+    return klass != nullptr ? klass->name : "";
+}
+
+const char* scripting_class_get_namespace(ScriptingClassPtr klass)
+{
+    return klass != nullptr ? klass->nameSpace : "";
+}
+
+const dynamic_array<ScriptingClass*>* RequiredComponentsOf(ScriptingClassPtr klass)
+{
+    for (; klass != nullptr; klass = klass->parent)
+        if (!klass->requiredComponents.empty())
+            return &klass->requiredComponents;
+    return nullptr;
+}
+
+ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass)
+{
+    for (; klass != nullptr; klass = klass->parent)
+        if (klass->disallowMultipleInclusion)
+            return klass;
+    return nullptr;
+}
+
+namespace
+{
+    // One record per engine class, made on first request. Class ID 0 is the
+    // wrapper base "Object".
+    ScriptingClass* gEngineClasses[Object::kMaxClassID] = {};
+    Mutex gEngineClassesMutex;
+}
+
+ScriptingClassPtr ClassIDToScriptingClass(int classID)
+{
+    if (classID < 0 || classID >= Object::kMaxClassID || Object::ClassIDToRTTI(classID) == nullptr)
+        return nullptr;
+    Mutex::AutoLock lock(gEngineClassesMutex);
+    if (gEngineClasses[classID] == nullptr)
+    {
+        // Records outlive every object that refers to them: never freed.
+        ScriptingClass* klass = new ScriptingClass();
+        klass->name = Object::ClassIDToString(classID);
+        klass->nameSpace = "ZuvevEngine";
+        gEngineClasses[classID] = klass;
+        if (classID != 0)
+            klass->parent = ClassIDToScriptingClass(Object::GetSuperClassID(classID));
+    }
+    return gEngineClasses[classID];
 }
 
 namespace ScriptingStandIn

@@ -10,6 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Containers/dynamic_array.h"
+
+class Object;
+
 // The script-side object of an engine object.
 struct ScriptingObject
 {
@@ -33,6 +37,50 @@ namespace Scripting
     // The instance ID stored in the wrapper; 0 for null.
     int GetInstanceIDFromScriptingWrapper(ScriptingObjectPtr object);
 }
+
+// A script class as the object model sees it: what its script asset, the
+// attribute helpers and the update lists ask of the managed runtime. Tests and
+// the stand-in script assets describe classes with it; the records live as
+// long as anything refers to them.
+struct ScriptingClass
+{
+    const char* name = "";
+    const char* nameSpace = "";
+    ScriptingClass* parent = nullptr;
+    // The script asset's type code: 0 a script component class, -1 no class
+    // information yet, -4 abstract, -6 generic, -2, -7 or 1 not a component.
+    int scriptType = 0;
+    bool isEditorScript = false;
+    // Marked single-instance: a game object holds at most one component of
+    // this class or of a class derived from it.
+    bool disallowMultipleInclusion = false;
+    // The types the class requires; null entries are allowed and skipped.
+    dynamic_array<ScriptingClass*> requiredComponents;
+    // Which update lists a component of the class joins.
+    bool hasUpdate = false;
+    bool hasFixedUpdate = false;
+    bool hasLateUpdate = false;
+    // The class's Awake method: run when a component of the class is woken
+    // from loading, creation or instantiation (modes 3 and 4).
+    void (*awake)(Object& behaviour) = nullptr;
+};
+typedef ScriptingClass* ScriptingClassPtr;
+
+// The class is the base or derives from it (a class is its own subclass).
+bool scripting_class_is_subclass_of(ScriptingClassPtr klass, ScriptingClassPtr base);
+const char* scripting_class_get_name(ScriptingClassPtr klass);
+const char* scripting_class_get_namespace(ScriptingClassPtr klass);
+
+// The types the class declares it requires, in declaration order; null when
+// it declares none (a class inherits its bases' declarations).
+const dynamic_array<ScriptingClass*>* RequiredComponentsOf(ScriptingClassPtr klass);
+// The nearest class of the base chain (the class itself included) marked
+// single-instance; null when none is.
+ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass);
+// The script-side class of an engine class (namespace "ZuvevEngine", the
+// class's name, parent the class of its base); null for an unregistered ID.
+// Class ID 0 gives the base of all engine-object wrappers.
+ScriptingClassPtr ClassIDToScriptingClass(int classID);
 
 namespace ScriptingStandIn
 {

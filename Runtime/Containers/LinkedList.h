@@ -106,6 +106,22 @@ public:
 
     static void erase(Node& node) { node.RemoveFromList(); }
 
+    // Moves every node of other to the end of this list, in order, in constant
+    // time; other is left empty.
+    void splice_back(List& other)
+    {
+        if (&other == this || other.empty())
+            return;
+        ListElement* first = other.m_Root.m_Next;
+        ListElement* last = other.m_Root.m_Prev;
+        ListElement* tail = m_Root.m_Prev;
+        tail->m_Next = first;
+        first->m_Prev = tail;
+        last->m_Next = &m_Root;
+        m_Root.m_Prev = last;
+        other.m_Root.m_Prev = other.m_Root.m_Next = &other.m_Root;
+    }
+
     bool empty() const { return m_Root.m_Next == &m_Root; }
     // Walks the list.
     size_t size_slow() const

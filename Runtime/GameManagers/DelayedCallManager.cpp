@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "Runtime/Containers/dynamic_array.h"
-#include "Runtime/GameManagers/DestroyObjectStandIn.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 
 namespace

@@ -121,7 +121,9 @@ void BM_SendMessage(benchmark::State& state)
 }
 BENCHMARK(BM_SendMessage);
 
-// The reference: a direct virtual call on each component.
+// The reference: a direct virtual call on each component. Devirtualization is
+// off here, so the compiler cannot turn the call into the inlined body.
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively")))
 void BM_SendMessage_Baseline(benchmark::State& state)
 {
     MessageFixture fixture;

@@ -106,10 +106,6 @@ void Transform::RegisterClass()
                           &Transform::PRODUCE, false, false);
 }
 
-void Transform::InitializeClass()
-{
-}
-
 void Transform::MainThreadCleanup()
 {
     if (m_Father == nullptr)
@@ -1010,5 +1006,5 @@ std::string CalculateTransformPath(const Transform& transform, const Transform* 
 
 void RegisterClass_Transform()
 {
-    RegisterInitializeClassCallback(Transform::GetClassIDStatic(), &Transform::RegisterClass, &Transform::InitializeClass, nullptr, nullptr);
+    RegisterInitializeClassCallback(Transform::GetClassIDStatic(), &Transform::RegisterClass, nullptr, nullptr, nullptr);
 }

@@ -147,8 +147,6 @@ public:
     ZuvevScene* GetScene() const { return m_Scene; }
     void SetScene(ZuvevScene* scene) { m_Scene = scene; }
 
-    static void InitializeClass();
-
 protected:
     friend class Zuvev::GameObject;
     // Moves source's parent link, children and (when copyValues) pose into destination.

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <vector>
 
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/MemoryPool.h"
 
 namespace
 {
@@ -68,7 +70,7 @@ namespace
     protected:
         void SetUp() override
         {
-            EnsureAllClassesRegistered();
+            EnsureObjectLifecycleInitialized();
             gLog = &m_Log;
             if (GetParam())
                 InitializeBatchDelete();
@@ -145,6 +147,47 @@ TEST_P(BatchDeleteTest, ManyBatches_WrapTheStreamWithoutLosingObjects)
     }
     CleanupBatchDelete();
     EXPECT_EQ(kObjects, m_Log.destroyed.load());
+}
+
+namespace
+{
+    typedef std::set<int, std::less<int>, memory_pool<int> > PooledSet;
+
+    // Its member's nodes come from the shared node pool of their size.
+    class PooledMemberProbe : public DeleteProbe
+    {
+    public:
+        PooledMemberProbe() { for (int i = 0; i < 64; ++i) m_Nodes.insert(i); }
+        PooledSet m_Nodes;
+    };
+}
+
+TEST_P(BatchDeleteTest, DestructorsFreeingSharedPoolNodes_RaceNoMainThreadUserOfThePool)
+{
+    // The delete thread frees pool nodes while the main thread takes and
+    // returns nodes of the same size: the shared pool must not lose or hand out
+    // a node twice (ThreadSanitizer reports the race without the pool's lock).
+    const int kObjects = 512;
+    std::vector<int> ids;
+    for (int i = 0; i < kObjects; ++i)
+    {
+        PooledMemberProbe* probe = ZUVEV_NEW_ALIGNED(PooledMemberProbe, kMemBaseObject, 16)();
+        Object::AllocateAndAssignInstanceID(probe);
+        ids.push_back(probe->GetInstanceID());
+    }
+    BatchDeleteObjectInternal(ids.data(), kObjects);
+    PooledSet mine;
+    for (int round = 0; round < 200; ++round)
+    {
+        for (int i = 0; i < 64; ++i)
+            mine.insert(i);
+        mine.clear();
+    }
+    CleanupBatchDelete();
+    EXPECT_EQ(kObjects, m_Log.destroyed.load());
+    for (int i = 0; i < 1000; ++i)
+        mine.insert(i);
+    EXPECT_EQ(1000u, mine.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreadedAndInline, BatchDeleteTest, ::testing::Bool(),

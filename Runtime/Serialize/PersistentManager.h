@@ -224,7 +224,10 @@ public:
     Object* ReadObjectThreaded(int instanceID);
     Object* PreallocateObjectThreaded(int instanceID) override;
     void LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress& progress);
-    // count -1 reads every object of the file; fileIDs and instanceIDs are then ignored.
+    // count -1 reads every object of the file, and fileIDs and instanceIDs are
+    // ignored; otherwise the listed local IDs are read and, when instanceIDs is
+    // not null, it receives their instance IDs. loadScene gives the objects IDs
+    // from one range reserved for the file, without file addresses.
     int LoadFileCompletelyThreaded(const std::string& path, int64_t* fileIDs, int* instanceIDs, int count, bool loadScene,
                                    LoadProgress& progress);
     // Sets to 0 every ID already queued or alive.
@@ -235,7 +238,8 @@ public:
     Object* GetPartiallyLoadedObject(int instanceID) override;
     size_t GetActivationQueueSize();
 
-    // The base of the active scene range (for the scene load's diagnostics); 0 when none.
+    // The base of the active scene range (0 when none) and the last ID handed
+    // out; read them under Lock when a loading thread may be running.
     int GetPreallocatedIDBase() const { return m_Remapper->GetPreallocatedIDBase(); }
     int GetHighestMemoryID() const { return m_Remapper->m_HighestMemoryID; }
 

@@ -36,6 +36,9 @@ protected:
 
     void TearDown() override
     {
+        // The objects a test loaded go with it, so a repeated run starts clean.
+        for (int id = 2; id <= Manager().GetHighestMemoryID() && id > 0; id += 2)
+            UnloadObject(Object::IDToPointer(id));
         m_Manager.reset();
         CleanupAsyncReadManager();
         FileSystemTestFixture::TearDown();
@@ -279,6 +282,9 @@ TEST_F(PersistentManagerTest, DereferencingAPPtr_LoadsTheObject_WithItsImmediate
             EXPECT_EQ(kDidLoadFromDisk, event.mode);
 
     EXPECT_EQ(static_cast<Object*>(loaded), static_cast<Object*>(reference)) << "a second dereference finds it registered";
+    std::set<int> alive;
+    Manager().GetLoadedInstanceIDsAtPath(path, &alive);
+    EXPECT_EQ((std::set<int>{ rootID, childID }), alive) << "the mapped objects that are loaded";
     EXPECT_EQ(kPersistentTestObjectClassID, Manager().GetSerializedClassID(otherID));
     EXPECT_TRUE(Manager().IsObjectAvailable(otherID));
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Containers/stl_allocator.h"
+#include "Runtime/Threads/Mutex.h"
 
 class MemoryPool
 {
@@ -61,17 +62,42 @@ private:
 };
 
 // One shared pool per block size, created on first use (thread-safe) and
-// destroyed at runtime cleanup with the other registered pools.
+// destroyed at runtime cleanup with the other registered pools. Node containers
+// of any thread share these pools (an object's members are freed by its
+// destructor on the batch-delete thread while the main thread allocates), so
+// Allocate and Deallocate here take the pool's lock; get_pool is for callers
+// that use the pool on one thread only.
 template<size_t Size>
 struct memory_pool_impl
 {
-    static MemoryPool& get_pool()
+    static MemoryPool& get_pool() { return get_shared().pool; }
+
+    static void* Allocate()
     {
-        static MemoryPool* pool = CreatePool();
-        return *pool;
+        Shared& shared = get_shared();
+        Mutex::AutoLock lock(shared.mutex);
+        return shared.pool.Allocate(Size);
+    }
+    static void Deallocate(void* ptr)
+    {
+        Shared& shared = get_shared();
+        Mutex::AutoLock lock(shared.mutex);
+        shared.pool.Deallocate(ptr);
     }
 
 private:
+    struct Shared
+    {
+        MemoryPool& pool;
+        Mutex mutex;
+    };
+
+    static Shared& get_shared()
+    {
+        static Shared shared{ *CreatePool(), {} };
+        return shared;
+    }
+
     static MemoryPool* CreatePool()
     {
         MemoryPool* pool = ZUVEV_NEW(MemoryPool, kMemPoolAlloc)(true, "mempoolalloc", (int)Size, 32 * 1024, kMemPoolAlloc, 16);
@@ -81,8 +107,8 @@ private:
 };
 
 // A standard allocator for node-based containers (lists, sets, maps): single
-// nodes come from the shared pool of the node's size; the rare array request
-// goes to the "PoolAlloc" heap. Containers using it must be gone before
+// nodes come from the shared pool of the node's size, under its lock; the rare
+// array request goes to the "PoolAlloc" heap. Containers using it must be gone before
 // runtime cleanup, which destroys the shared pools.
 template<typename T>
 class memory_pool
@@ -99,14 +125,14 @@ public:
     T* allocate(size_t count)
     {
         if (count == 1)
-            return static_cast<T*>(memory_pool_impl<sizeof(T)>::get_pool().Allocate(sizeof(T)));
+            return static_cast<T*>(memory_pool_impl<sizeof(T)>::Allocate());
         return static_cast<T*>(malloc_internal(count * sizeof(T), alignof(T), kMemPoolAlloc, kAllocateOptionNone, __FILE__, __LINE__));
     }
 
     void deallocate(T* ptr, size_t count) noexcept
     {
         if (count == 1)
-            memory_pool_impl<sizeof(T)>::get_pool().Deallocate(ptr);
+            memory_pool_impl<sizeof(T)>::Deallocate(ptr);
         else
             free_alloc_internal(ptr, kMemPoolAlloc);
     }

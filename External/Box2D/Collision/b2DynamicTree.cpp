@@ -137,49 +137,79 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
         return;
     }
 
-    // Find the best sibling by the perimeter heuristic.
+    // Find the best sibling by the perimeter heuristic. A child's perimeter and
+    // its perimeter combined with the leaf are the node's own two perimeters
+    // when the descent goes into it: they are carried down, not computed again.
     b2AABB leafAABB = m_nodes[leaf].aabb;
     int32 index = m_root;
+    float area = 0.0f;
+    float combinedArea = 0.0f;
+    if (!m_nodes[index].IsLeaf())
+    {
+        area = m_nodes[index].aabb.GetPerimeter();
+        b2AABB combinedAABB;
+        combinedAABB.Combine(m_nodes[index].aabb, leafAABB);
+        combinedArea = combinedAABB.GetPerimeter();
+    }
     while (!m_nodes[index].IsLeaf())
     {
         int32 child1 = m_nodes[index].child1;
         int32 child2 = m_nodes[index].child2;
-
-        float area = m_nodes[index].aabb.GetPerimeter();
-
-        b2AABB combinedAABB;
-        combinedAABB.Combine(m_nodes[index].aabb, leafAABB);
-        float combinedArea = combinedAABB.GetPerimeter();
 
         // Cost of a new parent for this node and the leaf.
         float cost = 2.0f * combinedArea;
         // Minimum cost of pushing the leaf further down the tree.
         float inheritanceCost = 2.0f * (combinedArea - area);
 
+        float area1 = 0.0f, combinedArea1;
         float cost1;
         {
             b2AABB aabb;
             aabb.Combine(leafAABB, m_nodes[child1].aabb);
+            combinedArea1 = aabb.GetPerimeter();
             if (m_nodes[child1].IsLeaf())
-                cost1 = aabb.GetPerimeter() + inheritanceCost;
+            {
+                cost1 = combinedArea1 + inheritanceCost;
+            }
             else
-                cost1 = (aabb.GetPerimeter() - m_nodes[child1].aabb.GetPerimeter()) + inheritanceCost;
+            {
+                area1 = m_nodes[child1].aabb.GetPerimeter();
+                cost1 = (combinedArea1 - area1) + inheritanceCost;
+            }
         }
 
+        float area2 = 0.0f, combinedArea2;
         float cost2;
         {
             b2AABB aabb;
             aabb.Combine(leafAABB, m_nodes[child2].aabb);
+            combinedArea2 = aabb.GetPerimeter();
             if (m_nodes[child2].IsLeaf())
-                cost2 = aabb.GetPerimeter() + inheritanceCost;
+            {
+                cost2 = combinedArea2 + inheritanceCost;
+            }
             else
-                cost2 = (aabb.GetPerimeter() - m_nodes[child2].aabb.GetPerimeter()) + inheritanceCost;
+            {
+                area2 = m_nodes[child2].aabb.GetPerimeter();
+                cost2 = (combinedArea2 - area2) + inheritanceCost;
+            }
         }
 
         if (cost < cost1 && cost < cost2)
             break;
 
-        index = cost1 < cost2 ? child1 : child2;
+        if (cost1 < cost2)
+        {
+            index = child1;
+            area = area1;
+            combinedArea = combinedArea1;
+        }
+        else
+        {
+            index = child2;
+            area = area2;
+            combinedArea = combinedArea2;
+        }
     }
 
     int32 sibling = index;

@@ -54,6 +54,8 @@ b2Body::b2Body(const b2BodyDef* bd, b2World* world)
     m_sweep.a0 = bd->angle;
     m_sweep.a = bd->angle;
     m_sweep.alpha0 = 0.0f;
+    m_startRotation = m_xf.q;
+    m_startRotationAngle = bd->angle;
 
     m_jointList = nullptr;
     m_contactList = nullptr;
@@ -386,7 +388,10 @@ void b2Body::SetTransform(const b2Vec2& position, float angle)
 void b2Body::SynchronizeFixtures()
 {
     b2Transform xf1;
-    xf1.q.Set(m_sweep.a0);
+    if (m_startRotationAngle == m_sweep.a0)
+        xf1.q = m_startRotation;
+    else
+        xf1.q.Set(m_sweep.a0);
     xf1.p = m_sweep.c0 - b2Mul(xf1.q, m_sweep.localCenter);
 
     b2BroadPhase* broadPhase = &m_world->m_contactManager.m_broadPhase;

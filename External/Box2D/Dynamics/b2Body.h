@@ -164,6 +164,11 @@ public:
 
     b2Transform m_xf;
     b2Sweep m_sweep;
+    // The rotation of the angle m_startRotationAngle, taken when an island
+    // step starts from it: SynchronizeFixtures reuses it for the start of the
+    // sweep while m_sweep.a0 is still that angle.
+    b2Rot m_startRotation;
+    float m_startRotationAngle;
 
     b2Vec2 m_linearVelocity;
     float m_angularVelocity;

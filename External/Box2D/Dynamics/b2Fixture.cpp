@@ -100,6 +100,8 @@ void b2Fixture::CreateProxies(b2BroadPhase* broadPhase, const b2Transform& xf)
     {
         b2FixtureProxy* proxy = m_proxies + i;
         m_shape->ComputeAABB(&proxy->aabb, xf, i);
+        proxy->endAABB = proxy->aabb;
+        proxy->endTransform = xf;
         proxy->proxyId = broadPhase->CreateProxy(proxy->aabb, proxy);
         proxy->fixture = this;
         proxy->childIndex = i;
@@ -126,10 +128,18 @@ void b2Fixture::Synchronize(b2BroadPhase* broadPhase, const b2Transform& transfo
     {
         b2FixtureProxy* proxy = m_proxies + i;
 
-        // The box swept from the start to the end of the motion.
+        // The box swept from the start to the end of the motion. The same
+        // transform gives the same box, so an exactly equal start transform
+        // takes the box stored at the end of the previous motion.
         b2AABB aabb1, aabb2;
-        m_shape->ComputeAABB(&aabb1, transform1, proxy->childIndex);
+        const b2Transform& end = proxy->endTransform;
+        if (transform1.p.x == end.p.x && transform1.p.y == end.p.y && transform1.q.s == end.q.s && transform1.q.c == end.q.c)
+            aabb1 = proxy->endAABB;
+        else
+            m_shape->ComputeAABB(&aabb1, transform1, proxy->childIndex);
         m_shape->ComputeAABB(&aabb2, transform2, proxy->childIndex);
+        proxy->endAABB = aabb2;
+        proxy->endTransform = transform2;
         proxy->aabb.Combine(aabb1, aabb2);
 
         b2Vec2 displacement = transform2.p - transform1.p;

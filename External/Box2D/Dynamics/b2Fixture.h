@@ -39,6 +39,11 @@ struct b2FixtureProxy
     b2Fixture* fixture;
     int32 childIndex;
     int32 proxyId;
+    // The child's box at the last transform it was computed for: a motion
+    // usually starts where the previous one ended, so Synchronize reuses it as
+    // the start box instead of computing it again.
+    b2AABB endAABB;
+    b2Transform endTransform;
 };
 
 class b2Fixture

@@ -107,6 +107,8 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
         m_positions[i].c = c;
         m_positions[i].a = a;
         m_rotations[i].Set(a);
+        b->m_startRotation = m_rotations[i];
+        b->m_startRotationAngle = a;
         m_velocities[i].v = v;
         m_velocities[i].w = w;
     }

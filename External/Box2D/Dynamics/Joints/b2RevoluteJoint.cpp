@@ -20,6 +20,7 @@ b2RevoluteJoint::b2RevoluteJoint(const b2RevoluteJointDef* def)
     m_enableLimit = def->enableLimit;
     m_enableMotor = def->enableMotor;
     m_limitState = e_inactiveLimit;
+    m_pointRowsOnly = false;
 }
 
 void b2RevoluteJoint::InitVelocityConstraints(const b2SolverData& data)
@@ -95,6 +96,10 @@ void b2RevoluteJoint::InitVelocityConstraints(const b2SolverData& data)
         m_limitState = e_inactiveLimit;
     }
 
+    bool motorActive = m_enableMotor && m_limitState != e_equalLimits && !fixedRotation;
+    bool limitActive = m_enableLimit && m_limitState != e_inactiveLimit && !fixedRotation;
+    m_pointRowsOnly = !motorActive && !limitActive;
+
     if (data.step.warmStarting)
     {
         m_impulse *= data.step.dtRatio;
@@ -125,6 +130,43 @@ b2Vec2 b2RevoluteJoint::SolvePointRows(const b2Vec2& b) const
 }
 
 void b2RevoluteJoint::SolveVelocityConstraints(const b2SolverData& data)
+{
+    if (!m_pointRowsOnly)
+    {
+        SolveMotorAndLimitVelocity(data);
+        return;
+    }
+
+    // The point rows of the general iteration below, the same operations on
+    // the same values, in a leaf function without the motor and limit tests
+    // (chains of hinges spend most of their velocity iterations here).
+    b2Velocity* velocityA = data.velocities + m_indexA;
+    b2Velocity* velocityB = data.velocities + m_indexB;
+    float vAx = velocityA->v.x, vAy = velocityA->v.y, wA = velocityA->w;
+    float vBx = velocityB->v.x, vBy = velocityB->v.y, wB = velocityB->w;
+    float rAx = m_rA.x, rAy = m_rA.y, rBx = m_rB.x, rBy = m_rB.y;
+
+    // -Cdot, Cdot = vB + cross(wB, rB) - vA - cross(wA, rA).
+    float bx = -(((vBx - wB * rBy) - vAx) + wA * rAy);
+    float by = -(((vBy + wB * rBx) - vAy) - wA * rAx);
+    float a11 = m_mass.ex.x, a12 = m_mass.ey.x, a21 = m_mass.ex.y, a22 = m_mass.ey.y;
+    float ix = m_pointInvDet * (a22 * bx - a12 * by);
+    float iy = m_pointInvDet * (a11 * by - a21 * bx);
+
+    m_impulse.x += ix;
+    m_impulse.y += iy;
+
+    float mA = m_invMassA, mB = m_invMassB;
+    velocityA->v.x = vAx - mA * ix;
+    velocityA->v.y = vAy - mA * iy;
+    velocityA->w = wA - m_invIA * (rAx * iy - rAy * ix);
+    velocityB->v.x = vBx + mB * ix;
+    velocityB->v.y = vBy + mB * iy;
+    velocityB->w = wB + m_invIB * (rBx * iy - rBy * ix);
+}
+
+// Out of line, so that the point-rows path keeps no stack frame.
+__attribute__((noinline)) void b2RevoluteJoint::SolveMotorAndLimitVelocity(const b2SolverData& data)
 {
     b2Vec2 vA = data.velocities[m_indexA].v;
     float wA = data.velocities[m_indexA].w;

@@ -72,6 +72,8 @@ protected:
     void SolveVelocityConstraints(const b2SolverData& data) override;
     bool SolvePositionConstraints(const b2SolverData& data) override;
 
+    // The velocity iteration with the motor or the limit taking part.
+    void SolveMotorAndLimitVelocity(const b2SolverData& data);
     // K.Solve22(b) with the step's inverted determinant.
     b2Vec2 SolvePointRows(const b2Vec2& b) const;
 
@@ -95,4 +97,7 @@ protected:
     float m_pointInvDet;
     float m_motorMass;
     b2LimitState m_limitState;
+    // Set at init: neither the motor nor the limit takes part in this step, so
+    // the velocity iterations solve the point rows alone.
+    bool m_pointRowsOnly;
 };

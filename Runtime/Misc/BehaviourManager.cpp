@@ -1,0 +1,77 @@
+#include "Runtime/Misc/BehaviourManager.h"
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Misc/Behaviour.h"
+
+namespace
+{
+    BehaviourManager* s_instanceBehaviourManager = nullptr;
+    FixedBehaviourManager* s_instanceFixedBehaviourManager = nullptr;
+    LateBehaviourManager* s_instanceLateBehaviourManager = nullptr;
+    UpdateManager* s_instanceUpdateManager = nullptr;
+}
+
+BaseBehaviourManager::~BaseBehaviourManager()
+{
+    for (ListsByOrder::iterator it = m_Lists.begin(); it != m_Lists.end(); ++it)
+        ZUVEV_DELETE(it->second, kMemBaseObject);
+}
+
+void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int executionOrder)
+{
+    ListsByOrder::iterator it = m_Lists.find(executionOrder);
+    if (it == m_Lists.end())
+        it = m_Lists.insert(std::make_pair(executionOrder, ZUVEV_NEW(Lists, kMemBaseObject)())).first;
+    it->second->pending.push_back(node);
+}
+
+void BaseBehaviourManager::IntegrateLists()
+{
+    for (ListsByOrder::iterator it = m_Lists.begin(); it != m_Lists.end(); ++it)
+        it->second->active.splice_back(it->second->pending);
+}
+
+template<void (Behaviour::*Slot)()>
+void BaseBehaviourManager::CommonUpdate()
+{
+    IntegrateLists();
+    // An order first used during the run enters the map, which leaves the
+    // iterator of the order being run valid; its lists start pending.
+    for (ListsByOrder::iterator it = m_Lists.begin(); it != m_Lists.end(); ++it)
+    {
+        SafeIterator nodes(it->second->active);
+        while (BehaviourListNode* node = nodes.Next())
+            (node->GetData()->*Slot)();
+    }
+}
+
+void BehaviourManager::Update() { CommonUpdate<&Behaviour::Update>(); }
+void FixedBehaviourManager::Update() { CommonUpdate<&Behaviour::FixedUpdate>(); }
+void LateBehaviourManager::Update() { CommonUpdate<&Behaviour::LateUpdate>(); }
+void UpdateManager::Update() { CommonUpdate<&Behaviour::Update>(); }
+
+BehaviourManager& GetBehaviourManager() { return *s_instanceBehaviourManager; }
+FixedBehaviourManager& GetFixedBehaviourManager() { return *s_instanceFixedBehaviourManager; }
+LateBehaviourManager& GetLateBehaviourManager() { return *s_instanceLateBehaviourManager; }
+UpdateManager& GetUpdateManager() { return *s_instanceUpdateManager; }
+
+namespace BehaviourManagers
+{
+    void CreateManagers()
+    {
+        if (s_instanceBehaviourManager != nullptr)
+            return;
+        s_instanceBehaviourManager = ZUVEV_NEW(BehaviourManager, kMemBaseObject)();
+        s_instanceFixedBehaviourManager = ZUVEV_NEW(FixedBehaviourManager, kMemBaseObject)();
+        s_instanceLateBehaviourManager = ZUVEV_NEW(LateBehaviourManager, kMemBaseObject)();
+        s_instanceUpdateManager = ZUVEV_NEW(UpdateManager, kMemBaseObject)();
+    }
+
+    void DestroyManagers()
+    {
+        ZUVEV_DELETE(s_instanceBehaviourManager, kMemBaseObject);
+        ZUVEV_DELETE(s_instanceFixedBehaviourManager, kMemBaseObject);
+        ZUVEV_DELETE(s_instanceLateBehaviourManager, kMemBaseObject);
+        ZUVEV_DELETE(s_instanceUpdateManager, kMemBaseObject);
+    }
+}

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Misc/CloneObject.h"
+#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/DestroyObject.h"
+
+using Zuvev::Component;
+using Zuvev::GameObject;
+
+namespace
+{
+    std::vector<std::string>* gAwakeLog = nullptr;
+
+    void LogAwake(Object& behaviour)
+    {
+        if (gAwakeLog != nullptr)
+            gAwakeLog->push_back(std::string(behaviour.GetName()) + ":" +
+                                 scripting_class_get_name(static_cast<MonoBehaviour&>(behaviour).GetClass()));
+    }
+
+    class CloneTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            EnsureObjectLifecycleInitialized();
+            gAwakeLog = &m_AwakeLog;
+        }
+        void TearDown() override
+        {
+            gAwakeLog = nullptr;
+            for (int id : m_ToDestroy)
+                if (Object* object = Object::IDToPointer(id))
+                    DestroyObjectHighLevel(object, true);
+        }
+
+        GameObject& Make(const char* name, GameObject* parent = nullptr)
+        {
+            GameObject& gameObject = CreateGameObject(name, "Transform", nullptr);
+            if (parent != nullptr)
+                gameObject.GetComponentTransform().SetParent(&parent->GetComponentTransform());
+            else
+                m_ToDestroy.push_back(gameObject.GetInstanceID());
+            return gameObject;
+        }
+
+        void Keep(Object* object)
+        {
+            if (object != nullptr)
+                m_ToDestroy.push_back(object->GetInstanceID());
+        }
+
+        std::vector<std::string> m_AwakeLog;
+        std::vector<int> m_ToDestroy;
+    };
+
+    // Whether any transform of the clone hierarchy points into the source's.
+    bool PointsInto(const Transform& clone, const Transform& sourceRoot)
+    {
+        for (int i = 0; i < clone.GetChildrenCount(); ++i)
+        {
+            const Transform& child = clone.GetChild(i);
+            if (Transform::IsChildOrSameTransform(child, sourceRoot) || child.GetParent() != &clone || PointsInto(child, sourceRoot))
+                return true;
+        }
+        return false;
+    }
+}
+
+TEST_F(CloneTest, CloneComponent_CopiesTheWholeHierarchyAndRemapsReferencesIntoIt)
+{
+    GameObject& car = Make("Car");
+    GameObject& wheel = Make("Wheel", &car);
+    GameObject& door = Make("Door", &car);
+    wheel.GetComponentTransform().SetLocalPosition(Vector3f(1, 0, 0));
+    ScriptingClass driverClass;
+    driverClass.name = "Driver";
+    MonoBehaviour* driver = static_cast<MonoBehaviour*>(AddComponent(car, 114, &driverClass, nullptr));
+    ASSERT_NE(nullptr, driver);
+    PhysicsMaterial2D* material = static_cast<PhysicsMaterial2D*>(Object::Produce(62, 0, kMemBaseObject, kCreateObjectDefault));
+    Keep(material);
+    MonoBehaviour* doorScript = static_cast<MonoBehaviour*>(AddComponent(door, 114, &driverClass, nullptr));
+    driver->m_Target = &wheel.GetComponentTransform();
+    driver->m_Value = 7;
+    doorScript->m_Target = material;
+
+    Object* cloned = CloneObject(*driver);
+    ASSERT_NE(nullptr, cloned);
+    ASSERT_EQ(114, cloned->GetClassID());
+    MonoBehaviour* cloneDriver = static_cast<MonoBehaviour*>(cloned);
+    GameObject& cloneCar = cloneDriver->GetGameObject();
+    Keep(&cloneCar);
+    EXPECT_NE(&car, &cloneCar);
+    EXPECT_STREQ("Car(Clone)", cloneCar.GetName());
+    EXPECT_EQ(&driverClass, cloneDriver->GetClass());
+    EXPECT_EQ(7, cloneDriver->m_Value);
+
+    Transform& cloneRoot = cloneCar.GetComponentTransform();
+    EXPECT_EQ(nullptr, cloneRoot.GetParent());
+    ASSERT_EQ(2, cloneRoot.GetChildrenCount());
+    Transform& cloneWheel = cloneRoot.GetChild(0);
+    EXPECT_STREQ("Wheel", cloneWheel.GetName());
+    EXPECT_STREQ("Door", cloneRoot.GetChild(1).GetName());
+    EXPECT_FALSE(PointsInto(cloneRoot, car.GetComponentTransform()));
+    EXPECT_EQ(Vector3f(1, 0, 0), cloneWheel.GetLocalPosition());
+
+    // Into the copy: the copy's child; outside it: the same asset.
+    EXPECT_EQ(&cloneWheel, static_cast<Object*>(cloneDriver->m_Target));
+    MonoBehaviour* cloneDoorScript = static_cast<MonoBehaviour*>(
+        cloneRoot.GetChild(1).GetGameObject().QueryComponentImplementation(114));
+    ASSERT_NE(nullptr, cloneDoorScript);
+    EXPECT_EQ(material, static_cast<Object*>(cloneDoorScript->m_Target));
+    EXPECT_EQ(&wheel.GetComponentTransform(), static_cast<Object*>(driver->m_Target)) << "the source is untouched";
+
+    GameObject* twice = static_cast<GameObject*>(CloneObject(cloneCar));
+    Keep(twice);
+    EXPECT_STREQ("Car(Clone)(Clone)", twice->GetName());
+    EXPECT_TRUE(twice->IsActive());
+}
+
+TEST_F(CloneTest, Instantiate_PlacesTheRootAtTheWorldPoseWhateverTheSourcesParent)
+{
+    GameObject& parent = Make("Parent");
+    parent.GetComponentTransform().SetLocalPosition(Vector3f(10, 10, 10));
+    GameObject& source = Make("Source", &parent);
+    source.GetComponentTransform().SetLocalPosition(Vector3f(5, 0, 0));
+
+    GameObject* clone = static_cast<GameObject*>(InstantiateObject(source, Vector3f(1, 2, 3), Quaternionf::identity()));
+    Keep(clone);
+    ASSERT_NE(nullptr, clone);
+    EXPECT_EQ(nullptr, clone->GetComponentTransform().GetParent());
+    EXPECT_EQ(Vector3f(1, 2, 3), clone->GetComponentTransform().GetLocalPosition());
+    EXPECT_EQ(1, parent.GetComponentTransform().GetChildrenCount());
+}
+
+TEST_F(CloneTest, CloneAsset_CopiesThatObjectAlone)
+{
+    PhysicsMaterial2D* material = static_cast<PhysicsMaterial2D*>(Object::Produce(62, 0, kMemBaseObject, kCreateObjectDefault));
+    material->SetName("Ice");
+    material->m_Friction = 0.05f;
+    Keep(material);
+    const size_t before = Object::ms_IDToPointer->size();
+    Object* clone = CloneObject(*material);
+    Keep(clone);
+    ASSERT_NE(nullptr, clone);
+    EXPECT_NE(material, clone);
+    EXPECT_EQ(62, clone->GetClassID());
+    EXPECT_EQ(0.05f, static_cast<PhysicsMaterial2D*>(clone)->m_Friction);
+    EXPECT_TRUE(std::string(clone->GetName()).find("(Clone)") != std::string::npos);
+    EXPECT_EQ(before + 1, Object::ms_IDToPointer->size());
+}
+
+TEST_F(CloneTest, Awakening_ScriptsAfterTheOtherClonesInExecutionOrder)
+{
+    ScriptingClass early;
+    early.name = "Early";
+    early.awake = &LogAwake;
+    ScriptingClass late;
+    late.name = "Late";
+    late.awake = &LogAwake;
+    MonoScript* earlyScript = static_cast<MonoScript*>(Object::Produce(115, 0, kMemBaseObject, kCreateObjectDefault));
+    earlyScript->SetClass(&early);
+    earlyScript->SetExecutionOrder(-10);
+    MonoScript* lateScript = static_cast<MonoScript*>(Object::Produce(115, 0, kMemBaseObject, kCreateObjectDefault));
+    lateScript->SetClass(&late);
+    lateScript->SetExecutionOrder(10);
+    Keep(earlyScript);
+    Keep(lateScript);
+
+    GameObject& root = Make("Root");
+    GameObject& child = Make("Child", &root);
+    ASSERT_NE(nullptr, AddComponent(root, 114, &late, nullptr));
+    ASSERT_NE(nullptr, AddComponent(child, 114, &early, nullptr));
+    ASSERT_NE(nullptr, AddComponent(root, 114, &early, nullptr));
+
+    m_AwakeLog.clear();
+    GameObject* clone = static_cast<GameObject*>(CloneObject(root));
+    Keep(clone);
+    // The names are in place before any script wakes; Early before Late.
+    EXPECT_EQ(std::vector<std::string>({ "Root(Clone):Early", "Child:Early", "Root(Clone):Late" }), m_AwakeLog)
+        << "within one order the queue keeps the clones' order";
+}
+
+namespace
+{
+    // A script asset that lives in a file: the persistent manager loads it on
+    // request and notes whether the object-creation lock was held meanwhile.
+    class ScriptFilePersistentManager : public PersistentManagerInterface
+    {
+    public:
+        ScriptFilePersistentManager(int scriptID, ScriptingClass& klass)
+            : m_Previous(GetPersistentManagerInterface()), m_ScriptID(scriptID), m_Class(klass)
+        {
+            SetPersistentManagerInterface(this);
+        }
+        ~ScriptFilePersistentManager() override
+        {
+            if (m_Probe.joinable())
+                m_Probe.join();
+            SetPersistentManagerInterface(m_Previous);
+        }
+
+        Object* ReadObject(int instanceID, int) override
+        {
+            if (instanceID != m_ScriptID)
+                return nullptr;
+            ++reads;
+            // Another thread tries the creation lock; it gets it at once unless this thread holds it.
+            std::atomic<bool> locked{ false };
+            m_Probe = std::thread([&locked] { LockObjectCreation(); locked = true; UnlockObjectCreation(); });
+            for (int i = 0; i < 200 && !locked; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!locked)
+                readUnderCreationLock = true;
+            else
+                m_Probe.join();
+            MonoScript* script = static_cast<MonoScript*>(Object::Produce(115, m_ScriptID, kMemBaseObject, kCreateObjectDefault));
+            script->SetClass(&m_Class);
+            return script;
+        }
+        Object* PreallocateObjectThreaded(int) override { return nullptr; }
+        bool IsObjectAvailable(int instanceID) override { return instanceID == m_ScriptID; }
+        Object* GetPartiallyLoadedObject(int) override { return nullptr; }
+        void MakeObjectUnpersistent(int, int) override {}
+
+        int reads = 0;
+        bool readUnderCreationLock = false;
+
+    private:
+        PersistentManagerInterface* m_Previous;
+        int m_ScriptID;
+        ScriptingClass& m_Class;
+        std::thread m_Probe;
+    };
+}
+
+TEST_F(CloneTest, ScriptNotLoadedYet_IsLoadedBeforeTheCreationLockIsTaken)
+{
+    const int kScriptID = 2000;
+    ScriptingClass klass;
+    klass.name = "Loaded";
+    ScriptFilePersistentManager manager(kScriptID, klass);
+
+    GameObject& root = Make("Root");
+    MonoScript* script = static_cast<MonoScript*>(Object::Produce(115, kScriptID, kMemBaseObject, kCreateObjectDefault));
+    script->SetClass(&klass);
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponent(root, 114, &klass, nullptr));
+    ASSERT_NE(nullptr, behaviour);
+    ASSERT_EQ(kScriptID, behaviour->GetScript().GetInstanceID());
+    UnloadObject(script);  // the reference stays; the asset is back in its file
+
+    GameObject* clone = static_cast<GameObject*>(CloneObject(root));
+    Keep(clone);
+    Keep(Object::IDToPointer(kScriptID));
+    EXPECT_EQ(1, manager.reads);
+    EXPECT_FALSE(manager.readUnderCreationLock);
+    MonoBehaviour* cloneBehaviour = static_cast<MonoBehaviour*>(clone->QueryComponentImplementation(114));
+    ASSERT_NE(nullptr, cloneBehaviour);
+    EXPECT_EQ(kScriptID, cloneBehaviour->GetScript().GetInstanceID());
+    EXPECT_EQ(&klass, cloneBehaviour->GetClass());
+}

@@ -1,0 +1,183 @@
+#include "Runtime/Misc/ComponentStandIns.h"
+
+#include <cstring>
+
+#include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
+
+namespace
+{
+    template<typename T>
+    void SetStandIn()
+    {
+        SetClassTableStandIn(T::GetClassIDStatic(), &ProduceObject<T>, (int)sizeof(T));
+    }
+
+    // How a component added through AddComponentUnchecked gets its script.
+    void AssignScript(Zuvev::Component& component, ScriptingClassPtr scriptClass, MonoScript* script)
+    {
+        MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(component);
+        if (script != nullptr)
+            behaviour.SetScript(script);
+        else
+            behaviour.SetClass(scriptClass);
+    }
+
+    int ScriptExecutionOrder(Object& behaviour)
+    {
+        return static_cast<MonoBehaviour&>(behaviour).GetExecutionOrder();
+    }
+}
+
+void RegisterComponentStandIns()
+{
+    SetStandIn<Camera>();
+    SetStandIn<Rigidbody2D>();
+    SetStandIn<Rigidbody>();
+    SetStandIn<CircleCollider2D>();
+    SetStandIn<PolygonCollider2D>();
+    SetStandIn<BoxCollider2D>();
+    SetStandIn<EdgeCollider2D>();
+    SetStandIn<HingeJoint2D>();
+    SetStandIn<PhysicsMaterial2D>();
+    SetStandIn<MonoScript>();
+    SetStandIn<MonoBehaviour>();
+    SetAddComponentScriptAssigner(&AssignScript);
+    SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
+}
+
+namespace
+{
+    std::string FullClassName(ScriptingClassPtr klass)
+    {
+        const char* nameSpace = scripting_class_get_namespace(klass);
+        if (*nameSpace == '\0')
+            return scripting_class_get_name(klass);
+        return std::string(nameSpace) + "." + scripting_class_get_name(klass);
+    }
+}
+
+std::string MonoScript::GetScriptFullClassName() const
+{
+    return FullClassName(m_Class);
+}
+
+namespace MonoScriptManager
+{
+    MonoScript* FindRuntimeScript(ScriptingClassPtr klass)
+    {
+        if (klass == nullptr)
+            return nullptr;
+        dynamic_array<Object*> scripts(kMemTempAlloc);
+        Object::FindObjectsOfType(MonoScript::GetClassIDStatic(), scripts, true);
+        for (size_t i = 0; i < scripts.size(); ++i)
+            if (static_cast<MonoScript*>(scripts[i])->GetClass() == klass)
+                return static_cast<MonoScript*>(scripts[i]);
+        return nullptr;
+    }
+
+    MonoScript* FindRuntimeScript(const char* className)
+    {
+        dynamic_array<Object*> scripts(kMemTempAlloc);
+        Object::FindObjectsOfType(MonoScript::GetClassIDStatic(), scripts, true);
+        for (size_t i = 0; i < scripts.size(); ++i)
+        {
+            MonoScript* script = static_cast<MonoScript*>(scripts[i]);
+            if (script->GetClass() != nullptr && std::strcmp(script->GetScriptClassName(), className) == 0)
+                return script;
+        }
+        return nullptr;
+    }
+}
+
+MonoBehaviour::MonoBehaviour(MemLabelIdentifier label, ObjectCreationMode mode)
+    : Behaviour(label, mode)
+    , m_UpdateNode(this)
+    , m_FixedUpdateNode(this)
+    , m_LateUpdateNode(this)
+{
+}
+
+MonoBehaviour::~MonoBehaviour()
+{
+}
+
+void MonoBehaviour::SetScript(MonoScript* script)
+{
+    m_Script = script;
+    m_Class = script != nullptr ? script->GetClass() : nullptr;
+}
+
+void MonoBehaviour::SetClass(ScriptingClassPtr klass)
+{
+    m_Class = klass;
+    m_Script = MonoScriptManager::FindRuntimeScript(klass);
+}
+
+void MonoBehaviour::SetScriptingDataFrom(const MonoBehaviour& source)
+{
+    MonoScript* script = dynamic_pptr_cast<MonoScript*>(Object::IDToPointer(source.m_Script.GetInstanceID()));
+    if (script != nullptr)
+    {
+        SetScript(script);
+        return;
+    }
+    m_Script = source.m_Script;
+    m_Class = source.m_Class;
+}
+
+std::string MonoBehaviour::GetScriptFullClassName() const
+{
+    return FullClassName(m_Class);
+}
+
+int MonoBehaviour::GetExecutionOrder() const
+{
+    MonoScript* script = dynamic_pptr_cast<MonoScript*>(Object::IDToPointer(m_Script.GetInstanceID()));
+    return script != nullptr ? script->GetExecutionOrder() : 0;
+}
+
+void MonoBehaviour::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Behaviour::AwakeFromLoad(mode);
+    if (m_Class != nullptr && m_Class->awake != nullptr &&
+        (mode == kDidLoadFromDisk || mode == kInstantiateOrCreateFromCodeAwakeFromLoad))
+        m_Class->awake(*this);
+}
+
+void MonoBehaviour::WillDestroyComponent()
+{
+    if (m_WillDestroy)
+    {
+        DebugStringToFile("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour", 0,
+                          __FILE__, __LINE__, kError, GetInstanceID());
+        return;
+    }
+    m_WillDestroy = true;
+}
+
+void MonoBehaviour::AddToManager()
+{
+    if (m_Class == nullptr)
+        return;
+    const int order = GetExecutionOrder();
+    if (m_Class->hasUpdate)
+        GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
+    if (m_Class->hasFixedUpdate)
+        GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
+    if (m_Class->hasLateUpdate)
+        GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+}
+
+void MonoBehaviour::RemoveFromManager()
+{
+    BaseBehaviourManager::RemoveBehaviour(m_UpdateNode);
+    BaseBehaviourManager::RemoveBehaviour(m_FixedUpdateNode);
+    BaseBehaviourManager::RemoveBehaviour(m_LateUpdateNode);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(PhysicsMaterial2D)
+IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)

@@ -1,0 +1,284 @@
+#include "Runtime/Misc/DestroyObject.h"
+
+#include "Runtime/BaseClasses/PersistentManagerSeam.h"
+#include "Runtime/Graphics/RuntimeSceneManagerStandIn.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Utilities/Word.h"
+
+using Zuvev::Component;
+using Zuvev::GameObject;
+
+namespace
+{
+    const int kMonoBehaviourClassID = 114;
+    const int kRectTransformClassID = 224;
+    const int kAssetBundleClassID = 142;
+
+    const char* const kDestroyedMultipleTimes =
+        "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
+    const char* const kCannotDestroyActivatingGameObject = "Cannot destroy GameObject while it is being activated or deactivated.";
+
+    void LogError(const std::string& message, const Object* context)
+    {
+        DebugStringToFile(message.c_str(), 0, __FILE__, __LINE__, kError, context != nullptr ? context->GetInstanceID() : 0);
+    }
+
+    bool IsScriptComponent(const Object& object)
+    {
+        return Object::IsDerivedFromClassID(object.GetClassID(), kMonoBehaviourClassID);
+    }
+
+    ScriptingClassPtr ScriptClassOf(const Component& component)
+    {
+        return IsScriptComponent(component) ? static_cast<const MonoBehaviour&>(component).GetClass() : nullptr;
+    }
+
+    // The game objects of a transform's children, taken before a walk that
+    // may detach children from that transform.
+    void CollectChildGameObjects(const GameObject& gameObject, dynamic_array<GameObject*>& children)
+    {
+        Transform* transform = gameObject.QueryComponentTransform();
+        if (transform == nullptr)
+            return;
+        children.reserve(transform->GetChildrenCount());
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+            if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+                children.push_back(child);
+    }
+
+    void PreDestroyRecursive(GameObject& gameObject, size_t& objectCount)
+    {
+        if (gameObject.IsActivating())
+        {
+            LogError(kCannotDestroyActivatingGameObject, &gameObject);
+            return;
+        }
+        gameObject.WillDestroyGameObject();
+        objectCount += (size_t)gameObject.GetComponentCount() + 1;
+        dynamic_array<GameObject*> children(kMemTempAlloc);
+        CollectChildGameObjects(gameObject, children);
+        for (size_t i = 0; i < children.size(); ++i)
+            PreDestroyRecursive(*children[i], objectCount);
+    }
+
+    // A game object left alive inside a destroyed hierarchy keeps its subtree
+    // and becomes a root of its scene, so it points at no deleted parent.
+    void DetachSurvivor(GameObject& gameObject)
+    {
+        Transform* transform = gameObject.QueryComponentTransform();
+        if (transform == nullptr || transform->GetParent() == nullptr)
+            return;
+        transform->RemoveFromParent(true);
+        transform->GetParentPtrInternal() = nullptr;
+        ZuvevScene* scene = transform->GetScene() != nullptr ? transform->GetScene() : GetSceneManager().GetActiveScene();
+        if (scene != nullptr)
+            ZuvevScene::AddRootToScene(*scene, *transform);
+    }
+
+    // Skips the subtree of an object inside an activation walk, as the
+    // pre-destroy walk did, so no survivor keeps a deleted child.
+    void DestroyGameObjectRecursive(GameObject& gameObject, BatchDelete& batch)
+    {
+        if (gameObject.IsActivating())
+        {
+            DetachSurvivor(gameObject);
+            LogError(kCannotDestroyActivatingGameObject, &gameObject);
+            return;
+        }
+        dynamic_array<GameObject*> children(kMemTempAlloc);
+        CollectChildGameObjects(gameObject, children);
+        for (size_t i = 0; i < children.size(); ++i)
+            DestroyGameObjectRecursive(*children[i], batch);
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+            if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+                AddToBatchDeleteAndMakeUnpersistent(component, batch);
+        AddToBatchDeleteAndMakeUnpersistent(&gameObject, batch);
+    }
+
+    void DestroyComponentHighLevel(Component& component, bool forceDestroy)
+    {
+        if (IsScriptComponent(component) && static_cast<MonoBehaviour&>(component).IsDestroying())
+        {
+            LogError(kDestroyedMultipleTimes, nullptr);
+            return;
+        }
+        GameObject* gameObject = component.GetGameObjectPtr();
+        if (gameObject == nullptr)
+        {
+            component.WillDestroyComponent();
+            DestroySingleObject(&component);
+            return;
+        }
+        if (GetDisableImmediateDestruction())
+        {
+            LogError("Destroying components immediately is not permitted during physics trigger/contact, animation event callbacks or OnValidate. You must use Destroy instead.", &component);
+            return;
+        }
+        if (gameObject->IsDestroying())
+        {
+            LogError(kDestroyedMultipleTimes, nullptr);
+            return;
+        }
+        if (gameObject->IsActivating())
+        {
+            LogError("Cannot destroy Component while GameObject is being activated or deactivated.", gameObject);
+            return;
+        }
+        std::string error;
+        if (!forceDestroy && !CanReplaceComponent(component, 0, &error))
+        {
+            LogError(error, &component);
+            return;
+        }
+        if (Object::IsDerivedFromClassID(component.GetClassID(), kRectTransformClassID))
+        {
+            LogError(Format("Can't destroy RectTransform component of '%s'. If you want to destroy the game object, please call 'Destroy' on the game object instead. Destroying the RectTransform component is not allowed.",
+                            gameObject->GetName()), &component);
+            return;
+        }
+
+        const int instanceID = component.GetInstanceID();
+        if (gameObject->IsActive())
+        {
+            component.Deactivate(Zuvev::kDeactivateForComponentDestroy);
+            if (Object::IDToPointer(instanceID) == nullptr)
+                return;
+        }
+        component.WillDestroyComponent();
+        if (Object::IDToPointer(instanceID) == nullptr)
+            return;
+        const int index = gameObject->GetComponentIndex(&component);
+        if (index == -1)
+            LogError("Component Removing internal failure", nullptr);
+        else
+            gameObject->RemoveComponentAtIndex(index);
+        DestroySingleObject(&component);
+    }
+
+    void DestroyGameObjectHighLevel(GameObject& gameObject)
+    {
+        if (GetDisableImmediateDestruction())
+        {
+            LogError("Destroying GameObjects immediately is not permitted during physics trigger/contact, animation event callbacks or OnValidate. You must use Destroy instead.", &gameObject);
+            return;
+        }
+        if (gameObject.IsDestroying())
+        {
+            LogError(kDestroyedMultipleTimes, nullptr);
+            return;
+        }
+        Transform* transform = gameObject.QueryComponentTransform();
+        Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        GameObject* parentGameObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+        if (gameObject.IsActivating() || (parentGameObject != nullptr && parentGameObject->IsActivating()))
+        {
+            LogError(kCannotDestroyActivatingGameObject, &gameObject);
+            return;
+        }
+        DestroyGameObjectHierarchy(gameObject);
+    }
+}
+
+void DestroyObjectHighLevel(Object* object, bool forceDestroy)
+{
+    if (object == nullptr)
+        return;
+    const int classID = object->GetClassID();
+    if (Object::IsDerivedFromClassID(classID, Component::GetClassIDStatic()))
+        DestroyComponentHighLevel(static_cast<Component&>(*object), forceDestroy);
+    else if (Object::IsDerivedFromClassID(classID, GameObject::GetClassIDStatic()))
+        DestroyGameObjectHighLevel(static_cast<GameObject&>(*object));
+    else if (Object::IsDerivedFromClassID(classID, kAssetBundleClassID))
+        LogError("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an AssetBundle.", object);
+    else
+        DestroySingleObject(object);
+}
+
+bool CanReplaceComponent(Component& component, int, std::string* error)
+{
+    GameObject* gameObject = component.GetGameObjectPtr();
+    if (gameObject == nullptr || gameObject->GetComponentIndex(&component) == -1)
+        return false;
+    const int classID = component.GetClassID();
+    if (classID == Transform::GetClassIDStatic())
+    {
+        if (error != nullptr)
+            *error = Format("Can't destroy Transform component of '%s'. If you want to destroy the game object, please call 'Destroy' on the game object instead. Destroying the transform component is not allowed.",
+                            gameObject->GetName());
+        return false;
+    }
+
+    const ScriptingClassPtr scriptClass = ScriptClassOf(component);
+    std::string dependents;
+    int sameCount = 0;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        const int pairClassID = gameObject->GetComponentClassIDAtIndex(i);
+        if (FindRequiredComponentsForComponent(pairClassID).count_one(classID) != 0)
+        {
+            if (!dependents.empty())
+                dependents += ", ";
+            dependents += Object::ClassIDToString(pairClassID);
+        }
+        if (pairClassID == kMonoBehaviourClassID)
+        {
+            const Component* other = gameObject->GetComponentPtrAtIndex(i);
+            ScriptingClassPtr otherClass = other != nullptr ? ScriptClassOf(*other) : nullptr;
+            if (otherClass != nullptr && otherClass == scriptClass)
+                ++sameCount;
+        }
+        else if (pairClassID == classID)
+            ++sameCount;
+    }
+    if (sameCount < 2 && !dependents.empty())
+    {
+        if (error != nullptr)
+        {
+            const std::string name = scriptClass != nullptr ? std::string(scripting_class_get_name(scriptClass)) + " (Script)"
+                                                            : std::string(component.GetClassName());
+            *error = Format("Can't remove %s because %s depends on it", name.c_str(), dependents.c_str());
+        }
+        return false;
+    }
+    if (error != nullptr)
+        error->clear();
+    return true;
+}
+
+void DestroyGameObjectHierarchy(GameObject& gameObject)
+{
+    if (gameObject.IsActive())
+        gameObject.Deactivate(Zuvev::kDeactivateForGameObjectDestroy);
+
+    size_t objectCount = 0;
+    PreDestroyRecursive(gameObject, objectCount);
+    // Nothing was marked: the game object itself is inside an activation walk
+    // and stays where it is.
+    if (objectCount == 0)
+        return;
+
+    if (Transform* transform = gameObject.QueryComponentTransform())
+        transform->RemoveFromParent(true);
+
+    BatchDelete batch = CreateBatchDelete(objectCount);
+    DestroyGameObjectRecursive(gameObject, batch);
+    CommitBatchDelete(batch);
+}
+
+void AddToBatchDeleteAndMakeUnpersistent(Object* object, BatchDelete& batch)
+{
+    if (object->IsPersistent())
+    {
+        if (PersistentManagerInterface* manager = GetPersistentManagerInterface())
+            manager->MakeObjectUnpersistent(object->GetInstanceID(), 1);
+    }
+    if (batch.objectCount == batch.reservedObjectCount)
+    {
+        CommitBatchDelete(batch);
+        batch = CreateBatchDelete(BatchDelete::kMaxObjectCount);
+    }
+    batch.objects[batch.objectCount++] = object;
+}

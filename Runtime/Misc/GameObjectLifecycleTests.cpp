@@ -1,0 +1,460 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Misc/BatchDelete.h"
+#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/GameObjectSearch.h"
+#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Threads/Thread.h"
+
+using Zuvev::Component;
+using Zuvev::GameObject;
+
+namespace
+{
+    // A behaviour that runs something when it is told to deactivate (its OnDisable).
+    class DisableProbe : public Camera
+    {
+    public:
+        DisableProbe() : Camera(kMemBaseObject, kCreateObjectDefault) {}
+        void Deactivate(Zuvev::DeactivateOperation operation) override
+        {
+            if (onDisable)
+                onDisable();
+            Camera::Deactivate(operation);
+        }
+        std::function<void()> onDisable;
+    };
+
+    // A script component that runs something in its destruction callback.
+    class DestroyProbe : public MonoBehaviour
+    {
+    public:
+        DestroyProbe() : MonoBehaviour(kMemBaseObject, kCreateObjectDefault) {}
+        void WillDestroyComponent() override
+        {
+            const bool again = IsDestroying();
+            MonoBehaviour::WillDestroyComponent();
+            if (!again && onDestroy)
+                onDestroy();
+        }
+        std::function<void()> onDestroy;
+    };
+
+    template<typename T>
+    T& Attach(GameObject& gameObject, T* component)
+    {
+        Object::AllocateAndAssignInstanceID(component);
+        gameObject.AddComponentInternal(component);
+        return *component;
+    }
+
+    std::vector<std::string> ComponentClassNames(const GameObject& gameObject)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+            names.push_back(Object::ClassIDToString(gameObject.GetComponentClassIDAtIndex(i)));
+        return names;
+    }
+
+    class LifecycleTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { EnsureObjectLifecycleInitialized(); }
+        void TearDown() override
+        {
+            for (int id : m_ToDestroy)
+                if (Object* object = Object::IDToPointer(id))
+                    DestroyObjectHighLevel(object, true);
+            for (MonoScript* script : m_Scripts)
+                DestroySingleObject(script);
+        }
+
+        GameObject& Make(const char* name)
+        {
+            GameObject& gameObject = CreateGameObject(name, "Transform", nullptr);
+            m_ToDestroy.push_back(gameObject.GetInstanceID());
+            return gameObject;
+        }
+
+        MonoScript& MakeScript(ScriptingClass& klass, const char* name)
+        {
+            MonoScript* script = static_cast<MonoScript*>(Object::Produce(115, 0, kMemBaseObject, kCreateObjectDefault));
+            script->SetClass(&klass);
+            script->SetName(name);
+            m_Scripts.push_back(script);
+            return *script;
+        }
+
+        std::vector<int> m_ToDestroy;
+        std::vector<MonoScript*> m_Scripts;
+    };
+
+    typedef std::vector<std::string> Names;
+}
+
+TEST_F(LifecycleTest, AddComponent_AddsRequiredComponentsFirstAndReturnsTheRequestedOne)
+{
+    GameObject& car = Make("Car");
+    std::string error;
+    Component* joint = AddComponent(car, HingeJoint2D::GetClassIDStatic(), nullptr, &error);
+    ASSERT_NE(nullptr, joint);
+    EXPECT_EQ(HingeJoint2D::GetClassIDStatic(), joint->GetClassID());
+    EXPECT_EQ(Names({ "Transform", "Rigidbody2D", "HingeJoint2D" }), ComponentClassNames(car));
+    EXPECT_EQ("", error);
+
+    // Several 2D colliders may share a game object; a second body may not.
+    EXPECT_NE(nullptr, AddComponent(car, "BoxCollider2D", nullptr));
+    EXPECT_NE(nullptr, AddComponent(car, "ZuvevEngine.BoxCollider2D", nullptr));
+    EXPECT_EQ(nullptr, AddComponent(car, Rigidbody2D::GetClassIDStatic(), nullptr, nullptr));
+
+    // A script's engine requirement is added before the script.
+    ScriptingClass rigidbodyType;
+    rigidbodyType.name = "Rigidbody";
+    rigidbodyType.nameSpace = "zuvevengine";  // the namespace is compared without case
+    ScriptingClass script;
+    script.name = "Roller";
+    script.requiredComponents.push_back(&rigidbodyType);
+    GameObject& ball = Make("Ball");
+    Component* roller = AddComponent(ball, 114, &script, nullptr);
+    ASSERT_NE(nullptr, roller);
+    EXPECT_EQ(Names({ "Transform", "Rigidbody", "MonoBehaviour" }), ComponentClassNames(ball));
+    EXPECT_EQ(&script, static_cast<MonoBehaviour*>(roller)->GetClass());
+}
+
+TEST_F(LifecycleTest, AddComponent_RefusalsWriteTheirTextAndAddNothing)
+{
+    ScriptingClass collider2DType;
+    collider2DType.name = "Collider2D";
+    collider2DType.nameSpace = "ZuvevEngine";
+    ScriptingClass needsCollider;
+    needsCollider.name = "Bouncer";
+    needsCollider.requiredComponents.push_back(&collider2DType);
+
+    ScriptingClass body2DType;
+    body2DType.name = "Rigidbody2D";
+    body2DType.nameSpace = "ZuvevEngine";
+    ScriptingClass body3DType;
+    body3DType.name = "Rigidbody";
+    body3DType.nameSpace = "ZuvevEngine";
+    ScriptingClass needsBothBodies;
+    needsBothBodies.name = "Confused";
+    needsBothBodies.requiredComponents.push_back(&body2DType);
+    needsBothBodies.requiredComponents.push_back(&body3DType);
+
+    ScriptingClass singleBase;
+    singleBase.name = "Controller";
+    singleBase.disallowMultipleInclusion = true;
+    ScriptingClass singleDerived;
+    singleDerived.name = "CarController";
+    singleDerived.parent = &singleBase;
+    ScriptingClass singleOther;
+    singleOther.name = "TruckController";
+    singleOther.parent = &singleBase;
+
+    ScriptingClass abstractScript;
+    abstractScript.name = "Shape";
+    abstractScript.scriptType = -4;
+    ScriptingClass compilingScript;
+    compilingScript.name = "Fresh";
+    compilingScript.scriptType = -1;
+    ScriptingClass genericScript;
+    genericScript.name = "Pool";
+    genericScript.scriptType = -6;
+    ScriptingClass plainClass;
+    plainClass.name = "Settings";
+    plainClass.scriptType = 1;
+    ScriptingClass editorScript;
+    editorScript.name = "Inspector";
+    editorScript.scriptType = -2;
+    editorScript.isEditorScript = true;
+    MakeScript(abstractScript, "ShapeScript");
+    MakeScript(compilingScript, "FreshScript");
+    MakeScript(genericScript, "PoolScript");
+    MakeScript(plainClass, "SettingsScript");
+    MakeScript(editorScript, "InspectorScript");
+
+    const struct Case
+    {
+        const char* setup;  // a component to add first, by name, or ""
+        ScriptingClass* existingScript;
+        const char* className;
+        ScriptingClass* scriptClass;
+        const char* expected;
+    } cases[] = {
+        { "Rigidbody", nullptr, "Rigidbody2D", nullptr,
+          "Can't add component 'Rigidbody2D' to Car because it conflicts with the existing 'Rigidbody' derived component!" },
+        { "", nullptr, "ZuvevEngine.Transform", nullptr,
+          "Can't add component 'Transform' to Car because such a component is already added to the game object!" },
+        { "", nullptr, "Collider2D", nullptr,
+          "Cannot add component of type 'Collider2D' because it is abstract. Add component of type that is derived from 'Collider2D' instead." },
+        { "", nullptr, nullptr, &needsCollider,
+          "Adding component failed. Add required component of type 'CircleCollider2D' or 'PolygonCollider2D' or 'BoxCollider2D' or 'EdgeCollider2D' to the game object 'Car' first." },
+        { "", nullptr, nullptr, &needsBothBodies,
+          "Can't add component 'Rigidbody' to Car because it conflicts with the 'Rigidbody2D' derived component!" },
+        { "", nullptr, "Material", nullptr, "Can't add component because 'Material' is not derived from Component." },
+        { "", nullptr, "Wheel", nullptr, "Can't add component because class 'Wheel' doesn't exist!" },
+        { "", &singleDerived, nullptr, &singleDerived,
+          "Can't add 'CarController' to Car because a 'CarController' is already added to the game object!\nA GameObject can only contain one 'Controller' component." },
+        { "", &singleBase, nullptr, &singleOther,
+          "Can't add 'TruckController' to Car because a 'Controller' is already added to the game object!" },
+        { "", nullptr, nullptr, &abstractScript, "Can't add script behaviour ShapeScript. The script class can't be abstract!" },
+        { "", nullptr, nullptr, &compilingScript,
+          "Script FreshScript has not finished compilation yet. Please wait until compilation of the script has finished and try again." },
+        { "", nullptr, nullptr, &genericScript, "Can't add script behaviour PoolScript. Generic MonoBehaviours are not supported!" },
+        { "", nullptr, nullptr, &plainClass, "Can't add script behaviour SettingsScript. The script needs to derive from MonoBehaviour!" },
+        { "", nullptr, nullptr, &editorScript,
+          "Can't add script behaviour InspectorScript because it is an editor script. To attach a script it needs to be outside the 'Editor' folder." },
+    };
+    for (const Case& c : cases)
+    {
+        GameObject& car = Make("Car");
+        if (*c.setup != '\0')
+            ASSERT_NE(nullptr, AddComponent(car, c.setup, nullptr)) << c.setup;
+        if (c.existingScript != nullptr)
+            ASSERT_NE(nullptr, AddComponent(car, 114, c.existingScript, nullptr));
+        const Names before = ComponentClassNames(car);
+        const int objectsBefore = (int)Object::ms_IDToPointer->size();
+
+        std::string error = "stale";
+        LogCapture log;
+        Component* added = c.className != nullptr ? AddComponent(car, c.className, &error) : AddComponent(car, 114, c.scriptClass, &error);
+        EXPECT_EQ(nullptr, added) << c.expected;
+        EXPECT_EQ(c.expected, error);
+        EXPECT_EQ(before, ComponentClassNames(car)) << c.expected;
+        EXPECT_EQ(objectsBefore, (int)Object::ms_IDToPointer->size()) << c.expected;
+        EXPECT_TRUE(log.Entries().empty()) << "adding logs nothing itself";
+        Component* silent = c.className != nullptr ? AddComponent(car, c.className, nullptr) : AddComponent(car, 114, c.scriptClass, nullptr);
+        EXPECT_EQ(nullptr, silent) << "no error text: only the result";
+    }
+}
+
+TEST_F(LifecycleTest, AddComponent_ToAGameObjectBeingDestroyed_IsRefused)
+{
+    GameObject& car = Make("Car");
+    car.WillDestroyGameObject();
+    std::string error;
+    EXPECT_EQ(nullptr, AddComponent(car, "Rigidbody2D", &error));
+    EXPECT_EQ("Can't add component to object that is being destroyed.", error);
+    DestroyGameObjectHierarchy(car);
+}
+
+TEST_F(LifecycleTest, CreateGameObject_LogsRefusedNamesAndAddsTheRest)
+{
+    LogCapture log;
+    GameObject& car = CreateGameObject("Car", "Transform", "Wheel", "BoxCollider2D", nullptr);
+    m_ToDestroy.push_back(car.GetInstanceID());
+    EXPECT_TRUE(car.IsActive());
+    EXPECT_EQ(Names({ "Transform", "BoxCollider2D" }), ComponentClassNames(car));
+    EXPECT_EQ(Names({ "Can't add component because class 'Wheel' doesn't exist!" }), LoggedMessages(log));
+
+    GameObject& hidden = CreateGameObjectWithHideFlags("Hidden", false, 1, "Transform", nullptr);
+    m_ToDestroy.push_back(hidden.GetInstanceID());
+    EXPECT_FALSE(hidden.IsActive());
+    EXPECT_EQ(1, hidden.GetHideFlags());
+    EXPECT_EQ(1, hidden.GetComponentAtIndex(0).GetHideFlags());
+}
+
+TEST_F(LifecycleTest, DestroyComponent_RemovalRulesAndTheirTexts)
+{
+    GameObject& car = Make("Car");
+    Component* body = AddComponent(car, "Rigidbody2D", nullptr);
+    ASSERT_NE(nullptr, AddComponent(car, "HingeJoint2D", nullptr));
+    const int bodyID = body->GetInstanceID();
+
+    std::string error;
+    EXPECT_FALSE(CanReplaceComponent(*body, 0, &error));
+    EXPECT_EQ("Can't remove Rigidbody2D because HingeJoint2D depends on it", error);
+    {
+        LogCapture log;
+        DestroyObjectHighLevel(body);
+        EXPECT_EQ(Names({ "Can't remove Rigidbody2D because HingeJoint2D depends on it" }), LoggedMessages(log));
+        EXPECT_EQ(body, Object::IDToPointer(bodyID));
+        EXPECT_EQ(Names({ "Transform", "Rigidbody2D", "HingeJoint2D" }), ComponentClassNames(car));
+    }
+    DestroyObjectHighLevel(body, true);
+    EXPECT_EQ(nullptr, Object::IDToPointer(bodyID));
+    EXPECT_EQ(Names({ "Transform", "HingeJoint2D" }), ComponentClassNames(car));
+
+    // The transform: refused unless forced.
+    Component& transform = car.GetComponentAtIndex(0);
+    {
+        LogCapture log;
+        DestroyObjectHighLevel(&transform);
+        EXPECT_EQ(Names({ "Can't destroy Transform component of 'Car'. If you want to destroy the game object, please call 'Destroy' on the game object instead. Destroying the transform component is not allowed." }),
+                  LoggedMessages(log));
+        EXPECT_EQ(2, car.GetComponentCount());
+    }
+
+    // A requirement declared only by a script does not block removal.
+    ScriptingClass bodyType;
+    bodyType.name = "Rigidbody2D";
+    bodyType.nameSpace = "ZuvevEngine";
+    ScriptingClass pusher;
+    pusher.name = "Pusher";
+    pusher.requiredComponents.push_back(&bodyType);
+    GameObject& cart = Make("Cart");
+    ASSERT_NE(nullptr, AddComponent(cart, 114, &pusher, nullptr));
+    Component* cartBody = cart.QueryComponentImplementation(Rigidbody2D::GetClassIDStatic());
+    ASSERT_NE(nullptr, cartBody);
+    EXPECT_TRUE(CanReplaceComponent(*cartBody, 0, &error));
+    EXPECT_EQ("", error);
+    DestroyObjectHighLevel(cartBody);
+    EXPECT_EQ(Names({ "Transform", "MonoBehaviour" }), ComponentClassNames(cart));
+
+    // With two of the depended-on class, either may go.
+    GameObject& twin = Make("Twin");
+    Component* firstCollider = AddComponent(twin, "BoxCollider2D", nullptr);
+    ASSERT_NE(nullptr, AddComponent(twin, "BoxCollider2D", nullptr));
+    EXPECT_TRUE(CanReplaceComponent(*firstCollider, 0, nullptr));
+}
+
+TEST_F(LifecycleTest, DestroyObjectHighLevel_RefusalsDuringActivationAndDestructionChangeNothing)
+{
+    // From its own OnDisable during a deactivation walk.
+    GameObject& car = Make("Car");
+    DisableProbe& probe = Attach(car, ZUVEV_NEW_ALIGNED(DisableProbe, kMemBaseObject, 16)());
+    probe.onDisable = [&] { DestroyObjectHighLevel(&car); DestroyObjectHighLevel(&probe); };
+    {
+        LogCapture log;
+        car.Deactivate(Zuvev::kDeactivateNormal);
+        EXPECT_EQ(Names({ "Cannot destroy GameObject while it is being activated or deactivated.",
+                          "Cannot destroy Component while GameObject is being activated or deactivated." }),
+                  LoggedMessages(log));
+    }
+    EXPECT_EQ(&car, Object::IDToPointer(car.GetInstanceID()));
+    EXPECT_EQ(2, car.GetComponentCount());
+    probe.onDisable = nullptr;
+
+    // Again from a destruction callback while the hierarchy is being destroyed.
+    GameObject& truck = Make("Truck");
+    const int truckID = truck.GetInstanceID();
+    DestroyProbe& script = Attach(truck, ZUVEV_NEW_ALIGNED(DestroyProbe, kMemBaseObject, 16)());
+    script.onDestroy = [&] { DestroyObjectHighLevel(&truck); DestroyObjectHighLevel(&script); };
+    {
+        LogCapture log;
+        DestroyObjectHighLevel(&truck);
+        const std::string twice = "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
+        EXPECT_EQ(Names({ twice, twice }), LoggedMessages(log));
+    }
+    EXPECT_EQ(nullptr, Object::IDToPointer(truckID));
+
+    // While immediate destruction is switched off.
+    GameObject& bus = Make("Bus");
+    SetDisableImmediateDestruction(true);
+    {
+        LogCapture log;
+        DestroyObjectHighLevel(&bus);
+        DestroyObjectHighLevel(&bus.GetComponentAtIndex(0));
+        EXPECT_EQ(Names({ "Destroying GameObjects immediately is not permitted during physics trigger/contact, animation event callbacks or OnValidate. You must use Destroy instead.",
+                          "Destroying components immediately is not permitted during physics trigger/contact, animation event callbacks or OnValidate. You must use Destroy instead." }),
+                  LoggedMessages(log));
+    }
+    SetDisableImmediateDestruction(false);
+    EXPECT_EQ(1, bus.GetComponentCount());
+}
+
+TEST_F(LifecycleTest, DestroyHierarchy_WhileAChildIsActivating_TheChildSurvivesAsASceneRootWithItsSubtree)
+{
+    // Root > Child > Grandchild; the child's component destroys the root from
+    // its OnDisable while the child is inside its own deactivation walk.
+    GameObject& root = Make("Root");
+    GameObject& child = Make("Child");
+    GameObject& grandchild = Make("Grandchild");
+    child.GetComponentTransform().SetParent(&root.GetComponentTransform());
+    grandchild.GetComponentTransform().SetParent(&child.GetComponentTransform());
+    DisableProbe& probe = Attach(child, ZUVEV_NEW_ALIGNED(DisableProbe, kMemBaseObject, 16)());
+    const int rootID = root.GetInstanceID();
+    probe.onDisable = [&] { probe.onDisable = nullptr; DestroyObjectHighLevel(&root); };
+
+    LogCapture log;
+    child.SetSelfActive(false);
+    EXPECT_EQ(nullptr, Object::IDToPointer(rootID));
+    EXPECT_TRUE(log.Contains("Cannot destroy GameObject while it is being activated or deactivated."));
+
+    // No pointer into the deleted root remains, and the grandchild was kept.
+    Transform& childTransform = child.GetComponentTransform();
+    EXPECT_EQ(nullptr, childTransform.GetParent());
+    ASSERT_EQ(1, childTransform.GetChildrenCount());
+    EXPECT_EQ(&grandchild.GetComponentTransform(), &childTransform.GetChild(0));
+    EXPECT_EQ(&childTransform, grandchild.GetComponentTransform().GetParent());
+    EXPECT_FALSE(grandchild.IsDestroying());
+    EXPECT_EQ("Child/Grandchild", GetSceneHierarchyPath(&grandchild));
+    child.SetSelfActive(true);
+    EXPECT_TRUE(grandchild.IsActive());
+}
+
+TEST_F(LifecycleTest, DestroyHierarchy_DestructorsRunOnTheBatchDeleteThread)
+{
+    static std::vector<bool> sOnMainThread;
+    struct ThreadProbe : public Rigidbody2D
+    {
+        ThreadProbe() : Rigidbody2D(kMemBaseObject, kCreateObjectDefault) {}
+        ~ThreadProbe() override { sOnMainThread.push_back(Thread::CurrentThreadIsMainThread()); }
+    };
+    sOnMainThread.clear();
+    InitializeBatchDelete();
+    GameObject& root = Make("Root");
+    Attach(root, ZUVEV_NEW_ALIGNED(ThreadProbe, kMemBaseObject, 16)());
+    for (int i = 0; i < 300; ++i)
+    {
+        GameObject& child = CreateGameObject("Child", "Transform", nullptr);
+        child.GetComponentTransform().SetParent(&root.GetComponentTransform());
+        Attach(child, ZUVEV_NEW_ALIGNED(ThreadProbe, kMemBaseObject, 16)());
+    }
+    DestroyObjectHighLevel(&root);
+    CleanupBatchDelete();
+    EXPECT_EQ(std::vector<bool>(301, false), sOnMainThread);
+}
+
+TEST_F(LifecycleTest, Search_MainCameraTagsChildrenAndTexts)
+{
+    GameObject& disabled = Make("Disabled");
+    Camera* off = static_cast<Camera*>(AddComponent(disabled, "Camera", nullptr));
+    ASSERT_NE(nullptr, off);
+    off->SetEnabled(false);
+    disabled.SetTag(5);
+    EXPECT_EQ(nullptr, FindMainCamera());
+    GameObject& main = Make("Main");
+    Component* on = AddComponent(main, "Camera", nullptr);
+    main.SetTag(5);
+    EXPECT_EQ(on, FindMainCamera());
+    EXPECT_EQ(&disabled, FindGameObjectWithTag(5));
+    EXPECT_EQ(nullptr, FindGameObjectWithTag(0));
+
+    GameObject& root = Make("Root");
+    GameObject& car = Make("Car");
+    GameObject& wheel = Make("Wheel");
+    car.GetComponentTransform().SetParent(&root.GetComponentTransform());
+    wheel.GetComponentTransform().SetParent(&car.GetComponentTransform());
+    Component* collider = AddComponent(wheel, "CircleCollider2D", nullptr);
+    EXPECT_EQ("Root/Car/Wheel", GetSceneHierarchyPath(collider));
+    EXPECT_EQ("Scene hierarchy path \"Root/Car/Wheel\"", GetSceneHierarchyPathDescriptive(&wheel));
+    EXPECT_EQ("Car (ZuvevEngine.Transform)", ZuvevObjectToString(&car.GetComponentTransform()));
+    EXPECT_EQ("null", ZuvevObjectToString(nullptr));
+    PhysicsMaterial2D* material = static_cast<PhysicsMaterial2D*>(Object::Produce(62, 0, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_EQ("", GetSceneHierarchyPath(material));
+    EXPECT_EQ("", GetSceneHierarchyPathDescriptive(material));
+    DestroySingleObject(material);
+
+    ASSERT_NE(nullptr, AddComponent(car, "CircleCollider2D", nullptr));
+    wheel.SetSelfActive(false);
+    dynamic_array<Component*> found(kMemTempAlloc);
+    GetComponentsInChildren(root, false, 53, found);
+    EXPECT_EQ(1u, found.size());
+    found.clear();
+    GetComponentsInChildren(root, true, 53, found);
+    ASSERT_EQ(2u, found.size());
+    EXPECT_EQ(collider, found[1]);
+    Component* rootBody = AddComponent(root, "Rigidbody2D", nullptr);
+    EXPECT_EQ(rootBody, FindAncestorComponentExactTypeImpl(wheel, Rigidbody2D::GetClassIDStatic()));
+    EXPECT_EQ(collider, FindAncestorComponentExactTypeImpl(wheel, CircleCollider2D::GetClassIDStatic()));
+    EXPECT_EQ(nullptr, FindAncestorComponentExactTypeImpl(wheel, 53)) << "exact class only";
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Shared by the life-cycle tests and benchmarks: the start-up the engine runs
+// for game objects and behaviours (classes, message identifiers, class
+// initialization, message tables) with the component stand-ins, once per
+// process, with an active scene.
+
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/RuntimeSceneManagerStandIn.h"
+#include "Runtime/Misc/ComponentStandIns.h"
+
+inline void EnsureObjectLifecycleInitialized()
+{
+    static bool initialized = false;
+    if (initialized)
+        return;
+    initialized = true;
+    RegisterComponentStandIns();
+    EnsureAllClassesRegistered();
+    Zuvev::GameObject::InitializeMessageIdentifiers();
+    Object::CallInitializeClass();
+    Zuvev::GameObject::InitializeMessageHandlers();
+    static ZuvevScene scene;
+    GetSceneManager().SetActiveScene(&scene);
+}
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Testing/LogCapture.h"
+
+// The logged messages without the file and line the console appends.
+inline std::vector<std::string> LoggedMessages(const LogCapture& log)
+{
+    std::vector<std::string> messages;
+    for (const LogCapture::Entry& entry : log.Entries())
+        messages.push_back(entry.text.substr(0, entry.text.find("\n \n(Filename:")));
+    return messages;
+}
