@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the unused-asset and scene-unload tests: stand-ins for the asset
 // and component classes the collection treats specially (textures, materials,
-// renderers, script components, asset bundles), each with one reference
-// field, and a fixture that builds objects and destroys what survives.
+// renderers, asset bundles), each with one reference field, the life
+// cycle's script component stand-in, and a fixture that builds objects and destroys what survives.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Graphics/RuntimeSceneManagerStandIn.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
 namespace AssetUnloadingTest
@@ -105,7 +106,6 @@ namespace AssetUnloadingTest
     typedef TestAsset<kMaterial> Material;
     typedef TestAsset<kAssetBundle> AssetBundle;
     typedef TestComponent<kMeshRenderer> Renderer;
-    typedef TestComponent<kMonoBehaviour> Behaviour;
 
     inline void EnsureClassesRegistered()
     {
@@ -117,7 +117,7 @@ namespace AssetUnloadingTest
         SetClassTableStandIn(kMaterial, &ProduceObject<Material>, (int)sizeof(Material));
         SetClassTableStandIn(kAssetBundle, &ProduceObject<AssetBundle>, (int)sizeof(AssetBundle));
         SetClassTableStandIn(kMeshRenderer, &ProduceObject<Renderer>, (int)sizeof(Renderer));
-        SetClassTableStandIn(kMonoBehaviour, &ProduceObject<Behaviour>, (int)sizeof(Behaviour));
+        RegisterComponentStandIns();
         EnsureAllClassesRegistered();
         Zuvev::GameObject::InitializeMessageIdentifiers();
         Object::CallInitializeClass();

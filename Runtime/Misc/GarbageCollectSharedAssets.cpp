@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BatchDelete.h"
+#include "Runtime/Misc/ComponentStandIns.h"
 
 namespace
 {
@@ -109,17 +110,15 @@ namespace
             {
                 // A non-persistent component's game object is no candidate, so
                 // only a persistent one needs marking.
-                Zuvev::Component& behaviour = static_cast<Zuvev::Component&>(object);
+                MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(object);
                 if (candidate.IsPersistent())
                     MarkComponentGameObject(behaviour, state);
                 if (!state.state.scriptReferences)
                     break;
                 // With script references, what the script's fields hold is the
-                // managed walk's business; the serialized references (its script
-                // among them) are followed too, since the behaviour class has
-                // no direct accessor for its script here.
-                object.VirtualRedirectTransfer(state.transfer);
-                scripting_liveness_calculation_from_root(object.GetCachedScriptingObject(), state.liveness);
+                // managed walk's business.
+                MarkInstanceIDAsRoot(behaviour.GetScript().GetInstanceID(), state);
+                scripting_liveness_calculation_from_root(behaviour.GetCachedScriptingObject(), state.liveness);
                 return;
             }
             default:

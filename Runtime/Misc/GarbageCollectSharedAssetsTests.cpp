@@ -102,8 +102,8 @@ namespace
         renderer.SetIsPersistent(true);
         Texture& texture = Make<Texture>(kTexture2D, true);
         renderer.m_Reference = &texture;
-        Behaviour& holder = AddComponent<Behaviour>(MakeGameObject("Holder"), kMonoBehaviour);
-        holder.m_Reference = &root;
+        MonoBehaviour& holder = AddComponent<MonoBehaviour>(MakeGameObject("Holder"), kMonoBehaviour);
+        holder.m_Target = &root;
         const int ids[] = { root.GetInstanceID(), child.GetInstanceID(), root.GetComponentTransform().GetInstanceID(),
                             child.GetComponentTransform().GetInstanceID(), renderer.GetInstanceID(), texture.GetInstanceID() };
 
@@ -111,10 +111,10 @@ namespace
         for (int id : ids)
             EXPECT_TRUE(IsAlive(id));
 
-        holder.m_Reference = &child.GetComponentTransform();  // the walk goes up through the parent too
+        holder.m_Target = &child.GetComponentTransform();  // the walk goes up through the parent too
         EXPECT_EQ(0, Collect(false));
 
-        holder.m_Reference = PPtr<Object>();
+        holder.m_Target = PPtr<Object>();
         EXPECT_EQ(6, Collect(false));
         for (int id : ids)
             EXPECT_FALSE(IsAlive(id));
@@ -131,7 +131,7 @@ namespace
         };
         for (const Case& c : cases)
         {
-            Behaviour& behaviour = AddComponent<Behaviour>(MakeGameObject("Script"), kMonoBehaviour);
+            MonoBehaviour& behaviour = AddComponent<MonoBehaviour>(MakeGameObject("Script"), kMonoBehaviour);
             Texture& texture = Make<Texture>(kTexture2D, true);
             ScriptingObject behaviourWrapper{&behaviour, behaviour.GetInstanceID()};
             ScriptingObject textureWrapper{&texture, texture.GetInstanceID()};
@@ -140,7 +140,7 @@ namespace
             if (c.managedField)
                 ScriptingStandIn::AddManagedReference(&behaviourWrapper, &textureWrapper);
             if (c.serializedField)
-                behaviour.m_Reference = &texture;
+                behaviour.m_Target = &texture;
             if (c.fromStatics)
             {
                 ScriptingStandIn::AddStaticRoot(&holder);
@@ -156,11 +156,23 @@ namespace
         }
     }
 
+    TEST_F(GarbageCollectSharedAssetsTest, ScriptAssetOfALiveBehaviour_StaysWithAndWithoutScriptReferences)
+    {
+        MonoScript& script = Make<MonoScript>(115, true);
+        MonoBehaviour& behaviour = AddComponent<MonoBehaviour>(MakeGameObject("Script"), kMonoBehaviour);
+        behaviour.SetScript(&script);
+        for (bool scriptReferences : {true, false})
+        {
+            EXPECT_EQ(0, Collect(scriptReferences));
+            EXPECT_TRUE(IsAlive(script.GetInstanceID()));
+        }
+    }
+
     TEST_F(GarbageCollectSharedAssetsTest, ScriptObjectWithoutGameObject_IsToldAndDestroyed)
     {
-        Behaviour& orphan = Make<Behaviour>(kMonoBehaviour);
+        MonoBehaviour& orphan = Make<MonoBehaviour>(kMonoBehaviour);
         Texture& texture = Make<Texture>(kTexture2D, true);
-        orphan.m_Reference = &texture;
+        orphan.m_Target = &texture;
         const int orphanID = orphan.GetInstanceID(), textureID = texture.GetInstanceID();
 
         EXPECT_EQ(2, Collect(false));
