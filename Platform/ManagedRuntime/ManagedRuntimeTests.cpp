@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -538,6 +539,22 @@ TEST_F(ManagedRuntime, PointerFreeGarbage_IsCollected_SoTheHeapDoesNotGrow)
     for (int i = 0; i < 2000000; ++i)
         vu2rid_object_new(vu2rid_domain_get(), leaf);
     EXPECT_LT(Vu2Rid::GetHeapBytes(), before + (16u << 20));
+}
+
+TEST_F(ManagedRuntime, Finalizers_RunAfterCollectionsThatAllocationStarts)
+{
+    // No explicit collection: about 96 MB of scanned garbage makes the
+    // collector run on its own, and its runs must wake the finalizer thread.
+    int before = Shapes::Tracked::s_FinalizedOnFinalizerThread.load();
+    for (int i = 0; i < 2000; ++i)
+        vu2rid_object_new(vu2rid_domain_get(), Class("Tracked"));
+    Vu2RidClass* node = Class("Node");
+    for (int i = 0; i < 3000000; ++i)
+        vu2rid_object_new(vu2rid_domain_get(), node);
+    for (int i = 0; i < 200 && Shapes::Tracked::s_FinalizedOnFinalizerThread.load() - before < 1000; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(Shapes::Tracked::s_FinalizedOnFinalizerThread.load() - before, 1000);
+    EXPECT_EQ(0, Shapes::Tracked::s_FinalizedElsewhere.load());
 }
 
 TEST_F(ManagedRuntime, MetadataFile_NamesTheRegisteredClasses_AndAMismatchIsRefused)

@@ -1,5 +1,6 @@
 // Start-up, objects, strings, arrays, invocation, exceptions and internal calls.
 
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -271,6 +272,11 @@ bool vu2rid_init(const char* domainName)
         return false;
     s_Initialised = true;
     Vu2Rid::StartFinalizerThread();
+    // A process that never shuts the runtime down (a test executable, a player
+    // killed from its menu) must still stop the finalizer thread before static
+    // destructors run: a finalizer running during exit would touch destroyed state.
+    static const bool s_StopAtExit = std::atexit(vu2rid_shutdown) == 0;
+    (void)s_StopAtExit;
     return true;
 }
 

@@ -92,6 +92,7 @@ TEST_F(CloneTest, CloneComponent_CopiesTheWholeHierarchyAndRemapsReferencesIntoI
     driver->m_Target = &wheel.GetComponentTransform();
     driver->m_Value = 7;
     doorScript->m_Target = material;
+    doorScript->SetEnabled(false);
 
     Object* cloned = CloneObject(*driver);
     ASSERT_NE(nullptr, cloned);
@@ -119,6 +120,9 @@ TEST_F(CloneTest, CloneComponent_CopiesTheWholeHierarchyAndRemapsReferencesIntoI
         cloneRoot.GetChild(1).GetGameObject().QueryComponentImplementation(114));
     ASSERT_NE(nullptr, cloneDoorScript);
     EXPECT_EQ(material, static_cast<Object*>(cloneDoorScript->m_Target));
+    EXPECT_FALSE(cloneDoorScript->GetEnabled()) << "the enabled switch is copied";
+    EXPECT_FALSE(cloneDoorScript->IsAddedToManager());
+    EXPECT_TRUE(cloneDriver->IsAddedToManager()) << "woken in an active hierarchy";
     EXPECT_EQ(&wheel.GetComponentTransform(), static_cast<Object*>(driver->m_Target)) << "the source is untouched";
 
     GameObject* twice = static_cast<GameObject*>(CloneObject(cloneCar));

@@ -36,19 +36,6 @@ namespace
         return IsScriptComponent(component) ? static_cast<const MonoBehaviour&>(component).GetClass() : nullptr;
     }
 
-    // The game objects of a transform's children, taken before a walk that
-    // may detach children from that transform.
-    void CollectChildGameObjects(const GameObject& gameObject, dynamic_array<GameObject*>& children)
-    {
-        Transform* transform = gameObject.QueryComponentTransform();
-        if (transform == nullptr)
-            return;
-        children.reserve(transform->GetChildrenCount());
-        for (int i = 0; i < transform->GetChildrenCount(); ++i)
-            if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
-                children.push_back(child);
-    }
-
     void PreDestroyRecursive(GameObject& gameObject, size_t& objectCount)
     {
         if (gameObject.IsActivating())
@@ -58,10 +45,11 @@ namespace
         }
         gameObject.WillDestroyGameObject();
         objectCount += (size_t)gameObject.GetComponentCount() + 1;
-        dynamic_array<GameObject*> children(kMemTempAlloc);
-        CollectChildGameObjects(gameObject, children);
-        for (size_t i = 0; i < children.size(); ++i)
-            PreDestroyRecursive(*children[i], objectCount);
+        // The count is read again: destruction callbacks may change the children.
+        if (Transform* transform = gameObject.QueryComponentTransform())
+            for (int i = 0; i < transform->GetChildrenCount(); ++i)
+                if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+                    PreDestroyRecursive(*child, objectCount);
     }
 
     // A game object left alive inside a destroyed hierarchy keeps its subtree
@@ -88,10 +76,17 @@ namespace
             LogError(kCannotDestroyActivatingGameObject, &gameObject);
             return;
         }
-        dynamic_array<GameObject*> children(kMemTempAlloc);
-        CollectChildGameObjects(gameObject, children);
-        for (size_t i = 0; i < children.size(); ++i)
-            DestroyGameObjectRecursive(*children[i], batch);
+        // A surviving child leaves the list during its own visit; the next
+        // child then takes its index.
+        if (Transform* transform = gameObject.QueryComponentTransform())
+            for (int i = 0; i < transform->GetChildrenCount();)
+            {
+                Transform& child = transform->GetChild(i);
+                if (GameObject* childObject = child.GetGameObjectPtr())
+                    DestroyGameObjectRecursive(*childObject, batch);
+                if (i < transform->GetChildrenCount() && &transform->GetChild(i) == &child)
+                    ++i;
+            }
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
             if (Component* component = gameObject.GetComponentPtrAtIndex(i))
                 AddToBatchDeleteAndMakeUnpersistent(component, batch);

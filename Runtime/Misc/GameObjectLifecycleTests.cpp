@@ -193,6 +193,12 @@ TEST_F(LifecycleTest, AddComponent_RefusalsWriteTheirTextAndAddNothing)
           "Can't add component 'Rigidbody2D' to Car because it conflicts with the existing 'Rigidbody' derived component!" },
         { "", nullptr, "ZuvevEngine.Transform", nullptr,
           "Can't add component 'Transform' to Car because such a component is already added to the game object!" },
+        { "RectTransform", nullptr, "Transform", nullptr,
+          "Can't add component 'Transform' to Car because such a component is already added to the game object!" },
+        { "Rigidbody2D", nullptr, "Rigidbody2D", nullptr,
+          "Can't add component 'Rigidbody2D' to Car because such a component is already added to the game object!" },
+        { "CircleCollider2D", nullptr, "Rigidbody", nullptr,
+          "Can't add component 'Rigidbody' to Car because it conflicts with the existing 'CircleCollider2D' derived component!" },
         { "", nullptr, "Collider2D", nullptr,
           "Cannot add component of type 'Collider2D' because it is abstract. Add component of type that is derived from 'Collider2D' instead." },
         { "", nullptr, nullptr, &needsCollider,
@@ -291,6 +297,21 @@ TEST_F(LifecycleTest, DestroyComponent_RemovalRulesAndTheirTexts)
         EXPECT_EQ(Names({ "Can't destroy Transform component of 'Car'. If you want to destroy the game object, please call 'Destroy' on the game object instead. Destroying the transform component is not allowed." }),
                   LoggedMessages(log));
         EXPECT_EQ(2, car.GetComponentCount());
+    }
+
+    // Forced, the transform goes; a rect transform never does.
+    DestroyObjectHighLevel(&transform, true);
+    EXPECT_EQ(Names({ "HingeJoint2D" }), ComponentClassNames(car));
+    GameObject& panel = Make("Panel");
+    Component* rect = AddComponent(panel, "RectTransform", nullptr);
+    ASSERT_NE(nullptr, rect);
+    EXPECT_EQ(Names({ "RectTransform" }), ComponentClassNames(panel)) << "the rect transform took the transform's place";
+    {
+        LogCapture log;
+        DestroyObjectHighLevel(rect, true);
+        EXPECT_EQ(Names({ "Can't destroy RectTransform component of 'Panel'. If you want to destroy the game object, please call 'Destroy' on the game object instead. Destroying the RectTransform component is not allowed." }),
+                  LoggedMessages(log));
+        EXPECT_EQ(Names({ "RectTransform" }), ComponentClassNames(panel));
     }
 
     // A requirement declared only by a script does not block removal.
@@ -422,12 +443,28 @@ TEST_F(LifecycleTest, Search_MainCameraTagsChildrenAndTexts)
     off->SetEnabled(false);
     disabled.SetTag(5);
     EXPECT_EQ(nullptr, FindMainCamera());
-    GameObject& main = Make("Main");
-    Component* on = AddComponent(main, "Camera", nullptr);
-    main.SetTag(5);
+    GameObject& mainCamera = Make("Main");
+    Component* on = AddComponent(mainCamera, "Camera", nullptr);
+    mainCamera.SetTag(5);
     EXPECT_EQ(on, FindMainCamera());
     EXPECT_EQ(&disabled, FindGameObjectWithTag(5));
     EXPECT_EQ(nullptr, FindGameObjectWithTag(0));
+    disabled.SetSelfActive(false);
+    EXPECT_EQ(&mainCamera, FindGameObjectWithTag(5)) << "inactive objects are not found";
+
+    // A script component is found by its script's class or a base of it.
+    ScriptingClass baseClass;
+    baseClass.name = "Vehicle";
+    ScriptingClass derivedClass;
+    derivedClass.name = "Truck";
+    derivedClass.parent = &baseClass;
+    MonoScript& baseScript = MakeScript(baseClass, "Vehicle");
+    MonoScript& derivedScript = MakeScript(derivedClass, "Truck");
+    Component* truck = AddComponent(mainCamera, 114, &derivedClass, nullptr);
+    EXPECT_EQ(truck, GetComponentWithScript(mainCamera, 114, &baseScript));
+    EXPECT_EQ(truck, GetComponentWithScript(mainCamera, 114, &derivedScript));
+    EXPECT_EQ(nullptr, GetComponentWithScript(disabled, 114, &baseScript));
+    EXPECT_EQ(on, GetComponentWithScript(mainCamera, 8, nullptr)) << "other classes: the first derived component";
 
     GameObject& root = Make("Root");
     GameObject& car = Make("Car");

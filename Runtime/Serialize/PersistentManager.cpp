@@ -702,6 +702,12 @@ Object* PersistentManager::CreateThreadActivationQueueEntry(SerializedFile& file
             found->second.loadStarted = true;
         return found->second.object;
     }
+    return InsertActivationQueueEntryInternal(file, address, instanceID, loadStarted);
+}
+
+Object* PersistentManager::InsertActivationQueueEntryInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
+                                                              bool loadStarted)
+{
     Object* object = ProduceObjectInternal(file, address, instanceID, kCreateObjectFromNonMainThread);
     if (object == nullptr)
         return nullptr;
@@ -762,26 +768,25 @@ Object* PersistentManager::ReadObjectThreaded(int instanceID)
 
 Object* PersistentManager::PreallocateObjectThreaded(int instanceID)
 {
-    {
-        Mutex::AutoLock integration(m_IntegrationMutex);
-        LockObjectCreation();
-        Object* live = Object::IDToPointer(instanceID);
-        UnlockObjectCreation();
-        if (live != nullptr)
-            return live;
-        ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-        if (found != m_ThreadedObjectActivationQueue.end())
-            return found->second.object;
-    }
-    // The integration lock is let go first, so the main lock is never taken under it.
+    // Called from inside a read, whose thread holds the main lock already:
+    // the locks are taken in their one order, the integration lock once.
     Mutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    LockObjectCreation();
+    Object* live = Object::IDToPointer(instanceID);
+    UnlockObjectCreation();
+    if (live != nullptr)
+        return live;
+    ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
+    if (found != m_ThreadedObjectActivationQueue.end())
+        return found->second.object;
     SerializedObjectIdentifier address;
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, address))
         return nullptr;
     SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(address.serializedFileIndex, address.localIdentifierInFile);
     if (file == nullptr)
         return nullptr;
-    return CreateThreadActivationQueueEntry(*file, address, instanceID, false);
+    return InsertActivationQueueEntryInternal(*file, address, instanceID, false);
 }
 
 void PersistentManager::LoadRemainingPreallocatedObjectsInternal()

@@ -267,6 +267,9 @@ private:
 
     // The entry's object (produced now when the ID has no entry); null when it cannot be produced.
     Object* CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID, bool loadStarted);
+    // The same for an ID the queue does not hold; the caller holds the integration lock.
+    Object* InsertActivationQueueEntryInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
+                                               bool loadStarted);
     Object* ProduceObjectInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID, ObjectCreationMode mode);
     void ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent);
     void PostReadActivationQueue(int instanceID, const TypeTree* oldType, bool didTypeTreeChange);

@@ -36,6 +36,8 @@ void b2Fixture::Create(b2BlockAllocator* allocator, b2Body* body, const b2Fixtur
     m_next = nullptr;
     m_filter = def->filter;
     m_isSensor = def->isSensor;
+    if (m_isSensor)
+        body->m_world->m_hadSensor = true;
     m_shape = def->shape->Clone(allocator);
 
     int32 childCount = m_shape->GetChildCount();
@@ -176,4 +178,11 @@ bool b2Fixture::TestPoint(const b2Vec2& p) const
 bool b2Fixture::RayCast(b2RayCastOutput* output, const b2RayCastInput& input, int32 childIndex) const
 {
     return m_shape->RayCast(output, input, m_body->GetTransform(), childIndex);
+}
+
+void b2Fixture::SetSensor(bool sensor)
+{
+    m_isSensor = sensor;
+    if (sensor && m_body != nullptr)
+        m_body->m_world->m_hadSensor = true;
 }

@@ -53,7 +53,7 @@ public:
     b2Shape* GetShape() { return m_shape; }
     const b2Shape* GetShape() const { return m_shape; }
     bool IsSensor() const { return m_isSensor; }
-    void SetSensor(bool sensor) { m_isSensor = sensor; }
+    void SetSensor(bool sensor);
     const b2Filter& GetFilterData() const { return m_filter; }
     // Flags the fixture's contacts for filtering and touches its proxies.
     void Refilter();

@@ -24,6 +24,7 @@ b2World::b2World(const b2Vec2& gravity)
 
     m_flags = e_clearForces;
     m_inv_dt0 = 0.0f;
+    m_hadSensor = false;
 
     m_contactManager.m_allocator = &m_blockAllocator;
 
@@ -673,7 +674,8 @@ void b2World::Step(float dt, int32 velocityIterations, int32 positionIterations)
 
     // Trigger overlaps of bodies that are all asleep or static are skipped by the
     // narrow phase: refresh them here so their begin and end events still come.
-    for (b2Contact* c = m_contactManager.m_contactList; c; c = c->GetNext())
+    // A world that never had a sensor has no such contact to walk to.
+    for (b2Contact* c = m_hadSensor ? m_contactManager.m_contactList : nullptr; c; c = c->GetNext())
     {
         if (!c->IsEnabled())
             continue;

@@ -99,5 +99,9 @@ public:
     // Inverse of the previous step's length, for the warm-starting ratio.
     float m_inv_dt0;
 
+    // Set once a sensor fixture exists in this world (never cleared): until
+    // then no contact involves a sensor and the step skips the trigger refresh.
+    bool m_hadSensor;
+
     b2Profile m_profile;
 };

@@ -340,30 +340,47 @@ TEST_F(WorldStep, Step_SleepingIsland_IsWokenByAnAwakeBodyTouchingIt)
     EXPECT_TRUE(woke);
 }
 
-TEST_F(WorldStep, Step_TriggerOfSleepingAndStaticBodies_StillReportsBeginAndEnd)
+// The trigger is made a sensor by its definition or afterwards by SetSensor:
+// either way the world refreshes its overlaps with sleeping and static bodies.
+TEST(WorldTrigger, Step_TriggerOfSleepingAndStaticBodies_StillReportsBeginAndEnd)
 {
-    b2Body* trigger = Body(b2_staticBody, 0.0f, 0.0f);
-    Box(trigger, 1.0f, 1.0f, 0.0f)->SetSensor(true);
+    for (bool byDefinition : { true, false })
+    {
+        SCOPED_TRACE(byDefinition ? "sensor by definition" : "sensor by SetSensor");
+        b2TestWorld scene;
+        RecordingListener listener;
+        scene.world.SetContactListener(&listener);
 
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(10.0f, 0.0f);
-    def.awake = false;
-    world.SetGravity(b2Vec2(0.0f, 0.0f));
-    b2Body* sleeper = world.CreateBody(&def);
-    Box(sleeper, 0.5f, 0.5f);
-    world.Step(1.0f / 60.0f, 8, 3);
-    ASSERT_EQ(0, world.GetContactCount());
+        b2Body* trigger = scene.Body(b2_staticBody, 0.0f, 0.0f);
+        b2PolygonShape square;
+        square.SetAsBox(1.0f, 1.0f);
+        b2FixtureDef triggerDef;
+        triggerDef.shape = &square;
+        triggerDef.isSensor = byDefinition;
+        b2Fixture* triggerFixture = trigger->CreateFixture(&triggerDef, true);
+        if (!byDefinition)
+            triggerFixture->SetSensor(true);
 
-    sleeper->SetTransform(b2Vec2(0.5f, 0.0f), 0.0f);
-    world.Step(1.0f / 60.0f, 8, 3);
-    EXPECT_EQ(1, listener.Count("Begin"));
-    EXPECT_FALSE(sleeper->IsAwake());
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(10.0f, 0.0f);
+        def.awake = false;
+        scene.world.SetGravity(b2Vec2(0.0f, 0.0f));
+        b2Body* sleeper = scene.world.CreateBody(&def);
+        scene.Box(sleeper, 0.5f, 0.5f);
+        scene.world.Step(1.0f / 60.0f, 8, 3);
+        ASSERT_EQ(0, scene.world.GetContactCount());
 
-    sleeper->SetTransform(b2Vec2(1.8f, 0.0f), 0.0f);   // fat boxes still overlap
-    world.Step(1.0f / 60.0f, 8, 3);
-    EXPECT_EQ(1, listener.Count("End"));
-    EXPECT_FALSE(sleeper->IsAwake());
+        sleeper->SetTransform(b2Vec2(0.5f, 0.0f), 0.0f);
+        scene.world.Step(1.0f / 60.0f, 8, 3);
+        EXPECT_EQ(1, listener.Count("Begin"));
+        EXPECT_FALSE(sleeper->IsAwake());
+
+        sleeper->SetTransform(b2Vec2(1.8f, 0.0f), 0.0f);   // fat boxes still overlap
+        scene.world.Step(1.0f / 60.0f, 8, 3);
+        EXPECT_EQ(1, listener.Count("End"));
+        EXPECT_FALSE(sleeper->IsAwake());
+    }
 }
 
 class CreatingListener : public b2ContactListener

@@ -478,9 +478,11 @@ void b2ContactSolver::StoreImpulses()
 
 namespace
 {
-// One pass of position correction; only bodies whose masses are given move.
+// One pass of position correction; in a time-of-impact pass only the two given
+// bodies move. A template parameter, so the regular pass has no such tests.
+template<bool toi>
 float SolvePositions(b2ContactPositionConstraint* constraints, int32 count, b2Position* positions,
-                     float baumgarte, bool toi, int32 toiIndexA, int32 toiIndexB)
+                     float baumgarte, int32 toiIndexA, int32 toiIndexB)
 {
     float minSeparation = 0.0f;
 
@@ -571,13 +573,13 @@ float SolvePositions(b2ContactPositionConstraint* constraints, int32 count, b2Po
 
 bool b2ContactSolver::SolvePositionConstraints()
 {
-    float minSeparation = SolvePositions(m_positionConstraints, m_count, m_positions, b2_baumgarte, false, -1, -1);
+    float minSeparation = SolvePositions<false>(m_positionConstraints, m_count, m_positions, b2_baumgarte, -1, -1);
     return minSeparation >= kMaxPenetration;
 }
 
 bool b2ContactSolver::SolveTOIPositionConstraints(int32 toiIndexA, int32 toiIndexB)
 {
-    float minSeparation = SolvePositions(m_positionConstraints, m_count, m_positions, b2_toiBaugarte, true,
-                                         toiIndexA, toiIndexB);
+    float minSeparation = SolvePositions<true>(m_positionConstraints, m_count, m_positions, b2_toiBaugarte,
+                                               toiIndexA, toiIndexB);
     return minSeparation >= kMaxTOIPenetration;
 }
