@@ -24,7 +24,6 @@
 
 class AwakeFromLoadQueue;
 class Transform;
-template<class T> class PPtr;
 
 namespace Zuvev
 {
@@ -147,7 +146,7 @@ namespace Zuvev
         static MessageHandler& GetMessageHandler() { return *s_MessageHandler; }
         static bool HasMessageHandler() { return s_MessageHandler != nullptr; }
 
-        ListNode<GameObject>& GetActiveGONode() { return m_ActiveGONode; }
+        // Files the object in the manager list its tag and active state call for (or none).
         void UpdateActiveGONode();
 
     private:

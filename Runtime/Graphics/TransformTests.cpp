@@ -494,5 +494,9 @@ TEST_F(TransformTest, AddingARectTransformTakesOverThePlainTransform)
     EXPECT_EQ(&rect, &parent.GetChild(1));
     EXPECT_EQ(&rect, child.GetParent());
     EXPECT_EQ(Vector2f(3.0F, 4.0F), rect.GetAnchoredPosition());
+    // It still hears its own moves, though the plain transform it replaced did not.
+    EXPECT_TRUE(rect.GetSupportsTransformChanged());
+    rect.SetLocalPosition(Vector3f(5.0F, 4.0F, 0.0F));
+    EXPECT_EQ(Vector2f(5.0F, 4.0F), rect.GetAnchoredPosition());
 }
 } // namespace

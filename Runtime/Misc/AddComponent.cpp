@@ -98,11 +98,9 @@ namespace
 
         if (const dynamic_array<ScriptingClass*>* required = RequiredComponentsOf(scriptClass))
         {
-            // Planning a requirement appends to pending: walk a copy.
-            const dynamic_array<ScriptingClass*> types(*required);
-            for (size_t i = 0; i < types.size(); ++i)
+            for (size_t i = 0; i < required->size(); ++i)
             {
-                ScriptingClassPtr type = types[i];
+                ScriptingClassPtr type = (*required)[i];
                 if (type == nullptr)
                     continue;
                 bool met = false;
@@ -183,8 +181,9 @@ namespace
 
         pending.push_back({ classID, scriptClass });
 
-        // A copy: planning a requirement may add entries (and classes) to the tables' sets.
-        const ComponentClassSet required = FindRequiredComponentsForComponent(classID);
+        // Planning a requirement may add empty entries to the table; the
+        // entries of a map stay where they are.
+        const ComponentClassSet& required = FindRequiredComponentsForComponent(classID);
         for (int requiredClassID : required)
         {
             if (gameObject.QueryComponentImplementation(requiredClassID) != nullptr)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/CloneObject.h"
@@ -271,4 +272,43 @@ TEST_F(CloneTest, ScriptNotLoadedYet_IsLoadedBeforeTheCreationLockIsTaken)
     ASSERT_NE(nullptr, cloneBehaviour);
     EXPECT_EQ(kScriptID, cloneBehaviour->GetScript().GetInstanceID());
     EXPECT_EQ(&klass, cloneBehaviour->GetClass());
+}
+
+TEST_F(CloneTest, CloneRectTransformHierarchy_KeepsEachElementsRectangle)
+{
+    GameObject& canvas = Make("Canvas");
+    GameObject& button = Make("Button", &canvas);
+    UI::RectTransform* rects[2] = {
+        static_cast<UI::RectTransform*>(AddComponent(canvas, "RectTransform", nullptr)),
+        static_cast<UI::RectTransform*>(AddComponent(button, "RectTransform", nullptr)),
+    };
+    ASSERT_NE(nullptr, rects[0]);
+    ASSERT_NE(nullptr, rects[1]);
+    for (int i = 0; i < 2; ++i)
+    {
+        const float f = (float)(i + 1);
+        rects[i]->SetAnchorMin(Vector2f(0.1f * f, 0.2f));
+        rects[i]->SetAnchorMax(Vector2f(0.5f, 0.3f * f));
+        rects[i]->SetPivot(Vector2f(0.25f * f, 0.75f));
+        rects[i]->SetSizeDelta(Vector2f(100 * f, 40));
+        rects[i]->SetAnchoredPosition(Vector2f(7 * f, -3));
+    }
+
+    GameObject* clone = static_cast<GameObject*>(CloneObject(canvas));
+    Keep(clone);
+    ASSERT_NE(nullptr, clone);
+    UI::RectTransform* cloneRoot = static_cast<UI::RectTransform*>(clone->QueryComponentTransform());
+    ASSERT_EQ(224, cloneRoot->GetClassID());
+    ASSERT_EQ(1, cloneRoot->GetChildrenCount());
+    UI::RectTransform* cloneRects[2] = { cloneRoot, static_cast<UI::RectTransform*>(&cloneRoot->GetChild(0)) };
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_NE(rects[i], cloneRects[i]);
+        EXPECT_EQ(rects[i]->GetAnchorMin(), cloneRects[i]->GetAnchorMin()) << i;
+        EXPECT_EQ(rects[i]->GetAnchorMax(), cloneRects[i]->GetAnchorMax()) << i;
+        EXPECT_EQ(rects[i]->GetPivot(), cloneRects[i]->GetPivot()) << i;
+        EXPECT_EQ(rects[i]->GetSizeDelta(), cloneRects[i]->GetSizeDelta()) << i;
+        EXPECT_EQ(rects[i]->GetAnchoredPosition(), cloneRects[i]->GetAnchoredPosition()) << i;
+    }
+    EXPECT_EQ(cloneRoot, cloneRects[1]->GetParent()) << "the hierarchy built by cloning stays";
 }
