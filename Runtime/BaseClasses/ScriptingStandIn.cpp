@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/ScriptingStandIn.h"
 
+#include <atomic>
 #include <unordered_map>
 
 #include "Runtime/BaseClasses/Object.h"
@@ -37,6 +38,52 @@ void scripting_gchandle_free(uint64_t handle)
     HandleTable& table = GetHandleTable();
     Mutex::AutoLock lock(table.mutex);
     table.live.erase((uint32_t)handle);
+}
+
+struct ScriptingDomain
+{
+};
+
+struct ScriptingThread
+{
+};
+
+namespace
+{
+    ScriptingDomain s_Domain;
+    std::atomic<int> s_AttachedThreads{ 0 };
+    thread_local ScriptingThread t_Thread;
+    thread_local bool t_Attached = false;
+}
+
+ScriptingDomain* scripting_domain_get()
+{
+    return &s_Domain;
+}
+
+ScriptingThread* scripting_thread_attach(ScriptingDomain* domain)
+{
+    if (domain == nullptr)
+        return nullptr;
+    if (!t_Attached)
+    {
+        t_Attached = true;
+        s_AttachedThreads.fetch_add(1);
+    }
+    return &t_Thread;
+}
+
+ScriptingThread* scripting_thread_current()
+{
+    return t_Attached ? &t_Thread : nullptr;
+}
+
+void scripting_thread_detach(ScriptingThread* thread)
+{
+    if (thread == nullptr || !t_Attached)
+        return;
+    t_Attached = false;
+    s_AttachedThreads.fetch_sub(1);
 }
 
 namespace Scripting
@@ -128,6 +175,11 @@ namespace ScriptingStandIn
         HandleTable& table = GetHandleTable();
         Mutex::AutoLock lock(table.mutex);
         return table.live.size();
+    }
+
+    int GetAttachedThreadCount()
+    {
+        return s_AttachedThreads.load();
     }
 }
 

@@ -82,8 +82,23 @@ ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr kl
 // Class ID 0 gives the base of all engine-object wrappers.
 ScriptingClassPtr ClassIDToScriptingClass(int classID);
 
+// The managed runtime's domain and thread attachment. The stand-in has one
+// domain; a thread attached and not yet detached counts as attached.
+struct ScriptingDomain;
+struct ScriptingThread;
+ScriptingDomain* scripting_domain_get();
+// Attaches the calling thread; a null domain attaches nothing and returns null.
+ScriptingThread* scripting_thread_attach(ScriptingDomain* domain);
+// The calling thread's managed thread, null when not attached.
+ScriptingThread* scripting_thread_current();
+// Null is ignored.
+void scripting_thread_detach(ScriptingThread* thread);
+
 namespace ScriptingStandIn
 {
+    // Threads attached and not detached.
+    int GetAttachedThreadCount();
+
     // Handles made and not freed yet, so tests can see that none leak.
     size_t GetLiveHandleCount();
 }

@@ -910,6 +910,14 @@ void PersistentManager::ExtractAwakeFromLoadQueue(const int* instanceIDs, size_t
     }
 }
 
+void PersistentManager::GetActivationQueueInstanceIDs(dynamic_array<int>& out)
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    out.reserve(out.size() + m_ThreadedObjectActivationQueue.size());
+    for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
+        out.push_back(it->first);
+}
+
 Object* PersistentManager::GetFromActivationQueue(int instanceID)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);

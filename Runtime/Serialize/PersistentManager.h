@@ -217,6 +217,8 @@ public:
     int LoadFileCompletely(const std::string& path);
     void IntegrateAllThreadedObjects();
     void LoadAndIntegrateAllPreallocatedObjects();
+    // Never waits: time-sliced integration gives up its slice when the loading thread holds the lock.
+    bool TryLockIntegrationMutex() { return m_IntegrationMutex.TryLock(); }
     // Called with m_IntegrationMutex held; releases it in every case.
     Object* IntegrateObjectAndUnlockIntegrationMutexInternal(int instanceID);
 
@@ -234,6 +236,9 @@ public:
     void CheckInstanceIDsLoaded(int* instanceIDs, int count);
     void ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue);
     void ExtractAwakeFromLoadQueue(const int* instanceIDs, size_t count, AwakeFromLoadQueue& queue);
+    // Appends the instance ID of every activation-queue entry (the map's
+    // order); the entries stay queued.
+    void GetActivationQueueInstanceIDs(dynamic_array<int>& out);
     Object* GetFromActivationQueue(int instanceID);
     Object* GetPartiallyLoadedObject(int instanceID) override;
     size_t GetActivationQueueSize();

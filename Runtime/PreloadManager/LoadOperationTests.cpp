@@ -1,0 +1,166 @@
+#include "Runtime/PreloadManager/LoadOperation.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Runtime/File/AsyncReadManager.h"
+#include "Runtime/Misc/UnusedAssetCollectionStandIn.h"
+#include "Runtime/PreloadManager/PreloadManagerTestSupport.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/PersistentManagerTestSupport.h"
+#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/VirtualFileSystem/Testing/FileSystemTestFixture.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(PersistentTestObject)
+IMPLEMENT_OBJECT_SERIALIZE(DereferencingTestObject)
+IMPLEMENT_OBJECT_SERIALIZE(UnproducibleTestObject)
+IMPLEMENT_OBJECT_SERIALIZE(BehaviourTestObject)
+
+namespace
+{
+class LoadOperationTest : public FileSystemTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        FileSystemTestFixture::SetUp();
+        InitializeAsyncReadManager();
+        EnsurePersistentTestClassesRegistered();
+        WakeLog().clear();
+        m_Persistent.reset(new PathNamePersistentManager(0, 2));
+    }
+
+    void TearDown() override
+    {
+        ReleasePreloadManager();
+        GetAsyncUploadManager().ClearPendingUploads();
+        m_Persistent.reset();
+        CleanupAsyncReadManager();
+        FileSystemTestFixture::TearDown();
+    }
+
+    // A file of count records with local IDs 1..count; their instance IDs.
+    std::vector<int> WriteRecords(const std::string& name, int count)
+    {
+        SerializedFileWriter writer;
+        std::vector<Object*> written;
+        for (int local = 1; local <= count; ++local)
+        {
+            PersistentTestObject* object = MakeRegistered<PersistentTestObject>();
+            object->m_Values.push_back(local);
+            writer.AddObject(*object, local);
+            written.push_back(object);
+        }
+        const std::string path = PathIn(name);
+        EXPECT_TRUE(writer.WriteToFile(path)) << writer.GetError();
+        for (Object* object : written)
+            DestroySingleObject(object);
+        std::vector<int> ids;
+        for (int local = 1; local <= count; ++local)
+            ids.push_back(m_Persistent->GetInstanceIDFromPathAndFileID(path, local));
+        return ids;
+    }
+
+    int AwakeCount()
+    {
+        int count = 0;
+        for (const WakeEvent& event : WakeLog())
+            count += event.kind == WakeEvent::kAwake ? 1 : 0;
+        return count;
+    }
+
+    std::unique_ptr<PathNamePersistentManager> m_Persistent;
+};
+
+TEST_F(LoadOperationTest, ALoadThroughTheLoadingThread_ReadsWakesAndCompletesTheList)
+{
+    const std::vector<int> ids = WriteRecords("list", 10);
+    LoadOperation* operation = new LoadOperation();
+    operation->m_InstanceIDs.assign(ids.data(), ids.data() + ids.size());
+    int completions = 0;
+    Object* owner = MakeRegistered<PersistentTestObject>();
+    operation->SetCoroutineCallback([](Object*, void* user) { ++*static_cast<int*>(user); }, owner, &completions, nullptr);
+
+    GetPreloadManager().AddToQueue(operation);
+    EXPECT_EQ(0.0F, operation->GetProgress());
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(1.0F, operation->GetProgress());
+    EXPECT_EQ(1, completions);
+    EXPECT_EQ(10, AwakeCount());
+    for (int i = 0; i < 10; ++i)
+    {
+        PersistentTestObject* object = dynamic_cast<PersistentTestObject*>(Object::IDToPointer(ids[i]));
+        ASSERT_NE(nullptr, object) << i;
+        EXPECT_EQ(std::vector<int32_t>{ i + 1 }, object->Values());
+    }
+    EXPECT_EQ(0u, m_Persistent->GetActivationQueueSize());
+    EXPECT_EQ(1, operation->GetRefCount());
+    operation->Release();
+    DestroySingleObject(owner);
+}
+
+TEST_F(LoadOperationTest, TimeSlicedWaking_WakesNothingWithoutBudget_AndStopsAtAnUnfinishedUpload)
+{
+    const std::vector<int> ids = WriteRecords("uploads", 3);
+    AsyncUploadInstruction pending;
+    pending.value = 3;
+    AsyncUploadInstruction finished;
+    finished.value = 8;
+    GetAsyncUploadManager().SetPendingUpload(ids[1], AsyncFence{ &pending, 3 });
+    GetAsyncUploadManager().SetPendingUpload(ids[2], AsyncFence{ &finished, 7 });
+
+    TimeSliceAwakeFromLoadQueue queue;
+    LoadProgress progress;
+    progress.callbacks.push_back(LoadProgress::CallbackData{ &AddToTimeSliceAwakeFromLoadQueueProgressCallback, &queue });
+    m_Persistent->LoadObjectsThreaded(ids.data(), 3, progress);
+    EXPECT_TRUE(queue.GetObjectQueue().IsEmpty()) << "records are no asset without dependencies: they wait for the load's end";
+    EXPECT_EQ(2 * sizeof(TimeSliceAwakeFromLoadQueue::AsyncUploadRecord), queue.GetAsyncUploadQueue().GetSize());
+
+    EXPECT_FALSE(queue.IntegrateTimeSliced(0));
+    EXPECT_EQ(0, AwakeCount()) << "budget 0 wakes nothing";
+
+    EXPECT_FALSE(queue.IntegrateTimeSliced(1000));
+    EXPECT_EQ(0, AwakeCount()) << "the unfinished upload in front holds the finished one behind it";
+
+    pending.value = 4;
+    EXPECT_TRUE(queue.IntegrateTimeSliced(1000));
+    EXPECT_EQ(2, AwakeCount());
+    EXPECT_NE(nullptr, Object::IDToPointer(ids[1]));
+    EXPECT_NE(nullptr, Object::IDToPointer(ids[2]));
+    EXPECT_EQ(nullptr, Object::IDToPointer(ids[0])) << "still in the activation queue";
+
+    ExtractTimeSliceAwakeFromLoadQueue(queue);
+    EXPECT_TRUE(queue.IntegrateTimeSliced(1000));
+    EXPECT_NE(nullptr, Object::IDToPointer(ids[0]));
+    EXPECT_EQ(3, AwakeCount());
+}
+
+TEST_F(LoadOperationTest, UnloadUnusedAssets_HoldsTheLoadingThreadUntilTheMainThreadCollected)
+{
+    LogCapture log;
+    OperationLog operations;
+    const int collectionsBefore = UnusedAssetCollectionStandIn::GetCollectionCount();
+    UnloadUnusedAssetsOperation* unload = CreateUnloadUnusedAssetsOperation(true);
+    RecordingOperation* next = new RecordingOperation(operations, "next");
+    GetPreloadManager().AddToQueue(next);
+
+    GetPreloadManager().LaunchLoadingThreadIfNeeded(false);
+    while (unload->GetStatus() != AsyncOperation::kPerformed)
+        Thread::Sleep(0.0005);
+    Thread::Sleep(0.05);
+    EXPECT_EQ(AsyncOperation::kNotPerformed, next->GetStatus());
+    EXPECT_EQ(collectionsBefore, UnusedAssetCollectionStandIn::GetCollectionCount());
+
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_EQ(1.0F, unload->GetProgress());
+    EXPECT_EQ(collectionsBefore + 1, UnusedAssetCollectionStandIn::GetCollectionCount());
+    EXPECT_TRUE(next->IsDone());
+    unload->Release();
+    next->Release();
+}
+}
