@@ -74,9 +74,18 @@ bool AddressSet::Erase(const void* p)
     {
         if (m_Slots[slot] != key)
             continue;
-        // A slot followed by an empty one can become empty itself: fewer markers to probe past.
-        if (m_Slots[(slot + 1) & (m_Capacity - 1)] == kEmpty)
+        // A slot followed by an empty one can become empty itself, and so can the
+        // erased markers just before it: no probe needs to pass them any more.
+        size_t mask = m_Capacity - 1;
+        if (m_Slots[(slot + 1) & mask] == kEmpty)
+        {
             m_Slots[slot] = kEmpty;
+            for (size_t before = (slot - 1) & mask; m_Slots[before] == kErased; before = (before - 1) & mask)
+            {
+                m_Slots[before] = kEmpty;
+                --m_Erased;
+            }
+        }
         else
         {
             m_Slots[slot] = kErased;
@@ -97,4 +106,15 @@ bool AddressSet::Contains(const void* p) const
         if (m_Slots[slot] == key)
             return true;
     return false;
+}
+
+size_t AddressSet::ProbeLength(const void* p) const
+{
+    if (m_Capacity == 0)
+        return 0;
+    uintptr_t key = (uintptr_t)p;
+    size_t probes = 1;
+    for (size_t slot = SlotFor(key); m_Slots[slot] != kEmpty && m_Slots[slot] != key; slot = (slot + 1) & (m_Capacity - 1))
+        ++probes;
+    return probes;
 }

@@ -24,13 +24,24 @@ public:
     size_t Size() const { return m_Count; }
     // Bytes of table memory held.
     size_t MemoryUsage() const { return m_Capacity * sizeof(uintptr_t); }
+    // Slots a lookup of the address examines (0 without a table); for checks that probes stay short.
+    size_t ProbeLength(const void* p) const;
 
 private:
     enum : uintptr_t { kEmpty = 0, kErased = 1 };
 
+    // Owners often split addresses over several sets by a multiplicative hash of
+    // their own; a slot taken from the same kind of hash would put every key of one
+    // set into a small corner of its table. A full bit mix keeps the two independent.
     size_t SlotFor(uintptr_t key) const
     {
-        return (size_t)(((key >> 4) * 0x9E3779B97F4A7C15ull) >> m_Shift);
+        uint64_t h = (uint64_t)key >> 4;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 33;
+        return (size_t)(h >> m_Shift);
     }
     bool Grow();
 

@@ -74,18 +74,63 @@ namespace
         return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
     }
 
-    // Main-thread CPU time to destroy 10,000 game objects with a transform and
-    // two components: a root and 9,999 children.
-    void DestroyTenThousand(benchmark::State& state, bool threaded)
+    // 10,000 game objects with a transform and two components: a root and
+    // 9,999 children.
+    GameObject& BuildTenThousand()
+    {
+        GameObject& root = MakeNode(nullptr);
+        for (int i = 1; i < 10000; ++i)
+            MakeNode(&root);
+        return root;
+    }
+
+    // Main-thread CPU time to delete the 40,000 objects of 10,000 switched-off
+    // game objects through the batches, IDs in hierarchy order.
+    void BatchDeleteTenThousand(benchmark::State& state, bool threaded)
+    {
+        EnsureObjectLifecycleInitialized();
+        if (threaded)
+            InitializeBatchDelete();
+        dynamic_array<int> ids(kMemTempAlloc);
+        for (auto _ : state)
+        {
+            GameObject& root = BuildTenThousand();
+            root.Deactivate(Zuvev::kDeactivateNormal);
+            ids.clear();
+            Transform& rootTransform = root.GetComponentTransform();
+            for (int c = -1; c < rootTransform.GetChildrenCount(); ++c)
+            {
+                GameObject& gameObject = c < 0 ? root : rootTransform.GetChild(c).GetGameObject();
+                for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+                    ids.push_back(gameObject.GetComponentPtrAtIndex(i)->GetInstanceID());
+                ids.push_back(gameObject.GetInstanceID());
+            }
+            const double start = ThreadCPUSeconds();
+            BatchDeleteObjectInternal(ids.data(), (int)ids.size());
+            state.SetIterationTime(ThreadCPUSeconds() - start);
+        }
+        CleanupBatchDelete();
+    }
+
+    void BM_BatchDestroy(benchmark::State& state) { BatchDeleteTenThousand(state, true); }
+    BENCHMARK(BM_BatchDestroy)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+    // Both deletion steps on the main thread.
+    void BM_BatchDestroy_Baseline(benchmark::State& state) { BatchDeleteTenThousand(state, false); }
+    BENCHMARK(BM_BatchDestroy_Baseline)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+    // The same game objects destroyed as one active hierarchy through the
+    // checked destroy: deactivation, the pre-destroy walk and the delete walk
+    // run on the main thread in both, the batches' destructors only here on
+    // the batch-delete thread.
+    void DestroyHierarchyOfTenThousand(benchmark::State& state, bool threaded)
     {
         EnsureObjectLifecycleInitialized();
         if (threaded)
             InitializeBatchDelete();
         for (auto _ : state)
         {
-            GameObject& root = MakeNode(nullptr);
-            for (int i = 1; i < 10000; ++i)
-                MakeNode(&root);
+            GameObject& root = BuildTenThousand();
             const double start = ThreadCPUSeconds();
             DestroyObjectHighLevel(&root);
             state.SetIterationTime(ThreadCPUSeconds() - start);
@@ -93,10 +138,9 @@ namespace
         CleanupBatchDelete();
     }
 
-    void BM_BatchDestroy(benchmark::State& state) { DestroyTenThousand(state, true); }
-    BENCHMARK(BM_BatchDestroy)->UseManualTime()->Unit(benchmark::kMillisecond);
+    void BM_DestroyHierarchy(benchmark::State& state) { DestroyHierarchyOfTenThousand(state, true); }
+    BENCHMARK(BM_DestroyHierarchy)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-    // Both deletion steps on the main thread.
-    void BM_BatchDestroy_Baseline(benchmark::State& state) { DestroyTenThousand(state, false); }
-    BENCHMARK(BM_BatchDestroy_Baseline)->UseManualTime()->Unit(benchmark::kMillisecond);
+    void BM_DestroyHierarchy_Baseline(benchmark::State& state) { DestroyHierarchyOfTenThousand(state, false); }
+    BENCHMARK(BM_DestroyHierarchy_Baseline)->UseManualTime()->Unit(benchmark::kMillisecond);
 }

@@ -117,6 +117,7 @@ const TypeTreeIndex& TypeTree::BuildIndex() const
         TypeTreeIndex::Node& entry = out[i];
         entry.name = GetString(node.m_NameStrOffset);
         entry.type = GetString(node.m_TypeStrOffset);
+        entry.nameLength = entry.name != nullptr ? (uint32_t)std::strlen(entry.name) : 0;
         entry.firstChild = i + 1 < count && nodes[i + 1].m_Level == node.m_Level + 1 ? i + 1 : TypeTreeIndex::kNone;
         entry.byteSize = node.m_ByteSize;
         entry.stepsBySize = node.m_ByteSize != -1 && (node.m_MetaFlag & kAnyChildUsesAlignBytesFlag) == 0;

@@ -101,6 +101,38 @@ private:
 // What walking and searching a tree needs of each node, worked out once per
 // tree: sibling and child links without scans, resolved names, and whether
 // the node is stepped over by its byte size.
+// Whether [a, a + size) and [b, b + size) hold the same bytes; both must be readable.
+inline bool SameBytes(const char* a, const char* b, size_t size)
+{
+    if (size >= 8)
+    {
+        uint64_t x, y;
+        for (size_t i = 0; i + 8 < size; i += 8)
+        {
+            __builtin_memcpy(&x, a + i, 8);
+            __builtin_memcpy(&y, b + i, 8);
+            if (x != y)
+                return false;
+        }
+        __builtin_memcpy(&x, a + size - 8, 8);
+        __builtin_memcpy(&y, b + size - 8, 8);
+        return x == y;
+    }
+    if (size >= 4)
+    {
+        uint32_t x1, y1, x2, y2;
+        __builtin_memcpy(&x1, a, 4);
+        __builtin_memcpy(&y1, b, 4);
+        __builtin_memcpy(&x2, a + size - 4, 4);
+        __builtin_memcpy(&y2, b + size - 4, 4);
+        return x1 == y1 && x2 == y2;
+    }
+    for (size_t i = 0; i < size; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 struct TypeTreeIndex
 {
     enum : uint32_t { kNone = 0xFFFFFFFFu };
@@ -108,6 +140,7 @@ struct TypeTreeIndex
     {
         const char* name;      // null when the stored offset is outside the buffers
         const char* type;
+        uint32_t nameLength;
         uint32_t next;         // next sibling, or kNone
         uint32_t firstChild;   // or kNone
         uint32_t element;      // of an array: its second child (the element), or kNone
@@ -118,6 +151,17 @@ struct TypeTreeIndex
         bool isArray;
     };
     dynamic_array<Node> nodes;
+
+    // True when the node's name is the text of name, which is nameLength
+    // bytes long (null matches only a null name). Compares words, not bytes.
+    static bool NameEquals(const Node& node, const char* name, size_t nameLength)
+    {
+        if (node.name == name)
+            return true;
+        if (node.name == nullptr || name == nullptr || node.nameLength != nameLength)
+            return false;
+        return SameBytes(node.name, name, nameLength);
+    }
 
     explicit TypeTreeIndex(MemLabelIdentifier label) : nodes(label) {}
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,49 @@ TEST_F(TypeTreeTest, Iterators_MoveByDepth)
     const size_t before = tree.GetStringBuffer().size();
     tree.AssignNameString(tree.AddChild(tree.Root()), "m_Points");
     EXPECT_EQ(before, tree.GetStringBuffer().size());
+}
+
+TEST_F(TypeTreeTest, Index_AgreesWithTheIteratorsAndFollowsChangesAndCopies)
+{
+    TypeTree tree;
+    SerializeTestData data;
+    GenerateTypeTreeOf(data, tree);
+    auto expectIndexMatches = [](const TypeTree& t) {
+        const TypeTreeIndex& index = t.GetIndex();
+        ASSERT_EQ(t.GetNodes().size(), index.nodes.size());
+        for (uint32_t i = 0; i < index.nodes.size(); ++i)
+        {
+            const TypeTreeIterator it(&t, i);
+            const TypeTreeIndex::Node& node = index.nodes[i];
+            EXPECT_EQ(it.Next().IsNull() ? TypeTreeIndex::kNone : it.Next().GetIndex(), node.next) << i;
+            EXPECT_EQ(it.Children().IsNull() ? TypeTreeIndex::kNone : it.Children().GetIndex(), node.firstChild) << i;
+            EXPECT_EQ(it.Name().c_str(), node.name) << i;
+            EXPECT_EQ(std::strlen(node.name), node.nameLength) << i;
+            const TypeTreeNode* stored = it.GetNode();
+            EXPECT_EQ(stored->m_ByteSize != -1 && (stored->m_MetaFlag & kAnyChildUsesAlignBytesFlag) == 0, node.stepsBySize) << i;
+            if (node.isArray)
+                EXPECT_EQ(it.Children().Next().GetIndex(), node.element) << i;
+        }
+    };
+    expectIndexMatches(tree);
+
+    // A changed tree is indexed again: a stale index would miss the new
+    // node and keep the old name.
+    const TypeTreeIterator added = tree.AddChild(tree.Root());
+    tree.AssignNameString(added, "m_AddedLast");
+    tree.AssignNameString(TypeTreeIterator(&tree, 1), "m_Renamed");
+    expectIndexMatches(tree);
+    EXPECT_TRUE(TypeTreeIndex::NameEquals(tree.GetIndex().nodes[1], "m_Renamed", 9));
+    EXPECT_FALSE(TypeTreeIndex::NameEquals(tree.GetIndex().nodes[1], "m_Renamex", 9));
+    EXPECT_FALSE(TypeTreeIndex::NameEquals(tree.GetIndex().nodes[1], "m_Rename", 8));
+
+    // A copy's names point into its own buffer, which outlives the original.
+    std::unique_ptr<TypeTree> original(new TypeTree(kMemTypeTree));
+    GenerateTypeTreeOf(data, *original);
+    original->GetIndex();
+    const TypeTree copy(*original);
+    original.reset();
+    expectIndexMatches(copy);
 }
 
 TEST_F(TypeTreeTest, IsStreamedBinaryCompatible_ComparesSizesVersionsNamesTypesAndAlignment)

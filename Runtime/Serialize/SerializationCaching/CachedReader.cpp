@@ -7,7 +7,8 @@
 
 CachedReader::CachedReader()
     : m_CacheStart(nullptr), m_CacheBlockBegin(nullptr), m_CacheEnd(nullptr), m_Cacher(nullptr), m_Block(-1),
-      m_CacheSize(0), m_BlockPosition(0), m_MinimumPosition(0), m_MaximumPosition(0), m_FileLength(0), m_OutOfBoundsRead(false)
+      m_CacheSize(0), m_BlockPosition(0), m_MinimumPosition(0), m_MaximumPosition(0), m_FileLength(0), m_SeekLow(1), m_SeekHigh(0),
+      m_OutOfBoundsRead(false)
 {
 }
 
@@ -17,6 +18,7 @@ void CachedReader::LockBlock(int block)
     m_BlockPosition = (size_t)block * m_CacheSize;
     m_Cacher->LockCacheBlock(block, &m_CacheBlockBegin, &m_CacheEnd);
     m_CacheStart = m_CacheBlockBegin;
+    UpdateSeekWindow();
     // A block lent shorter than the file says it is could not be read: its
     // bytes are unknown, so the reader treats the rest as out of range.
     const size_t blockStart = (size_t)block * m_CacheSize;
@@ -27,6 +29,26 @@ void CachedReader::LockBlock(int block)
         m_CacheEnd = m_CacheBlockBegin;
         MarkCorrupted();
     }
+}
+
+void CachedReader::UpdateSeekWindow()
+{
+    if (m_OutOfBoundsRead || m_Block < 0)
+    {
+        m_SeekLow = 1;
+        m_SeekHigh = 0;
+        return;
+    }
+    m_SeekLow = std::max(m_MinimumPosition, m_BlockPosition);
+    m_SeekHigh = std::min({m_MaximumPosition, m_FileLength, m_BlockPosition + (size_t)m_CacheSize - 1});
+}
+
+// After unlocking: no block is held and every seek takes the slow path.
+void CachedReader::ForgetBlock()
+{
+    m_Block = -1;
+    m_BlockPosition = (size_t)m_Block * m_CacheSize;
+    UpdateSeekWindow();
 }
 
 void CachedReader::UnlockBlock()
@@ -43,7 +65,7 @@ void CachedReader::InitRead(CacheReaderBase& cacher, size_t start, size_t size)
     m_MaximumPosition = start + size;
     m_FileLength = cacher.GetFileLength();
     m_OutOfBoundsRead = false;
-    LockBlock((int)(start / m_CacheSize));
+    LockBlock(BlockOf(start));
     const size_t blockStart = (size_t)m_Block * m_CacheSize;
     if (m_MaximumPosition < blockStart + (size_t)(m_CacheEnd - m_CacheBlockBegin))
         m_CacheEnd = m_CacheBlockBegin + (m_MaximumPosition - blockStart);
@@ -53,10 +75,10 @@ void CachedReader::InitRead(CacheReaderBase& cacher, size_t start, size_t size)
 size_t CachedReader::End()
 {
     const size_t position = GetPosition();
-    OutOfBoundsError(position, 0);
+    if (m_OutOfBoundsRead || position < m_MinimumPosition || position > m_MaximumPosition || position > m_FileLength)
+        OutOfBoundsError(position, 0);
     UnlockBlock();
-    m_Block = -1;
-    m_BlockPosition = (size_t)m_Block * m_CacheSize;
+    ForgetBlock();
     m_CacheStart = m_CacheBlockBegin = m_CacheEnd = nullptr;
     return position;
 }
@@ -65,7 +87,7 @@ void CachedReader::SetPositionSlow(size_t position)
 {
     if (OutOfBoundsError(position, 0))
         return;
-    const int block = (int)(position / m_CacheSize);
+    const int block = BlockOf(position);
     if (block != m_Block)
     {
         UnlockBlock();
@@ -93,8 +115,9 @@ void CachedReader::MarkCorrupted()
 void CachedReader::EnterOutOfBoundsState()
 {
     m_OutOfBoundsRead = true;
-    // Every later read must miss the fast path and come back as zeros.
+    // Every later read and seek must miss the fast path and come back as zeros.
     m_CacheEnd = m_CacheBlockBegin;
+    UpdateSeekWindow();
 }
 
 bool CachedReader::OutOfBoundsError(size_t position, size_t size)
@@ -181,8 +204,7 @@ void CachedReader::ReadAcrossBlocks(void* destination, size_t size)
         out += bytes;
         position += bytes;
         UnlockBlock();
-        m_Block = -1;
-        m_BlockPosition = (size_t)m_Block * m_CacheSize;
+        ForgetBlock();
         SetPosition(position);
     }
     while (position < end)

@@ -33,11 +33,9 @@ public:
 
     void SetPosition(size_t position)
     {
-        // Inside the locked block and the range: only the pointer moves.
-        const size_t blockStart = m_BlockPosition;
-        if (!m_OutOfBoundsRead && position >= m_MinimumPosition && position <= m_MaximumPosition && position >= blockStart &&
-            position < blockStart + (size_t)m_CacheSize && position <= m_FileLength && m_Block >= 0)
-            m_CacheStart = m_CacheBlockBegin + (position - blockStart);
+        // Inside the locked block, the range and the file: only the pointer moves.
+        if (position >= m_SeekLow && position <= m_SeekHigh)
+            m_CacheStart = m_CacheBlockBegin + (position - m_BlockPosition);
         else
             SetPositionSlow(position);
     }
@@ -139,10 +137,19 @@ private:
             destination[size - 1] = source[size - 1];
         }
     }
+    // A 64-bit division costs several times a 32-bit one, and one is paid per object read.
+    int BlockOf(size_t position) const
+    {
+        if (position <= 0xFFFFFFFFu)
+            return (int)((uint32_t)position / (uint32_t)m_CacheSize);
+        return (int)(position / (size_t)m_CacheSize);
+    }
     void ReadAcrossBlocks(void* destination, size_t size);
     void SetPositionSlow(size_t position);
     void LockBlock(int block);
     void UnlockBlock();
+    void ForgetBlock();
+    void UpdateSeekWindow();
     void LogOutOfBounds();
     void EnterOutOfBoundsState();
 
@@ -156,6 +163,10 @@ private:
     size_t m_MinimumPosition;
     size_t m_MaximumPosition;
     size_t m_FileLength;
+    // The positions SetPosition reaches without checks: in the locked block,
+    // the range and the file, and not out of bounds (empty when low > high).
+    size_t m_SeekLow;
+    size_t m_SeekHigh;
     bool m_OutOfBoundsRead;
     ResourceImageGroup m_ResourceImageGroup;
 };

@@ -174,6 +174,40 @@ TEST(CachedReader, RangeEndingInsideFirstBlock_FastPathUpToEndThenReported)
     EXPECT_EQ(1u, log.Count(kOutOfBounds));
 }
 
+TEST(CachedReader, SetPosition_ReachesEveryPositionOfRangeAndFileAndReportsTheFirstOutside)
+{
+    struct Case
+    {
+        size_t start, size, fileLength, position;
+        size_t expectedMessages;
+    };
+    // Blocks of 16: the range [20, 40) starts and ends inside blocks 1 and 2.
+    const Case cases[] = {
+        {20, 20, 64, 20, 0}, {20, 20, 64, 31, 0}, {20, 20, 64, 32, 0}, {20, 20, 64, 40, 0},
+        {20, 20, 64, 19, 1}, {20, 20, 64, 41, 1}, {0, 64, 40, 40, 0}, {0, 64, 40, 41, 1}, {0, 40, 40, 41, 2},
+    };
+    for (const Case& c : cases)
+    {
+        PatternBlocks data(64, 16);
+        MemoryCacherReadBlocks cacher(data.pointers.data(), c.fileLength, 16);
+        LogCapture log;
+        CachedReader reader;
+        reader.InitRead(cacher, c.start, c.size);
+        reader.SetPosition(c.position);
+        EXPECT_EQ(c.expectedMessages, log.Count(kOutOfBounds)) << c.position;
+        EXPECT_EQ(c.expectedMessages == 0 ? c.position : c.start, reader.GetPosition()) << c.position;
+        if (c.expectedMessages == 0 && c.position < c.fileLength && c.position < c.start + c.size)
+        {
+            uint8_t byte = 0;
+            reader.Read(byte);
+            EXPECT_EQ(data.bytes[c.position], byte) << c.position;
+        }
+        // Once out of bounds the reader stays put, even for a position inside the range.
+        reader.SetPosition(c.start + 1);
+        EXPECT_EQ(c.expectedMessages == 0 ? c.start + 1 : c.start, reader.GetPosition()) << c.position;
+    }
+}
+
 TEST(CachedReader, Align4Read_RoundsUpWithinBlock)
 {
     PatternBlocks data(32, 16);

@@ -143,7 +143,7 @@ int SafeBinaryRead::BeginRoot(const char* name, const char* typeName)
     return kMatchesType;
 }
 
-uint32_t SafeBinaryRead::FindFieldFromStart(const StackedInfo& parent, const char* name, int64_t& position)
+uint32_t SafeBinaryRead::FindFieldFromStart(const StackedInfo& parent, const char* name, size_t nameLength, int64_t& position)
 {
     const AllowNameConversions::OldNames* local = GetAllowNameConversions(m_AllowNameConversions, parent.currentTypeName, name);
     const AllowNameConversions::OldNames* global = GetAllowNameConversions(&GetGlobalAllowNameConversions(), parent.currentTypeName, name);
@@ -151,8 +151,8 @@ uint32_t SafeBinaryRead::FindFieldFromStart(const StackedInfo& parent, const cha
     uint32_t found = TypeTreeIndex::kNone;
     for (uint32_t it = first; it != TypeTreeIndex::kNone; it = m_Nodes[it].next)
     {
-        const TypeTreeString storedName{m_Nodes[it].name};
-        if (storedName == name || NameIn(local, storedName.c_str()) || NameIn(global, storedName.c_str()))
+        const char* storedName = m_Nodes[it].name;
+        if (TypeTreeIndex::NameEquals(m_Nodes[it], name, nameLength) || NameIn(local, storedName) || NameIn(global, storedName))
         {
             found = it;
             break;
@@ -191,7 +191,8 @@ int64_t SafeBinaryRead::PositionOnElement(uint32_t element, int64_t position)
     return elementPosition;
 }
 
-int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, ConversionFunction** converter, bool ignoreTypeDifference)
+int SafeBinaryRead::BeginField(const char* name, size_t nameLength, const char* typeName, ConversionFunction** converter,
+                               bool ignoreTypeDifference)
 {
     if (converter != nullptr)
         *converter = nullptr;
@@ -207,12 +208,12 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
     {
         if (found == TypeTreeIndex::kNone)
         {
-            found = FindFieldFromStart(parent, name, position);
+            found = FindFieldFromStart(parent, name, nameLength, position);
             if (found == TypeTreeIndex::kNone)
                 return kNotFound;
             break;
         }
-        if (TypeTreeString{nodes[found].name} == name)
+        if (TypeTreeIndex::NameEquals(nodes[found], name, nameLength))
             break;
         position = WalkField(found, position);
         found = nodes[found].next;
@@ -241,12 +242,12 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
     return kNeedConversion;
 }
 
-bool SafeBinaryRead::BeginArrayTransfer(const char* name, const char* typeName, int32_t& size)
+bool SafeBinaryRead::BeginArrayField(const char* name, size_t nameLength, const char* typeName, int32_t& size)
 {
-    if (BeginTransfer(name, typeName, nullptr, false) == kNotFound)
+    if (BeginField(name, nameLength, typeName, nullptr, false) == kNotFound)
         return false;
     ConversionFunction* converter;
-    const int result = BeginTransfer(kSizeName, Zuvev::CommonString::gLiteral_int, &converter, false);
+    const int result = BeginField(kSizeName, kSizeNameLength, Zuvev::CommonString::gLiteral_int, &converter, false);
     if (result > 0)
         TransferBasicData(size);
     else if (result < 0 && converter != nullptr)

@@ -8,6 +8,8 @@
 // Threads: one pass on one thread. The converter table and the rename
 // registry are written only at start-up and read without a lock.
 
+#include <cstring>
+
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/SerializationCaching/CachedReader.h"
@@ -103,10 +105,17 @@ public:
     void Align() {}
 
     // See the result enum; every non-zero result must be followed by EndTransfer.
-    int BeginTransfer(const char* name, const char* typeName, ConversionFunction** converter, bool ignoreTypeDifference);
+    // Inline, so that the length of a literal name is known when compiling.
+    int BeginTransfer(const char* name, const char* typeName, ConversionFunction** converter, bool ignoreTypeDifference)
+    {
+        return BeginField(name, NameLength(name), typeName, converter, ignoreTypeDifference);
+    }
     void EndTransfer() { m_StackInfo.pop_back(); }
     // False when the stored field is absent (the container keeps its contents).
-    bool BeginArrayTransfer(const char* name, const char* typeName, int32_t& size);
+    bool BeginArrayTransfer(const char* name, const char* typeName, int32_t& size)
+    {
+        return BeginArrayField(name, NameLength(name), typeName, size);
+    }
     void EndArrayTransfer();
 
     void SetVersion(int version) { m_StackInfo.back().version = version; }
@@ -125,11 +134,14 @@ public:
     static void CleanupConverterTable();
 
 private:
+    static size_t NameLength(const char* name) { return name != nullptr ? std::strlen(name) : 0; }
+    int BeginField(const char* name, size_t nameLength, const char* typeName, ConversionFunction** converter, bool ignoreTypeDifference);
+    bool BeginArrayField(const char* name, size_t nameLength, const char* typeName, int32_t& size);
     int StoredVersion() const { return m_OldBaseType.GetTree()->GetNodes()[m_StackInfo.back().node].m_Version; }
     int BeginRoot(const char* name, const char* typeName);
     // The fallback search from the parent's first child, also under old names;
     // kNone when no child matches. Sets position to the match's.
-    uint32_t FindFieldFromStart(const StackedInfo& parent, const char* name, int64_t& position);
+    uint32_t FindFieldFromStart(const StackedInfo& parent, const char* name, size_t nameLength, int64_t& position);
     // The position of the open array's current element, whose first one is at position.
     int64_t PositionOnElement(uint32_t element, int64_t position);
     // The position after the stored field at position, without reading it into anything.
@@ -151,6 +163,9 @@ private:
     static const char* const kSizeName;
     static const char* const kDataName;
     static const char* const kTypelessDataName;
+    static constexpr size_t kArrayNameLength = 5;
+    static constexpr size_t kSizeNameLength = 4;
+    static constexpr size_t kDataNameLength = 4;
 
     CachedReader m_Cache;
     int64_t m_BaseBytePosition;
@@ -167,7 +182,7 @@ void SafeBinaryRead::TransferSTLStyleArray(C& data, int)
 {
     typedef typename SerializeContainer<C>::element_type Element;
     int32_t size = (int32_t)SerializeContainer<C>::Size(data);
-    if (!BeginArrayTransfer(kArrayName, kArrayName, size))
+    if (!BeginArrayField(kArrayName, kArrayNameLength, kArrayName, size))
         return;
     size = BoundCount(size, m_StackInfo.back().bytePosition, (int64_t)SerializeTraits<Element>::kMinByteSize);
     SerializeContainer<C>::Read(data, (size_t)size, m_MemLabel, [this](Element* elements, size_t n) {
@@ -176,7 +191,7 @@ void SafeBinaryRead::TransferSTLStyleArray(C& data, int)
         const char* elementType = SerializeTraits<Element>::GetTypeString();
         const bool ignore = SerializeTraits<Element>::kIgnoreTypeDifference;
         ConversionFunction* converter;
-        const int first = BeginTransfer(kDataName, elementType, &converter, ignore);
+        const int first = BeginField(kDataName, kDataNameLength, elementType, &converter, ignore);
         m_PositionInArray.back().arrayPosition = 0;
         if (first == kFastPathMatchesType)
         {
@@ -214,7 +229,7 @@ void SafeBinaryRead::TransferSTLStyleArray(C& data, int)
             EndTransfer();
         for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
         {
-            const int result = BeginTransfer(kDataName, elementType, &converter, ignore);
+            const int result = BeginField(kDataName, kDataNameLength, elementType, &converter, ignore);
             if (result == kNotFound)
                 continue;
             if (result > 0)
