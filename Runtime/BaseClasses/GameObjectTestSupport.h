@@ -30,6 +30,16 @@ namespace SceneTest
         return events;
     }
 
+    // The recorded events that contain the fragment, in order.
+    inline std::vector<std::string> EventsWith(const std::string& fragment)
+    {
+        std::vector<std::string> result;
+        for (const std::string& event : Events())
+            if (event.find(fragment) != std::string::npos)
+                result.push_back(event);
+        return result;
+    }
+
     // Class IDs given recording components (rows without an implementation yet).
     enum
     {

@@ -10,15 +10,6 @@ namespace
 {
 class GameObjectTest : public SceneFixture
 {
-protected:
-    std::vector<std::string> EventsWith(const std::string& fragment) const
-    {
-        std::vector<std::string> result;
-        for (const std::string& event : Events())
-            if (event.find(fragment) != std::string::npos)
-                result.push_back(event);
-        return result;
-    }
 };
 
 TEST_F(GameObjectTest, ComponentList_QueriesFollowListOrderAndDerivation)

@@ -13,15 +13,6 @@ namespace
 {
 class MessageTest : public SceneFixture
 {
-protected:
-    std::vector<std::string> EventsWith(const std::string& fragment) const
-    {
-        std::vector<std::string> result;
-        for (const std::string& event : Events())
-            if (event.find(fragment) != std::string::npos)
-                result.push_back(event);
-        return result;
-    }
 };
 
 TEST_F(MessageTest, IDs_AreThePositionsOfTheNamesInByteOrder)

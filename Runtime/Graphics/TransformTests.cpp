@@ -14,15 +14,6 @@ namespace
 class TransformTest : public SceneFixture
 {
 protected:
-    std::vector<std::string> EventsWith(const std::string& fragment) const
-    {
-        std::vector<std::string> result;
-        for (const std::string& event : Events())
-            if (event.find(fragment) != std::string::npos)
-                result.push_back(event);
-        return result;
-    }
-
     std::vector<std::string> RootNames()
     {
         std::vector<std::string> names;
