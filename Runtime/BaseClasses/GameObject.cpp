@@ -87,6 +87,12 @@ namespace Zuvev
         m_Name.cleanup();
     }
 
+    void GameObject::MainThreadCleanup()
+    {
+        m_ActiveGONode.RemoveFromList();
+        EditorExtension::MainThreadCleanup();
+    }
+
     Object* GameObject::PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode)
     {
         return ProduceObject<GameObject>(label, mode);

@@ -68,6 +68,8 @@ namespace Zuvev
         static void CleanupClass();
 
         void AwakeFromLoad(AwakeFromLoadMode mode) override;
+        // Leaves the active lists: the destructor may run on the batch-delete thread.
+        void MainThreadCleanup() override;
         // The repair after loading: duplicates, unavailable components, stale
         // class IDs, broken back references, then one transform at the front.
         void CheckConsistency() override;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -433,6 +435,45 @@ TEST_F(LifecycleTest, DestroyHierarchy_DestructorsRunOnTheBatchDeleteThread)
     DestroyObjectHighLevel(&root);
     CleanupBatchDelete();
     EXPECT_EQ(std::vector<bool>(301, false), sOnMainThread);
+}
+
+TEST_F(LifecycleTest, BatchDeletingActiveGameObjects_TheyLeaveTheActiveListBeforeTheDeleteThreadRuns)
+{
+    // The first object's destructor holds the delete thread until the main
+    // thread has looked at the list.
+    static std::atomic<bool> sRelease;
+    sRelease = false;
+    struct GateProbe : public Rigidbody2D
+    {
+        GateProbe() : Rigidbody2D(kMemBaseObject, kCreateObjectDefault) {}
+        ~GateProbe() override { while (!sRelease) std::this_thread::yield(); }
+    };
+    GateProbe* gate = ZUVEV_NEW_ALIGNED(GateProbe, kMemBaseObject, 16)();
+    Object::AllocateAndAssignInstanceID(gate);
+
+    InitializeBatchDelete();
+    std::vector<int> ids(1, gate->GetInstanceID());
+    std::vector<const GameObject*> deleted;
+    for (int i = 0; i < 300; ++i)
+    {
+        GameObject& gameObject = CreateGameObject("Active", "Transform", nullptr);
+        ids.push_back(gameObject.GetComponentAtIndex(0).GetInstanceID());
+        ids.push_back(gameObject.GetInstanceID());
+        deleted.push_back(&gameObject);
+    }
+    BatchDeleteObjectInternal(ids.data(), (int)ids.size());
+
+    // The main thread keeps filing game objects while the destructors run.
+    GameObject& other = Make("Other");
+    int found = 0;
+    List<ListNode<GameObject> >& active = Zuvev::GetGameObjectManager().m_ActiveNodes;
+    for (List<ListNode<GameObject> >::iterator it = active.begin(); it != active.end(); ++it)
+        for (const GameObject* gone : deleted)
+            found += it->GetData() == gone ? 1 : 0;
+    sRelease = true;
+    CleanupBatchDelete();
+    EXPECT_EQ(0, found);
+    EXPECT_TRUE(other.IsActive());
 }
 
 TEST_F(LifecycleTest, Search_MainCameraTagsChildrenAndTexts)
