@@ -24,11 +24,6 @@ enum
 
 ScriptExecutionOrderFunction* gScriptExecutionOrder = nullptr;
 
-bool SortItemByInstanceID(const AwakeFromLoadQueue::Item& a, const AwakeFromLoadQueue::Item& b)
-{
-    return a.instanceID < b.instanceID;
-}
-
 bool SortBehaviourItemByExecutionOrderAndReverseInstanceID(const AwakeFromLoadQueue::Item& a, const AwakeFromLoadQueue::Item& b)
 {
     const int orderA = GetScriptExecutionOrder(a.instanceID);
@@ -94,7 +89,12 @@ void AwakeFromLoadQueue::Reserve(unsigned n)
 void AwakeFromLoadQueue::Add(Object& object, const TypeTree*, bool, AwakeFromLoadMode)
 {
     const ClassIDType classID = object.GetClassID();
-    m_ItemArrays[DetermineQueueIndex(classID)].push_back(Item{ &object, object.GetInstanceID(), classID });
+    if (classID != m_LastClassID)
+    {
+        m_LastQueueIndex = DetermineQueueIndex(classID);
+        m_LastClassID = classID;
+    }
+    m_ItemArrays[m_LastQueueIndex].push_back(Item{ &object, object.GetInstanceID(), classID });
 }
 
 void AwakeFromLoadQueue::RegisterObjectInstanceIDs()
@@ -115,7 +115,7 @@ void AwakeFromLoadQueue::PersistentManagerAwakeFromLoad()
 void AwakeFromLoadQueue::PersistentManagerAwakeFromLoad(int queueIndex, AwakeFromLoadMode mode)
 {
     dynamic_array<Item>& items = m_ItemArrays[queueIndex];
-    std::sort(items.begin(), items.end(), &SortItemByInstanceID);
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
     for (const Item& item : items)
         if (Object* object = Object::IDToPointer(item.instanceID))
             object->AwakeFromLoad(mode);

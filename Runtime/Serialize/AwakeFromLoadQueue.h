@@ -54,6 +54,10 @@ public:
 private:
     MemLabelIdentifier m_Label;
     dynamic_array<Item> m_ItemArrays[kMaxQueues];
+    // The queue of the class last added: a batch holds long runs of one class,
+    // and the class test walks the derivation table.
+    ClassIDType m_LastClassID = -1;
+    int m_LastQueueIndex = 0;
 };
 
 // The execution order of a behaviour's script; 0 for an object that is not a

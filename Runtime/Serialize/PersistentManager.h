@@ -100,9 +100,19 @@ public:
 private:
     struct AddressHash
     {
+        // Runs of consecutive local IDs (the usual numbering) keep neighbouring
+        // slots, so a file's references touch few cache lines; above the low six
+        // bits every bit of the address is mixed, so other numberings spread too.
         size_t operator()(const SerializedObjectIdentifier& address) const
         {
-            return (size_t)((uint64_t)address.localIdentifierInFile * 0x9E3779B97F4A7C15ull) ^ (size_t)(uint32_t)address.serializedFileIndex;
+            const uint64_t localID = (uint64_t)address.localIdentifierInFile;
+            uint64_t h = (localID >> 6) ^ ((uint64_t)(uint32_t)address.serializedFileIndex * 0x9E3779B97F4A7C15ull);
+            h ^= h >> 33;
+            h *= 0xFF51AFD7ED558CCDull;
+            h ^= h >> 33;
+            h *= 0xC4CEB9FE1A85EC53ull;
+            h ^= h >> 33;
+            return (size_t)((h << 6) | (localID & 63));
         }
     };
     // Hash maps: every reference read looks an address up, and the unloading

@@ -532,16 +532,16 @@ void SerializedFile::PatchDeprecatedClassIDs()
 
 int SerializedFile::GetClassID(int64_t pathID) const
 {
-    ObjectMap::const_iterator found = m_Objects.find(pathID);
-    return found != m_Objects.end() ? found->second.classID : -1;
+    const ObjectInfo* found = FindObject(pathID);
+    return found != nullptr ? found->classID : -1;
 }
 
 const TypeTree* SerializedFile::GetTypeTree(int64_t pathID)
 {
-    ObjectMap::const_iterator found = m_Objects.find(pathID);
-    if (found == m_Objects.end())
+    const ObjectInfo* found = FindObject(pathID);
+    if (found == nullptr)
         return nullptr;
-    std::map<int32_t, Type>::const_iterator type = m_Types.find(found->second.typeID);
+    std::map<int32_t, Type>::const_iterator type = m_Types.find(found->typeID);
     return type != m_Types.end() ? type->second.m_OldType.get() : nullptr;
 }
 
@@ -558,10 +558,10 @@ void SerializedFile::GetAllFileIDs(dynamic_array<int64_t>& fileIDs) const
 bool SerializedFile::GetProduceData(int64_t pathID, int& classID, LocalSerializedObjectIdentifier& scriptReference,
                                     MemLabelIdentifier& label) const
 {
-    ObjectMap::const_iterator found = m_Objects.find(pathID);
-    if (found == m_Objects.end())
+    const ObjectInfo* found = FindObject(pathID);
+    if (found == nullptr)
         return false;
-    const ObjectInfo& info = found->second;
+    const ObjectInfo& info = *found;
     classID = info.classID;
     scriptReference.localSerializedFileIndex = -1;
     scriptReference.localIdentifierInFile = 0;
@@ -589,10 +589,10 @@ void SerializedFile::ReadObject(int64_t pathID, ObjectCreationMode mode, bool is
 {
     if (didTypeTreeChange != nullptr)
         *didTypeTreeChange = false;
-    ObjectMap::const_iterator found = m_Objects.find(pathID);
-    if (found == m_Objects.end())
+    const ObjectInfo* found = FindObject(pathID);
+    if (found == nullptr)
         return;
-    const ObjectInfo& info = found->second;
+    const ObjectInfo& info = *found;
     Type& type = m_Types[info.typeID];
 
     if (m_HasTypeTrees && info.classID == info.typeID && type.m_EqualState == -1)

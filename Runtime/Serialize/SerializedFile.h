@@ -156,7 +156,21 @@ public:
     void ReadObject(int64_t pathID, ObjectCreationMode mode, bool isPersistent, const TypeTree** storedTypeTree,
                     bool* didTypeTreeChange, Object& object);
 
-    bool IsAvailable(int64_t pathID) const { return m_Objects.find(pathID) != m_Objects.end(); }
+    bool IsAvailable(int64_t pathID) const { return FindObject(pathID) != nullptr; }
+    // The table entry of the path ID; null when absent. Files mostly number
+    // their objects 1, 2, 3...: the entry at the ID's distance from the first
+    // is tried before the binary search.
+    const ObjectInfo* FindObject(int64_t pathID) const
+    {
+        const size_t count = m_Objects.c.size();
+        if (count == 0)
+            return nullptr;
+        const uint64_t rank = (uint64_t)pathID - (uint64_t)m_Objects.c[0].first;
+        if (rank < count && m_Objects.c[(size_t)rank].first == pathID)
+            return &m_Objects.c[(size_t)rank].second;
+        ObjectMap::const_iterator found = m_Objects.find(pathID);
+        return found != m_Objects.end() ? &found->second : nullptr;
+    }
     // The (patched) class ID; -1 for a path ID that is not in the table.
     int GetClassID(int64_t pathID) const;
     // The stored tree of the object's type; null when absent or not stored.

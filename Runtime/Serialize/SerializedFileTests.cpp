@@ -836,3 +836,33 @@ TEST_F(SerializedFileTest, GetAllFileIDs_ListsOnlyClassesThisPlayerCanProduce_In
     file->GetAllFileIDs(ids);
     EXPECT_EQ((std::vector<int64_t>{100, -3, 9}), std::vector<int64_t>(ids.begin(), ids.end()));
 }
+
+TEST_F(SerializedFileTest, ObjectLookup_FindsEachEntryOfDenseAndGappedNumberings)
+{
+    // Runs of consecutive IDs, a gap, a negative ID and a far one: the entry at
+    // an ID's distance from the first is right for some IDs and wrong for others.
+    const int64_t ids[] = { -3, 1, 2, 3, 5, 6, 100 };
+    SerializedFileWriter writer;
+    for (size_t i = 0; i < sizeof(ids) / sizeof(ids[0]); ++i)
+    {
+        SerializedFileWriter::ObjectOptions options;
+        options.classID = 49 + (int)i % 3;
+        writer.AddObject(*MakeFilled((int)i), ids[i], options);
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+    SerializedFilePtr file;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+    for (size_t i = 0; i < sizeof(ids) / sizeof(ids[0]); ++i)
+    {
+        EXPECT_EQ(49 + (int)i % 3, file->GetClassID(ids[i])) << ids[i];
+        FileTestObject* read = Make<FileTestObject>();
+        Read(*file, ids[i], *read);
+        EXPECT_EQ((int)i, read->m_Int) << ids[i];
+    }
+    for (int64_t absent : { (int64_t)-4, (int64_t)0, (int64_t)4, (int64_t)7, (int64_t)99, INT64_MIN, INT64_MAX })
+    {
+        EXPECT_FALSE(file->IsAvailable(absent)) << absent;
+        EXPECT_EQ(-1, file->GetClassID(absent)) << absent;
+    }
+}
