@@ -132,6 +132,20 @@ const TypeTreeIndex& TypeTree::BuildIndex() const
         const uint32_t sizeNode = out[i].firstChild;
         out[i].element = out[i].isArray && sizeNode != TypeTreeIndex::kNone ? out[sizeNode].next : TypeTreeIndex::kNone;
     }
+    // Children come after their parent: a reverse pass sees each child's kind first.
+    for (uint32_t i = count; i-- > 0;)
+    {
+        TypeTreeIndex::Node& entry = out[i];
+        if (entry.stepsBySize)
+            entry.walk = TypeTreeIndex::kWalkBySize;
+        else if (entry.isArray && entry.element != TypeTreeIndex::kNone && !out[entry.element].variableLayout)
+            entry.walk = TypeTreeIndex::kWalkArrayOfFixed;
+        else if (!entry.isArray && entry.firstChild != TypeTreeIndex::kNone && out[entry.firstChild].next == TypeTreeIndex::kNone &&
+                 out[entry.firstChild].walk == TypeTreeIndex::kWalkArrayOfFixed)
+            entry.walk = TypeTreeIndex::kWalkWrappedArrayOfFixed;
+        else
+            entry.walk = TypeTreeIndex::kWalkChildren;
+    }
     const TypeTreeIndex* expected = nullptr;
     if (m_Index.compare_exchange_strong(expected, built, std::memory_order_acq_rel, std::memory_order_acquire))
         return *built;

@@ -136,6 +136,14 @@ inline bool SameBytes(const char* a, const char* b, size_t size)
 struct TypeTreeIndex
 {
     enum : uint32_t { kNone = 0xFFFFFFFFu };
+    // How a node is walked over: most need no recursion.
+    enum Walk : uint8_t
+    {
+        kWalkBySize,                // add the byte size
+        kWalkArrayOfFixed,          // an array whose element has a fixed layout: a count, then count elements
+        kWalkWrappedArrayOfFixed,   // a node whose only child is such an array (strings, vectors of values)
+        kWalkChildren,              // everything else: arrays element by element, structures child by child
+    };
     struct Node
     {
         const char* name;      // null when the stored offset is outside the buffers
@@ -149,6 +157,7 @@ struct TypeTreeIndex
         bool aligns;           // the stream is aligned to 4 bytes after the node
         bool variableLayout;   // no byte size, or alignment in or after it: positions must be walked
         bool isArray;
+        Walk walk;
     };
     dynamic_array<Node> nodes;
 

@@ -61,26 +61,45 @@ CachedReader& SafeBinaryRead::Init(const TypeTreeIterator& root, int64_t bytePos
     return m_Cache;
 }
 
-int32_t SafeBinaryRead::BoundCount(int32_t count, int64_t position, int64_t elementSize)
-{
-    const int64_t left = ObjectEnd() - position;
-    const int64_t perElement = elementSize > 0 ? elementSize : 1;
-    if (count < 0 || left < 0 || (int64_t)count > left / perElement)
-    {
-        m_Cache.MarkCorrupted();
-        return 0;
-    }
-    return count;
-}
 
-// Most fields have a fixed size: stepping over them needs no call.
+// Fields of a fixed size, strings and vectors of values are stepped over without a call.
 inline int64_t SafeBinaryRead::WalkField(uint32_t index, int64_t position)
 {
     const TypeTreeIndex::Node& node = m_Nodes[index];
-    if (!node.stepsBySize)
-        return WalkTypeTree(index, position);
-    position += node.byteSize;
+    switch (node.walk)
+    {
+        case TypeTreeIndex::kWalkBySize:
+            position += node.byteSize;
+            break;
+        case TypeTreeIndex::kWalkArrayOfFixed:
+            position = WalkArrayOfFixed(node, position);
+            break;
+        case TypeTreeIndex::kWalkWrappedArrayOfFixed:
+        {
+            const TypeTreeIndex::Node& array = m_Nodes[node.firstChild];
+            position = WalkArrayOfFixed(array, position);
+            if (array.aligns)
+                position = (position + 3) & ~int64_t(3);
+            break;
+        }
+        default:
+            return WalkTypeTree(index, position);
+    }
     return node.aligns ? (position + 3) & ~int64_t(3) : position;
+}
+
+// The stored count, then that many elements of the element's size (alignment is the caller's).
+inline int64_t SafeBinaryRead::WalkArrayOfFixed(const TypeTreeIndex::Node& array, int64_t position)
+{
+    int32_t count = 0;
+    if (position >= 0)
+        m_Cache.Read(count, (size_t)position);
+    if (ConvertEndianess())
+        SwapEndianBytes(count);
+    position += 4;
+    const TypeTreeIndex::Node& element = m_Nodes[array.element];
+    count = BoundCount(count, position, element.byteSize > 0 ? element.byteSize : 1);
+    return position + (int64_t)count * element.byteSize;
 }
 
 int64_t SafeBinaryRead::WalkTypeTree(uint32_t index, int64_t position)
@@ -106,7 +125,7 @@ int64_t SafeBinaryRead::WalkTypeTree(uint32_t index, int64_t position)
             {
                 for (int32_t i = 0; i < count && position <= ObjectEnd() && !m_Cache.IsOutOfBounds(); ++i)
                 {
-                    const int64_t next = WalkTypeTree(element, position);
+                    const int64_t next = WalkField(element, position);
                     // Walking the same bytes again gives the same result: an
                     // element that takes nothing means the rest take nothing too.
                     if (next == position)
@@ -185,7 +204,7 @@ int64_t SafeBinaryRead::PositionOnElement(uint32_t element, int64_t position)
         elementPosition = array.cachedBytePosition;
     }
     for (; walked < index && elementPosition <= ObjectEnd(); ++walked)
-        elementPosition = WalkTypeTree(element, elementPosition);
+        elementPosition = WalkField(element, elementPosition);
     array.cachedArrayPosition = index;
     array.cachedBytePosition = elementPosition;
     return elementPosition;

@@ -147,9 +147,22 @@ private:
     // The position after the stored field at position, without reading it into anything.
     int64_t WalkTypeTree(uint32_t index, int64_t position);
     int64_t WalkField(uint32_t index, int64_t position);
+    int64_t WalkArrayOfFixed(const TypeTreeIndex::Node& array, int64_t position);
     // A count that the bytes left in the object cannot hold reads as 0 and
     // puts the reader out of bounds.
-    int32_t BoundCount(int32_t count, int64_t position, int64_t elementSize);
+    int32_t BoundCount(int32_t count, int64_t position, int64_t elementSize)
+    {
+        // Element sizes come from 32-bit node sizes: the product cannot
+        // overflow, and it spares a 64-bit division per count.
+        const int64_t left = ObjectEnd() - position;
+        const int64_t perElement = elementSize > 0 ? elementSize : 1;
+        if (count < 0 || left < 0 || (int64_t)count * perElement > left)
+        {
+            m_Cache.MarkCorrupted();
+            return 0;
+        }
+        return count;
+    }
     int64_t ObjectEnd() const { return m_BaseBytePosition + m_BaseByteSize; }
 
     template<class T>

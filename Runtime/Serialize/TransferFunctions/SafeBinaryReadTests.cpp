@@ -73,6 +73,32 @@ struct LayoutV2
     }
 };
 
+// Dropped fields of the kinds stepped over without recursion: a string and a vector of values.
+struct WithSkippedValues
+{
+    int32_t m_A = 0;
+    ZuvevStr m_SkippedText;
+    std::vector<int32_t> m_SkippedInts;
+    float m_B = 0;
+    static const char* GetTypeString() { return "Skipping"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_A, "m_A");
+        transfer.Transfer(m_SkippedText, "m_SkippedText");
+        transfer.Transfer(m_SkippedInts, "m_SkippedInts");
+        transfer.Transfer(m_B, "m_B");
+    }
+};
+
+struct OnlyB
+{
+    float m_B = -1;
+    static const char* GetTypeString() { return "Skipping"; }
+    template<class TF>
+    void Transfer(TF& transfer) { transfer.Transfer(m_B, "m_B"); }
+};
+
 struct OldMeshFilter
 {
     int32_t m_LodMesh = 0;
@@ -329,6 +355,47 @@ TEST_F(SafeBinaryReadTest, CorruptCounts_ReadAsEmptyWithoutHangingOrAllocating)
     reading.m_Dropped = {ZuvevStr("keep")};
     SafeReadFromBytes(bytes, tree, reading);
     EXPECT_TRUE(reading.m_Dropped.empty());
+}
+
+TEST_F(SafeBinaryReadTest, SkippedStringsAndValueVectors_AreSteppedOverInBothByteOrdersAndTheirCountsBounded)
+{
+    struct Case
+    {
+        uint32_t flags;
+        size_t corruptedCountAt;   // 0: none
+        float expectedB;
+        bool expectedOutOfBounds;
+    };
+    // m_A (4), then the text's count (4) and "abc" padded to 4, then the ints' count.
+    const Case cases[] = {
+        {0, 0, 2.5F, false},
+        {kSwapEndianess, 0, 2.5F, false},
+        {0, 4, 0.0F, true},
+        {0, 12, 0.0F, true},
+    };
+    for (const Case& c : cases)
+    {
+        WithSkippedValues old;
+        old.m_A = 1;
+        old.m_SkippedText = "abc";
+        old.m_SkippedInts = {7, 8, 9};
+        old.m_B = 2.5F;
+        std::vector<uint8_t> bytes = WriteToBytes(old);
+        TypeTree tree;
+        GenerateTypeTreeOf(old, tree);
+        if (c.flags & kSwapEndianess)
+            SwapStreamByTypeTree(tree.Root(), bytes, 0);
+        if (c.corruptedCountAt != 0)
+        {
+            const int32_t huge = 0x7FFFFFF0;
+            std::memcpy(bytes.data() + c.corruptedCountAt, &huge, 4);
+        }
+        LogCapture log;
+        OnlyB current;
+        SafeReadFromBytes(bytes, tree, current, c.flags);
+        EXPECT_EQ(c.expectedB, current.m_B) << c.corruptedCountAt << " " << c.flags;
+        EXPECT_EQ(c.expectedOutOfBounds ? 1u : 0u, log.Count("[Position out of bounds!]")) << c.corruptedCountAt;
+    }
 }
 
 TEST_F(SafeBinaryReadTest, RootNameDifference_IsLoggedAndTheReadGoesOn)
