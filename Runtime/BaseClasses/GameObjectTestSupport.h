@@ -16,9 +16,9 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Graphics/RectTransform.h"
-#include "Runtime/Graphics/RuntimeSceneManagerStandIn.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace SceneTest
@@ -162,12 +162,14 @@ namespace SceneTest
             Events().clear();
             AddListenerOnLayerChange() = false;
             OnDeactivate() = nullptr;
-            GetSceneManager().SetActiveScene(&m_Scene);
+            m_Scene.SetLoadingState(ZuvevScene::kLoaded);
+            GetSceneManager().SetActiveScene(m_Scene);
         }
 
         void TearDown() override
         {
-            GetSceneManager().SetActiveScene(nullptr);
+            // The fixture's scene is not listed: this only forgets it as the active one.
+            GetSceneManager().UnloadAllScenesWithoutDestroyingGameObjects();
             OnDeactivate() = nullptr;
             for (size_t i = m_Objects.size(); i-- > 0;)
             {

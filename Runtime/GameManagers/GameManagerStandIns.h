@@ -8,6 +8,9 @@
 //
 // Threads: main thread.
 
+#include <string>
+#include <vector>
+
 #include "Runtime/GameManagers/GameManager.h"
 
 #define ZUVEV_DECLARE_STAND_IN_MANAGER(ClassName, ClassID)                              \
@@ -31,12 +34,50 @@
 
 ZUVEV_DECLARE_STAND_IN_MANAGER(PlayerSettings, 129)
 ZUVEV_DECLARE_STAND_IN_MANAGER(InputManager, 13)
-ZUVEV_DECLARE_STAND_IN_MANAGER(BuildSettings, 141)
 ZUVEV_DECLARE_STAND_IN_MANAGER(GraphicsSettings, 30)
 ZUVEV_DECLARE_STAND_IN_MANAGER(QualitySettings, 47)
 ZUVEV_DECLARE_STAND_IN_MANAGER(RuntimeInitializeOnLoadManager, 300)
 
 #undef ZUVEV_DECLARE_STAND_IN_MANAGER
+
+// The build settings' scene list as scene lookup reads it: the scene paths,
+// one per build index, and the level data file names ("level%d") that go
+// with them. The stand-in stores nothing in files: a test or the player
+// start-up sets the list.
+class BuildSettings : public GlobalGameManager
+{
+public:
+    BuildSettings(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~BuildSettings() override;
+
+    // Replaces the list; the level file names follow the indices.
+    void SetScenes(const std::vector<std::string>& scenePaths);
+    size_t GetSceneCount() const { return m_Scenes.size(); }
+    const std::string& GetScenePath(int index) const { return m_Scenes[index]; }
+    const std::string& GetLevelFileName(int index) const { return m_LevelFileNames[index]; }
+    // The first entry whose file name without extension, or whose path without
+    // extension and without its first component, equals the name ignoring
+    // case; -1 when none does.
+    int GetSceneIndex(const std::string& name) const;
+
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 141; }
+    static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode);
+    static void RegisterClass();
+    DECLARE_OBJECT_SERIALIZE()
+
+private:
+    std::vector<std::string> m_Scenes;
+    std::vector<std::string> m_LevelFileNames;
+};
+
+template<class TransferFunction>
+void BuildSettings::Transfer(TransferFunction& transfer)
+{
+    GlobalGameManager::Transfer(transfer);
+}
+
+void RegisterClass_BuildSettings();
 
 // The time manager's four values that the delayed-call queue reads; a test
 // or the player loop sets them. Times in seconds.
@@ -58,6 +99,9 @@ public:
     void SetFrameTime(double time) { m_FrameTime = time; }
     void SetInsideFixedStep(bool inside) { m_InsideFixedStep = inside; }
     void SetFrameCount(int frameCount) { m_FrameCount = frameCount; }
+    // The frame after a scene load restarts the timing (stand-in: counted).
+    void DidFinishLoadingScene() { ++m_FinishedSceneLoads; }
+    int GetFinishedSceneLoadCount() const { return m_FinishedSceneLoads; }
 
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 5; }
@@ -70,6 +114,7 @@ private:
     double m_FrameTime = 0;
     bool m_InsideFixedStep = false;
     int m_FrameCount = 0;
+    int m_FinishedSceneLoads = 0;
 };
 
 template<class TransferFunction>

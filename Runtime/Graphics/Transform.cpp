@@ -5,8 +5,8 @@
 
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Graphics/RectTransform.h"
-#include "Runtime/Graphics/RuntimeSceneManagerStandIn.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/SceneManager/SceneManager.h"
 
 using Zuvev::GameObject;
 

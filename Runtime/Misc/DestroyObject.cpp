@@ -1,11 +1,11 @@
 #include "Runtime/Misc/DestroyObject.h"
 
 #include "Runtime/BaseClasses/PersistentManagerSeam.h"
-#include "Runtime/Graphics/RuntimeSceneManagerStandIn.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Utilities/Word.h"
 
 using Zuvev::Component;

@@ -6,8 +6,8 @@
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Graphics/RuntimeSceneManagerStandIn.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/SceneManager/SceneManager.h"
 
 inline void EnsureObjectLifecycleInitialized()
 {
@@ -21,7 +21,8 @@ inline void EnsureObjectLifecycleInitialized()
     Object::CallInitializeClass();
     Zuvev::GameObject::InitializeMessageHandlers();
     static ZuvevScene scene;
-    GetSceneManager().SetActiveScene(&scene);
+    scene.SetLoadingState(ZuvevScene::kLoaded);
+    GetSceneManager().SetActiveScene(scene);
 }
 
 #include <string>

@@ -1,10 +1,16 @@
 #include "Runtime/PreloadManager/LoadingServicesStandIn.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <unordered_map>
 
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GameManagers/DelayedCallManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/Thread.h"
 
 namespace
@@ -30,6 +36,7 @@ namespace
     }
 
     SubstanceSystem* s_SubstanceSystem = nullptr;
+    std::atomic<int> s_KeyboardHides{ 0 };
 }
 
 uint64_t GetMonotonicTicks()
@@ -106,4 +113,60 @@ void SetSubstanceSystemPtr(SubstanceSystem* system)
 void SceneLoadingLoop()
 {
     Thread::Sleep(0.010);
+}
+
+void AssetBundleManager::CollectPreloadData(const std::vector<ConstantString>&, dynamic_array<int>& instanceIDs, bool scriptsOnly)
+{
+    if (instanceIDs.empty())
+        return;
+    PersistentManager& manager = GetPersistentManager();
+    struct Record
+    {
+        bool script;
+        SerializedObjectIdentifier address;
+        int instanceID;
+    };
+    std::vector<Record> records;
+    records.reserve(instanceIDs.size());
+    for (int instanceID : instanceIDs)
+    {
+        Record record{ false, SerializedObjectIdentifier(), instanceID };
+        manager.InstanceIDToSerializedObjectIdentifier(instanceID, record.address);
+        record.script = manager.GetSerializedClassID(instanceID) == kMonoScriptClassID;
+        if (!scriptsOnly || record.script)
+            records.push_back(record);
+    }
+    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+        if (a.script != b.script)
+            return a.script;
+        return a.address < b.address;
+    });
+    instanceIDs.clear();
+    for (const Record& record : records)
+        instanceIDs.push_back(record.instanceID);
+}
+
+AssetBundleManager& GetAssetBundleManager()
+{
+    static AssetBundleManager manager;
+    return manager;
+}
+
+void KeyboardOnScreen::Hide()
+{
+    s_KeyboardHides.fetch_add(1);
+}
+
+int KeyboardOnScreen::GetHideCount()
+{
+    return s_KeyboardHides.load();
+}
+
+void CleanupAfterLoad()
+{
+    GlobalCallbacks::Get().cleanupAfterLoad.Invoke();
+    if (Object* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
+        physics->AwakeFromLoad(kDefaultAwakeFromLoad);
+    if (DelayedCallManager* delayed = dynamic_instanceID_cast_object<DelayedCallManager>(GetManagerPtrFromContext(ManagerContext::kDelayedCallManager)))
+        delayed->Update(0x10);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Stand-ins for what the loading code needs of other subsystems until they
 // exist: the asynchronous texture-upload manager of the graphics device, the
-// procedural-texture system, the monotonic clock, and the player's wait step
-// of a synchronous load. Exactly the contract the loading code relies on, plus
+// procedural-texture system, the monotonic clock, the asset-bundle manager's
+// scene paths and preload ordering, and the player's steps of a scene load. Exactly the contract the loading code relies on, plus
 // the controls tests need (a manual clock, pending uploads, a procedural
 // system that is busy).
 //
@@ -11,6 +11,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/ConstantString.h"
+#include "Runtime/Containers/dynamic_array.h"
 
 class Object;
 
@@ -95,3 +100,37 @@ void SetSubstanceSystemPtr(SubstanceSystem* system);
 
 // The player's only work while a synchronous load waits: sleeps 10 ms.
 void SceneLoadingLoop();
+
+// ---------------------------------------------------------------- asset bundles
+
+class AssetBundleManager
+{
+public:
+    // The path under which a loaded bundle stores the scene; empty: no loaded
+    // bundle lists it (the stand-in has no bundles).
+    std::string GetAssetBundleScenePath(const std::string& sceneName) const { return std::string(); }
+    // Orders the IDs scripts first, then by file index, then by local ID;
+    // with scriptsOnly only the scripts stay. Nothing for an empty list. The
+    // stand-in has no bundles to add entries from.
+    void CollectPreloadData(const std::vector<ConstantString>& bundleNames, dynamic_array<int>& instanceIDs, bool scriptsOnly);
+};
+
+AssetBundleManager& GetAssetBundleManager();
+
+// ---------------------------------------------------------------- scene-load steps of the player
+
+struct KeyboardOnScreen
+{
+    // Hides the on-screen keyboard (stand-in: counts calls).
+    static void Hide();
+    static int GetHideCount();
+};
+
+// Nothing in this player.
+inline void ResetInput() {}
+inline void PostprocessScene() {}
+inline void VerifyNothingIsPersistentInLoadedScene(const std::string&) {}
+// The after-load clean-up callbacks, the physics manager's re-awake and the
+// delayed calls of mask 0x10 (the stand-in skips what only graphics,
+// scripting and quality settings would do).
+void CleanupAfterLoad();

@@ -45,6 +45,8 @@ public:
     void AwakeFromLoad(AwakeFromLoadMode mode, bool checkConsistency);
     static void PersistentManagerAwakeSingleObject(Object& object, AwakeFromLoadMode mode);
 
+    // The items of one queue (0: the game managers), in the order added.
+    const dynamic_array<Item>& GetItemArray(int index) const { return m_ItemArrays[index]; }
     void ClearQueue(int index);
     void Clear();
 

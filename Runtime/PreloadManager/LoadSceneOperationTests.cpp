@@ -1,0 +1,410 @@
+// Scenes loaded through the loading thread from files the data writer made:
+// the first scene through to activation, the activation gate, a single load
+// that keeps the objects marked to survive, and a scene file that cannot be read.
+#include "Runtime/PreloadManager/LoadSceneOperation.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Runtime/File/AsyncReadManager.h"
+#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/PreloadManager/LoadingServicesStandIn.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/PersistentManagerTestSupport.h"
+#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/VirtualFileSystem/Testing/FileSystemTestFixture.h"
+#include "Runtime/Utilities/Word.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
+
+using namespace SceneTest;
+using Zuvev::Component;
+using Zuvev::GameObject;
+
+namespace
+{
+enum { kRenderSettings = 104, kLightmapSettings = 157 };
+
+// The two level managers of this system, until their classes exist: they
+// record their wake-up with the scene's recording components.
+template<int ClassID>
+class RecordingLevelManager : public LevelGameManager
+{
+public:
+    RecordingLevelManager(MemLabelIdentifier label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
+    int GetClassIDVirtualInternal() const override { return ClassID; }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override { Events().push_back(std::string(GetClassName()) + ":Awake" + std::to_string((int)mode)); }
+};
+
+void EnsureLoadingTestClasses()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    SetClassTableStandIn(kRenderSettings, &ProduceObject<RecordingLevelManager<kRenderSettings> >, (int)sizeof(RecordingLevelManager<kRenderSettings>));
+    SetClassTableStandIn(kLightmapSettings, &ProduceObject<RecordingLevelManager<kLightmapSettings> >,
+                         (int)sizeof(RecordingLevelManager<kLightmapSettings>));
+    EnsureSceneInitialized();
+    EnsurePersistentTestClassesRegistered();
+    ManagerContextInitializeClasses();
+}
+
+std::vector<std::string> Matching(const std::vector<std::string>& events, const std::string& fragment)
+{
+    std::vector<std::string> out;
+    for (const std::string& event : events)
+        if (event.find(fragment) != std::string::npos)
+            out.push_back(event);
+    return out;
+}
+
+class LoadSceneTest : public FileSystemTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        FileSystemTestFixture::SetUp();
+        EnsureLoadingTestClasses();
+        InitializeAsyncReadManager();
+        WakeLog().clear();
+        Events().clear();
+        m_Persistent.reset(new PathNamePersistentManager(0, 2));
+        GetSceneManager().UnloadAllScenesWithoutDestroyingGameObjects();
+        for (int slot = 23; slot < 27; ++slot)
+            SetManagerPtrInContext(slot, nullptr);
+    }
+
+    void TearDown() override
+    {
+        ReleasePreloadManager();
+        RuntimeSceneManager& scenes = GetSceneManager();
+        for (size_t i = 0; i < scenes.GetSceneCount(); ++i)
+            if (scenes.GetSceneAt(i)->GetLoadingState() == ZuvevScene::kLoaded)
+                scenes.GetSceneAt(i)->UnloadSceneObjects();
+        for (size_t i = 0; i < scenes.GetSceneCount(); ++i)
+            scenes.GetSceneAt(i)->UnloadLevelGameManagers();
+        scenes.UnloadAllScenesWithoutDestroyingGameObjects();
+        for (int id : m_Kept)
+            if (Object* object = Object::IDToPointer(id))
+                DestroyObjectHighLevel(object);
+        m_Persistent.reset();
+        CleanupAsyncReadManager();
+        FileSystemTestFixture::TearDown();
+    }
+
+    template<class T>
+    T* Make(int classID)
+    {
+        T* object = static_cast<T*>(Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault));
+        object->Reset();
+        m_Written.push_back(object);
+        return object;
+    }
+
+    void Attach(GameObject& go, Component& component)
+    {
+        go.GetComponentContainerInternal().push_back(GameObject::ComponentPair(component.GetClassID(), ImmediatePtr<Component>(&component)));
+        component.SetGameObjectInternal(&go);
+    }
+
+    // A game object with a transform, under parent when given.
+    GameObject* MakeGameObject(const char* name, Transform* parent = nullptr)
+    {
+        GameObject* go = Make<GameObject>(GameObject::GetClassIDStatic());
+        go->SetName(name);
+        go->SetSelfActive(true);
+        Transform* transform = Make<Transform>(Transform::GetClassIDStatic());
+        go->GetComponentContainerInternal().push_back(GameObject::ComponentPair(transform->GetClassID(), ImmediatePtr<Component>(transform)));
+        transform->SetGameObjectInternal(go);
+        if (parent != nullptr)
+        {
+            transform->GetParentPtrInternal() = parent;
+            parent->GetChildrenInternal().push_back(ImmediatePtr<Transform>(transform));
+        }
+        return go;
+    }
+
+    // Writes the objects made so far and destroys them; the path is remapped from name.
+    void Write(SerializedFileWriter& writer, const std::string& name)
+    {
+        const std::string path = PathIn(name);
+        EXPECT_TRUE(writer.WriteToFile(path)) << writer.GetError();
+        for (Object* object : m_Written)
+        {
+            if (Transform* transform = dynamic_instanceID_cast_object<Transform>(object))
+            {
+                transform->GetChildrenInternal().clear();
+                transform->GetParentPtrInternal() = nullptr;
+            }
+            DestroySingleObject(object);
+        }
+        m_Written.clear();
+        m_Persistent->SetPathRemap(name, path);
+    }
+
+    // "level<index>": a root (with a behaviour written before a mesh filter)
+    // with a child, a second root and a render-settings manager written last;
+    // "sharedassets<index>.assets": its preload table listing one asset.
+    void WriteScene(int index, const char* rootName)
+    {
+        SerializedFileWriter scene;
+        GameObject* root = MakeGameObject(rootName);
+        Component* behaviour = Make<Component>(kMonoBehaviour);
+        Component* filter = Make<Component>(kMeshFilter);
+        Attach(*root, *behaviour);
+        Attach(*root, *filter);
+        GameObject* child = MakeGameObject("Child", &root->GetComponentTransform());
+        GameObject* second = MakeGameObject("Second");
+        Object* renderSettings = Make<Object>(kRenderSettings);
+        int64_t local = 1;
+        for (GameObject* go : { root, child, second })
+        {
+            scene.AddObject(*go, local++);
+            scene.AddObject(go->GetComponentTransform(), local++);
+        }
+        scene.AddObject(*behaviour, local++);
+        scene.AddObject(*filter, local++);
+        scene.AddObject(*renderSettings, local++);
+        Write(scene, Format("level%d", index));
+
+        SerializedFileWriter shared;
+        PreloadData* table = Make<PreloadData>(PreloadData::GetClassIDStatic());
+        PersistentTestObject* asset = MakeRegistered<PersistentTestObject>();
+        m_Written.push_back(asset);
+        asset->m_Values.push_back(7);
+        table->m_Assets.push_back(PPtr<Object>(asset));
+        shared.AddObject(*table, 1);
+        shared.AddObject(*asset, 2);
+        Write(shared, Format("sharedassets%d.assets", index));
+    }
+
+    LoadSceneOperation* Load(int index, RuntimeSceneManager::LoadingMode mode, ZuvevScene*& scene)
+    {
+        return GetSceneManager().LoadSceneAsync(ZuvevStr(Format("Assets/Level%d.unity", index).c_str()), ZuvevStr(Format("level%d", index).c_str()),
+                                                ZuvevStr(Format("sharedassets%d.assets", index).c_str()), ZuvevGUID(), index, mode, false, scene);
+    }
+
+    // Runs frames until the operation is done or the frame limit is reached.
+    static int RunFrames(AsyncOperation& operation, int limit)
+    {
+        int frames = 0;
+        while (!operation.IsDone() && frames < limit)
+        {
+            GetPreloadManager().UpdatePreloading();
+            Thread::Sleep(0.001);
+            ++frames;
+        }
+        return frames;
+    }
+
+    static std::vector<std::string> RootNames(ZuvevScene& scene)
+    {
+        std::vector<std::string> names;
+        for (ListNode<Transform>& node : scene.GetRoots())
+            names.push_back(node.GetData()->GetGameObjectPtr()->GetName());
+        return names;
+    }
+
+    std::vector<Object*> m_Written;
+    std::vector<int> m_Kept;
+    std::unique_ptr<PathNamePersistentManager> m_Persistent;
+};
+
+TEST_F(LoadSceneTest, TheFirstScene_LoadsThroughTheLoadingThread_AndActivatesWithItsManagersAndMessage)
+{
+    WriteScene(0, "Root");
+    ZuvevScene* scene = nullptr;
+    LoadSceneOperation* operation = Load(0, RuntimeSceneManager::kLoadFirstScene, scene);
+    EXPECT_EQ(ZuvevScene::kLoading, scene->GetLoadingState());
+    EXPECT_EQ("Level0", std::string(scene->GetName().c_str()));
+    const int keyboardHides = KeyboardOnScreen::GetHideCount();
+
+    RunFrames(*operation, 2000);
+    ASSERT_TRUE(operation->IsDone());
+    EXPECT_EQ(1.0F, operation->GetProgress());
+    EXPECT_EQ(ZuvevScene::kLoaded, scene->GetLoadingState());
+    EXPECT_EQ(scene, GetSceneManager().GetActiveScene());
+    EXPECT_EQ((std::vector<std::string>{ "Root", "Second" }), RootNames(*scene)) << "parentless transforms joined the scene";
+    EXPECT_EQ(keyboardHides + 1, KeyboardOnScreen::GetHideCount());
+
+    // Class order: the managers, then components, behaviours last, all read from disk (mode 3).
+    EXPECT_EQ((std::vector<std::string>{ "RenderSettings:Awake3", "Root.MeshFilter:Awake3", "Root.MonoBehaviour:Awake3" }),
+              Matching(Events(), ":Awake3"));
+    EXPECT_EQ((std::vector<std::string>{ "Root.MonoBehaviour:OnLevelWasLoaded(0)" }), Matching(Events(), "OnLevelWasLoaded"));
+
+    // The render settings of the file sit in their slot; the lightmap settings were made new.
+    Object* renderSettings = GetManagerPtrFromContext(ManagerContext::kRenderSettings);
+    ASSERT_NE(nullptr, renderSettings);
+    EXPECT_EQ(104, renderSettings->GetClassID());
+    EXPECT_EQ(renderSettings, static_cast<Object*>(scene->GetLevelGameManager(1)));
+    Object* lightmapSettings = GetManagerPtrFromContext(ManagerContext::kLightmapSettings);
+    ASSERT_NE(nullptr, lightmapSettings);
+    EXPECT_STREQ("LightmapSettings", lightmapSettings->GetName());
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(ManagerContext::kSceneSettings)) << "no class for the first slot";
+
+    // The preload table's asset was read and woken.
+    const int assetID = m_Persistent->GetInstanceIDFromPathAndFileID("sharedassets0.assets", 2);
+    PersistentTestObject* asset = dynamic_instanceID_cast_object<PersistentTestObject>(Object::IDToPointer(assetID));
+    ASSERT_NE(nullptr, asset);
+    EXPECT_EQ(std::vector<int32_t>{ 7 }, asset->Values());
+    operation->Release();
+}
+
+TEST_F(LoadSceneTest, WithActivationOff_TheLoadWaitsAt09_AndActivatesOneFrameAfterItIsAllowed)
+{
+    WriteScene(0, "Root");
+    ZuvevScene* scene = nullptr;
+    LoadSceneOperation* operation = Load(0, RuntimeSceneManager::kLoadFirstScene, scene);
+    operation->SetAllowSceneActivation(false);
+    while (operation->GetStatus() != AsyncOperation::kPerformed)
+    {
+        GetPreloadManager().UpdatePreloading();
+        Thread::Sleep(0.001);
+    }
+    for (int frame = 0; frame < 5; ++frame)
+        GetPreloadManager().UpdatePreloading();
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_FLOAT_EQ(0.9F, operation->GetProgress());
+    EXPECT_EQ(ZuvevScene::kLoading, scene->GetLoadingState());
+    EXPECT_EQ(0u, scene->GetRootCount()) << "nothing of the scene is woken before activation";
+
+    operation->SetAllowSceneActivation(true);
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_TRUE(operation->IsDone()) << "the one-frame delay was taken while the gate was closed";
+    EXPECT_EQ(2u, scene->GetRootCount());
+    operation->Release();
+}
+
+TEST_F(LoadSceneTest, ASingleLoad_ReplacesThePreviousScene_ButKeepsWhatSurvivesLoads)
+{
+    WriteScene(0, "First");
+    WriteScene(1, "Replacement");
+    ZuvevScene* first = nullptr;
+    LoadSceneOperation* operation = Load(0, RuntimeSceneManager::kLoadFirstScene, first);
+    RunFrames(*operation, 2000);
+    ASSERT_TRUE(operation->IsDone());
+    operation->Release();
+    const int firstHandle = first->GetHandle();
+
+    Transform* firstRoot = first->GetRoots().begin()->GetData();
+    GameObject* second = (++first->GetRoots().begin())->GetData()->GetGameObjectPtr();
+    const int firstRootID = firstRoot->GetGameObjectPtr()->GetInstanceID();
+    const int keptID = second->GetInstanceID();
+    ASSERT_TRUE(GetSceneManager().DontDestroyOnLoad(*second));
+    m_Kept.push_back(keptID);
+    Events().clear();
+
+    ZuvevScene* replacement = nullptr;
+    operation = Load(1, RuntimeSceneManager::kLoadSceneSingle, replacement);
+    RunFrames(*operation, 2000);
+    ASSERT_TRUE(operation->IsDone());
+    operation->Release();
+
+    EXPECT_EQ(nullptr, GetSceneManager().GetScene(firstHandle)) << "the previous scene's record is gone";
+    EXPECT_EQ(nullptr, Object::IDToPointer(firstRootID)) << "and its objects";
+    Object* kept = Object::IDToPointer(keptID);
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(0, kept->GetHideFlags() & 4) << "the mark that spared it is cleared again";
+    EXPECT_EQ(replacement, GetSceneManager().GetActiveScene());
+    EXPECT_EQ((std::vector<std::string>{ "Replacement", "Second" }), RootNames(*replacement));
+    EXPECT_EQ((std::vector<std::string>{ "Root.MonoBehaviour:OnLevelWasLoaded(1)" }).size(), Matching(Events(), "OnLevelWasLoaded(1)").size());
+    while (GetPreloadManager().IsLoadingOrQueued())
+        GetPreloadManager().UpdatePreloading();  // the unload of unused assets queued behind the scene
+}
+
+TEST_F(LoadSceneTest, ASceneFileThatCannotBeRead_IsAnError_KeepsThePreviousScene_AndStillCompletes)
+{
+    WriteScene(0, "Root");
+    ZuvevScene* first = nullptr;
+    LoadSceneOperation* operation = Load(0, RuntimeSceneManager::kLoadFirstScene, first);
+    RunFrames(*operation, 2000);
+    ASSERT_TRUE(operation->IsDone());
+    operation->Release();
+
+    struct Case
+    {
+        const char* what;
+        std::string contents;  // empty: no file at all
+    };
+    const Case cases[] = { { "missing", std::string() }, { "damaged", std::string("not a serialized file at all, just text") } };
+    int index = 5;
+    for (const Case& test : cases)
+    {
+        const std::string level = Format("level%d", index);
+        if (!test.contents.empty())
+            WriteText(PathIn(level), test.contents);
+        m_Persistent->SetPathRemap(level, PathIn(level));
+
+        LogCapture log;
+        ZuvevScene* broken = nullptr;
+        operation = Load(index, RuntimeSceneManager::kLoadSceneSingle, broken);
+        const int handle = broken->GetHandle();
+        const int frames = RunFrames(*operation, 2000);
+        EXPECT_TRUE(operation->IsDone()) << test.what << ": nothing waits for ever (" << frames << " frames)";
+        EXPECT_EQ(1.0F, operation->GetProgress()) << test.what;
+        operation->Release();
+
+        bool error = false;
+        for (const LogCapture::Entry& entry : log.Entries())
+            error = error || entry.type == LogType_Error;
+        EXPECT_TRUE(error) << test.what << ": " << log.Text();
+        EXPECT_EQ(nullptr, GetSceneManager().GetScene(handle)) << test.what << ": no empty scene was activated";
+        EXPECT_EQ(first, GetSceneManager().GetActiveScene()) << test.what;
+        EXPECT_EQ((std::vector<std::string>{ "Root", "Second" }), RootNames(*first)) << test.what << ": the previous scene stays";
+        while (GetPreloadManager().IsLoadingOrQueued())
+            GetPreloadManager().UpdatePreloading();
+        ++index;
+    }
+}
+}
+
+namespace
+{
+TEST_F(LoadSceneTest, GetSceneBuildInfo_ResolvesNamesAndIndicesThroughTheBuildSettings)
+{
+    BuildSettings* settings = static_cast<BuildSettings*>(Object::Produce(BuildSettings::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    settings->SetScenes({ "Assets/Menu.unity", "Assets/Levels/Game.unity" });
+    SetManagerPtrInContext(ManagerContext::kBuildSettings, settings);
+
+    struct Case
+    {
+        const char* name;
+        int buildIndex;
+        bool found;
+        int resolvedIndex;
+        bool logged;
+    };
+    const Case cases[] = {
+        { "", 1, true, 1, false },
+        { "", 2, false, 2, false },          // out of range: silent
+        { "", -5, false, -5, false },        // negative indices fail the same way
+        { "game", -1, true, 1, false },      // the file name without extension, any case
+        { "Levels/Game", -1, true, 1, false },  // the path without its first component
+        { "Nowhere", -1, false, -1, true },
+    };
+    for (const Case& test : cases)
+    {
+        LogCapture log;
+        SceneBuildInfo info;
+        EXPECT_EQ(test.found, GetSceneManager().GetSceneBuildInfo(ZuvevStr(test.name), test.buildIndex, info)) << test.name << test.buildIndex;
+        EXPECT_EQ(test.resolvedIndex, info.buildIndex) << test.name << test.buildIndex;
+        if (test.found)
+        {
+            EXPECT_EQ("Assets/Levels/Game.unity", std::string(info.scenePath.c_str()));
+            EXPECT_EQ("level1", std::string(info.levelFile.c_str()));
+            EXPECT_EQ("sharedassets1.assets", std::string(info.sharedAssetsFile.c_str()));
+        }
+        const std::string expected = Format("Scene '%s' (%d) couldn't be loaded because it has not been added to the build settings or the "
+                                            "AssetBundle has not been loaded.\nTo add a scene to the build settings use the menu File->Build Settings...",
+                                            test.name, test.buildIndex);
+        EXPECT_EQ(test.logged ? 1u : 0u, log.Count(expected)) << test.name << ": " << log.Text();
+        EXPECT_EQ(test.logged ? 1u : 0u, log.Entries().size()) << test.name;
+    }
+    SetManagerPtrInContext(ManagerContext::kBuildSettings, nullptr);
+    DestroySingleObject(settings);
+}
+}
