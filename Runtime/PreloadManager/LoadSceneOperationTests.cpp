@@ -364,6 +364,63 @@ TEST_F(LoadSceneTest, ASceneFileThatCannotBeRead_IsAnError_KeepsThePreviousScene
 
 namespace
 {
+TEST_F(LoadSceneTest, AnAdditiveLoad_KeepsTheLoadedScene_AndItsLevelManagers)
+{
+    WriteScene(0, "First");
+    WriteScene(1, "Added");
+    ZuvevScene* first = nullptr;
+    LoadSceneOperation* operation = Load(0, RuntimeSceneManager::kLoadFirstScene, first);
+    RunFrames(*operation, 2000);
+    ASSERT_TRUE(operation->IsDone());
+    operation->Release();
+    Object* firstRenderSettings = GetManagerPtrFromContext(ManagerContext::kRenderSettings);
+    Events().clear();
+
+    ZuvevScene* added = nullptr;
+    operation = Load(1, RuntimeSceneManager::kLoadSceneAdditive, added);
+    RunFrames(*operation, 2000);
+    ASSERT_TRUE(operation->IsDone());
+    operation->Release();
+    EXPECT_EQ(first, GetSceneManager().GetActiveScene());
+    EXPECT_EQ((std::vector<std::string>{ "First", "Second" }), RootNames(*first));
+    EXPECT_EQ((std::vector<std::string>{ "Added", "Second" }), RootNames(*added));
+    EXPECT_EQ(ZuvevScene::kLoaded, added->GetLoadingState());
+    EXPECT_EQ(firstRenderSettings, GetManagerPtrFromContext(ManagerContext::kRenderSettings)) << "the added scene's managers are not made current";
+    EXPECT_NE(nullptr, static_cast<Object*>(added->GetLevelGameManager(1)));
+    EXPECT_TRUE(Matching(Events(), "OnLevelWasLoaded").empty()) << "an additive load sends no scene-loaded message";
+}
+
+TEST_F(LoadSceneTest, AnOperationReleasedBeforeItIntegrated_RemovesItsScene)
+{
+    WriteScene(0, "Root");
+    ZuvevScene* scene = nullptr;
+    LoadSceneOperation* operation = Load(0, RuntimeSceneManager::kLoadFirstScene, scene);
+    const int handle = scene->GetHandle();
+    EXPECT_NE(nullptr, GetSceneManager().GetScene(handle));
+    operation->Release();
+    StopPreloadManager();  // never started: released without running
+    EXPECT_EQ(nullptr, GetSceneManager().GetScene(handle));
+}
+
+TEST_F(LoadSceneTest, PrepareNewBootstrapScene_ActivatesAnEmptySceneWithNewLevelManagers)
+{
+    SetManagerPtrInContext(ManagerContext::kSceneSettings, nullptr);
+    GetSceneManager().PrepareNewBootstrapScene();
+    ASSERT_EQ(1u, GetSceneManager().GetSceneCount());
+    ZuvevScene* scene = GetSceneManager().GetSceneAt(0);
+    EXPECT_EQ(scene, GetSceneManager().GetActiveScene());
+    EXPECT_EQ(ZuvevScene::kLoaded, scene->GetLoadingState());
+    EXPECT_EQ(-1, scene->GetBuildIndex());
+    Object* renderSettings = GetManagerPtrFromContext(ManagerContext::kRenderSettings);
+    Object* lightmapSettings = GetManagerPtrFromContext(ManagerContext::kLightmapSettings);
+    ASSERT_NE(nullptr, renderSettings);
+    ASSERT_NE(nullptr, lightmapSettings);
+    EXPECT_STREQ("RenderSettings", renderSettings->GetName());
+    EXPECT_EQ((std::vector<std::string>{ "RenderSettings:Awake0", "LightmapSettings:Awake0" }), Matching(Events(), ":Awake"));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(ManagerContext::kSceneSettings));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(ManagerContext::kNavMeshSettings));
+}
+
 TEST_F(LoadSceneTest, GetSceneBuildInfo_ResolvesNamesAndIndicesThroughTheBuildSettings)
 {
     BuildSettings* settings = static_cast<BuildSettings*>(Object::Produce(BuildSettings::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));

@@ -56,6 +56,12 @@ public:
         char name[32] = {};
         pthread_getname_np(pthread_self(), name, sizeof(name));
         m_ThreadName = name;
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0)
+        {
+            pthread_attr_getstacksize(&attributes, &m_StackSize);
+            pthread_attr_destroy(&attributes);
+        }
     }
     bool IntegrateTimeSliced(int budgetMs) override
     {
@@ -80,6 +86,7 @@ public:
     std::vector<int> m_Budgets;
     bool m_AttachedWhilePerforming = false;
     std::string m_ThreadName;
+    size_t m_StackSize = 0;
 
 private:
     OperationLog& m_Log;

@@ -41,6 +41,12 @@ TEST_F(PreloadManagerFixture, TheThreadPerformsByPriority_FirstAddedAmongEquals_
         EXPECT_TRUE(operation->IsDone());
         EXPECT_EQ(1, operation->GetRefCount()) << "the manager dropped its reference";
         EXPECT_EQ("ZuvevPreload", operation->m_ThreadName);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        EXPECT_GE(operation->m_StackSize, 0x100000u) << "sanitizer builds give the thread more stack";
+#else
+        EXPECT_GE(operation->m_StackSize, (size_t)PreloadManager::kLoadingThreadStackSize);
+        EXPECT_LT(operation->m_StackSize, 0x100000u);
+#endif
         EXPECT_TRUE(operation->m_AttachedWhilePerforming) << "the loading thread is attached to the managed runtime";
     }
     EXPECT_EQ(kBelowNormalPriority, m_Manager.GetThread().GetPriority()) << "the priority is restored after waiting";
