@@ -15,9 +15,9 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/BaseClasses/NamedObject.h"
-#include "Runtime/Graphics/RuntimeSceneManagerStandIn.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
 namespace AssetUnloadingTest
@@ -131,7 +131,8 @@ namespace AssetUnloadingTest
         {
             EnsureClassesRegistered();
             OnReferenceWalk() = nullptr;
-            GetSceneManager().SetActiveScene(&m_Scene);
+            m_Scene.SetLoadingState(ZuvevScene::kLoaded);
+            GetSceneManager().SetActiveScene(m_Scene);
         }
 
         void TearDown() override
@@ -140,7 +141,8 @@ namespace AssetUnloadingTest
             for (size_t i = m_Objects.size(); i-- > 0;)
                 DestroyNow(m_Objects[i]);
             m_Objects.clear();
-            GetSceneManager().SetActiveScene(nullptr);
+            // The fixture's scene is not listed: this only forgets it as the active one.
+            GetSceneManager().UnloadAllScenesWithoutDestroyingGameObjects();
             m_Scene.ClearRoots();
         }
 
