@@ -168,6 +168,22 @@ ScriptingClassPtr ClassIDToScriptingClass(int classID)
     return gEngineClasses[classID];
 }
 
+const CoreScriptingClasses& GetCoreScriptingClasses()
+{
+    static const CoreScriptingClasses classes = [] {
+        CoreScriptingClasses table;
+        // Lives for the process, like the records of the engine classes.
+        ScriptingClass* dialog = new ScriptingClass();
+        dialog->name = "UserAuthorizationDialog";
+        dialog->nameSpace = "ZuvevEngine";
+        dialog->parent = ClassIDToScriptingClass(114);
+        dialog->scriptType = 0;
+        table.userAuthorizationDialog = dialog;
+        return table;
+    }();
+    return classes;
+}
+
 namespace ScriptingStandIn
 {
     size_t GetLiveHandleCount()

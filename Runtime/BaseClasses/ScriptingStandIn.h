@@ -94,6 +94,17 @@ ScriptingThread* scripting_thread_current();
 // Null is ignored.
 void scripting_thread_detach(ScriptingThread* thread);
 
+// The engine assembly's own classes that engine code refers to, looked up
+// once on first use.
+struct CoreScriptingClasses
+{
+    // "ZuvevEngine.UserAuthorizationDialog", a script component class (its
+    // parent is the script-side class of MonoBehaviour, class 114): the
+    // dialog shown while a camera or microphone permission request is pending.
+    ScriptingClassPtr userAuthorizationDialog = nullptr;
+};
+const CoreScriptingClasses& GetCoreScriptingClasses();
+
 namespace ScriptingStandIn
 {
     // Threads attached and not detached.
