@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 
@@ -56,6 +58,45 @@ static void BM_MallocInternal_Baseline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(BM_MallocInternal_Baseline);
+
+// A wave of 20,000 small blocks alive together through the global operators
+// (whose allocator records every block for its ownership test), then all
+// released: the pattern of a loader producing and later dropping objects.
+namespace
+{
+    const int kWave = 20000;
+    size_t WaveSize(int i) { return s_Sizes.size[i % kBatch] / 8; }
+}
+
+static void BM_GlobalNewDeleteWave(benchmark::State& state)
+{
+    std::vector<void*> blocks(kWave);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kWave; ++i)
+            blocks[i] = ::operator new(WaveSize(i));
+        benchmark::DoNotOptimize(blocks.data());
+        for (int i = 0; i < kWave; ++i)
+            ::operator delete(blocks[i]);
+    }
+    state.SetItemsProcessed(state.iterations() * kWave);
+}
+BENCHMARK(BM_GlobalNewDeleteWave);
+
+static void BM_GlobalNewDeleteWave_Baseline(benchmark::State& state)
+{
+    std::vector<void*> blocks(kWave);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kWave; ++i)
+            blocks[i] = std::malloc(WaveSize(i));
+        benchmark::DoNotOptimize(blocks.data());
+        for (int i = 0; i < kWave; ++i)
+            std::free(blocks[i]);
+    }
+    state.SetItemsProcessed(state.iterations() * kWave);
+}
+BENCHMARK(BM_GlobalNewDeleteWave_Baseline);
 
 // Scratch memory used LIFO on the main thread: released newest first.
 static void BM_TempAlloc(benchmark::State& state)

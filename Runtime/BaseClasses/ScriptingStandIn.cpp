@@ -168,6 +168,22 @@ ScriptingClassPtr ClassIDToScriptingClass(int classID)
     return gEngineClasses[classID];
 }
 
+const CoreScriptingClasses& GetCoreScriptingClasses()
+{
+    static const CoreScriptingClasses classes = [] {
+        CoreScriptingClasses table;
+        // Lives for the process, like the records of the engine classes.
+        ScriptingClass* dialog = new ScriptingClass();
+        dialog->name = "UserAuthorizationDialog";
+        dialog->nameSpace = "ZuvevEngine";
+        dialog->parent = ClassIDToScriptingClass(114);
+        dialog->scriptType = 0;
+        table.userAuthorizationDialog = dialog;
+        return table;
+    }();
+    return classes;
+}
+
 namespace ScriptingStandIn
 {
     size_t GetLiveHandleCount()
@@ -180,5 +196,119 @@ namespace ScriptingStandIn
     int GetAttachedThreadCount()
     {
         return s_AttachedThreads.load();
+    }
+}
+
+namespace
+{
+    struct ManagedHeap
+    {
+        std::vector<ScriptingObjectPtr> statics;
+        std::unordered_map<ScriptingObjectPtr, std::vector<ScriptingObjectPtr> > references;
+        std::vector<int> willUnloadLog;
+    };
+
+    ManagedHeap& GetManagedHeap()
+    {
+        static ManagedHeap heap;
+        return heap;
+    }
+}
+
+struct ScriptingLivenessState
+{
+    ScriptingFilteredObjectCallback* callback;
+    void* userData;
+    ScriptingWorldCallback* onWorldStarted;
+    ScriptingWorldCallback* onWorldStopped;
+    // Objects reported so far: each is reported once per calculation.
+    std::unordered_map<ScriptingObjectPtr, bool> visited;
+};
+
+namespace
+{
+    // Reports everything reachable from the roots that was not reported yet,
+    // with the world stopped around the walk as the runtime does.
+    void WalkManagedHeap(ScriptingLivenessState& state, const std::vector<ScriptingObjectPtr>& roots)
+    {
+        ManagedHeap& heap = GetManagedHeap();
+        std::vector<ScriptingObjectPtr> found;
+        std::vector<ScriptingObjectPtr> pending(roots.begin(), roots.end());
+        while (!pending.empty())
+        {
+            ScriptingObjectPtr object = pending.back();
+            pending.pop_back();
+            if (object == nullptr || !state.visited.emplace(object, true).second)
+                continue;
+            found.push_back(object);
+            auto fields = heap.references.find(object);
+            if (fields != heap.references.end())
+                pending.insert(pending.end(), fields->second.begin(), fields->second.end());
+        }
+        if (state.onWorldStopped != nullptr)
+            state.onWorldStopped();
+        if (!found.empty() && state.callback != nullptr)
+            state.callback(found.data(), (int)found.size(), state.userData);
+        if (state.onWorldStarted != nullptr)
+            state.onWorldStarted();
+    }
+}
+
+ScriptingLivenessState* scripting_liveness_calculation_begin(const void*, int, ScriptingFilteredObjectCallback* callback,
+                                                             void* userData, ScriptingWorldCallback* onWorldStarted,
+                                                             ScriptingWorldCallback* onWorldStopped)
+{
+    return new ScriptingLivenessState{callback, userData, onWorldStarted, onWorldStopped, {}};
+}
+
+void scripting_liveness_calculation_from_statics(ScriptingLivenessState* state)
+{
+    if (state != nullptr)
+        WalkManagedHeap(*state, GetManagedHeap().statics);
+}
+
+void scripting_liveness_calculation_from_root(ScriptingObjectPtr root, ScriptingLivenessState* state)
+{
+    if (state != nullptr && root != nullptr)
+        WalkManagedHeap(*state, std::vector<ScriptingObjectPtr>(1, root));
+}
+
+void scripting_liveness_calculation_end(ScriptingLivenessState* state)
+{
+    delete state;
+}
+
+namespace ScriptingStandIn
+{
+    void AddStaticRoot(ScriptingObjectPtr object)
+    {
+        GetManagedHeap().statics.push_back(object);
+    }
+
+    void AddManagedReference(ScriptingObjectPtr from, ScriptingObjectPtr to)
+    {
+        GetManagedHeap().references[from].push_back(to);
+    }
+
+    void ClearManagedHeap()
+    {
+        GetManagedHeap().statics.clear();
+        GetManagedHeap().references.clear();
+    }
+
+    bool WillUnloadScriptableObject(int instanceID, ScriptingObjectPtr managedObject)
+    {
+        GetManagedHeap().willUnloadLog.push_back(instanceID);
+        return managedObject != nullptr;
+    }
+
+    std::vector<int> GetWillUnloadLog()
+    {
+        return GetManagedHeap().willUnloadLog;
+    }
+
+    void ClearWillUnloadLog()
+    {
+        GetManagedHeap().willUnloadLog.clear();
     }
 }

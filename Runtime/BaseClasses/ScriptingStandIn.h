@@ -103,6 +103,17 @@ ScriptingThread* scripting_thread_attach(ScriptingDomain* domain);
 // Null is ignored.
 void scripting_thread_detach(ScriptingThread* thread);
 
+// The engine assembly's own classes that engine code refers to, looked up
+// once on first use.
+struct CoreScriptingClasses
+{
+    // "ZuvevEngine.UserAuthorizationDialog", a script component class (its
+    // parent is the script-side class of MonoBehaviour, class 114): the
+    // dialog shown while a camera or microphone permission request is pending.
+    ScriptingClassPtr userAuthorizationDialog = nullptr;
+};
+const CoreScriptingClasses& GetCoreScriptingClasses();
+
 namespace ScriptingStandIn
 {
     // Threads attached and not detached.
@@ -110,4 +121,43 @@ namespace ScriptingStandIn
 
     // Handles made and not freed yet, so tests can see that none leak.
     size_t GetLiveHandleCount();
+}
+
+#include <vector>
+
+// The managed-heap walk that finds which engine-object wrappers scripts still
+// reach. In the stand-in the managed heap is a graph the caller describes: a
+// set of static roots and, per managed object, the managed objects its fields
+// hold. Every wrapper counts as an object of the filter class.
+struct ScriptingLivenessState;
+typedef void ScriptingFilteredObjectCallback(ScriptingObjectPtr* objects, int count, void* userData);
+typedef void ScriptingWorldCallback();
+
+// Starts a walk; reachable objects are reported to the callback in arrays, and
+// the world callbacks run as the managed world stops and restarts around each walk.
+ScriptingLivenessState* scripting_liveness_calculation_begin(const void* filterClass, int maxObjectCount,
+                                                             ScriptingFilteredObjectCallback* callback, void* userData,
+                                                             ScriptingWorldCallback* onWorldStarted,
+                                                             ScriptingWorldCallback* onWorldStopped);
+// Walks from every static field.
+void scripting_liveness_calculation_from_statics(ScriptingLivenessState* state);
+// Walks from one managed object (null: nothing).
+void scripting_liveness_calculation_from_root(ScriptingObjectPtr root, ScriptingLivenessState* state);
+// Finishes the walk and frees its state.
+void scripting_liveness_calculation_end(ScriptingLivenessState* state);
+
+namespace ScriptingStandIn
+{
+    // The managed heap of the walk above: static roots, and the objects each
+    // managed object's fields hold. Set up and cleared by tests.
+    void AddStaticRoot(ScriptingObjectPtr object);
+    void AddManagedReference(ScriptingObjectPtr from, ScriptingObjectPtr to);
+    void ClearManagedHeap();
+
+    // The unload notification of a script object without game object (its
+    // disable and destroy messages): the stand-in records the instance IDs it
+    // was given, in order, and answers whether the managed object is still bound.
+    bool WillUnloadScriptableObject(int instanceID, ScriptingObjectPtr managedObject);
+    std::vector<int> GetWillUnloadLog();
+    void ClearWillUnloadLog();
 }

@@ -91,6 +91,19 @@ namespace MonoScriptManager
         }
         return nullptr;
     }
+
+    void LoadCoreRuntimeScripts()
+    {
+        static bool loaded = false;
+        if (loaded)
+            return;
+        loaded = true;
+        ScriptingClassPtr klass = GetCoreScriptingClasses().userAuthorizationDialog;
+        MonoScript* script = static_cast<MonoScript*>(Object::Produce(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        script->SetClass(klass);
+        script->SetName(scripting_class_get_name(klass));
+        script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    }
 }
 
 MonoBehaviour::MonoBehaviour(MemLabelIdentifier label, ObjectCreationMode mode)

@@ -103,6 +103,12 @@ namespace MonoScriptManager
     // null class or when none is loaded.
     MonoScript* FindRuntimeScript(ScriptingClassPtr klass);
     MonoScript* FindRuntimeScript(const char* className);
+    // Loads the script assets of the engine assembly's own script components
+    // (GetCoreScriptingClasses), as the script runtime does when it starts,
+    // so that they can be added by class name. Only the first call does
+    // anything; the assets stay loaded for the process. Main thread, after
+    // the classes are initialized.
+    void LoadCoreRuntimeScripts();
 }
 
 // A script component. Its serialized fields stand in for those of a script:

@@ -1,4 +1,5 @@
 #include "Runtime/Misc/GlobalManagersLoading.h"
+#include <cstdio>
 
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
@@ -186,4 +187,20 @@ TEST_F(GlobalManagersLoadingTest, GlobalManagers_AnAssetFileThatCannotBeOpened_F
     WriteManagers();
     EXPECT_EQ("PreloadData is missing. It should always be there.",
               PlayerLoadGlobalManagers(m_ManagersPath, PathIn("absent.assets"), kAllSlots));
+}
+
+TEST_F(GlobalManagersLoadingTest, GlobalManagers_AnAssetFileGoneAfterItsPreloadTableWasRead_FailsTheCompleteLoad)
+{
+    // The preload table stays in memory from an earlier read while the file
+    // itself is closed and then removed: the table is found, the complete
+    // load of the file is not possible.
+    WriteManagers();
+    WriteAssets();
+    ASSERT_NE(nullptr, static_cast<PreloadData*>(PPtr<PreloadData>(IDOf(m_AssetsPath, 1))));
+    Persistent().UnloadStream(m_AssetsPath, false);
+    ASSERT_EQ(0, std::remove(m_AssetsPath.c_str()));
+
+    EXPECT_EQ("PlayerInitEngineGraphics: Loading game manager assets failed",
+              PlayerLoadGlobalManagers(m_ManagersPath, m_AssetsPath, kAllSlots));
+    EXPECT_LT(IDOf(FilePath("later"), 1), 10000) << "the ID floor is not raised";
 }

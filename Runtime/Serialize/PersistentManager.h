@@ -66,6 +66,26 @@ struct StreamNameSpace
     int loadError = 0;                                  // last InitializeRead result: 0, 1 too new, -1 failure
 };
 
+// Hashes of the manager's own maps. A file's objects get consecutive local
+// IDs and consecutive instance IDs, and a load walks them in that order: the
+// low six bits of a key stay as they are, so neighbours share cache lines,
+// and every higher bit is mixed, so other numberings spread as well.
+inline size_t HashKeepingNeighbours(uint64_t key, uint64_t salt)
+{
+    uint64_t h = (key >> 6) ^ (salt * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return (size_t)((h << 6) | (key & 63));
+}
+
+struct LoadedInstanceIDHash
+{
+    size_t operator()(int instanceID) const { return HashKeepingNeighbours((uint64_t)(uint32_t)instanceID, 0); }
+};
+
 // The two maps between addresses and instance IDs, and one contiguous range
 // of IDs reserved for a file read as a scene: while the range is active, the
 // IDs of that file are computed from local IDs and never stored.
@@ -100,26 +120,16 @@ public:
 private:
     struct AddressHash
     {
-        // Runs of consecutive local IDs (the usual numbering) keep neighbouring
-        // slots, so a file's references touch few cache lines; above the low six
-        // bits every bit of the address is mixed, so other numberings spread too.
         size_t operator()(const SerializedObjectIdentifier& address) const
         {
-            const uint64_t localID = (uint64_t)address.localIdentifierInFile;
-            uint64_t h = (localID >> 6) ^ ((uint64_t)(uint32_t)address.serializedFileIndex * 0x9E3779B97F4A7C15ull);
-            h ^= h >> 33;
-            h *= 0xFF51AFD7ED558CCDull;
-            h ^= h >> 33;
-            h *= 0xC4CEB9FE1A85EC53ull;
-            h ^= h >> 33;
-            return (size_t)((h << 6) | (localID & 63));
+            return HashKeepingNeighbours((uint64_t)address.localIdentifierInFile, (uint32_t)address.serializedFileIndex);
         }
     };
     // Hash maps: every reference read looks an address up, and the unloading
     // of a whole file, which needs them by file, is rare.
     typedef google::dense_hash_map<SerializedObjectIdentifier, int, AddressHash, std::equal_to<SerializedObjectIdentifier>,
                                    stl_allocator<std::pair<const SerializedObjectIdentifier, int>, kMemSerialization> > AddressToID;
-    typedef google::dense_hash_map<int, SerializedObjectIdentifier, InstanceIDHashFunctor, std::equal_to<int>,
+    typedef google::dense_hash_map<int, SerializedObjectIdentifier, LoadedInstanceIDHash, std::equal_to<int>,
                                    stl_allocator<std::pair<const int, SerializedObjectIdentifier>, kMemSerialization> > IDToAddress;
 
     AddressToID m_SerializedObjectToInstanceID;
@@ -267,7 +277,7 @@ protected:
     void AddStream();
 
 private:
-    typedef google::dense_hash_map<int, ThreadedAwakeData, InstanceIDHashFunctor, std::equal_to<int>,
+    typedef google::dense_hash_map<int, ThreadedAwakeData, LoadedInstanceIDHash, std::equal_to<int>,
                                    stl_allocator<std::pair<const int, ThreadedAwakeData>, kMemSerialization> > ActivationQueue;
 
     SerializedFile* GetSerializedFileInternal(const std::string& path);

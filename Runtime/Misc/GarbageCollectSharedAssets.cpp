@@ -1,0 +1,325 @@
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+
+#include <chrono>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/BaseClasses/ScriptingStandIn.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/BatchDelete.h"
+#include "Runtime/Misc/ComponentStandIns.h"
+
+namespace
+{
+    enum
+    {
+        kGameObjectClassID = 1,
+        kComponentClassID = 2,
+        kTransformClassID = 4,
+        kMonoBehaviourClassID = 114,
+        kAssetBundleClassID = 142,
+        kDontUnloadHideFlag = 32,
+        // Global managers: slots 0 to 22 of the manager context.
+        kGlobalManagerSlotCount = 23,
+    };
+
+    // Reference-visiting transfer flags of the pass.
+    const uint32_t kGarbageCollectTransferFlags = 0x2002000;
+
+    // Classes whose objects are marked when reached but whose own references
+    // are never followed (exact IDs, not subclasses).
+    bool IsLeafClass(int classID)
+    {
+        switch (classID)
+        {
+            case 27:   // Texture
+            case 28:   // Texture2D
+            case 43:   // Mesh
+            case 78:   // TagManager
+            case 84:   // RenderTexture
+            case 89:   // Cubemap
+            case 115:  // MonoScript
+            case 117:  // Texture3D
+            case 142:  // AssetBundle
+            case 147:  // ResourceManager: the resources table keeps nothing alive
+            case 149:  // NetworkManager
+            case 150:  // PreloadData
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    typedef std::chrono::steady_clock Clock;
+
+    float ElapsedMilliseconds(Clock::time_point start, Clock::time_point end)
+    {
+        return (float)std::chrono::duration<double>(end - start).count() * 1000.0f;
+    }
+
+    // Marks candidate index and reports whether its references must be followed.
+    bool MarkCandidate(GarbageCollectorState& state, int instanceID, uint32_t& index)
+    {
+        if (instanceID == 0)
+            return false;
+        GarbageCollectorState::IndexMap::const_iterator found = state.indexMap.find(instanceID);
+        if (found == state.indexMap.end())
+            return false;
+        ObjectState& candidate = state.candidates[found->second];
+        if (candidate.IsMarked())
+            return false;
+        candidate.bits |= ObjectState::kMarkedBit;
+        index = found->second;
+        return !IsLeafClass(candidate.GetClassID());
+    }
+
+    void MarkComponentGameObject(Zuvev::Component& component, GarbageCollectorThreadState& state)
+    {
+        MarkInstanceIDAsRoot(component.GetGameObjectInstanceID(), state);
+    }
+
+    void MarkDependencies(GarbageCollectorThreadState& state, uint32_t index)
+    {
+        const ObjectState candidate = state.state.candidates[index];
+        Object& object = *candidate.object;
+        switch (candidate.GetClassID())
+        {
+            case kGameObjectClassID:
+            {
+                if (!candidate.IsPersistent())
+                    return;
+                Zuvev::GameObject& gameObject = static_cast<Zuvev::GameObject&>(object);
+                for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+                    MarkObjectAsRoot(gameObject.GetComponentPtrAtIndex(i), state);
+                return;
+            }
+            case kTransformClassID:
+            {
+                Transform& transform = static_cast<Transform&>(object);
+                if (candidate.IsPersistent())
+                    MarkComponentGameObject(transform, state);
+                for (int i = 0; i < transform.GetChildrenCount(); ++i)
+                    MarkObjectAsRoot(&transform.GetChild(i), state);
+                MarkObjectAsRoot(transform.GetParent(), state);
+                return;
+            }
+            case kMonoBehaviourClassID:
+            {
+                // A non-persistent component's game object is no candidate, so
+                // only a persistent one needs marking.
+                MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(object);
+                if (candidate.IsPersistent())
+                    MarkComponentGameObject(behaviour, state);
+                if (!state.state.scriptReferences)
+                    break;
+                // With script references, what the script's fields hold is the
+                // managed walk's business.
+                MarkInstanceIDAsRoot(behaviour.GetScript().GetInstanceID(), state);
+                scripting_liveness_calculation_from_root(behaviour.GetCachedScriptingObject(), state.liveness);
+                return;
+            }
+            default:
+                break;
+        }
+        object.VirtualRedirectTransfer(state.transfer);
+    }
+
+    void DrainPending(GarbageCollectorThreadState& state)
+    {
+        while (!state.pending.empty())
+        {
+            const uint32_t index = state.pending.back();
+            state.pending.pop_back();
+            MarkDependencies(state, index);
+        }
+    }
+
+    void RegisterFilteredObjectCallback(ScriptingObjectPtr* objects, int count, void* userData)
+    {
+        GarbageCollectorThreadState& state = *static_cast<GarbageCollectorThreadState*>(userData);
+        for (int i = 0; i < count; ++i)
+            MarkInstanceIDAsRoot(Scripting::GetInstanceIDFromScriptingWrapper(objects[i]), state);
+    }
+
+    // The marking thread must not allocate while the managed world is stopped.
+    // The memory manager has no per-thread allocation switch yet, so the world
+    // callbacks have nothing to toggle.
+    void OnWorldStopped() {}
+    void OnWorldStarted() {}
+
+    bool IsSceneRoot(Object& object, const ObjectState& candidate)
+    {
+        if (candidate.IsDontUnload())
+            return true;
+        if (candidate.IsPersistent())
+            return false;
+        const int classID = candidate.GetClassID();
+        if (classID == kMonoBehaviourClassID)
+            return static_cast<Zuvev::Component&>(object).GetGameObjectPtr() != nullptr;
+        return Object::IsDerivedFromClassID(classID, kComponentClassID);
+    }
+}
+
+GarbageCollectorState::GarbageCollectorState()
+    : candidates(kMemTempAlloc), roots(kMemDynamicArray), rootCounter(0), objectCountAtStart(0), scriptReferences(false)
+{
+    indexMap.set_empty_key(-1);
+    indexMap.set_deleted_key(-2);
+}
+
+GarbageCollectorThreadState::GarbageCollectorThreadState(GarbageCollectorState& collectorState)
+    : liveness(nullptr), state(collectorState), pending(kMemDynamicArray),
+      transfer(kGarbageCollectTransferFlags, false), collector(*this)
+{
+    transfer.SetGenerateIDFunctor(&collector);
+}
+
+int GenericSlowGarbageCollector::GenerateInstanceID(int oldInstanceID, TransferMetaFlags)
+{
+    MarkInstanceIDAsRoot(oldInstanceID, m_State);
+    return oldInstanceID;
+}
+
+void MarkInstanceIDAsRoot(int instanceID, GarbageCollectorState& state)
+{
+    uint32_t index;
+    if (MarkCandidate(state, instanceID, index))
+        state.roots.push_back(index);
+}
+
+void MarkInstanceIDAsRoot(int instanceID, GarbageCollectorThreadState& state)
+{
+    uint32_t index;
+    if (MarkCandidate(state.state, instanceID, index))
+        state.pending.push_back(index);
+}
+
+void MarkObjectAsRoot(Object* object, GarbageCollectorThreadState& state)
+{
+    if (object != nullptr)
+        MarkInstanceIDAsRoot(object->GetInstanceID(), state);
+}
+
+void GarbageCollectSharedAssets(bool scriptReferences)
+{
+    const Clock::time_point start = Clock::now();
+    if (Object::ms_IDToPointer == nullptr)
+        return;
+    InstanceIdToObjectPtrHashMap& objects = *Object::ms_IDToPointer;
+
+    GarbageCollectorState state;
+    state.scriptReferences = scriptReferences;
+    state.objectCountAtStart = (uint32_t)objects.size();
+    state.candidates.reserve(objects.size());
+    for (InstanceIdToObjectPtrHashMap::const_iterator it = objects.begin(); it != objects.end(); ++it)
+    {
+        Object* object = it->second;
+        if (object == nullptr)
+            continue;
+        uint32_t bits = (uint32_t)object->GetClassID() & ObjectState::kClassIDMask;
+        if (object->IsPersistent())
+            bits |= ObjectState::kPersistentBit;
+        if ((object->GetHideFlags() & kDontUnloadHideFlag) != 0)
+            bits |= ObjectState::kDontUnloadBit;
+        state.candidates.push_back(ObjectState{object, bits});
+    }
+
+    // Find live objects: scene objects leave the pass, scene components and
+    // don't-unload objects are the roots.
+    for (size_t i = 0; i < state.candidates.size();)
+    {
+        ObjectState& candidate = state.candidates[i];
+        const int classID = candidate.GetClassID();
+        const bool sceneObject = !candidate.IsPersistent() && (classID == kGameObjectClassID || classID == kTransformClassID);
+        if (sceneObject || classID == kAssetBundleClassID)
+        {
+            candidate = state.candidates.back();
+            state.candidates.pop_back();
+            continue;
+        }
+        if (IsSceneRoot(*candidate.object, candidate))
+        {
+            candidate.bits |= ObjectState::kMarkedBit;
+            if (!IsLeafClass(classID))
+                state.roots.push_back((uint32_t)i);
+        }
+        ++i;
+    }
+    const Clock::time_point foundLive = Clock::now();
+
+    state.indexMap.resize(state.candidates.size() * 2);
+    for (size_t i = 0; i < state.candidates.size(); ++i)
+    {
+        if (!state.candidates[i].IsMarked())
+            state.indexMap.insert(std::make_pair(state.candidates[i].object->GetInstanceID(), (uint32_t)i));
+    }
+    const Clock::time_point mapped = Clock::now();
+
+    for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
+    {
+        if (Object* manager = GetManagerFromContext(slot))
+            MarkInstanceIDAsRoot(manager->GetInstanceID(), state);
+    }
+
+    {
+        GarbageCollectorThreadState thread(state);
+        thread.pending.reserve(state.candidates.size());
+        if (scriptReferences)
+        {
+            // Filter: the script-side base of every engine-object wrapper.
+            thread.liveness = scripting_liveness_calculation_begin(nullptr, (int)state.candidates.size(), RegisterFilteredObjectCallback,
+                                                                   &thread, OnWorldStarted, OnWorldStopped);
+        }
+        state.rootCounter.store((int32_t)state.roots.size());
+        gGlobalCallback.garbageCollectSharedAssets.Invoke<GarbageCollectorThreadState&>(thread);
+        if (scriptReferences)
+            scripting_liveness_calculation_from_statics(thread.liveness);
+
+        // The shared counter lets several thread states divide the roots.
+        for (int32_t root = state.rootCounter.fetch_sub(1) - 1; root >= 0; root = state.rootCounter.fetch_sub(1) - 1)
+        {
+            MarkDependencies(thread, state.roots[root]);
+            DrainPending(thread);
+        }
+        DrainPending(thread);
+
+        if (scriptReferences)
+            scripting_liveness_calculation_end(thread.liveness);
+    }
+    const Clock::time_point marked = Clock::now();
+
+    if (objects.size() != state.objectCountAtStart)
+        ErrorString("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.");
+
+    dynamic_array<int> unused(kMemTempAlloc);
+    dynamic_array<int> scriptObjects(kMemTempAlloc);
+    unused.reserve(state.candidates.size());
+    for (size_t i = 0; i < state.candidates.size(); ++i)
+    {
+        const ObjectState& candidate = state.candidates[i];
+        if (candidate.IsMarked())
+            continue;
+        const int instanceID = candidate.object->GetInstanceID();
+        unused.push_back(instanceID);
+        if (candidate.GetClassID() == kMonoBehaviourClassID)
+            scriptObjects.push_back(instanceID);
+    }
+    for (size_t i = 0; i < scriptObjects.size(); ++i)
+    {
+        if (Object* behaviour = Object::IDToPointer(scriptObjects[i]))
+            ScriptingStandIn::WillUnloadScriptableObject(scriptObjects[i], behaviour->GetCachedScriptingObject());
+    }
+    BatchDeleteObjectInternal(unused.data(), (int)unused.size());
+    const Clock::time_point deleted = Clock::now();
+
+    const int objectsNow = (int)objects.size();
+    printf_console("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n",
+                   (int)state.objectCountAtStart - objectsNow, objectsNow);
+    printf_console("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  DeleteObjects: %f ms)\n\n",
+                   ElapsedMilliseconds(start, deleted), ElapsedMilliseconds(start, foundLive),
+                   ElapsedMilliseconds(foundLive, mapped), ElapsedMilliseconds(mapped, marked),
+                   ElapsedMilliseconds(marked, deleted));
+}

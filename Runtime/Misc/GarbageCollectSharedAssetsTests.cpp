@@ -1,0 +1,223 @@
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+
+#include <regex>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Misc/AssetUnloadingTestSupport.h"
+#include "Runtime/Testing/LogCapture.h"
+
+using namespace AssetUnloadingTest;
+
+namespace
+{
+    class GarbageCollectSharedAssetsTest : public Fixture
+    {
+    protected:
+        void TearDown() override
+        {
+            ScriptingStandIn::ClearManagedHeap();
+            ScriptingStandIn::ClearWillUnloadLog();
+            Fixture::TearDown();
+        }
+
+        // Runs the pass and returns the number of assets its console line reports.
+        int Collect(bool scriptReferences)
+        {
+            LogCapture log;
+            GarbageCollectSharedAssets(scriptReferences);
+            static const std::regex line("\nUnloading (\\d+) unused Assets to reduce memory usage\\. Loaded Objects now: (\\d+)\\.\n");
+            std::smatch match;
+            const std::string text = log.Text();
+            if (!std::regex_search(text, match, line))
+            {
+                ADD_FAILURE() << "no unload line in: " << text;
+                return -1;
+            }
+            EXPECT_EQ(std::to_string(Object::ms_IDToPointer->size()), match[2].str());
+            m_Log = text;
+            return std::stoi(match[1].str());
+        }
+
+        std::string m_Log;
+        int m_Loaded = 0;
+    };
+
+    TEST_F(GarbageCollectSharedAssetsTest, TextureOfARenderedMaterial_StaysUntilTheRendererIsDestroyed)
+    {
+        Texture& texture = Make<Texture>(kTexture2D, true);
+        Material& material = Make<Material>(kMaterial, true);
+        material.m_Reference = &texture;
+        Zuvev::GameObject& gameObject = MakeGameObject("Renderer");
+        AddComponent<Renderer>(gameObject, kMeshRenderer).m_Reference = &material;
+        const int textureID = texture.GetInstanceID(), materialID = material.GetInstanceID();
+
+        EXPECT_EQ(0, Collect(false));
+        EXPECT_TRUE(IsAlive(textureID));
+        EXPECT_TRUE(IsAlive(materialID));
+
+        DestroyNow(gameObject.GetInstanceID());
+        EXPECT_EQ(2, Collect(false));
+        EXPECT_FALSE(IsAlive(textureID));
+        EXPECT_FALSE(IsAlive(materialID));
+        EXPECT_TRUE(std::regex_search(m_Log, std::regex("Total: [0-9.]+ ms \\(FindLiveObjects: [0-9.]+ ms CreateObjectMapping: [0-9.]+ ms "
+                                                        "MarkObjects: [0-9.]+ ms  DeleteObjects: [0-9.]+ ms\\)\n\n")))
+            << m_Log;
+    }
+
+    TEST_F(GarbageCollectSharedAssetsTest, UnreferencedRunTimeTexture_IsDestroyedUnlessItsHideFlagsForbidUnloading)
+    {
+        struct Case { int hideFlags; bool stays; } cases[] = { {0, false}, {32, true}, {4, false} };
+        for (const Case& c : cases)
+        {
+            Texture& texture = Make<Texture>(kTexture2D);
+            texture.SetHideFlags(c.hideFlags);
+            const int id = texture.GetInstanceID();
+            Collect(false);
+            EXPECT_EQ(c.stays, IsAlive(id)) << "hide flags " << c.hideFlags;
+        }
+    }
+
+    TEST_F(GarbageCollectSharedAssetsTest, SceneGameObjectsTransformsAndAssetBundles_AreNeverDestroyed)
+    {
+        Zuvev::GameObject& root = MakeGameObject("Root");
+        Zuvev::GameObject& child = MakeGameObject("Child", &root.GetComponentTransform());
+        Zuvev::GameObject& bare = Make<Zuvev::GameObject>(Zuvev::GameObject::GetClassIDStatic());
+        const int bundleID = Make<AssetBundle>(kAssetBundle, true).GetInstanceID();
+        const int ids[] = { root.GetInstanceID(), child.GetInstanceID(), bare.GetInstanceID(),
+                            root.GetComponentTransform().GetInstanceID(), child.GetComponentTransform().GetInstanceID(), bundleID };
+
+        EXPECT_EQ(0, Collect(true));
+        for (int id : ids)
+            EXPECT_TRUE(IsAlive(id)) << Object::IDToPointer(id);
+    }
+
+    TEST_F(GarbageCollectSharedAssetsTest, PersistentHierarchy_LivesAndDiesAsAWhole)
+    {
+        // A prefab-like hierarchy from a file: the child's mesh asset stays exactly as long as
+        // something alive refers to any object of the hierarchy.
+        Zuvev::GameObject& root = MakeGameObject("Prefab", nullptr, true);
+        Zuvev::GameObject& child = MakeGameObject("Part", &root.GetComponentTransform(), true);
+        Renderer& renderer = AddComponent<Renderer>(child, kMeshRenderer);
+        renderer.SetIsPersistent(true);
+        Texture& texture = Make<Texture>(kTexture2D, true);
+        renderer.m_Reference = &texture;
+        MonoBehaviour& holder = AddComponent<MonoBehaviour>(MakeGameObject("Holder"), kMonoBehaviour);
+        holder.m_Target = &root;
+        const int ids[] = { root.GetInstanceID(), child.GetInstanceID(), root.GetComponentTransform().GetInstanceID(),
+                            child.GetComponentTransform().GetInstanceID(), renderer.GetInstanceID(), texture.GetInstanceID() };
+
+        EXPECT_EQ(0, Collect(false));
+        for (int id : ids)
+            EXPECT_TRUE(IsAlive(id));
+
+        holder.m_Target = &child.GetComponentTransform();  // the walk goes up through the parent too
+        EXPECT_EQ(0, Collect(false));
+
+        holder.m_Target = PPtr<Object>();
+        EXPECT_EQ(6, Collect(false));
+        for (int id : ids)
+            EXPECT_FALSE(IsAlive(id));
+    }
+
+    TEST_F(GarbageCollectSharedAssetsTest, ScriptReferences_KeepWhatTheManagedHeapReaches)
+    {
+        struct Case { bool scriptReferences; bool managedField; bool serializedField; bool fromStatics; bool stays; } cases[] = {
+            {true, true, false, false, true},
+            {false, true, false, false, false},
+            {false, false, true, false, true},
+            {true, false, false, true, true},
+            {false, false, false, true, false},
+        };
+        for (const Case& c : cases)
+        {
+            MonoBehaviour& behaviour = AddComponent<MonoBehaviour>(MakeGameObject("Script"), kMonoBehaviour);
+            Texture& texture = Make<Texture>(kTexture2D, true);
+            ScriptingObject behaviourWrapper{&behaviour, behaviour.GetInstanceID()};
+            ScriptingObject textureWrapper{&texture, texture.GetInstanceID()};
+            ScriptingObject holder{};
+            behaviour.SetCachedScriptingObject(&behaviourWrapper);
+            if (c.managedField)
+                ScriptingStandIn::AddManagedReference(&behaviourWrapper, &textureWrapper);
+            if (c.serializedField)
+                behaviour.m_Target = &texture;
+            if (c.fromStatics)
+            {
+                ScriptingStandIn::AddStaticRoot(&holder);
+                ScriptingStandIn::AddManagedReference(&holder, &textureWrapper);
+            }
+            const int textureID = texture.GetInstanceID();
+            Collect(c.scriptReferences);
+            EXPECT_EQ(c.stays, IsAlive(textureID)) << c.scriptReferences << c.managedField << c.serializedField << c.fromStatics;
+            ScriptingStandIn::ClearManagedHeap();
+            behaviour.SetCachedScriptingObject(nullptr);
+            if (IsAlive(textureID))
+                DestroyNow(textureID);
+        }
+    }
+
+    TEST_F(GarbageCollectSharedAssetsTest, ScriptAssetOfALiveBehaviour_StaysWithAndWithoutScriptReferences)
+    {
+        MonoScript& script = Make<MonoScript>(115, true);
+        MonoBehaviour& behaviour = AddComponent<MonoBehaviour>(MakeGameObject("Script"), kMonoBehaviour);
+        behaviour.SetScript(&script);
+        for (bool scriptReferences : {true, false})
+        {
+            EXPECT_EQ(0, Collect(scriptReferences));
+            EXPECT_TRUE(IsAlive(script.GetInstanceID()));
+        }
+    }
+
+    TEST_F(GarbageCollectSharedAssetsTest, ScriptObjectWithoutGameObject_IsToldAndDestroyed)
+    {
+        MonoBehaviour& orphan = Make<MonoBehaviour>(kMonoBehaviour);
+        Texture& texture = Make<Texture>(kTexture2D, true);
+        orphan.m_Target = &texture;
+        const int orphanID = orphan.GetInstanceID(), textureID = texture.GetInstanceID();
+
+        EXPECT_EQ(2, Collect(false));
+        EXPECT_FALSE(IsAlive(orphanID));
+        EXPECT_FALSE(IsAlive(textureID));
+        EXPECT_EQ(std::vector<int>{orphanID}, ScriptingStandIn::GetWillUnloadLog());
+    }
+
+    TEST_F(GarbageCollectSharedAssetsTest, GlobalManagersAndMarkingCallbacks_AreRoots)
+    {
+        // A global manager's references are followed; a registered marker keeps its own roots.
+        Material& held = Make<Material>(kMaterial, true);
+        Texture& texture = Make<Texture>(kTexture2D, true);
+        held.m_Reference = &texture;
+        static int s_MarkedID;
+        s_MarkedID = held.GetInstanceID();
+        auto marker = +[](GarbageCollectorThreadState& state) { MarkInstanceIDAsRoot(s_MarkedID, state); };
+        gGlobalCallback.garbageCollectSharedAssets.Register(marker);
+        EXPECT_EQ(0, Collect(false));
+        gGlobalCallback.garbageCollectSharedAssets.Unregister(marker);
+        EXPECT_TRUE(IsAlive(texture.GetInstanceID()));
+
+        Material& manager = Make<Material>(kMaterial, true);
+        manager.m_Reference = &held;
+        Object* previous = GetManagerPtrFromContext(ManagerContext::kResourceManager - 1);
+        SetManagerPtrInContext(ManagerContext::kResourceManager - 1, &manager);
+        const int collected = Collect(false);
+        SetManagerPtrInContext(ManagerContext::kResourceManager - 1, previous);
+        EXPECT_EQ(0, collected);
+        EXPECT_TRUE(IsAlive(texture.GetInstanceID()));
+    }
+
+    TEST_F(GarbageCollectSharedAssetsTest, ObjectLoadedDuringTheWalk_IsReportedAndTheUnreachableStillGoes)
+    {
+        Material& material = Make<Material>(kMaterial, true);
+        AddComponent<Renderer>(MakeGameObject("Renderer"), kMeshRenderer).m_Reference = &material;
+        const int unusedID = Make<Texture>(kTexture2D, true).GetInstanceID();
+        OnReferenceWalk() = [this]() {
+            if (m_Loaded == 0)
+                m_Loaded = Make<Texture>(kTexture2D, true).GetInstanceID();
+        };
+        LogCapture log;
+        GarbageCollectSharedAssets(false);
+        EXPECT_TRUE(log.Contains("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.")) << log.Text();
+        EXPECT_FALSE(IsAlive(unusedID));
+        EXPECT_TRUE(IsAlive(m_Loaded));
+    }
+}
