@@ -5,6 +5,8 @@
 // ID; in memory passes m_FileID holds the instance ID and m_PathID is written
 // as 0 and dropped on read. ConstantString: a "string" under the pass's label.
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 #include "Runtime/BaseClasses/ConstantString.h"
@@ -14,24 +16,30 @@
 #include "Runtime/Serialize/PersistentIDConversion.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 
-// "PPtr<" + the registered class name + ">", for the type-tree node.
+// "PPtr<" + the registered class name + ">", for the type-tree node. Any
+// thread may ask first (the loading thread builds type trees too).
 template<class T>
 const char* GetPPtrTypeString()
 {
-    static std::string cached;
-    if (cached.empty())
+    static std::atomic<const char*> s_Cached{nullptr};
+    if (const char* cached = s_Cached.load(std::memory_order_acquire))
+        return cached;
+    const char* className = Object::ClassIDToString(T::GetClassIDStatic());
+    // Before the registry exists the name is unknown: do not keep that answer.
+    if (className[0] == '\0')
     {
-        const char* className = Object::ClassIDToString(T::GetClassIDStatic());
-        // Before the registry exists the name is unknown: do not keep that answer.
-        if (className[0] == '\0')
-        {
-            static thread_local std::string unregistered;
-            unregistered = "PPtr<>";
-            return unregistered.c_str();
-        }
-        cached = std::string("PPtr<") + className + ">";
+        static thread_local std::string unregistered;
+        unregistered = "PPtr<>";
+        return unregistered.c_str();
     }
-    return cached.c_str();
+    static std::mutex s_Lock;
+    std::lock_guard<std::mutex> lock(s_Lock);
+    if (const char* cached = s_Cached.load(std::memory_order_relaxed))
+        return cached;
+    static std::string s_Name;
+    s_Name = std::string("PPtr<") + className + ">";
+    s_Cached.store(s_Name.c_str(), std::memory_order_release);
+    return s_Name.c_str();
 }
 
 // Transfers one reference held as an instance ID; true when the ID was changed.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/InstanceID.h"
@@ -423,4 +426,26 @@ TEST_F(ReferenceTest, ObjectRedirects_CopyThroughMemoryAndDescribeTheClass)
     ASSERT_FALSE(dependency.IsNull());
     EXPECT_TRUE(dependency.Type() == "PPtr<Object>");
     EXPECT_EQ(kStrongPPtrMask, dependency.GetNode()->m_MetaFlag);
+}
+
+namespace
+{
+// A type whose reference type name nothing else in the process has asked for.
+struct FirstAskedReference
+{
+    static int GetClassIDStatic() { return Object::GetClassIDStatic(); }
+};
+}
+
+TEST(SerializeTraits, PPtrTypeString_AskedFirstFromSeveralThreads_IsTheSameName)
+{
+    EnsureAllClassesRegistered();
+    std::vector<std::string> names(4);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < names.size(); ++i)
+        threads.emplace_back([&names, i] { names[i] = GetPPtrTypeString<FirstAskedReference>(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::string& name : names)
+        EXPECT_EQ("PPtr<Object>", name);
 }
