@@ -49,9 +49,10 @@ public:
         return false;
     }
 
-    // Calls every entry in registration order.
+    // Calls every entry in registration order. Arguments are passed on as the
+    // caller gave them, so a callback taking a reference sees the caller's object.
     template<typename... Args>
-    void Invoke(Args... args) const
+    void Invoke(Args&&... args) const
     {
         for (uint32_t i = 0; i < m_NumRegistered; ++i)
             m_Callbacks[i](args...);

@@ -14,6 +14,17 @@ namespace
     void B(int v) { s_Calls += "B" + std::to_string(v); }
     void C(int v) { s_Calls += "C" + std::to_string(v); }
     void Noop() {}
+    void Increment(int& counter) { ++counter; }
+}
+
+TEST(CallbackArray, Invoke_PassesReferenceArgumentsThrough)
+{
+    CallbackArray<int&> callbacks;
+    callbacks.Register(Increment);
+    callbacks.Register(Increment);
+    int counter = 0;
+    callbacks.Invoke(counter);
+    EXPECT_EQ(2, counter);
 }
 
 TEST(CallbackArray, Unregister_OfMiddleEntry_KeepsOrderOfTheRest)
