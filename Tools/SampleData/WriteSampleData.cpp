@@ -98,20 +98,18 @@ bool Write(SerializedFileWriter& writer, const char* name, std::vector<Entry>& e
     return true;
 }
 
-// The global managers at their slot + 1, and the build settings listing the one scene.
+// The global managers, each at its slot + 1.
 bool WriteGlobalManagers(std::vector<Entry>& entries)
 {
     Made made;
     SerializedFileWriter writer;
-    BuildSettings* build = made.Make<BuildSettings>();
-    build->SetScenes({ "Assets/Scenes/Garage.unity" });
     writer.AddObject(*made.Make<PlayerSettings>(), ManagerContext::kPlayerSettings + 1);
     writer.AddObject(*made.Make<InputManager>(), ManagerContext::kInputManager + 1);
     writer.AddObject(*made.Make<TagManager>(), ManagerContext::kTagManager + 1);
     writer.AddObject(*made.Make<GraphicsSettings>(), ManagerContext::kGraphicsSettings + 1);
     writer.AddObject(*made.Make<TimeManager>(), ManagerContext::kTimeManager + 1);
     writer.AddObject(*made.Make<DelayedCallManager>(), ManagerContext::kDelayedCallManager + 1);
-    writer.AddObject(*build, ManagerContext::kBuildSettings + 1);
+    writer.AddObject(*made.Make<BuildSettings>(), ManagerContext::kBuildSettings + 1);
     writer.AddObject(*made.Make<QualitySettings>(), ManagerContext::kQualitySettings + 1);
     writer.AddObject(*made.Make<ResourceManager>(), ManagerContext::kResourceManager + 1);
     writer.AddObject(*made.Make<RuntimeInitializeOnLoadManager>(), ManagerContext::kRuntimeInitializeOnLoadManager + 1);
@@ -173,6 +171,28 @@ bool WriteArchive(const std::string& path, const std::vector<Entry>& entries)
     uint32_t crc = 0;
     return creator.Finalize(crc);
 }
+
+// The four files, then the archive of them in folder (made when missing).
+bool WriteSampleData(const std::string& folder)
+{
+    const std::string archive = folder + "/" + kPlayerDataBundleFilename;
+    bool written = false;
+    {
+        std::vector<Entry> entries;
+        written = WriteGlobalManagers(entries) && WritePreloadTableOnly("globalgamemanagers.assets", entries) && WriteLevel(entries) &&
+                  WritePreloadTableOnly("sharedassets0.assets", entries);
+        if (written)
+        {
+            FileSystemEntry(folder.c_str()).CreateAsDir();
+            written = WriteArchive(archive, entries);
+        }
+    }
+    if (written)
+        printf("WriteSampleData: wrote %s (%d game objects in the first scene)\n", archive.c_str(), kRoots * kPerRoot);
+    else
+        fprintf(stderr, "WriteSampleData: could not write %s\n", archive.c_str());
+    return written;
+}
 }
 
 int main(int argc, char** argv)
@@ -182,7 +202,6 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: WriteSampleData <folder>\n");
         return 1;
     }
-    const std::string folder = argv[1];
     if (!RuntimeInitialize())
     {
         fprintf(stderr, "WriteSampleData: runtime initialization failed\n");
@@ -196,19 +215,7 @@ int main(int argc, char** argv)
     ManagerContextInitializeClasses();
     FileSystem::Start();
 
-    std::vector<Entry> entries;
-    bool written = WriteGlobalManagers(entries) && WritePreloadTableOnly("globalgamemanagers.assets", entries) && WriteLevel(entries) &&
-                   WritePreloadTableOnly("sharedassets0.assets", entries);
-    const std::string archive = folder + "/" + kPlayerDataBundleFilename;
-    if (written)
-    {
-        FileSystemEntry(folder.c_str()).CreateAsDir();
-        written = WriteArchive(archive, entries);
-    }
-    if (written)
-        printf("WriteSampleData: wrote %s (%d game objects in the first scene)\n", archive.c_str(), kRoots * kPerRoot);
-    else
-        fprintf(stderr, "WriteSampleData: could not write %s\n", archive.c_str());
+    const bool written = WriteSampleData(argv[1]);
     FileSystem::Shutdown();
     RuntimeCleanup();
     return written ? 0 : 1;
