@@ -33,7 +33,7 @@ uint64_t scripting_gchandle_new(ScriptingObjectPtr object)
     return (uint64_t)table.lastHandle;
 }
 
-void scripting_gchandle_free(uint64_t handle)
+void ScriptingStandIn::scripting_gchandle_free(uint64_t handle)
 {
     HandleTable& table = GetHandleTable();
     Mutex::AutoLock lock(table.mutex);
@@ -56,7 +56,7 @@ namespace
     thread_local bool t_Attached = false;
 }
 
-ScriptingDomain* scripting_domain_get()
+ScriptingDomain* ScriptingStandIn::scripting_domain_get()
 {
     return &s_Domain;
 }
@@ -73,7 +73,7 @@ ScriptingThread* scripting_thread_attach(ScriptingDomain* domain)
     return &t_Thread;
 }
 
-ScriptingThread* scripting_thread_current()
+ScriptingThread* ScriptingStandIn::scripting_thread_current()
 {
     return t_Attached ? &t_Thread : nullptr;
 }

@@ -25,8 +25,22 @@ typedef ScriptingObject* ScriptingObjectPtr;
 // A strong handle that keeps the object alive until it is freed: a 32-bit
 // value widened to 64 bits, never 0.
 uint64_t scripting_gchandle_new(ScriptingObjectPtr object);
-// Frees a handle made by scripting_gchandle_new; 0 and unknown handles are ignored.
-void scripting_gchandle_free(uint64_t handle);
+// The declarations whose parameters name no stand-in type sit in the
+// stand-in's namespace, so that a program linking the scripting backend as
+// well gets no second definition of them.
+struct ScriptingDomain;
+struct ScriptingThread;
+namespace ScriptingStandIn
+{
+    // Frees a handle made by scripting_gchandle_new; 0 and unknown handles are ignored.
+    void scripting_gchandle_free(uint64_t handle);
+    ScriptingDomain* scripting_domain_get();
+    // The calling thread's managed thread, null when not attached.
+    ScriptingThread* scripting_thread_current();
+}
+using ScriptingStandIn::scripting_domain_get;
+using ScriptingStandIn::scripting_gchandle_free;
+using ScriptingStandIn::scripting_thread_current;
 
 namespace Scripting
 {
@@ -84,13 +98,8 @@ ScriptingClassPtr ClassIDToScriptingClass(int classID);
 
 // The managed runtime's domain and thread attachment. The stand-in has one
 // domain; a thread attached and not yet detached counts as attached.
-struct ScriptingDomain;
-struct ScriptingThread;
-ScriptingDomain* scripting_domain_get();
 // Attaches the calling thread; a null domain attaches nothing and returns null.
 ScriptingThread* scripting_thread_attach(ScriptingDomain* domain);
-// The calling thread's managed thread, null when not attached.
-ScriptingThread* scripting_thread_current();
 // Null is ignored.
 void scripting_thread_detach(ScriptingThread* thread);
 

@@ -48,7 +48,8 @@ void CachedReader::ForgetBlock()
 {
     m_Block = -1;
     m_BlockPosition = (size_t)m_Block * m_CacheSize;
-    UpdateSeekWindow();
+    m_SeekLow = 1;
+    m_SeekHigh = 0;
 }
 
 void CachedReader::UnlockBlock()

@@ -63,6 +63,15 @@ public:
         else
             ReadAcrossBlocks(destination, size);
     }
+    // The fast path only: copies and answers true when the bytes lie in the locked block.
+    bool ReadWithinBlock(void* destination, size_t size)
+    {
+        if (m_CacheStart + size > m_CacheEnd)
+            return false;
+        std::memcpy(destination, m_CacheStart, size);
+        m_CacheStart += size;
+        return true;
+    }
     template<class T>
         requires (std::is_arithmetic<T>::value)
     void Read(T& value)

@@ -63,6 +63,24 @@ public:
                 if (n != 0)
                     m_Cache.Read(elements, n);
             }
+            else if constexpr (std::is_arithmetic<Element>::value && !std::is_same<Element, bool>::value)
+            {
+                // Values that all lie in the locked block are copied at once,
+                // with the one check each of them would have passed.
+                if (n == 0)
+                    return;
+                if (m_Cache.ReadWithinBlock(elements, n * sizeof(Element)))
+                {
+                    if constexpr (kSwap && sizeof(Element) > 1)
+                        for (size_t i = 0; i < n; ++i)
+                            SwapEndianBytes(elements[i]);
+                }
+                else
+                {
+                    for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
+                        TransferBasicData(elements[i]);
+                }
+            }
             else
             {
                 for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
