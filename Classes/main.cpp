@@ -3,6 +3,9 @@
 // start to shutdown and logs each stage: the core runtime, the file system, the
 // job system, and a short 2D physics run of the game's kind (a car body on two
 // motor-driven wheels along flat ground), stepped at the player's fixed rate.
+// Given a data folder (Tools/SampleData writes one), it then mounts the folder's
+// data archive, loads the global managers and the first scene through the
+// loading thread, logs what activated, and unloads it all again.
 
 #include <cstdio>
 
@@ -13,11 +16,33 @@
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2Fixture.h"
 #include "External/Box2D/Dynamics/b2World.h"
+#include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/File/AsyncReadManager.h"
+#include "Runtime/GameManagers/DelayedCallManager.h"
+#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/GlobalManagersLoading.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
+#include "Runtime/PreloadManager/LoadSceneOperation.h"
+#include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/SceneManager/SceneManager.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Runtime/VirtualFileSystem/FileSystemEntry.h"
+
+#include <map>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -109,6 +134,168 @@ namespace
             world.Step(1.0f / 50.0f, 8, 3);
         return car->GetPosition().x - startX;
     }
+
+    // Classes made only through the class table while loading: nothing else
+    // references their code, so a strong reference keeps their registration linked.
+    void (*volatile const kLinkedClasses[])() = { &TagManager::RegisterClass, &DelayedCallManager::RegisterClass, &ResourceManager::RegisterClass,
+                                                   &PreloadData::RegisterClass };
+
+    void InitializeClasses()
+    {
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        Zuvev::GameObject::InitializeMessageIdentifiers();
+        Object::CallInitializeClass();
+        Zuvev::GameObject::InitializeMessageHandlers();
+        ManagerContextInitializeClasses();
+    }
+
+    // Counts the game object and the components under transform, by class name.
+    void CountHierarchy(Transform& transform, std::map<std::string, int>& counts)
+    {
+        Zuvev::GameObject* go = transform.GetGameObjectPtr();
+        if (go != nullptr)
+        {
+            ++counts[go->GetClassName()];
+            for (int i = 0; i < go->GetComponentCount(); ++i)
+                if (Zuvev::Component* component = go->GetComponentPtrAtIndex(i))
+                    ++counts[component->GetClassName()];
+        }
+        for (size_t i = 0; i < transform.GetChildrenInternal().size(); ++i)
+            if (Transform* child = transform.GetChildrenInternal()[i])
+                CountHierarchy(*child, counts);
+    }
+
+    void LogActivatedScene(ZuvevScene& scene, int frames)
+    {
+        std::map<std::string, int> counts;
+        std::string roots;
+        for (ListNode<Transform>& node : scene.GetRoots())
+        {
+            Transform* root = node.GetData();
+            CountHierarchy(*root, counts);
+            if (!roots.empty())
+                roots += ", ";
+            roots += root->GetGameObjectPtr() != nullptr ? root->GetGameObjectPtr()->GetName() : "(no game object)";
+        }
+        printf_console("Player: scene '%s' (build index %d) activated after %d frames\n", scene.GetName().c_str(), scene.GetBuildIndex(), frames);
+        for (const auto& entry : counts)
+            printf_console("Player:   %d %s\n", entry.second, entry.first.c_str());
+        printf_console("Player:   root objects: %s\n", roots.c_str());
+    }
+
+    // Destroys every object still loaded from path.
+    void DestroyLoadedFrom(const std::string& path)
+    {
+        std::set<int> loaded;
+        GetPersistentManager().GetLoadedInstanceIDsAtPath(path, &loaded);
+        for (int id : loaded)
+            if (Object* object = Object::IDToPointer(id))
+                DestroySingleObject(object);
+    }
+
+    // Loads the first scene of the folder's data through the loading thread,
+    // then unloads it and the global managers. False on any failure.
+    bool RunSceneLoad(const std::string& dataFolder)
+    {
+        InitializeClasses();
+        InitializeAsyncReadManager();
+        InitPathNamePersistentManager();
+        const std::string archive = dataFolder + "/" + kPlayerDataBundleFilename;
+        if (FileSystemEntry(archive.c_str()).Exists())
+        {
+            GetFileSystem()->MountDataFolderFileSystem(dataFolder.c_str(), archive.c_str());
+            printf_console("Player: mounted %s over %s\n", kPlayerDataBundleFilename, dataFolder.c_str());
+        }
+        else
+            printf_console("Player: no %s in %s; reading its loose files\n", kPlayerDataBundleFilename, dataFolder.c_str());
+
+        const std::string managersPath = dataFolder + "/globalgamemanagers";
+        const std::string assetsPath = dataFolder + "/globalgamemanagers.assets";
+        std::string failure = PlayerLoadSettingsAndInput(managersPath);
+        if (failure.empty())
+            failure = PlayerLoadGlobalManagers(managersPath, assetsPath, 0xFFFFFFFFu);
+        bool ok = failure.empty();
+        if (!ok)
+            printf_console("Player: %s\n", failure.c_str());
+        else
+        {
+            int managers = 0;
+            for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
+                managers += GetManagerPtrFromContext(slot) != nullptr ? 1 : 0;
+            printf_console("Player: loaded %d global managers\n", managers);
+        }
+
+        // The first scene is "level0" with "sharedassets0.assets", build index 0;
+        // its path comes from the build settings when they list it.
+        std::string levelPath;
+        std::string sharedAssetsPath;
+        if (ok)
+        {
+            SceneBuildInfo info;
+            std::string scenePath = "level0";
+            if (GetSceneManager().GetSceneBuildInfo(ZuvevStr(""), 0, info))
+                scenePath = info.scenePath.c_str();
+            levelPath = dataFolder + "/level0";
+            sharedAssetsPath = dataFolder + "/sharedassets0.assets";
+            ZuvevScene* scene = nullptr;
+            LoadSceneOperation* operation = GetSceneManager().LoadSceneAsync(ZuvevStr(scenePath.c_str()), ZuvevStr(levelPath.c_str()),
+                                                                             ZuvevStr(sharedAssetsPath.c_str()), ZuvevGUID(), 0,
+                                                                             RuntimeSceneManager::kLoadFirstScene, false, scene);
+            const int handle = scene->GetHandle();
+            // Frames of the player loop: integration once a frame, for at most ten seconds.
+            int frames = 0;
+            while (!operation->IsDone() && frames < 10000)
+            {
+                GetPreloadManager().UpdatePreloading();
+                ++frames;
+                if (!operation->IsDone())
+                    Thread::Sleep(0.001);
+            }
+            const bool done = operation->IsDone();
+            operation->Release();
+            scene = GetSceneManager().GetScene(handle);
+            if (!done || scene == nullptr || scene->GetLoadingState() != ZuvevScene::kLoaded)
+            {
+                printf_console("Player: the first scene did not activate (%s)\n", done ? "its file could not be read" : "timed out");
+                ok = false;
+            }
+            else
+                LogActivatedScene(*scene, frames);
+        }
+
+        // Unload: the scenes with their objects and level managers, the loading
+        // thread, the global managers and what their asset files loaded.
+        RuntimeSceneManager& scenes = GetSceneManager();
+        for (size_t i = 0; i < scenes.GetSceneCount(); ++i)
+            if (scenes.GetSceneAt(i)->GetLoadingState() == ZuvevScene::kLoaded)
+                scenes.GetSceneAt(i)->UnloadSceneObjects();
+        for (size_t i = 0; i < scenes.GetSceneCount(); ++i)
+            scenes.GetSceneAt(i)->UnloadLevelGameManagers();
+        scenes.UnloadAllScenesWithoutDestroyingGameObjects();
+        ReleasePreloadManager();
+        for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+        {
+            if (Object* manager = GetManagerPtrFromContext(slot))
+                DestroySingleObject(manager);
+            SetManagerPtrInContext(slot, nullptr);
+        }
+        for (const std::string& path : { managersPath, assetsPath, levelPath, sharedAssetsPath })
+            if (!path.empty())
+                DestroyLoadedFrom(path);
+        CleanupPersistentManager();
+
+        dynamic_array<int> alive(kMemTempAlloc);
+        Object::FindInstanceIDsOfType(Object::GetClassIDStatic(), alive);
+        if (alive.empty())
+            printf_console("Player: scene and global managers unloaded, no objects left\n");
+        else
+        {
+            printf_console("Player: %d objects leaked after the unload\n", (int)alive.size());
+            ok = false;
+        }
+        return ok;
+    }
 }
 
 int main(int argc, char** argv)
@@ -140,6 +327,14 @@ int main(int argc, char** argv)
     printf_console("Player: 2D physics drove the car %.2f m in 5 simulated seconds\n", distance);
     if (!(distance > 1.0f))
         exitCode = 1;
+
+    if (argc > 1)
+    {
+        if (!RunSceneLoad(argv[1]))
+            exitCode = 1;
+    }
+    else
+        printf_console("Player: no data folder given; scene loading skipped\n");
 
     DestroyJobSystem();
     printf_console("Player: job system destroyed\n");

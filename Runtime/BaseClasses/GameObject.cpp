@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -529,6 +530,12 @@ namespace Zuvev
         }
     }
 
+    void GameObject::MarkGameObjectAndComponentDependencies(GarbageCollectorThreadState& state) const
+    {
+        for (size_t i = 0; i < m_Component.size(); ++i)
+            MarkObjectAsRoot(m_Component[i].second, state);
+    }
+
     void GameObject::SetLayer(int layer)
     {
         if ((unsigned)layer > 31u)
@@ -697,6 +704,11 @@ namespace Zuvev
             return;
         ErrorWithContext(Format("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName()), gameObject);
         gameObject->AddComponentInternal(this);
+    }
+
+    void Component::MarkGameObjectAndComponentDependencies(GarbageCollectorThreadState& state) const
+    {
+        MarkInstanceIDAsRoot(GetGameObjectInstanceID(), state);
     }
 
     void Component::SendMessageAny(const MessageIdentifier& message, MessageData& data)

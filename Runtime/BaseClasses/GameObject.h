@@ -23,6 +23,7 @@
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
 class AwakeFromLoadQueue;
+class GarbageCollectorThreadState;
 class Transform;
 
 namespace Zuvev
@@ -123,6 +124,8 @@ namespace Zuvev
         bool IsActivating() const { return m_IsActivating; }
         bool IsDestroying() const { return m_IsDestroying; }
         void WillDestroyGameObject();
+        // Unused-asset collection: marks every component as a root.
+        void MarkGameObjectAndComponentDependencies(GarbageCollectorThreadState& state) const;
 
         unsigned GetLayer() const { return m_Layer; }
         unsigned GetLayerMask() const { return 1u << m_Layer; }
@@ -204,6 +207,9 @@ namespace Zuvev
         void SetGameObjectInternal(GameObject* gameObject) { m_GameObject = gameObject; }
         // Active in the hierarchy through its game object; false without one.
         bool IsActive() const { return m_GameObject != nullptr && m_GameObject->IsActive(); }
+        // Unused-asset collection: marks the game object as a root (nothing
+        // without one).
+        void MarkGameObjectAndComponentDependencies(GarbageCollectorThreadState& state) const;
 
         Transform& GetComponentTransform() const { return m_GameObject->GetComponentTransform(); }
         Transform* QueryComponentTransform() const { return m_GameObject != nullptr ? m_GameObject->QueryComponentTransform() : nullptr; }

@@ -76,11 +76,6 @@ namespace
         return !IsLeafClass(candidate.GetClassID());
     }
 
-    void MarkComponentGameObject(Zuvev::Component& component, GarbageCollectorThreadState& state)
-    {
-        MarkInstanceIDAsRoot(component.GetGameObjectInstanceID(), state);
-    }
-
     void MarkDependencies(GarbageCollectorThreadState& state, uint32_t index)
     {
         const ObjectState candidate = state.state.candidates[index];
@@ -89,18 +84,15 @@ namespace
         {
             case kGameObjectClassID:
             {
-                if (!candidate.IsPersistent())
-                    return;
-                Zuvev::GameObject& gameObject = static_cast<Zuvev::GameObject&>(object);
-                for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-                    MarkObjectAsRoot(gameObject.GetComponentPtrAtIndex(i), state);
+                if (candidate.IsPersistent())
+                    static_cast<Zuvev::GameObject&>(object).MarkGameObjectAndComponentDependencies(state);
                 return;
             }
             case kTransformClassID:
             {
                 Transform& transform = static_cast<Transform&>(object);
                 if (candidate.IsPersistent())
-                    MarkComponentGameObject(transform, state);
+                    transform.MarkGameObjectAndComponentDependencies(state);
                 for (int i = 0; i < transform.GetChildrenCount(); ++i)
                     MarkObjectAsRoot(&transform.GetChild(i), state);
                 MarkObjectAsRoot(transform.GetParent(), state);
@@ -110,15 +102,20 @@ namespace
             {
                 // A non-persistent component's game object is no candidate, so
                 // only a persistent one needs marking.
-                MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(object);
+                // The class may be registered with another component type
+                // (a build without scripting): then its serialized references
+                // are followed like any other object's.
+                MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(&object);
+                if (behaviour == nullptr)
+                    break;
                 if (candidate.IsPersistent())
-                    MarkComponentGameObject(behaviour, state);
+                    behaviour->MarkGameObjectAndComponentDependencies(state);
                 if (!state.state.scriptReferences)
                     break;
                 // With script references, what the script's fields hold is the
                 // managed walk's business.
-                MarkInstanceIDAsRoot(behaviour.GetScript().GetInstanceID(), state);
-                scripting_liveness_calculation_from_root(behaviour.GetCachedScriptingObject(), state.liveness);
+                MarkInstanceIDAsRoot(behaviour->GetScript().GetInstanceID(), state);
+                scripting_liveness_calculation_from_root(behaviour->GetCachedScriptingObject(), state.liveness);
                 return;
             }
             default:

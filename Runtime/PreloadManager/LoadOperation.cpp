@@ -1,7 +1,7 @@
 #include "Runtime/PreloadManager/LoadOperation.h"
 
 #include "Runtime/BaseClasses/Object.h"
-#include "Runtime/Misc/UnusedAssetCollectionStandIn.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 namespace

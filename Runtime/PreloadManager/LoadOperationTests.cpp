@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "Runtime/File/AsyncReadManager.h"
-#include "Runtime/Misc/UnusedAssetCollectionStandIn.h"
 #include "Runtime/PreloadManager/PreloadManagerTestSupport.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
@@ -143,7 +142,8 @@ TEST_F(LoadOperationTest, UnloadUnusedAssets_HoldsTheLoadingThreadUntilTheMainTh
 {
     LogCapture log;
     OperationLog operations;
-    const int collectionsBefore = UnusedAssetCollectionStandIn::GetCollectionCount();
+    // A run-time asset nothing refers to: the collection destroys it.
+    const int unusedID = Object::Produce(kPersistentTestObjectClassID, 0, kMemBaseObject, kCreateObjectDefault)->GetInstanceID();
     UnloadUnusedAssetsOperation* unload = CreateUnloadUnusedAssetsOperation(true);
     RecordingOperation* next = new RecordingOperation(operations, "next");
     GetPreloadManager().AddToQueue(next);
@@ -153,12 +153,14 @@ TEST_F(LoadOperationTest, UnloadUnusedAssets_HoldsTheLoadingThreadUntilTheMainTh
         Thread::Sleep(0.0005);
     Thread::Sleep(0.05);
     EXPECT_EQ(AsyncOperation::kNotPerformed, next->GetStatus());
-    EXPECT_EQ(collectionsBefore, UnusedAssetCollectionStandIn::GetCollectionCount());
+    EXPECT_NE(nullptr, Object::IDToPointer(unusedID)) << "the collection runs on the main thread";
+    EXPECT_FALSE(log.Contains("unused Assets to reduce memory usage"));
 
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
     EXPECT_TRUE(unload->IsDone());
     EXPECT_EQ(1.0F, unload->GetProgress());
-    EXPECT_EQ(collectionsBefore + 1, UnusedAssetCollectionStandIn::GetCollectionCount());
+    EXPECT_EQ(nullptr, Object::IDToPointer(unusedID));
+    EXPECT_EQ(1u, log.Count("unused Assets to reduce memory usage. Loaded Objects now:")) << log.Text();
     EXPECT_TRUE(next->IsDone());
     unload->Release();
     next->Release();

@@ -8,7 +8,7 @@
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Misc/GameSceneUnloadStandIn.h"
+#include "Runtime/Misc/UnloadGameScene.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/PreloadManager/LoadingServicesStandIn.h"
 #include "Runtime/Serialize/PersistentManager.h"

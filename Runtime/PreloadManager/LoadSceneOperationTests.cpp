@@ -11,6 +11,7 @@
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/PreloadManager/LoadingServicesStandIn.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
@@ -419,6 +420,26 @@ TEST_F(LoadSceneTest, PrepareNewBootstrapScene_ActivatesAnEmptySceneWithNewLevel
     EXPECT_EQ((std::vector<std::string>{ "RenderSettings:Awake0", "LightmapSettings:Awake0" }), Matching(Events(), ":Awake"));
     EXPECT_EQ(nullptr, GetManagerPtrFromContext(ManagerContext::kSceneSettings));
     EXPECT_EQ(nullptr, GetManagerPtrFromContext(ManagerContext::kNavMeshSettings));
+}
+
+TEST_F(LoadSceneTest, TheLevelManagersOfEveryLoadedScene_SurviveTheUnusedAssetCollection)
+{
+    ZuvevScene* active = GetSceneManager().CreateScene();
+    ASSERT_TRUE(GetSceneManager().SetActiveScene(*active));
+    ZuvevScene* inactive = GetSceneManager().CreateScene();
+    const int slot = ManagerContext::kRenderSettings - ZuvevScene::kFirstLevelGameManagerSlot;
+    const int activeManager = active->GetLevelGameManagerInstanceID(slot);
+    const int inactiveManager = inactive->GetLevelGameManagerInstanceID(slot);
+    ASSERT_NE(0, inactiveManager);
+    ASSERT_NE(GetManagerPtrFromContext(ManagerContext::kRenderSettings), Object::IDToPointer(inactiveManager));
+    // The same class held by no scene goes.
+    const int unheld = Object::Produce(kRenderSettings, 0, kMemBaseObject, kCreateObjectDefault)->GetInstanceID();
+
+    LogCapture log;
+    GarbageCollectSharedAssets(false);
+    EXPECT_NE(nullptr, Object::IDToPointer(activeManager));
+    EXPECT_NE(nullptr, Object::IDToPointer(inactiveManager));
+    EXPECT_EQ(nullptr, Object::IDToPointer(unheld));
 }
 
 TEST_F(LoadSceneTest, GetSceneBuildInfo_ResolvesNamesAndIndicesThroughTheBuildSettings)

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -125,6 +126,12 @@ void ZuvevScene::UnloadLevelGameManagers()
     }
 }
 
+void ZuvevScene::MarkLevelGameManagerDependencies(GarbageCollectorThreadState& state) const
+{
+    for (int i = 0; i < kLevelGameManagerCount; ++i)
+        MarkInstanceIDAsRoot(m_LevelGameManagers[i].GetInstanceID(), state);
+}
+
 LevelGameManager* ZuvevScene::GetLevelGameManager(int index) const
 {
     return dynamic_instanceID_cast_object<LevelGameManager>(static_cast<Object*>(m_LevelGameManagers[index]));
@@ -158,10 +165,23 @@ RuntimeSceneManager& GetSceneManager()
     return *s_SceneManager;
 }
 
-RuntimeSceneManager::RuntimeSceneManager() = default;
+void MarkLevelGameManagerDependencies(GarbageCollectorThreadState& state)
+{
+    if (s_SceneManager == nullptr)
+        return;
+    for (size_t i = 0; i < s_SceneManager->GetSceneCount(); ++i)
+        s_SceneManager->GetSceneAt(i)->MarkLevelGameManagerDependencies(state);
+}
+
+RuntimeSceneManager::RuntimeSceneManager()
+{
+    if (!gGlobalCallback.garbageCollectSharedAssets.IsRegistered(&MarkLevelGameManagerDependencies))
+        gGlobalCallback.garbageCollectSharedAssets.Register(&MarkLevelGameManagerDependencies);
+}
 
 RuntimeSceneManager::~RuntimeSceneManager()
 {
+    gGlobalCallback.garbageCollectSharedAssets.Unregister(&MarkLevelGameManagerDependencies);
     for (ZuvevScene* scene : m_Scenes)
         delete scene;
 }

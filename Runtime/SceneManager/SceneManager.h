@@ -24,6 +24,7 @@
 #include "Runtime/Utilities/ZuvevGUID.h"
 
 class AwakeFromLoadQueue;
+class GarbageCollectorThreadState;
 class LevelGameManager;
 class LoadSceneOperation;
 class Transform;
@@ -83,6 +84,8 @@ public:
     void UnloadLevelGameManagers();
     LevelGameManager* GetLevelGameManager(int index) const;
     int GetLevelGameManagerInstanceID(int index) const { return m_LevelGameManagers[index].GetInstanceID(); }
+    // Unused-asset collection: the four managers are roots.
+    void MarkLevelGameManagerDependencies(GarbageCollectorThreadState& state) const;
 
 private:
     int m_Handle;
@@ -115,6 +118,8 @@ public:
         kLoadFirstScene = 2,      // the first scene at start-up
     };
 
+    // Registers MarkLevelGameManagerDependencies with the unused-asset
+    // collection's marking callbacks; the destructor unregisters it.
     RuntimeSceneManager();
     // Frees the scene records.
     virtual ~RuntimeSceneManager();
@@ -179,3 +184,7 @@ private:
 };
 
 RuntimeSceneManager& GetSceneManager();
+
+// Marks the level managers of every scene of the scene manager as roots of the
+// unused-asset collection.
+void MarkLevelGameManagerDependencies(GarbageCollectorThreadState& state);
