@@ -140,16 +140,6 @@ namespace
     void (*volatile const kLinkedClasses[])() = { &TagManager::RegisterClass, &DelayedCallManager::RegisterClass, &ResourceManager::RegisterClass,
                                                    &PreloadData::RegisterClass };
 
-    void InitializeClasses()
-    {
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
-        Zuvev::GameObject::InitializeMessageIdentifiers();
-        Object::CallInitializeClass();
-        Zuvev::GameObject::InitializeMessageHandlers();
-        ManagerContextInitializeClasses();
-    }
-
     // Counts the game object and the components under transform, by class name.
     void CountHierarchy(Transform& transform, std::map<std::string, int>& counts)
     {
@@ -198,7 +188,7 @@ namespace
     // then unloads it and the global managers. False on any failure.
     bool RunSceneLoad(const std::string& dataFolder)
     {
-        InitializeClasses();
+        InitializeSceneClasses();
         InitializeAsyncReadManager();
         InitPathNamePersistentManager();
         const std::string archive = dataFolder + "/" + kPlayerDataBundleFilename;
@@ -266,13 +256,7 @@ namespace
 
         // Unload: the scenes with their objects and level managers, the loading
         // thread, the global managers and what their asset files loaded.
-        RuntimeSceneManager& scenes = GetSceneManager();
-        for (size_t i = 0; i < scenes.GetSceneCount(); ++i)
-            if (scenes.GetSceneAt(i)->GetLoadingState() == ZuvevScene::kLoaded)
-                scenes.GetSceneAt(i)->UnloadSceneObjects();
-        for (size_t i = 0; i < scenes.GetSceneCount(); ++i)
-            scenes.GetSceneAt(i)->UnloadLevelGameManagers();
-        scenes.UnloadAllScenesWithoutDestroyingGameObjects();
+        GetSceneManager().UnloadAllScenes();
         ReleasePreloadManager();
         for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
         {

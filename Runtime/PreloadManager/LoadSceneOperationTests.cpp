@@ -82,13 +82,7 @@ protected:
     void TearDown() override
     {
         ReleasePreloadManager();
-        RuntimeSceneManager& scenes = GetSceneManager();
-        for (size_t i = 0; i < scenes.GetSceneCount(); ++i)
-            if (scenes.GetSceneAt(i)->GetLoadingState() == ZuvevScene::kLoaded)
-                scenes.GetSceneAt(i)->UnloadSceneObjects();
-        for (size_t i = 0; i < scenes.GetSceneCount(); ++i)
-            scenes.GetSceneAt(i)->UnloadLevelGameManagers();
-        scenes.UnloadAllScenesWithoutDestroyingGameObjects();
+        GetSceneManager().UnloadAllScenes();
         for (int id : m_Kept)
             if (Object* object = Object::IDToPointer(id))
                 DestroyObjectHighLevel(object);

@@ -73,12 +73,7 @@ public:
 private:
     SceneLoadEnvironment()
     {
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
-        GameObject::InitializeMessageIdentifiers();
-        Object::CallInitializeClass();
-        GameObject::InitializeMessageHandlers();
-        ManagerContextInitializeClasses();
+        InitializeSceneClasses();
         FileSystem::Start();
         InitializeAsyncReadManager();
         m_Persistent.reset(new PathNamePersistentManager(0, 2));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -158,6 +159,16 @@ namespace
     RegisterRuntimeInitializeAndCleanup s_SceneManagerRegistration(&StaticInitializeRuntimeSceneManager, &StaticDestroyRuntimeSceneManager);
 }
 
+void InitializeSceneClasses()
+{
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    Zuvev::GameObject::InitializeMessageIdentifiers();
+    Object::CallInitializeClass();
+    Zuvev::GameObject::InitializeMessageHandlers();
+    ManagerContextInitializeClasses();
+}
+
 RuntimeSceneManager& GetSceneManager()
 {
     if (s_SceneManager == nullptr)
@@ -295,6 +306,16 @@ bool RuntimeSceneManager::RemoveScene(ZuvevScene* scene)
 bool RuntimeSceneManager::UnloadAndRemoveScene(ZuvevScene* scene)
 {
     return UnloadScene(scene) && RemoveScene(scene);
+}
+
+void RuntimeSceneManager::UnloadAllScenes()
+{
+    for (size_t i = 0; i < m_Scenes.size(); ++i)
+        if (m_Scenes[i]->GetLoadingState() == ZuvevScene::kLoaded)
+            m_Scenes[i]->UnloadSceneObjects();
+    for (size_t i = 0; i < m_Scenes.size(); ++i)
+        m_Scenes[i]->UnloadLevelGameManagers();
+    UnloadAllScenesWithoutDestroyingGameObjects();
 }
 
 void RuntimeSceneManager::UnloadAllScenesWithoutDestroyingGameObjects()

@@ -161,6 +161,9 @@ public:
     // Drops every record but those still loading; the game objects stay alive
     // and unlinked for the caller to destroy.
     void UnloadAllScenesWithoutDestroyingGameObjects();
+    // Destroys the objects of every loaded scene, then the level managers of
+    // every scene, then drops the records as above: what a program does last.
+    void UnloadAllScenes();
 
     // The root game object of the object (itself or its component's) survives scene loads.
     bool DontDestroyOnLoad(Object& object);
@@ -184,6 +187,11 @@ private:
 };
 
 RuntimeSceneManager& GetSceneManager();
+
+// Start-up of the classes of a program that loads scenes: registers and
+// initializes every linked class, builds the message tables, then gives the
+// manager slots their expected classes. Main thread, once, before any load.
+void InitializeSceneClasses();
 
 // Marks the level managers of every scene of the scene manager as roots of the
 // unused-asset collection.

@@ -23,6 +23,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
+#include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
@@ -207,12 +208,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "WriteSampleData: runtime initialization failed\n");
         return 1;
     }
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    GameObject::InitializeMessageIdentifiers();
-    Object::CallInitializeClass();
-    GameObject::InitializeMessageHandlers();
-    ManagerContextInitializeClasses();
+    InitializeSceneClasses();
     FileSystem::Start();
 
     const bool written = WriteSampleData(argv[1]);
