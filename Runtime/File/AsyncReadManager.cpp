@@ -12,6 +12,11 @@ namespace
     // Polling, then yielding, for a few reads' worth of time before blocking.
     const int kWaitSpins = 2000;
     const int kWaitSpinsBeforeYield = 100;
+    // After a pass the read thread polls the queue, yielding, for about a
+    // millisecond before it sleeps: a reader that asks for its next block while
+    // it works through the current one then finds it read, instead of paying
+    // the thread's wake-up, which can take longer than the read itself.
+    const int kIdlePolls = 2000;
     AsyncReadManagerThreaded* s_Manager = nullptr;  // guarded by QueueMutex
 }
 
@@ -54,7 +59,11 @@ void AsyncReadManagerThreaded::RequestLocked(AsyncReadCommand* command)
 {
     command->status = AsyncReadCommand::kInProgress;
     m_Pending.push_back(command);
-    m_Work.Signal();
+    if (m_Sleeping)
+    {
+        m_Sleeping = false;
+        m_Work.Signal();
+    }
 }
 
 void AsyncReadManagerThreaded::WaitDone(AsyncReadCommand* command)
@@ -128,16 +137,36 @@ void AsyncReadManagerThreaded::Run()
 {
     dynamic_array<AsyncReadCommand*> local(kMemFile);
     local.reserve(kInitialQueueCapacity);
+    int idlePolls = 0;
     while (!m_Thread.IsQuitSignaled())
     {
-        m_Work.WaitForSignal();
+        bool sleep = false;
         {
             Mutex::AutoLock lock(QueueMutex());
             local.swap(m_Pending);
+            // A requester signals only a sleeping thread, so the semaphore
+            // never holds more than one wake-up.
+            if (local.empty() && idlePolls >= kIdlePolls)
+                sleep = m_Sleeping = true;
+        }
+        if (local.empty())
+        {
+            if (sleep)
+            {
+                m_Work.WaitForSignal();
+                idlePolls = 0;
+            }
+            else
+            {
+                ++idlePolls;
+                std::this_thread::yield();
+            }
+            continue;
         }
         for (size_t i = 0; i < local.size(); ++i)
             Serve(local[i]);
         local.clear();
+        idlePolls = 0;
     }
 }
 

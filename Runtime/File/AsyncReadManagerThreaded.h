@@ -33,7 +33,8 @@ private:
     void SetStatusInternal(AsyncReadCommand* command, AsyncReadCommand::Status status);
 
     dynamic_array<AsyncReadCommand*> m_Pending;
-    Semaphore m_Work;
+    Semaphore m_Work;  // signalled when a request finds the thread asleep
+    bool m_Sleeping = false;  // guarded by QueueMutex
     Thread m_Thread;
     OpenFileCache m_Cache;  // read thread only
 };
