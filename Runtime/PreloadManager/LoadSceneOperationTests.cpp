@@ -179,7 +179,7 @@ protected:
 
     LoadSceneOperation* Load(int index, RuntimeSceneManager::LoadingMode mode, ZuvevScene*& scene)
     {
-        return GetSceneManager().LoadSceneAsync(ZuvevStr(Format("Assets/Level%d.unity", index).c_str()), ZuvevStr(Format("level%d", index).c_str()),
+        return GetSceneManager().LoadSceneAsync(ZuvevStr(Format("Assets/Level%d.scene", index).c_str()), ZuvevStr(Format("level%d", index).c_str()),
                                                 ZuvevStr(Format("sharedassets%d.assets", index).c_str()), ZuvevGUID(), index, mode, false, scene);
     }
 
@@ -439,7 +439,7 @@ TEST_F(LoadSceneTest, TheLevelManagersOfEveryLoadedScene_SurviveTheUnusedAssetCo
 TEST_F(LoadSceneTest, GetSceneBuildInfo_ResolvesNamesAndIndicesThroughTheBuildSettings)
 {
     BuildSettings* settings = static_cast<BuildSettings*>(Object::Produce(BuildSettings::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    settings->SetScenes({ "Assets/Menu.unity", "Assets/Levels/Game.unity" });
+    settings->SetScenes({ "Assets/Menu.scene", "Assets/Levels/Game.scene" });
     SetManagerPtrInContext(ManagerContext::kBuildSettings, settings);
 
     struct Case
@@ -466,7 +466,7 @@ TEST_F(LoadSceneTest, GetSceneBuildInfo_ResolvesNamesAndIndicesThroughTheBuildSe
         EXPECT_EQ(test.resolvedIndex, info.buildIndex) << test.name << test.buildIndex;
         if (test.found)
         {
-            EXPECT_EQ("Assets/Levels/Game.unity", std::string(info.scenePath.c_str()));
+            EXPECT_EQ("Assets/Levels/Game.scene", std::string(info.scenePath.c_str()));
             EXPECT_EQ("level1", std::string(info.levelFile.c_str()));
             EXPECT_EQ("sharedassets1.assets", std::string(info.sharedAssetsFile.c_str()));
         }

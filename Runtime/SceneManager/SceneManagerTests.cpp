@@ -65,7 +65,7 @@ TEST_F(SceneManagerTest, CreateScene_GivesALoadedSceneWithANegativeHandleAndNoBu
     EXPECT_EQ(scene, Scenes().GetScene(scene->GetHandle()));
     EXPECT_EQ(nullptr, Scenes().GetScene(12345));
 
-    ZuvevScene named(-7, ZuvevStr("Assets/Scenes/Main Menu.unity"));
+    ZuvevScene named(-7, ZuvevStr("Assets/Scenes/Main Menu.scene"));
     EXPECT_EQ("Main Menu", std::string(named.GetName().c_str()));
 }
 
