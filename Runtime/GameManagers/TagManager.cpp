@@ -107,11 +107,7 @@ void TagManager::RegisterDefaultTagsAndLayerMasks()
     for (std::string& name : m_LayerNames)
         name.clear();
     m_SortingLayers.clear();
-    SortingLayerEntry defaultLayer;
-    defaultLayer.name = "Default";
-    defaultLayer.uniqueID = 0;
-    m_SortingLayers.push_back(defaultLayer);
-    m_DefaultSortingLayerIndex = 0;
+    AddDefaultLayerIfNeeded();
 
     for (const BuiltinName& tag : kBuiltinTags)
         RegisterTag(tag.number, tag.name);

@@ -159,7 +159,8 @@ namespace
                                            ClassName(classID), gameObject.GetName(), ClassName(conflicting)));
                     return false;
                 }
-        if (!CanAddComponent(gameObject, classID))
+        // Conflicts were refused above; what is left of CanAddComponent is the repeat.
+        if (gameObject.CountDerivedComponents(classID) != 0 && !DoesComponentAllowMultipleInclusion(classID))
         {
             SetError(error, Format("Can't add component '%s' to %s because such a component is already added to the game object!",
                                    ClassName(classID), gameObject.GetName()));
@@ -331,19 +332,17 @@ Component* AddComponent(GameObject& gameObject, const char* className, std::stri
     return nullptr;
 }
 
-void ActivateGameObject(GameObject& gameObject, const char* name)
-{
-    gameObject.Reset();
-    gameObject.SetName(name);
-    gameObject.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    gameObject.Activate();
-}
-
 void SetNameAndResetGameObject(GameObject& gameObject, const char* name)
 {
     gameObject.Reset();
     gameObject.SetName(name);
     gameObject.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+}
+
+void ActivateGameObject(GameObject& gameObject, const char* name)
+{
+    SetNameAndResetGameObject(gameObject, name);
+    gameObject.Activate();
 }
 
 GameObject& CreateGameObject(const char* name, const char* firstClassName, ...)

@@ -10,7 +10,7 @@ void MakeTagManagerForTests(const char* userTag)
     Object* object = Object::Produce(TagManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault);
     TagManager* tags = dynamic_instanceID_cast_object<TagManager>(object);
     ASSERT_NE(nullptr, tags);
-    SetManagerPtrInContext(2, tags);
+    SetManagerPtrInContext(ManagerContext::kTagManager, tags);
     tags->RegisterDefaultTagsAndLayerMasks();
     tags->RegisterTag(TagManager::kFirstUserTag, userTag);
 }

@@ -36,14 +36,13 @@ GameObject* FindGameObjectWithTag(unsigned tag)
 
 Component* FindMainCamera()
 {
-    dynamic_array<GameObject*> cameras(kMemTempAlloc);
+    // Looking a component up only reads, so the tagged list is walked in place.
     List<ListNode<GameObject> >& tagged = Zuvev::GetGameObjectManager().m_TaggedNodes;
     for (List<ListNode<GameObject> >::iterator it = tagged.begin(); it != tagged.end(); ++it)
-        if (it->GetData()->GetTag() == kMainCameraTag)
-            cameras.push_back(it->GetData());
-    for (size_t i = 0; i < cameras.size(); ++i)
     {
-        Camera* camera = static_cast<Camera*>(cameras[i]->QueryComponentExactTypeImplementation(Camera::GetClassIDStatic()));
+        if (it->GetData()->GetTag() != kMainCameraTag)
+            continue;
+        Camera* camera = static_cast<Camera*>(it->GetData()->QueryComponentExactTypeImplementation(Camera::GetClassIDStatic()));
         if (camera != nullptr && camera->GetEnabled())
             return camera;
     }

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
