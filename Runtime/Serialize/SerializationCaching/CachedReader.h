@@ -24,7 +24,7 @@ struct ResourceImageGroup
 class CachedReader
 {
 public:
-    CachedReader();
+    CachedReader() = default;
 
     // Binds the reader to [start, start + size) of the back end and positions it at start.
     void InitRead(CacheReaderBase& cacher, size_t start, size_t size);
@@ -47,6 +47,10 @@ public:
         const size_t position = GetPosition();
         return !m_OutOfBoundsRead && position < m_MaximumPosition ? m_MaximumPosition - position : 0;
     }
+    // Bytes the fast path can still read: the locked block ends at the range
+    // end and the file end, so these never exceed GetBytesLeftInRange. Below
+    // zero when an alignment stepped past the end; at most zero once out of bounds.
+    ptrdiff_t GetBytesLeftInBlock() const { return m_CacheEnd - m_CacheStart; }
 
     // Any length; whole blocks go straight from the back end into the destination.
     void Read(void* destination, size_t size)
@@ -101,7 +105,8 @@ public:
     // Rounds the pointer up to a multiple of 4 within the current block.
     void Align4Read()
     {
-        m_CacheStart = m_CacheBlockBegin + (((size_t)(m_CacheStart - m_CacheBlockBegin) + 3) & ~size_t(3));
+        // The padding to the next multiple of 4 of the offset in the block (blocks start at multiples of 4).
+        m_CacheStart += (size_t)(m_CacheBlockBegin - m_CacheStart) & 3;
     }
 
     // The slow path of all reads; size must not exceed the block size.
@@ -162,20 +167,21 @@ private:
     void LogOutOfBounds();
     void EnterOutOfBoundsState();
 
-    uint8_t* m_CacheStart;
-    uint8_t* m_CacheBlockBegin;
-    uint8_t* m_CacheEnd;
-    CacheReaderBase* m_Cacher;
-    int m_Block;
-    int m_CacheSize;
-    size_t m_BlockPosition;   // m_Block * m_CacheSize, kept so that positions cost no multiplication
-    size_t m_MinimumPosition;
-    size_t m_MaximumPosition;
-    size_t m_FileLength;
+    uint8_t* m_CacheStart = nullptr;
+    uint8_t* m_CacheBlockBegin = nullptr;
+    // The end of the locked block's bytes, cut at the range end.
+    uint8_t* m_CacheEnd = nullptr;
+    CacheReaderBase* m_Cacher = nullptr;
+    int m_Block = -1;
+    int m_CacheSize = 0;
+    size_t m_BlockPosition = 0;   // m_Block * m_CacheSize, kept so that positions cost no multiplication
+    size_t m_MinimumPosition = 0;
+    size_t m_MaximumPosition = 0;
+    size_t m_FileLength = 0;
     // The positions SetPosition reaches without checks: in the locked block,
     // the range and the file, and not out of bounds (empty when low > high).
-    size_t m_SeekLow;
-    size_t m_SeekHigh;
-    bool m_OutOfBoundsRead;
+    size_t m_SeekLow = 1;
+    size_t m_SeekHigh = 0;
+    bool m_OutOfBoundsRead = false;
     ResourceImageGroup m_ResourceImageGroup;
 };

@@ -126,6 +126,9 @@ private:
         int32_t count;
         TransferBasicData(count);
         const size_t perElement = minElementSize > 0 ? minElementSize : 1;
+        // Elements that fit in the rest of the locked block fit in the range.
+        if (count >= 0 && (int64_t)((uint64_t)count * perElement) <= (int64_t)m_Cache.GetBytesLeftInBlock())
+            return (size_t)count;
         if (count < 0 || (uint64_t)count * perElement > m_Cache.GetBytesLeftInRange())
         {
             m_Cache.MarkCorrupted();
