@@ -21,7 +21,7 @@ void CachedReader::LockBlock(int block)
     const size_t rangeEnd = m_MaximumPosition;
     m_CacheEnd = rangeEnd >= lentEnd ? end : rangeEnd > blockStart ? begin + (rangeEnd - blockStart) : begin;
     m_SeekLow = std::max(m_MinimumPosition, blockStart);
-    m_SeekHigh = std::min(std::min(rangeEnd, m_FileLength), blockEnd - 1);
+    m_SeekHigh = std::min(m_ReadableEnd, blockEnd - 1);
     // A block lent shorter than the file says it is could not be read: its
     // bytes are unknown, so the reader treats the rest as out of range.
     if (lentEnd < std::min(blockEnd, m_FileLength))
@@ -42,45 +42,7 @@ void CachedReader::UpdateSeekWindow()
         return;
     }
     m_SeekLow = std::max(m_MinimumPosition, m_BlockPosition);
-    m_SeekHigh = std::min({m_MaximumPosition, m_FileLength, m_BlockPosition + (size_t)m_CacheSize - 1});
-}
-
-// After unlocking: no block is held and every seek takes the slow path.
-void CachedReader::ForgetBlock()
-{
-    m_Block = -1;
-    m_BlockPosition = (size_t)m_Block * m_CacheSize;
-    m_SeekLow = 1;
-    m_SeekHigh = 0;
-}
-
-void CachedReader::UnlockBlock()
-{
-    if (m_Block != -1)
-        m_Cacher->UnlockCacheBlock(m_Block);
-}
-
-void CachedReader::InitRead(CacheReaderBase& cacher, size_t start, size_t size)
-{
-    m_Cacher = &cacher;
-    m_CacheSize = cacher.GetCacheSize();
-    m_FileLength = cacher.GetFileLength();
-    m_MinimumPosition = start;
-    m_MaximumPosition = start + size;
-    m_OutOfBoundsRead = false;
-    LockBlock(BlockOf(start));
-    SetPosition(start);
-}
-
-size_t CachedReader::End()
-{
-    const size_t position = GetPosition();
-    if (m_OutOfBoundsRead || position < m_MinimumPosition || position > std::min(m_MaximumPosition, m_FileLength))
-        OutOfBoundsError(position, 0);
-    UnlockBlock();
-    ForgetBlock();
-    m_CacheStart = m_CacheBlockBegin = m_CacheEnd = nullptr;
-    return position;
+    m_SeekHigh = std::min(m_ReadableEnd, m_BlockPosition + (size_t)m_CacheSize - 1);
 }
 
 void CachedReader::SetPositionSlow(size_t position)

@@ -27,9 +27,30 @@ public:
     CachedReader() = default;
 
     // Binds the reader to [start, start + size) of the back end and positions it at start.
-    void InitRead(CacheReaderBase& cacher, size_t start, size_t size);
+    // Inline: one object read costs one InitRead and one End.
+    void InitRead(CacheReaderBase& cacher, size_t start, size_t size)
+    {
+        m_Cacher = &cacher;
+        m_CacheSize = cacher.GetCacheSize();
+        m_FileLength = cacher.GetFileLength();
+        m_MinimumPosition = start;
+        m_MaximumPosition = start + size;
+        m_ReadableEnd = m_MaximumPosition < m_FileLength ? m_MaximumPosition : m_FileLength;
+        m_OutOfBoundsRead = false;
+        LockBlock(BlockOf(start));
+        SetPosition(start);
+    }
     // Returns the final absolute position (reported when out of range) and unlocks the block.
-    size_t End();
+    size_t End()
+    {
+        const size_t position = GetPosition();
+        if (m_OutOfBoundsRead || position < m_MinimumPosition || position > m_ReadableEnd)
+            OutOfBoundsError(position, 0);
+        UnlockBlock();
+        ForgetBlock();
+        m_CacheStart = m_CacheBlockBegin = m_CacheEnd = nullptr;
+        return position;
+    }
 
     void SetPosition(size_t position)
     {
@@ -93,6 +114,27 @@ public:
         }
         else
             UpdateReadCache(&value, sizeof(T));
+    }
+    // The fast path of an element count: reads a 4-byte count (byte-swapped
+    // when kSwap) and answers true when it and count * perElement bytes after
+    // it lie in the locked block, which also bounds them by the range. False,
+    // with the position unchanged, otherwise (a negative count never fits:
+    // blocks are smaller than 2^31 bytes).
+    template<bool kSwap>
+    bool ReadCountWithinBlock(size_t perElement, size_t& count)
+    {
+        const uint8_t* const start = m_CacheStart;
+        if (start + 4 > m_CacheEnd)
+            return false;
+        uint32_t raw;
+        std::memcpy(&raw, start, 4);
+        if constexpr (kSwap)
+            raw = __builtin_bswap32(raw);
+        if ((uint64_t)raw * perElement > (uint64_t)(m_CacheEnd - (start + 4)))
+            return false;
+        m_CacheStart += 4;
+        count = raw;
+        return true;
     }
     template<class T>
         requires (std::is_arithmetic<T>::value)
@@ -161,8 +203,19 @@ private:
     void ReadAcrossBlocks(void* destination, size_t size);
     void SetPositionSlow(size_t position);
     void LockBlock(int block);
-    void UnlockBlock();
-    void ForgetBlock();
+    void UnlockBlock()
+    {
+        if (m_Block != -1)
+            m_Cacher->UnlockCacheBlock(m_Block);
+    }
+    // After unlocking: no block is held and every seek takes the slow path.
+    void ForgetBlock()
+    {
+        m_Block = -1;
+        m_BlockPosition = 0 - (size_t)m_CacheSize;
+        m_SeekLow = 1;
+        m_SeekHigh = 0;
+    }
     void UpdateSeekWindow();
     void LogOutOfBounds();
     void EnterOutOfBoundsState();
@@ -178,6 +231,7 @@ private:
     size_t m_MinimumPosition = 0;
     size_t m_MaximumPosition = 0;
     size_t m_FileLength = 0;
+    size_t m_ReadableEnd = 0;   // min(m_MaximumPosition, m_FileLength)
     // The positions SetPosition reaches without checks: in the locked block,
     // the range and the file, and not out of bounds (empty when low > high).
     size_t m_SeekLow = 1;
