@@ -23,6 +23,10 @@ enum
 };
 
 const int kFileBlockSize = 7168;
+
+// The manager whose main lock this thread holds while it reads an object's
+// data; the shells that read asks for need not take that lock again.
+thread_local const PersistentManager* t_ReadingUnderMainLock = nullptr;
 const char* const kResourceImageExtensions[3] = { "resG", "res", "resS" };
 
 void LocalToInstanceID(const LocalSerializedObjectIdentifier& local, int& instanceID)
@@ -98,7 +102,7 @@ bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, Serialized
     return true;
 }
 
-int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
+int Remapper::GetOrGenerateMemoryIDUncached(const SerializedObjectIdentifier& address)
 {
     if (address.serializedFileIndex == -1)
         return 0;
@@ -111,9 +115,14 @@ int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
             return 0;
         return (int)(m_ActivePreallocatedIDBase + 2 * address.localIdentifierInFile);
     }
+    const int fileIndex = address.serializedFileIndex;
+    const int64_t localID = address.localIdentifierInFile;
     AddressToID::const_iterator found = m_SerializedObjectToInstanceID.find(address);
     if (found != m_SerializedObjectToInstanceID.end())
+    {
+        CacheID(fileIndex, localID, found->second);
         return found->second;
+    }
     if (m_HighestMemoryID > kMaxPersistentInstanceID - 2)
     {
         ErrorString("The persistent manager has no instance IDs left; the reference reads as null.");
@@ -122,7 +131,32 @@ int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
     m_HighestMemoryID += 2;
     m_SerializedObjectToInstanceID.insert(std::make_pair(address, m_HighestMemoryID));
     m_InstanceIDToSerializedObject.insert(std::make_pair(m_HighestMemoryID, address));
+    if (IsCacheableFileIndex(fileIndex))
+    {
+        if ((size_t)fileIndex >= m_FileIDs.size())
+            m_FileIDs.resize((size_t)fileIndex + 1);
+        ++m_FileIDs[(size_t)fileIndex].mappedCount;
+        CacheID(fileIndex, localID, m_HighestMemoryID);
+    }
     return m_HighestMemoryID;
+}
+
+void Remapper::CacheID(int fileIndex, int64_t localID, int instanceID)
+{
+    if (!IsCacheableFileIndex(fileIndex) || (size_t)fileIndex >= m_FileIDs.size() || localID < 1)
+        return;
+    FileIDs& ids = m_FileIDs[(size_t)fileIndex];
+    dynamic_array<int>& cached = ids.byLocalID;
+    if ((uint64_t)localID >= (uint64_t)cached.size())
+    {
+        // Grow only while the file is numbered densely enough to be worth it.
+        const uint64_t limit = 2 * (uint64_t)ids.mappedCount + 64;
+        if ((uint64_t)localID > limit)
+            return;
+        const size_t size = std::max<size_t>((size_t)localID + 1, std::min<size_t>(cached.size() * 2, (size_t)limit + 1));
+        cached.resize_initialized(size, 0);
+    }
+    cached[(size_t)localID] = instanceID;
 }
 
 void Remapper::RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs)
@@ -132,6 +166,8 @@ void Remapper::RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs)
         if (it->first.serializedFileIndex == fileIndex)
             removed.push_back(*it);
     std::sort(removed.begin(), removed.end());
+    if (IsCacheableFileIndex(fileIndex) && (size_t)fileIndex < m_FileIDs.size())
+        m_FileIDs[(size_t)fileIndex] = FileIDs();
     for (const std::pair<SerializedObjectIdentifier, int>& entry : removed)
     {
         m_SerializedObjectToInstanceID.erase(entry.first);
@@ -145,6 +181,15 @@ void Remapper::Remove(int instanceID)
     IDToAddress::iterator found = m_InstanceIDToSerializedObject.find(instanceID);
     if (found == m_InstanceIDToSerializedObject.end())
         return;
+    const SerializedObjectIdentifier& address = found->second;
+    if (IsCacheableFileIndex(address.serializedFileIndex) && (size_t)address.serializedFileIndex < m_FileIDs.size())
+    {
+        FileIDs& ids = m_FileIDs[(size_t)address.serializedFileIndex];
+        if (address.localIdentifierInFile >= 0 && (uint64_t)address.localIdentifierInFile < (uint64_t)ids.byLocalID.size())
+            ids.byLocalID[(size_t)address.localIdentifierInFile] = 0;
+        if (ids.mappedCount != 0)
+            --ids.mappedCount;
+    }
     m_SerializedObjectToInstanceID.erase(found->second);
     m_InstanceIDToSerializedObject.erase(found);
 }
@@ -725,7 +770,10 @@ void PersistentManager::ReadIntoEntry(SerializedFile& file, const SerializedObje
     const int previous = m_ActiveReadNameSpace;
     m_ActiveReadNameSpace = address.serializedFileIndex;
     file.Retain();  // a read may open other files, but nothing may close this one under it
+    const PersistentManager* previousReader = t_ReadingUnderMainLock;
+    t_ReadingUnderMainLock = this;
     file.ReadObject(address.localIdentifierInFile, kCreateObjectFromNonMainThread, isPersistent, &oldType, &didTypeTreeChange, object);
+    t_ReadingUnderMainLock = previousReader;
     file.Release();
     m_ActiveReadNameSpace = previous;
     PostReadActivationQueue(object.GetInstanceID(), oldType, didTypeTreeChange);
@@ -768,18 +816,33 @@ Object* PersistentManager::ReadObjectThreaded(int instanceID)
 
 Object* PersistentManager::PreallocateObjectThreaded(int instanceID)
 {
-    // Called from inside a read, whose thread holds the main lock already:
-    // the locks are taken in their one order, the integration lock once.
-    Mutex::AutoLock lock(m_Mutex);
+    // Called from inside a read, whose thread holds the main lock already
+    // (ReadIntoEntry marks it; other callers take it here): the locks are
+    // taken in their one order, the integration lock once.
+    const bool holdsMainLock = t_ReadingUnderMainLock == this;
+    if (!holdsMainLock)
+        m_Mutex.Lock();
+    struct UnlockAtExit
+    {
+        Mutex* mutex;
+        ~UnlockAtExit()
+        {
+            if (mutex != nullptr)
+                mutex->Unlock();
+        }
+    } mainLock{ holdsMainLock ? nullptr : &m_Mutex };
     Mutex::AutoLock integration(m_IntegrationMutex);
+    // A queued ID is never registered as well (integration takes the entry
+    // out before it registers the object), and a read meets its own shells
+    // most often: the queue is asked first, the object table only on a miss.
+    ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
+    if (found != m_ThreadedObjectActivationQueue.end())
+        return found->second.object;
     LockObjectCreation();
     Object* live = Object::IDToPointer(instanceID);
     UnlockObjectCreation();
     if (live != nullptr)
         return live;
-    ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-    if (found != m_ThreadedObjectActivationQueue.end())
-        return found->second.object;
     SerializedObjectIdentifier address;
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, address))
         return nullptr;
@@ -888,7 +951,12 @@ size_t PersistentManager::GetActivationQueueSize()
 void PersistentManager::ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    queue.Reserve((unsigned)m_ThreadedObjectActivationQueue.size());
+    // Counted first, so each class queue gets exactly the room it needs.
+    AwakeFromLoadQueue::QueueCounts counts;
+    for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
+        if (it->second.object != nullptr)
+            counts.Count(it->second.object->GetClassID());
+    queue.Reserve(counts);
     for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
         if (it->second.object != nullptr)
             queue.Add(*it->second.object, it->second.oldType, it->second.didTypeTreeChange, kDefaultAwakeFromLoadInvalid);

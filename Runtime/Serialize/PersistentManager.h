@@ -102,7 +102,7 @@ public:
     bool InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& out) const;
     // 0 for file index -1, for an address of the scene range's file outside
     // the range, and when the ID space is used up.
-    int GetOrGenerateMemoryID(const SerializedObjectIdentifier& address);
+    inline int GetOrGenerateMemoryID(const SerializedObjectIdentifier& address);
     // Appends the file's IDs in address order and forgets them.
     void RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs);
     void Remove(int instanceID);
@@ -132,12 +132,42 @@ private:
     typedef google::dense_hash_map<int, SerializedObjectIdentifier, LoadedInstanceIDHash, std::equal_to<int>,
                                    stl_allocator<std::pair<const int, SerializedObjectIdentifier>, kMemSerialization> > IDToAddress;
 
+    // The hash maps hold every address. Most files number their objects
+    // 1, 2, 3..., so each file also keeps its IDs in an array indexed by
+    // local ID, a cache in front of the address map: 0 there means "ask the
+    // map". It covers local IDs up to about twice the file's mapped count,
+    // so files with sparse or hashed local IDs use the map alone.
+    struct FileIDs
+    {
+        dynamic_array<int> byLocalID{ kMemSerialization };
+        size_t mappedCount = 0;
+    };
+    int GetOrGenerateMemoryIDUncached(const SerializedObjectIdentifier& address);
+    void CacheID(int fileIndex, int64_t localID, int instanceID);
+    static bool IsCacheableFileIndex(int fileIndex) { return fileIndex >= 0; }
+
     AddressToID m_SerializedObjectToInstanceID;
     IDToAddress m_InstanceIDToSerializedObject;
+    std::vector<FileIDs> m_FileIDs;  // by file index
     int m_ActivePreallocatedIDBase = 0;
     int m_ActivePreallocatedIDEnd = 0;
     int m_ActivePreallocatedFileIndex = -1;
 };
+
+// Every reference read asks this: the cached IDs of a densely numbered file
+// answer inline; the scene range's file never reads the cache.
+inline int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
+{
+    const int fileIndex = address.serializedFileIndex;
+    if (IsCacheableFileIndex(fileIndex) && fileIndex != m_ActivePreallocatedFileIndex && (size_t)fileIndex < m_FileIDs.size())
+    {
+        const dynamic_array<int>& cached = m_FileIDs[(size_t)fileIndex].byLocalID;
+        const uint64_t localID = (uint64_t)address.localIdentifierInFile;
+        if (localID < (uint64_t)cached.size() && cached[(size_t)localID] != 0)
+            return cached[(size_t)localID];
+    }
+    return GetOrGenerateMemoryIDUncached(address);
+}
 
 // Progress of a threaded load, as the load operations report it.
 struct LoadProgress
