@@ -92,6 +92,11 @@ bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, Serialized
         out = SerializedObjectIdentifier(m_ActivePreallocatedFileIndex, ((int64_t)instanceID - m_ActivePreallocatedIDBase) / 2);
         return true;
     }
+    if (instanceID == m_LastID && instanceID != 0)
+    {
+        out = m_LastAddress;
+        return true;
+    }
     IDToAddress::const_iterator found = m_InstanceIDToSerializedObject.find(instanceID);
     if (found == m_InstanceIDToSerializedObject.end())
     {
@@ -121,6 +126,8 @@ int Remapper::GetOrGenerateMemoryIDUncached(const SerializedObjectIdentifier& ad
     if (found != m_SerializedObjectToInstanceID.end())
     {
         CacheID(fileIndex, localID, found->second);
+        m_LastID = found->second;
+        m_LastAddress = address;
         return found->second;
     }
     if (m_HighestMemoryID > kMaxPersistentInstanceID - 2)
@@ -138,6 +145,8 @@ int Remapper::GetOrGenerateMemoryIDUncached(const SerializedObjectIdentifier& ad
         ++m_FileIDs[(size_t)fileIndex].mappedCount;
         CacheID(fileIndex, localID, m_HighestMemoryID);
     }
+    m_LastID = m_HighestMemoryID;
+    m_LastAddress = address;
     return m_HighestMemoryID;
 }
 
@@ -166,6 +175,7 @@ void Remapper::RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs)
         if (it->first.serializedFileIndex == fileIndex)
             removed.push_back(*it);
     std::sort(removed.begin(), removed.end());
+    m_LastID = 0;
     if (IsCacheableFileIndex(fileIndex) && (size_t)fileIndex < m_FileIDs.size())
         m_FileIDs[(size_t)fileIndex] = FileIDs();
     for (const std::pair<SerializedObjectIdentifier, int>& entry : removed)
@@ -181,6 +191,8 @@ void Remapper::Remove(int instanceID)
     IDToAddress::iterator found = m_InstanceIDToSerializedObject.find(instanceID);
     if (found == m_InstanceIDToSerializedObject.end())
         return;
+    if (instanceID == m_LastID)
+        m_LastID = 0;
     const SerializedObjectIdentifier& address = found->second;
     if (IsCacheableFileIndex(address.serializedFileIndex) && (size_t)address.serializedFileIndex < m_FileIDs.size())
     {
@@ -737,9 +749,11 @@ void SetBehaviourScriptBindingFunction(BehaviourScriptBindingFunction* function)
 }
 
 Object* PersistentManager::CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
-                                                            bool loadStarted)
+                                                            bool loadStarted, PendingCompletion* pending)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
+    if (pending != nullptr)
+        MarkPendingInternal(*pending);
     ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
     if (found != m_ThreadedObjectActivationQueue.end())
     {
@@ -763,7 +777,8 @@ Object* PersistentManager::InsertActivationQueueEntryInternal(SerializedFile& fi
     return object;
 }
 
-void PersistentManager::ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent)
+void PersistentManager::ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent,
+                                      PendingCompletion* pending)
 {
     const TypeTree* oldType = nullptr;
     bool didTypeTreeChange = false;
@@ -776,12 +791,48 @@ void PersistentManager::ReadIntoEntry(SerializedFile& file, const SerializedObje
     t_ReadingUnderMainLock = previousReader;
     file.Release();
     m_ActiveReadNameSpace = previous;
-    PostReadActivationQueue(object.GetInstanceID(), oldType, didTypeTreeChange);
+    if (pending != nullptr)
+    {
+        pending->object = &object;
+        pending->oldType = oldType;
+        pending->didTypeTreeChange = didTypeTreeChange;
+        pending->marked = false;
+        return;
+    }
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    PostReadActivationQueueInternal(object.GetInstanceID(), oldType, didTypeTreeChange);
 }
 
-void PersistentManager::PostReadActivationQueue(int instanceID, const TypeTree* oldType, bool didTypeTreeChange)
+void PersistentManager::MarkPendingInternal(PendingCompletion& pending)
 {
-    Mutex::AutoLock integration(m_IntegrationMutex);
+    if (pending.object == nullptr || pending.marked)
+        return;
+    PostReadActivationQueueInternal(pending.object->GetInstanceID(), pending.oldType, pending.didTypeTreeChange);
+    pending.marked = true;
+}
+
+void PersistentManager::RunPendingCallbacks(PendingCompletion& pending, const LoadProgress& progress)
+{
+    if (pending.object == nullptr || !pending.marked)
+        return;
+    Object& object = *pending.object;
+    pending = PendingCompletion();
+    progress.InvokeCallbacks(object);
+}
+
+void PersistentManager::CompletePending(PendingCompletion& pending, const LoadProgress& progress)
+{
+    if (pending.object == nullptr)
+        return;
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        MarkPendingInternal(pending);
+    }
+    RunPendingCallbacks(pending, progress);
+}
+
+void PersistentManager::PostReadActivationQueueInternal(int instanceID, const TypeTree* oldType, bool didTypeTreeChange)
+{
     ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
     if (found == m_ThreadedObjectActivationQueue.end())
         return;
@@ -951,15 +1002,20 @@ size_t PersistentManager::GetActivationQueueSize()
 void PersistentManager::ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    // Counted first, so each class queue gets exactly the room it needs.
+    // One walk over the table; the entries are counted by class first, so
+    // each class queue gets exactly the room it needs.
+    dynamic_array<const ThreadedAwakeData*> entries(kMemTempAlloc);
+    entries.reserve(m_ThreadedObjectActivationQueue.size());
     AwakeFromLoadQueue::QueueCounts counts;
     for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
         if (it->second.object != nullptr)
+        {
+            entries.push_back(&it->second);
             counts.Count(it->second.object->GetClassID());
+        }
     queue.Reserve(counts);
-    for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
-        if (it->second.object != nullptr)
-            queue.Add(*it->second.object, it->second.oldType, it->second.didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
+    for (const ThreadedAwakeData* entry : entries)
+        queue.Add(*entry->object, entry->oldType, entry->didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
     m_ThreadedObjectActivationQueue.clear();
 }
 
@@ -1026,6 +1082,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
     dynamic_array<int> ids(kMemTempAlloc);
     ids.assign(instanceIDs, instanceIDs + count);
     CheckInstanceIDsLoaded(ids.data(), count);
+    PendingCompletion pending;
     for (int instanceID : ids)
     {
         progress.ItemProcessed();
@@ -1037,12 +1094,13 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
         SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(address.serializedFileIndex, address.localIdentifierInFile);
         if (file == nullptr)
             continue;
-        Object* object = CreateThreadActivationQueueEntry(*file, address, instanceID, true);
+        Object* object = CreateThreadActivationQueueEntry(*file, address, instanceID, true, &pending);
+        RunPendingCallbacks(pending, progress);
         if (object == nullptr)
             continue;
-        ReadIntoEntry(*file, address, *object, true);
-        progress.InvokeCallbacks(*object);
+        ReadIntoEntry(*file, address, *object, true, &pending);
     }
+    CompletePending(pending, progress);
     LoadRemainingPreallocatedObjectsInternal();
 }
 
@@ -1089,6 +1147,9 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
         m_ThreadedObjectActivationQueue.resize(m_ThreadedObjectActivationQueue.size() + ids.size());
     }
 
+    // Each read is marked complete under the hold of the integration lock
+    // that makes the next entry: one hold per object instead of two.
+    PendingCompletion pending;
     for (size_t i = 0; i < localIDs.size(); ++i)
     {
         progress.ItemProcessed();
@@ -1098,12 +1159,13 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
         // The file's own list holds only available objects; a caller's list is checked.
         if (count != -1 && GetSerializedFileInternalIfObjectAvailable(fileIndex, localIDs[i]) == nullptr)
             continue;
-        Object* object = CreateThreadActivationQueueEntry(*file, address, ids[i], true);
+        Object* object = CreateThreadActivationQueueEntry(*file, address, ids[i], true, &pending);
+        RunPendingCallbacks(pending, progress);
         if (object == nullptr)
             continue;
-        ReadIntoEntry(*file, address, *object, !loadScene);
-        progress.InvokeCallbacks(*object);
+        ReadIntoEntry(*file, address, *object, !loadScene, &pending);
     }
+    CompletePending(pending, progress);
     LoadRemainingPreallocatedObjectsInternal();
     if (loadScene)
         m_Remapper->ClearPreallocatedRange();

@@ -240,7 +240,10 @@ TEST(RemapperIDs, DenseSparseAndHashedLocalIDs_KeepTheirIDs_ThroughRemovalAndASc
         }
     EXPECT_EQ(16, remapper.m_HighestMemoryID) << "one ID for each of the eight addresses";
 
+    SerializedObjectIdentifier address;
+    EXPECT_EQ(given[2], remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, 2)));
     remapper.Remove(given[2]);
+    EXPECT_FALSE(remapper.InstanceIDToSerializedObjectIdentifier(given[2], address)) << "the last answer is forgotten too";
     const int renewed = remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, 2));
     EXPECT_EQ(18, renewed) << "a removed address gets a new ID";
 
@@ -255,6 +258,7 @@ TEST(RemapperIDs, DenseSparseAndHashedLocalIDs_KeepTheirIDs_ThroughRemovalAndASc
     std::vector<int> removed;
     remapper.RemoveCompletePathID(1, removed);
     EXPECT_EQ(8u, removed.size());
+    EXPECT_FALSE(remapper.InstanceIDToSerializedObjectIdentifier(given[1], address));
     EXPECT_GT(remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, 1)), renewed) << "the file's IDs are forgotten";
 }
 
