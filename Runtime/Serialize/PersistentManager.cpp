@@ -23,6 +23,10 @@ enum
 };
 
 const int kFileBlockSize = 7168;
+
+// The manager whose main lock this thread holds while it reads an object's
+// data; the shells that read asks for need not take that lock again.
+thread_local const PersistentManager* t_ReadingUnderMainLock = nullptr;
 const char* const kResourceImageExtensions[3] = { "resG", "res", "resS" };
 
 void LocalToInstanceID(const LocalSerializedObjectIdentifier& local, int& instanceID)
@@ -88,6 +92,11 @@ bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, Serialized
         out = SerializedObjectIdentifier(m_ActivePreallocatedFileIndex, ((int64_t)instanceID - m_ActivePreallocatedIDBase) / 2);
         return true;
     }
+    if (instanceID == m_LastID && instanceID != 0)
+    {
+        out = m_LastAddress;
+        return true;
+    }
     IDToAddress::const_iterator found = m_InstanceIDToSerializedObject.find(instanceID);
     if (found == m_InstanceIDToSerializedObject.end())
     {
@@ -98,7 +107,7 @@ bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, Serialized
     return true;
 }
 
-int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
+int Remapper::GetOrGenerateMemoryIDUncached(const SerializedObjectIdentifier& address)
 {
     if (address.serializedFileIndex == -1)
         return 0;
@@ -111,9 +120,16 @@ int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
             return 0;
         return (int)(m_ActivePreallocatedIDBase + 2 * address.localIdentifierInFile);
     }
+    const int fileIndex = address.serializedFileIndex;
+    const int64_t localID = address.localIdentifierInFile;
     AddressToID::const_iterator found = m_SerializedObjectToInstanceID.find(address);
     if (found != m_SerializedObjectToInstanceID.end())
+    {
+        CacheID(fileIndex, localID, found->second);
+        m_LastID = found->second;
+        m_LastAddress = address;
         return found->second;
+    }
     if (m_HighestMemoryID > kMaxPersistentInstanceID - 2)
     {
         ErrorString("The persistent manager has no instance IDs left; the reference reads as null.");
@@ -122,7 +138,34 @@ int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
     m_HighestMemoryID += 2;
     m_SerializedObjectToInstanceID.insert(std::make_pair(address, m_HighestMemoryID));
     m_InstanceIDToSerializedObject.insert(std::make_pair(m_HighestMemoryID, address));
+    if (IsCacheableFileIndex(fileIndex))
+    {
+        if ((size_t)fileIndex >= m_FileIDs.size())
+            m_FileIDs.resize((size_t)fileIndex + 1);
+        ++m_FileIDs[(size_t)fileIndex].mappedCount;
+        CacheID(fileIndex, localID, m_HighestMemoryID);
+    }
+    m_LastID = m_HighestMemoryID;
+    m_LastAddress = address;
     return m_HighestMemoryID;
+}
+
+void Remapper::CacheID(int fileIndex, int64_t localID, int instanceID)
+{
+    if (!IsCacheableFileIndex(fileIndex) || (size_t)fileIndex >= m_FileIDs.size() || localID < 1)
+        return;
+    FileIDs& ids = m_FileIDs[(size_t)fileIndex];
+    dynamic_array<int>& cached = ids.byLocalID;
+    if ((uint64_t)localID >= (uint64_t)cached.size())
+    {
+        // Grow only while the file is numbered densely enough to be worth it.
+        const uint64_t limit = 2 * (uint64_t)ids.mappedCount + 64;
+        if ((uint64_t)localID > limit)
+            return;
+        const size_t size = std::max<size_t>((size_t)localID + 1, std::min<size_t>(cached.size() * 2, (size_t)limit + 1));
+        cached.resize_initialized(size, 0);
+    }
+    cached[(size_t)localID] = instanceID;
 }
 
 void Remapper::RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs)
@@ -132,6 +175,9 @@ void Remapper::RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs)
         if (it->first.serializedFileIndex == fileIndex)
             removed.push_back(*it);
     std::sort(removed.begin(), removed.end());
+    m_LastID = 0;
+    if (IsCacheableFileIndex(fileIndex) && (size_t)fileIndex < m_FileIDs.size())
+        m_FileIDs[(size_t)fileIndex] = FileIDs();
     for (const std::pair<SerializedObjectIdentifier, int>& entry : removed)
     {
         m_SerializedObjectToInstanceID.erase(entry.first);
@@ -145,6 +191,17 @@ void Remapper::Remove(int instanceID)
     IDToAddress::iterator found = m_InstanceIDToSerializedObject.find(instanceID);
     if (found == m_InstanceIDToSerializedObject.end())
         return;
+    if (instanceID == m_LastID)
+        m_LastID = 0;
+    const SerializedObjectIdentifier& address = found->second;
+    if (IsCacheableFileIndex(address.serializedFileIndex) && (size_t)address.serializedFileIndex < m_FileIDs.size())
+    {
+        FileIDs& ids = m_FileIDs[(size_t)address.serializedFileIndex];
+        if (address.localIdentifierInFile >= 0 && (uint64_t)address.localIdentifierInFile < (uint64_t)ids.byLocalID.size())
+            ids.byLocalID[(size_t)address.localIdentifierInFile] = 0;
+        if (ids.mappedCount != 0)
+            --ids.mappedCount;
+    }
     m_SerializedObjectToInstanceID.erase(found->second);
     m_InstanceIDToSerializedObject.erase(found);
 }
@@ -692,9 +749,11 @@ void SetBehaviourScriptBindingFunction(BehaviourScriptBindingFunction* function)
 }
 
 Object* PersistentManager::CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
-                                                            bool loadStarted)
+                                                            bool loadStarted, PendingCompletion* pending)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
+    if (pending != nullptr)
+        MarkPendingInternal(*pending);
     ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
     if (found != m_ThreadedObjectActivationQueue.end())
     {
@@ -718,22 +777,62 @@ Object* PersistentManager::InsertActivationQueueEntryInternal(SerializedFile& fi
     return object;
 }
 
-void PersistentManager::ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent)
+void PersistentManager::ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent,
+                                      PendingCompletion* pending)
 {
     const TypeTree* oldType = nullptr;
     bool didTypeTreeChange = false;
     const int previous = m_ActiveReadNameSpace;
     m_ActiveReadNameSpace = address.serializedFileIndex;
     file.Retain();  // a read may open other files, but nothing may close this one under it
+    const PersistentManager* previousReader = t_ReadingUnderMainLock;
+    t_ReadingUnderMainLock = this;
     file.ReadObject(address.localIdentifierInFile, kCreateObjectFromNonMainThread, isPersistent, &oldType, &didTypeTreeChange, object);
+    t_ReadingUnderMainLock = previousReader;
     file.Release();
     m_ActiveReadNameSpace = previous;
-    PostReadActivationQueue(object.GetInstanceID(), oldType, didTypeTreeChange);
+    if (pending != nullptr)
+    {
+        pending->object = &object;
+        pending->oldType = oldType;
+        pending->didTypeTreeChange = didTypeTreeChange;
+        pending->marked = false;
+        return;
+    }
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    PostReadActivationQueueInternal(object.GetInstanceID(), oldType, didTypeTreeChange);
 }
 
-void PersistentManager::PostReadActivationQueue(int instanceID, const TypeTree* oldType, bool didTypeTreeChange)
+void PersistentManager::MarkPendingInternal(PendingCompletion& pending)
 {
-    Mutex::AutoLock integration(m_IntegrationMutex);
+    if (pending.object == nullptr || pending.marked)
+        return;
+    PostReadActivationQueueInternal(pending.object->GetInstanceID(), pending.oldType, pending.didTypeTreeChange);
+    pending.marked = true;
+}
+
+void PersistentManager::RunPendingCallbacks(PendingCompletion& pending, const LoadProgress& progress)
+{
+    if (pending.object == nullptr || !pending.marked)
+        return;
+    Object& object = *pending.object;
+    pending = PendingCompletion();
+    progress.InvokeCallbacks(object);
+}
+
+void PersistentManager::CompletePending(PendingCompletion& pending, const LoadProgress& progress)
+{
+    if (pending.object == nullptr)
+        return;
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        MarkPendingInternal(pending);
+    }
+    RunPendingCallbacks(pending, progress);
+}
+
+void PersistentManager::PostReadActivationQueueInternal(int instanceID, const TypeTree* oldType, bool didTypeTreeChange)
+{
     ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
     if (found == m_ThreadedObjectActivationQueue.end())
         return;
@@ -768,18 +867,33 @@ Object* PersistentManager::ReadObjectThreaded(int instanceID)
 
 Object* PersistentManager::PreallocateObjectThreaded(int instanceID)
 {
-    // Called from inside a read, whose thread holds the main lock already:
-    // the locks are taken in their one order, the integration lock once.
-    Mutex::AutoLock lock(m_Mutex);
+    // Called from inside a read, whose thread holds the main lock already
+    // (ReadIntoEntry marks it; other callers take it here): the locks are
+    // taken in their one order, the integration lock once.
+    const bool holdsMainLock = t_ReadingUnderMainLock == this;
+    if (!holdsMainLock)
+        m_Mutex.Lock();
+    struct UnlockAtExit
+    {
+        Mutex* mutex;
+        ~UnlockAtExit()
+        {
+            if (mutex != nullptr)
+                mutex->Unlock();
+        }
+    } mainLock{ holdsMainLock ? nullptr : &m_Mutex };
     Mutex::AutoLock integration(m_IntegrationMutex);
+    // A queued ID is never registered as well (integration takes the entry
+    // out before it registers the object), and a read meets its own shells
+    // most often: the queue is asked first, the object table only on a miss.
+    ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
+    if (found != m_ThreadedObjectActivationQueue.end())
+        return found->second.object;
     LockObjectCreation();
     Object* live = Object::IDToPointer(instanceID);
     UnlockObjectCreation();
     if (live != nullptr)
         return live;
-    ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-    if (found != m_ThreadedObjectActivationQueue.end())
-        return found->second.object;
     SerializedObjectIdentifier address;
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, address))
         return nullptr;
@@ -888,10 +1002,20 @@ size_t PersistentManager::GetActivationQueueSize()
 void PersistentManager::ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    queue.Reserve((unsigned)m_ThreadedObjectActivationQueue.size());
+    // One walk over the table; the entries are counted by class first, so
+    // each class queue gets exactly the room it needs.
+    dynamic_array<const ThreadedAwakeData*> entries(kMemTempAlloc);
+    entries.reserve(m_ThreadedObjectActivationQueue.size());
+    AwakeFromLoadQueue::QueueCounts counts;
     for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
         if (it->second.object != nullptr)
-            queue.Add(*it->second.object, it->second.oldType, it->second.didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
+        {
+            entries.push_back(&it->second);
+            counts.Count(it->second.object->GetClassID());
+        }
+    queue.Reserve(counts);
+    for (const ThreadedAwakeData* entry : entries)
+        queue.Add(*entry->object, entry->oldType, entry->didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
     m_ThreadedObjectActivationQueue.clear();
 }
 
@@ -958,6 +1082,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
     dynamic_array<int> ids(kMemTempAlloc);
     ids.assign(instanceIDs, instanceIDs + count);
     CheckInstanceIDsLoaded(ids.data(), count);
+    PendingCompletion pending;
     for (int instanceID : ids)
     {
         progress.ItemProcessed();
@@ -969,12 +1094,13 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
         SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(address.serializedFileIndex, address.localIdentifierInFile);
         if (file == nullptr)
             continue;
-        Object* object = CreateThreadActivationQueueEntry(*file, address, instanceID, true);
+        Object* object = CreateThreadActivationQueueEntry(*file, address, instanceID, true, &pending);
+        RunPendingCallbacks(pending, progress);
         if (object == nullptr)
             continue;
-        ReadIntoEntry(*file, address, *object, true);
-        progress.InvokeCallbacks(*object);
+        ReadIntoEntry(*file, address, *object, true, &pending);
     }
+    CompletePending(pending, progress);
     LoadRemainingPreallocatedObjectsInternal();
 }
 
@@ -1021,6 +1147,9 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
         m_ThreadedObjectActivationQueue.resize(m_ThreadedObjectActivationQueue.size() + ids.size());
     }
 
+    // Each read is marked complete under the hold of the integration lock
+    // that makes the next entry: one hold per object instead of two.
+    PendingCompletion pending;
     for (size_t i = 0; i < localIDs.size(); ++i)
     {
         progress.ItemProcessed();
@@ -1030,12 +1159,13 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
         // The file's own list holds only available objects; a caller's list is checked.
         if (count != -1 && GetSerializedFileInternalIfObjectAvailable(fileIndex, localIDs[i]) == nullptr)
             continue;
-        Object* object = CreateThreadActivationQueueEntry(*file, address, ids[i], true);
+        Object* object = CreateThreadActivationQueueEntry(*file, address, ids[i], true, &pending);
+        RunPendingCallbacks(pending, progress);
         if (object == nullptr)
             continue;
-        ReadIntoEntry(*file, address, *object, !loadScene);
-        progress.InvokeCallbacks(*object);
+        ReadIntoEntry(*file, address, *object, !loadScene, &pending);
     }
+    CompletePending(pending, progress);
     LoadRemainingPreallocatedObjectsInternal();
     if (loadScene)
         m_Remapper->ClearPreallocatedRange();

@@ -102,7 +102,7 @@ public:
     bool InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& out) const;
     // 0 for file index -1, for an address of the scene range's file outside
     // the range, and when the ID space is used up.
-    int GetOrGenerateMemoryID(const SerializedObjectIdentifier& address);
+    inline int GetOrGenerateMemoryID(const SerializedObjectIdentifier& address);
     // Appends the file's IDs in address order and forgets them.
     void RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs);
     void Remove(int instanceID);
@@ -132,12 +132,50 @@ private:
     typedef google::dense_hash_map<int, SerializedObjectIdentifier, LoadedInstanceIDHash, std::equal_to<int>,
                                    stl_allocator<std::pair<const int, SerializedObjectIdentifier>, kMemSerialization> > IDToAddress;
 
+    // The hash maps hold every address. Most files number their objects
+    // 1, 2, 3..., so each file also keeps its IDs in an array indexed by
+    // local ID, a cache in front of the address map: 0 there means "ask the
+    // map". It covers local IDs up to about twice the file's mapped count,
+    // so files with sparse or hashed local IDs use the map alone.
+    struct FileIDs
+    {
+        dynamic_array<int> byLocalID{ kMemSerialization };
+        size_t mappedCount = 0;
+    };
+    int GetOrGenerateMemoryIDUncached(const SerializedObjectIdentifier& address);
+    void CacheID(int fileIndex, int64_t localID, int instanceID);
+    static bool IsCacheableFileIndex(int fileIndex) { return fileIndex >= 0; }
+
     AddressToID m_SerializedObjectToInstanceID;
     IDToAddress m_InstanceIDToSerializedObject;
+    std::vector<FileIDs> m_FileIDs;  // by file index
+    // The last address answered and its ID: a reference read asks for the
+    // ID, and an immediate reference then asks for the address back.
+    int m_LastID = 0;
+    SerializedObjectIdentifier m_LastAddress;
     int m_ActivePreallocatedIDBase = 0;
     int m_ActivePreallocatedIDEnd = 0;
     int m_ActivePreallocatedFileIndex = -1;
 };
+
+// Every reference read asks this: the cached IDs of a densely numbered file
+// answer inline; the scene range's file never reads the cache.
+inline int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
+{
+    const int fileIndex = address.serializedFileIndex;
+    if (IsCacheableFileIndex(fileIndex) && fileIndex != m_ActivePreallocatedFileIndex && (size_t)fileIndex < m_FileIDs.size())
+    {
+        const dynamic_array<int>& cached = m_FileIDs[(size_t)fileIndex].byLocalID;
+        const uint64_t localID = (uint64_t)address.localIdentifierInFile;
+        if (localID < (uint64_t)cached.size() && cached[(size_t)localID] != 0)
+        {
+            m_LastID = cached[(size_t)localID];
+            m_LastAddress = address;
+            return m_LastID;
+        }
+    }
+    return GetOrGenerateMemoryIDUncached(address);
+}
 
 // Progress of a threaded load, as the load operations report it.
 struct LoadProgress
@@ -290,14 +328,35 @@ private:
     void ClearNameSpaces(int fileIndex);
     static bool IsDestroyed(const StreamNameSpace& record, int64_t localID);
 
-    // The entry's object (produced now when the ID has no entry); null when it cannot be produced.
-    Object* CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID, bool loadStarted);
+    // A read of a batch whose entry is still to be marked complete: the batch
+    // marks it under the same hold of the integration lock that makes the
+    // next entry, then runs its progress callbacks.
+    struct PendingCompletion
+    {
+        Object* object = nullptr;  // null: nothing pending
+        const TypeTree* oldType = nullptr;
+        bool didTypeTreeChange = false;
+        bool marked = false;
+    };
+
+    // The entry's object (produced now when the ID has no entry); null when
+    // it cannot be produced. A pending read is marked complete first.
+    Object* CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID, bool loadStarted,
+                                             PendingCompletion* pending = nullptr);
     // The same for an ID the queue does not hold; the caller holds the integration lock.
     Object* InsertActivationQueueEntryInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
                                                bool loadStarted);
     Object* ProduceObjectInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID, ObjectCreationMode mode);
-    void ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent);
-    void PostReadActivationQueue(int instanceID, const TypeTree* oldType, bool didTypeTreeChange);
+    // Marks the entry complete at once, or leaves that to the batch when pending is given.
+    void ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent,
+                       PendingCompletion* pending = nullptr);
+    // The caller holds the integration lock.
+    void PostReadActivationQueueInternal(int instanceID, const TypeTree* oldType, bool didTypeTreeChange);
+    void MarkPendingInternal(PendingCompletion& pending);
+    // Runs the callbacks of a pending read once it is marked and forgets it.
+    static void RunPendingCallbacks(PendingCompletion& pending, const LoadProgress& progress);
+    // Marks and runs what is still pending at the end of a batch.
+    void CompletePending(PendingCompletion& pending, const LoadProgress& progress);
     void LoadRemainingPreallocatedObjectsInternal();
 
     dynamic_array<StreamNameSpace> m_Streams;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -219,6 +220,46 @@ TEST(RemapperSceneRange, LocalIDs1_2And5_GiveBasePlus2_4And10_AndNothingOutsideT
 
     remapper.ClearPreallocatedRange();
     EXPECT_FALSE(remapper.InstanceIDToSerializedObjectIdentifier(base + 10, address));
+}
+
+TEST(RemapperIDs, DenseSparseAndHashedLocalIDs_KeepTheirIDs_ThroughRemovalAndASceneRangeOverTheSameFile)
+{
+    Remapper remapper;
+    const int64_t locals[] = { 1, 2, 3, 500, 0x7FFFFFFFFFFFLL, -7, 0, 4 };
+    std::map<int64_t, int> given;
+    for (int round = 0; round < 2; ++round)
+        for (int64_t local : locals)
+        {
+            const int id = remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, local));
+            if (round == 0)
+                given[local] = id;
+            EXPECT_EQ(given[local], id) << local;
+            SerializedObjectIdentifier address;
+            ASSERT_TRUE(remapper.InstanceIDToSerializedObjectIdentifier(id, address));
+            EXPECT_EQ(SerializedObjectIdentifier(1, local), address);
+        }
+    EXPECT_EQ(16, remapper.m_HighestMemoryID) << "one ID for each of the eight addresses";
+
+    SerializedObjectIdentifier address;
+    EXPECT_EQ(given[2], remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, 2)));
+    remapper.Remove(given[2]);
+    EXPECT_FALSE(remapper.InstanceIDToSerializedObjectIdentifier(given[2], address)) << "the last answer is forgotten too";
+    const int renewed = remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, 2));
+    EXPECT_EQ(18, renewed) << "a removed address gets a new ID";
+
+    // While the file is read as a scene its addresses take the range's IDs,
+    // and afterwards the IDs they had before.
+    ASSERT_TRUE(remapper.SetPreallocatedRange(1, 4));
+    EXPECT_EQ(remapper.GetPreallocatedIDBase() + 2, remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, 1)));
+    remapper.ClearPreallocatedRange();
+    EXPECT_EQ(given[1], remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, 1)));
+    EXPECT_EQ(0, remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(-1, 1)));
+
+    std::vector<int> removed;
+    remapper.RemoveCompletePathID(1, removed);
+    EXPECT_EQ(8u, removed.size());
+    EXPECT_FALSE(remapper.InstanceIDToSerializedObjectIdentifier(given[1], address));
+    EXPECT_GT(remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, 1)), renewed) << "the file's IDs are forgotten";
 }
 
 TEST(RemapperSceneRange, ARangePastThePositiveIDs_IsRefusedAndChangesNothing)

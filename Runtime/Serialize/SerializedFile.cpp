@@ -547,10 +547,19 @@ const TypeTree* SerializedFile::GetTypeTree(int64_t pathID)
 
 void SerializedFile::GetAllFileIDs(dynamic_array<int64_t>& fileIDs) const
 {
+    fileIDs.reserve(fileIDs.size() + m_Objects.c.size());
+    // Tables hold long runs of one class: the class is looked up once per run.
+    int lastClassID = -1;
+    bool producible = false;
     for (const ObjectMap::value_type& entry : m_Objects.c)
     {
-        const Object::RTTI* rtti = Object::ClassIDToRTTI(entry.second.classID);
-        if (rtti != nullptr && rtti->factory != nullptr)
+        if (entry.second.classID != lastClassID)
+        {
+            lastClassID = entry.second.classID;
+            const Object::RTTI* rtti = Object::ClassIDToRTTI(lastClassID);
+            producible = rtti != nullptr && rtti->factory != nullptr;
+        }
+        if (producible)
             fileIDs.push_back(entry.first);
     }
 }
