@@ -233,6 +233,66 @@ void Remapper::ClearPreallocatedRange()
     m_ActivePreallocatedFileIndex = -1;
 }
 
+// ---------------------------------------------------------------- ActivationQueue
+
+PersistentManager::ActivationQueue::ActivationQueue() : m_Entries(kMemSerialization)
+{
+    m_Index.set_empty_key(kInstanceIDMapEmptyKey);
+    m_Index.set_deleted_key(kInstanceIDMapDeletedKey);
+}
+
+size_t PersistentManager::ActivationQueue::Insert(int instanceID)
+{
+    const size_t position = m_Entries.size();
+    m_Entries.push_back(ThreadedAwakeData());
+    m_Entries[position].instanceID = instanceID;
+    m_Index.insert(std::make_pair(instanceID, (uint32_t)position));
+    return position;
+}
+
+void PersistentManager::ActivationQueue::Erase(int instanceID)
+{
+    Index::iterator found = m_Index.find(instanceID);
+    if (found == m_Index.end())
+        return;
+    m_Entries[found->second] = ThreadedAwakeData();
+    m_Index.erase(found);
+    ++m_Gaps;
+    if (m_Index.empty())
+    {
+        m_Entries.clear();
+        m_Gaps = 0;
+        return;
+    }
+    if (m_Gaps < 64 || m_Gaps < m_Index.size())
+        return;
+    // More gaps than entries: the entries close up, keeping their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_Entries.size(); ++i)
+    {
+        if (m_Entries[i].instanceID == 0)
+            continue;
+        m_Entries[kept] = m_Entries[i];
+        m_Index[m_Entries[kept].instanceID] = (uint32_t)kept;
+        ++kept;
+    }
+    m_Entries.resize_uninitialized(kept);
+    m_Gaps = 0;
+}
+
+void PersistentManager::ActivationQueue::Clear()
+{
+    m_Index.clear();
+    m_Entries = dynamic_array<ThreadedAwakeData>(kMemSerialization);  // a big batch's room goes back too
+    m_Gaps = 0;
+}
+
+void PersistentManager::ActivationQueue::Reserve(size_t count)
+{
+    m_Index.resize(m_Index.size() + count);
+    m_Entries.reserve(m_Entries.size() + count);
+}
+
 // ---------------------------------------------------------------- LoadProgress
 
 LoadProgress::LoadProgress(float* inProgress, float inMaxProgress)
@@ -273,8 +333,6 @@ PersistentManager::PersistentManager(int options, unsigned cacheCount)
       m_ActiveReadNameSpace(-1),
       m_ActiveWriteNameSpace(-1)
 {
-    m_ThreadedObjectActivationQueue.set_empty_key(kInstanceIDMapEmptyKey);
-    m_ThreadedObjectActivationQueue.set_deleted_key(kInstanceIDMapDeletedKey);
     InitializeStdConverters();
     gPersistentManager = this;
     SetPersistentManagerInterface(this);
@@ -290,10 +348,9 @@ PersistentManager::~PersistentManager()
         // Objects read and never integrated belong to nobody else.
         Mutex::AutoLock integration(m_IntegrationMutex);
         LockObjectCreation();
-        for (ActivationQueue::iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
-            delete_object_internal(it->second.object);
+        m_ThreadedObjectActivationQueue.ForEach([](const ThreadedAwakeData& entry) { delete_object_internal(entry.object); });
         UnlockObjectCreation();
-        m_ThreadedObjectActivationQueue.clear();
+        m_ThreadedObjectActivationQueue.Clear();
     }
     ZUVEV_DELETE(m_Remapper, kMemSerialization);
     CleanupStdConverters();
@@ -727,9 +784,8 @@ Object* PersistentManager::ProduceObjectInternal(SerializedFile& file, const Ser
         int scriptID = 0;
         LocalSerializedObjectIdentifierToInstanceIDInternal(address.serializedFileIndex, script, scriptID);
         Object* scriptObject = nullptr;
-        ActivationQueue::const_iterator queued = m_ThreadedObjectActivationQueue.find(scriptID);
-        if (queued != m_ThreadedObjectActivationQueue.end())
-            scriptObject = queued->second.object;
+        if (const ThreadedAwakeData* queued = m_ThreadedObjectActivationQueue.Find(scriptID))
+            scriptObject = queued->object;
         else if (scriptID != 0)
         {
             LockObjectCreation();
@@ -749,36 +805,39 @@ void SetBehaviourScriptBindingFunction(BehaviourScriptBindingFunction* function)
 }
 
 Object* PersistentManager::CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
-                                                            bool loadStarted, PendingCompletion* pending)
+                                                            bool loadStarted, size_t& position, PendingCompletion* pending)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
     if (pending != nullptr)
         MarkPendingInternal(*pending);
-    ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-    if (found != m_ThreadedObjectActivationQueue.end())
+    position = m_ThreadedObjectActivationQueue.FindPosition(instanceID);
+    if (position != ActivationQueue::kNone)
     {
+        ThreadedAwakeData& entry = m_ThreadedObjectActivationQueue.At(position);
         if (loadStarted)
-            found->second.loadStarted = true;
-        return found->second.object;
+            entry.loadStarted = true;
+        return entry.object;
     }
-    return InsertActivationQueueEntryInternal(file, address, instanceID, loadStarted);
+    return InsertActivationQueueEntryInternal(file, address, instanceID, loadStarted, &position);
 }
 
 Object* PersistentManager::InsertActivationQueueEntryInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
-                                                              bool loadStarted)
+                                                              bool loadStarted, size_t* position)
 {
     Object* object = ProduceObjectInternal(file, address, instanceID, kCreateObjectFromNonMainThread);
     if (object == nullptr)
         return nullptr;
-    ThreadedAwakeData& entry = m_ThreadedObjectActivationQueue[instanceID];
-    entry.instanceID = instanceID;
+    const size_t made = m_ThreadedObjectActivationQueue.Insert(instanceID);
+    ThreadedAwakeData& entry = m_ThreadedObjectActivationQueue.At(made);
     entry.object = object;
     entry.loadStarted = loadStarted;
+    if (position != nullptr)
+        *position = made;
     return object;
 }
 
 void PersistentManager::ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent,
-                                      PendingCompletion* pending)
+                                      size_t position, PendingCompletion* pending)
 {
     const TypeTree* oldType = nullptr;
     bool didTypeTreeChange = false;
@@ -794,20 +853,21 @@ void PersistentManager::ReadIntoEntry(SerializedFile& file, const SerializedObje
     if (pending != nullptr)
     {
         pending->object = &object;
+        pending->position = position;
         pending->oldType = oldType;
         pending->didTypeTreeChange = didTypeTreeChange;
         pending->marked = false;
         return;
     }
     Mutex::AutoLock integration(m_IntegrationMutex);
-    PostReadActivationQueueInternal(object.GetInstanceID(), oldType, didTypeTreeChange);
+    PostReadActivationQueueInternal(object.GetInstanceID(), position, oldType, didTypeTreeChange);
 }
 
 void PersistentManager::MarkPendingInternal(PendingCompletion& pending)
 {
     if (pending.object == nullptr || pending.marked)
         return;
-    PostReadActivationQueueInternal(pending.object->GetInstanceID(), pending.oldType, pending.didTypeTreeChange);
+    PostReadActivationQueueInternal(pending.object->GetInstanceID(), pending.position, pending.oldType, pending.didTypeTreeChange);
     pending.marked = true;
 }
 
@@ -831,16 +891,20 @@ void PersistentManager::CompletePending(PendingCompletion& pending, const LoadPr
     RunPendingCallbacks(pending, progress);
 }
 
-void PersistentManager::PostReadActivationQueueInternal(int instanceID, const TypeTree* oldType, bool didTypeTreeChange)
+void PersistentManager::PostReadActivationQueueInternal(int instanceID, size_t position, const TypeTree* oldType, bool didTypeTreeChange)
 {
-    ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-    if (found == m_ThreadedObjectActivationQueue.end())
+    size_t at = m_ThreadedObjectActivationQueue.FindPosition(instanceID, position);
+    if (at == ActivationQueue::kNone)
         return;
-    ThreadedAwakeData& entry = found->second;
-    entry.object->AwakeFromLoadThreaded();
+    ThreadedAwakeData& entry = m_ThreadedObjectActivationQueue.At(at);
     entry.oldType = oldType;
     entry.didTypeTreeChange = didTypeTreeChange;
-    entry.completed = true;
+    Object* object = entry.object;
+    // The object's own code may add entries and move this one.
+    object->AwakeFromLoadThreaded();
+    at = m_ThreadedObjectActivationQueue.FindPosition(instanceID, at);
+    if (at != ActivationQueue::kNone)
+        m_ThreadedObjectActivationQueue.At(at).completed = true;
 }
 
 Object* PersistentManager::ReadObjectThreaded(int instanceID)
@@ -848,9 +912,9 @@ Object* PersistentManager::ReadObjectThreaded(int instanceID)
     Mutex::AutoLock lock(m_Mutex);
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
-        ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-        if (found != m_ThreadedObjectActivationQueue.end() && found->second.loadStarted)
-            return found->second.object;
+        const ThreadedAwakeData* found = m_ThreadedObjectActivationQueue.Find(instanceID);
+        if (found != nullptr && found->loadStarted)
+            return found->object;
     }
     SerializedObjectIdentifier address;
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, address))
@@ -858,10 +922,11 @@ Object* PersistentManager::ReadObjectThreaded(int instanceID)
     SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(address.serializedFileIndex, address.localIdentifierInFile);
     if (file == nullptr)
         return nullptr;
-    Object* object = CreateThreadActivationQueueEntry(*file, address, instanceID, true);
+    size_t position = ActivationQueue::kNone;
+    Object* object = CreateThreadActivationQueueEntry(*file, address, instanceID, true, position);
     if (object == nullptr)
         return nullptr;
-    ReadIntoEntry(*file, address, *object, true);
+    ReadIntoEntry(*file, address, *object, true, position);
     return object;
 }
 
@@ -886,9 +951,8 @@ Object* PersistentManager::PreallocateObjectThreaded(int instanceID)
     // A queued ID is never registered as well (integration takes the entry
     // out before it registers the object), and a read meets its own shells
     // most often: the queue is asked first, the object table only on a miss.
-    ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-    if (found != m_ThreadedObjectActivationQueue.end())
-        return found->second.object;
+    if (const ThreadedAwakeData* found = m_ThreadedObjectActivationQueue.Find(instanceID))
+        return found->object;
     LockObjectCreation();
     Object* live = Object::IDToPointer(instanceID);
     UnlockObjectCreation();
@@ -912,9 +976,10 @@ void PersistentManager::LoadRemainingPreallocatedObjectsInternal()
         unstarted.clear();
         {
             Mutex::AutoLock integration(m_IntegrationMutex);
-            for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
-                if (!it->second.loadStarted)
-                    unstarted.push_back(it->first);
+            m_ThreadedObjectActivationQueue.ForEach([&unstarted](const ThreadedAwakeData& entry) {
+                if (!entry.loadStarted)
+                    unstarted.push_back(entry.instanceID);
+            });
         }
         if (unstarted.empty())
             return;
@@ -925,23 +990,22 @@ void PersistentManager::LoadRemainingPreallocatedObjectsInternal()
             // The object left its file after its shell was made: the shell
             // stays empty, so the repetition ends.
             Mutex::AutoLock integration(m_IntegrationMutex);
-            ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-            if (found != m_ThreadedObjectActivationQueue.end())
-                found->second.loadStarted = found->second.completed = true;
+            if (ThreadedAwakeData* found = m_ThreadedObjectActivationQueue.Find(instanceID))
+                found->loadStarted = found->completed = true;
         }
     }
 }
 
 Object* PersistentManager::IntegrateObjectAndUnlockIntegrationMutexInternal(int instanceID)
 {
-    ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-    if (found == m_ThreadedObjectActivationQueue.end() || !found->second.completed)
+    const ThreadedAwakeData* found = m_ThreadedObjectActivationQueue.Find(instanceID);
+    if (found == nullptr || !found->completed)
     {
         m_IntegrationMutex.Unlock();
         return nullptr;
     }
-    Object* object = found->second.object;
-    m_ThreadedObjectActivationQueue.erase(found);
+    Object* object = found->object;
+    m_ThreadedObjectActivationQueue.Erase(instanceID);
     Object::RegisterInstanceID(object);
     m_IntegrationMutex.Unlock();
     AwakeFromLoadQueue::PersistentManagerAwakeSingleObject(*object, kDidLoadFromDisk);
@@ -996,64 +1060,73 @@ void PersistentManager::IntegrateAllThreadedObjects()
 size_t PersistentManager::GetActivationQueueSize()
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    return m_ThreadedObjectActivationQueue.size();
+    return m_ThreadedObjectActivationQueue.Size();
 }
 
 void PersistentManager::ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    // One walk over the table; the entries are counted by class first, so
-    // each class queue gets exactly the room it needs.
-    dynamic_array<const ThreadedAwakeData*> entries(kMemTempAlloc);
-    entries.reserve(m_ThreadedObjectActivationQueue.size());
+    // In the order the entries were made; counted by class first, so each
+    // class queue gets exactly the room it needs.
     AwakeFromLoadQueue::QueueCounts counts;
-    for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
-        if (it->second.object != nullptr)
-        {
-            entries.push_back(&it->second);
-            counts.Count(it->second.object->GetClassID());
-        }
+    m_ThreadedObjectActivationQueue.ForEach([&counts](const ThreadedAwakeData& entry) {
+        if (entry.object != nullptr)
+            counts.Count(entry.object->GetClassID());
+    });
     queue.Reserve(counts);
-    for (const ThreadedAwakeData* entry : entries)
-        queue.Add(*entry->object, entry->oldType, entry->didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
-    m_ThreadedObjectActivationQueue.clear();
+    m_ThreadedObjectActivationQueue.ForEach([&queue](const ThreadedAwakeData& entry) {
+        if (entry.object != nullptr)
+            queue.Add(*entry.object, entry.oldType, entry.didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
+    });
+    m_ThreadedObjectActivationQueue.Clear();
 }
 
 void PersistentManager::ExtractAwakeFromLoadQueue(const int* instanceIDs, size_t count, AwakeFromLoadQueue& queue)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    queue.Reserve((unsigned)count);
+    // The entries are found once and counted by class, then added and erased.
+    dynamic_array<const ThreadedAwakeData*> found(kMemTempAlloc);
+    found.reserve(count);
+    AwakeFromLoadQueue::QueueCounts counts;
     for (size_t i = 0; i < count; ++i)
-    {
-        ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceIDs[i]);
-        if (found == m_ThreadedObjectActivationQueue.end())
-            continue;
-        if (found->second.object != nullptr)
-            queue.Add(*found->second.object, found->second.oldType, found->second.didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
-        m_ThreadedObjectActivationQueue.erase(found);
-    }
+        if (const ThreadedAwakeData* entry = m_ThreadedObjectActivationQueue.Find(instanceIDs[i]))
+        {
+            found.push_back(entry);
+            if (entry->object != nullptr)
+                counts.Count(entry->object->GetClassID());
+        }
+    queue.Reserve(counts);
+    for (const ThreadedAwakeData* entry : found)
+        if (entry->object != nullptr)
+            queue.Add(*entry->object, entry->oldType, entry->didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
+    // Erasing may close the gaps and move entries: the IDs are taken first.
+    dynamic_array<int> erased(kMemTempAlloc);
+    erased.reserve(found.size());
+    for (const ThreadedAwakeData* entry : found)
+        erased.push_back(entry->instanceID);
+    for (int instanceID : erased)
+        m_ThreadedObjectActivationQueue.Erase(instanceID);
 }
 
 void PersistentManager::GetActivationQueueInstanceIDs(dynamic_array<int>& out)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    out.reserve(out.size() + m_ThreadedObjectActivationQueue.size());
-    for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
-        out.push_back(it->first);
+    out.reserve(out.size() + m_ThreadedObjectActivationQueue.Size());
+    m_ThreadedObjectActivationQueue.ForEach([&out](const ThreadedAwakeData& entry) { out.push_back(entry.instanceID); });
 }
 
 Object* PersistentManager::GetFromActivationQueue(int instanceID)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-    return found != m_ThreadedObjectActivationQueue.end() ? found->second.object : nullptr;
+    const ThreadedAwakeData* found = m_ThreadedObjectActivationQueue.Find(instanceID);
+    return found != nullptr ? found->object : nullptr;
 }
 
 Object* PersistentManager::GetPartiallyLoadedObject(int instanceID)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-    return found != m_ThreadedObjectActivationQueue.end() && found->second.completed ? found->second.object : nullptr;
+    const ThreadedAwakeData* found = m_ThreadedObjectActivationQueue.Find(instanceID);
+    return found != nullptr && found->completed ? found->object : nullptr;
 }
 
 void PersistentManager::CheckInstanceIDsLoaded(int* instanceIDs, int count)
@@ -1061,9 +1134,8 @@ void PersistentManager::CheckInstanceIDsLoaded(int* instanceIDs, int count)
     dynamic_array<int> queued(kMemTempAlloc);
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
-        queued.reserve(m_ThreadedObjectActivationQueue.size());
-        for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
-            queued.push_back(it->second.instanceID);
+        queued.reserve(m_ThreadedObjectActivationQueue.Size());
+        m_ThreadedObjectActivationQueue.ForEach([&queued](const ThreadedAwakeData& entry) { queued.push_back(entry.instanceID); });
     }
     std::sort(queued.begin(), queued.end());
     for (int i = 0; i < count; ++i)
@@ -1094,11 +1166,12 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
         SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(address.serializedFileIndex, address.localIdentifierInFile);
         if (file == nullptr)
             continue;
-        Object* object = CreateThreadActivationQueueEntry(*file, address, instanceID, true, &pending);
+        size_t position = ActivationQueue::kNone;
+        Object* object = CreateThreadActivationQueueEntry(*file, address, instanceID, true, position, &pending);
         RunPendingCallbacks(pending, progress);
         if (object == nullptr)
             continue;
-        ReadIntoEntry(*file, address, *object, true, &pending);
+        ReadIntoEntry(*file, address, *object, true, position, &pending);
     }
     CompletePending(pending, progress);
     LoadRemainingPreallocatedObjectsInternal();
@@ -1144,7 +1217,7 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
     {
         // One growth of the queue for the whole file instead of one per doubling.
         Mutex::AutoLock integration(m_IntegrationMutex);
-        m_ThreadedObjectActivationQueue.resize(m_ThreadedObjectActivationQueue.size() + ids.size());
+        m_ThreadedObjectActivationQueue.Reserve(ids.size());
     }
 
     // Each read is marked complete under the hold of the integration lock
@@ -1159,11 +1232,12 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
         // The file's own list holds only available objects; a caller's list is checked.
         if (count != -1 && GetSerializedFileInternalIfObjectAvailable(fileIndex, localIDs[i]) == nullptr)
             continue;
-        Object* object = CreateThreadActivationQueueEntry(*file, address, ids[i], true, &pending);
+        size_t position = ActivationQueue::kNone;
+        Object* object = CreateThreadActivationQueueEntry(*file, address, ids[i], true, position, &pending);
         RunPendingCallbacks(pending, progress);
         if (object == nullptr)
             continue;
-        ReadIntoEntry(*file, address, *object, !loadScene, &pending);
+        ReadIntoEntry(*file, address, *object, !loadScene, position, &pending);
     }
     CompletePending(pending, progress);
     LoadRemainingPreallocatedObjectsInternal();

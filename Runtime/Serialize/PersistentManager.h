@@ -294,8 +294,8 @@ public:
     void CheckInstanceIDsLoaded(int* instanceIDs, int count);
     void ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue);
     void ExtractAwakeFromLoadQueue(const int* instanceIDs, size_t count, AwakeFromLoadQueue& queue);
-    // Appends the instance ID of every activation-queue entry (the map's
-    // order); the entries stay queued.
+    // Appends the instance ID of every activation-queue entry, in the order
+    // the entries were made; the entries stay queued.
     void GetActivationQueueInstanceIDs(dynamic_array<int>& out);
     Object* GetFromActivationQueue(int instanceID);
     Object* GetPartiallyLoadedObject(int instanceID) override;
@@ -315,8 +315,60 @@ protected:
     void AddStream();
 
 private:
-    typedef google::dense_hash_map<int, ThreadedAwakeData, LoadedInstanceIDHash, std::equal_to<int>,
-                                   stl_allocator<std::pair<const int, ThreadedAwakeData>, kMemSerialization> > ActivationQueue;
+    // The activation queue: its entries in the order they were made, found
+    // by ID through an index. A batch comes out in that order (a file's IDs
+    // mostly ascending), and a walk touches the entries alone. An erased
+    // entry stays as a gap (ID 0) until the queue empties or the gaps
+    // outnumber the entries.
+    class ActivationQueue
+    {
+    public:
+        static constexpr size_t kNone = SIZE_MAX;
+
+        ActivationQueue();
+        size_t Size() const { return m_Index.size(); }
+        // kNone when the ID has no entry.
+        size_t FindPosition(int instanceID) const
+        {
+            Index::const_iterator found = m_Index.find(instanceID);
+            return found != m_Index.end() ? found->second : kNone;
+        }
+        // As FindPosition, trying first the position the entry had.
+        size_t FindPosition(int instanceID, size_t hint) const
+        {
+            if (hint < m_Entries.size() && m_Entries[hint].instanceID == instanceID)
+                return hint;
+            return FindPosition(instanceID);
+        }
+        // Valid until the next Insert, Erase or Clear.
+        ThreadedAwakeData* Find(int instanceID)
+        {
+            const size_t position = FindPosition(instanceID);
+            return position != kNone ? &m_Entries[position] : nullptr;
+        }
+        ThreadedAwakeData& At(size_t position) { return m_Entries[position]; }
+        // The position of a new entry for an ID (not 0) that has none.
+        size_t Insert(int instanceID);
+        void Erase(int instanceID);
+        void Clear();
+        // Room for count more entries.
+        void Reserve(size_t count);
+        // f(entry) for every entry, in the order they were made.
+        template<class Function>
+        void ForEach(Function function) const
+        {
+            for (const ThreadedAwakeData& entry : m_Entries)
+                if (entry.instanceID != 0)
+                    function(entry);
+        }
+
+    private:
+        typedef google::dense_hash_map<int, uint32_t, LoadedInstanceIDHash, std::equal_to<int>,
+                                       stl_allocator<std::pair<const int, uint32_t>, kMemSerialization> > Index;
+        Index m_Index;
+        dynamic_array<ThreadedAwakeData> m_Entries;
+        size_t m_Gaps = 0;
+    };
 
     SerializedFile* GetSerializedFileInternal(const std::string& path);
     StreamNameSpace& GetStreamNameSpaceInternal(int fileIndex);
@@ -334,6 +386,7 @@ private:
     struct PendingCompletion
     {
         Object* object = nullptr;  // null: nothing pending
+        size_t position = ActivationQueue::kNone;  // where its entry was
         const TypeTree* oldType = nullptr;
         bool didTypeTreeChange = false;
         bool marked = false;
@@ -341,17 +394,19 @@ private:
 
     // The entry's object (produced now when the ID has no entry); null when
     // it cannot be produced. A pending read is marked complete first.
+    // position receives where the entry is.
     Object* CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID, bool loadStarted,
-                                             PendingCompletion* pending = nullptr);
+                                             size_t& position, PendingCompletion* pending = nullptr);
     // The same for an ID the queue does not hold; the caller holds the integration lock.
     Object* InsertActivationQueueEntryInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
-                                               bool loadStarted);
+                                               bool loadStarted, size_t* position = nullptr);
     Object* ProduceObjectInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID, ObjectCreationMode mode);
     // Marks the entry complete at once, or leaves that to the batch when pending is given.
-    void ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent,
+    // position: where the entry was made (a hint; the entry is found again when it moved).
+    void ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent, size_t position,
                        PendingCompletion* pending = nullptr);
     // The caller holds the integration lock.
-    void PostReadActivationQueueInternal(int instanceID, const TypeTree* oldType, bool didTypeTreeChange);
+    void PostReadActivationQueueInternal(int instanceID, size_t position, const TypeTree* oldType, bool didTypeTreeChange);
     void MarkPendingInternal(PendingCompletion& pending);
     // Runs the callbacks of a pending read once it is marked and forgets it.
     static void RunPendingCallbacks(PendingCompletion& pending, const LoadProgress& progress);

@@ -639,6 +639,51 @@ TEST_F(PersistentManagerTest, LoadObjectsThreaded_ReadsTheListIntoTheQueue_WithP
     EXPECT_NE(nullptr, Object::IDToPointer(ids[0]));
 }
 
+TEST_F(PersistentManagerTest, ActivationQueue_KeepsTheFilesOrder_AndFindsEveryEntry_AfterMostAreTakenOut)
+{
+    const int kCount = 200;
+    SerializedFileWriter writer;
+    for (int local = 1; local <= kCount; ++local)
+        writer.AddObject(*NewRecord("object", { local }), local);
+    const std::string path = Write(writer, "many");
+    std::vector<int> ids;
+    for (int local = 1; local <= kCount; ++local)
+        ids.push_back(Manager().GetInstanceIDFromPathAndFileID(path, local));
+
+    LoadProgress progress;
+    ASSERT_EQ(0, Manager().LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, false, progress));
+    dynamic_array<int> queued(kMemTempAlloc);
+    Manager().GetActivationQueueInstanceIDs(queued);
+    EXPECT_EQ(ids, std::vector<int>(queued.begin(), queued.end())) << "in the file's order";
+
+    // Taking three quarters out closes up the queue on the way.
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    Manager().ExtractAwakeFromLoadQueue(ids.data(), 150, queue);
+    queue.RegisterObjectInstanceIDs();
+    queue.PersistentManagerAwakeFromLoad();
+    ASSERT_EQ(50u, Manager().GetActivationQueueSize());
+    queued.clear();
+    Manager().GetActivationQueueInstanceIDs(queued);
+    EXPECT_EQ(std::vector<int>(ids.begin() + 150, ids.end()), std::vector<int>(queued.begin(), queued.end()));
+    for (int i = 150; i < kCount; ++i)
+    {
+        Object* partial = Manager().GetPartiallyLoadedObject(ids[i]);
+        ASSERT_NE(nullptr, partial) << i;
+        EXPECT_EQ(ids[i], partial->GetInstanceID());
+    }
+    EXPECT_EQ(nullptr, Manager().GetFromActivationQueue(ids[0]));
+
+    PersistentTestObject* one = dynamic_cast<PersistentTestObject*>(Manager().ReadObject(ids[170], 0));
+    ASSERT_NE(nullptr, one);
+    EXPECT_EQ(std::vector<int32_t>{ 171 }, one->Values());
+    EXPECT_EQ(49u, Manager().GetActivationQueueSize());
+    Manager().IntegrateAllThreadedObjects();
+    EXPECT_EQ(0u, Manager().GetActivationQueueSize());
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_NE(nullptr, Loaded(ids[i])) << i;
+    EXPECT_EQ(std::vector<int32_t>{ kCount }, Loaded(ids[kCount - 1])->Values());
+}
+
 TEST_F(PersistentManagerTest, ReloadFromDisk_ReadsTheStoredDataAgain_AndNamesWhatItCannotReload)
 {
     SerializedFileWriter writer;
