@@ -177,11 +177,3 @@ void CachedReader::ReadAcrossBlocks(void* destination, size_t size)
         position += piece;
     }
 }
-
-void CachedReader::Skip(size_t size)
-{
-    if (m_CacheStart + size <= m_CacheEnd)
-        m_CacheStart += size;
-    else
-        SetPosition(GetPosition() + size);
-}

@@ -88,6 +88,15 @@ public:
         else
             ReadAcrossBlocks(destination, size);
     }
+    // Bytes known to lie in the locked block (ReadCountWithinBlock said so).
+    void ReadInBlockUnchecked(void* destination, size_t size)
+    {
+        if (size <= 16)
+            CopySmall(static_cast<uint8_t*>(destination), m_CacheStart, size);
+        else
+            std::memcpy(destination, m_CacheStart, size);
+        m_CacheStart += size;
+    }
     // The fast path only: copies and answers true when the bytes lie in the locked block.
     bool ReadWithinBlock(void* destination, size_t size)
     {
@@ -143,7 +152,13 @@ public:
         SetPosition(position);
         Read(value);
     }
-    void Skip(size_t size);
+    void Skip(size_t size)
+    {
+        if (m_CacheStart + size <= m_CacheEnd)
+            m_CacheStart += size;
+        else
+            SetPosition(GetPosition() + size);
+    }
     // Rounds the pointer up to a multiple of 4 within the current block.
     void Align4Read()
     {
