@@ -12,7 +12,11 @@ class CacheReaderBase
 public:
     // The block size (a multiple of 4) and the stream length are fixed for the
     // back end's life: readers take them once per object without a call.
-    CacheReaderBase(int cacheSize, size_t fileLength) : m_CacheSize(cacheSize), m_FileLength(fileLength) {}
+    CacheReaderBase(int cacheSize, size_t fileLength)
+        : m_CacheSize(cacheSize), m_FileLength(fileLength),
+          m_BlockReciprocal(cacheSize > 1 ? UINT64_MAX / (uint64_t)cacheSize + 1 : 0)
+    {
+    }
     virtual ~CacheReaderBase() {}
     // Reads bypassing the blocks. False when the bytes could not be read; the
     // destination's unread bytes are then zero.
@@ -26,12 +30,17 @@ public:
     // A name for messages.
     virtual const char* GetPathName() const = 0;
     size_t GetFileLength() const { return m_FileLength; }
+    // ceil(2^64 / block size), 0 for blocks of one byte: the block of a
+    // position below 2^32 is the high word of position * reciprocal, exactly,
+    // which costs a fraction of a division.
+    uint64_t GetBlockReciprocal() const { return m_BlockReciprocal; }
     // Contiguous memory when the back end has it; the base logs and returns null.
     virtual void* GetAddressOfMemory();
 
 protected:
     const int m_CacheSize;
     const size_t m_FileLength;
+    const uint64_t m_BlockReciprocal;
 };
 
 class CacheWriterBase

@@ -32,6 +32,7 @@ public:
     {
         m_Cacher = &cacher;
         m_CacheSize = cacher.GetCacheSize();
+        m_BlockReciprocal = cacher.GetBlockReciprocal();
         m_FileLength = cacher.GetFileLength();
         m_MinimumPosition = start;
         m_MaximumPosition = start + size;
@@ -208,11 +209,12 @@ private:
             destination[size - 1] = source[size - 1];
         }
     }
-    // A 64-bit division costs several times a 32-bit one, and one is paid per object read.
+    // One is paid per object read: a multiplication by the reciprocal rather
+    // than a division (exact for 32-bit positions and block sizes).
     int BlockOf(size_t position) const
     {
-        if (position <= 0xFFFFFFFFu)
-            return (int)((uint32_t)position / (uint32_t)m_CacheSize);
+        if (position <= 0xFFFFFFFFu && m_BlockReciprocal != 0)
+            return (int)(((unsigned __int128)m_BlockReciprocal * position) >> 64);
         return (int)(position / (size_t)m_CacheSize);
     }
     void ReadAcrossBlocks(void* destination, size_t size);
@@ -242,6 +244,7 @@ private:
     CacheReaderBase* m_Cacher = nullptr;
     int m_Block = -1;
     int m_CacheSize = 0;
+    uint64_t m_BlockReciprocal = 0;   // the back end's GetBlockReciprocal
     size_t m_BlockPosition = 0;   // m_Block * m_CacheSize, kept so that positions cost no multiplication
     size_t m_MinimumPosition = 0;
     size_t m_MaximumPosition = 0;

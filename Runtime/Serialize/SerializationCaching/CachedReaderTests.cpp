@@ -214,6 +214,46 @@ TEST(CachedReader, RangeEndingInsideLaterBlock_FastPathStopsAtRangeEnd)
     }
 }
 
+namespace
+{
+// Lends nothing and records the blocks asked for.
+class RecordingCacher : public CacheReaderBase
+{
+public:
+    explicit RecordingCacher(int blockSize) : CacheReaderBase(blockSize, 0) {}
+    bool DirectRead(void*, size_t, size_t) override { return false; }
+    void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override
+    {
+        locked.push_back(block);
+        *begin = *end = nullptr;
+    }
+    void UnlockCacheBlock(int) override {}
+    const char* GetPathName() const override { return "recording"; }
+    std::vector<int> locked;
+};
+}
+
+TEST(CachedReader, InitRead_LocksTheBlockOfTheStartForAnyBlockSizeAndPosition)
+{
+    const int sizes[] = {4, 12, 7168, 1 << 20, 0x7FFFFFFC};
+    for (int size : sizes)
+    {
+        const uint64_t d = (uint64_t)size;
+        const uint64_t positions[] = {0, d - 1, d, 3 * d - 1, 3 * d, 3 * d + 1, 0xFFFFFFFFull / d * d - 1,
+                                      0xFFFFFFFFull / d * d, 0xFFFFFFFFull, 0x100000000ull, 0x100000000ull + d};
+        for (uint64_t position : positions)
+        {
+            RecordingCacher cacher(size);
+            LogCapture log;
+            CachedReader reader;
+            reader.InitRead(cacher, (size_t)position, 0);
+            ASSERT_FALSE(cacher.locked.empty());
+            EXPECT_EQ((int)(position / d), cacher.locked[0]) << size << " " << position;
+            reader.End();
+        }
+    }
+}
+
 TEST(CachedReader, SetPosition_ReachesEveryPositionOfRangeAndFileAndReportsTheFirstOutside)
 {
     struct Case
