@@ -36,11 +36,19 @@ public:
     uint64_t GetBlockReciprocal() const { return m_BlockReciprocal; }
     // Contiguous memory when the back end has it; the base logs and returns null.
     virtual void* GetAddressOfMemory();
+    // Null, or the table of a back end whose blocks are always in memory: see m_ResidentBlocks.
+    uint8_t* const* GetResidentBlocks() const { return m_ResidentBlocks; }
 
 protected:
     const int m_CacheSize;
     const size_t m_FileLength;
     const uint64_t m_BlockReciprocal;
+    // Set by a back end that lends block i as [blocks[i], blocks[i] +
+    // min(block size, length - i * block size)) inside the stream and empty
+    // past it, and does nothing on lock and unlock: readers then take blocks
+    // from the table without calling it. Such a back end declares its
+    // LockCacheBlock and UnlockCacheBlock final.
+    uint8_t* const* m_ResidentBlocks = nullptr;
 };
 
 class CacheWriterBase

@@ -12,7 +12,15 @@ void CachedReader::LockBlock(int block)
     m_BlockPosition = blockStart;
     uint8_t* begin;
     uint8_t* end;
-    m_Cacher->LockCacheBlock(block, &begin, &end);
+    if (m_ResidentBlocks == nullptr)
+        m_Cacher->LockCacheBlock(block, &begin, &end);
+    else if (block >= 0 && blockStart < m_FileLength)
+    {
+        begin = m_ResidentBlocks[block];
+        end = begin + std::min((size_t)m_CacheSize, m_FileLength - blockStart);
+    }
+    else
+        begin = end = nullptr;
     m_CacheBlockBegin = begin;
     m_CacheStart = begin;
     const size_t blockEnd = blockStart + (size_t)m_CacheSize;

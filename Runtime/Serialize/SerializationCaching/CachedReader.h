@@ -33,6 +33,7 @@ public:
         m_Cacher = &cacher;
         m_CacheSize = cacher.GetCacheSize();
         m_BlockReciprocal = cacher.GetBlockReciprocal();
+        m_ResidentBlocks = cacher.GetResidentBlocks();
         m_FileLength = cacher.GetFileLength();
         m_MinimumPosition = start;
         m_MaximumPosition = start + size;
@@ -222,7 +223,7 @@ private:
     void LockBlock(int block);
     void UnlockBlock()
     {
-        if (m_Block != -1)
+        if (m_Block != -1 && m_ResidentBlocks == nullptr)
             m_Cacher->UnlockCacheBlock(m_Block);
     }
     // After unlocking: no block is held and every seek takes the slow path.
@@ -245,6 +246,7 @@ private:
     int m_Block = -1;
     int m_CacheSize = 0;
     uint64_t m_BlockReciprocal = 0;   // the back end's GetBlockReciprocal
+    uint8_t* const* m_ResidentBlocks = nullptr;   // the back end's GetResidentBlocks
     size_t m_BlockPosition = 0;   // m_Block * m_CacheSize, kept so that positions cost no multiplication
     size_t m_MinimumPosition = 0;
     size_t m_MaximumPosition = 0;

@@ -5,6 +5,7 @@
 MemoryCacherReadBlocks::MemoryCacherReadBlocks(uint8_t** blocks, size_t totalLength, int blockSize)
     : CacheReaderBase(blockSize, totalLength), m_Blocks(blocks)
 {
+    m_ResidentBlocks = blocks;
 }
 
 bool MemoryCacherReadBlocks::DirectRead(void* destination, size_t position, size_t size)
