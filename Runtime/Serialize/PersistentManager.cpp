@@ -31,7 +31,7 @@ const char* const kResourceImageExtensions[3] = { "resG", "res", "resS" };
 
 void LocalToInstanceID(const LocalSerializedObjectIdentifier& local, int& instanceID)
 {
-    GetPersistentManager().LocalSerializedObjectIdentifierToInstanceIDInternal(local, instanceID);
+    gPersistentManager->LocalSerializedObjectIdentifierToInstanceIDInternal(local, instanceID);
 }
 
 void InstanceIDToLocal(int instanceID, LocalSerializedObjectIdentifier& local)
@@ -707,6 +707,13 @@ void PersistentManager::DoneLoadingManagers()
 
 void PersistentManager::LocalSerializedObjectIdentifierToInstanceIDInternal(const LocalSerializedObjectIdentifier& local, int& out)
 {
+    // Most references name an object of the file being read.
+    if (local.localSerializedFileIndex == 0)
+    {
+        const SerializedObjectIdentifier address(m_ActiveReadNameSpace, local.localIdentifierInFile);
+        out = local.localIdentifierInFile == 0 ? 0 : m_Remapper->GetOrGenerateMemoryID(address);
+        return;
+    }
     LocalSerializedObjectIdentifierToInstanceIDInternal(m_ActiveReadNameSpace, local, out);
 }
 
