@@ -10,6 +10,9 @@
 class CacheReaderBase
 {
 public:
+    // The block size (a multiple of 4) and the stream length are fixed for the
+    // back end's life: readers take them once per object without a call.
+    CacheReaderBase(int cacheSize, size_t fileLength) : m_CacheSize(cacheSize), m_FileLength(fileLength) {}
     virtual ~CacheReaderBase() {}
     // Reads bypassing the blocks. False when the bytes could not be read; the
     // destination's unread bytes are then zero.
@@ -19,12 +22,16 @@ public:
     virtual void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) = 0;
     virtual void UnlockCacheBlock(int block) = 0;
     // Block size in bytes, a multiple of 4.
-    virtual int GetCacheSize() const = 0;
+    int GetCacheSize() const { return m_CacheSize; }
     // A name for messages.
     virtual const char* GetPathName() const = 0;
-    virtual size_t GetFileLength() const = 0;
+    size_t GetFileLength() const { return m_FileLength; }
     // Contiguous memory when the back end has it; the base logs and returns null.
     virtual void* GetAddressOfMemory();
+
+protected:
+    const int m_CacheSize;
+    const size_t m_FileLength;
 };
 
 class CacheWriterBase

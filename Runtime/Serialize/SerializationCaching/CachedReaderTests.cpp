@@ -174,6 +174,46 @@ TEST(CachedReader, RangeEndingInsideFirstBlock_FastPathUpToEndThenReported)
     EXPECT_EQ(1u, log.Count(kOutOfBounds));
 }
 
+TEST(CachedReader, RangeEndingInsideLaterBlock_FastPathStopsAtRangeEnd)
+{
+    // Blocks of 16, range [4, 42): the range ends inside block 2, reached by a
+    // read across the block end, by a seek and by a read into the block.
+    struct Case
+    {
+        const char* how;
+        size_t seekTo;
+    };
+    const Case cases[] = {{"read across", 30}, {"seek", 34}, {"read from block start", 32}};
+    for (const Case& c : cases)
+    {
+        PatternBlocks data(64, 16);
+        MemoryCacherReadBlocks cacher(data.pointers.data(), data.bytes.size(), 16);
+        LogCapture log;
+        CachedReader reader;
+        reader.InitRead(cacher, 4, 38);
+        reader.SetPosition(c.seekTo);
+        uint32_t value = 0;
+        while (reader.GetPosition() + 4 <= 42)
+        {
+            const size_t at = reader.GetPosition();
+            reader.Read(value);
+            uint32_t expected;
+            memcpy(&expected, data.bytes.data() + at, 4);
+            EXPECT_EQ(expected, value) << c.how << " at " << at;
+        }
+        EXPECT_EQ(0u, log.Count(kOutOfBounds)) << c.how;
+        EXPECT_GE(reader.GetBytesLeftInBlock(), 0) << c.how;
+        EXPECT_EQ(reader.GetBytesLeftInRange(), (size_t)reader.GetBytesLeftInBlock()) << c.how;
+        // The next value would end past the range end: zeros and one message.
+        value = 0xFFFFFFFF;
+        reader.Read(value);
+        EXPECT_EQ(0u, value) << c.how;
+        EXPECT_EQ(1u, log.Count(kOutOfBounds)) << c.how;
+        EXPECT_TRUE(reader.IsOutOfBounds()) << c.how;
+        EXPECT_LE(reader.GetBytesLeftInBlock(), 0) << c.how;
+    }
+}
+
 TEST(CachedReader, SetPosition_ReachesEveryPositionOfRangeAndFileAndReportsTheFirstOutside)
 {
     struct Case

@@ -14,13 +14,9 @@ public:
     // A block past the end is lent empty.
     void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;
     void UnlockCacheBlock(int) override {}
-    int GetCacheSize() const override { return m_CacheSize; }
     const char* GetPathName() const override { return "none"; }
-    size_t GetFileLength() const override { return m_Length; }
     void* GetAddressOfMemory() override { return m_Blocks != nullptr ? m_Blocks[0] : nullptr; }
 
 private:
     uint8_t** m_Blocks;
-    size_t m_Length;
-    int m_CacheSize;
 };

@@ -123,9 +123,17 @@ private:
     // it reads as 0 and the reader goes out of bounds.
     size_t ReadElementCount(size_t minElementSize)
     {
+        const size_t perElement = minElementSize > 0 ? minElementSize : 1;
+        size_t fitting;
+        if (m_Cache.template ReadCountWithinBlock<kSwap>(perElement, fitting))
+            return fitting;
+        return ReadElementCountSlow(perElement);
+    }
+    // Counts whose bytes leave the locked block, and damaged counts.
+    __attribute__((noinline)) size_t ReadElementCountSlow(size_t perElement)
+    {
         int32_t count;
         TransferBasicData(count);
-        const size_t perElement = minElementSize > 0 ? minElementSize : 1;
         if (count < 0 || (uint64_t)count * perElement > m_Cache.GetBytesLeftInRange())
         {
             m_Cache.MarkCorrupted();
