@@ -16,6 +16,8 @@
 // activation queue. Lock order: m_Mutex, then m_IntegrationMutex, then the
 // object-creation lock. Operations named ...Internal expect the caller to
 // hold m_Mutex. The loading thread may hold m_Mutex for a whole batch (Lock).
+// While a thread reads an object's data it is marked as holding m_Mutex, so
+// the shells that read asks for take only the integration and creation locks.
 
 #include <cstdint>
 #include <map>
