@@ -31,7 +31,7 @@ const char* const kResourceImageExtensions[3] = { "resG", "res", "resS" };
 
 void LocalToInstanceID(const LocalSerializedObjectIdentifier& local, int& instanceID)
 {
-    GetPersistentManager().LocalSerializedObjectIdentifierToInstanceIDInternal(local, instanceID);
+    gPersistentManager->LocalSerializedObjectIdentifierToInstanceIDInternal(local, instanceID);
 }
 
 void InstanceIDToLocal(int instanceID, LocalSerializedObjectIdentifier& local)
@@ -235,10 +235,71 @@ void Remapper::ClearPreallocatedRange()
 
 // ---------------------------------------------------------------- ActivationQueue
 
+void PersistentManager::ActivationQueue::PositionIndex::Insert(int instanceID, uint32_t position)
+{
+    if ((m_Count + 1) * 2 > m_Slots.size())
+        Rehash(std::max<size_t>(16, m_Slots.size() * 2));
+    size_t slot = Home(instanceID);
+    while (m_Slots[slot].instanceID != 0)
+        slot = (slot + 1) & m_Mask;
+    m_Slots[slot] = Slot{ instanceID, position };
+    ++m_Count;
+}
+
+void PersistentManager::ActivationQueue::PositionIndex::Erase(int instanceID)
+{
+    size_t hole = FindSlot(instanceID);
+    if (hole == kNone)
+        return;
+    // Later slots of the probe run move back into the hole unless their home
+    // lies cyclically between the hole and them.
+    for (size_t next = (hole + 1) & m_Mask; m_Slots[next].instanceID != 0; next = (next + 1) & m_Mask)
+    {
+        const size_t home = Home(m_Slots[next].instanceID);
+        const bool staysPut = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (staysPut)
+            continue;
+        m_Slots[hole] = m_Slots[next];
+        hole = next;
+    }
+    m_Slots[hole].instanceID = 0;
+    --m_Count;
+}
+
+void PersistentManager::ActivationQueue::PositionIndex::Reserve(size_t count)
+{
+    size_t capacity = 16;
+    while (capacity < count * 2)
+        capacity *= 2;
+    if (capacity > m_Slots.size())
+        Rehash(capacity);
+}
+
+void PersistentManager::ActivationQueue::PositionIndex::Clear()
+{
+    m_Slots = dynamic_array<Slot>(kMemSerialization);
+    m_Count = 0;
+    m_Mask = 0;
+    m_Shift = 31;
+}
+
+void PersistentManager::ActivationQueue::PositionIndex::Rehash(size_t capacity)
+{
+    dynamic_array<Slot> old(kMemSerialization);
+    old.swap(m_Slots);
+    m_Slots.resize_initialized(capacity, Slot{ 0, 0 });
+    m_Mask = capacity - 1;
+    m_Shift = 32;
+    for (size_t size = capacity; size > 1; size >>= 1)
+        --m_Shift;
+    m_Count = 0;
+    for (const Slot& slot : old)
+        if (slot.instanceID != 0)
+            Insert(slot.instanceID, slot.position);
+}
+
 PersistentManager::ActivationQueue::ActivationQueue() : m_Entries(kMemSerialization)
 {
-    m_Index.set_empty_key(kInstanceIDMapEmptyKey);
-    m_Index.set_deleted_key(kInstanceIDMapDeletedKey);
 }
 
 size_t PersistentManager::ActivationQueue::Insert(int instanceID)
@@ -246,25 +307,25 @@ size_t PersistentManager::ActivationQueue::Insert(int instanceID)
     const size_t position = m_Entries.size();
     m_Entries.push_back(ThreadedAwakeData());
     m_Entries[position].instanceID = instanceID;
-    m_Index.insert(std::make_pair(instanceID, (uint32_t)position));
+    m_Index.Insert(instanceID, (uint32_t)position);
     return position;
 }
 
 void PersistentManager::ActivationQueue::Erase(int instanceID)
 {
-    Index::iterator found = m_Index.find(instanceID);
-    if (found == m_Index.end())
+    const uint32_t* found = m_Index.Find(instanceID);
+    if (found == nullptr)
         return;
-    m_Entries[found->second] = ThreadedAwakeData();
-    m_Index.erase(found);
+    m_Entries[*found] = ThreadedAwakeData();
+    m_Index.Erase(instanceID);
     ++m_Gaps;
-    if (m_Index.empty())
+    if (m_Index.Size() == 0)
     {
         m_Entries.clear();
         m_Gaps = 0;
         return;
     }
-    if (m_Gaps < 64 || m_Gaps < m_Index.size())
+    if (m_Gaps < 64 || m_Gaps < m_Index.Size())
         return;
     // More gaps than entries: the entries close up, keeping their order.
     size_t kept = 0;
@@ -273,7 +334,7 @@ void PersistentManager::ActivationQueue::Erase(int instanceID)
         if (m_Entries[i].instanceID == 0)
             continue;
         m_Entries[kept] = m_Entries[i];
-        m_Index[m_Entries[kept].instanceID] = (uint32_t)kept;
+        *m_Index.Find(m_Entries[kept].instanceID) = (uint32_t)kept;
         ++kept;
     }
     m_Entries.resize_uninitialized(kept);
@@ -282,14 +343,14 @@ void PersistentManager::ActivationQueue::Erase(int instanceID)
 
 void PersistentManager::ActivationQueue::Clear()
 {
-    m_Index.clear();
+    m_Index.Clear();
     m_Entries = dynamic_array<ThreadedAwakeData>(kMemSerialization);  // a big batch's room goes back too
     m_Gaps = 0;
 }
 
 void PersistentManager::ActivationQueue::Reserve(size_t count)
 {
-    m_Index.resize(m_Index.size() + count);
+    m_Index.Reserve(m_Index.Size() + count);
     m_Entries.reserve(m_Entries.size() + count);
 }
 
@@ -707,6 +768,13 @@ void PersistentManager::DoneLoadingManagers()
 
 void PersistentManager::LocalSerializedObjectIdentifierToInstanceIDInternal(const LocalSerializedObjectIdentifier& local, int& out)
 {
+    // Most references name an object of the file being read.
+    if (local.localSerializedFileIndex == 0)
+    {
+        const SerializedObjectIdentifier address(m_ActiveReadNameSpace, local.localIdentifierInFile);
+        out = local.localIdentifierInFile == 0 ? 0 : m_Remapper->GetOrGenerateMemoryID(address);
+        return;
+    }
     LocalSerializedObjectIdentifierToInstanceIDInternal(m_ActiveReadNameSpace, local, out);
 }
 
@@ -837,18 +905,20 @@ Object* PersistentManager::InsertActivationQueueEntryInternal(SerializedFile& fi
 }
 
 void PersistentManager::ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent,
-                                      size_t position, PendingCompletion* pending)
+                                      size_t position, PendingCompletion* pending, bool callerHoldsFile)
 {
     const TypeTree* oldType = nullptr;
     bool didTypeTreeChange = false;
     const int previous = m_ActiveReadNameSpace;
     m_ActiveReadNameSpace = address.serializedFileIndex;
-    file.Retain();  // a read may open other files, but nothing may close this one under it
+    if (!callerHoldsFile)
+        file.Retain();  // a read may open other files, but nothing may close this one under it
     const PersistentManager* previousReader = t_ReadingUnderMainLock;
     t_ReadingUnderMainLock = this;
     file.ReadObject(address.localIdentifierInFile, kCreateObjectFromNonMainThread, isPersistent, &oldType, &didTypeTreeChange, object);
     t_ReadingUnderMainLock = previousReader;
-    file.Release();
+    if (!callerHoldsFile)
+        file.Release();
     m_ActiveReadNameSpace = previous;
     if (pending != nullptr)
     {
@@ -1221,7 +1291,10 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
     }
 
     // Each read is marked complete under the hold of the integration lock
-    // that makes the next entry: one hold per object instead of two.
+    // that makes the next entry: one hold per object instead of two. The
+    // batch holds the file once: an object's read may not close it under the
+    // batch either.
+    file->Retain();
     PendingCompletion pending;
     for (size_t i = 0; i < localIDs.size(); ++i)
     {
@@ -1237,8 +1310,9 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
         RunPendingCallbacks(pending, progress);
         if (object == nullptr)
             continue;
-        ReadIntoEntry(*file, address, *object, !loadScene, position, &pending);
+        ReadIntoEntry(*file, address, *object, !loadScene, position, &pending, true);
     }
+    file->Release();
     CompletePending(pending, progress);
     LoadRemainingPreallocatedObjectsInternal();
     if (loadScene)

@@ -16,6 +16,8 @@
 // activation queue. Lock order: m_Mutex, then m_IntegrationMutex, then the
 // object-creation lock. Operations named ...Internal expect the caller to
 // hold m_Mutex. The loading thread may hold m_Mutex for a whole batch (Lock).
+// While a thread reads an object's data it is marked as holding m_Mutex, so
+// the shells that read asks for take only the integration and creation locks.
 
 #include <cstdint>
 #include <map>
@@ -326,12 +328,12 @@ private:
         static constexpr size_t kNone = SIZE_MAX;
 
         ActivationQueue();
-        size_t Size() const { return m_Index.size(); }
+        size_t Size() const { return m_Index.Size(); }
         // kNone when the ID has no entry.
         size_t FindPosition(int instanceID) const
         {
-            Index::const_iterator found = m_Index.find(instanceID);
-            return found != m_Index.end() ? found->second : kNone;
+            const uint32_t* found = m_Index.Find(instanceID);
+            return found != nullptr ? *found : kNone;
         }
         // As FindPosition, trying first the position the entry had.
         size_t FindPosition(int instanceID, size_t hint) const
@@ -363,9 +365,59 @@ private:
         }
 
     private:
-        typedef google::dense_hash_map<int, uint32_t, LoadedInstanceIDHash, std::equal_to<int>,
-                                       stl_allocator<std::pair<const int, uint32_t>, kMemSerialization> > Index;
-        Index m_Index;
+        // Instance ID to position: open addressing with linear probing in a
+        // power-of-two table at most half full. Multiplicative hashing
+        // spreads a file's runs of consecutive IDs evenly. ID 0 marks a free slot.
+        class PositionIndex
+        {
+        public:
+            PositionIndex() : m_Slots(kMemSerialization) {}
+            size_t Size() const { return m_Count; }
+            const uint32_t* Find(int instanceID) const
+            {
+                const size_t slot = FindSlot(instanceID);
+                return slot != kNone ? &m_Slots[slot].position : nullptr;
+            }
+            uint32_t* Find(int instanceID)
+            {
+                const size_t slot = FindSlot(instanceID);
+                return slot != kNone ? &m_Slots[slot].position : nullptr;
+            }
+            // For an ID (not 0) the index does not hold.
+            void Insert(int instanceID, uint32_t position);
+            void Erase(int instanceID);
+            // Room for count entries in all.
+            void Reserve(size_t count);
+            void Clear();
+
+        private:
+            struct Slot
+            {
+                int instanceID;
+                uint32_t position;
+            };
+            size_t Home(int instanceID) const { return (size_t)(((uint32_t)instanceID * 2654435769u) >> m_Shift) & m_Mask; }
+            size_t FindSlot(int instanceID) const
+            {
+                if (m_Count == 0 || instanceID == 0)
+                    return kNone;
+                for (size_t slot = Home(instanceID);; slot = (slot + 1) & m_Mask)
+                {
+                    if (m_Slots[slot].instanceID == instanceID)
+                        return slot;
+                    if (m_Slots[slot].instanceID == 0)
+                        return kNone;
+                }
+            }
+            void Rehash(size_t capacity);
+
+            dynamic_array<Slot> m_Slots;
+            size_t m_Count = 0;
+            size_t m_Mask = 0;
+            unsigned m_Shift = 31;  // 32 less the table's bits
+        };
+
+        PositionIndex m_Index;
         dynamic_array<ThreadedAwakeData> m_Entries;
         size_t m_Gaps = 0;
     };
@@ -402,9 +454,11 @@ private:
                                                bool loadStarted, size_t* position = nullptr);
     Object* ProduceObjectInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID, ObjectCreationMode mode);
     // Marks the entry complete at once, or leaves that to the batch when pending is given.
-    // position: where the entry was made (a hint; the entry is found again when it moved).
+    // position: where the entry was made (a hint; the entry is found again
+    // when it moved). The file is retained for the read unless the caller
+    // holds a reference for its whole batch.
     void ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent, size_t position,
-                       PendingCompletion* pending = nullptr);
+                       PendingCompletion* pending = nullptr, bool callerHoldsFile = false);
     // The caller holds the integration lock.
     void PostReadActivationQueueInternal(int instanceID, size_t position, const TypeTree* oldType, bool didTypeTreeChange);
     void MarkPendingInternal(PendingCompletion& pending);

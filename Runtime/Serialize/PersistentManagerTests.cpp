@@ -656,9 +656,12 @@ TEST_F(PersistentManagerTest, ActivationQueue_KeepsTheFilesOrder_AndFindsEveryEn
     Manager().GetActivationQueueInstanceIDs(queued);
     EXPECT_EQ(ids, std::vector<int>(queued.begin(), queued.end())) << "in the file's order";
 
-    // Taking three quarters out closes up the queue on the way.
+    // Taking three quarters out, in a scrambled order, closes up the queue on the way.
+    std::vector<int> taken;
+    for (int i = 0; i < 150; ++i)
+        taken.push_back(ids[(i * 37) % 150]);
     AwakeFromLoadQueue queue(kMemTempAlloc);
-    Manager().ExtractAwakeFromLoadQueue(ids.data(), 150, queue);
+    Manager().ExtractAwakeFromLoadQueue(taken.data(), taken.size(), queue);
     queue.RegisterObjectInstanceIDs();
     queue.PersistentManagerAwakeFromLoad();
     ASSERT_EQ(50u, Manager().GetActivationQueueSize());
