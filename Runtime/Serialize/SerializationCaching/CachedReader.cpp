@@ -8,36 +8,40 @@
 void CachedReader::LockBlock(int block)
 {
     const size_t blockStart = (size_t)block * m_CacheSize;
+    const size_t blockEnd = blockStart + (size_t)m_CacheSize;
     m_Block = block;
     m_BlockPosition = blockStart;
-    uint8_t* begin;
-    uint8_t* end;
-    if (m_ResidentBlocks == nullptr)
-        m_Cacher->LockCacheBlock(block, &begin, &end);
-    else if (block >= 0 && blockStart < m_FileLength)
-    {
-        begin = m_ResidentBlocks[block];
-        end = begin + std::min((size_t)m_CacheSize, m_FileLength - blockStart);
-    }
-    else
-        begin = end = nullptr;
-    m_CacheBlockBegin = begin;
-    m_CacheStart = begin;
-    const size_t blockEnd = blockStart + (size_t)m_CacheSize;
-    const size_t lentEnd = blockStart + (size_t)(end - begin);
-    // The fast path reads up to the range end only, in every block of the range.
-    const size_t rangeEnd = m_MaximumPosition;
-    m_CacheEnd = rangeEnd >= lentEnd ? end : rangeEnd > blockStart ? begin + (rangeEnd - blockStart) : begin;
     m_SeekLow = std::max(m_MinimumPosition, blockStart);
     m_SeekHigh = std::min(m_ReadableEnd, blockEnd - 1);
-    // A block lent shorter than the file says it is could not be read: its
-    // bytes are unknown, so the reader treats the rest as out of range.
-    if (lentEnd < std::min(blockEnd, m_FileLength))
+    uint8_t* begin;
+    size_t lentEnd;
+    if (m_ResidentBlocks != nullptr)
     {
-        m_CacheEnd = begin;
-        MarkCorrupted();
+        // A table block holds every byte of the stream that it covers.
+        const bool inFile = block >= 0 && blockStart < m_FileLength;
+        begin = inFile ? m_ResidentBlocks[block] : nullptr;
+        lentEnd = inFile ? std::min(blockEnd, m_FileLength) : blockStart;
     }
-    else if (m_OutOfBoundsRead)
+    else
+    {
+        uint8_t* end;
+        m_Cacher->LockCacheBlock(block, &begin, &end);
+        lentEnd = blockStart + (size_t)(end - begin);
+        // A block lent shorter than the file says it is could not be read: its
+        // bytes are unknown, so the reader treats the rest as out of range.
+        if (lentEnd < std::min(blockEnd, m_FileLength))
+        {
+            m_CacheBlockBegin = m_CacheStart = m_CacheEnd = begin;
+            if (!m_OutOfBoundsRead)
+                LogOutOfBounds();
+            EnterOutOfBoundsState();
+            return;
+        }
+    }
+    m_CacheBlockBegin = m_CacheStart = begin;
+    // The fast path reads up to the range end only, in every block of the range.
+    m_CacheEnd = begin + (std::min(lentEnd, std::max(m_MaximumPosition, blockStart)) - blockStart);
+    if (m_OutOfBoundsRead)
         EnterOutOfBoundsState();
 }
 
