@@ -27,7 +27,14 @@ public:
         uint8_t* user = static_cast<uint8_t*>(raw) + padding + sizeof(uint64_t);
         if (padding > 0)
         {
-            std::memset(raw, 0xAA, padding);
+            // The system heap's 16-byte alignment makes 8 the usual padding: one store.
+            if (padding == sizeof(uint64_t))
+            {
+                const uint64_t fill = 0xAAAAAAAAAAAAAAAAull;
+                std::memcpy(raw, &fill, sizeof(fill));
+            }
+            else
+                std::memset(raw, 0xAA, padding);
             uint32_t length = (uint32_t)padding;
             std::memcpy(user - sizeof(uint64_t) - sizeof(uint32_t), &length, sizeof(length));
         }

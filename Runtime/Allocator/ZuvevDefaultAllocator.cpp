@@ -9,9 +9,11 @@
 
 namespace
 {
-    // Tree nodes are arrays of pointer-sized words; the last word counts the
-    // registered addresses beneath the node. A leaf holds sixteen 32-bit words of
-    // bits in the space of eight words, then its count.
+    // Tree nodes are arrays of pointer-sized words; the last word counts what
+    // lies beneath the node: a leaf its registered addresses (sixteen 32-bit
+    // words of bits in the space of eight words, then the count), the levels
+    // above their child nodes. A node is freed once nothing is left beneath it,
+    // and a registration touches one count unless it creates a node.
     enum
     {
         kLevel1Entries = 128,   // address bits 31..25
@@ -166,59 +168,57 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
         if (leaf == nullptr || (reinterpret_cast<uint32_t*>(leaf)[word] & bit) == 0)
             return false;
         reinterpret_cast<uint32_t*>(leaf)[word] &= ~bit;
-        // Free every node whose count drops to 0, from the leaf up.
-        if (--NodeCount(leaf, kLeafPointerWords) == 0)
-        {
-            ReturnNode(3, leaf);
-            level3[i3] = nullptr;
-        }
-        if (--NodeCount(level3, kLevel3Entries) == 0)
-        {
-            ReturnNode(2, level3);
-            level2[i2] = nullptr;
-        }
-        if (--NodeCount(level2, kLevel2Entries) == 0)
-        {
-            ReturnNode(1, level2);
-            level1[i1] = nullptr;
-        }
-        if (--NodeCount(level1, kLevel1Entries) == 0)
-        {
-            ReturnNode(0, level1);
-            region->root = nullptr;
-        }
+        // Free every node left with nothing beneath it, from the leaf up. A
+        // parent's count only changes when a child node goes.
+        if (--NodeCount(leaf, kLeafPointerWords) != 0)
+            return true;
+        ReturnNode(3, leaf);
+        level3[i3] = nullptr;
+        if (--NodeCount(level3, kLevel3Entries) != 0)
+            return true;
+        ReturnNode(2, level3);
+        level2[i2] = nullptr;
+        if (--NodeCount(level2, kLevel2Entries) != 0)
+            return true;
+        ReturnNode(1, level2);
+        level1[i1] = nullptr;
+        if (--NodeCount(level1, kLevel1Entries) != 0)
+            return true;
+        ReturnNode(0, level1);
+        region->root = nullptr;
         return true;
     }
 
-    // Register: create the missing nodes, zero-filled. A node that cannot be had
-    // leaves empty parents behind, which is harmless: they are freed with the
-    // next count that drops to zero or with the allocator.
+    // Register: create the missing nodes, zero-filled, each counted in its
+    // parent. A node that cannot be had leaves empty children behind, which is
+    // harmless: they are freed with the next count that drops to zero beneath
+    // them or with the allocator.
     if (level2 == nullptr)
     {
         if ((level2 = TakeNode(1)) == nullptr)
             return false;
         level1[i1] = level2;
+        ++NodeCount(level1, kLevel1Entries);
     }
     if (level3 == nullptr)
     {
         if ((level3 = TakeNode(2)) == nullptr)
             return false;
         level2[i2] = level3;
+        ++NodeCount(level2, kLevel2Entries);
     }
     if (leaf == nullptr)
     {
         if ((leaf = TakeNode(3)) == nullptr)
             return false;
         level3[i3] = leaf;
+        ++NodeCount(level3, kLevel3Entries);
     }
     uint32_t& bits = reinterpret_cast<uint32_t*>(leaf)[word];
     if ((bits & bit) != 0)
         return true;
     bits |= bit;
     ++NodeCount(leaf, kLeafPointerWords);
-    ++NodeCount(level3, kLevel3Entries);
-    ++NodeCount(level2, kLevel2Entries);
-    ++NodeCount(level1, kLevel1Entries);
     return true;
 }
 

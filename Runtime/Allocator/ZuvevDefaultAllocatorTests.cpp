@@ -90,6 +90,44 @@ TEST(ZuvevDefaultAllocator, Contains_IsExactForOwnBlocksAndForeignPointers)
     }
 }
 
+TEST(ZuvevDefaultAllocator, ManyBlocksFreedInMixedOrder_OwnershipStaysExactAcrossTreeNodes)
+{
+    // Thousands of blocks span many leaves (8 KiB of address each) and several
+    // third-level nodes: freeing some of them must never drop a node that
+    // still holds a live block.
+    DefaultAllocator allocator("TEST_DEFAULT");
+    std::vector<void*> blocks;
+    for (int i = 0; i < 3000; ++i)
+        blocks.push_back(allocator.Allocate(16 + (i % 7) * 48, 16));
+    for (size_t i = 0; i < blocks.size(); i += 3)
+    {
+        allocator.Deallocate(blocks[i]);
+        blocks[i] = nullptr;
+    }
+    for (size_t i = blocks.size(); i-- > 0;)
+        if (blocks[i] != nullptr && i % 2 == 0)
+        {
+            allocator.Deallocate(blocks[i]);
+            blocks[i] = nullptr;
+        }
+    int live = 0;
+    for (void* block : blocks)
+        if (block != nullptr)
+        {
+            EXPECT_TRUE(allocator.Contains(block));
+            ++live;
+        }
+    EXPECT_EQ(live, allocator.GetNumberOfAllocations());
+    std::vector<void*> all = blocks;
+    for (void*& block : blocks)
+        if (block != nullptr)
+            allocator.Deallocate(block);
+    EXPECT_EQ(0, allocator.GetNumberOfAllocations());
+    for (void* block : all)
+        if (block != nullptr)
+            EXPECT_FALSE(allocator.Contains(block));
+}
+
 TEST(ZuvevDefaultAllocator, HighAndLowRegions_NeverShareASlot)
 {
     // Tests first claim slots with foreign high addresses; the low address must

@@ -25,6 +25,11 @@ void Object::StaticInitialize()
     Object::ms_IDToPointer = ZUVEV_NEW(InstanceIdToObjectPtrHashMap, kMemBaseObject)(kInstanceIDMapInitialBuckets / 2 - 1);
     Object::ms_IDToPointer->set_empty_key(kInstanceIDMapEmptyKey);
     Object::ms_IDToPointer->set_deleted_key(kInstanceIDMapDeletedKey);
+    // The map keeps its buckets when objects go: unloading a scene or a file
+    // would otherwise shrink it on the next insertion (the library shrinks below
+    // a fifth full), and the next load would rebuild it through every size up.
+    // It still grows by the library's rule.
+    Object::ms_IDToPointer->min_load_factor(0.0f);
 }
 
 void Object::StaticDestroy()

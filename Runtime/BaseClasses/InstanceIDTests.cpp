@@ -65,6 +65,22 @@ TEST_F(InstanceIDTest, InstanceIDMap_StartsWith131072Buckets)
     EXPECT_EQ(131072u, fresh.bucket_count());
 }
 
+TEST_F(InstanceIDTest, InstanceIDMap_KeepsItsBucketsWhenObjectsGo)
+{
+    // Unloading must not shrink the map: the next load would rebuild it size by size.
+    const size_t buckets = Object::ms_IDToPointer->bucket_count();
+    std::vector<Object*> objects;
+    for (int i = 0; i < 1000; ++i)
+        objects.push_back(NewObject(720000 + 2 * i));
+    for (Object* object : objects)
+        UnloadObject(object);
+    Object* next = NewObject(730000);
+    EXPECT_EQ(buckets, Object::ms_IDToPointer->bucket_count());
+    EXPECT_EQ(next, Object::IDToPointer(730000));
+    EXPECT_EQ(nullptr, Object::IDToPointer(720000));
+    UnloadObject(next);
+}
+
 TEST_F(InstanceIDTest, DestroySingleObject_SendsDestroyOnceAndDetachesTheScriptWrapper)
 {
     CountingPersistentManager manager;

@@ -1,6 +1,8 @@
 #include "Runtime/BaseClasses/Object.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -30,6 +32,11 @@ namespace
 
     // Class IDs live in 11 bits of the flags word.
     const int kMaxStorableClassID = 2047;
+
+    // The records of gRTTI indexed by class ID, so that production and the
+    // record lookups cost one load. The map keeps ownership and the ID order;
+    // its nodes never move, so the pointers stay valid until StaticDestroy.
+    Object::RTTI* gRTTIByClassID[kMaxStorableClassID + 1] = {};
 
     void WriteBit(BitWords& words, uint32_t bit, bool value)
     {
@@ -74,6 +81,7 @@ namespace BaseObjectManager
         Object::StaticDestroy();
         ZUVEV_DELETE(gStringToClassID, kMemBaseObject);
         ZUVEV_DELETE(gRTTI, kMemBaseObject);
+        std::fill(std::begin(gRTTIByClassID), std::end(gRTTIByClassID), nullptr);
         ZUVEV_DELETE(gRegisteredClassIDs, kMemBaseObject);
         ZUVEV_DELETE(gIsDerivedFromBitMap, kMemBaseObject);
         ZUVEV_DELETE(gRegisterClassCallbacks, kMemBaseObject);
@@ -132,6 +140,11 @@ void Object::SetIsPersistent(bool persistent)
 
 void Object::SetClassIDBitsFromVirtual()
 {
+    // An object's class is fixed once it is constructed, so bits written from
+    // the virtual before stay right: registering a produced object again skips
+    // the call. Class ID 0 (Object itself, never produced) always asks.
+    if ((m_Bits & kClassIDMask) != 0)
+        return;
     const uint32_t classID = (uint32_t)GetClassIDVirtualInternal() & 0x7FFu;
     m_Bits = (m_Bits & ~(uint32_t)kClassIDMask) | (classID << kClassIDShift);
 }
@@ -225,7 +238,7 @@ void Object::RegisterClass(int classID, int baseClassID, const char* name, int s
         DebugStringToFile("Object::RegisterClass: class ID out of range or class without name", 0, __FILE__, __LINE__, kError);
         return;
     }
-    if (gRTTI->find(classID) != gRTTI->end())
+    if (gRTTIByClassID[classID] != nullptr)
         return;
 
     RTTI record;
@@ -237,16 +250,15 @@ void Object::RegisterClass(int classID, int baseClassID, const char* name, int s
     record.isAbstract = isAbstract;
     record.auxiliaryFlag = auxiliaryFlag;
     record.isDeprecated = false;
-    (*gRTTI)[classID] = record;
+    RTTI& stored = (*gRTTI)[classID];
+    stored = record;
+    gRTTIByClassID[classID] = &stored;
     (*gStringToClassID)[name] = classID;
 }
 
 Object::RTTI* Object::ClassIDToRTTI(int classID)
 {
-    if (gRTTI == nullptr)
-        return nullptr;
-    RTTIMap::iterator found = gRTTI->find(classID);
-    return found != gRTTI->end() ? &found->second : nullptr;
+    return (uint32_t)classID <= (uint32_t)kMaxStorableClassID ? gRTTIByClassID[classID] : nullptr;
 }
 
 const char* Object::ClassIDToString(int classID)

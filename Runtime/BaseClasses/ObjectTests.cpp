@@ -128,6 +128,11 @@ TEST_F(ObjectRegistryTest, Lookups_UnregisteredIDsAndNames_GiveTheDocumentedDefa
     EXPECT_EQ(2, Object::GetSuperClassID(4));
     EXPECT_EQ(0, Object::GetSuperClassID(7));
     EXPECT_EQ(nullptr, Object::ClassIDToRTTI(7));
+    for (int outOfRange : { -1, INT_MIN, 2047, 2048, INT_MAX })
+    {
+        EXPECT_EQ(nullptr, Object::ClassIDToRTTI(outOfRange)) << outOfRange;
+        EXPECT_STREQ("", Object::ClassIDToString(outOfRange)) << outOfRange;
+    }
     EXPECT_STREQ("", Object::ClassIDToString(7));
     EXPECT_EQ(-1, Object::StringToClassID("transform"));
     EXPECT_EQ(4, Object::StringToClassID("Transform"));

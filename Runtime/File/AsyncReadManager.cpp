@@ -59,6 +59,7 @@ void AsyncReadManagerThreaded::RequestLocked(AsyncReadCommand* command)
 {
     command->status = AsyncReadCommand::kInProgress;
     m_Pending.push_back(command);
+    m_HasPending.store(true, std::memory_order_release);
     if (m_Sleeping)
     {
         m_Sleeping = false;
@@ -141,9 +142,16 @@ void AsyncReadManagerThreaded::Run()
     while (!m_Thread.IsQuitSignaled())
     {
         bool sleep = false;
+        if (!m_HasPending.load(std::memory_order_acquire) && idlePolls < kIdlePolls)
+        {
+            ++idlePolls;
+            std::this_thread::yield();
+            continue;
+        }
         {
             Mutex::AutoLock lock(QueueMutex());
             local.swap(m_Pending);
+            m_HasPending.store(false, std::memory_order_relaxed);
             // A requester signals only a sleeping thread, so the semaphore
             // never holds more than one wake-up.
             if (local.empty() && idlePolls >= kIdlePolls)

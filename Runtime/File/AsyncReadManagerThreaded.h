@@ -35,6 +35,9 @@ private:
     dynamic_array<AsyncReadCommand*> m_Pending;
     Semaphore m_Work;  // signalled when a request finds the thread asleep
     bool m_Sleeping = false;  // guarded by QueueMutex
+    // Written under QueueMutex, read without it: the idle poll looks at it
+    // instead of taking the mutex that every requester and completion needs.
+    std::atomic<bool> m_HasPending{false};
     Thread m_Thread;
     OpenFileCache m_Cache;  // read thread only
 };

@@ -32,6 +32,48 @@ bool SortBehaviourItemByExecutionOrderAndReverseInstanceID(const AwakeFromLoadQu
         return orderA < orderB;
     return a.instanceID > b.instanceID;
 }
+
+// Batches from the persistent manager arrive in hash order but hold a file's
+// consecutive IDs: when the IDs span little more than the batch, each item
+// goes straight to its place; else (or with a repeated ID) a comparison sort.
+void SortByInstanceID(dynamic_array<AwakeFromLoadQueue::Item>& items, MemLabelIdentifier label)
+{
+    typedef AwakeFromLoadQueue::Item Item;
+    const auto byID = [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; };
+    if (items.size() < 2 || std::is_sorted(items.begin(), items.end(), byID))
+        return;
+    int lowest = items[0].instanceID;
+    int highest = lowest;
+    for (const Item& item : items)
+    {
+        lowest = std::min(lowest, item.instanceID);
+        highest = std::max(highest, item.instanceID);
+    }
+    const uint64_t span = (uint64_t)((int64_t)highest - (int64_t)lowest) + 1;
+    if (span <= 4 * (uint64_t)items.size() + 64)
+    {
+        dynamic_array<uint32_t> slots(label);
+        slots.resize_initialized((size_t)span, 0);
+        bool repeated = false;
+        for (size_t i = 0; i < items.size() && !repeated; ++i)
+        {
+            uint32_t& slot = slots[(size_t)((int64_t)items[i].instanceID - lowest)];
+            repeated = slot != 0;
+            slot = (uint32_t)i + 1;
+        }
+        if (!repeated)
+        {
+            dynamic_array<Item> sorted(label);
+            sorted.reserve(items.size());
+            for (uint32_t slot : slots)
+                if (slot != 0)
+                    sorted.push_back(items[slot - 1]);
+            items.swap(sorted);
+            return;
+        }
+    }
+    std::sort(items.begin(), items.end(), byID);
+}
 }
 
 int GetScriptExecutionOrder(int instanceID)
@@ -86,6 +128,23 @@ void AwakeFromLoadQueue::Reserve(unsigned n)
         m_ItemArrays[i].reserve(n);
 }
 
+void AwakeFromLoadQueue::QueueCounts::Count(ClassIDType classID)
+{
+    if (classID != lastClassID)
+    {
+        lastQueueIndex = DetermineQueueIndex(classID);
+        lastClassID = classID;
+    }
+    ++counts[lastQueueIndex];
+}
+
+void AwakeFromLoadQueue::Reserve(const QueueCounts& counts)
+{
+    for (int i = 0; i < kMaxQueues; ++i)
+        if (counts.counts[i] != 0)
+            m_ItemArrays[i].reserve(m_ItemArrays[i].size() + counts.counts[i]);
+}
+
 void AwakeFromLoadQueue::Add(Object& object, const TypeTree*, bool, AwakeFromLoadMode)
 {
     const ClassIDType classID = object.GetClassID();
@@ -115,7 +174,7 @@ void AwakeFromLoadQueue::PersistentManagerAwakeFromLoad()
 void AwakeFromLoadQueue::PersistentManagerAwakeFromLoad(int queueIndex, AwakeFromLoadMode mode)
 {
     dynamic_array<Item>& items = m_ItemArrays[queueIndex];
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+    SortByInstanceID(items, m_Label);
     for (const Item& item : items)
         if (Object* object = Object::IDToPointer(item.instanceID))
             object->AwakeFromLoad(mode);

@@ -27,8 +27,19 @@ public:
 
     explicit AwakeFromLoadQueue(MemLabelIdentifier label);
 
+    // How many items of a batch go to each queue, counted before the batch is added.
+    struct QueueCounts
+    {
+        void Count(ClassIDType classID);
+        unsigned counts[kMaxQueues] = {};
+        ClassIDType lastClassID = -1;
+        int lastQueueIndex = 0;
+    };
+
     // Room for n items in queues 1 to 9.
     void Reserve(unsigned n);
+    // Room for the counted items in each queue.
+    void Reserve(const QueueCounts& counts);
     // The type tree, flag and mode are accepted and not stored.
     void Add(Object& object, const TypeTree* oldType = nullptr, bool didTypeTreeChange = false,
              AwakeFromLoadMode mode = kDefaultAwakeFromLoadInvalid);

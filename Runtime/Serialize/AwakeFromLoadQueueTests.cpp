@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
@@ -168,4 +169,41 @@ TEST(AwakeFromLoadQueueIndex, ExactIDsGoToTheirQueues_DerivedOnesByTheirBase)
                            { 224, 4 }, { 23, 7 }, { 4, 7 }, { 13, 0 }, { 43, 2 }, { 115, 2 }, { 290, 2 } };
     for (const Case& c : cases)
         EXPECT_EQ(c.queue, AwakeFromLoadQueue::DetermineQueueIndex(c.classID)) << c.classID;
+}
+
+TEST_F(AwakeFromLoadQueueTest, PersistentManagerPass_WakesByInstanceID_WhateverTheSpreadOfIDsOrARepeatedItem)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> added;  // a repeated ID is the same object added twice
+    };
+    std::vector<int> scrambled;
+    for (int i = 0; i < 40; ++i)
+        scrambled.push_back(710000 + 2 * ((i * 17) % 40));
+    const Case cases[] = {
+        { "a file's consecutive IDs in hash order", scrambled },
+        { "consecutive IDs with one item added twice", { 720006, 720002, 720006, 720004 } },
+        { "IDs far apart", { 900000000, 730002, 800000000, 730004 } },
+    };
+    for (const Case& c : cases)
+    {
+        WakeLog().clear();
+        AwakeFromLoadQueue queue(kMemTempAlloc);
+        std::map<int, Object*> made;
+        for (int id : c.added)
+        {
+            if (made.find(id) == made.end())
+                made[id] = Keep(WakeRecorder<43>::MakeWithID(id));
+            queue.Add(*made[id]);
+        }
+        queue.PersistentManagerAwakeFromLoad();
+
+        std::vector<int> expected = c.added;
+        std::sort(expected.begin(), expected.end());
+        std::vector<int> order;
+        for (const WakeEvent& event : WakeLog())
+            order.push_back(event.instanceID);
+        EXPECT_EQ(expected, order) << c.name;
+    }
 }

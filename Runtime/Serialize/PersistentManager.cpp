@@ -23,11 +23,15 @@ enum
 };
 
 const int kFileBlockSize = 7168;
+
+// The manager whose main lock this thread holds while it reads an object's
+// data; the shells that read asks for need not take that lock again.
+thread_local const PersistentManager* t_ReadingUnderMainLock = nullptr;
 const char* const kResourceImageExtensions[3] = { "resG", "res", "resS" };
 
 void LocalToInstanceID(const LocalSerializedObjectIdentifier& local, int& instanceID)
 {
-    GetPersistentManager().LocalSerializedObjectIdentifierToInstanceIDInternal(local, instanceID);
+    gPersistentManager->LocalSerializedObjectIdentifierToInstanceIDInternal(local, instanceID);
 }
 
 void InstanceIDToLocal(int instanceID, LocalSerializedObjectIdentifier& local)
@@ -88,6 +92,11 @@ bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, Serialized
         out = SerializedObjectIdentifier(m_ActivePreallocatedFileIndex, ((int64_t)instanceID - m_ActivePreallocatedIDBase) / 2);
         return true;
     }
+    if (instanceID == m_LastID && instanceID != 0)
+    {
+        out = m_LastAddress;
+        return true;
+    }
     IDToAddress::const_iterator found = m_InstanceIDToSerializedObject.find(instanceID);
     if (found == m_InstanceIDToSerializedObject.end())
     {
@@ -98,7 +107,7 @@ bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, Serialized
     return true;
 }
 
-int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
+int Remapper::GetOrGenerateMemoryIDUncached(const SerializedObjectIdentifier& address)
 {
     if (address.serializedFileIndex == -1)
         return 0;
@@ -111,9 +120,16 @@ int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
             return 0;
         return (int)(m_ActivePreallocatedIDBase + 2 * address.localIdentifierInFile);
     }
+    const int fileIndex = address.serializedFileIndex;
+    const int64_t localID = address.localIdentifierInFile;
     AddressToID::const_iterator found = m_SerializedObjectToInstanceID.find(address);
     if (found != m_SerializedObjectToInstanceID.end())
+    {
+        CacheID(fileIndex, localID, found->second);
+        m_LastID = found->second;
+        m_LastAddress = address;
         return found->second;
+    }
     if (m_HighestMemoryID > kMaxPersistentInstanceID - 2)
     {
         ErrorString("The persistent manager has no instance IDs left; the reference reads as null.");
@@ -122,7 +138,34 @@ int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
     m_HighestMemoryID += 2;
     m_SerializedObjectToInstanceID.insert(std::make_pair(address, m_HighestMemoryID));
     m_InstanceIDToSerializedObject.insert(std::make_pair(m_HighestMemoryID, address));
+    if (IsCacheableFileIndex(fileIndex))
+    {
+        if ((size_t)fileIndex >= m_FileIDs.size())
+            m_FileIDs.resize((size_t)fileIndex + 1);
+        ++m_FileIDs[(size_t)fileIndex].mappedCount;
+        CacheID(fileIndex, localID, m_HighestMemoryID);
+    }
+    m_LastID = m_HighestMemoryID;
+    m_LastAddress = address;
     return m_HighestMemoryID;
+}
+
+void Remapper::CacheID(int fileIndex, int64_t localID, int instanceID)
+{
+    if (!IsCacheableFileIndex(fileIndex) || (size_t)fileIndex >= m_FileIDs.size() || localID < 1)
+        return;
+    FileIDs& ids = m_FileIDs[(size_t)fileIndex];
+    dynamic_array<int>& cached = ids.byLocalID;
+    if ((uint64_t)localID >= (uint64_t)cached.size())
+    {
+        // Grow only while the file is numbered densely enough to be worth it.
+        const uint64_t limit = 2 * (uint64_t)ids.mappedCount + 64;
+        if ((uint64_t)localID > limit)
+            return;
+        const size_t size = std::max<size_t>((size_t)localID + 1, std::min<size_t>(cached.size() * 2, (size_t)limit + 1));
+        cached.resize_initialized(size, 0);
+    }
+    cached[(size_t)localID] = instanceID;
 }
 
 void Remapper::RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs)
@@ -132,6 +175,9 @@ void Remapper::RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs)
         if (it->first.serializedFileIndex == fileIndex)
             removed.push_back(*it);
     std::sort(removed.begin(), removed.end());
+    m_LastID = 0;
+    if (IsCacheableFileIndex(fileIndex) && (size_t)fileIndex < m_FileIDs.size())
+        m_FileIDs[(size_t)fileIndex] = FileIDs();
     for (const std::pair<SerializedObjectIdentifier, int>& entry : removed)
     {
         m_SerializedObjectToInstanceID.erase(entry.first);
@@ -145,6 +191,17 @@ void Remapper::Remove(int instanceID)
     IDToAddress::iterator found = m_InstanceIDToSerializedObject.find(instanceID);
     if (found == m_InstanceIDToSerializedObject.end())
         return;
+    if (instanceID == m_LastID)
+        m_LastID = 0;
+    const SerializedObjectIdentifier& address = found->second;
+    if (IsCacheableFileIndex(address.serializedFileIndex) && (size_t)address.serializedFileIndex < m_FileIDs.size())
+    {
+        FileIDs& ids = m_FileIDs[(size_t)address.serializedFileIndex];
+        if (address.localIdentifierInFile >= 0 && (uint64_t)address.localIdentifierInFile < (uint64_t)ids.byLocalID.size())
+            ids.byLocalID[(size_t)address.localIdentifierInFile] = 0;
+        if (ids.mappedCount != 0)
+            --ids.mappedCount;
+    }
     m_SerializedObjectToInstanceID.erase(found->second);
     m_InstanceIDToSerializedObject.erase(found);
 }
@@ -174,6 +231,127 @@ void Remapper::ClearPreallocatedRange()
     m_ActivePreallocatedIDBase = 0;
     m_ActivePreallocatedIDEnd = 0;
     m_ActivePreallocatedFileIndex = -1;
+}
+
+// ---------------------------------------------------------------- ActivationQueue
+
+void PersistentManager::ActivationQueue::PositionIndex::Insert(int instanceID, uint32_t position)
+{
+    if ((m_Count + 1) * 2 > m_Slots.size())
+        Rehash(std::max<size_t>(16, m_Slots.size() * 2));
+    size_t slot = Home(instanceID);
+    while (m_Slots[slot].instanceID != 0)
+        slot = (slot + 1) & m_Mask;
+    m_Slots[slot] = Slot{ instanceID, position };
+    ++m_Count;
+}
+
+void PersistentManager::ActivationQueue::PositionIndex::Erase(int instanceID)
+{
+    size_t hole = FindSlot(instanceID);
+    if (hole == kNone)
+        return;
+    // Later slots of the probe run move back into the hole unless their home
+    // lies cyclically between the hole and them.
+    for (size_t next = (hole + 1) & m_Mask; m_Slots[next].instanceID != 0; next = (next + 1) & m_Mask)
+    {
+        const size_t home = Home(m_Slots[next].instanceID);
+        const bool staysPut = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (staysPut)
+            continue;
+        m_Slots[hole] = m_Slots[next];
+        hole = next;
+    }
+    m_Slots[hole].instanceID = 0;
+    --m_Count;
+}
+
+void PersistentManager::ActivationQueue::PositionIndex::Reserve(size_t count)
+{
+    size_t capacity = 16;
+    while (capacity < count * 2)
+        capacity *= 2;
+    if (capacity > m_Slots.size())
+        Rehash(capacity);
+}
+
+void PersistentManager::ActivationQueue::PositionIndex::Clear()
+{
+    m_Slots = dynamic_array<Slot>(kMemSerialization);
+    m_Count = 0;
+    m_Mask = 0;
+    m_Shift = 31;
+}
+
+void PersistentManager::ActivationQueue::PositionIndex::Rehash(size_t capacity)
+{
+    dynamic_array<Slot> old(kMemSerialization);
+    old.swap(m_Slots);
+    m_Slots.resize_initialized(capacity, Slot{ 0, 0 });
+    m_Mask = capacity - 1;
+    m_Shift = 32;
+    for (size_t size = capacity; size > 1; size >>= 1)
+        --m_Shift;
+    m_Count = 0;
+    for (const Slot& slot : old)
+        if (slot.instanceID != 0)
+            Insert(slot.instanceID, slot.position);
+}
+
+PersistentManager::ActivationQueue::ActivationQueue() : m_Entries(kMemSerialization)
+{
+}
+
+size_t PersistentManager::ActivationQueue::Insert(int instanceID)
+{
+    const size_t position = m_Entries.size();
+    m_Entries.push_back(ThreadedAwakeData());
+    m_Entries[position].instanceID = instanceID;
+    m_Index.Insert(instanceID, (uint32_t)position);
+    return position;
+}
+
+void PersistentManager::ActivationQueue::Erase(int instanceID)
+{
+    const uint32_t* found = m_Index.Find(instanceID);
+    if (found == nullptr)
+        return;
+    m_Entries[*found] = ThreadedAwakeData();
+    m_Index.Erase(instanceID);
+    ++m_Gaps;
+    if (m_Index.Size() == 0)
+    {
+        m_Entries.clear();
+        m_Gaps = 0;
+        return;
+    }
+    if (m_Gaps < 64 || m_Gaps < m_Index.Size())
+        return;
+    // More gaps than entries: the entries close up, keeping their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_Entries.size(); ++i)
+    {
+        if (m_Entries[i].instanceID == 0)
+            continue;
+        m_Entries[kept] = m_Entries[i];
+        *m_Index.Find(m_Entries[kept].instanceID) = (uint32_t)kept;
+        ++kept;
+    }
+    m_Entries.resize_uninitialized(kept);
+    m_Gaps = 0;
+}
+
+void PersistentManager::ActivationQueue::Clear()
+{
+    m_Index.Clear();
+    m_Entries = dynamic_array<ThreadedAwakeData>(kMemSerialization);  // a big batch's room goes back too
+    m_Gaps = 0;
+}
+
+void PersistentManager::ActivationQueue::Reserve(size_t count)
+{
+    m_Index.Reserve(m_Index.Size() + count);
+    m_Entries.reserve(m_Entries.size() + count);
 }
 
 // ---------------------------------------------------------------- LoadProgress
@@ -216,8 +394,6 @@ PersistentManager::PersistentManager(int options, unsigned cacheCount)
       m_ActiveReadNameSpace(-1),
       m_ActiveWriteNameSpace(-1)
 {
-    m_ThreadedObjectActivationQueue.set_empty_key(kInstanceIDMapEmptyKey);
-    m_ThreadedObjectActivationQueue.set_deleted_key(kInstanceIDMapDeletedKey);
     InitializeStdConverters();
     gPersistentManager = this;
     SetPersistentManagerInterface(this);
@@ -233,10 +409,9 @@ PersistentManager::~PersistentManager()
         // Objects read and never integrated belong to nobody else.
         Mutex::AutoLock integration(m_IntegrationMutex);
         LockObjectCreation();
-        for (ActivationQueue::iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
-            delete_object_internal(it->second.object);
+        m_ThreadedObjectActivationQueue.ForEach([](const ThreadedAwakeData& entry) { delete_object_internal(entry.object); });
         UnlockObjectCreation();
-        m_ThreadedObjectActivationQueue.clear();
+        m_ThreadedObjectActivationQueue.Clear();
     }
     ZUVEV_DELETE(m_Remapper, kMemSerialization);
     CleanupStdConverters();
@@ -593,6 +768,13 @@ void PersistentManager::DoneLoadingManagers()
 
 void PersistentManager::LocalSerializedObjectIdentifierToInstanceIDInternal(const LocalSerializedObjectIdentifier& local, int& out)
 {
+    // Most references name an object of the file being read.
+    if (local.localSerializedFileIndex == 0)
+    {
+        const SerializedObjectIdentifier address(m_ActiveReadNameSpace, local.localIdentifierInFile);
+        out = local.localIdentifierInFile == 0 ? 0 : m_Remapper->GetOrGenerateMemoryID(address);
+        return;
+    }
     LocalSerializedObjectIdentifierToInstanceIDInternal(m_ActiveReadNameSpace, local, out);
 }
 
@@ -670,9 +852,8 @@ Object* PersistentManager::ProduceObjectInternal(SerializedFile& file, const Ser
         int scriptID = 0;
         LocalSerializedObjectIdentifierToInstanceIDInternal(address.serializedFileIndex, script, scriptID);
         Object* scriptObject = nullptr;
-        ActivationQueue::const_iterator queued = m_ThreadedObjectActivationQueue.find(scriptID);
-        if (queued != m_ThreadedObjectActivationQueue.end())
-            scriptObject = queued->second.object;
+        if (const ThreadedAwakeData* queued = m_ThreadedObjectActivationQueue.Find(scriptID))
+            scriptObject = queued->object;
         else if (scriptID != 0)
         {
             LockObjectCreation();
@@ -692,56 +873,108 @@ void SetBehaviourScriptBindingFunction(BehaviourScriptBindingFunction* function)
 }
 
 Object* PersistentManager::CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
-                                                            bool loadStarted)
+                                                            bool loadStarted, size_t& position, PendingCompletion* pending)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-    if (found != m_ThreadedObjectActivationQueue.end())
+    if (pending != nullptr)
+        MarkPendingInternal(*pending);
+    position = m_ThreadedObjectActivationQueue.FindPosition(instanceID);
+    if (position != ActivationQueue::kNone)
     {
+        ThreadedAwakeData& entry = m_ThreadedObjectActivationQueue.At(position);
         if (loadStarted)
-            found->second.loadStarted = true;
-        return found->second.object;
+            entry.loadStarted = true;
+        return entry.object;
     }
-    return InsertActivationQueueEntryInternal(file, address, instanceID, loadStarted);
+    return InsertActivationQueueEntryInternal(file, address, instanceID, loadStarted, &position);
 }
 
 Object* PersistentManager::InsertActivationQueueEntryInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
-                                                              bool loadStarted)
+                                                              bool loadStarted, size_t* position)
 {
     Object* object = ProduceObjectInternal(file, address, instanceID, kCreateObjectFromNonMainThread);
     if (object == nullptr)
         return nullptr;
-    ThreadedAwakeData& entry = m_ThreadedObjectActivationQueue[instanceID];
-    entry.instanceID = instanceID;
+    const size_t made = m_ThreadedObjectActivationQueue.Insert(instanceID);
+    ThreadedAwakeData& entry = m_ThreadedObjectActivationQueue.At(made);
     entry.object = object;
     entry.loadStarted = loadStarted;
+    if (position != nullptr)
+        *position = made;
     return object;
 }
 
-void PersistentManager::ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent)
+void PersistentManager::ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent,
+                                      size_t position, PendingCompletion* pending, bool callerHoldsFile)
 {
     const TypeTree* oldType = nullptr;
     bool didTypeTreeChange = false;
     const int previous = m_ActiveReadNameSpace;
     m_ActiveReadNameSpace = address.serializedFileIndex;
-    file.Retain();  // a read may open other files, but nothing may close this one under it
+    if (!callerHoldsFile)
+        file.Retain();  // a read may open other files, but nothing may close this one under it
+    const PersistentManager* previousReader = t_ReadingUnderMainLock;
+    t_ReadingUnderMainLock = this;
     file.ReadObject(address.localIdentifierInFile, kCreateObjectFromNonMainThread, isPersistent, &oldType, &didTypeTreeChange, object);
-    file.Release();
+    t_ReadingUnderMainLock = previousReader;
+    if (!callerHoldsFile)
+        file.Release();
     m_ActiveReadNameSpace = previous;
-    PostReadActivationQueue(object.GetInstanceID(), oldType, didTypeTreeChange);
+    if (pending != nullptr)
+    {
+        pending->object = &object;
+        pending->position = position;
+        pending->oldType = oldType;
+        pending->didTypeTreeChange = didTypeTreeChange;
+        pending->marked = false;
+        return;
+    }
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    PostReadActivationQueueInternal(object.GetInstanceID(), position, oldType, didTypeTreeChange);
 }
 
-void PersistentManager::PostReadActivationQueue(int instanceID, const TypeTree* oldType, bool didTypeTreeChange)
+void PersistentManager::MarkPendingInternal(PendingCompletion& pending)
 {
-    Mutex::AutoLock integration(m_IntegrationMutex);
-    ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-    if (found == m_ThreadedObjectActivationQueue.end())
+    if (pending.object == nullptr || pending.marked)
         return;
-    ThreadedAwakeData& entry = found->second;
-    entry.object->AwakeFromLoadThreaded();
+    PostReadActivationQueueInternal(pending.object->GetInstanceID(), pending.position, pending.oldType, pending.didTypeTreeChange);
+    pending.marked = true;
+}
+
+void PersistentManager::RunPendingCallbacks(PendingCompletion& pending, const LoadProgress& progress)
+{
+    if (pending.object == nullptr || !pending.marked)
+        return;
+    Object& object = *pending.object;
+    pending = PendingCompletion();
+    progress.InvokeCallbacks(object);
+}
+
+void PersistentManager::CompletePending(PendingCompletion& pending, const LoadProgress& progress)
+{
+    if (pending.object == nullptr)
+        return;
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        MarkPendingInternal(pending);
+    }
+    RunPendingCallbacks(pending, progress);
+}
+
+void PersistentManager::PostReadActivationQueueInternal(int instanceID, size_t position, const TypeTree* oldType, bool didTypeTreeChange)
+{
+    size_t at = m_ThreadedObjectActivationQueue.FindPosition(instanceID, position);
+    if (at == ActivationQueue::kNone)
+        return;
+    ThreadedAwakeData& entry = m_ThreadedObjectActivationQueue.At(at);
     entry.oldType = oldType;
     entry.didTypeTreeChange = didTypeTreeChange;
-    entry.completed = true;
+    Object* object = entry.object;
+    // The object's own code may add entries and move this one.
+    object->AwakeFromLoadThreaded();
+    at = m_ThreadedObjectActivationQueue.FindPosition(instanceID, at);
+    if (at != ActivationQueue::kNone)
+        m_ThreadedObjectActivationQueue.At(at).completed = true;
 }
 
 Object* PersistentManager::ReadObjectThreaded(int instanceID)
@@ -749,9 +982,9 @@ Object* PersistentManager::ReadObjectThreaded(int instanceID)
     Mutex::AutoLock lock(m_Mutex);
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
-        ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-        if (found != m_ThreadedObjectActivationQueue.end() && found->second.loadStarted)
-            return found->second.object;
+        const ThreadedAwakeData* found = m_ThreadedObjectActivationQueue.Find(instanceID);
+        if (found != nullptr && found->loadStarted)
+            return found->object;
     }
     SerializedObjectIdentifier address;
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, address))
@@ -759,27 +992,42 @@ Object* PersistentManager::ReadObjectThreaded(int instanceID)
     SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(address.serializedFileIndex, address.localIdentifierInFile);
     if (file == nullptr)
         return nullptr;
-    Object* object = CreateThreadActivationQueueEntry(*file, address, instanceID, true);
+    size_t position = ActivationQueue::kNone;
+    Object* object = CreateThreadActivationQueueEntry(*file, address, instanceID, true, position);
     if (object == nullptr)
         return nullptr;
-    ReadIntoEntry(*file, address, *object, true);
+    ReadIntoEntry(*file, address, *object, true, position);
     return object;
 }
 
 Object* PersistentManager::PreallocateObjectThreaded(int instanceID)
 {
-    // Called from inside a read, whose thread holds the main lock already:
-    // the locks are taken in their one order, the integration lock once.
-    Mutex::AutoLock lock(m_Mutex);
+    // Called from inside a read, whose thread holds the main lock already
+    // (ReadIntoEntry marks it; other callers take it here): the locks are
+    // taken in their one order, the integration lock once.
+    const bool holdsMainLock = t_ReadingUnderMainLock == this;
+    if (!holdsMainLock)
+        m_Mutex.Lock();
+    struct UnlockAtExit
+    {
+        Mutex* mutex;
+        ~UnlockAtExit()
+        {
+            if (mutex != nullptr)
+                mutex->Unlock();
+        }
+    } mainLock{ holdsMainLock ? nullptr : &m_Mutex };
     Mutex::AutoLock integration(m_IntegrationMutex);
+    // A queued ID is never registered as well (integration takes the entry
+    // out before it registers the object), and a read meets its own shells
+    // most often: the queue is asked first, the object table only on a miss.
+    if (const ThreadedAwakeData* found = m_ThreadedObjectActivationQueue.Find(instanceID))
+        return found->object;
     LockObjectCreation();
     Object* live = Object::IDToPointer(instanceID);
     UnlockObjectCreation();
     if (live != nullptr)
         return live;
-    ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-    if (found != m_ThreadedObjectActivationQueue.end())
-        return found->second.object;
     SerializedObjectIdentifier address;
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, address))
         return nullptr;
@@ -798,9 +1046,10 @@ void PersistentManager::LoadRemainingPreallocatedObjectsInternal()
         unstarted.clear();
         {
             Mutex::AutoLock integration(m_IntegrationMutex);
-            for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
-                if (!it->second.loadStarted)
-                    unstarted.push_back(it->first);
+            m_ThreadedObjectActivationQueue.ForEach([&unstarted](const ThreadedAwakeData& entry) {
+                if (!entry.loadStarted)
+                    unstarted.push_back(entry.instanceID);
+            });
         }
         if (unstarted.empty())
             return;
@@ -811,23 +1060,22 @@ void PersistentManager::LoadRemainingPreallocatedObjectsInternal()
             // The object left its file after its shell was made: the shell
             // stays empty, so the repetition ends.
             Mutex::AutoLock integration(m_IntegrationMutex);
-            ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-            if (found != m_ThreadedObjectActivationQueue.end())
-                found->second.loadStarted = found->second.completed = true;
+            if (ThreadedAwakeData* found = m_ThreadedObjectActivationQueue.Find(instanceID))
+                found->loadStarted = found->completed = true;
         }
     }
 }
 
 Object* PersistentManager::IntegrateObjectAndUnlockIntegrationMutexInternal(int instanceID)
 {
-    ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-    if (found == m_ThreadedObjectActivationQueue.end() || !found->second.completed)
+    const ThreadedAwakeData* found = m_ThreadedObjectActivationQueue.Find(instanceID);
+    if (found == nullptr || !found->completed)
     {
         m_IntegrationMutex.Unlock();
         return nullptr;
     }
-    Object* object = found->second.object;
-    m_ThreadedObjectActivationQueue.erase(found);
+    Object* object = found->object;
+    m_ThreadedObjectActivationQueue.Erase(instanceID);
     Object::RegisterInstanceID(object);
     m_IntegrationMutex.Unlock();
     AwakeFromLoadQueue::PersistentManagerAwakeSingleObject(*object, kDidLoadFromDisk);
@@ -882,54 +1130,73 @@ void PersistentManager::IntegrateAllThreadedObjects()
 size_t PersistentManager::GetActivationQueueSize()
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    return m_ThreadedObjectActivationQueue.size();
+    return m_ThreadedObjectActivationQueue.Size();
 }
 
 void PersistentManager::ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    queue.Reserve((unsigned)m_ThreadedObjectActivationQueue.size());
-    for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
-        if (it->second.object != nullptr)
-            queue.Add(*it->second.object, it->second.oldType, it->second.didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
-    m_ThreadedObjectActivationQueue.clear();
+    // In the order the entries were made; counted by class first, so each
+    // class queue gets exactly the room it needs.
+    AwakeFromLoadQueue::QueueCounts counts;
+    m_ThreadedObjectActivationQueue.ForEach([&counts](const ThreadedAwakeData& entry) {
+        if (entry.object != nullptr)
+            counts.Count(entry.object->GetClassID());
+    });
+    queue.Reserve(counts);
+    m_ThreadedObjectActivationQueue.ForEach([&queue](const ThreadedAwakeData& entry) {
+        if (entry.object != nullptr)
+            queue.Add(*entry.object, entry.oldType, entry.didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
+    });
+    m_ThreadedObjectActivationQueue.Clear();
 }
 
 void PersistentManager::ExtractAwakeFromLoadQueue(const int* instanceIDs, size_t count, AwakeFromLoadQueue& queue)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    queue.Reserve((unsigned)count);
+    // The entries are found once and counted by class, then added and erased.
+    dynamic_array<const ThreadedAwakeData*> found(kMemTempAlloc);
+    found.reserve(count);
+    AwakeFromLoadQueue::QueueCounts counts;
     for (size_t i = 0; i < count; ++i)
-    {
-        ActivationQueue::iterator found = m_ThreadedObjectActivationQueue.find(instanceIDs[i]);
-        if (found == m_ThreadedObjectActivationQueue.end())
-            continue;
-        if (found->second.object != nullptr)
-            queue.Add(*found->second.object, found->second.oldType, found->second.didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
-        m_ThreadedObjectActivationQueue.erase(found);
-    }
+        if (const ThreadedAwakeData* entry = m_ThreadedObjectActivationQueue.Find(instanceIDs[i]))
+        {
+            found.push_back(entry);
+            if (entry->object != nullptr)
+                counts.Count(entry->object->GetClassID());
+        }
+    queue.Reserve(counts);
+    for (const ThreadedAwakeData* entry : found)
+        if (entry->object != nullptr)
+            queue.Add(*entry->object, entry->oldType, entry->didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
+    // Erasing may close the gaps and move entries: the IDs are taken first.
+    dynamic_array<int> erased(kMemTempAlloc);
+    erased.reserve(found.size());
+    for (const ThreadedAwakeData* entry : found)
+        erased.push_back(entry->instanceID);
+    for (int instanceID : erased)
+        m_ThreadedObjectActivationQueue.Erase(instanceID);
 }
 
 void PersistentManager::GetActivationQueueInstanceIDs(dynamic_array<int>& out)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    out.reserve(out.size() + m_ThreadedObjectActivationQueue.size());
-    for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
-        out.push_back(it->first);
+    out.reserve(out.size() + m_ThreadedObjectActivationQueue.Size());
+    m_ThreadedObjectActivationQueue.ForEach([&out](const ThreadedAwakeData& entry) { out.push_back(entry.instanceID); });
 }
 
 Object* PersistentManager::GetFromActivationQueue(int instanceID)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-    return found != m_ThreadedObjectActivationQueue.end() ? found->second.object : nullptr;
+    const ThreadedAwakeData* found = m_ThreadedObjectActivationQueue.Find(instanceID);
+    return found != nullptr ? found->object : nullptr;
 }
 
 Object* PersistentManager::GetPartiallyLoadedObject(int instanceID)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    ActivationQueue::const_iterator found = m_ThreadedObjectActivationQueue.find(instanceID);
-    return found != m_ThreadedObjectActivationQueue.end() && found->second.completed ? found->second.object : nullptr;
+    const ThreadedAwakeData* found = m_ThreadedObjectActivationQueue.Find(instanceID);
+    return found != nullptr && found->completed ? found->object : nullptr;
 }
 
 void PersistentManager::CheckInstanceIDsLoaded(int* instanceIDs, int count)
@@ -937,9 +1204,8 @@ void PersistentManager::CheckInstanceIDsLoaded(int* instanceIDs, int count)
     dynamic_array<int> queued(kMemTempAlloc);
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
-        queued.reserve(m_ThreadedObjectActivationQueue.size());
-        for (ActivationQueue::const_iterator it = m_ThreadedObjectActivationQueue.begin(); it != m_ThreadedObjectActivationQueue.end(); ++it)
-            queued.push_back(it->second.instanceID);
+        queued.reserve(m_ThreadedObjectActivationQueue.Size());
+        m_ThreadedObjectActivationQueue.ForEach([&queued](const ThreadedAwakeData& entry) { queued.push_back(entry.instanceID); });
     }
     std::sort(queued.begin(), queued.end());
     for (int i = 0; i < count; ++i)
@@ -958,6 +1224,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
     dynamic_array<int> ids(kMemTempAlloc);
     ids.assign(instanceIDs, instanceIDs + count);
     CheckInstanceIDsLoaded(ids.data(), count);
+    PendingCompletion pending;
     for (int instanceID : ids)
     {
         progress.ItemProcessed();
@@ -969,12 +1236,14 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
         SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(address.serializedFileIndex, address.localIdentifierInFile);
         if (file == nullptr)
             continue;
-        Object* object = CreateThreadActivationQueueEntry(*file, address, instanceID, true);
+        size_t position = ActivationQueue::kNone;
+        Object* object = CreateThreadActivationQueueEntry(*file, address, instanceID, true, position, &pending);
+        RunPendingCallbacks(pending, progress);
         if (object == nullptr)
             continue;
-        ReadIntoEntry(*file, address, *object, true);
-        progress.InvokeCallbacks(*object);
+        ReadIntoEntry(*file, address, *object, true, position, &pending);
     }
+    CompletePending(pending, progress);
     LoadRemainingPreallocatedObjectsInternal();
 }
 
@@ -1018,9 +1287,15 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
     {
         // One growth of the queue for the whole file instead of one per doubling.
         Mutex::AutoLock integration(m_IntegrationMutex);
-        m_ThreadedObjectActivationQueue.resize(m_ThreadedObjectActivationQueue.size() + ids.size());
+        m_ThreadedObjectActivationQueue.Reserve(ids.size());
     }
 
+    // Each read is marked complete under the hold of the integration lock
+    // that makes the next entry: one hold per object instead of two. The
+    // batch holds the file once: an object's read may not close it under the
+    // batch either.
+    file->Retain();
+    PendingCompletion pending;
     for (size_t i = 0; i < localIDs.size(); ++i)
     {
         progress.ItemProcessed();
@@ -1030,12 +1305,15 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
         // The file's own list holds only available objects; a caller's list is checked.
         if (count != -1 && GetSerializedFileInternalIfObjectAvailable(fileIndex, localIDs[i]) == nullptr)
             continue;
-        Object* object = CreateThreadActivationQueueEntry(*file, address, ids[i], true);
+        size_t position = ActivationQueue::kNone;
+        Object* object = CreateThreadActivationQueueEntry(*file, address, ids[i], true, position, &pending);
+        RunPendingCallbacks(pending, progress);
         if (object == nullptr)
             continue;
-        ReadIntoEntry(*file, address, *object, !loadScene);
-        progress.InvokeCallbacks(*object);
+        ReadIntoEntry(*file, address, *object, !loadScene, position, &pending, true);
     }
+    file->Release();
+    CompletePending(pending, progress);
     LoadRemainingPreallocatedObjectsInternal();
     if (loadScene)
         m_Remapper->ClearPreallocatedRange();

@@ -16,6 +16,8 @@
 // activation queue. Lock order: m_Mutex, then m_IntegrationMutex, then the
 // object-creation lock. Operations named ...Internal expect the caller to
 // hold m_Mutex. The loading thread may hold m_Mutex for a whole batch (Lock).
+// While a thread reads an object's data it is marked as holding m_Mutex, so
+// the shells that read asks for take only the integration and creation locks.
 
 #include <cstdint>
 #include <map>
@@ -102,7 +104,7 @@ public:
     bool InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& out) const;
     // 0 for file index -1, for an address of the scene range's file outside
     // the range, and when the ID space is used up.
-    int GetOrGenerateMemoryID(const SerializedObjectIdentifier& address);
+    inline int GetOrGenerateMemoryID(const SerializedObjectIdentifier& address);
     // Appends the file's IDs in address order and forgets them.
     void RemoveCompletePathID(int fileIndex, std::vector<int>& removedIDs);
     void Remove(int instanceID);
@@ -132,12 +134,50 @@ private:
     typedef google::dense_hash_map<int, SerializedObjectIdentifier, LoadedInstanceIDHash, std::equal_to<int>,
                                    stl_allocator<std::pair<const int, SerializedObjectIdentifier>, kMemSerialization> > IDToAddress;
 
+    // The hash maps hold every address. Most files number their objects
+    // 1, 2, 3..., so each file also keeps its IDs in an array indexed by
+    // local ID, a cache in front of the address map: 0 there means "ask the
+    // map". It covers local IDs up to about twice the file's mapped count,
+    // so files with sparse or hashed local IDs use the map alone.
+    struct FileIDs
+    {
+        dynamic_array<int> byLocalID{ kMemSerialization };
+        size_t mappedCount = 0;
+    };
+    int GetOrGenerateMemoryIDUncached(const SerializedObjectIdentifier& address);
+    void CacheID(int fileIndex, int64_t localID, int instanceID);
+    static bool IsCacheableFileIndex(int fileIndex) { return fileIndex >= 0; }
+
     AddressToID m_SerializedObjectToInstanceID;
     IDToAddress m_InstanceIDToSerializedObject;
+    std::vector<FileIDs> m_FileIDs;  // by file index
+    // The last address answered and its ID: a reference read asks for the
+    // ID, and an immediate reference then asks for the address back.
+    int m_LastID = 0;
+    SerializedObjectIdentifier m_LastAddress;
     int m_ActivePreallocatedIDBase = 0;
     int m_ActivePreallocatedIDEnd = 0;
     int m_ActivePreallocatedFileIndex = -1;
 };
+
+// Every reference read asks this: the cached IDs of a densely numbered file
+// answer inline; the scene range's file never reads the cache.
+inline int Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& address)
+{
+    const int fileIndex = address.serializedFileIndex;
+    if (IsCacheableFileIndex(fileIndex) && fileIndex != m_ActivePreallocatedFileIndex && (size_t)fileIndex < m_FileIDs.size())
+    {
+        const dynamic_array<int>& cached = m_FileIDs[(size_t)fileIndex].byLocalID;
+        const uint64_t localID = (uint64_t)address.localIdentifierInFile;
+        if (localID < (uint64_t)cached.size() && cached[(size_t)localID] != 0)
+        {
+            m_LastID = cached[(size_t)localID];
+            m_LastAddress = address;
+            return m_LastID;
+        }
+    }
+    return GetOrGenerateMemoryIDUncached(address);
+}
 
 // Progress of a threaded load, as the load operations report it.
 struct LoadProgress
@@ -256,8 +296,8 @@ public:
     void CheckInstanceIDsLoaded(int* instanceIDs, int count);
     void ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue);
     void ExtractAwakeFromLoadQueue(const int* instanceIDs, size_t count, AwakeFromLoadQueue& queue);
-    // Appends the instance ID of every activation-queue entry (the map's
-    // order); the entries stay queued.
+    // Appends the instance ID of every activation-queue entry, in the order
+    // the entries were made; the entries stay queued.
     void GetActivationQueueInstanceIDs(dynamic_array<int>& out);
     Object* GetFromActivationQueue(int instanceID);
     Object* GetPartiallyLoadedObject(int instanceID) override;
@@ -277,8 +317,110 @@ protected:
     void AddStream();
 
 private:
-    typedef google::dense_hash_map<int, ThreadedAwakeData, LoadedInstanceIDHash, std::equal_to<int>,
-                                   stl_allocator<std::pair<const int, ThreadedAwakeData>, kMemSerialization> > ActivationQueue;
+    // The activation queue: its entries in the order they were made, found
+    // by ID through an index. A batch comes out in that order (a file's IDs
+    // mostly ascending), and a walk touches the entries alone. An erased
+    // entry stays as a gap (ID 0) until the queue empties or the gaps
+    // outnumber the entries.
+    class ActivationQueue
+    {
+    public:
+        static constexpr size_t kNone = SIZE_MAX;
+
+        ActivationQueue();
+        size_t Size() const { return m_Index.Size(); }
+        // kNone when the ID has no entry.
+        size_t FindPosition(int instanceID) const
+        {
+            const uint32_t* found = m_Index.Find(instanceID);
+            return found != nullptr ? *found : kNone;
+        }
+        // As FindPosition, trying first the position the entry had.
+        size_t FindPosition(int instanceID, size_t hint) const
+        {
+            if (hint < m_Entries.size() && m_Entries[hint].instanceID == instanceID)
+                return hint;
+            return FindPosition(instanceID);
+        }
+        // Valid until the next Insert, Erase or Clear.
+        ThreadedAwakeData* Find(int instanceID)
+        {
+            const size_t position = FindPosition(instanceID);
+            return position != kNone ? &m_Entries[position] : nullptr;
+        }
+        ThreadedAwakeData& At(size_t position) { return m_Entries[position]; }
+        // The position of a new entry for an ID (not 0) that has none.
+        size_t Insert(int instanceID);
+        void Erase(int instanceID);
+        void Clear();
+        // Room for count more entries.
+        void Reserve(size_t count);
+        // f(entry) for every entry, in the order they were made.
+        template<class Function>
+        void ForEach(Function function) const
+        {
+            for (const ThreadedAwakeData& entry : m_Entries)
+                if (entry.instanceID != 0)
+                    function(entry);
+        }
+
+    private:
+        // Instance ID to position: open addressing with linear probing in a
+        // power-of-two table at most half full. Multiplicative hashing
+        // spreads a file's runs of consecutive IDs evenly. ID 0 marks a free slot.
+        class PositionIndex
+        {
+        public:
+            PositionIndex() : m_Slots(kMemSerialization) {}
+            size_t Size() const { return m_Count; }
+            const uint32_t* Find(int instanceID) const
+            {
+                const size_t slot = FindSlot(instanceID);
+                return slot != kNone ? &m_Slots[slot].position : nullptr;
+            }
+            uint32_t* Find(int instanceID)
+            {
+                const size_t slot = FindSlot(instanceID);
+                return slot != kNone ? &m_Slots[slot].position : nullptr;
+            }
+            // For an ID (not 0) the index does not hold.
+            void Insert(int instanceID, uint32_t position);
+            void Erase(int instanceID);
+            // Room for count entries in all.
+            void Reserve(size_t count);
+            void Clear();
+
+        private:
+            struct Slot
+            {
+                int instanceID;
+                uint32_t position;
+            };
+            size_t Home(int instanceID) const { return (size_t)(((uint32_t)instanceID * 2654435769u) >> m_Shift) & m_Mask; }
+            size_t FindSlot(int instanceID) const
+            {
+                if (m_Count == 0 || instanceID == 0)
+                    return kNone;
+                for (size_t slot = Home(instanceID);; slot = (slot + 1) & m_Mask)
+                {
+                    if (m_Slots[slot].instanceID == instanceID)
+                        return slot;
+                    if (m_Slots[slot].instanceID == 0)
+                        return kNone;
+                }
+            }
+            void Rehash(size_t capacity);
+
+            dynamic_array<Slot> m_Slots;
+            size_t m_Count = 0;
+            size_t m_Mask = 0;
+            unsigned m_Shift = 31;  // 32 less the table's bits
+        };
+
+        PositionIndex m_Index;
+        dynamic_array<ThreadedAwakeData> m_Entries;
+        size_t m_Gaps = 0;
+    };
 
     SerializedFile* GetSerializedFileInternal(const std::string& path);
     StreamNameSpace& GetStreamNameSpaceInternal(int fileIndex);
@@ -290,14 +432,40 @@ private:
     void ClearNameSpaces(int fileIndex);
     static bool IsDestroyed(const StreamNameSpace& record, int64_t localID);
 
-    // The entry's object (produced now when the ID has no entry); null when it cannot be produced.
-    Object* CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID, bool loadStarted);
+    // A read of a batch whose entry is still to be marked complete: the batch
+    // marks it under the same hold of the integration lock that makes the
+    // next entry, then runs its progress callbacks.
+    struct PendingCompletion
+    {
+        Object* object = nullptr;  // null: nothing pending
+        size_t position = ActivationQueue::kNone;  // where its entry was
+        const TypeTree* oldType = nullptr;
+        bool didTypeTreeChange = false;
+        bool marked = false;
+    };
+
+    // The entry's object (produced now when the ID has no entry); null when
+    // it cannot be produced. A pending read is marked complete first.
+    // position receives where the entry is.
+    Object* CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID, bool loadStarted,
+                                             size_t& position, PendingCompletion* pending = nullptr);
     // The same for an ID the queue does not hold; the caller holds the integration lock.
     Object* InsertActivationQueueEntryInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
-                                               bool loadStarted);
+                                               bool loadStarted, size_t* position = nullptr);
     Object* ProduceObjectInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID, ObjectCreationMode mode);
-    void ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent);
-    void PostReadActivationQueue(int instanceID, const TypeTree* oldType, bool didTypeTreeChange);
+    // Marks the entry complete at once, or leaves that to the batch when pending is given.
+    // position: where the entry was made (a hint; the entry is found again
+    // when it moved). The file is retained for the read unless the caller
+    // holds a reference for its whole batch.
+    void ReadIntoEntry(SerializedFile& file, const SerializedObjectIdentifier& address, Object& object, bool isPersistent, size_t position,
+                       PendingCompletion* pending = nullptr, bool callerHoldsFile = false);
+    // The caller holds the integration lock.
+    void PostReadActivationQueueInternal(int instanceID, size_t position, const TypeTree* oldType, bool didTypeTreeChange);
+    void MarkPendingInternal(PendingCompletion& pending);
+    // Runs the callbacks of a pending read once it is marked and forgets it.
+    static void RunPendingCallbacks(PendingCompletion& pending, const LoadProgress& progress);
+    // Marks and runs what is still pending at the end of a batch.
+    void CompletePending(PendingCompletion& pending, const LoadProgress& progress);
     void LoadRemainingPreallocatedObjectsInternal();
 
     dynamic_array<StreamNameSpace> m_Streams;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -219,6 +220,46 @@ TEST(RemapperSceneRange, LocalIDs1_2And5_GiveBasePlus2_4And10_AndNothingOutsideT
 
     remapper.ClearPreallocatedRange();
     EXPECT_FALSE(remapper.InstanceIDToSerializedObjectIdentifier(base + 10, address));
+}
+
+TEST(RemapperIDs, DenseSparseAndHashedLocalIDs_KeepTheirIDs_ThroughRemovalAndASceneRangeOverTheSameFile)
+{
+    Remapper remapper;
+    const int64_t locals[] = { 1, 2, 3, 500, 0x7FFFFFFFFFFFLL, -7, 0, 4 };
+    std::map<int64_t, int> given;
+    for (int round = 0; round < 2; ++round)
+        for (int64_t local : locals)
+        {
+            const int id = remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, local));
+            if (round == 0)
+                given[local] = id;
+            EXPECT_EQ(given[local], id) << local;
+            SerializedObjectIdentifier address;
+            ASSERT_TRUE(remapper.InstanceIDToSerializedObjectIdentifier(id, address));
+            EXPECT_EQ(SerializedObjectIdentifier(1, local), address);
+        }
+    EXPECT_EQ(16, remapper.m_HighestMemoryID) << "one ID for each of the eight addresses";
+
+    SerializedObjectIdentifier address;
+    EXPECT_EQ(given[2], remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, 2)));
+    remapper.Remove(given[2]);
+    EXPECT_FALSE(remapper.InstanceIDToSerializedObjectIdentifier(given[2], address)) << "the last answer is forgotten too";
+    const int renewed = remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, 2));
+    EXPECT_EQ(18, renewed) << "a removed address gets a new ID";
+
+    // While the file is read as a scene its addresses take the range's IDs,
+    // and afterwards the IDs they had before.
+    ASSERT_TRUE(remapper.SetPreallocatedRange(1, 4));
+    EXPECT_EQ(remapper.GetPreallocatedIDBase() + 2, remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, 1)));
+    remapper.ClearPreallocatedRange();
+    EXPECT_EQ(given[1], remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, 1)));
+    EXPECT_EQ(0, remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(-1, 1)));
+
+    std::vector<int> removed;
+    remapper.RemoveCompletePathID(1, removed);
+    EXPECT_EQ(8u, removed.size());
+    EXPECT_FALSE(remapper.InstanceIDToSerializedObjectIdentifier(given[1], address));
+    EXPECT_GT(remapper.GetOrGenerateMemoryID(SerializedObjectIdentifier(1, 1)), renewed) << "the file's IDs are forgotten";
 }
 
 TEST(RemapperSceneRange, ARangePastThePositiveIDs_IsRefusedAndChangesNothing)
@@ -596,6 +637,54 @@ TEST_F(PersistentManagerTest, LoadObjectsThreaded_ReadsTheListIntoTheQueue_WithP
     EXPECT_NE(nullptr, Object::IDToPointer(ids[1]));
     Manager().IntegrateAllThreadedObjects();
     EXPECT_NE(nullptr, Object::IDToPointer(ids[0]));
+}
+
+TEST_F(PersistentManagerTest, ActivationQueue_KeepsTheFilesOrder_AndFindsEveryEntry_AfterMostAreTakenOut)
+{
+    const int kCount = 200;
+    SerializedFileWriter writer;
+    for (int local = 1; local <= kCount; ++local)
+        writer.AddObject(*NewRecord("object", { local }), local);
+    const std::string path = Write(writer, "many");
+    std::vector<int> ids;
+    for (int local = 1; local <= kCount; ++local)
+        ids.push_back(Manager().GetInstanceIDFromPathAndFileID(path, local));
+
+    LoadProgress progress;
+    ASSERT_EQ(0, Manager().LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, false, progress));
+    dynamic_array<int> queued(kMemTempAlloc);
+    Manager().GetActivationQueueInstanceIDs(queued);
+    EXPECT_EQ(ids, std::vector<int>(queued.begin(), queued.end())) << "in the file's order";
+
+    // Taking three quarters out, in a scrambled order, closes up the queue on the way.
+    std::vector<int> taken;
+    for (int i = 0; i < 150; ++i)
+        taken.push_back(ids[(i * 37) % 150]);
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    Manager().ExtractAwakeFromLoadQueue(taken.data(), taken.size(), queue);
+    queue.RegisterObjectInstanceIDs();
+    queue.PersistentManagerAwakeFromLoad();
+    ASSERT_EQ(50u, Manager().GetActivationQueueSize());
+    queued.clear();
+    Manager().GetActivationQueueInstanceIDs(queued);
+    EXPECT_EQ(std::vector<int>(ids.begin() + 150, ids.end()), std::vector<int>(queued.begin(), queued.end()));
+    for (int i = 150; i < kCount; ++i)
+    {
+        Object* partial = Manager().GetPartiallyLoadedObject(ids[i]);
+        ASSERT_NE(nullptr, partial) << i;
+        EXPECT_EQ(ids[i], partial->GetInstanceID());
+    }
+    EXPECT_EQ(nullptr, Manager().GetFromActivationQueue(ids[0]));
+
+    PersistentTestObject* one = dynamic_cast<PersistentTestObject*>(Manager().ReadObject(ids[170], 0));
+    ASSERT_NE(nullptr, one);
+    EXPECT_EQ(std::vector<int32_t>{ 171 }, one->Values());
+    EXPECT_EQ(49u, Manager().GetActivationQueueSize());
+    Manager().IntegrateAllThreadedObjects();
+    EXPECT_EQ(0u, Manager().GetActivationQueueSize());
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_NE(nullptr, Loaded(ids[i])) << i;
+    EXPECT_EQ(std::vector<int32_t>{ kCount }, Loaded(ids[kCount - 1])->Values());
 }
 
 TEST_F(PersistentManagerTest, ReloadFromDisk_ReadsTheStoredDataAgain_AndNamesWhatItCannotReload)

@@ -52,6 +52,19 @@ public:
         return value;
     }
 
+    // For a caller that checked Left() first: no bounds check.
+    template<class T>
+    T ReadUnchecked()
+    {
+        T value;
+        std::memcpy(&value, m_Cursor, sizeof(T));
+        m_Cursor += sizeof(T);
+        if (m_Swap && sizeof(T) > 1)
+            SwapEndianBytes(value);
+        return value;
+    }
+    void Align4Unchecked() { m_Cursor += ((size_t)(m_Begin - m_Cursor)) & 3; }
+
     void ReadWords(uint32_t (&words)[4], const char* field)
     {
         for (uint32_t& word : words)
@@ -347,26 +360,51 @@ bool SerializedFile::ReadMetadata(const uint8_t* begin, const uint8_t* end, uint
     for (int32_t i = 0; i < objectCount && !in.Failed(); ++i)
     {
         int64_t pathID;
-        if (v >= 14)
+        ObjectInfo info;
+        uint64_t start;
+        if (in.Left() >= recordSize + 3)
         {
-            in.Align4("object table");
-            pathID = in.Read<int64_t>("object path ID");
+            // The whole record fits, padding included: read without a check per field.
+            if (v >= 14)
+            {
+                in.Align4Unchecked();
+                pathID = in.ReadUnchecked<int64_t>();
+            }
+            else
+                pathID = in.ReadUnchecked<int32_t>();
+            start = (uint64_t)in.ReadUnchecked<uint32_t>() + dataOffset;
+            info.byteSize = in.ReadUnchecked<uint32_t>();
+            info.typeID = in.ReadUnchecked<int32_t>();
+            info.classID = (int16_t)in.ReadUnchecked<uint16_t>();
+            if (v <= 10)
+                in.ReadUnchecked<uint16_t>();
+            else
+                info.scriptTypeIndex = in.ReadUnchecked<int16_t>();
+            if (v >= 15)
+                info.stripped = in.ReadUnchecked<uint8_t>();
         }
         else
-            pathID = in.Read<int32_t>("object path ID");
-        ObjectInfo info;
-        const uint64_t start = (uint64_t)in.Read<uint32_t>("object byte start") + dataOffset;
-        info.byteSize = in.Read<uint32_t>("object byte size");
-        info.typeID = in.Read<int32_t>("object type ID");
-        info.classID = (int16_t)in.Read<uint16_t>("object class ID");
-        if (v <= 10)
-            in.Read<uint16_t>("object record");
-        else
-            info.scriptTypeIndex = in.Read<int16_t>("object script type index");
-        if (v >= 15)
-            info.stripped = in.Read<uint8_t>("object stripped flag");
-        if (in.Failed())
-            break;
+        {
+            if (v >= 14)
+            {
+                in.Align4("object table");
+                pathID = in.Read<int64_t>("object path ID");
+            }
+            else
+                pathID = in.Read<int32_t>("object path ID");
+            start = (uint64_t)in.Read<uint32_t>("object byte start") + dataOffset;
+            info.byteSize = in.Read<uint32_t>("object byte size");
+            info.typeID = in.Read<int32_t>("object type ID");
+            info.classID = (int16_t)in.Read<uint16_t>("object class ID");
+            if (v <= 10)
+                in.Read<uint16_t>("object record");
+            else
+                info.scriptTypeIndex = in.Read<int16_t>("object script type index");
+            if (v >= 15)
+                info.stripped = in.Read<uint8_t>("object stripped flag");
+            if (in.Failed())
+                break;
+        }
         if (start + info.byteSize > 0xFFFFFFFFu || start + info.byteSize > objectsEnd)
         {
             ErrorString(Format("The serialized file '%s' is corrupted: the data of object %lld lies outside the file.", path, (long long)pathID).c_str());
@@ -547,10 +585,19 @@ const TypeTree* SerializedFile::GetTypeTree(int64_t pathID)
 
 void SerializedFile::GetAllFileIDs(dynamic_array<int64_t>& fileIDs) const
 {
+    fileIDs.reserve(fileIDs.size() + m_Objects.c.size());
+    // Tables hold long runs of one class: the class is looked up once per run.
+    int lastClassID = -1;
+    bool producible = false;
     for (const ObjectMap::value_type& entry : m_Objects.c)
     {
-        const Object::RTTI* rtti = Object::ClassIDToRTTI(entry.second.classID);
-        if (rtti != nullptr && rtti->factory != nullptr)
+        if (entry.second.classID != lastClassID)
+        {
+            lastClassID = entry.second.classID;
+            const Object::RTTI* rtti = Object::ClassIDToRTTI(lastClassID);
+            producible = rtti != nullptr && rtti->factory != nullptr;
+        }
+        if (producible)
             fileIDs.push_back(entry.first);
     }
 }

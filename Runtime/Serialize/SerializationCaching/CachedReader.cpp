@@ -5,30 +5,44 @@
 
 #include "Runtime/Logging/LogAssert.h"
 
-CachedReader::CachedReader()
-    : m_CacheStart(nullptr), m_CacheBlockBegin(nullptr), m_CacheEnd(nullptr), m_Cacher(nullptr), m_Block(-1),
-      m_CacheSize(0), m_BlockPosition(0), m_MinimumPosition(0), m_MaximumPosition(0), m_FileLength(0), m_SeekLow(1), m_SeekHigh(0),
-      m_OutOfBoundsRead(false)
-{
-}
-
 void CachedReader::LockBlock(int block)
 {
-    m_Block = block;
-    m_BlockPosition = (size_t)block * m_CacheSize;
-    m_Cacher->LockCacheBlock(block, &m_CacheBlockBegin, &m_CacheEnd);
-    m_CacheStart = m_CacheBlockBegin;
-    UpdateSeekWindow();
-    // A block lent shorter than the file says it is could not be read: its
-    // bytes are unknown, so the reader treats the rest as out of range.
     const size_t blockStart = (size_t)block * m_CacheSize;
-    const size_t fileLength = m_FileLength;
-    const size_t expected = blockStart < fileLength ? std::min((size_t)m_CacheSize, fileLength - blockStart) : 0;
-    if ((size_t)(m_CacheEnd - m_CacheBlockBegin) < expected)
+    const size_t blockEnd = blockStart + (size_t)m_CacheSize;
+    m_Block = block;
+    m_BlockPosition = blockStart;
+    m_SeekLow = std::max(m_MinimumPosition, blockStart);
+    m_SeekHigh = std::min(m_ReadableEnd, blockEnd - 1);
+    uint8_t* begin;
+    size_t lentEnd;
+    if (m_ResidentBlocks != nullptr)
     {
-        m_CacheEnd = m_CacheBlockBegin;
-        MarkCorrupted();
+        // A table block holds every byte of the stream that it covers.
+        const bool inFile = block >= 0 && blockStart < m_FileLength;
+        begin = inFile ? m_ResidentBlocks[block] : nullptr;
+        lentEnd = inFile ? std::min(blockEnd, m_FileLength) : blockStart;
     }
+    else
+    {
+        uint8_t* end;
+        m_Cacher->LockCacheBlock(block, &begin, &end);
+        lentEnd = blockStart + (size_t)(end - begin);
+        // A block lent shorter than the file says it is could not be read: its
+        // bytes are unknown, so the reader treats the rest as out of range.
+        if (lentEnd < std::min(blockEnd, m_FileLength))
+        {
+            m_CacheBlockBegin = m_CacheStart = m_CacheEnd = begin;
+            if (!m_OutOfBoundsRead)
+                LogOutOfBounds();
+            EnterOutOfBoundsState();
+            return;
+        }
+    }
+    m_CacheBlockBegin = m_CacheStart = begin;
+    // The fast path reads up to the range end only, in every block of the range.
+    m_CacheEnd = begin + (std::min(lentEnd, std::max(m_MaximumPosition, blockStart)) - blockStart);
+    if (m_OutOfBoundsRead)
+        EnterOutOfBoundsState();
 }
 
 void CachedReader::UpdateSeekWindow()
@@ -40,48 +54,7 @@ void CachedReader::UpdateSeekWindow()
         return;
     }
     m_SeekLow = std::max(m_MinimumPosition, m_BlockPosition);
-    m_SeekHigh = std::min({m_MaximumPosition, m_FileLength, m_BlockPosition + (size_t)m_CacheSize - 1});
-}
-
-// After unlocking: no block is held and every seek takes the slow path.
-void CachedReader::ForgetBlock()
-{
-    m_Block = -1;
-    m_BlockPosition = (size_t)m_Block * m_CacheSize;
-    m_SeekLow = 1;
-    m_SeekHigh = 0;
-}
-
-void CachedReader::UnlockBlock()
-{
-    if (m_Block != -1)
-        m_Cacher->UnlockCacheBlock(m_Block);
-}
-
-void CachedReader::InitRead(CacheReaderBase& cacher, size_t start, size_t size)
-{
-    m_Cacher = &cacher;
-    m_CacheSize = cacher.GetCacheSize();
-    m_MinimumPosition = start;
-    m_MaximumPosition = start + size;
-    m_FileLength = cacher.GetFileLength();
-    m_OutOfBoundsRead = false;
-    LockBlock(BlockOf(start));
-    const size_t blockStart = (size_t)m_Block * m_CacheSize;
-    if (m_MaximumPosition < blockStart + (size_t)(m_CacheEnd - m_CacheBlockBegin))
-        m_CacheEnd = m_CacheBlockBegin + (m_MaximumPosition - blockStart);
-    SetPosition(start);
-}
-
-size_t CachedReader::End()
-{
-    const size_t position = GetPosition();
-    if (m_OutOfBoundsRead || position < m_MinimumPosition || position > m_MaximumPosition || position > m_FileLength)
-        OutOfBoundsError(position, 0);
-    UnlockBlock();
-    ForgetBlock();
-    m_CacheStart = m_CacheBlockBegin = m_CacheEnd = nullptr;
-    return position;
+    m_SeekHigh = std::min(m_ReadableEnd, m_BlockPosition + (size_t)m_CacheSize - 1);
 }
 
 void CachedReader::SetPositionSlow(size_t position)
@@ -215,12 +188,4 @@ void CachedReader::ReadAcrossBlocks(void* destination, size_t size)
         out += piece;
         position += piece;
     }
-}
-
-void CachedReader::Skip(size_t size)
-{
-    if (m_CacheStart + size <= m_CacheEnd)
-        m_CacheStart += size;
-    else
-        SetPosition(GetPosition() + size);
 }

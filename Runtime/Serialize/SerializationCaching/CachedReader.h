@@ -24,12 +24,35 @@ struct ResourceImageGroup
 class CachedReader
 {
 public:
-    CachedReader();
+    CachedReader() = default;
 
     // Binds the reader to [start, start + size) of the back end and positions it at start.
-    void InitRead(CacheReaderBase& cacher, size_t start, size_t size);
+    // Inline: one object read costs one InitRead and one End.
+    void InitRead(CacheReaderBase& cacher, size_t start, size_t size)
+    {
+        m_Cacher = &cacher;
+        m_CacheSize = cacher.GetCacheSize();
+        m_BlockReciprocal = cacher.GetBlockReciprocal();
+        m_ResidentBlocks = cacher.GetResidentBlocks();
+        m_FileLength = cacher.GetFileLength();
+        m_MinimumPosition = start;
+        m_MaximumPosition = start + size;
+        m_ReadableEnd = m_MaximumPosition < m_FileLength ? m_MaximumPosition : m_FileLength;
+        m_OutOfBoundsRead = false;
+        LockBlock(BlockOf(start));
+        SetPosition(start);
+    }
     // Returns the final absolute position (reported when out of range) and unlocks the block.
-    size_t End();
+    size_t End()
+    {
+        const size_t position = GetPosition();
+        if (m_OutOfBoundsRead || position < m_MinimumPosition || position > m_ReadableEnd)
+            OutOfBoundsError(position, 0);
+        UnlockBlock();
+        ForgetBlock();
+        m_CacheStart = m_CacheBlockBegin = m_CacheEnd = nullptr;
+        return position;
+    }
 
     void SetPosition(size_t position)
     {
@@ -47,6 +70,10 @@ public:
         const size_t position = GetPosition();
         return !m_OutOfBoundsRead && position < m_MaximumPosition ? m_MaximumPosition - position : 0;
     }
+    // Bytes the fast path can still read: the locked block ends at the range
+    // end and the file end, so these never exceed GetBytesLeftInRange. Below
+    // zero when an alignment stepped past the end; at most zero once out of bounds.
+    ptrdiff_t GetBytesLeftInBlock() const { return m_CacheEnd - m_CacheStart; }
 
     // Any length; whole blocks go straight from the back end into the destination.
     void Read(void* destination, size_t size)
@@ -62,6 +89,15 @@ public:
         }
         else
             ReadAcrossBlocks(destination, size);
+    }
+    // Bytes known to lie in the locked block (ReadCountWithinBlock said so).
+    void ReadInBlockUnchecked(void* destination, size_t size)
+    {
+        if (size <= 16)
+            CopySmall(static_cast<uint8_t*>(destination), m_CacheStart, size);
+        else
+            std::memcpy(destination, m_CacheStart, size);
+        m_CacheStart += size;
     }
     // The fast path only: copies and answers true when the bytes lie in the locked block.
     bool ReadWithinBlock(void* destination, size_t size)
@@ -90,6 +126,27 @@ public:
         else
             UpdateReadCache(&value, sizeof(T));
     }
+    // The fast path of an element count: reads a 4-byte count (byte-swapped
+    // when kSwap) and answers true when it and count * perElement bytes after
+    // it lie in the locked block, which also bounds them by the range. False,
+    // with the position unchanged, otherwise (a negative count never fits:
+    // blocks are smaller than 2^31 bytes).
+    template<bool kSwap>
+    bool ReadCountWithinBlock(size_t perElement, size_t& count)
+    {
+        const uint8_t* const start = m_CacheStart;
+        if (start + 4 > m_CacheEnd)
+            return false;
+        uint32_t raw;
+        std::memcpy(&raw, start, 4);
+        if constexpr (kSwap)
+            raw = __builtin_bswap32(raw);
+        if ((uint64_t)raw * perElement > (uint64_t)(m_CacheEnd - (start + 4)))
+            return false;
+        m_CacheStart += 4;
+        count = raw;
+        return true;
+    }
     template<class T>
         requires (std::is_arithmetic<T>::value)
     void Read(T& value, size_t position)
@@ -97,11 +154,18 @@ public:
         SetPosition(position);
         Read(value);
     }
-    void Skip(size_t size);
+    void Skip(size_t size)
+    {
+        if (m_CacheStart + size <= m_CacheEnd)
+            m_CacheStart += size;
+        else
+            SetPosition(GetPosition() + size);
+    }
     // Rounds the pointer up to a multiple of 4 within the current block.
     void Align4Read()
     {
-        m_CacheStart = m_CacheBlockBegin + (((size_t)(m_CacheStart - m_CacheBlockBegin) + 3) & ~size_t(3));
+        // The padding to the next multiple of 4 of the offset in the block (blocks start at multiples of 4).
+        m_CacheStart += (size_t)(m_CacheBlockBegin - m_CacheStart) & 3;
     }
 
     // The slow path of all reads; size must not exceed the block size.
@@ -146,36 +210,52 @@ private:
             destination[size - 1] = source[size - 1];
         }
     }
-    // A 64-bit division costs several times a 32-bit one, and one is paid per object read.
+    // One is paid per object read: a multiplication by the reciprocal rather
+    // than a division (exact for 32-bit positions and block sizes).
     int BlockOf(size_t position) const
     {
-        if (position <= 0xFFFFFFFFu)
-            return (int)((uint32_t)position / (uint32_t)m_CacheSize);
+        if (position <= 0xFFFFFFFFu && m_BlockReciprocal != 0)
+            return (int)(((unsigned __int128)m_BlockReciprocal * position) >> 64);
         return (int)(position / (size_t)m_CacheSize);
     }
     void ReadAcrossBlocks(void* destination, size_t size);
     void SetPositionSlow(size_t position);
     void LockBlock(int block);
-    void UnlockBlock();
-    void ForgetBlock();
+    void UnlockBlock()
+    {
+        if (m_Block != -1 && m_ResidentBlocks == nullptr)
+            m_Cacher->UnlockCacheBlock(m_Block);
+    }
+    // After unlocking: no block is held and every seek takes the slow path.
+    void ForgetBlock()
+    {
+        m_Block = -1;
+        m_BlockPosition = 0 - (size_t)m_CacheSize;
+        m_SeekLow = 1;
+        m_SeekHigh = 0;
+    }
     void UpdateSeekWindow();
     void LogOutOfBounds();
     void EnterOutOfBoundsState();
 
-    uint8_t* m_CacheStart;
-    uint8_t* m_CacheBlockBegin;
-    uint8_t* m_CacheEnd;
-    CacheReaderBase* m_Cacher;
-    int m_Block;
-    int m_CacheSize;
-    size_t m_BlockPosition;   // m_Block * m_CacheSize, kept so that positions cost no multiplication
-    size_t m_MinimumPosition;
-    size_t m_MaximumPosition;
-    size_t m_FileLength;
+    uint8_t* m_CacheStart = nullptr;
+    uint8_t* m_CacheBlockBegin = nullptr;
+    // The end of the locked block's bytes, cut at the range end.
+    uint8_t* m_CacheEnd = nullptr;
+    CacheReaderBase* m_Cacher = nullptr;
+    int m_Block = -1;
+    int m_CacheSize = 0;
+    uint64_t m_BlockReciprocal = 0;   // the back end's GetBlockReciprocal
+    uint8_t* const* m_ResidentBlocks = nullptr;   // the back end's GetResidentBlocks
+    size_t m_BlockPosition = 0;   // m_Block * m_CacheSize, kept so that positions cost no multiplication
+    size_t m_MinimumPosition = 0;
+    size_t m_MaximumPosition = 0;
+    size_t m_FileLength = 0;
+    size_t m_ReadableEnd = 0;   // min(m_MaximumPosition, m_FileLength)
     // The positions SetPosition reaches without checks: in the locked block,
     // the range and the file, and not out of bounds (empty when low > high).
-    size_t m_SeekLow;
-    size_t m_SeekHigh;
-    bool m_OutOfBoundsRead;
+    size_t m_SeekLow = 1;
+    size_t m_SeekHigh = 0;
+    bool m_OutOfBoundsRead = false;
     ResourceImageGroup m_ResourceImageGroup;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -19,23 +20,33 @@ namespace
 {
 const char* const kOutOfBounds = "is corrupted! Remove it and launch zuvev again!\n[Position out of bounds!]";
 
-// Memory blocks over a byte pattern, counting how the reader reaches them.
-class CountingMemoryCacher : public MemoryCacherReadBlocks
+// Memory blocks over a byte pattern, lent through the back-end calls and
+// counting how the reader reaches them.
+class CountingMemoryCacher : public CacheReaderBase
 {
 public:
-    CountingMemoryCacher(uint8_t** blocks, size_t length, int blockSize) : MemoryCacherReadBlocks(blocks, length, blockSize) {}
+    CountingMemoryCacher(uint8_t** blocks, size_t length, int blockSize)
+        : CacheReaderBase(blockSize, length), memory(blocks, length, blockSize) {}
     bool DirectRead(void* destination, size_t position, size_t size) override
     {
         directReads.push_back({position, size});
-        return MemoryCacherReadBlocks::DirectRead(destination, position, size);
+        return memory.DirectRead(destination, position, size);
     }
     void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override
     {
         locks.push_back(block);
-        MemoryCacherReadBlocks::LockCacheBlock(block, begin, end);
+        memory.LockCacheBlock(block, begin, end);
     }
+    void UnlockCacheBlock(int block) override
+    {
+        unlocks.push_back(block);
+        memory.UnlockCacheBlock(block);
+    }
+    const char* GetPathName() const override { return memory.GetPathName(); }
+    MemoryCacherReadBlocks memory;
     std::vector<std::pair<size_t, size_t> > directReads;
     std::vector<int> locks;
+    std::vector<int> unlocks;
 };
 
 struct PatternBlocks
@@ -79,6 +90,51 @@ TEST(CachedReader, LargeRead_SplitsIntoCacheOneDirectReadAndCache)
     EXPECT_EQ(3, cacher.locks.back());
     EXPECT_FALSE(reader.IsOutOfBounds());
     EXPECT_EQ(22000u, reader.End());
+}
+
+TEST(CachedReader, ResidentBlocks_ReadAsTheBlocksLentThroughTheBackEnd)
+{
+    // Memory blocks are taken from their table; the same bytes lent through
+    // the back-end calls must read the same, up to and past the short last
+    // block, and every block locked that way is unlocked by the end.
+    PatternBlocks data(100, 16);
+    MemoryCacherReadBlocks resident(data.pointers.data(), data.bytes.size(), 16);
+    CountingMemoryCacher lent(data.pointers.data(), data.bytes.size(), 16);
+    ASSERT_NE(nullptr, resident.GetResidentBlocks());
+    ASSERT_EQ(nullptr, lent.GetResidentBlocks());
+    for (size_t start = 0; start <= 100; start += 3)
+    {
+        for (size_t size : {1u, 4u, 13u, 16u, 40u})
+        {
+            std::vector<uint8_t> out[2];
+            size_t ends[2];
+            bool outOfBounds[2];
+            CacheReaderBase* backs[2] = {&resident, &lent};
+            for (int i = 0; i < 2; ++i)
+            {
+                LogCapture log;
+                CachedReader reader;
+                reader.InitRead(*backs[i], start, 100 - start);
+                out[i].assign(size, 0xEE);
+                reader.Read(out[i].data(), size);
+                uint32_t value = 0xEEEEEEEE;
+                reader.Read(value);
+                out[i].insert(out[i].end(), (uint8_t*)&value, (uint8_t*)&value + 4);
+                outOfBounds[i] = reader.IsOutOfBounds();
+                ends[i] = reader.End();
+            }
+            EXPECT_EQ(out[0], out[1]) << start << " " << size;
+            EXPECT_EQ(ends[0], ends[1]) << start << " " << size;
+            EXPECT_EQ(outOfBounds[0], outOfBounds[1]) << start << " " << size;
+            if (start + size + 4 <= 100)
+                EXPECT_EQ(0, memcmp(out[0].data(), data.bytes.data() + start, size + 4)) << start << " " << size;
+        }
+    }
+    std::vector<int> locks = lent.locks;
+    std::vector<int> unlocks = lent.unlocks;
+    std::sort(locks.begin(), locks.end());
+    std::sort(unlocks.begin(), unlocks.end());
+    EXPECT_EQ(locks, unlocks);
 }
 
 TEST(CachedReader, ValueStraddlingBlocks_ReadsBothHalves)
@@ -172,6 +228,86 @@ TEST(CachedReader, RangeEndingInsideFirstBlock_FastPathUpToEndThenReported)
     reader.Read(byte);
     EXPECT_EQ(0, byte);
     EXPECT_EQ(1u, log.Count(kOutOfBounds));
+}
+
+TEST(CachedReader, RangeEndingInsideLaterBlock_FastPathStopsAtRangeEnd)
+{
+    // Blocks of 16, range [4, 42): the range ends inside block 2, reached by a
+    // read across the block end, by a seek and by a read into the block.
+    struct Case
+    {
+        const char* how;
+        size_t seekTo;
+    };
+    const Case cases[] = {{"read across", 30}, {"seek", 34}, {"read from block start", 32}};
+    for (const Case& c : cases)
+    {
+        PatternBlocks data(64, 16);
+        MemoryCacherReadBlocks cacher(data.pointers.data(), data.bytes.size(), 16);
+        LogCapture log;
+        CachedReader reader;
+        reader.InitRead(cacher, 4, 38);
+        reader.SetPosition(c.seekTo);
+        uint32_t value = 0;
+        while (reader.GetPosition() + 4 <= 42)
+        {
+            const size_t at = reader.GetPosition();
+            reader.Read(value);
+            uint32_t expected;
+            memcpy(&expected, data.bytes.data() + at, 4);
+            EXPECT_EQ(expected, value) << c.how << " at " << at;
+        }
+        EXPECT_EQ(0u, log.Count(kOutOfBounds)) << c.how;
+        EXPECT_GE(reader.GetBytesLeftInBlock(), 0) << c.how;
+        EXPECT_EQ(reader.GetBytesLeftInRange(), (size_t)reader.GetBytesLeftInBlock()) << c.how;
+        // The next value would end past the range end: zeros and one message.
+        value = 0xFFFFFFFF;
+        reader.Read(value);
+        EXPECT_EQ(0u, value) << c.how;
+        EXPECT_EQ(1u, log.Count(kOutOfBounds)) << c.how;
+        EXPECT_TRUE(reader.IsOutOfBounds()) << c.how;
+        EXPECT_LE(reader.GetBytesLeftInBlock(), 0) << c.how;
+    }
+}
+
+namespace
+{
+// Lends nothing and records the blocks asked for.
+class RecordingCacher : public CacheReaderBase
+{
+public:
+    explicit RecordingCacher(int blockSize) : CacheReaderBase(blockSize, 0) {}
+    bool DirectRead(void*, size_t, size_t) override { return false; }
+    void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override
+    {
+        locked.push_back(block);
+        *begin = *end = nullptr;
+    }
+    void UnlockCacheBlock(int) override {}
+    const char* GetPathName() const override { return "recording"; }
+    std::vector<int> locked;
+};
+}
+
+TEST(CachedReader, InitRead_LocksTheBlockOfTheStartForAnyBlockSizeAndPosition)
+{
+    const int sizes[] = {4, 12, 7168, 1 << 20, 0x7FFFFFFC};
+    for (int size : sizes)
+    {
+        const uint64_t d = (uint64_t)size;
+        const uint64_t positions[] = {0, d - 1, d, 3 * d - 1, 3 * d, 3 * d + 1, 0xFFFFFFFFull / d * d - 1,
+                                      0xFFFFFFFFull / d * d, 0xFFFFFFFFull, 0x100000000ull, 0x100000000ull + d};
+        for (uint64_t position : positions)
+        {
+            RecordingCacher cacher(size);
+            LogCapture log;
+            CachedReader reader;
+            reader.InitRead(cacher, (size_t)position, 0);
+            ASSERT_FALSE(cacher.locked.empty());
+            EXPECT_EQ((int)(position / d), cacher.locked[0]) << size << " " << position;
+            reader.End();
+        }
+    }
 }
 
 TEST(CachedReader, SetPosition_ReachesEveryPositionOfRangeAndFileAndReportsTheFirstOutside)

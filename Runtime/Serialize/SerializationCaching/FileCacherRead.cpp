@@ -8,7 +8,7 @@
 #include "Runtime/Logging/LogAssert.h"
 
 FileCacherRead::FileCacherRead(const std::string& path, int blockSize, int)
-    : m_CacheSize(blockSize), m_FileSize((size_t)::GetFileLength(path)), m_Path(path)
+    : CacheReaderBase(blockSize, (size_t)::GetFileLength(path)), m_Path(path)
 {
     for (Slot& slot : m_Slots)
     {
@@ -31,13 +31,13 @@ FileCacherRead::~FileCacherRead()
 void FileCacherRead::RequestBlock(int slot, int block)
 {
     const size_t start = (size_t)block * m_CacheSize;
-    if (block < 0 || start >= m_FileSize)
+    if (block < 0 || start >= m_FileLength)
         return;
     Slot& target = m_Slots[slot];
     target.block = block;
     target.command.fileName = m_Path;
     target.command.buffer = target.buffer;
-    target.command.size = (uint64_t)std::min((size_t)m_CacheSize, m_FileSize - start);
+    target.command.size = (uint64_t)std::min((size_t)m_CacheSize, m_FileLength - start);
     target.command.offset = start;
     target.command.requestKind = AsyncReadCommand::kRead;
     AsyncReadRequest(&target.command);
@@ -92,7 +92,7 @@ void FileCacherRead::UnlockCacheBlock(int block)
 
 bool FileCacherRead::DirectRead(void* destination, size_t position, size_t size)
 {
-    if (m_FileSize < position || m_FileSize - position < size)
+    if (m_FileLength < position || m_FileLength - position < size)
         DebugStringToFile("m_FileSize - position < size", 0, __FILE__, __LINE__, kError | kFatal | kReportBug);
     m_DirectReadCommand.fileName = m_Path;
     m_DirectReadCommand.buffer = destination;

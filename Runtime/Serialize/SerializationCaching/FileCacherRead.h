@@ -23,9 +23,7 @@ public:
     // A block whose read failed or came back short is lent empty.
     void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;
     void UnlockCacheBlock(int block) override;
-    int GetCacheSize() const override { return m_CacheSize; }
     const char* GetPathName() const override { return m_Path.c_str(); }
-    size_t GetFileLength() const override { return m_FileSize; }
 
 private:
     enum { kSlotCount = 2 };
@@ -40,8 +38,6 @@ private:
     int FindSlot(int block);
     void RequestBlock(int slot, int block);
 
-    int m_CacheSize;
-    size_t m_FileSize;
     std::string m_Path;
     Slot m_Slots[kSlotCount];
     AsyncReadCommand m_DirectReadCommand;

@@ -11,16 +11,13 @@ public:
     MemoryCacherReadBlocks(uint8_t** blocks, size_t totalLength, int blockSize);
 
     bool DirectRead(void* destination, size_t position, size_t size) override;
-    // A block past the end is lent empty.
-    void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;
-    void UnlockCacheBlock(int) override {}
-    int GetCacheSize() const override { return m_CacheSize; }
+    // A block past the end is lent empty. Readers take the blocks from the
+    // table directly (m_ResidentBlocks), so these cannot be overridden.
+    void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) final;
+    void UnlockCacheBlock(int) final {}
     const char* GetPathName() const override { return "none"; }
-    size_t GetFileLength() const override { return m_Length; }
     void* GetAddressOfMemory() override { return m_Blocks != nullptr ? m_Blocks[0] : nullptr; }
 
 private:
     uint8_t** m_Blocks;
-    size_t m_Length;
-    int m_CacheSize;
 };

@@ -141,7 +141,8 @@ struct SerializeContainer<std::basic_string<char, Tr, A> >
     template<class F>
     static void Read(std::basic_string<char, Tr, A>& c, size_t n, MemLabelIdentifier, F fill)
     {
-        c.resize(n);
+        if (n != c.size())
+            c.resize(n);
         fill(c.data(), n);
     }
     template<class F>

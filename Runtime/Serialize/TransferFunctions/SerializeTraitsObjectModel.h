@@ -42,11 +42,37 @@ const char* GetPPtrTypeString()
     return s_Name.c_str();
 }
 
+// The plain streamed readers: the stored fields replace the ID whatever it
+// was, so the old one is not loaded (a cache miss per reference when many
+// objects are read), and a memory pass steps over the unused m_PathID.
+template<class TransferFunction>
+inline int ReadStreamedPPtrInstanceID(TransferFunction& transfer)
+{
+    int32_t fileIndex;
+    transfer.TransferBasicData(fileIndex);
+    if (!transfer.NeedsInstanceIDRemapping())
+    {
+        transfer.SkipBasicData(sizeof(int64_t));
+        return fileIndex;
+    }
+    LocalSerializedObjectIdentifier local;
+    local.localSerializedFileIndex = fileIndex;
+    transfer.TransferBasicData(local.localIdentifierInFile);
+    int instanceID = 0;
+    LocalSerializedObjectIdentifierToInstanceID(local, instanceID);
+    return instanceID;
+}
+
 // Transfers one reference held as an instance ID; true when the ID was changed.
 template<class TransferFunction>
 bool TransferPPtrInstanceID(int& instanceID, TransferFunction& transfer)
 {
-    if constexpr (std::is_same<TransferFunction, RemapPPtrTransfer>::value)
+    if constexpr (requires { TransferFunction::kIsStreamedBinaryRead; })
+    {
+        instanceID = ReadStreamedPPtrInstanceID(transfer);
+        return true;
+    }
+    else if constexpr (std::is_same<TransferFunction, RemapPPtrTransfer>::value)
     {
         const int remapped = transfer.GetNewInstanceIDforOldInstanceID(instanceID);
         if (!transfer.IsReadingPPtr())
@@ -92,6 +118,11 @@ struct SerializeTraits<PPtr<T> >
     template<class TransferFunction>
     static void Transfer(PPtr<T>& data, TransferFunction& transfer)
     {
+        if constexpr (requires { TransferFunction::kIsStreamedBinaryRead; })
+        {
+            data.SetInstanceID(ReadStreamedPPtrInstanceID(transfer));
+            return;
+        }
         int instanceID = data.GetInstanceID();
         if (TransferPPtrInstanceID(instanceID, transfer))
             data.SetInstanceID(instanceID);

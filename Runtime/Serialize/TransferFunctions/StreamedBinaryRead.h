@@ -56,30 +56,39 @@ public:
     void TransferSTLStyleArray(C& data, int = 0)
     {
         typedef typename SerializeContainer<C>::element_type Element;
-        const size_t count = ReadElementCount(SerializeTraits<Element>::kMinByteSize);
-        SerializeContainer<C>::Read(data, count, m_MemLabel, [this](Element* elements, size_t n) {
-            if constexpr (!kSwap && IsRawByteElement<Element>())
+        constexpr size_t kMinSize = SerializeTraits<Element>::kMinByteSize;
+        constexpr size_t kPerElement = kMinSize > 0 ? kMinSize : 1;
+        // Values stored as exactly their own bytes: when their count fits in
+        // the locked block, so do all of them, and they are copied without a
+        // second check.
+        constexpr bool kPlainValues = std::is_arithmetic<Element>::value && !std::is_same<Element, bool>::value &&
+            kMinSize == sizeof(Element);
+        size_t count;
+        const bool inBlock = m_Cache.template ReadCountWithinBlock<kSwap>(kPerElement, count);
+        if (!inBlock)
+            count = ReadElementCountSlow(kPerElement);
+        SerializeContainer<C>::Read(data, count, m_MemLabel, [this, inBlock](Element* elements, size_t n) {
+            if constexpr (kPlainValues)
             {
-                if (n != 0)
-                    m_Cache.Read(elements, n);
-            }
-            else if constexpr (std::is_arithmetic<Element>::value && !std::is_same<Element, bool>::value)
-            {
-                // Values that all lie in the locked block are copied at once,
-                // with the one check each of them would have passed.
                 if (n == 0)
                     return;
-                if (m_Cache.ReadWithinBlock(elements, n * sizeof(Element)))
+                if (inBlock)
+                    m_Cache.ReadInBlockUnchecked(elements, n * sizeof(Element));
+                else if constexpr (!kSwap && IsRawByteElement<Element>())
                 {
-                    if constexpr (kSwap && sizeof(Element) > 1)
-                        for (size_t i = 0; i < n; ++i)
-                            SwapEndianBytes(elements[i]);
+                    // Any length: whole blocks go straight into the elements.
+                    m_Cache.Read(elements, n);
+                    return;
                 }
-                else
+                else if (!m_Cache.ReadWithinBlock(elements, n * sizeof(Element)))
                 {
                     for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
                         TransferBasicData(elements[i]);
+                    return;
                 }
+                if constexpr (kSwap && sizeof(Element) > 1)
+                    for (size_t i = 0; i < n; ++i)
+                        SwapEndianBytes(elements[i]);
             }
             else
             {
@@ -111,6 +120,10 @@ public:
     }
 
     void Align() { m_Cache.Align4Read(); }
+    // Steps over a stored value that the pass does not keep (out of range: as a read there).
+    void SkipBasicData(size_t size) { m_Cache.Skip(size); }
+    // References are read by the object model's traits field by field, straight into locals.
+    static constexpr bool kIsStreamedBinaryRead = true;
 
     void ReadDirect(void* destination, int size)
     {
@@ -123,9 +136,17 @@ private:
     // it reads as 0 and the reader goes out of bounds.
     size_t ReadElementCount(size_t minElementSize)
     {
+        const size_t perElement = minElementSize > 0 ? minElementSize : 1;
+        size_t fitting;
+        if (m_Cache.template ReadCountWithinBlock<kSwap>(perElement, fitting))
+            return fitting;
+        return ReadElementCountSlow(perElement);
+    }
+    // Counts whose bytes leave the locked block, and damaged counts.
+    __attribute__((noinline)) size_t ReadElementCountSlow(size_t perElement)
+    {
         int32_t count;
         TransferBasicData(count);
-        const size_t perElement = minElementSize > 0 ? minElementSize : 1;
         if (count < 0 || (uint64_t)count * perElement > m_Cache.GetBytesLeftInRange())
         {
             m_Cache.MarkCorrupted();

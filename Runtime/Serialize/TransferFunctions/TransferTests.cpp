@@ -215,6 +215,101 @@ TEST(StreamedBinary, CorruptElementCount_ReadsAsEmptyAndReportsOnce)
     }
 }
 
+namespace
+{
+// Reads a container stored at `at` in blocks of 16 bytes with the range [0, rangeEnd).
+template<bool kSwap, class C>
+size_t ReadContainerAt(const std::vector<uint8_t>& bytes, size_t at, size_t rangeEnd, C& out)
+{
+    BlockedBytes memory(bytes, 16);
+    MemoryCacherReadBlocks back(memory.blocks.data(), bytes.size(), 16);
+    StreamedBinaryRead<kSwap> reader;
+    reader.Init(kSwap ? kSwapEndianess : 0).InitRead(back, 0, rangeEnd);
+    reader.GetCachedReader().SetPosition(at);
+    reader.Transfer(out, "Base");
+    return reader.GetCachedReader().End();
+}
+
+uint32_t InOrder(uint32_t value, bool swap)
+{
+    return swap ? __builtin_bswap32(value) : value;
+}
+
+template<bool kSwap>
+void CheckContainersAtTheBlockEdge()
+{
+    // Counts at every offset of a block, with elements ending before, at and
+    // after the block end, and ranges ending at the elements' end, one byte
+    // short of it (a damaged count), or at the file end.
+    for (size_t at = 0; at < 16; at += 4)
+    {
+        for (uint32_t n = 0; n <= 13; ++n)
+        {
+            std::vector<uint8_t> ints(64, 0xAB);
+            std::vector<uint8_t> text(64, 0xAB);
+            const uint32_t count = InOrder(n, kSwap);
+            std::memcpy(ints.data() + at, &count, 4);
+            std::memcpy(text.data() + at, &count, 4);
+            for (uint32_t i = 0; i < n && at + 8 + 4 * i <= ints.size(); ++i)
+            {
+                const uint32_t value = InOrder(100 + i, kSwap);
+                std::memcpy(ints.data() + at + 4 + 4 * i, &value, 4);
+            }
+            for (uint32_t i = 0; i < n; ++i)
+                text[at + 4 + i] = (uint8_t)('a' + i);
+            const size_t intsEnd = at + 4 + 4 * (size_t)n;
+            const size_t textEnd = at + 4 + n;
+            for (size_t rangeEnd : {intsEnd, intsEnd - 1, ints.size()})
+            {
+                if (rangeEnd > ints.size())
+                    continue;
+                LogCapture log;
+                std::vector<int32_t> values(2, 7);
+                const size_t end = ReadContainerAt<kSwap>(ints, at, rangeEnd, values);
+                if (rangeEnd >= intsEnd)
+                {
+                    ASSERT_EQ(n, values.size()) << at << " " << n << " " << rangeEnd;
+                    for (uint32_t i = 0; i < n; ++i)
+                        EXPECT_EQ((int32_t)(100 + i), values[i]) << at << " " << n;
+                    EXPECT_EQ(intsEnd, end);
+                    EXPECT_EQ(0u, log.Count(kOutOfBounds)) << at << " " << n;
+                }
+                else
+                {
+                    EXPECT_TRUE(values.empty()) << at << " " << n;
+                    EXPECT_EQ(1u, log.Count(kOutOfBounds)) << at << " " << n;
+                }
+            }
+            for (size_t rangeEnd : {textEnd, textEnd - 1, (textEnd + 3) & ~size_t(3), text.size()})
+            {
+                LogCapture log;
+                ZuvevStr value("previous");
+                const size_t end = ReadContainerAt<kSwap>(text, at, rangeEnd, value);
+                if (rangeEnd >= textEnd)
+                {
+                    EXPECT_EQ(std::string("abcdefghijklm", n), std::string(value.c_str(), value.size())) << at << " " << n;
+                    // The string aligns after its characters: past a range end that is not aligned.
+                    const size_t aligned = (textEnd + 3) & ~size_t(3);
+                    EXPECT_EQ(aligned, end) << at << " " << n;
+                    EXPECT_EQ(aligned <= rangeEnd ? 0u : 1u, log.Count(kOutOfBounds)) << at << " " << n << " " << rangeEnd;
+                }
+                else
+                {
+                    EXPECT_TRUE(value.empty()) << at << " " << n;
+                    EXPECT_EQ(1u, log.Count(kOutOfBounds)) << at << " " << n;
+                }
+            }
+        }
+    }
+}
+}
+
+TEST(StreamedBinary, ContainersAtTheBlockEdge_ReadTheirElementsInBothByteOrders)
+{
+    CheckContainersAtTheBlockEdge<false>();
+    CheckContainersAtTheBlockEdge<true>();
+}
+
 TEST(StreamedBinary, ReadPastTheRange_GivesZeros)
 {
     std::vector<int32_t> values = {1, 2, 3};
@@ -361,6 +456,20 @@ TEST_F(ReferenceTest, PPtrInMemoryPass_StoresInstanceIDAndDropsPathID)
     PPtr<Object> read;
     ReadFromBytes<false>(bytes, read);
     EXPECT_EQ(-77, read.GetInstanceID());
+}
+
+TEST_F(ReferenceTest, PPtrCutByTheRangeEnd_KeepsTheFileIDAndReportsOnce)
+{
+    PPtr<Object> reference(-77);
+    const std::vector<uint8_t> bytes = WriteToBytes(reference);
+    for (size_t rangeSize : {4u, 8u, 11u})
+    {
+        LogCapture log;
+        PPtr<Object> read(-5);
+        EXPECT_EQ(4u, ReadFromBytes<false>(bytes, read, 0, rangeSize)) << rangeSize;
+        EXPECT_EQ(-77, read.GetInstanceID()) << rangeSize;
+        EXPECT_EQ(1u, log.Count(kOutOfBounds)) << rangeSize;
+    }
 }
 
 TEST_F(ReferenceTest, PPtrInFilePass_GoesThroughTheFileIDConversion)
