@@ -23,6 +23,30 @@ void InitRootNode(TypeTreeNode& node)
 }
 
 const size_t kCommonBufferSize = (size_t)(Zuvev::CommonString::BufferEnd - Zuvev::CommonString::BufferBegin);
+
+// The common buffer's entry with the same text, else the text itself.
+const char* CommonOrStored(const char* text)
+{
+    const CommonStringTable* table = GetCommonStringTable();
+    const char* common = table != nullptr ? table->FindCommonString(text) : nullptr;
+    return common != nullptr ? common : text;
+}
+
+bool HasText(const TypeTreeIndex::Node& node, const char* name, const char* type)
+{
+    return node.name != nullptr && node.type != nullptr && std::strcmp(node.name, name) == 0 && std::strcmp(node.type, type) == 0;
+}
+
+// An array of fixed-size elements (its walk says so) whose count comes first
+// as a 4-byte "size" and whose elements are the "data" right after it.
+bool IsPlainArray(const TypeTreeIndex::Node* nodes, const TypeTreeIndex::Node& array)
+{
+    if (array.name == nullptr || std::strcmp(array.name, "Array") != 0 || array.firstChild == TypeTreeIndex::kNone)
+        return false;
+    const TypeTreeIndex::Node& count = nodes[array.firstChild];
+    return HasText(count, "size", "int") && count.byteSize == 4 && count.stepsBySize && !count.aligns &&
+           count.next == array.element && nodes[array.element].name != nullptr && std::strcmp(nodes[array.element].name, "data") == 0;
+}
 }
 
 uint32_t TypeTreeIterator::ByteOffset() const
@@ -114,9 +138,11 @@ const TypeTreeIndex& TypeTree::BuildIndex() const
             out[closed].next = nodes[closed].m_Level == node.m_Level ? i : TypeTreeIndex::kNone;
         }
         open[openCount++] = i;
+        if (openCount > built->depth)
+            built->depth = (uint32_t)openCount;
         TypeTreeIndex::Node& entry = out[i];
-        entry.name = GetString(node.m_NameStrOffset);
-        entry.type = GetString(node.m_TypeStrOffset);
+        entry.name = CommonOrStored(GetString(node.m_NameStrOffset));
+        entry.type = CommonOrStored(GetString(node.m_TypeStrOffset));
         entry.nameLength = entry.name != nullptr ? (uint32_t)std::strlen(entry.name) : 0;
         entry.firstChild = i + 1 < count && nodes[i + 1].m_Level == node.m_Level + 1 ? i + 1 : TypeTreeIndex::kNone;
         entry.byteSize = node.m_ByteSize;
@@ -145,6 +171,7 @@ const TypeTreeIndex& TypeTree::BuildIndex() const
             entry.walk = TypeTreeIndex::kWalkWrappedArrayOfFixed;
         else
             entry.walk = TypeTreeIndex::kWalkChildren;
+        entry.plainArray = entry.walk == TypeTreeIndex::kWalkWrappedArrayOfFixed && IsPlainArray(out, out[entry.firstChild]);
     }
     const TypeTreeIndex* expected = nullptr;
     if (m_Index.compare_exchange_strong(expected, built, std::memory_order_acq_rel, std::memory_order_acquire))

@@ -102,7 +102,7 @@ private:
 // tree: sibling and child links without scans, resolved names, and whether
 // the node is stepped over by its byte size.
 // Whether [a, a + size) and [b, b + size) hold the same bytes; both must be readable.
-inline bool SameBytes(const char* a, const char* b, size_t size)
+__attribute__((always_inline)) inline bool SameBytes(const char* a, const char* b, size_t size)
 {
     if (size >= 8)
     {
@@ -146,7 +146,10 @@ struct TypeTreeIndex
     };
     struct Node
     {
-        const char* name;      // null when the stored offset is outside the buffers
+        // Null when the stored offset is outside the buffers. A text that is
+        // a common string points into the common buffer, wherever the tree
+        // stores it, so that it compares with common names by address.
+        const char* name;
         const char* type;
         uint32_t nameLength;
         uint32_t next;         // next sibling, or kNone
@@ -157,17 +160,25 @@ struct TypeTreeIndex
         bool aligns;           // the stream is aligned to 4 bytes after the node
         bool variableLayout;   // no byte size, or alignment in or after it: positions must be walked
         bool isArray;
+        // A node whose only child is an array "Array" of a 4-byte "size"
+        // ("int") and fixed-size "data" elements: strings and vectors of
+        // values, which a reader of the same element type takes in one piece.
+        bool plainArray;
         Walk walk;
     };
     dynamic_array<Node> nodes;
+    uint32_t depth = 0;   // the most nodes on a path from the root down, the root included
 
     // True when the node's name is the text of name, which is nameLength
     // bytes long (null matches only a null name). Compares words, not bytes.
-    static bool NameEquals(const Node& node, const char* name, size_t nameLength)
+    __attribute__((always_inline)) static bool NameEquals(const Node& node, const char* name, size_t nameLength)
     {
+        // The same text has the same length: most other names fail here.
+        if (node.nameLength != nameLength)
+            return false;
         if (node.name == name)
             return true;
-        if (node.name == nullptr || name == nullptr || node.nameLength != nameLength)
+        if (node.name == nullptr || name == nullptr)
             return false;
         return SameBytes(node.name, name, nameLength);
     }

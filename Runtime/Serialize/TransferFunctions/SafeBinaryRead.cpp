@@ -39,11 +39,10 @@ const char* const SafeBinaryRead::kDataName = CommonOrLiteral("data");
 const char* const SafeBinaryRead::kTypelessDataName = CommonOrLiteral("TypelessData");
 
 SafeBinaryRead::SafeBinaryRead()
-    : m_BaseBytePosition(0), m_BaseByteSize(0), m_Nodes(nullptr), m_StackInfo(kMemSerialization), m_PositionInArray(kMemSerialization),
-      m_AllowNameConversions(nullptr)
+    : m_BaseBytePosition(0), m_BaseByteSize(0), m_Nodes(nullptr), m_Stack(kMemSerialization), m_Bottom(&m_NoStack), m_Top(&m_NoStack),
+      m_PositionInArray(kMemSerialization), m_AllowNameConversions(nullptr)
 {
-    m_StackInfo.reserve(64);
-    m_PositionInArray.reserve(64);
+    MarkBottom(m_NoStack);
 }
 
 CachedReader& SafeBinaryRead::Init(const TypeTreeIterator& root, int64_t bytePosition, int64_t byteSize, uint32_t flags,
@@ -56,14 +55,27 @@ CachedReader& SafeBinaryRead::Init(const TypeTreeIterator& root, int64_t bytePos
     m_MemLabel = label;
     m_UserData = nullptr;
     m_AllowNameConversions = nullptr;
-    m_StackInfo.clear();
     m_PositionInArray.clear();
+    m_Nodes = nullptr;
+    m_Bottom = &m_NoStack;
+    if (root.GetTree() != nullptr)
+    {
+        // Every open field is a child of the one before: the tree's depth bounds the stack.
+        const TypeTreeIndex& index = root.GetTree()->GetIndex();
+        const size_t frames = (size_t)index.depth + 1;
+        if ((m_Stack.size() >= frames || m_Stack.resize_uninitialized(frames)) && m_PositionInArray.reserve(index.depth))
+        {
+            m_Nodes = index.nodes.data();
+            m_Bottom = m_Stack.data();
+            MarkBottom(*m_Bottom);
+        }
+    }
+    m_Top = m_Bottom;
     return m_Cache;
 }
 
-
 // Fields of a fixed size, strings and vectors of values are stepped over without a call.
-inline int64_t SafeBinaryRead::WalkField(uint32_t index, int64_t position)
+int64_t SafeBinaryRead::WalkField(uint32_t index, int64_t position)
 {
     const TypeTreeIndex::Node& node = m_Nodes[index];
     switch (node.walk)
@@ -147,18 +159,222 @@ int64_t SafeBinaryRead::WalkTypeTree(uint32_t index, int64_t position)
     return position;
 }
 
+void SafeBinaryRead::MarkBottom(StackedInfo& bottom)
+{
+    bottom.node = 0;
+    bottom.cachedNode = TypeTreeIndex::kNone;
+    bottom.bytePosition = bottom.cachedBytePosition = bottom.end = -1;
+    bottom.currentTypeName = nullptr;
+    bottom.version = 1;
+    bottom.isArray = true;
+}
+
+template<int kKind>
+inline void SafeBinaryRead::ReadBasicOf(void* data, int64_t position)
+{
+    if constexpr (kKind == 0)
+    {
+        // Any non-zero byte is true; the stored byte is never loaded as a bool.
+        uint8_t byte;
+        m_Cache.Read(byte, (size_t)position);
+        *static_cast<bool*>(data) = byte != 0;
+    }
+    else
+    {
+        typedef typename std::conditional<kKind == 1, uint8_t,
+                typename std::conditional<kKind == 2, uint16_t, typename std::conditional<kKind == 4, uint32_t, uint64_t>::type>::type>::type
+            Bits;
+        Bits value;
+        m_Cache.Read(value, (size_t)position);
+        if (kKind > 1 && ConvertEndianess())
+            SwapEndianBytes(value);
+        std::memcpy(data, &value, sizeof(Bits));
+    }
+}
+
+void SafeBinaryRead::ReadBasic(void* data, int kind, int64_t position)
+{
+    switch (kind)
+    {
+        case 0: ReadBasicOf<0>(data, position); break;
+        case 1: ReadBasicOf<1>(data, position); break;
+        case 2: ReadBasicOf<2>(data, position); break;
+        case 4: ReadBasicOf<4>(data, position); break;
+        default: ReadBasicOf<8>(data, position); break;
+    }
+}
+
+// The path of nearly every basic field: the cursor's node has the name,
+// the same type name (the same common string) and the value's size, and the
+// value follows the one read last in the same block. It makes no call, so
+// it saves no registers; everything else goes to the slow path.
+template<int kKind>
+void SafeBinaryRead::TransferBasicField(void* data, const char* name, size_t nameLength, const char* typeName)
+{
+    constexpr int32_t kSize = kKind != 0 ? kKind : 1;
+    StackedInfo& parent = *m_Top;
+    const uint32_t index = parent.cachedNode;
+    if (index == TypeTreeIndex::kNone || parent.isArray)
+        return TransferBasicFieldBySearch(data, kKind, name, nameLength, typeName);
+    const TypeTreeIndex::Node& node = m_Nodes[index];
+    const int64_t position = parent.cachedBytePosition;
+    if (node.type != typeName || node.byteSize != kSize || !node.stepsBySize || !TypeTreeIndex::NameEquals(node, name, nameLength))
+        return TransferBasicFieldBySearch(data, kKind, name, nameLength, typeName);
+    typedef typename std::conditional<kSize == 1, uint8_t,
+            typename std::conditional<kSize == 2, uint16_t, typename std::conditional<kSize == 4, uint32_t, uint64_t>::type>::type>::type
+        Bits;
+    Bits value;
+    if ((int64_t)m_Cache.GetPosition() != position || !m_Cache.ReadWithinBlock(&value, sizeof(Bits)))
+        return TransferBasicFieldAt(data, kKind, index, position);
+    if constexpr (kKind == 0)
+        *static_cast<bool*>(data) = value != 0;
+    else
+    {
+        if (kSize > 1 && ConvertEndianess())
+            SwapEndianBytes(value);
+        std::memcpy(data, &value, sizeof(Bits));
+    }
+    parent.cachedNode = node.next;
+    parent.cachedBytePosition = node.aligns ? Align4(position + kSize) : position + kSize;
+}
+
+void SafeBinaryRead::TransferBasicFieldAt(void* data, int kind, uint32_t index, int64_t position)
+{
+    const TypeTreeIndex::Node& node = m_Nodes[index];
+    ReadBasic(data, kind, position);
+    m_Top->cachedNode = node.next;
+    const int64_t end = position + node.byteSize;
+    m_Top->cachedBytePosition = node.aligns ? Align4(end) : end;
+}
+
+template void SafeBinaryRead::TransferBasicField<0>(void*, const char*, size_t, const char*);
+template void SafeBinaryRead::TransferBasicField<1>(void*, const char*, size_t, const char*);
+template void SafeBinaryRead::TransferBasicField<2>(void*, const char*, size_t, const char*);
+template void SafeBinaryRead::TransferBasicField<4>(void*, const char*, size_t, const char*);
+template void SafeBinaryRead::TransferBasicField<8>(void*, const char*, size_t, const char*);
+
+void SafeBinaryRead::TransferBasicFieldBySearch(void* data, int kind, const char* name, size_t nameLength, const char* typeName)
+{
+    ConversionFunction* converter;
+    const int result = BeginField(name, nameLength, typeName, &converter, false);
+    if (result == kNotFound)
+        return;
+    if (result > 0)
+        ReadBasic(data, kind, m_Top->bytePosition);
+    else if (converter != nullptr)
+        converter(data, *this);
+    EndTransfer();
+}
+
+void SafeBinaryRead::ReadPlainElements(void* elements, size_t n, size_t elementSize, int64_t start)
+{
+    const size_t bytes = n * elementSize;
+    if ((int64_t)m_Cache.GetPosition() != start || !m_Cache.ReadWithinBlock(elements, bytes))
+    {
+        m_Cache.SetPosition((size_t)start);
+        m_Cache.Read(elements, bytes);
+    }
+    if (elementSize == 1 || !ConvertEndianess())
+        return;
+    uint8_t* bytes8 = static_cast<uint8_t*>(elements);
+    for (size_t i = 0; i < n; ++i, bytes8 += elementSize)
+    {
+        if (elementSize == 2)
+            SwapEndianBytes(*reinterpret_cast<uint16_t*>(bytes8));
+        else if (elementSize == 4)
+            SwapEndianBytes(*reinterpret_cast<uint32_t*>(bytes8));
+        else
+            SwapEndianBytes(*reinterpret_cast<uint64_t*>(bytes8));
+    }
+}
+
+__attribute__((always_inline)) inline uint32_t SafeBinaryRead::LocateField(const char* name, size_t nameLength, int64_t& position)
+{
+    StackedInfo& parent = *m_Top;
+    const uint32_t guess = parent.cachedNode;
+    if (guess != TypeTreeIndex::kNone && !parent.isArray && TypeTreeIndex::NameEquals(m_Nodes[guess], name, nameLength))
+    {
+        position = parent.cachedBytePosition;
+        return guess;
+    }
+    return SearchField(parent, name, nameLength, position);
+}
+
+__attribute__((always_inline)) inline int SafeBinaryRead::OpenFieldHere(uint32_t found, int64_t position, const char* typeName,
+                                                                       ConversionFunction** converter, bool ignoreTypeDifference)
+{
+    if (converter != nullptr)
+        *converter = nullptr;
+    const TypeTreeIndex::Node& node = m_Nodes[found];
+    SetFrame(*++m_Top, found, position, typeName);
+    if (ignoreTypeDifference || TypeTreeString{node.type} == typeName)
+        return node.variableLayout ? kMatchesType : kFastPathMatchesType;
+    return NeedConversion(node, typeName, converter);
+}
+
+int SafeBinaryRead::NeedConversion(const TypeTreeIndex::Node& node, const char* typeName, ConversionFunction** converter)
+{
+    if (converter != nullptr)
+        *converter = FindConverter(node.type, typeName);
+    return kNeedConversion;
+}
+
+// The count, then the elements, each read in place when it follows the
+// last read in the same block.
+__attribute__((always_inline)) inline int64_t SafeBinaryRead::ReadPlainArrayHere(void* container, PlainArrayResize* resize, uint32_t index,
+                                                                                int64_t position, size_t elementSize)
+{
+    const TypeTreeIndex::Node& node = m_Nodes[index];
+    const TypeTreeIndex::Node& array = m_Nodes[node.firstChild];
+    int32_t count;
+    if ((int64_t)m_Cache.GetPosition() != position || !m_Cache.ReadWithinBlock(&count, sizeof(count)))
+        m_Cache.Read(count, (size_t)position);
+    if (ConvertEndianess())
+        SwapEndianBytes(count);
+    count = BoundCount(count, position, (int64_t)elementSize);
+    void* elements = resize(container, (size_t)count, m_MemLabel);
+    const int64_t start = position + 4;
+    if (count != 0)
+        ReadPlainElements(elements, (size_t)count, elementSize, start);
+    int64_t end = start + (int64_t)count * (int64_t)elementSize;
+    if (array.aligns)
+        end = Align4(end);
+    return node.aligns ? Align4(end) : end;
+}
+
+int64_t SafeBinaryRead::ReadPlainArray(void* container, PlainArrayResize* resize, uint32_t index, int64_t position, size_t elementSize)
+{
+    return ReadPlainArrayHere(container, resize, index, position, elementSize);
+}
+
+int SafeBinaryRead::TransferPlainArrayField(void* container, PlainArrayResize* resize, const char* name, size_t nameLength,
+                                            const char* typeName, int shape, const char* elementType, ConversionFunction** converter)
+{
+    const bool ignore = (shape & 1) != 0;
+    const size_t elementSize = (size_t)(shape >> 1);
+    if (m_Top == m_Bottom)
+        return BeginField(name, nameLength, typeName, converter, ignore);
+    int64_t position;
+    const uint32_t found = LocateField(name, nameLength, position);
+    if (found == TypeTreeIndex::kNone)
+    {
+        *converter = nullptr;
+        return kNotFound;
+    }
+    if (!IsPlainArrayNode(found, elementSize, elementType) || !(ignore || TypeTreeString{m_Nodes[found].type} == typeName))
+        return OpenField(found, position, typeName, converter, ignore);
+    MoveCursorPast(found, ReadPlainArrayHere(container, resize, found, position, elementSize));
+    return kReadWhole;
+}
+
 int SafeBinaryRead::BeginRoot(const char* name, const char* typeName)
 {
+    // Without a tree, or without room for its fields, nothing is read.
+    if (m_Nodes == nullptr)
+        return kNotFound;
     if (m_OldBaseType.Name() != name)
         ErrorString("name != m_OldBaseType.Name ()");
-    m_Nodes = m_OldBaseType.GetTree()->GetIndex().nodes.data();
-    StackedInfo* root = m_StackInfo.push_back();
-    root->node = m_OldBaseType.GetIndex();
-    root->cachedNode = m_Nodes[root->node].firstChild;
-    root->currentTypeName = typeName;
-    root->bytePosition = m_BaseBytePosition;
-    root->cachedBytePosition = m_BaseBytePosition;
-    root->version = 1;
+    SetFrame(*++m_Top, m_OldBaseType.GetIndex(), m_BaseBytePosition, typeName);
     return kMatchesType;
 }
 
@@ -168,13 +384,25 @@ uint32_t SafeBinaryRead::FindFieldFromStart(const StackedInfo& parent, const cha
     const AllowNameConversions::OldNames* global = GetAllowNameConversions(&GetGlobalAllowNameConversions(), parent.currentTypeName, name);
     const uint32_t first = m_Nodes[parent.node].firstChild;
     uint32_t found = TypeTreeIndex::kNone;
-    for (uint32_t it = first; it != TypeTreeIndex::kNone; it = m_Nodes[it].next)
+    if (local == nullptr && global == nullptr)
     {
-        const char* storedName = m_Nodes[it].name;
-        if (TypeTreeIndex::NameEquals(m_Nodes[it], name, nameLength) || NameIn(local, storedName) || NameIn(global, storedName))
+        for (uint32_t it = first; it != TypeTreeIndex::kNone; it = m_Nodes[it].next)
+            if (TypeTreeIndex::NameEquals(m_Nodes[it], name, nameLength))
+            {
+                found = it;
+                break;
+            }
+    }
+    else
+    {
+        for (uint32_t it = first; it != TypeTreeIndex::kNone; it = m_Nodes[it].next)
         {
-            found = it;
-            break;
+            const char* storedName = m_Nodes[it].name;
+            if (TypeTreeIndex::NameEquals(m_Nodes[it], name, nameLength) || NameIn(local, storedName) || NameIn(global, storedName))
+            {
+                found = it;
+                break;
+            }
         }
     }
     // A field the stored data lacks (an added field) costs a scan of the
@@ -210,26 +438,18 @@ int64_t SafeBinaryRead::PositionOnElement(uint32_t element, int64_t position)
     return elementPosition;
 }
 
-int SafeBinaryRead::BeginField(const char* name, size_t nameLength, const char* typeName, ConversionFunction** converter,
-                               bool ignoreTypeDifference)
+uint32_t SafeBinaryRead::SearchField(StackedInfo& parent, const char* name, size_t nameLength, int64_t& position)
 {
-    if (converter != nullptr)
-        *converter = nullptr;
-    if (m_StackInfo.empty())
-        return BeginRoot(name, typeName);
-
-    // Fields are mostly asked for in stored order: the search starts where the last one was found.
-    StackedInfo& parent = m_StackInfo.back();
     const TypeTreeIndex::Node* nodes = m_Nodes;
     uint32_t found = parent.cachedNode;
-    int64_t position = parent.cachedBytePosition;
+    position = parent.cachedBytePosition;
     for (;;)
     {
         if (found == TypeTreeIndex::kNone)
         {
             found = FindFieldFromStart(parent, name, nameLength, position);
             if (found == TypeTreeIndex::kNone)
-                return kNotFound;
+                return found;
             break;
         }
         if (TypeTreeIndex::NameEquals(nodes[found], name, nameLength))
@@ -239,44 +459,103 @@ int SafeBinaryRead::BeginField(const char* name, size_t nameLength, const char* 
     }
     parent.cachedNode = found;
     parent.cachedBytePosition = position;
-
-    const TypeTreeIndex::Node& parentNode = nodes[parent.node];
-    if (parentNode.isArray && found != parentNode.firstChild && !m_PositionInArray.empty())
+    if (parent.isArray && found != nodes[parent.node].firstChild && !m_PositionInArray.empty())
         position = PositionOnElement(found, position);
+    return found;
+}
 
-    // The push may move the stack: the parent is not used after it.
-    const TypeTreeIndex::Node& foundNode = nodes[found];
-    StackedInfo* info = m_StackInfo.push_back();
-    info->node = found;
-    info->cachedNode = foundNode.firstChild;
-    info->currentTypeName = typeName;
-    info->bytePosition = position;
-    info->cachedBytePosition = position;
-    info->version = 1;
+int SafeBinaryRead::OpenField(uint32_t found, int64_t position, const char* typeName, ConversionFunction** converter,
+                              bool ignoreTypeDifference)
+{
+    return OpenFieldHere(found, position, typeName, converter, ignoreTypeDifference);
+}
 
-    if (ignoreTypeDifference || TypeTreeString{foundNode.type} == typeName)
-        return foundNode.variableLayout ? kMatchesType : kFastPathMatchesType;
-    if (converter != nullptr)
-        *converter = FindConverter(foundNode.type, typeName);
-    return kNeedConversion;
+int SafeBinaryRead::BeginField(const char* name, size_t nameLength, const char* typeName, ConversionFunction** converter,
+                               bool ignoreTypeDifference)
+{
+    const StackedInfo& parent = *m_Top;
+    const uint32_t guess = parent.cachedNode;
+    if (guess != TypeTreeIndex::kNone && !parent.isArray && TypeTreeIndex::NameEquals(m_Nodes[guess], name, nameLength))
+        return OpenFieldHere(guess, parent.cachedBytePosition, typeName, converter, ignoreTypeDifference);
+    return BeginFieldBySearch(name, nameLength, typeName, converter, ignoreTypeDifference);
+}
+
+int SafeBinaryRead::BeginElements(const char* elementType, ConversionFunction** converter, bool ignoreTypeDifference)
+{
+    // After a plain count the cursor stands on the elements' node.
+    const StackedInfo& array = *m_Top;
+    const uint32_t guess = array.cachedNode;
+    if (guess != TypeTreeIndex::kNone && guess == m_Nodes[array.node].element &&
+        TypeTreeIndex::NameEquals(m_Nodes[guess], kDataName, kDataNameLength))
+        return OpenFieldHere(guess, array.cachedBytePosition, elementType, converter, ignoreTypeDifference);
+    return BeginField(kDataName, kDataNameLength, elementType, converter, ignoreTypeDifference);
+}
+
+void SafeBinaryRead::EndTransfer()
+{
+    const StackedInfo& child = *m_Top;
+    const uint32_t node = child.node;
+    const int64_t end = FieldEnd(child);
+    --m_Top;
+    // The bottom of the stack is marked as an array: it has no cursor to move.
+    if (end >= 0)
+        MoveCursorPast(node, end);
+}
+
+int SafeBinaryRead::BeginFieldBySearch(const char* name, size_t nameLength, const char* typeName, ConversionFunction** converter,
+                                       bool ignoreTypeDifference)
+{
+    if (m_Top == m_Bottom)
+    {
+        if (converter != nullptr)
+            *converter = nullptr;
+        return BeginRoot(name, typeName);
+    }
+    int64_t position;
+    const uint32_t found = LocateField(name, nameLength, position);
+    if (found == TypeTreeIndex::kNone)
+    {
+        if (converter != nullptr)
+            *converter = nullptr;
+        return kNotFound;
+    }
+    return OpenField(found, position, typeName, converter, ignoreTypeDifference);
 }
 
 bool SafeBinaryRead::BeginArrayField(const char* name, size_t nameLength, const char* typeName, int32_t& size)
 {
     if (BeginField(name, nameLength, typeName, nullptr, false) == kNotFound)
         return false;
-    ConversionFunction* converter;
-    const int result = BeginField(kSizeName, kSizeNameLength, Zuvev::CommonString::gLiteral_int, &converter, false);
-    if (result > 0)
-        TransferBasicData(size);
-    else if (result < 0 && converter != nullptr)
-        converter(&size, *this);
-    if (result != kNotFound)
-        EndTransfer();
-    ArrayPositionInfo* array = m_PositionInArray.push_back();
-    array->arrayPosition = 0;
-    array->cachedBytePosition = -1;
-    array->cachedArrayPosition = 0x7FFFFFFF;
+    // The count is the array's first child: read it in place when it is the
+    // plain "size" it should be; any other layout is searched and converted.
+    StackedInfo& array = *m_Top;
+    const uint32_t count = array.cachedNode;
+    const TypeTreeIndex::Node* countNode = count != TypeTreeIndex::kNone ? &m_Nodes[count] : nullptr;
+    if (countNode != nullptr && count == m_Nodes[array.node].firstChild && countNode->type == Zuvev::CommonString::gLiteral_int &&
+        countNode->byteSize == 4 && countNode->stepsBySize && TypeTreeIndex::NameEquals(*countNode, kSizeName, kSizeNameLength))
+    {
+        ReadBasicOf<4>(&size, array.bytePosition);
+        array.cachedNode = countNode->next;
+        array.cachedBytePosition = countNode->aligns ? Align4(array.bytePosition + 4) : array.bytePosition + 4;
+    }
+    else
+    {
+        ConversionFunction* converter;
+        const int result = BeginField(kSizeName, kSizeNameLength, Zuvev::CommonString::gLiteral_int, &converter, false);
+        if (result > 0)
+            TransferBasicData(size);
+        else if (result < 0 && converter != nullptr)
+            converter(&size, *this);
+        if (result != kNotFound)
+            EndTransfer();
+    }
+    ArrayPositionInfo* position = m_PositionInArray.push_back();
+    if (position != nullptr)
+    {
+        position->arrayPosition = 0;
+        position->cachedBytePosition = -1;
+        position->cachedArrayPosition = 0x7FFFFFFF;
+    }
     return true;
 }
 
@@ -296,6 +575,12 @@ void SafeBinaryRead::TransferTypeless(unsigned* byteSize, const char* name, int)
     }
     // The reader now stands right after the stored count.
     size = BoundCount(size, (int64_t)m_Cache.GetPosition(), 1);
+    // A plain count followed by bytes ends where a walk would end it.
+    StackedInfo& array = *m_Top;
+    const TypeTreeIndex::Node& node = m_Nodes[array.node];
+    if (node.walk == TypeTreeIndex::kWalkArrayOfFixed && array.cachedNode == node.element && m_Nodes[node.element].byteSize == 1 &&
+        array.cachedBytePosition == array.bytePosition + 4 && (int64_t)m_Cache.GetPosition() == array.cachedBytePosition)
+        array.end = array.cachedBytePosition + size;
     EndArrayTransfer();
     *byteSize = (unsigned)size;
 }

@@ -414,3 +414,163 @@ TEST_F(SafeBinaryReadTest, RootNameDifference_IsLoggedAndTheReadGoesOn)
     EXPECT_TRUE(log.Contains("name != m_OldBaseType.Name ()"));
     EXPECT_EQ(3, read.value);
 }
+
+namespace
+{
+// Stored: a, then a string, then b.
+struct RepeatStored
+{
+    int32_t m_A = 0;
+    ZuvevStr m_Text;
+    float m_B = 0;
+    static const char* GetTypeString() { return "Repeat"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_A, "m_A");
+        transfer.Transfer(m_Text, "m_Text");
+        transfer.Transfer(m_B, "m_B");
+    }
+};
+
+// Asks for a field twice, for the last one before the middle one, and for a
+// field again after the cursor has passed the end of the stored fields.
+struct RepeatRead
+{
+    int32_t m_A = 0;
+    int32_t m_AAgain = 0;
+    float m_B = 0;
+    ZuvevStr m_Text;
+    int32_t m_ALast = 0;
+    static const char* GetTypeString() { return "Repeat"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_A, "m_A");
+        transfer.Transfer(m_AAgain, "m_A");
+        transfer.Transfer(m_B, "m_B");
+        transfer.Transfer(m_Text, "m_Text");
+        transfer.Transfer(m_ALast, "m_A");
+    }
+};
+
+// Elements of a variable size whose reads leave their ends unknown: one
+// skips a stored field, one asks for its fields backwards.
+struct NamedValue
+{
+    ZuvevStr m_Name;
+    int32_t m_Value = 0;
+    static const char* GetTypeString() { return "NamedValue"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Transfer(m_Value, "m_Value");
+    }
+};
+
+struct ValueOnly
+{
+    int32_t m_Value = 0;
+    static const char* GetTypeString() { return "NamedValue"; }
+    template<class TF>
+    void Transfer(TF& transfer) { transfer.Transfer(m_Value, "m_Value"); }
+};
+
+struct ValueThenName
+{
+    ZuvevStr m_Name;
+    int32_t m_Value = 0;
+    static const char* GetTypeString() { return "NamedValue"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_Value, "m_Value");
+        transfer.Transfer(m_Name, "m_Name");
+    }
+};
+
+template<class Element>
+struct ListOf
+{
+    std::vector<Element> m_List;
+    int32_t m_After = 0;
+    static const char* GetTypeString() { return "ListOf"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_List, "m_List");
+        transfer.Transfer(m_After, "m_After");
+    }
+};
+}
+
+TEST_F(SafeBinaryReadTest, RepeatedAndOutOfOrderFields_AreFoundAgainAtTheirStoredPositions)
+{
+    RepeatStored old;
+    old.m_A = 11;
+    old.m_Text = "some text";
+    old.m_B = 4.5F;
+    for (uint32_t flags : {0u, (uint32_t)kSwapEndianess})
+    {
+        RepeatRead read;
+        Convert(old, read, flags);
+        EXPECT_EQ(11, read.m_A);
+        EXPECT_EQ(11, read.m_AAgain);
+        EXPECT_EQ(4.5F, read.m_B);
+        EXPECT_EQ("some text", read.m_Text);
+        EXPECT_EQ(11, read.m_ALast);
+    }
+}
+
+TEST_F(SafeBinaryReadTest, VariableSizeElementsReadPartlyOrBackwards_AreStillPlacedByTheTree)
+{
+    ListOf<NamedValue> old;
+    old.m_List = {NamedValue{ZuvevStr("first"), 1}, NamedValue{ZuvevStr(""), 2}, NamedValue{ZuvevStr("third one"), 3}};
+    old.m_After = 99;
+    for (uint32_t flags : {0u, (uint32_t)kSwapEndianess})
+    {
+        ListOf<ValueOnly> skipping;
+        Convert(old, skipping, flags);
+        ASSERT_EQ(3u, skipping.m_List.size());
+        EXPECT_EQ(1, skipping.m_List[0].m_Value);
+        EXPECT_EQ(2, skipping.m_List[1].m_Value);
+        EXPECT_EQ(3, skipping.m_List[2].m_Value);
+        EXPECT_EQ(99, skipping.m_After);
+
+        ListOf<ValueThenName> backwards;
+        Convert(old, backwards, flags);
+        ASSERT_EQ(3u, backwards.m_List.size());
+        EXPECT_EQ("first", backwards.m_List[0].m_Name);
+        EXPECT_EQ(2, backwards.m_List[1].m_Value);
+        EXPECT_EQ("third one", backwards.m_List[2].m_Name);
+        EXPECT_EQ(3, backwards.m_List[2].m_Value);
+        EXPECT_EQ(99, backwards.m_After);
+    }
+}
+
+// Containers whose stored layout is not the plain one the runtime type
+// expects go element by element, through the converters.
+TEST_F(SafeBinaryReadTest, ValueVectorsOfAnotherElementType_AreConvertedElementByElement)
+{
+    for (uint32_t flags : {0u, (uint32_t)kSwapEndianess})
+    {
+        ListOf<int16_t> old;
+        old.m_List = {-3, 7, 300};
+        old.m_After = 5;
+        ListOf<int32_t> wider;
+        Convert(old, wider, flags);
+        EXPECT_EQ((std::vector<int32_t>{-3, 7, 300}), wider.m_List);
+        EXPECT_EQ(5, wider.m_After);
+
+        ListOf<float> floats;
+        Convert(old, floats, flags);
+        EXPECT_EQ((std::vector<float>{0, 0, 0}), floats.m_List) << "no converter from SInt16 to float: new elements stay zero";
+        EXPECT_EQ(5, floats.m_After);
+
+        std::vector<int32_t> rootInts = {1, -2, 3};
+        std::vector<int32_t> readRoot;
+        Convert(rootInts, readRoot, flags);
+        EXPECT_EQ(rootInts, readRoot);
+    }
+}
