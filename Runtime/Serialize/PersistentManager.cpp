@@ -1154,28 +1154,25 @@ void PersistentManager::ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue)
 void PersistentManager::ExtractAwakeFromLoadQueue(const int* instanceIDs, size_t count, AwakeFromLoadQueue& queue)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    // The entries are found once and counted by class, then added and erased.
-    dynamic_array<const ThreadedAwakeData*> found(kMemTempAlloc);
-    found.reserve(count);
+    // Counted by class first (an ID listed twice only reserves room twice),
+    // then each entry is added and erased before the next ID is looked up, so
+    // an ID listed twice is taken once. Erasing may close the gaps and move
+    // entries: each ID is found afresh.
     AwakeFromLoadQueue::QueueCounts counts;
     for (size_t i = 0; i < count; ++i)
         if (const ThreadedAwakeData* entry = m_ThreadedObjectActivationQueue.Find(instanceIDs[i]))
-        {
-            found.push_back(entry);
             if (entry->object != nullptr)
                 counts.Count(entry->object->GetClassID());
-        }
     queue.Reserve(counts);
-    for (const ThreadedAwakeData* entry : found)
+    for (size_t i = 0; i < count; ++i)
+    {
+        const ThreadedAwakeData* entry = m_ThreadedObjectActivationQueue.Find(instanceIDs[i]);
+        if (entry == nullptr)
+            continue;
         if (entry->object != nullptr)
             queue.Add(*entry->object, entry->oldType, entry->didTypeTreeChange, kDefaultAwakeFromLoadInvalid);
-    // Erasing may close the gaps and move entries: the IDs are taken first.
-    dynamic_array<int> erased(kMemTempAlloc);
-    erased.reserve(found.size());
-    for (const ThreadedAwakeData* entry : found)
-        erased.push_back(entry->instanceID);
-    for (int instanceID : erased)
-        m_ThreadedObjectActivationQueue.Erase(instanceID);
+        m_ThreadedObjectActivationQueue.Erase(instanceIDs[i]);
+    }
 }
 
 void PersistentManager::GetActivationQueueInstanceIDs(dynamic_array<int>& out)

@@ -639,6 +639,35 @@ TEST_F(PersistentManagerTest, LoadObjectsThreaded_ReadsTheListIntoTheQueue_WithP
     EXPECT_NE(nullptr, Object::IDToPointer(ids[0]));
 }
 
+TEST_F(PersistentManagerTest, ExtractAwakeFromLoadQueue_AnIDListedTwice_IsTakenAndWokenOnce)
+{
+    SerializedFileWriter writer;
+    for (int local = 1; local <= 2; ++local)
+        writer.AddObject(*NewRecord("object", { local }), local);
+    const std::string path = Write(writer, "twice");
+    const int ids[] = { Manager().GetInstanceIDFromPathAndFileID(path, 1), Manager().GetInstanceIDFromPathAndFileID(path, 2) };
+    LoadProgress progress;
+    Manager().LoadObjectsThreaded(ids, 2, progress);
+    ASSERT_EQ(2u, Manager().GetActivationQueueSize());
+
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    const int extract[] = { ids[0], ids[1], ids[0] };
+    Manager().ExtractAwakeFromLoadQueue(extract, 3, queue);
+    EXPECT_EQ(0u, Manager().GetActivationQueueSize());
+    WakeLog().clear();
+    queue.RegisterObjectInstanceIDs();
+    queue.PersistentManagerAwakeFromLoad();
+    for (int id : ids)
+    {
+        int awakeCount = 0;
+        for (const WakeEvent& event : WakeLog())
+            if (event.kind == WakeEvent::kAwake && event.instanceID == id)
+                ++awakeCount;
+        EXPECT_EQ(1, awakeCount) << id;
+        EXPECT_NE(nullptr, Loaded(id));
+    }
+}
+
 TEST_F(PersistentManagerTest, ActivationQueue_KeepsTheFilesOrder_AndFindsEveryEntry_AfterMostAreTakenOut)
 {
     const int kCount = 200;
