@@ -13,6 +13,18 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 
+// The plain streamed readers take the float components of a small value with
+// one bounds check when they all lie in the locked block; false otherwise
+// (and for every other transfer kind), and the caller transfers them one by one.
+template<size_t kCount, class TF>
+inline bool ReadFloatsWithinBlock(float (&values)[kCount], TF& transfer)
+{
+    if constexpr (requires { TF::kIsStreamedBinaryRead; })
+        return transfer.ReadBasicValuesWithinBlock(values, kCount);
+    else
+        return false;
+}
+
 // A structure of plain data with a fixed stream size and no references.
 template<class T, size_t kSize>
 struct SerializeTraitsForMathStruct
@@ -30,6 +42,13 @@ struct SerializeTraits<Vector2f> : SerializeTraitsForMathStruct<Vector2f, 8>
     template<class TF>
     static void Transfer(Vector2f& v, TF& transfer)
     {
+        float values[2];
+        if (ReadFloatsWithinBlock(values, transfer))
+        {
+            v.x = values[0];
+            v.y = values[1];
+            return;
+        }
         transfer.Transfer(v.x, "x");
         transfer.Transfer(v.y, "y");
     }
@@ -42,6 +61,14 @@ struct SerializeTraits<Vector3f> : SerializeTraitsForMathStruct<Vector3f, 12>
     template<class TF>
     static void Transfer(Vector3f& v, TF& transfer)
     {
+        float values[3];
+        if (ReadFloatsWithinBlock(values, transfer))
+        {
+            v.x = values[0];
+            v.y = values[1];
+            v.z = values[2];
+            return;
+        }
         transfer.Transfer(v.x, "x");
         transfer.Transfer(v.y, "y");
         transfer.Transfer(v.z, "z");
@@ -55,6 +82,15 @@ struct SerializeTraits<Vector4f> : SerializeTraitsForMathStruct<Vector4f, 16>
     template<class TF>
     static void Transfer(Vector4f& v, TF& transfer)
     {
+        float values[4];
+        if (ReadFloatsWithinBlock(values, transfer))
+        {
+            v.x = values[0];
+            v.y = values[1];
+            v.z = values[2];
+            v.w = values[3];
+            return;
+        }
         transfer.Transfer(v.x, "x");
         transfer.Transfer(v.y, "y");
         transfer.Transfer(v.z, "z");
@@ -69,6 +105,15 @@ struct SerializeTraits<Quaternionf> : SerializeTraitsForMathStruct<Quaternionf, 
     template<class TF>
     static void Transfer(Quaternionf& q, TF& transfer)
     {
+        float values[4];
+        if (ReadFloatsWithinBlock(values, transfer))
+        {
+            q.x = values[0];
+            q.y = values[1];
+            q.z = values[2];
+            q.w = values[3];
+            return;
+        }
         transfer.Transfer(q.x, "x");
         transfer.Transfer(q.y, "y");
         transfer.Transfer(q.z, "z");
@@ -83,6 +128,15 @@ struct SerializeTraits<ColorRGBAf> : SerializeTraitsForMathStruct<ColorRGBAf, 16
     template<class TF>
     static void Transfer(ColorRGBAf& c, TF& transfer)
     {
+        float values[4];
+        if (ReadFloatsWithinBlock(values, transfer))
+        {
+            c.r = values[0];
+            c.g = values[1];
+            c.b = values[2];
+            c.a = values[3];
+            return;
+        }
         transfer.Transfer(c.r, "r");
         transfer.Transfer(c.g, "g");
         transfer.Transfer(c.b, "b");
@@ -119,6 +173,15 @@ struct SerializeTraits<Rectf> : SerializeTraitsForMathStruct<Rectf, 16>
     template<class TF>
     static void Transfer(Rectf& r, TF& transfer)
     {
+        float values[4];
+        if (ReadFloatsWithinBlock(values, transfer))
+        {
+            r.x = values[0];
+            r.y = values[1];
+            r.width = values[2];
+            r.height = values[3];
+            return;
+        }
         transfer.Transfer(r.x, "x");
         transfer.Transfer(r.y, "y");
         transfer.Transfer(r.width, "width");

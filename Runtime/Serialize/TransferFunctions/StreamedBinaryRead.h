@@ -120,6 +120,18 @@ public:
     }
 
     void Align() { m_Cache.Align4Read(); }
+    // count values with one bounds check when they all lie in the locked
+    // block; false, with nothing read, otherwise.
+    template<class T>
+    bool ReadBasicValuesWithinBlock(T* values, size_t count)
+    {
+        if (!m_Cache.ReadWithinBlock(values, count * sizeof(T)))
+            return false;
+        if constexpr (kSwap && sizeof(T) > 1)
+            for (size_t i = 0; i < count; ++i)
+                SwapEndianBytes(values[i]);
+        return true;
+    }
     // Steps over a stored value that the pass does not keep (out of range: as a read there).
     void SkipBasicData(size_t size) { m_Cache.Skip(size); }
     // References are read by the object model's traits field by field, straight into locals.

@@ -224,7 +224,7 @@ size_t ReadContainerAt(const std::vector<uint8_t>& bytes, size_t at, size_t rang
     BlockedBytes memory(bytes, 16);
     MemoryCacherReadBlocks back(memory.blocks.data(), bytes.size(), 16);
     StreamedBinaryRead<kSwap> reader;
-    reader.Init(kSwap ? kSwapEndianess : 0).InitRead(back, 0, rangeEnd);
+    reader.Init(kSwap ? (uint32_t)kSwapEndianess : 0u).InitRead(back, 0, rangeEnd);
     reader.GetCachedReader().SetPosition(at);
     reader.Transfer(out, "Base");
     return reader.GetCachedReader().End();
@@ -308,6 +308,86 @@ TEST(StreamedBinary, ContainersAtTheBlockEdge_ReadTheirElementsInBothByteOrders)
 {
     CheckContainersAtTheBlockEdge<false>();
     CheckContainersAtTheBlockEdge<true>();
+}
+
+namespace
+{
+// Every float-vector type, 16 floats in all.
+struct MathFields
+{
+    Vector2f a;
+    Vector3f b;
+    Vector4f c;
+    Quaternionf d;
+    ColorRGBAf e;
+    Rectf f;
+    float* Floats(size_t i)
+    {
+        float* all[] = {&a.x, &a.y, &b.x, &b.y, &b.z, &c.x, &c.y, &c.z, &c.w, &d.x, &d.y, &d.z, &d.w,
+                        &e.r, &e.g, &e.b, &e.a, &f.x, &f.y, &f.width, &f.height};
+        return all[i];
+    }
+    static constexpr size_t kFloats = 21;
+    DECLARE_SERIALIZE(MathFields)
+};
+
+template<class TransferFunction>
+void MathFields::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(a, "a");
+    transfer.Transfer(b, "b");
+    transfer.Transfer(c, "c");
+    transfer.Transfer(d, "d");
+    transfer.Transfer(e, "e");
+    transfer.Transfer(f, "f");
+}
+
+template<bool kSwap>
+void CheckMathFieldsAtEveryOffset()
+{
+    MathFields written;
+    for (size_t i = 0; i < MathFields::kFloats; ++i)
+        *written.Floats(i) = 1.5F + (float)i;
+    std::vector<uint8_t> stream = WriteToBytes(written);
+    ASSERT_EQ(4 * MathFields::kFloats, stream.size());
+    if (kSwap)
+    {
+        TypeTree tree;
+        GenerateTypeTreeOf(written, tree);
+        SwapStreamByTypeTree(tree.Root(), stream, 0);
+    }
+    // Every offset in blocks of 16 bytes, so that each value starts, ends
+    // and straddles at a block end; ranges that end inside a value.
+    for (size_t at = 0; at < 16; ++at)
+    {
+        std::vector<uint8_t> bytes(at, 0xAB);
+        bytes.insert(bytes.end(), stream.begin(), stream.end());
+        for (size_t cut : {stream.size(), (size_t)30, (size_t)53})
+        {
+            LogCapture log;
+            MathFields read;
+            ReadContainerAt<kSwap>(bytes, at, at + cut, read);
+            for (size_t i = 0; i < MathFields::kFloats; ++i)
+            {
+                if (4 * (i + 1) <= cut)
+                {
+                    EXPECT_EQ(1.5F + (float)i, *read.Floats(i)) << at << " " << cut << " " << i;
+                }
+                else if (4 * i < cut)
+                {
+                    EXPECT_EQ(0.0F, *read.Floats(i)) << at << " " << cut << " " << i;
+                }
+            }
+            EXPECT_EQ(cut < stream.size() ? 1u : 0u, log.Count(kOutOfBounds)) << at << " " << cut;
+        }
+    }
+}
+}
+
+TEST(StreamedBinary, MathValuesAtEveryBlockOffset_ReadTheirFloatsOrZerosPastTheRange)
+{
+    CheckMathFieldsAtEveryOffset<false>();
+    CheckMathFieldsAtEveryOffset<true>();
 }
 
 TEST(StreamedBinary, ReadPastTheRange_GivesZeros)
