@@ -57,6 +57,9 @@ public:
     enum { kNotFound = 0, kMatchesType = 1, kFastPathMatchesType = 2, kNeedConversion = -1 };
 
     SafeBinaryRead();
+    // The stack's bottom may be a member: a copy would point into the original.
+    SafeBinaryRead(const SafeBinaryRead&) = delete;
+    SafeBinaryRead& operator=(const SafeBinaryRead&) = delete;
 
     // Resets the per-read rename registry; bind the returned reader with
     // CachedReader::InitRead over the same range.

@@ -25,22 +25,6 @@ inline bool ReadFloatsWithinBlock(float (&values)[kCount], TF& transfer)
         return false;
 }
 
-// Transfers the named float components of a small value, at once when the
-// reader can take them all from its locked block, else one by one.
-template<size_t kCount, class TF>
-inline void TransferFloatComponents(TF& transfer, float* const (&fields)[kCount], const char* const (&names)[kCount])
-{
-    float values[kCount];
-    if (ReadFloatsWithinBlock(values, transfer))
-    {
-        for (size_t i = 0; i < kCount; ++i)
-            *fields[i] = values[i];
-        return;
-    }
-    for (size_t i = 0; i < kCount; ++i)
-        transfer.Transfer(*fields[i], names[i]);
-}
-
 // A structure of plain data with a fixed stream size and no references.
 template<class T, size_t kSize>
 struct SerializeTraitsForMathStruct
@@ -58,7 +42,15 @@ struct SerializeTraits<Vector2f> : SerializeTraitsForMathStruct<Vector2f, 8>
     template<class TF>
     static void Transfer(Vector2f& v, TF& transfer)
     {
-        TransferFloatComponents(transfer, {&v.x, &v.y}, {"x", "y"});
+        float values[2];
+        if (ReadFloatsWithinBlock(values, transfer))
+        {
+            v.x = values[0];
+            v.y = values[1];
+            return;
+        }
+        transfer.Transfer(v.x, "x");
+        transfer.Transfer(v.y, "y");
     }
 };
 
@@ -69,7 +61,17 @@ struct SerializeTraits<Vector3f> : SerializeTraitsForMathStruct<Vector3f, 12>
     template<class TF>
     static void Transfer(Vector3f& v, TF& transfer)
     {
-        TransferFloatComponents(transfer, {&v.x, &v.y, &v.z}, {"x", "y", "z"});
+        float values[3];
+        if (ReadFloatsWithinBlock(values, transfer))
+        {
+            v.x = values[0];
+            v.y = values[1];
+            v.z = values[2];
+            return;
+        }
+        transfer.Transfer(v.x, "x");
+        transfer.Transfer(v.y, "y");
+        transfer.Transfer(v.z, "z");
     }
 };
 
@@ -80,7 +82,19 @@ struct SerializeTraits<Vector4f> : SerializeTraitsForMathStruct<Vector4f, 16>
     template<class TF>
     static void Transfer(Vector4f& v, TF& transfer)
     {
-        TransferFloatComponents(transfer, {&v.x, &v.y, &v.z, &v.w}, {"x", "y", "z", "w"});
+        float values[4];
+        if (ReadFloatsWithinBlock(values, transfer))
+        {
+            v.x = values[0];
+            v.y = values[1];
+            v.z = values[2];
+            v.w = values[3];
+            return;
+        }
+        transfer.Transfer(v.x, "x");
+        transfer.Transfer(v.y, "y");
+        transfer.Transfer(v.z, "z");
+        transfer.Transfer(v.w, "w");
     }
 };
 
@@ -91,7 +105,19 @@ struct SerializeTraits<Quaternionf> : SerializeTraitsForMathStruct<Quaternionf, 
     template<class TF>
     static void Transfer(Quaternionf& q, TF& transfer)
     {
-        TransferFloatComponents(transfer, {&q.x, &q.y, &q.z, &q.w}, {"x", "y", "z", "w"});
+        float values[4];
+        if (ReadFloatsWithinBlock(values, transfer))
+        {
+            q.x = values[0];
+            q.y = values[1];
+            q.z = values[2];
+            q.w = values[3];
+            return;
+        }
+        transfer.Transfer(q.x, "x");
+        transfer.Transfer(q.y, "y");
+        transfer.Transfer(q.z, "z");
+        transfer.Transfer(q.w, "w");
     }
 };
 
@@ -102,7 +128,19 @@ struct SerializeTraits<ColorRGBAf> : SerializeTraitsForMathStruct<ColorRGBAf, 16
     template<class TF>
     static void Transfer(ColorRGBAf& c, TF& transfer)
     {
-        TransferFloatComponents(transfer, {&c.r, &c.g, &c.b, &c.a}, {"r", "g", "b", "a"});
+        float values[4];
+        if (ReadFloatsWithinBlock(values, transfer))
+        {
+            c.r = values[0];
+            c.g = values[1];
+            c.b = values[2];
+            c.a = values[3];
+            return;
+        }
+        transfer.Transfer(c.r, "r");
+        transfer.Transfer(c.g, "g");
+        transfer.Transfer(c.b, "b");
+        transfer.Transfer(c.a, "a");
     }
 };
 
@@ -135,7 +173,19 @@ struct SerializeTraits<Rectf> : SerializeTraitsForMathStruct<Rectf, 16>
     template<class TF>
     static void Transfer(Rectf& r, TF& transfer)
     {
-        TransferFloatComponents(transfer, {&r.x, &r.y, &r.width, &r.height}, {"x", "y", "width", "height"});
+        float values[4];
+        if (ReadFloatsWithinBlock(values, transfer))
+        {
+            r.x = values[0];
+            r.y = values[1];
+            r.width = values[2];
+            r.height = values[3];
+            return;
+        }
+        transfer.Transfer(r.x, "x");
+        transfer.Transfer(r.y, "y");
+        transfer.Transfer(r.width, "width");
+        transfer.Transfer(r.height, "height");
     }
 };
 

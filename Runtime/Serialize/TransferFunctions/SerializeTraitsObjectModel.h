@@ -27,11 +27,7 @@ const char* GetPPtrTypeString()
     const char* className = Object::ClassIDToString(T::GetClassIDStatic());
     // Before the registry exists the name is unknown: do not keep that answer.
     if (className[0] == '\0')
-    {
-        static thread_local std::string unregistered;
-        unregistered = "PPtr<>";
-        return unregistered.c_str();
-    }
+        return "PPtr<>";
     static std::mutex s_Lock;
     std::lock_guard<std::mutex> lock(s_Lock);
     if (const char* cached = s_Cached.load(std::memory_order_relaxed))
