@@ -33,9 +33,10 @@ bool SortBehaviourItemByExecutionOrderAndReverseInstanceID(const AwakeFromLoadQu
     return a.instanceID > b.instanceID;
 }
 
-// Batches from the persistent manager arrive in hash order but hold a file's
-// consecutive IDs: when the IDs span little more than the batch, each item
-// goes straight to its place; else (or with a repeated ID) a comparison sort.
+// Batches from the persistent manager usually arrive in creation order, which
+// is ID order for a whole file; other callers may add in any order. When the
+// IDs span little more than the batch, each item goes straight to its place;
+// else (or with a repeated ID) a comparison sort.
 void SortByInstanceID(dynamic_array<AwakeFromLoadQueue::Item>& items, MemLabelIdentifier label)
 {
     typedef AwakeFromLoadQueue::Item Item;
