@@ -39,7 +39,24 @@ public:
         m_MaximumPosition = start + size;
         m_ReadableEnd = m_MaximumPosition < m_FileLength ? m_MaximumPosition : m_FileLength;
         m_OutOfBoundsRead = false;
-        LockBlock(BlockOf(start));
+        const int block = BlockOf(start);
+        if (m_ResidentBlocks != nullptr && block >= 0 && start < m_ReadableEnd)
+        {
+            // A resident block that holds the start: what LockBlock and
+            // SetPosition would set, without the call (one per object read).
+            const size_t blockStart = (size_t)block * (size_t)m_CacheSize;
+            const size_t blockEnd = blockStart + (size_t)m_CacheSize;
+            uint8_t* const begin = m_ResidentBlocks[block];
+            m_Block = block;
+            m_BlockPosition = blockStart;
+            m_SeekLow = start;
+            m_SeekHigh = m_ReadableEnd < blockEnd - 1 ? m_ReadableEnd : blockEnd - 1;
+            m_CacheBlockBegin = begin;
+            m_CacheStart = begin + (start - blockStart);
+            m_CacheEnd = begin + ((m_ReadableEnd < blockEnd ? m_ReadableEnd : blockEnd) - blockStart);
+            return;
+        }
+        LockBlock(block);
         SetPosition(start);
     }
     // Returns the final absolute position (reported when out of range) and unlocks the block.
