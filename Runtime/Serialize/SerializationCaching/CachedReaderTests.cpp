@@ -96,7 +96,8 @@ TEST(CachedReader, ResidentBlocks_ReadAsTheBlocksLentThroughTheBackEnd)
 {
     // Memory blocks are taken from their table; the same bytes lent through
     // the back-end calls must read the same, up to and past the short last
-    // block, and every block locked that way is unlocked by the end.
+    // block, and every block locked that way is unlocked by the end. Ranges
+    // end at the file end, inside it, and past it.
     PatternBlocks data(100, 16);
     MemoryCacherReadBlocks resident(data.pointers.data(), data.bytes.size(), 16);
     CountingMemoryCacher lent(data.pointers.data(), data.bytes.size(), 16);
@@ -104,30 +105,36 @@ TEST(CachedReader, ResidentBlocks_ReadAsTheBlocksLentThroughTheBackEnd)
     ASSERT_EQ(nullptr, lent.GetResidentBlocks());
     for (size_t start = 0; start <= 100; start += 3)
     {
-        for (size_t size : {1u, 4u, 13u, 16u, 40u})
+        for (size_t rangeEnd : {(size_t)100, start + 10, start + 1})
         {
-            std::vector<uint8_t> out[2];
-            size_t ends[2];
-            bool outOfBounds[2];
-            CacheReaderBase* backs[2] = {&resident, &lent};
-            for (int i = 0; i < 2; ++i)
+            for (size_t size : {1u, 4u, 13u, 16u, 40u})
             {
-                LogCapture log;
-                CachedReader reader;
-                reader.InitRead(*backs[i], start, 100 - start);
-                out[i].assign(size, 0xEE);
-                reader.Read(out[i].data(), size);
-                uint32_t value = 0xEEEEEEEE;
-                reader.Read(value);
-                out[i].insert(out[i].end(), (uint8_t*)&value, (uint8_t*)&value + 4);
-                outOfBounds[i] = reader.IsOutOfBounds();
-                ends[i] = reader.End();
+                std::vector<uint8_t> out[2];
+                size_t ends[2];
+                bool outOfBounds[2];
+                size_t messages[2];
+                CacheReaderBase* backs[2] = {&resident, &lent};
+                for (int i = 0; i < 2; ++i)
+                {
+                    LogCapture log;
+                    CachedReader reader;
+                    reader.InitRead(*backs[i], start, rangeEnd - start);
+                    out[i].assign(size, 0xEE);
+                    reader.Read(out[i].data(), size);
+                    uint32_t value = 0xEEEEEEEE;
+                    reader.Read(value);
+                    out[i].insert(out[i].end(), (uint8_t*)&value, (uint8_t*)&value + 4);
+                    outOfBounds[i] = reader.IsOutOfBounds();
+                    ends[i] = reader.End();
+                    messages[i] = log.Count(kOutOfBounds);
+                }
+                EXPECT_EQ(out[0], out[1]) << start << " " << size;
+                EXPECT_EQ(ends[0], ends[1]) << start << " " << size;
+                EXPECT_EQ(outOfBounds[0], outOfBounds[1]) << start << " " << size;
+                EXPECT_EQ(messages[0], messages[1]) << start << " " << rangeEnd << " " << size;
+                if (start + size + 4 <= std::min(rangeEnd, (size_t)100))
+                    EXPECT_EQ(0, memcmp(out[0].data(), data.bytes.data() + start, size + 4)) << start << " " << size;
             }
-            EXPECT_EQ(out[0], out[1]) << start << " " << size;
-            EXPECT_EQ(ends[0], ends[1]) << start << " " << size;
-            EXPECT_EQ(outOfBounds[0], outOfBounds[1]) << start << " " << size;
-            if (start + size + 4 <= 100)
-                EXPECT_EQ(0, memcmp(out[0].data(), data.bytes.data() + start, size + 4)) << start << " " << size;
         }
     }
     std::vector<int> locks = lent.locks;
