@@ -116,6 +116,18 @@ public:
             std::memcpy(destination, m_CacheStart, size);
         m_CacheStart += size;
     }
+    // The same, then the padding to a multiple of 4 as Align4Read: the cursor
+    // moves before the copy, so it is not reloaded after the byte stores.
+    void ReadInBlockUncheckedAligned(void* destination, size_t size)
+    {
+        const uint8_t* const source = m_CacheStart;
+        uint8_t* const end = m_CacheStart + size;
+        m_CacheStart = end + ((size_t)(m_CacheBlockBegin - end) & 3);
+        if (size <= 16)
+            CopySmall(static_cast<uint8_t*>(destination), source, size);
+        else
+            std::memcpy(destination, source, size);
+    }
     // The fast path only: copies and answers true when the bytes lie in the locked block.
     bool ReadWithinBlock(void* destination, size_t size)
     {

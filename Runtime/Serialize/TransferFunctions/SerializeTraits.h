@@ -235,8 +235,13 @@ struct SerializeTraitsForString
     template<class TransferFunction>
     static void Transfer(S& data, TransferFunction& transfer)
     {
-        transfer.TransferSTLStyleArray(data, kHideInEditorMask);
-        transfer.Align();
+        if constexpr (requires { transfer.TransferStringAligned(data); })
+            transfer.TransferStringAligned(data);
+        else
+        {
+            transfer.TransferSTLStyleArray(data, kHideInEditorMask);
+            transfer.Align();
+        }
     }
 };
 

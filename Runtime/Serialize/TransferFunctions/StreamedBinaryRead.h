@@ -98,6 +98,31 @@ public:
         });
     }
 
+    // A string and the padding after it: when the count and the characters
+    // lie in the locked block, one check for all of them.
+    template<class S>
+    void TransferStringAligned(S& data)
+    {
+        size_t count;
+        if (!m_Cache.template ReadCountWithinBlock<kSwap>(1, count))
+        {
+            TransferStringSlow(data);
+            return;
+        }
+        SerializeContainer<S>::Read(data, count, m_MemLabel, [this](char* characters, size_t n) {
+            m_Cache.ReadInBlockUncheckedAligned(characters, n);
+        });
+    }
+
+    // Out of line: inlined, it costs the fast path registers in every
+    // structure that holds strings.
+    template<class S>
+    __attribute__((noinline)) void TransferStringSlow(S& data)
+    {
+        TransferSTLStyleArray(data);
+        Align();
+    }
+
     void TransferTypeless(unsigned* byteSize, const char*, int = 0)
     {
         *byteSize = (unsigned)ReadElementCount(1);

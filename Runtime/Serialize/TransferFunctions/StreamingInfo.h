@@ -19,6 +19,25 @@ struct StreamingInfo
 template<class TransferFunction>
 void StreamingInfo::Transfer(TransferFunction& transfer)
 {
+    if constexpr (requires { TransferFunction::kIsStreamedBinaryRead; })
+    {
+        // Offset and size with one bounds check when both lie in the locked
+        // block; this reader aligns after every string, so the final
+        // alignment would not move it.
+        uint32_t values[2];
+        if (transfer.ReadBasicValuesWithinBlock(values, 2))
+        {
+            offset = values[0];
+            size = values[1];
+        }
+        else
+        {
+            transfer.Transfer(offset, "offset");
+            transfer.Transfer(size, "size");
+        }
+        transfer.Transfer(path, "path");
+        return;
+    }
     transfer.Transfer(offset, "offset");
     transfer.Transfer(size, "size");
     transfer.Transfer(path, "path");
