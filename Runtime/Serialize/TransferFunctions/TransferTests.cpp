@@ -390,6 +390,52 @@ TEST(StreamedBinary, MathValuesAtEveryBlockOffset_ReadTheirFloatsOrZerosPastTheR
     CheckMathFieldsAtEveryOffset<true>();
 }
 
+namespace
+{
+template<bool kSwap>
+void CheckStreamingInfoAtEveryOffset()
+{
+    StreamingInfo written;
+    written.offset = 0x01020304;
+    written.size = 0x0A0B0C0D;
+    written.path = "abcdefghijklmnopqrs";
+    std::vector<uint8_t> stream = WriteToBytes(written);
+    ASSERT_EQ(32u, stream.size());
+    if (kSwap)
+    {
+        TypeTree tree;
+        GenerateTypeTreeOf(written, tree);
+        SwapStreamByTypeTree(tree.Root(), stream, 0);
+    }
+    // Every aligned offset in blocks of 16 bytes, so that offset and size lie
+    // in one block or on both sides of its end; ranges that end inside the
+    // size, the path's count, its characters and its padding.
+    for (size_t at = 0; at < 16; at += 4)
+    {
+        std::vector<uint8_t> bytes(at, 0xAB);
+        bytes.insert(bytes.end(), stream.begin(), stream.end());
+        for (size_t cut : {(size_t)32, (size_t)6, (size_t)10, (size_t)20, (size_t)31})
+        {
+            LogCapture log;
+            StreamingInfo read;
+            read.offset = read.size = 7;
+            read.path = "previous";
+            ReadContainerAt<kSwap>(bytes, at, at + cut, read);
+            EXPECT_EQ(cut >= 4 ? written.offset : 0u, read.offset) << at << " " << cut;
+            EXPECT_EQ(cut >= 8 ? written.size : 0u, read.size) << at << " " << cut;
+            EXPECT_EQ(cut >= 31 ? std::string(written.path.c_str()) : std::string(), std::string(read.path.c_str())) << at << " " << cut;
+            EXPECT_EQ(cut < 32 ? 1u : 0u, log.Count(kOutOfBounds)) << at << " " << cut;
+        }
+    }
+}
+}
+
+TEST(StreamedBinary, StreamingInfoAtEveryBlockOffset_ReadsItsFieldsOrZerosPastTheRange)
+{
+    CheckStreamingInfoAtEveryOffset<false>();
+    CheckStreamingInfoAtEveryOffset<true>();
+}
+
 TEST(StreamedBinary, ReadPastTheRange_GivesZeros)
 {
     std::vector<int32_t> values = {1, 2, 3};
