@@ -103,11 +103,7 @@ int64_t SafeBinaryRead::WalkField(uint32_t index, int64_t position)
 // The stored count, then that many elements of the element's size (alignment is the caller's).
 inline int64_t SafeBinaryRead::WalkArrayOfFixed(const TypeTreeIndex::Node& array, int64_t position)
 {
-    int32_t count = 0;
-    if (position >= 0)
-        m_Cache.Read(count, (size_t)position);
-    if (ConvertEndianess())
-        SwapEndianBytes(count);
+    int32_t count = ReadStoredCount(position);
     position += 4;
     const TypeTreeIndex::Node& element = m_Nodes[array.element];
     count = BoundCount(count, position, element.byteSize > 0 ? element.byteSize : 1);
@@ -121,11 +117,7 @@ int64_t SafeBinaryRead::WalkTypeTree(uint32_t index, int64_t position)
         position += node.byteSize;
     else if (node.isArray)
     {
-        int32_t count = 0;
-        if (position >= 0)
-            m_Cache.Read(count, (size_t)position);
-        if (ConvertEndianess())
-            SwapEndianBytes(count);
+        int32_t count = ReadStoredCount(position);
         position += 4;
         const uint32_t element = node.element;
         if (element != TypeTreeIndex::kNone)

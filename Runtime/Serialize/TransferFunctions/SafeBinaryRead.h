@@ -353,6 +353,17 @@ private:
     int64_t WalkTypeTree(uint32_t index, int64_t position);
     int64_t WalkField(uint32_t index, int64_t position);
     int64_t WalkArrayOfFixed(const TypeTreeIndex::Node& array, int64_t position);
+    // The element count stored at position, in the reader's byte order; 0
+    // for a position already known to be unreadable (negative).
+    int32_t ReadStoredCount(int64_t position)
+    {
+        int32_t count = 0;
+        if (position >= 0)
+            m_Cache.Read(count, (size_t)position);
+        if (ConvertEndianess())
+            SwapEndianBytes(count);
+        return count;
+    }
     // A count that the bytes left in the object cannot hold reads as 0 and
     // puts the reader out of bounds.
     int32_t BoundCount(int32_t count, int64_t position, int64_t elementSize)
