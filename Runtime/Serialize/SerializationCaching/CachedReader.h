@@ -131,11 +131,23 @@ public:
     // The fast path only: copies and answers true when the bytes lie in the locked block.
     bool ReadWithinBlock(void* destination, size_t size)
     {
-        if (m_CacheStart + size > m_CacheEnd)
+        const uint8_t* const source = TakeWithinBlock(size);
+        if (source == nullptr)
             return false;
-        std::memcpy(destination, m_CacheStart, size);
-        m_CacheStart += size;
+        std::memcpy(destination, source, size);
         return true;
+    }
+    // The fast path only: when size bytes lie in the locked block, moves past
+    // them and returns where they start (valid until the block is unlocked);
+    // null, with the position unchanged, otherwise. Lets a caller load each
+    // value with its own type instead of copying through a buffer.
+    const uint8_t* TakeWithinBlock(size_t size)
+    {
+        uint8_t* const start = m_CacheStart;
+        if (start + size > m_CacheEnd)
+            return nullptr;
+        m_CacheStart = start + size;
+        return start;
     }
     template<class T>
         requires (std::is_arithmetic<T>::value)

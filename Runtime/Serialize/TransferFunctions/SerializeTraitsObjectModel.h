@@ -40,17 +40,22 @@ const char* GetPPtrTypeString()
 
 // The plain streamed readers: the stored fields replace the ID whatever it
 // was, so the old one is not loaded (a cache miss per reference when many
-// objects are read), and a memory pass steps over the unused m_PathID.
+// objects are read), and a memory pass steps over the unused m_PathID, with
+// one bounds check for both fields when they lie in the locked block.
 template<class TransferFunction>
 inline int ReadStreamedPPtrInstanceID(TransferFunction& transfer)
 {
     int32_t fileIndex;
-    transfer.TransferBasicData(fileIndex);
     if (!transfer.NeedsInstanceIDRemapping())
     {
-        transfer.SkipBasicData(sizeof(int64_t));
+        if (!transfer.ReadBasicValuesWithinBlock(&fileIndex, 1, sizeof(int64_t)))
+        {
+            transfer.TransferBasicData(fileIndex);
+            transfer.SkipBasicData(sizeof(int64_t));
+        }
         return fileIndex;
     }
+    transfer.TransferBasicData(fileIndex);
     LocalSerializedObjectIdentifier local;
     local.localSerializedFileIndex = fileIndex;
     transfer.TransferBasicData(local.localIdentifierInFile);

@@ -145,16 +145,24 @@ public:
     }
 
     void Align() { m_Cache.Align4Read(); }
-    // count values with one bounds check when they all lie in the locked
-    // block; false, with nothing read, otherwise.
+    // count values, then skipAfter stored bytes that the pass does not keep,
+    // with one bounds check when they all lie in the locked block; false, with
+    // nothing read, otherwise. Each value is loaded with its own type, so a
+    // caller's array of values stays in registers.
     template<class T>
-    bool ReadBasicValuesWithinBlock(T* values, size_t count)
+    bool ReadBasicValuesWithinBlock(T* values, size_t count, size_t skipAfter = 0)
     {
-        if (!m_Cache.ReadWithinBlock(values, count * sizeof(T)))
+        const uint8_t* const stored = m_Cache.TakeWithinBlock(count * sizeof(T) + skipAfter);
+        if (stored == nullptr)
             return false;
-        if constexpr (kSwap && sizeof(T) > 1)
-            for (size_t i = 0; i < count; ++i)
-                SwapEndianBytes(values[i]);
+        for (size_t i = 0; i < count; ++i)
+        {
+            T value;
+            std::memcpy(&value, stored + i * sizeof(T), sizeof(T));
+            if constexpr (kSwap && sizeof(T) > 1)
+                SwapEndianBytes(value);
+            values[i] = value;
+        }
         return true;
     }
     // Steps over a stored value that the pass does not keep (out of range: as a read there).
