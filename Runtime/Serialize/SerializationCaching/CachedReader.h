@@ -131,23 +131,24 @@ public:
     // The fast path only: copies and answers true when the bytes lie in the locked block.
     bool ReadWithinBlock(void* destination, size_t size)
     {
-        const uint8_t* const source = TakeWithinBlock(size);
-        if (source == nullptr)
+        const uint8_t* source;
+        if (!TakeWithinBlock(size, source))
             return false;
         std::memcpy(destination, source, size);
         return true;
     }
     // The fast path only: when size bytes lie in the locked block, moves past
-    // them and returns where they start (valid until the block is unlocked);
-    // null, with the position unchanged, otherwise. Lets a caller load each
-    // value with its own type instead of copying through a buffer.
-    const uint8_t* TakeWithinBlock(size_t size)
+    // them, sets start to where they begin (valid until the block is
+    // unlocked) and answers true; false, with the position unchanged,
+    // otherwise. Lets a caller load each value with its own type instead of
+    // copying through a buffer.
+    bool TakeWithinBlock(size_t size, const uint8_t*& start)
     {
-        uint8_t* const start = m_CacheStart;
-        if (start + size > m_CacheEnd)
-            return nullptr;
-        m_CacheStart = start + size;
-        return start;
+        start = m_CacheStart;
+        if (m_CacheStart + size > m_CacheEnd)
+            return false;
+        m_CacheStart += size;
+        return true;
     }
     template<class T>
         requires (std::is_arithmetic<T>::value)

@@ -81,9 +81,17 @@ struct SerializeContainer<std::vector<T, A> >
 {
     typedef T element_type;
     static size_t Size(const std::vector<T, A>& c) { return c.size(); }
-    // Resizes to exactly n elements and a capacity of exactly n, then fills them.
+    // Resizes to exactly n elements and a capacity of exactly n, then fills
+    // them. A container of the stored size is refilled in place.
     template<class F>
     static void Read(std::vector<T, A>& c, size_t n, MemLabelIdentifier, F fill)
+    {
+        if (n != c.size())
+            Resize(c, n);
+        fill(c.data(), n);
+    }
+    // Out of line: the resize calls would cost every read of a container registers.
+    __attribute__((noinline)) static void Resize(std::vector<T, A>& c, size_t n)
     {
         if (n > c.size())
         {
@@ -98,12 +106,11 @@ struct SerializeContainer<std::vector<T, A> >
                 c.swap(grown);
             }
         }
-        else if (n < c.size())
+        else
         {
             std::vector<T, A> shrunk(c.begin(), c.begin() + n, c.get_allocator());
             c.swap(shrunk);
         }
-        fill(c.data(), n);
     }
     template<class F>
     static void Visit(std::vector<T, A>& c, bool, F visit) { visit(c.data(), c.size()); }
@@ -114,8 +121,17 @@ struct SerializeContainer<dynamic_array<T, Align> >
 {
     typedef T element_type;
     static size_t Size(const dynamic_array<T, Align>& c) { return c.size(); }
+    // An array of the stored size with storage is refilled in place.
     template<class F>
     static void Read(dynamic_array<T, Align>& c, size_t n, MemLabelIdentifier label, F fill)
+    {
+        if (n != c.size() || (c.capacity() == 0 && c.owns_data()))
+            Resize(c, n, label);
+        fill(c.data(), c.size());
+    }
+    // Out of line, as for vectors. When the storage cannot grow the array keeps
+    // its size and only that many elements are filled.
+    __attribute__((noinline)) static void Resize(dynamic_array<T, Align>& c, size_t n, MemLabelIdentifier label)
     {
         // An array without storage yet takes the pass's label.
         if (c.capacity() == 0 && c.owns_data())
@@ -127,7 +143,6 @@ struct SerializeContainer<dynamic_array<T, Align> >
             c.resize_initialized(n, T());
         else
             c.resize_uninitialized(n);
-        fill(c.data(), n);
     }
     template<class F>
     static void Visit(dynamic_array<T, Align>& c, bool, F visit) { visit(c.data(), c.size()); }

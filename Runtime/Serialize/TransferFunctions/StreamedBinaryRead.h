@@ -52,50 +52,39 @@ public:
         }
     }
 
+    // Values stored as exactly their own bytes: when their count fits in the
+    // locked block, so do all of them, and they are copied without a second
+    // check. Other elements are read one by one.
     template<class C>
     void TransferSTLStyleArray(C& data, int = 0)
     {
         typedef typename SerializeContainer<C>::element_type Element;
-        constexpr size_t kMinSize = SerializeTraits<Element>::kMinByteSize;
-        constexpr size_t kPerElement = kMinSize > 0 ? kMinSize : 1;
-        // Values stored as exactly their own bytes: when their count fits in
-        // the locked block, so do all of them, and they are copied without a
-        // second check.
-        constexpr bool kPlainValues = std::is_arithmetic<Element>::value && !std::is_same<Element, bool>::value &&
-            kMinSize == sizeof(Element);
         size_t count;
-        const bool inBlock = m_Cache.template ReadCountWithinBlock<kSwap>(kPerElement, count);
-        if (!inBlock)
-            count = ReadElementCountSlow(kPerElement);
-        SerializeContainer<C>::Read(data, count, m_MemLabel, [this, inBlock](Element* elements, size_t n) {
-            if constexpr (kPlainValues)
+        const bool inBlock = m_Cache.template ReadCountWithinBlock<kSwap>(PerElementBound<Element>(), count);
+        if constexpr (IsPlainValue<Element>())
+        {
+            if (!inBlock)
             {
-                if (n == 0)
-                    return;
-                if (inBlock)
-                    m_Cache.ReadInBlockUnchecked(elements, n * sizeof(Element));
-                else if constexpr (!kSwap && IsRawByteElement<Element>())
-                {
-                    // Any length: whole blocks go straight into the elements.
-                    m_Cache.Read(elements, n);
-                    return;
-                }
-                else if (!m_Cache.ReadWithinBlock(elements, n * sizeof(Element)))
-                {
-                    for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
-                        TransferBasicData(elements[i]);
-                    return;
-                }
+                TransferPlainArraySlow(data);
+                return;
+            }
+            SerializeContainer<C>::Read(data, count, m_MemLabel, [this](Element* elements, size_t n) {
+                m_Cache.ReadInBlockUnchecked(elements, n * sizeof(Element));
                 if constexpr (kSwap && sizeof(Element) > 1)
                     for (size_t i = 0; i < n; ++i)
                         SwapEndianBytes(elements[i]);
-            }
-            else
-            {
+            });
+        }
+        else
+        {
+            // One call site for the element's Transfer, so that it is inlined.
+            if (!inBlock)
+                count = ReadElementCountSlow(PerElementBound<Element>());
+            SerializeContainer<C>::Read(data, count, m_MemLabel, [this](Element* elements, size_t n) {
                 for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
                     SerializeTraits<Element>::Transfer(elements[i], *this);
-            }
-        });
+            });
+        }
     }
 
     // A string and the padding after it: when the count and the characters
@@ -119,7 +108,7 @@ public:
     template<class S>
     __attribute__((noinline)) void TransferStringSlow(S& data)
     {
-        TransferSTLStyleArray(data);
+        TransferPlainArraySlow(data);
         Align();
     }
 
@@ -152,8 +141,8 @@ public:
     template<class T>
     bool ReadBasicValuesWithinBlock(T* values, size_t count, size_t skipAfter = 0)
     {
-        const uint8_t* const stored = m_Cache.TakeWithinBlock(count * sizeof(T) + skipAfter);
-        if (stored == nullptr)
+        const uint8_t* stored;
+        if (!m_Cache.TakeWithinBlock(count * sizeof(T) + skipAfter, stored))
             return false;
         for (size_t i = 0; i < count; ++i)
         {
@@ -177,6 +166,45 @@ public:
     }
 
 private:
+    // The smallest number of stream bytes one element takes, at least 1: it bounds element counts.
+    template<class Element>
+    static constexpr size_t PerElementBound()
+    {
+        return SerializeTraits<Element>::kMinByteSize > 0 ? SerializeTraits<Element>::kMinByteSize : 1;
+    }
+    // Values stored as exactly their own bytes.
+    template<class Element>
+    static constexpr bool IsPlainValue()
+    {
+        return std::is_arithmetic<Element>::value && !std::is_same<Element, bool>::value &&
+            SerializeTraits<Element>::kMinByteSize == sizeof(Element);
+    }
+    // Values whose count or bytes leave the locked block, and damaged counts.
+    template<class C>
+    __attribute__((noinline)) void TransferPlainArraySlow(C& data)
+    {
+        typedef typename SerializeContainer<C>::element_type Element;
+        const size_t count = ReadElementCountSlow(PerElementBound<Element>());
+        SerializeContainer<C>::Read(data, count, m_MemLabel, [this](Element* elements, size_t n) {
+            if (n == 0)
+                return;
+            if constexpr (!kSwap && IsRawByteElement<Element>())
+            {
+                // Any length: whole blocks go straight into the elements.
+                m_Cache.Read(elements, n);
+                return;
+            }
+            else if (m_Cache.ReadWithinBlock(elements, n * sizeof(Element)))
+            {
+                if constexpr (kSwap && sizeof(Element) > 1)
+                    for (size_t i = 0; i < n; ++i)
+                        SwapEndianBytes(elements[i]);
+                return;
+            }
+            for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
+                TransferBasicData(elements[i]);
+        });
+    }
     // A count that the remaining bytes cannot hold comes from damaged data:
     // it reads as 0 and the reader goes out of bounds.
     size_t ReadElementCount(size_t minElementSize)
