@@ -598,6 +598,72 @@ TEST_F(ReferenceTest, PPtrCutByTheRangeEnd_KeepsTheFileIDAndReportsOnce)
     }
 }
 
+namespace
+{
+struct References
+{
+    PPtr<Object> single;
+    std::vector<PPtr<Object> > list;
+    DECLARE_SERIALIZE(References)
+};
+
+template<class TransferFunction>
+void References::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(single, "single");
+    transfer.Transfer(list, "list");
+}
+
+template<bool kSwap>
+void CheckReferencesAtEveryOffset()
+{
+    References written;
+    written.single.SetInstanceID(-0x01020304);
+    written.list = {PPtr<Object>(-0x0A0B0C0D), PPtr<Object>(0x11223344)};
+    std::vector<uint8_t> stream = WriteToBytes(written);
+    ASSERT_EQ(40u, stream.size());
+    if (kSwap)
+    {
+        TypeTree tree;
+        GenerateTypeTreeOf(written, tree);
+        SwapStreamByTypeTree(tree.Root(), stream, 0);
+    }
+    // Every aligned offset in blocks of 16 bytes, so that a reference's file
+    // ID and unused path ID lie in one block or on both sides of its end;
+    // ranges that end inside the path ID, after the count and inside the list.
+    for (size_t at = 0; at < 16; at += 4)
+    {
+        std::vector<uint8_t> bytes(at, 0xAB);
+        bytes.insert(bytes.end(), stream.begin(), stream.end());
+        for (size_t cut : {(size_t)40, (size_t)2, (size_t)4, (size_t)11, (size_t)16, (size_t)39})
+        {
+            LogCapture log;
+            References read;
+            read.single.SetInstanceID(5);
+            read.list = {PPtr<Object>(6)};
+            const size_t end = ReadContainerAt<kSwap>(bytes, at, at + cut, read);
+            EXPECT_EQ(cut >= 4 ? written.single.GetInstanceID() : 0, read.single.GetInstanceID()) << at << " " << cut;
+            if (cut == 40)
+            {
+                ASSERT_EQ(2u, read.list.size()) << at;
+                EXPECT_EQ(written.list[0].GetInstanceID(), read.list[0].GetInstanceID()) << at;
+                EXPECT_EQ(written.list[1].GetInstanceID(), read.list[1].GetInstanceID()) << at;
+                EXPECT_EQ(at + 40, end) << at;
+            }
+            else
+                EXPECT_TRUE(read.list.empty()) << at << " " << cut;
+            EXPECT_EQ(cut < 40 ? 1u : 0u, log.Count(kOutOfBounds)) << at << " " << cut;
+        }
+    }
+}
+}
+
+TEST_F(ReferenceTest, PPtrsInMemoryPassAtEveryBlockOffset_ReadTheirIDsOrZerosPastTheRange)
+{
+    CheckReferencesAtEveryOffset<false>();
+    CheckReferencesAtEveryOffset<true>();
+}
+
 TEST_F(ReferenceTest, PPtrInFilePass_GoesThroughTheFileIDConversion)
 {
     struct Conversion
