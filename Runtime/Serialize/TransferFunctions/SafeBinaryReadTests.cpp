@@ -574,3 +574,57 @@ TEST_F(SafeBinaryReadTest, ValueVectorsOfAnotherElementType_AreConvertedElementB
         EXPECT_EQ(rootInts, readRoot);
     }
 }
+
+// A reader remembers, per stored node, whether a field can be read by the
+// streamed reader. Reused over a tree that stores the same field type at the
+// same node in another order, over a tree changed in place, and over the
+// first tree again, it reads each by its own layout.
+TEST_F(SafeBinaryReadTest, ReaderReusedWithAnotherOrChangedTree_ReadsEachByItsOwnLayout)
+{
+    ListOf<NamedValue> exact;
+    exact.m_List = {NamedValue{ZuvevStr("first"), 1}, NamedValue{ZuvevStr("second"), 2}};
+    exact.m_After = 99;
+    const std::vector<uint8_t> exactBytes = WriteToBytes(exact);
+    TypeTree exactTree;
+    GenerateTypeTreeOf(exact, exactTree);
+
+    ListOf<ValueThenName> reordered;
+    reordered.m_List = {ValueThenName{ZuvevStr("third"), 3}};
+    reordered.m_After = 98;
+    const std::vector<uint8_t> reorderedBytes = WriteToBytes(reordered);
+    TypeTree reorderedTree;
+    GenerateTypeTreeOf(reordered, reorderedTree);
+
+    // The same bytes described with the elements' m_Value renamed: it is no longer stored.
+    TypeTree renamedTree = exactTree;
+    const TypeTreeIterator value = FindAttributeInTypeTreeNoArrays(renamedTree.Root(), "m_List.Array.data.m_Value");
+    ASSERT_FALSE(value.IsNull());
+
+    SafeBinaryRead reader;
+    auto expectList = [](const ListOf<NamedValue>& read, std::vector<std::pair<std::string, int> > expected, int after) {
+        ASSERT_EQ(expected.size(), read.m_List.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            EXPECT_EQ(expected[i].first, read.m_List[i].m_Name.c_str()) << i;
+            EXPECT_EQ(expected[i].second, read.m_List[i].m_Value) << i;
+        }
+        EXPECT_EQ(after, read.m_After);
+    };
+    for (int round = 0; round < 2; ++round)
+    {
+        ListOf<NamedValue> fromExact;
+        SafeReadFromBytes(reader, exactBytes, exactTree, fromExact);
+        expectList(fromExact, {{"first", 1}, {"second", 2}}, 99);
+
+        ListOf<NamedValue> fromReordered;
+        SafeReadFromBytes(reader, reorderedBytes, reorderedTree, fromReordered);
+        expectList(fromReordered, {{"third", 3}}, 98);
+    }
+    ListOf<NamedValue> fromExact;
+    SafeReadFromBytes(reader, exactBytes, renamedTree, fromExact);
+    expectList(fromExact, {{"first", 1}, {"second", 2}}, 99);
+    renamedTree.AssignNameString(value, "m_Gone");
+    ListOf<NamedValue> fromRenamed;
+    SafeReadFromBytes(reader, exactBytes, renamedTree, fromRenamed);
+    expectList(fromRenamed, {{"first", 0}, {"second", 0}}, 99);
+}
