@@ -43,6 +43,8 @@ SafeBinaryRead::SafeBinaryRead()
       m_PositionInArray(kMemSerialization), m_AllowNameConversions(nullptr), m_RuntimeMatches(kMemSerialization), m_MatchesSerial(0)
 {
     MarkBottom(m_NoStack);
+    for (NameSearch& search : m_NameSearches)
+        search.serial = 0;
 }
 
 CachedReader& SafeBinaryRead::Init(const TypeTreeIterator& root, int64_t bytePosition, int64_t byteSize, uint32_t flags,
@@ -391,12 +393,28 @@ uint32_t SafeBinaryRead::FindFieldFromStart(const StackedInfo& parent, const cha
     uint32_t found = TypeTreeIndex::kNone;
     if (local == nullptr && global == nullptr)
     {
+        NameSearch* search = nullptr;
+        if (name != nullptr && nameLength < kNameSearchText && m_MatchesSerial != 0)
+        {
+            search = &m_NameSearches[(((uintptr_t)name >> 3) ^ parent.node) % kNameSearches];
+            if (search->serial == m_MatchesSerial && search->parent == parent.node && search->nameLength == nameLength &&
+                SameBytes(search->name, name, nameLength))
+                return search->found == TypeTreeIndex::kNone ? TypeTreeIndex::kNone : PositionOfChild(parent, search->found, position);
+        }
         for (uint32_t it = first; it != TypeTreeIndex::kNone; it = m_Nodes[it].next)
             if (TypeTreeIndex::NameEquals(m_Nodes[it], name, nameLength))
             {
                 found = it;
                 break;
             }
+        if (search != nullptr)
+        {
+            search->serial = m_MatchesSerial;
+            search->parent = parent.node;
+            search->found = found;
+            search->nameLength = (uint32_t)nameLength;
+            std::memcpy(search->name, name, nameLength);
+        }
     }
     else
     {
@@ -416,10 +434,15 @@ uint32_t SafeBinaryRead::FindFieldFromStart(const StackedInfo& parent, const cha
     // the match's position.
     if (found == TypeTreeIndex::kNone)
         return found;
+    return PositionOfChild(parent, found, position);
+}
+
+uint32_t SafeBinaryRead::PositionOfChild(const StackedInfo& parent, uint32_t child, int64_t& position)
+{
     position = parent.bytePosition;
-    for (uint32_t it = first; it != found; it = m_Nodes[it].next)
+    for (uint32_t it = m_Nodes[parent.node].firstChild; it != child; it = m_Nodes[it].next)
         position = WalkField(it, position);
-    return found;
+    return child;
 }
 
 int64_t SafeBinaryRead::PositionOnElement(uint32_t element, int64_t position)

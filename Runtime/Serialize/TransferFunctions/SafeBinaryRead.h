@@ -393,6 +393,8 @@ private:
     // The fallback search from the parent's first child, also under old names;
     // kNone when no child matches. Sets position to the match's.
     uint32_t FindFieldFromStart(const StackedInfo& parent, const char* name, size_t nameLength, int64_t& position);
+    // Sets position to where the parent's child starts, walking the siblings before it; returns the child.
+    uint32_t PositionOfChild(const StackedInfo& parent, uint32_t child, int64_t& position);
     // Opens the located field; the result as BeginField gives it.
     int OpenField(uint32_t found, int64_t position, const char* typeName, ConversionFunction** converter, bool ignoreTypeDifference);
     // OpenField's body, for the reader's own callers (defined in the .cpp only, which alone uses it).
@@ -477,6 +479,22 @@ private:
     };
     dynamic_array<RuntimeMatch> m_RuntimeMatches;
     uint64_t m_MatchesSerial;
+    // Recent searches by name alone from a parent's first child (made when
+    // no old names apply): a field the stored data lacks costs a probe per
+    // read instead of a scan of its siblings. Keyed by the serial of the
+    // tree's index, the parent and the name's text, not its address (a
+    // name may live in a reused buffer); a hash of the address only picks
+    // the slot.
+    enum { kNameSearches = 16, kNameSearchText = 40 };
+    struct NameSearch
+    {
+        uint64_t serial;   // 0: empty
+        uint32_t parent;
+        uint32_t found;    // kNone when no child has the name
+        uint32_t nameLength;
+        char name[kNameSearchText];
+    };
+    NameSearch m_NameSearches[kNameSearches];
 };
 
 template<class C>

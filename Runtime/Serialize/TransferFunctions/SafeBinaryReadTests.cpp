@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
@@ -627,4 +629,93 @@ TEST_F(SafeBinaryReadTest, ReaderReusedWithAnotherOrChangedTree_ReadsEachByItsOw
     ListOf<NamedValue> fromRenamed;
     SafeReadFromBytes(reader, exactBytes, renamedTree, fromRenamed);
     expectList(fromRenamed, {{"first", 0}, {"second", 0}}, 99);
+}
+
+namespace
+{
+// After the stored fields in order, asks through one reused buffer for a
+// field the data lacks, for the first field again, and for the missing one
+// once more, as a class building names with snprintf would.
+struct NamesInOneBuffer
+{
+    int32_t m_A = 0;
+    ZuvevStr m_Text;
+    float m_B = 0;
+    int32_t m_Missing = -1;
+    int32_t m_AAgain = 0;
+    int32_t m_MissingAgain = -1;
+    static const char* GetTypeString() { return "Repeat"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_A, "m_A");
+        transfer.Transfer(m_Text, "m_Text");
+        transfer.Transfer(m_B, "m_B");
+        char name[16];
+        std::snprintf(name, sizeof(name), "m_X");
+        transfer.Transfer(m_Missing, name);
+        std::snprintf(name, sizeof(name), "m_A");
+        transfer.Transfer(m_AAgain, name);
+        std::snprintf(name, sizeof(name), "m_X");
+        transfer.Transfer(m_MissingAgain, name);
+    }
+};
+
+// The same fields with "m_X" stored first.
+struct XStoredFirst
+{
+    int32_t m_X = 0;
+    int32_t m_A = 0;
+    ZuvevStr m_Text;
+    float m_B = 0;
+    static const char* GetTypeString() { return "Repeat"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_X, "m_X");
+        transfer.Transfer(m_A, "m_A");
+        transfer.Transfer(m_Text, "m_Text");
+        transfer.Transfer(m_B, "m_B");
+    }
+};
+}
+
+// A reader remembers searches by name: the same buffer holding another
+// name, the same name under another tree, and a reader used twice all give
+// what a full search gives.
+TEST_F(SafeBinaryReadTest, SearchesThroughAReusedNameBuffer_GiveWhatAFullSearchGives)
+{
+    RepeatStored old;
+    old.m_A = 11;
+    old.m_Text = "some text";
+    old.m_B = 4.5F;
+    const std::vector<uint8_t> bytes = WriteToBytes(old);
+    TypeTree tree;
+    GenerateTypeTreeOf(old, tree);
+    XStoredFirst withX;
+    withX.m_X = 7;
+    withX.m_A = 12;
+    const std::vector<uint8_t> bytesWithX = WriteToBytes(withX);
+    TypeTree treeWithX;
+    GenerateTypeTreeOf(withX, treeWithX);
+
+    SafeBinaryRead reader;
+    for (int round = 0; round < 2; ++round)
+    {
+        NamesInOneBuffer read;
+        SafeReadFromBytes(reader, bytes, tree, read);
+        EXPECT_EQ(11, read.m_A);
+        EXPECT_EQ("some text", read.m_Text);
+        EXPECT_EQ(4.5F, read.m_B);
+        EXPECT_EQ(-1, read.m_Missing);
+        EXPECT_EQ(11, read.m_AAgain);
+        EXPECT_EQ(-1, read.m_MissingAgain);
+
+        NamesInOneBuffer present;
+        SafeReadFromBytes(reader, bytesWithX, treeWithX, present);
+        EXPECT_EQ(12, present.m_A);
+        EXPECT_EQ(7, present.m_Missing);
+        EXPECT_EQ(12, present.m_AAgain);
+        EXPECT_EQ(7, present.m_MissingAgain);
+    }
 }
