@@ -122,6 +122,8 @@ const TypeTreeIndex& TypeTree::BuildIndex() const
     const uint32_t count = (uint32_t)m_Nodes.size();
     const TypeTreeNode* nodes = m_Nodes.data();
     TypeTreeIndex* built = ZUVEV_NEW(TypeTreeIndex, m_Nodes.get_memory_label())(m_Nodes.get_memory_label());
+    static std::atomic<uint64_t> s_LastSerial{0};
+    built->serial = s_LastSerial.fetch_add(1, std::memory_order_relaxed) + 1;
     built->nodes.resize_uninitialized(count);
     TypeTreeIndex::Node* out = built->nodes.data();
     // The next sibling of a node is the first later node at most as deep,

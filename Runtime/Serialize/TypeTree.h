@@ -168,6 +168,10 @@ struct TypeTreeIndex
     };
     dynamic_array<Node> nodes;
     uint32_t depth = 0;   // the most nodes on a path from the root down, the root included
+    // Different for every index built in the process, so that a reader's
+    // memo about one tree is never taken for another, or for the same tree
+    // after it changed.
+    uint64_t serial = 0;
 
     // True when the node's name is the text of name, which is nameLength
     // bytes long (null matches only a null name). Compares words, not bytes.

@@ -40,9 +40,11 @@ const char* const SafeBinaryRead::kTypelessDataName = CommonOrLiteral("TypelessD
 
 SafeBinaryRead::SafeBinaryRead()
     : m_BaseBytePosition(0), m_BaseByteSize(0), m_Nodes(nullptr), m_Stack(kMemSerialization), m_Bottom(&m_NoStack), m_Top(&m_NoStack),
-      m_PositionInArray(kMemSerialization), m_AllowNameConversions(nullptr)
+      m_PositionInArray(kMemSerialization), m_AllowNameConversions(nullptr), m_RuntimeMatches(kMemSerialization), m_MatchesSerial(0)
 {
     MarkBottom(m_NoStack);
+    for (NameSearch& search : m_NameSearches)
+        search.serial = 0;
 }
 
 CachedReader& SafeBinaryRead::Init(const TypeTreeIterator& root, int64_t bytePosition, int64_t byteSize, uint32_t flags,
@@ -54,6 +56,8 @@ CachedReader& SafeBinaryRead::Init(const TypeTreeIterator& root, int64_t bytePos
     m_Flags = flags;
     m_MemLabel = label;
     m_UserData = nullptr;
+    m_Streamed.Init(flags);
+    m_Streamed.SetMemoryLabel(label);
     m_AllowNameConversions = nullptr;
     m_PositionInArray.clear();
     m_Nodes = nullptr;
@@ -69,9 +73,20 @@ CachedReader& SafeBinaryRead::Init(const TypeTreeIterator& root, int64_t bytePos
             m_Bottom = m_Stack.data();
             MarkBottom(*m_Bottom);
         }
+        if (index.serial != m_MatchesSerial)
+        {
+            const RuntimeMatch unknown = {nullptr, false};
+            m_RuntimeMatches.clear();
+            m_MatchesSerial = index.serial;
+            if (!m_RuntimeMatches.resize_initialized(index.nodes.size(), unknown))
+            {
+                m_RuntimeMatches.clear();
+                m_MatchesSerial = 0;
+            }
+        }
     }
     m_Top = m_Bottom;
-    return m_Cache;
+    return Cache();
 }
 
 // Fields of a fixed size, strings and vectors of values are stepped over without a call.
@@ -127,7 +142,7 @@ int64_t SafeBinaryRead::WalkTypeTree(uint32_t index, int64_t position)
             count = BoundCount(count, position, elementNode.variableLayout ? 1 : elementSize);
             if (elementNode.variableLayout)
             {
-                for (int32_t i = 0; i < count && position <= ObjectEnd() && !m_Cache.IsOutOfBounds(); ++i)
+                for (int32_t i = 0; i < count && position <= ObjectEnd() && !Cache().IsOutOfBounds(); ++i)
                 {
                     const int64_t next = WalkField(element, position);
                     // Walking the same bytes again gives the same result: an
@@ -168,7 +183,7 @@ inline void SafeBinaryRead::ReadBasicOf(void* data, int64_t position)
     {
         // Any non-zero byte is true; the stored byte is never loaded as a bool.
         uint8_t byte;
-        m_Cache.Read(byte, (size_t)position);
+        Cache().Read(byte, (size_t)position);
         *static_cast<bool*>(data) = byte != 0;
     }
     else
@@ -177,7 +192,7 @@ inline void SafeBinaryRead::ReadBasicOf(void* data, int64_t position)
                 typename std::conditional<kKind == 2, uint16_t, typename std::conditional<kKind == 4, uint32_t, uint64_t>::type>::type>::type
             Bits;
         Bits value;
-        m_Cache.Read(value, (size_t)position);
+        Cache().Read(value, (size_t)position);
         if (kKind > 1 && ConvertEndianess())
             SwapEndianBytes(value);
         std::memcpy(data, &value, sizeof(Bits));
@@ -216,7 +231,7 @@ void SafeBinaryRead::TransferBasicField(void* data, const char* name, size_t nam
             typename std::conditional<kSize == 2, uint16_t, typename std::conditional<kSize == 4, uint32_t, uint64_t>::type>::type>::type
         Bits;
     Bits value;
-    if ((int64_t)m_Cache.GetPosition() != position || !m_Cache.ReadWithinBlock(&value, sizeof(Bits)))
+    if ((int64_t)Cache().GetPosition() != position || !Cache().ReadWithinBlock(&value, sizeof(Bits)))
         return TransferBasicFieldAt(data, kKind, index, position);
     if constexpr (kKind == 0)
         *static_cast<bool*>(data) = value != 0;
@@ -261,10 +276,10 @@ void SafeBinaryRead::TransferBasicFieldBySearch(void* data, int kind, const char
 void SafeBinaryRead::ReadPlainElements(void* elements, size_t n, size_t elementSize, int64_t start)
 {
     const size_t bytes = n * elementSize;
-    if ((int64_t)m_Cache.GetPosition() != start || !m_Cache.ReadWithinBlock(elements, bytes))
+    if ((int64_t)Cache().GetPosition() != start || !Cache().ReadWithinBlock(elements, bytes))
     {
-        m_Cache.SetPosition((size_t)start);
-        m_Cache.Read(elements, bytes);
+        Cache().SetPosition((size_t)start);
+        Cache().Read(elements, bytes);
     }
     if (elementSize == 1 || !ConvertEndianess())
         return;
@@ -319,8 +334,8 @@ __attribute__((always_inline)) inline int64_t SafeBinaryRead::ReadPlainArrayHere
     const TypeTreeIndex::Node& node = m_Nodes[index];
     const TypeTreeIndex::Node& array = m_Nodes[node.firstChild];
     int32_t count;
-    if ((int64_t)m_Cache.GetPosition() != position || !m_Cache.ReadWithinBlock(&count, sizeof(count)))
-        m_Cache.Read(count, (size_t)position);
+    if ((int64_t)Cache().GetPosition() != position || !Cache().ReadWithinBlock(&count, sizeof(count)))
+        Cache().Read(count, (size_t)position);
     if (ConvertEndianess())
         SwapEndianBytes(count);
     count = BoundCount(count, position, (int64_t)elementSize);
@@ -378,12 +393,28 @@ uint32_t SafeBinaryRead::FindFieldFromStart(const StackedInfo& parent, const cha
     uint32_t found = TypeTreeIndex::kNone;
     if (local == nullptr && global == nullptr)
     {
+        NameSearch* search = nullptr;
+        if (name != nullptr && nameLength < kNameSearchText && m_MatchesSerial != 0)
+        {
+            search = &m_NameSearches[(((uintptr_t)name >> 3) ^ parent.node) % kNameSearches];
+            if (search->serial == m_MatchesSerial && search->parent == parent.node && search->nameLength == nameLength &&
+                SameBytes(search->name, name, nameLength))
+                return search->found == TypeTreeIndex::kNone ? TypeTreeIndex::kNone : PositionOfChild(parent, search->found, position);
+        }
         for (uint32_t it = first; it != TypeTreeIndex::kNone; it = m_Nodes[it].next)
             if (TypeTreeIndex::NameEquals(m_Nodes[it], name, nameLength))
             {
                 found = it;
                 break;
             }
+        if (search != nullptr)
+        {
+            search->serial = m_MatchesSerial;
+            search->parent = parent.node;
+            search->found = found;
+            search->nameLength = (uint32_t)nameLength;
+            std::memcpy(search->name, name, nameLength);
+        }
     }
     else
     {
@@ -403,10 +434,15 @@ uint32_t SafeBinaryRead::FindFieldFromStart(const StackedInfo& parent, const cha
     // the match's position.
     if (found == TypeTreeIndex::kNone)
         return found;
+    return PositionOfChild(parent, found, position);
+}
+
+uint32_t SafeBinaryRead::PositionOfChild(const StackedInfo& parent, uint32_t child, int64_t& position)
+{
     position = parent.bytePosition;
-    for (uint32_t it = first; it != found; it = m_Nodes[it].next)
+    for (uint32_t it = m_Nodes[parent.node].firstChild; it != child; it = m_Nodes[it].next)
         position = WalkField(it, position);
-    return found;
+    return child;
 }
 
 int64_t SafeBinaryRead::PositionOnElement(uint32_t element, int64_t position)
@@ -470,6 +506,59 @@ int SafeBinaryRead::BeginField(const char* name, size_t nameLength, const char* 
     if (guess != TypeTreeIndex::kNone && !parent.isArray && TypeTreeIndex::NameEquals(m_Nodes[guess], name, nameLength))
         return OpenFieldHere(guess, parent.cachedBytePosition, typeName, converter, ignoreTypeDifference);
     return BeginFieldBySearch(name, nameLength, typeName, converter, ignoreTypeDifference);
+}
+
+int SafeBinaryRead::BeginFieldOrStreamed(const char* name, size_t nameLength, const char* typeName, ConversionFunction** converter,
+                                         bool ignoreTypeDifference, const TypeTree& runtime, int64_t& start)
+{
+    start = -1;
+    // The root is the caller's to choose a reader for; elements are placed by index.
+    if (m_Top == m_Bottom || m_Top->isArray || ConvertEndianess())
+        return BeginField(name, nameLength, typeName, converter, ignoreTypeDifference);
+    int64_t position;
+    const uint32_t found = LocateField(name, nameLength, position);
+    if (found == TypeTreeIndex::kNone)
+    {
+        *converter = nullptr;
+        return kNotFound;
+    }
+    if (!MatchesRuntimeTree(found, runtime))
+        return OpenFieldHere(found, position, typeName, converter, ignoreTypeDifference);
+    start = position;
+    Cache().SetPosition((size_t)position);
+    m_Streamed.SetUserData(m_UserData);
+    return kReadStreamed;
+}
+
+void SafeBinaryRead::EndStreamedField(int64_t start)
+{
+    // The cursor still stands on the field. A fixed size is the walk's own
+    // answer; otherwise the streamed reader stopped where a walk would.
+    StackedInfo& parent = *m_Top;
+    const TypeTreeIndex::Node& node = m_Nodes[parent.cachedNode];
+    const int64_t end = node.stepsBySize ? start + node.byteSize : (int64_t)Cache().GetPosition();
+    parent.cachedNode = node.next;
+    parent.cachedBytePosition = node.aligns ? Align4(end) : end;
+}
+
+bool SafeBinaryRead::MatchesRuntimeTree(uint32_t node, const TypeTree& runtime)
+{
+    if (node >= m_RuntimeMatches.size())
+        return false;
+    RuntimeMatch& match = m_RuntimeMatches[node];
+    if (match.runtime == &runtime)
+        return match.matches;
+    const TypeTreeIterator stored(m_OldBaseType.GetTree(), node);
+    const TypeTreeIterator root = runtime.Root();
+    bool matches = stored.GetNode()->m_ByteSize == root.GetNode()->m_ByteSize && stored.GetNode()->m_Version == root.GetNode()->m_Version &&
+                   stored.Type() == root.Type();
+    TypeTreeIterator a = stored.Children();
+    TypeTreeIterator b = root.Children();
+    for (; matches && !a.IsNull() && !b.IsNull(); a = a.Next(), b = b.Next())
+        matches = IsStreamedBinaryCompatible(a, b);
+    match.runtime = &runtime;
+    match.matches = matches && a.IsNull() && b.IsNull();
+    return match.matches;
 }
 
 int SafeBinaryRead::BeginElements(const char* elementType, ConversionFunction** converter, bool ignoreTypeDifference)
@@ -566,12 +655,12 @@ void SafeBinaryRead::TransferTypeless(unsigned* byteSize, const char* name, int)
         return;
     }
     // The reader now stands right after the stored count.
-    size = BoundCount(size, (int64_t)m_Cache.GetPosition(), 1);
+    size = BoundCount(size, (int64_t)Cache().GetPosition(), 1);
     // A plain count followed by bytes ends where a walk would end it.
     StackedInfo& array = *m_Top;
     const TypeTreeIndex::Node& node = m_Nodes[array.node];
     if (node.walk == TypeTreeIndex::kWalkArrayOfFixed && array.cachedNode == node.element && m_Nodes[node.element].byteSize == 1 &&
-        array.cachedBytePosition == array.bytePosition + 4 && (int64_t)m_Cache.GetPosition() == array.cachedBytePosition)
+        array.cachedBytePosition == array.bytePosition + 4 && (int64_t)Cache().GetPosition() == array.cachedBytePosition)
         array.end = array.cachedBytePosition + size;
     EndArrayTransfer();
     *byteSize = (unsigned)size;
@@ -580,13 +669,20 @@ void SafeBinaryRead::TransferTypeless(unsigned* byteSize, const char* name, int)
 void SafeBinaryRead::TransferTypelessData(unsigned byteSize, void* copyData, int)
 {
     if (byteSize != 0 && copyData != nullptr)
-        m_Cache.Read(copyData, byteSize);
+        Cache().Read(copyData, byteSize);
 }
 
 void SafeBinaryRead::TransferResourceImage(ActiveResourceImage, const char* name, StreamingInfo& info, void*, unsigned)
 {
     ConversionFunction* converter;
-    const int result = BeginTransfer(name, "StreamingInfo", &converter, true);
+    int64_t start;
+    const int result = BeginFieldOrStreamed(name, NameLength(name), "StreamingInfo", &converter, true, RuntimeTypeTree<StreamingInfo>(), start);
+    if (result == kReadStreamed)
+    {
+        SerializeTraits<StreamingInfo>::Transfer(info, m_Streamed);
+        EndStreamedField(start);
+        return;
+    }
     if (result == kNotFound)
         return;
     if (result > 0)

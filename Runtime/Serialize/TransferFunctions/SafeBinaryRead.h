@@ -9,7 +9,10 @@
 // and where it starts. Classes ask for their fields in stored order, so the
 // cursor is almost always the match; anything else falls back to a search.
 // Basic values, strings and vectors of basic values that match their stored
-// node are read whole, without opening a field.
+// node are read whole, without opening a field. A structure or container
+// field stored exactly as its type's runtime tree describes it (the test the
+// serialized-file reader applies to whole objects) is read by the streamed
+// reader over the same bytes; each reader remembers that test per stored node.
 //
 // Most of the reader lives out of line: a class's Transfer is compiled for
 // every transfer kind in the same unit, and the safe reader's code must not
@@ -24,7 +27,9 @@
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/SerializationCaching/CachedReader.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamingInfo.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -65,7 +70,7 @@ public:
     // CachedReader::InitRead over the same range.
     CachedReader& Init(const TypeTreeIterator& root, int64_t bytePosition, int64_t byteSize, uint32_t flags,
                        MemLabelIdentifier label);
-    CachedReader& GetCachedReader() { return m_Cache; }
+    CachedReader& GetCachedReader() { return Cache(); }
     void SetAllowNameConversions(const AllowNameConversions* conversions) { m_AllowNameConversions = conversions; }
     // Replaces the runtime type name of the open field (the key for its children's renames).
     void OverrideRootTypeName(const char* typeName) { m_Top->currentTypeName = typeName; }
@@ -177,9 +182,56 @@ private:
     __attribute__((noinline)) void TransferNamed(T& data, const char* name, size_t nameLength, const char* typeName)
     {
         ConversionFunction* converter;
-        const int result = BeginField(name, nameLength, typeName, &converter, SerializeTraits<T>::kIgnoreTypeDifference);
+        int result;
+        if constexpr (kHasRuntimeTypeTree<T>)
+        {
+            int64_t start;
+            result = BeginFieldOrStreamed(name, nameLength, typeName, &converter, SerializeTraits<T>::kIgnoreTypeDifference,
+                                          RuntimeTypeTree<T>(), start);
+            if (result == kReadStreamed)
+            {
+                SerializeTraits<T>::Transfer(data, m_Streamed);
+                EndStreamedField(start);
+                return;
+            }
+        }
+        else
+            result = BeginField(name, nameLength, typeName, &converter, SerializeTraits<T>::kIgnoreTypeDifference);
         TransferOpenField(data, result, converter);
     }
+
+    // The tree ProxyTransfer gives a default T: how a field of type T is
+    // stored now. Built once per type on first use (any thread) and kept for
+    // the process; a type named before the class registry exists keeps the
+    // name it had then, and its fields are simply never read streamed.
+    template<class T>
+    static constexpr bool kHasRuntimeTypeTree = !SerializeTraits<T>::kIsBasicType && std::is_default_constructible<T>::value;
+    template<class T>
+    static const TypeTree& RuntimeTypeTree()
+    {
+        static const TypeTree tree = [] {
+            TypeTree built(kMemTypeTree);
+            T instance{};
+            ProxyTransfer proxy(built, kNoTransferInstructionFlags, nullptr, 0);
+            proxy.Transfer(instance, "");
+            return built;
+        }();
+        return tree;
+    }
+    enum { kReadStreamed = 4 };
+    // Locates the field: kReadStreamed, with the reader at its start and
+    // nothing opened, when its stored node matches the runtime tree and the
+    // stream is in the machine's byte order; else as BeginField.
+    int BeginFieldOrStreamed(const char* name, size_t nameLength, const char* typeName, ConversionFunction** converter, bool ignoreTypeDifference,
+                             const TypeTree& runtime, int64_t& start);
+    // After the streamed reader read the field at start: the cursor moves past it.
+    void EndStreamedField(int64_t start);
+    // Whether the stored node has the byte sizes, versions, type names,
+    // alignment and children of the runtime tree's root (its own name and
+    // alignment are the parent's business). Remembered per node for the
+    // tree last asked about; a few hundred instructions the first time, a
+    // load and a compare after that.
+    bool MatchesRuntimeTree(uint32_t node, const TypeTree& runtime);
     template<class T>
     __attribute__((noinline)) void FinishField(T& data, int result, ConversionFunction* converter)
     {
@@ -262,7 +314,7 @@ private:
         const int64_t position = parent.cachedBytePosition;
         typedef typename std::conditional<std::is_same<T, bool>::value, uint8_t, T>::type Stored;
         Stored value;
-        if ((int64_t)m_Cache.GetPosition() != position || !m_Cache.ReadWithinBlock(&value, sizeof(Stored)))
+        if ((int64_t)Cache().GetPosition() != position || !Cache().ReadWithinBlock(&value, sizeof(Stored)))
             return false;
         if constexpr (std::is_same<T, bool>::value)
             data = value != 0;
@@ -341,6 +393,8 @@ private:
     // The fallback search from the parent's first child, also under old names;
     // kNone when no child matches. Sets position to the match's.
     uint32_t FindFieldFromStart(const StackedInfo& parent, const char* name, size_t nameLength, int64_t& position);
+    // Sets position to where the parent's child starts, walking the siblings before it; returns the child.
+    uint32_t PositionOfChild(const StackedInfo& parent, uint32_t child, int64_t& position);
     // Opens the located field; the result as BeginField gives it.
     int OpenField(uint32_t found, int64_t position, const char* typeName, ConversionFunction** converter, bool ignoreTypeDifference);
     // OpenField's body, for the reader's own callers (defined in the .cpp only, which alone uses it).
@@ -359,7 +413,7 @@ private:
     {
         int32_t count = 0;
         if (position >= 0)
-            m_Cache.Read(count, (size_t)position);
+            Cache().Read(count, (size_t)position);
         if (ConvertEndianess())
             SwapEndianBytes(count);
         return count;
@@ -374,7 +428,7 @@ private:
         const int64_t perElement = elementSize > 0 ? elementSize : 1;
         if (count < 0 || left < 0 || (int64_t)count * perElement > left)
         {
-            m_Cache.MarkCorrupted();
+            Cache().MarkCorrupted();
             return 0;
         }
         return count;
@@ -396,7 +450,11 @@ private:
     static constexpr size_t kSizeNameLength = 4;
     static constexpr size_t kDataNameLength = 4;
 
-    CachedReader m_Cache;
+    // Reads the fields whose stored node matches their runtime tree; its
+    // reader is this reader's, so positions, bounds and the out-of-bounds
+    // state are shared.
+    StreamedBinaryRead<false> m_Streamed;
+    CachedReader& Cache() { return m_Streamed.GetCachedReader(); }
     int64_t m_BaseBytePosition;
     int64_t m_BaseByteSize;
     TypeTreeIterator m_OldBaseType;
@@ -411,6 +469,32 @@ private:
     StackedInfo* m_Top;
     dynamic_array<ArrayPositionInfo> m_PositionInArray;
     const AllowNameConversions* m_AllowNameConversions;
+    // Per node of the tree whose index has m_MatchesSerial: the runtime tree
+    // last compared with it and the answer. Sized when a read starts on
+    // another tree; empty (nothing read streamed) when that failed.
+    struct RuntimeMatch
+    {
+        const TypeTree* runtime;
+        bool matches;
+    };
+    dynamic_array<RuntimeMatch> m_RuntimeMatches;
+    uint64_t m_MatchesSerial;
+    // Recent searches by name alone from a parent's first child (made when
+    // no old names apply): a field the stored data lacks costs a probe per
+    // read instead of a scan of its siblings. Keyed by the serial of the
+    // tree's index, the parent and the name's text, not its address (a
+    // name may live in a reused buffer); a hash of the address only picks
+    // the slot.
+    enum { kNameSearches = 16, kNameSearchText = 40 };
+    struct NameSearch
+    {
+        uint64_t serial;   // 0: empty
+        uint32_t parent;
+        uint32_t found;    // kNone when no child has the name
+        uint32_t nameLength;
+        char name[kNameSearchText];
+    };
+    NameSearch m_NameSearches[kNameSearches];
 };
 
 template<class C>
@@ -477,14 +561,14 @@ void SafeBinaryRead::TransferSTLStyleArray(C& data, int)
             if (first > 0 && IsPlainArrayOf<Element>(elementNode))
             {
                 --m_Top;
-                for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
+                for (size_t i = 0; i < n && !Cache().IsOutOfBounds(); ++i)
                     position = ReadPlainArray(elements[i], elementNode, position);
-                if (!m_Cache.IsOutOfBounds())
+                if (!Cache().IsOutOfBounds())
                     arrayEnd = position;
                 return;
             }
         }
-        for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
+        for (size_t i = 0; i < n && !Cache().IsOutOfBounds(); ++i)
         {
             if (i != 0)
                 SetFrame(element, elementNode, position, elementType);
@@ -496,7 +580,7 @@ void SafeBinaryRead::TransferSTLStyleArray(C& data, int)
             position = end >= 0 ? end : WalkField(elementNode, position);
         }
         --m_Top;
-        if (!m_Cache.IsOutOfBounds())
+        if (!Cache().IsOutOfBounds())
             arrayEnd = position;
     });
     // A walk finds the elements right after a 4-byte count; a tree that

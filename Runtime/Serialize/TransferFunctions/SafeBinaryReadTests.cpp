@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
@@ -572,5 +574,148 @@ TEST_F(SafeBinaryReadTest, ValueVectorsOfAnotherElementType_AreConvertedElementB
         std::vector<int32_t> readRoot;
         Convert(rootInts, readRoot, flags);
         EXPECT_EQ(rootInts, readRoot);
+    }
+}
+
+// A reader remembers, per stored node, whether a field can be read by the
+// streamed reader. Reused over a tree that stores the same field type at the
+// same node in another order, over a tree changed in place, and over the
+// first tree again, it reads each by its own layout.
+TEST_F(SafeBinaryReadTest, ReaderReusedWithAnotherOrChangedTree_ReadsEachByItsOwnLayout)
+{
+    ListOf<NamedValue> exact;
+    exact.m_List = {NamedValue{ZuvevStr("first"), 1}, NamedValue{ZuvevStr("second"), 2}};
+    exact.m_After = 99;
+    const std::vector<uint8_t> exactBytes = WriteToBytes(exact);
+    TypeTree exactTree;
+    GenerateTypeTreeOf(exact, exactTree);
+
+    ListOf<ValueThenName> reordered;
+    reordered.m_List = {ValueThenName{ZuvevStr("third"), 3}};
+    reordered.m_After = 98;
+    const std::vector<uint8_t> reorderedBytes = WriteToBytes(reordered);
+    TypeTree reorderedTree;
+    GenerateTypeTreeOf(reordered, reorderedTree);
+
+    // The same bytes described with the elements' m_Value renamed: it is no longer stored.
+    TypeTree renamedTree = exactTree;
+    const TypeTreeIterator value = FindAttributeInTypeTreeNoArrays(renamedTree.Root(), "m_List.Array.data.m_Value");
+    ASSERT_FALSE(value.IsNull());
+
+    SafeBinaryRead reader;
+    auto expectList = [](const ListOf<NamedValue>& read, std::vector<std::pair<std::string, int> > expected, int after) {
+        ASSERT_EQ(expected.size(), read.m_List.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            EXPECT_EQ(expected[i].first, read.m_List[i].m_Name.c_str()) << i;
+            EXPECT_EQ(expected[i].second, read.m_List[i].m_Value) << i;
+        }
+        EXPECT_EQ(after, read.m_After);
+    };
+    for (int round = 0; round < 2; ++round)
+    {
+        ListOf<NamedValue> fromExact;
+        SafeReadFromBytes(reader, exactBytes, exactTree, fromExact);
+        expectList(fromExact, {{"first", 1}, {"second", 2}}, 99);
+
+        ListOf<NamedValue> fromReordered;
+        SafeReadFromBytes(reader, reorderedBytes, reorderedTree, fromReordered);
+        expectList(fromReordered, {{"third", 3}}, 98);
+    }
+    ListOf<NamedValue> fromExact;
+    SafeReadFromBytes(reader, exactBytes, renamedTree, fromExact);
+    expectList(fromExact, {{"first", 1}, {"second", 2}}, 99);
+    renamedTree.AssignNameString(value, "m_Gone");
+    ListOf<NamedValue> fromRenamed;
+    SafeReadFromBytes(reader, exactBytes, renamedTree, fromRenamed);
+    expectList(fromRenamed, {{"first", 0}, {"second", 0}}, 99);
+}
+
+namespace
+{
+// After the stored fields in order, asks through one reused buffer for a
+// field the data lacks, for the first field again, and for the missing one
+// once more, as a class building names with snprintf would.
+struct NamesInOneBuffer
+{
+    int32_t m_A = 0;
+    ZuvevStr m_Text;
+    float m_B = 0;
+    int32_t m_Missing = -1;
+    int32_t m_AAgain = 0;
+    int32_t m_MissingAgain = -1;
+    static const char* GetTypeString() { return "Repeat"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_A, "m_A");
+        transfer.Transfer(m_Text, "m_Text");
+        transfer.Transfer(m_B, "m_B");
+        char name[16];
+        std::snprintf(name, sizeof(name), "m_X");
+        transfer.Transfer(m_Missing, name);
+        std::snprintf(name, sizeof(name), "m_A");
+        transfer.Transfer(m_AAgain, name);
+        std::snprintf(name, sizeof(name), "m_X");
+        transfer.Transfer(m_MissingAgain, name);
+    }
+};
+
+// The same fields with "m_X" stored first.
+struct XStoredFirst
+{
+    int32_t m_X = 0;
+    int32_t m_A = 0;
+    ZuvevStr m_Text;
+    float m_B = 0;
+    static const char* GetTypeString() { return "Repeat"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(m_X, "m_X");
+        transfer.Transfer(m_A, "m_A");
+        transfer.Transfer(m_Text, "m_Text");
+        transfer.Transfer(m_B, "m_B");
+    }
+};
+}
+
+// A reader remembers searches by name: the same buffer holding another
+// name, the same name under another tree, and a reader used twice all give
+// what a full search gives.
+TEST_F(SafeBinaryReadTest, SearchesThroughAReusedNameBuffer_GiveWhatAFullSearchGives)
+{
+    RepeatStored old;
+    old.m_A = 11;
+    old.m_Text = "some text";
+    old.m_B = 4.5F;
+    const std::vector<uint8_t> bytes = WriteToBytes(old);
+    TypeTree tree;
+    GenerateTypeTreeOf(old, tree);
+    XStoredFirst withX;
+    withX.m_X = 7;
+    withX.m_A = 12;
+    const std::vector<uint8_t> bytesWithX = WriteToBytes(withX);
+    TypeTree treeWithX;
+    GenerateTypeTreeOf(withX, treeWithX);
+
+    SafeBinaryRead reader;
+    for (int round = 0; round < 2; ++round)
+    {
+        NamesInOneBuffer read;
+        SafeReadFromBytes(reader, bytes, tree, read);
+        EXPECT_EQ(11, read.m_A);
+        EXPECT_EQ("some text", read.m_Text);
+        EXPECT_EQ(4.5F, read.m_B);
+        EXPECT_EQ(-1, read.m_Missing);
+        EXPECT_EQ(11, read.m_AAgain);
+        EXPECT_EQ(-1, read.m_MissingAgain);
+
+        NamesInOneBuffer present;
+        SafeReadFromBytes(reader, bytesWithX, treeWithX, present);
+        EXPECT_EQ(12, present.m_A);
+        EXPECT_EQ(7, present.m_Missing);
+        EXPECT_EQ(12, present.m_AAgain);
+        EXPECT_EQ(7, present.m_MissingAgain);
     }
 }

@@ -60,20 +60,28 @@ void GenerateTypeTreeOf(T& value, TypeTree& tree, uint32_t flags = 0)
     proxy.Transfer(value, "Base");
 }
 
-// Reads the value with the safe reader over bytes described by the tree.
+// Reads the value with the given safe reader over bytes described by the tree.
 template<class T>
-size_t SafeReadFromBytes(const std::vector<uint8_t>& bytes, const TypeTree& stored, T& value, uint32_t flags = 0,
+size_t SafeReadFromBytes(SafeBinaryRead& reader, const std::vector<uint8_t>& bytes, const TypeTree& stored, T& value, uint32_t flags = 0,
                          const AllowNameConversions* conversions = nullptr)
 {
     BlockedBytes memory(bytes);
     MemoryCacherReadBlocks back(memory.blocks.data(), bytes.size(), memory.blockSize);
-    SafeBinaryRead reader;
     reader.Init(stored.Root(), 0, (int64_t)bytes.size(), flags, kMemDefault).InitRead(back, 0, bytes.size());
     reader.SetAllowNameConversions(conversions);
     reader.Transfer(value, "Base");
     EXPECT_EQ(0u, reader.GetStackDepth());
     EXPECT_EQ(0u, reader.GetArrayStackDepth());
     return reader.GetCachedReader().End();
+}
+
+// The same with a reader of its own.
+template<class T>
+size_t SafeReadFromBytes(const std::vector<uint8_t>& bytes, const TypeTree& stored, T& value, uint32_t flags = 0,
+                         const AllowNameConversions* conversions = nullptr)
+{
+    SafeBinaryRead reader;
+    return SafeReadFromBytes(reader, bytes, stored, value, flags, conversions);
 }
 
 // Rewrites a little-endian stream described by the tree into the other byte
