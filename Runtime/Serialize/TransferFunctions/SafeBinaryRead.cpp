@@ -339,10 +339,12 @@ __attribute__((always_inline)) inline int64_t SafeBinaryRead::ReadPlainArrayHere
     if (ConvertEndianess())
         SwapEndianBytes(count);
     count = BoundCount(count, position, (int64_t)elementSize);
-    void* elements = resize(container, (size_t)count, m_MemLabel);
+    // A container that could not grow holds fewer than count: only those are read.
+    size_t held = (size_t)count;
+    void* elements = resize(container, held, m_MemLabel);
     const int64_t start = position + 4;
-    if (count != 0)
-        ReadPlainElements(elements, (size_t)count, elementSize, start);
+    if (held != 0)
+        ReadPlainElements(elements, held, elementSize, start);
     int64_t end = start + (int64_t)count * (int64_t)elementSize;
     if (array.aligns)
         end = Align4(end);

@@ -348,14 +348,18 @@ private:
         typedef typename SerializeContainer<C>::element_type Element;
         return IsPlainArrayNode(index, sizeof(Element), SerializeTraits<Element>::GetTypeString());
     }
-    // Resizes a container of type C to n elements; returns where they lie.
-    typedef void* PlainArrayResize(void* container, size_t n, MemLabelIdentifier label);
+    // Resizes a container of type C to n elements; returns where they lie and
+    // sets n to how many it holds (fewer when its storage could not grow).
+    typedef void* PlainArrayResize(void* container, size_t& n, MemLabelIdentifier label);
     template<class C>
-    static void* ResizePlainArray(void* container, size_t n, MemLabelIdentifier label)
+    static void* ResizePlainArray(void* container, size_t& n, MemLabelIdentifier label)
     {
         typedef typename SerializeContainer<C>::element_type Element;
         void* elements = nullptr;
-        SerializeContainer<C>::Read(*static_cast<C*>(container), n, label, [&elements](Element* block, size_t) { elements = block; });
+        SerializeContainer<C>::Read(*static_cast<C*>(container), n, label, [&elements, &n](Element* block, size_t held) {
+            elements = block;
+            n = held;
+        });
         return elements;
     }
     // Reads the plain array stored at position into the container (IsPlainArrayNode holds); returns where it ends.
