@@ -27,26 +27,26 @@ public:
     CachedReader() = default;
 
     // Binds the reader to [start, start + size) of the back end and positions it at start.
-    // Inline: one object read costs one InitRead and one End.
+    // Inline: one object read costs one InitRead and one End. The back end's
+    // fixed fields are read here and in the slow paths, never copied.
     void InitRead(CacheReaderBase& cacher, size_t start, size_t size)
     {
         m_Cacher = &cacher;
-        m_CacheSize = cacher.GetCacheSize();
-        m_BlockReciprocal = cacher.GetBlockReciprocal();
-        m_ResidentBlocks = cacher.GetResidentBlocks();
-        m_FileLength = cacher.GetFileLength();
+        const size_t fileLength = cacher.GetFileLength();
         m_MinimumPosition = start;
         m_MaximumPosition = start + size;
-        m_ReadableEnd = m_MaximumPosition < m_FileLength ? m_MaximumPosition : m_FileLength;
+        m_ReadableEnd = m_MaximumPosition < fileLength ? m_MaximumPosition : fileLength;
         m_OutOfBoundsRead = false;
         const int block = BlockOf(start);
-        if (m_ResidentBlocks != nullptr && block >= 0 && start < m_ReadableEnd)
+        uint8_t* const* const resident = cacher.GetResidentBlocks();
+        if (resident != nullptr && block >= 0 && start < m_ReadableEnd)
         {
             // A resident block that holds the start: what LockBlock and
             // SetPosition would set, without the call (one per object read).
-            const size_t blockStart = (size_t)block * (size_t)m_CacheSize;
-            const size_t blockEnd = blockStart + (size_t)m_CacheSize;
-            uint8_t* const begin = m_ResidentBlocks[block];
+            const size_t cacheSize = (size_t)cacher.GetCacheSize();
+            const size_t blockStart = (size_t)block * cacheSize;
+            const size_t blockEnd = blockStart + cacheSize;
+            uint8_t* const begin = resident[block];
             m_Block = block;
             m_BlockPosition = blockStart;
             m_SeekLow = start;
@@ -59,15 +59,22 @@ public:
         LockBlock(block);
         SetPosition(start);
     }
-    // Returns the final absolute position (reported when out of range) and unlocks the block.
+    // Returns the final absolute position (reported when out of range) and
+    // unlocks the block; the position stays readable through GetPosition. A
+    // reader never bound answers 0.
     size_t End()
     {
+        if (m_Cacher == nullptr)
+            return 0;
         const size_t position = GetPosition();
-        if (m_OutOfBoundsRead || position < m_MinimumPosition || position > m_ReadableEnd)
+        // Once out of bounds the message has been logged: only a position
+        // outside the range can still need one.
+        if (position < m_MinimumPosition || position > m_ReadableEnd)
             OutOfBoundsError(position, 0);
         UnlockBlock();
         ForgetBlock();
         m_CacheStart = m_CacheBlockBegin = m_CacheEnd = nullptr;
+        m_BlockPosition = position;
         return position;
     }
 
@@ -256,23 +263,24 @@ private:
     // than a division (exact for 32-bit positions and block sizes).
     int BlockOf(size_t position) const
     {
-        if (position <= 0xFFFFFFFFu && m_BlockReciprocal != 0)
-            return (int)(((unsigned __int128)m_BlockReciprocal * position) >> 64);
-        return (int)(position / (size_t)m_CacheSize);
+        const uint64_t reciprocal = m_Cacher->GetBlockReciprocal();
+        if (position <= 0xFFFFFFFFu && reciprocal != 0)
+            return (int)(((unsigned __int128)reciprocal * position) >> 64);
+        return (int)(position / (size_t)m_Cacher->GetCacheSize());
     }
     void ReadAcrossBlocks(void* destination, size_t size);
     void SetPositionSlow(size_t position);
     void LockBlock(int block);
     void UnlockBlock()
     {
-        if (m_Block != -1 && m_ResidentBlocks == nullptr)
+        if (m_Block != -1 && m_Cacher->GetResidentBlocks() == nullptr)
             m_Cacher->UnlockCacheBlock(m_Block);
     }
     // After unlocking: no block is held and every seek takes the slow path.
+    // The pointers still point into the old block: the caller moves them.
     void ForgetBlock()
     {
         m_Block = -1;
-        m_BlockPosition = 0 - (size_t)m_CacheSize;
         m_SeekLow = 1;
         m_SeekHigh = 0;
     }
@@ -280,24 +288,25 @@ private:
     void LogOutOfBounds();
     void EnterOutOfBoundsState();
 
-    uint8_t* m_CacheStart = nullptr;
-    uint8_t* m_CacheBlockBegin = nullptr;
+    // InitRead sets every member below except the images before any use, so
+    // constructing a reader costs no stores for them; End and the destructor
+    // of a reader never bound look at m_Cacher only.
+    uint8_t* m_CacheStart;
+    uint8_t* m_CacheBlockBegin;
     // The end of the locked block's bytes, cut at the range end.
-    uint8_t* m_CacheEnd = nullptr;
+    uint8_t* m_CacheEnd;
     CacheReaderBase* m_Cacher = nullptr;
-    int m_Block = -1;
-    int m_CacheSize = 0;
-    uint64_t m_BlockReciprocal = 0;   // the back end's GetBlockReciprocal
-    uint8_t* const* m_ResidentBlocks = nullptr;   // the back end's GetResidentBlocks
-    size_t m_BlockPosition = 0;   // m_Block * m_CacheSize, kept so that positions cost no multiplication
-    size_t m_MinimumPosition = 0;
-    size_t m_MaximumPosition = 0;
-    size_t m_FileLength = 0;
-    size_t m_ReadableEnd = 0;   // min(m_MaximumPosition, m_FileLength)
+    int m_Block;   // -1 when none is locked
+    // m_Block times the block size while a block is locked, so that positions
+    // cost no multiplication; after End, the final position.
+    size_t m_BlockPosition;
+    size_t m_MinimumPosition;
+    size_t m_MaximumPosition;
+    size_t m_ReadableEnd;   // min(m_MaximumPosition, the file length)
     // The positions SetPosition reaches without checks: in the locked block,
     // the range and the file, and not out of bounds (empty when low > high).
-    size_t m_SeekLow = 1;
-    size_t m_SeekHigh = 0;
+    size_t m_SeekLow;
+    size_t m_SeekHigh;
     bool m_OutOfBoundsRead = false;
     ResourceImageGroup m_ResourceImageGroup;
 };
