@@ -98,11 +98,13 @@ public:
     // end and the file end, so these never exceed GetBytesLeftInRange. Below
     // zero when an alignment stepped past the end; at most zero once out of bounds.
     ptrdiff_t GetBytesLeftInBlock() const { return m_CacheEnd - m_CacheStart; }
+    // Whether the next size bytes lie in the locked block: the test every fast path makes.
+    bool HasInBlock(size_t size) const { return m_CacheStart + size <= m_CacheEnd; }
 
     // Any length; whole blocks go straight from the back end into the destination.
     void Read(void* destination, size_t size)
     {
-        if (m_CacheStart + size <= m_CacheEnd)
+        if (HasInBlock(size))
         {
             // Most strings are short: copying them inline saves a library call each.
             if (size <= 16)
@@ -152,7 +154,7 @@ public:
     bool TakeWithinBlock(size_t size, const uint8_t*& start)
     {
         start = m_CacheStart;
-        if (m_CacheStart + size > m_CacheEnd)
+        if (!HasInBlock(size))
             return false;
         m_CacheStart += size;
         return true;
@@ -161,7 +163,7 @@ public:
         requires (std::is_arithmetic<T>::value)
     void Read(T& value)
     {
-        if (m_CacheStart + sizeof(T) <= m_CacheEnd)
+        if (HasInBlock(sizeof(T)))
         {
             // Copying into a local and storing the value with its own type
             // tells the compiler that the store cannot change the cursor, so
@@ -184,7 +186,7 @@ public:
     bool ReadCountWithinBlock(size_t perElement, size_t& count)
     {
         const uint8_t* const start = m_CacheStart;
-        if (start + 4 > m_CacheEnd)
+        if (!HasInBlock(4))
             return false;
         uint32_t raw;
         std::memcpy(&raw, start, 4);
@@ -205,7 +207,7 @@ public:
     }
     void Skip(size_t size)
     {
-        if (m_CacheStart + size <= m_CacheEnd)
+        if (HasInBlock(size))
             m_CacheStart += size;
         else
             SetPosition(GetPosition() + size);

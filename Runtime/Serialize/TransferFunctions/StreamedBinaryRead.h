@@ -81,8 +81,17 @@ public:
             if (!inBlock)
                 count = ReadElementCountSlow(PerElementBound<Element>());
             SerializeContainer<C>::Read(data, count, m_MemLabel, [this](Element* elements, size_t n) {
-                for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
+                for (size_t i = 0; i < n; ++i)
+                {
+                    // Elements after a read out of bounds keep their values.
+                    // Out of bounds no byte is left in the block, so the flag
+                    // is loaded only when an element cannot be read whole
+                    // from the block, and the test is the one the element's
+                    // first read makes when that read is as large.
+                    if (!m_Cache.HasInBlock(PerElementBound<Element>()) && m_Cache.IsOutOfBounds())
+                        break;
                     SerializeTraits<Element>::Transfer(elements[i], *this);
+                }
             });
         }
     }

@@ -310,6 +310,59 @@ TEST(StreamedBinary, ContainersAtTheBlockEdge_ReadTheirElementsInBothByteOrders)
     CheckContainersAtTheBlockEdge<true>();
 }
 
+TEST(StreamedBinary, ElementsAfterAReadOutOfBounds_KeepTheirValues)
+{
+    // A string whose count the range cannot hold, and a structure cut by the
+    // range end, at every offset of 16-byte blocks: the element read out of
+    // bounds gets what such reads give, the ones after it keep their values.
+    for (size_t at = 0; at < 16; at += 4)
+    {
+        std::vector<ZuvevStr> strings = {ZuvevStr("ab"), ZuvevStr("cdefgh"), ZuvevStr("ij")};
+        std::vector<uint8_t> bytes(at, 0xAB);
+        const std::vector<uint8_t> stream = WriteToBytes(strings);
+        bytes.insert(bytes.end(), stream.begin(), stream.end());
+        const uint32_t damaged = 1000;
+        std::memcpy(bytes.data() + at + 12, &damaged, 4);   // the second string's count
+        {
+            LogCapture log;
+            std::vector<ZuvevStr> read = {ZuvevStr("x"), ZuvevStr("y"), ZuvevStr("z")};
+            ReadContainerAt<false>(bytes, at, bytes.size(), read);
+            ASSERT_EQ(3u, read.size()) << at;
+            EXPECT_STREQ("ab", read[0].c_str()) << at;
+            EXPECT_STREQ("", read[1].c_str()) << at;
+            EXPECT_STREQ("z", read[2].c_str()) << at;
+            EXPECT_EQ(1u, log.Count(kOutOfBounds)) << at;
+        }
+
+        std::vector<SerializeTestPoint> points(3);
+        for (int i = 0; i < 3; ++i)
+        {
+            points[i].position = Vector3f(1.0F + i, 2.0F + i, 3.0F + i);
+            points[i].tag = 10 + i;
+        }
+        bytes.assign(at, 0xAB);
+        const std::vector<uint8_t> pointStream = WriteToBytes(points);
+        bytes.insert(bytes.end(), pointStream.begin(), pointStream.end());
+        {
+            LogCapture log;
+            SerializeTestPoint old;
+            old.position = Vector3f(9, 9, 9);
+            old.tag = 99;
+            std::vector<SerializeTestPoint> read(3, old);
+            // The range ends after the second point's x and y.
+            ReadContainerAt<false>(bytes, at, at + 4 + 16 + 8, read);
+            ASSERT_EQ(3u, read.size()) << at;
+            EXPECT_EQ(points[0].position, read[0].position) << at;
+            EXPECT_EQ(points[0].tag, read[0].tag) << at;
+            EXPECT_EQ(Vector3f(2, 3, 0), read[1].position) << at;
+            EXPECT_EQ(0, read[1].tag) << at;
+            EXPECT_EQ(old.position, read[2].position) << at;
+            EXPECT_EQ(old.tag, read[2].tag) << at;
+            EXPECT_EQ(1u, log.Count(kOutOfBounds)) << at;
+        }
+    }
+}
+
 namespace
 {
 // Every float-vector type, 16 floats in all.
