@@ -37,12 +37,15 @@ public:
         m_MaximumPosition = start + size;
         m_ReadableEnd = m_MaximumPosition < fileLength ? m_MaximumPosition : fileLength;
         m_OutOfBoundsRead = false;
-        const int block = BlockOf(start);
         uint8_t* const* const resident = cacher.GetResidentBlocks();
-        if (resident != nullptr && block >= 0 && start < m_ReadableEnd)
+        const uint64_t reciprocal = cacher.GetBlockReciprocal();
+        if (resident != nullptr && start < m_ReadableEnd && start <= 0xFFFFFFFFu && reciprocal != 0)
         {
-            // A resident block that holds the start: what LockBlock and
+            // A resident block holds the start: what LockBlock and
             // SetPosition would set, without the call (one per object read).
+            // The block of a 32-bit position is below 2^31 (blocks hold at
+            // least 2 bytes when the reciprocal is not 0).
+            const int block = (int)(((unsigned __int128)reciprocal * start) >> 64);
             const size_t cacheSize = (size_t)cacher.GetCacheSize();
             const size_t blockStart = (size_t)block * cacheSize;
             const size_t blockEnd = blockStart + cacheSize;
@@ -56,11 +59,13 @@ public:
             m_CacheEnd = begin + ((m_ReadableEnd < blockEnd ? m_ReadableEnd : blockEnd) - blockStart);
             return;
         }
+        const int block = BlockOf(start);
         LockBlock(block);
         SetPosition(start);
     }
     // Returns the final absolute position (reported when out of range) and
-    // unlocks the block; the position stays readable through GetPosition. A
+    // unlocks the block. Afterwards GetPosition still answers that position
+    // and every read takes the slow path, which binds a block again. A
     // reader never bound answers 0.
     size_t End()
     {
@@ -73,8 +78,6 @@ public:
             OutOfBoundsError(position, 0);
         UnlockBlock();
         ForgetBlock();
-        m_CacheStart = m_CacheBlockBegin = m_CacheEnd = nullptr;
-        m_BlockPosition = position;
         return position;
     }
 
@@ -275,16 +278,17 @@ private:
     void LockBlock(int block);
     void UnlockBlock()
     {
-        if (m_Block != -1 && m_Cacher->GetResidentBlocks() == nullptr)
+        if (m_Cacher->GetResidentBlocks() == nullptr && m_Block != -1)
             m_Cacher->UnlockCacheBlock(m_Block);
     }
-    // After unlocking: no block is held and every seek takes the slow path.
-    // The pointers still point into the old block: the caller moves them.
+    // After unlocking: no block is held, every seek and read takes the slow
+    // path, and the position is kept.
     void ForgetBlock()
     {
         m_Block = -1;
         m_SeekLow = 1;
         m_SeekHigh = 0;
+        m_CacheEnd = m_CacheBlockBegin;
     }
     void UpdateSeekWindow();
     void LogOutOfBounds();
@@ -299,8 +303,8 @@ private:
     uint8_t* m_CacheEnd;
     CacheReaderBase* m_Cacher = nullptr;
     int m_Block;   // -1 when none is locked
-    // m_Block times the block size while a block is locked, so that positions
-    // cost no multiplication; after End, the final position.
+    // The position of m_CacheBlockBegin (m_Block times the block size while
+    // one is locked), so that positions cost no multiplication.
     size_t m_BlockPosition;
     size_t m_MinimumPosition;
     size_t m_MaximumPosition;
