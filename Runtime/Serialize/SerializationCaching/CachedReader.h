@@ -119,6 +119,17 @@ public:
         else
             ReadAcrossBlocks(destination, size);
     }
+    // The same, then the padding to a multiple of 4 as Align4Read.
+    void ReadAligned(void* destination, size_t size)
+    {
+        if (HasInBlock(size))
+            ReadInBlockUncheckedAligned(destination, size);
+        else
+        {
+            ReadAcrossBlocks(destination, size);
+            Align4Read();
+        }
+    }
     // Bytes known to lie in the locked block (ReadCountWithinBlock said so).
     void ReadInBlockUnchecked(void* destination, size_t size)
     {
@@ -184,7 +195,7 @@ public:
     // when kSwap) and answers true when it and count * perElement bytes after
     // it lie in the locked block, which also bounds them by the range. False,
     // with the position unchanged, otherwise (a negative count never fits:
-    // blocks are smaller than 2^31 bytes).
+    // blocks are smaller than 2^31 bytes). perElement is below 2^24.
     template<bool kSwap>
     bool ReadCountWithinBlock(size_t perElement, size_t& count)
     {
@@ -195,7 +206,10 @@ public:
         std::memcpy(&raw, start, 4);
         if constexpr (kSwap)
             raw = __builtin_bswap32(raw);
-        if ((uint64_t)raw * perElement > (uint64_t)(m_CacheEnd - (start + 4)))
+        // Added in integers, so that the end stays in its register for the
+        // next read: below 2^32 times perElement (under 2^24) the sum cannot
+        // wrap past any address, tagged pointers' top bytes included.
+        if ((uintptr_t)(start + 4) + (uint64_t)raw * perElement > (uintptr_t)m_CacheEnd)
             return false;
         m_CacheStart += 4;
         count = raw;

@@ -131,10 +131,12 @@ public:
         if (byteSize == 0)
             return;
         if (copyData != nullptr)
-            m_Cache.Read(copyData, byteSize);
+            m_Cache.ReadAligned(copyData, byteSize);
         else
+        {
             m_Cache.Skip(byteSize);
-        Align();
+            Align();
+        }
     }
 
     void TransferResourceImage(ActiveResourceImage, const char* name, StreamingInfo& info, void*, unsigned)
@@ -179,6 +181,7 @@ private:
     template<class Element>
     static constexpr size_t PerElementBound()
     {
+        static_assert(SerializeTraits<Element>::kMinByteSize < ((size_t)1 << 24), "ReadCountWithinBlock bounds element sizes");
         return SerializeTraits<Element>::kMinByteSize > 0 ? SerializeTraits<Element>::kMinByteSize : 1;
     }
     // Values stored as exactly their own bytes.

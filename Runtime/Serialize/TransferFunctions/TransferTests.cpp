@@ -363,6 +363,43 @@ TEST(StreamedBinary, ElementsAfterAReadOutOfBounds_KeepTheirValues)
     }
 }
 
+TEST(StreamedBinary, TypelessDataAtEveryBlockOffset_ReadsItsBytesAndTheFieldAfterThePadding)
+{
+    // In blocks of 16 bytes: data that ends before, at and after a block end,
+    // or spans whole blocks, with the padding and the field after it in the
+    // same block or the next; ranges end at the stream end or at the data's
+    // end (a count the range cannot hold reads as 0: see above).
+    for (size_t at = 0; at < 16; at += 4)
+    {
+        for (size_t n : {1u, 3u, 4u, 8u, 11u, 12u, 13u, 40u})
+        {
+            dynamic_array<uint8_t> source(kMemDefault);
+            for (size_t i = 0; i < n; ++i)
+                source.push_back((uint8_t)(i * 13 + 1));
+            Typeless written{&source, true, 0x1234567};
+            std::vector<uint8_t> bytes(at, 0xAB);
+            const std::vector<uint8_t> stream = WriteToBytes(written);
+            bytes.insert(bytes.end(), stream.begin(), stream.end());
+            const size_t padded = (n + 3) & ~size_t(3);
+            ASSERT_EQ(4 + padded + 4, stream.size());
+            for (size_t rangeEnd : {bytes.size(), at + 4 + n})
+            {
+                LogCapture log;
+                dynamic_array<uint8_t> data(kMemDefault);
+                Typeless read{&data, true, 5};
+                const size_t end = ReadContainerAt<false>(bytes, at, rangeEnd, read);
+                ASSERT_EQ(n, data.size()) << at << " " << n;
+                EXPECT_EQ(0, memcmp(source.data(), data.data(), n)) << at << " " << n;
+                const bool whole = rangeEnd == bytes.size();
+                EXPECT_EQ(whole ? 0x1234567 : 0, read.after) << at << " " << n;
+                if (whole)
+                    EXPECT_EQ(bytes.size(), end) << at << " " << n;
+                EXPECT_EQ(whole ? 0u : 1u, log.Count(kOutOfBounds)) << at << " " << n;
+            }
+        }
+    }
+}
+
 namespace
 {
 // Every float-vector type, 16 floats in all.
