@@ -247,8 +247,14 @@ public:
     void MarkCorrupted();
     bool IsOutOfBounds() const { return m_OutOfBoundsRead; }
 
-    void InitResourceImages(const ResourceImageGroup& group) { m_ResourceImageGroup = group; }
-    const ResourceImageGroup& GetResourceImageGroup() const { return m_ResourceImageGroup; }
+    // The group is referred to, not copied: it must outlive the reader's use
+    // (serialized files pass their own). Without one, every image is null.
+    void InitResourceImages(const ResourceImageGroup& group) { m_ResourceImages = &group; }
+    const ResourceImageGroup& GetResourceImageGroup() const
+    {
+        static const ResourceImageGroup s_None;
+        return m_ResourceImages != nullptr ? *m_ResourceImages : s_None;
+    }
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
 private:
@@ -308,7 +314,7 @@ private:
     void LogOutOfBounds();
     void EnterOutOfBoundsState();
 
-    // InitRead sets every member below except the images before any use, so
+    // InitRead sets every member below but the images before any use, so
     // constructing a reader costs no stores for them; End and the destructor
     // of a reader never bound look at m_Cacher only.
     uint8_t* m_CacheStart;
@@ -328,5 +334,5 @@ private:
     size_t m_SeekLow;
     size_t m_SeekHigh;
     bool m_OutOfBoundsRead = false;
-    ResourceImageGroup m_ResourceImageGroup;
+    const ResourceImageGroup* m_ResourceImages = nullptr;
 };
