@@ -109,11 +109,7 @@ public:
     {
         if (HasInBlock(size))
         {
-            // Most strings are short: copying them inline saves a library call each.
-            if (size <= 16)
-                CopySmall(static_cast<uint8_t*>(destination), m_CacheStart, size);
-            else
-                std::memcpy(destination, m_CacheStart, size);
+            CopyBytes(static_cast<uint8_t*>(destination), m_CacheStart, size);
             m_CacheStart += size;
         }
         else
@@ -133,10 +129,7 @@ public:
     // Bytes known to lie in the locked block (ReadCountWithinBlock said so).
     void ReadInBlockUnchecked(void* destination, size_t size)
     {
-        if (size <= 16)
-            CopySmall(static_cast<uint8_t*>(destination), m_CacheStart, size);
-        else
-            std::memcpy(destination, m_CacheStart, size);
+        CopyBytes(static_cast<uint8_t*>(destination), m_CacheStart, size);
         m_CacheStart += size;
     }
     // The same, then the padding to a multiple of 4 as Align4Read: the cursor
@@ -146,10 +139,7 @@ public:
         const uint8_t* const source = m_CacheStart;
         uint8_t* const end = m_CacheStart + size;
         m_CacheStart = end + ((size_t)(m_CacheBlockBegin - end) & 3);
-        if (size <= 16)
-            CopySmall(static_cast<uint8_t*>(destination), source, size);
-        else
-            std::memcpy(destination, source, size);
+        CopyBytes(static_cast<uint8_t*>(destination), source, size);
     }
     // The fast path only: copies and answers true when the bytes lie in the locked block.
     bool ReadWithinBlock(void* destination, size_t size)
@@ -258,10 +248,25 @@ public:
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
 private:
-    // size <= 16; overlapping word copies read and write only [0, size).
-    static void CopySmall(uint8_t* destination, const uint8_t* source, size_t size)
+    // Most strings and short arrays are at most 32 bytes: copying them inline
+    // saves a library call each. Overlapping word copies read and write only
+    // [0, size); sizes up to 16 cost three tests, up to 32 one more.
+    static void CopyBytes(uint8_t* destination, const uint8_t* source, size_t size)
     {
-        if (size >= 8)
+        if (size > 16)
+        {
+            if (size > 32)
+            {
+                std::memcpy(destination, source, size);
+                return;
+            }
+            uint8_t head[16], tail[16];
+            std::memcpy(head, source, 16);
+            std::memcpy(tail, source + size - 16, 16);
+            std::memcpy(destination, head, 16);
+            std::memcpy(destination + size - 16, tail, 16);
+        }
+        else if (size >= 8)
         {
             uint64_t head, tail;
             std::memcpy(&head, source, 8);

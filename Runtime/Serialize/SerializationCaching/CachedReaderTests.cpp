@@ -197,19 +197,19 @@ TEST(CachedReader, ValueStraddlingBlocks_ReadsBothHalves)
 
 TEST(CachedReader, ShortRawReads_CopyExactlyTheirBytesUpToAndAcrossTheBlockEnd)
 {
-    // Reads of up to 16 bytes are copied inline: every length, ending before,
+    // Reads of up to 32 bytes are copied inline: every length, ending before,
     // exactly at and after the block end, must copy its bytes and touch no others.
-    PatternBlocks data(96, 32);
-    MemoryCacherReadBlocks cacher(data.pointers.data(), data.bytes.size(), 32);
-    for (size_t size = 0; size <= 17; ++size)
+    PatternBlocks data(192, 64);
+    MemoryCacherReadBlocks cacher(data.pointers.data(), data.bytes.size(), 64);
+    for (size_t size = 0; size <= 33; ++size)
     {
-        for (size_t endOffset : {30, 32, 34})
+        for (size_t endOffset : {62, 64, 66})
         {
-            const size_t start = 32 + endOffset - size;
+            const size_t start = 64 + endOffset - size;
             CachedReader reader;
             reader.InitRead(cacher, 0, data.bytes.size());
             reader.SetPosition(start);
-            uint8_t out[24];
+            uint8_t out[40];
             memset(out, 0xEE, sizeof(out));
             reader.Read(out + 2, size);
             EXPECT_EQ(0, memcmp(out + 2, data.bytes.data() + start, size)) << size << " bytes from " << start;
