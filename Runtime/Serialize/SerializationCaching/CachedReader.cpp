@@ -7,20 +7,23 @@
 
 void CachedReader::LockBlock(int block)
 {
-    const size_t blockStart = (size_t)block * m_CacheSize;
-    const size_t blockEnd = blockStart + (size_t)m_CacheSize;
+    const size_t cacheSize = (size_t)m_Cacher->GetCacheSize();
+    const size_t fileLength = m_Cacher->GetFileLength();
+    uint8_t* const* const resident = m_Cacher->GetResidentBlocks();
+    const size_t blockStart = (size_t)block * cacheSize;
+    const size_t blockEnd = blockStart + cacheSize;
     m_Block = block;
     m_BlockPosition = blockStart;
     m_SeekLow = std::max(m_MinimumPosition, blockStart);
     m_SeekHigh = std::min(m_ReadableEnd, blockEnd - 1);
     uint8_t* begin;
     size_t lentEnd;
-    if (m_ResidentBlocks != nullptr)
+    if (resident != nullptr)
     {
         // A table block holds every byte of the stream that it covers.
-        const bool inFile = block >= 0 && blockStart < m_FileLength;
-        begin = inFile ? m_ResidentBlocks[block] : nullptr;
-        lentEnd = inFile ? std::min(blockEnd, m_FileLength) : blockStart;
+        const bool inFile = block >= 0 && blockStart < fileLength;
+        begin = inFile ? resident[block] : nullptr;
+        lentEnd = inFile ? std::min(blockEnd, fileLength) : blockStart;
     }
     else
     {
@@ -29,7 +32,7 @@ void CachedReader::LockBlock(int block)
         lentEnd = blockStart + (size_t)(end - begin);
         // A block lent shorter than the file says it is could not be read: its
         // bytes are unknown, so the reader treats the rest as out of range.
-        if (lentEnd < std::min(blockEnd, m_FileLength))
+        if (lentEnd < std::min(blockEnd, fileLength))
         {
             m_CacheBlockBegin = m_CacheStart = m_CacheEnd = begin;
             if (!m_OutOfBoundsRead)
@@ -54,7 +57,7 @@ void CachedReader::UpdateSeekWindow()
         return;
     }
     m_SeekLow = std::max(m_MinimumPosition, m_BlockPosition);
-    m_SeekHigh = std::min(m_ReadableEnd, m_BlockPosition + (size_t)m_CacheSize - 1);
+    m_SeekHigh = std::min(m_ReadableEnd, m_BlockPosition + (size_t)m_Cacher->GetCacheSize() - 1);
 }
 
 void CachedReader::SetPositionSlow(size_t position)
@@ -67,7 +70,7 @@ void CachedReader::SetPositionSlow(size_t position)
         UnlockBlock();
         LockBlock(block);
     }
-    m_CacheStart = m_CacheBlockBegin + (position - (size_t)m_Block * m_CacheSize);
+    m_CacheStart = m_CacheBlockBegin + (position - (size_t)m_Block * (size_t)m_Cacher->GetCacheSize());
 }
 
 void CachedReader::LogOutOfBounds()
@@ -100,7 +103,7 @@ bool CachedReader::OutOfBoundsError(size_t position, size_t size)
         return true;
     const size_t end = position + size;
     bool violated = false;
-    if (end > m_FileLength)
+    if (end > m_Cacher->GetFileLength())
     {
         LogOutOfBounds();
         violated = true;
@@ -156,7 +159,7 @@ void CachedReader::ReadAcrossBlocks(void* destination, size_t size)
         std::memset(out, 0, size);
         return;
     }
-    const size_t blockSize = (size_t)m_CacheSize;
+    const size_t blockSize = (size_t)m_Cacher->GetCacheSize();
     const size_t end = position + size;
     if (position % blockSize != 0)
     {
@@ -165,7 +168,7 @@ void CachedReader::ReadAcrossBlocks(void* destination, size_t size)
         out += head;
         position += head;
     }
-    const size_t whole = (std::min(m_FileLength, end) - position) / blockSize;
+    const size_t whole = (std::min(m_Cacher->GetFileLength(), end) - position) / blockSize;
     if (whole > 0 && !m_OutOfBoundsRead)
     {
         const size_t bytes = whole * blockSize;

@@ -27,26 +27,29 @@ public:
     CachedReader() = default;
 
     // Binds the reader to [start, start + size) of the back end and positions it at start.
-    // Inline: one object read costs one InitRead and one End.
+    // Inline: one object read costs one InitRead and one End. The back end's
+    // fixed fields are read here and in the slow paths, never copied.
     void InitRead(CacheReaderBase& cacher, size_t start, size_t size)
     {
         m_Cacher = &cacher;
-        m_CacheSize = cacher.GetCacheSize();
-        m_BlockReciprocal = cacher.GetBlockReciprocal();
-        m_ResidentBlocks = cacher.GetResidentBlocks();
-        m_FileLength = cacher.GetFileLength();
+        const size_t fileLength = cacher.GetFileLength();
         m_MinimumPosition = start;
         m_MaximumPosition = start + size;
-        m_ReadableEnd = m_MaximumPosition < m_FileLength ? m_MaximumPosition : m_FileLength;
+        m_ReadableEnd = m_MaximumPosition < fileLength ? m_MaximumPosition : fileLength;
         m_OutOfBoundsRead = false;
-        const int block = BlockOf(start);
-        if (m_ResidentBlocks != nullptr && block >= 0 && start < m_ReadableEnd)
+        uint8_t* const* const resident = cacher.GetResidentBlocks();
+        const uint64_t reciprocal = cacher.GetBlockReciprocal();
+        if (resident != nullptr && start < m_ReadableEnd && start <= 0xFFFFFFFFu && reciprocal != 0)
         {
-            // A resident block that holds the start: what LockBlock and
+            // A resident block holds the start: what LockBlock and
             // SetPosition would set, without the call (one per object read).
-            const size_t blockStart = (size_t)block * (size_t)m_CacheSize;
-            const size_t blockEnd = blockStart + (size_t)m_CacheSize;
-            uint8_t* const begin = m_ResidentBlocks[block];
+            // The block of a 32-bit position is below 2^31 (blocks hold at
+            // least 2 bytes when the reciprocal is not 0).
+            const int block = (int)(((unsigned __int128)reciprocal * start) >> 64);
+            const size_t cacheSize = (size_t)cacher.GetCacheSize();
+            const size_t blockStart = (size_t)block * cacheSize;
+            const size_t blockEnd = blockStart + cacheSize;
+            uint8_t* const begin = resident[block];
             m_Block = block;
             m_BlockPosition = blockStart;
             m_SeekLow = start;
@@ -56,18 +59,25 @@ public:
             m_CacheEnd = begin + ((m_ReadableEnd < blockEnd ? m_ReadableEnd : blockEnd) - blockStart);
             return;
         }
+        const int block = BlockOf(start);
         LockBlock(block);
         SetPosition(start);
     }
-    // Returns the final absolute position (reported when out of range) and unlocks the block.
+    // Returns the final absolute position (reported when out of range) and
+    // unlocks the block. Afterwards GetPosition still answers that position
+    // and every read takes the slow path, which binds a block again. A
+    // reader never bound answers 0.
     size_t End()
     {
+        if (m_Cacher == nullptr)
+            return 0;
         const size_t position = GetPosition();
-        if (m_OutOfBoundsRead || position < m_MinimumPosition || position > m_ReadableEnd)
+        // Once out of bounds the message has been logged: only a position
+        // outside the range can still need one.
+        if (position < m_MinimumPosition || position > m_ReadableEnd)
             OutOfBoundsError(position, 0);
         UnlockBlock();
         ForgetBlock();
-        m_CacheStart = m_CacheBlockBegin = m_CacheEnd = nullptr;
         return position;
     }
 
@@ -91,29 +101,35 @@ public:
     // end and the file end, so these never exceed GetBytesLeftInRange. Below
     // zero when an alignment stepped past the end; at most zero once out of bounds.
     ptrdiff_t GetBytesLeftInBlock() const { return m_CacheEnd - m_CacheStart; }
+    // Whether the next size bytes lie in the locked block: the test every fast path makes.
+    bool HasInBlock(size_t size) const { return m_CacheStart + size <= m_CacheEnd; }
 
     // Any length; whole blocks go straight from the back end into the destination.
     void Read(void* destination, size_t size)
     {
-        if (m_CacheStart + size <= m_CacheEnd)
+        if (HasInBlock(size))
         {
-            // Most strings are short: copying them inline saves a library call each.
-            if (size <= 16)
-                CopySmall(static_cast<uint8_t*>(destination), m_CacheStart, size);
-            else
-                std::memcpy(destination, m_CacheStart, size);
+            CopyBytes(static_cast<uint8_t*>(destination), m_CacheStart, size);
             m_CacheStart += size;
         }
         else
             ReadAcrossBlocks(destination, size);
     }
+    // The same, then the padding to a multiple of 4 as Align4Read.
+    void ReadAligned(void* destination, size_t size)
+    {
+        if (HasInBlock(size))
+            ReadInBlockUncheckedAligned(destination, size);
+        else
+        {
+            ReadAcrossBlocks(destination, size);
+            Align4Read();
+        }
+    }
     // Bytes known to lie in the locked block (ReadCountWithinBlock said so).
     void ReadInBlockUnchecked(void* destination, size_t size)
     {
-        if (size <= 16)
-            CopySmall(static_cast<uint8_t*>(destination), m_CacheStart, size);
-        else
-            std::memcpy(destination, m_CacheStart, size);
+        CopyBytes(static_cast<uint8_t*>(destination), m_CacheStart, size);
         m_CacheStart += size;
     }
     // The same, then the padding to a multiple of 4 as Align4Read: the cursor
@@ -123,10 +139,7 @@ public:
         const uint8_t* const source = m_CacheStart;
         uint8_t* const end = m_CacheStart + size;
         m_CacheStart = end + ((size_t)(m_CacheBlockBegin - end) & 3);
-        if (size <= 16)
-            CopySmall(static_cast<uint8_t*>(destination), source, size);
-        else
-            std::memcpy(destination, source, size);
+        CopyBytes(static_cast<uint8_t*>(destination), source, size);
     }
     // The fast path only: copies and answers true when the bytes lie in the locked block.
     bool ReadWithinBlock(void* destination, size_t size)
@@ -145,7 +158,7 @@ public:
     bool TakeWithinBlock(size_t size, const uint8_t*& start)
     {
         start = m_CacheStart;
-        if (m_CacheStart + size > m_CacheEnd)
+        if (!HasInBlock(size))
             return false;
         m_CacheStart += size;
         return true;
@@ -154,7 +167,7 @@ public:
         requires (std::is_arithmetic<T>::value)
     void Read(T& value)
     {
-        if (m_CacheStart + sizeof(T) <= m_CacheEnd)
+        if (HasInBlock(sizeof(T)))
         {
             // Copying into a local and storing the value with its own type
             // tells the compiler that the store cannot change the cursor, so
@@ -172,18 +185,21 @@ public:
     // when kSwap) and answers true when it and count * perElement bytes after
     // it lie in the locked block, which also bounds them by the range. False,
     // with the position unchanged, otherwise (a negative count never fits:
-    // blocks are smaller than 2^31 bytes).
+    // blocks are smaller than 2^31 bytes). perElement is below 2^24.
     template<bool kSwap>
     bool ReadCountWithinBlock(size_t perElement, size_t& count)
     {
         const uint8_t* const start = m_CacheStart;
-        if (start + 4 > m_CacheEnd)
+        if (!HasInBlock(4))
             return false;
         uint32_t raw;
         std::memcpy(&raw, start, 4);
         if constexpr (kSwap)
             raw = __builtin_bswap32(raw);
-        if ((uint64_t)raw * perElement > (uint64_t)(m_CacheEnd - (start + 4)))
+        // Added in integers, so that the end stays in its register for the
+        // next read: below 2^32 times perElement (under 2^24) the sum cannot
+        // wrap past any address, tagged pointers' top bytes included.
+        if ((uintptr_t)(start + 4) + (uint64_t)raw * perElement > (uintptr_t)m_CacheEnd)
             return false;
         m_CacheStart += 4;
         count = raw;
@@ -198,7 +214,7 @@ public:
     }
     void Skip(size_t size)
     {
-        if (m_CacheStart + size <= m_CacheEnd)
+        if (HasInBlock(size))
             m_CacheStart += size;
         else
             SetPosition(GetPosition() + size);
@@ -221,15 +237,36 @@ public:
     void MarkCorrupted();
     bool IsOutOfBounds() const { return m_OutOfBoundsRead; }
 
-    void InitResourceImages(const ResourceImageGroup& group) { m_ResourceImageGroup = group; }
-    const ResourceImageGroup& GetResourceImageGroup() const { return m_ResourceImageGroup; }
+    // The group is referred to, not copied: it must outlive the reader's use
+    // (serialized files pass their own). Without one, every image is null.
+    void InitResourceImages(const ResourceImageGroup& group) { m_ResourceImages = &group; }
+    const ResourceImageGroup& GetResourceImageGroup() const
+    {
+        static const ResourceImageGroup s_None;
+        return m_ResourceImages != nullptr ? *m_ResourceImages : s_None;
+    }
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
 private:
-    // size <= 16; overlapping word copies read and write only [0, size).
-    static void CopySmall(uint8_t* destination, const uint8_t* source, size_t size)
+    // Most strings and short arrays are at most 32 bytes: copying them inline
+    // saves a library call each. Overlapping word copies read and write only
+    // [0, size); sizes up to 16 cost three tests, up to 32 one more.
+    static void CopyBytes(uint8_t* destination, const uint8_t* source, size_t size)
     {
-        if (size >= 8)
+        if (size > 16)
+        {
+            if (size > 32)
+            {
+                std::memcpy(destination, source, size);
+                return;
+            }
+            uint8_t head[16], tail[16];
+            std::memcpy(head, source, 16);
+            std::memcpy(tail, source + size - 16, 16);
+            std::memcpy(destination, head, 16);
+            std::memcpy(destination + size - 16, tail, 16);
+        }
+        else if (size >= 8)
         {
             uint64_t head, tail;
             std::memcpy(&head, source, 8);
@@ -256,48 +293,51 @@ private:
     // than a division (exact for 32-bit positions and block sizes).
     int BlockOf(size_t position) const
     {
-        if (position <= 0xFFFFFFFFu && m_BlockReciprocal != 0)
-            return (int)(((unsigned __int128)m_BlockReciprocal * position) >> 64);
-        return (int)(position / (size_t)m_CacheSize);
+        const uint64_t reciprocal = m_Cacher->GetBlockReciprocal();
+        if (position <= 0xFFFFFFFFu && reciprocal != 0)
+            return (int)(((unsigned __int128)reciprocal * position) >> 64);
+        return (int)(position / (size_t)m_Cacher->GetCacheSize());
     }
     void ReadAcrossBlocks(void* destination, size_t size);
     void SetPositionSlow(size_t position);
     void LockBlock(int block);
     void UnlockBlock()
     {
-        if (m_Block != -1 && m_ResidentBlocks == nullptr)
+        if (m_Cacher->GetResidentBlocks() == nullptr && m_Block != -1)
             m_Cacher->UnlockCacheBlock(m_Block);
     }
-    // After unlocking: no block is held and every seek takes the slow path.
+    // After unlocking: no block is held, every seek and read takes the slow
+    // path, and the position is kept.
     void ForgetBlock()
     {
         m_Block = -1;
-        m_BlockPosition = 0 - (size_t)m_CacheSize;
         m_SeekLow = 1;
         m_SeekHigh = 0;
+        m_CacheEnd = m_CacheBlockBegin;
     }
     void UpdateSeekWindow();
     void LogOutOfBounds();
     void EnterOutOfBoundsState();
 
-    uint8_t* m_CacheStart = nullptr;
-    uint8_t* m_CacheBlockBegin = nullptr;
+    // InitRead sets every member below but the images before any use, so
+    // constructing a reader costs no stores for them; End and the destructor
+    // of a reader never bound look at m_Cacher only.
+    uint8_t* m_CacheStart;
+    uint8_t* m_CacheBlockBegin;
     // The end of the locked block's bytes, cut at the range end.
-    uint8_t* m_CacheEnd = nullptr;
+    uint8_t* m_CacheEnd;
     CacheReaderBase* m_Cacher = nullptr;
-    int m_Block = -1;
-    int m_CacheSize = 0;
-    uint64_t m_BlockReciprocal = 0;   // the back end's GetBlockReciprocal
-    uint8_t* const* m_ResidentBlocks = nullptr;   // the back end's GetResidentBlocks
-    size_t m_BlockPosition = 0;   // m_Block * m_CacheSize, kept so that positions cost no multiplication
-    size_t m_MinimumPosition = 0;
-    size_t m_MaximumPosition = 0;
-    size_t m_FileLength = 0;
-    size_t m_ReadableEnd = 0;   // min(m_MaximumPosition, m_FileLength)
+    int m_Block;   // -1 when none is locked
+    // The position of m_CacheBlockBegin (m_Block times the block size while
+    // one is locked), so that positions cost no multiplication.
+    size_t m_BlockPosition;
+    size_t m_MinimumPosition;
+    size_t m_MaximumPosition;
+    size_t m_ReadableEnd;   // min(m_MaximumPosition, the file length)
     // The positions SetPosition reaches without checks: in the locked block,
     // the range and the file, and not out of bounds (empty when low > high).
-    size_t m_SeekLow = 1;
-    size_t m_SeekHigh = 0;
+    size_t m_SeekLow;
+    size_t m_SeekHigh;
     bool m_OutOfBoundsRead = false;
-    ResourceImageGroup m_ResourceImageGroup;
+    const ResourceImageGroup* m_ResourceImages = nullptr;
 };

@@ -144,6 +144,38 @@ TEST(CachedReader, ResidentBlocks_ReadAsTheBlocksLentThroughTheBackEnd)
     EXPECT_EQ(locks, unlocks);
 }
 
+TEST(CachedReader, End_NeverBoundAnswersZero_BoundOnesCanBeReboundAfterwards)
+{
+    // A reader constructed and ended without a binding touches nothing; one
+    // reader bound, ended and bound again (as the safe reader is, once per
+    // object) reads the new range only and unlocks every block it locked.
+    CachedReader never;
+    EXPECT_EQ(0u, never.End());
+
+    PatternBlocks data(100, 16);
+    CountingMemoryCacher lent(data.pointers.data(), data.bytes.size(), 16);
+    MemoryCacherReadBlocks resident(data.pointers.data(), data.bytes.size(), 16);
+    for (CacheReaderBase* back : {(CacheReaderBase*)&lent, (CacheReaderBase*)&resident})
+    {
+        LogCapture log;
+        CachedReader reader;
+        const size_t starts[] = {30, 5, 90};
+        for (size_t start : starts)
+        {
+            reader.InitRead(*back, start, 8);
+            uint32_t values[2] = {0, 0};
+            reader.Read(values[0]);
+            reader.Read(values[1]);
+            EXPECT_EQ(0, memcmp(values, data.bytes.data() + start, 8)) << start;
+            EXPECT_EQ(start + 8, reader.End()) << start;
+            EXPECT_EQ(start + 8, reader.GetPosition()) << start;
+        }
+        EXPECT_EQ(0u, log.Count(kOutOfBounds));
+    }
+    EXPECT_FALSE(lent.locks.empty());
+    EXPECT_EQ(lent.locks, lent.unlocks);
+}
+
 TEST(CachedReader, ValueStraddlingBlocks_ReadsBothHalves)
 {
     PatternBlocks data(64, 16);
@@ -165,19 +197,19 @@ TEST(CachedReader, ValueStraddlingBlocks_ReadsBothHalves)
 
 TEST(CachedReader, ShortRawReads_CopyExactlyTheirBytesUpToAndAcrossTheBlockEnd)
 {
-    // Reads of up to 16 bytes are copied inline: every length, ending before,
+    // Reads of up to 32 bytes are copied inline: every length, ending before,
     // exactly at and after the block end, must copy its bytes and touch no others.
-    PatternBlocks data(96, 32);
-    MemoryCacherReadBlocks cacher(data.pointers.data(), data.bytes.size(), 32);
-    for (size_t size = 0; size <= 17; ++size)
+    PatternBlocks data(192, 64);
+    MemoryCacherReadBlocks cacher(data.pointers.data(), data.bytes.size(), 64);
+    for (size_t size = 0; size <= 33; ++size)
     {
-        for (size_t endOffset : {30, 32, 34})
+        for (size_t endOffset : {62, 64, 66})
         {
-            const size_t start = 32 + endOffset - size;
+            const size_t start = 64 + endOffset - size;
             CachedReader reader;
             reader.InitRead(cacher, 0, data.bytes.size());
             reader.SetPosition(start);
-            uint8_t out[24];
+            uint8_t out[40];
             memset(out, 0xEE, sizeof(out));
             reader.Read(out + 2, size);
             EXPECT_EQ(0, memcmp(out + 2, data.bytes.data() + start, size)) << size << " bytes from " << start;

@@ -121,11 +121,12 @@ struct SerializeContainer<dynamic_array<T, Align> >
 {
     typedef T element_type;
     static size_t Size(const dynamic_array<T, Align>& c) { return c.size(); }
-    // An array of the stored size with storage is refilled in place.
+    // An array of the stored size with storage is refilled in place (one of
+    // a size above 0 has storage: its capacity is tested only when empty).
     template<class F>
     static void Read(dynamic_array<T, Align>& c, size_t n, MemLabelIdentifier label, F fill)
     {
-        if (n != c.size() || (c.capacity() == 0 && c.owns_data()))
+        if (n != c.size() || (n == 0 && c.capacity() == 0 && c.owns_data()))
             Resize(c, n, label);
         fill(c.data(), c.size());
     }

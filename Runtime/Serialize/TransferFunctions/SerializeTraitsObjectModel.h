@@ -38,30 +38,38 @@ const char* GetPPtrTypeString()
     return s_Name.c_str();
 }
 
-// The plain streamed readers: the stored fields replace the ID whatever it
-// was, so the old one is not loaded (a cache miss per reference when many
-// objects are read), and a memory pass steps over the unused m_PathID, with
-// one bounds check for both fields when they lie in the locked block.
+// References that leave the locked block, and file passes, which convert
+// the stored identifier. Out of line: references sit in many structures.
 template<class TransferFunction>
-inline int ReadStreamedPPtrInstanceID(TransferFunction& transfer)
+__attribute__((noinline)) int ReadStreamedPPtrInstanceIDSlow(TransferFunction& transfer)
 {
     int32_t fileIndex;
+    transfer.TransferBasicData(fileIndex);
     if (!transfer.NeedsInstanceIDRemapping())
     {
-        if (!transfer.ReadBasicValuesWithinBlock(&fileIndex, 1, sizeof(int64_t)))
-        {
-            transfer.TransferBasicData(fileIndex);
-            transfer.SkipBasicData(sizeof(int64_t));
-        }
+        transfer.SkipBasicData(sizeof(int64_t));
         return fileIndex;
     }
-    transfer.TransferBasicData(fileIndex);
     LocalSerializedObjectIdentifier local;
     local.localSerializedFileIndex = fileIndex;
     transfer.TransferBasicData(local.localIdentifierInFile);
     int instanceID = 0;
     LocalSerializedObjectIdentifierToInstanceID(local, instanceID);
     return instanceID;
+}
+
+// The plain streamed readers: the stored fields replace the ID whatever it
+// was, so the old one is not loaded (a cache miss per reference when many
+// objects are read), and a memory pass steps over the unused m_PathID, with
+// one bounds check for both fields when they lie in the locked block. That
+// case is inline: about ten instructions per reference.
+template<class TransferFunction>
+inline int ReadStreamedPPtrInstanceID(TransferFunction& transfer)
+{
+    int32_t fileIndex;
+    if (!transfer.NeedsInstanceIDRemapping() && transfer.ReadBasicValuesWithinBlock(&fileIndex, 1, sizeof(int64_t)))
+        return fileIndex;
+    return ReadStreamedPPtrInstanceIDSlow(transfer);
 }
 
 // Transfers one reference held as an instance ID; true when the ID was changed.

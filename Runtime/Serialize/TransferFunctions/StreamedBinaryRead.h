@@ -81,8 +81,17 @@ public:
             if (!inBlock)
                 count = ReadElementCountSlow(PerElementBound<Element>());
             SerializeContainer<C>::Read(data, count, m_MemLabel, [this](Element* elements, size_t n) {
-                for (size_t i = 0; i < n && !m_Cache.IsOutOfBounds(); ++i)
+                for (size_t i = 0; i < n; ++i)
+                {
+                    // Elements after a read out of bounds keep their values.
+                    // Out of bounds no byte is left in the block, so the flag
+                    // is loaded only when an element cannot be read whole
+                    // from the block, and the test is the one the element's
+                    // first read makes when that read is as large.
+                    if (!m_Cache.HasInBlock(PerElementBound<Element>()) && m_Cache.IsOutOfBounds())
+                        break;
                     SerializeTraits<Element>::Transfer(elements[i], *this);
+                }
             });
         }
     }
@@ -122,10 +131,12 @@ public:
         if (byteSize == 0)
             return;
         if (copyData != nullptr)
-            m_Cache.Read(copyData, byteSize);
+            m_Cache.ReadAligned(copyData, byteSize);
         else
+        {
             m_Cache.Skip(byteSize);
-        Align();
+            Align();
+        }
     }
 
     void TransferResourceImage(ActiveResourceImage, const char* name, StreamingInfo& info, void*, unsigned)
@@ -170,6 +181,7 @@ private:
     template<class Element>
     static constexpr size_t PerElementBound()
     {
+        static_assert(SerializeTraits<Element>::kMinByteSize < ((size_t)1 << 24), "ReadCountWithinBlock bounds element sizes");
         return SerializeTraits<Element>::kMinByteSize > 0 ? SerializeTraits<Element>::kMinByteSize : 1;
     }
     // Values stored as exactly their own bytes.

@@ -310,6 +310,96 @@ TEST(StreamedBinary, ContainersAtTheBlockEdge_ReadTheirElementsInBothByteOrders)
     CheckContainersAtTheBlockEdge<true>();
 }
 
+TEST(StreamedBinary, ElementsAfterAReadOutOfBounds_KeepTheirValues)
+{
+    // A string whose count the range cannot hold, and a structure cut by the
+    // range end, at every offset of 16-byte blocks: the element read out of
+    // bounds gets what such reads give, the ones after it keep their values.
+    for (size_t at = 0; at < 16; at += 4)
+    {
+        std::vector<ZuvevStr> strings = {ZuvevStr("ab"), ZuvevStr("cdefgh"), ZuvevStr("ij")};
+        std::vector<uint8_t> bytes(at, 0xAB);
+        const std::vector<uint8_t> stream = WriteToBytes(strings);
+        bytes.insert(bytes.end(), stream.begin(), stream.end());
+        const uint32_t damaged = 1000;
+        std::memcpy(bytes.data() + at + 12, &damaged, 4);   // the second string's count
+        {
+            LogCapture log;
+            std::vector<ZuvevStr> read = {ZuvevStr("x"), ZuvevStr("y"), ZuvevStr("z")};
+            ReadContainerAt<false>(bytes, at, bytes.size(), read);
+            ASSERT_EQ(3u, read.size()) << at;
+            EXPECT_STREQ("ab", read[0].c_str()) << at;
+            EXPECT_STREQ("", read[1].c_str()) << at;
+            EXPECT_STREQ("z", read[2].c_str()) << at;
+            EXPECT_EQ(1u, log.Count(kOutOfBounds)) << at;
+        }
+
+        std::vector<SerializeTestPoint> points(3);
+        for (int i = 0; i < 3; ++i)
+        {
+            points[i].position = Vector3f(1.0F + i, 2.0F + i, 3.0F + i);
+            points[i].tag = 10 + i;
+        }
+        bytes.assign(at, 0xAB);
+        const std::vector<uint8_t> pointStream = WriteToBytes(points);
+        bytes.insert(bytes.end(), pointStream.begin(), pointStream.end());
+        {
+            LogCapture log;
+            SerializeTestPoint old;
+            old.position = Vector3f(9, 9, 9);
+            old.tag = 99;
+            std::vector<SerializeTestPoint> read(3, old);
+            // The range ends after the second point's x and y.
+            ReadContainerAt<false>(bytes, at, at + 4 + 16 + 8, read);
+            ASSERT_EQ(3u, read.size()) << at;
+            EXPECT_EQ(points[0].position, read[0].position) << at;
+            EXPECT_EQ(points[0].tag, read[0].tag) << at;
+            EXPECT_EQ(Vector3f(2, 3, 0), read[1].position) << at;
+            EXPECT_EQ(0, read[1].tag) << at;
+            EXPECT_EQ(old.position, read[2].position) << at;
+            EXPECT_EQ(old.tag, read[2].tag) << at;
+            EXPECT_EQ(1u, log.Count(kOutOfBounds)) << at;
+        }
+    }
+}
+
+TEST(StreamedBinary, TypelessDataAtEveryBlockOffset_ReadsItsBytesAndTheFieldAfterThePadding)
+{
+    // In blocks of 16 bytes: data that ends before, at and after a block end,
+    // or spans whole blocks, with the padding and the field after it in the
+    // same block or the next; ranges end at the stream end or at the data's
+    // end (a count the range cannot hold reads as 0: see above).
+    for (size_t at = 0; at < 16; at += 4)
+    {
+        for (size_t n : {1u, 3u, 4u, 8u, 11u, 12u, 13u, 40u})
+        {
+            dynamic_array<uint8_t> source(kMemDefault);
+            for (size_t i = 0; i < n; ++i)
+                source.push_back((uint8_t)(i * 13 + 1));
+            Typeless written{&source, true, 0x1234567};
+            std::vector<uint8_t> bytes(at, 0xAB);
+            const std::vector<uint8_t> stream = WriteToBytes(written);
+            bytes.insert(bytes.end(), stream.begin(), stream.end());
+            const size_t padded = (n + 3) & ~size_t(3);
+            ASSERT_EQ(4 + padded + 4, stream.size());
+            for (size_t rangeEnd : {bytes.size(), at + 4 + n})
+            {
+                LogCapture log;
+                dynamic_array<uint8_t> data(kMemDefault);
+                Typeless read{&data, true, 5};
+                const size_t end = ReadContainerAt<false>(bytes, at, rangeEnd, read);
+                ASSERT_EQ(n, data.size()) << at << " " << n;
+                EXPECT_EQ(0, memcmp(source.data(), data.data(), n)) << at << " " << n;
+                const bool whole = rangeEnd == bytes.size();
+                EXPECT_EQ(whole ? 0x1234567 : 0, read.after) << at << " " << n;
+                if (whole)
+                    EXPECT_EQ(bytes.size(), end) << at << " " << n;
+                EXPECT_EQ(whole ? 0u : 1u, log.Count(kOutOfBounds)) << at << " " << n;
+            }
+        }
+    }
+}
+
 namespace
 {
 // Every float-vector type, 16 floats in all.
