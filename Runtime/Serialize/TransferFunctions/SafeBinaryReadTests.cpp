@@ -435,6 +435,15 @@ struct RepeatStored
     }
 };
 
+RepeatStored MakeRepeatStored()
+{
+    RepeatStored old;
+    old.m_A = 11;
+    old.m_Text = "some text";
+    old.m_B = 4.5F;
+    return old;
+}
+
 // Asks for a field twice, for the last one before the middle one, and for a
 // field again after the cursor has passed the end of the stored fields.
 struct RepeatRead
@@ -509,10 +518,7 @@ struct ListOf
 
 TEST_F(SafeBinaryReadTest, RepeatedAndOutOfOrderFields_AreFoundAgainAtTheirStoredPositions)
 {
-    RepeatStored old;
-    old.m_A = 11;
-    old.m_Text = "some text";
-    old.m_B = 4.5F;
+    RepeatStored old = MakeRepeatStored();
     for (uint32_t flags : {0u, (uint32_t)kSwapEndianess})
     {
         RepeatRead read;
@@ -685,10 +691,7 @@ struct XStoredFirst
 // what a full search gives.
 TEST_F(SafeBinaryReadTest, SearchesThroughAReusedNameBuffer_GiveWhatAFullSearchGives)
 {
-    RepeatStored old;
-    old.m_A = 11;
-    old.m_Text = "some text";
-    old.m_B = 4.5F;
+    RepeatStored old = MakeRepeatStored();
     const std::vector<uint8_t> bytes = WriteToBytes(old);
     TypeTree tree;
     GenerateTypeTreeOf(old, tree);

@@ -118,6 +118,28 @@ inline size_t SwapStreamByTypeTree(const TypeTreeIterator& node, std::vector<uin
     return position;
 }
 
+// The value's stream in the reader's byte order: written, then swapped when kSwap.
+template<bool kSwap, class T>
+std::vector<uint8_t> WriteInByteOrder(T& value)
+{
+    std::vector<uint8_t> stream = WriteToBytes(value);
+    if (kSwap)
+    {
+        TypeTree tree;
+        GenerateTypeTreeOf(value, tree);
+        SwapStreamByTypeTree(tree.Root(), stream, 0);
+    }
+    return stream;
+}
+
+// The stream at offset at, after filler bytes, so that its fields meet block ends at chosen places.
+inline std::vector<uint8_t> PlacedAt(size_t at, const std::vector<uint8_t>& stream)
+{
+    std::vector<uint8_t> bytes(at, 0xAB);
+    bytes.insert(bytes.end(), stream.begin(), stream.end());
+    return bytes;
+}
+
 inline bool operator==(const SerializeTestPoint& a, const SerializeTestPoint& b)
 {
     return a.position == b.position && a.tag == b.tag;

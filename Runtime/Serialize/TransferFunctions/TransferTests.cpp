@@ -318,9 +318,7 @@ TEST(StreamedBinary, ElementsAfterAReadOutOfBounds_KeepTheirValues)
     for (size_t at = 0; at < 16; at += 4)
     {
         std::vector<ZuvevStr> strings = {ZuvevStr("ab"), ZuvevStr("cdefgh"), ZuvevStr("ij")};
-        std::vector<uint8_t> bytes(at, 0xAB);
-        const std::vector<uint8_t> stream = WriteToBytes(strings);
-        bytes.insert(bytes.end(), stream.begin(), stream.end());
+        std::vector<uint8_t> bytes = PlacedAt(at, WriteToBytes(strings));
         const uint32_t damaged = 1000;
         std::memcpy(bytes.data() + at + 12, &damaged, 4);   // the second string's count
         {
@@ -377,9 +375,8 @@ TEST(StreamedBinary, TypelessDataAtEveryBlockOffset_ReadsItsBytesAndTheFieldAfte
             for (size_t i = 0; i < n; ++i)
                 source.push_back((uint8_t)(i * 13 + 1));
             Typeless written{&source, true, 0x1234567};
-            std::vector<uint8_t> bytes(at, 0xAB);
             const std::vector<uint8_t> stream = WriteToBytes(written);
-            bytes.insert(bytes.end(), stream.begin(), stream.end());
+            const std::vector<uint8_t> bytes = PlacedAt(at, stream);
             const size_t padded = (n + 3) & ~size_t(3);
             ASSERT_EQ(4 + padded + 4, stream.size());
             for (size_t rangeEnd : {bytes.size(), at + 4 + n})
@@ -438,20 +435,13 @@ void CheckMathFieldsAtEveryOffset()
     MathFields written;
     for (size_t i = 0; i < MathFields::kFloats; ++i)
         *written.Floats(i) = 1.5F + (float)i;
-    std::vector<uint8_t> stream = WriteToBytes(written);
+    const std::vector<uint8_t> stream = WriteInByteOrder<kSwap>(written);
     ASSERT_EQ(4 * MathFields::kFloats, stream.size());
-    if (kSwap)
-    {
-        TypeTree tree;
-        GenerateTypeTreeOf(written, tree);
-        SwapStreamByTypeTree(tree.Root(), stream, 0);
-    }
     // Every offset in blocks of 16 bytes, so that each value starts, ends
     // and straddles at a block end; ranges that end inside a value.
     for (size_t at = 0; at < 16; ++at)
     {
-        std::vector<uint8_t> bytes(at, 0xAB);
-        bytes.insert(bytes.end(), stream.begin(), stream.end());
+        const std::vector<uint8_t> bytes = PlacedAt(at, stream);
         for (size_t cut : {stream.size(), (size_t)30, (size_t)53})
         {
             LogCapture log;
@@ -489,21 +479,14 @@ void CheckStreamingInfoAtEveryOffset()
     written.offset = 0x01020304;
     written.size = 0x0A0B0C0D;
     written.path = "abcdefghijklmnopqrs";
-    std::vector<uint8_t> stream = WriteToBytes(written);
+    const std::vector<uint8_t> stream = WriteInByteOrder<kSwap>(written);
     ASSERT_EQ(32u, stream.size());
-    if (kSwap)
-    {
-        TypeTree tree;
-        GenerateTypeTreeOf(written, tree);
-        SwapStreamByTypeTree(tree.Root(), stream, 0);
-    }
     // Every aligned offset in blocks of 16 bytes, so that offset and size lie
     // in one block or on both sides of its end; ranges that end inside the
     // size, the path's count, its characters and its padding.
     for (size_t at = 0; at < 16; at += 4)
     {
-        std::vector<uint8_t> bytes(at, 0xAB);
-        bytes.insert(bytes.end(), stream.begin(), stream.end());
+        const std::vector<uint8_t> bytes = PlacedAt(at, stream);
         for (size_t cut : {(size_t)32, (size_t)6, (size_t)10, (size_t)20, (size_t)31})
         {
             LogCapture log;
@@ -710,21 +693,14 @@ void CheckReferencesAtEveryOffset()
     References written;
     written.single.SetInstanceID(-0x01020304);
     written.list = {PPtr<Object>(-0x0A0B0C0D), PPtr<Object>(0x11223344)};
-    std::vector<uint8_t> stream = WriteToBytes(written);
+    const std::vector<uint8_t> stream = WriteInByteOrder<kSwap>(written);
     ASSERT_EQ(40u, stream.size());
-    if (kSwap)
-    {
-        TypeTree tree;
-        GenerateTypeTreeOf(written, tree);
-        SwapStreamByTypeTree(tree.Root(), stream, 0);
-    }
     // Every aligned offset in blocks of 16 bytes, so that a reference's file
     // ID and unused path ID lie in one block or on both sides of its end;
     // ranges that end inside the path ID, after the count and inside the list.
     for (size_t at = 0; at < 16; at += 4)
     {
-        std::vector<uint8_t> bytes(at, 0xAB);
-        bytes.insert(bytes.end(), stream.begin(), stream.end());
+        const std::vector<uint8_t> bytes = PlacedAt(at, stream);
         for (size_t cut : {(size_t)40, (size_t)2, (size_t)4, (size_t)11, (size_t)16, (size_t)39})
         {
             LogCapture log;
