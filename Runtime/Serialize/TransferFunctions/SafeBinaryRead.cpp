@@ -676,22 +676,8 @@ void SafeBinaryRead::TransferTypelessData(unsigned byteSize, void* copyData, int
 
 void SafeBinaryRead::TransferResourceImage(ActiveResourceImage, const char* name, StreamingInfo& info, void*, unsigned)
 {
-    ConversionFunction* converter;
-    int64_t start;
-    const int result = BeginFieldOrStreamed(name, NameLength(name), "StreamingInfo", &converter, true, RuntimeTypeTree<StreamingInfo>(), start);
-    if (result == kReadStreamed)
-    {
-        SerializeTraits<StreamingInfo>::Transfer(info, m_Streamed);
-        EndStreamedField(start);
-        return;
-    }
-    if (result == kNotFound)
-        return;
-    if (result > 0)
-        SerializeTraits<StreamingInfo>::Transfer(info, *this);
-    else if (converter != nullptr)
-        converter(&info, *this);
-    EndTransfer();
+    // Stored as an ordinary StreamingInfo field.
+    TransferNamed(info, name, NameLength(name), SerializeTraits<StreamingInfo>::GetTypeString());
 }
 
 void SafeBinaryRead::RegisterConverter(const char* storedType, const char* runtimeType, ConversionFunction* converter)
