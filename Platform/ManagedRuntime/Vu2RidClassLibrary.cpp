@@ -1,0 +1,50 @@
+// Registration of the class library's classes into the core library image.
+
+#include "Platform/ManagedRuntime/Vu2RidHashtable.h"
+#include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
+#include "Platform/ManagedRuntime/Vu2RidPrivate.h"
+#include "Platform/ManagedRuntime/Vu2RidStack.h"
+
+namespace System
+{
+    class FlagsAttribute : public Attribute
+    {
+        VU2RID_CLASS(FlagsAttribute, Attribute)
+    };
+}
+VU2RID_DESCRIBE(System::FlagsAttribute) {}
+
+namespace
+{
+    Vu2RidClass* s_DictionaryDefinition;
+    Vu2RidClass* s_StackDefinition;
+}
+
+namespace Vu2Rid
+{
+    Vu2RidClass* DictionaryDefinition() { return s_DictionaryDefinition; }
+    Vu2RidClass* StackDefinition() { return s_StackDefinition; }
+
+    void RegisterClassLibrary(Vu2RidImage* corlib)
+    {
+        using namespace System::Collections;
+        Vu2RidClass* object = ClassOf<System::Object>();
+        RegisterClass<System::FlagsAttribute>(corlib, "System", "FlagsAttribute");
+        RegisterClass<CollectionEnumerator>(corlib, "System.Collections", "CollectionEnumerator")->flags &= ~kVu2RidTypePublic;
+        RegisterClass<System::StringComparer>(corlib, "System", "StringComparer");
+
+        RegisterInterface<IDictionary>(corlib, "System.Collections", "IDictionary");
+        RegisterInterface<IList>(corlib, "System.Collections", "IList");
+        RegisterValueType<DictionaryEntry>(corlib, "System.Collections", "DictionaryEntry");
+
+        s_DictionaryDefinition = RegisterGenericDefinition(corlib, "System.Collections.Generic", "Dictionary`2", object);
+        s_StackDefinition = RegisterGenericDefinition(corlib, "System.Collections.Generic", "Stack`1", object);
+
+        RegisterGenericInstance<Generic::List<System::Object*>>(ListDefinition(), {object});
+        RegisterClass<ArrayList>(corlib, "System.Collections", "ArrayList");
+        RegisterGenericInstance<ObjectDictionary>(s_DictionaryDefinition, {object, object});
+        RegisterClass<Hashtable>(corlib, "System.Collections", "Hashtable");
+        RegisterGenericInstance<Generic::Stack<System::Object*>>(s_StackDefinition, {object});
+        RegisterClass<Stack>(corlib, "System.Collections", "Stack");
+    }
+}
