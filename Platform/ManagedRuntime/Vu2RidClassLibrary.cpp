@@ -1,8 +1,12 @@
 // Registration of the class library's classes into the core library image.
 
+#include "Platform/ManagedRuntime/Vu2RidDateTime.h"
+#include "Platform/ManagedRuntime/Vu2RidEnvironment.h"
+#include "Platform/ManagedRuntime/Vu2RidFile.h"
 #include "Platform/ManagedRuntime/Vu2RidHashtable.h"
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
 #include "Platform/ManagedRuntime/Vu2RidPrivate.h"
+#include "Platform/ManagedRuntime/Vu2RidRandom.h"
 #include "Platform/ManagedRuntime/Vu2RidStack.h"
 
 namespace System
@@ -18,6 +22,17 @@ namespace
 {
     Vu2RidClass* s_DictionaryDefinition;
     Vu2RidClass* s_StackDefinition;
+
+    // A class of static members only (C#'s static class): never instantiated.
+    template<class T>
+    void RegisterStaticClass(Vu2RidImage* image, const char* nameSpace, const char* name)
+    {
+        if (Vu2RidClass* klass = Vu2Rid::RegisterClass<T>(image, nameSpace, name))
+        {
+            klass->isAbstract = true;
+            klass->flags |= kVu2RidTypeAbstract | kVu2RidTypeSealed;
+        }
+    }
 }
 
 namespace Vu2Rid
@@ -46,5 +61,13 @@ namespace Vu2Rid
         RegisterClass<Hashtable>(corlib, "System.Collections", "Hashtable");
         RegisterGenericInstance<Generic::Stack<System::Object*>>(s_StackDefinition, {object});
         RegisterClass<Stack>(corlib, "System.Collections", "Stack");
+
+        RegisterEnum<System::DateTimeKind>(corlib, "System", "DateTimeKind",
+                                           {{"Unspecified", System::DateTimeKind::Unspecified}, {"Utc", System::DateTimeKind::Utc}, {"Local", System::DateTimeKind::Local}});
+        RegisterValueType<System::DateTime>(corlib, "System", "DateTime");
+        RegisterClass<System::Random>(corlib, "System", "Random");
+        RegisterStaticClass<System::Environment>(corlib, "System", "Environment");
+        RegisterStaticClass<System::GC>(corlib, "System", "GC");
+        RegisterStaticClass<System::IO::File>(corlib, "System.IO", "File");
     }
 }
