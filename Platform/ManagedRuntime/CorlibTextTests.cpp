@@ -3,7 +3,11 @@
 
 #include "Platform/ManagedRuntime/CorlibTestSupport.h"
 #include "Platform/ManagedRuntime/Vu2RidChar.h"
+#include "Platform/ManagedRuntime/Vu2RidDictionary.h"
+#include "Platform/ManagedRuntime/Vu2RidEncoding.h"
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
+#include "Platform/ManagedRuntime/Vu2RidRegex.h"
+#include "Platform/ManagedRuntime/Vu2RidStringBuilder.h"
 
 using namespace CorlibTest;
 using System::String;
@@ -165,4 +169,70 @@ TEST_F(Corlib, ObjectEquality_BoxesByExactTypeAndValue)
         Vu2Rid::AppendTypeName(name, Vu2Rid::ClassOf<TextTests::Side>());
         return String::New(name)->ToUTF8();
     }());
+}
+
+TEST_F(Corlib, StringBuilder_GrowsFromItsCapacity)
+{
+    System::Text::StringBuilder* builder = System::Text::StringBuilder::New(2);
+    EXPECT_EQ(2, builder->get_Capacity());
+    builder->Append(S("ab"))->Append(u'c')->Append(12)->Append(0.5f)->Append(static_cast<String*>(nullptr));
+    EXPECT_EQ("abc120.5", U8(builder->ToString()));
+    EXPECT_GE(builder->get_Capacity(), builder->get_Length());
+    builder->set_Length(2);
+    EXPECT_EQ("ab", U8(builder->ToString()));
+    builder->Clear();
+    EXPECT_EQ("", U8(builder->ToString()));
+    EXPECT_EQ("System.ArgumentOutOfRangeException", RaisedBy([] { System::Text::StringBuilder::New(-1); }));
+}
+
+namespace
+{
+    std::vector<int> Bytes(Vu2Rid::ArrayOf<uint8_t> bytes)
+    {
+        std::vector<int> out;
+        for (uintptr_t i = 0; i < bytes.Length(); ++i)
+            out.push_back(bytes[i]);
+        return out;
+    }
+}
+
+TEST_F(Corlib, Encoding_ReplacesWhatItCannotExpress)
+{
+    System::Text::Encoding* utf8 = System::Text::Encoding::get_UTF8();
+    System::Text::Encoding* ascii = System::Text::Encoding::get_ASCII();
+    EXPECT_EQ((std::vector<int>{0xC3, 0xA9}), Bytes(utf8->GetBytes(S("é"))));
+    const char16_t lone[] = {u'a', 0xD800, u'b'};
+    EXPECT_EQ((std::vector<int>{'a', 0xEF, 0xBF, 0xBD, 'b'}), Bytes(utf8->GetBytes(String::New(lone, 3))));
+    EXPECT_EQ((std::vector<int>{0x3F}), Bytes(ascii->GetBytes(S("é"))));
+    EXPECT_EQ((std::vector<int>{0x3F, 'x'}), Bytes(ascii->GetBytes(S("\xF0\x9F\x98\x80x"))));
+    EXPECT_EQ("é", U8(utf8->GetString(utf8->GetBytes(S("é")))));
+    Vu2Rid::ArrayOf<uint8_t> high = Vu2Rid::ArrayOf<uint8_t>::New(2);
+    high[0] = 'a';
+    high[1] = 0xE9;
+    EXPECT_EQ("a?", U8(ascii->GetString(high)));
+    EXPECT_EQ("a\xEF\xBF\xBD", U8(utf8->GetString(high)));
+    EXPECT_EQ("System.ArgumentOutOfRangeException", RaisedBy([&] { utf8->GetString(high, 1, 2); }));
+}
+
+TEST_F(Corlib, RegexReplace_SubstitutesGroups_AndABadPatternRaises)
+{
+    using System::Text::RegularExpressions::Regex;
+    EXPECT_EQ("A", U8(Regex::Replace(S("A, Version=1.2.3.4"), S(", Version=\\d+(\\.\\d+){3}"), S(""))));
+    EXPECT_EQ("System.ArgumentException", RaisedBy([] { Regex::Replace(S("x"), S("(unclosed"), S("")); }));
+    EXPECT_EQ("b-a c-d", U8(Regex::Replace(S("a-b d-c"), S("(\\w)-(\\w)"), S("$2-$1"))));
+    EXPECT_EQ("[a]$ [b]$", U8(Regex::Replace(S("a b"), S("(\\w)"), S("[${1}]$$"))));
+    EXPECT_EQ("$9x", U8(Regex::Replace(S("x"), S("^"), S("$9"))));
+    EXPECT_EQ("-a-b-", U8(Regex::Replace(S("ab"), S(""), S("-"))));
+    String* unchanged = S("nothing here");
+    EXPECT_EQ(unchanged, Regex::Replace(unchanged, S("\\d"), S("#")));
+}
+
+TEST_F(Corlib, OrdinalIgnoreCase_UsesSimpleUpperCaseMapping)
+{
+    System::StringComparer* comparer = System::StringComparer::get_OrdinalIgnoreCase();
+    EXPECT_TRUE(comparer->Equals(S("Label"), S("label")));
+    EXPECT_EQ(comparer->GetHashCode(S("Label")), comparer->GetHashCode(S("lABEL")));
+    EXPECT_TRUE(comparer->Equals(S("é"), S("É")));
+    EXPECT_FALSE(comparer->Equals(S("Label"), S("Labels")));
+    EXPECT_LT(comparer->Compare(S("a"), S("B")), 0);
 }

@@ -1,13 +1,16 @@
 // Registration of the class library's classes into the core library image.
 
 #include "Platform/ManagedRuntime/Vu2RidDateTime.h"
+#include "Platform/ManagedRuntime/Vu2RidEncoding.h"
 #include "Platform/ManagedRuntime/Vu2RidEnvironment.h"
 #include "Platform/ManagedRuntime/Vu2RidFile.h"
 #include "Platform/ManagedRuntime/Vu2RidHashtable.h"
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
 #include "Platform/ManagedRuntime/Vu2RidPrivate.h"
 #include "Platform/ManagedRuntime/Vu2RidRandom.h"
+#include "Platform/ManagedRuntime/Vu2RidRegex.h"
 #include "Platform/ManagedRuntime/Vu2RidStack.h"
+#include "Platform/ManagedRuntime/Vu2RidStringBuilder.h"
 
 namespace System
 {
@@ -47,6 +50,9 @@ namespace Vu2Rid
         RegisterClass<System::FlagsAttribute>(corlib, "System", "FlagsAttribute");
         RegisterClass<CollectionEnumerator>(corlib, "System.Collections", "CollectionEnumerator")->flags &= ~kVu2RidTypePublic;
         RegisterClass<System::StringComparer>(corlib, "System", "StringComparer");
+        RegisterClass<System::Text::StringBuilder>(corlib, "System.Text", "StringBuilder");
+        RegisterClass<System::Text::Encoding>(corlib, "System.Text", "Encoding");
+        RegisterStaticClass<System::Text::RegularExpressions::Regex>(corlib, "System.Text.RegularExpressions", "Regex");
 
         RegisterInterface<IDictionary>(corlib, "System.Collections", "IDictionary");
         RegisterInterface<IList>(corlib, "System.Collections", "IList");
