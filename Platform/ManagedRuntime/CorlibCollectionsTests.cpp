@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Platform/ManagedRuntime/CorlibTestSupport.h"
@@ -338,4 +339,34 @@ TEST_F(Corlib, ObjectsHeldOnlyByCollections_SurviveAFullCollection_AndAreWalked)
     vu2rid_zuvev_liveness_calculation_end(state);
     EXPECT_EQ(static_cast<size_t>(3 * count), found.size());
     vu2rid_gchandle_free(handle);
+}
+
+TEST_F(Corlib, Arrays_HoldBoxes_EnumerateAndSort)
+{
+    Vu2Rid::ArrayOf<System::Object*> objects = Vu2Rid::ArrayOf<System::Object*>::New(3);
+    objects[0] = Vu2Rid::AsObject(1.5f);
+    objects[1] = Vu2Rid::AsObject(7);
+    objects[2] = S("z");
+    EXPECT_EQ(Vu2Rid::ClassOf<float>(), vu2rid_object_get_class(objects[0]));
+    EXPECT_EQ(7, *static_cast<int32_t*>(vu2rid_object_unbox(objects[1])));
+    EXPECT_EQ("1.5|7|z", U8(System::String::Format(S("{0}|{1}|{2}"), objects)));
+
+    Vu2Rid::ArrayOf<float> numbers = Vu2Rid::ArrayOf<float>::New(4);
+    numbers[0] = 3.0f;
+    numbers[1] = std::nanf("");
+    numbers[2] = -1.0f;
+    numbers[3] = 2.0f;
+    Vu2Rid::Sort(numbers);
+    std::vector<std::string> texts;
+    for (float value : numbers)
+        texts.push_back(U8(Vu2Rid::ToString(value)));
+    EXPECT_EQ((std::vector<std::string>{"NaN", "-1", "2", "3"}), texts);
+
+    Vu2Rid::ArrayOf<System::String*> words = Vu2Rid::ArrayOf<System::String*>::New(3);
+    words[0] = S("b");
+    words[1] = S("B");
+    words[2] = S("a");
+    Vu2Rid::Sort(words);
+    EXPECT_EQ("B a b", U8(System::String::Format(S("{0} {1} {2}"), words[0], words[1], words[2])));
+    EXPECT_EQ("System.ArgumentNullException", RaisedBy([] { Vu2Rid::Sort(Vu2Rid::ArrayOf<int32_t>()); }));
 }

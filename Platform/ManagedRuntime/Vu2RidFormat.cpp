@@ -78,8 +78,11 @@ namespace
         {
             text += d.digits[0];
             if (count > 1)
-                text += "." + d.digits.substr(1);
-            char exponent[8];
+            {
+                text += '.';
+                text.append(d.digits, 1, std::string::npos);
+            }
+            char exponent[16];
             snprintf(exponent, sizeof(exponent), "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
             text += exponent;
         }

@@ -114,6 +114,15 @@ namespace Vu2Rid
             AppendText(out, Detail::Box(ClassOf<T>(), &value));
     }
 
+    // The default text of any value as a new string: Vu2Rid::ToString(42) is "42".
+    template<class T>
+    System::String* ToString(const T& value)
+    {
+        std::u16string text;
+        AppendText(text, value);
+        return System::String::New(text);
+    }
+
     // A value as an object (an argument of String.Format, an enumerator's Current): references as they are, values boxed.
     template<class T>
     System::Object* AsObject(const T& value)
