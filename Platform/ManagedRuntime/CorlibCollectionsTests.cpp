@@ -350,6 +350,11 @@ TEST_F(Corlib, Arrays_HoldBoxes_EnumerateAndSort)
     EXPECT_EQ(Vu2Rid::ClassOf<float>(), vu2rid_object_get_class(objects[0]));
     EXPECT_EQ(7, *static_cast<int32_t*>(vu2rid_object_unbox(objects[1])));
     EXPECT_EQ("1.5|7|z", U8(System::String::Format(S("{0}|{1}|{2}"), objects)));
+    System::Collections::CollectionEnumerator* e = Vu2Rid::GetEnumerator(objects);
+    int steps = 0;
+    while (e->MoveNext())
+        EXPECT_EQ(objects[static_cast<uintptr_t>(steps++)], e->get_Current());
+    EXPECT_EQ(3, steps);
 
     Vu2Rid::ArrayOf<float> numbers = Vu2Rid::ArrayOf<float>::New(4);
     numbers[0] = 3.0f;

@@ -121,6 +121,23 @@ namespace Vu2Rid
         SortRange(array, 0, static_cast<int32_t>(array.Length()), comparison);
     }
 
+    // Array.GetEnumerator: the IEnumerator object over the elements (boxed
+    // when they are values). An array has no version: it cannot change size.
+    template<class T>
+    System::Collections::CollectionEnumerator* GetEnumerator(ArrayOf<T> array)
+    {
+        if (!array)
+            RaiseNullReference();
+        auto step = [](System::Object* collection, int32_t* position, int32_t, System::Object** current) {
+            ArrayOf<T> elements{static_cast<System::Array*>(collection)};
+            if (static_cast<uintptr_t>(*position) >= elements.Length())
+                return false;
+            *current = AsObject(elements.array->template Data<T>()[(*position)++]);
+            return true;
+        };
+        return System::Collections::CollectionEnumerator::New(array.array, step, 0);
+    }
+
     // Range-for over a managed array: for (T value : array).
     template<class T>
     T* begin(ArrayOf<T> array) { return array ? array.array->template Data<T>() : nullptr; }
