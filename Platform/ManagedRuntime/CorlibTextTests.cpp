@@ -94,6 +94,14 @@ TEST_F(Corlib, Format_MalformedTextMissingArgumentsAndUnknownFormats_Raise)
     EXPECT_EQ("System.FormatException", RaisedBy([] { String::Format(S("{x}"), 1); }));
     EXPECT_EQ("System.FormatException", RaisedBy([] { String::Format(S("{0:D2}"), 1.5); }));
     EXPECT_EQ("System.ArgumentNullException", RaisedBy([] { String::Format(nullptr, 1); }));
+    try
+    {
+        String::Format(nullptr, 1);
+    }
+    catch (const Vu2Rid::ManagedException& e)
+    {
+        EXPECT_EQ("format", U8(static_cast<System::ArgumentException*>(e.Get())->get_ParamName()));
+    }
     // Not formattable: a text ignores the format.
     EXPECT_EQ("abc", U8(String::Format(S("{0:Q}"), S("abc"))));
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
+#include "Platform/ManagedRuntime/Vu2RidCollectionSupport.h"
 #include "Platform/ManagedRuntime/Vu2RidPrivate.h"
 
 namespace
@@ -330,7 +330,7 @@ namespace Vu2Rid
     System::String* FormatArguments(System::String* format, System::Object* const* args, int32_t count)
     {
         if (format == nullptr)
-            RaiseException("System", "ArgumentNullException", "format");
+            RaiseArgumentNull("format");
         std::u16string out;
         const char16_t* p = format->Chars();
         const char16_t* end = p + format->m_Length;

@@ -14,15 +14,17 @@ namespace
     using System::Object;
     using System::String;
 
-    // The nearest registered method of the name with paramCount parameters
-    // declared below System.Object (whose records are the defaults).
+    // The nearest registered override declared below System.Object (whose
+    // records are the defaults): "Equals(System.Object)", "GetHashCode()" or
+    // "ToString()". An overload of another signature is no override.
     Vu2RidMethod* FindOverride(Vu2RidClass* klass, const char* name, size_t paramCount)
     {
         Vu2RidClass* object = Vu2Rid::ClassOf<Object>();
         Vu2RidClass* valueType = Vu2Rid::ClassOf<System::ValueType>();
         for (Vu2RidClass* c = klass; c != nullptr && c != object && c != valueType; c = c->parent)
             for (Vu2RidMethod* m : c->methods)
-                if (!m->isStatic && m->invoker != nullptr && m->parameters.size() == paramCount && m->name == name)
+                if (!m->isStatic && m->invoker != nullptr && m->parameters.size() == paramCount && m->name == name &&
+                    (paramCount == 0 || m->parameters[0]->klass == object))
                     return m;
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Platform/ManagedRuntime/Vu2RidChar.h"
+#include "Platform/ManagedRuntime/Vu2RidCollectionSupport.h"
 #include "Platform/ManagedRuntime/Vu2RidPrivate.h"
 
 namespace
@@ -86,7 +87,7 @@ namespace
     void CheckNotNull(const void* value, const char* name)
     {
         if (value == nullptr)
-            Vu2Rid::RaiseException("System", "ArgumentNullException", name);
+            Vu2Rid::RaiseArgumentNull(name);
     }
 }
 
