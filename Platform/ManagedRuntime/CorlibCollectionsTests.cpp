@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Platform/ManagedRuntime/CorlibTestSupport.h"
@@ -252,6 +253,31 @@ TEST_F(Corlib, HashtableAndArrayList_AnswerAsTheEngineCallsThem)
     EXPECT_EQ("k", U8(static_cast<System::String*>(entry->_key)));
     ASSERT_TRUE(e->MoveNext());
     EXPECT_FALSE(e->MoveNext());
+
+    // As the engine calls them: by name, through the base classes' records.
+    auto method = [](Vu2RidClass* klass, const char* name, uint32_t count) -> Vu2RidMethod* {
+        for (Vu2RidClass* c = klass; c != nullptr; c = vu2rid_class_get_parent(c))
+        {
+            void* iter = nullptr;
+            while (Vu2RidMethod* m = vu2rid_class_get_methods(c, &iter))
+                if (strcmp(vu2rid_method_get_name(m), name) == 0 && vu2rid_method_get_param_count(m) == count)
+                    return m;
+        }
+        return nullptr;
+    };
+    Vu2RidClass* hashtable = vu2rid_class_from_name(vu2rid_get_corlib(), "System.Collections", "Hashtable");
+    Vu2RidObject* byName = vu2rid_object_new(vu2rid_domain_get(), hashtable);
+    vu2rid_runtime_object_init(byName);
+    void* args[] = {S("key"), S("value")};
+    Vu2RidException* exception = nullptr;
+    vu2rid_runtime_invoke(method(hashtable, "Add", 2), byName, args, &exception);
+    EXPECT_EQ(nullptr, exception);
+    Vu2RidObject* count = vu2rid_runtime_invoke(method(hashtable, "get_Count", 0), byName, nullptr, &exception);
+    EXPECT_EQ(1, *static_cast<int32_t*>(vu2rid_object_unbox(count)));
+    vu2rid_runtime_invoke(method(hashtable, "Add", 2), byName, args, &exception);
+    EXPECT_NE(nullptr, exception) << "a present key";
+    Vu2RidObject* value = vu2rid_runtime_invoke(method(hashtable, "get_Item", 1), byName, args, &exception);
+    EXPECT_EQ("value", U8(static_cast<System::String*>(value)));
 
     System::Collections::ArrayList* list = System::Collections::ArrayList::New();
     EXPECT_EQ(0, list->Add(S("a")));
