@@ -69,13 +69,13 @@ namespace System::Collections::Generic
         {
             if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(_size))
                 Vu2Rid::RaiseListIndex();
-            return Data(_items)[index];
+            return Elements()[index];
         }
         void set_Item(int32_t index, T value)
         {
             if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(_size))
                 Vu2Rid::RaiseListIndex();
-            Data(_items)[index] = value;
+            Elements()[index] = value;
             ++_version;
         }
 
@@ -83,7 +83,7 @@ namespace System::Collections::Generic
         {
             if (__builtin_expect(static_cast<uintptr_t>(_size) == _items.Length(), 0))
                 Grow(_size + 1);
-            Data(_items)[_size++] = value;
+            Elements()[_size++] = value;
             ++_version;
         }
         void AddRange(List* other)
@@ -229,6 +229,9 @@ namespace System::Collections::Generic
         }
 
     private:
+        // The backing array's elements where it is known to exist (an index
+        // below the count, or after growing).
+        T* Elements() const { return _items.array->template Data<T>(); }
         // Null before the constructor ran (the list is empty then).
         static T* Data(Vu2Rid::ArrayOf<T> items) { return items.array != nullptr ? items.array->template Data<T>() : nullptr; }
 
