@@ -358,7 +358,8 @@ namespace Vu2Rid
         }
     }
 
-    size_t GetHeapBytes() { return GC_get_heap_size(); }
+    // Memory the collector returned to the system (unmapped) is still its heap.
+    size_t GetHeapBytes() { return GC_get_heap_size() + GC_get_unmapped_bytes(); }
 
     size_t GetLiveHandleCount()
     {

@@ -44,7 +44,7 @@ VU2RID_DESCRIBE(System::Exception)
     c.Field<&Self::m_StackTrace>("_stackTraceString", kVu2RidFieldPrivate);
 }
 VU2RID_DESCRIBE(System::SystemException) {}
-VU2RID_DESCRIBE(System::ArgumentException) {}
+VU2RID_DESCRIBE(System::ArgumentException) { c.Field<&Self::m_ParamName>("m_paramName", kVu2RidFieldPrivate); }
 VU2RID_DESCRIBE(System::ArgumentNullException) {}
 VU2RID_DESCRIBE(System::ArgumentOutOfRangeException) {}
 VU2RID_DESCRIBE(System::NullReferenceException) {}
@@ -56,6 +56,13 @@ VU2RID_DESCRIBE(System::NotImplementedException) {}
 VU2RID_DESCRIBE(System::MissingMethodException) {}
 VU2RID_DESCRIBE(System::OutOfMemoryException) {}
 VU2RID_DESCRIBE(System::Security::SecurityException) {}
+VU2RID_DESCRIBE(System::FormatException) {}
+VU2RID_DESCRIBE(System::UnauthorizedAccessException) {}
+VU2RID_DESCRIBE(System::Collections::Generic::KeyNotFoundException) {}
+VU2RID_DESCRIBE(System::Reflection::AmbiguousMatchException) {}
+VU2RID_DESCRIBE(System::Reflection::TargetException) {}
+VU2RID_DESCRIBE(System::IO::IOException) {}
+VU2RID_DESCRIBE(System::IO::DirectoryNotFoundException) {}
 VU2RID_DESCRIBE(System::Delegate)
 {
     c.Field<&Self::m_Target>("m_target", kVu2RidFieldPrivate);
@@ -137,6 +144,13 @@ namespace Vu2Rid
         RegisterClass<System::MissingMethodException>(corlib, "System", "MissingMethodException");
         RegisterClass<System::OutOfMemoryException>(corlib, "System", "OutOfMemoryException");
         RegisterClass<System::Security::SecurityException>(corlib, "System.Security", "SecurityException");
+        RegisterClass<System::FormatException>(corlib, "System", "FormatException");
+        RegisterClass<System::UnauthorizedAccessException>(corlib, "System", "UnauthorizedAccessException");
+        RegisterClass<System::Collections::Generic::KeyNotFoundException>(corlib, "System.Collections.Generic", "KeyNotFoundException");
+        RegisterClass<System::Reflection::AmbiguousMatchException>(corlib, "System.Reflection", "AmbiguousMatchException");
+        RegisterClass<System::Reflection::TargetException>(corlib, "System.Reflection", "TargetException");
+        RegisterClass<System::IO::IOException>(corlib, "System.IO", "IOException");
+        RegisterClass<System::IO::DirectoryNotFoundException>(corlib, "System.IO", "DirectoryNotFoundException");
 
         RegisterClass<System::Delegate>(corlib, "System", "Delegate")->isAbstract = true;
         RegisterClass<System::MulticastDelegate>(corlib, "System", "MulticastDelegate")->isAbstract = true;
@@ -146,5 +160,6 @@ namespace Vu2Rid
         RegisterInterface<System::Collections::IEnumerable>(corlib, "System.Collections", "IEnumerable");
 
         s_ListDefinition = RegisterGenericDefinition(corlib, "System.Collections.Generic", "List`1", object);
+        RegisterClassLibrary(corlib);
     }
 }

@@ -3,18 +3,10 @@
 // look up by name. Registered by vu2rid_init before any other image.
 
 #include "Platform/ManagedRuntime/Vu2RidClassDeclaration.h"
+#include "Platform/ManagedRuntime/Vu2RidString.h"
 
 namespace System
 {
-    // UTF-16 text, NUL-terminated after its length.
-    class String : public Object
-    {
-        VU2RID_CLASS(String, Object)
-    public:
-        int32_t m_Length;
-        char16_t m_FirstChar;
-    };
-
     // The System.Type object of a class.
     class Type : public Object
     {
@@ -43,7 +35,14 @@ namespace System
         VU2RID_CLASS(Name, Base)            \
     };
     VU2RID_CORLIB_EXCEPTION(SystemException, Exception)
-    VU2RID_CORLIB_EXCEPTION(ArgumentException, SystemException)
+    // ParamName: the parameter that the caller got wrong, or null.
+    class ArgumentException : public SystemException
+    {
+        VU2RID_CLASS(ArgumentException, SystemException)
+    public:
+        String* m_ParamName;
+        String* get_ParamName() { return m_ParamName; }
+    };
     VU2RID_CORLIB_EXCEPTION(ArgumentNullException, ArgumentException)
     VU2RID_CORLIB_EXCEPTION(ArgumentOutOfRangeException, ArgumentException)
     VU2RID_CORLIB_EXCEPTION(NullReferenceException, SystemException)
@@ -54,10 +53,26 @@ namespace System
     VU2RID_CORLIB_EXCEPTION(NotImplementedException, SystemException)
     VU2RID_CORLIB_EXCEPTION(MissingMethodException, SystemException)
     VU2RID_CORLIB_EXCEPTION(OutOfMemoryException, SystemException)
+    VU2RID_CORLIB_EXCEPTION(FormatException, SystemException)
+    VU2RID_CORLIB_EXCEPTION(UnauthorizedAccessException, SystemException)
 
     namespace Security
     {
         VU2RID_CORLIB_EXCEPTION(SecurityException, SystemException)
+    }
+    namespace Collections::Generic
+    {
+        VU2RID_CORLIB_EXCEPTION(KeyNotFoundException, SystemException)
+    }
+    namespace Reflection
+    {
+        VU2RID_CORLIB_EXCEPTION(AmbiguousMatchException, SystemException)
+        VU2RID_CORLIB_EXCEPTION(TargetException, SystemException)
+    }
+    namespace IO
+    {
+        VU2RID_CORLIB_EXCEPTION(IOException, SystemException)
+        VU2RID_CORLIB_EXCEPTION(DirectoryNotFoundException, IOException)
     }
 
     class Delegate : public Object
@@ -91,66 +106,13 @@ namespace System
         {
             VU2RID_CLASS(IEnumerable, Object)
         };
-
-        namespace Generic
-        {
-            // Backing array at byte 16, count at 24, version at 28; the empty
-            // array is the first declared field (static), the backing array the second.
-            template<class T>
-            class List : public Object
-            {
-                VU2RID_CLASS(List, Object)
-            public:
-                static inline System::Array* s_EmptyArray = nullptr;
-                Vu2Rid::ArrayOf<T> _items;
-                int32_t _size;
-                int32_t _version;
-
-                void Ctor() { _items = Vu2Rid::ArrayOf<T>::New(0); }
-                int32_t get_Count() const { return _size; }
-                void Add(T value)
-                {
-                    if (static_cast<uintptr_t>(_size) == _items.Length())
-                    {
-                        Vu2Rid::ArrayOf<T> grown = Vu2Rid::ArrayOf<T>::New(_size == 0 ? 4 : _size * 2);
-                        for (int32_t i = 0; i < _size; ++i)
-                            grown[i] = _items[i];
-                        _items = grown;
-                    }
-                    _items[_size++] = value;
-                    ++_version;
-                }
-                T get_Item(int32_t index) const
-                {
-                    if (index < 0 || index >= _size)
-                        Vu2Rid::RaiseException("System", "ArgumentOutOfRangeException", "Index was out of range.");
-                    return _items[index];
-                }
-            };
-
-            template<class T>
-            void List<T>::Vu2RidDescribe(::Vu2Rid::ClassBuilder<List<T>>& c)
-            {
-                c.template StaticField<&List<T>::s_EmptyArray>("_emptyArray", kVu2RidFieldPrivate);
-                c.template Field<&List<T>::_items>("_items", kVu2RidFieldPrivate);
-                c.template Field<&List<T>::_size>("_size", kVu2RidFieldPrivate);
-                c.template Field<&List<T>::_version>("_version", kVu2RidFieldPrivate);
-                c.template Constructor<&List<T>::Ctor>();
-                c.template Method<&List<T>::get_Count>("get_Count");
-                c.template Method<&List<T>::Add>("Add");
-                c.template Method<&List<T>::get_Item>("get_Item");
-                c.template Implements<System::Collections::IEnumerable>();
-            }
-        }
     }
 }
 
+#include "Platform/ManagedRuntime/Vu2RidList.h"
+
 namespace Vu2Rid
 {
-    // The open "List`1" of the core library, for registering closed lists:
-    //   Vu2Rid::RegisterGenericInstance<System::Collections::Generic::List<int32_t>>(Vu2Rid::ListDefinition(), {ClassOf<int32_t>()});
-    Vu2RidClass* ListDefinition();
-
     // Script-side helpers over the C interface.
     System::String* NewString(const char* utf8);
 }

@@ -154,19 +154,7 @@ namespace
         return static_cast<size_t>(out - target);
     }
 
-    Vu2RidString* NewStringOfLength(int32_t length)
-    {
-        if (length < 0 || length > (1 << 30))
-            return nullptr;
-        Vu2RidClass* klass = Vu2Rid::ClassOf<System::String>();
-        size_t size = static_cast<size_t>(Vu2Rid::Detail::MemberOffset(&System::String::m_FirstChar)) + (static_cast<size_t>(length) + 1) * sizeof(char16_t);
-        auto* string = static_cast<System::String*>(Vu2Rid::Allocate(size, true));
-        if (string == nullptr)
-            return nullptr;
-        memcpy(static_cast<void*>(string), &klass->classWord, sizeof(void*));
-        string->m_Length = length;
-        return string;
-    }
+    Vu2RidString* NewStringOfLength(int32_t length) { return System::String::Allocate(length); }
 }
 
 namespace Vu2Rid

@@ -121,6 +121,8 @@ namespace Vu2Rid
     void RegisterForFinalization(Vu2RidObject* object);
 
     void RegisterCorlib();
+    // The class library beyond the core records (texts, collections, clocks, ...).
+    void RegisterClassLibrary(Vu2RidImage* corlib);
     // Whether vu2rid_object_new may make instances of the class.
     bool IsInstantiable(const Vu2RidClass* klass);
     Vu2RidObject* NewObjectOfClass(Vu2RidClass* klass);

@@ -1,0 +1,45 @@
+#pragma once
+// Shared by the class library's tests: a started runtime with a small test
+// image, and helpers that turn managed texts and exceptions into C++ values.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Platform/ManagedRuntime/Vu2RidCorlib.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
+
+namespace CorlibTest
+{
+    inline System::String* S(const char* utf8) { return vu2rid_string_new_wrapper(utf8); }
+    inline std::string U8(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string("(null)"); }
+
+    // The full class name of the managed exception the call raises, or "" when it returns.
+    inline std::string RaisedBy(const std::function<void()>& call)
+    {
+        try
+        {
+            call();
+        }
+        catch (const Vu2Rid::ManagedException& e)
+        {
+            char* name = vu2rid_type_get_name(vu2rid_class_get_type(vu2rid_object_get_class(e.Get())));
+            std::string text = name != nullptr ? name : "";
+            vu2rid_free(name);
+            return text;
+        }
+        return "";
+    }
+
+    class Corlib : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            if (Vu2Rid::RuntimeTestsUnsupported())
+                GTEST_SKIP() << "collections with several registered threads fail under ThreadSanitizer";
+            Vu2Rid::StartRuntimeForTests();
+        }
+    };
+}
