@@ -164,7 +164,7 @@ bool WriteLevel(std::vector<Entry>& entries)
 }
 
 // "level1", whose preload table lists a game object and its transform kept in
-// "sharedassets1.assets", its external 1.
+// "sharedassets1.assets", its external 1; externals 2 and 3 lie outside the folder.
 bool WriteLevelWithExternal(std::vector<Entry>& entries)
 {
     Made made;
@@ -182,6 +182,9 @@ bool WriteLevelWithExternal(std::vector<Entry>& entries)
     preload->m_Assets.push_back(PPtr<Object>(transform->GetInstanceID()));
     SerializedFileWriter level;
     level.AddExternal("sharedassets1.assets");
+    // Paths outside the data folder, which loading must never open.
+    level.AddExternal("../outside.assets");
+    level.AddExternal("/outside.assets");
     level.MapInstanceID(go->GetInstanceID(), 1, 1);
     level.MapInstanceID(transform->GetInstanceID(), 1, 2);
     level.AddObject(*preload, 1);
