@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Testing/ByteBuilder.h"
@@ -14,14 +17,179 @@
 
 namespace
 {
-// The fixture's contents. Object 1 and object 2 are of the test class with
-// one int field; object 2 names a script (stored from version 11) and is
-// stripped (stored from version 15).
-const char* const kClassName = "UnproducibleTestObject";  // local string at 0 of the tree's buffer
-const uint32_t kLocalFieldName = 23;                      // "m_Value", after the class name and its zero
-const uint32_t kCommonBase = 0x80000000u | 55;            // "Base" in the common-string buffer
-const uint32_t kCommonInt = 0x80000000u | 222;            // "int"
-const int32_t kValues[2] = {0x11223344, -0x55667788};
+// The rich class: a string (an array of chars, aligned after it), a vector
+// of floats and an aligned bool, and a type version of 3. Version 3 files
+// cannot describe aligned fields, so they hold the plain class: one int.
+const int kRichClassID = 294;
+
+class GoldenTestObject : public EditorExtension
+{
+public:
+    GoldenTestObject(MemLabelIdentifier label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
+    static int GetClassIDStatic() { return kRichClassID; }
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode) { return ProduceObject<GoldenTestObject>(label, mode); }
+    DECLARE_OBJECT_SERIALIZE()
+
+    ZuvevStr m_Name;
+    std::vector<float> m_Values;
+    bool m_Flag = false;
+};
+
+template<class TransferFunction>
+void GoldenTestObject::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(3);
+    transfer.Transfer(m_Name, "m_Name");
+    transfer.Transfer(m_Values, "m_Values");
+    transfer.Transfer(m_Flag, "m_Flag", kAlignBytesFlag);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(GoldenTestObject)
+
+// One node of a golden tree as the file stores it; a name offset with the top
+// bit set is the name's place in the common-string buffer.
+struct GoldenNode
+{
+    const char* type;
+    const char* name;
+    uint32_t typeOffset;
+    uint32_t nameOffset;
+    int16_t version;
+    uint8_t level;
+    uint8_t isArray;
+    int32_t byteSize;
+    int32_t index;
+    uint32_t metaFlags;
+};
+
+const uint32_t kCommon = 0x80000000u;
+// Offsets in the common-string buffer.
+enum : uint32_t
+{
+    kArray = kCommon | 49, kBase = kCommon | 55, kBool = kCommon | 76, kChar = kCommon | 81, kData = kCommon | 106,
+    kFloat = kCommon | 161, kInt = kCommon | 222, kMName = kCommon | 427, kSize = kCommon | 795, kString = kCommon | 840,
+    kVector = kCommon | 981,
+};
+
+// Local strings: "GoldenTestObject" at 0, "m_Values" at 17, "m_Flag" at 26.
+const char* const kRichStrings[] = {"GoldenTestObject", "m_Values", "m_Flag"};
+const GoldenNode kRichTree[] = {
+    // type, name, offsets, version, depth, is-array, byte size, index, meta flags
+    {"GoldenTestObject", "Base", 0, kBase, 3, 0, 0, -1, 0, 0x8000},  // a string below: "any child aligns"
+    {"string", "m_Name", kString, kMName, 1, 1, 0, -1, 1, 0x8000},
+    {"Array", "Array", kArray, kArray, 1, 2, 1, -1, 2, 0x4001},       // hidden in the editor, aligned after
+    {"int", "size", kInt, kSize, 1, 3, 0, 4, 3, 0x1},
+    {"char", "data", kChar, kData, 1, 3, 0, 1, 4, 0x1},
+    {"vector", "m_Values", kVector, 17, 1, 1, 0, -1, 5, 0},
+    {"Array", "Array", kArray, kArray, 1, 2, 1, -1, 6, 0},
+    {"int", "size", kInt, kSize, 1, 3, 0, 4, 7, 0},
+    {"float", "data", kFloat, kData, 1, 3, 0, 4, 8, 0},
+    {"bool", "m_Flag", kBool, 26, 1, 1, 0, 1, 9, 0x4000},
+};
+
+// "UnproducibleTestObject" at 0, "m_Value" at 23.
+const char* const kPlainStrings[] = {"UnproducibleTestObject", "m_Value"};
+const GoldenNode kPlainTree[] = {
+    {"UnproducibleTestObject", "Base", 0, kBase, 1, 0, 0, 4, 0, 0},
+    {"int", "m_Value", kInt, 23, 1, 1, 0, 4, 1, 0},
+};
+
+struct RichValues
+{
+    const char* name;
+    std::vector<float> values;
+    bool flag;
+};
+const RichValues kRichValues[2] = {{"golden", {1.5F, -2.0F}, true}, {"s", {}, false}};
+const int32_t kPlainValues[2] = {0x11223344, -0x55667788};
+
+// What a version's golden file holds, and how its objects are made and
+// checked: two objects of one class, the second naming a script (stored from
+// version 11) and stripped (stored from 15), and one external.
+struct GoldenClass
+{
+    int classID;
+    std::vector<GoldenNode> nodes;
+    std::vector<const char*> strings;
+
+    explicit GoldenClass(int v)
+    {
+        const bool rich = v != 3;
+        classID = rich ? kRichClassID : (int)kUnproducibleTestObjectClassID;
+        if (rich)
+        {
+            nodes.assign(std::begin(kRichTree), std::end(kRichTree));
+            strings.assign(std::begin(kRichStrings), std::end(kRichStrings));
+        }
+        else
+        {
+            nodes.assign(std::begin(kPlainTree), std::end(kPlainTree));
+            strings.assign(std::begin(kPlainStrings), std::end(kPlainStrings));
+        }
+    }
+    bool Rich() const { return classID == kRichClassID; }
+
+    // Object i's data, in the streamed layout of its fields.
+    std::vector<uint8_t> Data(int i, bool big) const
+    {
+        ByteBuilder d(big);
+        if (!Rich())
+            return d.I32(kPlainValues[i]).Data();
+        const RichValues& r = kRichValues[i];
+        d.I32((int32_t)strlen(r.name));   // m_Name: length
+        d.Bytes(r.name, strlen(r.name));  // its chars
+        d.Align(4);                       // aligned after the char array
+        d.I32((int32_t)r.values.size());  // m_Values: count
+        for (float value : r.values)
+        {
+            uint32_t bits;
+            memcpy(&bits, &value, 4);
+            d.U32(bits);                  // each float
+        }
+        d.U8(r.flag ? 1 : 0);             // m_Flag
+        d.Align(4);                       // aligned after it
+        return d.Data();
+    }
+
+    Object* Make(int i, std::vector<Object*>& owned) const
+    {
+        Object* object;
+        if (Rich())
+        {
+            GoldenTestObject* rich = MakeRegistered<GoldenTestObject>();
+            if (i >= 0)
+            {
+                rich->m_Name = kRichValues[i].name;
+                rich->m_Values = kRichValues[i].values;
+                rich->m_Flag = kRichValues[i].flag;
+            }
+            object = rich;
+        }
+        else
+        {
+            UnproducibleTestObject* plain = MakeRegistered<UnproducibleTestObject>();
+            plain->m_Value = i >= 0 ? kPlainValues[i] : 0;
+            object = plain;
+        }
+        owned.push_back(object);
+        return object;
+    }
+
+    void ExpectValues(int i, Object& object) const
+    {
+        if (!Rich())
+        {
+            EXPECT_EQ(kPlainValues[i], static_cast<UnproducibleTestObject&>(object).m_Value);
+            return;
+        }
+        const GoldenTestObject& read = static_cast<GoldenTestObject&>(object);
+        EXPECT_EQ(kRichValues[i].name, read.m_Name);
+        EXPECT_EQ(kRichValues[i].values, read.m_Values);
+        EXPECT_EQ(kRichValues[i].flag, read.m_Flag);
+    }
+};
+
 const char* const kExternalPath = "library/golden.assets";
 const ZuvevGUID kExternalGUID(0x01020304, 0x05060708, 0x090A0B0C, 0x0D0E0F10);
 const int32_t kExternalType = 3;
@@ -34,77 +202,93 @@ int64_t PathID(int version, int object)
     return object == 0 ? 1 : version >= 14 ? 0x0000001200000002ll : 2;
 }
 
-// One type tree: the root "Base" of the class's type, and its int "m_Value".
-void PutTypeTree(ByteBuilder& m, int v)
+int ChildCount(const std::vector<GoldenNode>& nodes, size_t i)
 {
+    int count = 0;
+    for (size_t j = i + 1; j < nodes.size() && nodes[j].level > nodes[i].level; ++j)
+        count += nodes[j].level == nodes[i].level + 1 ? 1 : 0;
+    return count;
+}
+
+void PutTypeTree(ByteBuilder& m, int v, const GoldenClass& golden)
+{
+    const std::vector<GoldenNode>& nodes = golden.nodes;
     if (v == 10 || v >= 12)
     {
         // Blob form: counts, then the 24-byte node records, then the strings.
-        m.U32(2);          // node count
-        m.U32(23 + 8);     // string-buffer size: "UnproducibleTestObject\0m_Value\0"
-        // root node
-        m.I16(1);          // version of the type
-        m.U8(0);           // depth
-        m.U8(0);           // is-array
-        m.U32(0);          // type-name offset: local 0, the class name
-        m.U32(kCommonBase);// field-name offset
-        m.I32(4);          // byte size
-        m.I32(0);          // index
-        m.U32(0);          // meta flags
-        // child node
-        m.I16(1);          // version
-        m.U8(1);           // depth
-        m.U8(0);           // is-array
-        m.U32(kCommonInt); // type-name offset
-        m.U32(kLocalFieldName); // field-name offset
-        m.I32(4);          // byte size
-        m.I32(1);          // index
-        m.U32(0);          // meta flags
-        m.Text(kClassName);  // string buffer
-        m.Text("m_Value");
+        uint32_t stringBytes = 0;
+        for (const char* text : golden.strings)
+            stringBytes += (uint32_t)strlen(text) + 1;
+        m.U32((uint32_t)nodes.size());  // node count
+        m.U32(stringBytes);             // string-buffer size
+        for (const GoldenNode& node : nodes)
+        {
+            m.I16(node.version);        // version of the type
+            m.U8(node.level);           // depth
+            m.U8(node.isArray);         // is-array
+            m.U32(node.typeOffset);     // type-name offset
+            m.U32(node.nameOffset);     // field-name offset
+            m.I32(node.byteSize);       // byte size
+            m.I32(node.index);          // index
+            m.U32(node.metaFlags);      // meta flags
+        }
+        for (const char* text : golden.strings)
+            m.Text(text);               // string buffer
         return;
     }
-    // Recursive form: each node, then its children.
-    struct Node { const char* type; const char* name; int32_t index; int32_t children; };
-    const Node nodes[2] = {{kClassName, "Base", 0, 1}, {"int", "m_Value", 1, 0}};
-    for (const Node& node : nodes)
+    // Recursive form: each node, then its children (pre-order is that order).
+    for (size_t i = 0; i < nodes.size(); ++i)
     {
-        m.Text(node.type);      // type name
-        m.Text(node.name);      // field name
-        m.I32(4);               // byte size
+        const GoldenNode& node = nodes[i];
+        m.Text(node.type);              // type name
+        m.Text(node.name);              // field name
+        m.I32(node.byteSize);           // byte size
         if (v == 2)
         {
-            m.I32(0);           // not used
-            m.I32(node.index);  // index
-            m.I32(0);           // is-array
-            m.I32(1);           // version
-            m.I32(0);           // meta flags
+            m.I32(0);                   // not used
+            m.I32(node.index);          // index
+            m.I32(node.isArray);        // is-array
+            m.I32(node.version);        // version
+            m.I32(node.metaFlags);      // meta flags
         }
         else if (v == 3)
         {
-            m.I32(0);           // is-array
-            m.I32(1);           // version (no index, no meta flags)
+            m.I32(node.isArray);        // is-array
+            m.I32(node.version);        // version (no index, no meta flags)
         }
         else
         {
-            m.I32(node.index);  // index
-            m.I32(0);           // is-array
-            m.I32(1);           // version
-            m.I32(0);           // meta flags
+            m.I32(node.index);          // index
+            m.I32(node.isArray);        // is-array
+            m.I32(node.version);        // version
+            m.I32(node.metaFlags);      // meta flags
         }
-        m.I32(node.children);   // child count
+        m.I32(ChildCount(nodes, i));    // child count
     }
 }
 
 struct Golden
 {
     std::vector<uint8_t> bytes;
-    uint32_t dataStart = 0;  // where object 1's data lies in the file
+    uint32_t starts[2] = {};  // where each object's data lies in the file
+    uint32_t sizes[2] = {};
 };
 
 // The whole file, in the order and widths of the layout tables.
 Golden AssembleFile(int v, bool big, bool typeTrees)
 {
+    const GoldenClass golden(v);
+    const int32_t classID = golden.classID;
+    // Object data: each object on a multiple of 8 (the writer's choice).
+    ByteBuilder data(big);
+    uint32_t starts[2], sizes[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        data.Align(8);
+        starts[i] = (uint32_t)data.Size();
+        data.Bytes(golden.Data(i, big));
+        sizes[i] = (uint32_t)data.Size() - starts[i];
+    }
     const bool scriptTypes = v >= 11;
     const int typeCount = v >= 13 ? 2 : 1;  // from 13 the script object has a type of its own
     ByteBuilder m(big);  // the metadata, in the file's byte order
@@ -116,14 +300,14 @@ Golden AssembleFile(int v, bool big, bool typeTrees)
     {
         m.U8(typeTrees ? 1 : 0);           // has type trees
         m.I32(typeCount);                  // type count
-        for (int32_t typeID : {(int32_t)kUnproducibleTestObjectClassID, -1})
+        for (int32_t typeID : {classID, -1})
         {
             m.I32(typeID);                 // type ID
             if (typeID < 0)
                 m.Zeros(16);               // script ID hash
             m.Zeros(16);                   // old type hash
             if (typeTrees)
-                PutTypeTree(m, v);
+                PutTypeTree(m, v, golden);
         }
     }
     else
@@ -131,8 +315,8 @@ Golden AssembleFile(int v, bool big, bool typeTrees)
         m.I32(typeTrees ? 1 : 0);          // type count
         if (typeTrees)
         {
-            m.I32(kUnproducibleTestObjectClassID);  // class ID
-            PutTypeTree(m, v);
+            m.I32(classID);                // class ID
+            PutTypeTree(m, v, golden);
         }
     }
     if (v >= 7 && v <= 13)
@@ -140,7 +324,7 @@ Golden AssembleFile(int v, bool big, bool typeTrees)
 
     // Object data: version 9 and later after the metadata (the writer starts it
     // at the next multiple of 16), older versions right after the 20-byte
-    // header (the writer leaves 12 bytes free); each object on a multiple of 8.
+    // header (the writer leaves 12 bytes free).
     const uint32_t legacyStart = 32;
     m.I32(2);                              // object count
     for (int i = 0; i < 2; ++i)
@@ -152,10 +336,10 @@ Golden AssembleFile(int v, bool big, bool typeTrees)
         }
         else
             m.I32((int32_t)PathID(v, i));  // path ID
-        m.U32((v >= 9 ? 0 : legacyStart) + 8 * i);  // byte start
-        m.U32(4);                          // byte size
-        m.I32(i == 1 && v >= 13 ? -1 : kUnproducibleTestObjectClassID);  // type ID
-        m.U16(kUnproducibleTestObjectClassID);  // class ID
+        m.U32((v >= 9 ? 0 : legacyStart) + starts[i]);  // byte start
+        m.U32(sizes[i]);                   // byte size
+        m.I32(i == 1 && v >= 13 ? -1 : classID);  // type ID
+        m.U16((uint16_t)classID);          // class ID
         if (v <= 10)
             m.U16(0);                      // not used
         else
@@ -188,11 +372,9 @@ Golden AssembleFile(int v, bool big, bool typeTrees)
     if (v >= 5)
         m.Text("");                        // not kept
 
-    ByteBuilder data(big);
-    data.I32(kValues[0]).Zeros(4).I32(kValues[1]);
-
     ByteBuilder f(ByteBuilder::kBigEndian);  // header words are big-endian in every file
-    Golden golden;
+    Golden result;
+    uint32_t dataStart;
     if (v >= 9)
     {
         const uint32_t dataOffset = (uint32_t)((20 + m.Size() + 15) & ~size_t(15));
@@ -205,7 +387,7 @@ Golden AssembleFile(int v, bool big, bool typeTrees)
         f.Bytes(m.Data());                   // 20: metadata
         f.Zeros(dataOffset - f.Size());
         f.Bytes(data.Data());
-        golden.dataStart = dataOffset;
+        dataStart = dataOffset;
     }
     else
     {
@@ -218,51 +400,57 @@ Golden AssembleFile(int v, bool big, bool typeTrees)
         f.Bytes(data.Data());                // object data
         f.U8(big ? 1 : 0);                   // endianness, at file size - metadata size
         f.Bytes(m.Data());                   // metadata, to the end of the file
-        golden.dataStart = legacyStart;
+        dataStart = legacyStart;
     }
-    golden.bytes = f.Data();
-    return golden;
+    result.bytes = f.Data();
+    for (int i = 0; i < 2; ++i)
+    {
+        result.starts[i] = dataStart + starts[i];
+        result.sizes[i] = sizes[i];
+    }
+    return result;
 }
 
 class SerializedFileFormatTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { EnsurePersistentTestClassesRegistered(); }
+    void SetUp() override
+    {
+        EnsurePersistentTestClassesRegistered();
+        static bool registered = false;
+        if (!registered)
+        {
+            registered = true;
+            Object::RegisterClass(kRichClassID, 18, "GoldenTestObject", (int)sizeof(GoldenTestObject), &GoldenTestObject::PRODUCE, false, false);
+            Object::InitializeAllClasses();
+        }
+    }
     void TearDown() override
     {
         for (Object* object : m_Objects)
             DestroySingleObject(object);
     }
-    UnproducibleTestObject* Make(int32_t value)
-    {
-        UnproducibleTestObject* object = MakeRegistered<UnproducibleTestObject>();
-        object->m_Value = value;
-        m_Objects.push_back(object);
-        return object;
-    }
     std::vector<Object*> m_Objects;
 };
 
-void ExpectGoldenTree(const TypeTree* tree, int v)
+void ExpectGoldenTree(const TypeTree* tree, int v, const GoldenClass& golden)
 {
     ASSERT_NE(nullptr, tree);
-    ASSERT_EQ(2u, tree->GetNodes().size());
-    struct Expected { const char* type; const char* name; uint8_t level; int32_t index; };
-    const Expected expected[2] = {{kClassName, "Base", 0, 0}, {"int", "m_Value", 1, 1}};
-    TypeTreeIterator it = tree->Root();
-    for (const Expected& e : expected)
+    ASSERT_EQ(golden.nodes.size(), tree->GetNodes().size());
+    for (size_t i = 0; i < golden.nodes.size(); ++i)
     {
-        ASSERT_FALSE(it.IsNull());
+        const GoldenNode& e = golden.nodes[i];
+        const TypeTreeIterator it(tree, i);
         const TypeTreeNode& node = *it.GetNode();
+        SCOPED_TRACE(testing::Message() << "node " << i << " " << e.name);
         EXPECT_STREQ(e.type, it.Type().c_str());
         EXPECT_STREQ(e.name, it.Name().c_str());
         EXPECT_EQ(e.level, node.m_Level);
-        EXPECT_EQ(0, node.m_IsArray);
-        EXPECT_EQ(1, node.m_Version);
-        EXPECT_EQ(4, node.m_ByteSize);
+        EXPECT_EQ(e.isArray, node.m_IsArray);
+        EXPECT_EQ(e.version, node.m_Version);
+        EXPECT_EQ(e.byteSize, node.m_ByteSize);
         EXPECT_EQ(v == 3 ? -1 : e.index, node.m_Index) << "version 3 stores no index";
-        EXPECT_EQ(0, node.m_MetaFlag);
-        it = it.Children();
+        EXPECT_EQ(v == 3 ? 0u : e.metaFlags, (uint32_t)node.m_MetaFlag) << "nor meta flags";
     }
 }
 }
@@ -284,6 +472,7 @@ TEST_F(SerializedFileFormatTest, GoldenFiles_ReadToTheirFields_AndTheWriterWrite
         SCOPED_TRACE(testing::Message() << "version " << v << (c.bigEndian ? " big" : " little") << "-endian"
                                         << (c.typeTrees ? " with" : " without") << " type trees");
         const Golden golden = AssembleFile(v, c.bigEndian, c.typeTrees);
+        const GoldenClass goldenClass(v);
 
         SerializedFilePtr file;
         ASSERT_EQ(0, OpenSerializedFileInMemory(golden.bytes, file));
@@ -299,15 +488,15 @@ TEST_F(SerializedFileFormatTest, GoldenFiles_ReadToTheirFields_AndTheWriterWrite
         {
             typeIDs.push_back(type.first);
             if (c.typeTrees)
-                ExpectGoldenTree(type.second.m_OldType.get(), v);
+                ExpectGoldenTree(type.second.m_OldType.get(), v, goldenClass);
             else
                 EXPECT_EQ(nullptr, type.second.m_OldType.get());
         }
         std::vector<int32_t> expectedTypes;
         if (v >= 13)
-            expectedTypes = {-1, kUnproducibleTestObjectClassID};
+            expectedTypes = {-1, goldenClass.classID};
         else if (c.typeTrees)
-            expectedTypes = {kUnproducibleTestObjectClassID};
+            expectedTypes = {goldenClass.classID};
         EXPECT_EQ(expectedTypes, typeIDs);
 
         // The object table.
@@ -317,17 +506,17 @@ TEST_F(SerializedFileFormatTest, GoldenFiles_ReadToTheirFields_AndTheWriterWrite
             SCOPED_TRACE(testing::Message() << "object " << i + 1);
             const auto& entry = file->GetObjects().c[(size_t)i];
             EXPECT_EQ(PathID(v, i), entry.first);
-            EXPECT_EQ(golden.dataStart + 8 * i, entry.second.byteStart);
-            EXPECT_EQ(4u, entry.second.byteSize);
-            EXPECT_EQ(i == 1 && v >= 13 ? -1 : kUnproducibleTestObjectClassID, entry.second.typeID);
-            EXPECT_EQ(kUnproducibleTestObjectClassID, entry.second.classID);
+            EXPECT_EQ(golden.starts[i], entry.second.byteStart);
+            EXPECT_EQ(golden.sizes[i], entry.second.byteSize);
+            EXPECT_EQ(i == 1 && v >= 13 ? -1 : goldenClass.classID, entry.second.typeID);
+            EXPECT_EQ(goldenClass.classID, entry.second.classID);
             EXPECT_EQ(i == 1 && v >= 11 ? 0 : -1, entry.second.scriptTypeIndex);
             EXPECT_EQ(i == 1 && v >= 15 ? 1 : 0, entry.second.stripped);
 
-            UnproducibleTestObject* read = Make(0);
+            Object* read = goldenClass.Make(-1, m_Objects);
             bool changed = true;
             file->ReadObject(entry.first, kCreateObjectDefault, true, nullptr, &changed, *read);
-            EXPECT_EQ(kValues[i], read->m_Value);
+            goldenClass.ExpectValues(i, *read);
             // A stored tree equal to the class's is read streamed; a script type's is never compared.
             EXPECT_EQ(c.typeTrees && i == 1 && v >= 13, changed);
         }
@@ -352,8 +541,8 @@ TEST_F(SerializedFileFormatTest, GoldenFiles_ReadToTheirFields_AndTheWriterWrite
         SerializedObjectOptions scriptObject;
         scriptObject.script = LocalSerializedObjectIdentifier{kScriptFileIndex, kScriptLocalID};
         scriptObject.stripped = true;
-        writer.AddObject(*Make(kValues[1]), PathID(v, 1), scriptObject);
-        writer.AddObject(*Make(kValues[0]), PathID(v, 0));
+        writer.AddObject(*goldenClass.Make(1, m_Objects), PathID(v, 1), scriptObject);
+        writer.AddObject(*goldenClass.Make(0, m_Objects), PathID(v, 0));
         std::vector<uint8_t> written;
         ASSERT_TRUE(writer.WriteToMemory(written)) << writer.GetError();
         EXPECT_EQ(-1, FirstDifference(golden.bytes, written))
