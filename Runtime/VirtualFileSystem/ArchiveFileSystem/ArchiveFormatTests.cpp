@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "Runtime/Testing/ByteBuilder.h"
@@ -82,13 +83,37 @@ namespace
         return t.Data();
     }
 
-    // A "ZuvevFS" archive with a raw block table and directory (flag 0x40),
-    // after the header or (flag 0x80) at the end; web: the web-plugin
-    // compatible form, signature "ZuvevWeb" and one byte of padding.
-    std::vector<uint8_t> FileSystemArchive(const std::vector<Block>& blocks, const std::vector<Entry>& entries, bool tableAtEnd, bool web)
+    // A block table as one LZ4 block: its 16-byte zero hash as one zero and a
+    // match of 15 at offset 1, then the rest as literals (a count of 15 and
+    // more: 15 in the token, the rest in bytes of up to 255).
+    std::vector<uint8_t> Lz4Table(const std::vector<uint8_t>& table)
     {
-        const std::vector<uint8_t> table = FileSystemTable(blocks, entries);
-        const uint32_t flags = 0x40 | (tableAtEnd ? 0x80 : 0) | (web ? 0x100 : 0);
+        ByteBuilder b;
+        b.U8(0x1B);                                           // token: 1 literal; match length 4 + 11
+        b.U8(0);                                              // the literal
+        b.U8(1).U8(0);                                        // match offset 1, little-endian
+        size_t count = table.size() - 16;
+        b.U8((uint8_t)(std::min<size_t>(count, 15) << 4));    // token: the remaining literals, no match
+        if (count >= 15)
+        {
+            for (count -= 15; count >= 255; count -= 255)
+                b.U8(255);
+            b.U8((uint8_t)count);                             // the rest of the count
+        }
+        b.Bytes(table.data() + 16, table.size() - 16);        // the literals
+        return b.Data();
+    }
+
+    // A "ZuvevFS" archive with its block table and directory (flag 0x40),
+    // after the header or (flag 0x80) at the end, raw or as LZ4 (type 2);
+    // web: the web-plugin compatible form, signature "ZuvevWeb" and one byte
+    // of padding.
+    std::vector<uint8_t> FileSystemArchive(const std::vector<Block>& blocks, const std::vector<Entry>& entries, bool tableAtEnd, bool web,
+                                           bool lz4Table = false)
+    {
+        const std::vector<uint8_t> plainTable = FileSystemTable(blocks, entries);
+        const std::vector<uint8_t> table = lz4Table ? Lz4Table(plainTable) : plainTable;
+        const uint32_t flags = 0x40 | (tableAtEnd ? 0x80 : 0) | (web ? 0x100 : 0) | (lz4Table ? 2 : 0);
         ByteBuilder data;
         for (const Block& block : blocks)
             data.Bytes(block.stored);
@@ -100,7 +125,7 @@ namespace
         const size_t archiveSizeAt = f.Size();
         f.U64(0);                              // archive size, set below
         f.U32((uint32_t)table.size());         // compressed block-table size
-        f.U32((uint32_t)table.size());         // uncompressed block-table size
+        f.U32((uint32_t)plainTable.size());    // uncompressed block-table size
         f.U32(flags);                          // flags
         if (web)
             f.U8(0);                           // padding
@@ -269,6 +294,8 @@ TEST_F(ArchiveFormatTest, GoldenArchives_ReadToTheirFields_AndTheCreatorWritesTh
          {{32, 11, kCompressionLz4}}, lz4, creating(false, false, kCompressionLz4, lz4)},
         {"ZuvevWeb of version 6: web-plugin compatible ZuvevFS", FileSystemArchive({rawBlock}, two, false, true), "ZuvevFS", 0x140,
          {{16, 16, 0}}, two, creating(true, true, kCompressionNone, two)},
+        {"ZuvevFS, LZ4 block table at the end", FileSystemArchive({rawBlock}, two, true, false, true), "ZuvevFS", 0xC2,
+         {{16, 16, 0}}, two, nullptr},
         {"ZuvevFS, LZMA block", FileSystemArchive({lzmaBlock}, lzma, false, false), "ZuvevFS", 0x40,
          {{37, 38, kCompressionLzma}}, lzma, nullptr},
         {"ZuvevFS, streamed LZMA block", FileSystemArchive({lzmaStreamBlock}, lzma, true, false), "ZuvevFS", 0xC0,
