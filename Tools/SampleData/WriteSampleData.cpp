@@ -4,8 +4,14 @@
 // game objects with transforms in a hierarchy, and "sharedassets0.assets").
 //
 //   WriteSampleData <folder>
+//   WriteSampleData --data-file-seeds <folder>   the seed corpus of PersistentLoadFuzz
+//   WriteSampleData --archive-seeds <folder>     the seed corpus of PersistentArchiveLoadFuzz
 //
-// Exit code 0 when the archive was written, 1 otherwise (the reason printed).
+// The seeds are these files and one more pair, "level1" whose preload table
+// names two objects of its external "sharedassets1.assets": loose files, or
+// archives of them (the table at the start and at the end).
+//
+// Exit code 0 when everything was written, 1 otherwise (the reason printed).
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +20,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/File/FileUtilities.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/TagManager.h"
@@ -156,10 +163,38 @@ bool WriteLevel(std::vector<Entry>& entries)
     return Write(writer, "level0", entries);
 }
 
-bool WriteArchive(const std::string& path, const std::vector<Entry>& entries)
+// "level1", whose preload table lists a game object and its transform kept in
+// "sharedassets1.assets", its external 1; externals 2 and 3 lie outside the folder.
+bool WriteLevelWithExternal(std::vector<Entry>& entries)
+{
+    Made made;
+    GameObject* go = made.Make<GameObject>();
+    go->SetName("Shared");
+    Transform* transform = made.Make<Transform>();
+    go->GetComponentContainerInternal().push_back(GameObject::ComponentPair(transform->GetClassID(), ImmediatePtr<Component>(transform)));
+    transform->SetGameObjectInternal(go);
+    SerializedFileWriter shared;
+    shared.AddObject(*go, 1);
+    shared.AddObject(*transform, 2);
+
+    PreloadData* preload = made.Make<PreloadData>();
+    preload->m_Assets.push_back(PPtr<Object>(go->GetInstanceID()));
+    preload->m_Assets.push_back(PPtr<Object>(transform->GetInstanceID()));
+    SerializedFileWriter level;
+    level.AddExternal("sharedassets1.assets");
+    // Paths outside the data folder, which loading must never open.
+    level.AddExternal("../outside.assets");
+    level.AddExternal("/outside.assets");
+    level.MapInstanceID(go->GetInstanceID(), 1, 1);
+    level.MapInstanceID(transform->GetInstanceID(), 1, 2);
+    level.AddObject(*preload, 1);
+    return Write(level, "level1", entries) && Write(shared, "sharedassets1.assets", entries);
+}
+
+bool WriteArchive(const std::string& path, const std::vector<Entry>& entries, bool tableAtStart = true)
 {
     ArchiveStorageCreator creator;
-    if (!creator.Initialize(path.c_str(), true, false) || !creator.BeginBlock(kCompressionLz4, 1, 128 * 1024))
+    if (!creator.Initialize(path.c_str(), tableAtStart, false) || !creator.BeginBlock(kCompressionLz4, 1, 128 * 1024))
         return false;
     uint64_t offset = 0;
     for (const Entry& entry : entries)
@@ -172,6 +207,30 @@ bool WriteArchive(const std::string& path, const std::vector<Entry>& entries)
     return creator.Finalize(crc);
 }
 
+bool WriteSampleEntries(std::vector<Entry>& entries)
+{
+    return WriteGlobalManagers(entries) && WritePreloadTableOnly("globalgamemanagers.assets", entries) && WriteLevel(entries) &&
+           WritePreloadTableOnly("sharedassets0.assets", entries);
+}
+
+// The seeds of the loading fuzz targets into folder (made when missing).
+bool WriteFuzzSeeds(const std::string& folder, bool archives)
+{
+    std::vector<Entry> sample;
+    std::vector<Entry> withExternal;
+    if (!WriteSampleEntries(sample) || !WriteLevelWithExternal(withExternal))
+        return false;
+    FileSystemEntry(folder.c_str()).CreateAsDir();
+    if (archives)
+        return WriteArchive(folder + "/sample.archive", sample) && WriteArchive(folder + "/external.archive", withExternal) &&
+               WriteArchive(folder + "/external-table-at-end.archive", withExternal, false);
+    for (const std::vector<Entry>* list : { &sample, &withExternal })
+        for (const Entry& entry : *list)
+            if (!WriteBytesToFile(entry.bytes.data(), entry.bytes.size(), folder + "/" + entry.name))
+                return false;
+    return true;
+}
+
 // The four files, then the archive of them in folder (made when missing).
 bool WriteSampleData(const std::string& folder)
 {
@@ -179,8 +238,7 @@ bool WriteSampleData(const std::string& folder)
     bool written = false;
     {
         std::vector<Entry> entries;
-        written = WriteGlobalManagers(entries) && WritePreloadTableOnly("globalgamemanagers.assets", entries) && WriteLevel(entries) &&
-                  WritePreloadTableOnly("sharedassets0.assets", entries);
+        written = WriteSampleEntries(entries);
         if (written)
         {
             FileSystemEntry(folder.c_str()).CreateAsDir();
@@ -197,9 +255,10 @@ bool WriteSampleData(const std::string& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (argc != 2 && mode != "--data-file-seeds" && mode != "--archive-seeds")
     {
-        fprintf(stderr, "usage: WriteSampleData <folder>\n");
+        fprintf(stderr, "usage: WriteSampleData [--data-file-seeds|--archive-seeds] <folder>\n");
         return 1;
     }
     if (!RuntimeInitialize())
@@ -210,7 +269,9 @@ int main(int argc, char** argv)
     InitializeSceneClasses();
     FileSystem::Start();
 
-    const bool written = WriteSampleData(argv[1]);
+    const bool written = mode.empty() ? WriteSampleData(argv[1]) : WriteFuzzSeeds(argv[2], mode == "--archive-seeds");
+    if (!written && !mode.empty())
+        fprintf(stderr, "WriteSampleData: could not write the seeds into %s\n", argv[2]);
     FileSystem::Shutdown();
     RuntimeCleanup();
     return written ? 0 : 1;

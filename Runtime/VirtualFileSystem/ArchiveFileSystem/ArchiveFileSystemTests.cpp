@@ -381,7 +381,7 @@ TEST_F(ArchiveTest, ArchiveForm_ReadsItsOffsetTablesAndRefusesOtherVersions)
     const std::vector<uint8_t> payload = archivetest::TextBytes(3000, 8);
     for (uint32_t version : { 5u, 4u })
     {
-        archivetest::ByteWriter file;
+        ByteBuilder file;
         file.Text("ZuvevArchive");
         const uint64_t headerOffset = file.Size() + 8;
         file.U64(headerOffset);

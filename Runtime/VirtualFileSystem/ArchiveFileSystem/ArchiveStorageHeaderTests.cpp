@@ -6,7 +6,6 @@
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFile.h"
 
 using namespace ArchiveStorageHeader;
-using archivetest::ByteWriter;
 
 namespace
 {
@@ -32,7 +31,7 @@ namespace
     std::vector<uint8_t> FileSystemHeader(const char* signature, uint32_t version, uint64_t archiveSize,
                                           uint32_t compressed, uint32_t uncompressed, uint32_t flags)
     {
-        ByteWriter w;
+        ByteBuilder w;
         w.Text(signature);
         w.U32(version);
         w.Text("5.x.x");
@@ -89,7 +88,7 @@ TEST(ArchiveStorageHeader, WebSignatureWithVersion6_ReadsAsFileSystemWithItsPadd
 
 TEST(ArchiveStorageHeader, LegacyHeader_CountAboveLevelsIsAReadError)
 {
-    ByteWriter w;
+    ByteBuilder w;
     w.Text("ZuvevRaw");
     w.U32(1);
     w.Text("5.x.x");
@@ -104,7 +103,7 @@ TEST(ArchiveStorageHeader, LegacyHeader_CountAboveLevelsIsAReadError)
     EXPECT_EQ(1, ReadHeaderFrom(w.Data(), header));
 
     // A level count that the header cannot hold is invalid content.
-    ByteWriter big;
+    ByteBuilder big;
     big.Text("ZuvevRaw");
     big.U32(1);
     big.Text("5.x.x");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Testing/ByteBuilder.h"
 #include "Runtime/Utilities/Compression/Compression.h"
 #include "Runtime/Utilities/Compression/LzmaTestEncoder.h"
 
@@ -40,26 +41,6 @@ namespace archivetest
         return bytes;
     }
 
-    class ByteWriter
-    {
-    public:
-        void U32(uint32_t v) { for (int s = 24; s >= 0; s -= 8) m_Bytes.push_back((uint8_t)(v >> s)); }
-        void U64(uint64_t v) { U32((uint32_t)(v >> 32)); U32((uint32_t)v); }
-        void U16(uint16_t v) { m_Bytes.push_back((uint8_t)(v >> 8)); m_Bytes.push_back((uint8_t)v); }
-        void Text(const std::string& text) { Bytes(text.c_str(), text.size() + 1); }
-        void Bytes(const void* data, size_t size)
-        {
-            const uint8_t* b = static_cast<const uint8_t*>(data);
-            m_Bytes.insert(m_Bytes.end(), b, b + size);
-        }
-        void PutU32At(size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) m_Bytes[at + i] = (uint8_t)(v >> (24 - 8 * i)); }
-        std::vector<uint8_t>& Data() { return m_Bytes; }
-        size_t Size() const { return m_Bytes.size(); }
-
-    private:
-        std::vector<uint8_t> m_Bytes;
-    };
-
     inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
     {
         std::ofstream stream(path, std::ios::binary | std::ios::trunc);
@@ -84,7 +65,7 @@ namespace archivetest
         size_t directorySize = 4;
         for (const LegacyEntry& entry : entries)
             directorySize += entry.path.size() + 1 + 8;
-        ByteWriter data;
+        ByteBuilder data;
         data.U32((uint32_t)entries.size());
         size_t offset = directorySize;
         for (const LegacyEntry& entry : entries)
@@ -113,7 +94,7 @@ namespace archivetest
                 stored.push_back((uint8_t)((uint64_t)data.size() >> (8 * i)));
             stored.insert(stored.end(), packed.begin() + 5, packed.end());
         }
-        ByteWriter file;
+        ByteBuilder file;
         file.Text(web ? "ZuvevWeb" : "ZuvevRaw");
         file.U32(3);
         file.Text("5.x.x");
@@ -151,7 +132,7 @@ namespace archivetest
     // for block kinds the creator does not make (LZMA).
     inline std::vector<uint8_t> FileSystemArchive(const std::vector<StoredBlock>& blocks, const std::vector<StoredNode>& nodes)
     {
-        ByteWriter table;
+        ByteBuilder table;
         for (int i = 0; i < 16; ++i)
             table.Bytes("", 1);
         table.U32((uint32_t)blocks.size());
@@ -171,7 +152,7 @@ namespace archivetest
             table.U32(0);
             table.Text(node.path);
         }
-        ByteWriter file;
+        ByteBuilder file;
         file.Text("ZuvevFS");
         file.U32(6);
         file.Text("5.x.x");
