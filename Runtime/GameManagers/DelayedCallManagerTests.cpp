@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/Testing/LogCapture.h"
 
 namespace
 {
@@ -121,6 +123,39 @@ TEST_F(DelayedCallTest, TimeBase_FollowsTheModesTimeKinds)
         EXPECT_EQ(Events{"call"}, gEvents) << c.mode;
         time->SetFrameTime(12.0);
     }
+}
+
+TEST_F(DelayedCallTest, NonFiniteDelayOrRepeatRate_IsRefusedWithItsCleanup)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct { float delay; float repeatRate; const char* text; } cases[] = {
+        {nan, 0.0F, "delay nan, repeat rate 0"},
+        {inf, 0.0F, "delay inf, repeat rate 0"},
+        {-inf, 0.0F, "delay -inf, repeat rate 0"},
+        {1.0F, nan, "delay 1, repeat rate nan"},
+        {1.0F, inf, "delay 1, repeat rate inf"},
+        {0.0F, -inf, "delay 0, repeat rate -inf"},
+    };
+    AtFrame(10.0, 1);
+    for (const auto& c : cases)
+    {
+        gEvents.clear();
+        LogCapture log;
+        Queue(Make("refused"), c.delay, DCM::kRunInFrame, c.repeatRate);
+        EXPECT_EQ(Events{"cleanup refused"}, gEvents) << c.text;
+        EXPECT_EQ(0u, calls->GetQueuedCallCount()) << c.text;
+        EXPECT_EQ(1u, log.Count(std::string("A delayed call needs a finite delay and repeat rate (") + c.text +
+                                "); it is not queued."))
+            << log.Text();
+    }
+    // Finite calls around them keep their order.
+    gEvents.clear();
+    Queue(Make("later"), 2.0F);
+    Queue(Make("sooner"), 1.0F);
+    AtFrame(13.0, 2);
+    calls->Update(DCM::kRunInFrame);
+    EXPECT_EQ((Events{"sooner", "cleanup sooner", "later", "cleanup later"}), gEvents);
 }
 
 TEST_F(DelayedCallTest, CallsQueuedDuringAnUpdateWaitForALaterOne)

@@ -190,6 +190,7 @@ TEST_F(LifecycleTest, AddComponent_RefusalsWriteTheirTextAndAddNothing)
         const char* className;
         ScriptingClass* scriptClass;
         const char* expected;
+        bool generatedPrefab = false;  // the game object is persistent and not saved
     } cases[] = {
         { "Rigidbody", nullptr, "Rigidbody2D", nullptr,
           "Can't add component 'Rigidbody2D' to Car because it conflicts with the existing 'Rigidbody' derived component!" },
@@ -220,14 +221,27 @@ TEST_F(LifecycleTest, AddComponent_RefusalsWriteTheirTextAndAddNothing)
         { "", nullptr, nullptr, &plainClass, "Can't add script behaviour SettingsScript. The script needs to derive from MonoBehaviour!" },
         { "", nullptr, nullptr, &editorScript,
           "Can't add script behaviour InspectorScript because it is an editor script. To attach a script it needs to be outside the 'Editor' folder." },
+        { "", nullptr, "Rigidbody2D", nullptr,
+          "Can't add component 'Rigidbody2D' to Car because the game object is a generated prefab and can only be modified through an AssetPostprocessor.",
+          true },
     };
     for (const Case& c : cases)
     {
         GameObject& car = Make("Car");
         if (*c.setup != '\0')
+        {
             ASSERT_NE(nullptr, AddComponent(car, c.setup, nullptr)) << c.setup;
+        }
         if (c.existingScript != nullptr)
+        {
             ASSERT_NE(nullptr, AddComponent(car, 114, c.existingScript, nullptr));
+        }
+        const int hideFlags = car.GetHideFlags();
+        if (c.generatedPrefab)
+        {
+            car.SetIsPersistent(true);
+            car.SetHideFlags(hideFlags | 8);  // "don't save"
+        }
         const Names before = ComponentClassNames(car);
         const int objectsBefore = (int)Object::ms_IDToPointer->size();
 
@@ -241,7 +255,22 @@ TEST_F(LifecycleTest, AddComponent_RefusalsWriteTheirTextAndAddNothing)
         EXPECT_TRUE(log.Entries().empty()) << "adding logs nothing itself";
         Component* silent = c.className != nullptr ? AddComponent(car, c.className, nullptr) : AddComponent(car, 114, c.scriptClass, nullptr);
         EXPECT_EQ(nullptr, silent) << "no error text: only the result";
+        car.SetIsPersistent(false);
+        car.SetHideFlags(hideFlags);
     }
+}
+
+TEST_F(LifecycleTest, AddComponent_NullClassName_IsRefusedAndLogged)
+{
+    GameObject& car = Make("Car");
+    const int objectsBefore = (int)Object::ms_IDToPointer->size();
+    std::string error;
+    LogCapture log;
+    EXPECT_EQ(nullptr, AddComponent(car, (const char*)nullptr, &error));
+    EXPECT_EQ("Can't add component because the class name is null.", error);
+    EXPECT_EQ(Names{ "Can't add component because the class name is null." }, LoggedMessages(log));
+    EXPECT_EQ(Names{ "Transform" }, ComponentClassNames(car));
+    EXPECT_EQ(objectsBefore, (int)Object::ms_IDToPointer->size());
 }
 
 TEST_F(LifecycleTest, AddComponent_ToAGameObjectBeingDestroyed_IsRefused)
