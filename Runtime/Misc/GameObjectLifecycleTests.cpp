@@ -416,11 +416,16 @@ TEST_F(LifecycleTest, DestroyObjectHighLevel_RefusalsDuringActivationAndDestruct
 TEST_F(LifecycleTest, DestroyHierarchy_WhileAChildIsActivating_TheChildSurvivesAsASceneRootWithItsSubtree)
 {
     // Root > Child > Grandchild; the child's component destroys the root from
-    // its OnDisable while the child is inside its own deactivation walk.
+    // its OnDisable while the child is inside its own deactivation walk. The
+    // child was made as a root of a scene that is gone by then.
     GameObject& root = Make("Root");
+    ZuvevScene* gone = new ZuvevScene();
+    GetSceneManager().BeginIntegrateMainThread(gone);
     GameObject& child = Make("Child");
+    GetSceneManager().EndIntegrateMainThread();
     GameObject& grandchild = Make("Grandchild");
     child.GetComponentTransform().SetParent(&root.GetComponentTransform());
+    delete gone;
     grandchild.GetComponentTransform().SetParent(&child.GetComponentTransform());
     DisableProbe& probe = Attach(child, ZUVEV_NEW_ALIGNED(DisableProbe, kMemBaseObject, 16)());
     const int rootID = root.GetInstanceID();
@@ -439,6 +444,13 @@ TEST_F(LifecycleTest, DestroyHierarchy_WhileAChildIsActivating_TheChildSurvivesA
     EXPECT_EQ(&childTransform, grandchild.GetComponentTransform().GetParent());
     EXPECT_FALSE(grandchild.IsDestroying());
     EXPECT_EQ("Child/Grandchild", GetSceneHierarchyPath(&grandchild));
+    // A root of the live scene the destroyed root was in.
+    ZuvevScene* scene = GetSceneManager().GetActiveScene();
+    ASSERT_EQ(scene, childTransform.GetScene());
+    bool listed = false;
+    for (ListNode<Transform>& node : scene->GetRoots())
+        listed = listed || node.GetData() == &childTransform;
+    EXPECT_TRUE(listed);
     child.SetSelfActive(true);
     EXPECT_TRUE(grandchild.IsActive());
 }
