@@ -33,9 +33,14 @@ TEST(FloatToHalf, SharedConverter_IsBuiltAtStartUp_OthersOnFirstUseFromAnyThread
     FloatToHalfConverter converter;
     EXPECT_FALSE(converter.AreTablesBuilt());
     std::atomic<int> wrong{0};
+    std::atomic<int> waiting{8};
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
-        threads.emplace_back([&converter, &wrong, t] {
+        threads.emplace_back([&converter, &wrong, &waiting, t] {
+            // All start together, so the first uses meet.
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0)
+                std::this_thread::yield();
             for (uint32_t h = (uint32_t)t; h < 0x7C00; h += 97)
                 if (converter.Convert(HalfToFloat((uint16_t)h)) != h)
                     wrong.fetch_add(1);
