@@ -83,6 +83,11 @@ bool IphoneNewLabelAllocator::Untrack(void* p)
         if (shard.blocks.Erase(p))
             return true;
     }
+    return FindUntracked(p, true);
+}
+
+bool IphoneNewLabelAllocator::FindUntracked(const void* p, bool remove) const
+{
     if (m_UntrackedCount.load(std::memory_order_acquire) == 0)
         return false;
     AllocatorSpinLock::AutoLock lock(m_UntrackedMutex);
@@ -91,8 +96,11 @@ bool IphoneNewLabelAllocator::Untrack(void* p)
     {
         if (m_Untracked[i] != p)
             continue;
-        m_Untracked[i] = m_Untracked[count - 1];
-        m_UntrackedCount.store(count - 1, std::memory_order_release);
+        if (remove)
+        {
+            m_Untracked[i] = m_Untracked[count - 1];
+            m_UntrackedCount.store(count - 1, std::memory_order_release);
+        }
         return true;
     }
     return false;
@@ -160,14 +168,7 @@ bool IphoneNewLabelAllocator::Contains(const void* p) const
         if (shard.blocks.Contains(p))
             return true;
     }
-    if (m_UntrackedCount.load(std::memory_order_acquire) == 0)
-        return false;
-    AllocatorSpinLock::AutoLock lock(m_UntrackedMutex);
-    const size_t count = m_UntrackedCount.load(std::memory_order_relaxed);
-    for (size_t i = 0; i < count; ++i)
-        if (m_Untracked[i] == p)
-            return true;
-    return false;
+    return FindUntracked(p, false);
 }
 
 size_t IphoneNewLabelAllocator::GetPtrSize(const void* p) const

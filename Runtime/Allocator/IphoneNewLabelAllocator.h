@@ -53,6 +53,8 @@ private:
     // on the untracked list (logged); a block that fits on neither is returned
     // all the same and logged as one that can never be released.
     void* TrackKeeping(void* p);
+    // Whether p is on the untracked list; remove takes it off.
+    bool FindUntracked(const void* p, bool remove) const;
 
     mutable Shard m_Shards[kShardCount];
 
@@ -60,7 +62,7 @@ private:
     // while the count is non-zero, so the common paths never take its lock.
     enum { kUntrackedCapacity = 64 };
     mutable AllocatorSpinLock m_UntrackedMutex;
-    std::atomic<size_t> m_UntrackedCount{0};
-    void* m_Untracked[kUntrackedCapacity] = {};
+    mutable std::atomic<size_t> m_UntrackedCount{0};
+    mutable void* m_Untracked[kUntrackedCapacity] = {};
     int m_FailRecordsForTesting = 0;
 };
