@@ -4,6 +4,8 @@
 #include <cstring>
 #include <malloc.h>
 
+#include "Runtime/Logging/LogAssert.h"
+
 namespace
 {
     // The system heap aligns every block to this; stronger alignment needs posix_memalign.
@@ -25,17 +27,23 @@ IphoneNewLabelAllocator::IphoneNewLabelAllocator(const char* name)
 {
 }
 
+bool IphoneNewLabelAllocator::Record(void* p)
+{
+    if (m_FailRecordsForTesting > 0)
+    {
+        --m_FailRecordsForTesting;
+        return false;
+    }
+    Shard& shard = ShardFor(p);
+    AllocatorSpinLock::AutoLock lock(shard.mutex);
+    return shard.blocks.Insert(p);
+}
+
 void* IphoneNewLabelAllocator::Track(void* p)
 {
     if (p == nullptr)
         return nullptr;
-    Shard& shard = ShardFor(p);
-    bool recorded;
-    {
-        AllocatorSpinLock::AutoLock lock(shard.mutex);
-        recorded = shard.blocks.Insert(p);
-    }
-    if (!recorded)
+    if (!Record(p))
     {
         std::free(p);
         return nullptr;
@@ -43,11 +51,59 @@ void* IphoneNewLabelAllocator::Track(void* p)
     return p;
 }
 
+void* IphoneNewLabelAllocator::TrackKeeping(void* p)
+{
+    if (Record(p))
+        return p;
+    bool listed = false;
+    {
+        AllocatorSpinLock::AutoLock lock(m_UntrackedMutex);
+        const size_t count = m_UntrackedCount.load(std::memory_order_relaxed);
+        if (count < kUntrackedCapacity)
+        {
+            m_Untracked[count] = p;
+            m_UntrackedCount.store(count + 1, std::memory_order_release);
+            listed = true;
+        }
+    }
+    if (listed)
+        DebugStringToFile("IphoneNewLabelAllocator: a reallocated block could not be recorded in the address set; it is kept on the untracked list",
+                          0, __FILE__, __LINE__, kError);
+    else
+        DebugStringToFile("IphoneNewLabelAllocator: a reallocated block could not be recorded and the untracked list is full; the block can never be released",
+                          0, __FILE__, __LINE__, kError);
+    return p;
+}
+
 bool IphoneNewLabelAllocator::Untrack(void* p)
 {
-    Shard& shard = ShardFor(p);
-    AllocatorSpinLock::AutoLock lock(shard.mutex);
-    return shard.blocks.Erase(p);
+    {
+        Shard& shard = ShardFor(p);
+        AllocatorSpinLock::AutoLock lock(shard.mutex);
+        if (shard.blocks.Erase(p))
+            return true;
+    }
+    return FindUntracked(p, true);
+}
+
+bool IphoneNewLabelAllocator::FindUntracked(const void* p, bool remove) const
+{
+    if (m_UntrackedCount.load(std::memory_order_acquire) == 0)
+        return false;
+    AllocatorSpinLock::AutoLock lock(m_UntrackedMutex);
+    const size_t count = m_UntrackedCount.load(std::memory_order_relaxed);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (m_Untracked[i] != p)
+            continue;
+        if (remove)
+        {
+            m_Untracked[i] = m_Untracked[count - 1];
+            m_UntrackedCount.store(count - 1, std::memory_order_release);
+        }
+        return true;
+    }
+    return false;
 }
 
 void* IphoneNewLabelAllocator::Allocate(size_t size, int align)
@@ -59,11 +115,16 @@ void* IphoneNewLabelAllocator::Reallocate(void* p, size_t size, int align)
 {
     if (p == nullptr)
         return Allocate(size, align);
+    if (size == 0)
+    {
+        TryDeallocate(p);
+        return nullptr;
+    }
     // Forget the old address before the system may reuse it for another thread's block.
     if (!Untrack(p))
         return nullptr;
     void* result;
-    if (size != 0 && align > kSystemAlignment)
+    if (align > kSystemAlignment)
     {
         result = SystemAllocate(size, align);
         if (result != nullptr)
@@ -75,12 +136,13 @@ void* IphoneNewLabelAllocator::Reallocate(void* p, size_t size, int align)
     }
     else
         result = std::realloc(p, size);
+    // Either block holds the caller's data: neither may be released here.
     if (result == nullptr)
     {
-        Track(p);
+        TrackKeeping(p);
         return nullptr;
     }
-    return Track(result);
+    return TrackKeeping(result);
 }
 
 void IphoneNewLabelAllocator::Deallocate(void* p)
@@ -100,9 +162,13 @@ bool IphoneNewLabelAllocator::Contains(const void* p) const
 {
     if (p == nullptr)
         return false;
-    Shard& shard = ShardFor(p);
-    AllocatorSpinLock::AutoLock lock(shard.mutex);
-    return shard.blocks.Contains(p);
+    {
+        Shard& shard = ShardFor(p);
+        AllocatorSpinLock::AutoLock lock(shard.mutex);
+        if (shard.blocks.Contains(p))
+            return true;
+    }
+    return FindUntracked(p, false);
 }
 
 size_t IphoneNewLabelAllocator::GetPtrSize(const void* p) const

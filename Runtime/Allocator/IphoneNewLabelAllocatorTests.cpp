@@ -65,6 +65,58 @@ TEST(IphoneNewLabelAllocator, FailedReallocate_ReturnsNullAndKeepsTheOldBlock)
     }
 }
 
+TEST(IphoneNewLabelAllocator, ReallocateToSizeZero_ReleasesTheBlockAndForgetsIt)
+{
+    IphoneNewLabelAllocator allocator("TEST_NEW");
+    for (int align : {16, 64})
+    {
+        void* p = allocator.Allocate(32, align);
+        EXPECT_EQ(nullptr, allocator.Reallocate(p, 0, align));
+        EXPECT_FALSE(allocator.Contains(p)) << align;
+        EXPECT_FALSE(allocator.TryDeallocate(p)) << align;
+    }
+}
+
+TEST(IphoneNewLabelAllocator, MovedBlockThatCannotBeRecorded_IsReturnedAndKeptOnTheUntrackedList)
+{
+    IphoneNewLabelAllocator allocator("TEST_NEW");
+    LogCapture log;
+    std::vector<char*> kept;
+    for (int align : {16, 64})   // the realloc and the posix_memalign paths
+    {
+        char* p = static_cast<char*>(allocator.Allocate(40, align));
+        std::memset(p, 'm', 40);
+        allocator.FailNextRecordsForTesting(1);
+        char* moved = static_cast<char*>(allocator.Reallocate(p, 100000, align));
+        ASSERT_NE(nullptr, moved);
+        for (int i = 0; i < 40; ++i)
+            ASSERT_EQ('m', moved[i]);
+        EXPECT_TRUE(allocator.Contains(moved));
+        EXPECT_GE(allocator.GetPtrSize(moved), 100000u);
+        kept.push_back(moved);
+    }
+    EXPECT_EQ(2u, log.Count("a reallocated block could not be recorded in the address set; it is kept on the untracked list"));
+
+    // The list is short: past it a block is still returned, never released.
+    auto reallocateUnrecorded = [&allocator]() {
+        void* block = allocator.Allocate(16, 16);
+        allocator.FailNextRecordsForTesting(1);
+        return static_cast<char*>(allocator.Reallocate(block, 64, 16));
+    };
+    while (kept.size() < 64)
+        kept.push_back(reallocateUnrecorded());
+    char* lost = reallocateUnrecorded();
+    ASSERT_NE(nullptr, lost);
+    EXPECT_FALSE(allocator.Contains(lost));
+    EXPECT_EQ(1u, log.Count("the untracked list is full; the block can never be released"));
+    std::free(lost);
+
+    for (char* p : kept)
+        EXPECT_TRUE(allocator.TryDeallocate(p));
+    for (char* p : kept)
+        EXPECT_FALSE(allocator.Contains(p));
+}
+
 TEST(IphoneNewLabelAllocator, EightThreads_TrackTheirBlocksExactly)
 {
     IphoneNewLabelAllocator allocator("TEST_NEW");

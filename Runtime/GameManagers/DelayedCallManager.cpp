@@ -1,10 +1,13 @@
 #include "Runtime/GameManagers/DelayedCallManager.h"
 
+#include <cmath>
 #include <limits>
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -28,6 +31,15 @@ DelayedCallManager::~DelayedCallManager()
 void DelayedCallManager::CallDelayed(DelayedCall* callback, PPtr<Object> object, float delay, void* userData,
                                      float repeatRate, CleanupUserData* cleanup, int mode)
 {
+    // A NaN or infinite due time would break the queue's ordering.
+    if (!std::isfinite(delay) || !std::isfinite(repeatRate))
+    {
+        ErrorString(Format("A delayed call needs a finite delay and repeat rate (delay %g, repeat rate %g); it is not queued.",
+                           delay, repeatRate).c_str());
+        if (cleanup != nullptr)
+            cleanup(userData);
+        return;
+    }
     const TimeManager& time = GetTimeManager();
     double timeBase = std::numeric_limits<double>::max();
     if (mode & kRunInFixedStep)

@@ -41,6 +41,8 @@ public:
 
     // Queues a call; a negative delay makes it due at once. A non-zero repeat
     // rate repeats it every repeatRate seconds (a negative one: always due).
+    // A delay or repeat rate that is NaN or infinite is refused with a logged
+    // error; the clean-up then runs at once.
     void CallDelayed(DelayedCall* callback, PPtr<Object> object, float delay, void* userData, float repeatRate,
                      CleanupUserData* cleanup, int mode);
     // Runs what is due and selected by the mask (a set of DelayedCallMode bits).

@@ -1,11 +1,17 @@
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/Misc/BatchDelete.h"
+#include "Runtime/Testing/LogCapture.h"
 
 namespace
 {
@@ -121,6 +127,39 @@ TEST_F(DelayedCallTest, TimeBase_FollowsTheModesTimeKinds)
         EXPECT_EQ(Events{"call"}, gEvents) << c.mode;
         time->SetFrameTime(12.0);
     }
+}
+
+TEST_F(DelayedCallTest, NonFiniteDelayOrRepeatRate_IsRefusedWithItsCleanup)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct { float delay; float repeatRate; const char* text; } cases[] = {
+        {nan, 0.0F, "delay nan, repeat rate 0"},
+        {inf, 0.0F, "delay inf, repeat rate 0"},
+        {-inf, 0.0F, "delay -inf, repeat rate 0"},
+        {1.0F, nan, "delay 1, repeat rate nan"},
+        {1.0F, inf, "delay 1, repeat rate inf"},
+        {0.0F, -inf, "delay 0, repeat rate -inf"},
+    };
+    AtFrame(10.0, 1);
+    for (const auto& c : cases)
+    {
+        gEvents.clear();
+        LogCapture log;
+        Queue(Make("refused"), c.delay, DCM::kRunInFrame, c.repeatRate);
+        EXPECT_EQ(Events{"cleanup refused"}, gEvents) << c.text;
+        EXPECT_EQ(0u, calls->GetQueuedCallCount()) << c.text;
+        EXPECT_EQ(1u, log.Count(std::string("A delayed call needs a finite delay and repeat rate (") + c.text +
+                                "); it is not queued."))
+            << log.Text();
+    }
+    // Finite calls around them keep their order.
+    gEvents.clear();
+    Queue(Make("later"), 2.0F);
+    Queue(Make("sooner"), 1.0F);
+    AtFrame(13.0, 2);
+    calls->Update(DCM::kRunInFrame);
+    EXPECT_EQ((Events{"sooner", "cleanup sooner", "later", "cleanup later"}), gEvents);
 }
 
 TEST_F(DelayedCallTest, CallsQueuedDuringAnUpdateWaitForALaterOne)
@@ -286,4 +325,56 @@ TEST_F(DelayedCallTest, ClearAll_MakesRunOnClearCallsOfLiveObjectsAndEveryCleanu
     DestroySingleObject(calls);
     EXPECT_EQ(Events{"cleanup queued while clearing"}, gEvents) << "deleting the manager clears it";
     EXPECT_EQ(nullptr, GetManagerFromContext(ManagerContext::kDelayedCallManager));
+}
+
+namespace
+{
+// A delayed-call manager that reports when its destructor has run.
+std::atomic<bool> gWatchedManagerDeleted{false};
+class WatchedDelayedCallManager : public DelayedCallManager
+{
+public:
+    WatchedDelayedCallManager() : DelayedCallManager(kMemManager, kCreateObjectDefault) {}
+    ~WatchedDelayedCallManager() override { gWatchedManagerDeleted = true; }
+};
+}
+
+TEST_F(DelayedCallTest, ManagerDeletedInABatch_ItsDelayedDestroysWaitForTheNextBatch)
+{
+    // Deleting the manager clears its queue, which destroys game objects, each
+    // in a batch of its own: none may publish the manager's batch before the
+    // manager's own clean-up has finished.
+    for (bool threaded : {false, true})
+    {
+        if (threaded)
+            InitializeBatchDelete();
+        gWatchedManagerDeleted = false;
+        WatchedDelayedCallManager* manager = ZUVEV_NEW_ALIGNED(WatchedDelayedCallManager, kMemManager, 16)();
+        Object::AllocateAndAssignInstanceID(manager);
+        std::vector<int> doomed;
+        for (int i = 0; i < 20; ++i)
+        {
+            Object* gameObject = Object::Produce(1, 0, kMemBaseObject, kCreateObjectDefault);
+            doomed.push_back(gameObject->GetInstanceID());
+            manager->CallDelayed(&DelayedDestroyCallback, PPtr<Object>(gameObject), 5.0F, nullptr, 0.0F, nullptr,
+                                 DCM::kRunInFrame | DCM::kRunOnClear);
+        }
+        // The last clear call gives a published batch time to reach the delete thread.
+        bool deletedWhileClearing = false;
+        Probe* watch = Make("watch", [&](Object*) {
+            for (int wait = 0; wait < 100 && !gWatchedManagerDeleted; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            deletedWhileClearing = gWatchedManagerDeleted;
+        });
+        manager->CallDelayed(&RecordCall, PPtr<Object>(target), 10.0F, watch, 0.0F, nullptr,
+                             DCM::kRunInFrame | DCM::kRunOnClear);
+
+        const int managerID = manager->GetInstanceID();
+        BatchDeleteObjectInternal(&managerID, 1);
+        CleanupBatchDelete();
+        EXPECT_FALSE(deletedWhileClearing) << threaded;
+        EXPECT_TRUE(gWatchedManagerDeleted) << threaded;
+        for (int id : doomed)
+            EXPECT_EQ(nullptr, Object::IDToPointer(id)) << threaded;
+    }
 }

@@ -142,7 +142,8 @@ public:
     void AddPendingChanges(unsigned mask) { m_PendingChangeMask |= (uint8_t)mask; }
     void RecalculateTransformType();
 
-    // Scene membership.
+    // Scene membership. The scene is set while the transform is one of its
+    // roots and null otherwise (a child, a kept object, or its scene gone).
     ListNode<Transform>& GetSceneRootNode() { return m_SceneRootNode; }
     ZuvevScene* GetScene() const { return m_Scene; }
     void SetScene(ZuvevScene* scene) { m_Scene = scene; }

@@ -165,9 +165,10 @@ TEST_F(TransformTest, SetParent_ToNullJoinsTheActiveSceneUnlessPersistent)
     EXPECT_FALSE(asset.GetSceneRootNode().IsInList());
     asset.SetIsPersistent(false);
 
-    // Becoming a child again leaves the root list.
+    // Becoming a child again leaves the root list and the scene.
     ASSERT_TRUE(child.SetParent(&parent));
     EXPECT_EQ((std::vector<std::string>{ "Parent", "Other" }), RootNames());
+    EXPECT_EQ(nullptr, child.GetScene());
 }
 
 TEST_F(TransformTest, Notification_MasksForOwnChangesParentMovesAndPendingBits)

@@ -6,10 +6,27 @@
 #define IMATH_HALF_NO_LOOKUP_TABLE
 #include <Imath/half.h>
 
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
+
 FloatToHalfConverter g_FloatToHalf;
+
+namespace
+{
+    void BuildSharedHalfTables(void*)
+    {
+        g_FloatToHalf.InitializePrecomputeTables();
+    }
+
+    RegisterRuntimeInitializeAndCleanup s_HalfTablesRegistration(&BuildSharedHalfTables, nullptr);
+}
 
 void FloatToHalfConverter::InitializePrecomputeTables()
 {
+    static Mutex s_BuildMutex;
+    Mutex::AutoLock lock(s_BuildMutex);
+    if (m_Initialized.load(std::memory_order_relaxed))
+        return;
     for (int i = 0; i < 256; ++i)
     {
         const int e = i - 127;

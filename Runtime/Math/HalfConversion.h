@@ -12,12 +12,16 @@
 // give 0x3C01 and infinity). Values too large for a half become infinity,
 // values below 2^-24 become zero of the same sign; NaN stays NaN.
 //
-// The tables are built on first use without a lock: threads racing on the
-// first conversion write the same values, so any of them may finish first.
+// The shared converter's tables are built once at runtime start-up, before
+// other threads run. Any converter not built yet (one of the caller's own, or
+// the shared one before start-up) builds its tables on first use under a lock,
+// so concurrent first uses never touch a table being written.
 class FloatToHalfConverter
 {
 public:
+    // Builds the tables unless they are built; safe from any thread.
     void InitializePrecomputeTables();
+    bool AreTablesBuilt() const { return m_Initialized.load(std::memory_order_acquire); }
 
     uint16_t Convert(float value)
     {
@@ -37,7 +41,7 @@ private:
     std::atomic<bool> m_Initialized{false};
 };
 
-// The shared converter.
+// The shared converter, built by a runtime initializer.
 extern FloatToHalfConverter g_FloatToHalf;
 
 // Exact widening of a half to a float (every half is representable).

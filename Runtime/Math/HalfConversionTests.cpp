@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace
@@ -21,6 +23,32 @@ float FloatFromBits(uint32_t bits)
     std::memcpy(&f, &bits, sizeof(f));
     return f;
 }
+}
+
+TEST(FloatToHalf, SharedConverter_IsBuiltAtStartUp_OthersOnFirstUseFromAnyThread)
+{
+    EXPECT_TRUE(g_FloatToHalf.AreTablesBuilt()) << "before any conversion";
+
+    // Threads that race on a fresh converter's first use all see whole tables.
+    FloatToHalfConverter converter;
+    EXPECT_FALSE(converter.AreTablesBuilt());
+    std::atomic<int> wrong{0};
+    std::atomic<int> waiting{8};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&converter, &wrong, &waiting, t] {
+            // All start together, so the first uses meet.
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0)
+                std::this_thread::yield();
+            for (uint32_t h = (uint32_t)t; h < 0x7C00; h += 97)
+                if (converter.Convert(HalfToFloat((uint16_t)h)) != h)
+                    wrong.fetch_add(1);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_TRUE(converter.AreTablesBuilt());
 }
 
 TEST(FloatToHalf, Convert_TruncatesAndSaturatesPerTable)

@@ -317,6 +317,13 @@ Component* AddComponent(GameObject& gameObject, int classID, ScriptingClassPtr s
 
 Component* AddComponent(GameObject& gameObject, const char* className, std::string* error)
 {
+    if (className == nullptr)
+    {
+        const char* message = "Can't add component because the class name is null.";
+        SetError(error, message);
+        ErrorString(message);
+        return nullptr;
+    }
     const char* name = className;
     if (std::strncmp(name, "ZuvevEngine.", 12) == 0)
         name += 12;

@@ -18,7 +18,8 @@
 // is class 114 with its script class.
 Zuvev::Component* AddComponent(Zuvev::GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, std::string* error);
 // By class name: an engine component class (a leading "ZuvevEngine." is
-// dropped), else a loaded script of that class name.
+// dropped), else a loaded script of that class name. A null name is refused
+// and, being a caller's fault, also logged.
 Zuvev::Component* AddComponent(Zuvev::GameObject& gameObject, const char* className, std::string* error);
 
 // No component derived from the class (or it may appear more than once), and

@@ -1,10 +1,12 @@
 #include "Runtime/Misc/BatchDelete.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Jobs/ThreadedStreamBuffer.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Thread.h"
@@ -23,6 +25,12 @@ namespace
     };
 
     BatchDeleteManager* gBatchDeleteManager = nullptr;
+
+    // While a commit runs its main-thread half: the instance IDs of the objects
+    // that batches committed meanwhile (a MainThreadCleanup that destroys
+    // objects) handed over, deleted once the commit has submitted its batch.
+    // Main thread only.
+    dynamic_array<int>* gDeferredDuringCommit = nullptr;
 
     void* BatchDeleteStep2Threaded(void* userData)
     {
@@ -77,7 +85,9 @@ BatchDelete CreateBatchDelete(size_t wantedCount)
         batch.reservedObjectCount = 1;
     batch.objectCount = 0;
     const uint32_t bytes = (uint32_t)(batch.reservedObjectCount * sizeof(Object*));
-    if (gBatchDeleteManager != nullptr)
+    // During a commit the stream holds that commit's unfinished record: a batch
+    // made meanwhile must not be written behind it.
+    if (gBatchDeleteManager != nullptr && gDeferredDuringCommit == nullptr)
     {
         ThreadedStreamBuffer& stream = gBatchDeleteManager->stream;
         stream.WriteValueType<uint32_t>((uint32_t)batch.reservedObjectCount, 4);
@@ -90,15 +100,52 @@ BatchDelete CreateBatchDelete(size_t wantedCount)
     return batch;
 }
 
+namespace
+{
+    void ResetBatch(BatchDelete& batch)
+    {
+        batch.objects = nullptr;
+        batch.objectCount = 0;
+        batch.reservedObjectCount = 0;
+    }
+
+    // Each ID once, in the order given.
+    void DeleteDeferredObjects(dynamic_array<int>& instanceIDs)
+    {
+        std::unordered_set<int> seen;
+        dynamic_array<int> unique(kMemTempAlloc);
+        for (int instanceID : instanceIDs)
+            if (seen.insert(instanceID).second)
+                unique.push_back(instanceID);
+        BatchDeleteObjectInternal(unique.data(), (int)unique.size());
+    }
+}
+
 void CommitBatchDelete(BatchDelete& batch)
 {
     Assert(batch.objectCount <= batch.reservedObjectCount);
+    if (gDeferredDuringCommit != nullptr)
+    {
+        // Made during another commit (CreateBatchDelete gave it heap slots):
+        // its objects join the next batch, so the running commit never sees
+        // its record published half done.
+        for (size_t i = 0; i < batch.objectCount; ++i)
+            if (batch.objects[i] != nullptr)
+                gDeferredDuringCommit->push_back(batch.objects[i]->GetInstanceID());
+        ZUVEV_FREE(kMemGarbageCollector, batch.objects);
+        ResetBatch(batch);
+        return;
+    }
+
+    dynamic_array<int> deferred(kMemGarbageCollector);
+    gDeferredDuringCommit = &deferred;
     LockObjectCreation();
     for (size_t i = 0; i < batch.objectCount; ++i)
         delete_object_internal_step1(batch.objects[i]);
     for (size_t i = batch.objectCount; i < batch.reservedObjectCount; ++i)
         batch.objects[i] = nullptr;
     UnlockObjectCreation();
+    gDeferredDuringCommit = nullptr;
 
     if (gBatchDeleteManager != nullptr)
     {
@@ -110,9 +157,11 @@ void CommitBatchDelete(BatchDelete& batch)
             delete_object_internal_step2(batch.objects[i]);
         ZUVEV_FREE(kMemGarbageCollector, batch.objects);
     }
-    batch.objects = nullptr;
-    batch.objectCount = 0;
-    batch.reservedObjectCount = 0;
+    ResetBatch(batch);
+
+    // By ID: an object that this batch also held is gone from the map now.
+    if (!deferred.empty())
+        DeleteDeferredObjects(deferred);
 }
 
 void BatchDeleteObjectInternal(const int* instanceIDs, int count)

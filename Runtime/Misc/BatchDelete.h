@@ -39,7 +39,10 @@ bool IsBatchDeleteRunning();
 // sees nothing of it before the commit.
 BatchDelete CreateBatchDelete(size_t wantedCount);
 // Runs the main-thread half for the filled slots under the object-creation
-// lock, nulls the rest and hands the batch to the thread.
+// lock, nulls the rest and hands the batch to the thread. Batches created and
+// committed meanwhile (by a MainThreadCleanup that destroys objects) are not
+// deleted then: their objects, by instance ID, make further batches once this
+// one is handed over.
 void CommitBatchDelete(BatchDelete& batch);
 
 // Destroys the loaded objects among the IDs in batches of up to 256; IDs of

@@ -126,6 +126,7 @@ void BuiltinResourceManager::InitializeResources()
 {
     m_ResourcePath = kResourcePath;
     m_AllowResourceManagerAccess = true;
+    m_Resources.clear();
     for (const TableRow& row : kBuiltinResources)
         RegisterResourceInternal(row.fileID, row.name, row.classID);
     std::sort(m_Resources.begin(), m_Resources.end(), [](const Resource& a, const Resource& b) {

@@ -29,8 +29,8 @@ public:
         int instanceID;     // reserved for that local ID at registration
     };
 
-    // Sets the file path and the access flag, registers the table, sorts it
-    // by name (byte-wise) and class ID.
+    // Sets the file path and the access flag, registers the table in place of
+    // any earlier one, sorts it by name (byte-wise) and class ID.
     void InitializeResources();
     // Appends a resource, reserving the instance ID of its local ID (nothing is loaded).
     void RegisterResourceInternal(int64_t fileID, const char* name, int classID);

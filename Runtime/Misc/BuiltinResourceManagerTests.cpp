@@ -54,6 +54,9 @@ TEST_F(BuiltinResourceManagerTest, InitializeResources_RegistersTheTableSortedBy
     EXPECT_EQ(0, manager.GetResourceInstanceID(48, "Arial.ttf"));
     EXPECT_EQ(0, manager.GetResourceInstanceID(43, "Missing.fbx"));
     EXPECT_TRUE(LoadLog().empty()) << "registering loads nothing";
+
+    manager.InitializeResources();
+    EXPECT_EQ(66u, manager.GetResources().size()) << "a second call replaces the table";
 }
 
 TEST_F(BuiltinResourceManagerTest, GetResource_LoadsFromTheResourceFileOnlyWhenTheClassFits)

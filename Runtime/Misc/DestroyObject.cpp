@@ -53,16 +53,21 @@ namespace
     }
 
     // A game object left alive inside a destroyed hierarchy keeps its subtree
-    // and becomes a root of its scene, so it points at no deleted parent.
+    // and becomes a root of the scene its hierarchy's root was in (else of the
+    // scene being integrated or the active one), so it points at no deleted parent.
     void DetachSurvivor(GameObject& gameObject)
     {
         Transform* transform = gameObject.QueryComponentTransform();
         if (transform == nullptr || transform->GetParent() == nullptr)
             return;
+        ZuvevScene* scene = transform->GetRoot().GetScene();
+        if (scene == nullptr)
+            scene = GetSceneManager().GetIntegratingScene();
+        if (scene == nullptr)
+            scene = GetSceneManager().GetActiveScene();
         transform->RemoveFromParent(true);
         transform->GetParentPtrInternal() = nullptr;
-        ZuvevScene* scene = transform->GetScene() != nullptr ? transform->GetScene() : GetSceneManager().GetActiveScene();
-        if (scene != nullptr)
+        if (scene != nullptr && !transform->IsPersistent())
             ZuvevScene::AddRootToScene(*scene, *transform);
     }
 

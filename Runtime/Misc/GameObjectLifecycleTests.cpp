@@ -190,6 +190,7 @@ TEST_F(LifecycleTest, AddComponent_RefusalsWriteTheirTextAndAddNothing)
         const char* className;
         ScriptingClass* scriptClass;
         const char* expected;
+        bool generatedPrefab = false;  // the game object is persistent and not saved
     } cases[] = {
         { "Rigidbody", nullptr, "Rigidbody2D", nullptr,
           "Can't add component 'Rigidbody2D' to Car because it conflicts with the existing 'Rigidbody' derived component!" },
@@ -220,14 +221,27 @@ TEST_F(LifecycleTest, AddComponent_RefusalsWriteTheirTextAndAddNothing)
         { "", nullptr, nullptr, &plainClass, "Can't add script behaviour SettingsScript. The script needs to derive from MonoBehaviour!" },
         { "", nullptr, nullptr, &editorScript,
           "Can't add script behaviour InspectorScript because it is an editor script. To attach a script it needs to be outside the 'Editor' folder." },
+        { "", nullptr, "Rigidbody2D", nullptr,
+          "Can't add component 'Rigidbody2D' to Car because the game object is a generated prefab and can only be modified through an AssetPostprocessor.",
+          true },
     };
     for (const Case& c : cases)
     {
         GameObject& car = Make("Car");
         if (*c.setup != '\0')
+        {
             ASSERT_NE(nullptr, AddComponent(car, c.setup, nullptr)) << c.setup;
+        }
         if (c.existingScript != nullptr)
+        {
             ASSERT_NE(nullptr, AddComponent(car, 114, c.existingScript, nullptr));
+        }
+        const int hideFlags = car.GetHideFlags();
+        if (c.generatedPrefab)
+        {
+            car.SetIsPersistent(true);
+            car.SetHideFlags(hideFlags | 8);  // "don't save"
+        }
         const Names before = ComponentClassNames(car);
         const int objectsBefore = (int)Object::ms_IDToPointer->size();
 
@@ -241,7 +255,22 @@ TEST_F(LifecycleTest, AddComponent_RefusalsWriteTheirTextAndAddNothing)
         EXPECT_TRUE(log.Entries().empty()) << "adding logs nothing itself";
         Component* silent = c.className != nullptr ? AddComponent(car, c.className, nullptr) : AddComponent(car, 114, c.scriptClass, nullptr);
         EXPECT_EQ(nullptr, silent) << "no error text: only the result";
+        car.SetIsPersistent(false);
+        car.SetHideFlags(hideFlags);
     }
+}
+
+TEST_F(LifecycleTest, AddComponent_NullClassName_IsRefusedAndLogged)
+{
+    GameObject& car = Make("Car");
+    const int objectsBefore = (int)Object::ms_IDToPointer->size();
+    std::string error;
+    LogCapture log;
+    EXPECT_EQ(nullptr, AddComponent(car, (const char*)nullptr, &error));
+    EXPECT_EQ("Can't add component because the class name is null.", error);
+    EXPECT_EQ(Names{ "Can't add component because the class name is null." }, LoggedMessages(log));
+    EXPECT_EQ(Names{ "Transform" }, ComponentClassNames(car));
+    EXPECT_EQ(objectsBefore, (int)Object::ms_IDToPointer->size());
 }
 
 TEST_F(LifecycleTest, AddComponent_ToAGameObjectBeingDestroyed_IsRefused)
@@ -387,11 +416,16 @@ TEST_F(LifecycleTest, DestroyObjectHighLevel_RefusalsDuringActivationAndDestruct
 TEST_F(LifecycleTest, DestroyHierarchy_WhileAChildIsActivating_TheChildSurvivesAsASceneRootWithItsSubtree)
 {
     // Root > Child > Grandchild; the child's component destroys the root from
-    // its OnDisable while the child is inside its own deactivation walk.
+    // its OnDisable while the child is inside its own deactivation walk. The
+    // child was made as a root of a scene that is gone by then.
     GameObject& root = Make("Root");
+    ZuvevScene* gone = new ZuvevScene();
+    GetSceneManager().BeginIntegrateMainThread(gone);
     GameObject& child = Make("Child");
+    GetSceneManager().EndIntegrateMainThread();
     GameObject& grandchild = Make("Grandchild");
     child.GetComponentTransform().SetParent(&root.GetComponentTransform());
+    delete gone;
     grandchild.GetComponentTransform().SetParent(&child.GetComponentTransform());
     DisableProbe& probe = Attach(child, ZUVEV_NEW_ALIGNED(DisableProbe, kMemBaseObject, 16)());
     const int rootID = root.GetInstanceID();
@@ -410,6 +444,13 @@ TEST_F(LifecycleTest, DestroyHierarchy_WhileAChildIsActivating_TheChildSurvivesA
     EXPECT_EQ(&childTransform, grandchild.GetComponentTransform().GetParent());
     EXPECT_FALSE(grandchild.IsDestroying());
     EXPECT_EQ("Child/Grandchild", GetSceneHierarchyPath(&grandchild));
+    // A root of the live scene the destroyed root was in.
+    ZuvevScene* scene = GetSceneManager().GetActiveScene();
+    ASSERT_EQ(scene, childTransform.GetScene());
+    bool listed = false;
+    for (ListNode<Transform>& node : scene->GetRoots())
+        listed = listed || node.GetData() == &childTransform;
+    EXPECT_TRUE(listed);
     child.SetSelfActive(true);
     EXPECT_TRUE(grandchild.IsActive());
 }

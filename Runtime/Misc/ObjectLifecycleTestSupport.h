@@ -4,10 +4,26 @@
 // initialization, message tables) with the component stand-ins, once per
 // process, with an active scene.
 
+#include <functional>
+
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/SceneManager/SceneManager.h"
+
+// What a 2D body does when it is sent kDidModifyMotion (nothing while empty):
+// a receiver for tests of messages sent to single objects.
+inline std::function<void(Object& receiver, MessageData& data)>& DidModifyMotionReceiver()
+{
+    static std::function<void(Object&, MessageData&)> receiver;
+    return receiver;
+}
+
+inline void ReceiveDidModifyMotion(void* receiver, int, MessageData& data)
+{
+    if (DidModifyMotionReceiver())
+        DidModifyMotionReceiver()(*static_cast<Object*>(receiver), data);
+}
 
 inline void EnsureObjectLifecycleInitialized()
 {
@@ -19,6 +35,7 @@ inline void EnsureObjectLifecycleInitialized()
     EnsureAllClassesRegistered();
     Zuvev::GameObject::InitializeMessageIdentifiers();
     Object::CallInitializeClass();
+    Zuvev::GameObject::RegisterMessageHandler(Rigidbody2D::GetClassIDStatic(), kDidModifyMotion, &ReceiveDidModifyMotion, 0);
     Zuvev::GameObject::InitializeMessageHandlers();
     static ZuvevScene scene;
     scene.SetLoadingState(ZuvevScene::kLoaded);

@@ -1,5 +1,10 @@
 #include "Runtime/Misc/UserList.h"
 
+#include <algorithm>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+
 void UserListNode::Clear()
 {
     if (m_List == nullptr)
@@ -25,19 +30,33 @@ void UserList::AddUser(UserList& other)
     other.m_Entries.push_back(Entry{ this, indexHere });
 }
 
+void UserList::MoveEntry(int32_t from, int32_t to)
+{
+    const Entry moved = m_Entries[from];
+    m_Entries[to] = moved;
+    if (moved.indexInOther < 0)
+        static_cast<UserListNode*>(moved.other)->m_Index = to;
+    else
+        static_cast<UserList*>(moved.other)->m_Entries[moved.indexInOther].indexInOther = to;
+}
+
 void UserList::RemoveIndex(int32_t index)
 {
     Assert(index >= 0 && (size_t)index < m_Entries.size());
     const int32_t last = (int32_t)m_Entries.size() - 1;
-    if (index != last)
+    if (index < m_SendIndex)
     {
-        const Entry moved = m_Entries[last];
-        m_Entries[index] = moved;
-        if (moved.indexInOther < 0)
-            static_cast<UserListNode*>(moved.other)->m_Index = index;
-        else
-            static_cast<UserList*>(moved.other)->m_Entries[moved.indexInOther].indexInOther = index;
+        // An entry still waiting for the message being sent: the last waiting
+        // one takes its place and the last entry, which has had the message,
+        // takes that one's, so the waiting entries stay below the send index.
+        const int32_t lastWaiting = --m_SendIndex;
+        if (index != lastWaiting)
+            MoveEntry(lastWaiting, index);
+        if (lastWaiting != last)
+            MoveEntry(last, lastWaiting);
     }
+    else if (index != last)
+        MoveEntry(last, index);
     m_Entries.pop_back();
 }
 
@@ -59,4 +78,30 @@ void UserList::Clear()
     }
     m_Entries.clear();
     m_Entries.shrink_to_fit();
+    // Cleared by a receiver during a send: nothing is left waiting.
+    if (m_SendIndex > 0)
+        m_SendIndex = 0;
+}
+
+void UserList::SendMessage(const MessageIdentifier& message)
+{
+    MessageData data;
+    SendMessage(message, data);
+}
+
+void UserList::SendMessage(const MessageIdentifier& message, MessageData& data)
+{
+    // A receiver's removals keep m_SendIndex right (RemoveIndex). A send from
+    // inside a receiver to this same list walks the list on its own; the
+    // bound by the count keeps the outer walk inside the list afterwards.
+    const int32_t outerSendIndex = m_SendIndex;
+    int32_t next = (int32_t)m_Entries.size();
+    while (next > 0)
+    {
+        m_SendIndex = next - 1;
+        if (Object* target = m_Entries[m_SendIndex].other->GetOwner())
+            Zuvev::SendMessageDirect(*target, message, data);
+        next = std::min(m_SendIndex, (int32_t)m_Entries.size());
+    }
+    m_SendIndex = std::min(outerSendIndex, (int32_t)m_Entries.size());
 }

@@ -15,6 +15,8 @@
 
 class Object;
 class UserList;
+struct MessageIdentifier;
+struct MessageData;
 
 // Both UserListNode and UserList start with their owning object, so the other
 // side of an entry always yields the object to notify.
@@ -72,9 +74,23 @@ public:
     // Unlinks every entry on both sides and frees the entry storage.
     void Clear();
 
+    // Sends the message straight to the owning object of every entry's other
+    // side (empty message data in the first form), last entry first. A
+    // receiver may remove entries, its own or others', or clear the list:
+    // every entry still registered when its turn comes gets the message once;
+    // entries added meanwhile get none.
+    void SendMessage(const MessageIdentifier& message);
+    void SendMessage(const MessageIdentifier& message, MessageData& data);
+
     size_t size() const { return m_Entries.size(); }
     const Entry& operator[](size_t index) const { return m_Entries[index]; }
 
 private:
+    // Puts the entry at from into to and tells its other side the new index.
+    void MoveEntry(int32_t from, int32_t to);
+
     dynamic_array<Entry, 8> m_Entries;
+    // While a send runs: the entry being sent to. Entries from here to the end
+    // have had the message; those below have not.
+    int32_t m_SendIndex = -1;
 };

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Misc/UserList.h"
 #include "Runtime/Misc/WeakPtr.h"
 
@@ -128,6 +132,79 @@ TEST(UserList, Destruction_OfEitherSide_UnlinksTheOther)
         owner.Clear();
         EXPECT_FALSE(node.IsInList());
     }
+}
+
+TEST(UserList, SendMessage_ReachesEveryEntryStillRegisteredOnceWhateverTheReceiversRemove)
+{
+    EnsureObjectLifecycleInitialized();
+    // Users 0 to 2 are nodes, user 3 a linked list; each is owned by a 2D body
+    // that logs its user's number and the message data it got, then runs the
+    // row's action for that user.
+    enum { kUsers = 4 };
+    Object* bodies[kUsers];
+    for (Object*& body : bodies)
+        body = Object::Produce(Rigidbody2D::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
+
+    struct Row
+    {
+        const char* what;
+        std::function<void(int user, UserList& list, UserListNode** nodes, UserList& linked)> action;
+        std::vector<std::string> expected;
+    } rows[] = {
+        { "nobody removes anything", nullptr, { "3:7", "2:7", "1:7", "0:7" } },
+        { "each removes itself",
+          [](int user, UserList&, UserListNode** nodes, UserList& linked) { user == 3 ? linked.Clear() : nodes[user]->Clear(); },
+          { "3:7", "2:7", "1:7", "0:7" } },
+        { "one removes a user still waiting",
+          [](int user, UserList&, UserListNode** nodes, UserList&) { if (user == 2) nodes[0]->Clear(); },
+          { "3:7", "2:7", "1:7" } },
+        { "one removes itself and the next waiting user",
+          [](int user, UserList&, UserListNode** nodes, UserList&) { if (user == 2) { nodes[2]->Clear(); nodes[1]->Clear(); } },
+          { "3:7", "2:7", "0:7" } },
+        { "one removes a user already reached",
+          [](int user, UserList&, UserListNode**, UserList& linked) { if (user == 1) linked.Clear(); },
+          { "3:7", "2:7", "1:7", "0:7" } },
+        { "the first clears the list",
+          [](int user, UserList& list, UserListNode**, UserList&) { if (user == 3) list.Clear(); },
+          { "3:7" } },
+        { "one adds a user",
+          [](int user, UserList& list, UserListNode** nodes, UserList&) { if (user == 2) list.AddUser(*nodes[2]); },
+          { "3:7", "2:7", "1:7", "0:7" } },
+    };
+    for (Row& row : rows)
+    {
+        UserList list(nullptr);
+        UserListNode n0(bodies[0]), n1(bodies[1]), n2(bodies[2]);
+        UserListNode* nodes[] = { &n0, &n1, &n2 };
+        UserList linked(bodies[3]);
+        list.AddUser(n0);
+        list.AddUser(n1);
+        list.AddUser(n2);
+        list.AddUser(linked);
+
+        std::vector<std::string> received;
+        DidModifyMotionReceiver() = [&](Object& receiver, MessageData& data) {
+            const int user = (int)(std::find(bodies, bodies + kUsers, &receiver) - bodies);
+            received.push_back(std::to_string(user) + ":" + std::to_string(data.GetInt()));
+            if (row.action)
+                row.action(user, list, nodes, linked);
+        };
+        MessageData data = MessageData::Int(7);
+        list.SendMessage(kDidModifyMotion, data);
+        EXPECT_EQ(row.expected, received) << row.what;
+        ExpectConsistent(list);
+
+        // Afterwards the list walks as usual, and the form without data sends empty data.
+        row.action = nullptr;
+        received.clear();
+        list.SendMessage(kDidModifyMotion);
+        EXPECT_EQ(list.size(), received.size()) << row.what;
+        EXPECT_TRUE(std::all_of(received.begin(), received.end(), [](const std::string& t) { return t.substr(1) == ":0"; }))
+            << row.what;
+    }
+    DidModifyMotionReceiver() = nullptr;
+    for (Object* body : bodies)
+        DestroySingleObject(body);
 }
 
 namespace

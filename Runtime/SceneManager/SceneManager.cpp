@@ -45,12 +45,13 @@ void ZuvevScene::AddRootToScene(ZuvevScene& scene, Transform& transform)
 void ZuvevScene::RemoveRootFromScene(Transform& transform, bool)
 {
     transform.GetSceneRootNode().RemoveFromList();
+    transform.SetScene(nullptr);
 }
 
 void ZuvevScene::ClearRoots()
 {
     while (!m_Roots.empty())
-        m_Roots.begin()->RemoveFromList();
+        RemoveRootFromScene(*m_Roots.begin()->GetData());
 }
 
 void ZuvevScene::UnloadSceneObjects()
@@ -62,7 +63,7 @@ void ZuvevScene::UnloadSceneObjects()
         DestroyObjectHighLevel(transform->GetGameObjectPtr() != nullptr ? static_cast<Object*>(transform->GetGameObjectPtr()) : transform);
         // Destroying unlinks the root; one that survived its destruction must not stop the unload.
         if (!m_Roots.empty() && &*m_Roots.begin() == &node)
-            node.RemoveFromList();
+            RemoveRootFromScene(*transform);
     }
 }
 

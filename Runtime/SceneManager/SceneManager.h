@@ -65,7 +65,8 @@ public:
     // Appends the transform's root node and records this scene on the
     // transform, unless the node is linked already.
     static void AddRootToScene(ZuvevScene& scene, Transform& transform);
-    // Unlinks the node if linked; the transform keeps its scene.
+    // Unlinks the node if linked and clears the transform's scene: a
+    // transform names a scene only while it is one of that scene's roots.
     static void RemoveRootFromScene(Transform& transform, bool = false);
     void ClearRoots();
     RootList& GetRoots() { return m_Roots; }

@@ -127,6 +127,7 @@ TEST_F(SceneManagerTest, DontDestroyOnLoad_TakesRootsAndTheirComponents_AndRefus
     EXPECT_TRUE(Scenes().DontDestroyOnLoad(root.GetComponentTransform())) << "a component of a root";
     EXPECT_TRUE(Scenes().DontDestroyOnLoad(other));
     EXPECT_EQ(0u, m_Scene.GetRootCount()) << "kept objects belong to no scene's root list";
+    EXPECT_EQ(nullptr, other.GetComponentTransform().GetScene());
 
     std::set<int> kept;
     Scenes().CollectDontDestroyOnLoadObjects(kept);
@@ -159,5 +160,8 @@ TEST_F(SceneManagerTest, MergeScenes_AppendsTheSourceRootsInOrder_AndRemovesTheS
     EXPECT_EQ(destination, s1.GetComponentTransform().GetScene());
     EXPECT_EQ(nullptr, Scenes().GetScene(sourceHandle));
     EXPECT_NE(nullptr, Object::IDToPointer(s1.GetInstanceID())) << "moved objects survive";
+
+    Scenes().UnloadAllScenesWithoutDestroyingGameObjects();
+    EXPECT_EQ(nullptr, s1.GetComponentTransform().GetScene()) << "a freed scene is named by none of its roots";
 }
 }

@@ -66,6 +66,7 @@ void* MemoryPool::Allocate(size_t size)
     }
     void* block = m_HeadOfFreeList;
     m_HeadOfFreeList = ReadLink(block);
+    ++m_BlocksInUse;
     return block;
 }
 
@@ -75,6 +76,7 @@ void MemoryPool::Deallocate(void* ptr)
         return;
     WriteLink(ptr, m_HeadOfFreeList);
     m_HeadOfFreeList = ptr;
+    --m_BlocksInUse;
 }
 
 void MemoryPool::AllocNewBubble()
@@ -102,14 +104,15 @@ void MemoryPool::DeallocateAll()
     dynamic_array<void*, 8> released(m_Label);
     m_Bubbles.swap(released);
     m_HeadOfFreeList = nullptr;
+    m_BlocksInUse = 0;
 }
 
-void MemoryPool::RegisterStaticMemoryPool(MemoryPool* pool)
+void MemoryPool::RegisterStaticMemoryPool(MemoryPool* pool, MemoryPool** owner)
 {
     // A pool may be registered from a static constructor, before start-up.
     if (s_MemoryPools == nullptr)
         StaticInitialize(nullptr);
-    s_MemoryPools->push_back(pool);
+    s_MemoryPools->push_back(RegisteredPool{ pool, owner });
 }
 
 void MemoryPool::StaticInitialize(void*)
@@ -122,7 +125,24 @@ void MemoryPool::StaticDestroy(void*)
 {
     if (s_MemoryPools == nullptr)
         return;
-    for (MemoryPool*& pool : *s_MemoryPools)
+    for (RegisteredPool& registered : *s_MemoryPools)
+    {
+        MemoryPool* pool = registered.pool;
+        if (pool->m_BlocksInUse != 0)
+        {
+            // Freeing the bubbles would pull memory from under whoever still
+            // holds the blocks (a container that outlives cleanup): the pool
+            // stays, unregistered, and its owner keeps using it.
+            char message[192];
+            snprintf(message, sizeof(message),
+                     "A memory pool of %d-byte blocks still has %d blocks in use at runtime cleanup; it is kept, not destroyed",
+                     pool->m_BlockSize, pool->m_BlocksInUse);
+            AssertMsg(false, message);
+            continue;
+        }
+        if (registered.owner != nullptr)
+            *registered.owner = nullptr;
         ZUVEV_DELETE(pool, kMemPoolAlloc);
+    }
     ZUVEV_DELETE(s_MemoryPools, kMemPoolAlloc);
 }

@@ -7,11 +7,13 @@
 // Threads: one thread at a time; nothing locks.
 
 #include <cstddef>
+#include <new>
 #include <vector>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Containers/stl_allocator.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Mutex.h"
 
 class MemoryPool
@@ -41,9 +43,15 @@ public:
     int GetBlocksPerBubble() const { return m_BlocksPerBubble; }
     size_t GetBubbleCount() const { return m_Bubbles.size(); }
 
+    // Blocks handed out and not yet released.
+    int GetBlocksInUse() const { return m_BlocksInUse; }
+
     // The registry of pools destroyed at runtime cleanup; it owns the pool
-    // (made with ZUVEV_NEW under "PoolAlloc") from here on.
-    static void RegisterStaticMemoryPool(MemoryPool* pool);
+    // (made with ZUVEV_NEW under "PoolAlloc") from here on. Cleanup sets
+    // *owner (when given) to null as it destroys the pool. A pool with blocks
+    // still in use at cleanup is not destroyed (asserted): it stays with its
+    // owner, so late users never touch freed memory.
+    static void RegisterStaticMemoryPool(MemoryPool* pool, MemoryPool** owner = nullptr);
     static void StaticInitialize(void* userData);
     static void StaticDestroy(void* userData);
 
@@ -56,13 +64,20 @@ private:
     bool m_AllocateMemoryAutomatically;
     int m_Alignment;
     MemLabelIdentifier m_Label;
+    int m_BlocksInUse = 0;
 
-    typedef std::vector<MemoryPool*, stl_allocator<MemoryPool*, kMemPoolAlloc, 16> > PoolList;
+    struct RegisteredPool
+    {
+        MemoryPool* pool;
+        MemoryPool** owner;
+    };
+    typedef std::vector<RegisteredPool, stl_allocator<RegisteredPool, kMemPoolAlloc, 16> > PoolList;
     static PoolList* s_MemoryPools;
 };
 
 // One shared pool per block size, created on first use (thread-safe) and
-// destroyed at runtime cleanup with the other registered pools. Node containers
+// destroyed at runtime cleanup with the other registered pools when none of its
+// blocks is in use (used again after that, it is made anew). Node containers
 // of any thread share these pools (an object's members are freed by its
 // destructor on the batch-delete thread while the main thread allocates), so
 // Allocate and Deallocate here take the pool's lock; get_pool is for callers
@@ -70,46 +85,59 @@ private:
 template<size_t Size>
 struct memory_pool_impl
 {
-    static MemoryPool& get_pool() { return get_shared().pool; }
+    static MemoryPool& get_pool()
+    {
+        Shared& shared = get_shared();
+        Mutex::AutoLock lock(shared.mutex);
+        return shared.Pool();
+    }
 
     static void* Allocate()
     {
         Shared& shared = get_shared();
         Mutex::AutoLock lock(shared.mutex);
-        return shared.pool.Allocate(Size);
+        return shared.Pool().Allocate(Size);
     }
     static void Deallocate(void* ptr)
     {
         Shared& shared = get_shared();
         Mutex::AutoLock lock(shared.mutex);
-        shared.pool.Deallocate(ptr);
+        // A pool with blocks in use outlives cleanup, so a block always has its pool.
+        AssertMsg(ptr == nullptr || shared.pool != nullptr, "memory_pool: a block was released to a shared pool that does not exist");
+        if (shared.pool != nullptr)
+            shared.pool->Deallocate(ptr);
     }
 
 private:
     struct Shared
     {
-        MemoryPool& pool;
+        MemoryPool* pool = nullptr;  // null until first use and once cleanup destroyed it
         Mutex mutex;
+
+        MemoryPool& Pool()
+        {
+            if (pool == nullptr)
+            {
+                pool = ZUVEV_NEW(MemoryPool, kMemPoolAlloc)(true, "mempoolalloc", (int)Size, 32 * 1024, kMemPoolAlloc, 16);
+                MemoryPool::RegisterStaticMemoryPool(pool, &pool);
+            }
+            return *pool;
+        }
     };
 
     static Shared& get_shared()
     {
-        static Shared shared{ *CreatePool(), {} };
-        return shared;
-    }
-
-    static MemoryPool* CreatePool()
-    {
-        MemoryPool* pool = ZUVEV_NEW(MemoryPool, kMemPoolAlloc)(true, "mempoolalloc", (int)Size, 32 * 1024, kMemPoolAlloc, 16);
-        MemoryPool::RegisterStaticMemoryPool(pool);
-        return pool;
+        // Never destroyed: containers released during static destruction still reach it.
+        alignas(Shared) static unsigned char storage[sizeof(Shared)];
+        static Shared* shared = new (storage) Shared();
+        return *shared;
     }
 };
 
 // A standard allocator for node-based containers (lists, sets, maps): single
 // nodes come from the shared pool of the node's size, under its lock; the rare
-// array request goes to the "PoolAlloc" heap. Containers using it must be gone before
-// runtime cleanup, which destroys the shared pools.
+// array request goes to the "PoolAlloc" heap. Containers using it should be
+// gone before runtime cleanup, which destroys the shared pools that are empty.
 template<typename T>
 class memory_pool
 {

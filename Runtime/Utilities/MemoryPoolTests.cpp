@@ -1,6 +1,7 @@
 #include "Runtime/Utilities/MemoryPool.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <list>
 #include <map>
 #include <set>
@@ -125,4 +126,45 @@ TEST(MemoryPool, SharedNodePools_ServeNodeContainersByNodeSize)
     EXPECT_EQ(198, map[99]);
     std::vector<int, memory_pool<int> > array(10, 3);  // array requests bypass the pools
     EXPECT_EQ(3, array[9]);
+}
+
+namespace
+{
+    // Exits with 0 when node containers used across runtime cleanup go on
+    // working: a pool with nodes in use is kept (reported), an empty one is
+    // destroyed and made anew on its next use.
+    void UseNodeContainersAcrossRuntimeCleanup()
+    {
+        std::list<int, memory_pool<int> > list;  // 24-byte nodes
+        for (int i = 0; i < 3; ++i)
+            list.push_back(i);
+        std::set<int64_t, std::less<int64_t>, memory_pool<int64_t> > set;  // 40-byte nodes
+        set.insert(1);
+        set.clear();
+        LogCapture log;
+        MemoryPool::StaticDestroy(nullptr);
+
+        list.push_back(3);
+        list.pop_front();
+        int sum = 0;
+        for (int v : list)
+            sum += v;
+        set.insert(5);
+        bool ok = sum == 1 + 2 + 3 && memory_pool_impl<24>::get_pool().GetBlocksInUse() == 3 && *set.begin() == 5 &&
+                  memory_pool_impl<40>::get_pool().GetBlocksInUse() == 1;
+        list.clear();
+        set.clear();
+#if !defined(NDEBUG)
+        ok = ok && log.Count("A memory pool of 24-byte blocks still has 3 blocks in use at runtime cleanup; it is kept, not destroyed") == 1 &&
+             log.Entries().size() == 1;
+#endif
+        std::exit(ok ? 0 : 1);
+    }
+}
+
+TEST(MemoryPool, SharedNodePools_InUseAtRuntimeCleanup_AreKeptForTheirContainers)
+{
+    // Runtime cleanup destroys the shared pools of the whole process: done in a child.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(UseNodeContainersAcrossRuntimeCleanup(), ::testing::ExitedWithCode(0), "");
 }
