@@ -84,3 +84,5 @@ function(engine_glob_area name)
     engine_benchmark(${name}Benchmarks SOURCES ${benchmarks} DEPS ${name})
   endif()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/EngineLinking.cmake)
