@@ -3,6 +3,8 @@
 // start to shutdown and logs each stage: the core runtime, the file system, the
 // job system, and a short 2D physics run of the game's kind (a car body on two
 // motor-driven wheels along flat ground), stepped at the player's fixed rate.
+// It first lists the modules and classes it registered and compares them with
+// what it links, so that a registration the link dropped fails the run.
 // Given a data folder (Tools/SampleData writes one), it then mounts the folder's
 // data archive, loads the global managers and the first scene through the
 // loading thread, logs what activated, and unloads it all again.
@@ -16,21 +18,19 @@
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2Fixture.h"
 #include "External/Box2D/Dynamics/b2World.h"
+#include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/File/AsyncReadManager.h"
-#include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
-#include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
-#include "Runtime/Misc/PreloadData.h"
-#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
+#include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/SceneManager.h"
@@ -41,6 +41,7 @@
 
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace
@@ -134,10 +135,68 @@ namespace
         return car->GetPosition().x - startX;
     }
 
-    // Classes made only through the class table while loading: nothing else
-    // references their code, so a strong reference keeps their registration linked.
-    void (*volatile const kLinkedClasses[])() = { &TagManager::RegisterClass, &DelayedCallManager::RegisterClass, &ResourceManager::RegisterClass,
-                                                   &PreloadData::RegisterClass };
+    // Registers the modules and classes and lists them. False when a module
+    // the build links did not register, when a class the program implements
+    // was registered from its class table row alone (its registration was
+    // dropped from the link), or when the registered classes are not exactly
+    // those of the class table.
+    bool CheckRegistrations()
+    {
+        bool ok = true;
+        ModuleManager& modules = ModuleManager::Get();
+        modules.Load();
+        std::set<std::string> registeredModules;
+        std::string moduleList;
+        for (const char* name : modules.GetRegisteredModules())
+        {
+            registeredModules.insert(name);
+            moduleList += moduleList.empty() ? name : std::string(" ") + name;
+        }
+        printf_console("Player: modules registered: %s\n", moduleList.empty() ? "none" : moduleList.c_str());
+        std::istringstream linkedModules(PLAYER_LINKED_MODULES);
+        for (std::string name; linkedModules >> name;)
+        {
+            if (registeredModules.count(name) == 0)
+            {
+                printf_console("Player: module %s is linked but did not register\n", name.c_str());
+                ok = false;
+            }
+        }
+
+        InitializeSceneClasses();
+        dynamic_array<int> registered(kMemTempAlloc);
+        Object::FindAllDerivedClasses(Object::GetClassIDStatic(), registered, false);
+        std::string classList;
+        std::set<int> unexpected;
+        for (int id : registered)
+        {
+            classList += " " + std::to_string(id);
+            if (id != Object::GetClassIDStatic() && FindClassTableRecord(id) == nullptr)
+                unexpected.insert(id);
+        }
+        printf_console("Player: %d classes registered:%s\n", (int)registered.size(), classList.c_str());
+        std::string dropped;
+        std::string missing;
+        for (size_t i = 0; i < GetClassTableSize(); ++i)
+        {
+            const ClassTableRecord& row = GetClassTable()[i];
+            const std::string entry = " " + std::to_string(row.classID) + " " + row.name;
+            if (Object::ClassIDToRTTI(row.classID) == nullptr)
+                missing += entry;
+            else if (row.isNative && !IsClassRegistrationLinked(row.classID))
+                dropped += entry;
+        }
+        for (int id : unexpected)
+            printf_console("Player: class %d is registered but has no class table row\n", id);
+        if (!missing.empty())
+            printf_console("Player: class table rows not registered:%s\n", missing.c_str());
+        if (!dropped.empty())
+            printf_console("Player: classes whose registration the link dropped:%s\n", dropped.c_str());
+        ok = ok && unexpected.empty() && missing.empty() && dropped.empty();
+        if (ok)
+            printf_console("Player: every linked module and every class of the class table registered\n");
+        return ok;
+    }
 
     // Counts the game object and the components under transform, by class name.
     void CountHierarchy(Transform& transform, std::map<std::string, int>& counts)
@@ -187,7 +246,6 @@ namespace
     // then unloads it and the global managers. False on any failure.
     bool RunSceneLoad(const std::string& dataFolder)
     {
-        InitializeSceneClasses();
         InitializeAsyncReadManager();
         InitPathNamePersistentManager();
         const std::string archive = dataFolder + "/" + kPlayerDataBundleFilename;
@@ -291,13 +349,16 @@ int main(int argc, char** argv)
     }
     printf_console("Player: runtime initialized (memory manager, registered initializers)\n");
 
+    int exitCode = 0;
+    if (!CheckRegistrations())
+        exitCode = 1;
+
     FileSystem::Start();
     printf_console("Player: file system started\n");
 
     CreateJobSystem();
     printf_console("Player: job system created with %u worker threads\n", GetJobQueueThreadCount());
 
-    int exitCode = 0;
     if (RunJobSystemCheck())
         printf_console("Player: job system ran a for-each group\n");
     else

@@ -1,6 +1,7 @@
 # Helpers shared by every area's CMakeLists.txt.
 #
 #   engine_library(NAME SOURCES ... [DEPS ...])   one static library per area
+#     (a program that links it keeps its class registrations: EngineLinking.cmake)
 #   engine_test(NAME SOURCES ... [DEPS ...])      one GoogleTest executable per area
 #   engine_benchmark(NAME SOURCES ... [DEPS ...]) one Google Benchmark executable
 
@@ -21,6 +22,7 @@ add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-mcx16>)
 function(engine_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  engine_keep_class_registrations(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
   if(ARG_DEPS)
@@ -84,3 +86,5 @@ function(engine_glob_area name)
     engine_benchmark(${name}Benchmarks SOURCES ${benchmarks} DEPS ${name})
   endif()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/EngineLinking.cmake)

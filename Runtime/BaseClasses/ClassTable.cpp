@@ -103,6 +103,23 @@ void SetClassTableStandIn(int classID, Object::FactoryFunction* factory, int siz
     gStandIns[classID] = StandIn{ factory, size };
 }
 
+bool IsClassRegistrationLinked(int classID)
+{
+#define ZUVEV_LINKED_NATIVE(name) true
+#define ZUVEV_LINKED_LINKED(name) &RegisterClass_##name != nullptr
+#define ZUVEV_LINKED_TABLE(name) false
+#define ZUVEV_CLASS_LINKED(id, name, base, isAbstract, auxiliary, kind) case id: return ZUVEV_LINKED_##kind(name);
+    switch (classID)
+    {
+        ZUVEV_CLASS_TABLE(ZUVEV_CLASS_LINKED)
+        default: return false;
+    }
+#undef ZUVEV_CLASS_LINKED
+#undef ZUVEV_LINKED_NATIVE
+#undef ZUVEV_LINKED_LINKED
+#undef ZUVEV_LINKED_TABLE
+}
+
 void RegisterAllClasses()
 {
 #define ZUVEV_REGISTER_NATIVE(id, name) RegisterClass_##name();

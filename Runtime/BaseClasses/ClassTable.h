@@ -138,6 +138,11 @@ const ClassTableRecord* FindClassTableRecord(int classID);
 // ignores it, so the real class replaces the stand-in by switching its row.
 void SetClassTableStandIn(int classID, Object::FactoryFunction* factory, int size);
 
+// Whether the program holds the class's own registration: true for NATIVE
+// rows and for LINKED rows whose RegisterClass_<Name> is linked; false for
+// TABLE rows and IDs without a row.
+bool IsClassRegistrationLinked(int classID);
+
 // Registers every class of the table: NATIVE rows through their own
 // RegisterClass_<Name>, LINKED rows through theirs when linked, TABLE rows
 // from the row. Call once at engine start-up, before Object::InitializeAllClasses.

@@ -52,6 +52,22 @@ TEST_F(ObjectRegistryTest, ClassTable_EveryRecordIsRegisteredWithItsNameBaseAndF
     EXPECT_EQ(nullptr, Object::ClassIDToRTTI(0)->base);
 }
 
+// This program links the object model without the scene, game managers or
+// resources, so no LINKED row's own registration is in it.
+TEST_F(ObjectRegistryTest, IsClassRegistrationLinked_NativeRowsOnly_WithoutTheAreasAbove)
+{
+    const struct { int classID; bool linked; } cases[] = {
+        {18, true},    // EditorExtension: NATIVE
+        {1, false},    // GameObject: LINKED, library Scene not linked
+        {78, false},   // TagManager: LINKED, library GameManagers not linked
+        {11, false},   // AudioManager: TABLE
+        {7, false},    // no row
+        {-1, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.linked, IsClassRegistrationLinked(c.classID)) << c.classID;
+}
+
 TEST_F(ObjectRegistryTest, IsDerivedFromClassID_AnswersThePairsOfTheClassTable)
 {
     struct Case { int derived; int base; bool expected; };

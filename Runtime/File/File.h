@@ -9,7 +9,7 @@
 
 class FileAccessor;
 class FileEntryData;
-inline namespace vfs { class FileSystemEntry; }
+class FileSystemEntry;
 
 class File
 {

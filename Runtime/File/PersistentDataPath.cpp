@@ -1,8 +1,8 @@
 #include "Runtime/File/PersistentDataPath.h"
 
 #include "Platform/Folders/PlayerFolders.h"
+#include "Runtime/File/DirectoryUtility.h"
 #include "Runtime/File/FileUtilities.h"
-#include "Runtime/Utilities/DirectoryUtility.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
 std::string GetDefaultApplicationIdentifierForCache()

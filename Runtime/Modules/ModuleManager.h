@@ -3,6 +3,7 @@
 // clean-up and internal-call registration functions here, and the engine runs
 // them at start-up and shut-down without knowing the modules. Main thread only.
 
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 
 class ModuleManager
@@ -27,11 +28,17 @@ public:
     CallbackArray<>& GetCleanupCallbacks() { return m_CleanupCallbacks; }
     CallbackArray<>& GetPostLoadCallbacks() { return m_PostLoadCallbacks; }
 
+    // The names of the modules whose registration function ran, in module order.
+    const dynamic_array<const char*>& GetRegisteredModules() const { return m_RegisteredModules; }
+    // Called by RegisterStaticallyLinkedModules for each module it registers.
+    void AddRegisteredModule(const char* name) { m_RegisteredModules.push_back(name); }
+
 private:
     CallbackArray<> m_SetupCallbacks;
     CallbackArray<> m_InternalCallRegistrationCallbacks;
     CallbackArray<> m_CleanupCallbacks;
     CallbackArray<> m_PostLoadCallbacks;
+    dynamic_array<const char*> m_RegisteredModules{kMemManager};
     bool m_Loaded = false;
 };
 

@@ -41,6 +41,9 @@ TEST(ModuleManager, Load_RegistersModulesInFixedOrderAndRunsOnce)
     EXPECT_EQ("static:Physics2D postload ", s_Calls);
     EXPECT_EQ(1u, manager.GetInternalCallRegistrationCallbacks().GetNumRegistered());
     EXPECT_EQ(2u, manager.GetSetupCallbacks().GetNumRegistered());
+    ASSERT_EQ(2u, manager.GetRegisteredModules().size());
+    EXPECT_EQ(std::string("Audio"), manager.GetRegisteredModules()[0]);
+    EXPECT_EQ(std::string("Physics2D"), manager.GetRegisteredModules()[1]);
     manager.Load();
     EXPECT_EQ("static:Physics2D postload ", s_Calls);
 

@@ -2,9 +2,15 @@
 
 // Each module defines its registration function in its own library. The
 // references are weak so that an executable without a module still links;
-// a module library must be linked whole for its function to be found.
+// a module library must be linked whole for its function to be found
+// (engine_module_library does that for the player).
 #define DECLARE_MODULE(name) extern void RegisterModule_##name() __attribute__((weak));
-#define REGISTER_MODULE(name) if (&RegisterModule_##name != nullptr) RegisterModule_##name();
+#define REGISTER_MODULE(name)                               \
+    if (&RegisterModule_##name != nullptr)                  \
+    {                                                       \
+        RegisterModule_##name();                            \
+        ModuleManager::Get().AddRegisteredModule(#name);    \
+    }
 
 DECLARE_MODULE(Animation)
 DECLARE_MODULE(Audio)

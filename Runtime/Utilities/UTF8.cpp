@@ -278,9 +278,9 @@ void UTF16String::CopyString(const UTF16String& other)
     owns = true;
 }
 
-void UTF16String::BorrowString(ScriptingStringPtr managedString)
+void UTF16String::BorrowString(const uint16_t* units, int unitCount)
 {
     Release();
-    text = const_cast<uint16_t*>(vu2rid_string_chars(managedString));
-    length = text != nullptr ? vu2rid_string_length(managedString) : 0;
+    text = const_cast<uint16_t*>(units);
+    length = text != nullptr && unitCount > 0 ? unitCount : 0;
 }

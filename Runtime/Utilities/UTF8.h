@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-#include "Runtime/Utilities/ScriptingStandIn.h"
-
 enum ConversionFlags
 {
     strictConversion = 0,
@@ -38,7 +36,8 @@ ConversionResult ConvertUTF16toUTF8(const uint16_t** sourceStart, const uint16_t
 bool ConvertUTF8toUTF16(const char* bytes, int length, uint16_t* target, int& outLength);
 bool ConvertUTF16toUTF8(const uint16_t* units, int length, char* target, int& outLength);
 
-// UTF-16 text, owned (label "UTF16String") or borrowed from a managed string.
+// UTF-16 text, owned (label "UTF16String") or borrowed (a managed string's
+// characters: BorrowManagedString in Runtime/Scripting/Backend/ScriptingUTF16Conversion.h).
 class UTF16String
 {
 public:
@@ -52,8 +51,9 @@ public:
     void InitFromCharPointer(const char* utf8);
     // Replaces the contents with an owned copy of other's.
     void CopyString(const UTF16String& other);
-    // Points at the managed string's characters; they are never freed here.
-    void BorrowString(ScriptingStringPtr managedString);
+    // Points at length units that belong to the caller and outlive this
+    // string; they are never freed here. Null text gives the empty string.
+    void BorrowString(const uint16_t* units, int length);
 
     uint16_t* text;
     int length;

@@ -161,9 +161,8 @@ TEST(UTF8, UTF16String_OwnsCopiesAndBorrows)
     EXPECT_EQ(0, illegal.length);
 
     const uint16_t managedChars[] = {'x', 'y', 'z'};
-    ScriptingStringStandIn managed{managedChars, 3};
     UTF16String borrowed;
-    borrowed.BorrowString(&managed);
+    borrowed.BorrowString(managedChars, 3);
     EXPECT_FALSE(borrowed.owns);
     EXPECT_EQ(managedChars, borrowed.text);
     EXPECT_EQ(3, borrowed.length);
@@ -180,6 +179,6 @@ TEST(UTF8, UTF16String_OwnsCopiesAndBorrows)
     copy = copy;
     EXPECT_EQ(2, copy.length);
 
-    borrowed.BorrowString(nullptr);
+    borrowed.BorrowString(nullptr, 3);
     EXPECT_EQ(0, borrowed.length);
 }

@@ -7,7 +7,7 @@
 #include "Runtime/VirtualFileSystem/FileEntryData.h"
 #include "Runtime/VirtualFileSystem/FileSystemTypes.h"
 
-inline namespace vfs { class FileSystemEntry; }
+class FileSystemEntry;
 
 class FileAccessor
 {
@@ -37,7 +37,7 @@ public:
     bool IsOpen() const { return m_IsOpen; }
 
 private:
-    friend class vfs::FileSystemEntry;
+    friend class FileSystemEntry;
     // Takes over an entry that is already open (a locked file).
     void Adopt(const FileEntryData& entry);
 

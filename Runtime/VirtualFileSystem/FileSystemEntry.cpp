@@ -57,8 +57,6 @@ namespace
     }
 }
 
-inline namespace vfs
-{
 void FileSystemEntry::Set(const char* path)
 {
     if (m_Handler != nullptr)
@@ -244,5 +242,4 @@ bool FileSystemEntry::MoveByCopying(FileSystemEntry& target, uint32_t flags)
         LogError(Format("Error while rolling data back after failed file move operation from '%s' to '%s'. Backup is located at '%s'",
                         m_Path, target.m_Path, target.m_Path));
     return false;
-}
 }

@@ -10,10 +10,6 @@
 
 class FileAccessor;
 
-// Kept in its own inline namespace while the core's temporary file-system
-// entry still exists, so the two classes never share a linker symbol.
-inline namespace vfs
-{
 class FileSystemEntry : public FileEntryData
 {
 public:
@@ -54,4 +50,3 @@ public:
 private:
     bool SharesHandlersWith(const FileSystemEntry& other) const;
 };
-}

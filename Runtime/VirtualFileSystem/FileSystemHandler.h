@@ -18,7 +18,7 @@
 #include "Runtime/VirtualFileSystem/FileEntryData.h"
 #include "Runtime/VirtualFileSystem/FileSystemTypes.h"
 
-inline namespace vfs { class FileSystemEntry; }
+class FileSystemEntry;
 
 // One result of an enumeration.
 struct FileEntryInfo

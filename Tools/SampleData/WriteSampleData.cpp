@@ -43,11 +43,6 @@ using Zuvev::GameObject;
 const int kRoots = 4;
 const int kPerRoot = 75;  // each root the top of a tree, three children a node
 
-// Classes made only through the class table: nothing else references their
-// code, so a strong reference makes the linker keep their registration.
-void (*volatile const kLinkedClasses[])() = { &TagManager::RegisterClass, &DelayedCallManager::RegisterClass, &ResourceManager::RegisterClass,
-                                               &PreloadData::RegisterClass };
-
 struct Entry
 {
     std::string name;

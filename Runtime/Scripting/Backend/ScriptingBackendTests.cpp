@@ -8,7 +8,9 @@
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingStandIns.h"
+#include "Runtime/Scripting/Backend/ScriptingUTF16Conversion.h"
 #include "Runtime/Scripting/ScriptingArguments.h"
+#include "Runtime/Utilities/UTF8.h"
 
 // The test image: the engine assembly's two classes the backend needs, and a
 // test assembly with a struct, a class with every kind of field, a nested
@@ -581,6 +583,28 @@ TEST_F(ScriptingBackend, CppStringFor_NullEmptySurrogatesAndIllFormed)
     argument.SetScriptingString(scripting_string_new("h\xC3\xA9"));
     EXPECT_FALSE(argument.IsNull());
     EXPECT_EQ("h\xC3\xA9", std::string(argument.AsUTF8().c_str()));
+}
+
+TEST_F(ScriptingBackend, BorrowManagedString_PointsAtTheStringsOwnCharacters)
+{
+    const char16_t units[] = {u'x', 0xD83D, 0xDE00};
+    ScriptingStringPtr managed = vu2rid_string_new_utf16(units, 3);
+    UTF16String owned("stale");
+    BorrowManagedString(owned, managed);  // an owned text is released first
+    EXPECT_FALSE(owned.owns);
+    EXPECT_EQ(reinterpret_cast<uint16_t*>(vu2rid_string_chars(managed)), owned.text);
+    EXPECT_EQ(3, owned.length);
+    EXPECT_EQ(0xDE00, owned.text[2]);
+
+    UTF16String copy(owned);  // a copy owns its units
+    EXPECT_TRUE(copy.owns);
+    EXPECT_EQ(0xD83D, copy.text[1]);
+
+    BorrowManagedString(owned, scripting_string_new(""));
+    EXPECT_EQ(0, owned.length);
+    BorrowManagedString(owned, nullptr);
+    EXPECT_EQ(nullptr, owned.text);
+    EXPECT_EQ(0, owned.length);
 }
 
 TEST_F(ScriptingBackend, InternalCallLookup_StripsTheParameterList_AndARegistrationReplaces)

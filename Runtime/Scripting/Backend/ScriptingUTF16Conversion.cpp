@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/Utilities/UTF8.h"
 
 bool ConvertManagedUTF16ToUTF8(const uint16_t* units, int length, char* target, int& outLength)
@@ -17,4 +18,15 @@ bool ConvertManagedUTF16ToUTF8(const uint16_t* units, int length, char* target, 
         return false;
     outLength = static_cast<int>(cursor - begin);
     return true;
+}
+
+void BorrowManagedString(UTF16String& target, ScriptingStringPtr string)
+{
+    if (string == nullptr)
+    {
+        target.BorrowString(nullptr, 0);
+        return;
+    }
+    static_assert(sizeof(Vu2RidChar) == sizeof(uint16_t), "managed characters are UTF-16 units");
+    target.BorrowString(reinterpret_cast<const uint16_t*>(vu2rid_string_chars(string)), vu2rid_string_length(string));
 }

@@ -1,24 +1,26 @@
-#include "Runtime/Utilities/DirectoryUtility.h"
+#include "Runtime/File/DirectoryUtility.h"
 
+#include "Runtime/File/FileUtilities.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Utilities/FileSystemStandIn.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/ZuvevGUID.h"
+#include "Runtime/VirtualFileSystem/FileSystemEntry.h"
 
 bool CreateDirectoryRecursive(std::string_view path)
 {
-    if (path.empty() || IsDirectoryCreated(path))
+    const std::string folder(path);
+    if (folder.empty() || IsDirectoryCreated(folder))
         return true;
 
     // The parent of a single relative component is the current folder, which
     // exists. Each step shortens the path, so the recursion ends.
-    const std::string parent = DeleteLastPathNameComponent(path);
+    const std::string parent = DeleteLastPathNameComponent(folder);
     if (!parent.empty() && !IsDirectoryCreated(parent) && !CreateDirectoryRecursive(parent))
         return false;
-    if (IsFileCreated(path))
+    if (IsFileCreated(folder))
         return false;
-    return CreateDirectory(path);
+    return CreateDirectory(folder);
 }
 
 std::string CreateUniqueTempDirectory(std::string_view basePath, int attempts)
@@ -30,7 +32,7 @@ std::string CreateUniqueTempDirectory(std::string_view basePath, int attempts)
         std::string candidate(basePath);
         candidate += GUIDToString(guid);
 
-        FileSystemEntry entry(candidate);
+        FileSystemEntry entry(PathToAbsolutePath(candidate).c_str());
         if (entry.Exists())
         {
             DebugStringToFile(Format("Temporary cache directory '%s' exists", candidate.c_str()).c_str(), 0,

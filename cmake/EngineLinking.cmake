@@ -1,0 +1,45 @@
+# Registrations that nothing calls by name. A program takes an object file out
+# of a static library only when it needs one of its symbols, so a registration
+# function that only a weak reference names is lost in every program that does
+# not also call into its file: a module's RegisterModule_<Name> (and the statics
+# its library registers), a class's RegisterClass_<Name>, which the class table
+# calls for the classes that loading alone makes.
+#
+#   engine_link_whole(TARGET LIBRARY...)
+#       links each library whole into the target: every object file is kept.
+#   engine_module_library(NAME MODULE <Module> SOURCES ... [DEPS ...])
+#       a feature module's library (it defines RegisterModule_<Module>); the
+#       player links every module library whole and checks that each registered.
+#   engine_keep_class_registrations(LIBRARY)
+#       every program that links the library keeps each RegisterClass_<Name>
+#       the library defines (engine_library calls it for every library).
+#
+# The class libraries are not linked whole: they depend on each other in a
+# cycle, which the link line repeats, and a library linked whole twice defines
+# everything twice. Asking the linker for the registration symbols that each
+# library defines (listed from the built archive, so a class in a new file or
+# made by a macro is found too) keeps exactly the files that hold them, once.
+
+function(engine_link_whole target)
+  foreach(library IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+  endforeach()
+endfunction()
+
+function(engine_module_library name)
+  cmake_parse_arguments(ARG "" "MODULE" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_MODULE)
+    message(FATAL_ERROR "engine_module_library(${name}): MODULE <Name> is required")
+  endif()
+  engine_library(${name} SOURCES ${ARG_SOURCES} DEPS Modules ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY ENGINE_MODULE_LIBRARIES ${name})
+  set_property(GLOBAL APPEND PROPERTY ENGINE_MODULE_NAMES ${ARG_MODULE})
+endfunction()
+
+function(engine_keep_class_registrations library)
+  set(list ${CMAKE_CURRENT_BINARY_DIR}/${library}.registrations)
+  add_custom_command(TARGET ${library} POST_BUILD
+    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/ListClassRegistrations.sh $<TARGET_FILE:${library}> ${list}
+    VERBATIM)
+  target_link_options(${library} INTERFACE "LINKER:@${list}")
+endfunction()
