@@ -22,6 +22,7 @@
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Jobs/JobQueue.h"
@@ -137,7 +138,7 @@ namespace
     // Classes made only through the class table while loading: nothing else
     // references their code, so a strong reference keeps their registration linked.
     void (*volatile const kLinkedClasses[])() = { &TagManager::RegisterClass, &DelayedCallManager::RegisterClass, &ResourceManager::RegisterClass,
-                                                   &PreloadData::RegisterClass };
+                                                   &PreloadData::RegisterClass, &TimeManager::RegisterClass };
 
     // Counts the game object and the components under transform, by class name.
     void CountHierarchy(Transform& transform, std::map<std::string, int>& counts)

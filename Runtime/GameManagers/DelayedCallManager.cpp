@@ -4,7 +4,7 @@
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Misc/DestroyObject.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/TimeManager.h"
 
 namespace
 {

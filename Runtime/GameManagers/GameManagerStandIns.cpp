@@ -24,7 +24,6 @@ ZUVEV_IMPLEMENT_STAND_IN_MANAGER(BuildSettings)
 ZUVEV_IMPLEMENT_STAND_IN_MANAGER(GraphicsSettings)
 ZUVEV_IMPLEMENT_STAND_IN_MANAGER(QualitySettings)
 ZUVEV_IMPLEMENT_STAND_IN_MANAGER(RuntimeInitializeOnLoadManager)
-ZUVEV_IMPLEMENT_STAND_IN_MANAGER(TimeManager)
 
 #undef ZUVEV_IMPLEMENT_STAND_IN_MANAGER
 
@@ -59,4 +58,3 @@ GraphicsSettings& GetGraphicsSettings() { return GetManagerFromContextOfType<Gra
 GraphicsSettings* GetGraphicsSettingsPtr() { return GetManagerPtrFromContextOfType<GraphicsSettings>(ManagerContext::kGraphicsSettings); }
 QualitySettings& GetQualitySettings() { return GetManagerFromContextOfType<QualitySettings>(ManagerContext::kQualitySettings); }
 QualitySettings* GetQualitySettingsPtr() { return GetManagerPtrFromContextOfType<QualitySettings>(ManagerContext::kQualitySettings); }
-TimeManager& GetTimeManager() { return GetManagerFromContextOfType<TimeManager>(ManagerContext::kTimeManager); }

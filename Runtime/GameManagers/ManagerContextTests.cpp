@@ -1,4 +1,5 @@
 #include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 
 TEST_F(ManagerContextTest, InitializeClasses_LooksUpEachSlotsClassByName)

@@ -17,6 +17,7 @@
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -39,7 +40,7 @@ const int kPerRoot = 75;  // each root the top of a tree, three children a node
 // Classes made only through the class table: nothing else references their
 // code, so a strong reference makes the linker keep their registration.
 void (*volatile const kLinkedClasses[])() = { &TagManager::RegisterClass, &DelayedCallManager::RegisterClass, &ResourceManager::RegisterClass,
-                                               &PreloadData::RegisterClass };
+                                               &PreloadData::RegisterClass, &TimeManager::RegisterClass };
 
 struct Entry
 {
