@@ -19,8 +19,10 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/File/AsyncReadManager.h"
+#include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
@@ -138,7 +140,8 @@ namespace
     // Classes made only through the class table while loading: nothing else
     // references their code, so a strong reference keeps their registration linked.
     void (*volatile const kLinkedClasses[])() = { &TagManager::RegisterClass, &DelayedCallManager::RegisterClass, &ResourceManager::RegisterClass,
-                                                   &PreloadData::RegisterClass, &TimeManager::RegisterClass };
+                                                   &PreloadData::RegisterClass, &TimeManager::RegisterClass,
+                                                   &BuildSettings::RegisterClass, &PlayerSettings::RegisterClass, &InputManager::RegisterClass };
 
     // Counts the game object and the components under transform, by class name.
     void CountHierarchy(Transform& transform, std::map<std::string, int>& counts)

@@ -2,10 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/GameManagerBenchmarkSupport.h"
+#include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 
 namespace
@@ -31,17 +31,9 @@ namespace
     {
         Scene()
         {
-            static bool registered = false;
-            if (!registered)
-            {
-                registered = true;
-                RegisterAllClasses();
-                Object::InitializeAllClasses();
-                ManagerContextInitializeClasses();
-            }
-            time = static_cast<TimeManager*>(Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-            calls = static_cast<DelayedCallManager*>(Object::Produce(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-            target = Object::Produce(PlayerSettings::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault);
+            time = ProduceManager<TimeManager>();
+            calls = ProduceManager<DelayedCallManager>();
+            target = ProduceManager<PlayerSettings>();
             SetManagerPtrInContext(ManagerContext::kTimeManager, time);
             SetManagerPtrInContext(ManagerContext::kDelayedCallManager, calls);
             StartTimeManagerAtZero(*time);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 

@@ -1,4 +1,6 @@
+#include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 
@@ -55,6 +57,6 @@ TEST_F(ManagerContextTest, GlobalManagers_AreNamedAfterTheirClassAndTransferThei
     GenerateTypeTree(*build, tree, 0);
     EXPECT_EQ("Base", tree.Root().Name());
     EXPECT_EQ("BuildSettings", tree.Root().Type());
-    EXPECT_TRUE(tree.Root().Children().IsNull());
+    EXPECT_EQ("scenes", tree.Root().Children().Name()) << "the base classes add no fields";
     DestroySingleObject(build);
 }

@@ -1,8 +1,10 @@
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include <cstdio>
 
+#include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Misc/PreloadData.h"

@@ -14,9 +14,11 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -40,7 +42,8 @@ const int kPerRoot = 75;  // each root the top of a tree, three children a node
 // Classes made only through the class table: nothing else references their
 // code, so a strong reference makes the linker keep their registration.
 void (*volatile const kLinkedClasses[])() = { &TagManager::RegisterClass, &DelayedCallManager::RegisterClass, &ResourceManager::RegisterClass,
-                                               &PreloadData::RegisterClass, &TimeManager::RegisterClass };
+                                               &PreloadData::RegisterClass, &TimeManager::RegisterClass,
+                                               &BuildSettings::RegisterClass, &PlayerSettings::RegisterClass };
 
 struct Entry
 {
