@@ -113,7 +113,9 @@ bool WriteGlobalManagers(std::vector<Entry>& entries)
     writer.AddObject(*made.Make<GraphicsSettings>(), ManagerContext::kGraphicsSettings + 1);
     writer.AddObject(*made.Make<TimeManager>(), ManagerContext::kTimeManager + 1);
     writer.AddObject(*made.Make<DelayedCallManager>(), ManagerContext::kDelayedCallManager + 1);
-    writer.AddObject(*made.Make<BuildSettings>(), ManagerContext::kBuildSettings + 1);
+    BuildSettings* build = made.Make<BuildSettings>();
+    build->scenes = { "Assets/Scenes/Road.zuvev" };  // "level0"
+    writer.AddObject(*build, ManagerContext::kBuildSettings + 1);
     writer.AddObject(*made.Make<QualitySettings>(), ManagerContext::kQualitySettings + 1);
     writer.AddObject(*made.Make<ResourceManager>(), ManagerContext::kResourceManager + 1);
     writer.AddObject(*made.Make<RuntimeInitializeOnLoadManager>(), ManagerContext::kRuntimeInitializeOnLoadManager + 1);
