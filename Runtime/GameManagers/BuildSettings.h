@@ -10,6 +10,7 @@
 // Threads: main thread.
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Runtime/Containers/vector_map.h"
@@ -76,6 +77,9 @@ template<class TransferFunction>
 void BuildSettings::Transfer(TransferFunction& transfer)
 {
     GlobalGameManager::Transfer(transfer);
+    // No field holds a reference.
+    if constexpr (std::is_same<TransferFunction, RemapPPtrTransfer>::value)
+        return;
     transfer.SetVersion(2);
     transfer.Transfer(scenes, "scenes");
     transfer.Transfer(preloadedPlugins, "preloadedPlugins");

@@ -123,10 +123,10 @@ TEST_F(BuildSettingsTest, AWrittenObject_ReadsBackEqualThroughBothReaders)
     BuildSettings* streamed = MakeManager<BuildSettings>();
     BuildSettings* safe = MakeManager<BuildSettings>();
     ReadBackThroughBothReaders(*settings, *streamed, *safe);
-    const std::vector<uint8_t> bytes = WriteObjectToBytes(*settings);
+    const std::vector<uint8_t> bytes = WriteToBytes(*settings);
     for (BuildSettings* read : {streamed, safe})
     {
-        EXPECT_EQ(bytes, WriteObjectToBytes(*read)) << (read == safe ? "safe" : "streamed");
+        EXPECT_EQ(bytes, WriteToBytes(*read)) << (read == safe ? "safe" : "streamed");
         EXPECT_EQ("level1", read->GetScenePathName(1));
         EXPECT_EQ(Hash128(7, 7), read->GetHashOfScript(Hash128(6, 6)));
     }

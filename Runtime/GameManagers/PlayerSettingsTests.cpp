@@ -140,9 +140,9 @@ TEST_F(PlayerSettingsTest, AWrittenObject_ReadsBackEqualThroughBothReaders)
     PlayerSettings* streamed = MakeManager<PlayerSettings>();
     PlayerSettings* safe = MakeManager<PlayerSettings>();
     ReadBackThroughBothReaders(*settings, *streamed, *safe);
-    const std::vector<uint8_t> bytes = WriteObjectToBytes(*settings);
-    EXPECT_EQ(bytes, WriteObjectToBytes(*streamed));
-    EXPECT_EQ(bytes, WriteObjectToBytes(*safe));
+    const std::vector<uint8_t> bytes = WriteToBytes(*settings);
+    EXPECT_EQ(bytes, WriteToBytes(*streamed));
+    EXPECT_EQ(bytes, WriteToBytes(*safe));
     EXPECT_EQ("com.zuvev.eggcar", safe->bundleIdentifier);
     EXPECT_FALSE(safe->m_SupportedAspectRatios.ratio5x4);
 }

@@ -27,20 +27,6 @@ void ReadStoredLayout(Stored& stored, Object& object)
     object.CheckConsistency();
 }
 
-// The object's bytes as the streamed writer writes them (memory pass).
-inline std::vector<uint8_t> WriteObjectToBytes(Object& object)
-{
-    BlockMemoryCacheWriter back(kMemDefault);
-    StreamedBinaryWrite<false> writer;
-    writer.Init(0, BuildTargetSelection()).InitWrite(back);
-    object.VirtualRedirectTransfer(writer);
-    writer.GetCachedWriter().CompleteWriting();
-    std::vector<uint8_t> bytes(back.GetFileLength());
-    MemoryCacherReadBlocks reader(back.GetBlocks(), back.GetFileLength(), back.GetCacheSize());
-    ReadFileCache(reader, bytes.data(), 0, bytes.size());
-    return bytes;
-}
-
 // Writes the object into a serialized file with the data writer and reads it
 // back into streamed (the file's stored tree matches: the plain streamed
 // reader) and into safe (the tolerant reader over the stored tree), then
