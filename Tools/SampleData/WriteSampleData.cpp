@@ -43,7 +43,7 @@ const int kPerRoot = 75;  // each root the top of a tree, three children a node
 // code, so a strong reference makes the linker keep their registration.
 void (*volatile const kLinkedClasses[])() = { &TagManager::RegisterClass, &DelayedCallManager::RegisterClass, &ResourceManager::RegisterClass,
                                                &PreloadData::RegisterClass, &TimeManager::RegisterClass,
-                                               &BuildSettings::RegisterClass, &PlayerSettings::RegisterClass };
+                                               &BuildSettings::RegisterClass, &PlayerSettings::RegisterClass, &InputManager::RegisterClass };
 
 struct Entry
 {
