@@ -1,6 +1,6 @@
 #include "Runtime/GameManagers/BuildSettings.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
+#include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 
@@ -36,14 +36,14 @@ TEST_F(ManagerContextTest, DeletingAManagerEmptiesEverySlotHoldingIt)
 TEST_F(ManagerContextTest, TypedAccessors_AnswerNullForAnEmptySlotOrAnObjectOfAnotherClass)
 {
     EXPECT_EQ(nullptr, GetPlayerSettingsPtr());
-    InputManager* input = MakeManager<InputManager>(ManagerContext::kPlayerSettings);
-    EXPECT_EQ(input, GetManagerPtrFromContext(ManagerContext::kPlayerSettings));
+    TagManager* other = MakeManager<TagManager>(ManagerContext::kPlayerSettings);
+    EXPECT_EQ(other, GetManagerPtrFromContext(ManagerContext::kPlayerSettings));
     EXPECT_EQ(nullptr, GetPlayerSettingsPtr());
 
     PlayerSettings* player = MakeManager<PlayerSettings>(ManagerContext::kPlayerSettings);
     EXPECT_EQ(player, GetPlayerSettingsPtr());
     EXPECT_EQ(player, &GetPlayerSettings());
-    DestroySingleObject(input);
+    DestroySingleObject(other);
 }
 
 TEST_F(ManagerContextTest, GlobalManagers_AreNamedAfterTheirClassAndTransferTheirClassAsRootType)
