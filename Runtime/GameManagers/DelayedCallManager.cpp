@@ -5,7 +5,7 @@
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Misc/DestroyObject.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 

@@ -2,10 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/GameManagerBenchmarkSupport.h"
+#include "Runtime/GameManagers/PlayerSettings.h"
+#include "Runtime/GameManagers/TimeManagerTestSupport.h"
 
 namespace
 {
@@ -13,8 +14,12 @@ namespace
 
     const int kQueuedCalls = 10000;
     const int kDuePerUpdate = 10;
-    // Calls are spread over one repeat interval, so each step of 1 s makes 10 of them due.
-    const float kRepeatRate = (float)kQueuedCalls / kDuePerUpdate;
+    // A frame of the time manager on the manual clock; frames are at most 1/3 s.
+    const double kFrameSeconds = 0.25;
+    // Calls are spread over one repeat interval, half a spacing off the frame
+    // times, so each frame makes 10 of them due.
+    const float kCallSpacing = (float)(kFrameSeconds / kDuePerUpdate);
+    const float kRepeatRate = kQueuedCalls * kCallSpacing;
 
     void CountCall(Object*, void* userData)
     {
@@ -26,19 +31,18 @@ namespace
     {
         Scene()
         {
-            static bool registered = false;
-            if (!registered)
-            {
-                registered = true;
-                RegisterAllClasses();
-                Object::InitializeAllClasses();
-                ManagerContextInitializeClasses();
-            }
-            time = static_cast<TimeManager*>(Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-            calls = static_cast<DelayedCallManager*>(Object::Produce(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-            target = Object::Produce(PlayerSettings::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault);
+            time = ProduceManager<TimeManager>();
+            calls = ProduceManager<DelayedCallManager>();
+            target = ProduceManager<PlayerSettings>();
             SetManagerPtrInContext(ManagerContext::kTimeManager, time);
             SetManagerPtrInContext(ManagerContext::kDelayedCallManager, calls);
+            StartTimeManagerAtZero(*time);
+        }
+        // One frame later.
+        void NextFrame()
+        {
+            clock->AdvanceSeconds(kFrameSeconds);
+            time->Update();
         }
         ~Scene()
         {
@@ -46,6 +50,7 @@ namespace
             DestroySingleObject(time);
             DestroySingleObject(target);
         }
+        ScopedManualTimeSource clock;
         TimeManager* time;
         DelayedCallManager* calls;
         Object* target;
@@ -124,13 +129,11 @@ static void BM_DelayedCallUpdate(benchmark::State& state)
     Scene scene;
     int64_t runs = 0;
     for (int i = 0; i < kQueuedCalls; ++i)
-        scene.calls->CallDelayed(&CountCall, PPtr<Object>(scene.target->GetInstanceID()), (float)i / kDuePerUpdate + 0.05F,
+        scene.calls->CallDelayed(&CountCall, PPtr<Object>(scene.target->GetInstanceID()), (i + 0.5F) * kCallSpacing,
                                  &runs, kRepeatRate, nullptr, DCM::kRunInFrame);
-    double now = 0;
     for (auto _ : state)
     {
-        now += 1.0;
-        scene.time->SetFrameTime(now);
+        scene.NextFrame();
         scene.calls->Update(DCM::kRunInFrame);
     }
     if (runs != (int64_t)state.iterations() * kDuePerUpdate)
@@ -148,13 +151,12 @@ static void BM_DelayedCallUpdate_Baseline(benchmark::State& state)
     {
         MultimapQueue::Call call = {-1, kRepeatRate, true, &runs, &CountCall, nullptr, scene.target->GetInstanceID(),
                                     DCM::kRunInFrame, queue.stamp};
-        queue.calls.emplace((double)((float)i / kDuePerUpdate + 0.05F), call);
+        queue.calls.emplace((double)((i + 0.5F) * kCallSpacing), call);
     }
-    double now = 0;
     for (auto _ : state)
     {
-        now += 1.0;
-        queue.Update(DCM::kRunInFrame, now, 0);
+        scene.NextFrame();
+        queue.Update(DCM::kRunInFrame, scene.time->GetCurTime(), 0);
     }
     if (runs != (int64_t)state.iterations() * kDuePerUpdate)
         state.SkipWithError("the number of due calls per update drifted");

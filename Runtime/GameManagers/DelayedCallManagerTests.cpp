@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -48,6 +49,7 @@ protected:
         ManagerContextTest::SetUp();
         gEvents.clear();
         time = MakeManager<TimeManager>(ManagerContext::kTimeManager);
+        StartTimeManagerAtZero(*time);
         calls = MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
         target = MakeManager<PlayerSettings>();
         m_TargetID = target->GetInstanceID();
@@ -69,12 +71,12 @@ protected:
     {
         calls->CallDelayed(&RecordCall, PPtr<Object>(target), delay, probe, repeatRate, &RecordCleanup, mode);
     }
-    void AtFrame(double seconds, int frame)
-    {
-        time->SetFrameTime(seconds);
-        time->SetFrameCount(frame);
-    }
+    // Frames of the time manager on the manual clock until the frame time is at least seconds.
+    void AtFrame(double seconds) { RunFramesUntil(*time, *m_Clock, seconds); }
+    // One more frame, a quarter second later.
+    void NextFrame() { AtFrame(time->GetFrameTime() + 0.25); }
 
+    ScopedManualTimeSource m_Clock;
     TimeManager* time = nullptr;
     DelayedCallManager* calls = nullptr;
     PlayerSettings* target = nullptr;
@@ -91,7 +93,7 @@ TEST_F(DelayedCallTest, DueCallsRunInDueThenQueueingOrderAndOnlyInSelectedSlots)
     Queue(Make("first"), 1.0F);
     Queue(Make("second"), 1.0F);
     Queue(Make("end of frame"), 0.5F, DCM::kRunAtEndOfFrame);
-    AtFrame(1.5, 1);
+    AtFrame(1.5);
 
     calls->Update(DCM::kRunInFrame);
     EXPECT_EQ((Events{"first", "cleanup first", "second", "cleanup second"}), gEvents);
@@ -104,28 +106,35 @@ TEST_F(DelayedCallTest, DueCallsRunInDueThenQueueingOrderAndOnlyInSelectedSlots)
 
 TEST_F(DelayedCallTest, TimeBase_FollowsTheModesTimeKinds)
 {
-    time->SetFixedTime(10.0);
-    time->SetFrameTime(12.0);
-    const struct { int mode; bool insideFixedStep; double dueAfter; } cases[] = {
-        {DCM::kRunInFixedStep, false, 11.0},
-        {DCM::kRunInFrame, false, 13.0},
-        {DCM::kRunInFixedStep | DCM::kRunInFrame, false, 11.0},
-        {DCM::kRunAtEndOfFrame, false, 13.0},    // neither: the current time, here the frame time
-        {DCM::kRunAtEndOfFrame, true, 11.0},     // inside a fixed step the current time is the fixed time
+    const struct { int mode; bool insideFixedStep; bool fromFixedTime; } cases[] = {
+        {DCM::kRunInFixedStep, false, true},
+        {DCM::kRunInFrame, false, false},
+        {DCM::kRunInFixedStep | DCM::kRunInFrame, false, true},
+        {DCM::kRunAtEndOfFrame, false, false},   // neither: the current time, here the frame time
+        {DCM::kRunAtEndOfFrame, true, true},     // inside a fixed step the current time is the fixed time
     };
     for (const auto& c : cases)
     {
+        // The fixed clock stops near 1 s while the frames go on to 1.5 s.
         gEvents.clear();
-        time->SetInsideFixedStep(c.insideFixedStep);
+        StartTimeManagerAtZero(*time);
+        AtFrame(1.0);
+        while (time->StepFixedTime()) {}
+        AtFrame(1.5);
+        if (c.insideFixedStep)
+        {
+            ASSERT_TRUE(time->StepFixedTime());
+        }
+        const double due = (c.fromFixedTime ? time->GetFixedTime() : time->GetFrameTime()) + 1.0;
+        ASSERT_LT(time->GetFixedTime() + 0.25, time->GetFrameTime());
         calls->CallDelayed(&RecordCall, PPtr<Object>(target), 1.0F, Make("call"), 0.0F, nullptr, c.mode);
-        time->SetInsideFixedStep(false);
-        time->SetFrameTime(c.dueAfter - 0.001);
+        while (time->StepFixedTime()) {}
+        AtFrame(due - 0.001);
         calls->Update(0xFF);
         EXPECT_TRUE(gEvents.empty()) << c.mode;
-        time->SetFrameTime(c.dueAfter);
+        AtFrame(due);
         calls->Update(0xFF);
         EXPECT_EQ(Events{"call"}, gEvents) << c.mode;
-        time->SetFrameTime(12.0);
     }
 }
 
@@ -141,7 +150,7 @@ TEST_F(DelayedCallTest, NonFiniteDelayOrRepeatRate_IsRefusedWithItsCleanup)
         {1.0F, inf, "delay 1, repeat rate inf"},
         {0.0F, -inf, "delay 0, repeat rate -inf"},
     };
-    AtFrame(10.0, 1);
+    AtFrame(10.0);
     for (const auto& c : cases)
     {
         gEvents.clear();
@@ -157,7 +166,7 @@ TEST_F(DelayedCallTest, NonFiniteDelayOrRepeatRate_IsRefusedWithItsCleanup)
     gEvents.clear();
     Queue(Make("later"), 2.0F);
     Queue(Make("sooner"), 1.0F);
-    AtFrame(13.0, 2);
+    AtFrame(13.0);
     calls->Update(DCM::kRunInFrame);
     EXPECT_EQ((Events{"sooner", "cleanup sooner", "later", "cleanup later"}), gEvents);
 }
@@ -166,7 +175,6 @@ TEST_F(DelayedCallTest, CallsQueuedDuringAnUpdateWaitForALaterOne)
 {
     Probe* inner = Make("inner");
     Queue(Make("outer", [&](Object*) { Queue(inner, -1.0F); }), -1.0F);
-    AtFrame(0.0, 1);
 
     calls->Update(DCM::kRunInFrame);
     EXPECT_EQ((Events{"outer", "cleanup outer"}), gEvents);
@@ -176,13 +184,12 @@ TEST_F(DelayedCallTest, CallsQueuedDuringAnUpdateWaitForALaterOne)
 
 TEST_F(DelayedCallTest, WaitForNextFrame_HoldsTheCallUntilTheFrameCountMovesOn)
 {
-    AtFrame(5.0, 7);
+    AtFrame(5.0);
     Queue(Make("next frame"), 0.0F, DCM::kRunInFrame | DCM::kWaitForNextFrame);
     calls->Update(DCM::kRunInFrame);
-    AtFrame(6.0, 7);
     calls->Update(DCM::kRunInFrame);
-    EXPECT_TRUE(gEvents.empty());
-    AtFrame(6.0, 8);
+    EXPECT_TRUE(gEvents.empty()) << "due, but the frame count has not moved on";
+    NextFrame();
     calls->Update(DCM::kRunInFrame);
     EXPECT_EQ((Events{"next frame", "cleanup next frame"}), gEvents);
 }
@@ -201,13 +208,13 @@ TEST_F(DelayedCallTest, DestroyObjectDelayed_DestroysOnceDueOrWhenTheQueueIsClea
     const int id = m_TargetID;
     DestroyObjectDelayed(target, 2.0F);
     DestroyObjectDelayed(nullptr, 0.0F);
-    AtFrame(1.9, 1);
+    AtFrame(1.9);
     calls->Update(DCM::kRunInFrame);
     EXPECT_NE(nullptr, Object::IDToPointer(id));
     EXPECT_EQ(1u, calls->GetQueuedCallCount()) << "the call without object was dropped";
-    time->SetFixedTime(2.0);
-    time->SetInsideFixedStep(true);
-    calls->Update(DCM::kRunInFixedStep);
+    AtFrame(2.1);
+    while (time->StepFixedTime())
+        calls->Update(DCM::kRunInFixedStep);
     EXPECT_EQ(nullptr, Object::IDToPointer(id));
 
     PlayerSettings* other = MakeManager<PlayerSettings>();
@@ -225,7 +232,7 @@ TEST_F(DelayedCallTest, RepeatingCallThatCancelsItself_RunsOnceAndCleansUpOnce)
     Queue(self, 0.0F, DCM::kRunInFrame, 1.0F);
     for (int frame = 0; frame < 3; ++frame)
     {
-        AtFrame(frame, frame);
+        AtFrame(frame);
         calls->Update(DCM::kRunInFrame);
     }
     EXPECT_EQ((Events{"self", "cleanup self"}), gEvents);
@@ -253,7 +260,7 @@ TEST_F(DelayedCallTest, RepeatingCalls_CatchUpButAreCappedPerUpdate)
     Queue(ticker, 0.0F, DCM::kRunInFrame, 1.0F);
     Queue(Make("other slot"), 0.5F, DCM::kRunAtEndOfFrame);
     Queue(Make("other slot"), 1.5F, DCM::kRunAtEndOfFrame);
-    AtFrame(2.5, 1);
+    AtFrame(2.5);
     calls->Update(DCM::kRunInFrame);
     EXPECT_EQ((Events{"tick", "tick", "tick"}), gEvents) << "due at 0, 1 and 2";
 
@@ -265,7 +272,7 @@ TEST_F(DelayedCallTest, RepeatingCalls_CatchUpButAreCappedPerUpdate)
     auto countA = [](Object*, void* counter) { ++*static_cast<int*>(counter); };
     calls->CallDelayed(countA, PPtr<Object>(target), 0.0F, &runsA, 1e-9F, nullptr, DCM::kRunInFrame);
     calls->CallDelayed(countA, PPtr<Object>(target), 0.0F, &runsB, 1e-9F, nullptr, DCM::kRunInFrame);
-    AtFrame(3.0, 2);
+    AtFrame(3.0);
     calls->Update(DCM::kRunInFrame);
     EXPECT_EQ((int)DCM::kMaxRepeatsPerUpdate, runsA);
     EXPECT_EQ((int)DCM::kMaxRepeatsPerUpdate, runsB);
@@ -279,7 +286,7 @@ TEST_F(DelayedCallTest, RepeatingCalls_CatchUpButAreCappedPerUpdate)
     calls->CallDelayed(countA, PPtr<Object>(target), 0.0F, &polls, -1.0F, nullptr, DCM::kRunInFrame | DCM::kWaitForNextFrame);
     for (int frame = 3; frame < 6; ++frame)
     {
-        AtFrame(3.0, frame);
+        NextFrame();
         calls->Update(DCM::kRunInFrame);
     }
     EXPECT_EQ(3, polls);

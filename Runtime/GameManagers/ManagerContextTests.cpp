@@ -1,4 +1,7 @@
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/BuildSettings.h"
+#include "Runtime/GameManagers/PlayerSettings.h"
+#include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 
 TEST_F(ManagerContextTest, InitializeClasses_LooksUpEachSlotsClassByName)
@@ -33,14 +36,14 @@ TEST_F(ManagerContextTest, DeletingAManagerEmptiesEverySlotHoldingIt)
 TEST_F(ManagerContextTest, TypedAccessors_AnswerNullForAnEmptySlotOrAnObjectOfAnotherClass)
 {
     EXPECT_EQ(nullptr, GetPlayerSettingsPtr());
-    InputManager* input = MakeManager<InputManager>(ManagerContext::kPlayerSettings);
-    EXPECT_EQ(input, GetManagerPtrFromContext(ManagerContext::kPlayerSettings));
+    TagManager* other = MakeManager<TagManager>(ManagerContext::kPlayerSettings);
+    EXPECT_EQ(other, GetManagerPtrFromContext(ManagerContext::kPlayerSettings));
     EXPECT_EQ(nullptr, GetPlayerSettingsPtr());
 
     PlayerSettings* player = MakeManager<PlayerSettings>(ManagerContext::kPlayerSettings);
     EXPECT_EQ(player, GetPlayerSettingsPtr());
     EXPECT_EQ(player, &GetPlayerSettings());
-    DestroySingleObject(input);
+    DestroySingleObject(other);
 }
 
 TEST_F(ManagerContextTest, GlobalManagers_AreNamedAfterTheirClassAndTransferTheirClassAsRootType)
@@ -54,6 +57,6 @@ TEST_F(ManagerContextTest, GlobalManagers_AreNamedAfterTheirClassAndTransferThei
     GenerateTypeTree(*build, tree, 0);
     EXPECT_EQ("Base", tree.Root().Name());
     EXPECT_EQ("BuildSettings", tree.Root().Type());
-    EXPECT_TRUE(tree.Root().Children().IsNull());
+    EXPECT_EQ("scenes", tree.Root().Children().Name()) << "the base classes add no fields";
     DestroySingleObject(build);
 }

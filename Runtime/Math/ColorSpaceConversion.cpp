@@ -1,17 +1,21 @@
 #include "Runtime/Math/ColorSpaceConversion.h"
 
-#include "Runtime/Math/PlayerSettingsServices.h"
-
 #include <cmath>
 
 static int gCachedActiveColorSpace = kUninitializedColorSpace;
+static ActiveColorSpaceQuery* gActiveColorSpaceQuery = nullptr;
+
+void SetActiveColorSpaceQuery(ActiveColorSpaceQuery* query)
+{
+    gActiveColorSpaceQuery = query;
+}
 
 int GetActiveColorSpace()
 {
-    const PlayerSettings* settings = GetPlayerSettingsPtr();
-    if (settings == nullptr)
+    const int space = gActiveColorSpaceQuery != nullptr ? gActiveColorSpaceQuery() : kUninitializedColorSpace;
+    if (space == kUninitializedColorSpace)
         return kUninitializedColorSpace;
-    gCachedActiveColorSpace = settings->GetValidatedColorSpace();
+    gCachedActiveColorSpace = space;
     return gCachedActiveColorSpace;
 }
 

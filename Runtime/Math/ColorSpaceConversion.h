@@ -13,6 +13,13 @@ enum ColorSpace
 // then left alone); otherwise the validated colour space, which is also cached.
 int GetActiveColorSpace();
 
+// The player settings' validated colour space, kUninitializedColorSpace when
+// there are none. The player settings install theirs at class initialisation
+// (they live above Math); without one GetActiveColorSpace answers
+// kUninitializedColorSpace. Main thread.
+typedef int ActiveColorSpaceQuery();
+void SetActiveColorSpaceQuery(ActiveColorSpaceQuery* query);
+
 // The value the last GetActiveColorSpace computed, without recomputing.
 int GetCachedActiveColorSpace();
 

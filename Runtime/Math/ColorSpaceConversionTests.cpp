@@ -1,29 +1,31 @@
 #include "Runtime/Math/ColorSpaceConversion.h"
 
-#include "Runtime/Math/PlayerSettingsServices.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-TEST(ColorSpace, GetActiveColorSpace_WithoutPlayerSettings_ReturnsUninitializedAndKeepsCache)
+namespace
 {
-    PlayerSettings linear(kLinearColorSpace, true);
-    SetPlayerSettingsPtr(&linear);
-    EXPECT_EQ(kLinearColorSpace, GetActiveColorSpace());
-
-    SetPlayerSettingsPtr(nullptr);
-    EXPECT_EQ(kUninitializedColorSpace, GetActiveColorSpace());
-    EXPECT_EQ(kLinearColorSpace, GetCachedActiveColorSpace());
+int gQueriedColorSpace = kUninitializedColorSpace;
+int QueryColorSpace() { return gQueriedColorSpace; }
 }
 
-TEST(ColorSpace, GetActiveColorSpace_LinearWithoutDeviceSupport_FallsBackToGamma)
+TEST(ColorSpace, GetActiveColorSpace_CachesWhatTheQueryAnswersAndKeepsItWithoutSettings)
 {
-    PlayerSettings unsupported(kLinearColorSpace, false);
-    SetPlayerSettingsPtr(&unsupported);
+    SetActiveColorSpaceQuery(nullptr);
+    EXPECT_EQ(kUninitializedColorSpace, GetActiveColorSpace()) << "no query installed";
+
+    SetActiveColorSpaceQuery(&QueryColorSpace);
+    gQueriedColorSpace = kLinearColorSpace;
+    EXPECT_EQ(kLinearColorSpace, GetActiveColorSpace());
+    gQueriedColorSpace = kGammaColorSpace;
     EXPECT_EQ(kGammaColorSpace, GetActiveColorSpace());
     EXPECT_EQ(kGammaColorSpace, GetCachedActiveColorSpace());
-    SetPlayerSettingsPtr(nullptr);
+
+    gQueriedColorSpace = kUninitializedColorSpace;  // the settings are gone
+    EXPECT_EQ(kUninitializedColorSpace, GetActiveColorSpace());
+    EXPECT_EQ(kGammaColorSpace, GetCachedActiveColorSpace());
+    SetActiveColorSpaceQuery(nullptr);
 }
 
 TEST(ColorSpace, TransferFunctions_FollowEachBranch)

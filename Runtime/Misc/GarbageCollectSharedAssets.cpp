@@ -1,7 +1,7 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 
-#include <chrono>
 
+#include "Platform/Clock/PlatformClock.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Object.h"
@@ -53,11 +53,9 @@ namespace
         }
     }
 
-    typedef std::chrono::steady_clock Clock;
-
-    float ElapsedMilliseconds(Clock::time_point start, Clock::time_point end)
+    float ElapsedMilliseconds(double start, double end)
     {
-        return (float)std::chrono::duration<double>(end - start).count() * 1000.0f;
+        return (float)(end - start) * 1000.0f;
     }
 
     // Marks candidate index and reports whether its references must be followed.
@@ -202,7 +200,7 @@ void MarkObjectAsRoot(Object* object, GarbageCollectorThreadState& state)
 
 void GarbageCollectSharedAssets(bool scriptReferences)
 {
-    const Clock::time_point start = Clock::now();
+    const double start = GetTimeSinceStartup();
     if (Object::ms_IDToPointer == nullptr)
         return;
     InstanceIdToObjectPtrHashMap& objects = *Object::ms_IDToPointer;
@@ -245,7 +243,7 @@ void GarbageCollectSharedAssets(bool scriptReferences)
         }
         ++i;
     }
-    const Clock::time_point foundLive = Clock::now();
+    const double foundLive = GetTimeSinceStartup();
 
     state.indexMap.resize(state.candidates.size() * 2);
     for (size_t i = 0; i < state.candidates.size(); ++i)
@@ -253,7 +251,7 @@ void GarbageCollectSharedAssets(bool scriptReferences)
         if (!state.candidates[i].IsMarked())
             state.indexMap.insert(std::make_pair(state.candidates[i].object->GetInstanceID(), (uint32_t)i));
     }
-    const Clock::time_point mapped = Clock::now();
+    const double mapped = GetTimeSinceStartup();
 
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
     {
@@ -286,7 +284,7 @@ void GarbageCollectSharedAssets(bool scriptReferences)
         if (scriptReferences)
             scripting_liveness_calculation_end(thread.liveness);
     }
-    const Clock::time_point marked = Clock::now();
+    const double marked = GetTimeSinceStartup();
 
     if (objects.size() != state.objectCountAtStart)
         ErrorString("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.");
@@ -310,7 +308,7 @@ void GarbageCollectSharedAssets(bool scriptReferences)
             ScriptingStandIn::WillUnloadScriptableObject(scriptObjects[i], behaviour->GetCachedScriptingObject());
     }
     BatchDeleteObjectInternal(unused.data(), (int)unused.size());
-    const Clock::time_point deleted = Clock::now();
+    const double deleted = GetTimeSinceStartup();
 
     const int objectsNow = (int)objects.size();
     printf_console("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n",

@@ -1,7 +1,7 @@
 #include "Runtime/Misc/UnloadGameScene.h"
 
-#include <chrono>
 
+#include "Platform/Clock/PlatformClock.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -38,7 +38,7 @@ namespace
 
 void UnloadGameScene()
 {
-    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    const double start = GetTimeSinceStartup();
     dynamic_array<int> gameObjects(kMemTempAlloc);
     CollectSceneGameObjects(gameObjects);
 
@@ -59,6 +59,6 @@ void UnloadGameScene()
     GetSceneManager().UnloadAllScenesWithoutDestroyingGameObjects();
     gGlobalCallback.didDestroyWorld.Invoke();
 
-    const float seconds = (float)((double)std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count() * 1e-9);
+    const float seconds = (float)(GetTimeSinceStartup() - start);
     printf_console("UnloadTime: %f ms\n", seconds * 1000.0f);
 }

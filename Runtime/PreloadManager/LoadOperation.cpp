@@ -1,5 +1,6 @@
 #include "Runtime/PreloadManager/LoadOperation.h"
 
+#include "Platform/Clock/PlatformClock.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Serialize/PersistentManager.h"

@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameManagers/GameManager.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/UnloadGameScene.h"
 #include "Runtime/Misc/PreloadData.h"

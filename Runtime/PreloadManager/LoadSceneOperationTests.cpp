@@ -9,7 +9,7 @@
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/File/AsyncReadManager.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -439,7 +439,8 @@ TEST_F(LoadSceneTest, TheLevelManagersOfEveryLoadedScene_SurviveTheUnusedAssetCo
 TEST_F(LoadSceneTest, GetSceneBuildInfo_ResolvesNamesAndIndicesThroughTheBuildSettings)
 {
     BuildSettings* settings = static_cast<BuildSettings*>(Object::Produce(BuildSettings::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    settings->SetScenes({ "Assets/Menu.scene", "Assets/Levels/Game.scene" });
+    settings->scenes = { "Assets/Menu.scene", "Assets/Levels/Game.scene" };
+    settings->AwakeFromLoad(kDidLoadFromDisk);
     SetManagerPtrInContext(ManagerContext::kBuildSettings, settings);
 
     struct Case

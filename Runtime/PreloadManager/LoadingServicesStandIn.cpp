@@ -1,7 +1,6 @@
 #include "Runtime/PreloadManager/LoadingServicesStandIn.h"
 
 #include <algorithm>
-#include <chrono>
 #include <mutex>
 #include <unordered_map>
 
@@ -15,14 +14,6 @@
 
 namespace
 {
-    std::atomic<bool> s_ManualClock{ false };
-    std::atomic<uint64_t> s_ManualTicks{ 0 };
-
-    uint64_t SystemTicks()
-    {
-        return (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    }
-
     struct PendingUploads
     {
         std::mutex mutex;
@@ -37,29 +28,6 @@ namespace
 
     SubstanceSystem* s_SubstanceSystem = nullptr;
     std::atomic<int> s_KeyboardHides{ 0 };
-}
-
-uint64_t GetMonotonicTicks()
-{
-    return s_ManualClock.load() ? s_ManualTicks.load() : SystemTicks();
-}
-
-uint64_t TimeToNanoseconds(uint64_t ticks)
-{
-    // The stand-in's timebase is 1/1.
-    return ticks;
-}
-
-void LoadingClockStandIn::SetManual(bool manual)
-{
-    if (manual && !s_ManualClock.load())
-        s_ManualTicks.store(SystemTicks());
-    s_ManualClock.store(manual);
-}
-
-void LoadingClockStandIn::AdvanceMilliseconds(double milliseconds)
-{
-    s_ManualTicks.fetch_add((uint64_t)(milliseconds * 1e6));
 }
 
 AsyncFence AsyncUploadManager::GetAsyncFence(const Object* object)

@@ -1,13 +1,12 @@
 #pragma once
 // Stand-ins for what the loading code needs of other subsystems until they
 // exist: the asynchronous texture-upload manager of the graphics device, the
-// procedural-texture system, the monotonic clock, the asset-bundle manager's
-// scene paths and preload ordering, and the player's steps of a scene load. Exactly the contract the loading code relies on, plus
-// the controls tests need (a manual clock, pending uploads, a procedural
-// system that is busy).
+// procedural-texture system, the asset-bundle manager's scene paths and
+// preload ordering, and the player's steps of a scene load. Exactly the
+// contract the loading code relies on, plus the controls tests need (pending
+// uploads, a procedural system that is busy).
 //
-// Threads: the clock and the upload queries on any thread; the rest on the
-// main thread.
+// Threads: the upload queries on any thread; the rest on the main thread.
 
 #include <atomic>
 #include <cstdint>
@@ -18,21 +17,6 @@
 #include "Runtime/Containers/dynamic_array.h"
 
 class Object;
-
-// ---------------------------------------------------------------- clock
-
-// Ticks of the monotonic clock (stand-in: nanoseconds, or the manual clock's
-// value while it is on).
-uint64_t GetMonotonicTicks();
-// The nanoseconds of a difference of ticks.
-uint64_t TimeToNanoseconds(uint64_t ticks);
-
-namespace LoadingClockStandIn
-{
-    // While on, GetMonotonicTicks returns a value only Advance moves (starting where it was).
-    void SetManual(bool manual);
-    void AdvanceMilliseconds(double milliseconds);
-}
 
 // ---------------------------------------------------------------- texture uploads
 

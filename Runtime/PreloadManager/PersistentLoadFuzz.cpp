@@ -43,10 +43,6 @@
 
 namespace
 {
-// Classes made only through the class table while loading, as in the player.
-void (*volatile const kLinkedClasses[])() = { &TagManager::RegisterClass, &DelayedCallManager::RegisterClass, &ResourceManager::RegisterClass,
-                                               &PreloadData::RegisterClass };
-
 // Files a load may open: at most this many per input.
 const int kMaxFilesPerInput = 8;
 
@@ -170,10 +166,6 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // A read of the table keeps it, and so the classes' registration, in the link.
-    for (void (*registration)() : kLinkedClasses)
-        if (registration == nullptr)
-            abort();
     RuntimeInitialize();
     SetLogEntryHandler(SwallowLogEntry);
     InitializeSceneClasses();

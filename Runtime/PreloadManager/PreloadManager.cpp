@@ -3,6 +3,7 @@
 #include <atomic>
 #include <climits>
 
+#include "Platform/Clock/PlatformClock.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ScriptingStandIn.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"

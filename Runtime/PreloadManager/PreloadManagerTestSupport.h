@@ -9,10 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Clock/PlatformClock.h"
 #include "Runtime/BaseClasses/ScriptingStandIn.h"
 #include "Runtime/PreloadManager/LoadingServicesStandIn.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Threads/Thread.h"
+
+// The manual clock of the loading tests, in nanosecond ticks so that the
+// milliseconds a slice costs stay exact.
+inline ManualTimeSource& GetLoadingTestClock()
+{
+    static ManualTimeSource clock(1, 1);
+    return clock;
+}
 
 // What happened, in order, from both threads.
 class OperationLog
@@ -66,7 +75,7 @@ public:
     bool IntegrateTimeSliced(int budgetMs) override
     {
         m_Budgets.push_back(budgetMs);
-        LoadingClockStandIn::AdvanceMilliseconds(m_SliceCostMs);
+        GetLoadingTestClock().AdvanceSeconds(m_SliceCostMs / 1000.0);
         return m_SliceResult;
     }
     void IntegrateMainThread() override { m_Log.Add("integrate " + m_Name); }
@@ -96,12 +105,12 @@ private:
 class PreloadManagerFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override { LoadingClockStandIn::SetManual(true); }
+    void SetUp() override { SetTimeSource(&GetLoadingTestClock()); }
     void TearDown() override
     {
         m_Manager.Stop();
         ReleaseAll();
-        LoadingClockStandIn::SetManual(false);
+        SetTimeSource(nullptr);
     }
 
     // Queued; the returned pointer stays valid while the test holds its reference.

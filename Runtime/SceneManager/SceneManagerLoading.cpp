@@ -4,7 +4,7 @@
 #include "Runtime/SceneManager/SceneManager.h"
 
 #include "Runtime/BaseClasses/InstanceID.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/PreloadManager/LoadingServicesStandIn.h"
@@ -54,7 +54,7 @@ bool RuntimeSceneManager::GetSceneBuildInfo(const ZuvevStr& nameOrPath, int buil
     out = SceneBuildInfo();
     const std::string name(nameOrPath.c_str());
     BuildSettings* settings = GetBuildSettingsPtr();
-    const size_t sceneCount = settings != nullptr ? settings->GetSceneCount() : 0;
+    const size_t sceneCount = settings != nullptr ? settings->scenes.size() : 0;
     if (buildIndex == -1)
     {
         if (GetHasLateBoundSceneFromAssetBundle(name))
@@ -68,8 +68,8 @@ bool RuntimeSceneManager::GetSceneBuildInfo(const ZuvevStr& nameOrPath, int buil
         out.buildIndex = settings != nullptr ? settings->GetSceneIndex(name) : -1;
         if ((size_t)(unsigned)out.buildIndex < sceneCount)
         {
-            out.scenePath = ZuvevStr(settings->GetScenePath(out.buildIndex).c_str());
-            out.levelFile = ZuvevStr(settings->GetLevelFileName(out.buildIndex).c_str());
+            out.scenePath = ZuvevStr(settings->scenes[(size_t)out.buildIndex].c_str());
+            out.levelFile = ZuvevStr(settings->GetScenePathName(out.buildIndex).c_str());
         }
     }
     else
@@ -77,8 +77,8 @@ bool RuntimeSceneManager::GetSceneBuildInfo(const ZuvevStr& nameOrPath, int buil
         out.buildIndex = buildIndex;
         if ((size_t)(unsigned)buildIndex >= sceneCount)
             return false;
-        out.scenePath = ZuvevStr(settings->GetScenePath(buildIndex).c_str());
-        out.levelFile = ZuvevStr(settings->GetLevelFileName(buildIndex).c_str());
+        out.scenePath = ZuvevStr(settings->scenes[(size_t)buildIndex].c_str());
+        out.levelFile = ZuvevStr(settings->GetScenePathName(buildIndex).c_str());
     }
     if (out.scenePath.empty() && out.levelFile.empty())
     {

@@ -21,9 +21,12 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/File/FileUtilities.h"
+#include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/GameManagers/PlayerSettings.h"
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -111,7 +114,9 @@ bool WriteGlobalManagers(std::vector<Entry>& entries)
     writer.AddObject(*made.Make<GraphicsSettings>(), ManagerContext::kGraphicsSettings + 1);
     writer.AddObject(*made.Make<TimeManager>(), ManagerContext::kTimeManager + 1);
     writer.AddObject(*made.Make<DelayedCallManager>(), ManagerContext::kDelayedCallManager + 1);
-    writer.AddObject(*made.Make<BuildSettings>(), ManagerContext::kBuildSettings + 1);
+    BuildSettings* build = made.Make<BuildSettings>();
+    build->scenes = { "Assets/Scenes/Road.zuvev" };  // "level0"
+    writer.AddObject(*build, ManagerContext::kBuildSettings + 1);
     writer.AddObject(*made.Make<QualitySettings>(), ManagerContext::kQualitySettings + 1);
     writer.AddObject(*made.Make<ResourceManager>(), ManagerContext::kResourceManager + 1);
     writer.AddObject(*made.Make<RuntimeInitializeOnLoadManager>(), ManagerContext::kRuntimeInitializeOnLoadManager + 1);

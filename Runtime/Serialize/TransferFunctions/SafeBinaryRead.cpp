@@ -22,6 +22,14 @@ bool NameIn(const AllowNameConversions::OldNames* names, const char* name)
     return names != nullptr && name != nullptr && names->count(name) != 0;
 }
 
+// Whether storedName is an old name of the field name of typeName, in the
+// reader's own registry or the global one.
+bool IsStoredUnderOldName(const AllowNameConversions* local, const char* typeName, const char* name, const char* storedName)
+{
+    return NameIn(GetAllowNameConversions(local, typeName, name), storedName) ||
+           NameIn(GetAllowNameConversions(&GetGlobalAllowNameConversions(), typeName, name), storedName);
+}
+
 // The common-string entry with this text (or the text itself when there is
 // none), so that comparing it with a stored common name compares addresses.
 const char* CommonOrLiteral(const char* text)
@@ -473,7 +481,12 @@ uint32_t SafeBinaryRead::SearchField(StackedInfo& parent, const char* name, size
     const TypeTreeIndex::Node* nodes = m_Nodes;
     uint32_t found = parent.cachedNode;
     position = parent.cachedBytePosition;
-    for (;;)
+    // A renamed field mostly stands where its old name was stored: that place
+    // is tried before the walk over the later siblings and the search from the start.
+    const bool renamedHere = found != TypeTreeIndex::kNone && name != nullptr &&
+                             !TypeTreeIndex::NameEquals(nodes[found], name, nameLength) &&
+                             IsStoredUnderOldName(m_AllowNameConversions, parent.currentTypeName, name, nodes[found].name);
+    while (!renamedHere)
     {
         if (found == TypeTreeIndex::kNone)
         {

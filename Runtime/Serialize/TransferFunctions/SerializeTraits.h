@@ -17,6 +17,8 @@
 #include "Runtime/BaseClasses/CommonString.h"
 #include "Runtime/Containers/ZuvevStr.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Containers/vector_map.h"
+#include "Runtime/Utilities/Hash128.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 
 // Inside a serializable structure: its type name and its Transfer template.
@@ -198,6 +200,28 @@ struct SerializeAssociativeContainer
     }
 };
 
+// A vector_map is read in stored order and then sorted, keeping the first of equal keys.
+template<class K, class V, class Cmp, class A>
+struct SerializeContainer<vector_map<K, V, Cmp, A> >
+{
+    typedef std::pair<K, V> element_type;
+    static size_t Size(const vector_map<K, V, Cmp, A>& c) { return c.size(); }
+    template<class F>
+    static void Read(vector_map<K, V, Cmp, A>& c, size_t n, MemLabelIdentifier, F fill)
+    {
+        c.c.resize(n);
+        fill(c.c.data(), n);
+        c.sort_clear_duplicates();
+    }
+    template<class F>
+    static void Visit(vector_map<K, V, Cmp, A>& c, bool changesElements, F visit)
+    {
+        visit(c.c.data(), c.c.size());
+        if (changesElements)
+            c.sort_clear_duplicates();
+    }
+};
+
 template<class K, class V, class Cmp, class A>
 struct SerializeContainer<std::map<K, V, Cmp, A> > : SerializeAssociativeContainer<std::map<K, V, Cmp, A>, std::pair<K, V> > {};
 template<class K, class V, class Cmp, class A>
@@ -232,6 +256,8 @@ template<class T, size_t Align>
 struct SerializeTraits<dynamic_array<T, Align> > : SerializeTraitsForContainer<dynamic_array<T, Align>, SerializeTypeNames::Vector> {};
 template<class K, class V, class Cmp, class A>
 struct SerializeTraits<std::map<K, V, Cmp, A> > : SerializeTraitsForContainer<std::map<K, V, Cmp, A>, SerializeTypeNames::Map> {};
+template<class K, class V, class Cmp, class A>
+struct SerializeTraits<vector_map<K, V, Cmp, A> > : SerializeTraitsForContainer<vector_map<K, V, Cmp, A>, SerializeTypeNames::Map> {};
 template<class K, class V, class Cmp, class A>
 struct SerializeTraits<std::multimap<K, V, Cmp, A> > : SerializeTraitsForContainer<std::multimap<K, V, Cmp, A>, SerializeTypeNames::Map> {};
 template<class T, class Cmp, class A>
@@ -279,6 +305,26 @@ struct SerializeTraits<std::pair<First, Second> >
     {
         transfer.Transfer(data.first, "first");
         transfer.Transfer(data.second, "second");
+    }
+};
+
+// A content hash: its 16 bytes in memory order, "bytes[0]" to "bytes[15]".
+template<>
+struct SerializeTraits<Hash128>
+{
+    static const char* GetTypeString() { return "Hash128"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kIgnoreTypeDifference = true;
+    static constexpr size_t kMinByteSize = 16;
+    static constexpr bool kMightContainPPtr = false;
+    template<class TransferFunction>
+    static void Transfer(Hash128& data, TransferFunction& transfer)
+    {
+        static const char* const kNames[16] = {"bytes[0]", "bytes[1]", "bytes[2]", "bytes[3]", "bytes[4]", "bytes[5]",
+                                               "bytes[6]", "bytes[7]", "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]",
+                                               "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
+        for (int i = 0; i < 16; ++i)
+            transfer.Transfer(data.hashData.u8[i], kNames[i]);
     }
 };
 

@@ -27,6 +27,7 @@ enum TransferMetaFlags : int
     kNoTransferFlags = 0,
     kHideInEditorMask = 1 << 0,
     kStrongPPtrMask = 1 << 6,               // the reference is a dependency that CollectPPtrs follows
+    kSimpleEditorMask = 1 << 11,            // edited as a plain value (settings fields)
     kIgnoreInMetaFiles = 1 << 12,
     kAlignBytesFlag = 1 << 14,              // the stream is aligned to 4 bytes after this field
     kAnyChildUsesAlignBytesFlag = 1 << 15,  // the node's byte size cannot be used to skip it

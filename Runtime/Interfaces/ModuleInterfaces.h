@@ -1,0 +1,77 @@
+#pragma once
+// The interfaces through which the core reaches the optional modules: one
+// global pointer per interface, null until the implementing module stores its
+// object at its initialisation, null again after its cleanup. Every caller
+// tests the getter's answer for null, so the engine runs with any module
+// absent. The last five interfaces have no implementation in this player:
+// their getters always answer null.
+//
+// Threads: written at module initialisation and cleanup on the main thread,
+// before and after every reader; read without a lock.
+
+class IPhysics;
+class IRaycast;
+class IPhysics2D;
+class IAnimation;
+class IAnimationStateNetworkProvider;
+class IIMGUI;
+class IParticleSystem;
+class IRazeradov;
+class IApplication;
+class ITerrainManager;
+class IUmbra;
+class IClusterRenderer;
+class IVRDevice;
+
+// What the player runtime asks of the audio module.
+class IAudio
+{
+public:
+    virtual ~IAudio() {}
+    virtual void SetApplicationPause(bool pause) = 0;
+    virtual void FixedUpdate() = 0;
+    virtual void Update() = 0;
+    virtual void StopVideoTextures() = 0;
+    virtual void UpdateVideoTextures() = 0;
+};
+
+namespace TextRendering
+{
+    // What the player runtime asks of the text-rendering module.
+    class ITextRendering
+    {
+    public:
+        virtual ~ITextRendering() {}
+        // Releases the text meshes generated this frame (object teardown).
+        virtual void TMGenFlush() = 0;
+    };
+
+    ITextRendering* GetITextRendering();
+    void SetITextRendering(ITextRendering* value);
+}
+
+IPhysics* GetIPhysics();
+void SetIPhysics(IPhysics* value);
+IRaycast* GetRaycastInterface();
+void SetRaycastInterface(IRaycast* value);
+IPhysics2D* GetIPhysics2D();
+void SetIPhysics2D(IPhysics2D* value);
+IAudio* GetIAudio();
+void SetIAudio(IAudio* value);
+IAnimation* GetIAnimation();
+void SetIAnimation(IAnimation* value);
+IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
+void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* value);
+IIMGUI* GetIIMGUI();
+void SetIIMGUI(IIMGUI* value);
+IParticleSystem* GetIParticleSystem();
+void SetIParticleSystem(IParticleSystem* value);
+IRazeradov* GetIRazeradov();
+void SetIRazeradov(IRazeradov* value);
+
+// Never registered in this player: always null.
+IApplication* GetIApplication();
+ITerrainManager* GetITerrainManager();
+IUmbra* GetIUmbra();
+IClusterRenderer* GetIClusterRenderer();
+IVRDevice* GetIVRDevice();

@@ -1,0 +1,47 @@
+#pragma once
+// What the graphics device can do, filled by the device when it starts. Until
+// a device exists every capability is off (zero), except the one flag that
+// construction sets and nothing changes.
+//
+// Threads: written by the device start-up on the main thread, read after it.
+
+#include <string>
+
+enum
+{
+    kGraphicsCapsTextureFormatCount = 64,
+    kGraphicsCapsRenderTextureFormatCount = 32,
+};
+
+struct GraphicsCaps
+{
+    std::string rendererString;
+    std::string vendorString;
+    std::string versionString;
+    std::string driverVersionString;
+    int shaderCaps = 0;                 // shader level
+    float videoMemoryMB = 0.0F;
+    bool supportsTextureFormat[kGraphicsCapsTextureFormatCount] = {};
+    bool supportsRenderTextureFormat[kGraphicsCapsRenderTextureFormatCount] = {};
+    int npot = 0;                       // non-power-of-two support; 2 = full
+    bool hasComputeShaders = false;
+    bool hasInstancing = false;
+    bool hasRenderToTexture = false;
+    bool hasNativeShadowMap = false;    // shadow sampling
+    int hasSparseTextures = 0;          // non-zero = yes
+    bool hasHalfFloatVertex = false;
+    bool hasByteVertex = false;
+    bool hasSRGBReadWrite = false;      // sRGB textures read and render targets written
+    bool hasTimerQuery = false;         // GPU timer queries
+    bool has3DTextures = false;
+    bool hasDepthTextures = false;
+    bool hasShadowMapTextures = false;
+    // Render-target faces are cleared before drawing and discarded surfaces
+    // are marked as not to be reloaded (both device layers set it).
+    bool clearAndDiscardRenderTargets = false;
+    // Set by construction; the hardware report sends it.
+    bool hasConstructionFlag = true;
+};
+
+// The process-wide record.
+GraphicsCaps& GetGraphicsCaps();
