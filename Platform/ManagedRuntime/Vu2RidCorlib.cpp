@@ -255,6 +255,7 @@ namespace Vu2Rid
         RegisterInterface<System::IDisposable>(corlib, "System", "IDisposable");
         RegisterInterface<System::Collections::IEnumerator>(corlib, "System.Collections", "IEnumerator");
         RegisterInterface<System::Collections::IEnumerable>(corlib, "System.Collections", "IEnumerable");
+        RegisterClass<IteratorEnumerator>(corlib, "System.Runtime.CompilerServices", "IteratorEnumerator")->flags |= kVu2RidTypeSealed;
 
         s_ListDefinition = RegisterGenericDefinition(corlib, "System.Collections.Generic", "List`1", object);
     }

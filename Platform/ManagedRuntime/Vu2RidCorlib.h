@@ -156,6 +156,8 @@ namespace System
     }
 }
 
+#include "Platform/ManagedRuntime/Vu2RidIterator.h"
+
 namespace Vu2Rid
 {
     // The open "List`1" of the core library, for registering closed lists:
