@@ -28,6 +28,7 @@
 //   (Implements<I>()) and called through the runtime.
 // Managed references in engine (non-script) memory need a GC handle.
 
+#include <concepts>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -95,18 +96,13 @@ namespace Vu2Rid
     namespace Detail
     {
         // "int [4]", "Game::Enemy": the C++ spelling of T, from the compiler.
+        // The text after "T = " in a __PRETTY_FUNCTION__ of a function template over T.
+        std::string TypeNameFromSignature(const char* signature);
+
         template<class T>
         const char* CppTypeName()
         {
-            static const std::string s_Name = [] {
-                std::string text = __PRETTY_FUNCTION__;
-                size_t start = text.find("T = ");
-                if (start == std::string::npos)
-                    return std::string("?");
-                start += 4;
-                size_t end = text.find_first_of(";]", start);
-                return text.substr(start, end - start);
-            }();
+            static const std::string s_Name = TypeNameFromSignature(__PRETTY_FUNCTION__);
             return s_Name.c_str();
         }
     }
@@ -821,13 +817,37 @@ namespace Vu2Rid
         return Detail::FinishClass(klass, alignof(T)) ? klass : nullptr;
     }
 
-    // Boxed form of a value type: the value at byte 16.
+    // Boxed form of a value type: the value at byte 16. Its virtual Equals,
+    // GetHashCode and ToString reach the struct's own methods of those names
+    // (bool Equals(System::Object*), int32_t GetHashCode(), System::String* ToString()).
     template<class V>
     class Boxed : public System::ValueType
     {
     public:
         Boxed() = default;
         V m_Value;
+
+        bool Equals(System::Object* other) override
+        {
+            if constexpr (requires(V& v, System::Object* o) { { v.Equals(o) } -> std::convertible_to<bool>; })
+                return m_Value.Equals(other);
+            else
+                return System::ValueType::Equals(other);
+        }
+        int32_t GetHashCode() override
+        {
+            if constexpr (requires(V& v) { { v.GetHashCode() } -> std::convertible_to<int32_t>; })
+                return m_Value.GetHashCode();
+            else
+                return System::ValueType::GetHashCode();
+        }
+        System::String* ToString() override
+        {
+            if constexpr (requires(V& v) { { v.ToString() } -> std::convertible_to<System::String*>; })
+                return m_Value.ToString();
+            else
+                return System::ValueType::ToString();
+        }
     };
 
     // A struct, enum or primitive; kind kEnumClass adds the "value__" field.

@@ -539,6 +539,17 @@ namespace Vu2Rid
             return field;
         }
 
+        std::string TypeNameFromSignature(const char* signature)
+        {
+            std::string text = signature;
+            size_t start = text.find("T = ");
+            if (start == std::string::npos)
+                return "?";
+            start += 4;
+            size_t end = text.find_first_of(";]", start);
+            return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        }
+
         void SetCallForms(Vu2RidMethod* method, const void* thunk, const void* tag, const void* memberPointer,
                           size_t memberPointerSize)
         {
