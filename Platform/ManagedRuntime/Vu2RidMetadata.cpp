@@ -546,8 +546,11 @@ namespace Vu2Rid
             if (start == std::string::npos)
                 return "?";
             start += 4;
-            size_t end = text.find_first_of(";]", start);
-            return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            // "[with T = int [4]; ...]" or "[with T = Foo]".
+            size_t end = text.find(';', start);
+            if (end == std::string::npos)
+                end = text.rfind(']');
+            return text.substr(start, end == std::string::npos || end < start ? std::string::npos : end - start);
         }
 
         void SetCallForms(Vu2RidMethod* method, const void* thunk, const void* tag, const void* memberPointer,
@@ -588,7 +591,11 @@ namespace Vu2Rid
         {
             for (const Vu2RidField* f : PendingReferenceChecks())
                 if (!f->type->klass->registered)
-                    LogRefusal(f->parent, f->name, TypeText(f->type), "refers to a class that is not registered");
+                {
+                    std::string message = "Script class '" + f->parent->name + "': member '" + f->name + "' of type '" +
+                                          TypeText(f->type) + "' refers to a class that is not registered";
+                    ErrorString(message.c_str());
+                }
             PendingReferenceChecks().clear();
         }
 

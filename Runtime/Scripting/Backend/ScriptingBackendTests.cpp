@@ -69,6 +69,7 @@ namespace TestNS
         void CallsInternalCallWithoutCatching();
         template<class T> T Echo(T value) { return value; }
         int32_t GetPrivate() const { return m_Private; }
+        int32_t Compute(int32_t value) { return value * 2; }
 
     private:
         int64_t m_Private;
@@ -125,6 +126,7 @@ VU2RID_DESCRIBE(TestNS::TestClass)
     VU2RID_METHOD(GetPrivate);
     auto echo = c.GenericDefinition<System::Object*(System::Object*)>("Echo");
     c.Inflated<&Self::Echo<int32_t>>("Echo", echo);
+    VU2RID_METHOD(Compute);
     c.Implements<TestNS::ITestInterface>();
     c.Flags(kVu2RidTypeSerializable);
 }
@@ -344,7 +346,7 @@ TEST_F(ScriptingBackend, FieldAndMethodQueries_FollowDeclarationOrderAndAttribut
 
     dynamic_array<ScriptingMethodVu2Rid> methods;
     scripting_class_get_methods(testClass, methods);
-    ASSERT_EQ(7u, methods.size());
+    ASSERT_EQ(8u, methods.size());
     EXPECT_STREQ(".ctor", scripting_method_get_name(methods[0]));
     ScriptingMethodVu2Rid echo = methods[6];
     EXPECT_TRUE(scripting_method_is_instance(echo));
