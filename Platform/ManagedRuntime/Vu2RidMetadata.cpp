@@ -243,7 +243,8 @@ namespace
                 for (size_t p = 0; p < im->parameters.size(); ++p)
                 {
                     char* parameter = vu2rid_type_get_name(im->parameters[p]);
-                    signature += (p != 0 ? ", " : "") + std::string(parameter != nullptr ? parameter : "");
+                    signature += p != 0 ? ", " : "";
+                    signature += std::string(parameter != nullptr ? parameter : "");
                     vu2rid_free(parameter);
                 }
                 signature += ")";

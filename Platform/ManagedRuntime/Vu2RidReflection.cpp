@@ -277,7 +277,10 @@ namespace
     {
         std::string line = "  at " + FullName(method->klass) + "." + method->name + " (";
         for (size_t i = 0; i < method->parameters.size(); ++i)
-            line += (i != 0 ? ", " : "") + FullName(method->parameters[i]->klass);
+        {
+            line += i != 0 ? ", " : "";
+            line += FullName(method->parameters[i]->klass);
+        }
         return line + ")";
     }
 }
@@ -303,7 +306,10 @@ namespace Vu2Rid
     {
         std::string text;
         for (int i = 0; i < CurrentFrameCount(); ++i)
-            text += (i != 0 ? "\n" : "") + AppendFrame(CurrentFrame(i));
+        {
+            text += i != 0 ? "\n" : "";
+            text += AppendFrame(CurrentFrame(i));
+        }
         return text;
     }
 
@@ -389,7 +395,10 @@ namespace System
                 return Vu2Rid::TypeOfClass(klass);
         std::string name = FullName(m_Class) + "<";
         for (size_t i = 0; i < wanted.size(); ++i)
-            name += (i != 0 ? "," : "") + (wanted[i] != nullptr ? FullName(wanted[i]) : std::string("null"));
+        {
+            name += i != 0 ? "," : "";
+            name += (wanted[i] != nullptr ? FullName(wanted[i]) : std::string("null"));
+        }
         Raise("System", "NotSupportedException", "The generic type " + name + "> is not registered.");
     }
 
@@ -587,7 +596,10 @@ namespace System
         {
             std::string text;
             for (uintptr_t i = 0; i < m_Frames.Length(); ++i)
-                text += (i != 0 ? "\n" : "") + AppendFrame(m_Frames[i]->m_Method->m_Method);
+            {
+                text += i != 0 ? "\n" : "";
+                text += AppendFrame(m_Frames[i]->m_Method->m_Method);
+            }
             return NewString(text);
         }
     }
