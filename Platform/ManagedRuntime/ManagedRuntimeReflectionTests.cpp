@@ -144,6 +144,10 @@ namespace Refl
             if (Vu2Rid::Is<System::InvalidOperationException>(args->get_ExceptionObject()))
                 s_Unhandled.fetch_add(1);
         }
+        static void Throwing(System::Object*, System::UnhandledExceptionEventArgs*)
+        {
+            Vu2Rid::RaiseException("System", "NotSupportedException", "the handler failed");
+        }
     };
     std::atomic<int> Handlers::s_Unhandled;
 }
@@ -216,7 +220,11 @@ VU2RID_DESCRIBE(Refl::Quiet)
     VU2RID_FIELD(m_Padding);
     VU2RID_VIRTUAL(Finalize);
 }
-VU2RID_DESCRIBE(Refl::Handlers) { VU2RID_METHOD(OnUnhandled); }
+VU2RID_DESCRIBE(Refl::Handlers)
+{
+    VU2RID_METHOD(OnUnhandled);
+    VU2RID_METHOD(Throwing);
+}
 
 namespace
 {
@@ -510,6 +518,28 @@ TEST_F(ManagedRuntimeReflection, ExceptionText_WithInnerException_AndDefaults)
     Vu2RidException* named = vu2rid_exception_from_name_msg(vu2rid_get_corlib(), "System", "NotSupportedException", "m");
     EXPECT_EQ(static_cast<int32_t>(0x80131500u), named->get_HResult());
     EXPECT_EQ("Exception of type 'System.Exception' was thrown.", Vu2Rid::ToUTF8(Vu2Rid::New<System::Exception>()->get_Message()));
+}
+
+TEST_F(ManagedRuntimeReflection, OutermostInvocationWithoutAnOutSlot_RaisesUnhandledException_AndAThrowingHandlerIsLogged)
+{
+    auto* counting = Vu2Rid::NewDelegate<System::UnhandledExceptionEventHandler, &Handlers::OnUnhandled>();
+    auto* throwing = Vu2Rid::NewDelegate<System::UnhandledExceptionEventHandler, &Handlers::Throwing>();
+    System::AppDomain* domain = System::AppDomain::get_CurrentDomain();
+    domain->add_UnhandledException(counting);
+    int before = Handlers::s_Unhandled.load();
+    int32_t argument = 1;
+    void* args[] = {&argument};
+    vu2rid_runtime_invoke(FindMethod(Vu2Rid::ClassOf<Deep>(), "Fail"), nullptr, args, nullptr);
+    EXPECT_EQ(before + 1, Handlers::s_Unhandled.load());
+
+    LogCapture log;
+    domain->add_UnhandledException(throwing);
+    vu2rid_runtime_invoke(FindMethod(Vu2Rid::ClassOf<Deep>(), "Fail"), nullptr, args, nullptr);
+    EXPECT_EQ(before + 2, Handlers::s_Unhandled.load());
+    EXPECT_TRUE(log.Contains("An UnhandledException handler threw: System.NotSupportedException: the handler failed")) << log.Text();
+    domain->remove_UnhandledException(throwing);
+    domain->remove_UnhandledException(counting);
+    EXPECT_EQ(nullptr, domain->m_UnhandledException);
 }
 
 namespace
