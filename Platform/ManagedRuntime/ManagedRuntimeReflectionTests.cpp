@@ -560,16 +560,20 @@ TEST_F(ManagedRuntimeReflection, ThrowingFinalizer_RaisesUnhandledExceptionOnce_
         GTEST_SKIP() << "collects and finalizes";
     auto* handler = Vu2Rid::NewDelegate<System::UnhandledExceptionEventHandler, &Handlers::OnUnhandled>();
     System::AppDomain::get_CurrentDomain()->add_UnhandledException(handler);
+    const int unhandledBefore = Handlers::s_Unhandled.load();
+    const int throwersBefore = Thrower::s_Ran.load();
+    const int quietBefore = Quiet::s_Ran.load();
+    auto throwers = [&] { return Thrower::s_Ran.load() - throwersBefore; };
     MakeFinalizable(500);
-    for (int round = 0; round < 50 && (Thrower::s_Ran.load() < 100 || Quiet::s_Ran.load() < 100); ++round)
+    for (int round = 0; round < 50 && (throwers() < 100 || Quiet::s_Ran.load() - quietBefore < 100); ++round)
     {
         vu2rid_gc_collect(0);
         Vu2Rid::WaitForPendingFinalizers();
     }
-    for (int i = 0; i < 200 && Handlers::s_Unhandled.load() != Thrower::s_Ran.load(); ++i)
+    for (int i = 0; i < 200 && Handlers::s_Unhandled.load() - unhandledBefore != throwers(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     System::AppDomain::get_CurrentDomain()->remove_UnhandledException(handler);
-    EXPECT_GE(Thrower::s_Ran.load(), 100);
-    EXPECT_GE(Quiet::s_Ran.load(), 100);
-    EXPECT_EQ(Thrower::s_Ran.load(), Handlers::s_Unhandled.load());
+    EXPECT_GE(throwers(), 100);
+    EXPECT_GE(Quiet::s_Ran.load() - quietBefore, 100);
+    EXPECT_EQ(throwers(), Handlers::s_Unhandled.load() - unhandledBefore);
 }

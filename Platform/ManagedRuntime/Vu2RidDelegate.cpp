@@ -10,14 +10,6 @@ namespace
 {
     using System::Delegate;
 
-    std::string FullName(Vu2RidClass* klass)
-    {
-        char* name = vu2rid_type_get_name(vu2rid_class_get_type(klass));
-        std::string text = name != nullptr ? name : "";
-        vu2rid_free(name);
-        return text;
-    }
-
     [[noreturn]] void RaiseArgument(const std::string& message)
     {
         Vu2Rid::RaiseByName("System", "ArgumentException", message.c_str());
@@ -228,7 +220,7 @@ namespace System
             if (target == nullptr)
                 Vu2Rid::Detail::RaiseNullDelegateTarget();
             if (!vu2rid_class_is_subclass_of(vu2rid_object_get_class(target), m->klass, true))
-                RaiseArgument("The target is not an instance of the method's class " + FullName(m->klass) + ".");
+                RaiseArgument("The target is not an instance of the method's class " + Vu2Rid::FullTypeName(m->klass) + ".");
         }
         return Vu2Rid::Detail::NewDelegateObject(klass, m->isStatic ? nullptr : target, m, m->thunk);
     }

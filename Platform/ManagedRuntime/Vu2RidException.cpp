@@ -5,25 +5,9 @@
 
 #include "Platform/ManagedRuntime/Vu2RidPrivate.h"
 
-namespace
-{
-    std::string FullName(Vu2RidClass* klass)
-    {
-        char* name = vu2rid_type_get_name(vu2rid_class_get_type(klass));
-        std::string text = name != nullptr ? name : "";
-        vu2rid_free(name);
-        return text;
-    }
-
-    System::String* NewString(const std::string& text)
-    {
-        return vu2rid_string_new_len(text.data(), static_cast<uint32_t>(text.size()));
-    }
-}
-
 namespace System
 {
-    String* Object::ToString() { return NewString(FullName(vu2rid_object_get_class(this))); }
+    String* Object::ToString() { return Vu2Rid::NewString(Vu2Rid::FullTypeName(vu2rid_object_get_class(this))); }
     bool Object::Equals(Object* other) { return other == this; }
     int32_t Object::GetHashCode()
     {
@@ -48,12 +32,12 @@ namespace System
     {
         if (m_Message != nullptr)
             return m_Message;
-        return NewString("Exception of type '" + FullName(vu2rid_object_get_class(this)) + "' was thrown.");
+        return Vu2Rid::NewString("Exception of type '" + Vu2Rid::FullTypeName(vu2rid_object_get_class(this)) + "' was thrown.");
     }
 
     String* Exception::ToString()
     {
-        std::string text = FullName(vu2rid_object_get_class(this));
+        std::string text = Vu2Rid::FullTypeName(vu2rid_object_get_class(this));
         std::string message = Vu2Rid::ToUTF8(get_Message());
         if (!message.empty())
             text += ": " + message;
@@ -61,7 +45,7 @@ namespace System
             text += " ---> " + Vu2Rid::ToUTF8(m_InnerException->ToString());
         if (m_StackTrace != nullptr && m_StackTrace->m_Length > 0)
             text += "\n" + Vu2Rid::ToUTF8(m_StackTrace);
-        return NewString(text);
+        return Vu2Rid::NewString(text);
     }
 }
 
@@ -78,14 +62,14 @@ namespace Vu2Rid
     {
         void RaiseInvalidCast(System::Object* object, Vu2RidClass* target)
         {
-            std::string message = "Unable to cast object of type '" + FullName(vu2rid_object_get_class(object)) + "' to type '" +
-                                  FullName(target) + "'.";
+            std::string message = "Unable to cast object of type '" + Vu2Rid::FullTypeName(vu2rid_object_get_class(object)) + "' to type '" +
+                                  Vu2Rid::FullTypeName(target) + "'.";
             RaiseByName("System", "InvalidCastException", message.c_str());
         }
 
         void RaiseCannotCreate(Vu2RidClass* klass)
         {
-            std::string message = "Cannot create an instance of '" + FullName(klass) + "': it is not a registered concrete class.";
+            std::string message = "Cannot create an instance of '" + Vu2Rid::FullTypeName(klass) + "': it is not a registered concrete class.";
             RaiseByName("System", "MissingMethodException", message.c_str());
         }
     }

@@ -407,6 +407,18 @@ namespace Vu2Rid
         return pointerFree;
     }
 
+    std::string FullTypeName(Vu2RidClass* klass)
+    {
+        std::string name;
+        AppendTypeName(name, klass);
+        return name;
+    }
+
+    System::String* NewString(const std::string& utf8)
+    {
+        return vu2rid_string_new_len(utf8.data(), static_cast<uint32_t>(utf8.size()));
+    }
+
     Vu2RidImage* RegisterImage(const char* assemblyName)
     {
         std::lock_guard<std::mutex> lock(s_RegistryMutex);

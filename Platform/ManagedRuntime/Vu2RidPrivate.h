@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
@@ -132,6 +133,9 @@ namespace Vu2Rid
     void RegisterForFinalization(Vu2RidObject* object);
 
     void RegisterCorlib();
+    // "NS.Outer+Inner", as vu2rid_type_get_name writes it.
+    std::string FullTypeName(Vu2RidClass* klass);
+    System::String* NewString(const std::string& utf8);
     namespace Detail
     {
         // Logs reference fields whose class was still not registered when

@@ -14,19 +14,6 @@ namespace
     __thread const Vu2RidMethod* t_Frames[kMaxFrames];
     __thread int t_FrameDepth;
 
-    System::String* NewString(const std::string& text)
-    {
-        return vu2rid_string_new_len(text.data(), static_cast<uint32_t>(text.size()));
-    }
-
-    std::string FullName(Vu2RidClass* klass)
-    {
-        char* name = vu2rid_type_get_name(vu2rid_class_get_type(klass));
-        std::string text = name != nullptr ? name : "";
-        vu2rid_free(name);
-        return text;
-    }
-
     [[noreturn]] void Raise(const char* nameSpace, const char* name, const std::string& message)
     {
         Vu2Rid::RaiseByName(nameSpace, name, message.c_str());
@@ -216,8 +203,8 @@ namespace
             Vu2RidClass* wanted = method->parameters[i]->klass;
             Vu2RidClass* given = vu2rid_object_get_class(argument);
             if (!Fits(given, wanted))
-                Raise("System", "ArgumentException", "Object of type '" + (given != nullptr ? FullName(given) : std::string("null")) +
-                                                         "' cannot be converted to type '" + FullName(wanted) + "'.");
+                Raise("System", "ArgumentException", "Object of type '" + (given != nullptr ? Vu2Rid::FullTypeName(given) : std::string("null")) +
+                                                         "' cannot be converted to type '" + Vu2Rid::FullTypeName(wanted) + "'.");
             if (!wanted->isValueType)
                 out.table[i] = argument;
             else if (given == wanted)
@@ -248,7 +235,7 @@ namespace
                 Raise("System.Reflection", "TargetException", "Object does not match target type.");
         }
         if (method->invoker == nullptr)
-            Raise("System", "MissingMethodException", "Method '" + FullName(method->klass) + "." + method->name + "' has no body.");
+            Raise("System", "MissingMethodException", "Method '" + Vu2Rid::FullTypeName(method->klass) + "." + method->name + "' has no body.");
         ConvertedArguments converted;
         Convert(method, args, converted);
         void* receiver = target != nullptr && method->klass->isValueType ? vu2rid_object_unbox(target) : target;
@@ -267,7 +254,7 @@ namespace
     Vu2RidObject* Construct(Vu2RidClass* klass, Vu2RidMethod* constructor, System::Array* args)
     {
         if (!Vu2Rid::IsInstantiable(klass))
-            Raise("System", "MissingMethodException", "Cannot create an instance of '" + FullName(klass) + "'.");
+            Raise("System", "MissingMethodException", "Cannot create an instance of '" + Vu2Rid::FullTypeName(klass) + "'.");
         Vu2RidObject* object = Vu2Rid::NewObjectOfClass(klass);
         InvokeRecord(constructor, object, args);
         return object;
@@ -275,11 +262,11 @@ namespace
 
     std::string AppendFrame(const Vu2RidMethod* method)
     {
-        std::string line = "  at " + FullName(method->klass) + "." + method->name + " (";
+        std::string line = "  at " + Vu2Rid::FullTypeName(method->klass) + "." + method->name + " (";
         for (size_t i = 0; i < method->parameters.size(); ++i)
         {
             line += i != 0 ? ", " : "";
-            line += FullName(method->parameters[i]->klass);
+            line += Vu2Rid::FullTypeName(method->parameters[i]->klass);
         }
         return line + ")";
     }
@@ -351,7 +338,7 @@ namespace Vu2Rid
         if (klass == nullptr || name == nullptr)
             return nullptr;
         Vu2RidMethod* m = Select(Candidates(klass, name, bindingAttr), std::vector<Vu2RidClass*>(parameterTypes),
-                                 FullName(klass) + "." + name);
+                                 Vu2Rid::FullTypeName(klass) + "." + name);
         return static_cast<System::Reflection::MethodInfo*>(MethodInfoOf(m));
     }
 }
@@ -360,15 +347,15 @@ namespace Vu2Rid
 
 namespace System
 {
-    String* Type::get_Name() { return NewString(m_Class->name); }
-    String* Type::get_Namespace() { return NewString(m_Class->nameSpace); }
-    String* Type::get_FullName() { return NewString(FullName(m_Class)); }
+    String* Type::get_Name() { return Vu2Rid::NewString(m_Class->name); }
+    String* Type::get_Namespace() { return Vu2Rid::NewString(m_Class->nameSpace); }
+    String* Type::get_FullName() { return Vu2Rid::NewString(Vu2Rid::FullTypeName(m_Class)); }
     String* Type::get_AssemblyQualifiedName()
     {
         std::string assembly = m_Class->image != nullptr ? m_Class->image->name : "";
         if (assembly.size() > 4 && assembly.compare(assembly.size() - 4, 4, ".dll") == 0)
             assembly.resize(assembly.size() - 4);
-        return NewString(FullName(m_Class) + ", " + assembly + ", Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+        return Vu2Rid::NewString(Vu2Rid::FullTypeName(m_Class) + ", " + assembly + ", Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
     }
     Type* Type::get_BaseType() { return m_Class->parent != nullptr ? Vu2Rid::TypeOfClass(m_Class->parent) : nullptr; }
     bool Type::get_IsPrimitive() { return IsPrimitive(m_Class); }
@@ -393,11 +380,11 @@ namespace System
         for (Vu2RidClass* klass : Vu2Rid::AllClasses())
             if (klass->isInflated && klass->genericDefinition == m_Class && klass->genericArguments == wanted)
                 return Vu2Rid::TypeOfClass(klass);
-        std::string name = FullName(m_Class) + "<";
+        std::string name = Vu2Rid::FullTypeName(m_Class) + "<";
         for (size_t i = 0; i < wanted.size(); ++i)
         {
             name += i != 0 ? "," : "";
-            name += (wanted[i] != nullptr ? FullName(wanted[i]) : std::string("null"));
+            name += (wanted[i] != nullptr ? Vu2Rid::FullTypeName(wanted[i]) : std::string("null"));
         }
         Raise("System", "NotSupportedException", "The generic type " + name + "> is not registered.");
     }
@@ -411,10 +398,10 @@ namespace System
         if (types.array == nullptr)
         {
             if (candidates.size() > 1)
-                Raise("System.Reflection", "AmbiguousMatchException", "Ambiguous match found for " + FullName(m_Class) + "." + text + ".");
+                Raise("System.Reflection", "AmbiguousMatchException", "Ambiguous match found for " + Vu2Rid::FullTypeName(m_Class) + "." + text + ".");
             return static_cast<Reflection::MethodInfo*>(Vu2Rid::MethodInfoOf(candidates.empty() ? nullptr : candidates[0]));
         }
-        Vu2RidMethod* m = Select(candidates, ClassesOf(types.array), FullName(m_Class) + "." + text);
+        Vu2RidMethod* m = Select(candidates, ClassesOf(types.array), Vu2Rid::FullTypeName(m_Class) + "." + text);
         return static_cast<Reflection::MethodInfo*>(Vu2Rid::MethodInfoOf(m));
     }
 
@@ -430,7 +417,7 @@ namespace System
         for (Vu2RidMethod* m : m_Class->methods)
             if (m->name == ".ctor" && !m->isStatic)
                 constructors.push_back(m);
-        Vu2RidMethod* m = Select(constructors, ClassesOf(types.array), FullName(m_Class) + ".ctor");
+        Vu2RidMethod* m = Select(constructors, ClassesOf(types.array), Vu2Rid::FullTypeName(m_Class) + ".ctor");
         return static_cast<Reflection::ConstructorInfo*>(Vu2Rid::MethodInfoOf(m));
     }
 
@@ -462,9 +449,9 @@ namespace System
         std::vector<Vu2RidClass*> given;
         for (uintptr_t i = 0; i < args.Length(); ++i)
             given.push_back(vu2rid_object_get_class(args[i]));
-        Vu2RidMethod* m = Select(Candidates(m_Class, text, invokeAttr), given, FullName(m_Class) + "." + text);
+        Vu2RidMethod* m = Select(Candidates(m_Class, text, invokeAttr), given, Vu2Rid::FullTypeName(m_Class) + "." + text);
         if (m == nullptr)
-            Raise("System", "MissingMethodException", "Method '" + FullName(m_Class) + "." + text + "' not found.");
+            Raise("System", "MissingMethodException", "Method '" + Vu2Rid::FullTypeName(m_Class) + "." + text + "' not found.");
         return InvokeRecord(m, target, args.array);
     }
 
@@ -507,7 +494,7 @@ namespace System
                 if ((only != nullptr && klass->image != only) || (only == nullptr && inCorlib != (pass == 0)))
                     continue;
                 if (klass->name == text.substr(text.find_last_of(".+") + 1) || klass->isInflated)
-                    if (FullName(klass) == text)
+                    if (Vu2Rid::FullTypeName(klass) == text)
                     {
                         found = klass;
                         break;
@@ -522,12 +509,12 @@ namespace System
 
     namespace Reflection
     {
-        String* MethodBase::get_Name() { return NewString(m_Method->name); }
+        String* MethodBase::get_Name() { return Vu2Rid::NewString(m_Method->name); }
         Type* MethodBase::get_DeclaringType() { return Vu2Rid::TypeOfClass(m_Method->klass); }
         bool MethodBase::get_IsStatic() { return m_Method->isStatic; }
         bool MethodBase::get_IsPublic() { return (m_Method->flags & kVu2RidMethodAccessMask) == kVu2RidMethodPublic; }
         bool MethodBase::get_IsPrivate() { return (m_Method->flags & kVu2RidMethodAccessMask) == kVu2RidMethodPrivate; }
-        String* MethodBase::ToString() { return NewString(AppendFrame(m_Method).substr(5)); }
+        String* MethodBase::ToString() { return Vu2Rid::NewString(AppendFrame(m_Method).substr(5)); }
 
         Vu2Rid::ArrayOf<ParameterInfo*> MethodBase::GetParameters()
         {
@@ -548,7 +535,7 @@ namespace System
             return InvokeRecord(m_Method, target, parameters.array);
         }
 
-        String* FieldInfo::get_Name() { return NewString(m_Field->name); }
+        String* FieldInfo::get_Name() { return Vu2Rid::NewString(m_Field->name); }
         Type* FieldInfo::get_FieldType() { return Vu2Rid::TypeOfClass(m_Field->type->klass); }
         Type* FieldInfo::get_DeclaringType() { return Vu2Rid::TypeOfClass(m_Field->parent); }
 
@@ -569,7 +556,7 @@ namespace System
             return Vu2Rid::NewObjectOfClass(klass);
         Vu2RidMethod* constructor = ParameterlessConstructor(klass);
         if (constructor == nullptr)
-            Raise("System", "MissingMethodException", "No parameterless constructor defined for type '" + FullName(klass) + "'.");
+            Raise("System", "MissingMethodException", "No parameterless constructor defined for type '" + Vu2Rid::FullTypeName(klass) + "'.");
         return Construct(klass, constructor, nullptr);
     }
 
@@ -600,7 +587,7 @@ namespace System
                 text += i != 0 ? "\n" : "";
                 text += AppendFrame(m_Frames[i]->m_Method->m_Method);
             }
-            return NewString(text);
+            return Vu2Rid::NewString(text);
         }
     }
 }
