@@ -40,11 +40,11 @@ namespace System
         std::string text = Vu2Rid::FullTypeName(vu2rid_object_get_class(this));
         std::string message = Vu2Rid::ToUTF8(get_Message());
         if (!message.empty())
-            text += ": " + message;
+            text.append(": ").append(message);
         if (m_InnerException != nullptr)
-            text += " ---> " + Vu2Rid::ToUTF8(m_InnerException->ToString());
+            text.append(" ---> ").append(Vu2Rid::ToUTF8(m_InnerException->ToString()));
         if (m_StackTrace != nullptr && m_StackTrace->m_Length > 0)
-            text += "\n" + Vu2Rid::ToUTF8(m_StackTrace);
+            text.append("\n").append(Vu2Rid::ToUTF8(m_StackTrace));
         return Vu2Rid::NewString(text);
     }
 }

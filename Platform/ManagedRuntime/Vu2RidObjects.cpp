@@ -141,6 +141,15 @@ namespace Vu2Rid
 
 namespace
 {
+    // The common case of the target check: the object is of the method's own
+    // class (for System.Array's methods, any array).
+    bool IsExactly(const void* object, const Vu2RidClass* klass)
+    {
+        const void* word;
+        memcpy(&word, object, sizeof(word));
+        return word == klass->classWord;
+    }
+
     Vu2RidObject* InvokeCaught(Vu2RidMethod* method, void* object, void** params, Vu2RidException** exc)
     {
         if (exc != nullptr)
@@ -154,7 +163,7 @@ namespace
                 Vu2Rid::RaiseByName("System", "MissingMethodException", method->name.c_str());
             // A value type's receiver is the value itself; anything else must
             // be an instance of the method's class.
-            if (!method->isStatic && object != nullptr && !method->klass->isValueType &&
+            if (!method->isStatic && object != nullptr && !method->klass->isValueType && !IsExactly(object, method->klass) &&
                 !vu2rid_class_is_subclass_of(vu2rid_object_get_class(static_cast<Vu2RidObject*>(object)), method->klass, true))
             {
                 std::string message = "Object does not match target type of " + method->klass->name + "." + method->name + ".";

@@ -9,11 +9,6 @@
 
 namespace
 {
-    // The calling thread's frames; deeper ones are counted but not kept.
-    enum { kMaxFrames = 256 };
-    __thread const Vu2RidMethod* t_Frames[kMaxFrames];
-    __thread int t_FrameDepth;
-
     [[noreturn]] void Raise(const char* nameSpace, const char* name, const std::string& message)
     {
         Vu2Rid::RaiseByName(nameSpace, name, message.c_str());
@@ -274,19 +269,16 @@ namespace
 
 namespace Vu2Rid
 {
-    FrameScope::FrameScope(const Vu2RidMethod* method)
+    namespace Detail
     {
-        if (t_FrameDepth < kMaxFrames)
-            t_Frames[t_FrameDepth] = method;
-        ++t_FrameDepth;
+        __thread const Vu2RidMethod* t_Frames[kMaxFrames];
+        __thread int t_FrameDepth;
     }
-    FrameScope::~FrameScope() { --t_FrameDepth; }
 
-    int CurrentFrameCount() { return t_FrameDepth < kMaxFrames ? t_FrameDepth : kMaxFrames; }
     const Vu2RidMethod* CurrentFrame(int index)
     {
         int count = CurrentFrameCount();
-        return index >= 0 && index < count ? t_Frames[count - 1 - index] : nullptr;
+        return index >= 0 && index < count ? Detail::t_Frames[count - 1 - index] : nullptr;
     }
 
     std::string CurrentStackText()

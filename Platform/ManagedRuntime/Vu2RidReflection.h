@@ -195,15 +195,29 @@ namespace Vu2Rid
     // The runtime's frames: pushed by its invokers (vu2rid_runtime_invoke,
     // constructors, reflection), popped on return and unwinding. C++ calls,
     // delegate and interface calls push none.
+    namespace Detail
+    {
+        // The calling thread's frames; deeper ones are counted but not kept.
+        enum { kMaxFrames = 256 };
+        extern __thread const Vu2RidMethod* t_Frames[kMaxFrames];
+        extern __thread int t_FrameDepth;
+    }
+
     class FrameScope
     {
     public:
-        explicit FrameScope(const Vu2RidMethod* method);
-        ~FrameScope();
+        explicit FrameScope(const Vu2RidMethod* method)
+        {
+            int depth = Detail::t_FrameDepth;
+            if (depth < Detail::kMaxFrames)
+                Detail::t_Frames[depth] = method;
+            Detail::t_FrameDepth = depth + 1;
+        }
+        ~FrameScope() { --Detail::t_FrameDepth; }
         FrameScope(const FrameScope&) = delete;
         FrameScope& operator=(const FrameScope&) = delete;
     };
-    int CurrentFrameCount();
+    inline int CurrentFrameCount() { return Detail::t_FrameDepth < Detail::kMaxFrames ? Detail::t_FrameDepth : Detail::kMaxFrames; }
     // Innermost first; null past the deepest recorded frame.
     const Vu2RidMethod* CurrentFrame(int index);
     // "  at NS.Type.Method (System.Int32, System.String)" per frame, innermost first.
