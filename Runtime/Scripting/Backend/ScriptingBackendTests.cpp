@@ -9,6 +9,7 @@
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingStandIns.h"
 #include "Runtime/Scripting/ScriptingArguments.h"
+#include "Runtime/Testing/LogCapture.h"
 
 // The test image: the engine assembly's two classes the backend needs, and a
 // test assembly with a struct, a class with every kind of field, a nested
@@ -597,6 +598,26 @@ TEST_F(ScriptingBackend, InternalCallLookup_StripsTheParameterList_AndARegistrat
     EXPECT_EQ(&first, vu2rid_resolve_icall("NS.C::M(System.Int32)"));
     EXPECT_EQ(nullptr, vu2rid_resolve_icall("NS.C::Other()"));
     EXPECT_EQ(nullptr, vu2rid_resolve_icall("NS.C::M2"));
+}
+
+namespace
+{
+    struct EngineVector
+    {
+        float x, y, z;
+    };
+    void TakesString(ICallString) {}
+    void TakesStringAndPosition(ICallString, EngineVector*) {}
+}
+
+TEST_F(ScriptingBackend, TypedInternalCalls_NameAnICallStringSystemString)
+{
+    EXPECT_TRUE(Vu2Rid::RegisterInternalCall("NS.C::Text(System.String)", &TakesString));
+    // A pointer to an engine record stands for any by-reference value.
+    EXPECT_TRUE(Vu2Rid::RegisterInternalCall("NS.C::Place(System.String,ZuvevEngine.Vector3&)", &TakesStringAndPosition));
+    LogCapture log;
+    EXPECT_FALSE(Vu2Rid::RegisterInternalCall("NS.C::Text2(System.Int32)", &TakesString));
+    EXPECT_TRUE(log.Contains("its function takes (System.String)"));
 }
 
 TEST_F(ScriptingBackend, GCHandles_ThroughTheBackend_KeepAndRelease)
