@@ -180,7 +180,7 @@ VU2RID_DESCRIBE(Refl::Probe)
     VU2RID_FIELD(m_GotObject);
     VU2RID_FIELD(m_Renamed).Attribute<Renamed>("m_OldName");
     VU2RID_PRIVATE_METHOD(Secret);
-    c.Method<static_cast<void (Self::*)(float)>(&Self::M)>("M");
+    c.Method<static_cast<void (Self::*)(float)>(&Self::M)>("M").ParameterAttribute<Renamed>(0, "value");
     c.Method<static_cast<void (Self::*)(System::Object*)>(&Self::M)>("M");
     c.Method<static_cast<void (Self::*)(int32_t, System::Object*)>(&Self::N)>("N");
     c.Method<static_cast<void (Self::*)(System::Object*, int32_t)>(&Self::N)>("N");
@@ -485,6 +485,11 @@ TEST_F(ManagedRuntimeReflection, Attributes_InDeclarationOrder_WithInheritAndFie
     ASSERT_EQ(1u, renames.Length());
     EXPECT_EQ("m_OldName", Vu2Rid::ToUTF8(Vu2Rid::Cast<Renamed>(renames[0])->m_OldName));
     EXPECT_EQ(nullptr, TypeOf<Probe>()->GetField(Text("m_OldName"), kMethodLookup));
+
+    System::Reflection::MethodInfo* m = TypeOf<Probe>()->GetMethod(Text("M"), kMethodLookup, nullptr, Types({TypeOf<float>()}), nullptr);
+    Vu2Rid::ArrayOf<System::Object*> onParameter = m->GetParameters()[0]->GetCustomAttributes(false);
+    ASSERT_EQ(1u, onParameter.Length());
+    EXPECT_EQ("value", Vu2Rid::ToUTF8(Vu2Rid::Cast<Renamed>(onParameter[0])->m_OldName));
 }
 
 TEST_F(ManagedRuntimeReflection, RepeatedSingleUseAttribute_RefusesTheClass)

@@ -87,6 +87,22 @@ namespace Vu2Rid
         return ToArray(found);
     }
 
+    ArrayOf<System::Object*> ParameterAttributesOf(Vu2RidMethod* method, size_t index, bool inherit)
+    {
+        std::vector<Vu2RidObject*> found;
+        auto collect = [&](const Vu2RidMethod* m, bool inheritedOnly) {
+            if (index < m->parameterAttributeRecords.size())
+                Collect(m->parameterAttributeRecords[index], nullptr, inheritedOnly, found);
+        };
+        collect(method, false);
+        if (inherit && method->isVirtual && method->slot >= 0)
+            for (Vu2RidClass* c = method->klass->parent; c != nullptr; c = c->parent)
+                for (Vu2RidMethod* m : c->methods)
+                    if (m->isVirtual && m->slot == method->slot)
+                        collect(m, true);
+        return ToArray(found);
+    }
+
     ArrayOf<System::Object*> AttributesOf(Vu2RidField* field, Vu2RidClass* filter)
     {
         std::vector<Vu2RidObject*> found;
@@ -112,5 +128,9 @@ namespace System
             return Vu2Rid::AttributesOf(m_Method, nullptr, inherit);
         }
         Vu2Rid::ArrayOf<Object*> FieldInfo::GetCustomAttributes(bool) { return Vu2Rid::AttributesOf(m_Field, nullptr); }
+        Vu2Rid::ArrayOf<Object*> ParameterInfo::GetCustomAttributes(bool inherit)
+        {
+            return Vu2Rid::ParameterAttributesOf(m_Member->m_Method, static_cast<size_t>(m_Position), inherit);
+        }
     }
 }

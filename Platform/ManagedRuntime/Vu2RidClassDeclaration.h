@@ -626,6 +626,19 @@ namespace Vu2Rid
                 Detail::AddAttribute<A>(m_Record->attributes, m_Record->attributeRecords, arguments...);
             return *this;
         }
+        // An attribute of the method's parameter at index.
+        template<class A, class... X>
+        MemberBuilder& ParameterAttribute(size_t index, X... arguments)
+            requires std::is_same_v<Record, Vu2RidMethod>
+        {
+            if (m_Record && index < m_Record->parameters.size())
+            {
+                m_Record->parameterAttributes.resize(m_Record->parameters.size());
+                m_Record->parameterAttributeRecords.resize(m_Record->parameters.size());
+                Detail::AddAttribute<A>(m_Record->parameterAttributes[index], m_Record->parameterAttributeRecords[index], arguments...);
+            }
+            return *this;
+        }
         Record* Get() const { return m_Record; }
 
     private:

@@ -372,7 +372,9 @@ namespace Vu2Rid
         }
     }
 
-    size_t GetHeapBytes() { return GC_get_heap_size(); }
+    // Unmapped free blocks count too: the collector returns them to the system
+    // and maps them again, and the heap is what it may hand out without growing.
+    size_t GetHeapBytes() { return GC_get_heap_size() + GC_get_unmapped_bytes(); }
 
     size_t GetLiveHandleCount()
     {

@@ -78,6 +78,7 @@ VU2RID_DESCRIBE(System::Reflection::ParameterInfo)
     c.Field<&Self::m_Member>("MemberImpl", kVu2RidFieldPrivate);
     c.Field<&Self::m_Position>("PositionImpl", kVu2RidFieldPrivate);
     VU2RID_METHOD(get_ParameterType);
+    VU2RID_METHOD(GetCustomAttributes);
 }
 VU2RID_DESCRIBE(System::Activator) { VU2RID_METHOD(CreateInstance); }
 VU2RID_DESCRIBE(System::Diagnostics::StackFrame) { c.Field<&Self::m_Method>("methodBase", kVu2RidFieldPrivate); }

@@ -311,8 +311,13 @@ namespace
             if (!CheckRepeats(klass, f->name, f->attributes))
                 return false;
         for (const Vu2RidMethod* m : klass->methods)
+        {
             if (!CheckRepeats(klass, m->name, m->attributes))
                 return false;
+            for (size_t p = 0; p < m->parameterAttributes.size(); ++p)
+                if (!CheckRepeats(klass, m->name + " parameter " + std::to_string(p), m->parameterAttributes[p]))
+                    return false;
+        }
         return true;
     }
 }

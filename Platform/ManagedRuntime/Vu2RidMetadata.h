@@ -89,6 +89,8 @@ struct Vu2RidMethod
     System::Reflection::MethodBase* methodInfo = nullptr;   // uncollectable, one per record
     std::vector<Vu2RidClass*> attributes;
     std::vector<Vu2RidAttribute*> attributeRecords;
+    std::vector<std::vector<Vu2RidClass*>> parameterAttributes;            // per parameter, as given
+    std::vector<std::vector<Vu2RidAttribute*>> parameterAttributeRecords;
 };
 
 struct Vu2RidClass

@@ -138,6 +138,8 @@ namespace System
             Type* get_ParameterType() { return m_ParameterType; }
             int32_t get_Position() { return m_Position; }
             MethodBase* get_Member() { return m_Member; }
+            // With inherit also those of the same parameter of overridden methods.
+            Vu2Rid::ArrayOf<Object*> GetCustomAttributes(bool inherit);
         };
     }
 
@@ -187,6 +189,7 @@ namespace Vu2Rid
     Vu2Rid::ArrayOf<System::Object*> AttributesOf(Vu2RidClass* klass, Vu2RidClass* filter, bool inherit);
     Vu2Rid::ArrayOf<System::Object*> AttributesOf(Vu2RidMethod* method, Vu2RidClass* filter, bool inherit);
     Vu2Rid::ArrayOf<System::Object*> AttributesOf(Vu2RidField* field, Vu2RidClass* filter);
+    Vu2Rid::ArrayOf<System::Object*> ParameterAttributesOf(Vu2RidMethod* method, size_t index, bool inherit);
     // The one MethodInfo (ConstructorInfo for ".ctor") of a method record.
     System::Reflection::MethodBase* MethodInfoOf(Vu2RidMethod* method);
     System::Reflection::MethodInfo* GetMethod(System::Type* type, const char* name, int32_t bindingAttr,
