@@ -70,6 +70,14 @@ namespace Refl
         VU2RID_CLASS(Later, System::Object)
     };
 
+    // Gives a class-and-method attribute to a field.
+    class Misplaced : public System::Object
+    {
+        VU2RID_CLASS(Misplaced, System::Object)
+    public:
+        int32_t m_Value;
+    };
+
     // Gives a single-use attribute twice.
     class Twice : public System::Object
     {
@@ -164,7 +172,7 @@ VU2RID_DESCRIBE(Refl::Renamed)
 {
     VU2RID_FIELD(m_OldName);
     VU2RID_CONSTRUCTOR(Ctor);
-    c.AttributeUsage(Vu2Rid::kAttributeTargetField, true, false);
+    c.AttributeUsage(Vu2Rid::kAttributeTargetField | Vu2Rid::kAttributeTargetParameter, true, false);
 }
 VU2RID_DESCRIBE(Refl::Base)
 {
@@ -189,6 +197,7 @@ VU2RID_DESCRIBE(Refl::Probe)
     c.Attribute<RequireComponent>(Vu2Rid::TypeArg<Base>);
 }
 VU2RID_DESCRIBE(Refl::Later) {}
+VU2RID_DESCRIBE(Refl::Misplaced) { VU2RID_FIELD(m_Value).Attribute<Sealing>(); }
 VU2RID_DESCRIBE(Refl::Twice)
 {
     c.Attribute<Sealing>();
@@ -497,6 +506,16 @@ TEST_F(ManagedRuntimeReflection, RepeatedSingleUseAttribute_RefusesTheClass)
     LogCapture log;
     EXPECT_EQ(nullptr, Vu2Rid::RegisterClass<Twice>(Vu2Rid::RegisterImage("Refl.dll"), "Refl", "Twice"));
     EXPECT_TRUE(log.Contains("'Twice' is refused: member 'Twice' of type 'Refl::Sealing' is an attribute that may be given only once")) << log.Text();
+}
+
+TEST_F(ManagedRuntimeReflection, AttributeOutsideItsUsage_IsLoggedAndNotBuilt)
+{
+    LogCapture log;
+    Vu2Rid::QueueImageRegistration([] { Vu2Rid::RegisterClass<Misplaced>(Vu2Rid::RegisterImage("Refl.dll"), "Refl", "Misplaced"); });
+    EXPECT_TRUE(log.Contains("The attribute Sealing may not be given to m_Value: its usage excludes it")) << log.Text();
+    Vu2RidField* field = vu2rid_class_get_field_from_name(Vu2Rid::ClassOf<Misplaced>(), "m_Value");
+    ASSERT_NE(nullptr, field);
+    EXPECT_EQ(0u, Vu2Rid::AttributesOf(field, nullptr).Length());
 }
 
 TEST_F(ManagedRuntimeReflection, ThrowTwoInvocationsDeep_GivesTwoFrameLinesInnermostFirst)

@@ -35,9 +35,11 @@ namespace Vu2Rid
     namespace Detail
     {
         void AddAttribute(std::vector<Vu2RidClass*>& classes, std::vector<Vu2RidAttribute*>& records, Vu2RidClass* klass,
-                          Vu2RidObject* (*make)(const void*), const void* arguments)
+                          Vu2RidObject* (*make)(const void*), const void* arguments, uint32_t target, const std::string& owner)
         {
             auto* record = new Vu2RidAttribute();
+            record->target = target;
+            record->owner = owner;
             record->klass = klass;
             record->make = make;
             record->arguments = arguments;
@@ -52,6 +54,13 @@ namespace Vu2Rid
             pending.swap(Unbuilt());
             for (Vu2RidAttribute* a : pending)
             {
+                // The usage is known only now: the attribute class may be registered after its users.
+                if ((a->klass->attributeTargets & a->target) == 0)
+                {
+                    std::string message = "The attribute " + a->klass->name + " may not be given to " + a->owner + ": its usage excludes it";
+                    ErrorString(message.c_str());
+                    continue;
+                }
                 try
                 {
                     a->instance = a->make(a->arguments);

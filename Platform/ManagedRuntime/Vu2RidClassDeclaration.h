@@ -600,16 +600,22 @@ namespace Vu2Rid
                               *static_cast<const std::tuple<X...>*>(arguments));
         }
 
+        // target: the AttributeTargets bit of what the attribute is given to;
+        // owner names it in errors.
         void AddAttribute(std::vector<Vu2RidClass*>& classes, std::vector<Vu2RidAttribute*>& records, Vu2RidClass* klass,
-                          Vu2RidObject* (*make)(const void*), const void* arguments);
+                          Vu2RidObject* (*make)(const void*), const void* arguments, uint32_t target, const std::string& owner);
 
         template<class A, class... X>
-        void AddAttribute(std::vector<Vu2RidClass*>& classes, std::vector<Vu2RidAttribute*>& records, X... arguments)
+        void AddAttribute(std::vector<Vu2RidClass*>& classes, std::vector<Vu2RidAttribute*>& records, uint32_t target,
+                          const std::string& owner, X... arguments)
         {
             // The arguments live as long as the record: instances are built
             // once every image is registered.
-            AddAttribute(classes, records, ClassOf<A>(), &MakeAttribute<A, X...>, new std::tuple<X...>(arguments...));
+            AddAttribute(classes, records, ClassOf<A>(), &MakeAttribute<A, X...>, new std::tuple<X...>(arguments...), target, owner);
         }
+
+        inline uint32_t TargetOf(const Vu2RidField*) { return kAttributeTargetField; }
+        inline uint32_t TargetOf(const Vu2RidMethod*) { return kAttributeTargetMethod; }
     }
 
     // Adds attributes to the member just registered. The arguments are those
@@ -623,7 +629,8 @@ namespace Vu2Rid
         MemberBuilder& Attribute(X... arguments)
         {
             if (m_Record)
-                Detail::AddAttribute<A>(m_Record->attributes, m_Record->attributeRecords, arguments...);
+                Detail::AddAttribute<A>(m_Record->attributes, m_Record->attributeRecords, Detail::TargetOf(m_Record), m_Record->name,
+                                        arguments...);
             return *this;
         }
         // An attribute of the method's parameter at index.
@@ -635,7 +642,8 @@ namespace Vu2Rid
             {
                 m_Record->parameterAttributes.resize(m_Record->parameters.size());
                 m_Record->parameterAttributeRecords.resize(m_Record->parameters.size());
-                Detail::AddAttribute<A>(m_Record->parameterAttributes[index], m_Record->parameterAttributeRecords[index], arguments...);
+                Detail::AddAttribute<A>(m_Record->parameterAttributes[index], m_Record->parameterAttributeRecords[index],
+                                        kAttributeTargetParameter, m_Record->name + " parameter " + std::to_string(index), arguments...);
             }
             return *this;
         }
@@ -744,7 +752,9 @@ namespace Vu2Rid
         template<class A, class... X>
         ClassBuilder& Attribute(X... arguments)
         {
-            Detail::AddAttribute<A>(m_Class->attributes, m_Class->attributeRecords, arguments...);
+            Detail::AddAttribute<A>(m_Class->attributes, m_Class->attributeRecords,
+                                    std::is_base_of_v<System::Object, T> ? kAttributeTargetClass : kAttributeTargetStruct,
+                                    Detail::CppTypeName<T>(), arguments...);
             return *this;
         }
         // For attribute classes: where instances may go, whether one member

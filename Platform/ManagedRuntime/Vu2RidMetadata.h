@@ -35,6 +35,8 @@ struct Vu2RidAttribute
     Vu2RidObject* (*make)(const void* arguments) = nullptr;
     const void* arguments = nullptr;
     Vu2RidObject* instance = nullptr;   // kept alive by the runtime's attribute roots
+    uint32_t target = 0;                // the AttributeTargets bit of what it is given to
+    std::string owner;                  // what it is given to, for errors
 };
 
 struct Vu2RidType
