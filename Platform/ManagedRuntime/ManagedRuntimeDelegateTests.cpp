@@ -93,6 +93,13 @@ namespace Calls
         Payload* m_Self;
     };
 
+    class Listeners : public System::Object
+    {
+        VU2RID_CLASS(Listeners, System::Object)
+    public:
+        OnFloat* m_OnFloat;
+    };
+
     // What the iterator below saw of its payloads after each resumption.
     int g_PayloadFailures;
 
@@ -157,6 +164,7 @@ VU2RID_DESCRIBE(Calls::Partial)
     VU2RID_METHOD(Tick);
     c.Implements<ITicker>();
 }
+VU2RID_DESCRIBE(Calls::Listeners) { VU2RID_FIELD(m_OnFloat); }
 VU2RID_DESCRIBE(Calls::Payload)
 {
     VU2RID_FIELD(m_Stamp);
@@ -180,6 +188,7 @@ namespace
         Vu2Rid::RegisterClass<Doubler>(image, "Calls", "Doubler");
         Vu2Rid::RegisterClass<Tripler>(image, "Calls", "Tripler");
         Vu2Rid::RegisterClass<Payload>(image, "Calls", "Payload");
+        Vu2Rid::RegisterClass<Listeners>(image, "Calls", "Listeners");
     }
 
     class ManagedRuntimeCalls : public ::testing::Test
@@ -391,4 +400,44 @@ TEST_F(ManagedRuntimeCalls, IteratorMethod_PassesTheBodysExceptionOutOfMoveNext_
     vu2rid_runtime_invoke(moveNext, enumerator, nullptr, &exception);
     ASSERT_NE(nullptr, exception);
     EXPECT_STREQ("InvalidOperationException", vu2rid_class_get_name(vu2rid_object_get_class(exception)));
+}
+
+namespace
+{
+    // Only the invocation list refers to the counters.
+    __attribute__((noinline)) uint32_t MakeListeners()
+    {
+        auto* listeners = Vu2Rid::New<Listeners>();
+        for (int i = 0; i < 3; ++i)
+            listeners->m_OnFloat = Vu2Rid::Combine(listeners->m_OnFloat, Vu2Rid::NewDelegate<OnFloat, &Counter::Add>(Vu2Rid::New<Counter>()));
+        return vu2rid_gchandle_new(listeners, true);
+    }
+
+    void CollectFound(Vu2RidObject** objects, int count, void* user)
+    {
+        static_cast<std::vector<Vu2RidObject*>*>(user)->insert(static_cast<std::vector<Vu2RidObject*>*>(user)->end(), objects, objects + count);
+    }
+}
+
+TEST_F(ManagedRuntimeCalls, ObjectsHeldOnlyByAnInvocationList_SurviveACollection_AndTheWalkFindsThem)
+{
+    if (Vu2Rid::RuntimeTestsUnsupported())
+        GTEST_SKIP() << "collects";
+    uint32_t handle = MakeListeners();
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int i = 0; i < 20000; ++i)
+            Vu2Rid::New<Counter>()->m_Calls = -1;
+        vu2rid_gc_collect(0);
+    }
+    auto* listeners = static_cast<Listeners*>(vu2rid_gchandle_get_target(handle));
+    listeners->m_OnFloat->Invoke(1.0f);
+    std::vector<Vu2RidObject*> found;
+    Vu2RidLivenessState* state = vu2rid_zuvev_liveness_calculation_begin(Vu2Rid::ClassOf<Counter>(), 16, CollectFound, &found, nullptr, nullptr);
+    vu2rid_zuvev_liveness_calculation_from_root(listeners, state);
+    vu2rid_zuvev_liveness_calculation_end(state);
+    ASSERT_EQ(3u, found.size());
+    for (Vu2RidObject* counter : found)
+        EXPECT_EQ(1, static_cast<Counter*>(counter)->m_Calls);
+    vu2rid_gchandle_free(handle);
 }

@@ -508,6 +508,30 @@ TEST_F(ManagedRuntimeReflection, RepeatedSingleUseAttribute_RefusesTheClass)
     EXPECT_TRUE(log.Contains("'Twice' is refused: member 'Twice' of type 'Refl::Sealing' is an attribute that may be given only once")) << log.Text();
 }
 
+namespace
+{
+    void CollectFound(Vu2RidObject** objects, int count, void* user)
+    {
+        static_cast<std::vector<Vu2RidObject*>*>(user)->insert(static_cast<std::vector<Vu2RidObject*>*>(user)->end(), objects, objects + count);
+    }
+}
+
+TEST_F(ManagedRuntimeReflection, WhatAnAttributeHolds_SurvivesACollection_AndTheWalkFromTheStaticsFindsIt)
+{
+    if (Vu2Rid::RuntimeTestsUnsupported())
+        GTEST_SKIP() << "collects";
+    for (int i = 0; i < 3; ++i)
+        vu2rid_gc_collect(0);
+    Vu2RidField* field = vu2rid_class_get_field_from_name(Vu2Rid::ClassOf<Probe>(), "m_Renamed");
+    auto* renamed = Vu2Rid::Cast<Renamed>(Vu2Rid::AttributesOf(field, nullptr)[0]);
+    EXPECT_EQ("m_OldName", Vu2Rid::ToUTF8(renamed->m_OldName));
+    std::vector<Vu2RidObject*> found;
+    Vu2RidLivenessState* state = vu2rid_zuvev_liveness_calculation_begin(Vu2Rid::ClassOf<System::String>(), 64, CollectFound, &found, nullptr, nullptr);
+    vu2rid_zuvev_liveness_calculation_from_statics(state);
+    vu2rid_zuvev_liveness_calculation_end(state);
+    EXPECT_NE(found.end(), std::find(found.begin(), found.end(), renamed->m_OldName));
+}
+
 TEST_F(ManagedRuntimeReflection, AttributeOutsideItsUsage_IsLoggedAndNotBuilt)
 {
     LogCapture log;

@@ -278,7 +278,8 @@ Vu2RidException* vu2rid_exception_from_name_msg(Vu2RidImage* image, const char* 
 void vu2rid_add_internal_call(const char* name, const void* function);
 const void* vu2rid_resolve_icall(const char* name);
 
-// Precise reachability walk over registered reference fields and statics.
+// Precise reachability walk over registered reference fields and statics
+// (attribute instances are visited with the statics).
 // The collector does not run between begin and end.
 Vu2RidLivenessState* vu2rid_zuvev_liveness_calculation_begin(Vu2RidClass* filter, int maxObjectCount,
                                                              Vu2RidLivenessCallback callback, void* userData,

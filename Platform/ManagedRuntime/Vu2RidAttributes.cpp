@@ -32,6 +32,12 @@ namespace
 
 namespace Vu2Rid
 {
+    std::vector<Vu2RidObject*>& BuiltAttributes()
+    {
+        static std::vector<Vu2RidObject*>* s_Built = new std::vector<Vu2RidObject*>();
+        return *s_Built;
+    }
+
     namespace Detail
     {
         void AddAttribute(std::vector<Vu2RidClass*>& classes, std::vector<Vu2RidAttribute*>& records, Vu2RidClass* klass,
@@ -65,6 +71,7 @@ namespace Vu2Rid
                 {
                     a->instance = a->make(a->arguments);
                     vu2rid_gchandle_new(a->instance, true);
+                    BuiltAttributes().push_back(a->instance);
                 }
                 catch (const ManagedException& e)
                 {

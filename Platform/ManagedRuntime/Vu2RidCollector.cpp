@@ -525,6 +525,9 @@ void vu2rid_zuvev_liveness_calculation_from_statics(Vu2RidLivenessState* state)
             else if (!f->type->klass->isEnum && !Vu2Rid::IsPointerFree(f->type->klass))
                 VisitValue(state, f->type->klass, static_cast<const char*>(f->staticAddress));
         }
+    // Attribute instances live as long as the metadata, as statics do.
+    for (Vu2RidObject* attribute : Vu2Rid::BuiltAttributes())
+        Visit(state, attribute);
     Drain(state);
 }
 

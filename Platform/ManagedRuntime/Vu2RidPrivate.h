@@ -133,6 +133,9 @@ namespace Vu2Rid
     void RegisterForFinalization(Vu2RidObject* object);
 
     void RegisterCorlib();
+    // Every attribute instance built, in building order (held by GC handles;
+    // the liveness walk visits them with the statics).
+    std::vector<Vu2RidObject*>& BuiltAttributes();
     // "NS.Outer+Inner", as vu2rid_type_get_name writes it.
     std::string FullTypeName(Vu2RidClass* klass);
     System::String* NewString(const std::string& utf8);
