@@ -144,7 +144,8 @@ TEST_F(ManagedRuntimeStrictness, Refusals_NameTheClassTheMemberAndTheType)
     EXPECT_EQ(nullptr, Vu2Rid::RegisterClass<WithArray>(image, "Strict", "WithArray"));
     EXPECT_TRUE(log.Contains("Script class 'WithArray' is refused: member 'm_Values' of type 'int [4]' is not a registered type")) << log.Text();
     EXPECT_EQ(nullptr, Vu2Rid::RegisterClass<Uncovered>(image, "Strict", "Uncovered"));
-    EXPECT_TRUE(log.Contains("Script class 'Uncovered' is refused: member 'bytes 20..32'")) << log.Text();
+    EXPECT_TRUE(log.Contains("Script class 'Uncovered' (Strict::Uncovered) is refused: bytes 20..32 are covered by no registered field"))
+        << log.Text();
 
     // A reference may name a later class; one still unregistered when its image is done is reported.
     log.Clear();

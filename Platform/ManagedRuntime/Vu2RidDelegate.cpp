@@ -104,7 +104,10 @@ namespace Vu2Rid
 
     void ReportUnhandledException(Vu2RidException* exception)
     {
-        System::UnhandledExceptionEventHandler* handler = s_Domain != nullptr ? s_Domain->m_UnhandledException : nullptr;
+        // Read on the thread concerned (the finalizer thread too) while the
+        // main thread may add or remove handlers: the field is published atomically.
+        System::UnhandledExceptionEventHandler* handler =
+            s_Domain != nullptr ? __atomic_load_n(&s_Domain->m_UnhandledException, __ATOMIC_ACQUIRE) : nullptr;
         if (handler == nullptr)
         {
             std::string message = "Unhandled managed exception: " + ToUTF8(exception != nullptr ? exception->ToString() : nullptr);
@@ -253,11 +256,11 @@ namespace System
 
     void AppDomain::add_UnhandledException(UnhandledExceptionEventHandler* handler)
     {
-        m_UnhandledException = Vu2Rid::Combine(m_UnhandledException, handler);
+        __atomic_store_n(&m_UnhandledException, Vu2Rid::Combine(m_UnhandledException, handler), __ATOMIC_RELEASE);
     }
 
     void AppDomain::remove_UnhandledException(UnhandledExceptionEventHandler* handler)
     {
-        m_UnhandledException = Vu2Rid::Remove(m_UnhandledException, handler);
+        __atomic_store_n(&m_UnhandledException, Vu2Rid::Remove(m_UnhandledException, handler), __ATOMIC_RELEASE);
     }
 }

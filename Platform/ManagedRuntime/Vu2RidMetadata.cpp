@@ -116,6 +116,13 @@ namespace
         ErrorString(message.c_str());
     }
 
+    void LogUncovered(const Vu2RidClass* klass, int32_t from, int32_t to)
+    {
+        std::string message = "Script class '" + klass->name + "' (" + klass->cppName + ") is refused: bytes " + std::to_string(from) +
+                              ".." + std::to_string(to) + " are covered by no registered field: register every member";
+        ErrorString(message.c_str());
+    }
+
     const char* TypeText(const Vu2RidType* type)
     {
         return type != nullptr && type->klass != nullptr ? type->klass->cppName : "?";
@@ -166,8 +173,7 @@ namespace
         {
             if (f->offset > covered && f->offset != AlignUp(covered, FieldAlignment(f->type)))
             {
-                LogRefusal(klass, "bytes " + std::to_string(covered) + ".." + std::to_string(f->offset), "unregistered",
-                           "are covered by no registered field");
+                LogUncovered(klass, covered, f->offset);
                 return false;
             }
             covered = std::max(covered, f->offset + Vu2Rid::FieldSize(f->type));
@@ -175,8 +181,7 @@ namespace
         int32_t wholeAlignment = klass->isValueType ? std::max(1, klass->alignment) : static_cast<int32_t>(sizeof(void*));
         if (end > covered && end != AlignUp(covered, wholeAlignment))
         {
-            LogRefusal(klass, "bytes " + std::to_string(covered) + ".." + std::to_string(end), "unregistered",
-                       "are covered by no registered field");
+            LogUncovered(klass, covered, end);
             return false;
         }
         return true;
