@@ -21,11 +21,14 @@
 // - no C++ member initialisers and no C++ constructor of its own: objects
 //   are made zeroed without running C++ code; initialisation belongs to its
 //   ".ctor" method (VU2RID_CONSTRUCTOR);
-// - every instance field holding a managed reference is registered (the
-//   collector treats instances with only registered non-reference fields as
+// - every instance field is registered and of a registered type (the
+//   collector treats instances with only non-reference fields as
 //   pointer-free, and the liveness walk follows registered fields only);
+//   bytes no registered field covers refuse the class;
+// - nothing whose destructor must run (std:: containers, strings,
+//   functions, smart pointers): a static_assert refuses it;
 // - no multiple inheritance: interfaces are declared in metadata
-//   (Implements<I>()) and called through the runtime.
+//   (Implements<I>()) and called through Vu2Rid::AsInterface<I>.
 // Managed references in engine (non-script) memory need a GC handle.
 
 #include <concepts>
