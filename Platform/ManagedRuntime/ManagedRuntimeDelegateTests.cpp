@@ -100,6 +100,22 @@ namespace Calls
         OnFloat* m_OnFloat;
     };
 
+    // An iterator method of an object, as scripts' coroutines are.
+    class Runner : public System::Object
+    {
+        VU2RID_CLASS(Runner, System::Object)
+    public:
+        int32_t m_Steps;
+        System::Collections::IEnumerator* Steps(int32_t count)
+        {
+            for (int32_t i = 0; i < count; ++i)
+            {
+                ++m_Steps;
+                co_yield this;
+            }
+        }
+    };
+
     // What the iterator below saw of its payloads after each resumption.
     int g_PayloadFailures;
 
@@ -165,6 +181,11 @@ VU2RID_DESCRIBE(Calls::Partial)
     c.Implements<ITicker>();
 }
 VU2RID_DESCRIBE(Calls::Listeners) { VU2RID_FIELD(m_OnFloat); }
+VU2RID_DESCRIBE(Calls::Runner)
+{
+    VU2RID_FIELD(m_Steps);
+    VU2RID_METHOD(Steps);
+}
 VU2RID_DESCRIBE(Calls::Payload)
 {
     VU2RID_FIELD(m_Stamp);
@@ -189,6 +210,7 @@ namespace
         Vu2Rid::RegisterClass<Tripler>(image, "Calls", "Tripler");
         Vu2Rid::RegisterClass<Payload>(image, "Calls", "Payload");
         Vu2Rid::RegisterClass<Listeners>(image, "Calls", "Listeners");
+        Vu2Rid::RegisterClass<Runner>(image, "Calls", "Runner");
     }
 
     class ManagedRuntimeCalls : public ::testing::Test
@@ -376,6 +398,25 @@ TEST_F(ManagedRuntimeCalls, IteratorMethod_YieldsInOrder_AndKeepsWhatItHoldsAcro
     EXPECT_EQ((std::vector<int32_t>{1, 2, 3}), seen);
     EXPECT_EQ(0, g_PayloadFailures);
     EXPECT_FALSE(e.Call(System::Collections::IEnumerator::MoveNext));
+}
+
+TEST_F(ManagedRuntimeCalls, IteratorMethodOfAnObject_InvokedByTheEngine_StepsItsReceiver)
+{
+    auto* runner = Vu2Rid::New<Runner>();
+    int32_t count = 2;
+    void* args[] = {&count};
+    Vu2RidException* exception = nullptr;
+    Vu2RidObject* enumerator = vu2rid_runtime_invoke(Method(Vu2Rid::ClassOf<Runner>(), "Steps"), runner, args, &exception);
+    ASSERT_EQ(nullptr, exception);
+    EXPECT_EQ(0, runner->m_Steps) << "the body starts at the first MoveNext";
+    Vu2Rid::InterfaceRef<System::Collections::IEnumerator> e = Vu2Rid::AsInterface<System::Collections::IEnumerator>(enumerator);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e.Call(System::Collections::IEnumerator::MoveNext));
+    EXPECT_EQ(runner, e.Call(System::Collections::IEnumerator::get_Current));
+    EXPECT_TRUE(e.Call(System::Collections::IEnumerator::MoveNext));
+    EXPECT_FALSE(e.Call(System::Collections::IEnumerator::MoveNext));
+    EXPECT_EQ(2, runner->m_Steps);
+    EXPECT_EQ(nullptr, e.Call(System::Collections::IEnumerator::get_Current));
 }
 
 TEST_F(ManagedRuntimeCalls, IteratorMethod_PassesTheBodysExceptionOutOfMoveNext_AndRefusesReset)
