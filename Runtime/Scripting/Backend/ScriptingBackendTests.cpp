@@ -195,15 +195,8 @@ namespace
     class ScriptingBackend : public ::testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            if (Vu2Rid::RuntimeTestsUnsupported())
-                GTEST_SKIP() << "collections with several registered threads fail under ThreadSanitizer";
-        }
         static void SetUpTestSuite()
         {
-            if (Vu2Rid::RuntimeTestsUnsupported())
-                return;
             static bool s_Started = [] {
                 scripting_add_internal_call("TestNS.TestClass::RaisesWithLongMessage", reinterpret_cast<const void*>(&RaisesWithLongMessage));
                 Vu2Rid::QueueImageRegistration(RegisterTestImages);
