@@ -174,7 +174,7 @@ TEST_F(Corlib, ObjectEquality_BoxesByExactTypeAndValue)
     EXPECT_FALSE(Vu2Rid::ObjectEquals(box(TextTests::Side::A), box(1)));
     EXPECT_EQ("TextTests.Side", [] {
         std::u16string name;
-        Vu2Rid::AppendTypeName(name, Vu2Rid::ClassOf<TextTests::Side>());
+        Vu2Rid::AppendFullTypeName(name, Vu2Rid::ClassOf<TextTests::Side>());
         return String::New(name)->ToUTF8();
     }());
 }

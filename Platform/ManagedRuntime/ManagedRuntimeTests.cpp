@@ -166,18 +166,16 @@ namespace
         Vu2Rid::RegisterClass<Shapes::Holder>(image, "Shapes", "Holder");
     }
 
+    // Tests that must collect or finalize: the ThreadSanitizer mode keeps collection off.
+#define SKIP_UNLESS_COLLECTING()                                                          \
+    if (Vu2Rid::RuntimeTestsUnsupported())                                                \
+    GTEST_SKIP() << "collects: collection is off under ThreadSanitizer"
+
     class ManagedRuntime : public ::testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            if (Vu2Rid::RuntimeTestsUnsupported())
-                GTEST_SKIP() << "collections with several registered threads fail under ThreadSanitizer";
-        }
         static void SetUpTestSuite()
         {
-            if (Vu2Rid::RuntimeTestsUnsupported())
-                return;
             static bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterShapes), true);
             (void)s_Queued;
             Vu2Rid::StartRuntimeForTests();
@@ -271,6 +269,7 @@ TEST_F(ManagedRuntime, Registration_MisdeclaredClasses_AreRefusedWithAMessage)
 
 TEST_F(ManagedRuntime, GCHandle_KeepsItsTargetAcrossAFullCollection)
 {
+    SKIP_UNLESS_COLLECTING();
     uint32_t handle = 0;
     {
         auto* leaf = static_cast<Shapes::Leaf*>(vu2rid_object_new(vu2rid_domain_get(), Class("Leaf")));
@@ -308,6 +307,7 @@ namespace
 
 TEST_F(ManagedRuntime, FreedHandles_LetMostObjectsGo_AndFinalizersRunOnTheFinalizerThread)
 {
+    SKIP_UNLESS_COLLECTING();
     const int count = 2000;
     int before = Shapes::Tracked::s_FinalizedOnFinalizerThread.load();
     MakeTrackedObjectsAndFreeTheirHandles(Class("Tracked"), count);
@@ -389,6 +389,7 @@ namespace
 
 TEST_F(ManagedRuntime, ReferenceInsideAnEmbeddedStruct_KeepsItsTargetAndIsWalked)
 {
+    SKIP_UNLESS_COLLECTING();
     EXPECT_FALSE(Vu2Rid::IsPointerFree(Class("Holder")));
     EXPECT_FALSE(Vu2Rid::IsPointerFree(Class("Handle")));
     EXPECT_TRUE(Vu2Rid::IsPointerFree(Class("Leaf")));
@@ -416,6 +417,7 @@ TEST_F(ManagedRuntime, ReferenceInsideAnEmbeddedStruct_KeepsItsTargetAndIsWalked
 
 TEST_F(ManagedRuntime, AttachedWorkerThread_AllocatesAndCollectsWhileTheMainThreadHoldsObjects)
 {
+    SKIP_UNLESS_COLLECTING();
     auto* held = static_cast<Shapes::Leaf*>(vu2rid_object_new(vu2rid_domain_get(), Class("Leaf")));
     held->m_Value = 77;
     std::thread worker([] {
@@ -520,6 +522,7 @@ namespace
 
 TEST_F(ManagedRuntime, ThreadAllocationCaches_HandOutZeroedDistinctObjects_AcrossCollectionsOnSeveralThreads)
 {
+    SKIP_UNLESS_COLLECTING();
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 3; ++t)
@@ -532,6 +535,7 @@ TEST_F(ManagedRuntime, ThreadAllocationCaches_HandOutZeroedDistinctObjects_Acros
 
 TEST_F(ManagedRuntime, PointerFreeGarbage_IsCollected_SoTheHeapDoesNotGrow)
 {
+    SKIP_UNLESS_COLLECTING();
     // 64 MB of pointer-free objects (Leaf: 32 bytes), all garbage at once.
     Vu2RidClass* leaf = Class("Leaf");
     vu2rid_object_new(vu2rid_domain_get(), leaf);
@@ -543,6 +547,7 @@ TEST_F(ManagedRuntime, PointerFreeGarbage_IsCollected_SoTheHeapDoesNotGrow)
 
 TEST_F(ManagedRuntime, Finalizers_RunAfterCollectionsThatAllocationStarts)
 {
+    SKIP_UNLESS_COLLECTING();
     // No explicit collection: about 96 MB of scanned garbage makes the
     // collector run on its own, and its runs must wake the finalizer thread.
     int before = Shapes::Tracked::s_FinalizedOnFinalizerThread.load();

@@ -64,6 +64,16 @@ enum Vu2RidFieldAttributes : uint32_t
     kVu2RidFieldNotSerialized = 0x80,
 };
 
+// Method attribute bits (vu2rid_method_get_flags).
+enum Vu2RidMethodAttributes : uint32_t
+{
+    kVu2RidMethodPrivate = 0x1,
+    kVu2RidMethodPublic = 0x6,
+    kVu2RidMethodAccessMask = 0x7,
+    kVu2RidMethodStatic = 0x10,
+    kVu2RidMethodVirtual = 0x40,
+};
+
 // Element-type codes of the metadata (vu2rid_type_get_type).
 enum Vu2RidElementType : int
 {
@@ -116,7 +126,12 @@ void vu2rid_set_data_dir(const char* path);
 // finalizer thread. False (with a logged reason) when the runtime cannot start.
 // A second call does nothing and answers true.
 bool vu2rid_init(const char* domainName);
+// Stops the finalizer thread, then on the calling thread runs the pending
+// finalizers and after them the finalizer of every object still alive that
+// has one, so native records owned by script objects are released. The
+// runtime is still up while they run (vu2rid_is_shutting_down answers true).
 void vu2rid_shutdown();
+bool vu2rid_is_shutting_down();
 
 Vu2RidDomain* vu2rid_domain_get();
 // Null when no image of that assembly name (with or without ".dll") exists.
@@ -166,7 +181,8 @@ Vu2RidClass* vu2rid_array_class_get(Vu2RidClass* elementClass, uint32_t rank);
 
 // Types.
 int vu2rid_type_get_type(Vu2RidType* type);
-// The full name ("System.Collections.Generic.List`1[System.Int32]"); the caller frees it with vu2rid_free.
+// The full name ("NS.Outer+Inner", "System.Collections.Generic.List`1<System.Int32>",
+// "System.Int32[]"); the caller frees it with vu2rid_free.
 char* vu2rid_type_get_name(Vu2RidType* type);
 Vu2RidClass* vu2rid_type_get_class_or_element_class(Vu2RidType* type);
 System::Type* vu2rid_type_get_object(Vu2RidType* type);
@@ -193,6 +209,8 @@ bool vu2rid_method_is_instance(Vu2RidMethod* method);
 bool vu2rid_method_is_generic(Vu2RidMethod* method);
 bool vu2rid_method_is_inflated(Vu2RidMethod* method);
 bool vu2rid_method_has_attribute(Vu2RidMethod* method, Vu2RidClass* attributeClass);
+// Access (kVu2RidMethodPrivate or kVu2RidMethodPublic), static and virtual bits.
+uint32_t vu2rid_method_get_flags(Vu2RidMethod* method);
 
 // Objects. vu2rid_object_new zero-fills and runs no constructor; null (logged)
 // for abstract classes, interfaces and open generics.
@@ -233,6 +251,16 @@ void vu2rid_gchandle_free(uint32_t handle);
 Vu2RidObject* vu2rid_gchandle_get_target(uint32_t handle);
 // A full collection; finalizers of what it freed run on the finalizer thread.
 void vu2rid_gc_collect(int generation);
+// Managed allocations made by the calling thread so far (objects, boxes,
+// arrays, strings, iterator frames): tests and benchmarks compare two readings.
+uint64_t vu2rid_gc_allocation_count();
+// Collection off and on again; calls nest (each disable needs its enable).
+void vu2rid_gc_disable();
+void vu2rid_gc_enable();
+// Start option for ThreadSanitizer runs: collection stays off for the whole
+// process and no finalizer thread starts, so no collection ever stops threads
+// (which the sanitizer cannot follow). Takes effect at the next vu2rid_init.
+void vu2rid_set_thread_sanitizer_mode(bool enabled);
 
 // Threads.
 Vu2RidThread* vu2rid_thread_current();
@@ -250,7 +278,8 @@ Vu2RidException* vu2rid_exception_from_name_msg(Vu2RidImage* image, const char* 
 void vu2rid_add_internal_call(const char* name, const void* function);
 const void* vu2rid_resolve_icall(const char* name);
 
-// Precise reachability walk over registered reference fields and statics.
+// Precise reachability walk over registered reference fields and statics
+// (attribute instances are visited with the statics).
 // The collector does not run between begin and end.
 Vu2RidLivenessState* vu2rid_zuvev_liveness_calculation_begin(Vu2RidClass* filter, int maxObjectCount,
                                                              Vu2RidLivenessCallback callback, void* userData,

@@ -21,15 +21,20 @@
 // - no C++ member initialisers and no C++ constructor of its own: objects
 //   are made zeroed without running C++ code; initialisation belongs to its
 //   ".ctor" method (VU2RID_CONSTRUCTOR);
-// - every instance field holding a managed reference is registered (the
-//   collector treats instances with only registered non-reference fields as
+// - every instance field is registered and of a registered type (the
+//   collector treats instances with only non-reference fields as
 //   pointer-free, and the liveness walk follows registered fields only);
+//   bytes no registered field covers refuse the class;
+// - nothing whose destructor must run (std:: containers, strings,
+//   functions, smart pointers): a static_assert refuses it;
 // - no multiple inheritance: interfaces are declared in metadata
-//   (Implements<I>()) and called through the runtime.
+//   (Implements<I>()) and called through Vu2Rid::AsInterface<I>.
 // Managed references in engine (non-script) memory need a GC handle.
 
+#include <concepts>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <new>
 #include <tuple>
 #include <type_traits>
@@ -48,6 +53,11 @@ namespace System
         typedef Object Self;
         Object() = default;
         virtual void Finalize() {}
+        // The defaults: the full type name, reference identity, an identity hash.
+        virtual String* ToString();
+        virtual bool Equals(Object* other);
+        virtual int32_t GetHashCode();
+        Type* GetType();
         void Ctor() {}
 
         void* m_Monitor;
@@ -83,7 +93,22 @@ namespace System
 
 namespace Vu2Rid
 {
-    Vu2RidClass* NewClassRecord();
+    // cppName: the C++ type, for registration errors.
+    Vu2RidClass* NewClassRecord(const char* cppName = "");
+
+    namespace Detail
+    {
+        // "int [4]", "Game::Enemy": the C++ spelling of T, from the compiler.
+        // The text after "T = " in a __PRETTY_FUNCTION__ of a function template over T.
+        std::string TypeNameFromSignature(const char* signature);
+
+        template<class T>
+        const char* CppTypeName()
+        {
+            static const std::string s_Name = TypeNameFromSignature(__PRETTY_FUNCTION__);
+            return s_Name.c_str();
+        }
+    }
 
     // The record of a C++ type: script classes, value structs, enums and the
     // primitive C++ types of the core library (int32_t is System.Int32, void*
@@ -91,9 +116,11 @@ namespace Vu2Rid
     template<class T>
     Vu2RidClass* ClassOf()
     {
-        static Vu2RidClass* const s_Record = NewClassRecord();
+        static Vu2RidClass* const s_Record = NewClassRecord(Detail::CppTypeName<T>());
         return s_Record;
     }
+
+    [[noreturn]] void RaiseIndexOutOfRange(System::Array* array);
 
     // A typed reference to a managed array of T, as a field, parameter or
     // local of script code. One pointer wide; null by default.
@@ -104,7 +131,14 @@ namespace Vu2Rid
 
         explicit operator bool() const { return array != nullptr; }
         uintptr_t Length() const { return array != nullptr ? array->GetLength() : 0; }
-        T& operator[](uintptr_t i) const { return array->Data<T>()[i]; }
+        // Checked: a null array raises NullReferenceException, an index at or
+        // past the length IndexOutOfRangeException.
+        T& operator[](uintptr_t i) const
+        {
+            if (__builtin_expect(array == nullptr || i >= array->m_Length, 0))
+                RaiseIndexOutOfRange(array);
+            return array->Data<T>()[i];
+        }
         static ArrayOf New(uintptr_t length);
     };
 
@@ -144,6 +178,33 @@ namespace Vu2Rid
     template<class T>
     Vu2RidType* TypeOf() { return TypeOfHelper<std::remove_cv_t<std::remove_reference_t<T>>>::Get(); }
 
+    namespace Detail
+    {
+        // The full name of a registered type, "" for an unregistered one.
+        std::string ManagedTypeName(Vu2RidType* type);
+    }
+
+    // By default: the registered type's full name, with "&" for a non-const
+    // reference; a pointer to a C++ type that is no script class is unknown
+    // here (""), which matches any parameter of the registered name.
+    template<class T>
+    struct ManagedParameter
+    {
+        static std::string Name()
+        {
+            typedef std::remove_cv_t<std::remove_reference_t<T>> U;
+            if constexpr (std::is_pointer_v<U> && !std::is_base_of_v<System::Object, std::remove_cv_t<std::remove_pointer_t<U>>>)
+                return std::string();
+            else
+            {
+                std::string name = Detail::ManagedTypeName(TypeOf<T>());
+                if (std::is_lvalue_reference_v<T> && !std::is_const_v<std::remove_reference_t<T>> && !name.empty())
+                    name += '&';
+                return name;
+            }
+        }
+    };
+
     // A managed exception travelling through C++ frames: raised by
     // vu2rid_raise_exception, caught by the invoking call or by script code
     // (catch (const Vu2Rid::ManagedException& e)). Holds the exception through
@@ -164,16 +225,52 @@ namespace Vu2Rid
     [[noreturn]] void RaiseNullReference();
     [[noreturn]] void RaiseException(const char* nameSpace, const char* name, const char* message);
 
+    // The managed type name of an internal call's C++ parameter or result
+    // ("System.Single", "ZuvevEngine.Vector3&"). The scripting backend
+    // specialises it for its own argument forms (strings, wrappers).
+    template<class T> struct ManagedParameter;
+
+    namespace Detail
+    {
+        // The text of an internal call's managed signature, "(System.Int32,System.String)".
+        template<class Fn> struct InternalCallSignature;
+        template<class R, class... A>
+        struct InternalCallSignature<R (*)(A...)>
+        {
+            static std::string Parameters()
+            {
+                std::string text = "(";
+                bool first = true;
+                ((text += (first ? "" : ","), text += ManagedParameter<A>::Name(), first = false), ...);
+                return text + ")";
+            }
+        };
+        bool AddTypedInternalCall(const char* name, const void* function, const std::string& parameters,
+                                  const std::string& signature);
+        // The function of name; raises MissingMethodException when there is
+        // none or when it was registered with another signature than signature.
+        const void* ResolveTypedInternalCall(const char* name, const std::string& signature);
+    }
+
+    // Registers an engine function as internal call name; the managed
+    // signature is recorded from the C++ type. A name with a parameter list
+    // ("NS.C::M(System.Int32)") that the C++ parameters disagree with is
+    // refused (logged, false).
+    template<class Fn>
+    bool RegisterInternalCall(const char* name, Fn function)
+    {
+        return Detail::AddTypedInternalCall(name, reinterpret_cast<const void*>(function),
+                                            Detail::InternalCallSignature<Fn>::Parameters(), Detail::CppTypeName<Fn>());
+    }
+
     // Script code finds an internal call once and keeps it:
     //   static auto* const fn = Vu2Rid::InternalCall<int (*)(Object*)>("NS.C::M(ZuvevEngine.Object)");
-    // An unknown name raises System.MissingMethodException at the call site.
+    // An unknown name, or a function registered with another signature,
+    // raises System.MissingMethodException at the call site.
     template<class Fn>
     Fn InternalCall(const char* name)
     {
-        const void* function = vu2rid_resolve_icall(name);
-        if (function == nullptr)
-            RaiseException("System", "MissingMethodException", name);
-        return reinterpret_cast<Fn>(function);
+        return reinterpret_cast<Fn>(Detail::ResolveTypedInternalCall(name, Detail::CppTypeName<Fn>()));
     }
 
     // ---- registration ----------------------------------------------------
@@ -190,7 +287,8 @@ namespace Vu2Rid
         bool BeginClass(Vu2RidClass* klass, Vu2RidImage* image, const char* nameSpace, const char* name,
                         Vu2RidClass* parent, ClassKind kind, int32_t instanceSize, int32_t valueSize,
                         const void* classWord, bool isAbstract);
-        void FinishClass(Vu2RidClass* klass);
+        // False (logged) when the class breaks a rule; it stays unregistered.
+        bool FinishClass(Vu2RidClass* klass, int32_t alignment);
         Vu2RidField* AddField(Vu2RidClass* klass, const char* name, Vu2RidType* type, uint32_t flags,
                               int32_t offset, void* staticAddress);
         Vu2RidMethod* AddMethod(Vu2RidClass* klass, const char* name, Vu2RidType* returnType,
@@ -255,21 +353,64 @@ namespace Vu2Rid
                 return Box(ClassOf<U>(), &result);
         }
 
+        // Call signatures with every managed reference folded to Object*
+        // and const references to references: the forms that one function
+        // pointer type can call.
+        template<class T>
+        struct FoldValue
+        {
+            typedef std::remove_cv_t<T> U;
+            typedef std::conditional_t<IsManagedPointer<U>::value || IsArrayOf<U>::value, System::Object*, U> type;
+        };
+        template<class T> struct FoldValue<T&> { typedef typename FoldValue<T>::type& type; };
+        template<class T> struct FoldValue<T&&> { typedef typename FoldValue<T>::type& type; };
+        template<class Sig> struct CallTagOf;
+        template<class R, class... A>
+        struct CallTagOf<R(A...)>
+        {
+            static constexpr char tag = 0;
+        };
+        template<class R, class... A>
+        const void* CallTag() { return &CallTagOf<typename FoldValue<R>::type(typename FoldValue<A>::type...)>::tag; }
+
+        // The receiver of an instance method: a script object, or for a
+        // value type the value itself.
+        template<class C>
+        C* Receiver(void* target)
+        {
+            if constexpr (std::is_base_of_v<System::Object, C>)
+                return static_cast<C*>(static_cast<System::Object*>(target));
+            else
+                return static_cast<C*>(target);
+        }
+        // A delegate's target is always an object: a value type's is its box.
+        template<class C>
+        C* DelegateReceiver(System::Object* target)
+        {
+            if constexpr (std::is_base_of_v<System::Object, C>)
+                return static_cast<C*>(target);
+            else
+                return reinterpret_cast<C*>(reinterpret_cast<char*>(target) + kVu2RidObjectHeaderSize);
+        }
+
         template<class Sig> struct Function;
 
         template<class C, class R, class... A>
         struct Function<R (C::*)(A...)>
         {
             typedef C Class;
+            typedef R Result;
+            typedef R (*Thunk)(System::Object*, A...);
             static constexpr bool kStatic = false;
             static Vu2RidType* Return() { return TypeOf<R>(); }
             static std::vector<Vu2RidType*> Parameters() { return std::vector<Vu2RidType*>{TypeOf<A>()...}; }
+            static const void* Tag() { return CallTag<R, A...>(); }
             template<auto F, size_t... I>
             static Vu2RidObject* Call(void* target, void** args, std::index_sequence<I...>)
             {
                 if (target == nullptr)
                     RaiseNullReference();
-                C* self = static_cast<C*>(static_cast<System::Object*>(target));
+                auto* self = Receiver<std::remove_const_t<C>>(target);
                 if constexpr (std::is_void_v<R>)
                 {
                     (self->*F)(ArgumentFrom<A>(args[I])...);
@@ -282,6 +423,11 @@ namespace Vu2Rid
             static Vu2RidObject* Invoke(const Vu2RidMethod*, void* target, void** args)
             {
                 return Call<F>(target, args, std::index_sequence_for<A...>{});
+            }
+            template<auto F>
+            static R CallThunk(System::Object* target, A... args)
+            {
+                return (DelegateReceiver<std::remove_const_t<C>>(target)->*F)(static_cast<A>(args)...);
             }
         };
 
@@ -293,7 +439,7 @@ namespace Vu2Rid
             {
                 if (target == nullptr)
                     RaiseNullReference();
-                const C* self = static_cast<const C*>(static_cast<System::Object*>(target));
+                const C* self = Receiver<C>(target);
                 if constexpr (std::is_void_v<R>)
                 {
                     (self->*F)(ArgumentFrom<A>(args[I])...);
@@ -307,14 +453,22 @@ namespace Vu2Rid
             {
                 return Call<F>(target, args, std::index_sequence_for<A...>{});
             }
+            template<auto F>
+            static R CallThunk(System::Object* target, A... args)
+            {
+                return (DelegateReceiver<C>(target)->*F)(static_cast<A>(args)...);
+            }
         };
 
         template<class R, class... A>
         struct Function<R (*)(A...)>
         {
+            typedef R Result;
+            typedef R (*Thunk)(System::Object*, A...);
             static constexpr bool kStatic = true;
             static Vu2RidType* Return() { return TypeOf<R>(); }
             static std::vector<Vu2RidType*> Parameters() { return std::vector<Vu2RidType*>{TypeOf<A>()...}; }
+            static const void* Tag() { return CallTag<R, A...>(); }
             template<auto F, size_t... I>
             static Vu2RidObject* Call(void** args, std::index_sequence<I...>)
             {
@@ -331,7 +485,21 @@ namespace Vu2Rid
             {
                 return Call<F>(args, std::index_sequence_for<A...>{});
             }
+            template<auto F>
+            static R CallThunk(System::Object*, A... args) { return F(static_cast<A>(args)...); }
         };
+
+        // The record that registration made for a member function, for
+        // NewDelegate; null until it is registered.
+        template<auto F>
+        struct MethodRecordOf
+        {
+            static inline Vu2RidMethod* s_Record = nullptr;
+        };
+
+        // Fills the call forms of a method record (thunk, tag, member pointer).
+        void SetCallForms(Vu2RidMethod* method, const void* thunk, const void* tag, const void* memberPointer,
+                          size_t memberPointerSize);
 
         // Signature-only methods (interfaces, open generic definitions).
         template<class Sig> struct Signature;
@@ -340,16 +508,148 @@ namespace Vu2Rid
         {
             static Vu2RidType* Return() { return TypeOf<R>(); }
             static std::vector<Vu2RidType*> Parameters() { return std::vector<Vu2RidType*>{TypeOf<A>()...}; }
+            static const void* Tag() { return CallTag<R, A...>(); }
         };
     }
 
-    // Adds attributes to the member just registered.
+    // A method of an interface, for calls through its table: declared in the
+    // interface class as
+    //   static constexpr Vu2Rid::InterfaceMethod<void(float)> Tick{"Tick", 0};
+    // (index: its place among the interface's methods) and registered in its
+    // description with c.Abstract(Tick).
+    template<class Sig> struct InterfaceMethod;
+    template<class R, class... A>
+    struct InterfaceMethod<R(A...)>
+    {
+        typedef R Signature(A...);
+        const char* name;
+        int index;
+    };
+
+    // An object seen through one of its interfaces: the object and its
+    // class's table for the interface. A call is one load and one indirect call.
+    template<class I>
+    struct InterfaceRef
+    {
+        System::Object* object = nullptr;
+        const void* const* functions = nullptr;
+
+        explicit operator bool() const { return object != nullptr; }
+        template<class R, class... A, class... B>
+        R Call(const InterfaceMethod<R(A...)>& method, B&&... arguments) const
+        {
+            return reinterpret_cast<R (*)(System::Object*, A...)>(functions[method.index])(object, std::forward<B>(arguments)...);
+        }
+    };
+
+    namespace Detail
+    {
+        // The class's table of functions for interfaceClass, null when the
+        // object's class does not implement it.
+        const void* const* InterfaceFunctions(System::Object* object, Vu2RidClass* interfaceClass);
+        void LogAbstractOutOfOrder(Vu2RidClass* klass, const char* name);
+    }
+
+    template<class I>
+    InterfaceRef<I> AsInterface(System::Object* object)
+    {
+        const void* const* functions = Detail::InterfaceFunctions(object, ClassOf<I>());
+        return functions != nullptr ? InterfaceRef<I>{object, functions} : InterfaceRef<I>{};
+    }
+
+    template<class T, class... A> T* New(A&&... arguments);
+    System::Type* TypeOfClass(Vu2RidClass* klass);
+    System::String* NewString(const char* utf8);
+
+    // An attribute constructor argument that names a class, which may be
+    // registered after the member it is given to: .Attribute<RequireComponent>(Vu2Rid::TypeArg<Rigidbody>).
+    template<class T> struct TypeArgument {};
+    template<class T> inline constexpr TypeArgument<T> TypeArg{};
+
+    // Attribute targets (ClassBuilder::AttributeUsage).
+    enum AttributeTargets : uint32_t
+    {
+        kAttributeTargetClass = 4,
+        kAttributeTargetStruct = 8,
+        kAttributeTargetMethod = 64,
+        kAttributeTargetField = 256,
+        kAttributeTargetParameter = 2048,
+        kAttributeTargetAll = 0x7fff,
+    };
+
+    namespace Detail
+    {
+        template<class X> struct TypeArgumentClass { static constexpr bool kIs = false; };
+        template<class T> struct TypeArgumentClass<TypeArgument<T>>
+        {
+            static constexpr bool kIs = true;
+            static Vu2RidClass* Get() { return ClassOf<T>(); }
+        };
+
+        template<class X> auto AttributeArgument(const X& x)
+        {
+            if constexpr (TypeArgumentClass<X>::kIs)
+                return TypeOfClass(TypeArgumentClass<X>::Get());
+            else if constexpr (std::is_convertible_v<X, const char*>)
+                return NewString(x);
+            else
+                return x;
+        }
+
+        template<class A, class... X>
+        Vu2RidObject* MakeAttribute(const void* arguments)
+        {
+            return std::apply([](const X&... x) -> Vu2RidObject* { return New<A>(AttributeArgument(x)...); },
+                              *static_cast<const std::tuple<X...>*>(arguments));
+        }
+
+        // target: the AttributeTargets bit of what the attribute is given to;
+        // owner names it in errors.
+        void AddAttribute(std::vector<Vu2RidClass*>& classes, std::vector<Vu2RidAttribute*>& records, Vu2RidClass* klass,
+                          Vu2RidObject* (*make)(const void*), const void* arguments, uint32_t target, const std::string& owner);
+
+        template<class A, class... X>
+        void AddAttribute(std::vector<Vu2RidClass*>& classes, std::vector<Vu2RidAttribute*>& records, uint32_t target,
+                          const std::string& owner, X... arguments)
+        {
+            // The arguments live as long as the record: instances are built
+            // once every image is registered.
+            AddAttribute(classes, records, ClassOf<A>(), &MakeAttribute<A, X...>, new std::tuple<X...>(arguments...), target, owner);
+        }
+
+        inline uint32_t TargetOf(const Vu2RidField*) { return kAttributeTargetField; }
+        inline uint32_t TargetOf(const Vu2RidMethod*) { return kAttributeTargetMethod; }
+    }
+
+    // Adds attributes to the member just registered. The arguments are those
+    // of the attribute's Ctor.
     template<class Record>
     class MemberBuilder
     {
     public:
         explicit MemberBuilder(Record* record) : m_Record(record) {}
-        template<class A> MemberBuilder& Attribute() { if (m_Record) m_Record->attributes.push_back(ClassOf<A>()); return *this; }
+        template<class A, class... X>
+        MemberBuilder& Attribute(X... arguments)
+        {
+            if (m_Record)
+                Detail::AddAttribute<A>(m_Record->attributes, m_Record->attributeRecords, Detail::TargetOf(m_Record), m_Record->name,
+                                        arguments...);
+            return *this;
+        }
+        // An attribute of the method's parameter at index.
+        template<class A, class... X>
+        MemberBuilder& ParameterAttribute(size_t index, X... arguments)
+            requires std::is_same_v<Record, Vu2RidMethod>
+        {
+            if (m_Record && index < m_Record->parameters.size())
+            {
+                m_Record->parameterAttributes.resize(m_Record->parameters.size());
+                m_Record->parameterAttributeRecords.resize(m_Record->parameters.size());
+                Detail::AddAttribute<A>(m_Record->parameterAttributes[index], m_Record->parameterAttributeRecords[index],
+                                        kAttributeTargetParameter, m_Record->name + " parameter " + std::to_string(index), arguments...);
+            }
+            return *this;
+        }
         Record* Get() const { return m_Record; }
 
     private:
@@ -367,9 +667,12 @@ namespace Vu2Rid
         template<auto Member>
         MemberBuilder<Vu2RidField> Field(const char* name, uint32_t flags = kVu2RidFieldPublic)
         {
-            typedef std::remove_reference_t<decltype(std::declval<T&>().*Member)> F;
-            return MemberBuilder<Vu2RidField>(Detail::AddField(m_Class, name, TypeOf<F>(), flags & ~kVu2RidFieldStatic,
-                                                               Detail::MemberOffset(Member), nullptr));
+            typedef std::remove_cv_t<std::remove_reference_t<decltype(std::declval<T&>().*Member)>> F;
+            Vu2RidField* field = Detail::AddField(m_Class, name, TypeOf<F>(), flags & ~kVu2RidFieldStatic,
+                                                  Detail::MemberOffset(Member), nullptr);
+            if (field != nullptr)
+                field->heldByValue = !Detail::IsManagedPointer<F>::value && !IsArrayOf<F>::value;
+            return MemberBuilder<Vu2RidField>(field);
         }
         template<auto Address>
         MemberBuilder<Vu2RidField> StaticField(const char* name, uint32_t flags = kVu2RidFieldPublic)
@@ -379,12 +682,26 @@ namespace Vu2Rid
                                                                const_cast<std::remove_cv_t<F>*>(Address)));
         }
         template<auto F>
-        MemberBuilder<Vu2RidMethod> Method(const char* name, bool isVirtual = false)
+        MemberBuilder<Vu2RidMethod> Method(const char* name, bool isVirtual = false, uint32_t access = kVu2RidMethodPublic)
         {
             typedef Detail::Function<decltype(F)> Fn;
-            return MemberBuilder<Vu2RidMethod>(Detail::AddMethod(m_Class, name, Fn::Return(), Fn::Parameters(), Fn::kStatic,
-                                                                 isVirtual && !Fn::kStatic, &Fn::template Invoke<F>));
+            Vu2RidMethod* m = Detail::AddMethod(m_Class, name, Fn::Return(), Fn::Parameters(), Fn::kStatic,
+                                                isVirtual && !Fn::kStatic, &Fn::template Invoke<F>);
+            if (m != nullptr)
+            {
+                m->flags = access;
+                constexpr auto member = F;
+                typename Fn::Thunk thunk = &Fn::template CallThunk<F>;
+                if constexpr (Fn::kStatic)
+                    Detail::SetCallForms(m, reinterpret_cast<const void*>(thunk), Fn::Tag(), nullptr, 0);
+                else
+                    Detail::SetCallForms(m, reinterpret_cast<const void*>(thunk), Fn::Tag(), &member, sizeof(member));
+                Detail::MethodRecordOf<F>::s_Record = m;
+            }
+            return MemberBuilder<Vu2RidMethod>(m);
         }
+        template<auto F>
+        MemberBuilder<Vu2RidMethod> PrivateMethod(const char* name) { return Method<F>(name, false, kVu2RidMethodPrivate); }
         // A virtual method: a new slot, or the override of a base's virtual
         // method of the same name and parameters.
         template<auto F>
@@ -396,7 +713,20 @@ namespace Vu2Rid
         MemberBuilder<Vu2RidMethod> Abstract(const char* name)
         {
             typedef Detail::Signature<Sig> S;
-            return MemberBuilder<Vu2RidMethod>(Detail::AddMethod(m_Class, name, S::Return(), S::Parameters(), false, true, nullptr));
+            Vu2RidMethod* m = Detail::AddMethod(m_Class, name, S::Return(), S::Parameters(), false, true, nullptr);
+            if (m != nullptr)
+                Detail::SetCallForms(m, nullptr, S::Tag(), nullptr, 0);
+            return MemberBuilder<Vu2RidMethod>(m);
+        }
+        template<class Sig>
+        MemberBuilder<Vu2RidMethod> Abstract(const InterfaceMethod<Sig>& method)
+        {
+            if (static_cast<size_t>(method.index) != m_Class->methods.size())
+            {
+                Detail::LogAbstractOutOfOrder(m_Class, method.name);
+                return MemberBuilder<Vu2RidMethod>(nullptr);
+            }
+            return Abstract<Sig>(method.name);
         }
         // An open generic method definition, which has no body; its closed
         // instances are registered with Method<&T::template M<X>>(...).InflatedFrom(def).
@@ -422,7 +752,26 @@ namespace Vu2Rid
         }
         template<class I> ClassBuilder& Implements() { m_Class->interfaces.push_back(ClassOf<I>()); return *this; }
         template<class O> ClassBuilder& NestedIn() { m_Class->declaringType = ClassOf<O>(); return *this; }
-        template<class A> ClassBuilder& Attribute() { m_Class->attributes.push_back(ClassOf<A>()); return *this; }
+        template<class A, class... X>
+        ClassBuilder& Attribute(X... arguments)
+        {
+            Detail::AddAttribute<A>(m_Class->attributes, m_Class->attributeRecords,
+                                    std::is_base_of_v<System::Object, T> ? kAttributeTargetClass : kAttributeTargetStruct,
+                                    Detail::CppTypeName<T>(), arguments...);
+            return *this;
+        }
+        // For attribute classes: where instances may go, whether one member
+        // may have several, whether lookups with inherit see them on derived
+        // classes and overriding methods.
+        ClassBuilder& AttributeUsage(uint32_t targets, bool allowMultiple, bool inherited)
+        {
+            m_Class->attributeTargets = targets;
+            m_Class->attributeAllowMultiple = allowMultiple;
+            m_Class->attributeInherited = inherited;
+            return *this;
+        }
+        // Instances hold native pointers into scanned memory: the collector scans them.
+        ClassBuilder& ScansNativeData() { m_Class->scansNativeData = true; return *this; }
         ClassBuilder& Flags(uint32_t set) { m_Class->flags |= set; return *this; }
 
     private:
@@ -431,12 +780,41 @@ namespace Vu2Rid
 
     namespace Detail
     {
+        // Registers a delegate type's Invoke (Vu2RidDelegate.h).
+        template<class D> void DescribeDelegate(ClassBuilder<D>& c);
+
         template<class T>
         void Describe(Vu2RidClass* klass)
         {
             ClassBuilder<T> builder(klass);
             if constexpr (requires { T::Vu2RidDescribe(builder); })
                 T::Vu2RidDescribe(builder);
+            if constexpr (requires { typename T::Vu2RidHelperOf; })
+                DescribeDelegate(builder);
+        }
+    }
+
+    // What a script class or struct may hold: nothing whose destructor must
+    // run (std::vector, std::string, std::function, smart pointers).
+    template<class T>
+    inline constexpr bool IsScriptStorable = std::is_trivially_destructible_v<T>;
+
+    namespace Detail
+    {
+        // The record of a VU2RID_CLASS base; a C++ helper base that is no class
+        // of its own (a delegate's typed Invoke) stands for its managed base.
+        template<class B>
+        Vu2RidClass* BaseRecord()
+        {
+            if constexpr (requires { typename B::Vu2RidHelperOf; })
+            {
+                if constexpr (std::is_same_v<typename B::Vu2RidHelperOf, B>)
+                    return ClassOf<typename B::Vu2RidManagedBase>();
+                else
+                    return ClassOf<B>();
+            }
+            else
+                return ClassOf<B>();
         }
     }
 
@@ -446,6 +824,8 @@ namespace Vu2Rid
     {
         static_assert(std::is_polymorphic_v<T> && std::is_base_of_v<System::Object, T>, "a script class derives from System::Object");
         static_assert(std::is_same_v<typename T::Self, T>, "the class lacks its VU2RID_CLASS line");
+        static_assert(IsScriptStorable<T>, "no destructor ever runs on a script object and the collector cannot see inside C++ "
+                                           "containers: a script class holds no std:: container, string, function or smart pointer");
         Vu2RidClass* klass = ClassOf<T>();
         const void* word = nullptr;
         bool hasInitialisers = false;
@@ -456,21 +836,44 @@ namespace Vu2Rid
             Detail::LogRegistrationError("Script class '%s' has C++ member initialisers, which never run: initialise in its constructor method", name);
             return nullptr;
         }
-        if (!Detail::BeginClass(klass, image, nameSpace, name, ClassOf<typename T::Super>(), Detail::kReferenceClass,
+        if (!Detail::BeginClass(klass, image, nameSpace, name, Detail::BaseRecord<typename T::Super>(), Detail::kReferenceClass,
                                 sizeof(T), 0, word, std::is_abstract_v<T>))
             return nullptr;
         Detail::Describe<T>(klass);
-        Detail::FinishClass(klass);
-        return klass;
+        return Detail::FinishClass(klass, alignof(T)) ? klass : nullptr;
     }
 
-    // Boxed form of a value type: the value at byte 16.
+    // Boxed form of a value type: the value at byte 16. Its virtual Equals,
+    // GetHashCode and ToString reach the struct's own methods of those names
+    // (bool Equals(System::Object*), int32_t GetHashCode(), System::String* ToString()).
     template<class V>
     class Boxed : public System::ValueType
     {
     public:
         Boxed() = default;
         V m_Value;
+
+        bool Equals(System::Object* other) override
+        {
+            if constexpr (requires(V& v, System::Object* o) { { v.Equals(o) } -> std::convertible_to<bool>; })
+                return m_Value.Equals(other);
+            else
+                return System::ValueType::Equals(other);
+        }
+        int32_t GetHashCode() override
+        {
+            if constexpr (requires(V& v) { { v.GetHashCode() } -> std::convertible_to<int32_t>; })
+                return m_Value.GetHashCode();
+            else
+                return System::ValueType::GetHashCode();
+        }
+        System::String* ToString() override
+        {
+            if constexpr (requires(V& v) { { v.ToString() } -> std::convertible_to<System::String*>; })
+                return m_Value.ToString();
+            else
+                return System::ValueType::ToString();
+        }
     };
 
     // A struct, enum or primitive; kind kEnumClass adds the "value__" field.
@@ -478,6 +881,7 @@ namespace Vu2Rid
     Vu2RidClass* RegisterValueType(Vu2RidImage* image, const char* nameSpace, const char* name)
     {
         static_assert(std::is_trivially_copyable_v<V>, "value types are copied bytewise");
+        static_assert(IsScriptStorable<V>, "a script struct holds no std:: container, string, function or smart pointer");
         Vu2RidClass* klass = ClassOf<V>();
         bool hasInitialisers = false;
         const void* word = Detail::CaptureClassWord<Boxed<V>>(hasInitialisers);
@@ -486,6 +890,7 @@ namespace Vu2Rid
                                                          : ClassOf<System::ValueType>();
         if (!Detail::BeginClass(klass, image, nameSpace, name, parent, kind, kVu2RidObjectHeaderSize + sizeof(V), sizeof(V), word, false))
             return nullptr;
+        klass->runtimeLayout = std::is_scalar_v<V>;
         if constexpr (std::is_enum_v<V>)
         {
             klass->elementClass = ClassOf<std::underlying_type_t<V>>();
@@ -493,8 +898,7 @@ namespace Vu2Rid
         }
         else
             Detail::Describe<V>(klass);
-        Detail::FinishClass(klass);
-        return klass;
+        return Detail::FinishClass(klass, alignof(V)) ? klass : nullptr;
     }
 
     // An interface: metadata and abstract methods only.
@@ -505,8 +909,7 @@ namespace Vu2Rid
         if (!Detail::BeginClass(klass, image, nameSpace, name, nullptr, Detail::kInterfaceClass, 0, 0, nullptr, true))
             return nullptr;
         Detail::Describe<I>(klass);
-        Detail::FinishClass(klass);
-        return klass;
+        return Detail::FinishClass(klass, alignof(void*)) ? klass : nullptr;
     }
 
     // The open definition of a generic class ("List`1"); it has no instances.
@@ -536,6 +939,69 @@ namespace Vu2Rid
     }
 }
 
+namespace Vu2Rid
+{
+    namespace Detail
+    {
+        [[noreturn]] void RaiseInvalidCast(System::Object* object, Vu2RidClass* target);
+        [[noreturn]] void RaiseCannotCreate(Vu2RidClass* klass);
+    }
+
+    // A new T: allocated zeroed with its class word, then T::Ctor(arguments...)
+    // runs (a plain C++ call: no frame). Raises when T cannot be made.
+    template<class T, class... A>
+    T* New(A&&... arguments)
+    {
+        System::Object* object = vu2rid_object_new(vu2rid_domain_get(), ClassOf<T>());
+        if (object == nullptr)
+            Detail::RaiseCannotCreate(ClassOf<T>());
+        T* self = static_cast<T*>(object);
+        self->Ctor(std::forward<A>(arguments)...);
+        return self;
+    }
+
+    // Whether object is a T (its class, a base or an implemented interface); false for null.
+    template<class T>
+    bool Is(System::Object* object)
+    {
+        return object != nullptr && vu2rid_class_is_subclass_of(vu2rid_object_get_class(object), ClassOf<T>(), true);
+    }
+
+    // object as a T, or null. For an interface T the pointer is the object's
+    // (interfaces are held as object pointers).
+    template<class T>
+    T* As(System::Object* object)
+    {
+        return Is<T>(object) ? reinterpret_cast<T*>(object) : nullptr;
+    }
+
+    // object as a T; null stays null; another class raises InvalidCastException naming both.
+    template<class T>
+    T* Cast(System::Object* object)
+    {
+        if (object != nullptr && !Is<T>(object))
+            Detail::RaiseInvalidCast(object, ClassOf<T>());
+        return reinterpret_cast<T*>(object);
+    }
+
+    // The value in a box of exactly V: null raises NullReferenceException,
+    // any other class (another numeric type included) InvalidCastException.
+    template<class V>
+    V Unbox(System::Object* box)
+    {
+        if (box == nullptr)
+            RaiseNullReference();
+        if (vu2rid_object_get_class(box) != ClassOf<V>())
+            Detail::RaiseInvalidCast(box, ClassOf<V>());
+        V value;
+        std::memcpy(&value, static_cast<const char*>(static_cast<const void*>(box)) + kVu2RidObjectHeaderSize, sizeof(V));
+        return value;
+    }
+
+    template<class V>
+    System::Object* Box(const V& value) { return Detail::Box(ClassOf<V>(), &value); }
+}
+
 #define VU2RID_CLASS(SelfType, BaseType)                                   \
 public:                                                                    \
     typedef BaseType Super;                                                \
@@ -556,5 +1022,6 @@ public:                                                                    \
 #define VU2RID_READONLY_FIELD(name) c.template Field<&Self::name>(#name, kVu2RidFieldPublic | kVu2RidFieldInitOnly)
 #define VU2RID_STATIC_FIELD(name) c.template StaticField<&Self::name>(#name)
 #define VU2RID_METHOD(name) c.template Method<&Self::name>(#name)
+#define VU2RID_PRIVATE_METHOD(name) c.template PrivateMethod<&Self::name>(#name)
 #define VU2RID_VIRTUAL(name) c.template Virtual<&Self::name>(#name)
 #define VU2RID_CONSTRUCTOR(name) c.template Constructor<&Self::name>()

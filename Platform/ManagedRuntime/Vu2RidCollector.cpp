@@ -5,6 +5,7 @@
 #define GC_NO_THREAD_REDIRECTS
 #include <gc/gc.h>
 #include <gc/gc_inline.h>
+#include <gc/javaxfc.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -24,6 +25,7 @@ struct Vu2RidThread
 
 static_assert(Vu2RidAllocCache::kGranuleBytes == GC_GRANULE_BYTES, "size classes follow the collector's granule");
 __thread Vu2RidAllocCache* t_Vu2RidAllocCache;
+__thread uint64_t t_Vu2RidAllocationCount;
 
 struct Vu2RidLivenessState
 {
@@ -60,6 +62,7 @@ namespace
     std::atomic<std::thread::id> s_FinalizerThreadId;
     std::atomic<uint64_t> s_FinalizedCount;
     std::atomic<bool> s_CollectorStarted;
+    bool s_ThreadSanitizerMode;
 
     void NotifyFinalizers()
     {
@@ -78,7 +81,7 @@ namespace
         }
         catch (const Vu2Rid::ManagedException& e)
         {
-            ErrorString("A managed finalizer threw an exception; it was dropped");
+            Vu2Rid::ReportUnhandledException(e.Get());
         }
         s_FinalizedCount.fetch_add(1, std::memory_order_relaxed);
     }
@@ -172,6 +175,7 @@ namespace Vu2Rid
 {
     void* AllocateSlow(size_t size, bool pointerFree)
     {
+        ++t_Vu2RidAllocationCount;
         Vu2RidAllocCache* cache = CurrentAllocCache();
         if (cache != nullptr && size != 0 && size <= Vu2RidAllocCache::kMaxBytes)
         {
@@ -306,13 +310,15 @@ namespace Vu2Rid
         GC_allow_register_threads();
         GC_set_finalize_on_demand(1);
         GC_set_finalizer_notifier(NotifyFinalizers);
+        if (s_ThreadSanitizerMode)
+            GC_disable();
         s_FreeHandles = new std::vector<uint32_t>();
         s_HandleInUse = new std::vector<uint8_t>();
     }
 
     void StartFinalizerThread()
     {
-        if (s_FinalizerThread != nullptr)
+        if (s_FinalizerThread != nullptr || s_ThreadSanitizerMode)
             return;
         s_FinalizerStop = false;
         s_FinalizerThread = new std::thread(FinalizerThreadMain);
@@ -332,6 +338,14 @@ namespace Vu2Rid
         s_FinalizerThread = nullptr;
     }
 
+    void RunAllFinalizers()
+    {
+        while (GC_should_invoke_finalizers())
+            GC_invoke_finalizers();
+        GC_finalize_all();
+    }
+
+    bool IsThreadSanitizerMode() { return s_ThreadSanitizerMode; }
 
     void* AllocateUncollectable(size_t size)
     {
@@ -358,7 +372,8 @@ namespace Vu2Rid
         }
     }
 
-    // Memory the collector returned to the system (unmapped) is still its heap.
+    // Unmapped free blocks count too: the collector returns them to the system
+    // and maps them again, and the heap is what it may hand out without growing.
     size_t GetHeapBytes() { return GC_get_heap_size() + GC_get_unmapped_bytes(); }
 
     size_t GetLiveHandleCount()
@@ -423,10 +438,17 @@ Vu2RidObject* vu2rid_gchandle_get_target(uint32_t handle)
 
 void vu2rid_gc_collect(int)
 {
+    if (s_ThreadSanitizerMode)
+        return;
     GC_gcollect();
     if (GC_should_invoke_finalizers())
         NotifyFinalizers();
 }
+
+uint64_t vu2rid_gc_allocation_count() { return t_Vu2RidAllocationCount; }
+void vu2rid_gc_disable() { GC_disable(); }
+void vu2rid_gc_enable() { GC_enable(); }
+void vu2rid_set_thread_sanitizer_mode(bool enabled) { s_ThreadSanitizerMode = enabled; }
 
 Vu2RidThread* vu2rid_thread_current() { return t_CurrentThread; }
 
@@ -503,6 +525,9 @@ void vu2rid_zuvev_liveness_calculation_from_statics(Vu2RidLivenessState* state)
             else if (!f->type->klass->isEnum && !Vu2Rid::IsPointerFree(f->type->klass))
                 VisitValue(state, f->type->klass, static_cast<const char*>(f->staticAddress));
         }
+    // Attribute instances live as long as the metadata, as statics do.
+    for (Vu2RidObject* attribute : Vu2Rid::BuiltAttributes())
+        Visit(state, attribute);
     Drain(state);
 }
 

@@ -102,11 +102,237 @@ namespace
     }
 }
 
+namespace
+{
+    std::vector<const Vu2RidField*>& PendingReferenceChecks()
+    {
+        static std::vector<const Vu2RidField*>* s_Pending = new std::vector<const Vu2RidField*>();
+        return *s_Pending;
+    }
+
+    void LogRefusal(const Vu2RidClass* klass, const std::string& member, const std::string& type, const char* why)
+    {
+        std::string message = "Script class '" + klass->name + "' is refused: member '" + member + "' of type '" + type + "' " + why;
+        ErrorString(message.c_str());
+    }
+
+    void LogUncovered(const Vu2RidClass* klass, int32_t from, int32_t to)
+    {
+        std::string message = "Script class '" + klass->name + "' (" + klass->cppName + ") is refused: bytes " + std::to_string(from) +
+                              ".." + std::to_string(to) + " are covered by no registered field: register every member";
+        ErrorString(message.c_str());
+    }
+
+    const char* TypeText(const Vu2RidType* type)
+    {
+        return type != nullptr && type->klass != nullptr ? type->klass->cppName : "?";
+    }
+
+    int32_t FieldAlignment(const Vu2RidType* type)
+    {
+        return Vu2Rid::IsReferenceType(type) ? static_cast<int32_t>(sizeof(void*)) : std::max(1, type->klass->alignment);
+    }
+
+    int32_t AlignUp(int32_t value, int32_t alignment) { return (value + alignment - 1) / alignment * alignment; }
+
+    // Every instance field has a registered type, and registered fields cover
+    // every byte past the header that is not padding: the collector relies on
+    // the registered fields to decide whether to scan, the liveness walk
+    // follows nothing else.
+    bool CheckFields(Vu2RidClass* klass)
+    {
+        if (klass->isInterface || klass->isEnum || klass->isGenericDefinition || klass->runtimeLayout || klass->instanceSize <= 0)
+            return true;
+        int32_t begin = kVu2RidObjectHeaderSize;
+        int32_t end = klass->isValueType ? kVu2RidObjectHeaderSize + klass->valueSize : klass->instanceSize;
+        if (!klass->isValueType && klass->parent != nullptr)
+            begin = std::max(begin, klass->parent->instanceSize);
+        std::vector<const Vu2RidField*> fields;
+        for (const Vu2RidField* f : klass->fields)
+        {
+            if ((f->flags & kVu2RidFieldStatic) != 0)
+                continue;
+            const Vu2RidClass* fieldClass = f->type != nullptr ? f->type->klass : nullptr;
+            if (fieldClass == nullptr || !fieldClass->registered)
+            {
+                // A value of a type nobody registered (a C array, an
+                // unregistered struct) is refused now; a reference may name a
+                // class registered later, so it is checked once the image is.
+                if (f->heldByValue || fieldClass == nullptr)
+                {
+                    LogRefusal(klass, f->name, TypeText(f->type), "is not a registered type");
+                    return false;
+                }
+                PendingReferenceChecks().push_back(f);
+            }
+            fields.push_back(f);
+        }
+        std::sort(fields.begin(), fields.end(), [](const Vu2RidField* a, const Vu2RidField* b) { return a->offset < b->offset; });
+        int32_t covered = begin;
+        for (const Vu2RidField* f : fields)
+        {
+            if (f->offset > covered && f->offset != AlignUp(covered, FieldAlignment(f->type)))
+            {
+                LogUncovered(klass, covered, f->offset);
+                return false;
+            }
+            covered = std::max(covered, f->offset + Vu2Rid::FieldSize(f->type));
+        }
+        int32_t wholeAlignment = klass->isValueType ? std::max(1, klass->alignment) : static_cast<int32_t>(sizeof(void*));
+        if (end > covered && end != AlignUp(covered, wholeAlignment))
+        {
+            LogUncovered(klass, covered, end);
+            return false;
+        }
+        return true;
+    }
+
+    void CollectInterfaces(Vu2RidClass* interfaceClass, std::vector<Vu2RidClass*>& out)
+    {
+        if (std::find(out.begin(), out.end(), interfaceClass) != out.end())
+            return;
+        out.push_back(interfaceClass);
+        for (Vu2RidClass* base : interfaceClass->interfaces)
+            CollectInterfaces(base, out);
+    }
+
+    // The function that runs method on instances of klass: a virtual member
+    // resolved in klass's vtable (its class word), so it is klass's final
+    // overrider even where that override is not registered.
+    const void* ResolveFor(const Vu2RidClass* klass, const Vu2RidMethod* method)
+    {
+        uintptr_t function = method->memberPointer[0];
+        if (function == 0 || method->memberPointer[1] != 0 || klass->classWord == nullptr)
+            return method->thunk;
+        if ((function & 1) != 0)
+        {
+            const void* resolved;
+            memcpy(&resolved, static_cast<const char*>(klass->classWord) + function - 1, sizeof(resolved));
+            return resolved;
+        }
+        return reinterpret_cast<const void*>(function);
+    }
+
+    Vu2RidMethod* FindImplementation(Vu2RidClass* klass, const Vu2RidMethod* interfaceMethod)
+    {
+        for (Vu2RidClass* c = klass; c != nullptr; c = c->parent)
+            for (Vu2RidMethod* m : c->methods)
+                if (m->invoker != nullptr && !m->isStatic && SameSignature(m, interfaceMethod))
+                    return m;
+        return nullptr;
+    }
+
+    // One table per interface the class implements, its own and those of its
+    // bases, each function bound for this class.
+    bool BuildInterfaceTables(Vu2RidClass* klass)
+    {
+        if (klass->isInterface || klass->isValueType)
+            return true;
+        std::vector<Vu2RidClass*> all;
+        if (klass->parent != nullptr)
+            for (const Vu2RidInterfaceTable* table : klass->parent->interfaceTables)
+                all.push_back(table->interfaceClass);
+        for (Vu2RidClass* i : klass->interfaces)
+            CollectInterfaces(i, all);
+        std::vector<Vu2RidInterfaceTable*> tables;
+        for (Vu2RidClass* interfaceClass : all)
+        {
+            auto* table = new Vu2RidInterfaceTable();
+            table->interfaceClass = interfaceClass;
+            for (const Vu2RidMethod* im : interfaceClass->methods)
+            {
+                Vu2RidMethod* implementation = FindImplementation(klass, im);
+                char* typeName = vu2rid_type_get_name(im->returnType);
+                std::string signature = std::string(typeName != nullptr ? typeName : "") + " (";
+                vu2rid_free(typeName);
+                for (size_t p = 0; p < im->parameters.size(); ++p)
+                {
+                    char* parameter = vu2rid_type_get_name(im->parameters[p]);
+                    signature += p != 0 ? ", " : "";
+                    signature += std::string(parameter != nullptr ? parameter : "");
+                    vu2rid_free(parameter);
+                }
+                signature += ")";
+                if (implementation == nullptr && !klass->isAbstract)
+                {
+                    LogRefusal(klass, interfaceClass->name + "." + im->name, signature, "is not implemented");
+                    return false;
+                }
+                if (implementation != nullptr && im->callTag != nullptr && implementation->callTag != im->callTag)
+                {
+                    LogRefusal(klass, interfaceClass->name + "." + im->name, signature,
+                               "is implemented by a C++ method of another signature");
+                    return false;
+                }
+                table->methods.push_back(implementation);
+                table->functions.push_back(implementation != nullptr ? ResolveFor(klass, implementation) : nullptr);
+            }
+            tables.push_back(table);
+        }
+        klass->interfaceTables = std::move(tables);
+        return true;
+    }
+
+    // A class that declares no constructor has the parameterless one that
+    // runs its nearest base's, as reflection and Activator expect.
+    Vu2RidObject* InvokeDefaultConstructor(const Vu2RidMethod* method, void* target, void** args)
+    {
+        for (Vu2RidClass* c = method->klass->parent; c != nullptr; c = c->parent)
+            for (Vu2RidMethod* m : c->methods)
+                if (m->name == ".ctor" && m->parameters.empty() && !m->isStatic && m->invoker != nullptr)
+                    return m->invoker(m, target, args);
+        return nullptr;
+    }
+
+    void AddDefaultConstructor(Vu2RidClass* klass)
+    {
+        if (klass->isValueType || klass->isInterface || klass->isGenericDefinition || klass->parent == nullptr)
+            return;
+        for (const Vu2RidMethod* m : klass->methods)
+            if (m->name == ".ctor")
+                return;
+        Vu2Rid::Detail::AddMethod(klass, ".ctor", vu2rid_class_get_type(Vu2Rid::ClassOf<void>()), {}, false, false,
+                                  InvokeDefaultConstructor);
+    }
+
+    // A single-use attribute given twice to one member.
+    bool CheckRepeats(const Vu2RidClass* klass, const std::string& member, const std::vector<Vu2RidClass*>& attributes)
+    {
+        for (size_t i = 0; i < attributes.size(); ++i)
+            for (size_t j = i + 1; j < attributes.size(); ++j)
+                if (attributes[i] == attributes[j] && !attributes[i]->attributeAllowMultiple)
+                {
+                    LogRefusal(klass, member, attributes[i]->cppName, "is an attribute that may be given only once");
+                    return false;
+                }
+        return true;
+    }
+
+    bool CheckAttributes(const Vu2RidClass* klass)
+    {
+        if (!CheckRepeats(klass, klass->name, klass->attributes))
+            return false;
+        for (const Vu2RidField* f : klass->fields)
+            if (!CheckRepeats(klass, f->name, f->attributes))
+                return false;
+        for (const Vu2RidMethod* m : klass->methods)
+        {
+            if (!CheckRepeats(klass, m->name, m->attributes))
+                return false;
+            for (size_t p = 0; p < m->parameterAttributes.size(); ++p)
+                if (!CheckRepeats(klass, m->name + " parameter " + std::to_string(p), m->parameterAttributes[p]))
+                    return false;
+        }
+        return true;
+    }
+}
+
 namespace Vu2Rid
 {
-    Vu2RidClass* NewClassRecord()
+    Vu2RidClass* NewClassRecord(const char* cppName)
     {
         Vu2RidClass* klass = new Vu2RidClass();
+        klass->cppName = cppName;
         klass->byvalType.klass = klass;
         klass->byvalType.elementType = kVu2RidTypeClass;
         return klass;
@@ -175,7 +401,7 @@ namespace Vu2Rid
         {
             for (Vu2RidClass* c = klass; c != nullptr && pointerFree; c = c->parent)
             {
-                if (c->hasUnregisteredData || (!c->registered && c != klass))
+                if (c->scansNativeData || (!c->registered && c != klass))
                     pointerFree = false;
                 for (Vu2RidField* f : c->fields)
                 {
@@ -189,6 +415,18 @@ namespace Vu2Rid
         }
         klass->gcKind.store(pointerFree ? 1 : 2, std::memory_order_relaxed);
         return pointerFree;
+    }
+
+    std::string FullTypeName(Vu2RidClass* klass)
+    {
+        std::string name;
+        AppendTypeName(name, klass);
+        return name;
+    }
+
+    System::String* NewString(const std::string& utf8)
+    {
+        return vu2rid_string_new_len(utf8.data(), static_cast<uint32_t>(utf8.size()));
     }
 
     Vu2RidImage* RegisterImage(const char* assemblyName)
@@ -209,8 +447,7 @@ namespace Vu2Rid
         if (!Detail::BeginClass(klass, image, nameSpace, name, parent, Detail::kReferenceClass, 0, 0, nullptr, true))
             return nullptr;
         klass->isGenericDefinition = true;
-        Detail::FinishClass(klass);
-        return klass;
+        return Detail::FinishClass(klass, alignof(void*)) ? klass : nullptr;
     }
 
     namespace Detail
@@ -273,8 +510,9 @@ namespace Vu2Rid
             return true;
         }
 
-        void FinishClass(Vu2RidClass* klass)
+        bool FinishClass(Vu2RidClass* klass, int32_t alignment)
         {
+            klass->alignment = alignment;
             for (Vu2RidMethod* m : klass->methods)
             {
                 if (!m->isVirtual)
@@ -291,33 +529,16 @@ namespace Vu2Rid
                 if (m->name == "Finalize" && klass->parent != nullptr && m->parameters.empty())
                     klass->hasFinalizer = true;
             }
-
-            // Bytes of an instance not covered by registered fields make the
-            // collector scan it whatever the registered fields say.
-            if (!klass->isValueType && !klass->isInterface && klass->instanceSize > 0)
-            {
-                int32_t end = klass->parent != nullptr ? klass->parent->instanceSize : kVu2RidObjectHeaderSize;
-                std::vector<std::pair<int32_t, int32_t>> spans;
-                for (Vu2RidField* f : klass->fields)
-                    if ((f->flags & kVu2RidFieldStatic) == 0)
-                        spans.emplace_back(f->offset, f->offset + FieldSize(f->type));
-                std::sort(spans.begin(), spans.end());
-                int32_t covered = spans.empty() ? end : std::min(end, spans.front().first);
-                for (const auto& span : spans)
-                {
-                    if (span.first - covered >= static_cast<int32_t>(sizeof(void*)))
-                        klass->hasUnregisteredData = true;
-                    covered = std::max(covered, span.second);
-                }
-                if (klass->instanceSize - covered >= static_cast<int32_t>(sizeof(void*)))
-                    klass->hasUnregisteredData = true;
-            }
+            if (!CheckFields(klass) || !BuildInterfaceTables(klass) || !CheckAttributes(klass))
+                return false;
+            AddDefaultConstructor(klass);
 
             InsertClassWord(klass->classWord, klass);
             std::lock_guard<std::mutex> lock(s_RegistryMutex);
             klass->registered = true;
             klass->image->classes.push_back(klass);
             Classes().push_back(klass);
+            return true;
         }
 
         Vu2RidField* AddField(Vu2RidClass* klass, const char* name, Vu2RidType* type, uint32_t flags, int32_t offset,
@@ -339,6 +560,66 @@ namespace Vu2Rid
             field->staticAddress = staticAddress;
             klass->fields.push_back(field);
             return field;
+        }
+
+        std::string TypeNameFromSignature(const char* signature)
+        {
+            std::string text = signature;
+            size_t start = text.find("T = ");
+            if (start == std::string::npos)
+                return "?";
+            start += 4;
+            // "[with T = int [4]; ...]" or "[with T = Foo]".
+            size_t end = text.find(';', start);
+            if (end == std::string::npos)
+                end = text.rfind(']');
+            return text.substr(start, end == std::string::npos || end < start ? std::string::npos : end - start);
+        }
+
+        void SetCallForms(Vu2RidMethod* method, const void* thunk, const void* tag, const void* memberPointer,
+                          size_t memberPointerSize)
+        {
+            method->thunk = thunk;
+            method->callTag = tag;
+            if (memberPointer != nullptr && memberPointerSize == sizeof(method->memberPointer))
+                memcpy(method->memberPointer, memberPointer, sizeof(method->memberPointer));
+        }
+
+        std::string ManagedTypeName(Vu2RidType* type)
+        {
+            if (type == nullptr || type->klass == nullptr || !type->klass->registered)
+                return std::string();
+            std::string name;
+            AppendTypeName(name, type->klass);
+            return name;
+        }
+
+        const void* const* InterfaceFunctions(System::Object* object, Vu2RidClass* interfaceClass)
+        {
+            Vu2RidClass* klass = vu2rid_object_get_class(object);
+            if (klass == nullptr)
+                return nullptr;
+            for (const Vu2RidInterfaceTable* table : klass->interfaceTables)
+                if (table->interfaceClass == interfaceClass)
+                    return table->functions.data();
+            return nullptr;
+        }
+
+        void LogAbstractOutOfOrder(Vu2RidClass* klass, const char* name)
+        {
+            LogRefusal(klass, name, "interface method", "is declared out of the order of its index");
+        }
+
+        void CheckPendingReferences()
+        {
+            for (const Vu2RidField* f : PendingReferenceChecks())
+                if (!f->type->klass->registered)
+                {
+                    std::string message = "Script class '" + f->parent->name + "': member '" + f->name + "' of type '" +
+                                          TypeText(f->type) + "' refers to a class that is not registered";
+                    ErrorString(message.c_str());
+                }
+            PendingReferenceChecks().clear();
         }
 
         Vu2RidMethod* AddMethod(Vu2RidClass* klass, const char* name, Vu2RidType* returnType,
@@ -612,6 +893,11 @@ bool vu2rid_method_has_attribute(Vu2RidMethod* method, Vu2RidClass* attributeCla
 {
     return method != nullptr && HasAttribute(method->attributes, attributeClass);
 }
+uint32_t vu2rid_method_get_flags(Vu2RidMethod* method)
+{
+    return (method->flags & kVu2RidMethodAccessMask) | (method->isStatic ? kVu2RidMethodStatic : 0u) |
+           (method->isVirtual ? kVu2RidMethodVirtual : 0u);
+}
 
 Vu2RidClass* vu2rid_object_get_class(Vu2RidObject* object)
 {
@@ -632,6 +918,13 @@ Vu2RidMethod* vu2rid_object_get_virtual_method(Vu2RidObject* object, Vu2RidMetho
     Vu2RidClass* klass = vu2rid_object_get_class(object);
     if (method->klass->isInterface)
     {
+        if (klass == nullptr)
+            return method;
+        for (const Vu2RidInterfaceTable* table : klass->interfaceTables)
+            if (table->interfaceClass == method->klass)
+                for (size_t i = 0; i < table->methods.size(); ++i)
+                    if (method->klass->methods[i] == method && table->methods[i] != nullptr)
+                        return vu2rid_object_get_virtual_method(object, table->methods[i]);
         for (Vu2RidClass* c = klass; c != nullptr; c = c->parent)
             for (Vu2RidMethod* m : c->methods)
                 if (m->invoker != nullptr && SameSignature(m, method))

@@ -106,7 +106,7 @@ namespace
 
 namespace Vu2Rid
 {
-    void AppendTypeName(std::u16string& out, Vu2RidClass* klass)
+    void AppendFullTypeName(std::u16string& out, Vu2RidClass* klass)
     {
         char* name = vu2rid_type_get_name(vu2rid_class_get_type(klass));
         if (name != nullptr)
@@ -319,7 +319,7 @@ namespace Vu2Rid
                 out.append(static_cast<String*>(text)->View());
             return;
         }
-        AppendTypeName(out, klass);
+        AppendFullTypeName(out, klass);
     }
 
     String* ObjectToString(Object* object)

@@ -41,7 +41,7 @@ namespace Vu2Rid
     void AppendEnumText(std::u16string& out, Vu2RidClass* enumClass, const void* value);
 
     // The full type name ("NS.Outer+Inner") of the class.
-    void AppendTypeName(std::u16string& out, Vu2RidClass* klass);
+    void AppendFullTypeName(std::u16string& out, Vu2RidClass* klass);
 
     // An enum with its named values, as Enum.ToString and the metadata give them:
     //   Vu2Rid::RegisterEnum<Mode>(image, "Game", "Mode", {{"Off", Mode::Off}, {"On", Mode::On}});

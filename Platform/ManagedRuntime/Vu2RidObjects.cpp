@@ -1,5 +1,6 @@
 // Start-up, objects, strings, arrays, invocation, exceptions and internal calls.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -22,10 +23,57 @@ namespace
 {
     Vu2RidDomain s_Domain;
     bool s_Initialised;
+    bool s_ShuttingDown;
     std::string s_DataDir;
     std::vector<void (*)()>* s_QueuedImages;
+    // An internal call's function and, when registered through
+    // RegisterInternalCall, the C++ type it was registered with.
+    struct RegisteredCall
+    {
+        const void* function;
+        std::string signature;
+    };
     std::mutex s_ICallMutex;
-    std::unordered_map<std::string, const void*>* s_ICalls;
+    std::unordered_map<std::string, RegisteredCall>* s_ICalls;
+
+    // The whole text, then the text before "(". The entry stays valid: calls
+    // are never removed, only replaced in place.
+    const RegisteredCall* FindInternalCall(const char* name)
+    {
+        if (name == nullptr)
+            return nullptr;
+        std::lock_guard<std::mutex> lock(s_ICallMutex);
+        if (s_ICalls == nullptr)
+            return nullptr;
+        auto found = s_ICalls->find(name);
+        if (found != s_ICalls->end())
+            return &found->second;
+        const char* paren = strchr(name, '(');
+        if (paren == nullptr)
+            return nullptr;
+        found = s_ICalls->find(std::string(name, paren));
+        return found != s_ICalls->end() ? &found->second : nullptr;
+    }
+
+    // "(A,B)" of a registered name split into its parameter names.
+    std::vector<std::string> SplitParameters(const std::string& list)
+    {
+        std::vector<std::string> names;
+        std::string inner = list.substr(1, list.size() - 2);
+        size_t start = 0;
+        while (!inner.empty() && start <= inner.size())
+        {
+            size_t comma = inner.find(',', start);
+            std::string name = inner.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            while (!name.empty() && name.front() == ' ')
+                name.erase(name.begin());
+            names.push_back(name);
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        return names;
+    }
     const char kMetadataFileName[] = "global-metadata.dat";
     const char kMetadataMagic[] = "vu2rid-metadata 1";
 
@@ -93,22 +141,43 @@ namespace Vu2Rid
 
 namespace
 {
+    // The common case of the target check: the object is of the method's own
+    // class (for System.Array's methods, any array).
+    bool IsExactly(const void* object, const Vu2RidClass* klass)
+    {
+        const void* word;
+        memcpy(&word, object, sizeof(word));
+        return word == klass->classWord;
+    }
+
     Vu2RidObject* InvokeCaught(Vu2RidMethod* method, void* object, void** params, Vu2RidException** exc)
     {
         if (exc != nullptr)
             *exc = nullptr;
+        bool outermost = Vu2Rid::CurrentFrameCount() == 0;
         try
         {
             if (method == nullptr)
                 Vu2Rid::RaiseByName("System", "ArgumentNullException", "method");
             if (method->invoker == nullptr)
                 Vu2Rid::RaiseByName("System", "MissingMethodException", method->name.c_str());
+            // A value type's receiver is the value itself; anything else must
+            // be an instance of the method's class.
+            if (!method->isStatic && object != nullptr && !method->klass->isValueType && !IsExactly(object, method->klass) &&
+                !vu2rid_class_is_subclass_of(vu2rid_object_get_class(static_cast<Vu2RidObject*>(object)), method->klass, true))
+            {
+                std::string message = "Object does not match target type of " + method->klass->name + "." + method->name + ".";
+                Vu2Rid::RaiseByName("System.Reflection", "TargetException", message.c_str());
+            }
+            Vu2Rid::FrameScope frame(method);
             return method->invoker(method, object, params);
         }
         catch (const Vu2Rid::ManagedException& e)
         {
             if (exc != nullptr)
                 *exc = e.Get();
+            else if (outermost)
+                Vu2Rid::ReportUnhandledException(e.Get());
             else
                 ErrorString("A managed exception was thrown where no caller receives it");
             return nullptr;
@@ -166,6 +235,8 @@ namespace Vu2Rid
         if (s_Initialised)
         {
             registerImage();
+            Detail::CheckPendingReferences();
+            Detail::BuildAttributes();
             return;
         }
         if (s_QueuedImages == nullptr)
@@ -233,6 +304,61 @@ namespace Vu2Rid
     Vu2RidException* ManagedException::Get() const { return static_cast<Vu2RidException*>(vu2rid_gchandle_get_target(m_Handle)); }
 
     System::String* NewString(const char* utf8) { return vu2rid_string_new_wrapper(utf8); }
+
+    namespace Detail
+    {
+        bool AddTypedInternalCall(const char* name, const void* function, const std::string& parameters,
+                                  const std::string& signature)
+        {
+            if (name == nullptr)
+                return false;
+            const char* paren = strchr(name, '(');
+            if (paren != nullptr)
+            {
+                std::vector<std::string> named = SplitParameters(paren);
+                std::vector<std::string> typed = SplitParameters(parameters);
+                bool agrees = named.size() == typed.size();
+                for (size_t i = 0; agrees && i < named.size(); ++i)
+                    agrees = typed[i].empty() || typed[i] == named[i];
+                if (!agrees)
+                {
+                    std::string message = std::string("Internal call ") + name + " is refused: its function takes " + parameters;
+                    ErrorString(message.c_str());
+                    return false;
+                }
+            }
+            std::lock_guard<std::mutex> lock(s_ICallMutex);
+            if (s_ICalls == nullptr)
+                s_ICalls = new std::unordered_map<std::string, RegisteredCall>();
+            (*s_ICalls)[name] = RegisteredCall{function, signature};
+            return true;
+        }
+
+        const void* ResolveTypedInternalCall(const char* name, const std::string& signature)
+        {
+            const RegisteredCall* call = FindInternalCall(name);
+            if (call == nullptr)
+                RaiseException("System", "MissingMethodException", name);
+            if (!call->signature.empty() && call->signature != signature)
+            {
+                std::string message = std::string(name) + ": registered as " + call->signature + ", looked up as " + signature;
+                RaiseException("System", "MissingMethodException", message.c_str());
+            }
+            return call->function;
+        }
+    }
+
+    std::vector<std::string> UntypedInternalCalls()
+    {
+        std::vector<std::string> names;
+        std::lock_guard<std::mutex> lock(s_ICallMutex);
+        if (s_ICalls != nullptr)
+            for (const auto& entry : *s_ICalls)
+                if (entry.second.signature.empty())
+                    names.push_back(entry.first);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 }
 
 extern "C" {
@@ -256,6 +382,8 @@ bool vu2rid_init(const char* domainName)
             registerImage();
         s_QueuedImages->clear();
     }
+    Vu2Rid::Detail::CheckPendingReferences();
+    Vu2Rid::Detail::BuildAttributes();
     if (!s_DataDir.empty() && !Vu2Rid::CheckMetadataFile(s_DataDir.c_str()))
         return false;
     s_Initialised = true;
@@ -270,11 +398,16 @@ bool vu2rid_init(const char* domainName)
 
 void vu2rid_shutdown()
 {
-    if (!s_Initialised)
+    if (!s_Initialised || s_ShuttingDown)
         return;
     Vu2Rid::StopFinalizerThread();
+    s_ShuttingDown = true;
+    Vu2Rid::RunAllFinalizers();
+    s_ShuttingDown = false;
     s_Initialised = false;
 }
+
+bool vu2rid_is_shutting_down() { return s_ShuttingDown; }
 
 Vu2RidDomain* vu2rid_domain_get() { return &s_Domain; }
 
@@ -457,7 +590,10 @@ Vu2RidException* vu2rid_exception_from_name_msg(Vu2RidImage* image, const char* 
     }
     auto* exception = static_cast<Vu2RidException*>(vu2rid_object_new(&s_Domain, klass));
     if (exception != nullptr)
+    {
         exception->m_Message = vu2rid_string_new_wrapper(message != nullptr ? message : "");
+        exception->m_HResult = System::Exception::kDefaultHResult;
+    }
     return exception;
 }
 
@@ -465,6 +601,12 @@ void vu2rid_raise_exception(Vu2RidException* exception)
 {
     if (exception == nullptr)
         exception = vu2rid_exception_from_name_msg(vu2rid_get_corlib(), "System", "NullReferenceException", "");
+    // The frames at the first throw; a rethrow keeps them.
+    if (exception->m_StackTrace == nullptr)
+    {
+        std::string text = Vu2Rid::CurrentStackText();
+        exception->m_StackTrace = vu2rid_string_new_len(text.data(), static_cast<uint32_t>(text.size()));
+    }
     throw Vu2Rid::ManagedException(exception);
 }
 
@@ -474,25 +616,14 @@ void vu2rid_add_internal_call(const char* name, const void* function)
         return;
     std::lock_guard<std::mutex> lock(s_ICallMutex);
     if (s_ICalls == nullptr)
-        s_ICalls = new std::unordered_map<std::string, const void*>();
-    (*s_ICalls)[name] = function;
+        s_ICalls = new std::unordered_map<std::string, RegisteredCall>();
+    (*s_ICalls)[name] = RegisteredCall{function, std::string()};
 }
 
 const void* vu2rid_resolve_icall(const char* name)
 {
-    if (name == nullptr)
-        return nullptr;
-    std::lock_guard<std::mutex> lock(s_ICallMutex);
-    if (s_ICalls == nullptr)
-        return nullptr;
-    auto found = s_ICalls->find(name);
-    if (found != s_ICalls->end())
-        return found->second;
-    const char* paren = strchr(name, '(');
-    if (paren == nullptr)
-        return nullptr;
-    found = s_ICalls->find(std::string(name, paren));
-    return found != s_ICalls->end() ? found->second : nullptr;
+    const RegisteredCall* call = FindInternalCall(name);
+    return call != nullptr ? call->function : nullptr;
 }
 
 } // extern "C"

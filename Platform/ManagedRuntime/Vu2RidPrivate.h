@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
+#include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 
 // A thread's own free lists of small objects, refilled a block at a time so
 // that allocating takes no lock. The record is uncollectable, so the
@@ -30,6 +32,8 @@ struct Vu2RidAllocCache
 // The calling thread's cache; null until its first allocation after the
 // collector started. A plain thread-local so reading it costs one load.
 extern __thread Vu2RidAllocCache* t_Vu2RidAllocCache;
+// Managed allocations of the calling thread (vu2rid_gc_allocation_count).
+extern __thread uint64_t t_Vu2RidAllocationCount;
 
 // Flag of Vu2RidClass::cachedAllocation beside the size class.
 constexpr uint32_t kVu2RidCachedPointerFree = 0x100;
@@ -54,6 +58,13 @@ namespace Vu2Rid
     void StartCollector();
     void StartFinalizerThread();
     void StopFinalizerThread();
+    // vu2rid_shutdown's last step: every pending finalizer, then every
+    // registered one, on the calling thread.
+    void RunAllFinalizers();
+    bool IsThreadSanitizerMode();
+    // Raises AppDomain.CurrentDomain.UnhandledException on the calling thread
+    // for an exception nothing caught; a throwing handler is logged.
+    void ReportUnhandledException(Vu2RidException* exception);
     // Zeroed memory; scanned unless pointerFree. The common case, a small
     // object from the thread's cache, is inline and takes no lock.
     void* AllocateSlow(size_t size, bool pointerFree);
@@ -90,6 +101,7 @@ namespace Vu2Rid
             cache->atomicCount[sizeClass] = count - 1;
         }
         memcpy(memory, &firstWord, sizeof(void*));
+        ++t_Vu2RidAllocationCount;
         return memory;
     }
 
@@ -123,6 +135,20 @@ namespace Vu2Rid
     void RegisterCorlib();
     // The class library beyond the core records (texts, collections, clocks, ...).
     void RegisterClassLibrary(Vu2RidImage* corlib);
+    // Every attribute instance built, in building order (held by GC handles;
+    // the liveness walk visits them with the statics).
+    std::vector<Vu2RidObject*>& BuiltAttributes();
+    // "NS.Outer+Inner", as vu2rid_type_get_name writes it.
+    std::string FullTypeName(Vu2RidClass* klass);
+    System::String* NewString(const std::string& utf8);
+    namespace Detail
+    {
+        // Logs reference fields whose class was still not registered when
+        // the image that declared them finished registering.
+        void CheckPendingReferences();
+        // Builds the instances of attributes given since the last call.
+        void BuildAttributes();
+    }
     // Whether vu2rid_object_new may make instances of the class.
     bool IsInstantiable(const Vu2RidClass* klass);
     Vu2RidObject* NewObjectOfClass(Vu2RidClass* klass);

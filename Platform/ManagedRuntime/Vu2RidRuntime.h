@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Vu2Rid
 {
@@ -21,4 +23,7 @@ namespace Vu2Rid
     size_t GetLiveHandleCount();
     // Bytes of the collector's heap, free or in use.
     size_t GetHeapBytes();
+    // Internal calls registered by name alone (vu2rid_add_internal_call),
+    // whose signature nothing checks: the names, sorted.
+    std::vector<std::string> UntypedInternalCalls();
 }

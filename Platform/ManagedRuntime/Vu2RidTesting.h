@@ -6,9 +6,10 @@
 
 namespace Vu2Rid
 {
-    // The collector stops registered threads with signals that fail under
-    // ThreadSanitizer, and with the finalizer thread every collection stops
-    // several threads: tests that start the runtime skip themselves there.
+    // Under ThreadSanitizer the runtime starts in its ThreadSanitizer mode
+    // (collection off, no finalizer thread): the collector stops registered
+    // threads with signals the sanitizer cannot follow. Tests that must
+    // collect or finalize skip themselves there.
     inline bool RuntimeTestsUnsupported()
     {
 #if defined(__SANITIZE_THREAD__)
@@ -20,7 +21,7 @@ namespace Vu2Rid
 
     inline void StartRuntimeForTests()
     {
-        static const bool s_Started = vu2rid_init("VU2RID Root Domain");
+        static const bool s_Started = (vu2rid_set_thread_sanitizer_mode(RuntimeTestsUnsupported()), vu2rid_init("VU2RID Root Domain"));
         (void)s_Started;
     }
 }

@@ -64,8 +64,6 @@ namespace
     protected:
         void SetUp() override
         {
-            if (Vu2Rid::RuntimeTestsUnsupported())
-                GTEST_SKIP() << "collections with several registered threads fail under ThreadSanitizer";
             static bool s_Started = [] {
                 scripting_add_internal_call("TestNS.TagScript::TagOf_Internal", reinterpret_cast<const void*>(&TagOfInternal));
                 Vu2Rid::QueueImageRegistration(RegisterTestImages);

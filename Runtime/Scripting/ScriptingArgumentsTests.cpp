@@ -46,8 +46,6 @@ TEST(ScriptingArguments, AnEleventhArgument_IsLoggedAndDropped)
 
 TEST(ScriptingArguments, AddString_MakesAManagedString)
 {
-    if (Vu2Rid::RuntimeTestsUnsupported())
-        GTEST_SKIP() << "collections with several registered threads fail under ThreadSanitizer";
     Vu2Rid::StartRuntimeForTests();
     ScriptingArguments arguments;
     arguments.AddString("text");

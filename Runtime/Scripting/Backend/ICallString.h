@@ -1,6 +1,7 @@
 #pragma once
 // The argument through which a managed string reaches an internal call.
 
+#include "Platform/ManagedRuntime/Vu2RidClassDeclaration.h"
 #include "Runtime/Containers/ZuvevStr.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
 
@@ -15,3 +16,9 @@ struct ICallString
     // Replaces the held string (by-reference string arguments).
     void SetScriptingString(ScriptingStringPtr string) { str = string; }
 };
+
+// The managed parameter an ICallString stands for, for internal calls
+// registered with their signature (Vu2Rid::RegisterInternalCall).
+template<> struct Vu2Rid::ManagedParameter<ICallString> { static std::string Name() { return "System.String"; } };
+template<> struct Vu2Rid::ManagedParameter<const ICallString&> { static std::string Name() { return "System.String"; } };
+template<> struct Vu2Rid::ManagedParameter<ICallString&> { static std::string Name() { return "System.String&"; } };

@@ -22,7 +22,7 @@ namespace Bench
     {
         VU2RID_CLASS(Sixty4, System::Object)
     public:
-        int64_t m_Values[6];
+        int64_t m_A, m_B, m_C, m_D, m_E, m_F;
     };
 
     class Small : public System::Object
@@ -38,7 +38,15 @@ VU2RID_DESCRIBE(Bench::Counter)
     VU2RID_FIELD(m_Count);
     VU2RID_METHOD(Tick);
 }
-VU2RID_DESCRIBE(Bench::Sixty4) { VU2RID_FIELD(m_Values); }
+VU2RID_DESCRIBE(Bench::Sixty4)
+{
+    VU2RID_FIELD(m_A);
+    VU2RID_FIELD(m_B);
+    VU2RID_FIELD(m_C);
+    VU2RID_FIELD(m_D);
+    VU2RID_FIELD(m_E);
+    VU2RID_FIELD(m_F);
+}
 VU2RID_DESCRIBE(Bench::Small) { VU2RID_FIELD(m_Value); }
 
 namespace

@@ -10,6 +10,7 @@
 #include "Runtime/Scripting/Backend/ScriptingStandIns.h"
 #include "Runtime/Scripting/Backend/ScriptingUTF16Conversion.h"
 #include "Runtime/Scripting/ScriptingArguments.h"
+#include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Utilities/UTF8.h"
 
 // The test image: the engine assembly's two classes the backend needs, and a
@@ -71,6 +72,7 @@ namespace TestNS
         void CallsInternalCallWithoutCatching();
         template<class T> T Echo(T value) { return value; }
         int32_t GetPrivate() const { return m_Private; }
+        int32_t Compute(int32_t value) { return value * 2; }
 
     private:
         int64_t m_Private;
@@ -127,6 +129,7 @@ VU2RID_DESCRIBE(TestNS::TestClass)
     VU2RID_METHOD(GetPrivate);
     auto echo = c.GenericDefinition<System::Object*(System::Object*)>("Echo");
     c.Inflated<&Self::Echo<int32_t>>("Echo", echo);
+    VU2RID_METHOD(Compute);
     c.Implements<TestNS::ITestInterface>();
     c.Flags(kVu2RidTypeSerializable);
 }
@@ -194,15 +197,8 @@ namespace
     class ScriptingBackend : public ::testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            if (Vu2Rid::RuntimeTestsUnsupported())
-                GTEST_SKIP() << "collections with several registered threads fail under ThreadSanitizer";
-        }
         static void SetUpTestSuite()
         {
-            if (Vu2Rid::RuntimeTestsUnsupported())
-                return;
             static bool s_Started = [] {
                 scripting_add_internal_call("TestNS.TestClass::RaisesWithLongMessage", reinterpret_cast<const void*>(&RaisesWithLongMessage));
                 Vu2Rid::QueueImageRegistration(RegisterTestImages);
@@ -346,7 +342,7 @@ TEST_F(ScriptingBackend, FieldAndMethodQueries_FollowDeclarationOrderAndAttribut
 
     dynamic_array<ScriptingMethodVu2Rid> methods;
     scripting_class_get_methods(testClass, methods);
-    ASSERT_EQ(7u, methods.size());
+    ASSERT_EQ(8u, methods.size());
     EXPECT_STREQ(".ctor", scripting_method_get_name(methods[0]));
     ScriptingMethodVu2Rid echo = methods[6];
     EXPECT_TRUE(scripting_method_is_instance(echo));
@@ -619,6 +615,26 @@ TEST_F(ScriptingBackend, InternalCallLookup_StripsTheParameterList_AndARegistrat
     EXPECT_EQ(&first, vu2rid_resolve_icall("NS.C::M(System.Int32)"));
     EXPECT_EQ(nullptr, vu2rid_resolve_icall("NS.C::Other()"));
     EXPECT_EQ(nullptr, vu2rid_resolve_icall("NS.C::M2"));
+}
+
+namespace
+{
+    struct EngineVector
+    {
+        float x, y, z;
+    };
+    void TakesString(ICallString) {}
+    void TakesStringAndPosition(ICallString, EngineVector*) {}
+}
+
+TEST_F(ScriptingBackend, TypedInternalCalls_NameAnICallStringSystemString)
+{
+    EXPECT_TRUE(Vu2Rid::RegisterInternalCall("NS.C::Text(System.String)", &TakesString));
+    // A pointer to an engine record stands for any by-reference value.
+    EXPECT_TRUE(Vu2Rid::RegisterInternalCall("NS.C::Place(System.String,ZuvevEngine.Vector3&)", &TakesStringAndPosition));
+    LogCapture log;
+    EXPECT_FALSE(Vu2Rid::RegisterInternalCall("NS.C::Text2(System.Int32)", &TakesString));
+    EXPECT_TRUE(log.Contains("its function takes (System.String)"));
 }
 
 TEST_F(ScriptingBackend, GCHandles_ThroughTheBackend_KeepAndRelease)
