@@ -51,7 +51,8 @@ bool AssetCatalogFileSystemHandler::Open(FileEntryData& entry, FilePermission pe
     std::unique_ptr<PlatformDataAsset> asset = OpenDataAssetFromAssetCatalog(StripMountPoint(entry.Path(), m_MountPoint.c_str()));
     if (!DataAssetIsValid(asset))
         return false;
-    delete FileOf(entry);  // a file left open by an earlier Open
+    if (entry.m_FileHandler == this)
+        delete FileOf(entry);  // a file left open by an earlier Open
     AssetCatalogFile* file = new AssetCatalogFile();
     file->bytes = asset->Data();
     file->length = asset->Length();
@@ -176,6 +177,8 @@ void AssetCatalogFileSystemHandler::InitializeFileEntry(FileEntryData& entry)
 
 void AssetCatalogFileSystemHandler::DestroyFileEntry(FileEntryData& entry)
 {
+    if (entry.m_FileHandler != this)
+        return;
     delete FileOf(entry);
     entry.m_File = nullptr;
 }

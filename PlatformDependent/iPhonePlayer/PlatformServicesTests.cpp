@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "Platform/Url/PlatformUrl.h"
+#include "Platform/Url/Testing/RecordingLauncher.h"
 #include "PlatformDependent/iPhonePlayer/PlatformServices.h"
 #include "Runtime/Misc/AsyncOperation.h"
 
@@ -36,6 +39,18 @@ TEST(PlatformServices, OpenURL_RecordsTheURL)
     EXPECT_EQ("https://example.com/a b", GetOpenedURLs()[0]);
     EXPECT_EQ("javascript:alert(1)", GetOpenedURLs()[1]);
     ClearOpenedURLs();
+}
+
+TEST_F(RecordingLauncher, OpenURL_LaunchesOnlyWebAndMailURLsAsOneArgument)
+{
+    const std::string url = URLWithShellMetacharacters();
+    OpenURL(url);
+    OpenURL("file:///etc/passwd");
+    OpenURL("javascript:alert(1)");
+    OpenURL("mailto:someone@example.com");
+    EXPECT_EQ("1\n" + url + "\n1\nmailto:someone@example.com\n", Output());
+    EXPECT_NE(0, access(Marker().c_str(), F_OK));
+    EXPECT_EQ(4u, GetOpenedURLs().size());
 }
 
 TEST(PlatformServices, FireAVCaptureAuth_CompletesAPendingOperationOnce)
