@@ -1,6 +1,7 @@
 #include "Platform/Fonts/PlatformFonts.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <mutex>
 
@@ -12,7 +13,13 @@ namespace
 
     bool Initialise()
     {
-        std::call_once(s_InitOnce, [] { s_Initialised = FcInit() == FcTrue; });
+        std::call_once(s_InitOnce, [] {
+            s_Initialised = FcInit() == FcTrue;
+            // Releases the configuration and caches at exit, so a leak check
+            // of the process sees only its own blocks.
+            if (s_Initialised)
+                atexit(FcFini);
+        });
         return s_Initialised;
     }
 
