@@ -31,10 +31,17 @@ TEST(PlatformFolders, SetFileFlags_OnlyBackupBitsTouchTheMark)
     fclose(file);
 
     EXPECT_TRUE(iphone::SetFileFlags(path.c_str(), 4, 4));  // no backup bit: nothing to do
+    // Without a backup bit the shell is not asked: even a missing file succeeds.
+    EXPECT_TRUE(iphone::SetFileFlags((path + ".missing").c_str(), 2, 1));
+    EXPECT_TRUE(iphone::SetFileFlags((path + ".missing").c_str(), 2, 0));
     const bool hasUserAttributes = ZuvevUpdateNoBackupFlag(path.c_str(), 1) == 1;
     if (hasUserAttributes)
     {
         char value = 0;
+        EXPECT_TRUE(iphone::SetFileFlags(path.c_str(), 1, 0));
+        EXPECT_GT(0, getxattr(path.c_str(), kNoBackupAttributeName, &value, 1));
+        EXPECT_TRUE(iphone::SetFileFlags(path.c_str(), 1, 1));
+        EXPECT_EQ(1, getxattr(path.c_str(), kNoBackupAttributeName, &value, 1));
         EXPECT_TRUE(iphone::SetFileFlags(path.c_str(), 11, 0));
         EXPECT_GT(0, getxattr(path.c_str(), kNoBackupAttributeName, &value, 1));
         EXPECT_TRUE(iphone::SetFileFlags(path.c_str(), 11, 3));

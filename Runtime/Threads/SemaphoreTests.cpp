@@ -11,8 +11,20 @@ TEST(Semaphore, StoredSignals_LetThatManyWaitsPassWithoutBlocking)
     Semaphore semaphore;
     for (int i = 0; i < 3; ++i)
         semaphore.Signal();
-    for (int i = 0; i < 3; ++i)
-        semaphore.WaitForSignal();
+    std::atomic<bool> passed{false};
+    std::thread waiter([&] {
+        for (int i = 0; i < 3; ++i)
+            semaphore.WaitForSignal();
+        passed = true;
+    });
+    // A blocked wait fails here rather than hanging the test.
+    for (int i = 0; i < 10000 && !passed; ++i)
+        Thread::Sleep(0.001);
+    EXPECT_TRUE(passed);
+    if (!passed)
+        for (int i = 0; i < 3; ++i)
+            semaphore.Signal();
+    waiter.join();
 }
 
 TEST(Semaphore, Reset_DropsStoredSignals)

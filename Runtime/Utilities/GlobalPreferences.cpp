@@ -1,6 +1,6 @@
 #include "Runtime/Utilities/GlobalPreferences.h"
 
-#include "Runtime/Utilities/PlayerPrefsStandIn.h"
+#include "Runtime/Utilities/PlayerPrefs.h"
 
 namespace
 {

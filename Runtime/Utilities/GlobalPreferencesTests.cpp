@@ -2,7 +2,21 @@
 
 #include <gtest/gtest.h>
 
-TEST(GlobalPreferences, BoolPreference_ReadsYesAndNoExactlyAndTheDefaultOtherwise)
+#include "Platform/Preferences/UserDefaults.h"
+
+namespace
+{
+    // The preferences in memory, so the tests leave no file behind.
+    class GlobalPreferences : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { SetStandardUserDefaults(&m_Store); }
+        void TearDown() override { SetStandardUserDefaults(nullptr); }
+        UserDefaults m_Store;
+    };
+}
+
+TEST_F(GlobalPreferences, BoolPreference_ReadsYesAndNoExactlyAndTheDefaultOtherwise)
 {
     const struct
     {
@@ -23,7 +37,7 @@ TEST(GlobalPreferences, BoolPreference_ReadsYesAndNoExactlyAndTheDefaultOtherwis
     }
 }
 
-TEST(GlobalPreferences, SetBoolPreference_StoresYesOrNoText)
+TEST_F(GlobalPreferences, SetBoolPreference_StoresYesOrNoText)
 {
     SetGlobalBoolPreference("GlobalPreferencesTest.flag", true);
     EXPECT_EQ("yes", GetGlobalPreference("GlobalPreferencesTest.flag"));
@@ -33,7 +47,7 @@ TEST(GlobalPreferences, SetBoolPreference_StoresYesOrNoText)
     EXPECT_EQ("", GetGlobalPreference("GlobalPreferencesTest.missing"));
 }
 
-TEST(GlobalPreferences, CopyBuffer_HoldsTheLastText)
+TEST_F(GlobalPreferences, CopyBuffer_HoldsTheLastText)
 {
     SetCopyBuffer("first");
     SetCopyBuffer("second line\nwith break");

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+#include "Platform/Url/PlatformUrl.h"
+#include "Platform/Url/Testing/RecordingLauncher.h"
+
+TEST(PlatformUrl, OnlyWebAndMailSchemesAreLaunchable)
+{
+    for (const char* url : {"http://a", "https://a/b?c", "HTTPS://A", "mailto:a@b.c"})
+        EXPECT_TRUE(IsLaunchableURL(url)) << url;
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "httpx://a", "http", "", "-h", "ftp://a",
+                            " http://a"})
+        EXPECT_FALSE(IsLaunchableURL(url)) << url;
+    EXPECT_FALSE(IsLaunchableURL(std::string("http://a\0b", 10)));
+}
+
+TEST_F(RecordingLauncher, AURLReachesTheLauncherAsOneArgumentUntouchedByAShell)
+{
+    const std::string url = URLWithShellMetacharacters();
+    EXPECT_TRUE(PlatformOpenURL(url));
+    EXPECT_EQ("1\n" + url + "\n", Output());
+    EXPECT_NE(0, access(Marker().c_str(), F_OK));
+    ASSERT_EQ(1u, GetOpenedURLs().size());
+    EXPECT_EQ(url, GetOpenedURLs()[0]);
+}
+
+TEST_F(RecordingLauncher, OtherSchemesAreRecordedAndNeverLaunched)
+{
+    EXPECT_FALSE(PlatformOpenURL("file:///etc/passwd"));
+    EXPECT_FALSE(PlatformOpenURL("javascript:alert(1)"));
+    EXPECT_EQ("", Output());
+    ASSERT_EQ(2u, GetOpenedURLs().size());
+    EXPECT_EQ("javascript:alert(1)", GetOpenedURLs()[1]);
+}
+
+TEST(PlatformUrl, WithoutALauncherURLsAreOnlyRecorded)
+{
+    ClearOpenedURLs();
+    EXPECT_FALSE(PlatformOpenURL("https://example.com"));
+    ASSERT_EQ(1u, GetOpenedURLs().size());
+    SetURLLauncher("/nonexistent/launcher");
+    EXPECT_FALSE(PlatformOpenURL("https://example.com"));
+    SetURLLauncher("");
+    ClearOpenedURLs();
+}
