@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "Runtime/Allocator/LowLevelDefaultAllocator.h"
@@ -146,17 +147,36 @@ TEST(ZuvevDefaultAllocator, HighAndLowRegions_NeverShareASlot)
 
 TEST(ZuvevDefaultAllocator, BeyondFiveRegions_OwnershipStaysExact)
 {
-    // Blocks of many sizes from the system heap spread over more than five 4 GiB
-    // regions under sanitizers; each must still be found, and only while live.
+    // The sanitizers' heaps keep each size class in a region of its own, so
+    // blocks of many sizes spread over more than five 4 GiB regions; the
+    // system heap of a plain build keeps them together.
     DefaultAllocator allocator("TEST_DEFAULT");
     std::vector<void*> blocks;
     LogCapture capture;
     for (int round = 0; round < 4; ++round)
         for (size_t size = 16; size <= (1u << 22); size *= 2)
             blocks.push_back(allocator.Allocate(size, 16));
+    std::set<uintptr_t> regions;
     for (void* p : blocks)
+        regions.insert((uintptr_t)p >> 32);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    ASSERT_GT(regions.size(), 5u);
+#else
+    if (regions.size() <= 5)
+    {
+        for (void* p : blocks)
+            allocator.Deallocate(p);
+        GTEST_SKIP() << "needs a heap that spreads over more than five regions (a sanitizer's)";
+    }
+#endif
+    // The first block outside the five trees went to the exact set, which says so once.
+    EXPECT_EQ(1u, capture.Count("Using memoryadresses from more that 16GB of memory"));
+    for (void* p : blocks)
+    {
         ASSERT_TRUE(allocator.Contains(p));
-    EXPECT_LE(capture.Count("Using memoryadresses from more that 16GB of memory"), 1u);
+        // Exact: the next granule of a live block is not a block.
+        EXPECT_FALSE(allocator.Contains(static_cast<char*>(p) + 16));
+    }
     for (void* p : blocks)
     {
         allocator.Deallocate(p);

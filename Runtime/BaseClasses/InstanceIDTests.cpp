@@ -58,11 +58,18 @@ TEST(InstanceIDDeathTest, FirstRunTimeIDsOfAProcess_AreMinus12ThenMinus14)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(InstanceIDTest, InstanceIDMap_StartsWith131072Buckets)
+// In a fresh process, so that no earlier test can have grown the live map.
+TEST(InstanceIDDeathTest, LiveInstanceIDMap_StartsWith131072Buckets)
 {
-    ASSERT_NE(nullptr, Object::ms_IDToPointer);
-    InstanceIdToObjectPtrHashMap fresh(kInstanceIDMapInitialBuckets / 2 - 1);
-    EXPECT_EQ(131072u, fresh.bucket_count());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            EnsureAllClassesRegistered();
+            const bool fresh = Object::ms_IDToPointer != nullptr && Object::ms_IDToPointer->empty() &&
+                               Object::ms_IDToPointer->bucket_count() == 131072u;
+            std::_Exit(fresh ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(InstanceIDTest, InstanceIDMap_KeepsItsBucketsWhenObjectsGo)

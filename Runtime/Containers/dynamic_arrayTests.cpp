@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Allocator/AllocatorTestFakes.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
@@ -207,6 +209,52 @@ TEST(DynamicArray, Reserve_WhoseByteSizeOverflows_FailsCleanlyAndKeepsContents)
         EXPECT_EQ(1u, a.size());
         EXPECT_EQ(1u, a.capacity());
     }
+}
+
+TEST(DynamicArray, StorageTheAllocatorRefuses_FailsCleanlyAndKeepsContents)
+{
+    // Allocators that answer null at sane sizes: one refuses everything, the
+    // other serves one block of at most 64 bytes and refuses every reallocation.
+    CountingFakeAllocator refusing(true);
+    CountingFakeAllocator oneBlock(false, 64);
+    MemoryManager& manager = GetMemoryManager();
+    const MemLabelIdentifier refusingLabel = manager.AddCustomAllocator(&refusing);
+    const MemLabelIdentifier oneBlockLabel = manager.AddCustomAllocator(&oneBlock);
+    {
+        LogCapture log;
+        dynamic_array<int> empty(refusingLabel);
+        EXPECT_FALSE(empty.reserve(16));
+        EXPECT_EQ(nullptr, empty.push_back());
+        EXPECT_EQ(nullptr, empty.data());
+        EXPECT_EQ(0u, empty.capacity());
+        EXPECT_EQ(2u, log.Count("dynamic_array: could not allocate storage"));
+
+        // A view that cannot be copied to storage of its own stays a view.
+        int buffer[3] = {5, 6, 7};
+        dynamic_array<int> view(refusingLabel);
+        view.assign_external(buffer, buffer + 3);
+        EXPECT_FALSE(view.push_back(8));
+        EXPECT_EQ(buffer, view.data());
+        EXPECT_FALSE(view.owns_data());
+        EXPECT_EQ((std::vector<int>{5, 6, 7}), Contents(view));
+
+        // Owned storage that cannot be reallocated.
+        dynamic_array<int> owned(oneBlockLabel);
+        ASSERT_TRUE(owned.reserve(4));
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(owned.push_back(i));
+        const int* data = owned.data();
+        EXPECT_FALSE(owned.push_back(4));
+        EXPECT_FALSE(owned.resize_initialized(10, 7));
+        EXPECT_EQ(nullptr, owned.insert(owned.begin(), 9));
+        EXPECT_EQ(data, owned.data());
+        EXPECT_EQ(4u, owned.capacity());
+        EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), Contents(owned));
+        EXPECT_EQ(3, oneBlock.reallocateCalls);
+        EXPECT_EQ(6u, log.Count("dynamic_array: could not allocate storage"));
+    }
+    manager.RemoveCustomAllocator(oneBlockLabel);
+    manager.RemoveCustomAllocator(refusingLabel);
 }
 
 TEST(DynamicArray, Erase_MovesTheTailDown)

@@ -159,6 +159,10 @@ void JobQueue::Shutdown(ShutdownMode mode)
     while (ExecuteJobFromMainQueue())
     {
     }
+    // A group that a waiter or a dependent ran keeps its node in the normal
+    // queue until someone dequeues it; only then does it go back to its pool.
+    while (!m_Queue.IsEmpty())
+        Cleanup();
     // The spare groups and jobs stay in the shared pools: another queue may be
     // taking from them right now. DestroyJobQueue frees them.
     if (m_NoDependency.group != nullptr && g_GroupPool != nullptr)
@@ -273,10 +277,7 @@ JobGroupID JobQueue::ScheduleJobsForEach(JobForEachFunc function, void* userData
     JobGroup* group = CreateJobsForEach(function, userData, count, combine, dependency);
     if (group == nullptr)
         return JobGroupID();
-    JobGroupID id = ScheduleGroup(group, priority);
-    if (id.group == nullptr)
-        g_GroupPool->Push(group->m_Node);  // a group of no jobs is never scheduled
-    return id;
+    return ScheduleGroup(group, priority);
 }
 
 JobGroup* JobQueue::CreateJobBatch(JobFunc function, void* userData, JobGroupID dependency, JobGroup* previous)
@@ -298,7 +299,11 @@ JobGroupID JobQueue::ScheduleGroup(JobGroup* group, JobQueuePriority priority)
     uint64_t tag;
     AtomicNode* first = group->m_List.Load(tag);
     if (first == nullptr)
+    {
+        // A group of no jobs is never scheduled: nothing else would return it.
+        g_GroupPool->Push(group->m_Node);
         return JobGroupID();
+    }
     JobGroupID id{ group, (uint32_t)(tag + 2) };
     group->m_Priority.store(priority, std::memory_order_relaxed);
     unsigned count = group->m_ActiveJobs.load() & kJobCountMask;

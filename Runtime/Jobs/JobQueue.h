@@ -106,7 +106,7 @@ public:
     // A one-job group already marked queued, linked after `previous` (may be
     // null) so that ScheduleGroups can queue the whole chain at once.
     JobGroup* CreateJobBatch(JobFunc function, void* userData, JobGroupID dependency, JobGroup* previous);
-    // The null ID when the group has no jobs.
+    // The null ID when the group has no jobs; that group goes back to the pool.
     JobGroupID ScheduleGroup(JobGroup* group, JobQueuePriority priority);
     void ScheduleGroups(JobGroup* first, JobGroup* last);
 
@@ -122,7 +122,8 @@ public:
 
     void SetThreadPriority(ThreadPriority priority);
     // Stops and joins the workers; a second call does nothing. Groups still
-    // in the normal queue are abandoned.
+    // in the normal queue whose jobs nobody claimed are abandoned; those
+    // already run go back to their pool.
     void Shutdown(ShutdownMode mode);
 
     unsigned GetThreadCount() const { return m_ThreadCount; }

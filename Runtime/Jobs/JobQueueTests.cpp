@@ -122,8 +122,10 @@ TEST(JobQueue, GroupWithoutJobs_ScheduleReturnsNullIDAndWaitReturnsAtOnce)
 {
     ScopedJobSystem system(4);
     JobGroup* group = system.Queue().CreateGroup(0, JobGroupID());
+    const int pooled = CountPooled(JobQueue::g_GroupPool);
     JobGroupID id = system.Queue().ScheduleGroup(group, JobQueue::kJobQueuePriorityNormal);
     EXPECT_EQ(nullptr, id.group);
+    EXPECT_EQ(pooled + 1, CountPooled(JobQueue::g_GroupPool)) << "the refused group went back to its pool";
     EXPECT_TRUE(JobQueue::HasJobGroupCompleted(id));
     system.Queue().WaitForJobGroup(id, false);
     EXPECT_EQ(nullptr, system.Queue().ScheduleJobsForEach(CountForEach, nullptr, 0, nullptr, JobGroupID(),

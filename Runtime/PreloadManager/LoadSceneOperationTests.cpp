@@ -306,7 +306,8 @@ TEST_F(LoadSceneTest, ASingleLoad_ReplacesThePreviousScene_ButKeepsWhatSurvivesL
     EXPECT_EQ(0, kept->GetHideFlags() & 4) << "the mark that spared it is cleared again";
     EXPECT_EQ(replacement, GetSceneManager().GetActiveScene());
     EXPECT_EQ((std::vector<std::string>{ "Replacement", "Second" }), RootNames(*replacement));
-    EXPECT_EQ((std::vector<std::string>{ "Root.MonoBehaviour:OnLevelWasLoaded(1)" }).size(), Matching(Events(), "OnLevelWasLoaded(1)").size());
+    // The new scene's behaviour hears of the load; the kept object carries none.
+    EXPECT_EQ((std::vector<std::string>{ "Replacement.MonoBehaviour:OnLevelWasLoaded(1)" }), Matching(Events(), "OnLevelWasLoaded"));
     while (GetPreloadManager().IsLoadingOrQueued())
         GetPreloadManager().UpdatePreloading();  // the unload of unused assets queued behind the scene
 }

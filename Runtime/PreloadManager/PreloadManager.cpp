@@ -1,6 +1,5 @@
 #include "Runtime/PreloadManager/PreloadManager.h"
 
-#include <atomic>
 #include <climits>
 
 #include "Platform/Clock/PlatformClock.h"
@@ -135,9 +134,10 @@ void PreloadManager::ProcessSingleOperation()
         return;
     operation->Perform();
     // Asked before the status is published: from then on the main thread may
-    // integrate and release the operation.
+    // integrate and release the operation. The status is a release store, so
+    // this read and everything Perform wrote happen before the main thread's
+    // acquiring read sees kPerformed.
     const bool parallel = operation->GetAllowParallelExecution();
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     operation->SetStatus(AsyncOperation::kPerformed);
     if (!parallel)
         m_IntegrationSemaphore.WaitForSignal();
@@ -184,7 +184,7 @@ bool PreloadManager::UpdatePreloadingSingleStep(int flags, int budgetMs)
     operation->IntegrateMainThread();
     if (!parallel)
         m_IntegrationSemaphore.Signal();
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // A release store: whoever reads kDone (acquiring) sees the integration.
     operation->SetStatus(AsyncOperation::kDone);
     operation->InvokeCoroutine();
     operation->Release();
@@ -234,8 +234,9 @@ void PreloadManager::WaitForAllAsyncOperationsToComplete()
 
 void PreloadManager::Stop()
 {
+    // The loading thread reads the quit flag after its wait returns: the
+    // semaphore's signal orders the flag's store before that read.
     m_Thread.SignalQuit();
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     m_QueueSemaphore.Signal();
 
     while (m_Thread.IsRunning() || PeekIntegrateQueue() != nullptr)

@@ -209,13 +209,36 @@ TEST_F(TypeTreeTest, Index_AgreesWithTheIteratorsAndFollowsChangesAndCopies)
             EXPECT_EQ(it.Children().IsNull() ? TypeTreeIndex::kNone : it.Children().GetIndex(), node.firstChild) << i;
             EXPECT_EQ(it.Name().c_str(), node.name) << i;
             EXPECT_EQ(std::strlen(node.name), node.nameLength) << i;
-            const TypeTreeNode* stored = it.GetNode();
-            EXPECT_EQ(stored->m_ByteSize != -1 && (stored->m_MetaFlag & kAnyChildUsesAlignBytesFlag) == 0, node.stepsBySize) << i;
             if (node.isArray)
                 EXPECT_EQ(it.Children().Next().GetIndex(), node.element) << i;
         }
     };
     expectIndexMatches(tree);
+    // Which nodes of the test class a walk steps over by their byte size, one
+    // character per row of kTestDataTable: every node of known size ('1'), none
+    // of the strings, vectors, typeless data or the streaming info ('0').
+    const char* const kStepsBySize = "011111110011001100111111100100110110110011111111001111";
+    auto stepsOf = [](const TypeTree& t) {
+        std::string steps;
+        for (const TypeTreeIndex::Node& node : t.GetIndex().nodes)
+            steps += node.stepsBySize ? '1' : '0';
+        return steps;
+    };
+    EXPECT_EQ(kStepsBySize, stepsOf(tree));
+    // A node of known size that a file marks as holding an aligned field is
+    // walked field by field: m_Dependency (row 42) read with that flag added.
+    {
+        std::vector<uint8_t> bytes = BlobBytes(tree);
+        const size_t flagOffset = 8 + 42 * 24 + 20;
+        const uint32_t flag = 0x40 | kAnyChildUsesAlignBytesFlag;
+        std::memcpy(&bytes[flagOffset], &flag, sizeof(flag));
+        TypeTree flagged;
+        const uint8_t* cursor = bytes.data();
+        ASSERT_TRUE(ReadTypeTree(flagged, cursor, bytes.data() + bytes.size(), 15, false));
+        std::string expected = kStepsBySize;
+        expected[42] = '0';
+        EXPECT_EQ(expected, stepsOf(flagged));
+    }
 
     // A changed tree is indexed again: a stale index would miss the new
     // node and keep the old name.

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "Runtime/Misc/RuntimeInitialize.h"
 
 namespace
@@ -11,7 +15,17 @@ namespace
     {
     public:
         void SetUp() override { ASSERT_TRUE(RuntimeInitialize()); }
-        void TearDown() override { RuntimeCleanup(); }
+        void TearDown() override
+        {
+            // Leaks are checked here, while the engine still runs: shutdown
+            // abandons the blocks its allocators still hold (the process ends
+            // next), so at exit every block released later would count as lost.
+            // A leak ends the process with the sanitizer's report.
+#if defined(__SANITIZE_ADDRESS__)
+            __lsan_do_leak_check();
+#endif
+            RuntimeCleanup();
+        }
     };
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -60,8 +61,36 @@ TEST_F(ThreadHelperSleep, ThreadSleep_GoesThroughTheSameCall_AndNaNDoesNotSleep)
     EXPECT_EQ(250000000, (long)s_Sleeps[0].tv_nsec);
 }
 
-TEST(ThreadHelper, Sleep_OfNegativeDuration_ReturnsAtOnce)
+namespace
 {
+    // The system's own sleep, with what it answered recorded.
+    struct SystemSleep { timespec duration; int result; int error; };
+    std::vector<SystemSleep> s_SystemSleeps;
+
+    int RecordSystemSleep(const timespec* duration, timespec* remaining)
+    {
+        errno = 0;
+        const int result = nanosleep(duration, remaining);
+        s_SystemSleeps.push_back({*duration, result, errno});
+        return result;
+    }
+}
+
+// A negative duration returns at once because the system refuses the negative
+// whole seconds it becomes, before sleeping at all; a short positive one sleeps.
+TEST(ThreadHelper, Sleep_OfNegativeDuration_IsRefusedBySystemWithoutSleeping)
+{
+    s_SystemSleeps.clear();
+    ThreadHelper::SetSleepFunction(&RecordSystemSleep);
     ThreadHelper::Sleep(-1.0);
     ThreadHelper::Sleep(0.0001);
+    ThreadHelper::SetSleepFunction(nullptr);
+
+    ASSERT_EQ(2u, s_SystemSleeps.size());
+    EXPECT_LT((long)s_SystemSleeps[0].duration.tv_sec, 0);
+    EXPECT_EQ(-1, s_SystemSleeps[0].result);
+    EXPECT_EQ(EINVAL, s_SystemSleeps[0].error);
+    EXPECT_EQ(0, (long)s_SystemSleeps[1].duration.tv_sec);
+    EXPECT_EQ(100000, (long)s_SystemSleeps[1].duration.tv_nsec);
+    EXPECT_EQ(0, s_SystemSleeps[1].result);
 }

@@ -11,18 +11,31 @@ TEST(Rand, SeedZero_StateIsExact)
     EXPECT_EQ(r.x, 0U);
     EXPECT_EQ(r.y, 1U);
     EXPECT_EQ(r.z, 1812433254U);
-    EXPECT_EQ(r.w, (uint32_t)(1812433253ULL * 1812433254ULL + 1ULL));
+    EXPECT_EQ(r.w, 0x714ACB3FU);
 }
 
 TEST(Rand, NextUInt_FollowsTheXorshiftStep)
 {
+    // The first five draws after three seeds, worked out apart from this code.
+    struct Case { uint32_t seed; uint32_t draws[5]; };
+    const Case cases[] = {
+        {0, {0x714AC516U, 0x714AC336U, 0x215638C0U, 0x06621CE6U, 0x21270B49U}},
+        {1, {0xDBFFF5AAU, 0x8BE31B0AU, 0xACD72A7AU, 0x883AF03AU, 0xAC4C1632U}},
+        {12345, {0x294B1DECU, 0xDAF324CCU, 0x2144297FU, 0x52F52EA2U, 0x2320FD6DU}},
+    };
+    for (const Case& c : cases)
+    {
+        Rand r(c.seed);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(c.draws[i], r.NextUInt()) << "seed " << c.seed << " draw " << i;
+    }
+    // The state shifts down one word per draw.
     Rand r(0);
-    // t = 0 ^ (0 << 11) = 0; new w = w ^ (w >> 19).
-    const uint32_t w = r.w;
-    EXPECT_EQ(r.NextUInt(), w ^ (w >> 19));
-    EXPECT_EQ(r.x, 1U);
-    EXPECT_EQ(r.y, 1812433254U);
-    EXPECT_EQ(r.z, w);
+    r.NextUInt();
+    EXPECT_EQ(1U, r.x);
+    EXPECT_EQ(1812433254U, r.y);
+    EXPECT_EQ(0x714ACB3FU, r.z);
+    EXPECT_EQ(0x714AC516U, r.w);
 }
 
 TEST(Rand, NextFloat_AllLowBitsSet_IsExactlyOne)
