@@ -3,6 +3,9 @@
 #   engine_library(NAME SOURCES ... [DEPS ...])   one static library per area
 #   engine_test(NAME SOURCES ... [DEPS ...])      one GoogleTest executable per area
 #   engine_benchmark(NAME SOURCES ... [DEPS ...]) one Google Benchmark executable
+# Targets engine-tests and engine-benchmarks (top-level CMakeLists.txt) build all
+# of either kind; an executable that a ctest test runs other than through
+# engine_test joins ENGINE_TEST_TARGETS itself.
 
 set(ENGINE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
@@ -41,6 +44,7 @@ function(engine_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY ENGINE_TEST_TARGETS ${name})
 endfunction()
 
 function(engine_benchmark name)
