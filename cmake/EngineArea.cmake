@@ -4,6 +4,9 @@
 #     (a program that links it keeps its class registrations: EngineLinking.cmake)
 #   engine_test(NAME SOURCES ... [DEPS ...])      one GoogleTest executable per area
 #   engine_benchmark(NAME SOURCES ... [DEPS ...]) one Google Benchmark executable
+# Targets engine-tests and engine-benchmarks (top-level CMakeLists.txt) build all
+# of either kind; an executable that a ctest test runs other than through
+# engine_test joins ENGINE_TEST_TARGETS itself.
 
 set(ENGINE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
@@ -43,6 +46,7 @@ function(engine_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY ENGINE_TEST_TARGETS ${name})
 endfunction()
 
 function(engine_benchmark name)

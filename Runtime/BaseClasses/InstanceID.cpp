@@ -1,6 +1,7 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/PersistentManagerSeam.h"
@@ -12,6 +13,42 @@ namespace
     int gLowestInstanceID = -10;
     Mutex gCreateObjectMutex;
     bool gDisableImmediateDestruction = false;
+
+    // Erasures since the map last dropped its erased markers (an upper bound:
+    // an insertion may reuse a marked bucket), and the bucket count then.
+    std::atomic<size_t> gErasedSinceRebuild(0);
+    size_t gBucketsAtRebuild = 0;
+
+    // The map counts erased markers as used buckets when it decides to grow,
+    // and with shrinking off its rule then doubles the table whenever the
+    // markers force a rebuild: load and unload cycles would grow it without
+    // bound although few objects live. So before the markers and the live
+    // entries reach its growth threshold (half full), at 45%, the entries move
+    // to a fresh table of the same bucket count, which has no markers.
+    void DropErasedMarkersBeforeInsert(InstanceIdToObjectPtrHashMap& map)
+    {
+        const size_t buckets = map.bucket_count();
+        if (buckets != gBucketsAtRebuild)
+        {
+            gBucketsAtRebuild = buckets;  // the map rebuilt itself
+            gErasedSinceRebuild.store(0, std::memory_order_relaxed);
+            return;
+        }
+        // Only when markers make up an eighth of the table, so that a rebuild
+        // costs its buckets' worth of work once per that many erasures.
+        const size_t erased = gErasedSinceRebuild.load(std::memory_order_relaxed);
+        if (erased * 8 < buckets || (map.size() + erased + 1) * 20 < buckets * 9)
+            return;
+        InstanceIdToObjectPtrHashMap fresh(buckets / 2 - 1);
+        fresh.set_empty_key(kInstanceIDMapEmptyKey);
+        fresh.set_deleted_key(kInstanceIDMapDeletedKey);
+        fresh.min_load_factor(0.0f);
+        for (InstanceIdToObjectPtrHashMap::const_iterator it = map.begin(); it != map.end(); ++it)
+            fresh.insert(*it);
+        map.swap(fresh);
+        gBucketsAtRebuild = map.bucket_count();
+        gErasedSinceRebuild.store(0, std::memory_order_relaxed);
+    }
 }
 
 InstanceIdToObjectPtrHashMap* Object::ms_IDToPointer = nullptr;
@@ -28,8 +65,10 @@ void Object::StaticInitialize()
     // The map keeps its buckets when objects go: unloading a scene or a file
     // would otherwise shrink it on the next insertion (the library shrinks below
     // a fifth full), and the next load would rebuild it through every size up.
-    // It still grows by the library's rule.
+    // It still grows by the library's rule (see DropErasedMarkersBeforeInsert).
     Object::ms_IDToPointer->min_load_factor(0.0f);
+    gBucketsAtRebuild = Object::ms_IDToPointer->bucket_count();
+    gErasedSinceRebuild.store(0, std::memory_order_relaxed);
 }
 
 void Object::StaticDestroy()
@@ -85,6 +124,7 @@ void Object::InsertObjectInMap(Object* object)
         DebugStringToFile("Object::InsertObjectInMap: the instance ID is 0 or reserved; the object is not registered", 0, __FILE__, __LINE__, kError);
         return;
     }
+    DropErasedMarkersBeforeInsert(*Object::ms_IDToPointer);
     Object::ms_IDToPointer->insert(std::make_pair(object->GetInstanceID(), object));
 }
 
@@ -208,7 +248,10 @@ void delete_object_internal_step1(Object* object)
     {
         InstanceIdToObjectPtrHashMap::iterator found = Object::ms_IDToPointer->find(instanceID);
         if (found != Object::ms_IDToPointer->end() && found->second == object)
+        {
             Object::ms_IDToPointer->erase(found);
+            gErasedSinceRebuild.fetch_add(1, std::memory_order_relaxed);
+        }
     }
 
     object->MainThreadCleanup();

@@ -88,6 +88,27 @@ TEST_F(InstanceIDTest, InstanceIDMap_KeepsItsBucketsWhenObjectsGo)
     UnloadObject(next);
 }
 
+TEST_F(InstanceIDTest, InstanceIDMap_LoadAndUnloadCycles_DoNotGrowIt)
+{
+    // Each cycle registers fresh IDs and erases them again, as loading and
+    // unloading a scene does; the erased markers must not make the map double.
+    const size_t buckets = Object::ms_IDToPointer->bucket_count();
+    std::vector<Object*> objects;
+    for (int cycle = 0; cycle < 40; ++cycle)
+    {
+        for (int i = 0; i < 10000; ++i)
+            objects.push_back(NewObject(800000 + 2 * (cycle * 10000 + i)));
+        for (Object* object : objects)
+            UnloadObject(object);
+        objects.clear();
+    }
+    EXPECT_EQ(buckets, Object::ms_IDToPointer->bucket_count());
+    Object* next = NewObject(730000);
+    EXPECT_EQ(next, Object::IDToPointer(730000));
+    EXPECT_EQ(nullptr, Object::IDToPointer(800000));
+    UnloadObject(next);
+}
+
 TEST_F(InstanceIDTest, DestroySingleObject_SendsDestroyOnceAndDetachesTheScriptWrapper)
 {
     CountingPersistentManager manager;

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <malloc.h>
 #include <map>
 #include <vector>
 
@@ -11,6 +12,20 @@ namespace
 {
     const int kPushCount = 1000000;
     const int kMapCount = 100000;
+
+    // The push pair measures pushing, not the system heap's policy: left alone,
+    // glibc returns the top of its heap after each run (and maps big blocks
+    // afresh), so a run pays page faults for 4 MB or not depending on which
+    // blocks came before it in the process. A heap that keeps its memory gives
+    // both sides the same warm memory.
+    const bool s_WarmHeap = mallopt(M_MMAP_THRESHOLD, 64 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 256 << 20) == 1;
+
+    // Nanoseconds per push: the benchmark's time over the pushes, scaled to ns.
+    benchmark::Counter NanosecondsPerPush(benchmark::State& state)
+    {
+        return benchmark::Counter((double)state.iterations() * kPushCount * 1e-9,
+                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
 
     // Deterministic keys with duplicates, in no particular order.
     std::vector<uint32_t> MakeKeys()
@@ -37,6 +52,7 @@ static void BM_DynamicArrayPushBack(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kPushCount);
+    state.counters["ns_per_push"] = NanosecondsPerPush(state);
 }
 BENCHMARK(BM_DynamicArrayPushBack);
 
@@ -51,6 +67,7 @@ static void BM_DynamicArrayPushBack_Baseline(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kPushCount);
+    state.counters["ns_per_push"] = NanosecondsPerPush(state);
 }
 BENCHMARK(BM_DynamicArrayPushBack_Baseline);
 

@@ -84,28 +84,9 @@ public:
     {
         if (n <= capacity())
             return true;
-        if (n > kMaxCapacity / sizeof(T))
-        {
-            DebugStringToFile("dynamic_array: requested capacity overflows the addressable size", 0, __FILE__, __LINE__, kError);
-            return false;
-        }
-        const size_t bytes = n * sizeof(T);
-        T* data;
-        if (owns_data())
-        {
-            data = static_cast<T*>(realloc_internal(m_Data, bytes, (int)Align, m_Label, kAllocateOptionNone, __FILE__, __LINE__));
-        }
-        else
-        {
-            data = static_cast<T*>(malloc_internal(bytes, (int)Align, m_Label, kAllocateOptionNone, __FILE__, __LINE__));
-            if (data != nullptr && m_Size != 0)
-                std::memcpy(static_cast<void*>(data), m_Data, m_Size * sizeof(T));
-        }
+        T* data = grown_storage(m_Data, m_Size, m_Capacity, m_Label, n);
         if (data == nullptr)
-        {
-            DebugStringToFile("dynamic_array: could not allocate storage", 0, __FILE__, __LINE__, kError);
             return false;
-        }
         m_Data = data;
         m_Capacity = n;
         return true;
@@ -114,7 +95,7 @@ public:
     // Appends one uninitialised element; null when the array cannot grow.
     T* push_back()
     {
-        if (m_Size + 1 > capacity() && !reserve(capacity() == 0 ? 1 : capacity() * 2))
+        if (m_Size >= capacity() && !grow_for_push())
             return nullptr;
         return &m_Data[m_Size++];
     }
@@ -122,11 +103,10 @@ public:
     // Appends a copy; false when the array cannot grow. The value may be an element of this array.
     bool push_back(const T& value)
     {
-        const T copy = value;
-        T* slot = push_back();
-        if (slot == nullptr)
-            return false;
-        std::memcpy(static_cast<void*>(slot), &copy, sizeof(T));
+        if (m_Size >= capacity())
+            return push_back_growing(value);
+        // A typed (trivial) copy: a byte copy could alias m_Size and keep it in memory.
+        ::new (static_cast<void*>(&m_Data[m_Size++])) T(value);
         return true;
     }
 
@@ -276,6 +256,45 @@ public:
 private:
     static constexpr size_t kExternalBit = size_t(1) << 63;
     static constexpr size_t kMaxCapacity = kExternalBit - 1;
+
+    bool grow_for_push() { return reserve(capacity() == 0 ? 1 : capacity() * 2); }
+
+    bool push_back_growing(const T& value)
+    {
+        const T copy = value;  // the value may lie in the storage that moves
+        if (!grow_for_push())
+            return false;
+        ::new (static_cast<void*>(&m_Data[m_Size++])) T(copy);
+        return true;
+    }
+
+    // Storage for n elements holding the current ones, or null (logged). Out of
+    // line and given the fields rather than the array, so that the array does
+    // not escape: a loop of pushes then keeps its size and storage in registers.
+    __attribute__((noinline)) static T* grown_storage(T* data, size_t size, size_t capacityField, MemLabelIdentifier label,
+                                                      size_t n)
+    {
+        if (n > kMaxCapacity / sizeof(T))
+        {
+            DebugStringToFile("dynamic_array: requested capacity overflows the addressable size", 0, __FILE__, __LINE__, kError);
+            return nullptr;
+        }
+        const size_t bytes = n * sizeof(T);
+        T* grown;
+        if ((capacityField & kExternalBit) == 0)
+        {
+            grown = static_cast<T*>(realloc_internal(data, bytes, (int)Align, label, kAllocateOptionNone, __FILE__, __LINE__));
+        }
+        else
+        {
+            grown = static_cast<T*>(malloc_internal(bytes, (int)Align, label, kAllocateOptionNone, __FILE__, __LINE__));
+            if (grown != nullptr && size != 0)
+                std::memcpy(static_cast<void*>(grown), data, size * sizeof(T));
+        }
+        if (grown == nullptr)
+            DebugStringToFile("dynamic_array: could not allocate storage", 0, __FILE__, __LINE__, kError);
+        return grown;
+    }
 
     bool grow_for_resize(size_t n, bool doubleOnGrow)
     {

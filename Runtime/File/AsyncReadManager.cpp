@@ -1,5 +1,6 @@
 #include "Runtime/File/AsyncReadManager.h"
 
+#include <chrono>
 #include <thread>
 
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -12,11 +13,11 @@ namespace
     // Polling, then yielding, for a few reads' worth of time before blocking.
     const int kWaitSpins = 2000;
     const int kWaitSpinsBeforeYield = 100;
-    // After a pass the read thread polls the queue, yielding, for about a
-    // millisecond before it sleeps: a reader that asks for its next block while
-    // it works through the current one then finds it read, instead of paying
-    // the thread's wake-up, which can take longer than the read itself.
-    const int kIdlePolls = 2000;
+    // After a pass the read thread polls the queue for this long before it
+    // sleeps: a request that follows at once (the next block of a reader)
+    // skips the thread's wake-up. Longer polls only burn a core.
+    const std::chrono::nanoseconds kIdlePollTime = std::chrono::microseconds(5);
+    const int kIdlePollsPerClockRead = 16;
     AsyncReadManagerThreaded* s_Manager = nullptr;  // guarded by QueueMutex
 }
 
@@ -138,43 +139,41 @@ void AsyncReadManagerThreaded::Run()
 {
     dynamic_array<AsyncReadCommand*> local(kMemFile);
     local.reserve(kInitialQueueCapacity);
-    int idlePolls = 0;
+    bool polling = false;  // within kIdlePollTime of the last pass
+    std::chrono::steady_clock::time_point pollEnd;
+    int polls = 0;
     while (!m_Thread.IsQuitSignaled())
     {
-        bool sleep = false;
-        if (!m_HasPending.load(std::memory_order_acquire) && idlePolls < kIdlePolls)
+        if (polling && !m_HasPending.load(std::memory_order_acquire))
         {
-            ++idlePolls;
-            std::this_thread::yield();
-            continue;
+            if (++polls % kIdlePollsPerClockRead != 0 || std::chrono::steady_clock::now() < pollEnd)
+            {
+                __builtin_ia32_pause();
+                continue;
+            }
+            polling = false;
         }
+        bool sleep = false;
         {
             Mutex::AutoLock lock(QueueMutex());
             local.swap(m_Pending);
             m_HasPending.store(false, std::memory_order_relaxed);
             // A requester signals only a sleeping thread, so the semaphore
             // never holds more than one wake-up.
-            if (local.empty() && idlePolls >= kIdlePolls)
+            if (local.empty())
                 sleep = m_Sleeping = true;
         }
-        if (local.empty())
+        if (sleep)
         {
-            if (sleep)
-            {
-                m_Work.WaitForSignal();
-                idlePolls = 0;
-            }
-            else
-            {
-                ++idlePolls;
-                std::this_thread::yield();
-            }
+            m_Work.WaitForSignal();
             continue;
         }
         for (size_t i = 0; i < local.size(); ++i)
             Serve(local[i]);
         local.clear();
-        idlePolls = 0;
+        polling = true;
+        polls = 0;
+        pollEnd = std::chrono::steady_clock::now() + kIdlePollTime;
     }
 }
 

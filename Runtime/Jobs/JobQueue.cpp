@@ -1,5 +1,6 @@
 #include "Runtime/Jobs/JobQueue.h"
 
+#include <chrono>
 #include <new>
 #include <sched.h>
 
@@ -21,10 +22,11 @@ namespace
     const uint32_t kJobCountMask = 0x7FFFFFFFu;
     const uint32_t kIndexedJob = 0x80000000u;
     const unsigned kMaxWorkerThreads = 128;
-    // Idle workers poll this many times with a processor pause (some 10 us),
-    // then this many times yielding the processor, before they sleep.
-    const int kIdleSpinRounds = 500;
-    const int kIdleYieldRounds = 200;
+    // Idle workers poll with a processor pause for this long before they sleep
+    // on the semaphore. Work that comes sooner (the next group of a frame's
+    // chain) skips a sleep and a wake-up; longer polls only burn a core.
+    const std::chrono::nanoseconds kIdleSpinTime = std::chrono::microseconds(5);
+    const int kIdleSpinRoundsPerClockRead = 16;
     // Waiters that find nothing to run pause this many turns (some 40 us)
     // before they yield on each further turn.
     const int kWaitSpinRounds = 2000;
@@ -665,16 +667,15 @@ bool JobQueue::SpinForWork() const
 {
     // Work often comes right after a worker runs dry; a sleep and a wake-up
     // would cost a system call on each side. These are plain reads.
-    for (int round = 0; round < kIdleSpinRounds + kIdleYieldRounds; ++round)
+    const auto end = std::chrono::steady_clock::now() + kIdleSpinTime;
+    for (int round = 1;; ++round)
     {
         if (!m_Stack.IsEmpty() || !m_Queue.IsEmpty() || m_ShutdownMode.load(std::memory_order_relaxed) == kShutdownImmediate)
             return true;
-        if (round < kIdleSpinRounds)
-            AtomicList::Relax();
-        else
-            YieldProcessor();
+        if (round % kIdleSpinRoundsPerClockRead == 0 && std::chrono::steady_clock::now() >= end)
+            return false;
+        AtomicList::Relax();
     }
-    return false;
 }
 
 void CreateJobQueue(const char* queueName, const char* threadName)

@@ -1,6 +1,8 @@
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_group.h>
 
+#include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Jobs/AtomicQueue.h"
 #include "Runtime/Jobs/BlockRange.h"
 #include "Runtime/Jobs/JobSystemMemory.h"
@@ -101,6 +104,24 @@ static void BM_SingleJobGroups(benchmark::State& state)
 }
 BENCHMARK(BM_SingleJobGroups)->UseRealTime();
 
+// 100,000 empty jobs, each its own group, scheduled into one job set whose
+// fence is waited on once: the like-for-like pair of the task group below.
+static void BM_SingleJobs(benchmark::State& state)
+{
+    JobSystem();
+    for (auto _ : state)
+    {
+        JobFence fence;
+        BeginJobSet(fence, kEmptyJobCount);
+        for (int i = 0; i < kEmptyJobCount; ++i)
+            ScheduleJobForEachJobSetInternal(fence, EmptyForEach, nullptr, 1, JobFence(), nullptr, kJobPriorityHigh);
+        EndJobSet(fence, kJobPriorityHigh);
+        SyncFence(fence);
+    }
+    state.SetItemsProcessed(state.iterations() * kEmptyJobCount);
+}
+BENCHMARK(BM_SingleJobs)->UseRealTime();
+
 // 100,000 empty jobs scheduled as one group and awaited.
 static void BM_EmptyJobs(benchmark::State& state)
 {
@@ -138,6 +159,35 @@ static void BM_SingleJobGroups_Baseline(benchmark::State& state)
     RunEmptyTaskGroup(state);
 }
 BENCHMARK(BM_SingleJobGroups_Baseline)->UseRealTime();
+
+static void BM_SingleJobs_Baseline(benchmark::State& state)
+{
+    RunEmptyTaskGroup(state);
+}
+BENCHMARK(BM_SingleJobs_Baseline)->UseRealTime();
+
+// What an idle engine costs: the job system's workers and the read thread
+// exist and nothing is asked of them for a second. idle_cpu_ms is the whole
+// process's CPU time (user and system) over that second; a thread that sleeps
+// when it has no work adds nothing to it.
+static void BM_IdleEngineCpu(benchmark::State& state)
+{
+    JobSystem();
+    InitializeAsyncReadManager();
+    double cpuMs = 0;
+    for (auto _ : state)
+    {
+        rusage before, after;
+        getrusage(RUSAGE_SELF, &before);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        getrusage(RUSAGE_SELF, &after);
+        auto ms = [](const timeval& t) { return (double)t.tv_sec * 1e3 + (double)t.tv_usec * 1e-3; };
+        cpuMs += ms(after.ru_utime) - ms(before.ru_utime) + ms(after.ru_stime) - ms(before.ru_stime);
+    }
+    CleanupAsyncReadManager();
+    state.counters["idle_cpu_ms"] = benchmark::Counter(cpuMs / (double)state.iterations());
+}
+BENCHMARK(BM_IdleEngineCpu)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // 4 producers and 4 consumers pass 400,000 items. The queue is intrusive: the
 // nodes are the callers', handed out before the clock runs (a queue frees

@@ -26,17 +26,22 @@ struct alignas(64) MatrixSet
     }
 };
 
-// this = this * b written the textbook way: row r, column c, summed over k, into
-// a temporary that is then copied back (the product cannot be formed in place).
+// this = this * b written the textbook way (each entry a sum over k) on local
+// copies of both operands: with no aliasing left between them and the result,
+// the compiler keeps the operands in registers and vectorises the sums over the
+// four rows of each (column-major) column. The sum starts at its first product:
+// a 0.0F start is an add the compiler may not drop (it would change -0.0F).
 void NaiveMultiplyInPlace(Matrix4x4f& self, const Matrix4x4f& b)
 {
+    const Matrix4x4f lhs = self;
+    const Matrix4x4f rhs = b;
     Matrix4x4f result;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
         {
-            float sum = 0.0F;
-            for (int k = 0; k < 4; ++k)
-                sum += self.Get(r, k) * b.Get(k, c);
+            float sum = lhs.Get(r, 0) * rhs.Get(0, c);
+            for (int k = 1; k < 4; ++k)
+                sum += lhs.Get(r, k) * rhs.Get(k, c);
             result.Get(r, c) = sum;
         }
     self = result;
