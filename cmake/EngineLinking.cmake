@@ -41,5 +41,5 @@ function(engine_keep_class_registrations library)
   add_custom_command(TARGET ${library} POST_BUILD
     COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/ListClassRegistrations.sh $<TARGET_FILE:${library}> ${list}
     VERBATIM)
-  target_link_options(${library} INTERFACE "LINKER:@${list}")
+  target_link_options(${library} INTERFACE "@${list}")
 endfunction()

@@ -88,7 +88,7 @@ namespace Vu2Rid
         R Invoke(A... arguments)
         {
             if (__builtin_expect(m_InvocationList.array == nullptr, 1))
-                return reinterpret_cast<Thunk>(m_Thunk)(m_Target, arguments...);
+                return reinterpret_cast<Thunk>(const_cast<void*>(m_Thunk))(m_Target, arguments...);
             return InvokeList(arguments...);
         }
 
@@ -99,8 +99,8 @@ namespace Vu2Rid
             System::Delegate** listeners = list->Data<System::Delegate*>();
             uintptr_t last = list->m_Length - 1;
             for (uintptr_t i = 0; i < last; ++i)
-                reinterpret_cast<Thunk>(listeners[i]->m_Thunk)(listeners[i]->m_Target, arguments...);
-            return reinterpret_cast<Thunk>(listeners[last]->m_Thunk)(listeners[last]->m_Target, arguments...);
+                reinterpret_cast<Thunk>(const_cast<void*>(listeners[i]->m_Thunk))(listeners[i]->m_Target, arguments...);
+            return reinterpret_cast<Thunk>(const_cast<void*>(listeners[last]->m_Thunk))(listeners[last]->m_Target, arguments...);
         }
     };
 
