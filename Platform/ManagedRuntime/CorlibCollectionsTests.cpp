@@ -387,6 +387,8 @@ namespace
 
 TEST_F(Corlib, ObjectsHeldOnlyByCollections_SurviveAFullCollection_AndAreWalked)
 {
+    if (Vu2Rid::RuntimeTestsUnsupported())
+        GTEST_SKIP() << "collects";
     const int32_t count = 200;
     uint32_t handle = MakeHolders(count);
     for (int round = 0; round < 3; ++round)
