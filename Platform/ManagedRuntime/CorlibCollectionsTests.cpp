@@ -289,6 +289,53 @@ TEST_F(Corlib, HashtableAndArrayList_AnswerAsTheEngineCallsThem)
     EXPECT_NE(nullptr, vu2rid_class_from_name(vu2rid_get_corlib(), "System.Collections", "IDictionary"));
 }
 
+namespace
+{
+    // The elements' texts as a caller holding only the IEnumerable sees them;
+    // "no IEnumerable" when the class does not implement it.
+    std::string EnumeratedThroughIEnumerable(System::Object* collection)
+    {
+        using System::Collections::IEnumerable;
+        using System::Collections::IEnumerator;
+        Vu2Rid::InterfaceRef<IEnumerable> enumerable = Vu2Rid::AsInterface<IEnumerable>(collection);
+        if (!enumerable)
+            return "no IEnumerable";
+        Vu2Rid::InterfaceRef<IEnumerator> e = Vu2Rid::AsInterface<IEnumerator>(enumerable.Call(IEnumerable::GetEnumerator));
+        if (!e)
+            return "no IEnumerator";
+        std::string text;
+        while (e.Call(IEnumerator::MoveNext))
+            text += (text.empty() ? "" : ",") + U8(Vu2Rid::ObjectToString(e.Call(IEnumerator::get_Current)));
+        return text;
+    }
+}
+
+// Collections that name IEnumerable are registered with it, and the interface
+// table's GetEnumerator gives an enumerator that walks them.
+TEST_F(Corlib, Collections_EnumerateThroughIEnumerable)
+{
+    List<int32_t>* numbers = List<int32_t>::New();
+    for (int32_t i = 1; i <= 3; ++i)
+        numbers->Add(i);
+    EXPECT_EQ("1,2,3", EnumeratedThroughIEnumerable(numbers));
+    EXPECT_EQ("", EnumeratedThroughIEnumerable(List<int32_t>::New()));
+
+    List<Item*>* items = List<Item*>::New();
+    items->Add(Item::Make(4));
+    EXPECT_EQ("CollectionTests.Item", EnumeratedThroughIEnumerable(items));
+
+    System::Collections::ArrayList* list = System::Collections::ArrayList::New();
+    list->Add(S("a"));
+    list->Add(Vu2Rid::AsObject(2.5f));
+    EXPECT_EQ("a,2.5", EnumeratedThroughIEnumerable(list));
+
+    System::Collections::Hashtable* table = System::Collections::Hashtable::New();
+    table->Add(S("k"), Vu2Rid::AsObject(5));
+    EXPECT_EQ("System.Collections.DictionaryEntry", EnumeratedThroughIEnumerable(table));
+
+    EXPECT_EQ("no IEnumerable", EnumeratedThroughIEnumerable(Item::Make(1)));
+}
+
 TEST_F(Corlib, Where_IsLazy_AndSeesChangesMadeAfterIt)
 {
     List<int32_t>* list = List<int32_t>::New();
@@ -340,6 +387,8 @@ namespace
 
 TEST_F(Corlib, ObjectsHeldOnlyByCollections_SurviveAFullCollection_AndAreWalked)
 {
+    if (Vu2Rid::RuntimeTestsUnsupported())
+        GTEST_SKIP() << "collects";
     const int32_t count = 200;
     uint32_t handle = MakeHolders(count);
     for (int round = 0; round < 3; ++round)

@@ -213,6 +213,8 @@ namespace
 
 TEST_F(Corlib, SuppressFinalize_DropsTheFinalizer)
 {
+    if (Vu2Rid::RuntimeTestsUnsupported())
+        GTEST_SKIP() << "collects and finalizes";
     const int count = 4000;
     MakeFinalizable(count);
     for (int round = 0; round < 50 && Finalized::s_OthersRan.load() < count / 4; ++round)

@@ -35,11 +35,8 @@ namespace CorlibTest
     class Corlib : public ::testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            if (Vu2Rid::RuntimeTestsUnsupported())
-                GTEST_SKIP() << "collections with several registered threads fail under ThreadSanitizer";
-            Vu2Rid::StartRuntimeForTests();
-        }
+        // Under ThreadSanitizer the runtime runs in its ThreadSanitizer mode;
+        // only the tests that collect or finalize skip themselves there.
+        void SetUp() override { Vu2Rid::StartRuntimeForTests(); }
     };
 }

@@ -17,9 +17,49 @@ namespace TextTests
     enum class Side : int32_t { None = 0, A = 1, B = 2, C = 4 };
     enum class Colour : uint8_t { Red = 1, Green = 2 };
 
+    // Overrides Object's methods in C++ without registering them: every
+    // caller, the library's helpers and formatting included, reaches them.
+    class Labelled : public System::Object
+    {
+        VU2RID_CLASS(Labelled, System::Object)
+    public:
+        int32_t m_Id;
+        bool Equals(System::Object* other) override
+        {
+            return Vu2Rid::Is<Labelled>(other) && static_cast<Labelled*>(other)->m_Id == m_Id;
+        }
+        int32_t GetHashCode() override { return m_Id; }
+        String* ToString() override { return Vu2Rid::NewString(("label " + std::to_string(m_Id)).c_str()); }
+        static Labelled* Make(int32_t id)
+        {
+            auto* labelled = Vu2Rid::New<Labelled>();
+            labelled->m_Id = id;
+            return labelled;
+        }
+    };
+
+    // A struct without methods of its own: its box has ValueType's defaults.
+    struct Span
+    {
+        VU2RID_STRUCT(Span);
+        float m_Start;
+        String* m_Name;
+    };
+}
+VU2RID_DESCRIBE(TextTests::Labelled) { VU2RID_FIELD(m_Id); }
+VU2RID_DESCRIBE(TextTests::Span)
+{
+    VU2RID_FIELD(m_Start);
+    VU2RID_FIELD(m_Name);
+}
+
+namespace TextTests
+{
     void RegisterTextImage()
     {
         Vu2RidImage* image = Vu2Rid::RegisterImage("TextTests.dll");
+        Vu2Rid::RegisterClass<Labelled>(image, "TextTests", "Labelled");
+        Vu2Rid::RegisterValueType<Span>(image, "TextTests", "Span");
         Vu2Rid::RegisterEnum<Side>(image, "TextTests", "Side", {{"None", Side::None}, {"A", Side::A}, {"B", Side::B}, {"C", Side::C}}, true);
         Vu2Rid::RegisterEnum<Colour>(image, "TextTests", "Colour", {{"Red", Colour::Red}, {"Green", Colour::Green}});
     }
@@ -177,6 +217,67 @@ TEST_F(Corlib, ObjectEquality_BoxesByExactTypeAndValue)
         Vu2Rid::AppendFullTypeName(name, Vu2Rid::ClassOf<TextTests::Side>());
         return String::New(name)->ToUTF8();
     }());
+}
+
+// What a caller holding only System::Object* gets from the virtual methods:
+// the same rules as the helpers above, and a C++ override wherever it is.
+TEST_F(Corlib, ObjectMethods_ThroughTheVirtuals_FollowTheLibraryRules)
+{
+    using TextTests::Labelled;
+    using TextTests::Span;
+    auto box = [](auto value) { return Vu2Rid::AsObject(value); };
+    struct Pair
+    {
+        System::Object* a;
+        System::Object* b;
+        bool equal;
+    };
+    const Pair pairs[] = {
+        {S("ab"), S("ab"), true},
+        {S("ab"), S("aB"), false},
+        {box(3), box(3), true},
+        {box(3), box(int64_t{3}), false},
+        {box(std::nanf("")), box(std::nanf("")), true},
+        {box(TextTests::Side::A), box(TextTests::Side::A), true},
+        {box(TextTests::Side::A), box(1), false},
+        {box(Span{1.5f, S("x")}), box(Span{1.5f, S("x")}), true},
+        {box(Span{1.5f, S("x")}), box(Span{1.5f, S("y")}), false},
+        {box(Span{1.5f, nullptr}), box(1.5f), false},
+        {Labelled::Make(7), Labelled::Make(7), true},
+        {Labelled::Make(7), Labelled::Make(8), false},
+        {Vu2Rid::New<System::Object>(), Vu2Rid::New<System::Object>(), false},
+    };
+    for (const Pair& p : pairs)
+    {
+        SCOPED_TRACE(U8(Vu2Rid::ObjectToString(p.a)) + " / " + U8(Vu2Rid::ObjectToString(p.b)));
+        EXPECT_EQ(p.equal, p.a->Equals(p.b));
+        EXPECT_EQ(p.equal, p.b->Equals(p.a));
+        EXPECT_EQ(p.equal, Vu2Rid::ObjectEquals(p.a, p.b));
+        EXPECT_FALSE(p.a->Equals(nullptr));
+        if (p.equal)
+            EXPECT_EQ(p.a->GetHashCode(), p.b->GetHashCode());
+        EXPECT_EQ(p.a->GetHashCode(), Vu2Rid::ObjectHashCode(p.a));
+    }
+
+    struct Text
+    {
+        System::Object* object;
+        const char* text;
+    };
+    const Text texts[] = {
+        {box(1.5f), "1.5"},
+        {box(true), "True"},
+        {box(uint64_t{18446744073709551615u}), "18446744073709551615"},
+        {box(static_cast<TextTests::Side>(3)), "A, B"},
+        {box(Span{}), "TextTests.Span"},
+        {Labelled::Make(7), "label 7"},
+        {Vu2Rid::New<System::Object>(), "System.Object"},
+    };
+    for (const Text& t : texts)
+    {
+        EXPECT_EQ(t.text, U8(t.object->ToString()));
+        EXPECT_EQ(t.text, U8(String::Format(S("{0}"), t.object)));
+    }
 }
 
 TEST_F(Corlib, StringBuilder_GrowsFromItsCapacity)

@@ -147,10 +147,16 @@ namespace Refl
         VU2RID_CLASS(Handlers, System::Object)
     public:
         static std::atomic<int> s_Unhandled;
+        // The handler runs on the thread concerned: a test counting its own
+        // thread's exceptions is not disturbed by finalizers of earlier tests.
+        static thread_local int t_UnhandledHere;
         static void OnUnhandled(System::Object*, System::UnhandledExceptionEventArgs* args)
         {
             if (Vu2Rid::Is<System::InvalidOperationException>(args->get_ExceptionObject()))
+            {
                 s_Unhandled.fetch_add(1);
+                ++t_UnhandledHere;
+            }
         }
         static void Throwing(System::Object*, System::UnhandledExceptionEventArgs*)
         {
@@ -158,6 +164,7 @@ namespace Refl
         }
     };
     std::atomic<int> Handlers::s_Unhandled;
+    thread_local int Handlers::t_UnhandledHere;
 }
 
 VU2RID_DESCRIBE(ZuvevEngine::Object) {}
@@ -574,16 +581,16 @@ TEST_F(ManagedRuntimeReflection, OutermostInvocationWithoutAnOutSlot_RaisesUnhan
     auto* throwing = Vu2Rid::NewDelegate<System::UnhandledExceptionEventHandler, &Handlers::Throwing>();
     System::AppDomain* domain = System::AppDomain::get_CurrentDomain();
     domain->add_UnhandledException(counting);
-    int before = Handlers::s_Unhandled.load();
+    int before = Handlers::t_UnhandledHere;
     int32_t argument = 1;
     void* args[] = {&argument};
     vu2rid_runtime_invoke(FindMethod(Vu2Rid::ClassOf<Deep>(), "Fail"), nullptr, args, nullptr);
-    EXPECT_EQ(before + 1, Handlers::s_Unhandled.load());
+    EXPECT_EQ(before + 1, Handlers::t_UnhandledHere);
 
     LogCapture log;
     domain->add_UnhandledException(throwing);
     vu2rid_runtime_invoke(FindMethod(Vu2Rid::ClassOf<Deep>(), "Fail"), nullptr, args, nullptr);
-    EXPECT_EQ(before + 2, Handlers::s_Unhandled.load());
+    EXPECT_EQ(before + 2, Handlers::t_UnhandledHere);
     EXPECT_TRUE(log.Contains("An UnhandledException handler threw: System.NotSupportedException: the handler failed")) << log.Text();
     domain->remove_UnhandledException(throwing);
     domain->remove_UnhandledException(counting);
@@ -613,7 +620,9 @@ TEST_F(ManagedRuntimeReflection, ThrowingFinalizer_RaisesUnhandledExceptionOnce_
     const int quietBefore = Quiet::s_Ran.load();
     auto throwers = [&] { return Thrower::s_Ran.load() - throwersBefore; };
     MakeFinalizable(500);
-    for (int round = 0; round < 50 && (throwers() < 100 || Quiet::s_Ran.load() - quietBefore < 100); ++round)
+    // Until (nearly) all have run: finalizers left pending would run, and
+    // raise, during later tests.
+    for (int round = 0; round < 50 && (throwers() < 490 || Quiet::s_Ran.load() - quietBefore < 490); ++round)
     {
         vu2rid_gc_collect(0);
         Vu2Rid::WaitForPendingFinalizers();

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <thread>
 
+#include <gc/gc.h>
+#include <gc/gc_mark.h>
+
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 #include "Platform/ManagedRuntime/Vu2RidPrivate.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
@@ -412,6 +415,60 @@ TEST_F(ManagedRuntime, ReferenceInsideAnEmbeddedStruct_KeepsItsTargetAndIsWalked
     vu2rid_zuvev_liveness_calculation_end(state);
     ASSERT_EQ(1u, found.objects.size());
     EXPECT_EQ(holder->m_Handle.m_Target, found.objects[0]);
+    vu2rid_gchandle_free(handle);
+}
+
+namespace
+{
+    // A node (32 bytes) whose last word holds an array of two (48 bytes)
+    // whose last element is the only reference to a leaf.
+    __attribute__((noinline)) Shapes::Node* MakeChainThroughLastWords(Vu2RidClass* nodeClass, Vu2RidClass* leafClass)
+    {
+        auto* node = static_cast<Shapes::Node*>(vu2rid_object_new(vu2rid_domain_get(), nodeClass));
+        node->m_Children = Vu2Rid::ArrayOf<System::Object*>::New(2);
+        auto* leaf = static_cast<Shapes::Leaf*>(vu2rid_object_new(vu2rid_domain_get(), leafClass));
+        leaf->m_Value = 8765;
+        node->m_Children[1] = leaf;
+        return node;
+    }
+
+    // Whether the last full collection marked the object; conservative roots
+    // can only add marks, so an unmarked object was not reached.
+    bool Marked(void* object)
+    {
+        struct Query { void* object; int marked; } query{object, 0};
+        GC_call_with_alloc_lock([](void* q) -> void* {
+            auto* query = static_cast<Query*>(q);
+            query->marked = GC_is_marked(query->object);
+            return nullptr;
+        }, &query);
+        return query.marked != 0;
+    }
+}
+
+// The collector does not scan the last word of its objects when it keeps
+// interior pointers; objects whose size is a whole number of granules must
+// still have every reference seen.
+TEST_F(ManagedRuntime, ReferencesInTheLastWordOfAnObject_KeepTheirTargets)
+{
+    SKIP_UNLESS_COLLECTING();
+    ASSERT_EQ(32, vu2rid_class_instance_size(Class("Node")));
+    uint32_t handle = vu2rid_gchandle_new(MakeChainThroughLastWords(Class("Node"), Class("Leaf")), true);
+    for (int i = 0; i < 2; ++i)
+    {
+        for (int j = 0; j < 20000; ++j)
+        {
+            vu2rid_object_new(vu2rid_domain_get(), Class("Leaf"));
+            Vu2Rid::ArrayOf<System::Object*>::New(2);
+        }
+        vu2rid_gc_collect(0);
+    }
+    auto* node = static_cast<Shapes::Node*>(vu2rid_gchandle_get_target(handle));
+    EXPECT_TRUE(Marked(node->m_Children.array));
+    ASSERT_EQ(2u, node->m_Children.Length());
+    EXPECT_TRUE(Marked(node->m_Children[1]));
+    EXPECT_EQ(Class("Leaf"), vu2rid_object_get_class(node->m_Children[1]));
+    EXPECT_EQ(8765, static_cast<Shapes::Leaf*>(node->m_Children[1])->m_Value);
     vu2rid_gchandle_free(handle);
 }
 

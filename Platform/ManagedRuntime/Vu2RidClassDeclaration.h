@@ -63,12 +63,18 @@ namespace System
         void* m_Monitor;
     };
 
-    // Base of boxed value types; the value follows the header.
+    // Base of boxed value types; the value follows the header. The defaults
+    // of a box: equal to a box of exactly its type holding an equal value
+    // (field by field), a hash of the fields, and the value's text (numbers,
+    // "True", an enum's names, else the full type name).
     class ValueType : public Object
     {
     public:
         typedef ValueType Self;
         ValueType() = default;
+        String* ToString() override;
+        bool Equals(Object* other) override;
+        int32_t GetHashCode() override;
     };
 
     class Enum : public ValueType

@@ -120,7 +120,9 @@ namespace
     void RefillScanned(Vu2RidAllocCache* cache, size_t sizeClass)
     {
         // The list is stored straight into the scanned record, so a collection
-        // on another thread sees all of it at any moment.
+        // on another thread sees all of it at any moment. The collector's
+        // objects of this size class are scanned up to their last word, which
+        // CacheSizeClass leaves unused (kScannedExtraBytes).
         GC_generic_malloc_many(sizeClass * Vu2RidAllocCache::kGranuleBytes, GC_I_NORMAL, &cache->scanned[sizeClass]);
     }
 
@@ -177,9 +179,9 @@ namespace Vu2Rid
     {
         ++t_Vu2RidAllocationCount;
         Vu2RidAllocCache* cache = CurrentAllocCache();
-        if (cache != nullptr && size != 0 && size <= Vu2RidAllocCache::kMaxBytes)
+        size_t sizeClass = CacheSizeClass(size, pointerFree);
+        if (cache != nullptr && sizeClass != 0)
         {
-            size_t sizeClass = (size + Vu2RidAllocCache::kGranuleBytes - 1) / Vu2RidAllocCache::kGranuleBytes;
             if (!pointerFree)
             {
                 if (cache->scanned[sizeClass] == nullptr)

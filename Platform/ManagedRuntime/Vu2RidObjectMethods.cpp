@@ -14,28 +14,6 @@ namespace
     using System::Object;
     using System::String;
 
-    // The nearest registered override declared below System.Object (whose
-    // records are the defaults): "Equals(System.Object)", "GetHashCode()" or
-    // "ToString()". An overload of another signature is no override.
-    Vu2RidMethod* FindOverride(Vu2RidClass* klass, const char* name, size_t paramCount)
-    {
-        Vu2RidClass* object = Vu2Rid::ClassOf<Object>();
-        Vu2RidClass* valueType = Vu2Rid::ClassOf<System::ValueType>();
-        for (Vu2RidClass* c = klass; c != nullptr && c != object && c != valueType; c = c->parent)
-            for (Vu2RidMethod* m : c->methods)
-                if (!m->isStatic && m->invoker != nullptr && m->parameters.size() == paramCount && m->name == name &&
-                    (paramCount == 0 || m->parameters[0]->klass == object))
-                    return m;
-        return nullptr;
-    }
-
-    // A value type's method is called with the value's address as its receiver.
-    void* Receiver(Object* object)
-    {
-        Vu2RidClass* klass = vu2rid_object_get_class(object);
-        return klass != nullptr && klass->isValueType ? vu2rid_object_unbox(object) : object;
-    }
-
     bool IsSinglePrimitive(const Vu2RidClass* klass) { return klass->byvalType.elementType == kVu2RidTypeR4; }
     bool IsDoublePrimitive(const Vu2RidClass* klass) { return klass->byvalType.elementType == kVu2RidTypeR8; }
 
@@ -116,81 +94,87 @@ namespace Vu2Rid
 
     bool ValueEquals(Vu2RidClass* klass, const void* a, const void* b)
     {
-        if (IsSinglePrimitive(klass))
-        {
-            float x = *static_cast<const float*>(a), y = *static_cast<const float*>(b);
-            return x == y || (std::isnan(x) && std::isnan(y));
-        }
-        if (IsDoublePrimitive(klass))
-        {
-            double x = *static_cast<const double*>(a), y = *static_cast<const double*>(b);
-            return x == y || (std::isnan(x) && std::isnan(y));
-        }
         if (IsPrimitive(klass) || klass->isEnum)
-            return memcmp(a, b, static_cast<size_t>(klass->valueSize)) == 0;
-        if (Vu2RidMethod* equals = FindOverride(klass, "Equals", 1))
-        {
-            Object* other = Detail::Box(klass, b);
-            void* args[] = {other};
-            Object* result = equals->invoker(equals, const_cast<void*>(a), args);
-            return result != nullptr && *static_cast<bool*>(vu2rid_object_unbox(result));
-        }
-        for (Vu2RidField* f : klass->fields)
-        {
-            if ((f->flags & kVu2RidFieldStatic) != 0)
-                continue;
-            const char* fieldA = static_cast<const char*>(a) + f->offset - kVu2RidObjectHeaderSize;
-            const char* fieldB = static_cast<const char*>(b) + f->offset - kVu2RidObjectHeaderSize;
-            if (IsReferenceType(f->type))
-            {
-                if (!ObjectEquals(*reinterpret_cast<Object* const*>(fieldA), *reinterpret_cast<Object* const*>(fieldB)))
-                    return false;
-            }
-            else if (!ValueEquals(f->type->klass, fieldA, fieldB))
-                return false;
-        }
-        return true;
+            return Detail::DefaultValueEquals(klass, a, b);
+        // A struct may override Equals: ask its box.
+        return Detail::Box(klass, a)->Equals(Detail::Box(klass, b));
     }
 
     int32_t ValueHashCode(Vu2RidClass* klass, const void* value)
     {
-        if (IsSinglePrimitive(klass))
+        if (IsPrimitive(klass) || klass->isEnum)
+            return Detail::DefaultValueHashCode(klass, value);
+        return Detail::Box(klass, value)->GetHashCode();
+    }
+
+    namespace Detail
+    {
+        bool DefaultValueEquals(Vu2RidClass* klass, const void* a, const void* b)
         {
-            float x = *static_cast<const float*>(value);
-            if (x == 0.0f)
-                return 0;   // 0 and -0 are equal
-            int32_t bits;
-            memcpy(&bits, &x, sizeof(bits));
-            return bits;
+            if (IsSinglePrimitive(klass))
+            {
+                float x = *static_cast<const float*>(a), y = *static_cast<const float*>(b);
+                return x == y || (std::isnan(x) && std::isnan(y));
+            }
+            if (IsDoublePrimitive(klass))
+            {
+                double x = *static_cast<const double*>(a), y = *static_cast<const double*>(b);
+                return x == y || (std::isnan(x) && std::isnan(y));
+            }
+            if (IsPrimitive(klass) || klass->isEnum)
+                return memcmp(a, b, static_cast<size_t>(klass->valueSize)) == 0;
+            for (Vu2RidField* f : klass->fields)
+            {
+                if ((f->flags & kVu2RidFieldStatic) != 0)
+                    continue;
+                const char* fieldA = static_cast<const char*>(a) + f->offset - kVu2RidObjectHeaderSize;
+                const char* fieldB = static_cast<const char*>(b) + f->offset - kVu2RidObjectHeaderSize;
+                if (IsReferenceType(f->type))
+                {
+                    if (!ObjectEquals(*reinterpret_cast<Object* const*>(fieldA), *reinterpret_cast<Object* const*>(fieldB)))
+                        return false;
+                }
+                else if (!ValueEquals(f->type->klass, fieldA, fieldB))
+                    return false;
+            }
+            return true;
         }
-        if (IsDoublePrimitive(klass) || (IsPrimitive(klass) && klass->valueSize == 8))
+
+        int32_t DefaultValueHashCode(Vu2RidClass* klass, const void* value)
         {
-            int64_t bits;
-            memcpy(&bits, value, sizeof(bits));
-            if (IsDoublePrimitive(klass) && *static_cast<const double*>(value) == 0.0)
-                return 0;
-            return static_cast<int32_t>(bits) ^ static_cast<int32_t>(bits >> 32);
+            if (IsSinglePrimitive(klass))
+            {
+                float x = *static_cast<const float*>(value);
+                if (x == 0.0f)
+                    return 0;   // 0 and -0 are equal
+                int32_t bits;
+                memcpy(&bits, &x, sizeof(bits));
+                return bits;
+            }
+            if (IsDoublePrimitive(klass) || (IsPrimitive(klass) && klass->valueSize == 8))
+            {
+                int64_t bits;
+                memcpy(&bits, value, sizeof(bits));
+                if (IsDoublePrimitive(klass) && *static_cast<const double*>(value) == 0.0)
+                    return 0;
+                return static_cast<int32_t>(bits) ^ static_cast<int32_t>(bits >> 32);
+            }
+            if (IsPrimitive(klass))
+                return static_cast<int32_t>(SignedValue(klass, value));
+            if (klass->isEnum)
+                return static_cast<int32_t>(EnumBits(klass, value));
+            uint32_t combined = 17;
+            for (Vu2RidField* f : klass->fields)
+            {
+                if ((f->flags & kVu2RidFieldStatic) != 0)
+                    continue;
+                const char* field = static_cast<const char*>(value) + f->offset - kVu2RidObjectHeaderSize;
+                int32_t part = IsReferenceType(f->type) ? ObjectHashCode(*reinterpret_cast<Object* const*>(field))
+                                                        : ValueHashCode(f->type->klass, field);
+                combined = combined * 31u + static_cast<uint32_t>(part);
+            }
+            return static_cast<int32_t>(combined);
         }
-        if (IsPrimitive(klass))
-            return static_cast<int32_t>(SignedValue(klass, value));
-        if (klass->isEnum)
-            return static_cast<int32_t>(EnumBits(klass, value));
-        if (Vu2RidMethod* hash = FindOverride(klass, "GetHashCode", 0))
-        {
-            Object* result = hash->invoker(hash, const_cast<void*>(value), nullptr);
-            return result != nullptr ? *static_cast<int32_t*>(vu2rid_object_unbox(result)) : 0;
-        }
-        uint32_t combined = 17;
-        for (Vu2RidField* f : klass->fields)
-        {
-            if ((f->flags & kVu2RidFieldStatic) != 0)
-                continue;
-            const char* field = static_cast<const char*>(value) + f->offset - kVu2RidObjectHeaderSize;
-            int32_t part = IsReferenceType(f->type) ? ObjectHashCode(*reinterpret_cast<Object* const*>(field))
-                                                    : ValueHashCode(f->type->klass, field);
-            combined = combined * 31u + static_cast<uint32_t>(part);
-        }
-        return static_cast<int32_t>(combined);
     }
 
     bool ObjectEquals(Object* a, Object* b)
@@ -199,42 +183,10 @@ namespace Vu2Rid
             return true;
         if (a == nullptr || b == nullptr)
             return false;
-        Vu2RidClass* klass = vu2rid_object_get_class(a);
-        if (klass == nullptr)
-            return false;
-        if (klass->isString)
-            return vu2rid_object_get_class(b) == klass && String::Equals(static_cast<String*>(a), static_cast<String*>(b));
-        if (klass->isValueType)
-            return vu2rid_object_get_class(b) == klass && ValueEquals(klass, vu2rid_object_unbox(a), vu2rid_object_unbox(b));
-        if (Vu2RidMethod* equals = FindOverride(klass, "Equals", 1))
-        {
-            void* args[] = {b};
-            Object* result = equals->invoker(equals, a, args);
-            return result != nullptr && *static_cast<bool*>(vu2rid_object_unbox(result));
-        }
-        return false;
+        return a->Equals(b);
     }
 
-    int32_t ObjectHashCode(Object* object)
-    {
-        if (object == nullptr)
-            return 0;
-        Vu2RidClass* klass = vu2rid_object_get_class(object);
-        if (klass == nullptr)
-            return 0;
-        if (klass->isString)
-            return static_cast<String*>(object)->GetHashCode();
-        if (klass->isValueType)
-            return ValueHashCode(klass, vu2rid_object_unbox(object));
-        if (Vu2RidMethod* hash = FindOverride(klass, "GetHashCode", 0))
-        {
-            Object* result = hash->invoker(hash, object, nullptr);
-            return result != nullptr ? *static_cast<int32_t*>(vu2rid_object_unbox(result)) : 0;
-        }
-        // Objects never move, so the address is a stable identity.
-        uintptr_t address = reinterpret_cast<uintptr_t>(object);
-        return static_cast<int32_t>((address >> 4) ^ (address >> 36));
-    }
+    int32_t ObjectHashCode(Object* object) { return object != nullptr ? object->GetHashCode() : 0; }
 
     void AppendEnumText(std::u16string& out, Vu2RidClass* enumClass, const void* value)
     {
@@ -287,50 +239,16 @@ namespace Vu2Rid
             out.append(static_cast<String*>(object)->View());
             return;
         }
-        if (klass->isValueType)
-        {
-            const void* value = vu2rid_object_unbox(object);
-            switch (klass->byvalType.elementType)
-            {
-                case kVu2RidTypeBoolean: AppendText(out, *static_cast<const bool*>(value)); return;
-                case kVu2RidTypeChar: AppendText(out, *static_cast<const char16_t*>(value)); return;
-                case kVu2RidTypeR4: AppendText(out, *static_cast<const float*>(value)); return;
-                case kVu2RidTypeR8: AppendText(out, *static_cast<const double*>(value)); return;
-                default:
-                    if (IsPrimitive(klass))
-                    {
-                        if (klass->byvalType.elementType == kVu2RidTypeU8 || klass->byvalType.elementType == kVu2RidTypeU)
-                            AppendText(out, *static_cast<const uint64_t*>(value));
-                        else
-                            AppendText(out, SignedValue(klass, value));
-                        return;
-                    }
-            }
-            if (klass->isEnum)
-            {
-                AppendEnumText(out, klass, value);
-                return;
-            }
-        }
-        if (Vu2RidMethod* toString = FindOverride(klass, "ToString", 0))
-        {
-            Object* text = toString->invoker(toString, Receiver(object), nullptr);
-            if (text != nullptr && vu2rid_object_get_class(text) != nullptr && vu2rid_object_get_class(text)->isString)
-                out.append(static_cast<String*>(text)->View());
-            return;
-        }
-        AppendFullTypeName(out, klass);
+        String* text = object->ToString();
+        if (text != nullptr)
+            out.append(text->View());
     }
 
     String* ObjectToString(Object* object)
     {
         if (object == nullptr)
             RaiseNullReference();
-        if (vu2rid_object_get_class(object) != nullptr && vu2rid_object_get_class(object)->isString)
-            return static_cast<String*>(object);
-        std::u16string text;
-        AppendObjectText(text, object);
-        return String::New(text);
+        return object->ToString();
     }
 
     void AppendText(std::u16string& out, Object* value) { AppendObjectText(out, value); }
@@ -348,5 +266,48 @@ namespace Vu2Rid
             if (isFlags)
                 klass->attributes.push_back(ClassOf<System::FlagsAttribute>());
         }
+    }
+}
+
+namespace System
+{
+    bool ValueType::Equals(Object* other)
+    {
+        Vu2RidClass* klass = vu2rid_object_get_class(this);
+        return other != nullptr && klass != nullptr && vu2rid_object_get_class(other) == klass &&
+               Vu2Rid::Detail::DefaultValueEquals(klass, vu2rid_object_unbox(this), vu2rid_object_unbox(other));
+    }
+
+    int32_t ValueType::GetHashCode()
+    {
+        Vu2RidClass* klass = vu2rid_object_get_class(this);
+        return klass != nullptr ? Vu2Rid::Detail::DefaultValueHashCode(klass, vu2rid_object_unbox(this)) : 0;
+    }
+
+    String* ValueType::ToString()
+    {
+        Vu2RidClass* klass = vu2rid_object_get_class(this);
+        std::u16string text;
+        if (klass != nullptr)
+        {
+            const void* value = vu2rid_object_unbox(this);
+            switch (klass->byvalType.elementType)
+            {
+                case kVu2RidTypeBoolean: Vu2Rid::AppendText(text, *static_cast<const bool*>(value)); break;
+                case kVu2RidTypeChar: Vu2Rid::AppendText(text, *static_cast<const char16_t*>(value)); break;
+                case kVu2RidTypeR4: Vu2Rid::AppendText(text, *static_cast<const float*>(value)); break;
+                case kVu2RidTypeR8: Vu2Rid::AppendText(text, *static_cast<const double*>(value)); break;
+                case kVu2RidTypeU8:
+                case kVu2RidTypeU: Vu2Rid::AppendText(text, *static_cast<const uint64_t*>(value)); break;
+                default:
+                    if (IsPrimitive(klass))
+                        Vu2Rid::AppendText(text, SignedValue(klass, value));
+                    else if (klass->isEnum)
+                        Vu2Rid::AppendEnumText(text, klass, value);
+                    else
+                        Vu2Rid::AppendFullTypeName(text, klass);
+            }
+        }
+        return String::New(text);
     }
 }

@@ -1,12 +1,12 @@
 #pragma once
 // What System.Object, ValueType and Enum give every object: Equals,
-// GetHashCode and ToString. A class overrides them by registering methods of
-// those names ("Equals(System.Object)", "GetHashCode()", "ToString()"); the
-// helpers below call the nearest registered override, else the default:
-// references by identity and address, strings by content (ordinal), a box
-// equal only to a box of exactly its type, a value type field by field
-// (numbers with ==, floats also equal when both are NaN, strings by content,
-// nested values and references through their own Equals), enums by name.
+// GetHashCode and ToString, reached through the virtual methods of
+// System::Object, so a C++ override (registered or not) is the one called.
+// The defaults: references by identity and address (engine wrappers override
+// them by instance ID), strings by content (ordinal), a box equal only to a
+// box of exactly its type, a value type field by field (numbers with ==,
+// floats also equal when both are NaN, strings by content, nested values and
+// references through their own Equals), enums by name.
 
 #include <cstdint>
 #include <initializer_list>
@@ -33,9 +33,17 @@ namespace Vu2Rid
     // Appends the text of ObjectToString; null appends nothing.
     void AppendObjectText(std::u16string& out, System::Object* object);
 
-    // Values of a registered value type (klass), unboxed.
+    // Values of a registered value type (klass), unboxed, by the struct's
+    // own Equals and GetHashCode when it has them (a struct is boxed for the
+    // call), else by the defaults below.
     bool ValueEquals(Vu2RidClass* klass, const void* a, const void* b);
     int32_t ValueHashCode(Vu2RidClass* klass, const void* value);
+    namespace Detail
+    {
+        // ValueType's defaults: primitives and enums by value, other structs field by field.
+        bool DefaultValueEquals(Vu2RidClass* klass, const void* a, const void* b);
+        int32_t DefaultValueHashCode(Vu2RidClass* klass, const void* value);
+    }
     // The name of the value, the flag names joined with ", " for a Flags enum,
     // else the number.
     void AppendEnumText(std::u16string& out, Vu2RidClass* enumClass, const void* value);
@@ -84,8 +92,10 @@ namespace Vu2Rid
                 return a == b;
             else if constexpr (requires { a.Equals(b); })
                 return a.Equals(b);
-            else
+            else if constexpr (requires(T& v, System::Object* o) { v.Equals(o); })
                 return ValueEquals(ClassOf<T>(), &a, &b);
+            else
+                return Detail::DefaultValueEquals(ClassOf<T>(), &a, &b);   // no override to reach
         }
         static int32_t Hash(const T& value)
         {
@@ -97,8 +107,10 @@ namespace Vu2Rid
                 return static_cast<int32_t>(value);
             else if constexpr (requires { value.GetHashCode(); })
                 return value.GetHashCode();
-            else
+            else if constexpr (requires(T& v) { v.GetHashCode(); })
                 return ValueHashCode(ClassOf<T>(), &value);
+            else
+                return Detail::DefaultValueHashCode(ClassOf<T>(), &value);   // no override to reach
         }
     };
 }

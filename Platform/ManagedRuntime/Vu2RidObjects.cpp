@@ -279,7 +279,7 @@ namespace Vu2Rid
         auto* object = static_cast<Vu2RidObject*>(memory);
         if (klass->hasFinalizer)
             RegisterForFinalization(object);
-        else if (size_t sizeClass = CacheSizeClass(size); sizeClass != 0 && IsInstantiable(klass))
+        else if (size_t sizeClass = CacheSizeClass(size, pointerFree); sizeClass != 0 && IsInstantiable(klass))
             klass->cachedAllocation.store(static_cast<uint32_t>(sizeClass) | (pointerFree ? kVu2RidCachedPointerFree : 0u),
                                           std::memory_order_relaxed);
         return object;

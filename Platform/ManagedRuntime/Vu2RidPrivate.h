@@ -24,6 +24,12 @@ struct Vu2RidAllocCache
     static constexpr size_t kClassCount = 17;     // size classes 1..16 granules; 0 unused
     static constexpr size_t kMaxBytes = (kClassCount - 1) * kGranuleBytes;
     static constexpr uint32_t kAtomicCapacity = 256;
+    // The collector keeps interior pointers, so it reserves the last byte of
+    // each of its objects (a pointer one past the end must not hold the next
+    // object) and does not scan the word holding it: a scanned object of n
+    // bytes needs an object of n + 1, or its last word, a reference, is
+    // invisible to the collector.
+    static constexpr size_t kScannedExtraBytes = 1;
     void* scanned[kClassCount];
     uint32_t atomicCount[kClassCount];
     void* atomic[kClassCount][kAtomicCapacity];
@@ -69,9 +75,11 @@ namespace Vu2Rid
     // object from the thread's cache, is inline and takes no lock.
     void* AllocateSlow(size_t size, bool pointerFree);
 
-    // Size class of the thread caches for size bytes, 0 for none.
-    inline size_t CacheSizeClass(size_t size)
+    // Size class of the thread caches for an object of size bytes, 0 for none.
+    inline size_t CacheSizeClass(size_t size, bool pointerFree)
     {
+        if (!pointerFree && size != 0)
+            size += Vu2RidAllocCache::kScannedExtraBytes;
         return size - 1 < Vu2RidAllocCache::kMaxBytes
                    ? (size + Vu2RidAllocCache::kGranuleBytes - 1) / Vu2RidAllocCache::kGranuleBytes
                    : 0;
@@ -108,7 +116,7 @@ namespace Vu2Rid
     inline void* Allocate(size_t size, bool pointerFree)
     {
         Vu2RidAllocCache* cache = t_Vu2RidAllocCache;
-        size_t sizeClass = CacheSizeClass(size);
+        size_t sizeClass = CacheSizeClass(size, pointerFree);
         if (__builtin_expect(cache != nullptr && sizeClass != 0, 1))
             if (void* memory = TakeCached(cache, sizeClass, pointerFree, nullptr))
                 return memory;

@@ -153,7 +153,13 @@ namespace System
         return a->m_Length - b->m_Length;
     }
 
-    int32_t String::GetHashCode() const
+    bool String::Equals(Object* other)
+    {
+        return other != nullptr && vu2rid_object_get_class(other) == vu2rid_object_get_class(this) &&
+               Equals(this, static_cast<String*>(other));
+    }
+
+    int32_t String::GetHashCode()
     {
         uint32_t hash = 2166136261u;
         for (int32_t i = 0; i < m_Length; ++i)

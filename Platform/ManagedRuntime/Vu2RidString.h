@@ -32,11 +32,12 @@ namespace System
         static bool IsNullOrEmpty(const String* text) { return text == nullptr || text->m_Length == 0; }
         // Ordinal; two nulls are equal.
         static bool Equals(const String* a, const String* b);
-        bool Equals(const String* other) const { return Equals(this, other); }
+        // Another string of the same text.
+        bool Equals(Object* other) override;
         // Ordinal: negative, zero or positive; null sorts first.
         static int32_t CompareOrdinal(const String* a, const String* b);
         // FNV-1a over the UTF-16 units: the same on every run.
-        int32_t GetHashCode() const;
+        int32_t GetHashCode() override;
 
         // Null parts count as empty.
         static String* Concat(String* a, String* b);
@@ -76,7 +77,7 @@ namespace System
         int32_t LastIndexOf(String* value) const;
         String* ToLowerInvariant() const;
         String* ToUpperInvariant() const;
-        String* ToString() { return this; }
+        String* ToString() override { return this; }
 
         // UTF-8 of the text (lone surrogates become U+FFFD), for C++ callers.
         std::string ToUTF8() const;
