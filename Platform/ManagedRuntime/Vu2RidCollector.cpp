@@ -56,8 +56,10 @@ namespace
     // Never destroyed: the finalizer thread may still wait on them while the process exits.
     std::mutex& s_FinalizerMutex = *new std::mutex();
     std::condition_variable& s_FinalizerWake = *new std::condition_variable();
+    std::condition_variable& s_FinalizerReady = *new std::condition_variable();
     bool s_FinalizersPending;
     bool s_FinalizerStop;
+    bool s_FinalizerAttached;
     std::thread* s_FinalizerThread;
     std::atomic<std::thread::id> s_FinalizerThreadId;
     std::atomic<uint64_t> s_FinalizedCount;
@@ -100,6 +102,11 @@ namespace
     {
         vu2rid_thread_attach(vu2rid_domain_get());
         s_FinalizerThreadId.store(std::this_thread::get_id());
+        {
+            std::lock_guard<std::mutex> lock(s_FinalizerMutex);
+            s_FinalizerAttached = true;
+        }
+        s_FinalizerReady.notify_one();
         // Waiting as a blocked thread, the idle finalizer thread is not stopped
         // (signalled, woken and resumed) by every collection.
         while (GC_do_blocking(WaitForFinalizerWork, nullptr) == nullptr)
@@ -323,7 +330,13 @@ namespace Vu2Rid
         if (s_FinalizerThread != nullptr || s_ThreadSanitizerMode)
             return;
         s_FinalizerStop = false;
+        s_FinalizerAttached = false;
         s_FinalizerThread = new std::thread(FinalizerThreadMain);
+        // Attaching allocates through the engine's allocators: start-up waits
+        // for it, so a process that stops at once cannot have the thread
+        // allocate while the allocators are being shut down.
+        std::unique_lock<std::mutex> lock(s_FinalizerMutex);
+        s_FinalizerReady.wait(lock, [] { return s_FinalizerAttached; });
     }
 
     void StopFinalizerThread()
