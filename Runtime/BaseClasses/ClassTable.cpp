@@ -101,6 +101,15 @@ void SetClassTableStandIn(int classID, Object::FactoryFunction* factory, int siz
         return;
     }
     gStandIns[classID] = StandIn{ factory, size };
+    // Registered already, from the row alone: without factory it has produced
+    // nothing yet, so the record takes the stand-in now. A registration with
+    // its own factory (an implementation, or an earlier stand-in) stays.
+    Object::RTTI* registered = Object::ClassIDToRTTI(classID);
+    if (registered != nullptr && registered->factory == nullptr)
+    {
+        registered->factory = factory;
+        registered->size = size;
+    }
 }
 
 bool IsClassRegistrationLinked(int classID)

@@ -134,8 +134,9 @@ const ClassTableRecord* FindClassTableRecord(int classID);
 
 // Gives a TABLE row a stand-in implementation until the class's own exists:
 // the row is then registered with this factory and size (its name, base and
-// flags stay the row's). Call before Object::InitializeAllClasses; a NATIVE row
-// ignores it, so the real class replaces the stand-in by switching its row.
+// flags stay the row's). A row registered already without factory takes it
+// at once; a NATIVE row ignores it, so the real class replaces the stand-in by
+// switching its row.
 void SetClassTableStandIn(int classID, Object::FactoryFunction* factory, int size);
 
 // Whether the program holds the class's own registration: true for NATIVE

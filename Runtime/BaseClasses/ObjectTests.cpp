@@ -222,6 +222,26 @@ TEST_F(ObjectRegistryTest, Produce_EditorExtension_GetsANegativeEvenIDAndItsClas
     DestroySingleObject(object);
 }
 
+// A stand-in given once the rows are registered, as a test helper that runs
+// after another helper registered the table does.
+TEST_F(ObjectRegistryTest, SetClassTableStandIn_AfterRegistration_TheRowProducesWithIt)
+{
+    struct LateStandIn : EditorExtension
+    {
+        LateStandIn(MemLabelIdentifier label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
+        int GetClassIDVirtualInternal() const override { return 62; }
+    };
+    ASSERT_NE(nullptr, Object::ClassIDToRTTI(62)) << "PhysicsMaterial2D, a table row no other test here produces";
+    SetClassTableStandIn(62, &ProduceObject<LateStandIn>, (int)sizeof(LateStandIn));
+
+    Object* object = Object::Produce(62, 0, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(nullptr, object);
+    EXPECT_NE(nullptr, dynamic_cast<LateStandIn*>(object));
+    EXPECT_EQ((int)sizeof(LateStandIn), Object::ClassIDToRTTI(62)->size);
+    EXPECT_STREQ("PhysicsMaterial2D", object->GetClassName());
+    DestroySingleObject(object);
+}
+
 TEST_F(ObjectRegistryTest, Produce_WithAnInstanceID_RegistersByMode)
 {
     struct Case { ObjectCreationMode mode; bool registered; };

@@ -21,6 +21,9 @@ protected:
         writer.AddObject(*Make<TestScript>("NotAShader"), 105);
         WriteAndForget(writer, path);
         Persistent().SetPathRemap(kResourcePath, path);
+        // Its objects load under the resource path: destroyed after the test
+        // from there, or the next test's manager meets them under its own IDs.
+        m_Paths.push_back(kResourcePath);
     }
 
     static std::string ErrorFor(const char* name)

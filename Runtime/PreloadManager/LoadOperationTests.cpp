@@ -35,6 +35,7 @@ protected:
     {
         ReleasePreloadManager();
         GetAsyncUploadManager().ClearPendingUploads();
+        UnloadObjectsLoadedBy(*m_Persistent);
         m_Persistent.reset();
         CleanupAsyncReadManager();
         FileSystemTestFixture::TearDown();

@@ -86,6 +86,7 @@ protected:
         for (int id : m_Kept)
             if (Object* object = Object::IDToPointer(id))
                 DestroyObjectHighLevel(object);
+        UnloadObjectsLoadedBy(*m_Persistent);  // the shared assets, which no scene owns
         m_Persistent.reset();
         CleanupAsyncReadManager();
         FileSystemTestFixture::TearDown();

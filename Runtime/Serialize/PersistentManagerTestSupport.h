@@ -10,7 +10,9 @@
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
@@ -206,6 +208,15 @@ inline void EnsurePersistentTestClassesRegistered()
     Object::RegisterClass(kBehaviourTestObjectClassID, 114, "BehaviourTestObject", (int)sizeof(BehaviourTestObject),
                           &BehaviourTestObject::PRODUCE, false, false);
     Object::InitializeAllClasses();
+}
+
+// For TearDown: unloads what the manager loaded. A test's new manager hands
+// out the same instance IDs again, and would find the objects of the last one
+// still registered under them, already loaded and woken.
+inline void UnloadObjectsLoadedBy(PersistentManager& manager)
+{
+    for (int id = 2; id <= manager.GetHighestMemoryID() && id > 0; id += 2)
+        UnloadObject(Object::IDToPointer(id));
 }
 
 // A test class object made outside the file system, registered under a new run-time ID.

@@ -37,9 +37,7 @@ protected:
 
     void TearDown() override
     {
-        // The objects a test loaded go with it, so a repeated run starts clean.
-        for (int id = 2; id <= Manager().GetHighestMemoryID() && id > 0; id += 2)
-            UnloadObject(Object::IDToPointer(id));
+        UnloadObjectsLoadedBy(Manager());
         m_Manager.reset();
         CleanupAsyncReadManager();
         FileSystemTestFixture::TearDown();

@@ -21,23 +21,25 @@ namespace
         RegisterOrderedCallback(*s_TableForLateRegistration, &RecordInit, nullptr, -5, (void*)"late");
     }
 
+    // Counts per tag, so the test that destroys and re-creates its static
+    // leaves the count the start-up test reads alone.
+    template<int Tag>
     struct Counted
     {
         Counted() { ++constructed; }
         ~Counted() { ++destroyed; }
         int value = 42;
-        static int constructed;
-        static int destroyed;
+        static inline int constructed = 0;
+        static inline int destroyed = 0;
     };
-    int Counted::constructed = 0;
-    int Counted::destroyed = 0;
 
     struct LazyThing { int value = 7; };
     struct RegistryThing { int value = 9; };
 
     RuntimeStatic<LazyThing> s_Lazy(kMemUtility, 16, kRuntimeStaticInitializeOnFirstAccess, "Tests", "a name longer than thirty-one characters");
     RuntimeStatic<RegistryThing> s_ByRegistry(kMemUtility, 32, kRuntimeStaticInitializeWithRegistry, nullptr, "ByRegistry");
-    RuntimeStatic<Counted> s_AtSetup(kMemUtility, 16, kRuntimeStaticInitializeAtSetup, "Tests", "AtSetup");
+    RuntimeStatic<Counted<0> > s_AtSetup(kMemUtility, 16, kRuntimeStaticInitializeAtSetup, "Tests", "AtSetup");
+    RuntimeStatic<Counted<1> > s_Recreated(kMemUtility, 16, kRuntimeStaticInitializeAtSetup, "Tests", "Recreated");
 }
 
 TEST(RuntimeInitializeRegistry, Execute_RunsInitialisersAscendingAndCleanupsReversed)
@@ -83,7 +85,7 @@ TEST(RuntimeInitializeRegistry, GlobalTable_LaterRegistrationRunsOnNextPass)
 TEST(RuntimeStatic, Schemes_CreateAtSetupByRegistryOrOnFirstAccess)
 {
     // Start-up has run the registry's initialisers.
-    EXPECT_EQ(1, Counted::constructed);
+    EXPECT_EQ(1, Counted<0>::constructed);
     ASSERT_TRUE(s_AtSetup.IsInitialized());
     EXPECT_EQ(42, s_AtSetup->value);
     ASSERT_TRUE(s_ByRegistry.IsInitialized());
@@ -99,16 +101,16 @@ TEST(RuntimeStatic, Schemes_CreateAtSetupByRegistryOrOnFirstAccess)
 
 TEST(RuntimeStatic, DestroyedThenStaticInitialize_CreatesAgain)
 {
-    RuntimeStatic<Counted>::StaticDestroy(&s_AtSetup);
-    EXPECT_FALSE(s_AtSetup.IsInitialized());
-    EXPECT_EQ(Counted::constructed, Counted::destroyed);
-    RuntimeStatic<Counted>::StaticDestroy(&s_AtSetup);  // nothing left to destroy
-    EXPECT_EQ(Counted::constructed, Counted::destroyed);
+    RuntimeStatic<Counted<1> >::StaticDestroy(&s_Recreated);
+    EXPECT_FALSE(s_Recreated.IsInitialized());
+    EXPECT_EQ(Counted<1>::constructed, Counted<1>::destroyed);
+    RuntimeStatic<Counted<1> >::StaticDestroy(&s_Recreated);  // nothing left to destroy
+    EXPECT_EQ(Counted<1>::constructed, Counted<1>::destroyed);
 
-    RuntimeStatic<Counted>::StaticInitialize(&s_AtSetup);
-    ASSERT_TRUE(s_AtSetup.IsInitialized());
-    Counted* first = s_AtSetup.GetPointer();
-    RuntimeStatic<Counted>::StaticInitialize(&s_AtSetup);  // already there: kept
-    EXPECT_EQ(first, s_AtSetup.GetPointer());
-    EXPECT_EQ(Counted::destroyed + 1, Counted::constructed);
+    RuntimeStatic<Counted<1> >::StaticInitialize(&s_Recreated);
+    ASSERT_TRUE(s_Recreated.IsInitialized());
+    Counted<1>* first = s_Recreated.GetPointer();
+    RuntimeStatic<Counted<1> >::StaticInitialize(&s_Recreated);  // already there: kept
+    EXPECT_EQ(first, s_Recreated.GetPointer());
+    EXPECT_EQ(Counted<1>::destroyed + 1, Counted<1>::constructed);
 }
