@@ -26,12 +26,8 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/File/AsyncReadManager.h"
-#include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/DestroyObject.h"
-#include "Runtime/Misc/PreloadData.h"
-#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/PreloadManager/LoadOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
