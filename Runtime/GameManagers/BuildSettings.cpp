@@ -8,11 +8,6 @@
 namespace
 {
     const std::string kNoScene;
-
-    void InitializePreloadedPlugins()
-    {
-        PluginsInitializePreloadedPlugins();
-    }
 }
 
 BuildSettings::BuildSettings(MemLabelIdentifier label, ObjectCreationMode mode)
@@ -22,8 +17,8 @@ BuildSettings::BuildSettings(MemLabelIdentifier label, ObjectCreationMode mode)
     // Once, however many are constructed: the array holds 64 entries, and a
     // second entry would only load the same plug-ins again.
     CallbackArray<>& preloaded = GlobalCallbacks::Get().initializedPreloadedPlugins;
-    if (!preloaded.IsRegistered(&InitializePreloadedPlugins))
-        preloaded.Register(&InitializePreloadedPlugins);
+    if (!preloaded.IsRegistered(&PluginsInitializePreloadedPlugins))
+        preloaded.Register(&PluginsInitializePreloadedPlugins);
 }
 
 BuildSettings::~BuildSettings()

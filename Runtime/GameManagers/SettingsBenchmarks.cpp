@@ -8,8 +8,8 @@
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/GameManagerBenchmarkSupport.h"
 #include "Runtime/GameManagers/PlayerSettingsTestSupport.h"
-#include "Runtime/Serialize/SerializationCaching/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTestWrite.h"
 
 namespace
 {
@@ -40,20 +40,6 @@ namespace
         return table;
     }
 
-    template<class Value>
-    std::vector<uint8_t> StreamedBytes(Value& value)
-    {
-        BlockMemoryCacheWriter back(kMemDefault);
-        StreamedBinaryWrite<false> writer;
-        writer.Init(0, BuildTargetSelection()).InitWrite(back);
-        writer.Transfer(value, "Base");
-        writer.GetCachedWriter().CompleteWriting();
-        std::vector<uint8_t> bytes(back.GetFileLength());
-        MemoryCacherReadBlocks reader(back.GetBlocks(), back.GetFileLength(), back.GetCacheSize());
-        ReadFileCache(reader, bytes.data(), 0, bytes.size());
-        return bytes;
-    }
-
     // The same player settings values in the layout before the five renames
     // (with its type tree) and in the current layout.
     struct PlayerSettingsData
@@ -67,12 +53,12 @@ namespace
             old.cloudProjectId = "0123456789abcdef";
             old.defaultScreenWidthWeb = 1280;
             old.submitAnalytics = false;
-            oldBytes = StreamedBytes(old);
+            oldBytes = WriteToBytes(old);
             ProxyTransfer proxy(oldTree, 0, &old, (int)sizeof(old));
             proxy.Transfer(old, "Base");
             PlayerSettingsFieldsOnly current;
             static_cast<PlayerSettingsFields&>(current) = old;
-            currentBytes = StreamedBytes(current);
+            currentBytes = WriteToBytes(current);
             oldBlocks.push_back(oldBytes.data());
             currentBlocks.push_back(currentBytes.data());
         }

@@ -11,8 +11,5 @@
 class Texture2D : public NamedObject
 {
 public:
-    Texture2D(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-
-    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 28; }
 };

@@ -9,21 +9,7 @@
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestData.h"
-
-// The bytes a streamed write of the value produces.
-template<class T>
-std::vector<uint8_t> WriteToBytes(T& value, uint32_t flags = 0)
-{
-    BlockMemoryCacheWriter back(kMemDefault);
-    StreamedBinaryWrite<false> writer;
-    writer.Init(flags, BuildTargetSelection()).InitWrite(back);
-    writer.Transfer(value, "Base");
-    writer.GetCachedWriter().CompleteWriting();
-    std::vector<uint8_t> bytes(back.GetFileLength());
-    MemoryCacherReadBlocks reader(back.GetBlocks(), back.GetFileLength(), back.GetCacheSize());
-    ReadFileCache(reader, bytes.data(), 0, bytes.size());
-    return bytes;
-}
+#include "Runtime/Serialize/TransferFunctions/SerializeTestWrite.h"
 
 // Memory lent in blocks of blockSize, as a file would be.
 struct BlockedBytes
