@@ -31,13 +31,17 @@ namespace
         return reinterpret_cast<const char*>(value);
     }
 
-    bool HasFamily(FcPattern* pattern, const std::string& family)
+    // The pattern's own spelling of the family (the last of its family names
+    // that equals it regardless of case), or null when it has none. Valid
+    // while the pattern lives.
+    const char* FamilySpelling(FcPattern* pattern, const std::string& family)
     {
+        const char* spelling = nullptr;
         FcChar8* value = nullptr;
         for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i)
             if (FcStrCmpIgnoreCase(value, reinterpret_cast<const FcChar8*>(family.c_str())) == 0)
-                return true;
-        return false;
+                spelling = reinterpret_cast<const char*>(value);
+        return spelling;
     }
 }
 
@@ -61,17 +65,12 @@ bool PlatformMatchFontDescriptor(const std::string& family, bool bold, bool ital
     if (found == nullptr)
         return false;
 
-    bool matched = false;
-    if (result == FcResultMatch && HasFamily(found, family))
+    const char* spelling = result == FcResultMatch ? FamilySpelling(found, family) : nullptr;
+    const bool matched = spelling != nullptr;
+    if (matched)
     {
-        matched = true;
         match.path = StringOf(found, FC_FILE);
-        match.family = family;
-        // The matched face's own spelling of the family.
-        FcChar8* value = nullptr;
-        for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &value) == FcResultMatch; ++i)
-            if (FcStrCmpIgnoreCase(value, reinterpret_cast<const FcChar8*>(family.c_str())) == 0)
-                match.family = reinterpret_cast<const char*>(value);
+        match.family = spelling;
         match.fullName = StringOf(found, FC_FULLNAME);
         match.style = StringOf(found, FC_STYLE);
         int weight = 0;

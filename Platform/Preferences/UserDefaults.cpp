@@ -19,16 +19,6 @@ namespace
     const char kHeader[] = "ZuvevUserDefaults 1\n";
     const char kStringTypeCode[] = "@";
 
-    bool IsIntegerTypeCode(const char* code)
-    {
-        return code[0] != '\0' && strchr("cCiIsSlLqQ", code[0]) != nullptr;
-    }
-
-    bool IsRealTypeCode(const char* code)
-    {
-        return strcmp(code, "f") == 0 || strcmp(code, "d") == 0;
-    }
-
     bool ReadFile(const std::string& path, std::string& bytes, bool& exists)
     {
         FILE* file = fopen(path.c_str(), "rb");
@@ -83,44 +73,48 @@ UserDefaults::UserDefaults(const std::string& path) : m_Path(path)
     Load();
 }
 
-void UserDefaults::SetInteger(const std::string& key, int64_t value)
+bool UserDefaultsValue::IsInteger() const
+{
+    return kind == kNumber && typeCode[0] != '\0' && strchr("cCiIsSlLqQ", typeCode[0]) != nullptr;
+}
+
+bool UserDefaultsValue::IsReal() const
+{
+    return kind == kNumber && (strcmp(typeCode, "f") == 0 || strcmp(typeCode, "d") == 0);
+}
+
+UserDefaultsValue& UserDefaults::ReplaceEntry(const std::string& key, char typeCode)
 {
     UserDefaultsValue& entry = m_Entries[key];
     entry = UserDefaultsValue();
-    entry.typeCode[0] = 'q';
-    entry.integer = value;
+    entry.typeCode[0] = typeCode;
+    return entry;
+}
+
+void UserDefaults::SetInteger(const std::string& key, int64_t value)
+{
+    ReplaceEntry(key, 'q').integer = value;
 }
 
 void UserDefaults::SetFloat(const std::string& key, float value)
 {
-    UserDefaultsValue& entry = m_Entries[key];
-    entry = UserDefaultsValue();
-    entry.typeCode[0] = 'f';
-    entry.real = value;
+    ReplaceEntry(key, 'f').real = value;
 }
 
 void UserDefaults::SetDouble(const std::string& key, double value)
 {
-    UserDefaultsValue& entry = m_Entries[key];
-    entry = UserDefaultsValue();
-    entry.typeCode[0] = 'd';
-    entry.real = value;
+    ReplaceEntry(key, 'd').real = value;
 }
 
 void UserDefaults::SetBool(const std::string& key, bool value)
 {
-    UserDefaultsValue& entry = m_Entries[key];
-    entry = UserDefaultsValue();
-    entry.typeCode[0] = 'c';
-    entry.integer = value ? 1 : 0;
+    ReplaceEntry(key, 'c').integer = value ? 1 : 0;
 }
 
 void UserDefaults::SetString(const std::string& key, const std::string& value)
 {
-    UserDefaultsValue& entry = m_Entries[key];
-    entry = UserDefaultsValue();
+    UserDefaultsValue& entry = ReplaceEntry(key, '@');
     entry.kind = UserDefaultsValue::kString;
-    entry.typeCode[0] = '@';
     entry.text = value;
 }
 
@@ -191,9 +185,9 @@ bool UserDefaults::Parse(const std::string& bytes)
                 return false;
             char* end = nullptr;
             errno = 0;
-            if (IsIntegerTypeCode(entry.typeCode))
+            if (entry.IsInteger())
                 entry.integer = strtoll(value.c_str(), &end, 10);
-            else if (IsRealTypeCode(entry.typeCode))
+            else if (entry.IsReal())
                 entry.real = strtod(value.c_str(), &end);
             else
                 return false;
@@ -215,7 +209,7 @@ std::string UserDefaults::Serialize() const
         std::string value;
         if (entry.kind == UserDefaultsValue::kString)
             value = entry.text;
-        else if (IsRealTypeCode(entry.typeCode))
+        else if (entry.IsReal())
         {
             snprintf(number, sizeof(number), entry.typeCode[0] == 'f' ? "%.9g" : "%.17g", entry.real);
             value = number;

@@ -31,6 +31,11 @@ struct UserDefaultsValue
     int64_t integer = 0;    // a number of an integer or boolean type code
     double real = 0.0;      // a number of type code "f" or "d"
     std::string text;       // a string
+
+    // A number held in integer (integer type codes, boolean "c") or in real
+    // (type code "f" or "d").
+    bool IsInteger() const;
+    bool IsReal() const;
 };
 
 class UserDefaults
@@ -68,6 +73,8 @@ public:
     const std::string& Path() const { return m_Path; }
 
 private:
+    // The key's entry, emptied and given the type code.
+    UserDefaultsValue& ReplaceEntry(const std::string& key, char typeCode);
     void Load();
     bool Parse(const std::string& bytes);
     std::string Serialize() const;

@@ -1,30 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
+#include "Platform/Semaphore/Testing/SemaphoreContract.h"
 #include "Runtime/Threads/Semaphore.h"
-#include "Runtime/Threads/Thread.h"
 
 TEST(Semaphore, StoredSignals_LetThatManyWaitsPassWithoutBlocking)
 {
     Semaphore semaphore;
     for (int i = 0; i < 3; ++i)
         semaphore.Signal();
-    std::atomic<bool> passed{false};
-    std::thread waiter([&] {
-        for (int i = 0; i < 3; ++i)
-            semaphore.WaitForSignal();
-        passed = true;
-    });
-    // A blocked wait fails here rather than hanging the test.
-    for (int i = 0; i < 10000 && !passed; ++i)
-        Thread::Sleep(0.001);
-    EXPECT_TRUE(passed);
-    if (!passed)
-        for (int i = 0; i < 3; ++i)
-            semaphore.Signal();
-    waiter.join();
+    ExpectWaitsPassOnStoredSignals(semaphore, 3);
 }
 
 TEST(Semaphore, Reset_DropsStoredSignals)
@@ -33,17 +19,8 @@ TEST(Semaphore, Reset_DropsStoredSignals)
     semaphore.Signal();
     semaphore.Signal();
     semaphore.Reset();
-    std::atomic<bool> passed{false};
-    std::thread waiter([&] {
-        semaphore.WaitForSignal();
-        passed = true;
-    });
-    // A stored signal surviving the reset would let the waiter through now.
-    Thread::Sleep(0.02);
-    EXPECT_FALSE(passed);
-    semaphore.Signal();
-    waiter.join();
-    EXPECT_TRUE(passed);
+    // A stored signal surviving the reset would let the waiter through at once.
+    ExpectWaiterReturnsOnlyAfterSignal(semaphore);
 }
 
 TEST(Semaphore, PingPong_HandsTurnsBetweenThreadsInOrder)

@@ -1,7 +1,5 @@
 #include "Runtime/Utilities/PlayerPrefs.h"
 
-#include <cstring>
-
 #include "Platform/Preferences/UserDefaults.h"
 
 namespace
@@ -32,18 +30,6 @@ namespace
     {
         return GetStandardUserDefaults().ObjectForKey(*CleanKey(key));
     }
-
-    bool IsIntegerNumber(const UserDefaultsValue& value)
-    {
-        return value.kind == UserDefaultsValue::kNumber && value.typeCode[0] != '\0' &&
-            strchr("cCiIsSlLqQ", value.typeCode[0]) != nullptr;
-    }
-
-    bool IsRealNumber(const UserDefaultsValue& value)
-    {
-        return value.kind == UserDefaultsValue::kNumber &&
-            (strcmp(value.typeCode, "f") == 0 || strcmp(value.typeCode, "d") == 0);
-    }
 }
 
 bool PlayerPrefs::SetInt(const std::string& key, int value)
@@ -67,13 +53,13 @@ bool PlayerPrefs::SetString(const std::string& key, const std::string& value)
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue)
 {
     const UserDefaultsValue* value = Find(key);
-    return value != nullptr && IsIntegerNumber(*value) ? static_cast<int>(value->integer) : defaultValue;
+    return value != nullptr && value->IsInteger() ? static_cast<int>(value->integer) : defaultValue;
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue)
 {
     const UserDefaultsValue* value = Find(key);
-    return value != nullptr && IsRealNumber(*value) ? static_cast<float>(value->real) : defaultValue;
+    return value != nullptr && value->IsReal() ? static_cast<float>(value->real) : defaultValue;
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue)

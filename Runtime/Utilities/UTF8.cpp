@@ -176,6 +176,20 @@ ConversionResult ConvertUTF16toUTF8(const uint16_t** sourceStart, const uint16_t
     return result;
 }
 
+bool IsValidUTF8(const char* bytes, size_t length)
+{
+    const uint8_t* source = reinterpret_cast<const uint8_t*>(bytes);
+    const uint8_t* const end = source + length;
+    while (source < end)
+    {
+        const int extra = TrailingBytes(*source);
+        if (extra >= end - source || !IsLegalUTF8(source, extra + 1))
+            return false;
+        source += extra + 1;
+    }
+    return true;
+}
+
 bool ConvertUTF8toUTF16(const char* bytes, int length, uint16_t* target, int& outLength)
 {
     outLength = 0;

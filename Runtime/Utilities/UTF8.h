@@ -5,6 +5,7 @@
 // UTF-8 input yields only units of the basic plane: code points from U+10000
 // upward become U+FFFD (no surrogate pairs are produced).
 
+#include <cstddef>
 #include <cstdint>
 
 enum ConversionFlags
@@ -29,6 +30,10 @@ ConversionResult ConvertUTF8toUTF16(const uint8_t** sourceStart, const uint8_t* 
                                     uint16_t** targetStart, uint16_t* targetEnd, ConversionFlags flags);
 ConversionResult ConvertUTF16toUTF8(const uint16_t** sourceStart, const uint16_t* sourceEnd,
                                     uint8_t** targetStart, uint8_t* targetEnd, ConversionFlags flags);
+
+// Whether the bytes are well-formed UTF-8: no overlong forms, no surrogates,
+// nothing above U+10FFFF, no sequence cut off at the end.
+bool IsValidUTF8(const char* bytes, size_t length);
 
 // Whole-buffer forms, lenient. The UTF-16 target must hold one unit per UTF-8
 // byte; the UTF-8 target 4 bytes per UTF-16 unit. No terminator is written.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Utilities/UTF8.h"
@@ -126,6 +127,16 @@ TEST(UTF8, UTF16toUTF8_StopsBeforeSequenceThatDoesNotFit)
     EXPECT_EQ(targetExhausted, r.result);
     EXPECT_EQ((std::vector<uint8_t>{'a'}), r.bytes);
     EXPECT_EQ(1u, r.consumed);
+}
+
+TEST(UTF8, IsValidUTF8_RefusesOverlongSurrogateTooLargeAndCutSequences)
+{
+    for (const char* valid : {"", "plain", "gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf"})
+        EXPECT_TRUE(IsValidUTF8(valid, strlen(valid))) << valid;
+    for (const char* invalid : {"\xff", "a\xc3", "\xc3(", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
+                                "\xe2\x82", "\x80", "\xf8\x88\x80\x80\x80"})
+        EXPECT_FALSE(IsValidUTF8(invalid, strlen(invalid))) << invalid;
+    EXPECT_TRUE(IsValidUTF8("a\0b", 3));
 }
 
 TEST(UTF8, BufferForms_FailWithZeroLengthOnBadInput)
