@@ -24,7 +24,7 @@ namespace CollectionTests
         int32_t m_Value;
         static Item* Make(int32_t value)
         {
-            auto* item = static_cast<Item*>(vu2rid_object_new(vu2rid_domain_get(), ClassOf<Item>()));
+            auto* item = Vu2Rid::New<Item>();
             item->m_Value = value;
             return item;
         }
@@ -39,7 +39,7 @@ namespace CollectionTests
         int32_t m_InstanceID;
         static Wrapper* Make(int32_t id)
         {
-            auto* wrapper = static_cast<Wrapper*>(vu2rid_object_new(vu2rid_domain_get(), ClassOf<Wrapper>()));
+            auto* wrapper = Vu2Rid::New<Wrapper>();
             wrapper->m_InstanceID = id;
             return wrapper;
         }
@@ -49,14 +49,6 @@ namespace CollectionTests
         }
         int32_t GetHashCode() { return m_InstanceID; }
     };
-
-    template<class C>
-    C* NewRegistered()
-    {
-        auto* object = static_cast<C*>(vu2rid_object_new(vu2rid_domain_get(), ClassOf<C>()));
-        vu2rid_runtime_object_init(object);
-        return object;
-    }
 
     template<class T>
     std::vector<T> Elements(List<T>* list)

@@ -255,7 +255,9 @@ TEST_F(Corlib, ObjectMethods_ThroughTheVirtuals_FollowTheLibraryRules)
         EXPECT_EQ(p.equal, Vu2Rid::ObjectEquals(p.a, p.b));
         EXPECT_FALSE(p.a->Equals(nullptr));
         if (p.equal)
+        {
             EXPECT_EQ(p.a->GetHashCode(), p.b->GetHashCode());
+        }
         EXPECT_EQ(p.a->GetHashCode(), Vu2Rid::ObjectHashCode(p.a));
     }
 

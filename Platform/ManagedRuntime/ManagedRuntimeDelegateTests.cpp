@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/ManagedRuntime/ManagedRuntimeTestSupport.h"
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -195,6 +196,7 @@ VU2RID_DESCRIBE(Calls::Payload)
 namespace
 {
     using namespace Calls;
+    using namespace ManagedRuntimeTest;
 
     void RegisterCalls()
     {
@@ -213,44 +215,9 @@ namespace
         Vu2Rid::RegisterClass<Runner>(image, "Calls", "Runner");
     }
 
-    class ManagedRuntimeCalls : public ::testing::Test
+    class ManagedRuntimeCalls : public ManagedRuntimeTest::RuntimeWithImage<RegisterCalls>
     {
-    protected:
-        static void SetUpTestSuite()
-        {
-            static bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterCalls), true);
-            (void)s_Queued;
-            Vu2Rid::StartRuntimeForTests();
-        }
-
-        static Vu2RidMethod* Method(Vu2RidClass* klass, const char* name)
-        {
-            void* iter = nullptr;
-            while (Vu2RidMethod* m = vu2rid_class_get_methods(klass, &iter))
-                if (strcmp(vu2rid_method_get_name(m), name) == 0)
-                    return m;
-            return nullptr;
-        }
-
-        static std::string RaisedClass(const Vu2Rid::ManagedException& e)
-        {
-            return vu2rid_class_get_name(vu2rid_object_get_class(e.Get()));
-        }
     };
-
-    template<class F>
-    std::string RaisedBy(F&& call)
-    {
-        try
-        {
-            call();
-        }
-        catch (const Vu2Rid::ManagedException& e)
-        {
-            return vu2rid_class_get_name(vu2rid_object_get_class(e.Get()));
-        }
-        return "nothing";
-    }
 }
 
 TEST_F(ManagedRuntimeCalls, CombineAndRemove_FollowTheInvocationList_AndEmptyIsNull)
@@ -296,9 +263,9 @@ TEST_F(ManagedRuntimeCalls, CreateDelegate_ChecksTheSignature_AndEqualDelegatesS
 {
     auto* counter = Vu2Rid::New<Counter>();
     System::Type* onFloat = Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<OnFloat>());
-    auto* takeInt = static_cast<System::Reflection::MethodInfo*>(Vu2Rid::MethodInfoOf(Method(Vu2Rid::ClassOf<Counter>(), "TakeInt")));
+    auto* takeInt = static_cast<System::Reflection::MethodInfo*>(Vu2Rid::MethodInfoOf(FindMethod(Vu2Rid::ClassOf<Counter>(), "TakeInt")));
     EXPECT_EQ("ArgumentException", RaisedBy([&] { System::Delegate::CreateDelegate(onFloat, counter, takeInt); }));
-    auto* add = static_cast<System::Reflection::MethodInfo*>(Vu2Rid::MethodInfoOf(Method(Vu2Rid::ClassOf<Counter>(), "Add")));
+    auto* add = static_cast<System::Reflection::MethodInfo*>(Vu2Rid::MethodInfoOf(FindMethod(Vu2Rid::ClassOf<Counter>(), "Add")));
     EXPECT_EQ("ArgumentException", RaisedBy([&] { System::Delegate::CreateDelegate(onFloat, nullptr, add); }));
     EXPECT_EQ("ArgumentException", RaisedBy([&] { System::Delegate::CreateDelegate(onFloat, Vu2Rid::New<Payload>(), add); }));
 
@@ -337,7 +304,7 @@ TEST_F(ManagedRuntimeCalls, AsInterface_GivesNullWithoutTheInterface_AndTheOverr
     EXPECT_FALSE(Vu2Rid::AsInterface<ITicker>(Vu2Rid::New<Payload>()));
     EXPECT_FALSE(Vu2Rid::AsInterface<ITicker>(nullptr));
 
-    Vu2RidMethod* tick = Method(Vu2Rid::ClassOf<ITicker>(), "Tick");
+    Vu2RidMethod* tick = FindMethod(Vu2Rid::ClassOf<ITicker>(), "Tick");
     struct Case
     {
         Counter* object;
@@ -406,7 +373,7 @@ TEST_F(ManagedRuntimeCalls, IteratorMethodOfAnObject_InvokedByTheEngine_StepsIts
     int32_t count = 2;
     void* args[] = {&count};
     Vu2RidException* exception = nullptr;
-    Vu2RidObject* enumerator = vu2rid_runtime_invoke(Method(Vu2Rid::ClassOf<Runner>(), "Steps"), runner, args, &exception);
+    Vu2RidObject* enumerator = vu2rid_runtime_invoke(FindMethod(Vu2Rid::ClassOf<Runner>(), "Steps"), runner, args, &exception);
     ASSERT_EQ(nullptr, exception);
     EXPECT_EQ(0, runner->m_Steps) << "the body starts at the first MoveNext";
     Vu2Rid::InterfaceRef<System::Collections::IEnumerator> e = Vu2Rid::AsInterface<System::Collections::IEnumerator>(enumerator);
@@ -433,7 +400,7 @@ TEST_F(ManagedRuntimeCalls, IteratorMethod_PassesTheBodysExceptionOutOfMoveNext_
     // The engine's way: the interface record resolved on the object, then invoked.
     Vu2RidObject* enumerator = FailAfterOne();
     Vu2RidMethod* moveNext = vu2rid_object_get_virtual_method(
-        enumerator, Method(Vu2Rid::ClassOf<System::Collections::IEnumerator>(), "MoveNext"));
+        enumerator, FindMethod(Vu2Rid::ClassOf<System::Collections::IEnumerator>(), "MoveNext"));
     Vu2RidException* exception = nullptr;
     Vu2RidObject* result = vu2rid_runtime_invoke(moveNext, enumerator, nullptr, &exception);
     ASSERT_NE(nullptr, result);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Platform/ManagedRuntime/ManagedRuntimeTestSupport.h"
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
@@ -245,15 +246,7 @@ VU2RID_DESCRIBE(Refl::Handlers)
 namespace
 {
     using namespace Refl;
-
-    Vu2RidMethod* FindMethod(Vu2RidClass* klass, const char* name)
-    {
-        void* iter = nullptr;
-        while (Vu2RidMethod* m = vu2rid_class_get_methods(klass, &iter))
-            if (strcmp(vu2rid_method_get_name(m), name) == 0)
-                return m;
-        return nullptr;
-    }
+    using namespace ManagedRuntimeTest;
 
     void RegisterReflection()
     {
@@ -274,15 +267,9 @@ namespace
         Vu2Rid::RegisterClass<Handlers>(image, "Refl", "Handlers");
     }
 
-    class ManagedRuntimeReflection : public ::testing::Test
+    class ManagedRuntimeReflection : public ManagedRuntimeTest::RuntimeWithImage<RegisterReflection>
     {
     protected:
-        static void SetUpTestSuite()
-        {
-            static bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterReflection), true);
-            (void)s_Queued;
-            Vu2Rid::StartRuntimeForTests();
-        }
         static System::Type* TypeOf(Vu2RidClass* klass) { return Vu2Rid::TypeOfClass(klass); }
         template<class T> static System::Type* TypeOf() { return Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<T>()); }
         static System::String* Text(const char* utf8) { return Vu2Rid::NewString(utf8); }
@@ -303,20 +290,6 @@ namespace
             return array;
         }
     };
-
-    template<class F>
-    std::string RaisedBy(F&& call)
-    {
-        try
-        {
-            call();
-        }
-        catch (const Vu2Rid::ManagedException& e)
-        {
-            return vu2rid_class_get_name(vu2rid_object_get_class(e.Get()));
-        }
-        return "nothing";
-    }
 
     const int32_t kMethodLookup = System::Reflection::kBindingInstance | System::Reflection::kBindingPublic |
                                   System::Reflection::kBindingNonPublic;   // 52

@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "Platform/ManagedRuntime/ManagedRuntimeTestSupport.h"
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
@@ -97,6 +98,7 @@ VU2RID_DESCRIBE(Strict::Owner)
 namespace
 {
     using namespace Strict;
+    using namespace ManagedRuntimeTest;
 
     void RegisterStrict()
     {
@@ -111,30 +113,9 @@ namespace
         Vu2Rid::RegisterClass<HoldsList>(Vu2Rid::RegisterImage("Strict.dll"), "Strict", "HoldsList");
     }
 
-    class ManagedRuntimeStrictness : public ::testing::Test
+    class ManagedRuntimeStrictness : public ManagedRuntimeTest::RuntimeWithImage<RegisterStrict>
     {
-    protected:
-        static void SetUpTestSuite()
-        {
-            static bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterStrict), true);
-            (void)s_Queued;
-            Vu2Rid::StartRuntimeForTests();
-        }
     };
-
-    template<class F>
-    std::string MessageRaisedBy(F&& call)
-    {
-        try
-        {
-            call();
-        }
-        catch (const Vu2Rid::ManagedException& e)
-        {
-            return std::string(vu2rid_class_get_name(vu2rid_object_get_class(e.Get()))) + ": " + Vu2Rid::ToUTF8(e.Get()->get_Message());
-        }
-        return "nothing";
-    }
 }
 
 TEST_F(ManagedRuntimeStrictness, Refusals_NameTheClassTheMemberAndTheType)

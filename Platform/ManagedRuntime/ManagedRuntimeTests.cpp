@@ -9,6 +9,7 @@
 #include <gc/gc.h>
 #include <gc/gc_mark.h>
 
+#include "Platform/ManagedRuntime/ManagedRuntimeTestSupport.h"
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 #include "Platform/ManagedRuntime/Vu2RidPrivate.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
@@ -174,29 +175,15 @@ namespace
     if (Vu2Rid::RuntimeTestsUnsupported())                                                \
     GTEST_SKIP() << "collects: collection is off under ThreadSanitizer"
 
-    class ManagedRuntime : public ::testing::Test
+    class ManagedRuntime : public ManagedRuntimeTest::RuntimeWithImage<RegisterShapes>
     {
     protected:
-        static void SetUpTestSuite()
-        {
-            static bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterShapes), true);
-            (void)s_Queued;
-            Vu2Rid::StartRuntimeForTests();
-        }
         static Vu2RidClass* Class(const char* name)
         {
             return vu2rid_class_from_name(vu2rid_domain_assembly_open(vu2rid_domain_get(), "Shapes")
                                               ? vu2rid_assembly_get_image(vu2rid_domain_assembly_open(vu2rid_domain_get(), "Shapes"))
                                               : nullptr,
                                           "Shapes", name);
-        }
-        static Vu2RidMethod* Method(Vu2RidClass* klass, const char* name)
-        {
-            void* iter = nullptr;
-            while (Vu2RidMethod* m = vu2rid_class_get_methods(klass, &iter))
-                if (strcmp(vu2rid_method_get_name(m), name) == 0)
-                    return m;
-            return nullptr;
         }
         static float InvokeFloat(Vu2RidMethod* method, Vu2RidObject* target, void** args = nullptr)
         {
@@ -224,15 +211,15 @@ TEST_F(ManagedRuntime, ThreeLevelHierarchy_ObjectsMadeByTheRuntime_DispatchToThe
     // record and a call through the resolved virtual all reach Square::Area.
     Shapes::Shape* asShape = object;
     EXPECT_EQ(4.0f, asShape->Area());
-    Vu2RidMethod* shapeArea = Method(Class("Shape"), "Area");
+    Vu2RidMethod* shapeArea = ManagedRuntimeTest::FindMethod(Class("Shape"), "Area");
     EXPECT_EQ(4.0f, InvokeFloat(shapeArea, object));
     float factor = 2.5f;
     void* args[] = {&factor};
-    EXPECT_EQ(10.0f, InvokeFloat(Method(Class("Shape"), "Scaled"), object, args));
+    EXPECT_EQ(10.0f, InvokeFloat(ManagedRuntimeTest::FindMethod(Class("Shape"), "Scaled"), object, args));
 
     // Square registers no override, so the nearest registered one is Rectangle's.
     Vu2RidMethod* resolved = vu2rid_object_get_virtual_method(object, shapeArea);
-    EXPECT_EQ(Method(Class("Rectangle"), "Area"), resolved);
+    EXPECT_EQ(ManagedRuntimeTest::FindMethod(Class("Rectangle"), "Area"), resolved);
     EXPECT_EQ(4.0f, InvokeFloat(resolved, object));
 
     auto* rectangle = static_cast<Shapes::Rectangle*>(vu2rid_object_new(vu2rid_domain_get(), Class("Rectangle")));
@@ -248,7 +235,7 @@ TEST_F(ManagedRuntime, Registration_FieldsFollowTheHeader_AndOverridesShareTheBa
     EXPECT_EQ(Class("Shape"), vu2rid_field_get_parent(sides));
     EXPECT_EQ(kVu2RidTypeI4, vu2rid_type_get_type(vu2rid_field_get_type(sides)));
     EXPECT_EQ(kVu2RidTypeString, vu2rid_type_get_type(vu2rid_field_get_type(vu2rid_class_get_field_from_name(Class("Shape"), "m_Name"))));
-    EXPECT_EQ(Method(Class("Shape"), "Area")->slot, Method(Class("Rectangle"), "Area")->slot);
+    EXPECT_EQ(ManagedRuntimeTest::FindMethod(Class("Shape"), "Area")->slot, ManagedRuntimeTest::FindMethod(Class("Rectangle"), "Area")->slot);
     EXPECT_EQ(Class("Rectangle"), vu2rid_class_get_parent(Class("Square")));
     Vu2RidType* children = vu2rid_field_get_type(vu2rid_class_get_field_from_name(Class("Node"), "m_Children"));
     char* childrenName = vu2rid_type_get_name(children);

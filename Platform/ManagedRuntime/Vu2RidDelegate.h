@@ -122,6 +122,31 @@ namespace Vu2Rid
         template<class C, class R, class... A> struct MethodSignature<R (C::*)(A...)> { typedef R type(A...); typedef C Class; };
         template<class C, class R, class... A> struct MethodSignature<R (C::*)(A...) const> { typedef R type(A...); typedef const C Class; };
         template<class R, class... A> struct MethodSignature<R (*)(A...)> { typedef R type(A...); typedef void Class; };
+
+        // NewDelegate's body for both overloads: target is void* (and null) for a static method.
+        template<class D, auto M>
+        D* NewDelegateOver(typename MethodSignature<decltype(M)>::Class* target)
+        {
+            typedef MethodSignature<decltype(M)> S;
+            static_assert(std::is_same_v<typename FoldedSignature<typename S::type>::type,
+                                         typename FoldedSignature<typename D::Signature>::type>,
+                          "the method's parameters and result are not those of the delegate type's Invoke");
+            Vu2RidMethod* method = MethodRecordOf<M>::s_Record;
+            if (method == nullptr)
+                RaiseUnregisteredDelegateMethod();
+            System::Object* object = nullptr;
+            if constexpr (!std::is_void_v<typename S::Class>)
+            {
+                if (target == nullptr)
+                    RaiseNullDelegateTarget();
+                if constexpr (std::is_base_of_v<System::Object, std::remove_const_t<typename S::Class>>)
+                    object = const_cast<System::Object*>(static_cast<const System::Object*>(target));
+                else
+                    object = Vu2Rid::Box(*target);
+            }
+            typename D::Thunk thunk = &Function<decltype(M)>::template CallThunk<M>;
+            return static_cast<D*>(NewDelegateObject(ClassOf<D>(), object, method, reinterpret_cast<const void*>(thunk)));
+        }
     }
 
     // A delegate of type D over the registered method M, bound to target (an
@@ -131,37 +156,14 @@ namespace Vu2Rid
     D* NewDelegate(typename Detail::MethodSignature<decltype(M)>::Class* target)
         requires(!std::is_void_v<typename Detail::MethodSignature<decltype(M)>::Class>)
     {
-        typedef Detail::MethodSignature<decltype(M)> S;
-        static_assert(std::is_same_v<typename Detail::FoldedSignature<typename S::type>::type,
-                                     typename Detail::FoldedSignature<typename D::Signature>::type>,
-                      "the method's parameters and result are not those of the delegate type's Invoke");
-        Vu2RidMethod* method = Detail::MethodRecordOf<M>::s_Record;
-        if (method == nullptr)
-            Detail::RaiseUnregisteredDelegateMethod();
-        if (target == nullptr)
-            Detail::RaiseNullDelegateTarget();
-        typename D::Thunk thunk = &Detail::Function<decltype(M)>::template CallThunk<M>;
-        System::Object* object;
-        if constexpr (std::is_base_of_v<System::Object, std::remove_const_t<typename S::Class>>)
-            object = const_cast<System::Object*>(static_cast<const System::Object*>(target));
-        else
-            object = Box(*target);
-        return static_cast<D*>(Detail::NewDelegateObject(ClassOf<D>(), object, method, reinterpret_cast<const void*>(thunk)));
+        return Detail::NewDelegateOver<D, M>(target);
     }
 
     template<class D, auto M>
     D* NewDelegate()
         requires(std::is_void_v<typename Detail::MethodSignature<decltype(M)>::Class>)
     {
-        typedef Detail::MethodSignature<decltype(M)> S;
-        static_assert(std::is_same_v<typename Detail::FoldedSignature<typename S::type>::type,
-                                     typename Detail::FoldedSignature<typename D::Signature>::type>,
-                      "the method's parameters and result are not those of the delegate type's Invoke");
-        Vu2RidMethod* method = Detail::MethodRecordOf<M>::s_Record;
-        if (method == nullptr)
-            Detail::RaiseUnregisteredDelegateMethod();
-        typename D::Thunk thunk = &Detail::Function<decltype(M)>::template CallThunk<M>;
-        return static_cast<D*>(Detail::NewDelegateObject(ClassOf<D>(), nullptr, method, reinterpret_cast<const void*>(thunk)));
+        return Detail::NewDelegateOver<D, M>(nullptr);
     }
 
     // Combine and Remove typed for a delegate type.

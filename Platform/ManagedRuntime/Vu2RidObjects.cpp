@@ -222,8 +222,6 @@ namespace
         }
         return static_cast<size_t>(out - target);
     }
-
-    Vu2RidString* NewStringOfLength(int32_t length) { return System::String::Allocate(length); }
 }
 
 namespace Vu2Rid
@@ -538,7 +536,7 @@ Vu2RidString* vu2rid_string_new_len(const char* utf8, uint32_t length)
     if (length > 0)
         target += DecodeUTF8(reinterpret_cast<const uint8_t*>(utf8), length, target);
     int32_t count = static_cast<int32_t>(target - units.data());
-    Vu2RidString* string = NewStringOfLength(count);
+    Vu2RidString* string = System::String::Allocate(count);
     if (string != nullptr && count > 0)
         memcpy(&string->m_FirstChar, units.data(), static_cast<size_t>(count) * sizeof(uint16_t));
     return string;
@@ -548,7 +546,7 @@ Vu2RidString* vu2rid_string_new_utf16(const Vu2RidChar* text, int32_t length)
 {
     if (text == nullptr)
         length = 0;
-    Vu2RidString* string = NewStringOfLength(length);
+    Vu2RidString* string = System::String::Allocate(length);
     if (string != nullptr && length > 0)
         memcpy(&string->m_FirstChar, text, static_cast<size_t>(length) * sizeof(char16_t));
     return string;
