@@ -327,7 +327,7 @@ TEST_F(LogAssertFixture, DebugTextLineByLine_CutsLongLinesAndSkipsBreaks)
         ASSERT_EQ(c.lengths.size(), capture.Entries().size()) << c.text.substr(0, 20);
         for (size_t i = 0; i < c.lengths.size(); ++i)
         {
-            const std::string& line = capture.Entries()[i].text;
+            const std::string line = capture.Entries()[i].text;
             EXPECT_EQ(c.lengths[i] + 1, line.size());
             EXPECT_EQ('\n', line.back());
         }

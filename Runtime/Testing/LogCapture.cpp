@@ -35,10 +35,22 @@ bool LogCapture::Handler(LogType type, const char* format, va_list args)
     return s_ActiveCapture->m_PassThrough;
 }
 
+std::vector<LogCapture::Entry> LogCapture::Entries() const
+{
+    std::lock_guard<std::mutex> lock(s_CaptureMutex);
+    return m_Entries;
+}
+
+void LogCapture::Clear()
+{
+    std::lock_guard<std::mutex> lock(s_CaptureMutex);
+    m_Entries.clear();
+}
+
 std::string LogCapture::Text() const
 {
     std::string all;
-    for (const Entry& entry : m_Entries)
+    for (const Entry& entry : Entries())
         all += entry.text;
     return all;
 }
@@ -51,7 +63,7 @@ bool LogCapture::Contains(const std::string& fragment) const
 size_t LogCapture::Count(const std::string& fragment) const
 {
     size_t count = 0;
-    for (const Entry& entry : m_Entries)
+    for (const Entry& entry : Entries())
         if (entry.text.find(fragment) != std::string::npos)
             ++count;
     return count;

@@ -1,6 +1,8 @@
 #pragma once
 // Collects every console entry written while it is alive, for tests that pin
-// the exact text of engine messages. Only one may be alive at a time.
+// the exact text of engine messages. Only one may be alive at a time. Any
+// thread may log while a test reads: every read takes the capture's lock and
+// answers from a consistent copy.
 
 #include <string>
 #include <vector>
@@ -22,13 +24,14 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<Entry>& Entries() const { return m_Entries; }
+    // A copy: a thread that logs meanwhile never changes what the caller walks.
+    std::vector<Entry> Entries() const;
     // All captured text in order.
     std::string Text() const;
     // True when any entry contains the fragment.
     bool Contains(const std::string& fragment) const;
     size_t Count(const std::string& fragment) const;
-    void Clear() { m_Entries.clear(); }
+    void Clear();
 
 private:
     static bool Handler(LogType type, const char* format, va_list args);
