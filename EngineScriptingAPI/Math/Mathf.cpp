@@ -44,21 +44,12 @@ namespace ZuvevEngine
         }
     }
 
-    float Mathf::Sin(float f) { return static_cast<float>(std::sin(static_cast<double>(f))); }
-    float Mathf::Cos(float f) { return static_cast<float>(std::cos(static_cast<double>(f))); }
-    float Mathf::Atan2(float y, float x) { return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x))); }
-    float Mathf::Pow(float f, float p) { return static_cast<float>(std::pow(static_cast<double>(f), static_cast<double>(p))); }
-
     float Mathf::Log(float f, float p)
     {
         double result = std::log(static_cast<double>(f)) / std::log(static_cast<double>(p));
         return result == 0.0 ? 0.0F : static_cast<float>(result);
     }
 
-    float Mathf::Sqrt(float f) { return std::sqrt(f); }
-    float Mathf::Abs(float f) { return std::fabs(f); }
-    float Mathf::Ceil(float f) { return std::ceil(f); }
-    float Mathf::Floor(float f) { return std::floor(f); }
     int32_t Mathf::CeilToInt(float f) { return Detail::TruncateToInt32(std::ceil(static_cast<double>(f))); }
     int32_t Mathf::FloorToInt(float f) { return Detail::TruncateToInt32(std::floor(static_cast<double>(f))); }
     float Mathf::Round(float f) { return static_cast<float>(RoundHalfToEven(f)); }

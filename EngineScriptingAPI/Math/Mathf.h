@@ -4,6 +4,7 @@
 // limits behind Mathf.Epsilon. Pure computations: nothing allocates, and
 // only Max of a null array raises (NullReferenceException).
 
+#include <cmath>
 #include <cstdint>
 
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
@@ -29,17 +30,17 @@ namespace ZuvevEngine
         static float Epsilon;
 
         // In double precision, converted back to float.
-        static float Sin(float f);
-        static float Cos(float f);
-        static float Atan2(float y, float x);
-        static float Pow(float f, float p);
+        static float Sin(float f) { return static_cast<float>(std::sin(static_cast<double>(f))); }
+        static float Cos(float f) { return static_cast<float>(std::cos(static_cast<double>(f))); }
+        static float Atan2(float y, float x) { return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x))); }
+        static float Pow(float f, float p) { return static_cast<float>(std::pow(static_cast<double>(f), static_cast<double>(p))); }
         // ln f / ln p; a zero result is +0.
         static float Log(float f, float p);
 
-        static float Sqrt(float f);
-        static float Abs(float f);
-        static float Ceil(float f);
-        static float Floor(float f);
+        static float Sqrt(float f) { return std::sqrt(f); }
+        static float Abs(float f) { return std::fabs(f); }
+        static float Ceil(float f) { return std::ceil(f); }
+        static float Floor(float f) { return std::floor(f); }
         // Truncated to a 32-bit integer, saturating at its limits; NaN gives 0.
         static int32_t CeilToInt(float f);
         static int32_t FloorToInt(float f);
