@@ -1,0 +1,92 @@
+#include "EngineScriptingAPI/InternalCall.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
+#include "EngineScriptingAPI/Math/Vector3.h"
+
+using namespace ZuvevEngine;
+using EngineScriptingAPITest::MessageRaisedBy;
+using EngineScriptingAPITest::ScriptSide;
+
+namespace
+{
+    int32_t s_Calls;
+    void Twice(const Vector3& v, Vector3& result)
+    {
+        ++s_Calls;
+        result = v * 2.0F;
+    }
+    void Thrice(const Vector3& v, Vector3& result) { result = v * 3.0F; }
+
+    const char kTwiceName[] = "ZuvevEngine.InternalCallTests::INTERNAL_CALL_Twice";
+    const char kMismatchedName[] = "ZuvevEngine.InternalCallTests::INTERNAL_CALL_Mismatched";
+
+    // Sites as script code writes them; the names are registered by the tests.
+    Vector3 CallTwice(const Vector3& v)
+    {
+        Vector3 result;
+        ZUVEV_INTERNAL_CALL(void (*)(const Vector3&, Vector3&), "ZuvevEngine.InternalCallTests::INTERNAL_CALL_Twice")(v, result);
+        return result;
+    }
+    // Looks up a binding registered with another signature.
+    float CallMismatched(float f)
+    {
+        return ZUVEV_INTERNAL_CALL(float (*)(float), "ZuvevEngine.InternalCallTests::INTERNAL_CALL_Mismatched")(f);
+    }
+    // Never runs: its name is recorded all the same.
+    [[maybe_unused]] int32_t NeverCalled()
+    {
+        return ZUVEV_INTERNAL_CALL(int32_t (*)(), "ZuvevEngine.InternalCallTests::NeverCalled")();
+    }
+    int32_t NeverCalledBinding() { return 0; }
+
+    void RegisterTestBindings()
+    {
+        static const bool s_Registered = (Vu2Rid::RegisterInternalCall(kTwiceName, &Twice),
+                                          Vu2Rid::RegisterInternalCall(kMismatchedName, &Thrice),
+                                          Vu2Rid::RegisterInternalCall("ZuvevEngine.InternalCallTests::NeverCalled", &NeverCalledBinding), true);
+        (void)s_Registered;
+    }
+}
+
+TEST_F(ScriptSide, InternalCallSite_LooksUpOnce_AndKeepsThePointer)
+{
+    RegisterTestBindings();
+    s_Calls = 0;
+    EXPECT_EQ(4.0F, CallTwice(Vector3(1.0F, 2.0F, 3.0F)).y);
+    // A later registration under the name does not reach the site, which kept its pointer.
+    Vu2Rid::RegisterInternalCall(kTwiceName, &Thrice);
+    EXPECT_EQ(6.0F, CallTwice(Vector3(1.0F, 3.0F, 0.0F)).y);
+    EXPECT_EQ(2, s_Calls);
+    Vu2Rid::RegisterInternalCall(kTwiceName, &Twice);
+}
+
+TEST_F(ScriptSide, InternalCallSite_WithAnotherSignature_RaisesMissingMethodAtTheCall)
+{
+    RegisterTestBindings();
+    std::string raised = MessageRaisedBy([] { CallMismatched(1.0F); });
+    EXPECT_EQ(0u, raised.find(std::string("MissingMethodException: ") + kMismatchedName + ": registered as ")) << raised;
+    // Not kept: the next call looks again.
+    EXPECT_EQ(raised, MessageRaisedBy([] { CallMismatched(1.0F); }));
+}
+
+TEST_F(ScriptSide, EveryRecordedInternalCallName_ResolvesWithItsSitesSignature)
+{
+    RegisterTestBindings();
+    std::vector<const InternalCallSite*> sites = InternalCallSites();
+    std::vector<std::string> names;
+    for (const InternalCallSite* site : sites)
+    {
+        names.push_back(site->name);
+        // This file's deliberate mismatch is the only site allowed to fail.
+        const bool expectedToFail = std::strcmp(site->name, kMismatchedName) == 0;
+        std::string raised = MessageRaisedBy([site] { site->resolve(); });
+        EXPECT_EQ(expectedToFail, raised != "nothing") << site->name << ": " << raised;
+    }
+    // Recorded at start-up, called or not.
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "ZuvevEngine.InternalCallTests::NeverCalled"));
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), kTwiceName));
+}

@@ -1,0 +1,54 @@
+#include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+
+#include "EngineScriptingAPI/Math/Bounds.h"
+#include "EngineScriptingAPI/Math/Color.h"
+#include "EngineScriptingAPI/Math/Color32.h"
+#include "EngineScriptingAPI/Math/Keyframe.h"
+#include "EngineScriptingAPI/Math/LayerMask.h"
+#include "EngineScriptingAPI/Math/Mathf.h"
+#include "EngineScriptingAPI/Math/Matrix4x4.h"
+#include "EngineScriptingAPI/Math/Plane.h"
+#include "EngineScriptingAPI/Math/Quaternion.h"
+#include "EngineScriptingAPI/Math/Ray.h"
+#include "EngineScriptingAPI/Math/Rect.h"
+#include "EngineScriptingAPI/Math/Vector2.h"
+#include "EngineScriptingAPI/Math/Vector3.h"
+#include "EngineScriptingAPI/Math/Vector4.h"
+#include "EngineScriptingAPI/UI/UICharInfo.h"
+#include "EngineScriptingAPI/UI/UILineInfo.h"
+#include "EngineScriptingAPI/UI/UIVertex.h"
+#include "EngineScriptingAPI/ZuvevString.h"
+
+namespace ZuvevEngine
+{
+    void RegisterZuvevEngineAssembly()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage(kAssemblyName);
+        const char* ns = "ZuvevEngine";
+        Vu2Rid::RegisterClass<ZuvevString>(image, ns, "ZuvevString");
+        Vu2Rid::RegisterClass<MathfInternal>(image, ns, "MathfInternal");
+        Vu2Rid::RegisterClass<Mathf>(image, ns, "Mathf");
+
+        Vu2Rid::RegisterValueType<Vector2>(image, ns, "Vector2");
+        Vu2Rid::RegisterValueType<Vector3>(image, ns, "Vector3");
+        Vu2Rid::RegisterValueType<Vector4>(image, ns, "Vector4");
+        Vu2Rid::RegisterValueType<Quaternion>(image, ns, "Quaternion");
+        Vu2Rid::RegisterValueType<Matrix4x4>(image, ns, "Matrix4x4");
+        Vu2Rid::RegisterValueType<Color>(image, ns, "Color");
+        Vu2Rid::RegisterValueType<Color32>(image, ns, "Color32");
+        Vu2Rid::RegisterValueType<Keyframe>(image, ns, "Keyframe");
+        Vu2Rid::RegisterValueType<Bounds>(image, ns, "Bounds");
+        Vu2Rid::RegisterValueType<Ray>(image, ns, "Ray");
+        Vu2Rid::RegisterValueType<Plane>(image, ns, "Plane");
+        Vu2Rid::RegisterValueType<Rect>(image, ns, "Rect");
+        Vu2Rid::RegisterValueType<LayerMask>(image, ns, "LayerMask");
+        Vu2Rid::RegisterValueType<UIVertex>(image, ns, "UIVertex");
+        Vu2Rid::RegisterValueType<UICharInfo>(image, ns, "UICharInfo");
+        Vu2Rid::RegisterValueType<UILineInfo>(image, ns, "UILineInfo");
+    }
+
+    namespace
+    {
+        const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterZuvevEngineAssembly), true);
+    }
+}
