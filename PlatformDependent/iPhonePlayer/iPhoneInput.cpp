@@ -191,10 +191,13 @@ namespace
         return std::find(touches.begin(), touches.end(), touch) != touches.end();
     }
 
-    void ReleaseSnapshotFrom(unsigned first)
+    // Snapshot slots at and above the count hold no references, so only those
+    // the previous snapshot used need releasing.
+    void SetSnapshotCount(unsigned count)
     {
-        for (unsigned i = first; i < kMaxTouchSlots; ++i)
+        for (unsigned i = count; i < gStaticTouchesCount; ++i)
             gStaticTouches[i].platformTouch.reset();
+        gStaticTouchesCount = count;
     }
 
     void SetJoystickPositionReceiver(int joystick, int axis, float value) { SetJoystickPosition(joystick, axis, value); }
@@ -310,8 +313,7 @@ void InputProcess()
     const unsigned bound = gTouchesActiveBound;
     if (bound == 0)
     {
-        gStaticTouchesCount = 0;
-        ReleaseSnapshotFrom(0);
+        SetSnapshotCount(0);
         gEventFrame.store(frame + 1, std::memory_order_relaxed);
     }
     else
@@ -344,8 +346,7 @@ void InputProcess()
             if (gTouches[i].platformTouch != nullptr)
                 gStaticTouches[count++] = gTouches[i];
         }
-        gStaticTouchesCount = count;
-        ReleaseSnapshotFrom(count);
+        SetSnapshotCount(count);
         gEventFrame.store(frame + 1, std::memory_order_relaxed);
         for (unsigned i = 0; i < bound; ++i)
         {
@@ -377,8 +378,7 @@ void ResetInputAfterPause()
 void ResetTouches()
 {
     gTouchesActiveBound = 0;
-    gStaticTouchesCount = 0;
-    ReleaseSnapshotFrom(0);
+    SetSnapshotCount(0);
     for (unsigned i = 0; i < kMaxTouchSlots; ++i)
     {
         TouchSlot& slot = gTouches[i];
