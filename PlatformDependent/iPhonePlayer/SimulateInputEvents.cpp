@@ -1,5 +1,6 @@
 #include "PlatformDependent/iPhonePlayer/SimulateInputEvents.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
@@ -34,16 +35,19 @@ void SimulateMouseInput(int displayIndex)
     s_PreviousActiveTouchCount = active;
 
     const size_t count = GetTouchCount();
-    Vector2f sum;
+    float sumX = 0.0F, sumY = 0.0F;
     for (unsigned i = 0; i < count; ++i)
     {
-        Touch touch;
-        if (GetTouch(i, touch) && touch.type != ZuvevTouch::kIndirect)
-            sum += touch.position;
+        const Touch& touch = GetSnapshotTouch(i);
+        if (touch.type != ZuvevTouch::kIndirect)
+        {
+            sumX += touch.position.x;
+            sumY += touch.position.y;
+        }
     }
     if (count > 0)
     {
-        const Vector2f position = sum / (float)count;
+        const Vector2f position(sumX / (float)count, sumY / (float)count);
         input->SetMousePosition(position);
         input->SetMouseDelta(position - s_PreviousMousePosition);
         input->SetMouseScrollDelta(Vector2f::zero);
@@ -111,13 +115,9 @@ void CaptureEventMousePosition(int displayIndex, InputEvent& event)
     event.delta = input.GetMouseDelta();
     event.pressure = 1.0F;
     event.clickCount = 1;
-    const size_t active = GetActiveTouchCount();
+    const size_t active = std::min(GetActiveTouchCount(), GetTouchCount());
     for (unsigned i = 0; i < active; ++i)
-    {
-        Touch touch;
-        if (GetTouch(i, touch) && touch.tapCount > event.clickCount)
-            event.clickCount = touch.tapCount;
-    }
+        event.clickCount = std::max(event.clickCount, (int)GetSnapshotTouch(i).tapCount);
 }
 
 void ResetSimulatedMouseState()

@@ -430,6 +430,11 @@ size_t GetActiveTouchCount()
     return count;
 }
 
+const Touch& GetSnapshotTouch(unsigned index)
+{
+    return gStaticTouches[index].touch;
+}
+
 Vector3f GetAcceleration()
 {
     // The sensor thread writes the sample; read it under the same lock.

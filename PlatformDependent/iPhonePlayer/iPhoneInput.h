@@ -89,6 +89,9 @@ size_t GetTouchCount();
 bool GetTouch(unsigned index, Touch& touch);
 // Snapshot touches that are neither ended nor cancelled and not indirect.
 size_t GetActiveTouchCount();
+// Snapshot touch index without a copy, for the per-frame passes over the
+// snapshot; the caller keeps index below GetTouchCount.
+const Touch& GetSnapshotTouch(unsigned index);
 
 Vector3f GetAcceleration();
 // The samples of the current event frame (nothing in the engine reads them).
