@@ -28,6 +28,10 @@ public:
 
     unsigned GetKeyboardType() const { return m_KeyboardType; }
     const std::string& GetPlaceholder() const { return m_Placeholder; }
+    bool GetAutocorrection() const { return m_Autocorrection; }
+    bool GetMultiline() const { return m_Multiline; }
+    bool GetSecure() const { return m_Secure; }
+    bool GetAlert() const { return m_Alert; }
 
 private:
     unsigned m_KeyboardType;

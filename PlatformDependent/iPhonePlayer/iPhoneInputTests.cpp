@@ -403,6 +403,9 @@ TEST_F(TouchInputTest, Keyboard_IsShownAtTheNextDelivery_AndStaysWhenDestroyed)
         EXPECT_EQ(3u, GetShellKeyboardState().keyboardType);
         EXPECT_TRUE(GetShellKeyboardState().secure);
         EXPECT_EQ("name", GetShellKeyboardState().placeholder);
+        EXPECT_TRUE(keyboard.GetAutocorrection() && keyboard.GetSecure());
+        EXPECT_FALSE(keyboard.GetMultiline() || keyboard.GetAlert());
+        EXPECT_EQ(3u, keyboard.GetKeyboardType());
         EXPECT_EQ("hello", keyboard.getText());
         keyboard.setActive(true);
         keyboard.setText("bye");
