@@ -17,15 +17,6 @@
 
 namespace
 {
-    struct TouchSlot
-    {
-        Touch touch;
-        ZuvevTouchRef platformTouch;   // null: the slot is free
-        uint32_t lastEventFrame = 0;
-        double timestamp = 0.0;        // the platform timestamp of the slot's last event
-        int pendingPhase = 0;          // an end or cancel that came in the frame of the begin
-    };
-
     bool IsEndedOrCancelled(int phase)
     {
         return phase == ZuvevTouch::kEnded || phase == ZuvevTouch::kCancelled;
@@ -42,6 +33,7 @@ namespace iphone
     unsigned gTouchesActiveBound = 0;
     TouchSlot gStaticTouches[kMaxTouchSlots];
     unsigned gStaticTouchesCount = 0;
+    unsigned gStaticActiveTouchesCount = 0;  // counted when the snapshot is taken
     std::set<const ZuvevView*> touchIgnore;
     std::set<const ZuvevView*> touchTransformToZuvevCoords;
 }
@@ -193,11 +185,12 @@ namespace
 
     // Snapshot slots at and above the count hold no references, so only those
     // the previous snapshot used need releasing.
-    void SetSnapshotCount(unsigned count)
+    void SetSnapshotCount(unsigned count, unsigned active)
     {
         for (unsigned i = count; i < gStaticTouchesCount; ++i)
             gStaticTouches[i].platformTouch.reset();
         gStaticTouchesCount = count;
+        gStaticActiveTouchesCount = active;
     }
 
     void SetJoystickPositionReceiver(int joystick, int axis, float value) { SetJoystickPosition(joystick, axis, value); }
@@ -309,58 +302,44 @@ void InputShutdown()
 
 void InputProcess()
 {
+    // Each slot's steps touch only that slot, so one pass does them all in
+    // order: a pending end or cancel takes effect, a touch without events
+    // becomes stationary, the slot joins the snapshot, and an ended or
+    // cancelled touch leaves its slot (it is published exactly once).
     const uint32_t frame = gEventFrame.load(std::memory_order_relaxed);
-    const unsigned bound = gTouchesActiveBound;
-    if (bound == 0)
-    {
-        SetSnapshotCount(0);
-        gEventFrame.store(frame + 1, std::memory_order_relaxed);
-    }
-    else
-    {
-        for (unsigned i = 0; i < bound; ++i)
-        {
-            TouchSlot& slot = gTouches[i];
-            if (slot.platformTouch != nullptr && slot.lastEventFrame < frame && !IsEndedOrCancelled(slot.touch.phase) &&
-                IsEndedOrCancelled(slot.pendingPhase))
-            {
-                slot.touch.phase = slot.pendingPhase;
-                slot.pendingPhase = 0;
-                slot.touch.deltaPosition = Vector2f::zero;
-                slot.lastEventFrame = frame;
-            }
-        }
-        for (unsigned i = 0; i < bound; ++i)
-        {
-            TouchSlot& slot = gTouches[i];
-            if (slot.platformTouch != nullptr && slot.lastEventFrame < frame && !IsEndedOrCancelled(slot.touch.phase))
-            {
-                slot.touch.phase = ZuvevTouch::kStationary;
-                slot.touch.deltaPosition = Vector2f::zero;
-                slot.lastEventFrame = frame;
-            }
-        }
-        unsigned count = 0;
-        for (unsigned i = 0; i < bound; ++i)
-        {
-            if (gTouches[i].platformTouch != nullptr)
-                gStaticTouches[count++] = gTouches[i];
-        }
-        SetSnapshotCount(count);
-        gEventFrame.store(frame + 1, std::memory_order_relaxed);
-        for (unsigned i = 0; i < bound; ++i)
-        {
-            if (gTouches[i].platformTouch != nullptr && IsEndedOrCancelled(gTouches[i].touch.phase))
-                gTouches[i].platformTouch.reset();
-        }
-    }
-
+    unsigned count = 0;
+    unsigned active = 0;
     unsigned highest = 0;
     for (unsigned i = 0; i < gTouchesActiveBound; ++i)
     {
-        if (gTouches[i].platformTouch != nullptr)
+        TouchSlot& slot = gTouches[i];
+        if (slot.platformTouch == nullptr)
+            continue;
+        // Copied before the slot changes, then both change alike: reading a
+        // slot just written in pieces would stall on every held touch.
+        TouchSlot& published = gStaticTouches[count++];
+        published = slot;
+        if (slot.lastEventFrame < frame && !IsEndedOrCancelled(slot.touch.phase))
+        {
+            const bool pending = IsEndedOrCancelled(slot.pendingPhase);
+            for (TouchSlot* target : { &slot, &published })
+            {
+                target->touch.phase = pending ? target->pendingPhase : (int)ZuvevTouch::kStationary;
+                target->pendingPhase = 0;
+                target->touch.deltaPosition = Vector2f::zero;
+                target->lastEventFrame = frame;
+            }
+        }
+        if (IsEndedOrCancelled(slot.touch.phase))
+            slot.platformTouch.reset();
+        else
+        {
             highest = i + 1;
+            active += slot.touch.type != ZuvevTouch::kIndirect ? 1 : 0;
+        }
     }
+    SetSnapshotCount(count, active);
+    gEventFrame.store(frame + 1, std::memory_order_relaxed);
     gTouchesActiveBound = highest;
 
     SimulateMouseInput(0);
@@ -378,7 +357,7 @@ void ResetInputAfterPause()
 void ResetTouches()
 {
     gTouchesActiveBound = 0;
-    SetSnapshotCount(0);
+    SetSnapshotCount(0, 0);
     for (unsigned i = 0; i < kMaxTouchSlots; ++i)
     {
         TouchSlot& slot = gTouches[i];
@@ -420,19 +399,7 @@ bool GetTouch(unsigned index, Touch& touch)
 
 size_t GetActiveTouchCount()
 {
-    size_t count = 0;
-    for (unsigned i = 0; i < gStaticTouchesCount; ++i)
-    {
-        const Touch& touch = gStaticTouches[i].touch;
-        if (!IsEndedOrCancelled(touch.phase) && touch.type != ZuvevTouch::kIndirect)
-            ++count;
-    }
-    return count;
-}
-
-const Touch& GetSnapshotTouch(unsigned index)
-{
-    return gStaticTouches[index].touch;
+    return gStaticActiveTouchesCount;
 }
 
 Vector3f GetAcceleration()

@@ -58,6 +58,21 @@ enum { kMaxTouchSlots = 128, kMaxQueuedAccelerationEvents = 120 };
 
 namespace iphone
 {
+    // One touch slot: the record, the platform touch it follows (null: free),
+    // the event frame and platform timestamp of its last event, and an end or
+    // cancel that came in the frame of the begin.
+    struct TouchSlot
+    {
+        Touch touch;
+        ZuvevTouchRef platformTouch;
+        uint32_t lastEventFrame = 0;
+        double timestamp = 0.0;
+        int pendingPhase = 0;
+    };
+    // The frame's snapshot, taken by InputProcess: read it through the queries below.
+    extern TouchSlot gStaticTouches[kMaxTouchSlots];
+    extern unsigned gStaticTouchesCount;
+
     // The changed touches of one platform event, and every touch of it.
     void OnProcessTouchEvents(const std::vector<ZuvevTouchRef>& touches, const std::vector<ZuvevTouchRef>& allTouches);
     // Policy 0 ignores the view's touches, 1 maps them through the engine's view; others: default.
@@ -91,7 +106,10 @@ bool GetTouch(unsigned index, Touch& touch);
 size_t GetActiveTouchCount();
 // Snapshot touch index without a copy, for the per-frame passes over the
 // snapshot; the caller keeps index below GetTouchCount.
-const Touch& GetSnapshotTouch(unsigned index);
+inline const Touch& GetSnapshotTouch(unsigned index)
+{
+    return iphone::gStaticTouches[index].touch;
+}
 
 Vector3f GetAcceleration();
 // The samples of the current event frame (nothing in the engine reads them).

@@ -62,17 +62,9 @@ namespace
     // reference and releasing the previous copy's, as the snapshot does.
     void BM_InputProcess_Baseline(benchmark::State& state)
     {
-        struct Slot
-        {
-            Touch touch;
-            ZuvevTouchRef platformTouch;
-            uint32_t lastEventFrame = 0;
-            double timestamp = 0.0;
-            int pendingPhase = 0;
-        };
         HeldTouches held;
-        Slot slots[kMaxTouchSlots];
-        Slot snapshot[kMaxTouchSlots];
+        static iphone::TouchSlot slots[kMaxTouchSlots];
+        static iphone::TouchSlot snapshot[kMaxTouchSlots];
         for (int i = 0; i < kHeldTouches; ++i)
             slots[i].platformTouch = held.touches[i];
         for (auto _ : state)
