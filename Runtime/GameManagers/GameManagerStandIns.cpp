@@ -15,14 +15,12 @@
                                         nullptr);                                                               \
     }
 
-ZUVEV_IMPLEMENT_STAND_IN_MANAGER(InputManager)
 ZUVEV_IMPLEMENT_STAND_IN_MANAGER(GraphicsSettings)
 ZUVEV_IMPLEMENT_STAND_IN_MANAGER(QualitySettings)
 ZUVEV_IMPLEMENT_STAND_IN_MANAGER(RuntimeInitializeOnLoadManager)
 
 #undef ZUVEV_IMPLEMENT_STAND_IN_MANAGER
 
-InputManager& GetInputManager() { return GetManagerFromContextOfType<InputManager>(ManagerContext::kInputManager); }
 GraphicsSettings& GetGraphicsSettings() { return GetManagerFromContextOfType<GraphicsSettings>(ManagerContext::kGraphicsSettings); }
 GraphicsSettings* GetGraphicsSettingsPtr() { return GetManagerPtrFromContextOfType<GraphicsSettings>(ManagerContext::kGraphicsSettings); }
 QualitySettings& GetQualitySettings() { return GetManagerFromContextOfType<QualitySettings>(ManagerContext::kQualitySettings); }

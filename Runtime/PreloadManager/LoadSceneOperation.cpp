@@ -1,5 +1,7 @@
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 
+#include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/BaseClasses/ManagerContext.h"

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "Platform/Device/ShellKeyboard.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/GameManagers/BuildSettings.h"
@@ -217,7 +218,7 @@ TEST_F(LoadSceneTest, TheFirstScene_LoadsThroughTheLoadingThread_AndActivatesWit
     LoadSceneOperation* operation = Load(0, RuntimeSceneManager::kLoadFirstScene, scene);
     EXPECT_EQ(ZuvevScene::kLoading, scene->GetLoadingState());
     EXPECT_EQ("Level0", std::string(scene->GetName().c_str()));
-    const int keyboardHides = KeyboardOnScreen::GetHideCount();
+    const int keyboardHides = GetShellKeyboardState().hideCount;
 
     RunFrames(*operation, 2000);
     ASSERT_TRUE(operation->IsDone());
@@ -225,7 +226,7 @@ TEST_F(LoadSceneTest, TheFirstScene_LoadsThroughTheLoadingThread_AndActivatesWit
     EXPECT_EQ(ZuvevScene::kLoaded, scene->GetLoadingState());
     EXPECT_EQ(scene, GetSceneManager().GetActiveScene());
     EXPECT_EQ((std::vector<std::string>{ "Root", "Second" }), RootNames(*scene)) << "parentless transforms joined the scene";
-    EXPECT_EQ(keyboardHides + 1, KeyboardOnScreen::GetHideCount());
+    EXPECT_EQ(keyboardHides + 1, GetShellKeyboardState().hideCount) << "the load hides the on-screen keyboard";
 
     // Class order: the managers, then components, behaviours last, all read from disk (mode 3).
     EXPECT_EQ((std::vector<std::string>{ "RenderSettings:Awake3", "Root.MeshFilter:Awake3", "Root.MonoBehaviour:Awake3" }),

@@ -27,7 +27,6 @@ namespace
     }
 
     SubstanceSystem* s_SubstanceSystem = nullptr;
-    std::atomic<int> s_KeyboardHides{ 0 };
 }
 
 AsyncFence AsyncUploadManager::GetAsyncFence(const Object* object)
@@ -118,16 +117,6 @@ AssetBundleManager& GetAssetBundleManager()
 {
     static AssetBundleManager manager;
     return manager;
-}
-
-void KeyboardOnScreen::Hide()
-{
-    s_KeyboardHides.fetch_add(1);
-}
-
-int KeyboardOnScreen::GetHideCount()
-{
-    return s_KeyboardHides.load();
 }
 
 void CleanupAfterLoad()

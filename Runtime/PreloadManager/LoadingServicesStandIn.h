@@ -2,7 +2,7 @@
 // Stand-ins for what the loading code needs of other subsystems until they
 // exist: the asynchronous texture-upload manager of the graphics device, the
 // procedural-texture system, the asset-bundle manager's scene paths and
-// preload ordering, and the player's steps of a scene load. Exactly the
+// preload ordering, and the player's remaining steps of a scene load. Exactly the
 // contract the loading code relies on, plus the controls tests need (pending
 // uploads, a procedural system that is busy).
 //
@@ -103,15 +103,7 @@ AssetBundleManager& GetAssetBundleManager();
 
 // ---------------------------------------------------------------- scene-load steps of the player
 
-struct KeyboardOnScreen
-{
-    // Hides the on-screen keyboard (stand-in: counts calls).
-    static void Hide();
-    static int GetHideCount();
-};
-
 // Nothing in this player.
-inline void ResetInput() {}
 inline void PostprocessScene() {}
 inline void VerifyNothingIsPersistentInLoadedScene(const std::string&) {}
 // The after-load clean-up callbacks, the physics manager's re-awake and the

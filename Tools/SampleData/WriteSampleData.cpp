@@ -24,6 +24,7 @@
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TimeManager.h"

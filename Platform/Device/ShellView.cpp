@@ -1,0 +1,32 @@
+#include "Platform/Device/ShellView.h"
+
+namespace
+{
+    ZuvevView s_GLView;
+    float s_DeviceDPI = 326.0F;
+}
+
+void ZuvevTouchLocationInView(const ZuvevTouch& touch, const ZuvevView* view, bool previous, float& x, float& y)
+{
+    x = previous ? touch.previousX : touch.x;
+    y = previous ? touch.previousY : touch.y;
+    if (view == touch.view || view == nullptr || touch.view == nullptr)
+        return;
+    x += touch.view->originX - view->originX;
+    y += touch.view->originY - view->originY;
+}
+
+ZuvevView* ZuvevGetGLView()
+{
+    return &s_GLView;
+}
+
+float ZuvevDeviceDPI()
+{
+    return s_DeviceDPI;
+}
+
+void SetDeviceDPI(float dpi)
+{
+    s_DeviceDPI = dpi;
+}

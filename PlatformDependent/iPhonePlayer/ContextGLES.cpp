@@ -1,0 +1,89 @@
+#include "PlatformDependent/iPhonePlayer/ContextGLES.h"
+
+#include "PlatformDependent/iPhonePlayer/PlayerLoopStandIn.h"
+#include "Runtime/Graphics/RenderManagerStandIn.h"
+
+namespace
+{
+    ZuvevEAGLContext s_ContextEAGL = nullptr;
+    ZuvevEAGLContext s_DataContextEAGL = nullptr;
+    BlitFramebufferDrawQuad s_BlitQuad;
+}
+
+namespace gl
+{
+    ZuvevEAGLContext GetCurrentContext() { return ZuvevGetCurrentContextEAGL(); }
+}
+
+bool ContextGLES::Create(int)
+{
+    s_DataContextEAGL = ZuvevGetDataContextEAGL();
+    ZuvevInitMainScreenRenderingCallback();
+    s_ContextEAGL = ZuvevGetMainScreenContextGLES();
+    if (s_ContextEAGL == nullptr)
+        s_ContextEAGL = ZuvevGetContextEAGL();
+    ZuvevMakeCurrentContextEAGL(s_ContextEAGL);
+    if (RenderManager* renderManager = GetRenderManagerPtr())
+        renderManager->OnWindowSizeHasChanged();
+    s_BlitQuad = BlitFramebufferDrawQuad();
+    return s_DataContextEAGL != nullptr;
+}
+
+bool ContextGLES::HandleInvalidState(bool* needsReset)
+{
+    if (needsReset != nullptr)
+        *needsReset = false;
+    return true;
+}
+
+bool ContextGLES::Acquire()
+{
+    if (s_ContextEAGL == nullptr)
+    {
+        s_ContextEAGL = ZuvevGetContextEAGL();
+        if (s_ContextEAGL == nullptr)
+            s_ContextEAGL = ZuvevGetContextEAGL();
+    }
+    ZuvevMakeCurrentContextEAGL(s_ContextEAGL);
+    return true;
+}
+
+void ContextGLES::Release()
+{
+    ZuvevMakeCurrentContextEAGL(nullptr);
+}
+
+void ContextGLES::Present()
+{
+    const FrameStats& frame = GetFrameStats();
+    // The device's draw statistics stay zero until the graphics device exists.
+    ZuvevFrameStats stats = {};
+    stats.fixedBehaviourManagerTime = frame.fixedBehaviourManagerTime;
+    stats.fixedPhysicsTime = frame.fixedPhysicsTime;
+    stats.dynamicBehaviourManagerTime = frame.dynamicBehaviourManagerTime;
+    stats.coroutineTime = frame.coroutineTime;
+    stats.skinMeshUpdateTime = frame.skinMeshUpdateTime;
+    stats.animationUpdateTime = frame.animationUpdateTime;
+    stats.renderTime = frame.renderTime;
+    stats.fixedUpdateCount = frame.fixedUpdateCount;
+    ZuvevPresentContextCallback(&stats);
+}
+
+void ContextGLES::Destroy()
+{
+    gles::UninitializeBlitFramebuffer(s_BlitQuad);
+}
+
+BlitFramebufferDrawQuad& ContextGLES::GetBlitFramebuffer()
+{
+    gles::InitializeBlitFramebuffer(s_BlitQuad, nullptr, nullptr);
+    return s_BlitQuad;
+}
+
+ZuvevEAGLContext ContextGLES::GetContext() { return s_ContextEAGL; }
+ZuvevEAGLContext ContextGLES::GetDataContext() { return s_DataContextEAGL; }
+
+ZuvevEAGLContext ZuvevGetDataContextGLES()
+{
+    return s_DataContextEAGL;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The engine's view of the OpenGL ES context on this platform: the contexts
+// belong to the shell; the engine fetches them, makes them current and
+// presents through the shell's functions. Called by the OpenGL ES device.
+//
+// Threads: the thread that owns the graphics device (Acquire and Release
+// move the context between threads).
+
+#include "Platform/Device/ShellContextGLES.h"
+#include "PlatformDependent/iPhonePlayer/BlitFramebufferStandIn.h"
+
+namespace gl
+{
+    ZuvevEAGLContext GetCurrentContext();
+}
+
+class ContextGLES
+{
+public:
+    // Stores the shell's data context, sets up the main screen, makes the
+    // main-screen context (else the shell's context) current and tells the
+    // render manager. True when a data context exists. The level is not used.
+    static bool Create(int deviceLevel);
+    static bool IsValid() { return true; }
+    // The context never needs recovery: the flag becomes false, the answer true.
+    static bool HandleInvalidState(bool* needsReset);
+    static bool Acquire();
+    static void Release();
+    // Hands the frame statistics to the shell, which presents.
+    static void Present();
+    static void Destroy();
+    // The blit quad, initialized on each call with no source and no destination.
+    static BlitFramebufferDrawQuad& GetBlitFramebuffer();
+
+    static ZuvevEAGLContext GetContext();
+    static ZuvevEAGLContext GetDataContext();
+};
+
+// The stored data context, for the shell's display set-up.
+ZuvevEAGLContext ZuvevGetDataContextGLES();

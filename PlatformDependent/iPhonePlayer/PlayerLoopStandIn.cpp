@@ -1,0 +1,19 @@
+#include "PlatformDependent/iPhonePlayer/PlayerLoopStandIn.h"
+
+namespace
+{
+    FrameStats s_FrameStats;
+    PlayerPause s_PlayerPause = kPlayerRunning;
+    bool s_ShowKeyboardPending = false;
+}
+
+FrameStats& GetFrameStats() { return s_FrameStats; }
+PlayerPause GetPlayerPause() { return s_PlayerPause; }
+void SetPlayerPause(PlayerPause pause) { s_PlayerPause = pause; }
+
+namespace iphone
+{
+    void ShouldFireShowKeyboard() { s_ShowKeyboardPending = true; }
+    bool IsShowKeyboardPending() { return s_ShowKeyboardPending; }
+    void ClearShowKeyboardPending() { s_ShowKeyboardPending = false; }
+}
