@@ -78,12 +78,16 @@ std::string AssetBundleLoadFromAsyncOperation::GetResultText(int code, const std
 
 void AssetBundleLoadFromAsyncOperation::SetResult(int code, const char* text)
 {
-    int expected = kSuccess;
-    if (code == kSuccess || !m_Result.compare_exchange_strong(expected, code, std::memory_order_acq_rel))
+    if (code == kSuccess)
         return;
     std::string message = text != nullptr ? std::string(text) : GetResultText(code, m_BundleName);
     {
+        // The code is published under the text's mutex, so a reader that saw
+        // the code and then asks for the text waits for it.
         Mutex::AutoLock lock(m_ResultTextMutex);
+        int expected = kSuccess;
+        if (!m_Result.compare_exchange_strong(expected, code, std::memory_order_acq_rel))
+            return;
         m_ResultText = message;
     }
     if (code != kCancelled)

@@ -84,7 +84,7 @@ bool AssetBundleLoadFromStreamAsyncOperation::FeedStream(const void* data, size_
 
 bool AssetBundleLoadFromStreamAsyncOperation::OnArchiveStorageBlocksInfoProcessed(ArchiveStorageConverter* converter, ArchiveStorageReader*)
 {
-    if (!TryInitializeDiskCache() && !TryInitializeMemoryCache())
+    if (!TryInitializeDiskCache(*converter) && !TryInitializeMemoryCache(*converter))
     {
         SetResult(kCacheSetupFailed);
         return false;
@@ -105,7 +105,7 @@ bool AssetBundleLoadFromStreamAsyncOperation::OnArchiveStorageBlocksInfoProcesse
     return true;
 }
 
-bool AssetBundleLoadFromStreamAsyncOperation::TryInitializeDiskCache()
+bool AssetBundleLoadFromStreamAsyncOperation::TryInitializeDiskCache(const ArchiveStorageConverter& converter)
 {
     if (m_DiskCacheKey.empty())
         return false;
@@ -118,7 +118,7 @@ bool AssetBundleLoadFromStreamAsyncOperation::TryInitializeDiskCache()
         WarningString(Format("Couldn't remove existing cached file '%s'.", finalFolder.c_str()).c_str());
         return false;
     }
-    const uint64_t needed = m_Converter->GetUncompressedArchiveSize();
+    const uint64_t needed = converter.GetUncompressedArchiveSize();
     const int64_t used = cache.GetUsedBytes();
     const int64_t maximum = cache.GetMaximumBytes();
     const uint64_t free = used > maximum ? 0 : (uint64_t)(maximum - used);
@@ -138,11 +138,11 @@ bool AssetBundleLoadFromStreamAsyncOperation::TryInitializeDiskCache()
     return true;
 }
 
-bool AssetBundleLoadFromStreamAsyncOperation::TryInitializeMemoryCache()
+bool AssetBundleLoadFromStreamAsyncOperation::TryInitializeMemoryCache(const ArchiveStorageConverter& converter)
 {
     m_DiskCacheKey.clear();
     GetFileSystem()->MountMemoryFileSystem();
-    const std::string folder = CreateTempOutputDirectory(kMemoryFileSystemMountPoint);
+    const std::string folder = CreateTempOutputDirectory(converter, kMemoryFileSystemMountPoint);
     if (folder.empty())
         return false;
     m_FolderPath = folder;
@@ -150,10 +150,10 @@ bool AssetBundleLoadFromStreamAsyncOperation::TryInitializeMemoryCache()
     return true;
 }
 
-std::string AssetBundleLoadFromStreamAsyncOperation::CreateTempOutputDirectory(const std::string& base) const
+std::string AssetBundleLoadFromStreamAsyncOperation::CreateTempOutputDirectory(const ArchiveStorageConverter& converter, const std::string& base)
 {
     std::string name = kDefaultFolderName;
-    const ArchiveStorageHeader::DirectoryInfo* directory = m_Converter->GetDirectoryInfo();
+    const ArchiveStorageHeader::DirectoryInfo* directory = converter.GetDirectoryInfo();
     if (directory != nullptr && !directory->nodes.empty())
     {
         // The node path comes from the stream: only its last component names

@@ -41,9 +41,10 @@ public:
     bool OnArchiveStorageDirectoryInfoProcessed(ArchiveStorageConverter* converter, ArchiveStorageReader* reader) override;
 
 private:
-    bool TryInitializeDiskCache();
-    bool TryInitializeMemoryCache();
-    std::string CreateTempOutputDirectory(const std::string& base) const;
+    // On the conversion's thread: the converter is the listener's argument.
+    bool TryInitializeDiskCache(const ArchiveStorageConverter& converter);
+    bool TryInitializeMemoryCache(const ArchiveStorageConverter& converter);
+    static std::string CreateTempOutputDirectory(const ArchiveStorageConverter& converter, const std::string& base);
     bool FinalizeArchiveCreator();
     bool MoveFilesToCachePath();
     void CloseLockFile();

@@ -266,6 +266,16 @@ TEST_F(AssetBundleLoadTest, NodeNames_NameTheMemoryFolderOnlyByTheirLastComponen
     }
 }
 
+TEST_F(AssetBundleLoadTest, AStreamWhoseDirectoryComesLater_GetsTheDefaultFolderName)
+{
+    const std::vector<uint8_t> bytes = archivetest::LegacyArchive(true, { { "CAB-1", archivetest::TextBytes(5000) } });
+    AssetBundleLoadFromStreamAsyncOperation* operation = new AssetBundleLoadFromStreamAsyncOperation(kURL);
+    operation->FeedStream(bytes.data(), bytes.size());
+    EXPECT_EQ(0u, operation->GetFolderPath().find("mem:/ZuvevAssetBundle")) << operation->GetFolderPath();
+    operation->Release();
+    operation->Release();
+}
+
 TEST_F(AssetBundleLoadTest, ADiskCacheKey_WritesTheItemIntoTheCache)
 {
     const std::string key = Cache::URLToPath(kURL, Hash128(1, 2));
