@@ -84,7 +84,7 @@
     X(129, PlayerSettings, 6, false, false, LINKED) \
     X(130, NamedObject, 18, true, false, NATIVE) \
     X(141, BuildSettings, 6, false, false, LINKED) \
-    X(142, AssetBundle, 130, false, false, TABLE) \
+    X(142, AssetBundle, 130, false, false, LINKED) \
     X(147, ResourceManager, 6, false, false, LINKED) \
     X(148, NetworkView, 8, false, false, TABLE) \
     X(149, NetworkManager, 6, false, false, TABLE) \

@@ -1,15 +1,12 @@
 #include "Runtime/PreloadManager/LoadingServicesStandIn.h"
 
-#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Object.h"
-#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/Thread.h"
 
 namespace
@@ -80,43 +77,6 @@ void SetSubstanceSystemPtr(SubstanceSystem* system)
 void SceneLoadingLoop()
 {
     Thread::Sleep(0.010);
-}
-
-void AssetBundleManager::CollectPreloadData(const std::vector<ConstantString>&, dynamic_array<int>& instanceIDs, bool scriptsOnly)
-{
-    if (instanceIDs.empty())
-        return;
-    PersistentManager& manager = GetPersistentManager();
-    struct Record
-    {
-        bool script;
-        SerializedObjectIdentifier address;
-        int instanceID;
-    };
-    std::vector<Record> records;
-    records.reserve(instanceIDs.size());
-    for (int instanceID : instanceIDs)
-    {
-        Record record{ false, SerializedObjectIdentifier(), instanceID };
-        manager.InstanceIDToSerializedObjectIdentifier(instanceID, record.address);
-        record.script = manager.GetSerializedClassID(instanceID) == kMonoScriptClassID;
-        if (!scriptsOnly || record.script)
-            records.push_back(record);
-    }
-    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-        if (a.script != b.script)
-            return a.script;
-        return a.address < b.address;
-    });
-    instanceIDs.clear();
-    for (const Record& record : records)
-        instanceIDs.push_back(record.instanceID);
-}
-
-AssetBundleManager& GetAssetBundleManager()
-{
-    static AssetBundleManager manager;
-    return manager;
 }
 
 void CleanupAfterLoad()

@@ -1,8 +1,7 @@
 #pragma once
 // Stand-ins for what the loading code needs of other subsystems until they
 // exist: the asynchronous texture-upload manager of the graphics device, the
-// procedural-texture system, the asset-bundle manager's scene paths and
-// preload ordering, and the player's remaining steps of a scene load. Exactly the
+// procedural-texture system and the player's remaining steps of a scene load. Exactly the
 // contract the loading code relies on, plus the controls tests need (pending
 // uploads, a procedural system that is busy).
 //
@@ -11,10 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "Runtime/BaseClasses/ConstantString.h"
-#include "Runtime/Containers/dynamic_array.h"
 
 class Object;
 
@@ -84,22 +80,6 @@ void SetSubstanceSystemPtr(SubstanceSystem* system);
 
 // The player's only work while a synchronous load waits: sleeps 10 ms.
 void SceneLoadingLoop();
-
-// ---------------------------------------------------------------- asset bundles
-
-class AssetBundleManager
-{
-public:
-    // The path under which a loaded bundle stores the scene; empty: no loaded
-    // bundle lists it (the stand-in has no bundles).
-    std::string GetAssetBundleScenePath(const std::string& sceneName) const { return std::string(); }
-    // Orders the IDs scripts first, then by file index, then by local ID;
-    // with scriptsOnly only the scripts stay. Nothing for an empty list. The
-    // stand-in has no bundles to add entries from.
-    void CollectPreloadData(const std::vector<ConstantString>& bundleNames, dynamic_array<int>& instanceIDs, bool scriptsOnly);
-};
-
-AssetBundleManager& GetAssetBundleManager();
 
 // ---------------------------------------------------------------- scene-load steps of the player
 

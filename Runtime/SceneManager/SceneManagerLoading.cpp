@@ -3,6 +3,7 @@
 
 #include "Runtime/SceneManager/SceneManager.h"
 
+#include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/Logging/LogAssert.h"

@@ -259,6 +259,9 @@ public:
     void UnloadNonDirtyStreams();
     void Lock() { m_Mutex.Lock(); }
     void Unlock() { m_Mutex.Unlock(); }
+    // The open (or now opened) serialized file of a path; null when it cannot
+    // be opened. The caller holds Lock while it reads the file.
+    SerializedFile* GetSerializedFileInternal(const std::string& path);
 
     // Takes only the paths' own lock.
     bool HasMemoryOrCachedSerializedFile(const std::string& path);
@@ -422,7 +425,6 @@ private:
         size_t m_Gaps = 0;
     };
 
-    SerializedFile* GetSerializedFileInternal(const std::string& path);
     StreamNameSpace& GetStreamNameSpaceInternal(int fileIndex);
     SerializedFile* GetSerializedFileInternalIfObjectAvailable(int fileIndex, int64_t localID);
     int GlobalToLocalSerializedFileIndexInternal(const SerializedObjectIdentifier& address);

@@ -261,6 +261,8 @@ std::vector<uint8_t> TransferToBytes(Object& object, uint32_t flags)
 struct WrittenType
 {
     int32_t typeID;
+    Hash128 typeHash;
+    Hash128 scriptID;
     TypeTree tree{kMemTypeTree};
 };
 
@@ -402,6 +404,8 @@ bool SerializedFileWriter::WriteToMemory(std::vector<uint8_t>& bytes)
             {
                 types.emplace_back();
                 types.back().typeID = typeID;
+                types.back().typeHash = entry.options.typeHash;
+                types.back().scriptID = entry.options.scriptID;
                 GenerateTypeTree(*entry.object, types.back().tree, flags);
                 if (v == 3 && m_TypeTrees && HasAlignedField(types.back().tree))
                     return Fail(Format("version 3 type trees cannot describe the aligned fields of class %d", classID));
@@ -433,7 +437,6 @@ bool SerializedFileWriter::WriteToMemory(std::vector<uint8_t>& bytes)
         meta.PutString(m_EngineVersion);
     if (v >= 8)
         meta.Put((int32_t)m_TargetPlatform);
-    const uint32_t zeroHash[4] = {0, 0, 0, 0};
     layout.typesStart = meta.Size();
     if (v >= 13)
     {
@@ -443,8 +446,8 @@ bool SerializedFileWriter::WriteToMemory(std::vector<uint8_t>& bytes)
         {
             meta.Put(type.typeID);
             if (IsTypeIDScript(type.typeID))
-                meta.PutWords(zeroHash);
-            meta.PutWords(zeroHash);
+                meta.PutWords(type.scriptID.hashData.u32);
+            meta.PutWords(type.typeHash.hashData.u32);
             if (m_TypeTrees)
                 WriteTypeTree(type.tree, v, meta);
         }

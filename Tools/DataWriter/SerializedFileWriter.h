@@ -32,6 +32,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Serialize/PersistentIDConversion.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Utilities/Hash128.h"
 
 // What an object's record says beyond its data. The defaults describe a
 // built-in class: the object's own class ID, its type keyed by that ID.
@@ -45,6 +46,12 @@ struct SerializedObjectOptions
     // in the object's own "m_Script" reference.
     std::optional<LocalSerializedObjectIdentifier> script;
     bool stripped = false;   // version 15's stripped flag
+    // Stored with the object's type (version 13 and later) by the first
+    // object of that type: the type's hash and, for a script type, its
+    // script ID. Zero by default; files without type trees are checked
+    // against them.
+    Hash128 typeHash;
+    Hash128 scriptID;
 };
 
 class SerializedFileWriter

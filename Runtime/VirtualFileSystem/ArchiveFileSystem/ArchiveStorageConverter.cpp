@@ -79,7 +79,14 @@ int ArchiveStorageConverter::ProcessData(const void* data, uint64_t size)
         return result;
     }
     if (!m_Thread.IsRunning())
+    {
+        // The thread may have failed and ended since the check above: its
+        // run is joined before another starts, or its handle would leak.
+        m_Thread.WaitForExit(false);
+        if (m_Failed.load())
+            return -1;
         m_Thread.Run(ConversionThread, this, 0, -1);
+    }
     m_DataArrived.Signal();
     return 0;
 }
