@@ -190,7 +190,8 @@ private:
             return 0;
         if (!self.m_ResponseDelivered)
             self.DeliverResponse(self.m_Easy);
-        self.m_Delegate->OnReceiveData(data, size * count);
+        if (!self.m_Delegate->OnReceiveData(data, size * count))
+            return 0;
         return size * count;
     }
 

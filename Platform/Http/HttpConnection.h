@@ -37,7 +37,8 @@ public:
     // header lines after the status line ("Name: value\r\n" each), and the
     // content length, -1 when the response gives none.
     virtual void OnResponse(long status, const std::string& headerLines, int64_t contentLength) = 0;
-    virtual void OnReceiveData(const void* bytes, size_t count) = 0;
+    // False stops the transfer; it then finishes with an error.
+    virtual bool OnReceiveData(const void* bytes, size_t count) = 0;
     // Empty error text on success; "cancelled" after Cancel.
     virtual void OnFinished(const std::string& error) = 0;
 };

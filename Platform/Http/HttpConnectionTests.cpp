@@ -23,11 +23,12 @@ public:
         headerLines = lines;
         contentLength = length;
     }
-    void OnReceiveData(const void* bytes, size_t count) override
+    bool OnReceiveData(const void* bytes, size_t count) override
     {
         if (responses == 0)
             dataBeforeResponse = true;
         body.append(static_cast<const char*>(bytes), count);
+        return true;
     }
     void OnFinished(const std::string& text) override
     {

@@ -14,19 +14,22 @@
 
 #include "Platform/Http/HttpConnection.h"
 
+// What a fake connection delivers.
+struct FakeHttpScript
+{
+    uint64_t sentBytes = 0;             // reported first when above 0 (of the body's size)
+    long status = 200;
+    std::string headerLines;
+    int64_t contentLength = -1;
+    std::vector<size_t> chunkSizes;
+    std::string error;                  // the finish's error text
+    bool gated = false;
+};
+
 class FakeHttpTransport
 {
 public:
-    struct Script
-    {
-        uint64_t sentBytes = 0;             // reported first when above 0 (of the body's size)
-        long status = 200;
-        std::string headerLines;
-        int64_t contentLength = -1;
-        std::vector<size_t> chunkSizes;
-        std::string error;                  // the finish's error text
-        bool gated = false;
-    };
+    typedef FakeHttpScript Script;
 
     // Body byte i of every fake response.
     static uint8_t BodyByte(size_t index) { return uint8_t(index * 7 + 3); }
@@ -109,8 +112,13 @@ public:
                 for (size_t i = 0; i < size; ++i)
                     chunk[i] = char(BodyByte(offset + i));
                 offset += size;
-                m_Delegate->OnReceiveData(chunk.data(), size);
+                bool kept = m_Delegate->OnReceiveData(chunk.data(), size);
                 Delivered();
+                if (!kept)
+                {
+                    error = "write refused";
+                    break;
+                }
             }
             if (ok)
                 ok = Gate();
