@@ -43,6 +43,9 @@ public:
     // The release that reaches 0 destroys the download.
     void Release();
 
+    // The bytes received so far. While the transfer may still append, read
+    // them (and their size) between LockPartialData and UnlockPartialData;
+    // once HasDownloadedOrMayBlock answers true they no longer change.
     virtual const uint8_t* GetData() = 0;
     virtual const uint8_t* GetPartialData() const = 0;
     virtual size_t GetSize() = 0;
