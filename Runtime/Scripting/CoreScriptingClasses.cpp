@@ -85,8 +85,19 @@ namespace Scripting
     }
 }
 
+namespace
+{
+    // Registers the table's build as a fill of the common table, once per process.
+    void RegisterCoreFillOnce()
+    {
+        static const bool s_Registered = (SetupModuleScriptingClasses(&InitializeCoreScriptingClasses, &CleanupCoreScriptingClasses), true);
+        (void)s_Registered;
+    }
+}
+
 void InitializeCoreScriptingClasses()
 {
+    RegisterCoreFillOnce();
     // Every fill builds the table again: in place, so that the previous one is
     // neither leaked nor left dangling under a caller's reference. Current
     // before the lookups, so that lookups made meanwhile see it.
@@ -116,10 +127,7 @@ void CleanupCoreScriptingClasses()
 const CoreScriptingClasses& GetCoreScriptingClasses()
 {
     if (s_Current == nullptr)
-    {
         InitializeCoreScriptingClasses();
-        SetupModuleScriptingClasses(&InitializeCoreScriptingClasses, &CleanupCoreScriptingClasses);
-    }
     return *s_Current;
 }
 

@@ -171,9 +171,10 @@ struct CoreScriptingClasses
 #undef ZUVEV_CORE_METHOD_MEMBER
 };
 
-// The current core table, built on first call, which also registers its
-// build as a fill function of the common table (SetupModuleScriptingClasses),
-// so every fill of the common table builds it again.
+// The current core table, built on first call. The first build (here or by
+// InitializeCoreScriptingClasses) registers the build as a fill function of
+// the common table (SetupModuleScriptingClasses), once per process, so every
+// fill of the common table builds it again.
 const CoreScriptingClasses& GetCoreScriptingClasses();
 const CoreScriptingClasses* GetCoreScriptingClassesPtr();
 // Builds the core table (again, in place, when one exists) and makes it current.

@@ -288,9 +288,13 @@ TEST_F(ScriptingInvocationTest, Preprocessor_AddsTheTraceOnTheMainThreadOnly)
         else
             DebugStringToFile("a script's message", 0, "Player.cs", 12, c.mode);
         if (c.expected != nullptr)
+        {
             EXPECT_TRUE(log.Contains(c.expected)) << c.what << ": " << log.Text();
+        }
         if (c.absent != nullptr)
+        {
             EXPECT_FALSE(log.Contains(c.absent)) << c.what << ": " << log.Text();
+        }
     }
 }
 

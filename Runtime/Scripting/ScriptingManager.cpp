@@ -6,6 +6,7 @@
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingStackTrace.h"
 
@@ -19,6 +20,48 @@ ScriptingManager::~ScriptingManager()
 {
     if (GetScriptingManagerInterface() == this)
         SetScriptingManagerInterface(nullptr);
+    std::map<std::string, MonoScriptCache*> caches;
+    {
+        std::lock_guard<std::mutex> lock(m_ScriptCacheMutex);
+        caches.swap(m_ScriptCaches);
+    }
+    for (auto& entry : caches)
+        entry.second->ReleaseReference();
+}
+
+MonoScriptCache* ScriptingManager::GetMonoScriptCache(const std::string& identifier)
+{
+    std::lock_guard<std::mutex> lock(m_ScriptCacheMutex);
+    auto found = m_ScriptCaches.find(identifier);
+    return found != m_ScriptCaches.end() ? found->second : nullptr;
+}
+
+void ScriptingManager::RetainScriptCache(MonoScriptCache* cache) { cache->Retain(); }
+
+bool ScriptingManager::RegisterScriptCache(MonoScriptCache* cache)
+{
+    std::lock_guard<std::mutex> lock(m_ScriptCacheMutex);
+    return m_ScriptCaches.emplace(cache->scriptClassId, cache).second;
+}
+
+void ScriptingManager::NotifyScriptCacheRelease(MonoScriptCache* cache)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_ScriptCacheMutex);
+        if (cache->RefCount() > 1)
+            return;
+        auto found = m_ScriptCaches.find(cache->scriptClassId);
+        if (found == m_ScriptCaches.end() || found->second != cache)
+            return;
+        m_ScriptCaches.erase(found);
+    }
+    cache->ReleaseReference();
+}
+
+size_t ScriptingManager::GetScriptCacheCount()
+{
+    std::lock_guard<std::mutex> lock(m_ScriptCacheMutex);
+    return m_ScriptCaches.size();
 }
 
 ScriptingClassPtr ScriptingManager::ClassIDToScriptingClass(int classID)

@@ -8,6 +8,8 @@
 //
 // Threads: main thread. The tables are written only while it awakes.
 
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,6 +29,8 @@ enum
     kScriptingClassIDCollision = 100004,
     kScriptingClassIDCollision2D = 100007,
 };
+
+class MonoScriptCache;
 
 // Holds the tables; only MonoManager is registered.
 class ScriptingManager : public GlobalGameManager, public ScriptingManagerInterface
@@ -51,12 +55,32 @@ public:
 
     CommonScriptingClasses& GetCommonClasses() { return m_CommonClasses; }
 
+    // The registry of method caches, keyed by script class identifier; it
+    // holds one reference of each cache it contains and drops them when the
+    // manager goes. Locked: caches are built on the loading thread too.
+    // The registered cache of the identifier, or null.
+    MonoScriptCache* GetMonoScriptCache(const std::string& identifier);
+    // Registers the cache when no cache of its identifier is registered;
+    // true when it did (the registry then owns the cache's first reference).
+    bool RegisterScriptCache(MonoScriptCache* cache);
+    // Under the lock: the registered cache of the identifier, else build()'s
+    // cache, registered; retained for the caller either way.
+    template<class Build>
+    MonoScriptCache* FindOrCreateScriptCache(const std::string& identifier, Build build);
+    // After a holder's release: when the cache is registered and left with
+    // only the registry's reference, unregisters and releases it.
+    void NotifyScriptCacheRelease(MonoScriptCache* cache);
+    size_t GetScriptCacheCount();
+
 protected:
     // The script assets of the build ("m_Scripts"); duplicates fold.
     std::set<PPtr<MonoScript> > m_Scripts;
     CommonScriptingClasses m_CommonClasses;
 
 private:
+    static void RetainScriptCache(MonoScriptCache* cache);
+    std::mutex m_ScriptCacheMutex;
+    std::map<std::string, MonoScriptCache*> m_ScriptCaches;
     std::vector<ScriptingClassPtr> m_ClassIDToClass;
     std::vector<std::pair<ScriptingClassPtr, int> > m_ClassToClassID;
 };
@@ -101,6 +125,21 @@ private:
     std::vector<std::string> m_AssemblyNames;
     std::vector<ScriptingImagePtr> m_AssemblyImages;
 };
+
+template<class Build>
+MonoScriptCache* ScriptingManager::FindOrCreateScriptCache(const std::string& identifier, Build build)
+{
+    std::lock_guard<std::mutex> lock(m_ScriptCacheMutex);
+    auto found = m_ScriptCaches.find(identifier);
+    MonoScriptCache* cache = found != m_ScriptCaches.end() ? found->second : nullptr;
+    if (cache == nullptr)
+    {
+        cache = build();
+        m_ScriptCaches.emplace(identifier, cache);
+    }
+    RetainScriptCache(cache);
+    return cache;
+}
 
 template<class TransferFunction>
 void MonoManager::Transfer(TransferFunction& transfer)

@@ -161,9 +161,13 @@ TEST_F(MonoManagerTest, ClassIDTables_MapNativeClassesAndPseudoIDs)
     for (const Case& c : cases)
     {
         if (c.classID >= 0)
+        {
             EXPECT_EQ(c.tableClass, manager.ClassIDToScriptingClass(c.classID)) << c.what;
+        }
         if (c.klass != nullptr)
+        {
             EXPECT_EQ(c.reverse, manager.ClassIDForScriptingClass(c.klass)) << c.what;
+        }
     }
     EXPECT_EQ(4, manager.ClassIDForScriptingClass(EngineClass("Transform"))) << "the ancestor's class keeps its own ID only";
     EXPECT_EQ(EngineClass("Object"), manager.ClassIDToScriptingClass(0));

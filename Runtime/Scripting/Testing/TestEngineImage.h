@@ -49,6 +49,26 @@ namespace ZuvevEngine
     {
         VU2RID_CLASS(ZuvevException, System::Exception)
     };
+
+    // Engine classes without members of their own.
+#define ZUVEV_TEST_ENGINE_CLASS(Name, Base)      \
+    class Name : public Base                     \
+    {                                            \
+        VU2RID_CLASS(Name, Base)                 \
+    };
+    ZUVEV_TEST_ENGINE_CLASS(Transform, Component)
+    ZUVEV_TEST_ENGINE_CLASS(GameObject, Object)
+    ZUVEV_TEST_ENGINE_CLASS(Camera, Behaviour)
+    ZUVEV_TEST_ENGINE_CLASS(Texture, Object)
+    ZUVEV_TEST_ENGINE_CLASS(RenderTexture, Texture)
+    ZUVEV_TEST_ENGINE_CLASS(StateMachineBehaviour, ScriptableObject)
+    ZUVEV_TEST_ENGINE_CLASS(Collision, System::Object)
+    ZUVEV_TEST_ENGINE_CLASS(Collision2D, System::Object)
+    ZUVEV_TEST_ENGINE_CLASS(BitStream, System::Object)
+    ZUVEV_TEST_ENGINE_CLASS(NetworkMessageInfo, System::Object)
+    ZUVEV_TEST_ENGINE_CLASS(RPC, System::Attribute)
+    ZUVEV_TEST_ENGINE_CLASS(SharedBetweenAnimatorsAttribute, System::Attribute)
+#undef ZUVEV_TEST_ENGINE_CLASS
 }
 
 namespace TestEngineImage
