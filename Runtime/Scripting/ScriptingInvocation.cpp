@@ -1,14 +1,12 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 
+#include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingStackTrace.h"
 
-ScriptingObjectPtr ScriptingInvocationNoArgs::Finish(ScriptingObjectPtr result, ScriptingExceptionPtr* exceptionOut)
+ScriptingObjectPtr ScriptingInvocationNoArgs::FinishWithException()
 {
-    exception = *exceptionOut;
-    if (exception == nullptr)
-        return result;
     if (logException)
         Scripting::LogException(exception, objectInstanceIDContextForException, "");
     return nullptr;
@@ -19,13 +17,7 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::Invoke(ScriptingExceptionPtr* exce
     *exceptionOut = nullptr;
     if (method.IsNull())
         return Finish(nullptr, exceptionOut);
-    return Finish(vu2rid_invoke_method(method, object, nullptr, exceptionOut, false), exceptionOut);
-}
-
-ScriptingObjectPtr ScriptingInvocationNoArgs::Invoke()
-{
-    ScriptingExceptionPtr local = nullptr;
-    return Invoke(&local);
+    return Finish(vu2rid_runtime_invoke(method.method, object, nullptr, exceptionOut), exceptionOut);
 }
 
 ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeChecked()

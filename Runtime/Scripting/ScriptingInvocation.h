@@ -24,7 +24,11 @@ public:
     // Whether the prepared call fits its method.
     virtual bool Check() { return true; }
 
-    ScriptingObjectPtr Invoke();
+    ScriptingObjectPtr Invoke()
+    {
+        ScriptingExceptionPtr local = nullptr;
+        return Invoke(&local);
+    }
     // Null without calling when Check fails.
     ScriptingObjectPtr InvokeChecked();
 
@@ -35,7 +39,15 @@ public:
     ScriptingExceptionPtr exception = nullptr;
 
 protected:
-    ScriptingObjectPtr Finish(ScriptingObjectPtr result, ScriptingExceptionPtr* exceptionOut);
+    ScriptingObjectPtr Finish(ScriptingObjectPtr result, ScriptingExceptionPtr* exceptionOut)
+    {
+        exception = *exceptionOut;
+        if (exception == nullptr)
+            return result;
+        return FinishWithException();
+    }
+    // Logs the kept exception when asked to; null.
+    ScriptingObjectPtr FinishWithException();
 };
 
 class ScriptingInvocation : public ScriptingInvocationNoArgs
