@@ -15,6 +15,7 @@
 
 extern MessageIdentifier kCollisionEnter2D;
 extern MessageIdentifier kTransformParentChanged;
+extern MessageIdentifier kDidModifyMesh;
 
 // Script classes whose methods the cache sorts into slots.
 namespace CacheTest
@@ -49,6 +50,7 @@ namespace CacheTest
         void OnCollisionEnter2D(int32_t) {}
         void OnTransformParentChanged(int32_t) {}
         void OnAudioFilterRead(Vu2Rid::ArrayOf<float>, int32_t) {}
+        void OnDidModifyMesh() {}
     };
 
     class Derived : public Plain
@@ -129,6 +131,7 @@ VU2RID_DESCRIBE(CacheTest::Plain)
     VU2RID_METHOD(OnCollisionEnter2D);
     VU2RID_METHOD(OnTransformParentChanged);
     VU2RID_METHOD(OnAudioFilterRead);
+    VU2RID_METHOD(OnDidModifyMesh);
 }
 VU2RID_DESCRIBE(CacheTest::Derived) { VU2RID_METHOD(Update); }
 VU2RID_DESCRIBE(CacheTest::TakesAnything)
@@ -280,6 +283,8 @@ TEST_F(MonoScriptCacheTest, MessageSlots_CheckTheParameterAgainstTheMessage)
     EXPECT_EQ(Method("TakesAnything", "OnTransformParentChanged"), MessageSlot(*anything, kTransformParentChanged));
     EXPECT_TRUE(MessageSlot(*plain, kCollisionEnter2D).IsNull());
     EXPECT_TRUE(MessageSlot(*plain, kTransformParentChanged).IsNull());
+    ASSERT_GE(kDidModifyMesh.messageID, 0);
+    EXPECT_TRUE(MessageSlot(*plain, kDidModifyMesh).IsNull()) << "not a message to scripts";
     const std::vector<std::string> expected = {
         "Script error: OnCollisionEnter2D\nThis message parameter has to be of type: \nThe message will be ignored.",
         "Script error: OnTransformParentChanged\nThe message may not have any parameters.\nThe message will be ignored.",
