@@ -12,9 +12,9 @@
 //       VU2RID_CLASS(Enemy, ZuvevEngine::MonoBehaviour)
 //   public:
 //       int32_t m_Health;
-//       void Update() override;          // overrides in one line
+//       void Update();                   // the engine finds only registered methods
 //   };
-//   VU2RID_DESCRIBE(Enemy) { VU2RID_FIELD(m_Health); }
+//   VU2RID_DESCRIBE(Enemy) { VU2RID_FIELD(m_Health); VU2RID_METHOD(Update); }
 //   ...  Vu2Rid::RegisterClass<Enemy>(image, "Game", "Enemy");
 //
 // Rules a script class must keep (checked at registration, logged):

@@ -118,7 +118,7 @@ protected:
 
     int32_t ButtonValue(AssetBundle& bundle)
     {
-        Object* object = LoadNamedObjectFromAssetBundle(bundle, "button", ClassIDToScriptingClass(PersistentTestObject::GetClassIDStatic()));
+        Object* object = LoadNamedObjectFromAssetBundle(bundle, "button", AssetBundleTestClasses::Record());
         PersistentTestObject* record = dynamic_cast<PersistentTestObject*>(object);
         return record != nullptr && record->m_Values.size() == 1 ? record->m_Values[0] : -1;
     }

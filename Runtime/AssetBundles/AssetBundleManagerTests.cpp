@@ -182,10 +182,10 @@ TEST_F(AssetBundleManagerTest, LoadByName_ReturnsTheFirstEntryOfTheRequestedClas
     Add(*bundle, "assets/gone.prefab", Info(123456));
     bundle->BuildNameContainerFromPathContainer();
 
-    ScriptingClassPtr recordClass = ClassIDToScriptingClass(PersistentTestObject::GetClassIDStatic());
+    ScriptingClassPtr recordClass = AssetBundleTestClasses::Record();
     EXPECT_EQ(record, LoadNamedObjectFromAssetBundle(*bundle, "thing", recordClass));
-    EXPECT_EQ(other, LoadNamedObjectFromAssetBundle(*bundle, "thing", ClassIDToScriptingClass(0))) << "every object derives from Object";
-    EXPECT_EQ(nullptr, LoadNamedObjectFromAssetBundle(*bundle, "gone", ClassIDToScriptingClass(0)));
+    EXPECT_EQ(other, LoadNamedObjectFromAssetBundle(*bundle, "thing", AssetBundleTestClasses::AnyObject())) << "every object derives from Object";
+    EXPECT_EQ(nullptr, LoadNamedObjectFromAssetBundle(*bundle, "gone", AssetBundleTestClasses::AnyObject()));
     EXPECT_EQ(nullptr, LoadNamedObjectFromAssetBundle(*bundle, "thing", nullptr));
 
     dynamic_array<Object*> all;

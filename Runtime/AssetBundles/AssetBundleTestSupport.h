@@ -2,7 +2,8 @@
 // For tests (header only): a started file system with the read thread and a
 // persistent manager over a temporary folder, bundle objects, the older
 // layouts of the bundle object, and bundle archives made with the archive
-// creator over serialized files from the data writer.
+// creator over serialized files from the data writer; the managed classes
+// that loading by type compares against.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/File/AsyncReadManager.h"
+#include "Runtime/Scripting/Backend/ScriptingManagerSeam.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
@@ -70,12 +73,32 @@ void AssetBundleVersion2::Transfer(TransferFunction& transfer)
     transfer.Align();
 }
 
+// The class-ID table as open engine assemblies give it, over the test engine
+// image: the persistent test record has a managed class of its own
+// (ZuvevEngine.ScriptableObject stands for it here); every other class maps
+// to ZuvevEngine.Object, the class of its nearest native ancestor that has one.
+class AssetBundleTestClasses : public ScriptingManagerInterface
+{
+public:
+    static ScriptingClassPtr Record() { return Vu2Rid::ClassOf<ZuvevEngine::ScriptableObject>(); }
+    static ScriptingClassPtr AnyObject() { return Vu2Rid::ClassOf<ZuvevEngine::Object>(); }
+
+    ScriptingClassPtr GetScriptingClass(const char*, const char*) override { return nullptr; }
+    ScriptingImagePtr GetEngineImage() override { return nullptr; }
+    ScriptingClassPtr ClassIDToScriptingClass(int classID) override
+    {
+        return classID == PersistentTestObject::GetClassIDStatic() ? Record() : AnyObject();
+    }
+};
+
 class AssetBundleTest : public FileSystemTestFixture
 {
 protected:
     void SetUp() override
     {
         FileSystemTestFixture::SetUp();
+        TestEngineImage::StartRuntime();
+        SetScriptingManagerInterface(&m_Classes);
         InitializeAsyncReadManager();
         EnsurePersistentTestClassesRegistered();
         m_Persistent.reset(new PathNamePersistentManager(0, 2));
@@ -89,6 +112,7 @@ protected:
         UnloadObjectsLoadedBy(*m_Persistent);
         m_Persistent.reset();
         CleanupAsyncReadManager();
+        SetScriptingManagerInterface(nullptr);
         FileSystemTestFixture::TearDown();
     }
 
@@ -100,6 +124,8 @@ protected:
         m_Made.push_back(object);
         return object;
     }
+
+    AssetBundleTestClasses m_Classes;
 
     AssetBundle* MakeBundle()
     {

@@ -4,6 +4,8 @@
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/GameManagers/BuildSettings.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Backend/ScriptingManagerSeam.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -35,9 +37,13 @@ namespace
             (void)static_cast<Object*>(PPtr<Object>(id));
     }
 
+    // The object's managed class is its class ID's entry of the class-ID table
+    // (its own class, or its nearest native ancestor's); without open
+    // assemblies no object has one.
     bool IsOfClass(const Object& object, ScriptingClassPtr type)
     {
-        ScriptingClassPtr klass = ClassIDToScriptingClass(object.GetClassID());
+        ScriptingManagerInterface* manager = GetScriptingManagerInterface();
+        ScriptingClassPtr klass = manager != nullptr ? manager->ClassIDToScriptingClass(object.GetClassID()) : nullptr;
         return type != nullptr && klass != nullptr && scripting_class_is_subclass_of(klass, type);
     }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/BaseClasses/ScriptingStandIn.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Scripting/Backend/ScriptingTypes.h"
 
 class AssetBundle;
 class Object;

@@ -47,7 +47,7 @@
     X(43, Mesh, 130, false, false, TABLE) \
     X(47, QualitySettings, 6, false, false, LINKED) \
     X(48, Shader, 49, false, false, TABLE) \
-    X(49, TextAsset, 130, false, false, TABLE) \
+    X(49, TextAsset, 130, false, false, LINKED) \
     X(50, Rigidbody2D, 2, false, true, TABLE) \
     X(53, Collider2D, 8, true, false, TABLE) \
     X(54, Rigidbody, 2, false, true, TABLE) \
@@ -77,7 +77,7 @@
     X(111, Animation, 8, false, true, TABLE) \
     X(114, MonoBehaviour, 8, false, true, TABLE) \
     X(115, MonoScript, 49, false, false, TABLE) \
-    X(116, MonoManager, 6, false, false, TABLE) \
+    X(116, MonoManager, 6, false, false, LINKED) \
     X(117, Texture3D, 27, false, false, TABLE) \
     X(124, FlareLayer, 8, false, false, TABLE) \
     X(128, Font, 130, false, false, TABLE) \

@@ -8,8 +8,10 @@
 #include "Runtime/BaseClasses/GameObject.h"
 
 class MonoScript;
-struct ScriptingClass;
-typedef ScriptingClass* ScriptingClassPtr;
+namespace ScriptingStandIn
+{
+    struct ScriptingClass;
+}
 
 // Creates one component of classID (new instance ID, "BaseObject" label),
 // resets it, attaches it (AddComponentInternal), gives a script component its
@@ -17,10 +19,10 @@ typedef ScriptingClass* ScriptingClassPtr;
 // kind was added, sends "OnDidAddComponent" and wakes it with mode 4. Null with
 // a sentence in error (when given) when a second plain Transform is asked for or
 // the class cannot be produced.
-Zuvev::Component* AddComponentUnchecked(Zuvev::GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
+Zuvev::Component* AddComponentUnchecked(Zuvev::GameObject& gameObject, int classID, ScriptingStandIn::ScriptingClass* scriptClass,
                                         MonoScript* script, std::string* error);
 
 // How a new script component gets its script until the scripting layer
 // provides it; null leaves script components without one.
-typedef void AssignScriptFunction(Zuvev::Component& component, ScriptingClassPtr scriptClass, MonoScript* script);
+typedef void AssignScriptFunction(Zuvev::Component& component, ScriptingStandIn::ScriptingClass* scriptClass, MonoScript* script);
 void SetAddComponentScriptAssigner(AssignScriptFunction* assigner);

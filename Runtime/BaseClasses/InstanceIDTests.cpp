@@ -7,10 +7,17 @@
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
 {
+    ScriptingImagePtr EngineImage()
+    {
+        return vu2rid_assembly_get_image(vu2rid_domain_assembly_open(vu2rid_domain_get(), "ZuvevEngine.dll"));
+    }
+
     class InstanceIDTest : public ::testing::Test
     {
     protected:
@@ -116,13 +123,13 @@ TEST_F(InstanceIDTest, DestroySingleObject_SendsDestroyOnceAndDetachesTheScriptW
     ASSERT_NE(nullptr, object);
     const int id = object->GetInstanceID();
 
-    ScriptingObject wrapper;
-    wrapper.cachedPtr = object;
-    wrapper.instanceID = id;
-    const size_t handlesBefore = ScriptingStandIn::GetLiveHandleCount();
-    object->SetCachedScriptingObject(&wrapper);
-    EXPECT_EQ(handlesBefore + 1, ScriptingStandIn::GetLiveHandleCount());
-    EXPECT_NE(0u, object->GetScriptingObjectHandle());
+    TestEngineImage::StartRuntime();
+    ScriptingObjectPtr wrapper = scripting_object_new(scripting_class_from_name(EngineImage(), "ZuvevEngine", "Object"));
+    Scripting::SetCachedPtrOnScriptingWrapper(wrapper, object);
+    Scripting::SetInstanceIDOnScriptingWrapper(wrapper, id);
+    object->SetCachedScriptingObject(wrapper);
+    const ScriptingGCHandle handle = object->GetScriptingObjectHandle();
+    EXPECT_EQ(wrapper, scripting_gchandle_get_target(handle));
 
     EventLog log;
     object->AddEvent(&EventLog::Record, &log);
@@ -132,10 +139,9 @@ TEST_F(InstanceIDTest, DestroySingleObject_SendsDestroyOnceAndDetachesTheScriptW
 
     EXPECT_EQ(std::vector<int>{ kWillDestroyEvent }, log.codes);
     EXPECT_EQ(std::vector<void*>{ object }, log.senders);
-    EXPECT_EQ(nullptr, wrapper.cachedPtr);
-    EXPECT_EQ(0, wrapper.instanceID);
-    EXPECT_EQ(0, Scripting::GetInstanceIDFromScriptingWrapper(&wrapper));
-    EXPECT_EQ(handlesBefore, ScriptingStandIn::GetLiveHandleCount());
+    EXPECT_EQ(nullptr, Scripting::GetCachedPtrFromScriptingWrapper(wrapper));
+    EXPECT_EQ(0, Scripting::GetInstanceIDFromScriptingWrapper(wrapper));
+    EXPECT_EQ(nullptr, scripting_gchandle_get_target(handle)) << "the handle is freed";
     EXPECT_EQ(nullptr, Object::IDToPointer(id));
     ASSERT_EQ(1u, manager.unpersistCalls.size());
     EXPECT_EQ(std::make_pair(id, 1), manager.unpersistCalls[0]);
@@ -261,17 +267,21 @@ TEST_F(InstanceIDTest, InstanceIDToObjectPartiallyLoadedThreadSafe_FallsBackToTh
 
 TEST_F(InstanceIDTest, SetCachedScriptingObject_ReplacingAWrapper_FreesTheOldHandle)
 {
+    TestEngineImage::StartRuntime();
     Object* object = NewObject();
-    ScriptingObject first;
-    ScriptingObject second;
-    const size_t handlesBefore = ScriptingStandIn::GetLiveHandleCount();
-    object->SetCachedScriptingObject(&first);
-    object->SetCachedScriptingObject(&second);
-    EXPECT_EQ(handlesBefore + 1, ScriptingStandIn::GetLiveHandleCount());
-    EXPECT_EQ(&second, object->GetCachedScriptingObject());
+    ScriptingClassPtr wrapperClass = scripting_class_from_name(EngineImage(), "ZuvevEngine", "Object");
+    ScriptingObjectPtr first = scripting_object_new(wrapperClass);
+    ScriptingObjectPtr second = scripting_object_new(wrapperClass);
+    object->SetCachedScriptingObject(first);
+    const ScriptingGCHandle firstHandle = object->GetScriptingObjectHandle();
+    object->SetCachedScriptingObject(second);
+    const ScriptingGCHandle secondHandle = object->GetScriptingObjectHandle();
+    EXPECT_NE(first, scripting_gchandle_get_target(firstHandle)) << "the old handle is freed (its number may be reused)";
+    EXPECT_EQ(second, scripting_gchandle_get_target(secondHandle));
+    EXPECT_EQ(second, object->GetCachedScriptingObject());
 
     object->SetCachedScriptingObject(nullptr);
-    EXPECT_EQ(handlesBefore, ScriptingStandIn::GetLiveHandleCount());
+    EXPECT_EQ(nullptr, scripting_gchandle_get_target(secondHandle));
     EXPECT_EQ(0u, object->GetScriptingObjectHandle());
     object->SetCachedScriptingObject(nullptr);  // nothing cached: nothing happens
     DestroySingleObject(object);

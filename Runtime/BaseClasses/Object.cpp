@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Containers/stl_allocator.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 namespace

@@ -16,8 +16,8 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/InstanceID.h"
-#include "Runtime/BaseClasses/ScriptingStandIn.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Scripting/Backend/ScriptingTypes.h"
 
 // The transfer kinds of serialization; Object only names them in its redirects.
 template<bool kSwap> class StreamedBinaryWrite;

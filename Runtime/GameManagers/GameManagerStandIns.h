@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the settings managers that the player runtime will own
-// (graphics and quality settings, the run-on-load manager):
+// (graphics and quality settings):
 // registered, producible and loadable global managers with no fields, in
 // their slots of the manager context, so that the global managers load and
 // the services above them run before those managers exist. Each is replaced
@@ -31,7 +31,6 @@
 
 ZUVEV_DECLARE_STAND_IN_MANAGER(GraphicsSettings, 30)
 ZUVEV_DECLARE_STAND_IN_MANAGER(QualitySettings, 47)
-ZUVEV_DECLARE_STAND_IN_MANAGER(RuntimeInitializeOnLoadManager, 300)
 
 #undef ZUVEV_DECLARE_STAND_IN_MANAGER
 

@@ -9,6 +9,7 @@
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Utilities/Word.h"
 
+
 using Zuvev::Component;
 using Zuvev::GameObject;
 
@@ -21,7 +22,7 @@ namespace
     struct AddComponentData
     {
         int classID;
-        ScriptingClassPtr scriptClass;
+        ScriptingStandIn::ScriptingClassPtr scriptClass;
     };
     typedef dynamic_array<AddComponentData> AddComponentDataList;
 
@@ -41,16 +42,16 @@ namespace
         return script.GetName()[0] != '\0' ? script.GetName() : script.GetScriptClassName();
     }
 
-    ScriptingClassPtr ScriptSideClassOf(const AddComponentData& entry)
+    ScriptingStandIn::ScriptingClassPtr ScriptSideClassOf(const AddComponentData& entry)
     {
-        return entry.scriptClass != nullptr ? entry.scriptClass : ClassIDToScriptingClass(entry.classID);
+        return entry.scriptClass != nullptr ? entry.scriptClass : ScriptingStandIn::ClassIDToScriptingClass(entry.classID);
     }
 
-    bool CollectComponentsWithoutAdding(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
+    bool CollectComponentsWithoutAdding(GameObject& gameObject, int classID, ScriptingStandIn::ScriptingClassPtr scriptClass,
                                         AddComponentDataList& result, AddComponentDataList& pending, std::string* error);
 
     // The engine class a script-side type names, or -1.
-    int EngineComponentClassOf(ScriptingClassPtr type)
+    int EngineComponentClassOf(ScriptingStandIn::ScriptingClassPtr type)
     {
         if (strcasecmp(scripting_class_get_namespace(type), "ZuvevEngine") != 0)
             return -1;
@@ -58,7 +59,7 @@ namespace
         return classID != -1 && Object::IsDerivedFromClassID(classID, Component::GetClassIDStatic()) ? classID : -1;
     }
 
-    bool CollectScriptComponent(GameObject& gameObject, ScriptingClassPtr scriptClass, AddComponentDataList& result,
+    bool CollectScriptComponent(GameObject& gameObject, ScriptingStandIn::ScriptingClassPtr scriptClass, AddComponentDataList& result,
                                 AddComponentDataList& pending, std::string* error)
     {
         if (MonoScript* script = MonoScriptManager::FindRuntimeScript(scriptClass))
@@ -81,8 +82,8 @@ namespace
             }
         }
 
-        ScriptingClassPtr parentType = nullptr;
-        ScriptingClassPtr existingClass = nullptr;
+        ScriptingStandIn::ScriptingClassPtr parentType = nullptr;
+        ScriptingStandIn::ScriptingClassPtr existingClass = nullptr;
         if (!CanAddScript(gameObject, scriptClass, parentType, existingClass))
         {
             const char* name = scripting_class_get_name(scriptClass);
@@ -96,11 +97,11 @@ namespace
             return false;
         }
 
-        if (const dynamic_array<ScriptingClass*>* required = RequiredComponentsOf(scriptClass))
+        if (const dynamic_array<ScriptingStandIn::ScriptingClass*>* required = RequiredComponentsOf(scriptClass))
         {
             for (size_t i = 0; i < required->size(); ++i)
             {
-                ScriptingClassPtr type = (*required)[i];
+                ScriptingStandIn::ScriptingClassPtr type = (*required)[i];
                 if (type == nullptr)
                     continue;
                 bool met = false;
@@ -131,7 +132,7 @@ namespace
     }
 
     // Plans the class and everything it needs, or refuses with the first rule it breaks.
-    bool CollectComponentsWithoutAdding(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
+    bool CollectComponentsWithoutAdding(GameObject& gameObject, int classID, ScriptingStandIn::ScriptingClassPtr scriptClass,
                                         AddComponentDataList& result, AddComponentDataList& pending, std::string* error)
     {
         if (gameObject.IsDestroying())
@@ -268,10 +269,10 @@ bool CheckForAbstractClass(const GameObject& gameObject, int classID, std::strin
     return false;
 }
 
-bool CanAddScript(const GameObject& gameObject, ScriptingClassPtr scriptClass, ScriptingClassPtr& parentType,
-                  ScriptingClassPtr& existingClass)
+bool CanAddScript(const GameObject& gameObject, ScriptingStandIn::ScriptingClassPtr scriptClass, ScriptingStandIn::ScriptingClassPtr& parentType,
+                  ScriptingStandIn::ScriptingClassPtr& existingClass)
 {
-    ScriptingClassPtr marked = GetParentTypeDisallowingMultipleInclusion(scriptClass);
+    ScriptingStandIn::ScriptingClassPtr marked = GetParentTypeDisallowingMultipleInclusion(scriptClass);
     if (marked == nullptr)
         return true;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
@@ -289,14 +290,14 @@ bool CanAddScript(const GameObject& gameObject, ScriptingClassPtr scriptClass, S
     return true;
 }
 
-bool IsComponentSubclassOfMonoClass(const Component& component, ScriptingClassPtr klass)
+bool IsComponentSubclassOfMonoClass(const Component& component, ScriptingStandIn::ScriptingClassPtr klass)
 {
     if (Object::IsDerivedFromClassID(component.GetClassID(), kMonoBehaviourClassID))
         return scripting_class_is_subclass_of(static_cast<const MonoBehaviour&>(component).GetClass(), klass);
-    return scripting_class_is_subclass_of(ClassIDToScriptingClass(component.GetClassID()), klass);
+    return scripting_class_is_subclass_of(ScriptingStandIn::ClassIDToScriptingClass(component.GetClassID()), klass);
 }
 
-Component* AddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, std::string* error)
+Component* AddComponent(GameObject& gameObject, int classID, ScriptingStandIn::ScriptingClassPtr scriptClass, std::string* error)
 {
     AddComponentDataList pending(kMemTempAlloc);
     AddComponentDataList result(kMemTempAlloc);

@@ -10,6 +10,7 @@
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 
+
 namespace
 {
     std::vector<std::string>* gCalls = nullptr;
@@ -124,7 +125,7 @@ TEST_F(BehaviourManagerTest, Registration_FollowsEnabledAndActive)
     Zuvev::GameObject& gameObject = CreateGameObject("Holder", "Transform", nullptr);
     gameObject.Deactivate(Zuvev::kDeactivateNormal);
 
-    ScriptingClass scriptClass;
+    ScriptingStandIn::ScriptingClass scriptClass;
     scriptClass.name = "Mover";
     scriptClass.hasUpdate = true;
     scriptClass.hasLateUpdate = true;

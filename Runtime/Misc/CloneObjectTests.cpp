@@ -14,6 +14,7 @@
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 
+
 using Zuvev::Component;
 using Zuvev::GameObject;
 
@@ -83,7 +84,7 @@ TEST_F(CloneTest, CloneComponent_CopiesTheWholeHierarchyAndRemapsReferencesIntoI
     GameObject& wheel = Make("Wheel", &car);
     GameObject& door = Make("Door", &car);
     wheel.GetComponentTransform().SetLocalPosition(Vector3f(1, 0, 0));
-    ScriptingClass driverClass;
+    ScriptingStandIn::ScriptingClass driverClass;
     driverClass.name = "Driver";
     MonoBehaviour* driver = static_cast<MonoBehaviour*>(AddComponent(car, 114, &driverClass, nullptr));
     ASSERT_NE(nullptr, driver);
@@ -166,10 +167,10 @@ TEST_F(CloneTest, CloneAsset_CopiesThatObjectAlone)
 
 TEST_F(CloneTest, Awakening_ScriptsAfterTheOtherClonesInExecutionOrder)
 {
-    ScriptingClass early;
+    ScriptingStandIn::ScriptingClass early;
     early.name = "Early";
     early.awake = &LogAwake;
-    ScriptingClass late;
+    ScriptingStandIn::ScriptingClass late;
     late.name = "Late";
     late.awake = &LogAwake;
     MonoScript* earlyScript = static_cast<MonoScript*>(Object::Produce(115, 0, kMemBaseObject, kCreateObjectDefault));
@@ -202,7 +203,7 @@ namespace
     class ScriptFilePersistentManager : public PersistentManagerInterface
     {
     public:
-        ScriptFilePersistentManager(int scriptID, ScriptingClass& klass)
+        ScriptFilePersistentManager(int scriptID, ScriptingStandIn::ScriptingClass& klass)
             : m_Previous(GetPersistentManagerInterface()), m_ScriptID(scriptID), m_Class(klass)
         {
             SetPersistentManagerInterface(this);
@@ -243,7 +244,7 @@ namespace
     private:
         PersistentManagerInterface* m_Previous;
         int m_ScriptID;
-        ScriptingClass& m_Class;
+        ScriptingStandIn::ScriptingClass& m_Class;
         std::thread m_Probe;
     };
 }
@@ -251,7 +252,7 @@ namespace
 TEST_F(CloneTest, ScriptNotLoadedYet_IsLoadedBeforeTheCreationLockIsTaken)
 {
     const int kScriptID = 2000;
-    ScriptingClass klass;
+    ScriptingStandIn::ScriptingClass klass;
     klass.name = "Loaded";
     ScriptFilePersistentManager manager(kScriptID, klass);
 

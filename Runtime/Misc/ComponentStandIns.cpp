@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 
+
 namespace
 {
     template<typename T>
@@ -17,7 +18,7 @@ namespace
     }
 
     // How a component added through AddComponentUnchecked gets its script.
-    void AssignScript(Zuvev::Component& component, ScriptingClassPtr scriptClass, MonoScript* script)
+    void AssignScript(Zuvev::Component& component, ScriptingStandIn::ScriptingClassPtr scriptClass, MonoScript* script)
     {
         MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(component);
         if (script != nullptr)
@@ -51,7 +52,7 @@ void RegisterComponentStandIns()
 
 namespace
 {
-    std::string FullClassName(ScriptingClassPtr klass)
+    std::string FullClassName(ScriptingStandIn::ScriptingClassPtr klass)
     {
         const char* nameSpace = scripting_class_get_namespace(klass);
         if (*nameSpace == '\0')
@@ -67,7 +68,7 @@ std::string MonoScript::GetScriptFullClassName() const
 
 namespace MonoScriptManager
 {
-    MonoScript* FindRuntimeScript(ScriptingClassPtr klass)
+    MonoScript* FindRuntimeScript(ScriptingStandIn::ScriptingClassPtr klass)
     {
         if (klass == nullptr)
             return nullptr;
@@ -98,7 +99,7 @@ namespace MonoScriptManager
         if (loaded)
             return;
         loaded = true;
-        ScriptingClassPtr klass = GetCoreScriptingClasses().userAuthorizationDialog;
+        ScriptingStandIn::ScriptingClassPtr klass = ScriptingStandIn::GetCoreScriptingClasses().userAuthorizationDialog;
         MonoScript* script = static_cast<MonoScript*>(Object::Produce(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         script->SetClass(klass);
         script->SetName(scripting_class_get_name(klass));
@@ -124,7 +125,7 @@ void MonoBehaviour::SetScript(MonoScript* script)
     m_Class = script != nullptr ? script->GetClass() : nullptr;
 }
 
-void MonoBehaviour::SetClass(ScriptingClassPtr klass)
+void MonoBehaviour::SetClass(ScriptingStandIn::ScriptingClassPtr klass)
 {
     m_Class = klass;
     m_Script = MonoScriptManager::FindRuntimeScript(klass);

@@ -12,6 +12,7 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/BaseClasses/ScriptingStandIn.h"
 #include "Runtime/Misc/Behaviour.h"
 #include "Runtime/Misc/BehaviourManager.h"
 
@@ -84,16 +85,16 @@ public:
     // -1 while the script has no class information; else its class's code.
     int GetScriptType() const { return m_Class != nullptr ? m_Class->scriptType : -1; }
     bool IsEditorScript() const { return m_Class != nullptr && m_Class->isEditorScript; }
-    ScriptingClassPtr GetClass() const { return m_Class; }
-    void SetClass(ScriptingClassPtr klass) { m_Class = klass; }
-    const char* GetScriptClassName() const { return scripting_class_get_name(m_Class); }
+    ScriptingStandIn::ScriptingClassPtr GetClass() const { return m_Class; }
+    void SetClass(ScriptingStandIn::ScriptingClassPtr klass) { m_Class = klass; }
+    const char* GetScriptClassName() const { return ScriptingStandIn::scripting_class_get_name(m_Class); }
     // The class name prefixed by its namespace and "." when it has one.
     std::string GetScriptFullClassName() const;
     int GetExecutionOrder() const { return m_ExecutionOrder; }
     void SetExecutionOrder(int order) { m_ExecutionOrder = order; }
 
 private:
-    ScriptingClassPtr m_Class = nullptr;
+    ScriptingStandIn::ScriptingClassPtr m_Class = nullptr;
     int m_ExecutionOrder = 0;
 };
 
@@ -101,7 +102,7 @@ namespace MonoScriptManager
 {
     // The loaded script asset of the class, or of the class name; null for a
     // null class or when none is loaded.
-    MonoScript* FindRuntimeScript(ScriptingClassPtr klass);
+    MonoScript* FindRuntimeScript(ScriptingStandIn::ScriptingClassPtr klass);
     MonoScript* FindRuntimeScript(const char* className);
     // Loads the script assets of the engine assembly's own script components
     // (GetCoreScriptingClasses), as the script runtime does when it starts,
@@ -124,16 +125,16 @@ public:
     // Gives a fresh component its script: the asset's class, or the class
     // and its loaded asset when one exists.
     void SetScript(MonoScript* script);
-    void SetClass(ScriptingClassPtr klass);
+    void SetClass(ScriptingStandIn::ScriptingClassPtr klass);
     // The script of the source, before cloning copies its fields. Takes the
     // source's script asset only from the instance-ID map, never loading it:
     // cloning runs this under the object-creation lock and resolves the
     // sources' scripts before taking it.
     void SetScriptingDataFrom(const MonoBehaviour& source);
 
-    ScriptingClassPtr GetClass() const { return m_Class; }
+    ScriptingStandIn::ScriptingClassPtr GetClass() const { return m_Class; }
     const PPtr<MonoScript>& GetScript() const { return m_Script; }
-    const char* GetScriptClassName() const { return scripting_class_get_name(m_Class); }
+    const char* GetScriptClassName() const { return ScriptingStandIn::scripting_class_get_name(m_Class); }
     std::string GetScriptFullClassName() const;
     // The script's execution order; 0 without a loaded script.
     int GetExecutionOrder() const;
@@ -159,7 +160,7 @@ protected:
 
 private:
     PPtr<MonoScript> m_Script;
-    ScriptingClassPtr m_Class = nullptr;
+    ScriptingStandIn::ScriptingClassPtr m_Class = nullptr;
     bool m_WillDestroy = false;
 };
 

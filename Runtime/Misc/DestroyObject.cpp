@@ -31,7 +31,7 @@ namespace
         return Object::IsDerivedFromClassID(object.GetClassID(), kMonoBehaviourClassID);
     }
 
-    ScriptingClassPtr ScriptClassOf(const Component& component)
+    ScriptingStandIn::ScriptingClassPtr ScriptClassOf(const Component& component)
     {
         return IsScriptComponent(component) ? static_cast<const MonoBehaviour&>(component).GetClass() : nullptr;
     }
@@ -211,7 +211,7 @@ bool CanReplaceComponent(Component& component, int, std::string* error)
         return false;
     }
 
-    const ScriptingClassPtr scriptClass = ScriptClassOf(component);
+    const ScriptingStandIn::ScriptingClassPtr scriptClass = ScriptClassOf(component);
     std::string dependents;
     int sameCount = 0;
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
@@ -226,7 +226,7 @@ bool CanReplaceComponent(Component& component, int, std::string* error)
         if (pairClassID == kMonoBehaviourClassID)
         {
             const Component* other = gameObject->GetComponentPtrAtIndex(i);
-            ScriptingClassPtr otherClass = other != nullptr ? ScriptClassOf(*other) : nullptr;
+            ScriptingStandIn::ScriptingClassPtr otherClass = other != nullptr ? ScriptClassOf(*other) : nullptr;
             if (otherClass != nullptr && otherClass == scriptClass)
                 ++sameCount;
         }

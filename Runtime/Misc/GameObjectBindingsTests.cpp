@@ -6,21 +6,12 @@
 
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
-#include "Runtime/Misc/GameObjectBindingsTestTags.h"
+#include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
-#include "Runtime/Scripting/Backend/ScriptingStandIns.h"
 #include "Runtime/Scripting/ScriptingArguments.h"
+#include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 
-// The engine assembly's exception class, and script code that passes its
-// string argument to an internal call taking a tag.
-namespace ZuvevEngine
-{
-    class ZuvevException : public System::Exception
-    {
-        VU2RID_CLASS(ZuvevException, System::Exception)
-    };
-}
-
+// Script code that passes its string argument to an internal call taking a tag.
 namespace TestNS
 {
     class TagScript : public System::Object
@@ -35,12 +26,10 @@ namespace TestNS
     };
 }
 
-VU2RID_DESCRIBE(ZuvevEngine::ZuvevException) {}
 VU2RID_DESCRIBE(TestNS::TagScript) { VU2RID_METHOD(TagOf); }
 
 namespace
 {
-    Vu2RidImage* s_EngineImage;
     Vu2RidImage* s_TestImage;
     const int32_t kFirstUserTag = 20000;
 
@@ -53,28 +42,28 @@ namespace
 
     void RegisterTestImages()
     {
-        s_EngineImage = Vu2Rid::RegisterImage("ZuvevEngine.dll");
-        Vu2Rid::RegisterClass<ZuvevEngine::ZuvevException>(s_EngineImage, "ZuvevEngine", "ZuvevException");
         s_TestImage = Vu2Rid::RegisterImage("Assembly-Test.dll");
         Vu2Rid::RegisterClass<TestNS::TagScript>(s_TestImage, "TestNS", "TagScript");
     }
 
-    class ExtractTag : public ::testing::Test
+    class ExtractTag : public MonoManagerTest
     {
     protected:
         void SetUp() override
         {
-            static bool s_Started = [] {
+            static bool s_Queued = [] {
                 scripting_add_internal_call("TestNS.TagScript::TagOf_Internal", reinterpret_cast<const void*>(&TagOfInternal));
                 Vu2Rid::QueueImageRegistration(RegisterTestImages);
-                Vu2Rid::StartRuntimeForTests();
-                ScriptingStandIns::SetAssemblyImages({s_EngineImage, nullptr, s_TestImage});
                 return true;
             }();
-            (void)s_Started;
-            MakeTagManagerForTests("Enemy");
+            (void)s_Queued;
+            MonoManagerTest::SetUp();
+            MakeMonoManager({"ZuvevEngine.dll", "", "Assembly-Test.dll"});
+            TagManager* tags = MakeManager<TagManager>(ManagerContext::kTagManager);
+            ASSERT_NE(nullptr, tags);
+            tags->RegisterDefaultTagsAndLayerMasks();
+            tags->RegisterTag(TagManager::kFirstUserTag, "Enemy");
         }
-        void TearDown() override { DestroyTagManagerForTests(); }
 
         struct Outcome
         {
@@ -140,7 +129,7 @@ TEST_F(ExtractTag, KnownNames_ReturnTheirTag_OthersRaiseToTheScript)
 TEST_F(ExtractTag, ATagDroppedByAReset_IsNoLongerDefined)
 {
     ASSERT_EQ(kFirstUserTag, CallFromScript("Enemy").tag);
-    ResetTagManagerForTests();
+    GetTagManager().Reset();
     const Outcome outcome = CallFromScript("Enemy");
     EXPECT_EQ("ZuvevEngine.ZuvevException", outcome.exceptionClass);
     EXPECT_EQ("Tag: Enemy is not defined.", outcome.message);

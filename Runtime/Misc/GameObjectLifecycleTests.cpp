@@ -16,6 +16,7 @@
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Threads/Thread.h"
 
+
 using Zuvev::Component;
 using Zuvev::GameObject;
 
@@ -86,7 +87,7 @@ namespace
             return gameObject;
         }
 
-        MonoScript& MakeScript(ScriptingClass& klass, const char* name)
+        MonoScript& MakeScript(ScriptingStandIn::ScriptingClass& klass, const char* name)
         {
             MonoScript* script = static_cast<MonoScript*>(Object::Produce(115, 0, kMemBaseObject, kCreateObjectDefault));
             script->SetClass(&klass);
@@ -118,10 +119,10 @@ TEST_F(LifecycleTest, AddComponent_AddsRequiredComponentsFirstAndReturnsTheReque
     EXPECT_EQ(nullptr, AddComponent(car, Rigidbody2D::GetClassIDStatic(), nullptr, nullptr));
 
     // A script's engine requirement is added before the script.
-    ScriptingClass rigidbodyType;
+    ScriptingStandIn::ScriptingClass rigidbodyType;
     rigidbodyType.name = "Rigidbody";
     rigidbodyType.nameSpace = "zuvevengine";  // the namespace is compared without case
-    ScriptingClass script;
+    ScriptingStandIn::ScriptingClass script;
     script.name = "Roller";
     script.requiredComponents.push_back(&rigidbodyType);
     GameObject& ball = Make("Ball");
@@ -133,47 +134,47 @@ TEST_F(LifecycleTest, AddComponent_AddsRequiredComponentsFirstAndReturnsTheReque
 
 TEST_F(LifecycleTest, AddComponent_RefusalsWriteTheirTextAndAddNothing)
 {
-    ScriptingClass collider2DType;
+    ScriptingStandIn::ScriptingClass collider2DType;
     collider2DType.name = "Collider2D";
     collider2DType.nameSpace = "ZuvevEngine";
-    ScriptingClass needsCollider;
+    ScriptingStandIn::ScriptingClass needsCollider;
     needsCollider.name = "Bouncer";
     needsCollider.requiredComponents.push_back(&collider2DType);
 
-    ScriptingClass body2DType;
+    ScriptingStandIn::ScriptingClass body2DType;
     body2DType.name = "Rigidbody2D";
     body2DType.nameSpace = "ZuvevEngine";
-    ScriptingClass body3DType;
+    ScriptingStandIn::ScriptingClass body3DType;
     body3DType.name = "Rigidbody";
     body3DType.nameSpace = "ZuvevEngine";
-    ScriptingClass needsBothBodies;
+    ScriptingStandIn::ScriptingClass needsBothBodies;
     needsBothBodies.name = "Confused";
     needsBothBodies.requiredComponents.push_back(&body2DType);
     needsBothBodies.requiredComponents.push_back(&body3DType);
 
-    ScriptingClass singleBase;
+    ScriptingStandIn::ScriptingClass singleBase;
     singleBase.name = "Controller";
     singleBase.disallowMultipleInclusion = true;
-    ScriptingClass singleDerived;
+    ScriptingStandIn::ScriptingClass singleDerived;
     singleDerived.name = "CarController";
     singleDerived.parent = &singleBase;
-    ScriptingClass singleOther;
+    ScriptingStandIn::ScriptingClass singleOther;
     singleOther.name = "TruckController";
     singleOther.parent = &singleBase;
 
-    ScriptingClass abstractScript;
+    ScriptingStandIn::ScriptingClass abstractScript;
     abstractScript.name = "Shape";
     abstractScript.scriptType = -4;
-    ScriptingClass compilingScript;
+    ScriptingStandIn::ScriptingClass compilingScript;
     compilingScript.name = "Fresh";
     compilingScript.scriptType = -1;
-    ScriptingClass genericScript;
+    ScriptingStandIn::ScriptingClass genericScript;
     genericScript.name = "Pool";
     genericScript.scriptType = -6;
-    ScriptingClass plainClass;
+    ScriptingStandIn::ScriptingClass plainClass;
     plainClass.name = "Settings";
     plainClass.scriptType = 1;
-    ScriptingClass editorScript;
+    ScriptingStandIn::ScriptingClass editorScript;
     editorScript.name = "Inspector";
     editorScript.scriptType = -2;
     editorScript.isEditorScript = true;
@@ -186,9 +187,9 @@ TEST_F(LifecycleTest, AddComponent_RefusalsWriteTheirTextAndAddNothing)
     const struct Case
     {
         const char* setup;  // a component to add first, by name, or ""
-        ScriptingClass* existingScript;
+        ScriptingStandIn::ScriptingClass* existingScript;
         const char* className;
-        ScriptingClass* scriptClass;
+        ScriptingStandIn::ScriptingClass* scriptClass;
         const char* expected;
         bool generatedPrefab = false;  // the game object is persistent and not saved
     } cases[] = {
@@ -346,10 +347,10 @@ TEST_F(LifecycleTest, DestroyComponent_RemovalRulesAndTheirTexts)
     }
 
     // A requirement declared only by a script does not block removal.
-    ScriptingClass bodyType;
+    ScriptingStandIn::ScriptingClass bodyType;
     bodyType.name = "Rigidbody2D";
     bodyType.nameSpace = "ZuvevEngine";
-    ScriptingClass pusher;
+    ScriptingStandIn::ScriptingClass pusher;
     pusher.name = "Pusher";
     pusher.requiredComponents.push_back(&bodyType);
     GameObject& cart = Make("Cart");
@@ -535,9 +536,9 @@ TEST_F(LifecycleTest, Search_MainCameraTagsChildrenAndTexts)
     EXPECT_EQ(&mainCamera, FindGameObjectWithTag(5)) << "inactive objects are not found";
 
     // A script component is found by its script's class or a base of it.
-    ScriptingClass baseClass;
+    ScriptingStandIn::ScriptingClass baseClass;
     baseClass.name = "Vehicle";
-    ScriptingClass derivedClass;
+    ScriptingStandIn::ScriptingClass derivedClass;
     derivedClass.name = "Truck";
     derivedClass.parent = &baseClass;
     MonoScript& baseScript = MakeScript(baseClass, "Vehicle");

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/ScriptingStandIn.h"
 
 class MonoScript;
 

@@ -6,6 +6,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ScriptingStandIn.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -113,7 +115,8 @@ namespace
                 // With script references, what the script's fields hold is the
                 // managed walk's business.
                 MarkInstanceIDAsRoot(behaviour->GetScript().GetInstanceID(), state);
-                scripting_liveness_calculation_from_root(behaviour->GetCachedScriptingObject(), state.liveness);
+                if (state.liveness != nullptr && behaviour->GetCachedScriptingObject() != nullptr)
+                    scripting_liveness_calculation_from_root(behaviour->GetCachedScriptingObject(), state.liveness);
                 return;
             }
             default:
@@ -262,15 +265,17 @@ void GarbageCollectSharedAssets(bool scriptReferences)
     {
         GarbageCollectorThreadState thread(state);
         thread.pending.reserve(state.candidates.size());
-        if (scriptReferences)
-        {
-            // Filter: the script-side base of every engine-object wrapper.
-            thread.liveness = scripting_liveness_calculation_begin(nullptr, (int)state.candidates.size(), RegisterFilteredObjectCallback,
+        // Filter: the script-side base of every engine-object wrapper. Without
+        // it no engine assembly is open, so no wrapper exists to be found. The
+        // walk only turns collection off: no other attached thread may change
+        // managed objects meanwhile (the unload runs with no load in progress).
+        ScriptingClassPtr wrapperBase = scriptReferences ? GetCoreScriptingClasses().object : nullptr;
+        if (wrapperBase != nullptr)
+            thread.liveness = scripting_liveness_calculation_begin(wrapperBase, (int)state.candidates.size(), RegisterFilteredObjectCallback,
                                                                    &thread, OnWorldStarted, OnWorldStopped);
-        }
         state.rootCounter.store((int32_t)state.roots.size());
         gGlobalCallback.garbageCollectSharedAssets.Invoke<GarbageCollectorThreadState&>(thread);
-        if (scriptReferences)
+        if (thread.liveness != nullptr)
             scripting_liveness_calculation_from_statics(thread.liveness);
 
         // The shared counter lets several thread states divide the roots.
@@ -281,7 +286,7 @@ void GarbageCollectSharedAssets(bool scriptReferences)
         }
         DrainPending(thread);
 
-        if (scriptReferences)
+        if (thread.liveness != nullptr)
             scripting_liveness_calculation_end(thread.liveness);
     }
     const double marked = GetTimeSinceStartup();

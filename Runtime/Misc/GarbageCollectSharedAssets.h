@@ -80,7 +80,7 @@ public:
     GarbageCollectorThreadState(const GarbageCollectorThreadState&) = delete;
     GarbageCollectorThreadState& operator=(const GarbageCollectorThreadState&) = delete;
 
-    struct ScriptingLivenessState* liveness;
+    struct Vu2RidLivenessState* liveness;
     GarbageCollectorState& state;
     // Marked candidates whose references still have to be followed; reserved
     // for every candidate, so marking never allocates.

@@ -5,18 +5,44 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Misc/AssetUnloadingTestSupport.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using namespace AssetUnloadingTest;
 
+// A script object with one reference field, and a static reference.
+namespace GarbageCollectTest
+{
+    class Holder : public ZuvevEngine::Object
+    {
+        VU2RID_CLASS(Holder, ZuvevEngine::Object)
+    public:
+        ZuvevEngine::Object* m_Field;
+        static ZuvevEngine::Object* s_Static;
+    };
+    ZuvevEngine::Object* Holder::s_Static;
+}
+VU2RID_DESCRIBE(GarbageCollectTest::Holder)
+{
+    VU2RID_FIELD(m_Field);
+    VU2RID_STATIC_FIELD(s_Static);
+}
+
 namespace
 {
+    void RegisterHolderImage()
+    {
+        Vu2Rid::RegisterClass<GarbageCollectTest::Holder>(Vu2Rid::RegisterImage("Assembly-GarbageCollectTest.dll"), "Game", "Holder");
+    }
+    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterHolderImage), true);
+
     class GarbageCollectSharedAssetsTest : public Fixture
     {
     protected:
         void TearDown() override
         {
-            ScriptingStandIn::ClearManagedHeap();
             ScriptingStandIn::ClearWillUnloadLog();
             Fixture::TearDown();
         }
@@ -129,27 +155,34 @@ namespace
             {true, false, false, true, true},
             {false, false, false, true, false},
         };
+        (void)s_Queued;
+        TestEngineImage::StartRuntime();
+        // The assemblies open, so that the collection knows the wrappers' base class.
+        MonoManager& manager = Make<MonoManager>(116);
+        manager.SetAssemblyNames({"ZuvevEngine.dll", "Assembly-GarbageCollectTest.dll"});
+        manager.AwakeFromLoad(kDefaultAwakeFromLoad);
+        ScriptingClassPtr holderClass = scripting_class_from_fullname("", "Game", "Holder");
+        ASSERT_NE(nullptr, holderClass);
         for (const Case& c : cases)
         {
             MonoBehaviour& behaviour = AddComponent<MonoBehaviour>(MakeGameObject("Script"), kMonoBehaviour);
             Texture& texture = Make<Texture>(kTexture2D, true);
-            ScriptingObject behaviourWrapper{&behaviour, behaviour.GetInstanceID()};
-            ScriptingObject textureWrapper{&texture, texture.GetInstanceID()};
-            ScriptingObject holder{};
-            behaviour.SetCachedScriptingObject(&behaviourWrapper);
+            auto* behaviourWrapper = static_cast<GarbageCollectTest::Holder*>(scripting_object_new(holderClass));
+            ScriptingObjectPtr textureWrapper = scripting_object_new(scripting_class_from_fullname("", "ZuvevEngine", "Texture"));
+            ASSERT_NE(nullptr, textureWrapper);
+            Scripting::SetInstanceIDOnScriptingWrapper(textureWrapper, texture.GetInstanceID());
+            Scripting::SetInstanceIDOnScriptingWrapper(behaviourWrapper, behaviour.GetInstanceID());
+            behaviour.SetCachedScriptingObject(behaviourWrapper);
             if (c.managedField)
-                ScriptingStandIn::AddManagedReference(&behaviourWrapper, &textureWrapper);
+                behaviourWrapper->m_Field = static_cast<ZuvevEngine::Object*>(textureWrapper);
             if (c.serializedField)
                 behaviour.m_Target = &texture;
             if (c.fromStatics)
-            {
-                ScriptingStandIn::AddStaticRoot(&holder);
-                ScriptingStandIn::AddManagedReference(&holder, &textureWrapper);
-            }
+                GarbageCollectTest::Holder::s_Static = static_cast<ZuvevEngine::Object*>(textureWrapper);
             const int textureID = texture.GetInstanceID();
             Collect(c.scriptReferences);
             EXPECT_EQ(c.stays, IsAlive(textureID)) << c.scriptReferences << c.managedField << c.serializedField << c.fromStatics;
-            ScriptingStandIn::ClearManagedHeap();
+            GarbageCollectTest::Holder::s_Static = nullptr;
             behaviour.SetCachedScriptingObject(nullptr);
             if (IsAlive(textureID))
                 DestroyNow(textureID);

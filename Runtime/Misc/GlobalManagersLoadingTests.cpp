@@ -5,6 +5,7 @@
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/GameManagers/TimeManager.h"

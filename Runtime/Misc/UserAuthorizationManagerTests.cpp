@@ -6,6 +6,7 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/UserAuthorizationManager.h"
 
+
 using Zuvev::GameObject;
 
 namespace
@@ -51,7 +52,7 @@ TEST_F(UserAuthorizationTest, Dialog_ExistsOnlyFromTheFirstGuiEventOfARequestToT
     EXPECT_EQ(kWebCam, m_Manager.GetPendingRequest());
     MonoBehaviour* dialog = m_Manager.GetAuthorizationDialog();
     ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ(GetCoreScriptingClasses().userAuthorizationDialog, dialog->GetClass());
+    EXPECT_EQ(ScriptingStandIn::GetCoreScriptingClasses().userAuthorizationDialog, dialog->GetClass());
     GameObject& dialogObject = dialog->GetGameObject();
     EXPECT_STREQ("", dialogObject.GetName());
     EXPECT_EQ(1, dialogObject.GetHideFlags());

@@ -4,7 +4,7 @@
 
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/BaseClasses/ScriptingStandIn.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/PreloadManager/LoadingServicesStandIn.h"
 

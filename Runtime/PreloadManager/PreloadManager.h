@@ -12,11 +12,10 @@
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Scripting/Backend/ScriptingTypes.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
-
-struct ScriptingDomain;
 
 // Base of everything the preload manager runs: Perform on the loading thread,
 // then IntegrateTimeSliced on the main thread every frame while it is first in

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "Platform/Clock/PlatformClock.h"
-#include "Runtime/BaseClasses/ScriptingStandIn.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/PreloadManager/LoadingServicesStandIn.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Threads/Thread.h"
@@ -105,7 +106,12 @@ private:
 class PreloadManagerFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetTimeSource(&GetLoadingTestClock()); }
+    void SetUp() override
+    {
+        // The loading thread attaches to the managed runtime.
+        Vu2Rid::StartRuntimeForTests();
+        SetTimeSource(&GetLoadingTestClock());
+    }
     void TearDown() override
     {
         m_Manager.Stop();

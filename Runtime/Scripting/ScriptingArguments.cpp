@@ -46,3 +46,15 @@ void ScriptingArguments::AddString(const char* utf8) { Add(ARGTYPE_STRING, scrip
 void ScriptingArguments::AddObject(ScriptingObjectPtr object) { Add(ARGTYPE_OBJECT, object); }
 void ScriptingArguments::AddStruct(const void* value) { Add(ARGTYPE_STRUCT, value); }
 void ScriptingArguments::AddArray(ScriptingArrayPtr array) { Add(ARGTYPE_ARRAY, array); }
+
+void ScriptingArguments::AdjustArgumentsToMatchMethod(ScriptingMethodVu2Rid method)
+{
+    const int parameters = scripting_method_get_argument_count(method);
+    if (parameters < count)
+        count = parameters;
+}
+
+bool ScriptingArguments::CheckArgumentsAgainstMethod(ScriptingMethodVu2Rid method) const
+{
+    return count == scripting_method_get_argument_count(method);
+}

@@ -47,6 +47,12 @@ struct ScriptingArguments
     void AddInt64(int64_t value);
     void AddIntPtr(void* value);
 
+    // Drops the trailing arguments the method has no parameter for; a list
+    // shorter than the parameter list stays as it is.
+    void AdjustArgumentsToMatchMethod(ScriptingMethodVu2Rid method);
+    // Whether the count equals the method's parameter count.
+    bool CheckArgumentsAgainstMethod(ScriptingMethodVu2Rid method) const;
+
     // The argument pointer table the runtime receives.
     void** InParameterArray() { return const_cast<void**>(arguments); }
     int GetCount() const { return count; }

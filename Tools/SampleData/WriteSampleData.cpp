@@ -32,6 +32,7 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"

@@ -7,9 +7,10 @@
 
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Scripting/Backend/ScriptingStandIns.h"
-#include "Runtime/Scripting/ScriptingArguments.h"
+#include "Runtime/Scripting/Backend/ScriptingManagerSeam.h"
 #include "Runtime/Scripting/Backend/ScriptingUTF16Conversion.h"
+#include "Runtime/Scripting/ScriptingArguments.h"
+#include "Runtime/Scripting/ScriptingStackTrace.h"
 
 const ScriptingMethodVu2Rid ScriptingMethodVu2Rid::Null = ScriptingMethodVu2Rid();
 
@@ -81,7 +82,9 @@ ScriptingClassPtr scripting_class_from_name(ScriptingImagePtr image, const char*
 
 ScriptingClassPtr scripting_class_from_fullname(const char*, const char* nameSpace, const char* name)
 {
-    return ScriptingStandIns::GetScriptingClass(nameSpace, name);
+    if (ScriptingManagerInterface* manager = GetScriptingManagerInterface())
+        return manager->GetScriptingClass(nameSpace, name);
+    return scripting_class_from_name(scripting_get_corlib(), nameSpace, name);
 }
 
 bool scripting_class_is_valuetype(ScriptingClassPtr klass) { return vu2rid_class_is_valuetype(klass); }
@@ -316,14 +319,11 @@ namespace Scripting
 
     ScriptingObjectPtr InstantiateScriptingWrapperForClassID(int classID)
     {
-        // Bounded, so a cycle in the super-class table cannot hang the caller.
-        for (int depth = 0; classID != 0 && depth < 1024; ++depth)
-        {
-            if (ScriptingClassPtr klass = ScriptingStandIns::GetScriptingClassForClassID(classID))
-                return scripting_object_new(klass);
-            classID = ScriptingStandIns::GetSuperClassID(classID);
-        }
-        return nullptr;
+        // The table holds the nearest native ancestor's class for every class
+        // ID, so it already is the walk up the super classes.
+        ScriptingManagerInterface* manager = GetScriptingManagerInterface();
+        ScriptingClassPtr klass = manager != nullptr && classID != 0 ? manager->ClassIDToScriptingClass(classID) : nullptr;
+        return klass != nullptr ? scripting_object_new(klass) : nullptr;
     }
 
     void SetScriptingArrayObjectElementImpl(ScriptingArrayPtr array, uintptr_t index, ScriptingObjectPtr object)
@@ -381,7 +381,7 @@ namespace Scripting
         ScriptingExceptionPtr exception = nullptr;
         scripting_object_invoke_default_constructor(object, &exception);
         if (exception != nullptr)
-            ScriptingStandIns::LogException(exception, 0, nullptr);
+            Scripting::LogException(exception, 0, "");
     }
 
     void RaiseDotNetExceptionImpl(ScriptingImagePtr image, const char* nameSpace, const char* name, const char* format, va_list args)
@@ -409,7 +409,8 @@ namespace Scripting
     }
     void RaiseMonoException(const char* format, ...)
     {
-        SCRIPTING_RAISE_FROM(ScriptingStandIns::GetAssemblyImage(0), "ZuvevEngine", "ZuvevException");
+        ScriptingManagerInterface* manager = GetScriptingManagerInterface();
+        SCRIPTING_RAISE_FROM(manager != nullptr ? manager->GetEngineImage() : nullptr, "ZuvevEngine", "ZuvevException");
     }
 
     void RaiseNullExceptionObject(ScriptingObjectPtr) { RaiseFormatted(scripting_get_corlib(), "System", "NullReferenceException", "%s", ""); }

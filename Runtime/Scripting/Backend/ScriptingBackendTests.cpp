@@ -7,31 +7,16 @@
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
-#include "Runtime/Scripting/Backend/ScriptingStandIns.h"
+#include "Runtime/Scripting/Backend/ScriptingManagerSeam.h"
 #include "Runtime/Scripting/Backend/ScriptingUTF16Conversion.h"
 #include "Runtime/Scripting/ScriptingArguments.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Utilities/UTF8.h"
 
-// The test image: the engine assembly's two classes the backend needs, and a
-// test assembly with a struct, a class with every kind of field, a nested
+// The test engine image, and a test assembly with a struct, a class with every kind of field, a nested
 // class, List<int>, an interface, two enums, generic methods, a
 // method-search hierarchy and script code calling an internal call.
-namespace ZuvevEngine
-{
-    class Object : public System::Object
-    {
-        VU2RID_CLASS(Object, System::Object)
-    public:
-        int32_t m_InstanceID;
-        void* m_CachedPtr;
-    };
-    class ZuvevException : public System::Exception
-    {
-        VU2RID_CLASS(ZuvevException, System::Exception)
-    };
-}
-
 namespace TestNS
 {
     struct TestStruct
@@ -102,12 +87,6 @@ namespace TestNS
     };
 }
 
-VU2RID_DESCRIBE(ZuvevEngine::Object)
-{
-    VU2RID_FIELD(m_InstanceID);
-    VU2RID_FIELD(m_CachedPtr);
-}
-VU2RID_DESCRIBE(ZuvevEngine::ZuvevException) {}
 VU2RID_DESCRIBE(TestNS::TestStruct)
 {
     VU2RID_FIELD(a);
@@ -158,7 +137,6 @@ VU2RID_DESCRIBE(TestNS::SearchDerived)
 
 namespace
 {
-    Vu2RidImage* s_EngineImage;
     Vu2RidImage* s_TestImage;
     bool s_TemporaryDestroyed;
     const int kLongMessageLength = 6000;
@@ -178,10 +156,6 @@ namespace
 
     void RegisterTestImages()
     {
-        s_EngineImage = Vu2Rid::RegisterImage("ZuvevEngine.dll");
-        Vu2Rid::RegisterClass<ZuvevEngine::Object>(s_EngineImage, "ZuvevEngine", "Object");
-        Vu2Rid::RegisterClass<ZuvevEngine::ZuvevException>(s_EngineImage, "ZuvevEngine", "ZuvevException");
-
         s_TestImage = Vu2Rid::RegisterImage("Assembly-Test.dll");
         Vu2Rid::RegisterValueType<TestNS::TestStruct>(s_TestImage, "TestNS", "TestStruct");
         Vu2Rid::RegisterValueType<TestNS::ByteEnum>(s_TestImage, "TestNS", "ByteEnum");
@@ -194,6 +168,29 @@ namespace
         Vu2Rid::RegisterClass<TestNS::SearchDerived>(s_TestImage, "TestNS", "SearchDerived");
     }
 
+    // The script-assembly manager as the backend sees it: the engine image,
+    // an empty slot and the test image, and a class-ID table of one entry.
+    class TestAssemblies : public ScriptingManagerInterface
+    {
+    public:
+        ScriptingImagePtr images[3] = {};
+        int tableClassID = 0;
+        ScriptingClassPtr tableClass = nullptr;
+
+        ScriptingClassPtr GetScriptingClass(const char* nameSpace, const char* name) override
+        {
+            if (ScriptingClassPtr klass = scripting_class_from_name(scripting_get_corlib(), nameSpace, name))
+                return klass;
+            for (ScriptingImagePtr image : images)
+                if (ScriptingClassPtr klass = image != nullptr ? scripting_class_from_name(image, nameSpace, name) : nullptr)
+                    return klass;
+            return nullptr;
+        }
+        ScriptingImagePtr GetEngineImage() override { return images[0]; }
+        ScriptingClassPtr ClassIDToScriptingClass(int classID) override { return classID == tableClassID ? tableClass : nullptr; }
+    };
+    TestAssemblies s_Assemblies;
+
     class ScriptingBackend : public ::testing::Test
     {
     protected:
@@ -202,8 +199,10 @@ namespace
             static bool s_Started = [] {
                 scripting_add_internal_call("TestNS.TestClass::RaisesWithLongMessage", reinterpret_cast<const void*>(&RaisesWithLongMessage));
                 Vu2Rid::QueueImageRegistration(RegisterTestImages);
-                Vu2Rid::StartRuntimeForTests();
-                ScriptingStandIns::SetAssemblyImages({s_EngineImage, nullptr, s_TestImage});
+                TestEngineImage::StartRuntime();
+                s_Assemblies.images[0] = vu2rid_assembly_get_image(vu2rid_domain_assembly_open(vu2rid_domain_get(), "ZuvevEngine"));
+                s_Assemblies.images[2] = s_TestImage;
+                SetScriptingManagerInterface(&s_Assemblies);
                 return true;
             }();
             (void)s_Started;
@@ -402,17 +401,20 @@ TEST_F(ScriptingBackend, ObjectNew_IsZeroedWithoutConstructor_AndWrapperFieldsSi
     EXPECT_EQ(nested, scripting_object_get_class(scripting_object_new(nested)));
 }
 
-TEST_F(ScriptingBackend, WrapperForClassID_WalksTheNativeSuperClasses)
+TEST_F(ScriptingBackend, WrapperForClassID_IsAnInstanceOfTheClassIDTablesClass)
 {
     ScriptingClassPtr wrapperClass = scripting_class_from_fullname("", "ZuvevEngine", "Object");
-    ScriptingStandIns::SetScriptingClassForClassID(1, wrapperClass);
-    ScriptingStandIns::SetSuperClassID(114, 8);
-    ScriptingStandIns::SetSuperClassID(8, 1);
-    ScriptingStandIns::SetSuperClassID(900, 901);
-    ScriptingStandIns::SetSuperClassID(901, 900);   // a cycle must not hang
+    s_Assemblies.tableClassID = 114;
+    s_Assemblies.tableClass = wrapperClass;
     EXPECT_EQ(wrapperClass, scripting_object_get_class(Scripting::InstantiateScriptingWrapperForClassID(114)));
     EXPECT_EQ(nullptr, Scripting::InstantiateScriptingWrapperForClassID(0));
     EXPECT_EQ(nullptr, Scripting::InstantiateScriptingWrapperForClassID(900));
+
+    SetScriptingManagerInterface(nullptr);
+    EXPECT_EQ(nullptr, Scripting::InstantiateScriptingWrapperForClassID(114)) << "no manager: no class ID has a class";
+    EXPECT_EQ(nullptr, scripting_class_from_fullname("", "TestNS", "TestClass")) << "no manager: the core library only";
+    EXPECT_NE(nullptr, scripting_class_from_fullname("", "System", "Object"));
+    SetScriptingManagerInterface(&s_Assemblies);
 }
 
 TEST_F(ScriptingBackend, Invoke_OfAThrowingMethod_ReturnsNullWithTheExceptionInTheOutSlot)

@@ -104,6 +104,16 @@ inline size_t SwapStreamByTypeTree(const TypeTreeIterator& node, std::vector<uin
     return position;
 }
 
+// An engine object's own fields as a value the helpers here can write.
+template<class T>
+struct ObjectFields
+{
+    T& object;
+    static const char* GetTypeString() { return "Base"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { object.Transfer(transfer); }
+};
+
 // The value's stream in the reader's byte order: written, then swapped when kSwap.
 template<bool kSwap, class T>
 std::vector<uint8_t> WriteInByteOrder(T& value)

@@ -1,0 +1,35 @@
+#pragma once
+// For tests above the object model that need open script assemblies: the
+// runtime started with the test engine image (and whatever the test queued
+// before), and a MonoManager awakened over an assembly list, destroyed again
+// when the fixture ends.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
+
+class MonoManagerTest : public ManagerContextTest
+{
+protected:
+    void SetUp() override
+    {
+        TestEngineImage::StartRuntime();
+        ManagerContextTest::SetUp();
+    }
+
+    // A MonoManager in slot 5 over the names; awakened (assemblies opened and
+    // every table built) unless awake is false.
+    MonoManager& MakeMonoManager(const std::vector<std::string>& names, bool awake = true)
+    {
+        MonoManager* manager = MakeManager<MonoManager>(ManagerContext::kMonoManager);
+        manager->SetAssemblyNames(names);
+        if (awake)
+            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return *manager;
+    }
+};
