@@ -1,5 +1,7 @@
 #include "EngineScriptingAPI/Math/Matrix4x4.h"
 
+#include <array>
+#include <bit>
 #include <cstddef>
 
 #include "EngineScriptingAPI/Math/ValueTypeSupport.h"
@@ -8,11 +10,19 @@
 
 namespace ZuvevEngine
 {
+    namespace
+    {
+        // The sixteen fields are separate members, so stepping a pointer from
+        // e00 to the others is undefined; the whole value is copied out instead
+        // (the compiler makes it a plain load).
+        std::array<float, 16> Elements(const Matrix4x4& m) { return std::bit_cast<std::array<float, 16>>(m); }
+    }
+
     float Matrix4x4::get_Item(int32_t index) const
     {
         if (index < 0 || index >= 16)
             Vu2Rid::RaiseException("System", "IndexOutOfRangeException", "Invalid matrix index!");
-        return (&e00)[index];
+        return Elements(*this)[index];
     }
 
     int32_t Matrix4x4::GetHashCode() const
@@ -26,8 +36,9 @@ namespace ZuvevEngine
         Matrix4x4 m;
         if (!Detail::UnboxIf(other, m))
             return false;
+        const std::array<float, 16> mine = Elements(*this), theirs = Elements(m);
         for (int32_t i = 0; i < 16; ++i)
-            if (!Detail::SameFloat((&e00)[i], (&m.e00)[i]))
+            if (!Detail::SameFloat(mine[i], theirs[i]))
                 return false;
         return true;
     }

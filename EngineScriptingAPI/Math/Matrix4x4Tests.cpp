@@ -1,5 +1,8 @@
 #include "EngineScriptingAPI/Math/Matrix4x4.h"
 
+#include <array>
+#include <bit>
+
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
 
 using namespace ZuvevEngine;
@@ -12,12 +15,11 @@ namespace
     // Element (row, column) = 10 * row + column + 1, so each names its place.
     Matrix4x4 Numbered()
     {
-        Matrix4x4 m;
-        float* data = &m.e00;
+        std::array<float, 16> data;
         for (int column = 0; column < 4; ++column)
             for (int row = 0; row < 4; ++row)
                 data[row + 4 * column] = static_cast<float>(10 * row + column + 1);
-        return m;
+        return std::bit_cast<Matrix4x4>(data);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 
+#include <cmath>
 #include <limits>
 #include <thread>
 
@@ -376,16 +377,16 @@ TEST_F(TouchInputTest, Accelerations_FromTheSensorThread_WhileTheMainThreadReads
         for (int i = 0; i < 2000; ++i)
             iphone::OnDidAccelerate(1.0F, 2.0F, (float)i, 0.01 * i);
     });
-    float z = 0.0F;
     for (int i = 0; i < 200; ++i)
     {
+        // Either a whole sample or the zero of a new frame's reset, never a mix.
         const Vector3f sample = GetAcceleration();
-        EXPECT_TRUE(sample.x == 0.0F || sample.x == 1.0F);
-        z = sample.z;
+        const bool reset = sample.x == 0.0F && sample.y == 0.0F && sample.z == 0.0F;
+        const bool whole = sample.x == 1.0F && sample.y == 2.0F && sample.z == std::floor(sample.z) && sample.z <= 1999.0F;
+        EXPECT_TRUE(reset || whole) << sample.x << ", " << sample.y << ", " << sample.z;
         InputProcess();
     }
     sensor.join();
-    EXPECT_LE(z, 1999.0F);
     EXPECT_EQ(1999.0F, GetAcceleration().z);
 }
 

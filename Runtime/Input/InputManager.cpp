@@ -90,11 +90,6 @@ namespace
 
     const std::string kNoName;
 
-    int Key(const char* name)
-    {
-        return StringToKey(name);
-    }
-
     float GetDeltaTimeForAxes()
     {
         TimeManager* time = GetTimeManagerPtr();
@@ -296,15 +291,15 @@ void InputAxis::DoGravity(float dt)
 void AddGUIAxes(InputAxes& axes)
 {
     InputAxis submit("Submit");
-    submit.MakeButton(Key("return"), Key("joystick button 0"));
+    submit.MakeButton(StringToKey("return"), StringToKey("joystick button 0"));
     axes.push_back(submit);
 
     InputAxis keypadSubmit("Submit");
-    keypadSubmit.MakeButton(Key("enter"), Key("space"));
+    keypadSubmit.MakeButton(StringToKey("enter"), StringToKey("space"));
     axes.push_back(keypadSubmit);
 
     InputAxis cancel("Cancel");
-    cancel.MakeButton(Key("escape"), Key("joystick button 1"));
+    cancel.MakeButton(StringToKey("escape"), StringToKey("joystick button 1"));
     axes.push_back(cancel);
 }
 
@@ -323,11 +318,11 @@ InputManager::~InputManager()
 void InputManager::MakeDefault()
 {
     InputAxis horizontal("Horizontal");
-    horizontal.MakeAnalogKey(Key("right"), Key("left"), Key("d"), Key("a"));
+    horizontal.MakeAnalogKey(StringToKey("right"), StringToKey("left"), StringToKey("d"), StringToKey("a"));
     m_Axes.push_back(horizontal);
 
     InputAxis vertical("Vertical");
-    vertical.MakeAnalogKey(Key("up"), Key("down"), Key("w"), Key("s"));
+    vertical.MakeAnalogKey(StringToKey("up"), StringToKey("down"), StringToKey("w"), StringToKey("s"));
     m_Axes.push_back(vertical);
 
     const struct { const char* name; const char* key; const char* altKey; } buttons[] = {
@@ -339,7 +334,7 @@ void InputManager::MakeDefault()
     for (const auto& button : buttons)
     {
         InputAxis axis(button.name);
-        axis.MakeButton(Key(button.key), Key(button.altKey));
+        axis.MakeButton(StringToKey(button.key), StringToKey(button.altKey));
         m_Axes.push_back(axis);
     }
 
