@@ -108,12 +108,19 @@ namespace
                name.find(':') == std::string::npos;
     }
 
-    CachingManager* s_CachingManager = nullptr;
+    // The first use may come from any download's conversion thread at once.
+    std::atomic<CachingManager*> s_CachingManager(nullptr);
+
+    Mutex& GetCachingManagerCreationMutex()
+    {
+        static Mutex mutex;
+        return mutex;
+    }
 
     void DestroyCachingManager(void*)
     {
-        delete_internal(s_CachingManager, kMemFile);
-        s_CachingManager = nullptr;
+        CachingManager* manager = s_CachingManager.exchange(nullptr);
+        delete_internal(manager, kMemFile);
     }
 
     RegisterRuntimeInitializeAndCleanup s_Cleanup(nullptr, &DestroyCachingManager);
@@ -495,10 +502,16 @@ int64_t CachingManager::GenerateTimeStamp()
 
 CachingManager& GetCachingManager()
 {
-    if (s_CachingManager == nullptr)
+    CachingManager* manager = s_CachingManager.load(std::memory_order_acquire);
+    if (manager != nullptr)
+        return *manager;
+    Mutex::AutoLock lock(GetCachingManagerCreationMutex());
+    manager = s_CachingManager.load(std::memory_order_acquire);
+    if (manager == nullptr)
     {
-        s_CachingManager = new (kMemFile, 16, __FILE__, __LINE__) CachingManager();
-        s_CachingManager->Reset();
+        manager = new (kMemFile, 16, __FILE__, __LINE__) CachingManager();
+        manager->Reset();
+        s_CachingManager.store(manager, std::memory_order_release);
     }
-    return *s_CachingManager;
+    return *manager;
 }
