@@ -304,7 +304,9 @@ TEST_F(AssetBundleLoadTest, ADiskCacheKey_WritesTheItemIntoTheCache)
     const std::string probe = PathIn("probe");
     WriteText(probe, "");
     if (ZuvevUpdateNoBackupFlag(probe.c_str(), 1) == 1)
+    {
         EXPECT_GE(getxattr((item + "/__data").c_str(), kNoBackupAttributeName, nullptr, 0), 0);
+    }
     Cache& cache = GetCachingManager().GetCurrentCache();
     ASSERT_EQ(1u, cache.GetCachedFiles().size());
     EXPECT_EQ(item, cache.GetCachedFiles()[0].path);
@@ -320,6 +322,24 @@ TEST_F(AssetBundleLoadTest, ADiskCacheKey_WritesTheItemIntoTheCache)
     EXPECT_EQ(7, ButtonValue(*bundle));
     EXPECT_TRUE(bundle->IsFolderCached());
     UnloadAssetBundle(bundle, true);
+    EXPECT_TRUE(IsDirectoryCreated(item)) << "the item stays cached";
+    EXPECT_TRUE(cache.FreeSpace((uint64_t)INT64_MAX));
+    EXPECT_FALSE(IsDirectoryCreated(item));
+}
+
+TEST_F(AssetBundleLoadTest, ACachedOperationDestroyedBeforeItsBundleExists_GivesItsItemBackToTheCache)
+{
+    const std::string key = Cache::URLToPath(kURL, Hash128(3, 4));
+    const std::vector<uint8_t> bytes = BundleBytes(kBundle);
+    AssetBundleLoadFromStreamAsyncOperation* operation = new AssetBundleLoadFromStreamAsyncOperation(kURL);
+    operation->SetDiskCacheKey(key);
+    operation->FeedStream(bytes.data(), bytes.size());
+    ASSERT_TRUE(operation->FinalizeStream()) << operation->GetResultStr();
+    const std::string item = operation->GetFolderPath();
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    EXPECT_FALSE(cache.FreeSpace((uint64_t)INT64_MAX)) << "loaded while the operation holds it";
+    operation->Release();
+    operation->Release();
     EXPECT_TRUE(IsDirectoryCreated(item)) << "the item stays cached";
     EXPECT_TRUE(cache.FreeSpace((uint64_t)INT64_MAX));
     EXPECT_FALSE(IsDirectoryCreated(item));
