@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <sys/xattr.h>
 
 #include "Platform/Folders/PlatformFolders.h"
@@ -304,7 +306,9 @@ TEST_F(AssetBundleLoadTest, ADiskCacheKey_WritesTheItemIntoTheCache)
     const std::string probe = PathIn("probe");
     WriteText(probe, "");
     if (ZuvevUpdateNoBackupFlag(probe.c_str(), 1) == 1)
+    {
         EXPECT_GE(getxattr((item + "/__data").c_str(), kNoBackupAttributeName, nullptr, 0), 0);
+    }
     Cache& cache = GetCachingManager().GetCurrentCache();
     ASSERT_EQ(1u, cache.GetCachedFiles().size());
     EXPECT_EQ(item, cache.GetCachedFiles()[0].path);
@@ -323,4 +327,46 @@ TEST_F(AssetBundleLoadTest, ADiskCacheKey_WritesTheItemIntoTheCache)
     EXPECT_TRUE(IsDirectoryCreated(item)) << "the item stays cached";
     EXPECT_TRUE(cache.FreeSpace((uint64_t)INT64_MAX));
     EXPECT_FALSE(IsDirectoryCreated(item));
+}
+
+TEST_F(AssetBundleLoadTest, ACachedOperationDestroyedBeforeItsBundleExists_GivesItsItemBackToTheCache)
+{
+    const std::string key = Cache::URLToPath(kURL, Hash128(3, 4));
+    const std::vector<uint8_t> bytes = BundleBytes(kBundle);
+    AssetBundleLoadFromStreamAsyncOperation* operation = new AssetBundleLoadFromStreamAsyncOperation(kURL);
+    operation->SetDiskCacheKey(key);
+    operation->FeedStream(bytes.data(), bytes.size());
+    ASSERT_TRUE(operation->FinalizeStream()) << operation->GetResultStr();
+    const std::string item = operation->GetFolderPath();
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    EXPECT_FALSE(cache.FreeSpace((uint64_t)INT64_MAX)) << "loaded while the operation holds it";
+    operation->Release();
+    operation->Release();
+    EXPECT_TRUE(IsDirectoryCreated(item)) << "the item stays cached";
+    EXPECT_TRUE(cache.FreeSpace((uint64_t)INT64_MAX));
+    EXPECT_FALSE(IsDirectoryCreated(item));
+}
+
+TEST_F(AssetBundleLoadTest, Progress_MayBeReadWhileTheConversionRuns)
+{
+    // An LZ4 stream is copied as it is: the copy sets its own progress total.
+    const std::vector<uint8_t> bytes = BundleBytes(kBundle);
+    AssetBundleLoadFromStreamAsyncOperation* operation = new AssetBundleLoadFromStreamAsyncOperation(kURL);
+    operation->SetThreadedConversion(true);
+    std::atomic<bool> finished(false);
+    std::thread poller([&] {
+        while (!finished.load())
+        {
+            const float progress = operation->GetProgress();
+            EXPECT_TRUE(progress >= 0.0F && progress <= 1.0F) << progress;
+            std::this_thread::yield();
+        }
+    });
+    for (size_t done = 0; done < bytes.size(); done += 4096)
+        operation->FeedStream(bytes.data() + done, std::min<size_t>(4096, bytes.size() - done));
+    EXPECT_TRUE(operation->FinalizeStream()) << operation->GetResultStr();
+    finished.store(true);
+    poller.join();
+    operation->Release();
+    operation->Release();
 }

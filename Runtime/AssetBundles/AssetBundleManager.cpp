@@ -104,12 +104,34 @@ void AssetBundleManager::SortPreloadDataArray(dynamic_array<PreloadData>& record
 void AssetBundleManager::CollectPreloadDataRecursively(const std::vector<ConstantString>& bundleNames, const dynamic_array<int>& instanceIDs,
                                                        std::set<int>& visited) const
 {
-    dynamic_array<int> slice(kMemTempAlloc);
-    for (int instanceID : instanceIDs)
+    // Depth first, as a recursion over the slices would go, but with the
+    // pending slices on the heap: a bundle's entries can chain without end
+    // (a bundle may list itself as a dependency), and the loading thread's
+    // stack is small.
+    struct Level
     {
+        const std::vector<ConstantString>* names;
+        size_t begin;  // its IDs in pending
+        size_t next;
+        size_t end;
+    };
+    dynamic_array<int> pending(kMemTempAlloc);
+    pending.insert(pending.end(), instanceIDs.begin(), instanceIDs.end());
+    std::vector<Level> levels{ Level{ &bundleNames, 0, 0, pending.size() } };
+    dynamic_array<int> slice(kMemTempAlloc);
+    while (!levels.empty())
+    {
+        Level& level = levels.back();
+        if (level.next == level.end)
+        {
+            pending.resize_uninitialized(level.begin);
+            levels.pop_back();
+            continue;
+        }
+        const int instanceID = pending[level.next++];
         if (!visited.insert(instanceID).second)
             continue;
-        for (const ConstantString& name : bundleNames)
+        for (const ConstantString& name : *level.names)
         {
             const AssetBundle* bundle = FindAssetBundleLocked(name.c_str());
             if (bundle == nullptr)
@@ -117,7 +139,9 @@ void AssetBundleManager::CollectPreloadDataRecursively(const std::vector<Constan
             bundle->GetPreloadData(instanceID, slice);
             if (!slice.empty())
             {
-                CollectPreloadDataRecursively(bundle->m_Dependencies, slice, visited);
+                const size_t begin = pending.size();
+                pending.insert(pending.end(), slice.begin(), slice.end());
+                levels.push_back(Level{ &bundle->m_Dependencies, begin, begin, pending.size() });
                 break;
             }
         }

@@ -6,7 +6,10 @@
 #include "Runtime/AssetBundles/AssetBundleUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameManagers/BuildSettings.h"
+#include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Word.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 
 namespace
@@ -168,6 +171,39 @@ TEST_F(AssetBundleManagerTest, CollectPreloadData_FollowsSlicesThroughTheNamedBu
     EXPECT_EQ((std::vector<int>{ ids[2], ids[0], ids[1], ids[3] }), Collect(Names({ "nothing", "main" }), { ids[0] }, false));
     EXPECT_EQ((std::vector<int>{ ids[2] }), Collect(Names({ "main" }), { ids[0] }, true));
     EXPECT_EQ((std::vector<int>{ ids[4] }), Collect(Names({ "main" }), { ids[4] }, false)) << "an ID without an entry is kept alone";
+}
+
+TEST_F(AssetBundleManagerTest, CollectPreloadData_FollowsAChainOfSlicesDeeperThanTheLoadingThreadsStack)
+{
+    // A bundle that lists itself as a dependency, each entry preloading the next entry's asset.
+    const int kLength = 3000;
+    const int kFirstID = 1000000;
+    AssetBundle* chain = MakeRegisteredBundle("chain");
+    chain->m_Dependencies = Names({ "chain" });
+    for (int i = 0; i < kLength; ++i)
+    {
+        chain->m_PreloadTable.push_back(PPtr<Object>(kFirstID + 2 * (i + 1)));
+        Add(*chain, Format("assets/%05d", i).c_str(), Info(kFirstID + 2 * i, i, 1));
+    }
+    struct Run
+    {
+        std::vector<ConstantString> names;
+        std::vector<int> ids;
+    } run{ Names({ "chain" }), {} };
+    Thread loading;
+    loading.Run(
+        [](void* data) -> void* {
+            Run& run = *static_cast<Run*>(data);
+            run.ids = Collect(run.names, { kFirstID }, false);
+            return nullptr;
+        },
+        &run, PreloadManager::kLoadingThreadStackSize);
+    loading.WaitForExit();
+    std::set<int> expected;
+    for (int i = 0; i <= kLength; ++i)
+        expected.insert(kFirstID + 2 * i);
+    EXPECT_EQ(expected, std::set<int>(run.ids.begin(), run.ids.end()));
+    EXPECT_EQ(expected.size(), run.ids.size());
 }
 
 TEST_F(AssetBundleManagerTest, LoadByName_ReturnsTheFirstEntryOfTheRequestedClass)

@@ -13,11 +13,6 @@
 
 namespace
 {
-    bool StartsWith(const std::string& text, const char* prefix)
-    {
-        return text.compare(0, std::strlen(prefix), prefix) == 0;
-    }
-
     Hash128 ToHash(const uint32_t (&words)[4])
     {
         Hash128 hash;
@@ -102,9 +97,9 @@ bool TestAssetBundleCompatibility(const std::string& filePath, const std::string
 
 std::string GetAssetBundlePrefix(const std::string& path)
 {
-    if (StartsWith(path, "CustomAssetBundle") || StartsWith(path, "CAB"))
+    if (BeginsWith(path, "CustomAssetBundle") || BeginsWith(path, "CAB"))
         return path + "/";
-    if (StartsWith(path, "BuildPlayer"))
+    if (BeginsWith(path, "BuildPlayer"))
         return DeletePathNameExtension(GetLastPathNameComponent(path)) + "/";
     return std::string();
 }

@@ -64,22 +64,6 @@ namespace
         return true;
     }
 
-    std::vector<std::string> NonEmptyLines(const std::string& text)
-    {
-        std::vector<std::string> lines;
-        size_t start = 0;
-        while (start <= text.size())
-        {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            if (end > start)
-                lines.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-        return lines;
-    }
-
     // Writes text as a fresh file (retried opens), marked not to be backed up.
     uint64_t WriteTextFile(const std::string& path, const std::string& text)
     {
@@ -108,12 +92,19 @@ namespace
                name.find(':') == std::string::npos;
     }
 
-    CachingManager* s_CachingManager = nullptr;
+    // The first use may come from any download's conversion thread at once.
+    std::atomic<CachingManager*> s_CachingManager(nullptr);
+
+    Mutex& GetCachingManagerCreationMutex()
+    {
+        static Mutex mutex;
+        return mutex;
+    }
 
     void DestroyCachingManager(void*)
     {
-        delete_internal(s_CachingManager, kMemFile);
-        s_CachingManager = nullptr;
+        CachingManager* manager = s_CachingManager.exchange(nullptr);
+        delete_internal(manager, kMemFile);
     }
 
     RegisterRuntimeInitializeAndCleanup s_Cleanup(nullptr, &DestroyCachingManager);
@@ -334,7 +325,8 @@ void Cache::ReadCacheInfoFile()
     std::string text;
     if (folder.empty() || !ReadStringFromFile(&text, AppendPathName(folder, kInfoFileName)))
         return;
-    const std::vector<std::string> lines = NonEmptyLines(text);
+    std::vector<std::string> lines;
+    Split(text, '\n', lines);
     uint64_t expiration = 0;
     int32_t version = 0;
     if (lines.size() < 3 || !ParseNumber(lines[0], expiration) || !ParseNumber(lines[1], version) || version < kCacheInfoVersion ||
@@ -469,7 +461,8 @@ bool CachingManager::ReadInfoFile(const std::string& folder, int64_t* time, std:
     std::string text;
     if (!ReadStringFromFile(&text, AppendPathName(folder, kInfoFileName)))
         return false;
-    const std::vector<std::string> lines = NonEmptyLines(text);
+    std::vector<std::string> lines;
+    Split(text, '\n', lines);
     int64_t marker = 0;
     if (lines.empty() || !ParseNumber(lines[0], marker) || marker >= 0)
         return false;
@@ -495,10 +488,16 @@ int64_t CachingManager::GenerateTimeStamp()
 
 CachingManager& GetCachingManager()
 {
-    if (s_CachingManager == nullptr)
+    CachingManager* manager = s_CachingManager.load(std::memory_order_acquire);
+    if (manager != nullptr)
+        return *manager;
+    Mutex::AutoLock lock(GetCachingManagerCreationMutex());
+    manager = s_CachingManager.load(std::memory_order_acquire);
+    if (manager == nullptr)
     {
-        s_CachingManager = new (kMemFile, 16, __FILE__, __LINE__) CachingManager();
-        s_CachingManager->Reset();
+        manager = new (kMemFile, 16, __FILE__, __LINE__) CachingManager();
+        manager->Reset();
+        s_CachingManager.store(manager, std::memory_order_release);
     }
-    return *s_CachingManager;
+    return *manager;
 }

@@ -144,5 +144,5 @@ private:
     bool m_Compression;
 };
 
-// Made on first use (which resets it).
+// Made on first use, which may come from several threads at once (and resets it).
 CachingManager& GetCachingManager();

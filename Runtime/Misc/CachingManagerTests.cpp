@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Platform/Folders/PlatformFolders.h"
 #include "Runtime/File/File.h"
@@ -48,7 +50,9 @@ protected:
         const std::string folder = Shared() + "/" + name;
         std::filesystem::create_directories(folder);
         if (time)
+        {
             EXPECT_NE(0u, CachingManager::WriteInfoFile(folder, { "__data" }, *time));
+        }
         std::ofstream(folder + "/__data").close();
         std::filesystem::resize_file(folder + "/__data", dataSize);
         return folder;
@@ -64,6 +68,47 @@ protected:
 
     static std::string GetLastPathNameComponentForTest(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 };
+
+// Leaves the manager's first use to the test (ctest runs each test in a process of its own).
+class CachingManagerFirstUseTest : public FileSystemTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        FileSystemTestFixture::SetUp();
+        SetPlatformFoldersRoot(m_Root.c_str());
+    }
+
+    void TearDown() override
+    {
+        while (!GetCachingManager().GetCurrentCache().IsReady())
+            Thread::Sleep(0.001);
+        SetPlatformFoldersRoot(nullptr);
+        GetCachingManager().Reset();
+        while (!GetCachingManager().GetCurrentCache().IsReady())
+            Thread::Sleep(0.001);
+        FileSystemTestFixture::TearDown();
+    }
+};
+}
+
+TEST_F(CachingManagerFirstUseTest, ConcurrentFirstUses_MakeOneManager)
+{
+    // Two downloads' conversion threads may be the first to ask for the manager.
+    std::atomic<bool> go(false);
+    CachingManager* seen[2] = { nullptr, nullptr };
+    std::vector<std::thread> threads;
+    for (CachingManager*& manager : seen)
+        threads.emplace_back([&go, &manager] {
+            while (!go.load())
+                std::this_thread::yield();
+            manager = &GetCachingManager();
+        });
+    go.store(true);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0], &GetCachingManager());
 }
 
 TEST_F(CachingManagerTest, URLToPath_HashesTheLastComponentWithoutItsQuery_AndTheVersionText)

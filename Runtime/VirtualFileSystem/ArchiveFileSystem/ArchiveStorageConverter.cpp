@@ -362,7 +362,8 @@ uint64_t ArchiveStorageConverter::GetUncompressedArchiveSize() const
 
 float ArchiveStorageConverter::GetProgress() const
 {
-    if (!m_HeaderRead.load() || m_ProgressTotal == 0)
+    if (!m_HeaderRead.load())
         return 0.0f;
-    return (float)m_Progress.load() / (float)m_ProgressTotal;
+    const uint64_t total = m_ProgressTotal.load();
+    return total == 0 ? 0.0f : (float)m_Progress.load() / (float)total;
 }

@@ -82,7 +82,7 @@ private:
     ArchiveStorageReader* m_Reader;
     uint64_t m_BytesNeeded;
     std::atomic<uint64_t> m_Progress;
-    uint64_t m_ProgressTotal;
+    std::atomic<uint64_t> m_ProgressTotal;  // set again when the target is a plain copy; GetProgress reads it from any thread
     std::atomic<bool> m_HeaderRead;
     bool m_DirectoryReported;
     FileAccessor m_Target;

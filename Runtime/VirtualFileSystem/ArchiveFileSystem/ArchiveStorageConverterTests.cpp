@@ -187,3 +187,29 @@ TEST_F(ArchiveConverterTest, TableAtTheEndIsNotParsedBeforeTheWholeFileArrived)
     EXPECT_TRUE(converter.FinalizeTargetArchive(crc));
     EXPECT_EQ(source, archivetest::ReadFile(PathIn("copy")));
 }
+
+TEST_F(ArchiveConverterTest, ACompleteCompressedTableThatDoesNotDecode_FailsAtOnce)
+{
+    // Waiting for more data would allocate and decode the table again on every later feed.
+    for (int type : { kCompressionLzma, kCompressionLz4 })
+    {
+        SCOPED_TRACE(type);
+        const std::vector<uint8_t> table(32, 0xFF);
+        ByteBuilder file;
+        file.Text("ZuvevFS");
+        file.U32(6);
+        file.Text("5.x.x");
+        file.Text("5.3.2p4");
+        file.U64(4096);
+        file.U32((uint32_t)table.size());
+        file.U32(1 << 20);
+        file.U32(0x40 | (uint32_t)type);
+        file.Bytes(table.data(), table.size());
+        const std::vector<uint8_t> noise = archivetest::NoiseBytes(64);
+        file.Bytes(noise.data(), noise.size());
+        TargetListener listener(PathIn("never"), kCompressionLz4, 65536);
+        ArchiveStorageConverter converter(&listener, false);
+        EXPECT_EQ(-1, converter.ProcessData(file.Data().data(), file.Size()));
+        EXPECT_EQ(0, listener.blocksInfoCalls);
+    }
+}

@@ -228,9 +228,10 @@ int ArchiveStorageReader::ReadFileSystemBlocksInfo()
     {
         size_t sourceSize = compressed.size();
         size_t tableSize = table.size();
+        // The whole compressed table is here: one that does not decode is corrupt, not incomplete.
         if (!decompressor->DecompressMemory(compressed.data(), sourceSize, table.data(), tableSize) ||
             tableSize != table.size())
-            result = 1;
+            result = -1;
     }
     ZUVEV_DELETE(decompressor, kMemTempAlloc);
     if (result != 0)
