@@ -334,6 +334,22 @@ uint32_t HashScriptClassId(const std::string& identifier)
     return MurmurHash2A(identifier.data(), static_cast<int>(identifier.size()), 0xd00dd00du);
 }
 
+void ConvertAssemblyIdentifier(const std::string& identifier, std::string& assemblyName, std::string& nameSpace)
+{
+    if (identifier == "Zuvev Engine Special")
+    {
+        assemblyName = "ZuvevEngine.dll";
+        nameSpace = "ZuvevEngine";
+    }
+    else if (identifier == "Zuvev Editor Special")
+    {
+        assemblyName = "ZuvevEditor.dll";
+        nameSpace = "ZuvevEditor";
+    }
+    else
+        assemblyName = "Assembly - " + identifier + ".dll";
+}
+
 MonoScriptCache::MonoScriptCache() : methods(kMemDynamicArray) {}
 MonoScriptCache::~MonoScriptCache() = default;
 

@@ -54,6 +54,13 @@ bool GetScriptClassIdComponents(ScriptingClassPtr klass, std::string& assembly, 
 // MurmurHash2A of the identifier's bytes with seed 0xd00dd00d.
 uint32_t HashScriptClassId(const std::string& identifier);
 
+// Script-asset data of version 1 or older stored an assembly identifier in
+// place of the assembly file name. The engine's and the editor's special
+// identifiers give their assembly and set the namespace to the assembly's
+// root namespace; any other identifier X gives "Assembly - X.dll" and leaves
+// the namespace as it is.
+void ConvertAssemblyIdentifier(const std::string& identifier, std::string& assemblyName, std::string& nameSpace);
+
 // The fixed method slots; slot kMethodSlotCount + i holds registered message i.
 enum ScriptMethodSlot
 {

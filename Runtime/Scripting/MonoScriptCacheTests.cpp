@@ -355,6 +355,41 @@ TEST_F(MonoScriptCacheTest, Identifiers_SeparateNamespacesAndNameNestedClasses)
     b->Release();
 }
 
+// The values come from a separate implementation of the hash: a wrong seed,
+// a terminator counted in or a lost tail byte changes them.
+TEST(ScriptClassIdHash, IsMurmurHash2AOfTheIdentifierBytesWithTheScriptSeed)
+{
+    const struct { const char* nameSpace; const char* name; const char* identifier; uint32_t hash; } cases[] = {
+        { "", "Player", "Assembly-Test::Player", 0x3b0dbbd9u },
+        { "Game", "Outer+Inner", "Assembly-Test:Game:Outer+Inner", 0x2ae5e739u },
+    };
+    for (const auto& c : cases)
+    {
+        const std::string identifier = BuildScriptClassId("Assembly-Test", c.nameSpace, c.name);
+        EXPECT_EQ(c.identifier, identifier);
+        EXPECT_EQ(c.hash, HashScriptClassId(identifier)) << identifier;
+    }
+    EXPECT_EQ(0xca838bdau, HashScriptClassId(BuildScriptClassId(nullptr)));
+}
+
+TEST(AssemblyIdentifier, OldScriptAssetData_ConvertsToTheAssemblyNameAndNamespace)
+{
+    const struct { const char* identifier; const char* assemblyName; const char* nameSpace; } cases[] = {
+        { "Zuvev Engine Special", "ZuvevEngine.dll", "ZuvevEngine" },
+        { "Zuvev Editor Special", "ZuvevEditor.dll", "ZuvevEditor" },
+        { "MyScripts", "Assembly - MyScripts.dll", "Game" },
+        { "", "Assembly - .dll", "Game" },
+    };
+    for (const auto& c : cases)
+    {
+        std::string assemblyName = "stale.dll";
+        std::string nameSpace = "Game";
+        ConvertAssemblyIdentifier(c.identifier, assemblyName, nameSpace);
+        EXPECT_EQ(c.assemblyName, assemblyName) << c.identifier;
+        EXPECT_EQ(c.nameSpace, nameSpace) << c.identifier;
+    }
+}
+
 TEST_F(MonoScriptCacheTest, Holders_ShareOneCache_TheLastReleaseFreesAndUnregistersIt)
 {
     MonoManager& manager = GetMonoManager();
