@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 // Script classes that script assets describe: two of one name in different
 // namespaces, in an assembly whose name the runtime reports with ".dll", and
@@ -145,4 +147,46 @@ TEST_F(MonoScriptTest, Awake_ResolvesTheClassByName_AndAMissingClassGivesAMissin
     EXPECT_EQ(nullptr, script.GetScriptCache());
     EXPECT_EQ(kScriptTypeNotInitialized, script.GetScriptType());
     EXPECT_TRUE(script.ShouldIgnoreInGarbageDependencyTracking());
+}
+
+TEST_F(MonoScriptTest, TypeTree_IsVersion4_WithTheNameThenTheScriptFieldsAndTheirMetaFlags)
+{
+    MonoScript& script = Create("", "Hero");
+    TypeTree tree;
+    GenerateTypeTree(script, tree, 0);
+    EXPECT_EQ(4, tree.Root().GetNode()->m_Version);
+    struct Field
+    {
+        const char* name;
+        const char* type;
+        int32_t metaFlag;
+    };
+    const Field expected[] = {
+        {"m_Name", "string", -1},  // the base's field: its flags are the base's business
+        {"m_ExecutionOrder", "int", 16},
+        {"m_PropertiesHash", "Hash128", 16},
+        {"m_ClassName", "string", 16},
+        {"m_Namespace", "string", 16},
+        {"m_AssemblyName", "string", 16},
+        {"m_IsEditorScript", "bool", 1},
+    };
+    TypeTreeIterator field = tree.Root().Children();
+    for (const Field& f : expected)
+    {
+        ASSERT_FALSE(field.IsNull()) << f.name;
+        EXPECT_EQ(f.name, std::string(field.Name().c_str()));
+        EXPECT_EQ(f.type, std::string(field.Type().c_str())) << f.name;
+        if (f.metaFlag >= 0)
+            EXPECT_EQ(f.metaFlag, field.GetNode()->m_MetaFlag & 0x1f) << f.name;
+        field = field.Next();
+    }
+    EXPECT_TRUE(field.IsNull()) << "the text asset's text and path are not written";
+
+    TypeTreeIterator hash = tree.Root().Children().Next().Next().Children();
+    for (int i = 0; i < 16; ++i, hash = hash.Next())
+    {
+        ASSERT_FALSE(hash.IsNull());
+        EXPECT_EQ("bytes[" + std::to_string(i) + "]", std::string(hash.Name().c_str()));
+        EXPECT_EQ("UInt8", std::string(hash.Type().c_str()));
+    }
 }
