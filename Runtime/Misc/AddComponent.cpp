@@ -39,7 +39,7 @@ namespace
 
     const char* ScriptName(MonoScript& script)
     {
-        return script.GetName()[0] != '\0' ? script.GetName() : script.GetScriptClassName();
+        return script.GetName()[0] != '\0' ? script.GetName() : script.GetScriptClassName().c_str();
     }
 
     ScriptingStandIn::ScriptingClassPtr ScriptSideClassOf(const AddComponentData& entry)
@@ -62,13 +62,13 @@ namespace
     bool CollectScriptComponent(GameObject& gameObject, ScriptingStandIn::ScriptingClassPtr scriptClass, AddComponentDataList& result,
                                 AddComponentDataList& pending, std::string* error)
     {
-        if (MonoScript* script = MonoScriptManager::FindRuntimeScript(scriptClass))
+        if (MonoScript* script = FindScriptByRecord(scriptClass))
         {
-            const int type = script->GetScriptType();
+            const int type = scriptClass->scriptType;
             if (type != 0)
             {
                 const char* name = ScriptName(*script);
-                if (script->IsEditorScript())
+                if (scriptClass->isEditorScript)
                     SetError(error, Format("Can't add script behaviour %s because it is an editor script. To attach a script it needs to be outside the 'Editor' folder.", name));
                 else if (type == -4)
                     SetError(error, Format("Can't add script behaviour %s. The script class can't be abstract!", name));
@@ -116,10 +116,9 @@ namespace
                 AddComponentData needed = { EngineComponentClassOf(type), nullptr };
                 if (needed.classID == -1)
                 {
-                    MonoScript* script = MonoScriptManager::FindRuntimeScript(type);
-                    if (script == nullptr)
+                    if (FindScriptByRecord(type) == nullptr)
                         continue;
-                    needed = { kMonoBehaviourClassID, script->GetClass() };
+                    needed = { kMonoBehaviourClassID, type };
                 }
                 if (!CheckForAbstractClass(gameObject, needed.classID, error) ||
                     !CollectComponentsWithoutAdding(gameObject, needed.classID, needed.scriptClass, result, pending, error))
@@ -308,7 +307,7 @@ Component* AddComponent(GameObject& gameObject, int classID, ScriptingStandIn::S
     for (size_t i = 0; i < result.size(); ++i)
     {
         std::string entryError;
-        MonoScript* script = result[i].scriptClass != nullptr ? MonoScriptManager::FindRuntimeScript(result[i].scriptClass) : nullptr;
+        MonoScript* script = result[i].scriptClass != nullptr ? FindScriptByRecord(result[i].scriptClass) : nullptr;
         added = AddComponentUnchecked(gameObject, result[i].classID, result[i].scriptClass, script, &entryError);
         if (error != nullptr)
             *error += entryError;
@@ -331,8 +330,9 @@ Component* AddComponent(GameObject& gameObject, const char* className, std::stri
     const int classID = Object::StringToClassID(name);
     if (classID != -1 && Object::IsDerivedFromClassID(classID, Component::GetClassIDStatic()))
         return AddComponent(gameObject, classID, nullptr, error);
-    if (MonoScript* script = MonoScriptManager::FindRuntimeScript(name))
-        return AddComponent(gameObject, kMonoBehaviourClassID, script->GetClass(), error);
+    MonoScript* script = FindRuntimeScriptByName(name);
+    if (ScriptingStandIn::ScriptingClassPtr record = script != nullptr ? ScriptRecordOf(*script) : nullptr)
+        return AddComponent(gameObject, kMonoBehaviourClassID, record, error);
     if (classID == -1)
         SetError(error, Format("Can't add component because class '%s' doesn't exist!", name));
     else

@@ -18,7 +18,7 @@ protected:
         SerializedFileWriter writer;
         writer.AddObject(*Make<TestShader>("Internal-Clear"), 68);
         writer.AddObject(*Make<TestShader>("Internal-ErrorShader"), 17);
-        writer.AddObject(*Make<TestScript>("NotAShader"), 105);
+        writer.AddObject(*Make<MonoScript>("NotAShader"), 105);
         WriteAndForget(writer, path);
         Persistent().SetPathRemap(kResourcePath, path);
         // Its objects load under the resource path: destroyed after the test

@@ -174,10 +174,10 @@ TEST_F(CloneTest, Awakening_ScriptsAfterTheOtherClonesInExecutionOrder)
     late.name = "Late";
     late.awake = &LogAwake;
     MonoScript* earlyScript = static_cast<MonoScript*>(Object::Produce(115, 0, kMemBaseObject, kCreateObjectDefault));
-    earlyScript->SetClass(&early);
+    SetScriptRecord(*earlyScript, &early);
     earlyScript->SetExecutionOrder(-10);
     MonoScript* lateScript = static_cast<MonoScript*>(Object::Produce(115, 0, kMemBaseObject, kCreateObjectDefault));
-    lateScript->SetClass(&late);
+    SetScriptRecord(*lateScript, &late);
     lateScript->SetExecutionOrder(10);
     Keep(earlyScript);
     Keep(lateScript);
@@ -230,7 +230,7 @@ namespace
             else
                 m_Probe.join();
             MonoScript* script = static_cast<MonoScript*>(Object::Produce(115, m_ScriptID, kMemBaseObject, kCreateObjectDefault));
-            script->SetClass(&m_Class);
+            SetScriptRecord(*script, &m_Class);
             return script;
         }
         Object* PreallocateObjectThreaded(int) override { return nullptr; }
@@ -258,7 +258,7 @@ TEST_F(CloneTest, ScriptNotLoadedYet_IsLoadedBeforeTheCreationLockIsTaken)
 
     GameObject& root = Make("Root");
     MonoScript* script = static_cast<MonoScript*>(Object::Produce(115, kScriptID, kMemBaseObject, kCreateObjectDefault));
-    script->SetClass(&klass);
+    SetScriptRecord(*script, &klass);
     MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponent(root, 114, &klass, nullptr));
     ASSERT_NE(nullptr, behaviour);
     ASSERT_EQ(kScriptID, behaviour->GetScript().GetInstanceID());

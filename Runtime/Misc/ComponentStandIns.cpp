@@ -1,6 +1,9 @@
 #include "Runtime/Misc/ComponentStandIns.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
 
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
@@ -44,7 +47,6 @@ void RegisterComponentStandIns()
     SetStandIn<EdgeCollider2D>();
     SetStandIn<HingeJoint2D>();
     SetStandIn<PhysicsMaterial2D>();
-    SetStandIn<MonoScript>();
     SetStandIn<MonoBehaviour>();
     SetAddComponentScriptAssigner(&AssignScript);
     SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
@@ -59,52 +61,57 @@ namespace
             return scripting_class_get_name(klass);
         return std::string(nameSpace) + "." + scripting_class_get_name(klass);
     }
+
+    // Script asset instance ID to record, in instance-ID order.
+    std::mutex s_ScriptRecordsMutex;
+    std::map<int, ScriptingStandIn::ScriptingClassPtr> s_ScriptRecords;
+    RuntimeScriptByNameFinder* s_RuntimeScriptByNameFinder = nullptr;
 }
 
-std::string MonoScript::GetScriptFullClassName() const
+void SetScriptRecord(MonoScript& script, ScriptingStandIn::ScriptingClassPtr record)
 {
-    return FullClassName(m_Class);
+    std::lock_guard<std::mutex> lock(s_ScriptRecordsMutex);
+    if (record != nullptr)
+        s_ScriptRecords[script.GetInstanceID()] = record;
+    else
+        s_ScriptRecords.erase(script.GetInstanceID());
 }
 
-namespace MonoScriptManager
+ScriptingStandIn::ScriptingClassPtr ScriptRecordOf(const MonoScript& script)
 {
-    MonoScript* FindRuntimeScript(ScriptingStandIn::ScriptingClassPtr klass)
-    {
-        if (klass == nullptr)
-            return nullptr;
-        dynamic_array<Object*> scripts(kMemTempAlloc);
-        Object::FindObjectsOfType(MonoScript::GetClassIDStatic(), scripts, true);
-        for (size_t i = 0; i < scripts.size(); ++i)
-            if (static_cast<MonoScript*>(scripts[i])->GetClass() == klass)
-                return static_cast<MonoScript*>(scripts[i]);
-        return nullptr;
-    }
+    std::lock_guard<std::mutex> lock(s_ScriptRecordsMutex);
+    auto found = s_ScriptRecords.find(script.GetInstanceID());
+    return found != s_ScriptRecords.end() ? found->second : nullptr;
+}
 
-    MonoScript* FindRuntimeScript(const char* className)
-    {
-        dynamic_array<Object*> scripts(kMemTempAlloc);
-        Object::FindObjectsOfType(MonoScript::GetClassIDStatic(), scripts, true);
-        for (size_t i = 0; i < scripts.size(); ++i)
-        {
-            MonoScript* script = static_cast<MonoScript*>(scripts[i]);
-            if (script->GetClass() != nullptr && std::strcmp(script->GetScriptClassName(), className) == 0)
-                return script;
-        }
+MonoScript* FindScriptByRecord(ScriptingStandIn::ScriptingClassPtr record)
+{
+    if (record == nullptr)
         return nullptr;
-    }
-
-    void LoadCoreRuntimeScripts()
+    // Resolved outside the lock: cloning asks for records under the
+    // object-creation lock, which resolving may take.
+    std::vector<int> candidates;
     {
-        static bool loaded = false;
-        if (loaded)
-            return;
-        loaded = true;
-        ScriptingStandIn::ScriptingClassPtr klass = ScriptingStandIn::GetCoreScriptingClasses().userAuthorizationDialog;
-        MonoScript* script = static_cast<MonoScript*>(Object::Produce(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-        script->SetClass(klass);
-        script->SetName(scripting_class_get_name(klass));
-        script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        std::lock_guard<std::mutex> lock(s_ScriptRecordsMutex);
+        for (const auto& entry : s_ScriptRecords)
+            if (entry.second == record)
+                candidates.push_back(entry.first);
     }
+    for (int instanceID : candidates)
+    {
+        if (MonoScript* script = dynamic_pptr_cast<MonoScript*>(Object::IDToPointer(instanceID)))
+            return script;
+        std::lock_guard<std::mutex> lock(s_ScriptRecordsMutex);
+        s_ScriptRecords.erase(instanceID);
+    }
+    return nullptr;
+}
+
+void SetRuntimeScriptByNameFinder(RuntimeScriptByNameFinder* finder) { s_RuntimeScriptByNameFinder = finder; }
+
+MonoScript* FindRuntimeScriptByName(const char* className)
+{
+    return s_RuntimeScriptByNameFinder != nullptr && className != nullptr ? s_RuntimeScriptByNameFinder(className) : nullptr;
 }
 
 MonoBehaviour::MonoBehaviour(MemLabelIdentifier label, ObjectCreationMode mode)
@@ -122,13 +129,13 @@ MonoBehaviour::~MonoBehaviour()
 void MonoBehaviour::SetScript(MonoScript* script)
 {
     m_Script = script;
-    m_Class = script != nullptr ? script->GetClass() : nullptr;
+    m_Class = script != nullptr ? ScriptRecordOf(*script) : nullptr;
 }
 
 void MonoBehaviour::SetClass(ScriptingStandIn::ScriptingClassPtr klass)
 {
     m_Class = klass;
-    m_Script = MonoScriptManager::FindRuntimeScript(klass);
+    m_Script = FindScriptByRecord(klass);
 }
 
 void MonoBehaviour::SetScriptingDataFrom(const MonoBehaviour& source)

@@ -1,12 +1,13 @@
 #pragma once
 // Stand-ins for the component and asset classes that the object life cycle
 // works with before their own areas exist: cameras, 2D and 3D physics bodies,
-// 2D colliders and joints, the 2D physics material, and the script component
-// with its script asset. Each gives its row of the class table a factory
+// 2D colliders and joints, the 2D physics material, and the script component. Each gives its row of the class table a factory
 // through the class-table hook (SetClassTableStandIn), so the real class
 // replaces it by switching its row. They keep only what the life cycle relies
 // on: class identity, the enabled switch, and for scripts their class, script
-// asset, update-list registration and destruction mark.
+// asset, update-list registration and destruction mark. The script asset
+// itself is the real one (Runtime/Scripting/MonoScript.h); only its inline
+// members are used here.
 //
 // Threads: main thread.
 
@@ -15,6 +16,7 @@
 #include "Runtime/BaseClasses/ScriptingStandIn.h"
 #include "Runtime/Misc/Behaviour.h"
 #include "Runtime/Misc/BehaviourManager.h"
+#include "Runtime/Scripting/MonoScript.h"
 
 // A behaviour that registers with nothing.
 #define ZUVEV_DECLARE_STAND_IN_BEHAVIOUR(ClassName, ClassID)                            \
@@ -74,43 +76,22 @@ void PhysicsMaterial2D::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Friction, "friction");
 }
 
-// A script asset: the script class it stands for and its execution order.
-class MonoScript : public NamedObject
-{
-public:
-    MonoScript(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
-    static int GetClassIDStatic() { return 115; }
+// Until script components work on the runtime's classes, the life cycle
+// reads a script asset's class from the class record attached to it here
+// (the kind, update flags, Awake and attributes the component needs).
+void SetScriptRecord(MonoScript& script, ScriptingStandIn::ScriptingClassPtr record);
+// Null when none is attached.
+ScriptingStandIn::ScriptingClassPtr ScriptRecordOf(const MonoScript& script);
+// The live script asset of lowest instance ID with the record attached; null
+// for a null record or when none is loaded.
+MonoScript* FindScriptByRecord(ScriptingStandIn::ScriptingClassPtr record);
 
-    // -1 while the script has no class information; else its class's code.
-    int GetScriptType() const { return m_Class != nullptr ? m_Class->scriptType : -1; }
-    bool IsEditorScript() const { return m_Class != nullptr && m_Class->isEditorScript; }
-    ScriptingStandIn::ScriptingClassPtr GetClass() const { return m_Class; }
-    void SetClass(ScriptingStandIn::ScriptingClassPtr klass) { m_Class = klass; }
-    const char* GetScriptClassName() const { return ScriptingStandIn::scripting_class_get_name(m_Class); }
-    // The class name prefixed by its namespace and "." when it has one.
-    std::string GetScriptFullClassName() const;
-    int GetExecutionOrder() const { return m_ExecutionOrder; }
-    void SetExecutionOrder(int order) { m_ExecutionOrder = order; }
-
-private:
-    ScriptingStandIn::ScriptingClassPtr m_Class = nullptr;
-    int m_ExecutionOrder = 0;
-};
-
-namespace MonoScriptManager
-{
-    // The loaded script asset of the class, or of the class name; null for a
-    // null class or when none is loaded.
-    MonoScript* FindRuntimeScript(ScriptingStandIn::ScriptingClassPtr klass);
-    MonoScript* FindRuntimeScript(const char* className);
-    // Loads the script assets of the engine assembly's own script components
-    // (GetCoreScriptingClasses), as the script runtime does when it starts,
-    // so that they can be added by class name. Only the first call does
-    // anything; the assets stay loaded for the process. Main thread, after
-    // the classes are initialized.
-    void LoadCoreRuntimeScripts();
-}
+// The script manager's lookup of a script asset by class name, which the
+// scripting library installs when it registers the script asset class;
+// null answers while none is installed.
+typedef MonoScript* RuntimeScriptByNameFinder(const char* className);
+void SetRuntimeScriptByNameFinder(RuntimeScriptByNameFinder* finder);
+MonoScript* FindRuntimeScriptByName(const char* className);
 
 // A script component. Its serialized fields stand in for those of a script:
 // the script reference, one object reference and one number.

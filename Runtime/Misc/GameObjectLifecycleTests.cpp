@@ -90,7 +90,7 @@ namespace
         MonoScript& MakeScript(ScriptingStandIn::ScriptingClass& klass, const char* name)
         {
             MonoScript* script = static_cast<MonoScript*>(Object::Produce(115, 0, kMemBaseObject, kCreateObjectDefault));
-            script->SetClass(&klass);
+            SetScriptRecord(*script, &klass);
             script->SetName(name);
             m_Scripts.push_back(script);
             return *script;

@@ -53,14 +53,15 @@ Component* GetComponentWithScript(const GameObject& gameObject, int classID, Mon
 {
     if (classID != kMonoBehaviourClassID)
         return gameObject.QueryComponentImplementation(classID);
-    if (script == nullptr || script->GetClass() == nullptr)
+    ScriptingStandIn::ScriptingClassPtr scriptClass = script != nullptr ? ScriptRecordOf(*script) : nullptr;
+    if (scriptClass == nullptr)
         return nullptr;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         if (!Object::IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), kMonoBehaviourClassID))
             continue;
         MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
-        if (behaviour != nullptr && scripting_class_is_subclass_of(behaviour->GetClass(), script->GetClass()))
+        if (behaviour != nullptr && scripting_class_is_subclass_of(behaviour->GetClass(), scriptClass))
             return behaviour;
     }
     return nullptr;

@@ -117,12 +117,13 @@ TEST_F(ResourceManagerTest, PreloadDependencies_LoadsReachableScriptsFirstAndEnd
     SerializedFileWriter writer;
     writer.AddObject(*Make<TestShader>("asset"), 1);
     writer.AddObject(*Make<TestShader>("material"), 2);
-    writer.AddObject(*Make<TestScript>("listedScript"), 3);
-    writer.AddObject(*Make<TestScript>("nestedScript"), 4);
+    writer.AddObject(*MakeScript("listedScript"), 3);
+    writer.AddObject(*MakeScript("nestedScript"), 4);
     writer.AddObject(*Make<TestShader>("unrelated"), 5);
     WriteAndForget(writer, path);
     const int asset = IDOf(path, 1), material = IDOf(path, 2), listedScript = IDOf(path, 3);
     const int nestedScript = IDOf(path, 4), unrelated = IDOf(path, 5);
+    ScriptLoadIDs() = {{"listedScript", listedScript}, {"nestedScript", nestedScript}};
 
     // The asset lists itself and a material before its script; the material
     // depends on a script and back on the asset.

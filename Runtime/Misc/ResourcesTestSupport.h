@@ -4,6 +4,7 @@
 // registered, and stand-ins for the shader and script classes (which have no
 // implementation here) that record when they are loaded.
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +14,8 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/Scripting/Backend/ScriptingManagerSeam.h"
+#include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/VirtualFileSystem/Testing/FileSystemTestFixture.h"
@@ -52,14 +55,35 @@ private:
 };
 
 typedef TestAsset<48> TestShader;
-typedef TestAsset<115> TestScript;
 
-// Gives the shader and script rows of the class table the stand-ins above;
+// Script assets are the real class. Their awake looks their class up by
+// name; this assembly manager logs each lookup of a name the test gave an
+// instance ID (ScriptLoadIDs) in LoadLog, so that their load order shows.
+inline std::map<std::string, int>& ScriptLoadIDs()
+{
+    static std::map<std::string, int> ids;
+    return ids;
+}
+
+class ScriptLoadRecorder : public ScriptingManagerInterface
+{
+public:
+    ScriptingClassPtr GetScriptingClass(const char*, const char* name) override
+    {
+        auto found = ScriptLoadIDs().find(name);
+        if (found != ScriptLoadIDs().end())
+            LoadLog().push_back(found->second);
+        return nullptr;
+    }
+    ScriptingImagePtr GetEngineImage() override { return nullptr; }
+    ScriptingClassPtr ClassIDToScriptingClass(int) override { return nullptr; }
+};
+
+// Gives the shader row of the class table the stand-in above;
 // runs during static construction, before the classes are registered.
 inline bool RegisterTestAssetStandIns()
 {
     SetClassTableStandIn(TestShader::GetClassIDStatic(), &TestShader::PRODUCE, (int)sizeof(TestShader));
-    SetClassTableStandIn(TestScript::GetClassIDStatic(), &TestScript::PRODUCE, (int)sizeof(TestScript));
     return true;
 }
 inline const bool kTestAssetStandInsRegistered = RegisterTestAssetStandIns();
@@ -74,11 +98,15 @@ protected:
         EnsureManagerClassesRegistered();
         DestroyManagersInContext();
         LoadLog().clear();
+        ScriptLoadIDs().clear();
+        SetScriptingManagerInterface(&m_ScriptLoadRecorder);
         m_Persistent.reset(new PathNamePersistentManager(0, 2));
     }
 
     void TearDown() override
     {
+        if (GetScriptingManagerInterface() == &m_ScriptLoadRecorder)
+            SetScriptingManagerInterface(nullptr);
         DestroyManagersInContext();
         DestroyLoadedObjects();
         m_Persistent.reset();
@@ -87,6 +115,7 @@ protected:
     }
 
     PersistentManager& Persistent() { return *m_Persistent; }
+    ScriptLoadRecorder m_ScriptLoadRecorder;
 
     // A registered object of a producible class.
     template<class T>
@@ -97,6 +126,14 @@ protected:
             object->SetName(name);
         m_Made.push_back(object);
         return object;
+    }
+
+    // A script asset naming a class of its own name.
+    MonoScript* MakeScript(const char* name)
+    {
+        MonoScript* script = Make<MonoScript>(name);
+        script->InitializeAndRegisterScript("", name, "", "", false);
+        return script;
     }
 
     // Writes the file and destroys the objects written, so that they load from it.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -14,12 +17,14 @@ namespace
     const int kWebCam = UserAuthorizationManager::kWebCam;
     const int kMicrophone = UserAuthorizationManager::kMicrophone;
 
-    class UserAuthorizationTest : public ::testing::Test
+    class UserAuthorizationTest : public ManagerContextTest
     {
     protected:
         void SetUp() override
         {
             EnsureObjectLifecycleInitialized();
+            ManagerContextTest::SetUp();
+            MakeManager<MonoManager>(ManagerContext::kMonoManager);
             MonoScriptManager::LoadCoreRuntimeScripts();
         }
         // Ends a request left pending and lets the manager destroy its dialog.
@@ -28,6 +33,7 @@ namespace
             if (MonoBehaviour* dialog = m_Manager.GetAuthorizationDialog())
                 m_Manager.ReplyToUserAuthorizationRequest(*dialog, false);
             m_Manager.GetAuthorizationDialog();
+            ManagerContextTest::TearDown();
         }
 
         // The dialog's component after the first GUI event of a request.

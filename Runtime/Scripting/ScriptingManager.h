@@ -71,6 +71,8 @@ public:
     // only the registry's reference, unregisters and releases it.
     void NotifyScriptCacheRelease(MonoScriptCache* cache);
     size_t GetScriptCacheCount();
+    // The script manager's set of script assets, in instance-ID order.
+    std::set<PPtr<MonoScript> >& GetRuntimeScripts() { return m_Scripts; }
 
 protected:
     // The script assets of the build ("m_Scripts"); duplicates fold.
