@@ -25,24 +25,27 @@ namespace
 {
 const char* const kStatsDoneKey = "StatsDone";
 
+// Bit 0 always set, bit i + 1 when the device supports formats[i].
+template<size_t N, size_t M>
+unsigned SupportedFormatBits(const bool (&supported)[N], const int (&formats)[M])
+{
+    unsigned bits = 1;
+    for (size_t i = 0; i < M; ++i)
+        if (supported[formats[i]])
+            bits |= 1u << (i + 1);
+    return bits;
+}
+
 unsigned TextureFormatBits(const GraphicsCaps& caps)
 {
     static const int kFormats[] = {12, 33, 34, 36, 47, 57, 20, 17, 18};
-    unsigned bits = 1;
-    for (size_t i = 0; i < sizeof(kFormats) / sizeof(kFormats[0]); ++i)
-        if (caps.supportsTextureFormat[kFormats[i]])
-            bits |= 1u << (i + 1);
-    return bits;
+    return SupportedFormatBits(caps.supportsTextureFormat, kFormats);
 }
 
 unsigned RenderTextureFormatBits(const GraphicsCaps& caps)
 {
     static const int kFormats[] = {1, 3, 2, 11, 8, 14, 13};
-    unsigned bits = 1;
-    for (size_t i = 0; i < sizeof(kFormats) / sizeof(kFormats[0]); ++i)
-        if (caps.supportsRenderTextureFormat[kFormats[i]])
-            bits |= 1u << (i + 1);
-    return bits;
+    return SupportedFormatBits(caps.supportsRenderTextureFormat, kFormats);
 }
 
 unsigned FeatureBits(const GraphicsCaps& caps)
