@@ -47,9 +47,11 @@ public:
     // The class ID of a managed class with an exact native counterpart (or a
     // pseudo class ID); -1 otherwise.
     int ClassIDForScriptingClass(ScriptingClassPtr klass) const;
-    // Appends a pair to the reverse table (a null class is ignored); the
-    // table must be sorted again afterwards, as the rebuild does.
+    // Appends a pair to the reverse table (a null class is ignored); lookups
+    // need SortClassIDForScriptingClassTable afterwards, as the rebuild does.
     void AddOutOfHierarchyClassIDToScriptingClass(int classID, ScriptingClassPtr klass);
+    // Sorts the reverse table by class; of several pairs of one class the first appended stays.
+    void SortClassIDForScriptingClassTable();
     // A new uninitialised instance; null for a null class.
     ScriptingObjectPtr CreateInstance(ScriptingClassPtr klass);
 
