@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Containers/stl_allocator.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/Backend/ScriptingManagerSeam.h"
@@ -31,6 +32,10 @@ enum
 };
 
 class MonoScriptCache;
+
+// The script manager's set of script assets, in instance-ID order; its nodes
+// are counted under the "ScriptManager" memory label.
+typedef std::set<PPtr<MonoScript>, std::less<PPtr<MonoScript> >, stl_allocator<PPtr<MonoScript>, kMemScriptManager> > RuntimeScriptSet;
 
 // Holds the tables; only MonoManager is registered.
 class ScriptingManager : public GlobalGameManager, public ScriptingManagerInterface
@@ -74,11 +79,11 @@ public:
     void NotifyScriptCacheRelease(MonoScriptCache* cache);
     size_t GetScriptCacheCount();
     // The script manager's set of script assets, in instance-ID order.
-    std::set<PPtr<MonoScript> >& GetRuntimeScripts() { return m_Scripts; }
+    RuntimeScriptSet& GetRuntimeScripts() { return m_Scripts; }
 
 protected:
     // The script assets of the build ("m_Scripts"); duplicates fold.
-    std::set<PPtr<MonoScript> > m_Scripts;
+    RuntimeScriptSet m_Scripts;
     CommonScriptingClasses m_CommonClasses;
 
 private:
@@ -121,7 +126,7 @@ public:
     size_t GetAssemblyCount() const { return m_AssemblyNames.size(); }
 
     void SetAssemblyNames(const std::vector<std::string>& names) { m_AssemblyNames = names; }
-    const std::set<PPtr<MonoScript> >& GetScripts() const { return m_Scripts; }
+    const RuntimeScriptSet& GetScripts() const { return m_Scripts; }
 
     DECLARE_OBJECT_SERIALIZE()
 
