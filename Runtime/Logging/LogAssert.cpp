@@ -20,6 +20,10 @@ namespace
     // Set while the log-entry handler runs, so that a handler writing to the
     // console itself is not handed its own output again.
     thread_local bool t_InsideEntryHandler = false;
+    // The message the sink is writing on this thread (GetCurrentLogEntryContext).
+    thread_local int t_EntryMode = 0;
+    thread_local int t_EntryInstanceID = 0;
+    thread_local int t_EntryIdentifier = 0;
 
     void WriteConsole(LogType type, const char* format, ...) __attribute__((format(printf, 2, 3)));
     void WriteConsole(LogType type, const char* format, ...)
@@ -118,11 +122,14 @@ void DebugStringToFile(const char* message, int errorNum, const char* file, int 
 
 void DebugStringToFilePostprocessedStacktrace(const char* message, const char* strippedStackTrace,
                                               const char* fullStackTrace, int errorNum, const char* file, int line,
-                                              int mode, int /*instanceID*/, int /*identifier*/, void* /*entryCallback*/)
+                                              int mode, int instanceID, int identifier, void* /*entryCallback*/)
 {
     if (gRecursionLock)
         return;
     gRecursionLock = true;
+    t_EntryMode = mode;
+    t_EntryInstanceID = instanceID;
+    t_EntryIdentifier = identifier;
     if (message == nullptr)
         message = "";
     if (file == nullptr)
@@ -162,7 +169,19 @@ void DebugStringToFilePostprocessedStacktrace(const char* message, const char* s
     {
         WriteConsole(writer, "%s\n", message);
     }
+    t_EntryMode = 0;
+    t_EntryInstanceID = 0;
+    t_EntryIdentifier = 0;
     gRecursionLock = false;
+}
+
+LogEntryContext GetCurrentLogEntryContext()
+{
+    LogEntryContext context;
+    context.mode = t_EntryMode;
+    context.instanceID = t_EntryInstanceID;
+    context.identifier = t_EntryIdentifier;
+    return context;
 }
 
 void SetLogEntryHandler(LogEntryHandler handler)

@@ -83,6 +83,17 @@ StackTraceLogType GetStackTraceLogType();
 typedef bool (*LogEntryHandler)(LogType type, const char* format, va_list args);
 void SetLogEntryHandler(LogEntryHandler handler);
 
+// What the sink was given for the message it is writing on this thread, for
+// a log-entry handler to read while it runs; all zero for console output that
+// does not come from the sink (printf_console and the like).
+struct LogEntryContext
+{
+    int mode = 0;
+    int instanceID = 0;
+    int identifier = 0;
+};
+LogEntryContext GetCurrentLogEntryContext();
+
 void printf_console(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void printf_consolev(LogType type, const char* format, va_list args);
 void InternalLogConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));

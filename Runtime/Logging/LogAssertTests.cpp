@@ -250,6 +250,24 @@ TEST_F(LogAssertFixture, SwallowingHandler_SuppressesConsoleButCallbacksRan)
     EXPECT_EQ("loud\n \n(Filename: f.cpp Line: 1)\n\n", testing::internal::GetCapturedStdout());
 }
 
+TEST_F(LogAssertFixture, EntryHandlers_SeeTheModeInstanceIDAndIdentifierOfTheSinksMessageOnly)
+{
+    LogCapture capture;
+    DebugStringToFile("about an object", 0, "f.cpp", 1, kScriptCompileError | kLog, 42, 7);
+    printf_console("plain console line\n");
+    std::thread worker([] { DebugStringToFile("from worker", 0, "f.cpp", 1, kError, 99); });
+    worker.join();
+    const std::vector<LogCapture::Entry> entries = capture.Entries();
+    ASSERT_EQ(3u, entries.size());
+    EXPECT_EQ(kScriptCompileError | kLog, entries[0].mode);
+    EXPECT_EQ(42, entries[0].instanceID);
+    EXPECT_EQ(7, entries[0].identifier);
+    EXPECT_EQ(0, entries[1].mode) << "the sink's message is over";
+    EXPECT_EQ(0, entries[1].instanceID);
+    EXPECT_EQ(kError, entries[2].mode);
+    EXPECT_EQ(99, entries[2].instanceID) << "each thread's own message";
+}
+
 TEST_F(LogAssertFixture, MessageFromOtherThread_CallbacksSeeItIsNotMain)
 {
     LogCapture capture;

@@ -116,7 +116,7 @@ namespace MonoScriptManager
             MonoManager* manager = GetMonoManagerPtr();
             if (manager == nullptr)
                 return nullptr;
-            std::set<PPtr<MonoScript> >& scripts = manager->GetRuntimeScripts();
+            RuntimeScriptSet& scripts = manager->GetRuntimeScripts();
             for (auto it = scripts.begin(); it != scripts.end();)
             {
                 MonoScript* script = *it;

@@ -16,6 +16,8 @@
 extern MessageIdentifier kCollisionEnter2D;
 extern MessageIdentifier kTransformParentChanged;
 extern MessageIdentifier kDidModifyMesh;
+extern MessageIdentifier kParticleCollisionEvent;
+extern MessageIdentifier kControllerColliderHit;
 
 // Script classes whose methods the cache sorts into slots.
 namespace CacheTest
@@ -109,6 +111,35 @@ namespace CacheTest
     {
         VU2RID_CLASS(Inner, ZuvevEngine::MonoBehaviour)
     };
+
+    // Registered as the closed generic Pool<int>.
+    class PoolOfInt : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(PoolOfInt, ZuvevEngine::MonoBehaviour)
+    };
+
+    // OnParticleCollision carries a GameObject (an engine class ID);
+    // OnControllerColliderHit carries "any object" (100003).
+    class ParticleListener : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(ParticleListener, ZuvevEngine::MonoBehaviour)
+    public:
+        void OnParticleCollision(ZuvevEngine::GameObject*) {}
+        void OnControllerColliderHit(int32_t) {}
+    };
+    class ParticleBaseListener : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(ParticleBaseListener, ZuvevEngine::MonoBehaviour)
+    public:
+        void OnParticleCollision(ZuvevEngine::Object*) {}
+        void OnControllerColliderHit(Texture*) {}
+    };
+    class ParticleComponentListener : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(ParticleComponentListener, ZuvevEngine::MonoBehaviour)
+    public:
+        void OnParticleCollision(ZuvevEngine::Component*) {}
+    };
 }
 
 VU2RID_DESCRIBE(CacheTest::Player)
@@ -148,6 +179,18 @@ VU2RID_DESCRIBE(CacheTest::Twin) {}
 VU2RID_DESCRIBE(CacheTest::GameTwin) {}
 VU2RID_DESCRIBE(CacheTest::Outer) {}
 VU2RID_DESCRIBE(CacheTest::Inner) { c.NestedIn<CacheTest::Outer>(); }
+VU2RID_DESCRIBE(CacheTest::PoolOfInt) {}
+VU2RID_DESCRIBE(CacheTest::ParticleListener)
+{
+    VU2RID_METHOD(OnParticleCollision);
+    VU2RID_METHOD(OnControllerColliderHit);
+}
+VU2RID_DESCRIBE(CacheTest::ParticleBaseListener)
+{
+    VU2RID_METHOD(OnParticleCollision);
+    VU2RID_METHOD(OnControllerColliderHit);
+}
+VU2RID_DESCRIBE(CacheTest::ParticleComponentListener) { VU2RID_METHOD(OnParticleCollision); }
 
 namespace
 {
@@ -167,6 +210,11 @@ namespace
         Vu2Rid::RegisterClass<GameTwin>(image, "Game", "Twin");
         Vu2Rid::RegisterClass<Outer>(image, "Game", "Outer");
         Vu2Rid::RegisterClass<Inner>(image, "Game", "Inner");
+        Vu2RidClass* pool = Vu2Rid::RegisterGenericDefinition(image, "", "Pool`1", Vu2Rid::ClassOf<ZuvevEngine::MonoBehaviour>());
+        Vu2Rid::RegisterGenericInstance<PoolOfInt>(pool, {Vu2Rid::ClassOf<int32_t>()});
+        Vu2Rid::RegisterClass<ParticleListener>(image, "", "ParticleListener");
+        Vu2Rid::RegisterClass<ParticleBaseListener>(image, "", "ParticleBaseListener");
+        Vu2Rid::RegisterClass<ParticleComponentListener>(image, "", "ParticleComponentListener");
     }
     const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterCacheTestImage), true);
 
@@ -296,13 +344,63 @@ TEST_F(MonoScriptCacheTest, MessageSlots_CheckTheParameterAgainstTheMessage)
     anything->Release();
 }
 
+TEST_F(MonoScriptCacheTest, MessageParameters_OfAnEngineClassOrItsBases_AndAnyParameterForAnyObject_AreAccepted)
+{
+    std::vector<std::string> log;
+    MonoScriptCache* exact = Build(Class("ParticleListener"), &log);
+    MonoScriptCache* bases = Build(Class("ParticleBaseListener"), &log);
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(Method("ParticleListener", "OnParticleCollision"), MessageSlot(*exact, kParticleCollisionEvent));
+    EXPECT_EQ(Method("ParticleBaseListener", "OnParticleCollision"), MessageSlot(*bases, kParticleCollisionEvent))
+        << "Object is a base of GameObject";
+    EXPECT_EQ(Method("ParticleListener", "OnControllerColliderHit"), MessageSlot(*exact, kControllerColliderHit))
+        << "an int maps to no class ID, yet any object takes it";
+    EXPECT_EQ(Method("ParticleBaseListener", "OnControllerColliderHit"), MessageSlot(*bases, kControllerColliderHit));
+
+    MonoScriptCache* unrelated = Build(Class("ParticleComponentListener"), &log);
+    EXPECT_TRUE(MessageSlot(*unrelated, kParticleCollisionEvent).IsNull()) << "a Component is no GameObject";
+    EXPECT_TRUE(Logged(log, "Script error: OnParticleCollision\nThis message parameter has to be of type: GameObject\n"
+                            "The message will be ignored."));
+    exact->Release();
+    bases->Release();
+    unrelated->Release();
+}
+
+TEST_F(MonoScriptCacheTest, ScriptErrors_AreLoggedWithTheirModeTheContextAndTheManager)
+{
+    Object* context = Object::Produce(49, 0, kMemBaseObject, kCreateObjectDefault);
+    std::vector<LogCapture::Entry> entries;
+    {
+        LogCapture capture;
+        FindOrCreateMonoScriptCache(Class("Player"), 0, context)->Release();
+        entries = capture.Entries();
+    }
+    ASSERT_EQ(3u, entries.size());
+    for (const LogCapture::Entry& entry : entries)
+    {
+        EXPECT_EQ(2052, entry.mode) << entry.text;
+        EXPECT_EQ(context->GetInstanceID(), entry.instanceID) << entry.text;
+        EXPECT_EQ(GetMonoManager().GetInstanceID(), entry.identifier) << entry.text;
+    }
+    DestroySingleObject(context);
+    {
+        LogCapture capture;
+        FindOrCreateMonoScriptCache(Class("Player"), 0, nullptr)->Release();
+        entries = capture.Entries();
+    }
+    ASSERT_EQ(3u, entries.size());
+    EXPECT_EQ(2052, entries[0].mode);
+    EXPECT_EQ(0, entries[0].instanceID) << "no context";
+    EXPECT_EQ(0, entries[0].identifier);
+}
+
 TEST_F(MonoScriptCacheTest, ScriptKinds_ClassifyTheClass)
 {
     struct Case { ScriptingClassPtr klass; int kind; };
     const Case cases[] = {
         {Class("Player"), kScriptTypeMonoBehaviourDerived}, {Class("Data"), kScriptTypeScriptableObjectDerived},
         {Class("NotAScript"), kScriptTypeNothingDerived},   {Class("Unfinished"), kScriptTypeClassIsAbstract},
-        {nullptr, kScriptTypeScriptMissing},
+        {Vu2Rid::ClassOf<CacheTest::PoolOfInt>(), kScriptTypeClassIsGeneric}, {nullptr, kScriptTypeScriptMissing},
     };
     for (const Case& c : cases)
     {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
@@ -189,4 +190,65 @@ TEST_F(MonoScriptTest, TypeTree_IsVersion4_WithTheNameThenTheScriptFieldsAndThei
         EXPECT_EQ("bytes[" + std::to_string(i) + "]", std::string(hash.Name().c_str()));
         EXPECT_EQ("UInt8", std::string(hash.Type().c_str()));
     }
+}
+
+TEST_F(MonoScriptTest, AssetsAwakenedOnTheLoadingThread_WhileTheMainThreadAwakensOthers_ShareOneCachePerClass)
+{
+    struct Named
+    {
+        const char* nameSpace;
+        const char* name;
+        const char* assemblyName;
+    };
+    const Named classes[] = {
+        {"", "Hero", "Assembly-ScriptTest.dll"},
+        {"Game", "Hero", "Assembly-ScriptTest.dll"},
+        {"", "Bare", "Assembly-Bare"},
+        {"", "Villain", "Assembly-ScriptTest.dll"},  // no such class: the shared missing-class cache
+    };
+    const size_t kClasses = sizeof(classes) / sizeof(classes[0]);
+    const int kPerClass = 6;
+    const int kRounds = 20;
+    const size_t before = m_Manager->GetScriptCacheCount();
+    std::vector<std::vector<MonoScript*> > byClass(kClasses);
+    std::vector<MonoScript*> loadingSide, mainSide;
+    for (size_t c = 0; c < kClasses; ++c)
+        for (int i = 0; i < kPerClass; ++i)
+        {
+            MonoScript* script = static_cast<MonoScript*>(Object::Produce(115, 0, kMemBaseObject, kCreateObjectDefault));
+            script->Reset();
+            script->InitializeAndRegisterScript("", classes[c].name, classes[c].nameSpace, classes[c].assemblyName, false);
+            m_Scripts.push_back(script->GetInstanceID());
+            byClass[c].push_back(script);
+            (i % 2 == 0 ? loadingSide : mainSide).push_back(script);
+        }
+
+    // Every awake drops the asset's cache and takes the shared one again, so
+    // both threads keep finding, building and releasing caches of the same classes.
+    std::thread loading([&] {
+        ScriptingThreadPtr attached = scripting_thread_attach(scripting_domain_get());
+        for (int round = 0; round < kRounds; ++round)
+            for (MonoScript* script : loadingSide)
+                script->AwakeFromLoadThreaded();
+        scripting_thread_detach(attached);
+    });
+    for (int round = 0; round < kRounds; ++round)
+        for (MonoScript* script : mainSide)
+            script->AwakeFromLoad(kDefaultAwakeFromLoad);
+    loading.join();
+
+    for (size_t c = 0; c < kClasses; ++c)
+    {
+        MonoScriptCache* shared = byClass[c][0]->GetScriptCache();
+        ASSERT_NE(nullptr, shared) << classes[c].name;
+        for (MonoScript* script : byClass[c])
+            EXPECT_EQ(shared, script->GetScriptCache()) << classes[c].nameSpace << "." << classes[c].name;
+        EXPECT_EQ(1 + kPerClass, shared->RefCount()) << "the registry's reference and one per asset";
+        EXPECT_EQ(shared, m_Manager->GetMonoScriptCache(shared->scriptClassId));
+    }
+    EXPECT_EQ(before + kClasses, m_Manager->GetScriptCacheCount());
+    for (const std::vector<MonoScript*>& scripts : byClass)
+        for (MonoScript* script : scripts)
+            script->MainThreadCleanup();
+    EXPECT_EQ(before, m_Manager->GetScriptCacheCount()) << "the last release of each class unregistered its cache";
 }

@@ -205,6 +205,13 @@ TEST_F(ScriptingInvocationTest, AThrowingMethod_GivesANullResultAndOneExceptionE
     EXPECT_EQ(0, throwsInt.Invoke<int>(&exception));
     EXPECT_EQ(3u, log.Count("InvalidOperationException: thrown by script\nat Game.Player.Throw ()")) << log.Text();
     EXPECT_EQ(std::vector<std::string>(3, "stripped: at Game.Player.Throw ()"), LoggedExceptions::Stripped());
+    const std::vector<LogCapture::Entry> entries = log.Entries();
+    ASSERT_EQ(3u, entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        EXPECT_EQ(0x20104, entries[i].mode) << i;
+        EXPECT_EQ(i < 2 ? 1234 : 0, entries[i].instanceID) << "the context of the invocation that threw, entry " << i;
+    }
 
     ScriptingInvocation yes(Calls(), "Yes");
     EXPECT_TRUE(yes.Invoke<bool>(&exception));

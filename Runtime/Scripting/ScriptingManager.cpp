@@ -140,8 +140,11 @@ void ScriptingManager::RebuildClassIDToScriptingClass()
     AddOutOfHierarchyClassIDToScriptingClass(kScriptingClassIDBoolean, m_CommonClasses.boolean);
     AddOutOfHierarchyClassIDToScriptingClass(kScriptingClassIDInt32, m_CommonClasses.int32);
     AddOutOfHierarchyClassIDToScriptingClass(kScriptingClassIDSingle, m_CommonClasses.floatSingle);
+    SortClassIDForScriptingClassTable();
+}
 
-    // The first pair appended for a class wins.
+void ScriptingManager::SortClassIDForScriptingClassTable()
+{
     std::stable_sort(m_ClassToClassID.begin(), m_ClassToClassID.end(),
                      [](const std::pair<ScriptingClassPtr, int>& a, const std::pair<ScriptingClassPtr, int>& b) { return a.first < b.first; });
     m_ClassToClassID.erase(std::unique(m_ClassToClassID.begin(), m_ClassToClassID.end(),

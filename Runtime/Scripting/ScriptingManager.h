@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Containers/stl_allocator.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/Backend/ScriptingManagerSeam.h"
@@ -32,6 +33,10 @@ enum
 
 class MonoScriptCache;
 
+// The script manager's set of script assets, in instance-ID order; its nodes
+// are counted under the "ScriptManager" memory label.
+typedef std::set<PPtr<MonoScript>, std::less<PPtr<MonoScript> >, stl_allocator<PPtr<MonoScript>, kMemScriptManager> > RuntimeScriptSet;
+
 // Holds the tables; only MonoManager is registered.
 class ScriptingManager : public GlobalGameManager, public ScriptingManagerInterface
 {
@@ -47,9 +52,11 @@ public:
     // The class ID of a managed class with an exact native counterpart (or a
     // pseudo class ID); -1 otherwise.
     int ClassIDForScriptingClass(ScriptingClassPtr klass) const;
-    // Appends a pair to the reverse table (a null class is ignored); the
-    // table must be sorted again afterwards, as the rebuild does.
+    // Appends a pair to the reverse table (a null class is ignored); lookups
+    // need SortClassIDForScriptingClassTable afterwards, as the rebuild does.
     void AddOutOfHierarchyClassIDToScriptingClass(int classID, ScriptingClassPtr klass);
+    // Sorts the reverse table by class; of several pairs of one class the first appended stays.
+    void SortClassIDForScriptingClassTable();
     // A new uninitialised instance; null for a null class.
     ScriptingObjectPtr CreateInstance(ScriptingClassPtr klass);
 
@@ -72,11 +79,11 @@ public:
     void NotifyScriptCacheRelease(MonoScriptCache* cache);
     size_t GetScriptCacheCount();
     // The script manager's set of script assets, in instance-ID order.
-    std::set<PPtr<MonoScript> >& GetRuntimeScripts() { return m_Scripts; }
+    RuntimeScriptSet& GetRuntimeScripts() { return m_Scripts; }
 
 protected:
     // The script assets of the build ("m_Scripts"); duplicates fold.
-    std::set<PPtr<MonoScript> > m_Scripts;
+    RuntimeScriptSet m_Scripts;
     CommonScriptingClasses m_CommonClasses;
 
 private:
@@ -119,7 +126,7 @@ public:
     size_t GetAssemblyCount() const { return m_AssemblyNames.size(); }
 
     void SetAssemblyNames(const std::vector<std::string>& names) { m_AssemblyNames = names; }
-    const std::set<PPtr<MonoScript> >& GetScripts() const { return m_Scripts; }
+    const RuntimeScriptSet& GetScripts() const { return m_Scripts; }
 
     DECLARE_OBJECT_SERIALIZE()
 

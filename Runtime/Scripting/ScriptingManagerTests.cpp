@@ -37,7 +37,17 @@ namespace AssemblyTest
     {
         VU2RID_CLASS(OtherShared, System::Object)
     };
+    // Finalized when the runtime shuts down; records that it was.
+    class Lingering : public System::Object
+    {
+        VU2RID_CLASS(Lingering, System::Object)
+    public:
+        static bool s_FinalizedAtShutdown;
+        void Finalize() override { s_FinalizedAtShutdown = vu2rid_is_shutting_down(); }
+    };
+    bool Lingering::s_FinalizedAtShutdown = false;
 }
+VU2RID_DESCRIBE(AssemblyTest::Lingering) { VU2RID_VIRTUAL(Finalize); }
 VU2RID_DESCRIBE(AssemblyTest::Player) {}
 VU2RID_DESCRIBE(AssemblyTest::FakeString) {}
 VU2RID_DESCRIBE(AssemblyTest::Shared) {}
@@ -51,6 +61,7 @@ namespace
         Vu2Rid::RegisterClass<AssemblyTest::Player>(test, "", "Player");
         Vu2Rid::RegisterClass<AssemblyTest::FakeString>(test, "System", "String");
         Vu2Rid::RegisterClass<AssemblyTest::Shared>(test, "Game", "Shared");
+        Vu2Rid::RegisterClass<AssemblyTest::Lingering>(test, "", "Lingering");
         Vu2RidImage* other = Vu2Rid::RegisterImage("Assembly-Other.dll");
         Vu2Rid::RegisterClass<AssemblyTest::OtherShared>(other, "Game", "Shared");
     }
@@ -248,10 +259,13 @@ TEST(ScriptingStartup, CleanupVu2Rid_RemovesThePreprocessorAndShutsTheRuntimeDow
             DebugStringToFile("before cleanup", 0, "file.cpp", 5, kLog);
             const bool traced = log.Contains("at Game.Player.Update");
             log.Clear();
+            // Held by a handle: only the shutdown finalizes it.
+            vu2rid_gchandle_new(Vu2Rid::New<AssemblyTest::Lingering>(), false);
             CleanupVu2Rid();
             DebugStringToFile("after cleanup", 0, "file.cpp", 5, kLog);
             const bool untraced = log.Contains("after cleanup") && !log.Contains("at Game.Player.Update");
-            std::exit(traced && untraced ? 0 : 1);
+            const bool shutDown = AssemblyTest::Lingering::s_FinalizedAtShutdown && !vu2rid_is_shutting_down();
+            std::exit((traced ? 0 : 1) | (untraced ? 0 : 2) | (shutDown ? 0 : 4));
         },
         ::testing::ExitedWithCode(0), "");
 }

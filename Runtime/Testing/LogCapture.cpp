@@ -31,7 +31,8 @@ bool LogCapture::Handler(LogType type, const char* format, va_list args)
     std::lock_guard<std::mutex> lock(s_CaptureMutex);
     if (s_ActiveCapture == nullptr)
         return true;
-    s_ActiveCapture->m_Entries.push_back(Entry{type, buffer});
+    const LogEntryContext context = GetCurrentLogEntryContext();
+    s_ActiveCapture->m_Entries.push_back(Entry{type, buffer, context.mode, context.instanceID, context.identifier});
     return s_ActiveCapture->m_PassThrough;
 }
 

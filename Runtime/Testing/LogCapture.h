@@ -16,6 +16,10 @@ public:
     {
         LogType type;
         std::string text;
+        // What the sink was given with the message (0 for plain console output).
+        int mode = 0;
+        int instanceID = 0;
+        int identifier = 0;
     };
 
     // passThrough: also write the entries to the console.

@@ -245,12 +245,15 @@ bool HasAlignedField(const TypeTree& tree)
     return false;
 }
 
-std::vector<uint8_t> TransferToBytes(Object& object, uint32_t flags)
+std::vector<uint8_t> TransferToBytes(Object* object, const std::function<void(StreamedBinaryWrite<false>&)>& write, uint32_t flags)
 {
     BlockMemoryCacheWriter back(kMemDefault);
     StreamedBinaryWrite<false> writer;
     writer.Init(flags, BuildTargetSelection()).InitWrite(back);
-    object.VirtualRedirectTransfer(writer);
+    if (object != nullptr)
+        object->VirtualRedirectTransfer(writer);
+    else
+        write(writer);
     writer.GetCachedWriter().CompleteWriting();
     std::vector<uint8_t> bytes(back.GetFileLength());
     MemoryCacherReadBlocks reader(back.GetBlocks(), back.GetFileLength(), back.GetCacheSize());
@@ -318,7 +321,7 @@ int SerializedFileWriter::AddExternal(const std::string& pathName, const ZuvevGU
 
 void SerializedFileWriter::AddObject(Object& object, int64_t localID, const ObjectOptions& options)
 {
-    m_Objects.push_back(Entry{&object, localID, options});
+    m_Objects.push_back(Entry{&object, localID, options, nullptr, nullptr});
     MapInstanceID(object.GetInstanceID(), 0, localID);
 }
 
@@ -336,6 +339,14 @@ void SerializedFileWriter::InstanceIDToLocal(int instanceID, LocalSerializedObje
 {
     std::map<int, LocalSerializedObjectIdentifier>::const_iterator found = m_References.find(instanceID);
     identifier = found != m_References.end() ? found->second : LocalSerializedObjectIdentifier();
+}
+
+void SerializedFileWriter::Describe(const Entry& entry, TypeTree& tree, uint32_t flags)
+{
+    if (entry.object != nullptr)
+        GenerateTypeTree(*entry.object, tree, flags);
+    else
+        entry.describe(tree, flags);
 }
 
 bool SerializedFileWriter::Fail(const std::string& message)
@@ -406,17 +417,17 @@ bool SerializedFileWriter::WriteToMemory(std::vector<uint8_t>& bytes)
                 types.back().typeID = typeID;
                 types.back().typeHash = entry.options.typeHash;
                 types.back().scriptID = entry.options.scriptID;
-                GenerateTypeTree(*entry.object, types.back().tree, flags);
+                Describe(entry, types.back().tree, flags);
                 if (v == 3 && m_TypeTrees && HasAlignedField(types.back().tree))
                     return Fail(Format("version 3 type trees cannot describe the aligned fields of class %d", classID));
             }
 
-            std::vector<uint8_t> objectBytes = TransferToBytes(*entry.object, flags);
+            std::vector<uint8_t> objectBytes = TransferToBytes(entry.object, entry.write, flags);
             if (m_BigEndian)
             {
                 // This object's own layout: objects of one type may differ (script components).
                 TypeTree tree(kMemTypeTree);
-                GenerateTypeTree(*entry.object, tree, flags);
+                Describe(entry, tree, flags);
                 size_t position = 0;
                 if (!SwapStreamByTypeTree(tree.Root(), objectBytes.data(), objectBytes.size(), position))
                     return Fail(Format("the data of local ID %lld does not follow its type tree", (long long)entry.localID));

@@ -24,6 +24,7 @@
 // conversion was installed before.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Serialize/PersistentIDConversion.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Utilities/Hash128.h"
 
 // What an object's record says beyond its data. The defaults describe a
@@ -78,6 +80,15 @@ public:
     // transferred when the file is written, so it must live until then. Its
     // instance ID maps to (0, localID). Objects are stored in local-ID order.
     void AddObject(Object& object, int64_t localID, const ObjectOptions& options = ObjectOptions());
+    // Adds the data of a stored layout under a local ID as an object of the
+    // class: a struct with the fields some (older) version of the class
+    // stored, in its Transfer with that version. Its data and type tree (root
+    // type className) come from that Transfer, so a reader meets the class's
+    // old layout as a file of that version held it. The struct must live
+    // until the file is written; it has no instance ID to refer to.
+    template<class Stored>
+    void AddStoredLayout(Stored& stored, const std::string& className, int classID, int64_t localID,
+                         ObjectOptions options = ObjectOptions());
     // A reference to instanceID is written as (fileIndex, localID).
     void MapInstanceID(int instanceID, int32_t fileIndex, int64_t localID);
 
@@ -110,12 +121,16 @@ public:
 private:
     struct Entry
     {
-        Object* object;
+        Object* object;  // null for a stored layout
         int64_t localID;
         ObjectOptions options;
+        // A stored layout's data and type tree.
+        std::function<void(StreamedBinaryWrite<false>&)> write;
+        std::function<void(TypeTree&, uint32_t)> describe;
     };
 
     bool Fail(const std::string& message);
+    static void Describe(const Entry& entry, TypeTree& tree, uint32_t flags);
 
     int m_Version;
     bool m_BigEndian;
@@ -129,6 +144,21 @@ private:
     std::string m_Error;
     Layout m_Layout;
 };
+
+template<class Stored>
+void SerializedFileWriter::AddStoredLayout(Stored& stored, const std::string& className, int classID, int64_t localID,
+                                           ObjectOptions options)
+{
+    options.classID = classID;
+    Entry entry{nullptr, localID, options, nullptr, nullptr};
+    entry.write = [&stored, className](StreamedBinaryWrite<false>& transfer) { TransferObjectRoot(stored, transfer, className.c_str()); };
+    entry.describe = [&stored, className](TypeTree& tree, uint32_t flags) {
+        tree.Reset();
+        ProxyTransfer proxy(tree, flags, &stored, (int)sizeof(Stored));
+        TransferObjectRoot(stored, proxy, className.c_str());
+    };
+    m_Objects.push_back(std::move(entry));
+}
 
 // Releases a SerializedFile (its destructor is private).
 struct SerializedFileReleaser
