@@ -10,6 +10,7 @@
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 #include "Platform/ManagedRuntime/Vu2RidDateTime.h"
 #include "Platform/ManagedRuntime/Vu2RidHashtable.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneRemoteNotification.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 
@@ -179,4 +180,19 @@ TEST_F(PropertyListConversion, CollectionsThatContainThemselves_ConvertToTheNest
     EXPECT_EQ(kMaxConversionLevels, value.GetDepth());
     ASSERT_TRUE(MonoToId(table, value));
     EXPECT_EQ(kMaxConversionLevels, value.GetDepth());
+}
+
+TEST_F(PropertyListConversion, RemoteUserInfo_IsATableOfTheOtherKeys_EmptyWithOnlyAps)
+{
+    PropertyList onlyAps = PropertyList::Dictionary();
+    onlyAps.Set("aps", PropertyList::Dictionary());
+    Hashtable* none = static_cast<Hashtable*>(iPhoneRemoteNotification(onlyAps).GetUserInfoTable());
+    ASSERT_NE(nullptr, none);
+    EXPECT_EQ(0, none->get_Count());
+    PropertyList extra = onlyAps;
+    extra.Set("id", PropertyList::Integer(5));
+    Hashtable* table = static_cast<Hashtable*>(iPhoneRemoteNotification(extra).GetUserInfoTable());
+    EXPECT_EQ(1, table->get_Count());
+    EXPECT_FALSE(table->Contains(Text("aps")));
+    EXPECT_EQ(5, *static_cast<int32_t*>(scripting_object_unbox(table->get_Item(Text("id")))));
 }
