@@ -3,7 +3,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "Platform/ManagedRuntime/Vu2RidString.h"  // the string class is an object
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/ScriptingArguments.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -148,7 +147,7 @@ ScriptingObjectPtr IdToMono(const PropertyList& value, int level)
             return list;
         }
         case PropertyList::kString:
-            return scripting_string_new(value.GetBytes().c_str(), unsigned(value.GetBytes().size()));
+            return scripting_string_as_object(scripting_string_new(value.GetBytes().c_str(), unsigned(value.GetBytes().size())));
         case PropertyList::kData:
         {
             ScriptingObjectPtr list = NewArrayList();
@@ -231,12 +230,12 @@ bool MonoToId(ScriptingObjectPtr object, PropertyList& value, int level)
         });
         return true;
     }
-    ScriptingClassPtr klass = scripting_object_get_class(object);
-    if (klass == common.string)
+    if (ScriptingStringPtr text = scripting_object_as_string(object))
     {
-        value = PropertyList::String(scripting_cpp_string_for(static_cast<ScriptingStringPtr>(object)).c_str());
+        value = PropertyList::String(scripting_cpp_string_for(text).c_str());
         return true;
     }
+    ScriptingClassPtr klass = scripting_object_get_class(object);
     if (klass == common.dateTime)
     {
         const int64_t ticks = scripting_datetime_get_universal_ticks(object);
@@ -269,7 +268,6 @@ PropertyList MonoToNSDictionary(ScriptingObjectPtr dictionary, int level)
     ScriptingMethodVu2Rid getValue = FindMethod(enumerator, "get_Value", 0, {"System.Collections.IDictionaryEnumerator.get_Value"});
     // An enumerator without key and value accessors hands out the entries themselves.
     ScriptingMethodVu2Rid getCurrent = FindMethod(enumerator, "get_Current", 0);
-    const ScriptingClassPtr stringClass = Common().string;
     while (Unboxed<bool>(Call(moveNext, enumerator)))
     {
         ScriptingObjectPtr key;
@@ -287,11 +285,12 @@ PropertyList MonoToNSDictionary(ScriptingObjectPtr dictionary, int level)
             key = BoxedField(entry, "_key");
             value = BoxedField(entry, "_value");
         }
-        if (key == nullptr || scripting_object_get_class(key) != stringClass)
+        ScriptingStringPtr name = scripting_object_as_string(key);
+        if (name == nullptr)
             RaiseInvalidType();
         PropertyList converted;
         if (MonoToId(value, converted, level + 1))
-            result.Set(scripting_cpp_string_for(static_cast<ScriptingStringPtr>(key)).c_str(), converted);
+            result.Set(scripting_cpp_string_for(name).c_str(), converted);
     }
     return result;
 }

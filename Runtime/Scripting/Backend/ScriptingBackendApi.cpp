@@ -212,6 +212,15 @@ ScriptingObjectPtr scripting_value_box(ScriptingClassPtr klass, const void* valu
 void* scripting_object_unbox(ScriptingObjectPtr object) { return vu2rid_object_unbox(object); }
 ScriptingArrayPtr scripting_cast_object_to_array(ScriptingObjectPtr object) { return static_cast<ScriptingArrayPtr>(object); }
 
+ScriptingObjectPtr scripting_string_as_object(ScriptingStringPtr string) { return string; }
+
+ScriptingStringPtr scripting_object_as_string(ScriptingObjectPtr object)
+{
+    if (object == nullptr || vu2rid_object_get_class(object) != Vu2Rid::ClassOf<System::String>())
+        return nullptr;
+    return static_cast<ScriptingStringPtr>(object);
+}
+
 ScriptingObjectPtr scripting_datetime_new(int64_t ticks)
 {
     System::DateTime value = System::DateTime::New(ticks);

@@ -101,6 +101,9 @@ ScriptingStringPtr scripting_string_new(const char* utf8);
 ScriptingStringPtr scripting_string_new(const char* utf8, unsigned int length);
 // Empty for null and for ill-formed UTF-16.
 ZuvevStr scripting_cpp_string_for(ScriptingStringPtr string);
+// A string is an object; an object is a string only when its class is System.String (null otherwise).
+ScriptingObjectPtr scripting_string_as_object(ScriptingStringPtr string);
+ScriptingStringPtr scripting_object_as_string(ScriptingObjectPtr object);
 
 // Arrays. The element size is the caller's; element i lies at byte 32 + i * size.
 ScriptingArrayPtr scripting_array_new(ScriptingClassPtr elementClass, int elementSize, uintptr_t length);
