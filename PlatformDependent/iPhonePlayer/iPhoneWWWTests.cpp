@@ -281,3 +281,33 @@ TEST_F(iPhoneWWWBundle, ABundleDownloadCancelledMidway_EndsBlockUntilDoneAndIsDo
     EXPECT_TRUE(www->IsDone());
     EXPECT_FALSE(www->GetZuvevWebStream()->IsAllDataFed());
 }
+
+TEST_F(iPhoneWWWBundle, PollingFromTheMainThreadWhileTheConnectionFeedsTheStream_SeesAConsistentDownload)
+{
+    const std::vector<uint8_t> bytes = BundleBytes(kBundle);
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Response response;
+    response.body.assign(bytes.begin(), bytes.end());
+    response.sendLength = false;
+    server.SetResponse("/ui.rodov3i", response);
+    WWWPtr www = Start(server.URL("/ui.rodov3i"));
+    while (!www->IsDone())
+    {
+        UpdateAllZuvevWebStreams();
+        const float progress = www->GetProgress();
+        EXPECT_TRUE(progress >= 0.0F && progress <= 1.0F) << progress;
+        const size_t estimate = www->WWW::GetEstimatedDownloadSize();
+        EXPECT_TRUE(estimate == 0 || estimate == bytes.size()) << estimate;
+        EXPECT_FALSE(www->IsCached());
+        EXPECT_EQ("", www->GetError());
+        www->SetThreadPriority(www->GetThreadPriority() == kLowPriority ? kNormalPriority : kLowPriority);
+    }
+    ZuvevWebStream* stream = www->GetZuvevWebStream();
+    ASSERT_NE(nullptr, stream);
+    EXPECT_FALSE(stream->IsListed());
+    stream->GetOperation()->IntegrateMainThread();
+    AssetBundle* bundle = dynamic_instanceID_cast_object<AssetBundle>(
+        Object::IDToPointer(stream->GetOperation()->GetAssetBundleInstanceID()));
+    ASSERT_NE(nullptr, bundle) << stream->GetOperation()->GetResultStr();
+    m_Loaded.push_back(bundle);
+}
