@@ -40,10 +40,10 @@ PropertyList PropertyList::Number(const std::string& typeCode, double number)
     return value;
 }
 
-PropertyList PropertyList::Integer(int64_t number)
+PropertyList PropertyList::Integer(int64_t number, const char* typeCode)
 {
     PropertyList value(kNumber);
-    value.m_Bytes = (number >= INT32_MIN && number <= INT32_MAX) ? "i" : "q";
+    value.m_Bytes = typeCode != nullptr ? typeCode : (number >= INT32_MIN && number <= INT32_MAX) ? "i" : "q";
     value.m_Integer = number;
     value.m_Real = double(number);
     return value;

@@ -26,7 +26,8 @@ public:
     static PropertyList Date(double secondsSinceReferenceDate);
     static PropertyList Number(const std::string& typeCode, double value);
     static PropertyList Boolean(bool value) { return Number("c", value ? 1.0 : 0.0); }
-    static PropertyList Integer(int64_t value);
+    // Type code "i" when the value fits 32 bits, else "q", unless one is given.
+    static PropertyList Integer(int64_t value, const char* typeCode = nullptr);
 
     Kind GetKind() const { return m_Kind; }
     bool Is(Kind kind) const { return m_Kind == kind; }

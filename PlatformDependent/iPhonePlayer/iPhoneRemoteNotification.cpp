@@ -1,5 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneRemoteNotification.h"
 
+#include "PlatformDependent/iPhonePlayer/PropertyListConversion.h"
+
 namespace
 {
 std::vector<iPhoneRemoteNotification> gRemoteNotifications;
@@ -91,4 +93,9 @@ void ZuvevSendRemoteNotificationError(const char* localizedDescription)
 const std::vector<iPhoneRemoteNotification>& GetRemoteNotifications()
 {
     return gRemoteNotifications;
+}
+
+ScriptingObjectPtr iPhoneRemoteNotification::GetUserInfoTable() const
+{
+    return NSDictionaryToMono(m_HasUserInfo ? m_UserInfo : PropertyList::Dictionary());
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Platform/PropertyList/PropertyList.h"
+#include "Runtime/Scripting/Backend/ScriptingTypes.h"
 
 class iPhoneRemoteNotification
 {
@@ -32,6 +33,9 @@ public:
     const std::string& GetSoundName() const { return m_SoundName; }
     // The user-info dictionary, or null when the payload had no other key.
     const PropertyList* GetUserInfo() const { return m_HasUserInfo ? &m_UserInfo : nullptr; }
+    // The user info as a new script hash table, empty without one
+    // (PropertyListConversion.h; raises as it does).
+    ScriptingObjectPtr GetUserInfoTable() const;
 
     // The token's bytes, replacing the previous token.
     static void SetDeviceToken(const std::string& token);

@@ -1,6 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneWWW.h"
 
 #include "Platform/Clock/PlatformClock.h"
+#include "Runtime/Export/ZuvevWebStream.h"
 
 WWW* WWW::Create(const char* url, const char* postData, int postLength, const HeaderMap& headers, bool firstFlag,
                  bool cached, const Hash128& cacheVersion, uint32_t crc)
@@ -29,11 +30,18 @@ bool iPhoneWWWDownloadBuffer::OnReceiveData(const void* bytes, size_t count)
         return false;
     m_Owner.m_Eta.store(CalculateEta(double(GetLength()), double(GetExpectedSize()), m_Owner.m_StartTime),
                         std::memory_order_relaxed);
+    m_Owner.FeedZuvevWebStream(false);
+    // The length arrives before any data, so a bundle stream's archive size
+    // can only stand in for a missing one once the stream has read its header.
+    if (GetExpectedSize() == 0)
+        if (uint64_t estimate = m_Owner.WWW::GetEstimatedDownloadSize())
+            OnReceiveContentLength(estimate);
     return true;
 }
 
 void iPhoneWWWDownloadBuffer::OnCompleteContent()
 {
+    m_Owner.FeedZuvevWebStream(true);
     DownloadHandlerBuffer::OnCompleteContent();
 }
 
@@ -133,6 +141,8 @@ bool iPhoneWWW::HasDownloadedOrMayBlock()
 void iPhoneWWW::BlockUntilDone()
 {
     m_Transport.BlockUntilDone();
+    if (ZuvevWebStream* stream = GetZuvevWebStream())
+        stream->WaitForThreadDecompression([this] { return m_Transport.IsDone() || m_Transport.IsAborted(); });
 }
 
 bool iPhoneWWW::IsDownloadingDone() const

@@ -69,7 +69,8 @@ public:
     std::string GetResponseHeaders() const override { return m_Response.GetAllHeaders(); }
     long GetResponseStatusCode() const { return m_Response.GetStatusCode(); }
     bool HasDownloadedOrMayBlock() override;
-    // Waits until the transfer has completed, failed or been aborted.
+    // Waits until the transfer has completed, failed or been aborted, and
+    // then for a bundle stream to take the last of the data.
     void BlockUntilDone() override;
     int GetType() const override { return kWWWTypePlatform; }
     // Aborted, failed, or done with the content complete.

@@ -10,6 +10,13 @@
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Http/Testing/FakeHttpTransport.h"
 #include "Platform/Http/Testing/LoopbackHttpServer.h"
+#include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
+#include "Runtime/AssetBundles/AssetBundleStreamTestSupport.h"
+#include "Runtime/Export/ZuvevWebStream.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(PersistentTestObject)
+IMPLEMENT_OBJECT_SERIALIZE(DereferencingTestObject)
+IMPLEMENT_OBJECT_SERIALIZE(BehaviourTestObject)
 
 namespace
 {
@@ -109,7 +116,9 @@ TEST(iPhoneWWW, StepByStep_UploadProgressProgressAndEta)
         EXPECT_EQ(1.0F, www->GetUploadProgress());
         EXPECT_FLOAT_EQ(c.progressAfterChunk, www->GetProgress()) << c.contentLength;
         if (c.contentLength == 1000)
+        {
             EXPECT_DOUBLE_EQ(c.etaAfterChunk, www->GetETA());
+        }
         EXPECT_FALSE(www->HasDownloadedOrMayBlock());
         EXPECT_FALSE(www->IsDone());
         connection->Step();  // the finish
@@ -176,7 +185,9 @@ TEST(iPhoneWWW, ReadingWhileTheConnectionAppends_SeesAConsistentBuffer)
         www->LockPartialData();
         size_t size = www->GetPartialSize();
         if (size > 0)
+        {
             EXPECT_EQ(char(FakeHttpTransport::BodyByte(size - 1)), char(www->GetPartialData()[size - 1]));
+        }
         www->UnlockPartialData();
         EXPECT_GE(size, lastSize);
         lastSize = size;
@@ -197,4 +208,106 @@ TEST(iPhoneWWW, ReleasedWhileTransferring_WaitsForTheCallbacksToStop)
     FakeHttpTransport transport(script);
     for (int i = 0; i < 20; ++i)
         Start("http://127.0.0.1/r");   // released at once, mid-transfer
+}
+
+namespace
+{
+class iPhoneWWWBundle : public AssetBundleStreamTest
+{
+protected:
+    // A gated fake transport answering with the bundle's bytes in those
+    // chunks, without a content length.
+    std::unique_ptr<FakeHttpTransport> Serve(const std::vector<uint8_t>& bytes, const std::vector<size_t>& chunks)
+    {
+        FakeHttpTransport::Script script;
+        script.gated = true;
+        script.body.assign(bytes.begin(), bytes.end());
+        script.chunkSizes = chunks;
+        return std::make_unique<FakeHttpTransport>(script);
+    }
+
+    static void WaitForEstimate(WWW& www)
+    {
+        for (int i = 0; i < 5000 && www.GetEstimatedDownloadSize() == 0; ++i)
+            Thread::Sleep(0.001);
+    }
+};
+}
+
+TEST_F(iPhoneWWWBundle, ABundleDownload_FeedsItsStream_TakesItsSizeAsLength_AndIsDoneAfterBlocking)
+{
+    const std::vector<uint8_t> bytes = BundleBytes(kBundle);
+    const size_t rest = bytes.size() - 3 - 60000 - 60000;
+    std::unique_ptr<FakeHttpTransport> transport = Serve(bytes, {3, 60000, 60000, rest});
+    WWWPtr www = Start("http://127.0.0.1/ui.rodov3i");
+    FakeHttpTransport::Connection* connection = transport->GetConnection(0);
+    connection->Step();  // the response, no length
+    connection->Step();  // 3 bytes
+    EXPECT_EQ(nullptr, www->GetZuvevWebStream());
+    EXPECT_EQ(0.5F, www->GetProgress());
+    connection->Step();
+    ZuvevWebStream* stream = www->GetZuvevWebStream();
+    ASSERT_NE(nullptr, stream) << "recognised once 13 bytes are there";
+    WaitForEstimate(*www);
+    ASSERT_EQ(bytes.size(), www->WWW::GetEstimatedDownloadSize());
+    connection->Step();
+    EXPECT_EQ(uint64_t(bytes.size()), uint64_t(www->GetEstimatedDownloadSize())) << "the stream's size stands in for the length";
+    EXPECT_FLOAT_EQ(float(120003) / float(bytes.size()), www->GetProgress());
+    EXPECT_FALSE(www->IsDone());
+    connection->Step();  // the rest
+    connection->Step();  // the finish
+    www->BlockUntilDone();
+    EXPECT_TRUE(www->IsDone()) << "the wait finishes the stream";
+    EXPECT_EQ("", www->GetError());
+    stream->GetOperation()->IntegrateMainThread();
+    AssetBundle* bundle = dynamic_instanceID_cast_object<AssetBundle>(
+        Object::IDToPointer(stream->GetOperation()->GetAssetBundleInstanceID()));
+    ASSERT_NE(nullptr, bundle) << stream->GetOperation()->GetResultStr();
+    m_Loaded.push_back(bundle);
+    EXPECT_EQ(7, ButtonValue(*bundle));
+}
+
+TEST_F(iPhoneWWWBundle, ABundleDownloadCancelledMidway_EndsBlockUntilDoneAndIsDone)
+{
+    const std::vector<uint8_t> bytes = BundleBytes(kBundle);
+    std::unique_ptr<FakeHttpTransport> transport = Serve(bytes, {60000, 60000});
+    WWWPtr www = Start("http://127.0.0.1/ui.rodov3i");
+    FakeHttpTransport::Connection* connection = transport->GetConnection(0);
+    connection->Step();
+    connection->Step();
+    ASSERT_NE(nullptr, www->GetZuvevWebStream());
+    www->Cancel();
+    www->BlockUntilDone();
+    EXPECT_TRUE(www->IsDone());
+    EXPECT_FALSE(www->GetZuvevWebStream()->IsAllDataFed());
+}
+
+TEST_F(iPhoneWWWBundle, PollingFromTheMainThreadWhileTheConnectionFeedsTheStream_SeesAConsistentDownload)
+{
+    const std::vector<uint8_t> bytes = BundleBytes(kBundle);
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Response response;
+    response.body.assign(bytes.begin(), bytes.end());
+    response.sendLength = false;
+    server.SetResponse("/ui.rodov3i", response);
+    WWWPtr www = Start(server.URL("/ui.rodov3i"));
+    while (!www->IsDone())
+    {
+        UpdateAllZuvevWebStreams();
+        const float progress = www->GetProgress();
+        EXPECT_TRUE(progress >= 0.0F && progress <= 1.0F) << progress;
+        const size_t estimate = www->WWW::GetEstimatedDownloadSize();
+        EXPECT_TRUE(estimate == 0 || estimate == bytes.size()) << estimate;
+        EXPECT_FALSE(www->IsCached());
+        EXPECT_EQ("", www->GetError());
+        www->SetThreadPriority(www->GetThreadPriority() == kLowPriority ? kNormalPriority : kLowPriority);
+    }
+    ZuvevWebStream* stream = www->GetZuvevWebStream();
+    ASSERT_NE(nullptr, stream);
+    EXPECT_FALSE(stream->IsListed());
+    stream->GetOperation()->IntegrateMainThread();
+    AssetBundle* bundle = dynamic_instanceID_cast_object<AssetBundle>(
+        Object::IDToPointer(stream->GetOperation()->GetAssetBundleInstanceID()));
+    ASSERT_NE(nullptr, bundle) << stream->GetOperation()->GetResultStr();
+    m_Loaded.push_back(bundle);
 }

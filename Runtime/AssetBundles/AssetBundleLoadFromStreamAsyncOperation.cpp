@@ -53,8 +53,7 @@ void AssetBundleLoadFromStreamAsyncOperation::SetPriority(int priority)
 {
     Mutex::AutoLock lock(m_ConverterMutex);
     m_Priority = priority;
-    if (m_Converter != nullptr)
-        m_Converter->SetPriority((ThreadPriority)priority);
+    m_PriorityChanged = true;
 }
 
 uint64_t AssetBundleLoadFromStreamAsyncOperation::GetExpectedStreamSize() const
@@ -72,8 +71,18 @@ bool AssetBundleLoadFromStreamAsyncOperation::FeedStream(const void* data, size_
         ArchiveStorageConverter* converter = new (kMemFile, 16, __FILE__, __LINE__) ArchiveStorageConverter(this, m_ThreadedConversion);
         Mutex::AutoLock lock(m_ConverterMutex);
         m_Converter = converter;
-        m_Converter->SetPriority((ThreadPriority)m_Priority);
+        m_PriorityChanged = true;
     }
+    int priority = 0;
+    bool priorityChanged = false;
+    {
+        Mutex::AutoLock lock(m_ConverterMutex);
+        priority = m_Priority;
+        priorityChanged = m_PriorityChanged;
+        m_PriorityChanged = false;
+    }
+    if (priorityChanged)
+        m_Converter->SetPriority((ThreadPriority)priority);
     if (size > 0 && m_Converter->ProcessData(data, size) < 0)
     {
         SetResult(kDecompressionFailed);

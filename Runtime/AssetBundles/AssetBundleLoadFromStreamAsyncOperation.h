@@ -8,7 +8,8 @@
 // Threads: FeedStream and FinalizeStream on the thread that receives the
 // data; the converter calls the listener methods on its own thread (or on
 // the feeding thread when the conversion is not threaded); progress and
-// priority from any thread.
+// priority from any thread (a priority reaches the conversion thread with
+// the next fed bytes).
 
 #include <string>
 
@@ -51,6 +52,10 @@ private:
 
     ArchiveStorageConverter* m_Converter;  // owned; made by the first FeedStream, gone after FinalizeStream
     mutable Mutex m_ConverterMutex;        // the converter's life against progress and priority queries
+    // Under the mutex: a priority the converter's thread has not been given
+    // yet. The feeding thread, which starts and joins that thread, applies it
+    // with the next bytes.
+    bool m_PriorityChanged = false;
     File m_LockFile;
     std::string m_DiskCacheKey;
     bool m_ThreadedConversion;

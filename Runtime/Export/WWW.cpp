@@ -4,8 +4,20 @@
 #include <limits>
 
 #include "Platform/Clock/PlatformClock.h"
+#include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Export/ZuvevWebStream.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
+#include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageHeader.h"
+#include "Runtime/VirtualFileSystem/FileAccessor.h"
+#include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFile.h"
+
+namespace
+{
+// "ZuvevArchive" and its zero: fewer bytes cannot tell every signature apart
+// from a prefix of another.
+const size_t kArchiveSignatureTestSize = 13;
+}
 
 WWW::WWW(bool cached, const Hash128& cacheVersion, uint32_t crc)
     : m_Cached(cached), m_CacheVersion(cacheVersion), m_CRC(crc)
@@ -14,6 +26,8 @@ WWW::WWW(bool cached, const Hash128& cacheVersion, uint32_t crc)
 
 WWW::~WWW()
 {
+    if (ZuvevWebStream* stream = m_WebStream.load())
+        stream->Release();
 }
 
 void WWW::Release()
@@ -30,9 +44,84 @@ WWW::HeaderMap WWW::PrepareHeaders(const char* url, const HeaderMap& headers)
     return prepared;
 }
 
+bool WWW::IsDone() const
+{
+    ZuvevWebStream* stream = GetZuvevWebStream();
+    if (stream == nullptr)
+        return IsDownloadingDone();
+    return stream->IsFinished() || (IsDownloadingDone() && !const_cast<WWW*>(this)->HasDownloadedOrMayBlock());
+}
+
 void WWW::SetError(const std::string& error)
 {
+    Mutex::AutoLock lock(m_Mutex);
     m_Error = error;
+}
+
+bool WWW::IsCached() const
+{
+    ZuvevWebStream* stream = GetZuvevWebStream();
+    return stream != nullptr ? stream->IsCached() : m_Cached;
+}
+
+ThreadPriority WWW::GetThreadPriority() const
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return m_ThreadPriority;
+}
+
+void WWW::SetThreadPriority(ThreadPriority priority)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_ThreadPriority = priority;
+    if (ZuvevWebStream* stream = GetZuvevWebStream())
+        stream->SetDecompressionPriority(priority);
+}
+
+size_t WWW::GetEstimatedDownloadSize() const
+{
+    ZuvevWebStream* stream = GetZuvevWebStream();
+    return stream != nullptr ? stream->GetEstimatedDownloadSize() : 0;
+}
+
+void WWW::FeedZuvevWebStream(bool allData)
+{
+    if (!m_StreamTested)
+    {
+        LockPartialData();
+        const size_t size = GetPartialSize();
+        bool archive = false;
+        if (size >= kArchiveSignatureTestSize || allData)
+            m_StreamTested = true;
+        if (m_StreamTested && size > 0)
+        {
+            FileSystemEntry entry = MemoryFile::CreateFileSystemEntry(kMemTempAlloc, kFilePermissionRead,
+                                                                      const_cast<uint8_t*>(GetPartialData()), size, false);
+            FileAccessor file;
+            if (file.Open(entry, kFilePermissionRead))
+            {
+                archive = ArchiveStorageHeader::IsArchiveFile(file);
+                file.Close();
+            }
+        }
+        UnlockPartialData();
+        if (archive)
+        {
+            ZuvevWebStream* stream = new ZuvevWebStream(GetUrl(), m_CacheVersion, m_CRC, m_Cached);
+            stream->Retain();
+            Mutex::AutoLock lock(m_Mutex);
+            stream->SetDecompressionPriority(m_ThreadPriority);
+            m_WebStream.store(stream, std::memory_order_release);
+        }
+    }
+    ZuvevWebStream* stream = GetZuvevWebStream();
+    if (stream == nullptr)
+        return;
+    LockPartialData();
+    const size_t size = GetPartialSize();
+    stream->FeedDownloadData(GetPartialData() + m_BytesFed, size - m_BytesFed, allData);
+    m_BytesFed = size;
+    UnlockPartialData();
 }
 
 std::string WWW::GetResponseHeaders() const
@@ -42,6 +131,10 @@ std::string WWW::GetResponseHeaders() const
 
 std::string WWW::GetCachedErrorString() const
 {
+    Mutex::AutoLock lock(m_Mutex);
+    ZuvevWebStream* stream = GetZuvevWebStream();
+    if (m_Error.empty() && stream != nullptr && stream->HasFailed())
+        m_Error = stream->GetError() + " URL: " + GetUrl();
     return m_Error;
 }
 

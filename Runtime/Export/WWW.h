@@ -3,21 +3,26 @@
 // data and request headers in; the response bytes, headers and an error text
 // out. The platform class (iPhoneWWW) performs the transfer; this base adds
 // what every platform shares: the engine-version request header, the
-// reference count, the error text, the time-left estimate and a completion
-// call for code that waits for the download.
+// reference count, the error text, the time-left estimate, the bundle stream
+// of a download whose data is an archive container, and a completion call
+// for code that waits for the download.
 //
 // Threads: created, read and released on any thread; the platform delivers
-// data on its connection thread. CallWhenDone on the main thread.
+// data (FeedZuvevWebStream) on its connection thread. CallWhenDone on the
+// main thread.
 
 #include <atomic>
 #include <map>
 #include <string>
+
+#include "Runtime/Threads/Mutex.h"
 
 #include "Runtime/Threads/ThreadPriority.h"
 #include "Runtime/Utilities/Hash128.h"
 
 class AudioClip;
 class Object;
+class ZuvevWebStream;
 
 // The engine version that every http and https request names.
 #define ZUVEV_VERSION_HEADER "X-Zuvev-Version"
@@ -55,7 +60,10 @@ public:
     virtual void LockPartialData() = 0;
     virtual void UnlockPartialData() = 0;
     virtual void Cancel() = 0;
-    virtual bool IsDone() const { return IsDownloadingDone(); }
+    // With a bundle stream: once the stream is finished (or the transfer
+    // ended without its whole content, which the stream then never gets);
+    // else IsDownloadingDone.
+    virtual bool IsDone() const;
     virtual float GetProgress() const = 0;
     virtual float GetUploadProgress() const = 0;
     // The error text; empty when there is none.
@@ -67,18 +75,32 @@ public:
     virtual void BlockUntilDone() = 0;
     virtual int GetSecurityPolicy() const { return 1; }
     virtual int GetType() const = 0;
-    virtual bool IsCached() const { return m_Cached; }
-    virtual ThreadPriority GetThreadPriority() const { return m_ThreadPriority; }
-    virtual void SetThreadPriority(ThreadPriority priority) { m_ThreadPriority = priority; }
+    // The bundle stream fed from this download; null until the data shows
+    // an archive signature, or when it never does.
+    virtual ZuvevWebStream* GetZuvevWebStream() const { return m_WebStream.load(std::memory_order_acquire); }
+    // The stream's answer once there is one, else the cached flag.
+    virtual bool IsCached() const;
+    virtual ThreadPriority GetThreadPriority() const;
+    // Also the priority of the stream's background conversion.
+    virtual void SetThreadPriority(ThreadPriority priority);
     // The clip streaming from this download: stored, not owned.
     virtual AudioClip* GetAudioClip() const { return m_AudioClip; }
     virtual void SetAudioClip(AudioClip* clip) { m_AudioClip = clip; }
     virtual bool IsDownloadingDone() const = 0;
 
+    // The error; when there is none and the bundle stream failed, it becomes
+    // the stream's error followed by " URL: " and the URL (once).
     std::string GetCachedErrorString() const;
-    // The expected size when the server gives none; 0 until a bundle stream
-    // can tell.
-    size_t GetEstimatedDownloadSize() const { return 0; }
+    // The expected size when the server gives none: the bundle stream's
+    // archive size, 0 until it can tell.
+    size_t GetEstimatedDownloadSize() const;
+
+    // Called by the platform on its data thread for every chunk with false,
+    // and once with true when the content is complete. Tests the data for an
+    // archive signature once 13 bytes (the longest signature with its zero)
+    // or the whole content have arrived; for an archive container creates
+    // the bundle stream and feeds it every byte not fed yet.
+    void FeedZuvevWebStream(bool allData);
 
     typedef void DoneCallback(Object* object, void* userData);
     typedef void CleanupCallback(void* userData);
@@ -95,8 +117,12 @@ protected:
     virtual ~WWW();
 
 private:
+    std::atomic<ZuvevWebStream*> m_WebStream{nullptr};  // holds one reference
+    bool m_StreamTested = false;  // data thread only
+    size_t m_BytesFed = 0;        // data thread only
     AudioClip* m_AudioClip = nullptr;
-    std::string m_Error;
+    mutable Mutex m_Mutex;  // the error, the priority and the stream's creation
+    mutable std::string m_Error;
     bool m_Cached;
     Hash128 m_CacheVersion;
     uint32_t m_CRC;

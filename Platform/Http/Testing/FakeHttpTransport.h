@@ -22,6 +22,7 @@ struct FakeHttpScript
     std::string headerLines;
     int64_t contentLength = -1;
     std::vector<size_t> chunkSizes;
+    std::string body;                   // when set, the chunks are cut from it instead of BodyByte
     std::string error;                  // the finish's error text
     bool gated = false;
 };
@@ -110,7 +111,7 @@ public:
                     break;
                 std::string chunk(size, '\0');
                 for (size_t i = 0; i < size; ++i)
-                    chunk[i] = char(BodyByte(offset + i));
+                    chunk[i] = offset + i < m_Script.body.size() ? m_Script.body[offset + i] : char(BodyByte(offset + i));
                 offset += size;
                 bool kept = m_Delegate->OnReceiveData(chunk.data(), size);
                 Delivered();

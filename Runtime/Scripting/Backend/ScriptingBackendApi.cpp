@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
+#include "Platform/ManagedRuntime/Vu2RidDateTime.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/Backend/ScriptingManagerSeam.h"
 #include "Runtime/Scripting/Backend/ScriptingUTF16Conversion.h"
@@ -211,6 +212,26 @@ ScriptingObjectPtr scripting_value_box(ScriptingClassPtr klass, const void* valu
 void* scripting_object_unbox(ScriptingObjectPtr object) { return vu2rid_object_unbox(object); }
 ScriptingArrayPtr scripting_cast_object_to_array(ScriptingObjectPtr object) { return static_cast<ScriptingArrayPtr>(object); }
 
+ScriptingObjectPtr scripting_string_as_object(ScriptingStringPtr string) { return string; }
+
+ScriptingStringPtr scripting_object_as_string(ScriptingObjectPtr object)
+{
+    if (object == nullptr || vu2rid_object_get_class(object) != Vu2Rid::ClassOf<System::String>())
+        return nullptr;
+    return static_cast<ScriptingStringPtr>(object);
+}
+
+ScriptingObjectPtr scripting_datetime_new(int64_t ticks)
+{
+    System::DateTime value = System::DateTime::New(ticks);
+    return vu2rid_value_box(vu2rid_domain_get(), Vu2Rid::ClassOf<System::DateTime>(), &value);
+}
+
+int64_t scripting_datetime_get_universal_ticks(ScriptingObjectPtr boxedDateTime)
+{
+    return static_cast<System::DateTime*>(vu2rid_object_unbox(boxedDateTime))->ToUniversalTime().get_Ticks();
+}
+
 ScriptingStringPtr scripting_string_new(const char* utf8) { return vu2rid_string_new_wrapper(utf8); }
 ScriptingStringPtr scripting_string_new(const char* utf8, unsigned int length) { return vu2rid_string_new_len(utf8, length); }
 
@@ -414,6 +435,8 @@ namespace Scripting
     }
 
     void RaiseNullExceptionObject(ScriptingObjectPtr) { RaiseFormatted(scripting_get_corlib(), "System", "NullReferenceException", "%s", ""); }
+
+    void RaiseExceptionObject(ScriptingExceptionPtr exception) { vu2rid_raise_exception(exception); }
 
     ScriptingObjectPtr RaiseIfNull(ScriptingObjectPtr object)
     {

@@ -90,12 +90,20 @@ ScriptingMethodVu2Rid scripting_object_get_virtual_method(ScriptingObjectPtr obj
 ScriptingObjectPtr scripting_value_box(ScriptingClassPtr klass, const void* value);
 void* scripting_object_unbox(ScriptingObjectPtr object);
 ScriptingArrayPtr scripting_cast_object_to_array(ScriptingObjectPtr object);
+// System.DateTime: a boxed value of those ticks (kind unspecified, as its
+// one-argument constructor makes it; out-of-range ticks raise), and the ticks
+// of a boxed value in universal time (a local or unspecified time is taken as local).
+ScriptingObjectPtr scripting_datetime_new(int64_t ticks);
+int64_t scripting_datetime_get_universal_ticks(ScriptingObjectPtr boxedDateTime);
 
 // Strings.
 ScriptingStringPtr scripting_string_new(const char* utf8);
 ScriptingStringPtr scripting_string_new(const char* utf8, unsigned int length);
 // Empty for null and for ill-formed UTF-16.
 ZuvevStr scripting_cpp_string_for(ScriptingStringPtr string);
+// A string is an object; an object is a string only when its class is System.String (null otherwise).
+ScriptingObjectPtr scripting_string_as_object(ScriptingStringPtr string);
+ScriptingStringPtr scripting_object_as_string(ScriptingObjectPtr object);
 
 // Arrays. The element size is the caller's; element i lies at byte 32 + i * size.
 ScriptingArrayPtr scripting_array_new(ScriptingClassPtr elementClass, int elementSize, uintptr_t length);
@@ -167,6 +175,8 @@ namespace Scripting
     [[noreturn]] void RaiseSecurityException(const char* format, ...) __attribute__((format(printf, 1, 2)));
     [[noreturn]] void RaiseMonoException(const char* format, ...) __attribute__((format(printf, 1, 2)));
     [[noreturn]] void RaiseNullExceptionObject(ScriptingObjectPtr object);
+    // Passes on an exception that a call made by the internal call threw.
+    [[noreturn]] void RaiseExceptionObject(ScriptingExceptionPtr exception);
     ScriptingObjectPtr RaiseIfNull(ScriptingObjectPtr object);
     void* RaiseIfNull(void* pointer);
 }
