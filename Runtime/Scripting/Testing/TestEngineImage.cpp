@@ -117,7 +117,11 @@ VU2RID_DESCRIBE(ZuvevEngine::AttributeHelperEngine)
     VU2RID_METHOD(GetParentTypeDisallowingMultipleInclusion);
     VU2RID_METHOD(GetRequiredComponents);
 }
-VU2RID_DESCRIBE(ZuvevEngine::Transform) {}
+VU2RID_DESCRIBE(ZuvevEngine::Transform)
+{
+    VU2RID_VIRTUAL(GetEnumerator);
+    c.Implements<System::Collections::IEnumerable>();
+}
 VU2RID_DESCRIBE(ZuvevEngine::GameObject) {}
 VU2RID_DESCRIBE(ZuvevEngine::Camera) {}
 VU2RID_DESCRIBE(ZuvevEngine::Texture) {}

@@ -50,13 +50,21 @@ namespace ZuvevEngine
         VU2RID_CLASS(ZuvevException, System::Exception)
     };
 
+    // Enumerable, as the engine's transform is (the enumerator stays null
+    // here): an engine component whose managed class implements an interface.
+    class Transform : public Component
+    {
+        VU2RID_CLASS(Transform, Component)
+    public:
+        virtual System::Collections::IEnumerator* GetEnumerator() { return nullptr; }
+    };
+
     // Engine classes without members of their own.
 #define ZUVEV_TEST_ENGINE_CLASS(Name, Base)      \
     class Name : public Base                     \
     {                                            \
         VU2RID_CLASS(Name, Base)                 \
     };
-    ZUVEV_TEST_ENGINE_CLASS(Transform, Component)
     ZUVEV_TEST_ENGINE_CLASS(GameObject, Object)
     ZUVEV_TEST_ENGINE_CLASS(Camera, Behaviour)
     ZUVEV_TEST_ENGINE_CLASS(Texture, Object)
