@@ -394,6 +394,33 @@ TEST_F(MonoBehaviourTest, LifeCycle_CallsEachScriptMethodInOrder)
     }
 }
 
+TEST_F(MonoBehaviourTest, Registration_FollowsEnabledAndActive_AndDestructionLeavesTheLists)
+{
+    GameObject& gameObject = MakeGameObject("A", false);
+    MonoBehaviour& behaviour = AddProbe(gameObject);
+    EXPECT_FALSE(behaviour.IsAddedToManager()) << "inactive game object";
+    behaviour.SetEnabled(false);
+    gameObject.Activate();
+    EXPECT_FALSE(behaviour.IsAddedToManager()) << "disabled";
+    behaviour.SetEnabled(true);
+    EXPECT_TRUE(behaviour.IsAddedToManager());
+    gameObject.Deactivate(Zuvev::kDeactivateNormal);
+    EXPECT_FALSE(behaviour.IsAddedToManager());
+    behaviour.SetEnabled(false);
+    behaviour.SetEnabled(true);  // enabled while inactive: only the flag
+    EXPECT_FALSE(behaviour.IsAddedToManager());
+    gameObject.Activate();
+    EXPECT_TRUE(behaviour.IsAddedToManager());
+
+    GetBehaviourManager().IntegrateLists();
+    GetLateBehaviourManager().IntegrateLists();
+    GetFixedBehaviourManager().IntegrateLists();
+    DestroyObjectHighLevel(&gameObject);
+    ScriptTrace().clear();
+    RunFrame();
+    EXPECT_TRUE(ScriptTrace().empty());
+}
+
 TEST_F(MonoBehaviourTest, MissingScript_WarnsOncePerRebuild_AndTakesPartInNothing)
 {
     MonoScript* missing = static_cast<MonoScript*>(Object::Produce(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
