@@ -172,3 +172,14 @@ TEST_F(ScriptingComponentLookupTest, FillingAList_NullsTheTailAndBumpsTheVersion
     EXPECT_EQ(12, list->_size);
     EXPECT_EQ(7, list->_version);
 }
+
+TEST_F(ScriptingComponentLookupTest, AMatchingScriptWithoutScriptObject_GivesANullWrapper_AndNoneIsMade)
+{
+    Zuvev::GameObject& target = MakeGameObject("A");
+    MonoBehaviour& released = Add(target, "Game", "Receiver");
+    released.ReleaseMonoInstance();
+    ASSERT_EQ(nullptr, released.GetCachedScriptingObject());
+    EXPECT_EQ(nullptr, Scripting::ScriptingWrapperFor(&released));
+    EXPECT_EQ(nullptr, ScriptingGetComponentsOfTypeFromGameObjectFastPath(target, TypeOf(ScriptClass("ZuvevEngine", "MonoBehaviour"))));
+    EXPECT_EQ(nullptr, released.GetCachedScriptingObject()) << "a script component's wrapper is its script object, made by itself only";
+}
