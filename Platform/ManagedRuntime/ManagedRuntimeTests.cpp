@@ -282,6 +282,39 @@ TEST_F(ManagedRuntime, GCHandle_KeepsItsTargetAcrossAFullCollection)
     EXPECT_EQ(nullptr, vu2rid_gchandle_get_target(0));
 }
 
+TEST_F(ManagedRuntime, GCHandle_ReadOnOneThreadWhileAnotherFreesAndRenewsIt_GivesItsTargetOrNull)
+{
+    // A freed slot is the next one handed out, so the reader keeps reading
+    // one slot that the main thread clears and fills (a data race under
+    // ThreadSanitizer unless every slot access is atomic).
+    Vu2RidObject* targets[2] = {vu2rid_object_new(vu2rid_domain_get(), Class("Leaf")),
+                                vu2rid_object_new(vu2rid_domain_get(), Class("Leaf"))};
+    const uint32_t handle = vu2rid_gchandle_new(targets[0], true);
+    std::atomic<bool> stop{false};
+    std::atomic<int> strays{0};
+    std::thread reader([&] {
+        Vu2RidThread* thread = vu2rid_thread_attach(vu2rid_domain_get());
+        while (!stop.load())
+        {
+            Vu2RidObject* seen = vu2rid_gchandle_get_target(handle);
+            if (seen != nullptr && seen != targets[0] && seen != targets[1])
+                strays.fetch_add(1);
+        }
+        vu2rid_thread_detach(thread);
+    });
+    uint32_t renewed = handle;
+    for (int i = 0; i < 20000 && renewed == handle; ++i)
+    {
+        vu2rid_gchandle_free(handle);
+        renewed = vu2rid_gchandle_new(targets[i & 1], true);
+    }
+    stop.store(true);
+    reader.join();
+    EXPECT_EQ(handle, renewed) << "the freed handle is reused";
+    EXPECT_EQ(0, strays.load());
+    vu2rid_gchandle_free(renewed);
+}
+
 namespace
 {
     // Kept out of line so no pointer to the objects stays in the test's frame.

@@ -398,6 +398,17 @@ namespace Vu2Rid
     }
 }
 
+namespace
+{
+    // Handles are read without the handle mutex (any attached thread reads
+    // wrappers and tracked references) while another thread may free them
+    // under it: every access to a slot is atomic.
+    std::atomic_ref<Vu2RidObject*> HandleSlot(Vu2RidObject** chunk, uint32_t index)
+    {
+        return std::atomic_ref<Vu2RidObject*>(chunk[index & (kHandleChunkSize - 1)]);
+    }
+}
+
 extern "C" {
 
 uint32_t vu2rid_gchandle_new(Vu2RidObject* object, bool)
@@ -424,7 +435,7 @@ uint32_t vu2rid_gchandle_new(Vu2RidObject* object, bool)
         }
         s_HandleInUse->push_back(0);
     }
-    s_HandleChunks[index >> kHandleChunkBits].load(std::memory_order_relaxed)[index & (kHandleChunkSize - 1)] = object;
+    HandleSlot(s_HandleChunks[index >> kHandleChunkBits].load(std::memory_order_relaxed), index).store(object, std::memory_order_release);
     (*s_HandleInUse)[index] = 1;
     return index + 1;
 }
@@ -438,7 +449,7 @@ void vu2rid_gchandle_free(uint32_t handle)
     if (index >= s_HandleCount || (*s_HandleInUse)[index] == 0)
         return;
     (*s_HandleInUse)[index] = 0;
-    s_HandleChunks[index >> kHandleChunkBits].load(std::memory_order_relaxed)[index & (kHandleChunkSize - 1)] = nullptr;
+    HandleSlot(s_HandleChunks[index >> kHandleChunkBits].load(std::memory_order_relaxed), index).store(nullptr, std::memory_order_release);
     s_FreeHandles->push_back(index);
 }
 
@@ -448,7 +459,7 @@ Vu2RidObject* vu2rid_gchandle_get_target(uint32_t handle)
         return nullptr;
     uint32_t index = handle - 1;
     Vu2RidObject** chunk = s_HandleChunks[index >> kHandleChunkBits].load(std::memory_order_acquire);
-    return chunk != nullptr ? chunk[index & (kHandleChunkSize - 1)] : nullptr;
+    return chunk != nullptr ? HandleSlot(chunk, index).load(std::memory_order_acquire) : nullptr;
 }
 
 void vu2rid_gc_collect(int)

@@ -50,13 +50,21 @@ namespace ZuvevEngine
         VU2RID_CLASS(ZuvevException, System::Exception)
     };
 
+    // Enumerable, as the engine's transform is (the enumerator stays null
+    // here): an engine component whose managed class implements an interface.
+    class Transform : public Component
+    {
+        VU2RID_CLASS(Transform, Component)
+    public:
+        virtual System::Collections::IEnumerator* GetEnumerator() { return nullptr; }
+    };
+
     // Engine classes without members of their own.
 #define ZUVEV_TEST_ENGINE_CLASS(Name, Base)      \
     class Name : public Base                     \
     {                                            \
         VU2RID_CLASS(Name, Base)                 \
     };
-    ZUVEV_TEST_ENGINE_CLASS(Transform, Component)
     ZUVEV_TEST_ENGINE_CLASS(GameObject, Object)
     ZUVEV_TEST_ENGINE_CLASS(Camera, Behaviour)
     ZUVEV_TEST_ENGINE_CLASS(Texture, Object)
@@ -68,7 +76,20 @@ namespace ZuvevEngine
     ZUVEV_TEST_ENGINE_CLASS(NetworkMessageInfo, System::Object)
     ZUVEV_TEST_ENGINE_CLASS(RPC, System::Attribute)
     ZUVEV_TEST_ENGINE_CLASS(SharedBetweenAnimatorsAttribute, System::Attribute)
+    ZUVEV_TEST_ENGINE_CLASS(DisallowMultipleComponent, System::Attribute)
+    ZUVEV_TEST_ENGINE_CLASS(ImageEffectOpaque, System::Attribute)
+    ZUVEV_TEST_ENGINE_CLASS(ImageEffectTransformsToLDR, System::Attribute)
+    ZUVEV_TEST_ENGINE_CLASS(UserAuthorizationDialog, MonoBehaviour)
 #undef ZUVEV_TEST_ENGINE_CLASS
+
+    // Given to a script class once per required type (inherited).
+    class RequireComponent : public System::Attribute
+    {
+        VU2RID_CLASS(RequireComponent, System::Attribute)
+    public:
+        System::Type* m_Type0;
+        void Ctor(System::Type* type) { m_Type0 = type; }
+    };
 }
 
 namespace TestEngineImage

@@ -1,0 +1,82 @@
+#pragma once
+// Script classes of the scripting-utility tests, in "Assembly-UtilityTest.dll";
+// their methods append "<game object>.<Class>.<Method>" to ScriptTrace().
+
+#include "Runtime/Mono/ScriptComponentTestSupport.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
+
+namespace UtilityTest
+{
+    const char* const kAssembly = "Assembly-UtilityTest.dll";
+    // Queues the assembly's registration (once); before the runtime starts.
+    void Queue();
+
+    // Receives "Ping" ("Game.Receiver").
+    class Receiver : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Receiver, ZuvevEngine::MonoBehaviour)
+    public:
+        void Ping();
+    };
+    // A receiver that is enumerable, as the engine's Transform is ("Game.DerivedReceiver").
+    class DerivedReceiver : public Receiver
+    {
+        VU2RID_CLASS(DerivedReceiver, Receiver)
+    public:
+        virtual System::Collections::IEnumerator* GetEnumerator() { return nullptr; }
+    };
+    // Destroys its game object at once when pinged.
+    class Destroyer : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Destroyer, ZuvevEngine::MonoBehaviour)
+    public:
+        void Ping();
+    };
+    // No message methods.
+    class Mute : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Mute, ZuvevEngine::MonoBehaviour)
+    };
+    // Invoke targets; requires a Camera.
+    class Ticker : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Ticker, ZuvevEngine::MonoBehaviour)
+    public:
+        void Tick();
+        void Tock();
+    };
+    // A script-backed asset class with a traced Awake ("Game.Settings").
+    class Settings : public ZuvevEngine::ScriptableObject
+    {
+        VU2RID_CLASS(Settings, ZuvevEngine::ScriptableObject)
+    public:
+        void Awake();
+    };
+    class Bare : public ZuvevEngine::ScriptableObject
+    {
+        VU2RID_CLASS(Bare, ZuvevEngine::ScriptableObject)
+    };
+}
+
+// The script-component fixture over the utility test assembly, with
+// hierarchy helpers. Test files call UtilityTest::Queue() at load time.
+class ScriptUtilityTest : public ScriptComponentTest
+{
+protected:
+    ScriptUtilityTest() : ScriptComponentTest({UtilityTest::kAssembly}) {}
+
+    MonoBehaviour& Add(Zuvev::GameObject& gameObject, const char* nameSpace, const char* name)
+    {
+        return AddScript(gameObject, ScriptClass(nameSpace, name));
+    }
+    // A game object made under the parent (active unless asked otherwise).
+    Zuvev::GameObject& MakeChild(const char* name, Zuvev::GameObject& parent, bool active = true)
+    {
+        Zuvev::GameObject& child = MakeGameObject(name);
+        child.GetComponentTransform().SetParent(&parent.GetComponentTransform());
+        if (!active)
+            child.SetSelfActive(false);
+        return child;
+    }
+    static ScriptingObjectPtr TypeOf(ScriptingClassPtr klass) { return scripting_class_get_object(klass); }
+};

@@ -1,0 +1,37 @@
+#pragma once
+// Messages by method name to the script components of a game object, of its
+// parents or of its whole subtree (the script-side SendMessage family). A
+// game object that is not active in the hierarchy takes no message; a
+// message nobody receives is dropped silently.
+//
+// Each send looks the method up by name per script class once: the answer of
+// the behaviour's FindMethod is remembered per class and name, since classes
+// do not change once the assemblies are open.
+//
+// Threads: main thread only.
+
+#include <string>
+
+#include "Runtime/Scripting/Backend/ScriptingTypes.h"
+
+namespace Zuvev
+{
+    class GameObject;
+}
+
+namespace Scripting
+{
+    // Calls the method on every script component that has it, in component
+    // order, with the argument. True when any had it; a receiver that
+    // destroys the game object ends the send (still true).
+    bool SendScriptingMessage(Zuvev::GameObject& gameObject, const char* name, ScriptingObjectPtr argument);
+    // The game object, then each parent towards the root.
+    bool SendScriptingMessageUpwards(Zuvev::GameObject& gameObject, const char* name, ScriptingObjectPtr argument);
+    // The game object, then its descendants depth first in child order.
+    bool BroadcastScriptingMessage(Zuvev::GameObject& gameObject, const char* name, ScriptingObjectPtr argument);
+
+    // The script-side options value is accepted and not used.
+    bool SendScriptingMessage(Zuvev::GameObject& gameObject, const std::string& name, ScriptingObjectPtr argument, int options);
+    bool SendScriptingMessageUpwards(Zuvev::GameObject& gameObject, const std::string& name, ScriptingObjectPtr argument, int options);
+    bool BroadcastScriptingMessage(Zuvev::GameObject& gameObject, const std::string& name, ScriptingObjectPtr argument, int options);
+}

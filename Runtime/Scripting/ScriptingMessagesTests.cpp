@@ -1,0 +1,84 @@
+#include "Runtime/Scripting/ScriptingMessages.h"
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Scripting/ScriptUtilityTestClasses.h"
+#include "Runtime/Testing/LogCapture.h"
+
+namespace
+{
+    const bool s_Queued = (UtilityTest::Queue(), true);
+
+    class ScriptingMessageTest : public ScriptUtilityTest
+    {
+    };
+
+    using Trace = std::vector<std::string>;
+}
+
+TEST_F(ScriptingMessageTest, ASend_CallsEveryReceiverInOrder_AndTheClassWithoutTheMethodIsSkipped)
+{
+    Zuvev::GameObject& target = MakeGameObject("A");
+    Add(target, "", "Mute");   // first, so a memo keyed by name alone would hand its miss to the others
+    Add(target, "Game", "Receiver");
+    Add(target, "Game", "DerivedReceiver");
+    for (int send = 0; send < 2; ++send)
+    {
+        ScriptTrace().clear();
+        EXPECT_TRUE(Scripting::SendScriptingMessage(target, "Ping", nullptr)) << send;
+        EXPECT_EQ((Trace{"A.Receiver.Ping", "A.Receiver.Ping"}), ScriptTrace()) << send;
+    }
+}
+
+TEST_F(ScriptingMessageTest, AReceiverThatDestroysTheGameObject_EndsTheSend_WhichAnswersTrue)
+{
+    Zuvev::GameObject& target = MakeGameObject("A");
+    Add(target, "Game", "Receiver");
+    Add(target, "", "Destroyer");
+    Add(target, "Game", "Receiver");
+    const int id = target.GetInstanceID();
+    EXPECT_TRUE(Scripting::SendScriptingMessage(target, "Ping", nullptr));
+    EXPECT_EQ((Trace{"A.Receiver.Ping", "A.Destroyer.Ping"}), ScriptTrace());
+    EXPECT_EQ(nullptr, Object::IDToPointer(id));
+}
+
+TEST_F(ScriptingMessageTest, NoReceiverOrAnInactiveGameObject_AnswersFalse_SilentlyWhateverTheOptions)
+{
+    Zuvev::GameObject& mute = MakeGameObject("Mute");
+    Add(mute, "", "Mute");
+    Zuvev::GameObject& inactive = MakeGameObject("Inactive");
+    Add(inactive, "Game", "Receiver");
+    inactive.SetSelfActive(false);
+    LogCapture log;
+    for (int options : {0, 1, 7})
+    {
+        EXPECT_FALSE(Scripting::SendScriptingMessage(mute, std::string("Ping"), nullptr, options)) << options;
+        EXPECT_FALSE(Scripting::SendScriptingMessage(mute, std::string("Missing"), nullptr, options)) << options;
+        EXPECT_FALSE(Scripting::SendScriptingMessage(inactive, std::string("Ping"), nullptr, options)) << options;
+    }
+    EXPECT_TRUE(ScriptTrace().empty());
+    EXPECT_EQ("", log.Text());
+}
+
+TEST_F(ScriptingMessageTest, ABroadcastSkipsAnInactiveChildsSubtree_AndUpwardsReachesTheRoot)
+{
+    Zuvev::GameObject& root = MakeGameObject("Root");
+    Zuvev::GameObject& off = MakeChild("Off", root, false);
+    Zuvev::GameObject& underOff = MakeChild("UnderOff", off);
+    Zuvev::GameObject& on = MakeChild("On", root);
+    Zuvev::GameObject& leaf = MakeChild("Leaf", on);
+    for (Zuvev::GameObject* gameObject : {&root, &off, &underOff, &on, &leaf})
+        Add(*gameObject, "Game", "Receiver");
+
+    EXPECT_TRUE(Scripting::BroadcastScriptingMessage(root, "Ping", nullptr));
+    EXPECT_EQ((Trace{"Root.Receiver.Ping", "On.Receiver.Ping", "Leaf.Receiver.Ping"}), ScriptTrace());
+
+    ScriptTrace().clear();
+    EXPECT_TRUE(Scripting::SendScriptingMessageUpwards(leaf, "Ping", nullptr));
+    EXPECT_EQ((Trace{"Leaf.Receiver.Ping", "On.Receiver.Ping", "Root.Receiver.Ping"}), ScriptTrace());
+
+    ScriptTrace().clear();
+    EXPECT_FALSE(Scripting::BroadcastScriptingMessage(off, "Ping", nullptr)) << "nothing below an inactive object takes it";
+    EXPECT_FALSE(Scripting::SendScriptingMessageUpwards(underOff, "Missing", nullptr));
+    EXPECT_TRUE(ScriptTrace().empty());
+}
