@@ -1,5 +1,7 @@
 #include "Runtime/Scripting/Testing/TestEngineImage.h"
 
+#include "Runtime/Scripting/Testing/TestEngineSerializationClasses.h"
+
 #include "Platform/ManagedRuntime/Vu2RidString.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 
@@ -158,6 +160,7 @@ namespace
         Vu2Rid::RegisterClass<NetworkMessageInfo>(image, ns, "NetworkMessageInfo");
         Vu2Rid::RegisterClass<RPC>(image, ns, "RPC");
         Vu2Rid::RegisterClass<SharedBetweenAnimatorsAttribute>(image, ns, "SharedBetweenAnimatorsAttribute");
+        TestEngineImage::RegisterSerializationClasses(image);
 
         Vu2RidImage* older = Vu2Rid::RegisterImage("ZuvevEngineWithoutPostprocess.dll");
         Vu2Rid::RegisterClass<StackTraceUtilityWithoutPostprocess>(older, ns, "StackTraceUtility");
