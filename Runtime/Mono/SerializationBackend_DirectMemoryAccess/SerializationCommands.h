@@ -137,6 +137,7 @@ template<class T>
 struct Converter_Primitive
 {
     typedef T NativeType;
+    typedef void IsPrimitive;
     void ScriptingToNative(void* element, T& native) const { memcpy(&native, element, sizeof(T)); }
     void NativeToScripting(const T& native, void* element) const { memcpy(element, &native, sizeof(T)); }
     static int ElementSize() { return (int)sizeof(T); }
@@ -218,15 +219,31 @@ template<class Converter>
 struct NativeBuffer
 {
     typedef typename Converter::NativeType NativeType;
-    std::vector<NativeType> values;
+    // Plain values live in temporary memory; values that own memory in a vector.
+    typedef std::conditional_t<std::is_trivially_copyable_v<NativeType>, dynamic_array<NativeType>, std::vector<NativeType> > Vector;
+    static constexpr bool kPrimitive = requires { typename Converter::IsPrimitive; };
+    Vector values{MakeVector()};
     Converter converter;
 
     explicit NativeBuffer(const Converter& c = Converter()) : converter(c) {}
 
     void SetupForWriting(const ArrayInfo& info)
     {
-        values.resize(info.count > 0 ? (size_t)info.count : 0);
-        for (size_t i = 0; i < values.size(); ++i)
+        const size_t count = info.count > 0 ? (size_t)info.count : 0;
+        if constexpr (kPrimitive)
+            values.resize_uninitialized(count);
+        else if constexpr (std::is_trivially_copyable_v<NativeType>)
+            values.resize_initialized(count, NativeType());
+        else
+            values.resize(count);
+        if constexpr (kPrimitive)
+        {
+            // The script elements have exactly the native layout: one copy.
+            if (count != 0)
+                memcpy(values.data(), Element(info.array, 0), count * sizeof(NativeType));
+            return;
+        }
+        for (size_t i = 0; i < count; ++i)
             ConvertIn(info.array, i);
     }
     // Puts the values into the array of the info, replaced by a new array of
@@ -239,11 +256,24 @@ struct NativeBuffer
             info.array = scripting_array_new(elementClass, Converter::ElementSize(), (uintptr_t)count);
             info.count = count;
         }
+        if constexpr (kPrimitive)
+        {
+            if (count != 0)
+                memcpy(Element(info.array, 0), values.data(), (size_t)count * sizeof(NativeType));
+            return;
+        }
         for (int i = 0; i < count; ++i)
             ConvertOut(info.array, (size_t)i);
     }
 
 private:
+    static Vector MakeVector()
+    {
+        if constexpr (std::is_trivially_copyable_v<NativeType>)
+            return Vector(kMemTempAlloc);
+        else
+            return Vector();
+    }
     void* Element(ScriptingArrayPtr array, size_t i) { return scripting_array_element_ptr(array, i, Converter::ElementSize()); }
     void ConvertIn(ScriptingArrayPtr array, size_t i)
     {
