@@ -26,6 +26,8 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializableFields.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferPPtrToMonoObject.h"
+#include "Runtime/Scripting/Backend/ScriptingUTF16Conversion.h"
+#include "Runtime/Utilities/UTF8.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
@@ -63,6 +65,57 @@ namespace ScriptFieldCommands
     }
 
     inline ScriptingStringPtr NewScriptString(const std::string& text) { return scripting_string_new(text.c_str()); }
+
+    // Writes a short string's UTF-8 text (up to its first NUL character) as
+    // length, bytes and padding, converted on the stack; false, with nothing
+    // written, for a null or long string.
+    inline bool WriteShortString(ScriptingStringPtr string, StreamedBinaryWrite<false>& transfer)
+    {
+        if (string == nullptr)
+            return false;
+        UTF16String units;
+        BorrowManagedString(units, string);
+        if (units.length > 256)
+            return false;
+        char text[256 * 4];
+        int converted = 0;
+        if (units.length > 0 && !ConvertManagedUTF16ToUTF8(units.text, units.length, text, converted))
+            converted = 0;
+        if (const void* nul = memchr(text, 0, (size_t)converted))
+            converted = (int)(static_cast<const char*>(nul) - text);
+        CachedWriter& writer = transfer.GetCachedWriter();
+        writer.Write((int32_t)converted);
+        if (converted > 0)
+            writer.Write(text, (size_t)converted);
+        transfer.Align();
+        return true;
+    }
+
+    // Arrays of plain values move straight between the stream and the script
+    // array's storage, which has exactly their native layout.
+    template<class TF, class T>
+    void TransferPrimitiveArray(TF& transfer, ArrayInfo& info, ScriptingClassPtr elementClass)
+    {
+        if constexpr (kIsWrite<TF>)
+        {
+            const int32_t count = info.count;
+            CachedWriter& writer = transfer.GetCachedWriter();
+            writer.Write(count);
+            if (count > 0)
+                writer.Write(scripting_array_element_ptr(info.array, 0, (int)sizeof(T)), (size_t)count * sizeof(T));
+        }
+        else
+        {
+            const int count = (int)transfer.ReadBoundedElementCount(sizeof(T));
+            if (count != info.count)
+            {
+                info.array = scripting_array_new(elementClass, (int)sizeof(T), (uintptr_t)count);
+                info.count = count;
+            }
+            if (count > 0)
+                transfer.GetCachedReader().Read(scripting_array_element_ptr(info.array, 0, (int)sizeof(T)), (size_t)count * sizeof(T));
+        }
+    }
 }
 
 // Arrays and lists seen alike: the field that holds the array, the object
@@ -329,7 +382,9 @@ void TransferNativeBuffer(const SerializationCommandArguments& arguments, Runtim
 template<class TF, class T, bool kElement>
 void Transfer_Builtin(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
-    if constexpr (kElement)
+    if constexpr (kElement && (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>) && std::is_arithmetic_v<T>)
+        ScriptFieldCommands::TransferPrimitiveArray<TF, T>(info.Transfer<TF>(), *info.arrayInfo, arguments.klass);
+    else if constexpr (kElement)
         TransferNativeBuffer<TF>(arguments, info, Converter_Primitive<T>(), false);
     else if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
     {
@@ -342,7 +397,12 @@ void Transfer_Builtin(const SerializationCommandArguments& arguments, RuntimeSer
 template<class TF, class T, bool kElement>
 void Transfer_Builtin_Align(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
-    if constexpr (kElement)
+    if constexpr (kElement && (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>))
+    {
+        ScriptFieldCommands::TransferPrimitiveArray<TF, T>(info.Transfer<TF>(), *info.arrayInfo, arguments.klass);
+        info.Transfer<TF>().Align();
+    }
+    else if constexpr (kElement)
         TransferNativeBuffer<TF>(arguments, info, Converter_Primitive<T>(), true);
     else if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
     {
@@ -366,6 +426,8 @@ void Transfer_String(const SerializationCommandArguments& arguments, RuntimeSeri
         std::string text;
         if constexpr (ScriptFieldCommands::kIsWrite<TF>)
         {
+            if (slot != nullptr && ScriptFieldCommands::WriteShortString(*slot, transfer))
+                return;
             if (slot != nullptr)
                 Converter_String().ScriptingToNative(slot, text);
             transfer.Transfer(text, arguments.field.fieldName);
