@@ -29,6 +29,15 @@ VU2RID_DESCRIBE(Game::Point)
     VU2RID_FIELD(y);
     c.Flags(kVu2RidTypeSerializable);
 }
+VU2RID_DESCRIBE(Game::Stamp)
+{
+    VU2RID_FIELD(value);
+    VU2RID_METHOD(OnBeforeSerialize);
+    VU2RID_METHOD(OnAfterDeserialize);
+    c.Implements<ZuvevEngine::ISerializationCallbackReceiver>();
+    c.Flags(kVu2RidTypeSerializable);
+}
+VU2RID_DESCRIBE(Game::HoldsStamp) { VU2RID_FIELD(m_Stamp); }
 VU2RID_DESCRIBE(Game::Inner)
 {
     VU2RID_FIELD(m_Value);
@@ -165,6 +174,8 @@ namespace
         RegisterClass<OnChanged>(image, ns, "OnChanged");
         Vu2Rid::RegisterValueType<Point>(image, ns, "Point");
         RegisterClass<Inner>(image, ns, "Inner");
+        Vu2Rid::RegisterValueType<Stamp>(image, ns, "Stamp");
+        RegisterClass<HoldsStamp>(image, ns, "HoldsStamp");
         RegisterGenericInstance<System::Collections::Generic::List<int32_t> >(Vu2Rid::ListDefinition(), {ClassOf<int32_t>()});
         RegisterGenericInstance<System::Collections::Generic::List<bool> >(Vu2Rid::ListDefinition(), {ClassOf<bool>()});
         RegisterGenericInstance<System::Collections::Generic::List<System::String*> >(Vu2Rid::ListDefinition(), {ClassOf<System::String>()});

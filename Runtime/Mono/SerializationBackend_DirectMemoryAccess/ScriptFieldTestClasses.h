@@ -51,6 +51,15 @@ namespace Game
         int32_t y;
     };
 
+    // A nested serializable struct with callbacks.
+    struct Stamp
+    {
+        VU2RID_STRUCT(Stamp);
+        int32_t value;
+        void OnBeforeSerialize() { CallbackLog::Text() += "Stamp.Before(" + std::to_string(value) + ");"; }
+        void OnAfterDeserialize() { CallbackLog::Text() += "Stamp.After(" + std::to_string(value) + ");"; }
+    };
+
     // A nested serializable class with a callback.
     class Inner : public System::Object
     {
@@ -224,6 +233,12 @@ namespace Game
         Inner* m_Inner;
         virtual void OnBeforeSerialize() { CallbackLog::Text() += "Derived.Before;"; }
         virtual void OnAfterDeserialize() { CallbackLog::Text() += "Derived.After(" + std::to_string(m_Inner != nullptr ? m_Inner->m_Value : 0) + ");"; }
+    };
+    class HoldsStamp : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(HoldsStamp, ZuvevEngine::MonoBehaviour)
+    public:
+        Stamp m_Stamp;
     };
     class Empty : public ZuvevEngine::MonoBehaviour
     {

@@ -474,6 +474,19 @@ TEST_F(StreamedScriptFieldsTest, Read_ANullNestedClassIsConstructedBeforeItsFiel
     EXPECT_EQ("Inner.After(42);Derived.After(42);", CallbackLog::Text());
 }
 
+TEST_F(StreamedScriptFieldsTest, NestedStruct_GetsItsCallbacksOnItsOwnValue)
+{
+    HoldsStamp* source = static_cast<HoldsStamp*>(New("HoldsStamp"));
+    source->m_Stamp.value = 12;
+    const std::vector<uint8_t> bytes = Write(source, "HoldsStamp");
+    EXPECT_EQ("Stamp.Before(12);", CallbackLog::Text());
+    HoldsStamp* o = static_cast<HoldsStamp*>(New("HoldsStamp"));
+    CallbackLog::Text().clear();
+    Read(bytes, o, "HoldsStamp");
+    EXPECT_EQ(12, o->m_Stamp.value);
+    EXPECT_EQ("Stamp.After(12);", CallbackLog::Text());
+}
+
 TEST_F(StreamedScriptFieldsTest, Read_AThrowingConstructorIsLoggedAndTheObjectUsed)
 {
     Bytes stored;
