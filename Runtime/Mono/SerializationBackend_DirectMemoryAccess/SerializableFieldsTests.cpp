@@ -150,6 +150,15 @@ TEST_F(SerializableFieldsTest, DepthLimit_DropsClassAndArrayFieldsAtDepth8_AndLo
     EXPECT_EQ(2u, log.Count(kDepthMessage));
 }
 
+TEST_F(SerializableFieldsTest, DepthLimitInsideAnArrayOfNestedObjects_IsReportedByEveryQueueBuild)
+{
+    LogCapture log;
+    bool depthReported = false;
+    ASSERT_NE(nullptr, FindCommandsInCache(Cache("GraphList"), kRead, depthReported));
+    // The flag of an array's element block is not carried back to the cache build.
+    EXPECT_EQ(5u, log.Count(kDepthMessage));
+}
+
 TEST_F(SerializableFieldsTest, DepthMessage_NamesTheScriptAssetOnTheMainThreadAndNothingOnOthers)
 {
     MonoScript* script = CreateMonoScriptFromScriptingType(Class("Node"));

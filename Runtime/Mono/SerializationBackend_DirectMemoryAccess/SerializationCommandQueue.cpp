@@ -224,15 +224,17 @@ void TransferScriptingObject(TF& transfer, ScriptingObjectPtr object, ScriptingC
 {
     constexpr TransferRequestSignature signature = TransferKindTraits<TF>::kSignature;
     bool depthReported = false;
-    const SerializationCommandQueue* queue = FindCommandsInCache(cache, signature, depthReported);
-    SerializationCommandQueueBuilder temporary;
-    if (queue == nullptr)
+    const GeneralMonoObject target{true, object, klass};
+    if (const SerializationCommandQueue* queue = FindCommandsInCache(cache, signature, depthReported))
     {
-        BuildSerializationCommandQueueArgs args{klass, &GetCoreScriptingClasses(), 0, signature};
-        BuildSerializationCommandQueueFor<TF>(args, temporary, false);
-        queue = &temporary.commands;
+        ExecuteSerializationCommands(*queue, &transfer, target);
+        return;
     }
-    ExecuteSerializationCommands(*queue, &transfer, GeneralMonoObject{true, object, klass});
+    // No cached queue: one built for this call and released after it.
+    SerializationCommandQueueBuilder temporary;
+    BuildSerializationCommandQueueArgs args{klass, &GetCoreScriptingClasses(), 0, signature};
+    BuildSerializationCommandQueueFor<TF>(args, temporary, false);
+    ExecuteSerializationCommands(temporary.commands, &transfer, target);
 }
 
 namespace
