@@ -559,6 +559,13 @@ TEST_F(StreamedScriptFieldsTest, TransferPPtrToMonoObject_OnTheLoadingThread_Rea
     EXPECT_EQ(0, manager.calls);
     EXPECT_EQ(m_Wrapper, TransferPPtrToMonoObject(m_Engine->GetInstanceID(), nullptr, nullptr, loading));
     EXPECT_EQ(0, manager.calls);
+    // A registered object without a wrapper gets a new one.
+    Object* bare = Object::Produce(18, 0, kMemBaseObject, kCreateObjectDefault);
+    ScriptingObjectPtr made = TransferPPtrToMonoObject(bare->GetInstanceID(), nullptr, nullptr, loading);
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(bare->GetInstanceID(), Scripting::GetInstanceIDFromScriptingWrapper(made));
+    EXPECT_EQ(made, bare->GetCachedScriptingObject());
+    DestroySingleObject(bare);
     // Not in the map: what the persistent manager preallocates, or null.
     EXPECT_EQ(nullptr, TransferPPtrToMonoObject(999002, nullptr, nullptr, loading));
     EXPECT_EQ(std::vector<int>{999002}, manager.preallocatedIDs);

@@ -2,7 +2,7 @@
 
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/BaseClasses/Object.h"
-#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptingWrapperStandIn.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 
 ScriptingObjectPtr TransferPPtrToMonoObject(int instanceID, ScriptingClassPtr, void*, uint32_t transferFlags)
