@@ -531,14 +531,22 @@ Vu2RidString* vu2rid_string_new_len(const char* utf8, uint32_t length)
 {
     if (utf8 == nullptr)
         length = 0;
-    std::vector<uint16_t> units(static_cast<size_t>(length) + 1);
-    uint16_t* target = units.data();
+    // Short texts (most names) decode on the stack: no heap block per string.
+    uint16_t onStack[256];
+    std::vector<uint16_t> onHeap;
+    uint16_t* units = onStack;
+    if (length + 1 > sizeof(onStack) / sizeof(onStack[0]))
+    {
+        onHeap.resize(static_cast<size_t>(length) + 1);
+        units = onHeap.data();
+    }
+    uint16_t* target = units;
     if (length > 0)
         target += DecodeUTF8(reinterpret_cast<const uint8_t*>(utf8), length, target);
-    int32_t count = static_cast<int32_t>(target - units.data());
+    int32_t count = static_cast<int32_t>(target - units);
     Vu2RidString* string = System::String::Allocate(count);
     if (string != nullptr && count > 0)
-        memcpy(&string->m_FirstChar, units.data(), static_cast<size_t>(count) * sizeof(uint16_t));
+        memcpy(&string->m_FirstChar, units, static_cast<size_t>(count) * sizeof(uint16_t));
     return string;
 }
 

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/CachedSerializationData.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Threads/Thread.h"
@@ -351,7 +352,7 @@ void ConvertAssemblyIdentifier(const std::string& identifier, std::string& assem
 }
 
 MonoScriptCache::MonoScriptCache() : methods(kMemDynamicArray) {}
-MonoScriptCache::~MonoScriptCache() = default;
+MonoScriptCache::~MonoScriptCache() { DeleteCachedSerializationData(serializationData.load()); }
 
 void MonoScriptCache::Retain() { m_RefCount.fetch_add(1); }
 

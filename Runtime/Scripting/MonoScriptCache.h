@@ -23,6 +23,7 @@
 #include "Runtime/Containers/dynamic_array.h"
 
 class Object;
+struct CachedSerializationData;
 
 // The kind of a script class.
 enum MonoScriptType
@@ -116,6 +117,10 @@ public:
     std::string scriptClassId;
     bool isStateMachineBehaviour = false;
     bool isSharedBetweenAnimators = false;
+    // The class's cached script-field command queues: null until the first
+    // transfer of an object of the class, then published once with a
+    // compare-and-swap and released with the cache.
+    std::atomic<CachedSerializationData*> serializationData{nullptr};
 
     // Made by CreateMonoScriptCache only; freed by its last Release.
     MonoScriptCache();

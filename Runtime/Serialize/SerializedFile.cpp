@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Serialize/SerializationCaching/FileCacherRead.h"
 #include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
@@ -704,10 +705,18 @@ void SerializedFile::LogSizeMismatch(const ObjectInfo& info, const Object& objec
 {
     if (info.classID == kMonoBehaviourClassID)
     {
-        // The script object is not known to this layer; the persistent manager names it when it can.
+        // A script component's script object is its wrapper: its class names the script.
+        std::string script = "script unknown or not yet loaded";
+        if (ScriptingObjectPtr instance = object.GetCachedScriptingObject())
+            if (ScriptingClassPtr klass = scripting_object_get_class(instance))
+            {
+                const char* nameSpace = scripting_class_get_namespace(klass);
+                script = Format("probably %s%s%s?", nameSpace != nullptr ? nameSpace : "", nameSpace != nullptr && nameSpace[0] != '\0' ? "." : "",
+                                scripting_class_get_name(klass));
+            }
         ErrorString(Format("A script behaviour (%s) has a different serialization layout when loading. (Read %d bytes but expected %d bytes)\n"
                            "Did you #ifdef ZUVEV_EDITOR a section of your serialized properties in any of your scripts?",
-                           "script unknown or not yet loaded", (int)bytesRead, (int)info.byteSize)
+                           script.c_str(), (int)bytesRead, (int)info.byteSize)
                         .c_str());
         return;
     }

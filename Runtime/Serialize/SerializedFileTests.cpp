@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/File/AsyncReadManager.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/File/FileUtilities.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
@@ -12,6 +14,25 @@
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/VirtualFileSystem/Testing/FileSystemTestFixture.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
+
+// The script class a script component's script object has, for the size message.
+namespace Game
+{
+    class Player : public System::Object
+    {
+        VU2RID_CLASS(Player, System::Object)
+    };
+}
+VU2RID_DESCRIBE(Game::Player) {}
+namespace
+{
+    // Queued before main, so whichever test starts the runtime registers it.
+    void RegisterSizeTestImage()
+    {
+        Vu2Rid::RegisterClass<Game::Player>(Vu2Rid::RegisterImage("Assembly-SizeTest.dll"), "Game", "Player");
+    }
+    const bool s_PlayerQueued = (Vu2Rid::QueueImageRegistration(RegisterSizeTestImage), true);
+}
 
 namespace
 {
@@ -336,7 +357,10 @@ TEST_F(SerializedFileTest, SizeMismatch_NamesTheBuiltinClassOrTheScript)
         bool addedWhenWriting;
         int classID;
         const char* message;  // empty: nothing logged
+        bool withScriptObject = false;
     };
+    (void)s_PlayerQueued;
+    Vu2Rid::StartRuntimeForTests();
     // The object holds 72 bytes; with the added field 76.
     const Case cases[] = {
         // Without type trees the streamed reader runs and a short read is reported.
@@ -344,6 +368,10 @@ TEST_F(SerializedFileTest, SizeMismatch_NamesTheBuiltinClassOrTheScript)
         {false, true, kMonoBehaviourClassID,
          "A script behaviour (script unknown or not yet loaded) has a different serialization layout when loading. (Read 72 bytes but "
          "expected 76 bytes)\nDid you #ifdef ZUVEV_EDITOR a section of your serialized properties in any of your scripts?"},
+        {false, true, kMonoBehaviourClassID,
+         "A script behaviour (probably Game.Player?) has a different serialization layout when loading. (Read 72 bytes but "
+         "expected 76 bytes)\nDid you #ifdef ZUVEV_EDITOR a section of your serialized properties in any of your scripts?",
+         true},
         // A read past the record stops at its end (zeros are read) and is
         // reported as an out-of-range read.
         {false, false, kTextAssetClassID, "[Position out of bounds!]"},
@@ -367,6 +395,8 @@ TEST_F(SerializedFileTest, SizeMismatch_NamesTheBuiltinClassOrTheScript)
         SerializedFilePtr file;
         ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
         FileTestObject* read = Make<FileTestObject>();
+        if (c.withScriptObject)
+            read->SetCachedScriptingObject(scripting_object_new(Vu2Rid::ClassOf<Game::Player>()));
         LogCapture log;
         EXPECT_EQ(c.typeTrees, Read(*file, 1, *read));
         ExpectSameFields(*written, *read);

@@ -1,5 +1,7 @@
 #include "Runtime/Scripting/Testing/TestEngineImage.h"
 
+#include "Runtime/Scripting/Testing/TestEngineSerializationClasses.h"
+
 #include "Platform/ManagedRuntime/Vu2RidReflection.h"
 #include "Platform/ManagedRuntime/Vu2RidString.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
@@ -217,6 +219,7 @@ namespace
         Vu2Rid::RegisterClass<ImageEffectOpaque>(image, ns, "ImageEffectOpaque");
         Vu2Rid::RegisterClass<ImageEffectTransformsToLDR>(image, ns, "ImageEffectTransformsToLDR");
         Vu2Rid::RegisterClass<UserAuthorizationDialog>(image, ns, "UserAuthorizationDialog");
+        TestEngineImage::RegisterSerializationClasses(image);
 
         Vu2RidImage* older = Vu2Rid::RegisterImage("ZuvevEngineWithoutPostprocess.dll");
         Vu2Rid::RegisterClass<StackTraceUtilityWithoutPostprocess>(older, ns, "StackTraceUtility");

@@ -1,10 +1,13 @@
 #pragma once
 // How the math value types are transferred: vectors and quaternions as their
-// float components, colours, curves, gradients and spherical harmonics.
+// float components, matrices, bounds, colours, curves, gradients, spherical
+// harmonics and bit fields.
 
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Gradient.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/SphericalHarmonics.h"
@@ -12,6 +15,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+#include "Runtime/Utilities/BitField.h"
 
 // The plain streamed readers take the float components of a small value with
 // one bounds check when they all lie in the locked block; false otherwise
@@ -223,4 +227,49 @@ struct SerializeTraits<SphericalHarmonicsL2> : SerializeTraitsForMathStruct<Sphe
     static const char* GetTypeString() { return "SphericalHarmonicsL2"; }
     template<class TF>
     static void Transfer(SphericalHarmonicsL2& sh, TF& transfer) { sh.Transfer(transfer); }
+};
+
+// Sixteen floats "e00" to "e33", stored row by row into the column-major matrix.
+template<>
+struct SerializeTraits<Matrix4x4f> : SerializeTraitsForMathStruct<Matrix4x4f, 64>
+{
+    static const char* GetTypeString() { return "Matrix4x4f"; }
+    template<class TF>
+    static void Transfer(Matrix4x4f& m, TF& transfer)
+    {
+        static const char* const kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+                                               "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                transfer.Transfer(m.Get(row, column), kNames[row * 4 + column]);
+    }
+};
+
+template<>
+struct SerializeTraits<AABB> : SerializeTraitsForMathStruct<AABB, 24>
+{
+    static const char* GetTypeString() { return "AABB"; }
+    template<class TF>
+    static void Transfer(AABB& box, TF& transfer)
+    {
+        transfer.Transfer(box.m_Center, "m_Center", kTransferUsingFlowMappingStyle);
+        transfer.Transfer(box.m_Extent, "m_Extent", kTransferUsingFlowMappingStyle);
+    }
+};
+
+// Version 2 stores "m_Bits" as is. Version-1 data kept the upper half of a
+// mask implicit: when its bit 0x20 is set, the upper 16 bits are set too (the
+// type-tree-checked reader is the only one that sees the stored version).
+template<>
+struct SerializeTraits<BitField> : SerializeTraitsForMathStruct<BitField, 4>
+{
+    static const char* GetTypeString() { return "BitField"; }
+    template<class TF>
+    static void Transfer(BitField& field, TF& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(field.m_Bits, "m_Bits");
+        if (transfer.IsSafeBinaryRead() && transfer.IsOldVersion(1) && (field.m_Bits & 0x20) != 0)
+            field.m_Bits |= 0xFFFF0000u;
+    }
 };

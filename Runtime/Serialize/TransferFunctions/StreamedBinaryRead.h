@@ -170,6 +170,15 @@ public:
     // References are read by the object model's traits field by field, straight into locals.
     static constexpr bool kIsStreamedBinaryRead = true;
 
+    // An element count for elements of at least minElementSize stored bytes
+    // (known only at run time): a count that the bytes left in the object's
+    // range cannot hold reads as 0 and puts the reader out of bounds.
+    size_t ReadBoundedElementCount(size_t minElementSize)
+    {
+        const size_t kLargestBound = ((size_t)1 << 24) - 1;
+        return ReadElementCount(minElementSize < kLargestBound ? minElementSize : kLargestBound);
+    }
+
     void ReadDirect(void* destination, int size)
     {
         static_assert(!kSwap, "raw bytes are read only in the stream's own byte order");

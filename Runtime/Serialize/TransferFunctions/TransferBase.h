@@ -31,6 +31,7 @@ enum TransferMetaFlags : int
     kIgnoreInMetaFiles = 1 << 12,
     kAlignBytesFlag = 1 << 14,              // the stream is aligned to 4 bytes after this field
     kAnyChildUsesAlignBytesFlag = 1 << 15,  // the node's byte size cannot be used to skip it
+    kTransferUsingFlowMappingStyle = 1 << 21,  // a small value shown on one line (vectors of bounds, colours)
 };
 
 // The platform a pass writes for; -2 is the running player itself.

@@ -1,0 +1,690 @@
+#pragma once
+// The field transfer commands, the rule that chooses one for a field when a
+// queue is built, array and list fields with their native buffers, and the
+// serialization callbacks. Each command is a template over the transfer kind
+// (and a native type where it moves one), and over a bool: false for a single
+// value at its address in the object, true for the element command of an
+// array or list field, which moves the whole array held in the info's
+// ArrayInfo.
+//
+// Commands of the streamed reader and writer move data; the other kinds'
+// queues are built with the same selection and their command bodies do
+// nothing yet.
+//
+// Threads: the thread of the transfer; no lock.
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/IMGUI/GUIStyleStandIn.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
+#include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializableFields.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferPPtrToMonoObject.h"
+#include "Runtime/Scripting/Backend/ScriptingUTF16Conversion.h"
+#include "Runtime/Utilities/UTF8.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+
+namespace ScriptFieldCommands
+{
+    template<class TF>
+    constexpr bool kIsRead = std::is_same_v<TF, StreamedBinaryRead<false> >;
+    template<class TF>
+    constexpr bool kIsWrite = std::is_same_v<TF, StreamedBinaryWrite<false> >;
+
+    // A script object that wraps a native value keeps the pointer to it in its first instance field.
+    constexpr int kNativePointerOffset = 16;
+
+    template<class T>
+    T* FieldStorage(const SerializationCommandArguments& arguments, const RuntimeSerializationCommandInfo& info)
+    {
+        return static_cast<T*>(FieldAddress(info.object, arguments.field.offset));
+    }
+
+    inline ZuvevStr NativeTextOf(ScriptingStringPtr string)
+    {
+        if (string == nullptr)
+            return ZuvevStr();
+        ZuvevStr text = scripting_cpp_string_for(string);
+        // The text ends at the first NUL character.
+        const size_t end = strlen(text.c_str());
+        if (end != text.size())
+            text.resize(end);
+        return text;
+    }
+
+    inline ScriptingStringPtr NewScriptString(const std::string& text) { return scripting_string_new(text.c_str()); }
+
+    // Writes a short string's UTF-8 text (up to its first NUL character) as
+    // length, bytes and padding, converted on the stack; false, with nothing
+    // written, for a null or long string.
+    inline bool WriteShortString(ScriptingStringPtr string, StreamedBinaryWrite<false>& transfer)
+    {
+        if (string == nullptr)
+            return false;
+        UTF16String units;
+        BorrowManagedString(units, string);
+        if (units.length > 256)
+            return false;
+        char text[256 * 4];
+        int converted = 0;
+        if (units.length > 0 && !ConvertManagedUTF16ToUTF8(units.text, units.length, text, converted))
+            converted = 0;
+        if (const void* nul = memchr(text, 0, (size_t)converted))
+            converted = (int)(static_cast<const char*>(nul) - text);
+        CachedWriter& writer = transfer.GetCachedWriter();
+        writer.Write((int32_t)converted);
+        if (converted > 0)
+            writer.Write(text, (size_t)converted);
+        transfer.Align();
+        return true;
+    }
+
+    // Arrays of plain values move straight between the stream and the script
+    // array's storage, which has exactly their native layout.
+    template<class TF, class T>
+    void TransferPrimitiveArray(TF& transfer, ArrayInfo& info, ScriptingClassPtr elementClass)
+    {
+        if constexpr (kIsWrite<TF>)
+        {
+            const int32_t count = info.count;
+            CachedWriter& writer = transfer.GetCachedWriter();
+            writer.Write(count);
+            if (count > 0)
+                writer.Write(scripting_array_element_ptr(info.array, 0, (int)sizeof(T)), (size_t)count * sizeof(T));
+        }
+        else
+        {
+            const int count = (int)transfer.ReadBoundedElementCount(sizeof(T));
+            if (count != info.count)
+            {
+                info.array = scripting_array_new(elementClass, (int)sizeof(T), (uintptr_t)count);
+                info.count = count;
+            }
+            if (count > 0)
+                transfer.GetCachedReader().Read(scripting_array_element_ptr(info.array, 0, (int)sizeof(T)), (size_t)count * sizeof(T));
+        }
+    }
+}
+
+// Arrays and lists seen alike: the field that holds the array, the object
+// that holds that field (the owner, or the list object), the element class.
+class LinearCollectionField
+{
+public:
+    LinearCollectionField(const GeneralMonoObject& owner, const StaticTransferFieldInfo& field)
+        : m_Owner(owner), m_Field(field)
+    {
+        m_IsArray = field.typeKind == 0x1d;
+        if (m_IsArray)
+        {
+            m_ArrayFieldOffset = field.offset;
+            m_Holder = owner;
+            m_ElementClass = scripting_type_get_class_or_element_class(scripting_field_get_type(field.field));
+        }
+        else
+        {
+            ScriptingFieldPtr backing = Scripting::BackingArrayFieldForListOfT(field.klass);
+            m_ArrayFieldOffset = backing != nullptr ? scripting_field_get_offset(backing) : 0;
+            m_ElementClass = backing != nullptr ? scripting_type_get_class_or_element_class(scripting_field_get_type(backing)) : nullptr;
+            // A list field that holds null gets a new list, stored only by SetArray.
+            m_Holder = GetOrCreateObjectStoredInField(field, owner, false);
+        }
+    }
+
+    ArrayInfo GetArray() const
+    {
+        ArrayInfo info;
+        if (m_Holder.data == nullptr)
+            return info;
+        info.array = *static_cast<ScriptingArrayPtr*>(FieldAddress(m_Holder, m_ArrayFieldOffset));
+        if (info.array == nullptr)
+            return info;
+        info.count = m_IsArray ? (int)scripting_array_length(info.array) : *ListSize();
+        return info;
+    }
+    void SetArray(const ArrayInfo& info) const
+    {
+        if (m_Holder.data == nullptr)
+            return;
+        *static_cast<ScriptingArrayPtr*>(FieldAddress(m_Holder, m_ArrayFieldOffset)) = info.array;
+        if (!m_IsArray)
+        {
+            *ListSize() = info.count;
+            *static_cast<void**>(FieldAddress(m_Owner, m_Field.offset)) = m_Holder.data;
+        }
+    }
+    ScriptingClassPtr GetElementClass() const { return m_ElementClass; }
+
+private:
+    // The list's 32-bit size follows its backing array reference.
+    int32_t* ListSize() const
+    {
+        return static_cast<int32_t*>(FieldAddress(m_Holder, m_ArrayFieldOffset + (int)sizeof(void*)));
+    }
+
+    GeneralMonoObject m_Owner;
+    StaticTransferFieldInfo m_Field;
+    GeneralMonoObject m_Holder;
+    ScriptingClassPtr m_ElementClass = nullptr;
+    int m_ArrayFieldOffset = 0;
+    bool m_IsArray = false;
+};
+
+// The element class of an array or list class (null for anything else).
+ScriptingClassPtr LinearCollectionElementClass(ScriptingFieldPtr field);
+
+// Converters between script array elements and native values.
+template<class T>
+struct Converter_Primitive
+{
+    typedef T NativeType;
+    typedef void IsPrimitive;
+    void ScriptingToNative(void* element, T& native) const { memcpy(&native, element, sizeof(T)); }
+    void NativeToScripting(const T& native, void* element) const { memcpy(element, &native, sizeof(T)); }
+    static int ElementSize() { return (int)sizeof(T); }
+};
+
+struct Converter_String
+{
+    typedef std::string NativeType;
+    void ScriptingToNative(void* element, std::string& native) const
+    {
+        ScriptingStringPtr string = *static_cast<ScriptingStringPtr*>(element);
+        if (string != nullptr)
+        {
+            ZuvevStr text = ScriptFieldCommands::NativeTextOf(string);
+            native.assign(text.c_str(), text.size());
+        }
+    }
+    void NativeToScripting(const std::string& native, void* element) const
+    {
+        *static_cast<ScriptingStringPtr*>(element) = ScriptFieldCommands::NewScriptString(native);
+    }
+    static int ElementSize() { return (int)sizeof(void*); }
+};
+
+template<class C>
+struct Converter_SimpleNativeClass
+{
+    typedef C NativeType;
+    ScriptingClassPtr scriptClass = nullptr;
+
+    // A null slot first receives a new constructed object of the script class.
+    C& NativeOf(ScriptingObjectPtr* slot) const
+    {
+        if (*slot == nullptr)
+            *slot = NewConstructedObject(scriptClass);
+        return **reinterpret_cast<C**>(reinterpret_cast<char*>(*slot) + ScriptFieldCommands::kNativePointerOffset);
+    }
+    void ScriptingToNative(ScriptingObjectPtr* slot, C& native) const { native = NativeOf(slot); }
+    void NativeToScripting(const C& native, ScriptingObjectPtr* slot) const { NativeOf(slot) = native; }
+    // Only GUI styles are told that they were filled.
+    void ClassSpecificAfterDeserializeCallback(ScriptingObjectPtr object) const
+    {
+        if constexpr (std::is_same_v<C, GUIStyle>)
+        {
+            IIMGUI* module = GetIIMGUI();
+            if (module == nullptr || object == nullptr)
+                return;
+            ScriptingMethodVu2Rid method = Scripting::GetMethodWithSearchOptions(module->GetGUIStyleScriptingClass(), "InternalOnAfterDeserialize",
+                                                                                 ScriptingMethodFiltering::MethodSearchFilter(1));
+            if (method.IsNull())
+                return;
+            ScriptingInvocationNoArgs invocation(method);
+            invocation.object = object;
+            invocation.Invoke();
+        }
+    }
+    static int ElementSize() { return (int)sizeof(void*); }
+};
+
+struct Converter_ZuvevEngineObject
+{
+    typedef PPtr<Object> NativeType;
+    ScriptingClassPtr elementClass = nullptr;
+    uint32_t flags = 0;
+
+    void ScriptingToNative(void* element, PPtr<Object>& native) const
+    {
+        native.SetInstanceID(Scripting::GetInstanceIDFromScriptingWrapper(*static_cast<ScriptingObjectPtr*>(element)));
+    }
+    void NativeToScripting(const PPtr<Object>& native, void* element) const
+    {
+        *static_cast<ScriptingObjectPtr*>(element) = TransferPPtrToMonoObject(native.GetInstanceID(), elementClass, nullptr, flags);
+    }
+    static int ElementSize() { return (int)sizeof(void*); }
+};
+
+// The temporary native vector of an array field.
+template<class Converter>
+struct NativeBuffer
+{
+    typedef typename Converter::NativeType NativeType;
+    // Plain values live in temporary memory; values that own memory in a vector.
+    typedef std::conditional_t<std::is_trivially_copyable_v<NativeType>, dynamic_array<NativeType>, std::vector<NativeType> > Vector;
+    static constexpr bool kPrimitive = requires { typename Converter::IsPrimitive; };
+    Vector values{MakeVector()};
+    Converter converter;
+
+    explicit NativeBuffer(const Converter& c = Converter()) : converter(c) {}
+
+    void SetupForWriting(const ArrayInfo& info)
+    {
+        const size_t count = info.count > 0 ? (size_t)info.count : 0;
+        if constexpr (kPrimitive)
+            values.resize_uninitialized(count);
+        else if constexpr (std::is_trivially_copyable_v<NativeType>)
+            values.resize_initialized(count, NativeType());
+        else
+            values.resize(count);
+        if constexpr (kPrimitive)
+        {
+            // The script elements have exactly the native layout: one copy.
+            if (count != 0)
+                memcpy(values.data(), Element(info.array, 0), count * sizeof(NativeType));
+            return;
+        }
+        for (size_t i = 0; i < count; ++i)
+            ConvertIn(info.array, i);
+    }
+    // Puts the values into the array of the info, replaced by a new array of
+    // the element class when the counts differ.
+    void ProcessAfterReading(ArrayInfo& info, ScriptingClassPtr elementClass)
+    {
+        const int count = (int)values.size();
+        if (count != info.count)
+        {
+            info.array = scripting_array_new(elementClass, Converter::ElementSize(), (uintptr_t)count);
+            info.count = count;
+        }
+        if constexpr (kPrimitive)
+        {
+            if (count != 0)
+                memcpy(Element(info.array, 0), values.data(), (size_t)count * sizeof(NativeType));
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            ConvertOut(info.array, (size_t)i);
+    }
+
+private:
+    static Vector MakeVector()
+    {
+        if constexpr (std::is_trivially_copyable_v<NativeType>)
+            return Vector(kMemTempAlloc);
+        else
+            return Vector();
+    }
+    void* Element(ScriptingArrayPtr array, size_t i) { return scripting_array_element_ptr(array, i, Converter::ElementSize()); }
+    void ConvertIn(ScriptingArrayPtr array, size_t i)
+    {
+        if constexpr (requires { converter.scriptClass; })
+        {
+            ScriptingObjectPtr* slot = static_cast<ScriptingObjectPtr*>(Element(array, i));
+            if (*slot != nullptr)
+                converter.ScriptingToNative(slot, values[i]);
+        }
+        else
+            converter.ScriptingToNative(Element(array, i), values[i]);
+    }
+    void ConvertOut(ScriptingArrayPtr array, size_t i)
+    {
+        if constexpr (requires { converter.scriptClass; })
+            converter.NativeToScripting(values[i], static_cast<ScriptingObjectPtr*>(Element(array, i)));
+        else
+            converter.NativeToScripting(values[i], Element(array, i));
+    }
+};
+
+// The nested object a nested-object command fills.
+GeneralMonoObject GeneralMonoObjectToTransferFor(const SerializationCommandArguments& arguments, const RuntimeSerializationCommandInfo& info);
+
+// Whether the class can be expanded as a nested object: serializable, neither
+// abstract nor an interface, from one of the script assemblies the scripting
+// manager loaded, and not from the core library.
+bool CanTransferTypeAsNestedObject(ScriptingClassPtr klass);
+
+// Element commands write or read a whole array through a native buffer.
+template<class TF, class Converter>
+void TransferNativeBuffer(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info, const Converter& converter,
+                          bool alignAfter)
+{
+    TF& transfer = info.Transfer<TF>();
+    NativeBuffer<Converter> buffer(converter);
+    if constexpr (ScriptFieldCommands::kIsWrite<TF>)
+    {
+        buffer.SetupForWriting(*info.arrayInfo);
+        transfer.Transfer(buffer.values, arguments.field.fieldName);
+        if (alignAfter)
+            transfer.Align();
+    }
+    else if constexpr (ScriptFieldCommands::kIsRead<TF>)
+    {
+        transfer.Transfer(buffer.values, arguments.field.fieldName);
+        if (alignAfter)
+            transfer.Align();
+        buffer.ProcessAfterReading(*info.arrayInfo, arguments.klass);
+    }
+}
+
+template<class TF, class T, bool kElement>
+void Transfer_Builtin(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    if constexpr (kElement && (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>) && std::is_arithmetic_v<T>)
+        ScriptFieldCommands::TransferPrimitiveArray<TF, T>(info.Transfer<TF>(), *info.arrayInfo, arguments.klass);
+    else if constexpr (kElement)
+        TransferNativeBuffer<TF>(arguments, info, Converter_Primitive<T>(), false);
+    else if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
+    {
+        T local{};
+        T* value = info.object.data != nullptr ? ScriptFieldCommands::FieldStorage<T>(arguments, info) : &local;
+        info.Transfer<TF>().Transfer(*value, arguments.field.fieldName);
+    }
+}
+
+template<class TF, class T, bool kElement>
+void Transfer_Builtin_Align(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    if constexpr (kElement && (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>))
+    {
+        ScriptFieldCommands::TransferPrimitiveArray<TF, T>(info.Transfer<TF>(), *info.arrayInfo, arguments.klass);
+        info.Transfer<TF>().Align();
+    }
+    else if constexpr (kElement)
+        TransferNativeBuffer<TF>(arguments, info, Converter_Primitive<T>(), true);
+    else if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
+    {
+        T local{};
+        T* value = info.object.data != nullptr ? ScriptFieldCommands::FieldStorage<T>(arguments, info) : &local;
+        TF& transfer = info.Transfer<TF>();
+        transfer.Transfer(*value, arguments.field.fieldName);
+        transfer.Align();
+    }
+}
+
+template<class TF, bool kElement>
+void Transfer_String(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    if constexpr (kElement)
+        TransferNativeBuffer<TF>(arguments, info, Converter_String(), false);
+    else if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
+    {
+        TF& transfer = info.Transfer<TF>();
+        ScriptingStringPtr* slot = info.object.data != nullptr ? ScriptFieldCommands::FieldStorage<ScriptingStringPtr>(arguments, info) : nullptr;
+        std::string text;
+        if constexpr (ScriptFieldCommands::kIsWrite<TF>)
+        {
+            if (slot != nullptr && ScriptFieldCommands::WriteShortString(*slot, transfer))
+                return;
+            if (slot != nullptr)
+                Converter_String().ScriptingToNative(slot, text);
+            transfer.Transfer(text, arguments.field.fieldName);
+        }
+        else
+        {
+            // The string reads with its padding.
+            transfer.Transfer(text, arguments.field.fieldName);
+            if (slot != nullptr)
+                *slot = ScriptFieldCommands::NewScriptString(text);
+        }
+    }
+}
+
+template<class TF, bool kElement>
+void Transfer_ZuvevEngineObject(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    Converter_ZuvevEngineObject converter;
+    converter.elementClass = arguments.klass;
+    converter.flags = info.Transfer<TF>().GetFlags();
+    if constexpr (kElement)
+        TransferNativeBuffer<TF>(arguments, info, converter, false);
+    else if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
+    {
+        TF& transfer = info.Transfer<TF>();
+        ScriptingObjectPtr* slot = info.object.data != nullptr ? ScriptFieldCommands::FieldStorage<ScriptingObjectPtr>(arguments, info) : nullptr;
+        PPtr<Object> reference;
+        if constexpr (ScriptFieldCommands::kIsWrite<TF>)
+        {
+            if (slot != nullptr)
+                converter.ScriptingToNative(slot, reference);
+            transfer.Transfer(reference, arguments.field.fieldName);
+        }
+        else
+        {
+            transfer.Transfer(reference, arguments.field.fieldName);
+            if (slot != nullptr)
+                converter.NativeToScripting(reference, slot);
+        }
+    }
+}
+
+template<class TF, class C, bool kElement>
+void Transfer_SimpleNativeClass(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    Converter_SimpleNativeClass<C> converter;
+    converter.scriptClass = arguments.klass;
+    if constexpr (kElement)
+    {
+        TransferNativeBuffer<TF>(arguments, info, converter, false);
+        if constexpr (ScriptFieldCommands::kIsRead<TF>)
+        {
+            const ArrayInfo& array = *info.arrayInfo;
+            for (int i = 0; i < array.count; ++i)
+                converter.ClassSpecificAfterDeserializeCallback(Scripting::GetScriptingArrayObjectElementNoRefImpl(array.array, (uintptr_t)i));
+        }
+    }
+    else if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
+    {
+        TF& transfer = info.Transfer<TF>();
+        ScriptingObjectPtr* slot = info.object.data != nullptr ? ScriptFieldCommands::FieldStorage<ScriptingObjectPtr>(arguments, info) : nullptr;
+        C native;
+        if constexpr (ScriptFieldCommands::kIsWrite<TF>)
+        {
+            // A copy of the reference: a null field is written from a new default object and stays null.
+            ScriptingObjectPtr copy = slot != nullptr ? *slot : nullptr;
+            converter.ScriptingToNative(&copy, native);
+            transfer.Transfer(native, arguments.field.fieldName);
+        }
+        else
+        {
+            transfer.Transfer(native, arguments.field.fieldName);
+            if (slot == nullptr)
+                return;
+            converter.NativeToScripting(native, slot);
+            converter.ClassSpecificAfterDeserializeCallback(*slot);
+        }
+    }
+}
+
+// An array of nested objects: the element block follows the command in the
+// queue and runs once per element.
+template<class TF>
+void TransferArrayOfManagedObjects(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    SerializationCommandProvider block = info.provider->TakeBlock(arguments.nestedCommandCount);
+    if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
+    {
+        TF& transfer = info.Transfer<TF>();
+        ArrayInfo& array = *info.arrayInfo;
+        ScriptingClassPtr elementClass = arguments.klass;
+        const bool isStruct = scripting_class_is_valuetype(elementClass);
+        const int elementSize = scripting_class_array_element_size(elementClass);
+        if constexpr (ScriptFieldCommands::kIsWrite<TF>)
+        {
+            int32_t count = array.count;
+            transfer.Transfer(count, "size");
+        }
+        else
+        {
+            // The count is bounded by what the object's range can hold.
+            const int count = (int)transfer.ReadBoundedElementCount((size_t)(arguments.elementMinimumByteSize > 0 ? arguments.elementMinimumByteSize : 1));
+            if (count != array.count)
+            {
+                array.array = scripting_array_new(elementClass, elementSize, (uintptr_t)count);
+                array.count = count;
+            }
+        }
+        for (int i = 0; i < array.count; ++i)
+        {
+            void* element = scripting_array_element_ptr(array.array, (uintptr_t)i, elementSize);
+            GeneralMonoObject object;
+            if (isStruct)
+                object = GeneralMonoObject{false, element, elementClass};
+            else
+            {
+                ScriptingObjectPtr* slot = static_cast<ScriptingObjectPtr*>(element);
+                if (*slot == nullptr)
+                    *slot = NewConstructedObject(elementClass);
+                object = GeneralMonoObject{true, *slot, elementClass};
+            }
+            block.Reset();
+            ExecuteSerializationCommands(block, info.transfer, object);
+        }
+    }
+}
+
+template<class TF, bool kElement>
+void Transfer_ManagedObject(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    if constexpr (kElement)
+        TransferArrayOfManagedObjects<TF>(arguments, info);
+    else
+    {
+        GeneralMonoObject nested = GeneralMonoObjectToTransferFor(arguments, info);
+        SerializationCommandProvider block = info.provider->TakeBlock(arguments.nestedCommandCount);
+        if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
+            ExecuteSerializationCommands(block, info.transfer, nested);
+    }
+}
+
+// The command of every array and list field: hands the field's array to the element command.
+template<class TF>
+void TransferField_LinearCollection(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    LinearCollectionField collection(info.object, arguments.field);
+    ArrayInfo array;
+    if (info.object.data != nullptr)
+        array = collection.GetArray();
+    RuntimeSerializationCommandInfo elementInfo = info;
+    elementInfo.arrayInfo = &array;
+    if constexpr (ScriptFieldCommands::kIsWrite<TF>)
+    {
+        // A field without an array is written as an empty one and left as it is.
+        if (info.object.data == nullptr || array.count == -1)
+            array = ArrayInfo{scripting_array_new(arguments.klass, scripting_class_array_element_size(arguments.klass), 0), 0};
+        arguments.elementCommand(arguments, elementInfo);
+    }
+    else
+    {
+        arguments.elementCommand(arguments, elementInfo);
+        if constexpr (ScriptFieldCommands::kIsRead<TF>)
+            if (array.count != -1)
+                collection.SetArray(array);
+    }
+}
+
+// A serialization callback: OnBeforeSerialize when writing (and remapping),
+// OnAfterDeserialize when reading (and remapping with write-back).
+template<class TF>
+void InvokeMethod(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    bool run = false;
+    if constexpr (ScriptFieldCommands::kIsWrite<TF>)
+        run = arguments.beforeSerialize;
+    else if constexpr (std::is_same_v<TF, RemapPPtrTransfer>)
+        run = arguments.beforeSerialize || (arguments.afterDeserialize && info.Transfer<TF>().IsReadingPPtr());
+    else if constexpr (std::is_same_v<TF, ProxyTransfer>)
+        run = false;
+    else
+        run = arguments.afterDeserialize;
+    if (!run || info.object.data == nullptr)
+        return;
+    ScriptingInvocationNoArgs invocation(arguments.method);
+    invocation.object = static_cast<ScriptingObjectPtr>(info.object.data);
+    invocation.Invoke();
+}
+
+// The command for a field (kElement: for the elements of an array field), or
+// null. May add meta flags; tells whether the type may hold references.
+// Records the stored size a field's value takes at least (it bounds element
+// counts of arrays of nested objects) with the chosen command.
+inline SerializationCommandFunction Chosen(SerializationCommandArguments& arguments, SerializationCommandFunction function, int minimumByteSize)
+{
+    arguments.minimumByteSize = minimumByteSize;
+    return function;
+}
+
+template<class TF, bool kElement>
+SerializationCommandFunction SerializationFunctionFor(const TransferField_Info& field, ScriptingClassPtr klass, int kind,
+                                                      SerializationCommandArguments& arguments, bool& mayHoldReferences)
+{
+    mayHoldReferences = false;
+    const CoreScriptingClasses& core = *field.coreClasses;
+    switch (kind)
+    {
+        case 2: arguments.metaFlags |= kScriptBoolMetaFlag; return Chosen(arguments, &Transfer_Builtin_Align<TF, unsigned char, kElement>, 4);
+        case 3: arguments.metaFlags |= kScriptCharMetaFlag; return Chosen(arguments, &Transfer_Builtin_Align<TF, unsigned short, kElement>, 4);
+        case 4: return Chosen(arguments, &Transfer_Builtin_Align<TF, signed char, kElement>, 4);
+        case 5: return Chosen(arguments, &Transfer_Builtin_Align<TF, unsigned char, kElement>, 4);
+        case 6: return Chosen(arguments, &Transfer_Builtin_Align<TF, short, kElement>, 4);
+        case 7: return Chosen(arguments, &Transfer_Builtin_Align<TF, unsigned short, kElement>, 4);
+        case 8: return Chosen(arguments, &Transfer_Builtin<TF, int, kElement>, (int)SerializeTraits<int>::kMinByteSize);
+        case 9: return Chosen(arguments, &Transfer_Builtin<TF, unsigned int, kElement>, (int)SerializeTraits<unsigned int>::kMinByteSize);
+        case 10: return Chosen(arguments, &Transfer_Builtin<TF, int64_t, kElement>, (int)SerializeTraits<int64_t>::kMinByteSize);
+        case 11: return Chosen(arguments, &Transfer_Builtin<TF, uint64_t, kElement>, (int)SerializeTraits<uint64_t>::kMinByteSize);
+        case 12: return Chosen(arguments, &Transfer_Builtin<TF, float, kElement>, (int)SerializeTraits<float>::kMinByteSize);
+        case 13: return Chosen(arguments, &Transfer_Builtin<TF, double, kElement>, (int)SerializeTraits<double>::kMinByteSize);
+        case 14: return Chosen(arguments, &Transfer_String<TF, kElement>, 4);
+        default: break;
+    }
+    if (klass == nullptr)
+        return nullptr;
+    if (klass == core.vector3) return Chosen(arguments, &Transfer_Builtin<TF, Vector3f, kElement>, (int)SerializeTraits<Vector3f>::kMinByteSize);
+    if (klass == core.vector2) return Chosen(arguments, &Transfer_Builtin<TF, Vector2f, kElement>, (int)SerializeTraits<Vector2f>::kMinByteSize);
+    if (klass == core.vector4) return Chosen(arguments, &Transfer_Builtin<TF, Vector4f, kElement>, (int)SerializeTraits<Vector4f>::kMinByteSize);
+    if (klass == core.rect) return Chosen(arguments, &Transfer_Builtin<TF, Rectf, kElement>, (int)SerializeTraits<Rectf>::kMinByteSize);
+    if (klass == core.quaternion) return Chosen(arguments, &Transfer_Builtin<TF, Quaternionf, kElement>, (int)SerializeTraits<Quaternionf>::kMinByteSize);
+    if (klass == core.matrix4x4) return Chosen(arguments, &Transfer_Builtin<TF, Matrix4x4f, kElement>, (int)SerializeTraits<Matrix4x4f>::kMinByteSize);
+    if (klass == core.bounds) return Chosen(arguments, &Transfer_Builtin<TF, AABB, kElement>, (int)SerializeTraits<AABB>::kMinByteSize);
+    if (klass == core.color) return Chosen(arguments, &Transfer_Builtin<TF, ColorRGBAf, kElement>, (int)SerializeTraits<ColorRGBAf>::kMinByteSize);
+    if (klass == core.color32) return Chosen(arguments, &Transfer_Builtin<TF, ColorRGBA32, kElement>, (int)SerializeTraits<ColorRGBA32>::kMinByteSize);
+    if (klass == core.layerMask) return Chosen(arguments, &Transfer_Builtin<TF, BitField, kElement>, (int)SerializeTraits<BitField>::kMinByteSize);
+    if (scripting_class_is_enum(klass))
+    {
+        ScriptingClassPtr base = scripting_class_enum_basetype(klass);
+        const int baseKind = base != nullptr ? scripting_type_get_type(scripting_class_get_type(base)) : 0;
+        if (baseKind == 8)
+            return Chosen(arguments, &Transfer_Builtin<TF, int, kElement>, (int)SerializeTraits<int>::kMinByteSize);
+        if (baseKind == 5)
+            return Chosen(arguments, &Transfer_Builtin_Align<TF, unsigned char, kElement>, 4);
+        DebugStringToFile(Scripting::ErrorMessageForUnsupportedEnumField(field.field).c_str(), 0, "", 195, kError);
+        return nullptr;
+    }
+    if (klass == core.animationCurve) return Chosen(arguments, &Transfer_SimpleNativeClass<TF, AnimationCurveTpl<float>, kElement>, (int)SerializeTraits<AnimationCurveTpl<float>>::kMinByteSize);
+    if (klass == core.gradient) return Chosen(arguments, &Transfer_SimpleNativeClass<TF, GradientNEW, kElement>, (int)SerializeTraits<GradientNEW>::kMinByteSize);
+    if (klass == core.rectOffset) return Chosen(arguments, &Transfer_SimpleNativeClass<TF, RectOffset, kElement>, (int)SerializeTraits<RectOffset>::kMinByteSize);
+    if (IIMGUI* module = GetIIMGUI())
+        if (klass == module->GetGUIStyleScriptingClass())
+        {
+            mayHoldReferences = true;
+            return Chosen(arguments, &Transfer_SimpleNativeClass<TF, GUIStyle, kElement>, (int)SerializeTraits<GUIStyle>::kMinByteSize);
+        }
+    if (kind == 0x12 && core.object != nullptr && scripting_class_is_subclass_of(klass, core.object))
+    {
+        mayHoldReferences = true;
+        return Chosen(arguments, &Transfer_ZuvevEngineObject<TF, kElement>, 12);
+    }
+    return nullptr;
+}
