@@ -48,6 +48,8 @@ namespace
             if (place == 1)
             {
                 Behaviour* next = it->GetData();
+                if (next == nullptr)
+                    return;
                 if (const Zuvev::GameObject* gameObject = next->GetGameObjectPtr())
                     gameObject->PrefetchActiveState();
                 __builtin_prefetch(next->GetCachedScriptingObject());
