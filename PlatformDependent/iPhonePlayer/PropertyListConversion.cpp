@@ -10,6 +10,9 @@
 
 namespace
 {
+// 9999-12-31 23:59:59.9999999, the last date a script value can hold.
+const int64_t kLastScriptDateTicks = 3155378975999999999LL;
+
 [[noreturn]] void RaiseInvalidType()
 {
     Scripting::RaiseMonoException("Invalid key/value type.");
@@ -173,7 +176,7 @@ ScriptingObjectPtr IdToMono(const PropertyList& value, int level)
         {
             const double ticks = std::trunc(value.GetDate() * 10000000.0);
             // Beyond the script date's range (or not a number): refused, as no script value stands for it.
-            if (!(ticks >= double(-kReferenceDateTicks) && ticks <= 3.0e18))
+            if (!(ticks >= double(-kReferenceDateTicks) && ticks < double(kLastScriptDateTicks - kReferenceDateTicks)))
                 RaiseInvalidType();
             return scripting_datetime_new(int64_t(ticks) + kReferenceDateTicks);
         }

@@ -185,6 +185,9 @@ TEST_F(PropertyListConversion, ValuesOutsideTheTables_Raise)
     EXPECT_EQ(kInvalid, RaisedBy([&] { MonoToId(scripting_object_new(Common().systemObject), value); }));
     EXPECT_EQ(kInvalid, RaisedBy([&] { IdToMono(nonStringKey); }));
     EXPECT_EQ(kInvalid, RaisedBy([&] { IdToMono(PropertyList::Date(1e300)); })) << "beyond the script dates";
+    // The last script date lies about 2.524e11 s after the reference date.
+    EXPECT_EQ(kInvalid, RaisedBy([&] { IdToMono(PropertyList::Date(2.6e11)); })) << "just past the last script date";
+    EXPECT_EQ("", RaisedBy([&] { IdToMono(PropertyList::Date(2.5e11)); })) << "just before it";
 }
 
 TEST_F(PropertyListConversion, CollectionsThatContainThemselves_ConvertToTheNestingLimit)
