@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
 
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/ScriptingArguments.h"
@@ -9,6 +10,9 @@
 
 namespace
 {
+// 9999-12-31 23:59:59.9999999, the last date a script value can hold.
+const int64_t kLastScriptDateTicks = 3155378975999999999LL;
+
 [[noreturn]] void RaiseInvalidType()
 {
     Scripting::RaiseMonoException("Invalid key/value type.");
@@ -99,6 +103,18 @@ ScriptingObjectPtr BoxedField(ScriptingObjectPtr boxed, const char* name)
     return *reinterpret_cast<ScriptingObjectPtr*>(reinterpret_cast<char*>(boxed) + scripting_field_get_offset(field));
 }
 
+// Texts keep every byte: a NUL inside a key or value must not cut it short.
+ScriptingObjectPtr NewScriptText(const std::string& utf8)
+{
+    return scripting_string_as_object(scripting_string_new(utf8.data(), unsigned(utf8.size())));
+}
+
+std::string TextOf(ScriptingStringPtr text)
+{
+    const ZuvevStr utf8 = scripting_cpp_string_for(text);
+    return std::string(utf8.data(), utf8.size());
+}
+
 ScriptingObjectPtr NewArrayList()
 {
     return NewObject(Common().arrayList);
@@ -147,7 +163,7 @@ ScriptingObjectPtr IdToMono(const PropertyList& value, int level)
             return list;
         }
         case PropertyList::kString:
-            return scripting_string_as_object(scripting_string_new(value.GetBytes().c_str(), unsigned(value.GetBytes().size())));
+            return NewScriptText(value.GetBytes());
         case PropertyList::kData:
         {
             ScriptingObjectPtr list = NewArrayList();
@@ -160,7 +176,7 @@ ScriptingObjectPtr IdToMono(const PropertyList& value, int level)
         {
             const double ticks = std::trunc(value.GetDate() * 10000000.0);
             // Beyond the script date's range (or not a number): refused, as no script value stands for it.
-            if (!(ticks >= double(-kReferenceDateTicks) && ticks <= 3.0e18))
+            if (!(ticks >= double(-kReferenceDateTicks) && ticks < double(kLastScriptDateTicks - kReferenceDateTicks)))
                 RaiseInvalidType();
             return scripting_datetime_new(int64_t(ticks) + kReferenceDateTicks);
         }
@@ -182,7 +198,7 @@ ScriptingObjectPtr NSDictionaryToMono(const PropertyList& dictionary, int level)
         if (converted == nullptr)
             continue;
         ScriptingArguments arguments;
-        arguments.AddString(entry.first.GetBytes().c_str());
+        arguments.AddObject(NewScriptText(entry.first.GetBytes()));
         arguments.AddObject(converted);
         Call(add, table, arguments);
     }
@@ -232,7 +248,7 @@ bool MonoToId(ScriptingObjectPtr object, PropertyList& value, int level)
     }
     if (ScriptingStringPtr text = scripting_object_as_string(object))
     {
-        value = PropertyList::String(scripting_cpp_string_for(text).c_str());
+        value = PropertyList::String(TextOf(text));
         return true;
     }
     ScriptingClassPtr klass = scripting_object_get_class(object);
@@ -290,7 +306,7 @@ PropertyList MonoToNSDictionary(ScriptingObjectPtr dictionary, int level)
             RaiseInvalidType();
         PropertyList converted;
         if (MonoToId(value, converted, level + 1))
-            result.Set(scripting_cpp_string_for(name).c_str(), converted);
+            result.Set(TextOf(name), converted);
     }
     return result;
 }

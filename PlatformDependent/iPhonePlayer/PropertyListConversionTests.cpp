@@ -87,6 +87,25 @@ TEST_F(PropertyListConversion, PlatformValues_BecomeScriptValues_AndComeBackTheS
     EXPECT_EQ(Common().byte, scripting_object_get_class(static_cast<ArrayList*>(table->get_Item(Text("k6")))->get_Item(1)));
 }
 
+TEST_F(PropertyListConversion, TextsWithANulCharacter_KeepEveryCharacter_BothWays)
+{
+    // Keys and texts of a remote payload come from outside; a NUL must not cut them short.
+    const std::string first("id\0a", 4), second("id\0b", 4), text("x\0y", 3);
+    EXPECT_EQ(PropertyList::String(text), RoundTrip(PropertyList::String(text)));
+    PropertyList dictionary = PropertyList::Dictionary();
+    dictionary.Set(first, PropertyList::String(text));
+    dictionary.Set(second, PropertyList::Integer(2));
+    Hashtable* table = nullptr;
+    EXPECT_EQ("", RaisedBy([&] { table = static_cast<Hashtable*>(NSDictionaryToMono(dictionary)); }));
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ(2, table->get_Count());
+    PropertyList back = MonoToNSDictionary(table);
+    ASSERT_EQ(2u, back.GetEntries().size());
+    ASSERT_NE(nullptr, back.Find(first));
+    EXPECT_EQ(PropertyList::String(text), *back.Find(first));
+    EXPECT_NE(nullptr, back.Find(second));
+}
+
 TEST_F(PropertyListConversion, Dates_CountTicksFromTheReferenceDate_LocalDatesSendTheirUniversalTime)
 {
     struct Case { double seconds; int64_t ticks; };
@@ -166,6 +185,9 @@ TEST_F(PropertyListConversion, ValuesOutsideTheTables_Raise)
     EXPECT_EQ(kInvalid, RaisedBy([&] { MonoToId(scripting_object_new(Common().systemObject), value); }));
     EXPECT_EQ(kInvalid, RaisedBy([&] { IdToMono(nonStringKey); }));
     EXPECT_EQ(kInvalid, RaisedBy([&] { IdToMono(PropertyList::Date(1e300)); })) << "beyond the script dates";
+    // The last script date lies about 2.524e11 s after the reference date.
+    EXPECT_EQ(kInvalid, RaisedBy([&] { IdToMono(PropertyList::Date(2.6e11)); })) << "just past the last script date";
+    EXPECT_EQ("", RaisedBy([&] { IdToMono(PropertyList::Date(2.5e11)); })) << "just before it";
 }
 
 TEST_F(PropertyListConversion, CollectionsThatContainThemselves_ConvertToTheNestingLimit)

@@ -12,6 +12,7 @@
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Scripting/Testing/MonoManagerStoredLayout.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -62,33 +63,6 @@ namespace
             transfer.Transfer(assemblyIdentifier, "m_AssemblyIdentifier");
             transfer.Align();
             transfer.Transfer(isEditorScript, "m_IsEditorScript");
-        }
-    };
-
-    // The manager's script list as a file holds it: references by file and path ID,
-    // so that one script can be listed twice.
-    struct ScriptReference
-    {
-        int32_t fileID;
-        int64_t pathID;
-        static const char* GetTypeString() { return "PPtr<MonoScript>"; }
-        template<class TF>
-        void Transfer(TF& transfer)
-        {
-            transfer.Transfer(fileID, "m_FileID");
-            transfer.Transfer(pathID, "m_PathID");
-        }
-    };
-    struct MonoManagerData
-    {
-        std::vector<ScriptReference> scripts;
-        std::vector<std::string> assemblyNames;
-        template<class TF>
-        void Transfer(TF& transfer)
-        {
-            transfer.SetVersion(2);
-            transfer.Transfer(scripts, "m_Scripts");
-            transfer.Transfer(assemblyNames, "m_AssemblyNames");
         }
     };
 
@@ -307,7 +281,7 @@ TEST_F(ScriptingFilesTest, ALoadedManager_ListsItsScriptsOnce_AndFindsThemByName
     DestroySingleObject(m_Manager);
     m_Manager = nullptr;
 
-    MonoManagerData stored;
+    StoredMonoManager stored;
     stored.scripts = {{0, 2}, {0, 3}, {0, 2}};
     stored.assemblyNames = {"ZuvevEngine.dll", "Assembly-FileTest.dll"};
     MonoScript& hero = MakeHeroScript();

@@ -13,6 +13,7 @@
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
+#include "Runtime/Scripting/Testing/MonoManagerStoredLayout.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -67,33 +68,6 @@ namespace
     }
     const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterScriptAssemblies), true);
 
-    // The stored layout of the manager: each script reference as file ID and path ID.
-    struct ScriptReference
-    {
-        int32_t fileID;
-        int64_t pathID;
-        static const char* GetTypeString() { return "PPtr<MonoScript>"; }
-        template<class TF>
-        void Transfer(TF& transfer)
-        {
-            transfer.Transfer(fileID, "m_FileID");
-            transfer.Transfer(pathID, "m_PathID");
-        }
-    };
-    struct MonoManagerData
-    {
-        std::vector<ScriptReference> scripts;
-        std::vector<std::string> assemblyNames;
-        static const char* GetTypeString() { return "MonoManager"; }
-        template<class TF>
-        void Transfer(TF& transfer)
-        {
-            transfer.SetVersion(2);
-            transfer.Transfer(scripts, "m_Scripts");
-            transfer.Transfer(assemblyNames, "m_AssemblyNames");
-        }
-    };
-
     ScriptingClassPtr EngineClass(const char* name) { return scripting_class_from_fullname("ZuvevEngine.dll", "ZuvevEngine", name); }
     ScriptingClassPtr CorlibClass(const char* name) { return scripting_class_from_name(scripting_get_corlib(), "System", name); }
 
@@ -121,7 +95,7 @@ TEST_F(MonoManagerTest, LoadAssemblies_GivesOneImagePerName_NullForEmptyAndMissi
 TEST_F(MonoManagerTest, Read_FoldsDuplicateScriptReferences)
 {
     MonoManager& manager = MakeMonoManager({}, false);
-    MonoManagerData data;
+    StoredMonoManager data;
     data.scripts = {{7, 0}, {3, 0}, {7, 0}};
     data.assemblyNames = kAssemblies;
     const std::vector<uint8_t> bytes = WriteInByteOrder<false>(data);
