@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/ScriptingArguments.h"
@@ -10,6 +12,23 @@
 
 namespace
 {
+    // The script collections being converted on this thread, outermost
+    // first. They stay reachable from the caller while listed here.
+    thread_local std::vector<ScriptingObjectPtr> t_CollectionPath;
+
+    struct CollectionOnPath
+    {
+        explicit CollectionOnPath(ScriptingObjectPtr collection) { t_CollectionPath.push_back(collection); }
+        ~CollectionOnPath() { t_CollectionPath.pop_back(); }
+        CollectionOnPath(const CollectionOnPath&) = delete;
+        CollectionOnPath& operator=(const CollectionOnPath&) = delete;
+    };
+
+    bool IsOnCollectionPath(ScriptingObjectPtr collection)
+    {
+        return std::find(t_CollectionPath.begin(), t_CollectionPath.end(), collection) != t_CollectionPath.end();
+    }
+
 // 9999-12-31 23:59:59.9999999, the last date a script value can hold.
 const int64_t kLastScriptDateTicks = 3155378975999999999LL;
 
@@ -210,13 +229,19 @@ bool MonoToId(ScriptingObjectPtr object, PropertyList& value, int level)
     if (object == nullptr || level > kMaxConversionLevels)
         return false;
     const CommonScriptingClasses& common = Common();
-    if (IsA(object, common.iDictionary))
+    const bool isDictionary = IsA(object, common.iDictionary);
+    const bool isList = !isDictionary && IsA(object, common.iList);
+    if ((isDictionary || isList) && IsOnCollectionPath(object))
+        return false;
+    if (isDictionary)
     {
+        CollectionOnPath onPath(object);
         value = MonoToNSDictionary(object, level);
         return true;
     }
-    if (IsA(object, common.iList))
+    if (isList)
     {
+        CollectionOnPath onPath(object);
         const int32_t count = Unboxed<int32_t>(
             Call(FindMethod(object, "get_Count", 0, {"System.Collections.Generic.ICollection`1.get_Count"}), object));
         ScriptingObjectPtr first = nullptr;
@@ -229,7 +254,9 @@ bool MonoToId(ScriptingObjectPtr object, PropertyList& value, int level)
         if (first != nullptr && scripting_object_get_class(first) == common.byte)
         {
             std::string bytes;
-            bytes.reserve(size_t(count));
+            // The count is the collection's own answer: reserve no more than
+            // a modest start on its word.
+            bytes.reserve(size_t(std::min<int32_t>(count, 1 << 16)));
             ForEachElement(object, [&](ScriptingObjectPtr element) {
                 if (element == nullptr || scripting_object_get_class(element) != common.byte)
                     RaiseInvalidType();

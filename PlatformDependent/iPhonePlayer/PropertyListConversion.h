@@ -13,8 +13,9 @@
 // string and a byte list with another element raise the script exception
 // "Invalid key/value type." toward the calling script. Nesting is kept at
 // most kMaxConversionLevels deep (the value itself is level 1): deeper
-// elements and entries are left out, so a script collection that contains
-// itself still converts.
+// elements and entries are left out. A script collection met again inside
+// itself (directly or through others) is left out where it repeats, like a
+// null, so a cycle converts once instead of multiplying at every level.
 //
 // Threads: main thread, inside an internal call (the raise needs a managed caller).
 

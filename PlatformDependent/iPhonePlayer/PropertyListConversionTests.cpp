@@ -190,18 +190,32 @@ TEST_F(PropertyListConversion, ValuesOutsideTheTables_Raise)
     EXPECT_EQ("", RaisedBy([&] { IdToMono(PropertyList::Date(2.5e11)); })) << "just before it";
 }
 
-TEST_F(PropertyListConversion, CollectionsThatContainThemselves_ConvertToTheNestingLimit)
+TEST_F(PropertyListConversion, CollectionsThatContainThemselves_LeaveTheRepeatOut)
 {
+    // Ten self-references would multiply to ten to the tenth values if every
+    // level converted them again.
     ArrayList* list = ArrayList::New();
     list->Add(Text("a"));
-    list->Add(list);
+    for (int i = 0; i < 10; ++i)
+        list->Add(list);
     Hashtable* table = Hashtable::New();
     table->Add(Text("self"), table);
+    table->Add(Text("list"), list);
     PropertyList value;
     ASSERT_TRUE(MonoToId(list, value));
-    EXPECT_EQ(kMaxConversionLevels, value.GetDepth());
+    EXPECT_EQ(2, value.GetDepth());
+    EXPECT_EQ(1u, value.GetElements().size());
     ASSERT_TRUE(MonoToId(table, value));
-    EXPECT_EQ(kMaxConversionLevels, value.GetDepth());
+    EXPECT_EQ(3, value.GetDepth());
+    EXPECT_EQ(nullptr, value.Find("self"));
+    ASSERT_NE(nullptr, value.Find("list"));
+
+    // A collection met twice side by side is no cycle: both convert.
+    ArrayList* outer = ArrayList::New();
+    outer->Add(list);
+    outer->Add(list);
+    ASSERT_TRUE(MonoToId(outer, value));
+    EXPECT_EQ(2u, value.GetElements().size());
 }
 
 TEST_F(PropertyListConversion, RemoteUserInfo_IsATableOfTheOtherKeys_EmptyWithOnlyAps)
