@@ -16,7 +16,7 @@ void SetAddComponentScriptAssigner(AssignScriptFunction* assigner)
     s_AssignScript = assigner;
 }
 
-Zuvev::Component* AddComponentUnchecked(Zuvev::GameObject& gameObject, int classID, ScriptingStandIn::ScriptingClass* scriptClass,
+Zuvev::Component* AddComponentUnchecked(Zuvev::GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
                                         MonoScript* script, std::string* error)
 {
     using Zuvev::Component;

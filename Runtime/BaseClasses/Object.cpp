@@ -158,7 +158,7 @@ void Object::SetCachedScriptingObject(ScriptingObjectPtr object)
         if (m_ScriptingObjectHandle != 0)
             scripting_gchandle_free(m_ScriptingObjectHandle);
         m_ScriptingObjectHandle = scripting_gchandle_new(object);
-        m_CachedScriptingObject = object;
+        __atomic_store_n(&m_CachedScriptingObject, object, __ATOMIC_RELEASE);
         return;
     }
     if (m_CachedScriptingObject == nullptr)
@@ -166,7 +166,7 @@ void Object::SetCachedScriptingObject(ScriptingObjectPtr object)
     Scripting::SetCachedPtrOnScriptingWrapper(m_CachedScriptingObject, nullptr);
     scripting_gchandle_free(m_ScriptingObjectHandle);
     m_ScriptingObjectHandle = 0;
-    m_CachedScriptingObject = nullptr;
+    __atomic_store_n(&m_CachedScriptingObject, nullptr, __ATOMIC_RELEASE);
 }
 
 void Object::AddEvent(EventCallback callback, void* userData)

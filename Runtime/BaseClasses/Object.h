@@ -112,7 +112,9 @@ public:
     bool GetTransformTemporaryFlag() const { return (m_Bits & kTransformTemporaryBit) != 0; }
     const char* GetClassName() const { return ClassIDToString(GetClassID()); }
 
-    ScriptingObjectPtr GetCachedScriptingObject() const { return m_CachedScriptingObject; }
+    // Read without the object-creation lock, under which a wrapper is stored:
+    // atomic, so a wrapper seen here is complete.
+    ScriptingObjectPtr GetCachedScriptingObject() const { return __atomic_load_n(&m_CachedScriptingObject, __ATOMIC_ACQUIRE); }
     uint64_t GetScriptingObjectHandle() const { return m_ScriptingObjectHandle; }
 
     // The object's event list; callbacks receive this object as sender.

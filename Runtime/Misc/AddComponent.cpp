@@ -7,6 +7,10 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/ScriptComponentHooks.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Backend/ScriptingManagerSeam.h"
+#include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Utilities/Word.h"
 
 
@@ -22,7 +26,7 @@ namespace
     struct AddComponentData
     {
         int classID;
-        ScriptingStandIn::ScriptingClassPtr scriptClass;
+        ScriptingClassPtr scriptClass;
     };
     typedef dynamic_array<AddComponentData> AddComponentDataList;
 
@@ -42,16 +46,35 @@ namespace
         return script.GetName()[0] != '\0' ? script.GetName() : script.GetScriptClassName().c_str();
     }
 
-    ScriptingStandIn::ScriptingClassPtr ScriptSideClassOf(const AddComponentData& entry)
+    // The script-side class of an engine class; null without open script assemblies.
+    ScriptingClassPtr EngineScriptingClass(int classID)
     {
-        return entry.scriptClass != nullptr ? entry.scriptClass : ScriptingStandIn::ClassIDToScriptingClass(entry.classID);
+        ScriptingManagerInterface* manager = GetScriptingManagerInterface();
+        return manager != nullptr ? manager->ClassIDToScriptingClass(classID) : nullptr;
     }
 
-    bool CollectComponentsWithoutAdding(GameObject& gameObject, int classID, ScriptingStandIn::ScriptingClassPtr scriptClass,
+    MonoScript* FindScriptForClass(ScriptingClassPtr klass)
+    {
+        ScriptComponentHooks* hooks = GetScriptComponentHooks();
+        return hooks != nullptr && klass != nullptr ? hooks->FindScript(klass) : nullptr;
+    }
+
+    ScriptingClassPtr ScriptClassOf(const Component& component)
+    {
+        ScriptComponentHooks* hooks = GetScriptComponentHooks();
+        return hooks != nullptr ? hooks->GetClass(component) : nullptr;
+    }
+
+    ScriptingClassPtr ScriptSideClassOf(const AddComponentData& entry)
+    {
+        return entry.scriptClass != nullptr ? entry.scriptClass : EngineScriptingClass(entry.classID);
+    }
+
+    bool CollectComponentsWithoutAdding(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
                                         AddComponentDataList& result, AddComponentDataList& pending, std::string* error);
 
     // The engine class a script-side type names, or -1.
-    int EngineComponentClassOf(ScriptingStandIn::ScriptingClassPtr type)
+    int EngineComponentClassOf(ScriptingClassPtr type)
     {
         if (strcasecmp(scripting_class_get_namespace(type), "ZuvevEngine") != 0)
             return -1;
@@ -59,16 +82,16 @@ namespace
         return classID != -1 && Object::IsDerivedFromClassID(classID, Component::GetClassIDStatic()) ? classID : -1;
     }
 
-    bool CollectScriptComponent(GameObject& gameObject, ScriptingStandIn::ScriptingClassPtr scriptClass, AddComponentDataList& result,
+    bool CollectScriptComponent(GameObject& gameObject, ScriptingClassPtr scriptClass, AddComponentDataList& result,
                                 AddComponentDataList& pending, std::string* error)
     {
-        if (MonoScript* script = FindScriptByRecord(scriptClass))
+        if (MonoScript* script = FindScriptForClass(scriptClass))
         {
-            const int type = scriptClass->scriptType;
+            const int type = script->GetScriptType();
             if (type != 0)
             {
                 const char* name = ScriptName(*script);
-                if (scriptClass->isEditorScript)
+                if (script->IsEditorScript())
                     SetError(error, Format("Can't add script behaviour %s because it is an editor script. To attach a script it needs to be outside the 'Editor' folder.", name));
                 else if (type == -4)
                     SetError(error, Format("Can't add script behaviour %s. The script class can't be abstract!", name));
@@ -82,8 +105,8 @@ namespace
             }
         }
 
-        ScriptingStandIn::ScriptingClassPtr parentType = nullptr;
-        ScriptingStandIn::ScriptingClassPtr existingClass = nullptr;
+        ScriptingClassPtr parentType = nullptr;
+        ScriptingClassPtr existingClass = nullptr;
         if (!CanAddScript(gameObject, scriptClass, parentType, existingClass))
         {
             const char* name = scripting_class_get_name(scriptClass);
@@ -97,11 +120,13 @@ namespace
             return false;
         }
 
-        if (const dynamic_array<ScriptingStandIn::ScriptingClass*>* required = RequiredComponentsOf(scriptClass))
+        dynamic_array<ScriptingClassPtr> required(kMemTempAlloc);
+        if (ScriptComponentHooks* hooks = GetScriptComponentHooks())
+            hooks->GetRequiredComponents(scriptClass, required);
         {
-            for (size_t i = 0; i < required->size(); ++i)
+            for (size_t i = 0; i < required.size(); ++i)
             {
-                ScriptingStandIn::ScriptingClassPtr type = (*required)[i];
+                ScriptingClassPtr type = required[i];
                 if (type == nullptr)
                     continue;
                 bool met = false;
@@ -116,7 +141,7 @@ namespace
                 AddComponentData needed = { EngineComponentClassOf(type), nullptr };
                 if (needed.classID == -1)
                 {
-                    if (FindScriptByRecord(type) == nullptr)
+                    if (FindScriptForClass(type) == nullptr)
                         continue;
                     needed = { kMonoBehaviourClassID, type };
                 }
@@ -131,7 +156,7 @@ namespace
     }
 
     // Plans the class and everything it needs, or refuses with the first rule it breaks.
-    bool CollectComponentsWithoutAdding(GameObject& gameObject, int classID, ScriptingStandIn::ScriptingClassPtr scriptClass,
+    bool CollectComponentsWithoutAdding(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
                                         AddComponentDataList& result, AddComponentDataList& pending, std::string* error)
     {
         if (gameObject.IsDestroying())
@@ -268,35 +293,39 @@ bool CheckForAbstractClass(const GameObject& gameObject, int classID, std::strin
     return false;
 }
 
-bool CanAddScript(const GameObject& gameObject, ScriptingStandIn::ScriptingClassPtr scriptClass, ScriptingStandIn::ScriptingClassPtr& parentType,
-                  ScriptingStandIn::ScriptingClassPtr& existingClass)
+bool CanAddScript(const GameObject& gameObject, ScriptingClassPtr scriptClass, ScriptingClassPtr& parentType,
+                  ScriptingClassPtr& existingClass)
 {
-    ScriptingStandIn::ScriptingClassPtr marked = GetParentTypeDisallowingMultipleInclusion(scriptClass);
+    ScriptComponentHooks* hooks = GetScriptComponentHooks();
+    ScriptingClassPtr marked = hooks != nullptr ? hooks->GetParentTypeDisallowingMultipleInclusion(scriptClass) : nullptr;
     if (marked == nullptr)
         return true;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         if (!Object::IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), kMonoBehaviourClassID))
             continue;
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
-        if (behaviour != nullptr && scripting_class_is_subclass_of(behaviour->GetClass(), marked))
+        Component* behaviour = gameObject.GetComponentPtrAtIndex(i);
+        ScriptingClassPtr behaviourClass = behaviour != nullptr ? hooks->GetClass(*behaviour) : nullptr;
+        if (behaviourClass != nullptr && scripting_class_is_subclass_of(behaviourClass, marked))
         {
             parentType = marked;
-            existingClass = behaviour->GetClass();
+            existingClass = behaviourClass;
             return false;
         }
     }
     return true;
 }
 
-bool IsComponentSubclassOfMonoClass(const Component& component, ScriptingStandIn::ScriptingClassPtr klass)
+bool IsComponentSubclassOfMonoClass(const Component& component, ScriptingClassPtr klass)
 {
-    if (Object::IsDerivedFromClassID(component.GetClassID(), kMonoBehaviourClassID))
-        return scripting_class_is_subclass_of(static_cast<const MonoBehaviour&>(component).GetClass(), klass);
-    return scripting_class_is_subclass_of(ScriptingStandIn::ClassIDToScriptingClass(component.GetClassID()), klass);
+    if (klass == nullptr)
+        return false;
+    ScriptingClassPtr own = Object::IsDerivedFromClassID(component.GetClassID(), kMonoBehaviourClassID) ? ScriptClassOf(component)
+                                                                                                        : EngineScriptingClass(component.GetClassID());
+    return own != nullptr && scripting_class_is_subclass_of(own, klass);
 }
 
-Component* AddComponent(GameObject& gameObject, int classID, ScriptingStandIn::ScriptingClassPtr scriptClass, std::string* error)
+Component* AddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, std::string* error)
 {
     AddComponentDataList pending(kMemTempAlloc);
     AddComponentDataList result(kMemTempAlloc);
@@ -307,7 +336,7 @@ Component* AddComponent(GameObject& gameObject, int classID, ScriptingStandIn::S
     for (size_t i = 0; i < result.size(); ++i)
     {
         std::string entryError;
-        MonoScript* script = result[i].scriptClass != nullptr ? FindScriptByRecord(result[i].scriptClass) : nullptr;
+        MonoScript* script = FindScriptForClass(result[i].scriptClass);
         added = AddComponentUnchecked(gameObject, result[i].classID, result[i].scriptClass, script, &entryError);
         if (error != nullptr)
             *error += entryError;
@@ -331,8 +360,8 @@ Component* AddComponent(GameObject& gameObject, const char* className, std::stri
     if (classID != -1 && Object::IsDerivedFromClassID(classID, Component::GetClassIDStatic()))
         return AddComponent(gameObject, classID, nullptr, error);
     MonoScript* script = FindRuntimeScriptByName(name);
-    if (ScriptingStandIn::ScriptingClassPtr record = script != nullptr ? ScriptRecordOf(*script) : nullptr)
-        return AddComponent(gameObject, kMonoBehaviourClassID, record, error);
+    if (ScriptingClassPtr klass = script != nullptr ? script->GetClass() : nullptr)
+        return AddComponent(gameObject, kMonoBehaviourClassID, klass, error);
     if (classID == -1)
         SetError(error, Format("Can't add component because class '%s' doesn't exist!", name));
     else

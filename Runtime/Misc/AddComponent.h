@@ -12,11 +12,11 @@
 #include <string>
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/ScriptingStandIn.h"
+#include "Runtime/Scripting/Backend/ScriptingTypes.h"
 
 // The component created for the requested class, or null. A script component
 // is class 114 with its script class.
-Zuvev::Component* AddComponent(Zuvev::GameObject& gameObject, int classID, ScriptingStandIn::ScriptingClassPtr scriptClass, std::string* error);
+Zuvev::Component* AddComponent(Zuvev::GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, std::string* error);
 // By class name: an engine component class (a leading "ZuvevEngine." is
 // dropped), else a loaded script of that class name. A null name is refused
 // and, being a caller's fault, also logged.
@@ -31,11 +31,11 @@ Zuvev::Component* FindConflictingComponentPtr(const Zuvev::GameObject& gameObjec
 bool CheckForAbstractClass(const Zuvev::GameObject& gameObject, int classID, std::string* error);
 // The single-instance rule of script classes: false when a script component of
 // the class's marked base type is already there (reported through the outs).
-bool CanAddScript(const Zuvev::GameObject& gameObject, ScriptingStandIn::ScriptingClassPtr scriptClass, ScriptingStandIn::ScriptingClassPtr& parentType,
-                  ScriptingStandIn::ScriptingClassPtr& existingClass);
+bool CanAddScript(const Zuvev::GameObject& gameObject, ScriptingClassPtr scriptClass, ScriptingClassPtr& parentType,
+                  ScriptingClassPtr& existingClass);
 // The component's script-side class (its script class for a script component)
 // is the class or derives from it.
-bool IsComponentSubclassOfMonoClass(const Zuvev::Component& component, ScriptingStandIn::ScriptingClassPtr klass);
+bool IsComponentSubclassOfMonoClass(const Zuvev::Component& component, ScriptingClassPtr klass);
 
 // A new active game object under "BaseObject" with the named components, the
 // list ended by null. A refused name is logged; the others are still added.

@@ -1,8 +1,7 @@
 #pragma once
 // Shared by the unused-asset and scene-unload tests: stand-ins for the asset
 // and component classes the collection treats specially (textures, materials,
-// renderers, asset bundles), each with one reference field, the life
-// cycle's script component stand-in, and a fixture that builds objects and destroys what survives.
+// renderers, asset bundles), each with one reference field, and a fixture that builds objects and destroys what survives.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 

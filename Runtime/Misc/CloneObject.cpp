@@ -4,7 +4,8 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/ScriptComponentHooks.h"
+#include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/SerializationCaching/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
@@ -39,6 +40,12 @@ namespace
         return Object::IsDerivedFromClassID(object.GetClassID(), kMonoBehaviourClassID);
     }
 
+    void ResolveScript(const Component& behaviour)
+    {
+        if (ScriptComponentHooks* hooks = GetScriptComponentHooks())
+            hooks->GetScript(behaviour).ForceLoadPtr();
+    }
+
     // The island's root game object: the source itself, or a component's game object.
     GameObject* IslandRoot(Object& source)
     {
@@ -58,7 +65,7 @@ namespace
         {
             Component* component = gameObject.GetComponentPtrAtIndex(i);
             if (component != nullptr && IsScriptComponent(*component))
-                static_cast<MonoBehaviour*>(component)->GetScript().ForceLoadPtr();
+                ResolveScript(*component);
         }
         if (Transform* transform = gameObject.QueryComponentTransform())
             for (int i = 0; i < transform->GetChildrenCount(); ++i)
@@ -70,8 +77,9 @@ namespace
     Object* ProduceClone(Object& source)
     {
         Object* clone = Object::Produce(source.GetClassID(), 0, kMemBaseObject, kCreateObjectDefaultNoLock);
-        if (clone != nullptr && IsScriptComponent(*clone))
-            static_cast<MonoBehaviour*>(clone)->SetScriptingDataFrom(static_cast<MonoBehaviour&>(source));
+        ScriptComponentHooks* hooks = GetScriptComponentHooks();
+        if (clone != nullptr && hooks != nullptr && IsScriptComponent(*clone))
+            hooks->SetScriptingDataFrom(static_cast<Component&>(*clone), static_cast<Component&>(source));
         return clone;
     }
 
@@ -157,7 +165,7 @@ void CollectAndProduceClonedIsland(Object& source, TempRemapTable& remappedPtrs)
     if (root != nullptr)
         ResolveScriptsOfHierarchy(*root);
     else if (IsScriptComponent(source))
-        static_cast<MonoBehaviour&>(source).GetScript().ForceLoadPtr();
+        ResolveScript(static_cast<Component&>(source));
 
     LockObjectCreation();
     if (root != nullptr)

@@ -13,6 +13,8 @@
 #include "Runtime/Misc/CloneObject.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 
 
 using Zuvev::Component;
@@ -22,19 +24,76 @@ namespace
 {
     std::vector<std::string>* gAwakeLog = nullptr;
 
-    void LogAwake(Object& behaviour)
+    // "<object name>:<class name>" of a script object's behaviour.
+    void LogAwake(ZuvevEngine::Object* self, const char* className)
     {
         if (gAwakeLog != nullptr)
-            gAwakeLog->push_back(std::string(behaviour.GetName()) + ":" +
-                                 scripting_class_get_name(static_cast<MonoBehaviour&>(behaviour).GetClass()));
+            gAwakeLog->push_back(std::string(static_cast<Object*>(self->m_CachedPtr)->GetName()) + ":" + className);
+    }
+}
+
+namespace CloneScripts
+{
+    class Driver : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Driver, ZuvevEngine::MonoBehaviour)
+    };
+    class Loaded : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Loaded, ZuvevEngine::MonoBehaviour)
+    };
+    class Early : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Early, ZuvevEngine::MonoBehaviour)
+    public:
+        void Awake() { LogAwake(this, "Early"); }
+    };
+    class Late : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Late, ZuvevEngine::MonoBehaviour)
+    public:
+        void Awake() { LogAwake(this, "Late"); }
+    };
+}
+
+VU2RID_DESCRIBE(CloneScripts::Driver) {}
+VU2RID_DESCRIBE(CloneScripts::Loaded) {}
+VU2RID_DESCRIBE(CloneScripts::Early) { VU2RID_METHOD(Awake); }
+VU2RID_DESCRIBE(CloneScripts::Late) { VU2RID_METHOD(Awake); }
+
+namespace
+{
+    void RegisterCloneImage()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-Clone.dll");
+        Vu2Rid::RegisterClass<CloneScripts::Driver>(image, "", "Driver");
+        Vu2Rid::RegisterClass<CloneScripts::Loaded>(image, "", "Loaded");
+        Vu2Rid::RegisterClass<CloneScripts::Early>(image, "", "Early");
+        Vu2Rid::RegisterClass<CloneScripts::Late>(image, "", "Late");
+    }
+    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterCloneImage), true);
+
+    ScriptingClassPtr Class(const char* name) { return scripting_class_from_fullname("", "", name); }
+
+    // The script asset of a class of the test assembly, awakened.
+    MonoScript* MakeScriptAsset(const char* className, int instanceID = 0)
+    {
+        MonoScript* script = static_cast<MonoScript*>(Object::Produce(115, instanceID, kMemBaseObject, kCreateObjectDefault));
+        script->Reset();
+        script->InitializeAndRegisterScript(std::string(), className, "", "Assembly-Clone.dll", false);
+        script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        return script;
     }
 
-    class CloneTest : public ::testing::Test
+    class CloneTest : public MonoManagerTest
     {
     protected:
         void SetUp() override
         {
+            (void)s_Queued;
+            MonoManagerTest::SetUp();
             EnsureObjectLifecycleInitialized();
+            MakeMonoManager({ "ZuvevEngine.dll", "Assembly-Clone.dll" });
             gAwakeLog = &m_AwakeLog;
         }
         void TearDown() override
@@ -43,6 +102,7 @@ namespace
             for (int id : m_ToDestroy)
                 if (Object* object = Object::IDToPointer(id))
                     DestroyObjectHighLevel(object, true);
+            MonoManagerTest::TearDown();
         }
 
         GameObject& Make(const char* name, GameObject* parent = nullptr)
@@ -84,13 +144,12 @@ TEST_F(CloneTest, CloneComponent_CopiesTheWholeHierarchyAndRemapsReferencesIntoI
     GameObject& wheel = Make("Wheel", &car);
     GameObject& door = Make("Door", &car);
     wheel.GetComponentTransform().SetLocalPosition(Vector3f(1, 0, 0));
-    ScriptingStandIn::ScriptingClass driverClass;
-    driverClass.name = "Driver";
-    MonoBehaviour* driver = static_cast<MonoBehaviour*>(AddComponent(car, 114, &driverClass, nullptr));
+    ScriptingClassPtr driverClass = Class("Driver");
+    MonoBehaviour* driver = static_cast<MonoBehaviour*>(AddComponent(car, 114, driverClass, nullptr));
     ASSERT_NE(nullptr, driver);
     PhysicsMaterial2D* material = static_cast<PhysicsMaterial2D*>(Object::Produce(62, 0, kMemBaseObject, kCreateObjectDefault));
     Keep(material);
-    MonoBehaviour* doorScript = static_cast<MonoBehaviour*>(AddComponent(door, 114, &driverClass, nullptr));
+    MonoBehaviour* doorScript = static_cast<MonoBehaviour*>(AddComponent(door, 114, driverClass, nullptr));
     driver->m_Target = &wheel.GetComponentTransform();
     driver->m_Value = 7;
     doorScript->m_Target = material;
@@ -104,7 +163,7 @@ TEST_F(CloneTest, CloneComponent_CopiesTheWholeHierarchyAndRemapsReferencesIntoI
     Keep(&cloneCar);
     EXPECT_NE(&car, &cloneCar);
     EXPECT_STREQ("Car(Clone)", cloneCar.GetName());
-    EXPECT_EQ(&driverClass, cloneDriver->GetClass());
+    EXPECT_EQ(driverClass, cloneDriver->GetClass());
     EXPECT_EQ(7, cloneDriver->m_Value);
 
     Transform& cloneRoot = cloneCar.GetComponentTransform();
@@ -167,26 +226,18 @@ TEST_F(CloneTest, CloneAsset_CopiesThatObjectAlone)
 
 TEST_F(CloneTest, Awakening_ScriptsAfterTheOtherClonesInExecutionOrder)
 {
-    ScriptingStandIn::ScriptingClass early;
-    early.name = "Early";
-    early.awake = &LogAwake;
-    ScriptingStandIn::ScriptingClass late;
-    late.name = "Late";
-    late.awake = &LogAwake;
-    MonoScript* earlyScript = static_cast<MonoScript*>(Object::Produce(115, 0, kMemBaseObject, kCreateObjectDefault));
-    SetScriptRecord(*earlyScript, &early);
+    MonoScript* earlyScript = MakeScriptAsset("Early");
     earlyScript->SetExecutionOrder(-10);
-    MonoScript* lateScript = static_cast<MonoScript*>(Object::Produce(115, 0, kMemBaseObject, kCreateObjectDefault));
-    SetScriptRecord(*lateScript, &late);
+    MonoScript* lateScript = MakeScriptAsset("Late");
     lateScript->SetExecutionOrder(10);
     Keep(earlyScript);
     Keep(lateScript);
 
     GameObject& root = Make("Root");
     GameObject& child = Make("Child", &root);
-    ASSERT_NE(nullptr, AddComponent(root, 114, &late, nullptr));
-    ASSERT_NE(nullptr, AddComponent(child, 114, &early, nullptr));
-    ASSERT_NE(nullptr, AddComponent(root, 114, &early, nullptr));
+    ASSERT_NE(nullptr, AddComponent(root, 114, Class("Late"), nullptr));
+    ASSERT_NE(nullptr, AddComponent(child, 114, Class("Early"), nullptr));
+    ASSERT_NE(nullptr, AddComponent(root, 114, Class("Early"), nullptr));
 
     m_AwakeLog.clear();
     GameObject* clone = static_cast<GameObject*>(CloneObject(root));
@@ -203,8 +254,8 @@ namespace
     class ScriptFilePersistentManager : public PersistentManagerInterface
     {
     public:
-        ScriptFilePersistentManager(int scriptID, ScriptingStandIn::ScriptingClass& klass)
-            : m_Previous(GetPersistentManagerInterface()), m_ScriptID(scriptID), m_Class(klass)
+        explicit ScriptFilePersistentManager(int scriptID)
+            : m_Previous(GetPersistentManagerInterface()), m_ScriptID(scriptID)
         {
             SetPersistentManagerInterface(this);
         }
@@ -229,9 +280,7 @@ namespace
                 readUnderCreationLock = true;
             else
                 m_Probe.join();
-            MonoScript* script = static_cast<MonoScript*>(Object::Produce(115, m_ScriptID, kMemBaseObject, kCreateObjectDefault));
-            SetScriptRecord(*script, &m_Class);
-            return script;
+            return MakeScriptAsset("Loaded", m_ScriptID);
         }
         Object* PreallocateObjectThreaded(int) override { return nullptr; }
         bool IsObjectAvailable(int instanceID) override { return instanceID == m_ScriptID; }
@@ -244,7 +293,6 @@ namespace
     private:
         PersistentManagerInterface* m_Previous;
         int m_ScriptID;
-        ScriptingStandIn::ScriptingClass& m_Class;
         std::thread m_Probe;
     };
 }
@@ -252,14 +300,11 @@ namespace
 TEST_F(CloneTest, ScriptNotLoadedYet_IsLoadedBeforeTheCreationLockIsTaken)
 {
     const int kScriptID = 2000;
-    ScriptingStandIn::ScriptingClass klass;
-    klass.name = "Loaded";
-    ScriptFilePersistentManager manager(kScriptID, klass);
+    ScriptFilePersistentManager manager(kScriptID);
 
     GameObject& root = Make("Root");
-    MonoScript* script = static_cast<MonoScript*>(Object::Produce(115, kScriptID, kMemBaseObject, kCreateObjectDefault));
-    SetScriptRecord(*script, &klass);
-    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponent(root, 114, &klass, nullptr));
+    MonoScript* script = MakeScriptAsset("Loaded", kScriptID);
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponent(root, 114, Class("Loaded"), nullptr));
     ASSERT_NE(nullptr, behaviour);
     ASSERT_EQ(kScriptID, behaviour->GetScript().GetInstanceID());
     UnloadObject(script);  // the reference stays; the asset is back in its file
@@ -272,7 +317,7 @@ TEST_F(CloneTest, ScriptNotLoadedYet_IsLoadedBeforeTheCreationLockIsTaken)
     MonoBehaviour* cloneBehaviour = static_cast<MonoBehaviour*>(clone->QueryComponentImplementation(114));
     ASSERT_NE(nullptr, cloneBehaviour);
     EXPECT_EQ(kScriptID, cloneBehaviour->GetScript().GetInstanceID());
-    EXPECT_EQ(&klass, cloneBehaviour->GetClass());
+    EXPECT_EQ(Class("Loaded"), cloneBehaviour->GetClass());
 }
 
 TEST_F(CloneTest, CloneRectTransformHierarchy_KeepsEachElementsRectangle)

@@ -4,7 +4,8 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/ComponentRequirement.h"
-#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/ScriptComponentHooks.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -31,9 +32,10 @@ namespace
         return Object::IsDerivedFromClassID(object.GetClassID(), kMonoBehaviourClassID);
     }
 
-    ScriptingStandIn::ScriptingClassPtr ScriptClassOf(const Component& component)
+    ScriptingClassPtr ScriptClassOf(const Component& component)
     {
-        return IsScriptComponent(component) ? static_cast<const MonoBehaviour&>(component).GetClass() : nullptr;
+        ScriptComponentHooks* hooks = GetScriptComponentHooks();
+        return hooks != nullptr && IsScriptComponent(component) ? hooks->GetClass(component) : nullptr;
     }
 
     void PreDestroyRecursive(GameObject& gameObject, size_t& objectCount)
@@ -100,7 +102,8 @@ namespace
 
     void DestroyComponentHighLevel(Component& component, bool forceDestroy)
     {
-        if (IsScriptComponent(component) && static_cast<MonoBehaviour&>(component).IsDestroying())
+        ScriptComponentHooks* hooks = GetScriptComponentHooks();
+        if (hooks != nullptr && IsScriptComponent(component) && hooks->IsDestroying(component))
         {
             LogError(kDestroyedMultipleTimes, nullptr);
             return;
@@ -211,7 +214,7 @@ bool CanReplaceComponent(Component& component, int, std::string* error)
         return false;
     }
 
-    const ScriptingStandIn::ScriptingClassPtr scriptClass = ScriptClassOf(component);
+    const ScriptingClassPtr scriptClass = ScriptClassOf(component);
     std::string dependents;
     int sameCount = 0;
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
@@ -226,7 +229,7 @@ bool CanReplaceComponent(Component& component, int, std::string* error)
         if (pairClassID == kMonoBehaviourClassID)
         {
             const Component* other = gameObject->GetComponentPtrAtIndex(i);
-            ScriptingStandIn::ScriptingClassPtr otherClass = other != nullptr ? ScriptClassOf(*other) : nullptr;
+            ScriptingClassPtr otherClass = other != nullptr ? ScriptClassOf(*other) : nullptr;
             if (otherClass != nullptr && otherClass == scriptClass)
                 ++sameCount;
         }

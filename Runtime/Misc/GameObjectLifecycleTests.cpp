@@ -13,6 +13,8 @@
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectSearch.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -20,8 +22,96 @@
 using Zuvev::Component;
 using Zuvev::GameObject;
 
+// Script classes whose component rules the adding functions follow, and
+// engine-side types as a script names them (the engine assembly of these
+// tests has no physics classes).
+namespace LifecycleRules
+{
+    using ZuvevEngine::DisallowMultipleComponent;
+    using ZuvevEngine::RequireComponent;
+
+#define LIFECYCLE_TEST_CLASS(Name, Base) \
+    class Name : public Base             \
+    {                                    \
+        VU2RID_CLASS(Name, Base)         \
+    };
+    LIFECYCLE_TEST_CLASS(Rigidbody, ZuvevEngine::Component)
+    LIFECYCLE_TEST_CLASS(Rigidbody2D, ZuvevEngine::Component)
+    LIFECYCLE_TEST_CLASS(Collider2D, ZuvevEngine::Behaviour)
+    LIFECYCLE_TEST_CLASS(Roller, ZuvevEngine::MonoBehaviour)
+    LIFECYCLE_TEST_CLASS(Bouncer, ZuvevEngine::MonoBehaviour)
+    LIFECYCLE_TEST_CLASS(Confused, ZuvevEngine::MonoBehaviour)
+    LIFECYCLE_TEST_CLASS(Pusher, ZuvevEngine::MonoBehaviour)
+    LIFECYCLE_TEST_CLASS(Controller, ZuvevEngine::MonoBehaviour)
+    LIFECYCLE_TEST_CLASS(CarController, Controller)
+    LIFECYCLE_TEST_CLASS(TruckController, Controller)
+    LIFECYCLE_TEST_CLASS(Fresh, ZuvevEngine::MonoBehaviour)
+    LIFECYCLE_TEST_CLASS(Pool, ZuvevEngine::MonoBehaviour)
+    LIFECYCLE_TEST_CLASS(Inspector, ZuvevEngine::MonoBehaviour)
+    LIFECYCLE_TEST_CLASS(Settings, ZuvevEngine::ScriptableObject)
+    LIFECYCLE_TEST_CLASS(Vehicle, ZuvevEngine::MonoBehaviour)
+    LIFECYCLE_TEST_CLASS(Truck, Vehicle)
+#undef LIFECYCLE_TEST_CLASS
+
+    class Shape : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Shape, ZuvevEngine::MonoBehaviour)
+    public:
+        virtual void Draw() = 0;
+    };
+}
+
+VU2RID_DESCRIBE(LifecycleRules::Rigidbody) {}
+VU2RID_DESCRIBE(LifecycleRules::Rigidbody2D) {}
+VU2RID_DESCRIBE(LifecycleRules::Collider2D) {}
+VU2RID_DESCRIBE(LifecycleRules::Roller) { c.Attribute<RequireComponent>(Vu2Rid::TypeArg<Rigidbody>); }
+VU2RID_DESCRIBE(LifecycleRules::Bouncer) { c.Attribute<RequireComponent>(Vu2Rid::TypeArg<Collider2D>); }
+VU2RID_DESCRIBE(LifecycleRules::Confused)
+{
+    c.Attribute<RequireComponent>(Vu2Rid::TypeArg<Rigidbody2D>);
+    c.Attribute<RequireComponent>(Vu2Rid::TypeArg<Rigidbody>);
+}
+VU2RID_DESCRIBE(LifecycleRules::Pusher) { c.Attribute<RequireComponent>(Vu2Rid::TypeArg<Rigidbody2D>); }
+VU2RID_DESCRIBE(LifecycleRules::Controller) { c.Attribute<DisallowMultipleComponent>(); }
+VU2RID_DESCRIBE(LifecycleRules::CarController) {}
+VU2RID_DESCRIBE(LifecycleRules::TruckController) {}
+VU2RID_DESCRIBE(LifecycleRules::Fresh) {}
+VU2RID_DESCRIBE(LifecycleRules::Pool) {}
+VU2RID_DESCRIBE(LifecycleRules::Inspector) {}
+VU2RID_DESCRIBE(LifecycleRules::Settings) {}
+VU2RID_DESCRIBE(LifecycleRules::Vehicle) {}
+VU2RID_DESCRIBE(LifecycleRules::Truck) {}
+VU2RID_DESCRIBE(LifecycleRules::Shape) {}
+
 namespace
 {
+    void RegisterLifecycleRulesImage()
+    {
+        using namespace LifecycleRules;
+        Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-LifecycleRules.dll");
+        // The namespace of an engine type is compared without case.
+        Vu2Rid::RegisterClass<LifecycleRules::Rigidbody>(image, "zuvevengine", "Rigidbody");
+        Vu2Rid::RegisterClass<LifecycleRules::Rigidbody2D>(image, "ZuvevEngine", "Rigidbody2D");
+        Vu2Rid::RegisterClass<LifecycleRules::Collider2D>(image, "ZuvevEngine", "Collider2D");
+        Vu2Rid::RegisterClass<Roller>(image, "", "Roller");
+        Vu2Rid::RegisterClass<Bouncer>(image, "", "Bouncer");
+        Vu2Rid::RegisterClass<Confused>(image, "", "Confused");
+        Vu2Rid::RegisterClass<Pusher>(image, "", "Pusher");
+        Vu2Rid::RegisterClass<Controller>(image, "", "Controller");
+        Vu2Rid::RegisterClass<CarController>(image, "", "CarController");
+        Vu2Rid::RegisterClass<TruckController>(image, "", "TruckController");
+        Vu2Rid::RegisterClass<Shape>(image, "", "Shape");
+        Vu2Rid::RegisterClass<Fresh>(image, "", "Fresh");
+        Vu2Rid::RegisterClass<Pool>(image, "", "Pool");
+        Vu2Rid::RegisterClass<Inspector>(image, "", "Inspector");
+        Vu2Rid::RegisterClass<Settings>(image, "", "Settings");
+        Vu2Rid::RegisterClass<Vehicle>(image, "", "Vehicle");
+        Vu2Rid::RegisterClass<Truck>(image, "", "Truck");
+    }
+    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterLifecycleRulesImage), true);
+
+    ScriptingClassPtr Class(const char* name) { return scripting_class_from_fullname("", "", name); }
+
     // A behaviour that runs something when it is told to deactivate (its OnDisable).
     class DisableProbe : public Camera
     {
@@ -67,10 +157,16 @@ namespace
         return names;
     }
 
-    class LifecycleTest : public ::testing::Test
+    class LifecycleTest : public MonoManagerTest
     {
     protected:
-        void SetUp() override { EnsureObjectLifecycleInitialized(); }
+        void SetUp() override
+        {
+            (void)s_Queued;
+            MonoManagerTest::SetUp();
+            EnsureObjectLifecycleInitialized();
+            MakeMonoManager({ "ZuvevEngine.dll", "Assembly-LifecycleRules.dll" });
+        }
         void TearDown() override
         {
             for (int id : m_ToDestroy)
@@ -78,6 +174,7 @@ namespace
                     DestroyObjectHighLevel(object, true);
             for (MonoScript* script : m_Scripts)
                 DestroySingleObject(script);
+            MonoManagerTest::TearDown();
         }
 
         GameObject& Make(const char* name)
@@ -87,11 +184,18 @@ namespace
             return gameObject;
         }
 
-        MonoScript& MakeScript(ScriptingStandIn::ScriptingClass& klass, const char* name)
+        // The script asset of a class of the test assembly; a kind other
+        // than 0 replaces what its cache found, for states a class alone
+        // does not show.
+        MonoScript& MakeScript(const char* className, const char* name, int kind = 0, bool editor = false)
         {
             MonoScript* script = static_cast<MonoScript*>(Object::Produce(115, 0, kMemBaseObject, kCreateObjectDefault));
-            SetScriptRecord(*script, &klass);
+            script->Reset();
+            script->InitializeAndRegisterScript(std::string(), className, "", "Assembly-LifecycleRules.dll", editor);
+            script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
             script->SetName(name);
+            if (kind != 0)
+                script->GetScriptCache()->scriptType = kind;
             m_Scripts.push_back(script);
             return *script;
         }
@@ -119,77 +223,37 @@ TEST_F(LifecycleTest, AddComponent_AddsRequiredComponentsFirstAndReturnsTheReque
     EXPECT_EQ(nullptr, AddComponent(car, Rigidbody2D::GetClassIDStatic(), nullptr, nullptr));
 
     // A script's engine requirement is added before the script.
-    ScriptingStandIn::ScriptingClass rigidbodyType;
-    rigidbodyType.name = "Rigidbody";
-    rigidbodyType.nameSpace = "zuvevengine";  // the namespace is compared without case
-    ScriptingStandIn::ScriptingClass script;
-    script.name = "Roller";
-    script.requiredComponents.push_back(&rigidbodyType);
     GameObject& ball = Make("Ball");
-    Component* roller = AddComponent(ball, 114, &script, nullptr);
+    Component* roller = AddComponent(ball, 114, Class("Roller"), nullptr);
     ASSERT_NE(nullptr, roller);
     EXPECT_EQ(Names({ "Transform", "Rigidbody", "MonoBehaviour" }), ComponentClassNames(ball));
-    EXPECT_EQ(&script, static_cast<MonoBehaviour*>(roller)->GetClass());
+    EXPECT_EQ(Class("Roller"), static_cast<MonoBehaviour*>(roller)->GetClass());
 }
 
 TEST_F(LifecycleTest, AddComponent_RefusalsWriteTheirTextAndAddNothing)
 {
-    ScriptingStandIn::ScriptingClass collider2DType;
-    collider2DType.name = "Collider2D";
-    collider2DType.nameSpace = "ZuvevEngine";
-    ScriptingStandIn::ScriptingClass needsCollider;
-    needsCollider.name = "Bouncer";
-    needsCollider.requiredComponents.push_back(&collider2DType);
-
-    ScriptingStandIn::ScriptingClass body2DType;
-    body2DType.name = "Rigidbody2D";
-    body2DType.nameSpace = "ZuvevEngine";
-    ScriptingStandIn::ScriptingClass body3DType;
-    body3DType.name = "Rigidbody";
-    body3DType.nameSpace = "ZuvevEngine";
-    ScriptingStandIn::ScriptingClass needsBothBodies;
-    needsBothBodies.name = "Confused";
-    needsBothBodies.requiredComponents.push_back(&body2DType);
-    needsBothBodies.requiredComponents.push_back(&body3DType);
-
-    ScriptingStandIn::ScriptingClass singleBase;
-    singleBase.name = "Controller";
-    singleBase.disallowMultipleInclusion = true;
-    ScriptingStandIn::ScriptingClass singleDerived;
-    singleDerived.name = "CarController";
-    singleDerived.parent = &singleBase;
-    ScriptingStandIn::ScriptingClass singleOther;
-    singleOther.name = "TruckController";
-    singleOther.parent = &singleBase;
-
-    ScriptingStandIn::ScriptingClass abstractScript;
-    abstractScript.name = "Shape";
-    abstractScript.scriptType = -4;
-    ScriptingStandIn::ScriptingClass compilingScript;
-    compilingScript.name = "Fresh";
-    compilingScript.scriptType = -1;
-    ScriptingStandIn::ScriptingClass genericScript;
-    genericScript.name = "Pool";
-    genericScript.scriptType = -6;
-    ScriptingStandIn::ScriptingClass plainClass;
-    plainClass.name = "Settings";
-    plainClass.scriptType = 1;
-    ScriptingStandIn::ScriptingClass editorScript;
-    editorScript.name = "Inspector";
-    editorScript.scriptType = -2;
-    editorScript.isEditorScript = true;
-    MakeScript(abstractScript, "ShapeScript");
-    MakeScript(compilingScript, "FreshScript");
-    MakeScript(genericScript, "PoolScript");
-    MakeScript(plainClass, "SettingsScript");
-    MakeScript(editorScript, "InspectorScript");
+    MakeScript("Shape", "ShapeScript");
+    MakeScript("Fresh", "FreshScript", kScriptTypeNotInitialized);
+    MakeScript("Pool", "PoolScript", kScriptTypeClassIsGeneric);
+    MakeScript("Settings", "SettingsScript");
+    MakeScript("Inspector", "InspectorScript", kScriptTypeNothingDerived, true);
+    ScriptingClassPtr needsCollider = Class("Bouncer");
+    ScriptingClassPtr needsBothBodies = Class("Confused");
+    ScriptingClassPtr singleBase = Class("Controller");
+    ScriptingClassPtr singleDerived = Class("CarController");
+    ScriptingClassPtr singleOther = Class("TruckController");
+    ScriptingClassPtr abstractScript = Class("Shape");
+    ScriptingClassPtr compilingScript = Class("Fresh");
+    ScriptingClassPtr genericScript = Class("Pool");
+    ScriptingClassPtr plainClass = Class("Settings");
+    ScriptingClassPtr editorScript = Class("Inspector");
 
     const struct Case
     {
         const char* setup;  // a component to add first, by name, or ""
-        ScriptingStandIn::ScriptingClass* existingScript;
+        ScriptingClassPtr existingScript;
         const char* className;
-        ScriptingStandIn::ScriptingClass* scriptClass;
+        ScriptingClassPtr scriptClass;
         const char* expected;
         bool generatedPrefab = false;  // the game object is persistent and not saved
     } cases[] = {
@@ -205,22 +269,22 @@ TEST_F(LifecycleTest, AddComponent_RefusalsWriteTheirTextAndAddNothing)
           "Can't add component 'Rigidbody' to Car because it conflicts with the existing 'CircleCollider2D' derived component!" },
         { "", nullptr, "Collider2D", nullptr,
           "Cannot add component of type 'Collider2D' because it is abstract. Add component of type that is derived from 'Collider2D' instead." },
-        { "", nullptr, nullptr, &needsCollider,
+        { "", nullptr, nullptr, needsCollider,
           "Adding component failed. Add required component of type 'CircleCollider2D' or 'PolygonCollider2D' or 'BoxCollider2D' or 'EdgeCollider2D' to the game object 'Car' first." },
-        { "", nullptr, nullptr, &needsBothBodies,
+        { "", nullptr, nullptr, needsBothBodies,
           "Can't add component 'Rigidbody' to Car because it conflicts with the 'Rigidbody2D' derived component!" },
         { "", nullptr, "Material", nullptr, "Can't add component because 'Material' is not derived from Component." },
         { "", nullptr, "Wheel", nullptr, "Can't add component because class 'Wheel' doesn't exist!" },
-        { "", &singleDerived, nullptr, &singleDerived,
+        { "", singleDerived, nullptr, singleDerived,
           "Can't add 'CarController' to Car because a 'CarController' is already added to the game object!\nA GameObject can only contain one 'Controller' component." },
-        { "", &singleBase, nullptr, &singleOther,
+        { "", singleBase, nullptr, singleOther,
           "Can't add 'TruckController' to Car because a 'Controller' is already added to the game object!" },
-        { "", nullptr, nullptr, &abstractScript, "Can't add script behaviour ShapeScript. The script class can't be abstract!" },
-        { "", nullptr, nullptr, &compilingScript,
+        { "", nullptr, nullptr, abstractScript, "Can't add script behaviour ShapeScript. The script class can't be abstract!" },
+        { "", nullptr, nullptr, compilingScript,
           "Script FreshScript has not finished compilation yet. Please wait until compilation of the script has finished and try again." },
-        { "", nullptr, nullptr, &genericScript, "Can't add script behaviour PoolScript. Generic MonoBehaviours are not supported!" },
-        { "", nullptr, nullptr, &plainClass, "Can't add script behaviour SettingsScript. The script needs to derive from MonoBehaviour!" },
-        { "", nullptr, nullptr, &editorScript,
+        { "", nullptr, nullptr, genericScript, "Can't add script behaviour PoolScript. Generic MonoBehaviours are not supported!" },
+        { "", nullptr, nullptr, plainClass, "Can't add script behaviour SettingsScript. The script needs to derive from MonoBehaviour!" },
+        { "", nullptr, nullptr, editorScript,
           "Can't add script behaviour InspectorScript because it is an editor script. To attach a script it needs to be outside the 'Editor' folder." },
         { "", nullptr, "Rigidbody2D", nullptr,
           "Can't add component 'Rigidbody2D' to Car because the game object is a generated prefab and can only be modified through an AssetPostprocessor.",
@@ -347,14 +411,8 @@ TEST_F(LifecycleTest, DestroyComponent_RemovalRulesAndTheirTexts)
     }
 
     // A requirement declared only by a script does not block removal.
-    ScriptingStandIn::ScriptingClass bodyType;
-    bodyType.name = "Rigidbody2D";
-    bodyType.nameSpace = "ZuvevEngine";
-    ScriptingStandIn::ScriptingClass pusher;
-    pusher.name = "Pusher";
-    pusher.requiredComponents.push_back(&bodyType);
     GameObject& cart = Make("Cart");
-    ASSERT_NE(nullptr, AddComponent(cart, 114, &pusher, nullptr));
+    ASSERT_NE(nullptr, AddComponent(cart, 114, Class("Pusher"), nullptr));
     Component* cartBody = cart.QueryComponentImplementation(Rigidbody2D::GetClassIDStatic());
     ASSERT_NE(nullptr, cartBody);
     EXPECT_TRUE(CanReplaceComponent(*cartBody, 0, &error));
@@ -536,14 +594,9 @@ TEST_F(LifecycleTest, Search_MainCameraTagsChildrenAndTexts)
     EXPECT_EQ(&mainCamera, FindGameObjectWithTag(5)) << "inactive objects are not found";
 
     // A script component is found by its script's class or a base of it.
-    ScriptingStandIn::ScriptingClass baseClass;
-    baseClass.name = "Vehicle";
-    ScriptingStandIn::ScriptingClass derivedClass;
-    derivedClass.name = "Truck";
-    derivedClass.parent = &baseClass;
-    MonoScript& baseScript = MakeScript(baseClass, "Vehicle");
-    MonoScript& derivedScript = MakeScript(derivedClass, "Truck");
-    Component* truck = AddComponent(mainCamera, 114, &derivedClass, nullptr);
+    MonoScript& baseScript = MakeScript("Vehicle", "Vehicle");
+    MonoScript& derivedScript = MakeScript("Truck", "Truck");
+    Component* truck = AddComponent(mainCamera, 114, Class("Truck"), nullptr);
     EXPECT_EQ(truck, GetComponentWithScript(mainCamera, 114, &baseScript));
     EXPECT_EQ(truck, GetComponentWithScript(mainCamera, 114, &derivedScript));
     EXPECT_EQ(nullptr, GetComponentWithScript(disabled, 114, &baseScript));

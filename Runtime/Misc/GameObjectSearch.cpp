@@ -2,6 +2,9 @@
 
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/ScriptComponentHooks.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/MonoScript.h"
 
 using Zuvev::Component;
 using Zuvev::GameObject;
@@ -53,15 +56,17 @@ Component* GetComponentWithScript(const GameObject& gameObject, int classID, Mon
 {
     if (classID != kMonoBehaviourClassID)
         return gameObject.QueryComponentImplementation(classID);
-    ScriptingStandIn::ScriptingClassPtr scriptClass = script != nullptr ? ScriptRecordOf(*script) : nullptr;
-    if (scriptClass == nullptr)
+    ScriptingClassPtr scriptClass = script != nullptr ? script->GetClass() : nullptr;
+    ScriptComponentHooks* hooks = GetScriptComponentHooks();
+    if (scriptClass == nullptr || hooks == nullptr)
         return nullptr;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         if (!Object::IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), kMonoBehaviourClassID))
             continue;
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
-        if (behaviour != nullptr && scripting_class_is_subclass_of(behaviour->GetClass(), scriptClass))
+        Component* behaviour = gameObject.GetComponentPtrAtIndex(i);
+        ScriptingClassPtr behaviourClass = behaviour != nullptr ? hooks->GetClass(*behaviour) : nullptr;
+        if (behaviourClass != nullptr && scripting_class_is_subclass_of(behaviourClass, scriptClass))
             return behaviour;
     }
     return nullptr;
@@ -98,8 +103,9 @@ std::string ZuvevObjectToString(const Object* object)
     if (object == nullptr)
         return "null";
     std::string type;
-    if (object->GetClassID() == kMonoBehaviourClassID)
-        type = static_cast<const MonoBehaviour*>(object)->GetScriptFullClassName();
+    ScriptComponentHooks* hooks = GetScriptComponentHooks();
+    if (object->GetClassID() == kMonoBehaviourClassID && hooks != nullptr)
+        type = hooks->GetScriptFullClassName(*static_cast<const Component*>(object));
     else
         type = std::string("ZuvevEngine.") + object->GetClassName();
     return std::string(object->GetName()) + " (" + type + ")";

@@ -5,14 +5,14 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Object.h"
-#include "Runtime/BaseClasses/ScriptingStandIn.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BatchDelete.h"
-#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/ScriptComponentHooks.h"
+#include "Runtime/Scripting/MonoScript.h"
 
 namespace
 {
@@ -102,11 +102,11 @@ namespace
             {
                 // A non-persistent component's game object is no candidate, so
                 // only a persistent one needs marking.
-                // The class may be registered with another component type
-                // (a build without scripting): then its serialized references
-                // are followed like any other object's.
-                MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(&object);
-                if (behaviour == nullptr)
+                // Without the script layer (a build without scripting) its
+                // serialized references are followed like any other object's.
+                Zuvev::Component* behaviour = dynamic_cast<Zuvev::Component*>(&object);
+                ScriptComponentHooks* hooks = GetScriptComponentHooks();
+                if (behaviour == nullptr || hooks == nullptr)
                     break;
                 if (candidate.IsPersistent())
                     behaviour->MarkGameObjectAndComponentDependencies(state);
@@ -114,7 +114,7 @@ namespace
                     break;
                 // With script references, what the script's fields hold is the
                 // managed walk's business.
-                MarkInstanceIDAsRoot(behaviour->GetScript().GetInstanceID(), state);
+                MarkInstanceIDAsRoot(hooks->GetScript(*behaviour).GetInstanceID(), state);
                 if (state.liveness != nullptr && behaviour->GetCachedScriptingObject() != nullptr)
                     scripting_liveness_calculation_from_root(behaviour->GetCachedScriptingObject(), state.liveness);
                 return;
@@ -307,11 +307,10 @@ void GarbageCollectSharedAssets(bool scriptReferences)
         if (candidate.GetClassID() == kMonoBehaviourClassID)
             scriptObjects.push_back(instanceID);
     }
-    for (size_t i = 0; i < scriptObjects.size(); ++i)
-    {
-        if (Object* behaviour = Object::IDToPointer(scriptObjects[i]))
-            ScriptingStandIn::WillUnloadScriptableObject(scriptObjects[i], behaviour->GetCachedScriptingObject());
-    }
+    if (ScriptComponentHooks* hooks = GetScriptComponentHooks())
+        for (size_t i = 0; i < scriptObjects.size(); ++i)
+            if (Object* behaviour = Object::IDToPointer(scriptObjects[i]))
+                hooks->WillUnloadScriptableObject(*behaviour);
     BatchDeleteObjectInternal(unused.data(), (int)unused.size());
     const double deleted = GetTimeSinceStartup();
 

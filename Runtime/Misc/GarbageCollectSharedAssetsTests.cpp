@@ -23,18 +23,30 @@ namespace GarbageCollectTest
         static ZuvevEngine::Object* s_Static;
     };
     ZuvevEngine::Object* Holder::s_Static;
+
+    // A script-backed asset that records the instance ID it is disabled with.
+    std::vector<int> s_Disabled;
+    class Preset : public ZuvevEngine::ScriptableObject
+    {
+        VU2RID_CLASS(Preset, ZuvevEngine::ScriptableObject)
+    public:
+        void OnDisable() { s_Disabled.push_back(m_InstanceID); }
+    };
 }
 VU2RID_DESCRIBE(GarbageCollectTest::Holder)
 {
     VU2RID_FIELD(m_Field);
     VU2RID_STATIC_FIELD(s_Static);
 }
+VU2RID_DESCRIBE(GarbageCollectTest::Preset) { VU2RID_METHOD(OnDisable); }
 
 namespace
 {
     void RegisterHolderImage()
     {
-        Vu2Rid::RegisterClass<GarbageCollectTest::Holder>(Vu2Rid::RegisterImage("Assembly-GarbageCollectTest.dll"), "Game", "Holder");
+        Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-GarbageCollectTest.dll");
+        Vu2Rid::RegisterClass<GarbageCollectTest::Holder>(image, "Game", "Holder");
+        Vu2Rid::RegisterClass<GarbageCollectTest::Preset>(image, "Game", "Preset");
     }
     const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterHolderImage), true);
 
@@ -43,8 +55,18 @@ namespace
     protected:
         void TearDown() override
         {
-            ScriptingStandIn::ClearWillUnloadLog();
+            GarbageCollectTest::s_Disabled.clear();
             Fixture::TearDown();
+        }
+
+        // The assemblies open, so that the collection knows the wrappers' base class.
+        void OpenAssemblies()
+        {
+            (void)s_Queued;
+            TestEngineImage::StartRuntime();
+            MonoManager& manager = Make<MonoManager>(116);
+            manager.SetAssemblyNames({"ZuvevEngine.dll", "Assembly-GarbageCollectTest.dll"});
+            manager.AwakeFromLoad(kDefaultAwakeFromLoad);
         }
 
         // Runs the pass and returns the number of assets its console line reports.
@@ -155,12 +177,7 @@ namespace
             {true, false, false, true, true},
             {false, false, false, true, false},
         };
-        (void)s_Queued;
-        TestEngineImage::StartRuntime();
-        // The assemblies open, so that the collection knows the wrappers' base class.
-        MonoManager& manager = Make<MonoManager>(116);
-        manager.SetAssemblyNames({"ZuvevEngine.dll", "Assembly-GarbageCollectTest.dll"});
-        manager.AwakeFromLoad(kDefaultAwakeFromLoad);
+        OpenAssemblies();
         ScriptingClassPtr holderClass = scripting_class_from_fullname("", "Game", "Holder");
         ASSERT_NE(nullptr, holderClass);
         for (const Case& c : cases)
@@ -203,7 +220,11 @@ namespace
 
     TEST_F(GarbageCollectSharedAssetsTest, ScriptObjectWithoutGameObject_IsToldAndDestroyed)
     {
+        OpenAssemblies();
+        MonoScript* script = CreateMonoScriptFromScriptingType(scripting_class_from_fullname("", "Game", "Preset"));
+        ASSERT_NE(nullptr, script);
         MonoBehaviour& orphan = Make<MonoBehaviour>(kMonoBehaviour);
+        orphan.SetScript(script);
         Texture& texture = Make<Texture>(kTexture2D, true);
         orphan.m_Target = &texture;
         const int orphanID = orphan.GetInstanceID(), textureID = texture.GetInstanceID();
@@ -211,7 +232,8 @@ namespace
         EXPECT_EQ(2, Collect(false));
         EXPECT_FALSE(IsAlive(orphanID));
         EXPECT_FALSE(IsAlive(textureID));
-        EXPECT_EQ(std::vector<int>{orphanID}, ScriptingStandIn::GetWillUnloadLog());
+        EXPECT_EQ(std::vector<int>{orphanID}, GarbageCollectTest::s_Disabled) << "OnDisable, before it went";
+        DestroySingleObject(script);
     }
 
     TEST_F(GarbageCollectSharedAssetsTest, GlobalManagersAndMarkingCallbacks_AreRoots)

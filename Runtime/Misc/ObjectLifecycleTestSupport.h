@@ -47,11 +47,12 @@ inline void EnsureObjectLifecycleInitialized()
 
 #include "Runtime/Testing/LogCapture.h"
 
-// The logged messages without the file and line the console appends.
+// The logged messages (their first lines) without the script stack trace and
+// the file and line the console appends.
 inline std::vector<std::string> LoggedMessages(const LogCapture& log)
 {
     std::vector<std::string> messages;
     for (const LogCapture::Entry& entry : log.Entries())
-        messages.push_back(entry.text.substr(0, entry.text.find("\n \n(Filename:")));
+        messages.push_back(entry.text.substr(0, entry.text.find('\n')));
     return messages;
 }

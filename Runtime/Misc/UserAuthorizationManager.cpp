@@ -1,7 +1,7 @@
 #include "Runtime/Misc/UserAuthorizationManager.h"
 
 #include "Runtime/Misc/AddComponent.h"
-#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/Behaviour.h"
 #include "Runtime/Misc/DestroyObject.h"
 
 namespace
@@ -10,11 +10,13 @@ namespace
 
     UserAuthorizationManager gUserAuthorizationManager;
 
-    MonoBehaviour* ScriptComponentOf(Zuvev::GameObject& gameObject)
+    const int kMonoBehaviourClassID = 114;
+
+    Behaviour* ScriptComponentOf(Zuvev::GameObject& gameObject)
     {
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-            if (gameObject.GetComponentClassIDAtIndex(i) == MonoBehaviour::GetClassIDStatic())
-                return static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
+            if (gameObject.GetComponentClassIDAtIndex(i) == kMonoBehaviourClassID)
+                return static_cast<Behaviour*>(gameObject.GetComponentPtrAtIndex(i));
         return nullptr;
     }
 }
@@ -42,7 +44,7 @@ bool UserAuthorizationManager::HasUserAuthorization(int mode) const
     return mode != 0 && (mode & ~kAllModes) == 0 && (m_AuthorizedModes & mode) == mode;
 }
 
-bool UserAuthorizationManager::ReplyToUserAuthorizationRequest(const MonoBehaviour& dialog, bool granted)
+bool UserAuthorizationManager::ReplyToUserAuthorizationRequest(const Behaviour& dialog, bool granted)
 {
     if (m_AuthorizationRequest == 0)
         return false;
@@ -55,7 +57,7 @@ bool UserAuthorizationManager::ReplyToUserAuthorizationRequest(const MonoBehavio
     return true;
 }
 
-MonoBehaviour* UserAuthorizationManager::GetAuthorizationDialog()
+Behaviour* UserAuthorizationManager::GetAuthorizationDialog()
 {
     if (m_AuthorizationRequest == 0)
     {

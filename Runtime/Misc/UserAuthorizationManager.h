@@ -16,7 +16,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 
-class MonoBehaviour;
+class Behaviour;
 
 class UserAuthorizationManager
 {
@@ -42,12 +42,12 @@ public:
     // from the component GetAuthorizationDialog returns for the pending
     // request: then the request ends and, when granted, its modes are
     // granted. Any other caller changes nothing and gets false.
-    bool ReplyToUserAuthorizationRequest(const MonoBehaviour& dialog, bool granted);
+    bool ReplyToUserAuthorizationRequest(const Behaviour& dialog, bool granted);
 
     // While a request is pending: the dialog's script component, creating the
     // hidden dialog object on first use; null when it has none (its script is
     // not loaded). Otherwise destroys a leftover dialog object and returns null.
-    MonoBehaviour* GetAuthorizationDialog();
+    Behaviour* GetAuthorizationDialog();
 
 private:
     void DestroyDialog();

@@ -2,8 +2,8 @@
 
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/GameManagers/GameManagerTestSupport.h"
-#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -17,30 +17,31 @@ namespace
     const int kWebCam = UserAuthorizationManager::kWebCam;
     const int kMicrophone = UserAuthorizationManager::kMicrophone;
 
-    class UserAuthorizationTest : public ManagerContextTest
+    // The dialog's class comes from the engine assembly.
+    class UserAuthorizationTest : public MonoManagerTest
     {
     protected:
         void SetUp() override
         {
+            MonoManagerTest::SetUp();
             EnsureObjectLifecycleInitialized();
-            ManagerContextTest::SetUp();
-            MakeManager<MonoManager>(ManagerContext::kMonoManager);
+            MakeMonoManager({ "ZuvevEngine.dll" });
             MonoScriptManager::LoadCoreRuntimeScripts();
         }
         // Ends a request left pending and lets the manager destroy its dialog.
         void TearDown() override
         {
-            if (MonoBehaviour* dialog = m_Manager.GetAuthorizationDialog())
+            if (Behaviour* dialog = m_Manager.GetAuthorizationDialog())
                 m_Manager.ReplyToUserAuthorizationRequest(*dialog, false);
             m_Manager.GetAuthorizationDialog();
-            ManagerContextTest::TearDown();
+            MonoManagerTest::TearDown();
         }
 
         // The dialog's component after the first GUI event of a request.
-        MonoBehaviour& DialogFor(int mode)
+        Behaviour& DialogFor(int mode)
         {
             EXPECT_TRUE(m_Manager.RequestUserAuthorization(mode));
-            MonoBehaviour* dialog = m_Manager.GetAuthorizationDialog();
+            Behaviour* dialog = m_Manager.GetAuthorizationDialog();
             EXPECT_NE(nullptr, dialog);
             return *dialog;
         }
@@ -56,9 +57,9 @@ TEST_F(UserAuthorizationTest, Dialog_ExistsOnlyFromTheFirstGuiEventOfARequestToT
 
     ASSERT_TRUE(m_Manager.RequestUserAuthorization(kWebCam));
     EXPECT_EQ(kWebCam, m_Manager.GetPendingRequest());
-    MonoBehaviour* dialog = m_Manager.GetAuthorizationDialog();
+    Behaviour* dialog = m_Manager.GetAuthorizationDialog();
     ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ(ScriptingStandIn::GetCoreScriptingClasses().userAuthorizationDialog, dialog->GetClass());
+    EXPECT_EQ(scripting_class_from_fullname("", "ZuvevEngine", "UserAuthorizationDialog"), static_cast<MonoBehaviour*>(dialog)->GetClass());
     GameObject& dialogObject = dialog->GetGameObject();
     EXPECT_STREQ("", dialogObject.GetName());
     EXPECT_EQ(1, dialogObject.GetHideFlags());
@@ -77,12 +78,12 @@ TEST_F(UserAuthorizationTest, Dialog_ExistsOnlyFromTheFirstGuiEventOfARequestToT
 
 TEST_F(UserAuthorizationTest, Dialog_DestroyedFromOutside_IsMadeAgainForThePendingRequest)
 {
-    MonoBehaviour& first = DialogFor(kMicrophone);
+    Behaviour& first = DialogFor(kMicrophone);
     const int firstID = first.GetGameObject().GetInstanceID();
     DestroyObjectHighLevel(&first.GetGameObject());
     ASSERT_EQ(nullptr, Object::IDToPointer(firstID));
 
-    MonoBehaviour* again = m_Manager.GetAuthorizationDialog();
+    Behaviour* again = m_Manager.GetAuthorizationDialog();
     ASSERT_NE(nullptr, again);
     EXPECT_NE(firstID, again->GetGameObject().GetInstanceID());
     EXPECT_TRUE(m_Manager.ReplyToUserAuthorizationRequest(*again, true));
@@ -108,7 +109,7 @@ TEST_F(UserAuthorizationTest, Answers_GrantExactlyTheRequestedModes)
     {
         UserAuthorizationManager manager;
         ASSERT_TRUE(manager.RequestUserAuthorization(c.mode));
-        MonoBehaviour* dialog = manager.GetAuthorizationDialog();
+        Behaviour* dialog = manager.GetAuthorizationDialog();
         ASSERT_NE(nullptr, dialog);
         EXPECT_TRUE(manager.ReplyToUserAuthorizationRequest(*dialog, c.granted));
         EXPECT_EQ(c.webCam, manager.HasUserAuthorization(kWebCam)) << c.mode << " " << c.granted;
@@ -126,7 +127,7 @@ TEST_F(UserAuthorizationTest, Requests_ForNothingNewLeaveNothingPending)
     EXPECT_FALSE(m_Manager.RequestUserAuthorization(4));
     EXPECT_EQ(nullptr, m_Manager.GetAuthorizationDialog());
 
-    MonoBehaviour& dialog = DialogFor(kWebCam);
+    Behaviour& dialog = DialogFor(kWebCam);
     ASSERT_TRUE(m_Manager.ReplyToUserAuthorizationRequest(dialog, true));
     EXPECT_FALSE(m_Manager.RequestUserAuthorization(kWebCam)) << "already granted";
     EXPECT_EQ(nullptr, m_Manager.GetAuthorizationDialog());
@@ -140,7 +141,7 @@ TEST_F(UserAuthorizationTest, Answers_FromAnythingButTheDialogOfThePendingReques
 {
     // A script's own component of the dialog's class, on another game object.
     GameObject& other = CreateGameObject("Impostor", "Transform", "UserAuthorizationDialog", nullptr);
-    MonoBehaviour* impostor = static_cast<MonoBehaviour*>(other.GetComponentPtrAtIndex(1));
+    Behaviour* impostor = static_cast<Behaviour*>(other.GetComponentPtrAtIndex(1));
     ASSERT_NE(nullptr, impostor);
 
     EXPECT_FALSE(m_Manager.ReplyToUserAuthorizationRequest(*impostor, true)) << "no request pending";
@@ -148,7 +149,7 @@ TEST_F(UserAuthorizationTest, Answers_FromAnythingButTheDialogOfThePendingReques
 
     EXPECT_TRUE(m_Manager.RequestUserAuthorization(kWebCam));
     EXPECT_FALSE(m_Manager.ReplyToUserAuthorizationRequest(*impostor, true)) << "before the dialog exists";
-    MonoBehaviour& dialog = *m_Manager.GetAuthorizationDialog();
+    Behaviour& dialog = *m_Manager.GetAuthorizationDialog();
     EXPECT_FALSE(m_Manager.ReplyToUserAuthorizationRequest(*impostor, true));
     EXPECT_FALSE(m_Manager.HasUserAuthorization(kWebCam));
     EXPECT_EQ(kWebCam, m_Manager.GetPendingRequest()) << "still waiting for the user";
@@ -170,7 +171,7 @@ TEST_F(UserAuthorizationTest, Requests_ThatChangeWhatIsAsked_ReplaceTheShownDial
     {
         UserAuthorizationManager manager;
         ASSERT_TRUE(manager.RequestUserAuthorization(kWebCam));
-        MonoBehaviour* first = manager.GetAuthorizationDialog();
+        Behaviour* first = manager.GetAuthorizationDialog();
         ASSERT_NE(nullptr, first);
         const int firstID = first->GetGameObject().GetInstanceID();
         if (c.answerFirst)
@@ -180,7 +181,7 @@ TEST_F(UserAuthorizationTest, Requests_ThatChangeWhatIsAsked_ReplaceTheShownDial
 
         ASSERT_TRUE(manager.RequestUserAuthorization(kMicrophone));
         EXPECT_EQ(nullptr, Object::IDToPointer(firstID)) << "the first dialog never showed the microphone";
-        MonoBehaviour* second = manager.GetAuthorizationDialog();
+        Behaviour* second = manager.GetAuthorizationDialog();
         ASSERT_NE(nullptr, second);
         EXPECT_NE(firstID, second->GetGameObject().GetInstanceID());
         EXPECT_EQ(c.answerFirst ? kMicrophone : (kWebCam | kMicrophone), manager.GetPendingRequest());

@@ -6,3 +6,8 @@ bool IsWorldPlaying()
 {
     return gIsWorldPlaying;
 }
+
+void SetWorldPlayingForTests(bool playing)
+{
+    gIsWorldPlaying = playing;
+}

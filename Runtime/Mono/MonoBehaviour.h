@@ -34,7 +34,6 @@ struct MessageData;
 class ObjectGUIState;
 class AudioCustomFilter;
 class AudioDSP;
-class RenderTexture;
 
 typedef List<Coroutine> CoroutineList;
 
@@ -151,8 +150,8 @@ public:
     // ---- Rendering, GUI and audio hooks
     // Called by the render manager for each behaviour of its list.
     void InvokeOnRenderObject();
-    // The camera's image-filter callback.
-    static void RenderImageFilter(Object* behaviour, RenderTexture* source, RenderTexture* destination);
+    // The camera's image-filter callback (source and destination render textures).
+    static void RenderImageFilter(Object* behaviour, Object* source, Object* destination);
     bool GetUseGUILayout() const { return m_UseGUILayout; }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
     // Created on first use.

@@ -4,7 +4,6 @@
 
 #include <climits>
 
-#include "Runtime/BaseClasses/ScriptingStandIn.h"
 #include "Runtime/PreloadManager/PreloadManagerTestSupport.h"
 
 namespace

@@ -158,19 +158,17 @@ namespace MonoScriptManager
         const char* const kDialog = "UserAuthorizationDialog";
         if (GetMonoManagerPtr() == nullptr || FindRuntimeScript(kDialog) != nullptr)
             return;
-        MonoScript* script = nullptr;
         if (ScriptingClassPtr klass = FindScriptingClassForClassName(kDialog))
-            script = CreateMonoScriptFromScriptingType(klass);
-        else
         {
-            // Without the engine assembly the asset still names its class, so
-            // that the dialog can be added by name; its cache reports the class missing.
-            script = static_cast<MonoScript*>(Object::Produce(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-            script->Reset();
-            script->InitializeAndRegisterScript(std::string(), kDialog, "ZuvevEngine", "ZuvevEngine.dll", false);
-            script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+            CreateMonoScriptFromScriptingType(klass);
+            return;
         }
-        SetScriptRecord(*script, ScriptingStandIn::GetCoreScriptingClasses().userAuthorizationDialog);
+        // Without the engine assembly the asset still names its class; its
+        // cache reports the class missing.
+        MonoScript* script = static_cast<MonoScript*>(Object::Produce(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        script->Reset();
+        script->InitializeAndRegisterScript(std::string(), kDialog, "ZuvevEngine", "ZuvevEngine.dll", false);
+        script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/Backend/ScriptingManagerSeam.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 

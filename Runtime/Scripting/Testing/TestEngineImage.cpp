@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/Testing/TestEngineImage.h"
 
+#include "Platform/ManagedRuntime/Vu2RidReflection.h"
 #include "Platform/ManagedRuntime/Vu2RidString.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 
@@ -74,15 +75,52 @@ namespace ZuvevEngine
         static void RegisterUECatcher() { ++s_RegisterUECatcherCalls; }
     };
 
-    // Component rules of script classes: no editor scripts, no single-instance
-    // marker, no required components.
+    // Component rules of script classes: no editor scripts; the nearest class
+    // marked DisallowMultipleComponent; the types of the RequireComponent
+    // attributes, bases' included (null when there are none).
     class AttributeHelperEngine : public System::Object
     {
         VU2RID_CLASS(AttributeHelperEngine, System::Object)
     public:
         static bool CheckIsEditorScript(System::Object*) { return false; }
-        static System::Object* GetParentTypeDisallowingMultipleInclusion(System::Object*) { return nullptr; }
-        static System::Object* GetRequiredComponents(System::Object*) { return nullptr; }
+        static System::Object* GetParentTypeDisallowingMultipleInclusion(System::Object* klass)
+        {
+            System::Type* marker = Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<DisallowMultipleComponent>());
+            for (auto* type = static_cast<System::Type*>(klass); type != nullptr; type = type->get_BaseType())
+                if (type->GetCustomAttributes(marker, false).Length() != 0)
+                    return type;
+            return nullptr;
+        }
+        static System::Object* GetRequiredComponents(System::Object* klass)
+        {
+            if (klass == nullptr)
+                return nullptr;
+            Vu2Rid::ArrayOf<System::Object*> found = static_cast<System::Type*>(klass)->GetCustomAttributes(
+                Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<RequireComponent>()), true);
+            if (found.Length() == 0)
+                return nullptr;
+            Vu2Rid::ArrayOf<System::Type*> types = Vu2Rid::ArrayOf<System::Type*>::New(found.Length());
+            for (uintptr_t i = 0; i < found.Length(); ++i)
+                types[i] = static_cast<RequireComponent*>(found[i])->m_Type0;
+            return reinterpret_cast<System::Object*>(types.array);
+        }
+    };
+
+    // Calls a method by name through reflection, fitting the argument.
+    class SetupCoroutine : public System::Object
+    {
+        VU2RID_CLASS(SetupCoroutine, System::Object)
+    public:
+        static System::Object* InvokeMember(System::Object* behaviour, System::String* name, System::Object* variable)
+        {
+            Vu2Rid::ArrayOf<System::Object*> arguments;
+            if (variable != nullptr)
+            {
+                arguments = Vu2Rid::ArrayOf<System::Object*>::New(1);
+                arguments[0] = variable;
+            }
+            return behaviour->GetType()->InvokeMember(name, 308, nullptr, behaviour, arguments);
+        }
     };
 
 }
@@ -117,6 +155,17 @@ VU2RID_DESCRIBE(ZuvevEngine::AttributeHelperEngine)
     VU2RID_METHOD(GetParentTypeDisallowingMultipleInclusion);
     VU2RID_METHOD(GetRequiredComponents);
 }
+VU2RID_DESCRIBE(ZuvevEngine::SetupCoroutine) { VU2RID_METHOD(InvokeMember); }
+VU2RID_DESCRIBE(ZuvevEngine::RequireComponent)
+{
+    VU2RID_FIELD(m_Type0);
+    VU2RID_CONSTRUCTOR(Ctor);
+    c.AttributeUsage(Vu2Rid::kAttributeTargetClass, true, true);
+}
+VU2RID_DESCRIBE(ZuvevEngine::DisallowMultipleComponent) { c.AttributeUsage(Vu2Rid::kAttributeTargetClass, false, false); }
+VU2RID_DESCRIBE(ZuvevEngine::ImageEffectOpaque) { c.AttributeUsage(Vu2Rid::kAttributeTargetMethod, false, true); }
+VU2RID_DESCRIBE(ZuvevEngine::ImageEffectTransformsToLDR) { c.AttributeUsage(Vu2Rid::kAttributeTargetMethod, false, true); }
+VU2RID_DESCRIBE(ZuvevEngine::UserAuthorizationDialog) {}
 VU2RID_DESCRIBE(ZuvevEngine::Transform) {}
 VU2RID_DESCRIBE(ZuvevEngine::GameObject) {}
 VU2RID_DESCRIBE(ZuvevEngine::Camera) {}
@@ -158,6 +207,12 @@ namespace
         Vu2Rid::RegisterClass<NetworkMessageInfo>(image, ns, "NetworkMessageInfo");
         Vu2Rid::RegisterClass<RPC>(image, ns, "RPC");
         Vu2Rid::RegisterClass<SharedBetweenAnimatorsAttribute>(image, ns, "SharedBetweenAnimatorsAttribute");
+        Vu2Rid::RegisterClass<SetupCoroutine>(image, ns, "SetupCoroutine");
+        Vu2Rid::RegisterClass<RequireComponent>(image, ns, "RequireComponent");
+        Vu2Rid::RegisterClass<DisallowMultipleComponent>(image, ns, "DisallowMultipleComponent");
+        Vu2Rid::RegisterClass<ImageEffectOpaque>(image, ns, "ImageEffectOpaque");
+        Vu2Rid::RegisterClass<ImageEffectTransformsToLDR>(image, ns, "ImageEffectTransformsToLDR");
+        Vu2Rid::RegisterClass<UserAuthorizationDialog>(image, ns, "UserAuthorizationDialog");
 
         Vu2RidImage* older = Vu2Rid::RegisterImage("ZuvevEngineWithoutPostprocess.dll");
         Vu2Rid::RegisterClass<StackTraceUtilityWithoutPostprocess>(older, ns, "StackTraceUtility");

@@ -68,7 +68,20 @@ namespace ZuvevEngine
     ZUVEV_TEST_ENGINE_CLASS(NetworkMessageInfo, System::Object)
     ZUVEV_TEST_ENGINE_CLASS(RPC, System::Attribute)
     ZUVEV_TEST_ENGINE_CLASS(SharedBetweenAnimatorsAttribute, System::Attribute)
+    ZUVEV_TEST_ENGINE_CLASS(DisallowMultipleComponent, System::Attribute)
+    ZUVEV_TEST_ENGINE_CLASS(ImageEffectOpaque, System::Attribute)
+    ZUVEV_TEST_ENGINE_CLASS(ImageEffectTransformsToLDR, System::Attribute)
+    ZUVEV_TEST_ENGINE_CLASS(UserAuthorizationDialog, MonoBehaviour)
 #undef ZUVEV_TEST_ENGINE_CLASS
+
+    // Given to a script class once per required type (inherited).
+    class RequireComponent : public System::Attribute
+    {
+        VU2RID_CLASS(RequireComponent, System::Attribute)
+    public:
+        System::Type* m_Type0;
+        void Ctor(System::Type* type) { m_Type0 = type; }
+    };
 }
 
 namespace TestEngineImage
