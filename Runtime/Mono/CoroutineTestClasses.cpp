@@ -144,6 +144,13 @@ IEnumerator* CoroutineTest::Script::ThrowsLater()
     Vu2Rid::RaiseException("System", "InvalidOperationException", "the routine failed");
 }
 
+IEnumerator* CoroutineTest::StartsAsRoutine::Start()
+{
+    Record("Start 1");
+    co_yield Vu2Rid::New<ZuvevEngine::WaitForEndOfFrame>();
+    Record("Start end");
+}
+
 VU2RID_DESCRIBE(ZuvevEngine::YieldInstruction) {}
 VU2RID_DESCRIBE(ZuvevEngine::WaitForSeconds)
 {
@@ -181,6 +188,7 @@ VU2RID_DESCRIBE(CoroutineTest::Script)
     VU2RID_METHOD(ThrowsLater);
     VU2RID_METHOD(Plain);
 }
+VU2RID_DESCRIBE(CoroutineTest::StartsAsRoutine) { VU2RID_METHOD(Start); }
 
 namespace
 {
@@ -199,6 +207,7 @@ namespace
 
         Vu2RidImage* scripts = Vu2Rid::RegisterImage("Assembly-CSharp.dll");
         Vu2Rid::RegisterClass<CoroutineTest::Script>(scripts, "CoroutineTest", "Script");
+        Vu2Rid::RegisterClass<CoroutineTest::StartsAsRoutine>(scripts, "CoroutineTest", "StartsAsRoutine");
 
         scripting_add_internal_call("ZuvevEngine.Coroutine::ReleaseCoroutine", reinterpret_cast<const void*>(&ReleaseCoroutine));
     }

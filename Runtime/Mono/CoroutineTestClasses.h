@@ -103,4 +103,12 @@ namespace CoroutineTest
         void Plain() { Record("Plain"); }
 
     };
+
+    // A Start that runs as a coroutine and waits for the end of its frame.
+    class StartsAsRoutine : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(StartsAsRoutine, ZuvevEngine::MonoBehaviour)
+    public:
+        System::Collections::IEnumerator* Start();
+    };
 }

@@ -226,6 +226,15 @@ TEST_F(Coroutines, Resumption_EachYieldKind_ResumesAtItsPointOfTheFrame)
     }
 }
 
+TEST_F(Coroutines, StartReturningAnEnumerator_RunsAsACoroutine_AndAnEndOfFrameWaitEndsThatFrame)
+{
+    AddScript(MakeGameObject("Starter"), Vu2Rid::ClassOf<CoroutineTest::StartsAsRoutine>());
+    Frames(2);
+    EXPECT_EQ((Lines{"frame 1", "Start 1", "FixedUpdate", "Update", "LateUpdate", "Start end", "frame 2", "FixedUpdate",
+                     "Update", "LateUpdate"}),
+              Trace());
+}
+
 TEST_F(Coroutines, YieldedFinishedCoroutine_ContinuesAtOnce)
 {
     ScriptingObjectPtr finished = Keep(m_Behaviour->StartCoroutineManaged("Inner", nullptr));
