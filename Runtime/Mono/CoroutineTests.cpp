@@ -399,7 +399,7 @@ TEST_F(Coroutines, StoppingItselfInTheStepAnOperationResumed_FreesTheRecordOnce)
     operation->Release();
 }
 
-TEST_F(Coroutines, Download_ResumesInTheFramePassAfterItIsDone_AndStopAllLetsGoOfIt)
+TEST_F(Coroutines, Download_ResumesInTheFramePassAfterItIsDone_StoppedWaitsLetGoOfIt)
 {
     ScriptingClassPtr wwwClass = GetCoreScriptingClasses().www;
     ASSERT_NE(nullptr, wwwClass);
@@ -412,9 +412,22 @@ TEST_F(Coroutines, Download_ResumesInTheFramePassAfterItIsDone_AndStopAllLetsGoO
     Frames(1);
     EXPECT_EQ((Lines{"Await 1", "frame 1", "FixedUpdate", "Update", "LateUpdate", "frame 2", "FixedUpdate", "Update", "Await end", "LateUpdate"}), Trace());
 
-    ASSERT_NE(nullptr, m_Behaviour->StartCoroutine("Await", nullptr));
     download->done = false;
+    ASSERT_NE(nullptr, m_Behaviour->StartCoroutine("Await", nullptr));
     m_Behaviour->StopAllCoroutines();
+
+    // Stopped by its record, a download wait is left to the download's
+    // completion, which finds no behaviour.
+    ScriptingObjectPtr stopped = Keep(m_Behaviour->StartCoroutineManaged("Await", nullptr));
+    m_Behaviour->StopCoroutineManaged(RecordOf(stopped));
+    download->done = true;
+    Trace().clear();
+    LogCapture log;
+    Frames(1);
+    EXPECT_TRUE(log.Contains("Coroutine continue failure"));
+    EXPECT_TRUE(RecordOf(stopped)->done);
+    EXPECT_EQ((Lines{"frame 3", "FixedUpdate", "Update", "LateUpdate"}), Trace());
+
     download->Release();
     EXPECT_EQ(1, destroyed) << "no wait holds the download any more";
 
