@@ -117,6 +117,8 @@ namespace Zuvev
         // State.
         bool IsActive() const;
         bool IsSelfActive() const { return m_IsActive; }
+        // Starts loading what IsActive reads (for loops over many objects).
+        void PrefetchActiveState() const { __builtin_prefetch(&m_IsActiveCached); }
         void Activate();
         void Deactivate(DeactivateOperation operation);
         void SetSelfActive(bool active);

@@ -31,6 +31,40 @@ void BaseBehaviourManager::IntegrateLists()
         it->second->active.splice_back(it->second->pending);
 }
 
+namespace
+{
+    // The lists are long and their behaviours scattered in memory, so each
+    // call would wait for its behaviour, game object and script object to
+    // load. While one behaviour runs, the loads of the following ones start,
+    // far enough ahead to arrive in time: the node five places on, the
+    // behaviour three places on, and the game object and script object of the
+    // next one. The nodes walked on the way were asked for earlier.
+    inline void PrefetchUpcoming(BehaviourList& upcoming)
+    {
+        BehaviourList::iterator it = upcoming.begin();
+        const BehaviourList::iterator end = upcoming.end();
+        for (int place = 1; it != end; ++place, ++it)
+        {
+            if (place == 1)
+            {
+                Behaviour* next = it->GetData();
+                if (next == nullptr)
+                    return;
+                if (const Zuvev::GameObject* gameObject = next->GetGameObjectPtr())
+                    gameObject->PrefetchActiveState();
+                __builtin_prefetch(next->GetCachedScriptingObject());
+            }
+            else if (place == 3)
+                __builtin_prefetch(it->GetData());
+            else if (place == 5)
+            {
+                __builtin_prefetch(&*it);
+                return;
+            }
+        }
+    }
+}
+
 template<void (Behaviour::*Slot)()>
 void BaseBehaviourManager::CommonUpdate()
 {
@@ -41,7 +75,10 @@ void BaseBehaviourManager::CommonUpdate()
     {
         SafeIterator nodes(it->second->active);
         while (BehaviourListNode* node = nodes.Next())
+        {
+            PrefetchUpcoming(nodes.Upcoming());
             (node->GetData()->*Slot)();
+        }
     }
 }
 

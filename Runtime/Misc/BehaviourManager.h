@@ -39,6 +39,9 @@ public:
         m_SourceList.push_back(node);
         return &node;
     }
+    // The nodes Next hands out after this one, in order (they may still
+    // leave before then); for looking ahead only.
+    BehaviourList& Upcoming() { return m_Remaining; }
 
 private:
     BehaviourList& m_SourceList;

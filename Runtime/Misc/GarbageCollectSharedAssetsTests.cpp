@@ -131,7 +131,9 @@ namespace
         Zuvev::GameObject& root = MakeGameObject("Root");
         Zuvev::GameObject& child = MakeGameObject("Child", &root.GetComponentTransform());
         Zuvev::GameObject& bare = Make<Zuvev::GameObject>(Zuvev::GameObject::GetClassIDStatic());
-        const int bundleID = Make<AssetBundle>(kAssetBundle, true).GetInstanceID();
+        // Whichever class 142 the program has (the stand-in, or the real bundle
+        // where the asset-bundle library is linked): only its class counts.
+        const int bundleID = Make<Object>(kAssetBundle, true).GetInstanceID();
         const int ids[] = { root.GetInstanceID(), child.GetInstanceID(), bare.GetInstanceID(),
                             root.GetComponentTransform().GetInstanceID(), child.GetComponentTransform().GetInstanceID(), bundleID };
 

@@ -590,14 +590,20 @@ void MonoBehaviour::CallUpdateMethod(int slot)
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr)
         return;
-    CallDelayedStartCall();
-    if (!StillAlive(instance) || !HasMethod(slot) || !IsActive())
+    if (!m_DidStart)
+    {
+        CallDelayedStartCall();
+        if (!StillAlive(instance))
+            return;
+    }
+    if (!HasMethod(slot) || !IsActive())
         return;
-    ScriptingInvocation invocation(m_Methods[slot]);
-    invocation.object = instance;
-    invocation.objectInstanceIDContextForException = GetInstanceID();
+    // The update methods take no arguments: called directly, without an
+    // argument list to fill (this runs for every script every frame).
     ScriptingExceptionPtr exception = nullptr;
-    invocation.Invoke(&exception, false);
+    vu2rid_runtime_invoke(m_Methods[slot].method, instance, nullptr, &exception);
+    if (exception != nullptr)
+        Scripting::LogException(exception, GetInstanceID(), "");
 }
 
 // ---------------------------------------------------------------- Joining and leaving the managers

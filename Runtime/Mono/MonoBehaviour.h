@@ -182,10 +182,6 @@ public:
     void DoStopCoroutine(Coroutine* coroutine);
     CoroutineList& GetActiveCoroutines() { return m_ActiveCoroutines; }
 
-    // Stand-in serialized fields of a script.
-    PPtr<Object> m_Target;
-    int m_Value = 0;
-
     DECLARE_OBJECT_SERIALIZE()
 
 private:
@@ -194,23 +190,30 @@ private:
     void RemoveNodesFromLists();
     bool HasMethod(int slot) const { return m_Methods != nullptr && !m_Methods[slot].IsNull(); }
 
-    PPtr<MonoScript> m_Script;
-    std::string m_Name;
-    MonoScriptCache* m_ScriptCache = nullptr;
+    // What an update call reads comes first, next to the base's fields, so
+    // that a frame touches few cache lines of each component.
     const ScriptingMethodVu2Rid* m_Methods = nullptr;
-    CoroutineList m_ActiveCoroutines;
+    MonoScriptCache* m_ScriptCache = nullptr;
     BehaviourListNode m_UpdateNode;
-    BehaviourListNode m_FixedUpdateNode;
-    BehaviourListNode m_LateUpdateNode;
-    BehaviourListNode m_GUINode;
-    BehaviourListNode m_RenderObjectNode;
-    ObjectGUIState* m_GUIState = nullptr;
-    int m_GUIDisplayTarget = 1;
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_UseGUILayout = true;
     bool m_Destroying = false;
+    int m_GUIDisplayTarget = 1;
+    BehaviourListNode m_FixedUpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+    PPtr<MonoScript> m_Script;
+    std::string m_Name;
+    CoroutineList m_ActiveCoroutines;
+    BehaviourListNode m_GUINode;
+    BehaviourListNode m_RenderObjectNode;
+    ObjectGUIState* m_GUIState = nullptr;
     AudioCustomFilter* m_AudioCustomFilter = nullptr;
+
+public:
+    // Stand-in serialized fields of a script.
+    PPtr<Object> m_Target;
+    int m_Value = 0;
 };
 
 template<class TransferFunction>
