@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Clock/PlatformClock.h"
+#include "Runtime/Export/WWWTestSupport.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
@@ -14,36 +15,6 @@
 
 namespace
 {
-// A download whose completion the test decides; counts its destruction.
-class StubWWW : public WWW
-{
-public:
-    explicit StubWWW(int& destroyed) : WWW(false, Hash128(), 0), m_Destroyed(destroyed) {}
-    bool done = false;
-
-    const uint8_t* GetData() override { return nullptr; }
-    const uint8_t* GetPartialData() const override { return nullptr; }
-    size_t GetSize() override { return 0; }
-    size_t GetPartialSize() const override { return 0; }
-    double GetETA() const override { return 0.0; }
-    void LockPartialData() override {}
-    void UnlockPartialData() override {}
-    void Cancel() override {}
-    float GetProgress() const override { return 0.0F; }
-    float GetUploadProgress() const override { return 0.0F; }
-    std::string GetUrl() const override { return "http://127.0.0.1/"; }
-    bool HasDownloadedOrMayBlock() override { return done; }
-    void BlockUntilDone() override {}
-    int GetType() const override { return kWWWTypePlatform; }
-    bool IsDownloadingDone() const override { return done; }
-
-protected:
-    ~StubWWW() override { ++m_Destroyed; }
-
-private:
-    int& m_Destroyed;
-};
-
 std::vector<std::string> gEvents;
 void OnDone(Object* object, void* userData) { gEvents.push_back("done " + *static_cast<std::string*>(userData)); }
 void OnCleanup(void* userData) { gEvents.push_back("cleanup " + *static_cast<std::string*>(userData)); }

@@ -1,0 +1,114 @@
+#pragma once
+// Test support for coroutines: the engine assembly's yield classes as tests
+// see them (added to the test engine image "ZuvevEngine.dll": WaitForSeconds,
+// WaitForFixedUpdate, WaitForEndOfFrame, Coroutine, AsyncOperation and WWW,
+// the last three owning their native object through their first field), the
+// script Coroutine's finalizer binding, and a script component class
+// (assembly "Assembly-CSharp.dll") whose iterator methods write what they do
+// into the script trace (ScriptComponentTestSupport.h).
+//
+// Queue before the runtime starts, or later before the script manager
+// awakes (the core class table is built then). Main thread.
+
+#include <string>
+
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
+
+namespace ZuvevEngine
+{
+    class YieldInstruction : public System::Object
+    {
+        VU2RID_CLASS(YieldInstruction, System::Object)
+    };
+    class WaitForSeconds : public YieldInstruction
+    {
+        VU2RID_CLASS(WaitForSeconds, YieldInstruction)
+    public:
+        float m_Seconds;
+        void Ctor(float seconds) { m_Seconds = seconds; }
+    };
+    class WaitForFixedUpdate : public YieldInstruction
+    {
+        VU2RID_CLASS(WaitForFixedUpdate, YieldInstruction)
+    };
+    class WaitForEndOfFrame : public YieldInstruction
+    {
+        VU2RID_CLASS(WaitForEndOfFrame, YieldInstruction)
+    };
+    // The engine's record in the first field; the finalizer hands it back
+    // through "ZuvevEngine.Coroutine::ReleaseCoroutine".
+    class Coroutine : public YieldInstruction
+    {
+        VU2RID_CLASS(Coroutine, YieldInstruction)
+    public:
+        void* m_Ptr;
+        void Finalize() override;
+    };
+    class AsyncOperation : public YieldInstruction
+    {
+        VU2RID_CLASS(AsyncOperation, YieldInstruction)
+    public:
+        void* m_Ptr;
+    };
+    class WWW : public System::Object
+    {
+        VU2RID_CLASS(WWW, System::Object)
+    public:
+        void* m_Ptr;
+    };
+}
+
+namespace CoroutineTest
+{
+    // Adds the classes above and the script classes below to the test engine
+    // image and registers the finalizer binding (once per process).
+    void Queue();
+
+    // Appends to the script trace.
+    void Record(const std::string& entry);
+
+    // A script component whose routines record each step. Routines that wait
+    // on an object take it as their argument or from m_Awaited.
+    class Script : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Script, ZuvevEngine::MonoBehaviour)
+    public:
+        System::Object* m_Awaited;
+
+        void Update() { Record("Update"); }
+        void LateUpdate() { Record("LateUpdate"); }
+        void FixedUpdate() { Record("FixedUpdate"); }
+        void OnDisable();
+
+        System::Collections::IEnumerator* NeverYields();
+        System::Collections::IEnumerator* ThreeNulls();
+        System::Collections::IEnumerator* Seconds(float seconds);
+        System::Collections::IEnumerator* FixedStep();
+        System::Collections::IEnumerator* EndOfFrame();
+        // Yields Inner (one null) and goes on when it ends.
+        System::Collections::IEnumerator* Outer();
+        System::Collections::IEnumerator* Inner();
+        // Yields an inner routine that ends in its first step.
+        System::Collections::IEnumerator* OuterOfQuickInner();
+        System::Collections::IEnumerator* QuickInner();
+        // Yields m_Awaited (a coroutine, an operation, a download, anything).
+        System::Collections::IEnumerator* Await();
+        // Yields m_Awaited, then stops every coroutine of its behaviour
+        // (itself too) inside the step that resumed it.
+        System::Collections::IEnumerator* AwaitThenStopAll();
+        // Kind 0 a null, 1 a 1-second wait, 2 Inner; then "Waits <kind> end".
+        System::Collections::IEnumerator* Waits(int32_t kind);
+        // Throws in its second step.
+        System::Collections::IEnumerator* ThrowsLater();
+        void Plain() { Record("Plain"); }
+
+    };
+
+    // A Start that runs as a coroutine and waits for the end of its frame.
+    class StartsAsRoutine : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(StartsAsRoutine, ZuvevEngine::MonoBehaviour)
+    public:
+        System::Collections::IEnumerator* Start();
+    };
+}
