@@ -494,3 +494,26 @@ TEST_F(CoreBindings, AsyncOperationInternalDestroy_FromTheFinalizerThread_Releas
     GetMessageLoop()->ExecuteQueuedJobs();
     EXPECT_EQ(1, deleted.load());
 }
+
+// ---- lights ----
+
+#include "Runtime/Misc/LightStandIn.h"
+
+TEST_F(CoreBindings, LightShadows_TakeNoneHardOrSoft_AndRefuseAnyOtherValue)
+{
+    Light light(kMemBaseObject, kCreateObjectDefault);
+    ScriptingObjectPtr wrapper = scripting_object_new(Vu2Rid::ClassOf<ZuvevEngine::Object>());
+    Scripting::SetCachedPtrOnScriptingWrapper(wrapper, &light);
+    auto setShadows = Call<void (*)(ReadOnlyScriptingObjectOfType<Light>, int)>("ZuvevEngine.Light::set_shadows(ZuvevEngine.LightShadows)");
+    for (int type : {2, 1, 0})
+    {
+        setShadows(wrapper, type);
+        EXPECT_EQ(type, light.GetShadowType());
+    }
+    setShadows(wrapper, 2);
+    for (int type : {3, -1})
+        EXPECT_EQ("System.ArgumentException: Invalid value for shadows", Raised([&] { setShadows(wrapper, type); })) << type;
+    EXPECT_EQ(2, light.GetShadowType());
+    Scripting::SetCachedPtrOnScriptingWrapper(wrapper, nullptr);
+    EXPECT_EQ("System.NullReferenceException: ", Raised([&] { setShadows(wrapper, 1); })) << "a destroyed light";
+}

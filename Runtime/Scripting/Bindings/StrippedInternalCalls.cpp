@@ -45,6 +45,7 @@
     X(ZuvevEngine_DebugLogHandler_Internal_LogException, "(System.Exception,ZuvevEngine.Object)") \
     X(ZuvevEngine_Debug_INTERNAL_CALL_DrawLine, "(ZuvevEngine.Vector3&,ZuvevEngine.Vector3&,ZuvevEngine.Color&,System.Single,System.Boolean)") \
     X(ZuvevEngine_Debug_get_isDebugBuild, "()") \
+    X(ZuvevEngine_Light_set_shadows, "(ZuvevEngine.LightShadows)") \
     X(ZuvevEngine_Random_get_value, "()") \
     X(ZuvevEngine_Random_Range, "(System.Single,System.Single)") \
     X(ZuvevEngine_Random_RandomRangeInt, "(System.Int32,System.Int32)") \
