@@ -45,6 +45,29 @@
     X(ZuvevEngine_DebugLogHandler_Internal_LogException, "(System.Exception,ZuvevEngine.Object)") \
     X(ZuvevEngine_Debug_INTERNAL_CALL_DrawLine, "(ZuvevEngine.Vector3&,ZuvevEngine.Vector3&,ZuvevEngine.Color&,System.Single,System.Boolean)") \
     X(ZuvevEngine_Debug_get_isDebugBuild, "()") \
+    X(ZuvevEngine_Transform_INTERNAL_get_position, "(ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Transform_INTERNAL_set_position, "(ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Transform_INTERNAL_get_localPosition, "(ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Transform_INTERNAL_set_localPosition, "(ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Transform_INTERNAL_set_localEulerAngles, "(ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Transform_INTERNAL_get_rotation, "(ZuvevEngine.Quaternion&)") \
+    X(ZuvevEngine_Transform_INTERNAL_set_rotation, "(ZuvevEngine.Quaternion&)") \
+    X(ZuvevEngine_Transform_INTERNAL_get_localRotation, "(ZuvevEngine.Quaternion&)") \
+    X(ZuvevEngine_Transform_INTERNAL_set_localRotation, "(ZuvevEngine.Quaternion&)") \
+    X(ZuvevEngine_Transform_INTERNAL_get_localScale, "(ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Transform_INTERNAL_set_localScale, "(ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Transform_get_parentInternal, "()") \
+    X(ZuvevEngine_Transform_set_parentInternal, "(ZuvevEngine.Transform)") \
+    X(ZuvevEngine_Transform_SetParent, "(ZuvevEngine.Transform,System.Boolean)") \
+    X(ZuvevEngine_Transform_INTERNAL_get_worldToLocalMatrix, "(ZuvevEngine.Matrix4x4&)") \
+    X(ZuvevEngine_Transform_INTERNAL_CALL_LookAt, "(ZuvevEngine.Transform,ZuvevEngine.Vector3&,ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Transform_INTERNAL_CALL_TransformPoint, "(ZuvevEngine.Transform,ZuvevEngine.Vector3&,ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Transform_INTERNAL_CALL_InverseTransformPoint, "(ZuvevEngine.Transform,ZuvevEngine.Vector3&,ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Transform_get_root, "()") \
+    X(ZuvevEngine_Transform_get_childCount, "()") \
+    X(ZuvevEngine_Transform_SetAsFirstSibling, "()") \
+    X(ZuvevEngine_Transform_IsChildOf, "(ZuvevEngine.Transform)") \
+    X(ZuvevEngine_Transform_GetChild, "(System.Int32)") \
     X(ZuvevEngine_Light_set_shadows, "(ZuvevEngine.LightShadows)") \
     X(ZuvevEngine_Random_get_value, "()") \
     X(ZuvevEngine_Random_Range, "(System.Single,System.Single)") \
