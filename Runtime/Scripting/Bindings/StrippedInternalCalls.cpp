@@ -45,6 +45,18 @@
     X(ZuvevEngine_DebugLogHandler_Internal_LogException, "(System.Exception,ZuvevEngine.Object)") \
     X(ZuvevEngine_Debug_INTERNAL_CALL_DrawLine, "(ZuvevEngine.Vector3&,ZuvevEngine.Vector3&,ZuvevEngine.Color&,System.Single,System.Boolean)") \
     X(ZuvevEngine_Debug_get_isDebugBuild, "()") \
+    X(ZuvevEngine_Component_get_transform, "()") \
+    X(ZuvevEngine_Component_get_gameObject, "()") \
+    X(ZuvevEngine_Component_GetComponentFastPath, "(System.Type,System.IntPtr)") \
+    X(ZuvevEngine_Component_GetComponent, "(System.String)") \
+    X(ZuvevEngine_Component_GetComponentsForListInternal, "(System.Type,System.Object)") \
+    X(ZuvevEngine_Component_CompareTag, "(System.String)") \
+    X(ZuvevEngine_Component_SendMessageUpwards, "(System.String,System.Object,ZuvevEngine.SendMessageOptions)") \
+    X(ZuvevEngine_Component_SendMessage, "(System.String,System.Object,ZuvevEngine.SendMessageOptions)") \
+    X(ZuvevEngine_Component_BroadcastMessage, "(System.String,System.Object,ZuvevEngine.SendMessageOptions)") \
+    X(ZuvevEngine_Behaviour_get_enabled, "()") \
+    X(ZuvevEngine_Behaviour_set_enabled, "(System.Boolean)") \
+    X(ZuvevEngine_Behaviour_get_isActiveAndEnabled, "()") \
     X(ZuvevEngine_Transform_INTERNAL_get_position, "(ZuvevEngine.Vector3&)") \
     X(ZuvevEngine_Transform_INTERNAL_set_position, "(ZuvevEngine.Vector3&)") \
     X(ZuvevEngine_Transform_INTERNAL_get_localPosition, "(ZuvevEngine.Vector3&)") \
