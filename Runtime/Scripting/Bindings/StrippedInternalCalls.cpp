@@ -45,6 +45,24 @@
     X(ZuvevEngine_DebugLogHandler_Internal_LogException, "(System.Exception,ZuvevEngine.Object)") \
     X(ZuvevEngine_Debug_INTERNAL_CALL_DrawLine, "(ZuvevEngine.Vector3&,ZuvevEngine.Vector3&,ZuvevEngine.Color&,System.Single,System.Boolean)") \
     X(ZuvevEngine_Debug_get_isDebugBuild, "()") \
+    X(ZuvevEngine_GameObject_GetComponent, "(System.Type)") \
+    X(ZuvevEngine_GameObject_GetComponentFastPath, "(System.Type,System.IntPtr)") \
+    X(ZuvevEngine_GameObject_GetComponentInChildren, "(System.Type,System.Boolean)") \
+    X(ZuvevEngine_GameObject_GetComponentInParent, "(System.Type)") \
+    X(ZuvevEngine_GameObject_GetComponentsInternal, "(System.Type,System.Boolean,System.Boolean,System.Boolean,System.Boolean,System.Object)") \
+    X(ZuvevEngine_GameObject_get_transform, "()") \
+    X(ZuvevEngine_GameObject_get_layer, "()") \
+    X(ZuvevEngine_GameObject_set_layer, "(System.Int32)") \
+    X(ZuvevEngine_GameObject_SetActive, "(System.Boolean)") \
+    X(ZuvevEngine_GameObject_get_activeSelf, "()") \
+    X(ZuvevEngine_GameObject_get_activeInHierarchy, "()") \
+    X(ZuvevEngine_GameObject_get_tag, "()") \
+    X(ZuvevEngine_GameObject_set_tag, "(System.String)") \
+    X(ZuvevEngine_GameObject_FindGameObjectWithTag, "(System.String)") \
+    X(ZuvevEngine_GameObject_SendMessage, "(System.String,System.Object,ZuvevEngine.SendMessageOptions)") \
+    X(ZuvevEngine_GameObject_Internal_AddComponentWithType, "(System.Type)") \
+    X(ZuvevEngine_GameObject_Internal_CreateGameObject, "(ZuvevEngine.GameObject,System.String)") \
+    X(ZuvevEngine_GameObject_Find, "(System.String)") \
     X(ZuvevEngine_Component_get_transform, "()") \
     X(ZuvevEngine_Component_get_gameObject, "()") \
     X(ZuvevEngine_Component_GetComponentFastPath, "(System.Type,System.IntPtr)") \
