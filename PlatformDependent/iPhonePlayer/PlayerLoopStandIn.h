@@ -32,6 +32,10 @@ enum PlayerPause
 PlayerPause GetPlayerPause();
 void SetPlayerPause(PlayerPause pause);
 
+// The frame rate scripts ask for; the stand-in only stores it (-1 at start).
+void SetTargetFrameRate(int rate);
+int GetTargetFrameRate();
+
 namespace iphone
 {
     // The keyboard is shown at the next delivery of UI events.

@@ -136,8 +136,13 @@ void DebugStringToFilePostprocessedStacktrace(const char* message, const char* s
         file = "";
 
     const LogType logType = LogTypeFromMode(mode);
-    GlobalCallbacks::Get().logMessage.Invoke(message, strippedStackTrace != nullptr ? strippedStackTrace : "",
-                                             (int)logType, Thread::CurrentThreadIsMainThread());
+    CallbackArray<const char*, const char*, int, bool> logCallbacks;
+    {
+        std::lock_guard<std::mutex> lock(GetLogMessageCallbacksMutex());
+        logCallbacks = GlobalCallbacks::Get().logMessage;
+    }
+    logCallbacks.Invoke(message, strippedStackTrace != nullptr ? strippedStackTrace : "",
+                      (int)logType, Thread::CurrentThreadIsMainThread());
 
     if (errorNum != 0)
         CleanLogHandler(logType, "%s (Error: %d)\n\n", message, errorNum);

@@ -15,3 +15,9 @@ GlobalCallbacks& GlobalCallbacks::Get()
 {
     return gGlobalCallback;
 }
+
+std::mutex& GetLogMessageCallbacksMutex()
+{
+    static std::mutex s_Mutex;
+    return s_Mutex;
+}

@@ -3,6 +3,8 @@
 // them to listeners they do not know. Main thread, except loadingThreadPass
 // (the loading thread) and logMessage (whatever thread logs).
 
+#include <mutex>
+
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 
 class AwakeFromLoadQueue;
@@ -53,3 +55,8 @@ struct GlobalCallbacks
 };
 
 extern GlobalCallbacks gGlobalCallback;
+
+// Guards logMessage, which threads that log read: whoever changes it while
+// other threads may log holds this, and the log copies the array under it
+// and calls the copy unlocked (so a callback may log or change the list).
+std::mutex& GetLogMessageCallbacksMutex();

@@ -9,6 +9,8 @@
 
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
 
+// These three are defined with the bindings (library ScriptingBindings),
+// which every program that starts the runtime links.
 // Registers every internal call, then starts the runtime with the domain
 // "VU2RID Root Domain" over the given folders (the data folder holds
 // "global-metadata.dat"). False when the runtime refuses to start (it logs

@@ -1,0 +1,19 @@
+#pragma once
+// Filling a script-side generic list (System.Collections.Generic.List<T>)
+// that a caller passed in: the backing array is reused when it is long
+// enough, else replaced by one of exactly the count; the first count
+// elements are stored, the count set and the version raised by one.
+//
+// Threads: any thread attached to the managed runtime.
+
+#include "Runtime/Scripting/Backend/ScriptingTypes.h"
+
+enum ScriptingListTail
+{
+    kKeepListTail,   // elements past the count stay as they were (the internal calls' rule)
+    kClearListTail,  // elements past the count become null (the component searches' rule)
+};
+
+// list is a non-null List of a reference type; the elements are script objects.
+void FillScriptingObjectList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, ScriptingObjectPtr const* objects, int count,
+                             ScriptingListTail tail);

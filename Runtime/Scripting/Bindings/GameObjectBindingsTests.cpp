@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "Platform/ManagedRuntime/Vu2Rid.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/Mono/ScriptComponentTestSupport.h"
+#include "Runtime/Scripting/Backend/ICallString.h"
+#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
+#include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+
+namespace
+{
+    typedef ReadOnlyScriptingObjectOfType<Zuvev::GameObject> GameObjectArgument;
+
+    class GameObjectBindings : public ScriptComponentTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ScriptComponentTest::SetUp();
+            TagManager* tags = MakeManager<TagManager>(ManagerContext::kTagManager);
+            tags->RegisterDefaultTagsAndLayerMasks();
+            tags->RegisterTag(TagManager::kFirstUserTag, "Enemy");
+            RegisterAllInternalCalls();
+        }
+        template<class F>
+        static std::string Raised(F f)
+        {
+            try
+            {
+                f();
+            }
+            catch (const Vu2Rid::ManagedException& e)
+            {
+                ScriptingClassPtr klass = scripting_object_get_class((ScriptingObjectPtr)e.Get());
+                return std::string(scripting_class_get_name(klass)) + ": " + scripting_cpp_string_for(e.Get()->m_Message).c_str();
+            }
+            return "";
+        }
+    };
+}
+
+TEST_F(GameObjectBindings, Tags_RoundTrip_AndATagWithoutNameRaisesUndefined)
+{
+    auto getTag = Vu2Rid::InternalCall<ScriptingStringPtr (*)(GameObjectArgument)>("ZuvevEngine.GameObject::get_tag()");
+    auto setTag = Vu2Rid::InternalCall<void (*)(GameObjectArgument, ICallString)>("ZuvevEngine.GameObject::set_tag(System.String)");
+    Zuvev::GameObject& gameObject = MakeGameObject("Tagged");
+    ScriptingObjectPtr wrapper = Scripting::ScriptingWrapperFor(&gameObject);
+    setTag(wrapper, ICallString{scripting_string_new("Enemy")});
+    EXPECT_EQ(TagManager::kFirstUserTag, gameObject.GetTag());
+    EXPECT_STREQ("Enemy", scripting_cpp_string_for(getTag(wrapper)).c_str());
+    EXPECT_EQ("ZuvevException: Tag: Nope is not defined.", Raised([&] { setTag(wrapper, ICallString{scripting_string_new("Nope")}); }));
+
+    gameObject.SetTag(TagManager::kFirstUserTag + 1);
+    EXPECT_EQ("ZuvevException: GameObject has undefined tag!", Raised([&] { getTag(wrapper); }));
+}
+
+TEST_F(GameObjectBindings, CreateGameObject_ConnectsTheScriptObjectBeingConstructed)
+{
+    auto create = Vu2Rid::InternalCall<void (*)(ScriptingObjectOfType<Zuvev::GameObject>, ICallString)>(
+        "ZuvevEngine.GameObject::Internal_CreateGameObject(ZuvevEngine.GameObject,System.String)");
+    ScriptingObjectPtr constructed = scripting_object_new(scripting_class_from_fullname("", "ZuvevEngine", "GameObject"));
+    create(constructed, ICallString{scripting_string_new("Made")});
+    auto* gameObject = static_cast<Zuvev::GameObject*>(Scripting::GetCachedPtrFromScriptingWrapper(constructed));
+    ASSERT_NE(nullptr, gameObject);
+    EXPECT_EQ(constructed, Scripting::ScriptingWrapperFor(gameObject));
+    EXPECT_STREQ("Made", gameObject->GetName());
+    DestroyObjectHighLevel(gameObject, true);
+}
