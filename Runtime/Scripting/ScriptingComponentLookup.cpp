@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Backend/ScriptingListFilling.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingClassIDs.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -11,15 +12,6 @@
 
 namespace
 {
-    // The script-side List<T>: backing array, count, version.
-    struct ScriptingListLayout
-    {
-        void* header[2];
-        ScriptingArrayPtr items;
-        int32_t size;
-        int32_t version;
-    };
-
     bool IsScriptComponent(int classID) { return Object::IsDerivedFromClassID(classID, MonoBehaviour::GetClassIDStatic()); }
 
     bool Matches(const Zuvev::GameObject& gameObject, int index, const CompareParameters& parameters)
@@ -156,14 +148,12 @@ ScriptingObjectPtr ScriptingGetComponentsOfTypeFromGameObject(const ScriptingGet
             Scripting::SetScriptingArrayObjectElementImpl(array, i, Scripting::ScriptingWrapperFor(matches[i]));
         return reinterpret_cast<ScriptingObjectPtr>(array);
     }
-    ScriptingListLayout* list = reinterpret_cast<ScriptingListLayout*>(args.resultList);
-    if (list->items == nullptr || (int)scripting_array_length(list->items) < count)
-        list->items = scripting_array_new(elementClass, sizeof(ScriptingObjectPtr), count);
-    const int capacity = (int)scripting_array_length(list->items);
-    for (int i = 0; i < capacity; ++i)
-        Scripting::SetScriptingArrayObjectElementImpl(list->items, i, i < count ? Scripting::ScriptingWrapperFor(matches[i]) : nullptr);
-    list->size = count;
-    ++list->version;
+    // The wrappers stay alive through their objects' handles while listed here.
+    dynamic_array<ScriptingObjectPtr> wrappers(kMemTempAlloc);
+    wrappers.resize_uninitialized(count);
+    for (int i = 0; i < count; ++i)
+        wrappers[i] = Scripting::ScriptingWrapperFor(matches[i]);
+    FillScriptingObjectList(args.resultList, elementClass, wrappers.data(), count, kClearListTail);
     return nullptr;
 }
 
