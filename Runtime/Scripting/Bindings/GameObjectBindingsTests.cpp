@@ -3,9 +3,8 @@
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameManagers/TagManager.h"
-#include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
-#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
+#include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
@@ -13,30 +12,15 @@ namespace
 {
     typedef ReadOnlyScriptingObjectOfType<Zuvev::GameObject> GameObjectArgument;
 
-    class GameObjectBindings : public ScriptComponentTest
+    class GameObjectBindings : public ScriptComponentBindingsTest
     {
     protected:
         void SetUp() override
         {
-            ScriptComponentTest::SetUp();
+            ScriptComponentBindingsTest::SetUp();
             TagManager* tags = MakeManager<TagManager>(ManagerContext::kTagManager);
             tags->RegisterDefaultTagsAndLayerMasks();
             tags->RegisterTag(TagManager::kFirstUserTag, "Enemy");
-            RegisterAllInternalCalls();
-        }
-        template<class F>
-        static std::string Raised(F f)
-        {
-            try
-            {
-                f();
-            }
-            catch (const Vu2Rid::ManagedException& e)
-            {
-                ScriptingClassPtr klass = scripting_object_get_class((ScriptingObjectPtr)e.Get());
-                return std::string(scripting_class_get_name(klass)) + ": " + scripting_cpp_string_for(e.Get()->m_Message).c_str();
-            }
-            return "";
         }
     };
 }

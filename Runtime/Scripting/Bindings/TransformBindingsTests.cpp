@@ -3,8 +3,7 @@
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Quaternion.h"
-#include "Runtime/Mono/ScriptComponentTestSupport.h"
-#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
+#include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
@@ -12,31 +11,12 @@ namespace
 {
     typedef ReadOnlyScriptingObjectOfType<Transform> TransformArgument;
 
-    class TransformBindings : public ScriptComponentTest
+    class TransformBindings : public ScriptComponentBindingsTest
     {
     protected:
-        void SetUp() override
-        {
-            ScriptComponentTest::SetUp();
-            RegisterAllInternalCalls();
-        }
         Transform& MakeTransform(const char* name) { return MakeGameObject(name).GetComponentTransform(); }
         static ScriptingObjectPtr WrapperOf(Transform& transform) { return Scripting::ScriptingWrapperFor(&transform); }
 
-        template<class F>
-        static std::string Raised(F f)
-        {
-            try
-            {
-                f();
-            }
-            catch (const Vu2Rid::ManagedException& e)
-            {
-                ScriptingClassPtr klass = scripting_object_get_class((ScriptingObjectPtr)e.Get());
-                return std::string(scripting_class_get_name(klass)) + ": " + scripting_cpp_string_for(e.Get()->m_Message).c_str();
-            }
-            return "";
-        }
     };
 
     void ExpectNear(const Vector3f& expected, const Vector3f& actual)
