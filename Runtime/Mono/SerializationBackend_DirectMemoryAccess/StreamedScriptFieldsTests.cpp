@@ -572,3 +572,44 @@ TEST_F(StreamedScriptFieldsTest, TransferPPtrToMonoObject_OnTheLoadingThread_Rea
     manager.readResult = m_Engine;
     EXPECT_EQ(m_Wrapper, TransferPPtrToMonoObject(999004, nullptr, nullptr, loading));
 }
+
+// Elements of a class that stores nothing take no bytes: their count is all
+// the stream holds, so it cannot be bounded by the bytes left.
+TEST_F(StreamedScriptFieldsTest, Read_ElementsThatStoreNoBytes_ReadBackWhateverIsLeft_AndCannotMultiplyThroughNesting)
+{
+    auto rowOf = [this](int markers) {
+        MarkerRow* row = static_cast<MarkerRow*>(New("MarkerRow"));
+        row->m_Markers = ArrayOf<Marker*>::New((uintptr_t)markers);
+        for (int i = 0; i < markers; ++i)
+            row->m_Markers[(uintptr_t)i] = static_cast<Marker*>(New("Marker"));
+        return row;
+    };
+    MarkerGrid* source = static_cast<MarkerGrid*>(New("MarkerGrid"));
+    source->m_Rows = Array<MarkerRow*>({rowOf(2), rowOf(7)});
+    const std::vector<uint8_t> written = Write(source, "MarkerGrid");
+    EXPECT_EQ(Bytes().Put<int32_t>(2).Put<int32_t>(2).Put<int32_t>(7).data, written);
+
+    MarkerGrid* back = static_cast<MarkerGrid*>(New("MarkerGrid"));
+    const ReadResult result = Read(written, back, "MarkerGrid");
+    EXPECT_FALSE(result.outOfBounds);
+    EXPECT_EQ(written.size(), result.end);
+    ASSERT_EQ(2u, back->m_Rows.Length());
+    EXPECT_EQ(2u, back->m_Rows[0]->m_Markers.Length());
+    EXPECT_EQ(7u, back->m_Rows[1]->m_Markers.Length());
+
+    // Damaged: every row claims as many markers as there are bytes left.
+    // The elements that store nothing are bounded by the object's size in
+    // total, not once per row, so the read stays linear in its input.
+    Bytes damaged;
+    const int rows = 255;
+    damaged.Put<int32_t>(rows);
+    for (int i = 0; i < rows; ++i)
+        damaged.Put<int32_t>(4 * (rows - i - 1));
+    MarkerGrid* target = static_cast<MarkerGrid*>(New("MarkerGrid"));
+    const ReadResult damagedResult = Read(damaged.data, target, "MarkerGrid");
+    EXPECT_TRUE(damagedResult.outOfBounds);
+    size_t markers = 0;
+    for (uintptr_t i = 0; i < target->m_Rows.Length(); ++i)
+        markers += target->m_Rows[i]->m_Markers.Length();
+    EXPECT_LE(markers, damaged.data.size());
+}
