@@ -613,3 +613,37 @@ TEST_F(StreamedScriptFieldsTest, Read_ElementsThatStoreNoBytes_ReadBackWhateverI
         markers += target->m_Rows[i]->m_Markers.Length();
     EXPECT_LE(markers, damaged.data.size());
 }
+
+// Every cut of a valid stream, and every word of it replaced by a damaged
+// count: the read ends out of bounds or within the bytes, never past them
+// (the sanitizers catch overreads and oversized allocations).
+TEST_F(StreamedScriptFieldsTest, Read_TruncatedAndDamagedStreamsAreReadSafely)
+{
+    GUIModule module;
+    module.styleClass = Class("GUIStyle");
+    SetIIMGUI(&module);
+    AllKinds* all = Filled();
+    Styled* styled = static_cast<Styled*>(New("Styled"));
+    styled->m_Style = static_cast<Game::GUIStyle*>(New("GUIStyle"));
+    styled->m_Styles = Array<Game::GUIStyle*>({static_cast<Game::GUIStyle*>(New("GUIStyle"))});
+    const std::pair<ScriptingObjectPtr, const char*> sources[] = {{all, "AllKinds"}, {styled, "Styled"}};
+    for (const auto& [source, className] : sources)
+    {
+        MonoScriptCache* cache = Cache(className);
+        const std::vector<uint8_t> bytes = Write(source, className);
+        for (size_t length = 0; length < bytes.size(); ++length)
+        {
+            const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + (std::ptrdiff_t)length);
+            EXPECT_TRUE(Read(cut, New(className), className, cache).outOfBounds) << className << " cut at " << length;
+        }
+        const uint32_t damaged[] = {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x00010000u};
+        for (size_t word = 0; word + 4 <= bytes.size(); word += 4)
+            for (uint32_t value : damaged)
+            {
+                std::vector<uint8_t> changed = bytes;
+                memcpy(changed.data() + word, &value, 4);
+                const ReadResult result = Read(changed, New(className), className, cache);
+                EXPECT_TRUE(result.outOfBounds || result.end <= changed.size()) << className << " word " << word;
+            }
+    }
+}
