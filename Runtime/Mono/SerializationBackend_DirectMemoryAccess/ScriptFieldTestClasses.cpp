@@ -144,6 +144,13 @@ VU2RID_DESCRIBE(Game::Arrays)
     VU2RID_FIELD(m_Floats);
     VU2RID_FIELD(m_Points);
 }
+VU2RID_DESCRIBE(Game::Marker) { c.Flags(kVu2RidTypeSerializable); }
+VU2RID_DESCRIBE(Game::MarkerRow)
+{
+    VU2RID_FIELD(m_Markers);
+    c.Flags(kVu2RidTypeSerializable);
+}
+VU2RID_DESCRIBE(Game::MarkerGrid) { VU2RID_FIELD(m_Rows); }
 VU2RID_DESCRIBE(Game::GUIStyle)
 {
     VU2RID_FIELD(m_Ptr);
@@ -201,6 +208,9 @@ namespace
         RegisterClass<HoldsThrowing>(image, ns, "HoldsThrowing");
         RegisterClass<Unsupported>(image, ns, "Unsupported");
         RegisterClass<Arrays>(image, ns, "Arrays");
+        RegisterClass<Marker>(image, ns, "Marker");
+        RegisterClass<MarkerRow>(image, ns, "MarkerRow");
+        RegisterClass<MarkerGrid>(image, ns, "MarkerGrid");
         RegisterClass<Game::GUIStyle>(image, ns, "GUIStyle");
         RegisterClass<Styled>(image, ns, "Styled");
     }

@@ -283,6 +283,24 @@ namespace Game
         ArrayOf<float> m_Floats;
         ArrayOf<Point> m_Points;
     };
+    // A nested class that stores no bytes, in rows: the counts of its arrays
+    // are the only bytes of the stream.
+    class Marker : public System::Object
+    {
+        VU2RID_CLASS(Marker, System::Object)
+    };
+    class MarkerRow : public System::Object
+    {
+        VU2RID_CLASS(MarkerRow, System::Object)
+    public:
+        ArrayOf<Marker*> m_Markers;
+    };
+    class MarkerGrid : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(MarkerGrid, ZuvevEngine::MonoBehaviour)
+    public:
+        ArrayOf<MarkerRow*> m_Rows;
+    };
     // Style fields of the test GUI module.
     class GUIStyle : public System::Object
     {

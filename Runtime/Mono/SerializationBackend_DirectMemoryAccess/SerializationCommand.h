@@ -146,6 +146,10 @@ struct RuntimeSerializationCommandInfo
     void* transfer = nullptr;
     // Element commands called by an array command only.
     ArrayInfo* arrayInfo = nullptr;
+    // Reading: how many more elements of blocks that store no bytes the read
+    // may make. It starts at the object's stored size and is shared by the
+    // nested blocks, so such elements cannot multiply through nested arrays.
+    size_t* bytelessElementBudget = nullptr;
 
     template<class TransferFunction>
     TransferFunction& Transfer() const { return *static_cast<TransferFunction*>(transfer); }

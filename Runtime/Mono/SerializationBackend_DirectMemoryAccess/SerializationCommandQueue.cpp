@@ -199,12 +199,14 @@ void BuildSerializationCommandQueueFor(const BuildSerializationCommandQueueArgs&
         EmitInvokeInterfaceMethodCommandIfRequired<TF>(core.onAfterDeserialize, core.iSerializationCallbackReceiver, args.klass, builder, true, false);
 }
 
-void ExecuteSerializationCommands(SerializationCommandProvider& provider, void* transfer, const GeneralMonoObject& object)
+void ExecuteSerializationCommands(SerializationCommandProvider& provider, void* transfer, const GeneralMonoObject& object,
+                                  size_t* bytelessElementBudget)
 {
     RuntimeSerializationCommandInfo info;
     info.object = object;
     info.provider = &provider;
     info.transfer = transfer;
+    info.bytelessElementBudget = bytelessElementBudget;
     while (provider.next != provider.end)
     {
         const SerializationCommand& command = *provider.next++;
@@ -213,10 +215,11 @@ void ExecuteSerializationCommands(SerializationCommandProvider& provider, void* 
     }
 }
 
-void ExecuteSerializationCommands(const SerializationCommandQueue& queue, void* transfer, const GeneralMonoObject& object)
+void ExecuteSerializationCommands(const SerializationCommandQueue& queue, void* transfer, const GeneralMonoObject& object,
+                                  size_t* bytelessElementBudget)
 {
     SerializationCommandProvider provider(queue.data(), (int)queue.size());
-    ExecuteSerializationCommands(provider, transfer, object);
+    ExecuteSerializationCommands(provider, transfer, object, bytelessElementBudget);
 }
 
 template<class TF>
@@ -225,16 +228,23 @@ void TransferScriptingObject(TF& transfer, ScriptingObjectPtr object, ScriptingC
     constexpr TransferRequestSignature signature = TransferKindTraits<TF>::kSignature;
     bool depthReported = false;
     const GeneralMonoObject target{true, object, klass};
+    size_t budget = 0;
+    size_t* bytelessElementBudget = nullptr;
+    if constexpr (std::is_same_v<TF, StreamedBinaryRead<false> >)
+    {
+        budget = transfer.GetCachedReader().GetBytesLeftInRange();
+        bytelessElementBudget = &budget;
+    }
     if (const SerializationCommandQueue* queue = FindCommandsInCache(cache, signature, depthReported))
     {
-        ExecuteSerializationCommands(*queue, &transfer, target);
+        ExecuteSerializationCommands(*queue, &transfer, target, bytelessElementBudget);
         return;
     }
     // No cached queue: one built for this call and released after it.
     SerializationCommandQueueBuilder temporary;
     BuildSerializationCommandQueueArgs args{klass, &GetCoreScriptingClasses(), 0, signature};
     BuildSerializationCommandQueueFor<TF>(args, temporary, false);
-    ExecuteSerializationCommands(temporary.commands, &transfer, target);
+    ExecuteSerializationCommands(temporary.commands, &transfer, target, bytelessElementBudget);
 }
 
 namespace

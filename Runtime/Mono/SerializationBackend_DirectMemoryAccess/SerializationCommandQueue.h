@@ -35,9 +35,12 @@ template<class TransferFunction>
 void BuildSerializationCommandQueueFor(const BuildSerializationCommandQueueArgs& args, SerializationCommandQueueBuilder& builder,
                                        bool baseLevel);
 
-// Runs a whole queue, or the rest of a provider's run, on the object.
-void ExecuteSerializationCommands(const SerializationCommandQueue& queue, void* transfer, const GeneralMonoObject& object);
-void ExecuteSerializationCommands(SerializationCommandProvider& provider, void* transfer, const GeneralMonoObject& object);
+// Runs a whole queue, or the rest of a provider's run, on the object. The
+// budget is the reading one of RuntimeSerializationCommandInfo (null when writing).
+void ExecuteSerializationCommands(const SerializationCommandQueue& queue, void* transfer, const GeneralMonoObject& object,
+                                  size_t* bytelessElementBudget = nullptr);
+void ExecuteSerializationCommands(SerializationCommandProvider& provider, void* transfer, const GeneralMonoObject& object,
+                                  size_t* bytelessElementBudget = nullptr);
 
 // Transfers every serialized field of the script object through its class's
 // cached queue, or, without a script cache, through a queue built for this

@@ -508,6 +508,22 @@ void Transfer_SimpleNativeClass(const SerializationCommandArguments& arguments, 
     }
 }
 
+// The count of an array whose elements store no bytes: the bytes left cannot
+// bound it, so it is taken from the read's budget; a negative count or one
+// over the budget reads as 0 and puts the reader out of bounds.
+inline int ReadBytelessElementCount(StreamedBinaryRead<false>& transfer, size_t& budget)
+{
+    int32_t count = 0;
+    transfer.Transfer(count, "size");
+    if (count < 0 || (size_t)count > budget)
+    {
+        transfer.GetCachedReader().MarkCorrupted();
+        return 0;
+    }
+    budget -= (size_t)count;
+    return count;
+}
+
 // An array of nested objects: the element block follows the command in the
 // queue and runs once per element.
 template<class TF>
@@ -528,8 +544,11 @@ void TransferArrayOfManagedObjects(const SerializationCommandArguments& argument
         }
         else
         {
-            // The count is bounded by what the object's range can hold.
-            const int count = (int)transfer.ReadBoundedElementCount((size_t)(arguments.elementMinimumByteSize > 0 ? arguments.elementMinimumByteSize : 1));
+            // The count is bounded by what the object's range can hold; elements
+            // that store no bytes by the read's budget of them.
+            const int count = arguments.elementMinimumByteSize > 0 || info.bytelessElementBudget == nullptr
+                                  ? (int)transfer.ReadBoundedElementCount((size_t)(arguments.elementMinimumByteSize > 0 ? arguments.elementMinimumByteSize : 1))
+                                  : ReadBytelessElementCount(transfer, *info.bytelessElementBudget);
             if (count != array.count)
             {
                 array.array = scripting_array_new(elementClass, elementSize, (uintptr_t)count);
@@ -550,7 +569,7 @@ void TransferArrayOfManagedObjects(const SerializationCommandArguments& argument
                 object = GeneralMonoObject{true, *slot, elementClass};
             }
             block.Reset();
-            ExecuteSerializationCommands(block, info.transfer, object);
+            ExecuteSerializationCommands(block, info.transfer, object, info.bytelessElementBudget);
         }
     }
 }
@@ -565,7 +584,7 @@ void Transfer_ManagedObject(const SerializationCommandArguments& arguments, Runt
         GeneralMonoObject nested = GeneralMonoObjectToTransferFor(arguments, info);
         SerializationCommandProvider block = info.provider->TakeBlock(arguments.nestedCommandCount);
         if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
-            ExecuteSerializationCommands(block, info.transfer, nested);
+            ExecuteSerializationCommands(block, info.transfer, nested, info.bytelessElementBudget);
     }
 }
 

@@ -572,3 +572,78 @@ TEST_F(StreamedScriptFieldsTest, TransferPPtrToMonoObject_OnTheLoadingThread_Rea
     manager.readResult = m_Engine;
     EXPECT_EQ(m_Wrapper, TransferPPtrToMonoObject(999004, nullptr, nullptr, loading));
 }
+
+// Elements of a class that stores nothing take no bytes: their count is all
+// the stream holds, so it cannot be bounded by the bytes left.
+TEST_F(StreamedScriptFieldsTest, Read_ElementsThatStoreNoBytes_ReadBackWhateverIsLeft_AndCannotMultiplyThroughNesting)
+{
+    auto rowOf = [this](int markers) {
+        MarkerRow* row = static_cast<MarkerRow*>(New("MarkerRow"));
+        row->m_Markers = ArrayOf<Marker*>::New((uintptr_t)markers);
+        for (int i = 0; i < markers; ++i)
+            row->m_Markers[(uintptr_t)i] = static_cast<Marker*>(New("Marker"));
+        return row;
+    };
+    MarkerGrid* source = static_cast<MarkerGrid*>(New("MarkerGrid"));
+    source->m_Rows = Array<MarkerRow*>({rowOf(2), rowOf(7)});
+    const std::vector<uint8_t> written = Write(source, "MarkerGrid");
+    EXPECT_EQ(Bytes().Put<int32_t>(2).Put<int32_t>(2).Put<int32_t>(7).data, written);
+
+    MarkerGrid* back = static_cast<MarkerGrid*>(New("MarkerGrid"));
+    const ReadResult result = Read(written, back, "MarkerGrid");
+    EXPECT_FALSE(result.outOfBounds);
+    EXPECT_EQ(written.size(), result.end);
+    ASSERT_EQ(2u, back->m_Rows.Length());
+    EXPECT_EQ(2u, back->m_Rows[0]->m_Markers.Length());
+    EXPECT_EQ(7u, back->m_Rows[1]->m_Markers.Length());
+
+    // Damaged: every row claims as many markers as there are bytes left.
+    // The elements that store nothing are bounded by the object's size in
+    // total, not once per row, so the read stays linear in its input.
+    Bytes damaged;
+    const int rows = 255;
+    damaged.Put<int32_t>(rows);
+    for (int i = 0; i < rows; ++i)
+        damaged.Put<int32_t>(4 * (rows - i - 1));
+    MarkerGrid* target = static_cast<MarkerGrid*>(New("MarkerGrid"));
+    const ReadResult damagedResult = Read(damaged.data, target, "MarkerGrid");
+    EXPECT_TRUE(damagedResult.outOfBounds);
+    size_t markers = 0;
+    for (uintptr_t i = 0; i < target->m_Rows.Length(); ++i)
+        markers += target->m_Rows[i]->m_Markers.Length();
+    EXPECT_LE(markers, damaged.data.size());
+}
+
+// Every cut of a valid stream, and every word of it replaced by a damaged
+// count: the read ends out of bounds or within the bytes, never past them
+// (the sanitizers catch overreads and oversized allocations).
+TEST_F(StreamedScriptFieldsTest, Read_TruncatedAndDamagedStreamsAreReadSafely)
+{
+    GUIModule module;
+    module.styleClass = Class("GUIStyle");
+    SetIIMGUI(&module);
+    AllKinds* all = Filled();
+    Styled* styled = static_cast<Styled*>(New("Styled"));
+    styled->m_Style = static_cast<Game::GUIStyle*>(New("GUIStyle"));
+    styled->m_Styles = Array<Game::GUIStyle*>({static_cast<Game::GUIStyle*>(New("GUIStyle"))});
+    const std::pair<ScriptingObjectPtr, const char*> sources[] = {{all, "AllKinds"}, {styled, "Styled"}};
+    for (const auto& [source, className] : sources)
+    {
+        MonoScriptCache* cache = Cache(className);
+        const std::vector<uint8_t> bytes = Write(source, className);
+        for (size_t length = 0; length < bytes.size(); ++length)
+        {
+            const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + (std::ptrdiff_t)length);
+            EXPECT_TRUE(Read(cut, New(className), className, cache).outOfBounds) << className << " cut at " << length;
+        }
+        const uint32_t damaged[] = {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x00010000u};
+        for (size_t word = 0; word + 4 <= bytes.size(); word += 4)
+            for (uint32_t value : damaged)
+            {
+                std::vector<uint8_t> changed = bytes;
+                memcpy(changed.data() + word, &value, 4);
+                const ReadResult result = Read(changed, New(className), className, cache);
+                EXPECT_TRUE(result.outOfBounds || result.end <= changed.size()) << className << " word " << word;
+            }
+    }
+}
