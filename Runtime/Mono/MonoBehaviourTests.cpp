@@ -421,6 +421,41 @@ TEST_F(MonoBehaviourTest, Registration_FollowsEnabledAndActive_AndDestructionLea
     EXPECT_TRUE(ScriptTrace().empty());
 }
 
+TEST_F(MonoBehaviourTest, ScriptChange_OnDisableThatDestroysOrDisables_IsCalledOnce_AndTheRebuildHonoursIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(MonoBehaviour&)> onDisable;
+        bool destroyed;
+        Trace expected;
+    };
+    const Case cases[] = {
+        { "destroys the behaviour: the rebuild ends", [](MonoBehaviour& self) { DestroyObjectHighLevel(&self); }, true,
+          { "A.OnDisable", "A.OnDestroy" } },
+        { "disables the behaviour: rebuilt, but it stays out of the managers", [](MonoBehaviour& self) { self.SetEnabled(false); },
+          false, { "A.OnDisable" } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MonoBehaviour& behaviour = AddProbe(MakeGameObject("A"));
+        const int instanceID = behaviour.GetInstanceID();
+        Actions()["A.OnDisable"] = c.onDisable;
+        ScriptTrace().clear();
+        behaviour.SetClass(Class("Probe"));
+        Actions().clear();
+        EXPECT_EQ(c.destroyed, Object::IDToPointer(instanceID) == nullptr);
+        if (!c.destroyed)
+        {
+            EXPECT_NE(nullptr, behaviour.GetInstance());
+            EXPECT_FALSE(behaviour.IsAddedToManager());
+        }
+        EXPECT_EQ(c.expected, ScriptTrace());
+        DestroyMadeObjects();
+    }
+}
+
 TEST_F(MonoBehaviourTest, MissingScript_WarnsOncePerRebuild_AndTakesPartInNothing)
 {
     MonoScript* missing = static_cast<MonoScript*>(Object::Produce(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
