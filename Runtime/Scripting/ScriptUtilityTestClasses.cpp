@@ -14,6 +14,11 @@ void Destroyer::Ping()
 void Ticker::Tick() { TraceCall(this, "Ticker.Tick"); }
 void Ticker::Tock() { TraceCall(this, "Ticker.Tock"); }
 void Settings::Awake() { TraceCall(this, "Settings.Awake"); }
+void SelfDestroying::Awake()
+{
+    TraceCall(this, "SelfDestroying.Awake");
+    DestroyObjectHighLevel(static_cast<::MonoBehaviour*>(m_CachedPtr));
+}
 
 void Queue()
 {
@@ -28,6 +33,7 @@ void Queue()
             Vu2Rid::RegisterClass<Ticker>(image, "", "Ticker");
             Vu2Rid::RegisterClass<Settings>(image, "Game", "Settings");
             Vu2Rid::RegisterClass<Bare>(image, "", "Bare");
+            Vu2Rid::RegisterClass<SelfDestroying>(image, "", "SelfDestroying");
         });
         return true;
     }();
@@ -51,3 +57,4 @@ VU2RID_DESCRIBE(UtilityTest::Ticker)
 }
 VU2RID_DESCRIBE(UtilityTest::Settings) { VU2RID_METHOD(Awake); }
 VU2RID_DESCRIBE(UtilityTest::Bare) {}
+VU2RID_DESCRIBE(UtilityTest::SelfDestroying) { VU2RID_METHOD(Awake); }

@@ -56,6 +56,13 @@ namespace UtilityTest
     {
         VU2RID_CLASS(Bare, ZuvevEngine::ScriptableObject)
     };
+    // A script-backed asset that destroys itself at once in its Awake.
+    class SelfDestroying : public ZuvevEngine::ScriptableObject
+    {
+        VU2RID_CLASS(SelfDestroying, ZuvevEngine::ScriptableObject)
+    public:
+        void Awake();
+    };
 }
 
 // The script-component fixture over the utility test assembly, with

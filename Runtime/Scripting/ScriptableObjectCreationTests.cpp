@@ -89,6 +89,15 @@ TEST_F(ScriptableObjectCreationTest, ByName_UsesTheScriptAsset_AndEachRefusalHas
     }
 }
 
+TEST_F(ScriptableObjectCreationTest, AnAssetThatDestroysItselfInAwake_GivesNull_ByTypeAndByName)
+{
+    ScriptingClassPtr klass = ScriptClass("", "SelfDestroying");
+    Script(klass);
+    EXPECT_EQ(nullptr, Scripting::CreateScriptableObjectWithType(TypeOf(klass), true));
+    EXPECT_EQ(nullptr, Scripting::CreateScriptableObject("SelfDestroying"));
+    EXPECT_EQ((std::vector<std::string>{".SelfDestroying.Awake", ".SelfDestroying.Awake"}), ScriptTrace());
+}
+
 TEST_F(ScriptableObjectCreationTest, AnObjectMadeWithNew_IsWarnedAbout_ThenGetsAnEngineObject)
 {
     struct Case
