@@ -14,6 +14,16 @@ void Destroyer::Ping()
 void Ticker::Tick() { TraceCall(this, "Ticker.Tick"); }
 void Ticker::Tock() { TraceCall(this, "Ticker.Tock"); }
 void Settings::Awake() { TraceCall(this, "Settings.Awake"); }
+void AwakeDestroysSelf::Awake()
+{
+    TraceCall(this, "AwakeDestroysSelf.Awake");
+    DestroyObjectHighLevel(static_cast<::MonoBehaviour*>(m_CachedPtr));
+}
+void AwakeDestroysGameObject::Awake()
+{
+    TraceCall(this, "AwakeDestroysGameObject.Awake");
+    DestroyObjectHighLevel(static_cast<::MonoBehaviour*>(m_CachedPtr)->GetGameObjectPtr());
+}
 void SelfDestroying::Awake()
 {
     TraceCall(this, "SelfDestroying.Awake");
@@ -34,6 +44,9 @@ void Queue()
             Vu2Rid::RegisterClass<Settings>(image, "Game", "Settings");
             Vu2Rid::RegisterClass<Bare>(image, "", "Bare");
             Vu2Rid::RegisterClass<SelfDestroying>(image, "", "SelfDestroying");
+            Vu2Rid::RegisterClass<AwakeDestroysSelf>(image, "", "AwakeDestroysSelf");
+            Vu2Rid::RegisterClass<AwakeDestroysGameObject>(image, "", "AwakeDestroysGameObject");
+            Vu2Rid::RegisterClass<NeedsGameObjectDestroyer>(image, "", "NeedsGameObjectDestroyer");
         });
         return true;
     }();
@@ -58,3 +71,9 @@ VU2RID_DESCRIBE(UtilityTest::Ticker)
 VU2RID_DESCRIBE(UtilityTest::Settings) { VU2RID_METHOD(Awake); }
 VU2RID_DESCRIBE(UtilityTest::Bare) {}
 VU2RID_DESCRIBE(UtilityTest::SelfDestroying) { VU2RID_METHOD(Awake); }
+VU2RID_DESCRIBE(UtilityTest::AwakeDestroysSelf) { VU2RID_METHOD(Awake); }
+VU2RID_DESCRIBE(UtilityTest::AwakeDestroysGameObject) { VU2RID_METHOD(Awake); }
+VU2RID_DESCRIBE(UtilityTest::NeedsGameObjectDestroyer)
+{
+    c.Attribute<ZuvevEngine::RequireComponent>(Vu2Rid::TypeArg<UtilityTest::AwakeDestroysGameObject>);
+}
