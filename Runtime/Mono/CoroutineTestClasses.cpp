@@ -151,6 +151,14 @@ IEnumerator* CoroutineTest::Script::ThrowsLater()
     Vu2Rid::RaiseException("System", "InvalidOperationException", "the routine failed");
 }
 
+IEnumerator* CoroutineTest::Script::DestroysItsBehaviour()
+{
+    Record("DestroysItsBehaviour 1");
+    DestroyObjectHighLevel(static_cast<::MonoBehaviour*>(m_CachedPtr));
+    co_yield nullptr;
+    Record("DestroysItsBehaviour end");
+}
+
 IEnumerator* CoroutineTest::Script::OnTransformParentChanged()
 {
     Record("OnTransformParentChanged 1");
@@ -203,6 +211,7 @@ VU2RID_DESCRIBE(CoroutineTest::Script)
     VU2RID_METHOD(ThrowsLater);
     VU2RID_METHOD(Plain);
     VU2RID_METHOD(OnTransformParentChanged);
+    VU2RID_METHOD(DestroysItsBehaviour);
 }
 VU2RID_DESCRIBE(CoroutineTest::StartsAsRoutine) { VU2RID_METHOD(Start); }
 

@@ -103,6 +103,8 @@ namespace CoroutineTest
         // Throws in its second step.
         System::Collections::IEnumerator* ThrowsLater();
         void Plain() { Record("Plain"); }
+        // Destroys its behaviour at once in its first step, then yields.
+        System::Collections::IEnumerator* DestroysItsBehaviour();
         // An engine message answered by a routine (one null, then its end).
         System::Collections::IEnumerator* OnTransformParentChanged();
 

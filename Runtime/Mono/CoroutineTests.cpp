@@ -375,6 +375,16 @@ TEST_F(Coroutines, DestroyedBehaviour_EndsItsWaitingCoroutines)
 
 // ---- Asynchronous operations and downloads
 
+TEST_F(Coroutines, StartedByName_DestroyingItsBehaviourInTheFirstStep_AnswersNull)
+{
+    const int instanceID = m_Behaviour->GetInstanceID();
+    EXPECT_EQ(nullptr, m_Behaviour->StartCoroutine("DestroysItsBehaviour", nullptr));
+    m_Behaviour = nullptr;
+    EXPECT_EQ(nullptr, Object::IDToPointer(instanceID));
+    Frames(1);
+    EXPECT_EQ((Lines{"DestroysItsBehaviour 1", "OnDisable, coroutines running: 0", "frame 1"}), Trace());
+}
+
 TEST_F(Coroutines, AsyncOperation_ResumesOnCompletion_ASecondYielderGetsTheErrorAndResumesNextFrame)
 {
     TestOperation* operation = new TestOperation();
