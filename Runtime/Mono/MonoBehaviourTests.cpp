@@ -126,7 +126,7 @@ namespace LifeCycleScripts
     public:
         void Record(const std::string& what) { TraceCall(this, what.c_str()); }
 
-        void OnTransformParentChanged() { Record("OnTransformParentChanged()"); }
+        void OnTransformParentChanged() { Run(this, "OnTransformParentChanged()"); }
         void OnLevelWasLoaded(int32_t level) { Record("OnLevelWasLoaded(" + std::to_string(level) + ")"); }
         void OnApplicationPause(bool paused) { Record(std::string("OnApplicationPause(") + (paused ? "true" : "false") + ")"); }
         void OnJointBreak(float force) { Record("OnJointBreak(" + std::to_string(force) + ")"); }
@@ -690,6 +690,20 @@ TEST_F(MonoBehaviourTest, Messages_ConvertEachArgumentKind)
     SetCollisionToScriptingConverter(MessageIdentifier::kCollisionParameter, nullptr);
     SetCollisionToScriptingConverter(MessageIdentifier::kCollision2DParameter, nullptr);
     DestroyObjectHighLevel(&gameObject);
+}
+
+TEST_F(MonoBehaviourTest, Messages_AReceiverThatDestroysItsGameObject_EndsTheSend)
+{
+    GameObject& gameObject = MakeGameObject("A");
+    AddScript(gameObject, Class("Receiver"));
+    AddScript(gameObject, Class("Receiver"));
+    Actions()["A.OnTransformParentChanged()"] = [](MonoBehaviour& self) { DestroyObjectHighLevel(self.GetGameObjectPtr()); };
+    const int gameObjectID = gameObject.GetInstanceID();
+    ScriptTrace().clear();
+    MessageData data;
+    gameObject.SendMessageAny(kTransformParentChanged, data);
+    EXPECT_EQ(nullptr, Object::IDToPointer(gameObjectID));
+    EXPECT_EQ((Trace{ "A.OnTransformParentChanged()" }), ScriptTrace());
 }
 
 TEST_F(MonoBehaviourTest, Messages_AScriptObjectOfAnotherClass_IsRefusedWithTheMismatchText)
