@@ -400,8 +400,10 @@ ScriptingArrayPtr MonoBehaviour::RequiredComponentsOf(ScriptingClassPtr klass)
 void MonoBehaviour::ResetAndApplyDefaultReferencesOnNewMonoBehaviour(MonoBehaviour& behaviour, bool awake)
 {
     behaviour.Reset();
+    // SmartReset may call the script's Reset, which may destroy the behaviour.
+    const int instanceID = behaviour.GetInstanceID();
     behaviour.SmartReset();
-    if (awake)
+    if (awake && Object::IDToPointer(instanceID) != nullptr)
         behaviour.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
 }
 

@@ -29,6 +29,11 @@ void SelfDestroying::Awake()
     TraceCall(this, "SelfDestroying.Awake");
     DestroyObjectHighLevel(static_cast<::MonoBehaviour*>(m_CachedPtr));
 }
+void SelfDestroying::Reset()
+{
+    TraceCall(this, "SelfDestroying.Reset");
+    DestroyObjectHighLevel(static_cast<::MonoBehaviour*>(m_CachedPtr));
+}
 
 void Queue()
 {
@@ -70,7 +75,11 @@ VU2RID_DESCRIBE(UtilityTest::Ticker)
 }
 VU2RID_DESCRIBE(UtilityTest::Settings) { VU2RID_METHOD(Awake); }
 VU2RID_DESCRIBE(UtilityTest::Bare) {}
-VU2RID_DESCRIBE(UtilityTest::SelfDestroying) { VU2RID_METHOD(Awake); }
+VU2RID_DESCRIBE(UtilityTest::SelfDestroying)
+{
+    VU2RID_METHOD(Awake);
+    VU2RID_METHOD(Reset);
+}
 VU2RID_DESCRIBE(UtilityTest::AwakeDestroysSelf) { VU2RID_METHOD(Awake); }
 VU2RID_DESCRIBE(UtilityTest::AwakeDestroysGameObject) { VU2RID_METHOD(Awake); }
 VU2RID_DESCRIBE(UtilityTest::NeedsGameObjectDestroyer)

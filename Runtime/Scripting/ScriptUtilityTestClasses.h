@@ -74,12 +74,14 @@ namespace UtilityTest
     {
         VU2RID_CLASS(NeedsGameObjectDestroyer, ZuvevEngine::MonoBehaviour)
     };
-    // A script-backed asset that destroys itself at once in its Awake.
+    // A script-backed asset that destroys itself at once in its Awake, and
+    // in its Reset (called while the world is not playing).
     class SelfDestroying : public ZuvevEngine::ScriptableObject
     {
         VU2RID_CLASS(SelfDestroying, ZuvevEngine::ScriptableObject)
     public:
         void Awake();
+        void Reset();
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptUtilityTestClasses.h"
@@ -96,6 +97,13 @@ TEST_F(ScriptableObjectCreationTest, AnAssetThatDestroysItselfInAwake_GivesNull_
     EXPECT_EQ(nullptr, Scripting::CreateScriptableObjectWithType(TypeOf(klass), true));
     EXPECT_EQ(nullptr, Scripting::CreateScriptableObject("SelfDestroying"));
     EXPECT_EQ((std::vector<std::string>{".SelfDestroying.Awake", ".SelfDestroying.Awake"}), ScriptTrace());
+
+    // Outside play, Reset runs first and destroys it before any awake.
+    ScriptTrace().clear();
+    SetWorldPlayingForTests(false);
+    EXPECT_EQ(nullptr, Scripting::CreateScriptableObjectWithType(TypeOf(klass), true));
+    SetWorldPlayingForTests(true);
+    EXPECT_EQ((std::vector<std::string>{".SelfDestroying.Reset"}), ScriptTrace());
 }
 
 TEST_F(ScriptableObjectCreationTest, AnObjectMadeWithNew_IsWarnedAbout_ThenGetsAnEngineObject)
