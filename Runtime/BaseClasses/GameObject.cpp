@@ -605,14 +605,20 @@ namespace Zuvev
         const MessagePtr* dispatch = handler.GetDispatchRow(messageID);
         const uint32_t classCount = (uint32_t)handler.GetClassCount();
         // The count is re-read after every call: handlers may add or remove
-        // components. A loaded class ID outside the table is skipped.
+        // components, or destroy this game object (script receivers), which
+        // ends the send. A loaded class ID outside the table is skipped.
+        const int instanceID = GetInstanceID();
         for (size_t i = 0; i < m_Component.size(); ++i)
         {
             const uint32_t classID = (uint32_t)m_Component[i].first;
             if (classID >= classCount)
                 continue;
             if (MessagePtr function = dispatch[classID])
+            {
                 function(m_Component[i].second.GetPtr(), messageID, data);
+                if (Object::IDToPointer(instanceID) == nullptr)
+                    return;
+            }
         }
     }
 

@@ -56,6 +56,8 @@ Zuvev::Component* AddComponentUnchecked(Zuvev::GameObject& gameObject, int class
 
     MessageData data = MessageData::ObjectPtr(component, Component::GetClassIDStatic());
     gameObject.SendMessageAny(kDidAddComponent, data);
+    const int instanceID = component->GetInstanceID();
     component->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    return component;
+    // Script code run by the awake may have destroyed the component.
+    return Object::IDToPointer(instanceID) != nullptr ? component : nullptr;
 }

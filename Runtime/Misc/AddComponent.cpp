@@ -332,9 +332,14 @@ Component* AddComponent(GameObject& gameObject, int classID, ScriptingClassPtr s
     if (!CollectComponentsWithoutAdding(gameObject, classID, scriptClass, result, pending, error) || result.empty())
         return nullptr;
 
+    // A script component's Awake may destroy the game object (freed at once)
+    // before the components after it are added.
+    const int gameObjectID = gameObject.GetInstanceID();
     Component* added = nullptr;
     for (size_t i = 0; i < result.size(); ++i)
     {
+        if (Object::IDToPointer(gameObjectID) == nullptr)
+            return nullptr;
         std::string entryError;
         MonoScript* script = FindScriptForClass(result[i].scriptClass);
         added = AddComponentUnchecked(gameObject, result[i].classID, result[i].scriptClass, script, &entryError);

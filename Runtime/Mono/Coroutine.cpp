@@ -391,8 +391,10 @@ Coroutine* MonoBehaviour::StartCoroutine(const char* name, ScriptingObjectPtr va
         LogForBehaviour(Format("Coroutine '%s' couldn't be started!", name), kError, this);
         return nullptr;
     }
+    // The routine's first step may have destroyed this behaviour (freed at once).
+    const int instanceID = GetInstanceID();
     ScriptingObjectPtr returned = InvokeMethodOrCoroutineChecked(method, value);
-    if (returned == nullptr)
+    if (returned == nullptr || Object::IDToPointer(instanceID) == nullptr)
         return nullptr;
     // A routine still running after its first step is in the list; the
     // newest records are at the back (after it only the routines it started).

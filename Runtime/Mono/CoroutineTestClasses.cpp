@@ -37,6 +37,13 @@ void ZuvevEngine::Coroutine::Finalize()
 using System::Collections::IEnumerator;
 using CoroutineTest::Record;
 
+void CoroutineTest::Script::Update()
+{
+    Record("Update");
+    if (m_DisableInUpdate)
+        static_cast<::MonoBehaviour*>(m_CachedPtr)->SetEnabled(false);
+}
+
 void CoroutineTest::Script::OnDisable()
 {
     auto* behaviour = static_cast<::MonoBehaviour*>(m_CachedPtr);
@@ -144,6 +151,21 @@ IEnumerator* CoroutineTest::Script::ThrowsLater()
     Vu2Rid::RaiseException("System", "InvalidOperationException", "the routine failed");
 }
 
+IEnumerator* CoroutineTest::Script::DestroysItsBehaviour()
+{
+    Record("DestroysItsBehaviour 1");
+    DestroyObjectHighLevel(static_cast<::MonoBehaviour*>(m_CachedPtr));
+    co_yield nullptr;
+    Record("DestroysItsBehaviour end");
+}
+
+IEnumerator* CoroutineTest::Script::OnTransformParentChanged()
+{
+    Record("OnTransformParentChanged 1");
+    co_yield nullptr;
+    Record("OnTransformParentChanged end");
+}
+
 IEnumerator* CoroutineTest::StartsAsRoutine::Start()
 {
     Record("Start 1");
@@ -169,6 +191,7 @@ VU2RID_DESCRIBE(ZuvevEngine::WWW) { VU2RID_FIELD(m_Ptr); }
 VU2RID_DESCRIBE(CoroutineTest::Script)
 {
     VU2RID_FIELD(m_Awaited);
+    VU2RID_FIELD(m_DisableInUpdate);
     VU2RID_METHOD(Update);
     VU2RID_METHOD(LateUpdate);
     VU2RID_METHOD(FixedUpdate);
@@ -187,6 +210,8 @@ VU2RID_DESCRIBE(CoroutineTest::Script)
     VU2RID_METHOD(Waits);
     VU2RID_METHOD(ThrowsLater);
     VU2RID_METHOD(Plain);
+    VU2RID_METHOD(OnTransformParentChanged);
+    VU2RID_METHOD(DestroysItsBehaviour);
 }
 VU2RID_DESCRIBE(CoroutineTest::StartsAsRoutine) { VU2RID_METHOD(Start); }
 

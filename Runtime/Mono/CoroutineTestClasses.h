@@ -74,8 +74,10 @@ namespace CoroutineTest
         VU2RID_CLASS(Script, ZuvevEngine::MonoBehaviour)
     public:
         System::Object* m_Awaited;
+        // Update disables the behaviour after recording.
+        bool m_DisableInUpdate;
 
-        void Update() { Record("Update"); }
+        void Update();
         void LateUpdate() { Record("LateUpdate"); }
         void FixedUpdate() { Record("FixedUpdate"); }
         void OnDisable();
@@ -101,6 +103,10 @@ namespace CoroutineTest
         // Throws in its second step.
         System::Collections::IEnumerator* ThrowsLater();
         void Plain() { Record("Plain"); }
+        // Destroys its behaviour at once in its first step, then yields.
+        System::Collections::IEnumerator* DestroysItsBehaviour();
+        // An engine message answered by a routine (one null, then its end).
+        System::Collections::IEnumerator* OnTransformParentChanged();
 
     };
 

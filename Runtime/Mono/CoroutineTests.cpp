@@ -11,6 +11,7 @@
 
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Export/WWWTestSupport.h"
 #include "Runtime/Jobs/MessageLoop.h"
 #include "Runtime/Misc/AsyncOperation.h"
@@ -235,6 +236,17 @@ TEST_F(Coroutines, StartReturningAnEnumerator_RunsAsACoroutine_AndAnEndOfFrameWa
               Trace());
 }
 
+TEST_F(Coroutines, EngineMessageAnsweredByAnEnumerator_RunsAsACoroutineOfTheReceiver)
+{
+    MessageData none;
+    m_Behaviour->GetGameObject().SendMessageAny(kTransformParentChanged, none);
+    EXPECT_EQ(1u, m_Behaviour->GetActiveCoroutines().size_slow()) << "the routine waits on its null";
+    Frames(1);
+    EXPECT_EQ((Lines{"OnTransformParentChanged 1", "frame 1", "FixedUpdate", "Update", "OnTransformParentChanged end", "LateUpdate"}),
+              Trace());
+    EXPECT_TRUE(m_Behaviour->GetActiveCoroutines().empty());
+}
+
 TEST_F(Coroutines, YieldedFinishedCoroutine_ContinuesAtOnce)
 {
     ScriptingObjectPtr finished = Keep(m_Behaviour->StartCoroutineManaged("Inner", nullptr));
@@ -316,6 +328,18 @@ TEST_F(Coroutines, Deactivation_StopsCoroutinesBeforeOnDisable_DisablingDoesNot)
               Trace());
 }
 
+TEST_F(Coroutines, DisabledInsideItsUpdate_OnDisableAtOnce_NoFurtherUpdates_CoroutinesRunOn)
+{
+    ASSERT_NE(nullptr, m_Behaviour->StartCoroutine("ThreeNulls", nullptr));
+    Script().m_DisableInUpdate = true;
+    Frames(3);
+
+    EXPECT_FALSE(m_Behaviour->GetEnabled());
+    EXPECT_EQ((Lines{"ThreeNulls 1", "frame 1", "FixedUpdate", "Update", "OnDisable, coroutines running: 1", "ThreeNulls 2", "frame 2",
+                     "ThreeNulls 3", "frame 3", "ThreeNulls end"}),
+              Trace());
+}
+
 TEST_F(Coroutines, StartFailures_LogTheirTexts_AndAnswerNull)
 {
     LogCapture log;
@@ -350,6 +374,16 @@ TEST_F(Coroutines, DestroyedBehaviour_EndsItsWaitingCoroutines)
 }
 
 // ---- Asynchronous operations and downloads
+
+TEST_F(Coroutines, StartedByName_DestroyingItsBehaviourInTheFirstStep_AnswersNull)
+{
+    const int instanceID = m_Behaviour->GetInstanceID();
+    EXPECT_EQ(nullptr, m_Behaviour->StartCoroutine("DestroysItsBehaviour", nullptr));
+    m_Behaviour = nullptr;
+    EXPECT_EQ(nullptr, Object::IDToPointer(instanceID));
+    Frames(1);
+    EXPECT_EQ((Lines{"DestroysItsBehaviour 1", "OnDisable, coroutines running: 0", "frame 1"}), Trace());
+}
 
 TEST_F(Coroutines, AsyncOperation_ResumesOnCompletion_ASecondYielderGetsTheErrorAndResumesNextFrame)
 {

@@ -297,12 +297,22 @@ void MonoBehaviour::SetClass(ScriptingClassPtr klass, ScriptingObjectPtr object)
 
 void MonoBehaviour::RebuildMonoInstanceFromScriptChange(ScriptingClassPtr klass, ScriptingObjectPtr object)
 {
+    // OnDisable and the new instance's constructor are script code, which
+    // may destroy this behaviour (freed at once): look it up again after each.
+    // Leaving and rejoining the managers as disabling and enabling do keeps a
+    // script that disables or destroys the behaviour in OnDisable from being
+    // called twice, and from being rejoined while disabled.
+    const int instanceID = GetInstanceID();
     const bool wasAdded = IsAddedToManager();
     if (wasAdded)
-        RemoveFromManager();
+    {
+        Behaviour::Deactivate(Zuvev::kDeactivateNormal);
+        if (Object::IDToPointer(instanceID) == nullptr)
+            return;
+    }
     RebuildMonoInstance(klass, object, LoadedScript(m_Script));
-    if (wasAdded)
-        AddToManager();
+    if (wasAdded && Object::IDToPointer(instanceID) != nullptr)
+        UpdateEnabledState(IsActive());
 }
 
 void MonoBehaviour::RebuildMonoInstance(ScriptingClassPtr klass, ScriptingObjectPtr object, MonoScript* script)
@@ -390,8 +400,10 @@ ScriptingArrayPtr MonoBehaviour::RequiredComponentsOf(ScriptingClassPtr klass)
 void MonoBehaviour::ResetAndApplyDefaultReferencesOnNewMonoBehaviour(MonoBehaviour& behaviour, bool awake)
 {
     behaviour.Reset();
+    // SmartReset may call the script's Reset, which may destroy the behaviour.
+    const int instanceID = behaviour.GetInstanceID();
     behaviour.SmartReset();
-    if (awake)
+    if (awake && Object::IDToPointer(instanceID) != nullptr)
         behaviour.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
 }
 

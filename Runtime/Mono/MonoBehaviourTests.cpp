@@ -126,7 +126,7 @@ namespace LifeCycleScripts
     public:
         void Record(const std::string& what) { TraceCall(this, what.c_str()); }
 
-        void OnTransformParentChanged() { Record("OnTransformParentChanged()"); }
+        void OnTransformParentChanged() { Run(this, "OnTransformParentChanged()"); }
         void OnLevelWasLoaded(int32_t level) { Record("OnLevelWasLoaded(" + std::to_string(level) + ")"); }
         void OnApplicationPause(bool paused) { Record(std::string("OnApplicationPause(") + (paused ? "true" : "false") + ")"); }
         void OnJointBreak(float force) { Record("OnJointBreak(" + std::to_string(force) + ")"); }
@@ -421,6 +421,41 @@ TEST_F(MonoBehaviourTest, Registration_FollowsEnabledAndActive_AndDestructionLea
     EXPECT_TRUE(ScriptTrace().empty());
 }
 
+TEST_F(MonoBehaviourTest, ScriptChange_OnDisableThatDestroysOrDisables_IsCalledOnce_AndTheRebuildHonoursIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(MonoBehaviour&)> onDisable;
+        bool destroyed;
+        Trace expected;
+    };
+    const Case cases[] = {
+        { "destroys the behaviour: the rebuild ends", [](MonoBehaviour& self) { DestroyObjectHighLevel(&self); }, true,
+          { "A.OnDisable", "A.OnDestroy" } },
+        { "disables the behaviour: rebuilt, but it stays out of the managers", [](MonoBehaviour& self) { self.SetEnabled(false); },
+          false, { "A.OnDisable" } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MonoBehaviour& behaviour = AddProbe(MakeGameObject("A"));
+        const int instanceID = behaviour.GetInstanceID();
+        Actions()["A.OnDisable"] = c.onDisable;
+        ScriptTrace().clear();
+        behaviour.SetClass(Class("Probe"));
+        Actions().clear();
+        EXPECT_EQ(c.destroyed, Object::IDToPointer(instanceID) == nullptr);
+        if (!c.destroyed)
+        {
+            EXPECT_NE(nullptr, behaviour.GetInstance());
+            EXPECT_FALSE(behaviour.IsAddedToManager());
+        }
+        EXPECT_EQ(c.expected, ScriptTrace());
+        DestroyMadeObjects();
+    }
+}
+
 TEST_F(MonoBehaviourTest, MissingScript_WarnsOncePerRebuild_AndTakesPartInNothing)
 {
     MonoScript* missing = static_cast<MonoScript*>(Object::Produce(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
@@ -655,6 +690,20 @@ TEST_F(MonoBehaviourTest, Messages_ConvertEachArgumentKind)
     SetCollisionToScriptingConverter(MessageIdentifier::kCollisionParameter, nullptr);
     SetCollisionToScriptingConverter(MessageIdentifier::kCollision2DParameter, nullptr);
     DestroyObjectHighLevel(&gameObject);
+}
+
+TEST_F(MonoBehaviourTest, Messages_AReceiverThatDestroysItsGameObject_EndsTheSend)
+{
+    GameObject& gameObject = MakeGameObject("A");
+    AddScript(gameObject, Class("Receiver"));
+    AddScript(gameObject, Class("Receiver"));
+    Actions()["A.OnTransformParentChanged()"] = [](MonoBehaviour& self) { DestroyObjectHighLevel(self.GetGameObjectPtr()); };
+    const int gameObjectID = gameObject.GetInstanceID();
+    ScriptTrace().clear();
+    MessageData data;
+    gameObject.SendMessageAny(kTransformParentChanged, data);
+    EXPECT_EQ(nullptr, Object::IDToPointer(gameObjectID));
+    EXPECT_EQ((Trace{ "A.OnTransformParentChanged()" }), ScriptTrace());
 }
 
 TEST_F(MonoBehaviourTest, Messages_AScriptObjectOfAnotherClass_IsRefusedWithTheMismatchText)

@@ -14,6 +14,26 @@ void Destroyer::Ping()
 void Ticker::Tick() { TraceCall(this, "Ticker.Tick"); }
 void Ticker::Tock() { TraceCall(this, "Ticker.Tock"); }
 void Settings::Awake() { TraceCall(this, "Settings.Awake"); }
+void AwakeDestroysSelf::Awake()
+{
+    TraceCall(this, "AwakeDestroysSelf.Awake");
+    DestroyObjectHighLevel(static_cast<::MonoBehaviour*>(m_CachedPtr));
+}
+void AwakeDestroysGameObject::Awake()
+{
+    TraceCall(this, "AwakeDestroysGameObject.Awake");
+    DestroyObjectHighLevel(static_cast<::MonoBehaviour*>(m_CachedPtr)->GetGameObjectPtr());
+}
+void SelfDestroying::Awake()
+{
+    TraceCall(this, "SelfDestroying.Awake");
+    DestroyObjectHighLevel(static_cast<::MonoBehaviour*>(m_CachedPtr));
+}
+void SelfDestroying::Reset()
+{
+    TraceCall(this, "SelfDestroying.Reset");
+    DestroyObjectHighLevel(static_cast<::MonoBehaviour*>(m_CachedPtr));
+}
 
 void Queue()
 {
@@ -28,6 +48,10 @@ void Queue()
             Vu2Rid::RegisterClass<Ticker>(image, "", "Ticker");
             Vu2Rid::RegisterClass<Settings>(image, "Game", "Settings");
             Vu2Rid::RegisterClass<Bare>(image, "", "Bare");
+            Vu2Rid::RegisterClass<SelfDestroying>(image, "", "SelfDestroying");
+            Vu2Rid::RegisterClass<AwakeDestroysSelf>(image, "", "AwakeDestroysSelf");
+            Vu2Rid::RegisterClass<AwakeDestroysGameObject>(image, "", "AwakeDestroysGameObject");
+            Vu2Rid::RegisterClass<NeedsGameObjectDestroyer>(image, "", "NeedsGameObjectDestroyer");
         });
         return true;
     }();
@@ -51,3 +75,14 @@ VU2RID_DESCRIBE(UtilityTest::Ticker)
 }
 VU2RID_DESCRIBE(UtilityTest::Settings) { VU2RID_METHOD(Awake); }
 VU2RID_DESCRIBE(UtilityTest::Bare) {}
+VU2RID_DESCRIBE(UtilityTest::SelfDestroying)
+{
+    VU2RID_METHOD(Awake);
+    VU2RID_METHOD(Reset);
+}
+VU2RID_DESCRIBE(UtilityTest::AwakeDestroysSelf) { VU2RID_METHOD(Awake); }
+VU2RID_DESCRIBE(UtilityTest::AwakeDestroysGameObject) { VU2RID_METHOD(Awake); }
+VU2RID_DESCRIBE(UtilityTest::NeedsGameObjectDestroyer)
+{
+    c.Attribute<ZuvevEngine::RequireComponent>(Vu2Rid::TypeArg<UtilityTest::AwakeDestroysGameObject>);
+}

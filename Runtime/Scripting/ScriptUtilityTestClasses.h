@@ -56,6 +56,33 @@ namespace UtilityTest
     {
         VU2RID_CLASS(Bare, ZuvevEngine::ScriptableObject)
     };
+    // Destroy at once, in their Awake, their own behaviour or its game object.
+    class AwakeDestroysSelf : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(AwakeDestroysSelf, ZuvevEngine::MonoBehaviour)
+    public:
+        void Awake();
+    };
+    class AwakeDestroysGameObject : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(AwakeDestroysGameObject, ZuvevEngine::MonoBehaviour)
+    public:
+        void Awake();
+    };
+    // Requires an AwakeDestroysGameObject.
+    class NeedsGameObjectDestroyer : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(NeedsGameObjectDestroyer, ZuvevEngine::MonoBehaviour)
+    };
+    // A script-backed asset that destroys itself at once in its Awake, and
+    // in its Reset (called while the world is not playing).
+    class SelfDestroying : public ZuvevEngine::ScriptableObject
+    {
+        VU2RID_CLASS(SelfDestroying, ZuvevEngine::ScriptableObject)
+    public:
+        void Awake();
+        void Reset();
+    };
 }
 
 // The script-component fixture over the utility test assembly, with

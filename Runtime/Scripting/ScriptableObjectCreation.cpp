@@ -12,6 +12,16 @@ namespace
     {
         return *static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
     }
+
+    // Awake and OnEnable may destroy the new asset (freed at once): it is
+    // looked up again by instance ID, and a destroyed one gives null.
+    ScriptingObjectPtr AwakenAndGetInstance(MonoBehaviour& behaviour)
+    {
+        const int instanceID = behaviour.GetInstanceID();
+        MonoBehaviour::ResetAndApplyDefaultReferencesOnNewMonoBehaviour(behaviour, true);
+        MonoBehaviour* alive = dynamic_pptr_cast<MonoBehaviour*>(Object::IDToPointer(instanceID));
+        return alive != nullptr ? alive->GetInstance() : nullptr;
+    }
 }
 
 namespace Scripting
@@ -24,7 +34,7 @@ ScriptingObjectPtr CreateScriptableObjectWithType(ScriptingObjectPtr systemType,
     MonoBehaviour& behaviour = NewScriptableObjectBehaviour();
     behaviour.SetClass(klass);
     if (applyDefaults)
-        MonoBehaviour::ResetAndApplyDefaultReferencesOnNewMonoBehaviour(behaviour, true);
+        return AwakenAndGetInstance(behaviour);
     return behaviour.GetInstance();
 }
 
@@ -50,8 +60,7 @@ ScriptingObjectPtr CreateScriptableObject(const char* className)
     }
     MonoBehaviour& behaviour = NewScriptableObjectBehaviour();
     behaviour.SetScript(PPtr<MonoScript>(script));
-    MonoBehaviour::ResetAndApplyDefaultReferencesOnNewMonoBehaviour(behaviour, true);
-    return behaviour.GetInstance();
+    return AwakenAndGetInstance(behaviour);
 }
 
 void CreateEngineScriptableObject(ScriptingObjectPtr object)

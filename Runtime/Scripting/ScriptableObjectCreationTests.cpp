@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptUtilityTestClasses.h"
@@ -87,6 +88,22 @@ TEST_F(ScriptableObjectCreationTest, ByName_UsesTheScriptAsset_AndEachRefusalHas
         EXPECT_EQ(nullptr, Scripting::CreateScriptableObject(c.name)) << c.name;
         EXPECT_TRUE(log.Contains(c.text)) << c.name << ": " << log.Text();
     }
+}
+
+TEST_F(ScriptableObjectCreationTest, AnAssetThatDestroysItselfInAwake_GivesNull_ByTypeAndByName)
+{
+    ScriptingClassPtr klass = ScriptClass("", "SelfDestroying");
+    Script(klass);
+    EXPECT_EQ(nullptr, Scripting::CreateScriptableObjectWithType(TypeOf(klass), true));
+    EXPECT_EQ(nullptr, Scripting::CreateScriptableObject("SelfDestroying"));
+    EXPECT_EQ((std::vector<std::string>{".SelfDestroying.Awake", ".SelfDestroying.Awake"}), ScriptTrace());
+
+    // Outside play, Reset runs first and destroys it before any awake.
+    ScriptTrace().clear();
+    SetWorldPlayingForTests(false);
+    EXPECT_EQ(nullptr, Scripting::CreateScriptableObjectWithType(TypeOf(klass), true));
+    SetWorldPlayingForTests(true);
+    EXPECT_EQ((std::vector<std::string>{".SelfDestroying.Reset"}), ScriptTrace());
 }
 
 TEST_F(ScriptableObjectCreationTest, AnObjectMadeWithNew_IsWarnedAbout_ThenGetsAnEngineObject)

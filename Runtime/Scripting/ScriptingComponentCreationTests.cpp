@@ -53,6 +53,31 @@ TEST_F(ScriptingComponentCreationTest, AddingByType_GivesTheNewComponentsWrapper
     EXPECT_EQ(Scripting::ScriptingWrapperFor(other.GetComponentPtrAtIndex(1)), camera);
 }
 
+TEST_F(ScriptingComponentCreationTest, AddingAScriptWhoseAwakeDestroysItOrItsGameObject_GivesNull)
+{
+    struct Case
+    {
+        const char* name;
+        bool gameObjectSurvives;
+        std::vector<std::string> trace;
+    } cases[] = {
+        {"AwakeDestroysSelf", true, {"A.AwakeDestroysSelf.Awake"}},
+        // The required component comes first and takes the game object with it.
+        {"NeedsGameObjectDestroyer", false, {"A.AwakeDestroysGameObject.Awake"}},
+    };
+    CreateMonoScriptFromScriptingType(ScriptClass("", "AwakeDestroysGameObject"));
+    for (const Case& c : cases)
+    {
+        Zuvev::GameObject& target = MakeGameObject("A");
+        const int targetID = target.GetInstanceID();
+        ScriptTrace().clear();
+        EXPECT_EQ(nullptr, MonoAddComponentWithType(target, TypeOf(ScriptClass("", c.name)))) << c.name;
+        EXPECT_EQ(c.gameObjectSurvives, Object::IDToPointer(targetID) != nullptr) << c.name;
+        EXPECT_EQ(c.trace, ScriptTrace()) << c.name;
+        DestroyMadeObjects();
+    }
+}
+
 TEST_F(ScriptingComponentCreationTest, AddingAnInvalidOrNonEngineType_OrARefusedOne_LogsAndChangesNothing)
 {
     Zuvev::GameObject& target = MakeGameObject("A");
