@@ -21,10 +21,20 @@ protected:
     }
 };
 
-// "<exception class name>: <message>" of what the call raises; "" when it
-// raises nothing.
+inline std::string ExceptionMessage(const Vu2Rid::ManagedException& e) { return scripting_cpp_string_for(e.Get()->m_Message).c_str(); }
+
+// The exception's class, with its namespace when fullName is set.
+inline std::string ExceptionClassName(const Vu2Rid::ManagedException& e, bool fullName = true)
+{
+    ScriptingClassPtr klass = scripting_object_get_class((ScriptingObjectPtr)e.Get());
+    return fullName ? std::string(scripting_class_get_namespace(klass)) + "." + scripting_class_get_name(klass)
+                    : std::string(scripting_class_get_name(klass));
+}
+
+// "<exception class>: <message>" of what the call raises (the class without
+// its namespace unless fullName is set); "" when it raises nothing.
 template<class F>
-std::string Raised(F f)
+std::string Raised(F f, bool fullName = false)
 {
     try
     {
@@ -32,8 +42,7 @@ std::string Raised(F f)
     }
     catch (const Vu2Rid::ManagedException& e)
     {
-        ScriptingClassPtr klass = scripting_object_get_class((ScriptingObjectPtr)e.Get());
-        return std::string(scripting_class_get_name(klass)) + ": " + scripting_cpp_string_for(e.Get()->m_Message).c_str();
+        return ExceptionClassName(e, fullName) + ": " + ExceptionMessage(e);
     }
     return "";
 }

@@ -16,6 +16,7 @@
 #include "Runtime/Jobs/MessageLoop.h"
 #include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/Bindings/DebugBindings.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/LogCallbackBindings.h"
@@ -98,26 +99,9 @@ namespace
         template<class Fn>
         static Fn Call(const char* name) { return Vu2Rid::InternalCall<Fn>(name); }
 
-        static std::string Message(const Vu2Rid::ManagedException& e) { return scripting_cpp_string_for(e.Get()->m_Message).c_str(); }
-        static std::string ClassName(const Vu2Rid::ManagedException& e)
-        {
-            ScriptingClassPtr klass = scripting_object_get_class((ScriptingObjectPtr)e.Get());
-            return std::string(scripting_class_get_namespace(klass)) + "." + scripting_class_get_name(klass);
-        }
-        // The exception's class and message, or "" when f raises nothing.
+        // The exception's full class name and message, or "" when f raises nothing.
         template<class F>
-        static std::string Raised(F f)
-        {
-            try
-            {
-                f();
-            }
-            catch (const Vu2Rid::ManagedException& e)
-            {
-                return ClassName(e) + ": " + Message(e);
-            }
-            return "";
-        }
+        static std::string Raised(F f) { return ::Raised(f, true); }
     };
 }
 

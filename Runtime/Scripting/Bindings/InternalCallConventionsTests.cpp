@@ -7,6 +7,7 @@
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
+#include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/Testing/TestEngineImage.h"
@@ -22,15 +23,6 @@ namespace
             RegisterAllInternalCalls();
         }
 
-        static std::string Message(const Vu2Rid::ManagedException& e)
-        {
-            return scripting_cpp_string_for(e.Get()->m_Message).c_str();
-        }
-        static std::string ClassName(const Vu2Rid::ManagedException& e)
-        {
-            ScriptingClassPtr klass = scripting_object_get_class((ScriptingObjectPtr)e.Get());
-            return std::string(scripting_class_get_namespace(klass)) + "." + scripting_class_get_name(klass);
-        }
     };
 
     // "ZuvevEngine.SocialPlatforms.GameCenter.GcLeaderboard::Dispose" gives
@@ -87,7 +79,7 @@ TEST_F(InternalCallConventions, ALookupWithAnotherSignature_RaisesMissingMethod)
     }
     catch (const Vu2Rid::ManagedException& e)
     {
-        EXPECT_EQ("System.MissingMethodException", ClassName(e));
+        EXPECT_EQ("System.MissingMethodException", ExceptionClassName(e));
     }
     EXPECT_NE(nullptr, Vu2Rid::InternalCall<float (*)()>("ZuvevEngine.Random::get_value()"));
 }
@@ -125,8 +117,8 @@ TEST_F(InternalCallConventions, ObjectArguments_ResolveOrRaiseTheNullObjectExcep
         }
         catch (const Vu2Rid::ManagedException& e)
         {
-            EXPECT_EQ("System.NullReferenceException", ClassName(e));
-            EXPECT_EQ("", Message(e));
+            EXPECT_EQ("System.NullReferenceException", ExceptionClassName(e));
+            EXPECT_EQ("", ExceptionMessage(e));
         }
     }
 }
@@ -153,8 +145,8 @@ TEST_F(InternalCallConventions, IntPtrFieldArguments_ReadTheFirstField_AndRaiseG
         }
         catch (const Vu2Rid::ManagedException& e)
         {
-            EXPECT_EQ("System.NullReferenceException", ClassName(e));
-            EXPECT_EQ("GetRef", Message(e));
+            EXPECT_EQ("System.NullReferenceException", ExceptionClassName(e));
+            EXPECT_EQ("GetRef", ExceptionMessage(e));
         }
     }
 }
@@ -208,7 +200,7 @@ TEST_F(InternalCallConventions, ABindingThatRaises_ReleasesItsTemporaryStrings)
     }
     catch (const Vu2Rid::ManagedException& e)
     {
-        message = Message(e);
+        message = ExceptionMessage(e);
     }
     EXPECT_EQ("refused: a text far longer than any short-string buffer holds", message);
     EXPECT_EQ(before, LiveStringAllocations());
