@@ -2,6 +2,32 @@
 // once, with the parameter list its script-side caller looks it up with.
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 
+// Each area keeps its names in a block of its own.
+
+// Object and MonoBehaviour.
+#define ZUVEV_OBJECT_MODEL_CALLS(X)
+
+// Camera.
+#define ZUVEV_CAMERA_CALLS(X)
+
+// Assets, resources, scenes and playables.
+#define ZUVEV_ASSET_AND_SCENE_CALLS(X)
+
+// Meshes, renderers, materials, screen and quality settings.
+#define ZUVEV_MESH_RENDERER_MATERIAL_SCREEN_CALLS(X)
+
+// Textures, sprites, rect transforms, RectOffset, culling groups and GUI elements.
+#define ZUVEV_TEXTURE_SPRITE_RECT_TRANSFORM_CALLS(X)
+
+// Math, curves and gradients.
+#define ZUVEV_MATH_CURVE_GRADIENT_CALLS(X)
+
+// Device, system information and preferences.
+#define ZUVEV_DEVICE_SYSTEM_INFO_PREFERENCE_CALLS(X)
+
+// Notifications, the on-screen keyboard and downloads.
+#define ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X)
+
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \
     X(ZuvevEngine_Application_get_isEditor, "()") \
@@ -109,7 +135,15 @@
     X(ZuvevEngine_AsyncOperation_get_priority, "()") \
     X(ZuvevEngine_AsyncOperation_set_priority, "(System.Int32)") \
     X(ZuvevEngine_AsyncOperation_get_allowSceneActivation, "()") \
-    X(ZuvevEngine_AsyncOperation_set_allowSceneActivation, "(System.Boolean)")
+    X(ZuvevEngine_AsyncOperation_set_allowSceneActivation, "(System.Boolean)") \
+    ZUVEV_OBJECT_MODEL_CALLS(X) \
+    ZUVEV_CAMERA_CALLS(X) \
+    ZUVEV_ASSET_AND_SCENE_CALLS(X) \
+    ZUVEV_MESH_RENDERER_MATERIAL_SCREEN_CALLS(X) \
+    ZUVEV_TEXTURE_SPRITE_RECT_TRANSFORM_CALLS(X) \
+    ZUVEV_MATH_CURVE_GRADIENT_CALLS(X) \
+    ZUVEV_DEVICE_SYSTEM_INFO_PREFERENCE_CALLS(X) \
+    ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X)
 
 #define ZUVEV_DECLARE_REGISTRATION(id, parameters) void Register_##id();
 ZUVEV_STRIPPED_INTERNAL_CALLS(ZUVEV_DECLARE_REGISTRATION)
