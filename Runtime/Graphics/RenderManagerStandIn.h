@@ -1,14 +1,19 @@
 #pragma once
 // Stand-in for the render manager until the rendering areas exist:
-// OnWindowSizeHasChanged, counted for tests, and the list of behaviours whose
-// OnRenderObject it calls after rendering. No render manager exists unless
+// OnWindowSizeHasChanged, counted for tests, the list of behaviours whose
+// OnRenderObject it calls after rendering, and the two camera lists (cameras
+// that draw to the screen, and those that draw into a render texture), which
+// enabled cameras join and leave themselves. No render manager exists unless
 // one was installed.
 //
 // Threads: main thread.
 
+#include <vector>
+
 #include "Runtime/Containers/LinkedList.h"
 
 class Behaviour;
+class Camera;
 
 class RenderManager
 {
@@ -23,8 +28,19 @@ public:
     // the render loop calls InvokeOnRenderObject of each after rendering.
     BehaviourList& GetOnRenderObjectCallbacks() { return m_OnRenderObjectCallbacks; }
 
+    typedef std::vector<Camera*> CameraList;
+    // Appends the camera to the on-screen or the off-screen list; a camera
+    // already in either list stays where it is.
+    void AddCamera(Camera& camera, bool offScreen);
+    // Removes the camera from whichever list holds it.
+    void RemoveCamera(Camera& camera);
+    const CameraList& GetOnscreenCameras() const { return m_Cameras; }
+    const CameraList& GetOffscreenCameras() const { return m_OffScreenCameras; }
+
 private:
     BehaviourList m_OnRenderObjectCallbacks;
+    CameraList m_Cameras;
+    CameraList m_OffScreenCameras;
     int m_WindowSizeChanges = 0;
 };
 

@@ -1,15 +1,31 @@
 #pragma once
 // The 3D physics module's raycast interface, reached through
-// GetRaycastInterface (ModuleInterfaces.h). The module declares its queries;
-// the box helpers below are the interface's own and need no module.
+// GetRaycastInterface (ModuleInterfaces.h). The module implements the ray
+// query; the box helpers below are the interface's own and need no module.
 //
-// Threads: the helpers are pure (any thread).
+// Threads: the query on the main thread; the helpers are pure (any thread).
 
 #include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Geometry/Ray.h"
+
+namespace Zuvev
+{
+    class GameObject;
+}
+
+// What a ray query hit: the module fills it and names the game object behind it.
+struct RaycastHit
+{
+    Vector3f point;
+    Vector3f normal;
+    float distance = 0.0F;
+    // The module's own record of the collider hit.
+    void* collider = nullptr;
+};
 
 // One segment of a batch query.
 struct BatchedRaycast
@@ -25,6 +41,11 @@ class IRaycast
 {
 public:
     virtual ~IRaycast() {}
+
+    // The nearest hit along the ray (unit direction) within the distance, on
+    // the layers of the mask; queryTriggers says whether trigger colliders count.
+    virtual bool Raycast(const Ray& ray, float distance, int layerMask, int queryTriggers, RaycastHit& hit) = 0;
+    virtual Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit& hit) = 0;
 
     // True at the first box that the axis-aligned box of the segment overlaps,
     // faces included (a segment of length 0 hits a box that only touches its

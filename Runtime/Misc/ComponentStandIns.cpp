@@ -1,6 +1,14 @@
 #include "Runtime/Misc/ComponentStandIns.h"
 
+#include <cmath>
+
 #include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Math/FloatConversion.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 
 
@@ -36,6 +44,103 @@ void Camera::RemoveImageFilter(Behaviour* behaviour, ImageFilterCallback* callba
     for (size_t i = m_ImageFilters.size(); i-- > 0;)
         if (m_ImageFilters[i].behaviour == behaviour && m_ImageFilters[i].callback == callback)
             m_ImageFilters.erase(m_ImageFilters.begin() + i);
+}
+
+void Camera::AddToManager()
+{
+    if (RenderManager* renderManager = GetRenderManagerPtr())
+        renderManager->AddCamera(*this, m_TargetTexture.GetInstanceID() != 0);
+}
+
+void Camera::RemoveFromManager()
+{
+    if (RenderManager* renderManager = GetRenderManagerPtr())
+        renderManager->RemoveCamera(*this);
+}
+
+void Camera::SetTargetTexture(Object* texture)
+{
+    m_TargetTexture = texture;
+    if (IsAddedToManager())
+    {
+        RemoveFromManager();
+        AddToManager();
+    }
+}
+
+Rectf Camera::GetCameraRect(bool) const
+{
+    const ScreenManager* screen = GetScreenManagerPtr();
+    const float width = screen != nullptr ? (float)screen->GetWidth() : 0.0F;
+    const float height = screen != nullptr ? (float)screen->GetHeight() : 0.0F;
+    const Rectf& r = m_NormalizedViewportRect;
+    return Rectf(r.x * width, r.y * height, r.width * width, r.height * height);
+}
+
+Vector3f Camera::WorldToCameraSpace(const Vector3f& point) const
+{
+    const Transform* transform = QueryComponentTransform();
+    return transform != nullptr ? Inverse(transform->GetRotation()) * (point - transform->GetPosition()) : point;
+}
+
+Vector3f Camera::CameraToWorldSpace(const Vector3f& point) const
+{
+    const Transform* transform = QueryComponentTransform();
+    return transform != nullptr ? transform->GetPosition() + transform->GetRotation() * point : point;
+}
+
+Vector2f Camera::HalfExtents(const Rectf& pixels) const
+{
+    const float halfHeight = m_Orthographic ? m_OrthographicSize : std::tan(m_FieldOfView * 0.5F * kDeg2Rad);
+    return Vector2f(halfHeight * pixels.width / pixels.height, halfHeight);
+}
+
+Vector3f Camera::WorldToScreenPoint(const Vector3f& point) const
+{
+    const Rectf pixels = GetCameraRect(true);
+    const Vector3f local = WorldToCameraSpace(point);
+    if (pixels.IsEmpty() || (!m_Orthographic && std::fabs(local.z) <= 1e-7F))
+        return Vector3f::zero;
+    const Vector2f half = HalfExtents(pixels);
+    const float depth = m_Orthographic ? 1.0F : local.z;
+    const float ndcX = local.x / (depth * half.x);
+    const float ndcY = local.y / (depth * half.y);
+    return Vector3f(pixels.x + (ndcX + 1.0F) * 0.5F * pixels.width, pixels.y + (ndcY + 1.0F) * 0.5F * pixels.height, local.z);
+}
+
+Vector3f Camera::ScreenToWorldPoint(const Vector3f& point) const
+{
+    const Rectf pixels = GetCameraRect(true);
+    if (pixels.IsEmpty())
+        return Vector3f::zero;
+    const Vector2f half = HalfExtents(pixels);
+    const float depth = m_Orthographic ? 1.0F : point.z;
+    const float ndcX = (point.x - pixels.x) / pixels.width * 2.0F - 1.0F;
+    const float ndcY = (point.y - pixels.y) / pixels.height * 2.0F - 1.0F;
+    return CameraToWorldSpace(Vector3f(ndcX * half.x * depth, ndcY * half.y * depth, point.z));
+}
+
+Vector3f Camera::ScreenToViewportPoint(const Vector3f& point) const
+{
+    const Rectf pixels = GetCameraRect(true);
+    if (pixels.IsEmpty())
+        return Vector3f::zero;
+    return Vector3f((point.x - pixels.x) / pixels.width, (point.y - pixels.y) / pixels.height, point.z);
+}
+
+Ray Camera::ScreenPointToRay(const Vector2f& point) const
+{
+    const Vector3f nearPoint = ScreenToWorldPoint(Vector3f(point.x, point.y, m_NearClip));
+    const Vector3f farPoint = ScreenToWorldPoint(Vector3f(point.x, point.y, m_FarClip));
+    const Transform* transform = QueryComponentTransform();
+    const Vector3f forward = transform != nullptr ? transform->GetRotation() * Vector3f(0.0F, 0.0F, 1.0F) : Vector3f(0.0F, 0.0F, 1.0F);
+    return Ray(nearPoint, NormalizeSafe(farPoint - nearPoint, forward));
+}
+
+void Camera::StandaloneRender(int renderFlags, Object*, const std::string&)
+{
+    ++m_StandaloneRenderCount;
+    m_LastStandaloneRenderFlags = renderFlags;
 }
 
 void SetRuntimeScriptByNameFinder(RuntimeScriptByNameFinder* finder) { s_RuntimeScriptByNameFinder = finder; }

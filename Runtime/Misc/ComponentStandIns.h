@@ -5,14 +5,21 @@
 // the class table a factory through the class-table hook
 // (SetClassTableStandIn), so the real class replaces it by switching its row.
 // They keep only what the life cycle and the script components rely on:
-// class identity, the enabled switch, and a camera's image filters.
+// class identity, the enabled switch, and for the camera what its script
+// calls reach (below).
 //
 // Threads: main thread.
 
-#include "Runtime/BaseClasses/NamedObject.h"
-#include "Runtime/BaseClasses/PPtr.h"
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Geometry/Ray.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/Misc/Behaviour.h"
 
 // A behaviour that registers with nothing.
@@ -47,14 +54,20 @@ struct ImageFilter
     bool afterOpaque = false;
 };
 
+// The camera until the rendering areas exist: its settings, a simple
+// projection for the point conversions (perspective from the vertical field
+// of view, or orthographic from the half-height; no lens shift, no oblique
+// planes), and renders that are only counted. While enabled on an active game
+// object it is in one of the render manager's two lists: the on-screen list,
+// or the off-screen one while it has a target texture.
 class Camera : public Behaviour
 {
 public:
     Camera(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 20; }
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
+    void AddToManager() override;
+    void RemoveFromManager() override;
 
     // In the order added.
     void AddImageFilter(const ImageFilter& filter) { m_ImageFilters.push_back(filter); }
@@ -62,8 +75,79 @@ public:
     void RemoveImageFilter(Behaviour* behaviour, ImageFilterCallback* callback);
     const std::vector<ImageFilter>& GetImageFilters() const { return m_ImageFilters; }
 
+    // Vertical field of view in degrees.
+    float GetFov() const { return m_FieldOfView; }
+    void SetFov(float degrees) { m_FieldOfView = degrees; }
+    float GetNear() const { return m_NearClip; }
+    void SetNear(float distance) { m_NearClip = distance; }
+    float GetFar() const { return m_FarClip; }
+    void SetFar(float distance) { m_FarClip = distance; }
+    bool GetOrthographic() const { return m_Orthographic; }
+    void SetOrthographic(bool orthographic) { m_Orthographic = orthographic; }
+    // Half the view's height in world units, for the orthographic projection.
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    void SetOrthographicSize(float size) { m_OrthographicSize = size; }
+    float GetDepth() const { return m_Depth; }
+    void SetDepth(float depth) { m_Depth = depth; }
+    uint32_t GetCullingMask() const { return m_CullingMask; }
+    void SetCullingMask(uint32_t mask) { m_CullingMask = mask; }
+    uint32_t GetEventMask() const { return m_EventMask; }
+    void SetEventMask(uint32_t mask) { m_EventMask = mask; }
+    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
+    void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
+    // 1 skybox, 2 solid colour, 3 depth only, 4 nothing.
+    int GetClearFlags() const { return m_ClearFlags; }
+    void SetClearFlags(int flags) { m_ClearFlags = flags; }
+    // The part of the render target drawn into, in fractions of its size.
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewportRect; }
+    void SetNormalizedViewportRect(const Rectf& rect) { m_NormalizedViewportRect = rect; }
+    // The render texture (class 84) drawn into instead of the screen; moves
+    // the camera between the render manager's lists.
+    const PPtr<Object>& GetTargetTexture() const { return m_TargetTexture; }
+    void SetTargetTexture(Object* texture);
+
+    // The viewport in pixels of the render target (the screen: render
+    // textures have no size yet). With zeroOrigin the rectangle is relative
+    // to the target's origin, which the only target here also starts at.
+    Rectf GetCameraRect(bool zeroOrigin) const;
+    // Screen points are pixels with z the distance in front of the camera
+    // along its forward axis; viewport points are fractions of the pixel
+    // rectangle. A point that cannot be projected (in the camera's plane, for
+    // a perspective camera; an empty viewport) converts to (0, 0, 0).
+    Vector3f WorldToScreenPoint(const Vector3f& point) const;
+    Vector3f ScreenToWorldPoint(const Vector3f& point) const;
+    Vector3f ScreenToViewportPoint(const Vector3f& point) const;
+    // From the near plane through the screen point (x and y), direction of unit length.
+    Ray ScreenPointToRay(const Vector2f& point) const;
+
+    // Renders once outside the player loop (counted: nothing draws yet).
+    void StandaloneRender(int renderFlags, Object* replacementShader, const std::string& replacementTag);
+    int GetStandaloneRenderCount() const { return m_StandaloneRenderCount; }
+    int GetLastStandaloneRenderFlags() const { return m_LastStandaloneRenderFlags; }
+
 private:
+    // Camera space (x right, y up, z forward) from and to world space.
+    Vector3f WorldToCameraSpace(const Vector3f& point) const;
+    Vector3f CameraToWorldSpace(const Vector3f& point) const;
+    // Half the view's width and height at camera-space depth 1 (perspective)
+    // or at any depth (orthographic).
+    Vector2f HalfExtents(const Rectf& pixels) const;
+
     std::vector<ImageFilter> m_ImageFilters;
+    float m_FieldOfView = 60.0F;
+    float m_NearClip = 0.3F;
+    float m_FarClip = 1000.0F;
+    bool m_Orthographic = false;
+    float m_OrthographicSize = 5.0F;
+    float m_Depth = 0.0F;
+    uint32_t m_CullingMask = 0xFFFFFFFFu;
+    uint32_t m_EventMask = 0xFFFFFFFFu;
+    ColorRGBAf m_BackGroundColor = ColorRGBAf(49.0F / 255.0F, 77.0F / 255.0F, 121.0F / 255.0F, 5.0F / 255.0F);
+    int m_ClearFlags = 1;
+    Rectf m_NormalizedViewportRect = Rectf(0.0F, 0.0F, 1.0F, 1.0F);
+    PPtr<Object> m_TargetTexture;
+    int m_StandaloneRenderCount = 0;
+    int m_LastStandaloneRenderFlags = 0;
 };
 
 ZUVEV_DECLARE_STAND_IN_COMPONENT(Rigidbody2D, 50)

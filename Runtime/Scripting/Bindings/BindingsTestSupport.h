@@ -14,6 +14,7 @@
 class ScriptComponentBindingsTest : public ScriptComponentTest
 {
 protected:
+    using ScriptComponentTest::ScriptComponentTest;
     void SetUp() override
     {
         ScriptComponentTest::SetUp();

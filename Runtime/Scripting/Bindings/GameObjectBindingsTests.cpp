@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameManagers/TagManager.h"
@@ -51,4 +53,29 @@ TEST_F(GameObjectBindings, CreateGameObject_ConnectsTheScriptObjectBeingConstruc
     EXPECT_EQ(constructed, Scripting::ScriptingWrapperFor(gameObject));
     EXPECT_STREQ("Made", gameObject->GetName());
     DestroyObjectHighLevel(gameObject, true);
+}
+
+TEST_F(GameObjectBindings, TagTexts_OfEveryCallThatNamesATag_ScriptTextKeptLiterally)
+{
+    auto setTag = Vu2Rid::InternalCall<void (*)(GameObjectArgument, ICallString)>("ZuvevEngine.GameObject::set_tag(System.String)");
+    auto compareTag = Vu2Rid::InternalCall<bool (*)(ReadOnlyScriptingObjectOfType<Zuvev::Component>, ICallString)>(
+        "ZuvevEngine.Component::CompareTag(System.String)");
+    auto findWithTag = Vu2Rid::InternalCall<ScriptingObjectPtr (*)(ICallString)>("ZuvevEngine.GameObject::FindGameObjectWithTag(System.String)");
+    Zuvev::GameObject& gameObject = MakeGameObject("Tagged");
+    const ScriptingObjectPtr wrapper = Scripting::ScriptingWrapperFor(&gameObject);
+    const ScriptingObjectPtr transform = Scripting::ScriptingWrapperFor(&gameObject.GetComponentTransform());
+    const std::function<void(ICallString)> calls[] = {
+        [&](ICallString tag) { setTag(wrapper, tag); },
+        [&](ICallString tag) { compareTag(transform, tag); },
+        [&](ICallString tag) { findWithTag(tag); },
+    };
+    for (size_t i = 0; i < std::size(calls); ++i)
+    {
+        EXPECT_EQ("NullReferenceException: Tag: tag name is null.", Raised([&] { calls[i](ICallString{}); })) << i;
+        EXPECT_EQ("ZuvevException: Tag: Nope is not defined.", Raised([&] { calls[i](ICallString{scripting_string_new("Nope")}); })) << i;
+        EXPECT_EQ("ZuvevException: Tag: %s%n is not defined.", Raised([&] { calls[i](ICallString{scripting_string_new("%s%n")}); })) << i;
+        EXPECT_EQ("", Raised([&] { calls[i](ICallString{scripting_string_new("Enemy")}); })) << i;
+    }
+    EXPECT_TRUE(compareTag(transform, ICallString{scripting_string_new("Enemy")}));
+    EXPECT_EQ(wrapper, findWithTag(ICallString{scripting_string_new("Enemy")}));
 }

@@ -5,10 +5,62 @@
 // Each area keeps its names in a block of its own.
 
 // Object and MonoBehaviour.
-#define ZUVEV_OBJECT_MODEL_CALLS(X)
+#define ZUVEV_OBJECT_MODEL_CALLS(X) \
+    X(ZuvevEngine_Object_Internal_CloneSingle, "(ZuvevEngine.Object)") \
+    X(ZuvevEngine_Object_INTERNAL_CALL_Internal_InstantiateSingle, "(ZuvevEngine.Object,ZuvevEngine.Vector3&,ZuvevEngine.Quaternion&)") \
+    X(ZuvevEngine_Object_Destroy, "(ZuvevEngine.Object,System.Single)") \
+    X(ZuvevEngine_Object_DestroyObject, "(ZuvevEngine.Object,System.Single)") \
+    X(ZuvevEngine_Object_DestroyImmediate, "(ZuvevEngine.Object,System.Boolean)") \
+    X(ZuvevEngine_Object_FindObjectsOfType, "(System.Type)") \
+    X(ZuvevEngine_Object_FindSceneObjectsOfType, "(System.Type)") \
+    X(ZuvevEngine_Object_FindObjectsOfTypeIncludingAssets, "(System.Type)") \
+    X(ZuvevEngine_Object_get_name, "()") \
+    X(ZuvevEngine_Object_set_name, "(System.String)") \
+    X(ZuvevEngine_Object_DontDestroyOnLoad, "(ZuvevEngine.Object)") \
+    X(ZuvevEngine_Object_get_hideFlags, "()") \
+    X(ZuvevEngine_Object_set_hideFlags, "(ZuvevEngine.HideFlags)") \
+    X(ZuvevEngine_Object_ToString, "()") \
+    X(ZuvevEngine_Object_DoesObjectWithInstanceIDExist, "(System.Int32)") \
+    X(ZuvevEngine_MonoBehaviour_Internal_CancelInvokeAll, "()") \
+    X(ZuvevEngine_MonoBehaviour_Internal_IsInvokingAll, "()") \
+    X(ZuvevEngine_MonoBehaviour_Invoke, "(System.String,System.Single)") \
+    X(ZuvevEngine_MonoBehaviour_InvokeRepeating, "(System.String,System.Single,System.Single)") \
+    X(ZuvevEngine_MonoBehaviour_CancelInvoke, "(System.String)") \
+    X(ZuvevEngine_MonoBehaviour_IsInvoking, "(System.String)") \
+    X(ZuvevEngine_MonoBehaviour_StartCoroutine_Auto, "(System.Collections.IEnumerator)") \
+    X(ZuvevEngine_MonoBehaviour_StartCoroutine, "(System.String,System.Object)") \
+    X(ZuvevEngine_MonoBehaviour_StopCoroutine, "(System.String)") \
+    X(ZuvevEngine_MonoBehaviour_StopCoroutineViaEnumerator_Auto, "(System.Collections.IEnumerator)") \
+    X(ZuvevEngine_MonoBehaviour_StopCoroutine_Auto, "(ZuvevEngine.Coroutine)") \
+    X(ZuvevEngine_MonoBehaviour_StopAllCoroutines, "()") \
+    X(ZuvevEngine_MonoBehaviour_get_useGUILayout, "()") \
+    X(ZuvevEngine_MonoBehaviour_set_useGUILayout, "(System.Boolean)")
 
 // Camera.
-#define ZUVEV_CAMERA_CALLS(X)
+#define ZUVEV_CAMERA_CALLS(X) \
+    X(ZuvevEngine_Camera_get_fieldOfView, "()") \
+    X(ZuvevEngine_Camera_set_fieldOfView, "(System.Single)") \
+    X(ZuvevEngine_Camera_get_nearClipPlane, "()") \
+    X(ZuvevEngine_Camera_get_farClipPlane, "()") \
+    X(ZuvevEngine_Camera_set_orthographicSize, "(System.Single)") \
+    X(ZuvevEngine_Camera_get_depth, "()") \
+    X(ZuvevEngine_Camera_get_cullingMask, "()") \
+    X(ZuvevEngine_Camera_get_eventMask, "()") \
+    X(ZuvevEngine_Camera_INTERNAL_set_backgroundColor, "(ZuvevEngine.Color&)") \
+    X(ZuvevEngine_Camera_INTERNAL_get_pixelRect, "(ZuvevEngine.Rect&)") \
+    X(ZuvevEngine_Camera_get_targetTexture, "()") \
+    X(ZuvevEngine_Camera_set_targetTexture, "(ZuvevEngine.RenderTexture)") \
+    X(ZuvevEngine_Camera_get_clearFlags, "()") \
+    X(ZuvevEngine_Camera_INTERNAL_CALL_WorldToScreenPoint, "(ZuvevEngine.Camera,ZuvevEngine.Vector3&,ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Camera_INTERNAL_CALL_ScreenToWorldPoint, "(ZuvevEngine.Camera,ZuvevEngine.Vector3&,ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Camera_INTERNAL_CALL_ScreenToViewportPoint, "(ZuvevEngine.Camera,ZuvevEngine.Vector3&,ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Camera_INTERNAL_CALL_ScreenPointToRay, "(ZuvevEngine.Camera,ZuvevEngine.Vector3&,ZuvevEngine.Ray&)") \
+    X(ZuvevEngine_Camera_get_main, "()") \
+    X(ZuvevEngine_Camera_get_allCamerasCount, "()") \
+    X(ZuvevEngine_Camera_GetAllCameras, "(ZuvevEngine.Camera[])") \
+    X(ZuvevEngine_Camera_Render, "()") \
+    X(ZuvevEngine_Camera_INTERNAL_CALL_RaycastTry, "(ZuvevEngine.Camera,ZuvevEngine.Ray&,System.Single,System.Int32,ZuvevEngine.QueryTriggerInteraction)") \
+    X(ZuvevEngine_Camera_INTERNAL_CALL_RaycastTry2D, "(ZuvevEngine.Camera,ZuvevEngine.Ray&,System.Single,System.Int32)")
 
 // Assets, resources, scenes and playables.
 #define ZUVEV_ASSET_AND_SCENE_CALLS(X)
