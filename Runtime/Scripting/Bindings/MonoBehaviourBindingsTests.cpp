@@ -7,7 +7,7 @@
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Mono/Coroutine.h"
-#include "Runtime/Mono/CoroutineTestClasses.h"
+#include "Runtime/Scripting/Bindings/MonoBehaviourBindingsTestClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
@@ -29,10 +29,10 @@ namespace
 
         void SetUp() override
         {
-            CoroutineTest::Queue();
+            MonoBehaviourBindingsTest::Queue();
             ScriptComponentBindingsTest::SetUp();
             m_LiveBefore = Coroutine::GetLiveCount();
-            m_Behaviour = &AddScript(MakeGameObject("Runner"), Vu2Rid::ClassOf<CoroutineTest::Script>());
+            m_Behaviour = &AddScript(MakeGameObject("Runner"), Vu2Rid::ClassOf<MonoBehaviourBindingsTest::Runner>());
             startByEnumerator = Vu2Rid::InternalCall<StartByEnumerator>("ZuvevEngine.MonoBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)");
             startByName = Vu2Rid::InternalCall<StartByName>("ZuvevEngine.MonoBehaviour::StartCoroutine(System.String,System.Object)");
             stopByEnumerator = Vu2Rid::InternalCall<StopByObject>(
@@ -46,7 +46,7 @@ namespace
             // wrapper's finalizer would.
             for (ScriptingGCHandle handle : m_Wrappers)
             {
-                auto* wrapper = reinterpret_cast<ZuvevEngine::Coroutine*>(scripting_gchandle_get_target(handle));
+                auto* wrapper = reinterpret_cast<MonoBehaviourBindingsTest::CoroutineObject*>(scripting_gchandle_get_target(handle));
                 void* record = wrapper->m_Ptr;
                 wrapper->m_Ptr = nullptr;
                 Coroutine::CleanupCoroutineGC(record);
@@ -57,7 +57,7 @@ namespace
         }
 
         ScriptingObjectPtr Self() const { return m_Behaviour->GetInstance(); }
-        CoroutineTest::Script& Script() const { return *reinterpret_cast<CoroutineTest::Script*>(Self()); }
+        MonoBehaviourBindingsTest::Runner& Script() const { return *reinterpret_cast<MonoBehaviourBindingsTest::Runner*>(Self()); }
         static ScriptingObjectPtr AsObject(System::Collections::IEnumerator* enumerator) { return reinterpret_cast<ScriptingObjectPtr>(enumerator); }
         size_t Running() const { return m_Behaviour->GetActiveCoroutines().size_slow(); }
         ScriptingObjectPtr Keep(ScriptingObjectPtr wrapper)
@@ -83,10 +83,10 @@ TEST_F(MonoBehaviourBindings, CoroutineCalls_RaiseNullFirst_ThenTheClassTextsOnA
     Camera* camera = static_cast<Camera*>(AddComponent(holder, Camera::GetClassIDStatic(), nullptr, nullptr));
     ASSERT_NE(nullptr, camera);
     const ScriptingObjectPtr notABehaviour = Scripting::ScriptingWrapperFor(camera);
-    const ScriptingObjectPtr enumerator = AsObject(Script().ThreeNulls());
-    const ICallString name{scripting_string_new("ThreeNulls")};
+    const ScriptingObjectPtr enumerator = AsObject(Script().Steps());
+    const ICallString name{scripting_string_new("Steps")};
     // A script-side Coroutine whose record is gone.
-    const ScriptingObjectPtr emptyCoroutine = scripting_object_new(Vu2Rid::ClassOf<ZuvevEngine::Coroutine>());
+    const ScriptingObjectPtr emptyCoroutine = scripting_object_new(Vu2Rid::ClassOf<MonoBehaviourBindingsTest::CoroutineObject>());
 
     const std::string started = "ArgumentException: Coroutines can only be started from a MonoBehaviour";
     const std::string stopped = "ArgumentException: Coroutines can only be stopped on a MonoBehaviour";
@@ -121,20 +121,20 @@ TEST_F(MonoBehaviourBindings, Coroutines_StartByEnumeratorOrName_AndStopByEachFo
     auto stopByName = Vu2Rid::InternalCall<void (*)(BehaviourArgument, ICallString)>("ZuvevEngine.MonoBehaviour::StopCoroutine(System.String)");
     auto stopAll = Vu2Rid::InternalCall<void (*)(BehaviourArgument)>("ZuvevEngine.MonoBehaviour::StopAllCoroutines()");
 
-    const ScriptingObjectPtr coroutine = Keep(startByEnumerator(Self(), AsObject(Script().ThreeNulls())));
+    const ScriptingObjectPtr coroutine = Keep(startByEnumerator(Self(), AsObject(Script().Steps())));
     ASSERT_NE(nullptr, coroutine);
     EXPECT_EQ(1u, Running());
     stopByCoroutine(Self(), coroutine);
     EXPECT_EQ(0u, Running());
 
-    ASSERT_NE(nullptr, Keep(startByName(Self(), ICallString{scripting_string_new("ThreeNulls")}, nullptr)));
+    ASSERT_NE(nullptr, Keep(startByName(Self(), ICallString{scripting_string_new("Steps")}, nullptr)));
     EXPECT_EQ(1u, Running());
-    stopByName(Self(), ICallString{scripting_string_new("ThreeNulls")});
+    stopByName(Self(), ICallString{scripting_string_new("Steps")});
     EXPECT_EQ(0u, Running());
 
-    const ScriptingObjectPtr enumerator = AsObject(Script().ThreeNulls());
+    const ScriptingObjectPtr enumerator = AsObject(Script().Steps());
     Keep(startByEnumerator(Self(), enumerator));
-    Keep(startByEnumerator(Self(), AsObject(Script().ThreeNulls())));
+    Keep(startByEnumerator(Self(), AsObject(Script().Steps())));
     EXPECT_EQ(2u, Running());
     stopByEnumerator(Self(), enumerator);
     EXPECT_EQ(1u, Running());
@@ -144,10 +144,10 @@ TEST_F(MonoBehaviourBindings, Coroutines_StartByEnumeratorOrName_AndStopByEachFo
 
 TEST_F(MonoBehaviourBindings, StartCoroutineByName_OnAnInactiveGameObject_LogsAndReturnsNull)
 {
-    MonoBehaviour& idle = AddScript(MakeGameObject("Idle", false), Vu2Rid::ClassOf<CoroutineTest::Script>());
+    MonoBehaviour& idle = AddScript(MakeGameObject("Idle", false), Vu2Rid::ClassOf<MonoBehaviourBindingsTest::Runner>());
     LogCapture log;
-    EXPECT_EQ(nullptr, startByName(idle.GetInstance(), ICallString{scripting_string_new("ThreeNulls")}, nullptr));
-    EXPECT_TRUE(log.Contains("Coroutine 'ThreeNulls' couldn't be started because the the game object 'Idle' is inactive!")) << log.Text();
+    EXPECT_EQ(nullptr, startByName(idle.GetInstance(), ICallString{scripting_string_new("Steps")}, nullptr));
+    EXPECT_TRUE(log.Contains("Coroutine 'Steps' couldn't be started because the the game object 'Idle' is inactive!")) << log.Text();
     EXPECT_EQ(0u, idle.GetActiveCoroutines().size_slow());
 }
 

@@ -33,7 +33,7 @@ namespace
     };
 }
 
-TEST_F(ObjectBindings, Destroy_PassesTheWrappersInstanceID_NullPassesZero_AndQueuesTheDestruction)
+TEST_F(ObjectBindings, Destroy_PassesTheWrappersInstanceID_NullPassesZero_AndQueuesTheDestruction_DestroyImmediateDoesNot)
 {
     auto destroy = Vu2Rid::InternalCall<void (*)(ObjectArgument, float)>("ZuvevEngine.Object::Destroy(ZuvevEngine.Object,System.Single)");
     auto destroyObject = Vu2Rid::InternalCall<void (*)(ObjectArgument, float)>("ZuvevEngine.Object::DestroyObject(ZuvevEngine.Object,System.Single)");
@@ -57,6 +57,12 @@ TEST_F(ObjectBindings, Destroy_PassesTheWrappersInstanceID_NullPassesZero_AndQue
     RunFrame();
     EXPECT_EQ(nullptr, Object::IDToPointer(nowID));
     EXPECT_NE(nullptr, Object::IDToPointer(laterID));
+
+    auto destroyImmediate = Vu2Rid::InternalCall<void (*)(ObjectArgument, bool)>(
+        "ZuvevEngine.Object::DestroyImmediate(ZuvevEngine.Object,System.Boolean)");
+    destroyImmediate(WrapperOf(later), false);
+    EXPECT_EQ(nullptr, Object::IDToPointer(laterID)) << "at once";
+    EXPECT_EQ("", Raised([&] { destroyImmediate(nullptr, false); }));
 
     // A wrapper whose object is gone names no live object: nothing happens.
     ScriptingObjectPtr stale = scripting_object_new(Vu2Rid::ClassOf<ZuvevEngine::Object>());
