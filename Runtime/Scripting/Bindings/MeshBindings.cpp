@@ -29,6 +29,11 @@ namespace
         int32_t version;
     };
 
+    int64_t ArrayBytes(ScriptingArrayPtr array)
+    {
+        return (int64_t)scripting_array_length(array) * scripting_array_element_size(scripting_object_get_class(reinterpret_cast<ScriptingObjectPtr>(array)));
+    }
+
     // The first count elements of a list's backing array; none for a null list.
     template<class T>
     struct ListElements
@@ -44,9 +49,9 @@ namespace
         if (list == nullptr)
             return elements;
         const ScriptingListView* view = reinterpret_cast<const ScriptingListView*>(list);
-        // A count past the backing array is never read.
-        const uint32_t length = view->items != nullptr ? scripting_array_length(view->items) : 0;
-        elements.count = view->size > 0 ? (size_t)std::min<uint32_t>((uint32_t)view->size, length) : 0;
+        // Nothing past the backing array's bytes is read, whatever the count says.
+        const int64_t fits = view->items != nullptr ? ArrayBytes(view->items) / (int64_t)sizeof(T) : 0;
+        elements.count = view->size > 0 ? (size_t)std::min<int64_t>(view->size, fits) : 0;
         if (elements.count != 0)
             elements.data = static_cast<const T*>(scripting_array_element_ptr(view->items, 0, sizeof(T)));
         return elements;
@@ -202,8 +207,7 @@ static void Mesh_CUSTOM_SetUVsInternal(MeshArgument self, ScriptingArrayPtr uvs,
         mesh.SetUv(set, nullptr, dimension, 0);
         return;
     }
-    const int64_t bytes = (int64_t)scripting_array_length(uvs) *
-                          scripting_array_element_size(scripting_object_get_class(reinterpret_cast<ScriptingObjectPtr>(uvs)));
+    const int64_t bytes = ArrayBytes(uvs);
     const int64_t needed = (int64_t)count * dimension * (int64_t)sizeof(float);
     if (count < 0 || needed > bytes)
         Scripting::RaiseArgumentException("SetUVs: %d texture coordinates of %d floats need %lld bytes, but the array holds %lld.", count,
