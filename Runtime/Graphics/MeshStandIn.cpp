@@ -8,6 +8,35 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
+namespace
+{
+    template<size_t Size>
+    void CopyStridedFixed(uint8_t* to, size_t toStride, const uint8_t* from, size_t fromStride, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            std::memcpy(to + i * toStride, from + i * fromStride, Size);
+    }
+}
+
+void CopyStridedElements(uint8_t* to, size_t toStride, const uint8_t* from, size_t fromStride, size_t size, size_t count)
+{
+    if (toStride == size && fromStride == size)
+    {
+        std::memcpy(to, from, size * count);
+        return;
+    }
+    switch (size)
+    {
+        case 4: CopyStridedFixed<4>(to, toStride, from, fromStride, count); return;
+        case 8: CopyStridedFixed<8>(to, toStride, from, fromStride, count); return;
+        case 12: CopyStridedFixed<12>(to, toStride, from, fromStride, count); return;
+        case 16: CopyStridedFixed<16>(to, toStride, from, fromStride, count); return;
+        default:
+            for (size_t i = 0; i < count; ++i)
+                std::memcpy(to + i * toStride, from + i * fromStride, size);
+    }
+}
+
 VertexData::~VertexData()
 {
     ZUVEV_FREE(kMemVertexData, m_Data);
@@ -95,9 +124,7 @@ void Mesh::RebuildLayout(uint32_t vertexCount, int changed, VertexChannelFormat 
                 continue;
             const uint8_t* from = m_VertexData.GetChannelDataPtr(i);
             uint8_t* to = rebuilt.GetChannelDataPtr(i);
-            const int fromStride = m_VertexData.GetChannelStride(i);
-            for (uint32_t v = 0; v < kept; ++v)
-                std::memcpy(to + (size_t)v * stride, from + (size_t)v * fromStride, channels[i].GetSize());
+            CopyStridedElements(to, stride, from, m_VertexData.GetChannelStride(i), channels[i].GetSize(), kept);
         }
     }
     m_VertexData.Swap(rebuilt);
@@ -145,14 +172,7 @@ void Mesh::SetChannel(int channel, VertexChannelFormat format, int dimension, co
     const int size = m_VertexData.GetChannel(channel).GetSize();
     const int stride = m_VertexData.GetChannelStride(channel);
     uint8_t* to = m_VertexData.GetChannelDataPtr(channel);
-    const uint8_t* from = static_cast<const uint8_t*>(data);
-    if (stride == size)
-    {
-        std::memcpy(to, from, count * size);
-        return;
-    }
-    for (size_t v = 0; v < count; ++v)
-        std::memcpy(to + v * stride, from + v * size, size);
+    CopyStridedElements(to, stride, static_cast<const uint8_t*>(data), size, size, count);
 }
 
 void Mesh::SetVertices(const Vector3f* data, size_t count) { SetChannel(kShaderChannelVertex, kChannelFormatFloat, 3, data, count, "vertices"); }
@@ -191,10 +211,10 @@ void Mesh::ExtractUvArray(int set, int dimension, float* out) const
 
 void Mesh::ExtractColorArray(ColorRGBA32* out) const
 {
-    const int stride = m_VertexData.GetChannelStride(kShaderChannelColor);
-    const uint8_t* from = m_VertexData.GetDataPtr() != nullptr ? m_VertexData.GetChannelDataPtr(kShaderChannelColor) : nullptr;
-    for (uint32_t v = 0; v < m_VertexData.GetVertexCount(); ++v)
-        std::memcpy(out + v, from + (size_t)v * stride, sizeof(ColorRGBA32));
+    if (m_VertexData.GetDataPtr() == nullptr)
+        return;
+    CopyStridedElements(reinterpret_cast<uint8_t*>(out), sizeof(ColorRGBA32), m_VertexData.GetChannelDataPtr(kShaderChannelColor),
+                        m_VertexData.GetChannelStride(kShaderChannelColor), sizeof(ColorRGBA32), m_VertexData.GetVertexCount());
 }
 
 void Mesh::SetIndices(const uint32_t* indices, size_t count, int submesh, GfxPrimitiveType topology)

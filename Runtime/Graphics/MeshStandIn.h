@@ -74,6 +74,10 @@ struct StreamInfo
     uint8_t stride = 0;
 };
 
+// Copies count elements of size bytes between strided buffers; sizes of 4,
+// 8, 12 and 16 bytes (every channel's) copy without a call per element.
+void CopyStridedElements(uint8_t* to, size_t toStride, const uint8_t* from, size_t fromStride, size_t size, size_t count);
+
 class VertexData
 {
 public:

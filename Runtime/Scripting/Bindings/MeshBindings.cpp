@@ -80,18 +80,10 @@ namespace
         ScriptingArrayPtr array = scripting_array_new(elementClass, sizeof(T), count);
         if (count == 0)
             return array;
-        const uint8_t* from = vertexData.GetChannelDataPtr(channel);
-        const size_t stride = (size_t)vertexData.GetChannelStride(channel);
         // A narrower channel than T leaves the rest of each element zero.
         const size_t size = std::min(sizeof(T), (size_t)vertexData.GetChannel(channel).GetSize());
-        uint8_t* to = static_cast<uint8_t*>(scripting_array_element_ptr(array, 0, sizeof(T)));
-        if (stride == sizeof(T) && size == sizeof(T))
-        {
-            std::memcpy(to, from, (size_t)count * sizeof(T));
-            return array;
-        }
-        for (uint32_t i = 0; i < count; ++i)
-            std::memcpy(to + (size_t)i * sizeof(T), from + (size_t)i * stride, size);
+        CopyStridedElements(static_cast<uint8_t*>(scripting_array_element_ptr(array, 0, sizeof(T))), sizeof(T), vertexData.GetChannelDataPtr(channel),
+                            (size_t)vertexData.GetChannelStride(channel), size, count);
         return array;
     }
 

@@ -81,7 +81,9 @@ static void BM_MeshGetVertices(benchmark::State& state)
         benchmark::DoNotOptimize(getVertices(bench.wrapper));
     state.SetItemsProcessed(state.iterations() * kVertexCount);
 }
-BENCHMARK(BM_MeshGetVertices);
+// Both sides allocate 768 KiB a call: the warm-up grows the collected heap
+// first, so that its growth is not measured on whichever side runs first.
+BENCHMARK(BM_MeshGetVertices)->MinWarmUpTime(0.2);
 
 static void BM_MeshGetVertices_Baseline(benchmark::State& state)
 {
@@ -97,7 +99,7 @@ static void BM_MeshGetVertices_Baseline(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kVertexCount);
 }
-BENCHMARK(BM_MeshGetVertices_Baseline);
+BENCHMARK(BM_MeshGetVertices_Baseline)->MinWarmUpTime(0.2);
 
 // Mesh.SetVertices from a list of as many vertices: written into the same
 // stride-32 stream, which an unchanged count keeps.

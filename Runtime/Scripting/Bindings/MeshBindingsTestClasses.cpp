@@ -8,6 +8,7 @@ namespace MeshBindingsTestClasses
 {
     void Queue()
     {
+        TestEngineImage::Queue();  // the base classes first
         static const bool s_Queued = (Vu2Rid::QueueImageRegistration([] {
             using namespace ZuvevEngine;
             using Vu2Rid::ClassOf;
