@@ -1,9 +1,16 @@
 #include "Runtime/Graphics/RendererStandIn.h"
 
+#include <algorithm>
+#include <string>
+
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Shaders/MaterialStandIn.h"
 
 Renderer::Renderer(MemLabelIdentifier label, ObjectCreationMode mode)
     : Zuvev::Component(label, mode)
+    , m_SortingLayerID(0)
+    , m_SortingOrder(0)
+    , m_Enabled(true)
     , m_LocalAABB(Vector3f::zero, Vector3f::zero)
     , m_WorldAABB(Vector3f::zero, Vector3f::zero)
     , m_TransformType(kNoScaleTransform)
@@ -27,4 +34,34 @@ void Renderer::UpdateTransformInfo()
     TransformAABB(m_LocalAABB, m_WorldMatrix, m_WorldAABB);
     m_TransformDirty = false;
     m_BoundsDirty = false;
+}
+
+void Renderer::SetMaterialCount(int count)
+{
+    m_Materials.resize((size_t)std::max(count, 0));
+}
+
+Zuvev::Material* Renderer::GetMaterial(int index) const
+{
+    return index >= 0 && index < GetMaterialCount() ? static_cast<Zuvev::Material*>(m_Materials[(size_t)index]) : nullptr;
+}
+
+void Renderer::SetMaterial(PPtr<Zuvev::Material> material, int index)
+{
+    if (index >= 0 && index < GetMaterialCount())
+        m_Materials[(size_t)index] = material;
+}
+
+Zuvev::Material* Renderer::GetAndAssignInstantiatedMaterial(int index, bool allowFromEditMode)
+{
+    Zuvev::Material* material = GetMaterial(index);
+    if (material == nullptr)
+        return nullptr;
+    if (std::find(m_InstantiatedMaterials.begin(), m_InstantiatedMaterials.end(), material->GetInstanceID()) != m_InstantiatedMaterials.end())
+        return material;
+    Zuvev::Material* instance = Zuvev::Material::CreateMaterial(*material, 0, false);
+    instance->SetName((std::string(material->GetName()) + " (Instance)").c_str());
+    m_InstantiatedMaterials.push_back(instance->GetInstanceID());
+    SetMaterial(PPtr<Zuvev::Material>(instance), index);
+    return instance;
 }

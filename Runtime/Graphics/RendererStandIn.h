@@ -1,5 +1,6 @@
 #pragma once
-// Stand-in for the renderer base class until rendering exists: the bounds a
+// Stand-in for the renderer base class until rendering exists: the enabled
+// switch, the material slots, the sorting layer and order, and the bounds a
 // renderer keeps for the bounding utilities. A renderer caches its world
 // matrix, transform type and world bounds from its transform and refreshes
 // them when marked dirty (the rendering subsystem's transform-changed handler
@@ -8,15 +9,46 @@
 //
 // Threads: main thread.
 
+#include <cstdint>
+#include <vector>
+
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
+
+namespace Zuvev
+{
+    class Material;
+}
 
 class Renderer : public Zuvev::Component
 {
 public:
     Renderer(MemLabelIdentifier label, ObjectCreationMode mode);
     static int GetClassIDStatic() { return 25; }
+
+    bool GetEnabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled) { m_Enabled = enabled; }
+
+    virtual int GetMaterialCount() const { return (int)m_Materials.size(); }
+    // New slots are empty; a negative count is taken as 0.
+    virtual void SetMaterialCount(int count);
+    // Null for an empty slot, a missing material or an index outside the slots.
+    Zuvev::Material* GetMaterial(int index) const;
+    // An index outside the slots changes nothing.
+    virtual void SetMaterial(PPtr<Zuvev::Material> material, int index);
+    // The slot's material as an instance of this renderer's own: the first
+    // call copies the material (named "<name> (Instance)") and assigns the
+    // copy back to the slot; later calls return that copy. Null for an empty
+    // slot or an index outside the slots. The renderer does not own the copy's
+    // lifetime: it is an asset like any other (destroyed with the unused assets).
+    Zuvev::Material* GetAndAssignInstantiatedMaterial(int index, bool allowFromEditMode);
+
+    int GetSortingLayerID() const { return m_SortingLayerID; }
+    void SetSortingLayerID(int id) { m_SortingLayerID = id; }
+    int16_t GetSortingOrder() const { return m_SortingOrder; }
+    void SetSortingOrder(int16_t order) { m_SortingOrder = order; }
 
     // Refreshes the cached transform information first when it is dirty.
     void GetWorldAABB(AABB& result);
@@ -31,6 +63,12 @@ public:
     virtual void UpdateTransformInfo();
 
 private:
+    std::vector<PPtr<Zuvev::Material> > m_Materials;
+    // The copies GetAndAssignInstantiatedMaterial made, by instance ID.
+    std::vector<int> m_InstantiatedMaterials;
+    int m_SortingLayerID;
+    int16_t m_SortingOrder;
+    bool m_Enabled;
     AABB m_LocalAABB;
     AABB m_WorldAABB;
     Matrix4x4f m_WorldMatrix;

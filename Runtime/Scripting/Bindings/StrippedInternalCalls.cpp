@@ -66,7 +66,47 @@
 #define ZUVEV_ASSET_AND_SCENE_CALLS(X)
 
 // Meshes, renderers, materials, screen and quality settings.
-#define ZUVEV_MESH_RENDERER_MATERIAL_SCREEN_CALLS(X)
+#define ZUVEV_MESH_RENDERER_MATERIAL_SCREEN_CALLS(X) \
+    X(ZuvevEngine_Screen_get_currentResolution, "()") \
+    X(ZuvevEngine_Screen_get_width, "()") \
+    X(ZuvevEngine_Screen_get_height, "()") \
+    X(ZuvevEngine_Screen_get_dpi, "()") \
+    X(ZuvevEngine_Screen_set_orientation, "(ZuvevEngine.ScreenOrientation)") \
+    X(ZuvevEngine_Screen_set_sleepTimeout, "(System.Int32)") \
+    X(ZuvevEngine_QualitySettings_set_antiAliasing, "(System.Int32)") \
+    X(ZuvevEngine_SortingLayer_GetLayerValueFromID, "(System.Int32)") \
+    X(ZuvevEngine_Mesh_Internal_Create, "(ZuvevEngine.Mesh)") \
+    X(ZuvevEngine_Mesh_Clear, "(System.Boolean)") \
+    X(ZuvevEngine_Mesh_get_vertices, "()") \
+    X(ZuvevEngine_Mesh_SetVerticesInternal, "(System.Object)") \
+    X(ZuvevEngine_Mesh_get_normals, "()") \
+    X(ZuvevEngine_Mesh_SetNormalsInternal, "(System.Object)") \
+    X(ZuvevEngine_Mesh_get_tangents, "()") \
+    X(ZuvevEngine_Mesh_SetTangentsInternal, "(System.Object)") \
+    X(ZuvevEngine_Mesh_get_uv, "()") \
+    X(ZuvevEngine_Mesh_get_uv2, "()") \
+    X(ZuvevEngine_Mesh_ExtractListData, "(System.Object)") \
+    X(ZuvevEngine_Mesh_SetUVsInternal, "(System.Array,System.Int32,System.Int32,System.Int32)") \
+    X(ZuvevEngine_Mesh_get_colors32, "()") \
+    X(ZuvevEngine_Mesh_SetColors32Internal, "(System.Object)") \
+    X(ZuvevEngine_Mesh_RecalculateBounds, "()") \
+    X(ZuvevEngine_Mesh_SetTrianglesInternal, "(System.Object,System.Int32)") \
+    X(ZuvevEngine_Mesh_GetIndices, "(System.Int32)") \
+    X(ZuvevEngine_Renderer_set_enabled, "(System.Boolean)") \
+    X(ZuvevEngine_Renderer_get_material, "()") \
+    X(ZuvevEngine_Renderer_set_material, "(ZuvevEngine.Material)") \
+    X(ZuvevEngine_Renderer_INTERNAL_get_bounds, "(ZuvevEngine.Bounds&)") \
+    X(ZuvevEngine_Renderer_get_sortingLayerID, "()") \
+    X(ZuvevEngine_Renderer_get_sortingOrder, "()") \
+    X(ZuvevEngine_Shader_PropertyToID, "(System.String)") \
+    X(ZuvevEngine_Material_INTERNAL_CALL_SetColor, "(ZuvevEngine.Material,System.Int32,ZuvevEngine.Color&)") \
+    X(ZuvevEngine_Material_SetTexture, "(System.Int32,ZuvevEngine.Texture)") \
+    X(ZuvevEngine_Material_GetTexture, "(System.Int32)") \
+    X(ZuvevEngine_Material_SetFloat, "(System.Int32,System.Single)") \
+    X(ZuvevEngine_Material_HasProperty, "(System.Int32)") \
+    X(ZuvevEngine_Material_Internal_CreateWithMaterial, "(ZuvevEngine.Material,ZuvevEngine.Material)") \
+    X(ZuvevEngine_Material_EnableKeyword, "(System.String)") \
+    X(ZuvevEngine_Material_DisableKeyword, "(System.String)")
 
 // Textures, sprites, rect transforms, RectOffset, culling groups and GUI elements.
 #define ZUVEV_TEXTURE_SPRITE_RECT_TRANSFORM_CALLS(X)

@@ -1,0 +1,98 @@
+#include "Runtime/Shaders/MaterialStandIn.h"
+
+#include <algorithm>
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/Graphics/Texture2DStandIn.h"
+
+namespace
+{
+    template<class T>
+    typename std::vector<std::pair<int, T> >::const_iterator Find(const std::vector<std::pair<int, T> >& properties, DadedoRoz::FastPropertyName name)
+    {
+        return std::find_if(properties.begin(), properties.end(), [name](const std::pair<int, T>& entry) { return entry.first == name.index; });
+    }
+
+    template<class T>
+    void Set(std::vector<std::pair<int, T> >& properties, DadedoRoz::FastPropertyName name, const T& value)
+    {
+        auto found = std::find_if(properties.begin(), properties.end(), [name](const std::pair<int, T>& entry) { return entry.first == name.index; });
+        if (found != properties.end())
+            found->second = value;
+        else
+            properties.emplace_back(name.index, value);
+    }
+}
+
+namespace Zuvev
+{
+    Material::Material(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    Material::~Material() {}
+
+    Material* Material::CreateMaterial(const Material& source, int hideFlags, bool scriptingObjectIsBeingCreated)
+    {
+        Material* material = ZUVEV_NEW(Material, kMemBaseObject)(kMemBaseObject, kCreateObjectDefault);
+        Object::AllocateAndAssignInstanceID(material);
+        material->Reset();
+        material->SetName(source.GetName());
+        material->m_Floats = source.m_Floats;
+        material->m_Colors = source.m_Colors;
+        material->m_Textures = source.m_Textures;
+        material->m_Keywords = source.m_Keywords;
+        material->SetHideFlags(hideFlags);
+        material->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        return material;
+    }
+
+    void Material::SetFloat(DadedoRoz::FastPropertyName name, float value) { Set(m_Floats, name, value); }
+
+    float Material::GetFloat(DadedoRoz::FastPropertyName name) const
+    {
+        auto found = Find(m_Floats, name);
+        return found != m_Floats.end() ? found->second : 0.0F;
+    }
+
+    void Material::SetColor(DadedoRoz::FastPropertyName name, const ColorRGBAf& color) { Set(m_Colors, name, color); }
+
+    ColorRGBAf Material::GetColor(DadedoRoz::FastPropertyName name) const
+    {
+        auto found = Find(m_Colors, name);
+        return found != m_Colors.end() ? found->second : ColorRGBAf(0.0F, 0.0F, 0.0F, 0.0F);
+    }
+
+    void Material::SetTexture(DadedoRoz::FastPropertyName name, Texture2D* texture) { Set(m_Textures, name, PPtr<Texture2D>(texture)); }
+
+    Texture2D* Material::GetTexture(DadedoRoz::FastPropertyName name) const
+    {
+        auto found = Find(m_Textures, name);
+        return found != m_Textures.end() ? static_cast<Texture2D*>(found->second) : nullptr;
+    }
+
+    bool Material::HasProperty(DadedoRoz::FastPropertyName name) const
+    {
+        return Find(m_Floats, name) != m_Floats.end() || Find(m_Colors, name) != m_Colors.end() || Find(m_Textures, name) != m_Textures.end();
+    }
+
+    void Material::EnableKeyword(const std::string& keyword)
+    {
+        if (!IsKeywordEnabled(keyword))
+            m_Keywords.push_back(keyword);
+    }
+
+    void Material::DisableKeyword(const std::string& keyword)
+    {
+        m_Keywords.erase(std::remove(m_Keywords.begin(), m_Keywords.end(), keyword), m_Keywords.end());
+    }
+
+    bool Material::IsKeywordEnabled(const std::string& keyword) const
+    {
+        return std::find(m_Keywords.begin(), m_Keywords.end(), keyword) != m_Keywords.end();
+    }
+}
+
+void RegisterMaterialStandIn()
+{
+    SetClassTableStandIn(Zuvev::Material::GetClassIDStatic(), &ProduceObject<Zuvev::Material>, (int)sizeof(Zuvev::Material));
+}
