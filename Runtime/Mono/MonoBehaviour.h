@@ -76,8 +76,9 @@ public:
     // ---- Script and instance
     // Same reference: only the missing-script warning when due. Otherwise
     // stores it and rebuilds the instance from its class (or takes the
-    // given script object).
-    void SetScript(const PPtr<MonoScript>& script, ScriptingObjectPtr object = nullptr);
+    // given script object). loading: the script asset when the loading
+    // thread holds it read but not yet registered (not in the instance-ID map).
+    void SetScript(const PPtr<MonoScript>& script, ScriptingObjectPtr object = nullptr, MonoScript* loading = nullptr);
     // For script objects made from a class (scriptable-object creation): uses
     // the class's script asset when one exists.
     void SetClass(ScriptingClassPtr klass, ScriptingObjectPtr object = nullptr);

@@ -7,10 +7,18 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
+#include "Runtime/PreloadManager/LoadOperation.h"
+#include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Runtime/VirtualFileSystem/FileSystemEntry.h"
 #include "Runtime/Serialize/PersistentIDConversion.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -25,6 +33,9 @@ namespace Game
         int32_t m_Health;
         System::String* m_Title;
         int32_t m_Armor;
+        // The thread the last player was constructed on.
+        static inline std::thread::id s_ConstructedOn;
+        void Ctor() { s_ConstructedOn = std::this_thread::get_id(); }
     };
     // A player of a later build, with one field more.
     class Veteran : public Player
@@ -45,6 +56,7 @@ VU2RID_DESCRIBE(Game::Player)
     VU2RID_FIELD(m_Health);
     VU2RID_FIELD(m_Title);
     VU2RID_FIELD(m_Armor);
+    VU2RID_CONSTRUCTOR(Ctor);
 }
 VU2RID_DESCRIBE(Game::Veteran) { VU2RID_FIELD(m_Medals); }
 VU2RID_DESCRIBE(Game::Enemy) { VU2RID_FIELD(m_Speed); }
@@ -144,10 +156,16 @@ namespace
         void TearDown() override
         {
             DestroyMadeObjects();
-            for (Object* object : m_Objects)
-                DestroySingleObject(object);
-            m_Objects.clear();
+            DestroyObjects();
             ScriptComponentTest::TearDown();
+        }
+
+        // The objects made with Script and Produced, behaviours before scripts.
+        void DestroyObjects()
+        {
+            for (size_t i = m_Objects.size(); i-- > 0;)
+                DestroySingleObject(m_Objects[i]);
+            m_Objects.clear();
         }
 
         // The script asset of a class of the test assembly (a missing one when no such class exists).
@@ -392,4 +410,85 @@ TEST_F(MonoBehaviourSerializationTest, File_KeyedByScript_AndASizeMismatchNamesT
                 << log.Text();
         }
     }
+}
+
+namespace
+{
+    // Files read by the persistent manager, on its loading thread.
+    class MonoBehaviourLoadingTest : public MonoBehaviourSerializationTest
+    {
+    protected:
+        void SetUp() override
+        {
+            MonoBehaviourSerializationTest::SetUp();
+            char pattern[] = "/tmp/behaviourloadXXXXXX";
+            ASSERT_NE(nullptr, mkdtemp(pattern));
+            m_Folder = pattern;
+            FileSystem::Start();
+            InitializeAsyncReadManager();
+            m_Persistent.reset(new PathNamePersistentManager(0, 2));
+        }
+
+        void TearDown() override
+        {
+            ReleasePreloadManager();
+            for (int id : m_Loaded)
+                if (Object* object = Object::IDToPointer(id))
+                    DestroySingleObject(object);
+            m_Persistent.reset();
+            CleanupAsyncReadManager();
+            FileSystemEntry(m_Folder.c_str()).Delete(true);
+            FileSystem::Shutdown();
+            MonoBehaviourSerializationTest::TearDown();
+        }
+
+        // Loads the objects of the file through the loading thread; their
+        // instance IDs, in the order given.
+        std::vector<int> LoadOnTheLoadingThread(const std::string& path, std::initializer_list<int64_t> localIDs)
+        {
+            std::vector<int> ids;
+            for (int64_t local : localIDs)
+                ids.push_back(m_Persistent->GetInstanceIDFromPathAndFileID(path, local));
+            m_Loaded.insert(m_Loaded.begin(), ids.rbegin(), ids.rend());
+            LoadOperation* operation = new LoadOperation();
+            operation->m_InstanceIDs.assign(ids.data(), ids.data() + ids.size());
+            GetPreloadManager().AddToQueue(operation);
+            GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+            EXPECT_TRUE(operation->IsDone());
+            operation->Release();
+            return ids;
+        }
+
+        std::string m_Folder;
+        std::unique_ptr<PathNamePersistentManager> m_Persistent;
+        std::vector<int> m_Loaded;
+    };
+}
+
+TEST_F(MonoBehaviourLoadingTest, TheLoadingThread_BuildsTheScriptObjectAndReadsItsFields)
+{
+    MonoScript& player = Script("Player");
+    MonoBehaviour& written = Produced();
+    written.SetScript(PPtr<MonoScript>(&player));
+    PlayerOf(written).m_Health = 31;
+    PlayerOf(written).m_Title = scripting_string_new("Loaded");
+    PlayerOf(written).m_Armor = 2;
+    SerializedFileWriter writer;
+    // (With type trees a script type is read by the type-tree-checked reader.)
+    writer.SetTypeTrees(false);
+    writer.AddObject(player, 1);
+    writer.AddObject(written, 2);
+    const std::string path = m_Folder + "/players";
+    ASSERT_TRUE(writer.WriteToFile(path)) << writer.GetError();
+    DestroyObjects();
+
+    const std::vector<int> ids = LoadOnTheLoadingThread(path, {1, 2});
+    MonoBehaviour* loaded = dynamic_instanceID_cast_object<MonoBehaviour>(Object::IDToPointer(ids[1]));
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(ids[0], loaded->GetScript().GetInstanceID());
+    ASSERT_NE(nullptr, loaded->GetInstance()) << "its script, read in the same load, gave it a script object";
+    EXPECT_NE(std::this_thread::get_id(), Game::Player::s_ConstructedOn) << "made on the loading thread";
+    EXPECT_EQ(31, PlayerOf(*loaded).m_Health);
+    EXPECT_EQ("Loaded", std::string(scripting_cpp_string_for(PlayerOf(*loaded).m_Title).c_str()));
+    EXPECT_EQ(2, PlayerOf(*loaded).m_Armor);
 }
