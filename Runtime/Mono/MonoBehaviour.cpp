@@ -137,14 +137,15 @@ namespace
         return static_cast<MonoBehaviour&>(behaviour).GetExecutionOrder();
     }
 
-    // Loading gives a produced behaviour its script before its fields are read.
+    // Loading gives a produced behaviour its script before its fields are
+    // read. On the loading thread a script read in the same load is held by
+    // the loader only (script), not yet in the instance-ID map.
     void BindScript(Object& object, int scriptInstanceID, Object* script)
     {
         MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(object);
         PPtr<MonoScript> reference;
         reference.SetInstanceID(scriptInstanceID);
-        (void)script;
-        behaviour.SetScript(reference);
+        behaviour.SetScript(reference, nullptr, static_cast<MonoScript*>(script));
     }
 
     void LogCallFailure(MonoBehaviour& behaviour, ScriptingMethodVu2Rid method, const std::string& detail)
@@ -257,7 +258,7 @@ void MonoBehaviour::SetName(const char* name)
         m_Name = name != nullptr ? name : "";
 }
 
-void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, ScriptingObjectPtr object)
+void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, ScriptingObjectPtr object, MonoScript* loading)
 {
     if (script.GetInstanceID() == m_Script.GetInstanceID() && m_ScriptCache != nullptr)
     {
@@ -265,7 +266,7 @@ void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, ScriptingObjectPtr
         return;
     }
     m_Script = script;
-    MonoScript* asset = LoadedScript(m_Script);
+    MonoScript* asset = loading != nullptr && loading->GetInstanceID() == script.GetInstanceID() ? loading : LoadedScript(m_Script);
     RebuildMonoInstanceFromScriptChange(asset != nullptr ? asset->GetClass() : nullptr, object);
 }
 
@@ -1034,8 +1035,6 @@ void MonoBehaviour::SetByPassOnDSP(bool bypass)
     if (AudioDSP* dsp = GetOrCreateDSP())
         audio->SetBypassOnDSP(*dsp, bypass);
 }
-
-IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 
 void RegisterClass_MonoBehaviour()
 {
