@@ -9,11 +9,13 @@
 #include "EngineScriptingAPI/Math/Matrix4x4.h"
 #include "EngineScriptingAPI/Math/Plane.h"
 #include "EngineScriptingAPI/Math/Quaternion.h"
+#include "EngineScriptingAPI/Math/Random.h"
 #include "EngineScriptingAPI/Math/Ray.h"
 #include "EngineScriptingAPI/Math/Rect.h"
 #include "EngineScriptingAPI/Math/Vector2.h"
 #include "EngineScriptingAPI/Math/Vector3.h"
 #include "EngineScriptingAPI/Math/Vector4.h"
+#include "EngineScriptingAPI/Time.h"
 #include "EngineScriptingAPI/UI/UICharInfo.h"
 #include "EngineScriptingAPI/UI/UILineInfo.h"
 #include "EngineScriptingAPI/UI/UIVertex.h"
@@ -28,6 +30,8 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<ZuvevString>(image, ns, "ZuvevString");
         Vu2Rid::RegisterClass<MathfInternal>(image, ns, "MathfInternal");
         Vu2Rid::RegisterClass<Mathf>(image, ns, "Mathf");
+        Vu2Rid::RegisterClass<Random>(image, ns, "Random");
+        Vu2Rid::RegisterClass<Time>(image, ns, "Time");
 
         Vu2Rid::RegisterValueType<Vector2>(image, ns, "Vector2");
         Vu2Rid::RegisterValueType<Vector3>(image, ns, "Vector3");

@@ -85,7 +85,7 @@ TEST_F(ScriptSide, ValueTypes_RegisterTheEngineTypesLayout_BehindTheBoxHeader)
 
 TEST_F(ScriptSide, StaticClasses_AreRegisteredWithTheirStatics)
 {
-    for (const char* name : {"ZuvevString", "Mathf", "MathfInternal"})
+    for (const char* name : {"ZuvevString", "Mathf", "MathfInternal", "Random", "Time"})
     {
         Vu2RidClass* klass = EngineClass(name);
         ASSERT_NE(nullptr, klass) << name;

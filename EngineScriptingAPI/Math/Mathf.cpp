@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "EngineScriptingAPI/Time.h"
+
 namespace ZuvevEngine
 {
     namespace
@@ -110,6 +112,11 @@ namespace ZuvevEngine
         else
             currentVelocity = (currentVelocity - omega * temp) * exp;
         return output;
+    }
+
+    float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime)
+    {
+        return SmoothDamp(current, target, currentVelocity, smoothTime, std::numeric_limits<float>::infinity(), Time::get_deltaTime());
     }
 }
 

@@ -75,6 +75,8 @@ namespace ZuvevEngine
         // A critically damped spring towards target; velocity is read and written.
         static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                                 float deltaTime);
+        // The same with no speed limit, over this frame's Time.deltaTime.
+        static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime);
     };
 
     namespace Detail

@@ -1,8 +1,10 @@
 #include "EngineScriptingAPI/Math/Vector3.h"
 
 #include <cstddef>
+#include <limits>
 
 #include "EngineScriptingAPI/Math/ValueTypeSupport.h"
+#include "EngineScriptingAPI/Time.h"
 #include "EngineScriptingAPI/ZuvevString.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -66,6 +68,11 @@ namespace ZuvevEngine
             currentVelocity = (output - originalTarget) / deltaTime;
         }
         return output;
+    }
+
+    Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity, float smoothTime)
+    {
+        return SmoothDamp(current, target, currentVelocity, smoothTime, std::numeric_limits<float>::infinity(), Time::get_deltaTime());
     }
 
     int32_t Vector3::GetHashCode() const

@@ -79,6 +79,8 @@ namespace ZuvevEngine
         // A critically damped spring towards target; currentVelocity is read and written.
         static Vector3 SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                                   float maxSpeed, float deltaTime);
+        // The same with no speed limit, over this frame's Time.deltaTime.
+        static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity, float smoothTime);
 
         Vector3 operator-() const { return Vector3(-x, -y, -z); }
         friend Vector3 operator+(const Vector3& a, const Vector3& b) { return Vector3(a.x + b.x, a.y + b.y, a.z + b.z); }
