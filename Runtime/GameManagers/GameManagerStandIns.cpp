@@ -1,8 +1,6 @@
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 
-#define ZUVEV_IMPLEMENT_STAND_IN_MANAGER(ClassName)                                                             \
-    ClassName::ClassName(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {} \
-    ClassName::~ClassName() {}                                                                                  \
+#define ZUVEV_IMPLEMENT_STAND_IN_MANAGER_REGISTRATION(ClassName)                                                \
     Object* ClassName::PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode)                               \
     {                                                                                                           \
         return ProduceObject<ClassName>(label, mode);                                                           \
@@ -15,10 +13,15 @@
                                         nullptr);                                                               \
     }
 
-ZUVEV_IMPLEMENT_STAND_IN_MANAGER(GraphicsSettings)
-ZUVEV_IMPLEMENT_STAND_IN_MANAGER(QualitySettings)
+GraphicsSettings::GraphicsSettings(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+GraphicsSettings::~GraphicsSettings() {}
+QualitySettings::QualitySettings(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+QualitySettings::~QualitySettings() {}
 
-#undef ZUVEV_IMPLEMENT_STAND_IN_MANAGER
+ZUVEV_IMPLEMENT_STAND_IN_MANAGER_REGISTRATION(GraphicsSettings)
+ZUVEV_IMPLEMENT_STAND_IN_MANAGER_REGISTRATION(QualitySettings)
+
+#undef ZUVEV_IMPLEMENT_STAND_IN_MANAGER_REGISTRATION
 
 GraphicsSettings& GetGraphicsSettings() { return GetManagerFromContextOfType<GraphicsSettings>(ManagerContext::kGraphicsSettings); }
 GraphicsSettings* GetGraphicsSettingsPtr() { return GetManagerPtrFromContextOfType<GraphicsSettings>(ManagerContext::kGraphicsSettings); }

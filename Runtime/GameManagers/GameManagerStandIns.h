@@ -1,10 +1,11 @@
 #pragma once
 // Stand-ins for the settings managers that the player runtime will own
 // (graphics and quality settings):
-// registered, producible and loadable global managers with no fields, in
-// their slots of the manager context, so that the global managers load and
+// registered, producible and loadable global managers with no stored fields,
+// in their slots of the manager context, so that the global managers load and
 // the services above them run before those managers exist. Each is replaced
-// by its real class when that lands.
+// by its real class when that lands. The quality settings keep the current
+// quality level's anti-aliasing in memory (not stored yet).
 //
 // Threads: main thread.
 
@@ -30,9 +31,35 @@
     void RegisterClass_##ClassName();
 
 ZUVEV_DECLARE_STAND_IN_MANAGER(GraphicsSettings, 30)
-ZUVEV_DECLARE_STAND_IN_MANAGER(QualitySettings, 47)
 
 #undef ZUVEV_DECLARE_STAND_IN_MANAGER
+
+class QualitySettings : public GlobalGameManager
+{
+public:
+    QualitySettings(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~QualitySettings() override;
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 47; }
+    static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode);
+    static void RegisterClass();
+    DECLARE_OBJECT_SERIALIZE()
+
+    // The multisample count of the current quality level (0 = off), stored as given.
+    int GetAntiAliasing() const { return m_AntiAliasing; }
+    void SetAntiAliasing(int samples) { m_AntiAliasing = samples; }
+
+private:
+    int m_AntiAliasing = 0;
+};
+
+template<class TransferFunction>
+void QualitySettings::Transfer(TransferFunction& transfer)
+{
+    GlobalGameManager::Transfer(transfer);
+}
+
+void RegisterClass_QualitySettings();
 
 GraphicsSettings& GetGraphicsSettings();
 GraphicsSettings* GetGraphicsSettingsPtr();

@@ -14,7 +14,15 @@
 #define ZUVEV_ASSET_AND_SCENE_CALLS(X)
 
 // Meshes, renderers, materials, screen and quality settings.
-#define ZUVEV_MESH_RENDERER_MATERIAL_SCREEN_CALLS(X)
+#define ZUVEV_MESH_RENDERER_MATERIAL_SCREEN_CALLS(X) \
+    X(ZuvevEngine_Screen_get_currentResolution, "()") \
+    X(ZuvevEngine_Screen_get_width, "()") \
+    X(ZuvevEngine_Screen_get_height, "()") \
+    X(ZuvevEngine_Screen_get_dpi, "()") \
+    X(ZuvevEngine_Screen_set_orientation, "(ZuvevEngine.ScreenOrientation)") \
+    X(ZuvevEngine_Screen_set_sleepTimeout, "(System.Int32)") \
+    X(ZuvevEngine_QualitySettings_set_antiAliasing, "(System.Int32)") \
+    X(ZuvevEngine_SortingLayer_GetLayerValueFromID, "(System.Int32)")
 
 // Textures, sprites, rect transforms, RectOffset, culling groups and GUI elements.
 #define ZUVEV_TEXTURE_SPRITE_RECT_TRANSFORM_CALLS(X)
