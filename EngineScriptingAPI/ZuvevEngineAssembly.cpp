@@ -15,11 +15,16 @@
 #include "EngineScriptingAPI/Math/Vector2.h"
 #include "EngineScriptingAPI/Math/Vector3.h"
 #include "EngineScriptingAPI/Math/Vector4.h"
+#include "EngineScriptingAPI/QualitySettings.h"
+#include "EngineScriptingAPI/Resolution.h"
+#include "EngineScriptingAPI/Screen.h"
+#include "EngineScriptingAPI/SortingLayer.h"
 #include "EngineScriptingAPI/Time.h"
 #include "EngineScriptingAPI/UI/UICharInfo.h"
 #include "EngineScriptingAPI/UI/UILineInfo.h"
 #include "EngineScriptingAPI/UI/UIVertex.h"
 #include "EngineScriptingAPI/ZuvevString.h"
+#include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
 
 namespace ZuvevEngine
 {
@@ -32,6 +37,15 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<Mathf>(image, ns, "Mathf");
         Vu2Rid::RegisterClass<Random>(image, ns, "Random");
         Vu2Rid::RegisterClass<Time>(image, ns, "Time");
+        Vu2Rid::RegisterClass<Screen>(image, ns, "Screen");
+        Vu2Rid::RegisterClass<QualitySettings>(image, ns, "QualitySettings");
+        Vu2Rid::RegisterEnum<ScreenOrientation>(image, ns, "ScreenOrientation",
+                                                {{"Unknown", ScreenOrientation::Unknown},
+                                                 {"Portrait", ScreenOrientation::Portrait},
+                                                 {"PortraitUpsideDown", ScreenOrientation::PortraitUpsideDown},
+                                                 {"LandscapeLeft", ScreenOrientation::LandscapeLeft},
+                                                 {"LandscapeRight", ScreenOrientation::LandscapeRight},
+                                                 {"AutoRotation", ScreenOrientation::AutoRotation}});
 
         Vu2Rid::RegisterValueType<Vector2>(image, ns, "Vector2");
         Vu2Rid::RegisterValueType<Vector3>(image, ns, "Vector3");
@@ -46,6 +60,8 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<Plane>(image, ns, "Plane");
         Vu2Rid::RegisterValueType<Rect>(image, ns, "Rect");
         Vu2Rid::RegisterValueType<LayerMask>(image, ns, "LayerMask");
+        Vu2Rid::RegisterValueType<Resolution>(image, ns, "Resolution");
+        Vu2Rid::RegisterValueType<SortingLayer>(image, ns, "SortingLayer");
         Vu2Rid::RegisterValueType<UIVertex>(image, ns, "UIVertex");
         Vu2Rid::RegisterValueType<UICharInfo>(image, ns, "UICharInfo");
         Vu2Rid::RegisterValueType<UILineInfo>(image, ns, "UILineInfo");
