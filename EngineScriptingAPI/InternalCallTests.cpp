@@ -104,7 +104,7 @@ TEST_F(OverTheEngine, EveryRecordedInternalCallName_ResolvesWithItsSitesSignatur
         ++assemblySites;
         EXPECT_EQ(1u, listed.count(site->name)) << site->name << " is no entry of the registration list";
     }
-    EXPECT_LE(22u, assemblySites);
+    EXPECT_LE(35u, assemblySites);
     // Recorded at start-up, called or not.
     EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "ZuvevEngine.InternalCallTests::NeverCalled"));
     EXPECT_NE(names.end(), std::find(names.begin(), names.end(), kTwiceName));

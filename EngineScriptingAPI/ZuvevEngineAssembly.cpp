@@ -1,8 +1,10 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 
+#include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
 #include "EngineScriptingAPI/Math/Color32.h"
+#include "EngineScriptingAPI/Math/Gradient.h"
 #include "EngineScriptingAPI/Math/Keyframe.h"
 #include "EngineScriptingAPI/Math/LayerMask.h"
 #include "EngineScriptingAPI/Math/Mathf.h"
@@ -55,6 +57,8 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<Color>(image, ns, "Color");
         Vu2Rid::RegisterValueType<Color32>(image, ns, "Color32");
         Vu2Rid::RegisterValueType<Keyframe>(image, ns, "Keyframe");
+        Vu2Rid::RegisterClass<AnimationCurve>(image, ns, "AnimationCurve");
+        Vu2Rid::RegisterClass<Gradient>(image, ns, "Gradient");
         Vu2Rid::RegisterValueType<Bounds>(image, ns, "Bounds");
         Vu2Rid::RegisterValueType<Ray>(image, ns, "Ray");
         Vu2Rid::RegisterValueType<Plane>(image, ns, "Plane");
