@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "EngineScriptingAPI/InternalCall.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 
 VU2RID_DESCRIBE(ZuvevEngine::Random) {}
@@ -12,11 +11,6 @@ static_assert(sizeof(ZuvevEngine::Vector2) == sizeof(Vector2fIcall) && offsetof(
 
 namespace ZuvevEngine
 {
-    float Random::Range(float min, float max)
-    {
-        return ZUVEV_INTERNAL_CALL(float (*)(float, float), "ZuvevEngine.Random::Range(System.Single,System.Single)")(min, max);
-    }
-
     int32_t Random::RandomRangeInt(int32_t min, int32_t max)
     {
         return ZUVEV_INTERNAL_CALL(int (*)(int, int), "ZuvevEngine.Random::RandomRangeInt(System.Int32,System.Int32)")(min, max);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Math/Vector2.h"
 
 namespace ZuvevEngine
@@ -15,7 +16,11 @@ namespace ZuvevEngine
         VU2RID_CLASS(Random, System::Object)
     public:
         // Between min and max, both ends included; min > max is allowed.
-        static float Range(float min, float max);
+        // Inline: script code draws many numbers per frame.
+        static float Range(float min, float max)
+        {
+            return ZUVEV_INTERNAL_CALL(float (*)(float, float), "ZuvevEngine.Random::Range(System.Single,System.Single)")(min, max);
+        }
         // From min up to but excluding max; from max excluded up to min when
         // min > max; min without a draw when they are equal.
         static int32_t Range(int32_t min, int32_t max) { return RandomRangeInt(min, max); }
