@@ -1,6 +1,7 @@
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 
 #include "EngineScriptingAPI/InternalCall.h"
+#include "EngineScriptingAPI/Math/NativeOwnerSupport.h"
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 
@@ -46,16 +47,6 @@ namespace ZuvevEngine
 
     void AnimationCurve::Finalize()
     {
-        // The base finalizer runs even when the release raises, which is raised again after it.
-        try
-        {
-            Cleanup();
-        }
-        catch (...)
-        {
-            System::Object::Finalize();
-            throw;
-        }
-        System::Object::Finalize();
+        Detail::FinalizeAfterRelease(*this, [this] { Cleanup(); });
     }
 }

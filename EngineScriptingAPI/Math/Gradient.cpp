@@ -1,6 +1,7 @@
 #include "EngineScriptingAPI/Math/Gradient.h"
 
 #include "EngineScriptingAPI/InternalCall.h"
+#include "EngineScriptingAPI/Math/NativeOwnerSupport.h"
 #include "Runtime/Math/Gradient.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 
@@ -35,16 +36,6 @@ namespace ZuvevEngine
 
     void Gradient::Finalize()
     {
-        // As AnimationCurve's: the base finalizer runs whatever the release does.
-        try
-        {
-            Cleanup();
-        }
-        catch (...)
-        {
-            System::Object::Finalize();
-            throw;
-        }
-        System::Object::Finalize();
+        Detail::FinalizeAfterRelease(*this, [this] { Cleanup(); });
     }
 }
