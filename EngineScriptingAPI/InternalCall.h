@@ -2,9 +2,11 @@
 // How the engine assembly's script code reaches the engine: every internal
 // call goes through ZUVEV_INTERNAL_CALL, written where it is called,
 //
-//   ZUVEV_INTERNAL_CALL(void (*)(const Vector3&, const Vector3&, float, Vector3&),
-//                       "ZuvevEngine.Vector3::INTERNAL_CALL_Slerp")(a, b, t, result);
+//   ZUVEV_INTERNAL_CALL(float (*)(float, float),
+//                       "ZuvevEngine.Random::Range(System.Single,System.Single)")(min, max);
 //
+// The function type is the binding's, exactly (engine structs by pointer);
+// the name is the registration name with its script caller's parameter list.
 // The first call looks the function up once by its registration name with
 // the site's C++ signature (Vu2Rid::InternalCall) and keeps the pointer; an
 // unknown name, or a binding registered with another signature, raises

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
 #include "EngineScriptingAPI/Math/Vector3.h"
+#include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 
 using namespace ZuvevEngine;
 using EngineScriptingAPITest::MessageRaisedBy;
+using EngineScriptingAPITest::OverTheEngine;
 using EngineScriptingAPITest::ScriptSide;
 
 namespace
@@ -21,6 +24,8 @@ namespace
     }
     void Thrice(const Vector3& v, Vector3& result) { result = v * 3.0F; }
 
+    // This file's own sites, named so that no binding of the engine has their names.
+    const char kTestSitePrefix[] = "ZuvevEngine.InternalCallTests::";
     const char kTwiceName[] = "ZuvevEngine.InternalCallTests::INTERNAL_CALL_Twice";
     const char kMismatchedName[] = "ZuvevEngine.InternalCallTests::INTERNAL_CALL_Mismatched";
 
@@ -73,20 +78,35 @@ TEST_F(ScriptSide, InternalCallSite_WithAnotherSignature_RaisesMissingMethodAtTh
     EXPECT_EQ(raised, MessageRaisedBy([] { CallMismatched(1.0F); }));
 }
 
-TEST_F(ScriptSide, EveryRecordedInternalCallName_ResolvesWithItsSitesSignature)
+TEST_F(OverTheEngine, EveryRecordedInternalCallName_ResolvesWithItsSitesSignature)
 {
     RegisterTestBindings();
-    std::vector<const InternalCallSite*> sites = InternalCallSites();
+    // The text each listed binding's script caller looks it up with.
+    std::set<std::string> listed;
+    for (const StrippedInternalCall& call : StrippedInternalCalls())
+    {
+        InternalCallRegistrationRecorder recorder;
+        call.registration();
+        listed.insert(recorder.TakeNames().at(0) + call.scriptParameters);
+    }
     std::vector<std::string> names;
-    for (const InternalCallSite* site : sites)
+    size_t assemblySites = 0;
+    for (const InternalCallSite* site : InternalCallSites())
     {
         names.push_back(site->name);
         // This file's deliberate mismatch is the only site allowed to fail.
         const bool expectedToFail = std::strcmp(site->name, kMismatchedName) == 0;
         std::string raised = MessageRaisedBy([site] { site->resolve(); });
         EXPECT_EQ(expectedToFail, raised != "nothing") << site->name << ": " << raised;
+        if (std::string(site->name).starts_with(kTestSitePrefix))
+            continue;
+        // The assembly's own sites: each one is a binding of the registration list, spelled as the list says.
+        ++assemblySites;
+        EXPECT_EQ(1u, listed.count(site->name)) << site->name << " is no entry of the registration list";
     }
+    EXPECT_LE(35u, assemblySites);
     // Recorded at start-up, called or not.
     EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "ZuvevEngine.InternalCallTests::NeverCalled"));
     EXPECT_NE(names.end(), std::find(names.begin(), names.end(), kTwiceName));
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "ZuvevEngine.Random::Range(System.Single,System.Single)"));
 }

@@ -1,23 +1,32 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 
+#include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
 #include "EngineScriptingAPI/Math/Color32.h"
+#include "EngineScriptingAPI/Math/Gradient.h"
 #include "EngineScriptingAPI/Math/Keyframe.h"
 #include "EngineScriptingAPI/Math/LayerMask.h"
 #include "EngineScriptingAPI/Math/Mathf.h"
 #include "EngineScriptingAPI/Math/Matrix4x4.h"
 #include "EngineScriptingAPI/Math/Plane.h"
 #include "EngineScriptingAPI/Math/Quaternion.h"
+#include "EngineScriptingAPI/Math/Random.h"
 #include "EngineScriptingAPI/Math/Ray.h"
 #include "EngineScriptingAPI/Math/Rect.h"
 #include "EngineScriptingAPI/Math/Vector2.h"
 #include "EngineScriptingAPI/Math/Vector3.h"
 #include "EngineScriptingAPI/Math/Vector4.h"
+#include "EngineScriptingAPI/QualitySettings.h"
+#include "EngineScriptingAPI/Resolution.h"
+#include "EngineScriptingAPI/Screen.h"
+#include "EngineScriptingAPI/SortingLayer.h"
+#include "EngineScriptingAPI/Time.h"
 #include "EngineScriptingAPI/UI/UICharInfo.h"
 #include "EngineScriptingAPI/UI/UILineInfo.h"
 #include "EngineScriptingAPI/UI/UIVertex.h"
 #include "EngineScriptingAPI/ZuvevString.h"
+#include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
 
 namespace ZuvevEngine
 {
@@ -28,6 +37,17 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<ZuvevString>(image, ns, "ZuvevString");
         Vu2Rid::RegisterClass<MathfInternal>(image, ns, "MathfInternal");
         Vu2Rid::RegisterClass<Mathf>(image, ns, "Mathf");
+        Vu2Rid::RegisterClass<Random>(image, ns, "Random");
+        Vu2Rid::RegisterClass<Time>(image, ns, "Time");
+        Vu2Rid::RegisterClass<Screen>(image, ns, "Screen");
+        Vu2Rid::RegisterClass<QualitySettings>(image, ns, "QualitySettings");
+        Vu2Rid::RegisterEnum<ScreenOrientation>(image, ns, "ScreenOrientation",
+                                                {{"Unknown", ScreenOrientation::Unknown},
+                                                 {"Portrait", ScreenOrientation::Portrait},
+                                                 {"PortraitUpsideDown", ScreenOrientation::PortraitUpsideDown},
+                                                 {"LandscapeLeft", ScreenOrientation::LandscapeLeft},
+                                                 {"LandscapeRight", ScreenOrientation::LandscapeRight},
+                                                 {"AutoRotation", ScreenOrientation::AutoRotation}});
 
         Vu2Rid::RegisterValueType<Vector2>(image, ns, "Vector2");
         Vu2Rid::RegisterValueType<Vector3>(image, ns, "Vector3");
@@ -37,11 +57,15 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<Color>(image, ns, "Color");
         Vu2Rid::RegisterValueType<Color32>(image, ns, "Color32");
         Vu2Rid::RegisterValueType<Keyframe>(image, ns, "Keyframe");
+        Vu2Rid::RegisterClass<AnimationCurve>(image, ns, "AnimationCurve");
+        Vu2Rid::RegisterClass<Gradient>(image, ns, "Gradient");
         Vu2Rid::RegisterValueType<Bounds>(image, ns, "Bounds");
         Vu2Rid::RegisterValueType<Ray>(image, ns, "Ray");
         Vu2Rid::RegisterValueType<Plane>(image, ns, "Plane");
         Vu2Rid::RegisterValueType<Rect>(image, ns, "Rect");
         Vu2Rid::RegisterValueType<LayerMask>(image, ns, "LayerMask");
+        Vu2Rid::RegisterValueType<Resolution>(image, ns, "Resolution");
+        Vu2Rid::RegisterValueType<SortingLayer>(image, ns, "SortingLayer");
         Vu2Rid::RegisterValueType<UIVertex>(image, ns, "UIVertex");
         Vu2Rid::RegisterValueType<UICharInfo>(image, ns, "UICharInfo");
         Vu2Rid::RegisterValueType<UILineInfo>(image, ns, "UILineInfo");

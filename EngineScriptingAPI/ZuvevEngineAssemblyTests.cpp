@@ -8,6 +8,7 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Plane.h"
 #include "Runtime/Geometry/Ray.h"
+#include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -63,6 +64,8 @@ TEST_F(ScriptSide, ValueTypes_RegisterTheEngineTypesLayout_BehindTheBoxHeader)
         {"Plane", sizeof(::Plane), {offsetof(::Plane, normal), offsetof(::Plane, distance)}},
         {"Rect", sizeof(Rectf), {offsetof(Rectf, x), offsetof(Rectf, y), offsetof(Rectf, width), offsetof(Rectf, height)}},
         {"LayerMask", sizeof(int32_t), {0}},
+        {"Resolution", sizeof(::Resolution), {offsetof(::Resolution, width), offsetof(::Resolution, height), offsetof(::Resolution, refreshRate)}},
+        {"SortingLayer", sizeof(int32_t), {0}},
         // No engine records yet: the packed field order the canvas and text code copy.
         {"UIVertex", 60, {0, 12, 24, 28, 36, 44}},
         {"UICharInfo", 12, {0, 8}},
@@ -85,7 +88,7 @@ TEST_F(ScriptSide, ValueTypes_RegisterTheEngineTypesLayout_BehindTheBoxHeader)
 
 TEST_F(ScriptSide, StaticClasses_AreRegisteredWithTheirStatics)
 {
-    for (const char* name : {"ZuvevString", "Mathf", "MathfInternal"})
+    for (const char* name : {"ZuvevString", "Mathf", "MathfInternal", "Random", "Time", "Screen", "QualitySettings"})
     {
         Vu2RidClass* klass = EngineClass(name);
         ASSERT_NE(nullptr, klass) << name;

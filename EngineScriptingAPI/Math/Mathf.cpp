@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "EngineScriptingAPI/InternalCall.h"
+#include "EngineScriptingAPI/Time.h"
+
 namespace ZuvevEngine
 {
     namespace
@@ -110,6 +113,16 @@ namespace ZuvevEngine
         else
             currentVelocity = (currentVelocity - omega * temp) * exp;
         return output;
+    }
+
+    float Mathf::PerlinNoise(float x, float y)
+    {
+        return ZUVEV_INTERNAL_CALL(float (*)(float, float), "ZuvevEngine.Mathf::PerlinNoise(System.Single,System.Single)")(x, y);
+    }
+
+    float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime)
+    {
+        return SmoothDamp(current, target, currentVelocity, smoothTime, std::numeric_limits<float>::infinity(), Time::get_deltaTime());
     }
 }
 

@@ -75,6 +75,10 @@ namespace ZuvevEngine
         // A critically damped spring towards target; velocity is read and written.
         static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                                 float deltaTime);
+        // The same with no speed limit, over this frame's Time.deltaTime.
+        static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime);
+        // The engine's 2-D Perlin noise n(x, y), as (n + 0.69) / 1.483.
+        static float PerlinNoise(float x, float y);
     };
 
     namespace Detail

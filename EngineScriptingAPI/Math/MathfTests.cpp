@@ -4,9 +4,11 @@
 #include <limits>
 
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
+#include "Runtime/Terrain/PerlinNoise.h"
 
 using namespace ZuvevEngine;
 using EngineScriptingAPITest::MessageRaisedBy;
+using EngineScriptingAPITest::OverTheEngine;
 using EngineScriptingAPITest::ScriptSide;
 
 namespace
@@ -119,4 +121,10 @@ TEST_F(ScriptSide, MathfMax_OfAnArray_EmptyGivesZero_NullRaises)
     EXPECT_EQ(-1.0F, Mathf::Max(values));
     EXPECT_EQ("NullReferenceException: ",
               MessageRaisedBy([] { Mathf::Max(Vu2Rid::ArrayOf<float>()); }));
+}
+
+TEST_F(OverTheEngine, PerlinNoise_IsTheEngineNoise_ShiftedAndScaled)
+{
+    for (float x : {0.0F, 0.37F, 12.9F, -3.25F})
+        EXPECT_EQ((PerlinNoise::Noise(x, x * 0.5F + 0.1F) + 0.69F) / 1.483F, Mathf::PerlinNoise(x, x * 0.5F + 0.1F)) << x;
 }

@@ -43,6 +43,21 @@ namespace ZuvevEngine
         }
         friend bool operator!=(const Quaternion& a, const Quaternion& b) { return Dot(a, b) <= 0.999999F; }
 
+        // The engine's rotations. Euler angles are degrees here: a vector is
+        // turned about z first, then x, then y.
+        static Quaternion Euler(float x, float y, float z);
+        // Each angle in [0, 360).
+        Vector3 get_eulerAngles() const;
+        // z along forward, y in the plane of forward and upwards. With upwards
+        // parallel to forward, the shortest turn of the z axis onto forward;
+        // a zero forward logs "Look rotation viewing vector is zero" and gives the identity.
+        static Quaternion LookRotation(const Vector3& forward, const Vector3& upwards);
+        // t clamped to [0, 1], along the shorter arc; Lerp normalises its linear blend.
+        static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+        static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
+        // The conjugate: the inverse only of a unit quaternion.
+        static Quaternion Inverse(const Quaternion& rotation);
+
         int32_t GetHashCode() const;
         bool Equals(System::Object* other) const;
         System::String* ToString() const;

@@ -1,8 +1,11 @@
 #include "EngineScriptingAPI/Math/Vector3.h"
 
 #include <cstddef>
+#include <limits>
 
+#include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Math/ValueTypeSupport.h"
+#include "EngineScriptingAPI/Time.h"
 #include "EngineScriptingAPI/ZuvevString.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -33,6 +36,15 @@ namespace ZuvevEngine
             case 2: z = value; break;
             default: RaiseBadIndex();
         }
+    }
+
+    Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t)
+    {
+        Vector3 result;
+        ZUVEV_INTERNAL_CALL(void (*)(const Vector3f*, const Vector3f*, float, Vector3f*),
+                            "ZuvevEngine.Vector3::INTERNAL_CALL_Slerp(ZuvevEngine.Vector3&,ZuvevEngine.Vector3&,System.Single,ZuvevEngine.Vector3&)")(
+            reinterpret_cast<const Vector3f*>(&a), reinterpret_cast<const Vector3f*>(&b), t, reinterpret_cast<Vector3f*>(&result));
+        return result;
     }
 
     Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta)
@@ -66,6 +78,11 @@ namespace ZuvevEngine
             currentVelocity = (output - originalTarget) / deltaTime;
         }
         return output;
+    }
+
+    Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity, float smoothTime)
+    {
+        return SmoothDamp(current, target, currentVelocity, smoothTime, std::numeric_limits<float>::infinity(), Time::get_deltaTime());
     }
 
     int32_t Vector3::GetHashCode() const

@@ -69,6 +69,10 @@ namespace ZuvevEngine
             t = Mathf::Clamp01(t);
             return Vector3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
         }
+        // Spherical interpolation by the engine, t clamped to [0, 1]: direction
+        // rotated, length blended linearly; nearly parallel or very short
+        // vectors blend linearly.
+        static Vector3 Slerp(const Vector3& a, const Vector3& b, float t);
         // target when it is within maxDistanceDelta; a negative delta moves away.
         static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
         // A negative maxLength reverses a vector longer than |maxLength|.
@@ -79,6 +83,8 @@ namespace ZuvevEngine
         // A critically damped spring towards target; currentVelocity is read and written.
         static Vector3 SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                                   float maxSpeed, float deltaTime);
+        // The same with no speed limit, over this frame's Time.deltaTime.
+        static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity, float smoothTime);
 
         Vector3 operator-() const { return Vector3(-x, -y, -z); }
         friend Vector3 operator+(const Vector3& a, const Vector3& b) { return Vector3(a.x + b.x, a.y + b.y, a.z + b.z); }

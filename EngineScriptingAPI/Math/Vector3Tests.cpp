@@ -9,6 +9,7 @@
 using namespace ZuvevEngine;
 using EngineScriptingAPITest::MessageRaisedBy;
 using EngineScriptingAPITest::FindMethod;
+using EngineScriptingAPITest::OverTheEngine;
 using EngineScriptingAPITest::ScriptSide;
 using EngineScriptingAPITest::U8;
 
@@ -188,4 +189,14 @@ TEST_F(ScriptSide, BoxedVector3_AnswersEqualsHashAndTextAsTheStruct)
     Vu2RidObject* result = vu2rid_runtime_invoke(equals, vu2rid_object_unbox(box), args, &exception);
     ASSERT_EQ(nullptr, exception);
     EXPECT_TRUE(Vu2Rid::Unbox<bool>(result));
+}
+
+TEST_F(OverTheEngine, Slerp_TurnsTheDirectionAndBlendsTheLength_WithTClamped)
+{
+    const Vector3 a(1.0F, 0.0F, 0.0F), b(0.0F, 3.0F, 0.0F);
+    ExpectVector(Vector3(1.4142135F, 1.4142135F, 0.0F), Vector3::Slerp(a, b, 0.5F), 1e-5F);
+    ExpectVector(b, Vector3::Slerp(a, b, 1.5F), 1e-5F);
+    ExpectVector(a, Vector3::Slerp(a, b, -2.0F), 0.0F);
+    // Parallel vectors blend linearly.
+    ExpectVector(Vector3(2.0F, 0.0F, 0.0F), Vector3::Slerp(a, Vector3(3.0F, 0.0F, 0.0F), 0.5F), 0.0F);
 }

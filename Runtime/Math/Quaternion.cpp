@@ -103,6 +103,17 @@ bool LookRotationToQuaternion(const Vector3f& viewVec, const Vector3f& upVec, Qu
     return true;
 }
 
+bool ZAxisToDirectionRotation(const Vector3f& forward, Quaternionf* out)
+{
+    const float length = Magnitude(forward);
+    if (!(length > Vector3f::epsilon))
+        return false;
+    Matrix3x3f m;
+    m.SetFromToRotation(Vector3f::zAxis, forward / length);
+    MatrixToQuaternion(m, *out);
+    return true;
+}
+
 Quaternionf Slerp(const Quaternionf& a, const Quaternionf& b, float t)
 {
     float d = Dot(a, b);

@@ -109,6 +109,10 @@ void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& q);
 void MatrixToQuaternion(const Matrix4x4f& m, Quaternionf& q);
 // False (and out untouched) when view or up give no valid basis.
 bool LookRotationToQuaternion(const Vector3f& viewVec, const Vector3f& upVec, Quaternionf* out);
+// The fallback of a look rotation that has no valid up: the rotation that turns
+// the z axis onto forward, whatever the up. False (and out untouched) when
+// forward is not longer than Vector3f::epsilon.
+bool ZAxisToDirectionRotation(const Vector3f& forward, Quaternionf* out);
 // Takes the shorter arc; nearly equal rotations are blended linearly and normalised.
 Quaternionf Slerp(const Quaternionf& a, const Quaternionf& b, float t);
 // (q1 * q2) * q3.

@@ -2,9 +2,4 @@
 
 #include <ctime>
 
-static Rand gScriptingRand((uint32_t)std::time(nullptr));
-
-Rand& GetScriptingRand()
-{
-    return gScriptingRand;
-}
+Rand gScriptingRand((uint32_t)std::time(nullptr));

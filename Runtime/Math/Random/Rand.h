@@ -64,5 +64,6 @@ inline Vector2f RandomPointInsideUnitCircle(Rand& r)
 }
 
 // The shared generator behind the script API, seeded with the calendar time at
-// program start.
-Rand& GetScriptingRand();
+// program start. Inline: every script draw reaches it.
+extern Rand gScriptingRand;
+inline Rand& GetScriptingRand() { return gScriptingRand; }

@@ -112,7 +112,20 @@
 #define ZUVEV_TEXTURE_SPRITE_RECT_TRANSFORM_CALLS(X)
 
 // Math, curves and gradients.
-#define ZUVEV_MATH_CURVE_GRADIENT_CALLS(X)
+#define ZUVEV_MATH_CURVE_GRADIENT_CALLS(X) \
+    X(ZuvevEngine_Vector3_INTERNAL_CALL_Slerp, "(ZuvevEngine.Vector3&,ZuvevEngine.Vector3&,System.Single,ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Quaternion_INTERNAL_CALL_LookRotation, "(ZuvevEngine.Vector3&,ZuvevEngine.Vector3&,ZuvevEngine.Quaternion&)") \
+    X(ZuvevEngine_Quaternion_INTERNAL_CALL_Slerp, "(ZuvevEngine.Quaternion&,ZuvevEngine.Quaternion&,System.Single,ZuvevEngine.Quaternion&)") \
+    X(ZuvevEngine_Quaternion_INTERNAL_CALL_Lerp, "(ZuvevEngine.Quaternion&,ZuvevEngine.Quaternion&,System.Single,ZuvevEngine.Quaternion&)") \
+    X(ZuvevEngine_Quaternion_INTERNAL_CALL_Inverse, "(ZuvevEngine.Quaternion&,ZuvevEngine.Quaternion&)") \
+    X(ZuvevEngine_Quaternion_INTERNAL_CALL_Internal_ToEulerRad, "(ZuvevEngine.Quaternion&,ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Quaternion_INTERNAL_CALL_Internal_FromEulerRad, "(ZuvevEngine.Vector3&,ZuvevEngine.Quaternion&)") \
+    X(ZuvevEngine_Mathf_PerlinNoise, "(System.Single,System.Single)") \
+    X(ZuvevEngine_AnimationCurve_Init, "(ZuvevEngine.Keyframe[])") \
+    X(ZuvevEngine_AnimationCurve_Cleanup, "()") \
+    X(ZuvevEngine_AnimationCurve_Evaluate, "(System.Single)") \
+    X(ZuvevEngine_Gradient_Init, "()") \
+    X(ZuvevEngine_Gradient_Cleanup, "()")
 
 // Device, system information and preferences.
 #define ZUVEV_DEVICE_SYSTEM_INFO_PREFERENCE_CALLS(X)

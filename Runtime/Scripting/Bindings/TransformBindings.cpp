@@ -1,6 +1,5 @@
 // ZuvevEngine.Transform: vectors and quaternions travel by reference.
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
@@ -46,15 +45,8 @@ static void Transform_CUSTOM_INTERNAL_CALL_LookAt(TransformArgument self, const 
     Transform& transform = self.GetReference();
     const Vector3f direction = *target - transform.GetPosition();
     Quaternionf rotation(0.0F, 0.0F, 0.0F, 1.0F);
-    if (!LookRotationToQuaternion(direction, *up, &rotation))
-    {
-        const float length = Magnitude(direction);
-        if (length <= 0.00001F)
-            return;
-        Matrix3x3f matrix;
-        matrix.SetFromToRotation(Vector3f(0.0F, 0.0F, 1.0F), direction / length);
-        MatrixToQuaternion(matrix, rotation);
-    }
+    if (!LookRotationToQuaternion(direction, *up, &rotation) && !ZAxisToDirectionRotation(direction, &rotation))
+        return;
     transform.SetRotationSafe(rotation);
 }
 static void Transform_CUSTOM_INTERNAL_CALL_TransformPoint(TransformArgument self, const Vector3f* point, Vector3f* value)
