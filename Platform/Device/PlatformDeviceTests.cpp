@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 #include "Platform/Device/PlatformDevice.h"
+#include "Platform/Device/ShellCrash.h"
 #include "Platform/Folders/PlatformFolders.h"
 
 namespace
@@ -136,4 +138,17 @@ TEST(PlatformDevice, ReachabilityFlags_AreASettingThatMayBeUnreadable)
     EXPECT_FALSE(GetReachabilityFlags(flags));
     SetReachabilityFlagsReadable(true);
     SetReachabilityFlags(0);
+}
+
+TEST(PlatformDeviceDeathTest, CrashStop_EndsTheProcess_UnlessAHookTakesItsPlace)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The reason is logged to the console (standard output), then the process aborts.
+    EXPECT_EXIT(CrashedCheckBellowForHintsWhy(), testing::KilledBySignal(SIGABRT), "");
+
+    static int s_Calls = 0;
+    SetShellCrashHook([] { ++s_Calls; });
+    CrashedCheckBellowForHintsWhy();
+    EXPECT_EQ(1, s_Calls);
+    SetShellCrashHook(nullptr);
 }

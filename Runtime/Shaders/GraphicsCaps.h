@@ -41,6 +41,9 @@ struct GraphicsCaps
     bool clearAndDiscardRenderTargets = false;
     // Set by construction; the hardware report sends it.
     bool hasConstructionFlag = true;
+    int vendorID = 0;                   // the graphics vendor's PCI-style ID
+    int rendererID = 0;                 // the graphics device's ID
+    int npotRT = 0;                     // non-power-of-two render-texture support; 0 = none
 };
 
 // The process-wide record.

@@ -1,6 +1,8 @@
 #pragma once
 // The argument through which a managed string reaches an internal call.
 
+#include <string>
+
 #include "Platform/ManagedRuntime/Vu2RidClassDeclaration.h"
 #include "Runtime/Containers/ZuvevStr.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
@@ -13,6 +15,12 @@ struct ICallString
     // UTF-8 text; empty for null and for ill-formed UTF-16.
     ZuvevStr AsUTF8() const;
     operator ZuvevStr() const { return AsUTF8(); }
+    // The UTF-8 text as a standard string; empty for null.
+    std::string AsStdString() const
+    {
+        const ZuvevStr text = AsUTF8();
+        return std::string(text.data(), text.size());
+    }
     // Replaces the held string (by-reference string arguments).
     void SetScriptingString(ScriptingStringPtr string) { str = string; }
 };

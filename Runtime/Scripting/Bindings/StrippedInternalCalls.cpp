@@ -128,7 +128,44 @@
     X(ZuvevEngine_Gradient_Cleanup, "()")
 
 // Device, system information and preferences.
-#define ZUVEV_DEVICE_SYSTEM_INFO_PREFERENCE_CALLS(X)
+#define ZUVEV_DEVICE_SYSTEM_INFO_PREFERENCE_CALLS(X) \
+    X(ZuvevEngine_SystemInfo_get_operatingSystem, "()") \
+    X(ZuvevEngine_SystemInfo_get_processorType, "()") \
+    X(ZuvevEngine_SystemInfo_get_processorCount, "()") \
+    X(ZuvevEngine_SystemInfo_get_systemMemorySize, "()") \
+    X(ZuvevEngine_SystemInfo_get_graphicsMemorySize, "()") \
+    X(ZuvevEngine_SystemInfo_get_graphicsDeviceName, "()") \
+    X(ZuvevEngine_SystemInfo_get_graphicsDeviceVendor, "()") \
+    X(ZuvevEngine_SystemInfo_get_graphicsDeviceID, "()") \
+    X(ZuvevEngine_SystemInfo_get_graphicsDeviceVendorID, "()") \
+    X(ZuvevEngine_SystemInfo_get_graphicsDeviceVersion, "()") \
+    X(ZuvevEngine_SystemInfo_get_graphicsShaderLevel, "()") \
+    X(ZuvevEngine_SystemInfo_get_supportsShadows, "()") \
+    X(ZuvevEngine_SystemInfo_get_supportsRenderTextures, "()") \
+    X(ZuvevEngine_SystemInfo_get_supportsImageEffects, "()") \
+    X(ZuvevEngine_SystemInfo_get_deviceUniqueIdentifier, "()") \
+    X(ZuvevEngine_SystemInfo_get_deviceName, "()") \
+    X(ZuvevEngine_SystemInfo_get_deviceModel, "()") \
+    X(ZuvevEngine_SystemInfo_get_supportsAccelerometer, "()") \
+    X(ZuvevEngine_SystemInfo_get_supportsLocationService, "()") \
+    X(ZuvevEngine_SystemInfo_get_supportsVibration, "()") \
+    X(ZuvevEngine_SystemInfo_get_deviceType, "()") \
+    X(ZuvevEngine_Cursor_set_visible, "(System.Boolean)") \
+    X(ZuvevEngine_Cursor_set_lockState, "(ZuvevEngine.CursorLockMode)") \
+    X(ZuvevEngine_iOS_Device_get_generation, "()") \
+    X(ZuvevEngine_iOS_ADBannerView_Native_DestroyBanner, "(System.IntPtr)") \
+    X(ZuvevEngine_iOS_ADInterstitialAd_Native_DestroyInterstitial, "(System.IntPtr)") \
+    X(ZuvevEngine_UnhandledExceptionHandler_NativeUnhandledExceptionHandler, "()") \
+    X(ZuvevEngine_PlayerPrefs_TrySetInt, "(System.String,System.Int32)") \
+    X(ZuvevEngine_PlayerPrefs_TrySetFloat, "(System.String,System.Single)") \
+    X(ZuvevEngine_PlayerPrefs_TrySetSetString, "(System.String,System.String)") \
+    X(ZuvevEngine_PlayerPrefs_GetInt, "(System.String,System.Int32)") \
+    X(ZuvevEngine_PlayerPrefs_GetFloat, "(System.String,System.Single)") \
+    X(ZuvevEngine_PlayerPrefs_GetString, "(System.String,System.String)") \
+    X(ZuvevEngine_PlayerPrefs_HasKey, "(System.String)") \
+    X(ZuvevEngine_PlayerPrefs_DeleteKey, "(System.String)") \
+    X(ZuvevEngine_PlayerPrefs_DeleteAll, "()") \
+    X(ZuvevEngine_PlayerPrefs_Save, "()")
 
 // Notifications, the on-screen keyboard and downloads.
 #define ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X)
