@@ -11,7 +11,40 @@
 #define ZUVEV_CAMERA_CALLS(X)
 
 // Assets, resources, scenes and playables.
-#define ZUVEV_ASSET_AND_SCENE_CALLS(X)
+#define ZUVEV_ASSET_AND_SCENE_CALLS(X) \
+    X(ZuvevEngine_AssetBundleCreateRequest_get_assetBundle, "()") \
+    X(ZuvevEngine_AssetBundleCreateRequest_DisableCompatibilityChecks, "()") \
+    X(ZuvevEngine_AssetBundle_LoadAsset_Internal, "(System.String,System.Type)") \
+    X(ZuvevEngine_AssetBundle_LoadAssetWithSubAssets_Internal, "(System.String,System.Type)") \
+    X(ZuvevEngine_Resources_Load, "(System.String,System.Type)") \
+    X(ZuvevEngine_ScriptableObject_Internal_CreateScriptableObject, "(ZuvevEngine.ScriptableObject)") \
+    X(ZuvevEngine_ScriptableObject_CreateInstance, "(System.String)") \
+    X(ZuvevEngine_ScriptableObject_CreateInstanceFromType, "(System.Type)") \
+    X(ZuvevEngine_Coroutine_ReleaseCoroutine, "()") \
+    X(ZuvevEngine_SceneManagement_SceneManager_INTERNAL_CALL_GetActiveScene, "(ZuvevEngine.SceneManagement.Scene&)") \
+    X(ZuvevEngine_SceneManagement_SceneManager_LoadSceneAsyncNameIndexInternal, "(System.String,System.Int32,System.Boolean,System.Boolean)") \
+    X(ZuvevEngine_SceneManagement_Scene_GetNameInternal, "(System.Int32)") \
+    X(ZuvevEngine_Experimental_Director_Playable_InstantiateEnginePlayable, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_ReleaseEnginePlayable, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetUniqueIDInternal, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_GenerateUniqueId, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_SetInputWeightInternal, "(System.Int32,System.Single)") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetInputWeightInternal, "(System.Int32)") \
+    X(ZuvevEngine_Experimental_Director_Playable_get_time, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_set_time, "(System.Double)") \
+    X(ZuvevEngine_Experimental_Director_Playable_get_state, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_set_state, "(ZuvevEngine.Experimental.Director.PlayState)") \
+    X(ZuvevEngine_Experimental_Director_Playable_ConnectInternal, "(ZuvevEngine.Experimental.Director.Playable,ZuvevEngine.Experimental.Director.Playable,System.Int32,System.Int32)") \
+    X(ZuvevEngine_Experimental_Director_Playable_DisconnectInternal, "(ZuvevEngine.Experimental.Director.Playable,System.Int32)") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetInput, "(System.Int32)") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetOutput, "(System.Int32)") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetInputs, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetOutputs, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_get_inputCount, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_get_outputCount, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_ClearInputs, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetInputsInternal, "(System.Object)") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetOutputsInternal, "(System.Object)")
 
 // Meshes, renderers, materials, screen and quality settings.
 #define ZUVEV_MESH_RENDERER_MATERIAL_SCREEN_CALLS(X)
