@@ -5,6 +5,7 @@
 
 VU2RID_DESCRIBE(ZuvevEngine::AsyncOperation) { VU2RID_FIELD(m_Ptr); }
 VU2RID_DESCRIBE(ZuvevEngine::Experimental::Director::Playable) { VU2RID_FIELD(m_Ptr); }
+VU2RID_DESCRIBE(ZuvevEngine::iOS::LocalNotification) { VU2RID_FIELD(m_Ptr); }
 VU2RID_DESCRIBE(AssetAndSceneBindingsTest::NativeOwner) { VU2RID_FIELD(m_Ptr); }
 
 namespace
@@ -14,6 +15,7 @@ namespace
         Vu2RidImage* engine = Vu2Rid::RegisterImage("ZuvevEngine.dll");
         Vu2Rid::RegisterClass<ZuvevEngine::AsyncOperation>(engine, "ZuvevEngine", "AsyncOperation");
         Vu2Rid::RegisterClass<ZuvevEngine::Experimental::Director::Playable>(engine, "ZuvevEngine.Experimental.Director", "Playable");
+        Vu2Rid::RegisterClass<ZuvevEngine::iOS::LocalNotification>(engine, "ZuvevEngine.iOS", "LocalNotification");
         Vu2Rid::RegisterClass<AssetAndSceneBindingsTest::NativeOwner>(Vu2Rid::RegisterImage("Assembly-BindingsTest.dll"), "AssetAndSceneBindingsTest",
                                                                        "NativeOwner");
     }

@@ -1,7 +1,8 @@
 #pragma once
-// Test support for the asset, scene and playable bindings: the engine
+// Test support for the asset, scene, playable, notification, keyboard and
+// download bindings: the engine
 // assembly's classes that own a native object through their first field
-// (AsyncOperation, Experimental.Director.Playable), added to the test engine
+// (AsyncOperation, Experimental.Director.Playable, iOS.LocalNotification), added to the test engine
 // image "ZuvevEngine.dll", and a plain owner class (assembly
 // "Assembly-BindingsTest.dll") for the requests and coroutines whose script
 // class the tests do not need.
@@ -20,6 +21,15 @@ namespace ZuvevEngine
     public:
         void* m_Ptr;
     };
+    namespace iOS
+    {
+        class LocalNotification : public System::Object
+        {
+            VU2RID_CLASS(LocalNotification, System::Object)
+        public:
+            void* m_Ptr;
+        };
+    }
     namespace Experimental::Director
     {
         class Playable : public System::Object

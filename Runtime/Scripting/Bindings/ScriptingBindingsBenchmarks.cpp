@@ -167,18 +167,18 @@ static void BM_ComponentFastPath(benchmark::State& state)
 }
 BENCHMARK(BM_ComponentFastPath);
 
-// The same work done directly: the type to its class and class ID, the
-// component query, the existing wrapper.
+// The same work done directly: the type to its class and class ID (through
+// the manager of its slot, which each call must look up as the binding does),
+// the component query, the existing wrapper.
 static void BM_ComponentFastPath_Baseline(benchmark::State& state)
 {
     ComponentBench& bench = GetComponentBench();
-    MonoManager& manager = *GetMonoManagerPtr();
     ScriptingObjectPtr found = nullptr;
     const uint64_t allocations = vu2rid_gc_allocation_count();
     for (auto _ : state)
     {
         ScriptingClassPtr klass = scripting_class_from_systemtypeinstance(bench.cameraType);
-        const int classID = manager.ClassIDForScriptingClass(klass);
+        const int classID = GetMonoManagerPtr()->ClassIDForScriptingClass(klass);
         found = Scripting::ScriptingWrapperFor(bench.gameObject->QueryComponentImplementation(classID));
         benchmark::DoNotOptimize(found);
     }

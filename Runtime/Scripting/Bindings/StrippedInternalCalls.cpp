@@ -59,7 +59,52 @@
 #define ZUVEV_DEVICE_SYSTEM_INFO_PREFERENCE_CALLS(X)
 
 // Notifications, the on-screen keyboard and downloads.
-#define ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X)
+#define ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X) \
+    X(ZuvevEngine_iOS_LocalNotification_InitWrapper, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_Destroy, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_GetFireDate, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_SetFireDate, "(System.Double)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_timeZone, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_timeZone, "(System.String)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_repeatInterval, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_repeatInterval, "(ZuvevEngine.iOS.CalendarUnit)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_repeatCalendar, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_repeatCalendar, "(ZuvevEngine.iOS.CalendarIdentifier)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_alertBody, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_alertBody, "(System.String)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_alertAction, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_alertAction, "(System.String)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_hasAction, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_hasAction, "(System.Boolean)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_alertLaunchImage, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_alertLaunchImage, "(System.String)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_applicationIconBadgeNumber, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_applicationIconBadgeNumber, "(System.Int32)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_soundName, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_soundName, "(System.String)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_defaultSoundName, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_get_userInfo, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_userInfo, "(System.Collections.IDictionary)") \
+    X(ZuvevEngine_iOS_RemoteNotification_get_alertBody, "()") \
+    X(ZuvevEngine_iOS_RemoteNotification_get_hasAction, "()") \
+    X(ZuvevEngine_iOS_RemoteNotification_get_applicationIconBadgeNumber, "()") \
+    X(ZuvevEngine_iOS_RemoteNotification_get_soundName, "()") \
+    X(ZuvevEngine_iOS_RemoteNotification_get_userInfo, "()") \
+    X(ZuvevEngine_iOS_RemoteNotification_Destroy, "()") \
+    X(ZuvevEngine_iOS_NotificationServices_get_localNotificationCount, "()") \
+    X(ZuvevEngine_iOS_NotificationServices_GetLocalNotification, "(System.Int32)") \
+    X(ZuvevEngine_TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper, "(ZuvevEngine.TouchScreenKeyboard_InternalConstructorHelperArguments&,System.String,System.String)") \
+    X(ZuvevEngine_TouchScreenKeyboard_Destroy, "()") \
+    X(ZuvevEngine_TouchScreenKeyboard_get_text, "()") \
+    X(ZuvevEngine_TouchScreenKeyboard_set_text, "(System.String)") \
+    X(ZuvevEngine_TouchScreenKeyboard_set_hideInput, "(System.Boolean)") \
+    X(ZuvevEngine_TouchScreenKeyboard_get_active, "()") \
+    X(ZuvevEngine_TouchScreenKeyboard_set_active, "(System.Boolean)") \
+    X(ZuvevEngine_TouchScreenKeyboard_get_done, "()") \
+    X(ZuvevEngine_TouchScreenKeyboard_get_wasCanceled, "()") \
+    X(ZuvevEngine_WWW_InitWWW, "(System.String,System.Byte[],System.String[])") \
+    X(ZuvevEngine_WWW_DestroyWWW, "(System.Boolean)") \
+    X(ZuvevEngine_WWW_get_error, "()")
 
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \
