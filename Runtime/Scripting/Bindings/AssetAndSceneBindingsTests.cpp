@@ -5,7 +5,7 @@
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/Jobs/MessageLoop.h"
-#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/ResourceManagerTestSupport.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/PreloadManager/LoadingServicesStandIn.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
@@ -15,7 +15,6 @@
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using AssetAndSceneBindingsTest::NativeOf;
@@ -110,41 +109,14 @@ TEST_F(AssetAndSceneBindings, LoadSceneAsync_ByName_NamesTheNewScene_AndReturnsA
 
 // ---- resources ----
 
-namespace
-{
-    // The resource table's stored layout, references as instance IDs.
-    struct ResourceTable
-    {
-        ResourceManager::Container container;
-        std::vector<ResourceManager::Dependency> dependentAssets;
-        static const char* GetTypeString() { return "ResourceManager"; }
-        template<class TF>
-        void Transfer(TF& transfer)
-        {
-            transfer.Transfer(container, "m_Container");
-            transfer.Transfer(dependentAssets, "m_DependentAssets");
-        }
-    };
-
-    void ReadInto(ResourceManager& manager, ResourceTable& table)
-    {
-        const std::vector<uint8_t> bytes = WriteToBytes(table);
-        BlockedBytes memory(bytes);
-        MemoryCacherReadBlocks back(memory.blocks.data(), bytes.size(), memory.blockSize);
-        StreamedBinaryRead<false> reader;
-        reader.Init(0).InitRead(back, 0, bytes.size());
-        manager.VirtualRedirectTransfer(reader);
-    }
-}
-
 TEST_F(AssetAndSceneBindings, ResourcesLoad_TakesBackslashes_AndAnswersAComponentOfAGameObjectEntry)
 {
     auto load = Vu2Rid::InternalCall<ScriptingObjectPtr (*)(ICallString, ScriptingObjectPtr)>("ZuvevEngine.Resources::Load(System.String,System.Type)");
     Zuvev::GameObject& hero = MakeGameObject("Hero");
-    ResourceTable table;
+    ResourceManagerData table;
     table.container.insert(std::make_pair(ZuvevStr("prefabs/hero"), PPtr<Object>(hero.GetInstanceID())));
     ResourceManager* resources = MakeManager<ResourceManager>(ManagerContext::kResourceManager);
-    ReadInto(*resources, table);
+    ASSERT_TRUE(ReadResourceManagerData(*resources, table));
     SubstanceSystem substances;
     SetSubstanceSystemPtr(&substances);
 

@@ -2,29 +2,16 @@
 // engine playable through its first field.
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Director/PlayableStandIn.h"
-#include "Runtime/Jobs/MessageLoop.h"
 #include "Runtime/Scripting/Backend/ScriptingListFilling.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
+#include "Runtime/Scripting/Bindings/MainThreadRelease.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
-#include "Runtime/Threads/Thread.h"
 
 typedef ScriptingObjectWithIntPtrField<Playable> PlayableArgument;
 
 namespace
 {
-    // The destruction is scheduled on the main thread: the director manager
-    // and the connected playables are the main thread's.
-    class SchedulePlayableDestructionJob : public MessageLoopJob
-    {
-    public:
-        explicit SchedulePlayableDestructionJob(Playable* playable) : m_Playable(playable) {}
-        void Execute() override { m_Playable->ScheduleForDestruction(); }
-
-    private:
-        Playable* m_Playable;
-    };
-
     ScriptingClassPtr PlayableClass()
     {
         const CoreScriptingClasses* core = GetCoreScriptingClassesPtr();
@@ -64,23 +51,15 @@ static void Playable_CUSTOM_InstantiateEnginePlayable(PlayableArgument self)
 {
     self.SetPtr(ZUVEV_NEW(Playable, kMemDirector)(self.GetScriptingObject()));
 }
-// Reached from the finalizer thread; never raises.
+// Reached from the finalizer thread; never raises. The director manager and
+// the connected playables are the main thread's.
 static void Playable_CUSTOM_ReleaseEnginePlayable(PlayableArgument self)
 {
     Playable* playable = self.GetPtr();
     if (playable == nullptr)
         return;
     self.SetPtr(nullptr);
-    if (Thread::CurrentThreadIsMainThread())
-    {
-        playable->ScheduleForDestruction();
-        return;
-    }
-    MessageLoop* loop = GetMessageLoop();
-    // Without a loop (before start-up or after clean-up) no main loop runs
-    // beside this thread.
-    if (loop == nullptr || !loop->PostNew<SchedulePlayableDestructionJob>(playable))
-        playable->ScheduleForDestruction();
+    ReleaseOnMainThread([playable] { playable->ScheduleForDestruction(); });
 }
 static intptr_t Playable_CUSTOM_GetUniqueIDInternal(PlayableArgument self) { return reinterpret_cast<intptr_t>(&self.GetReference()); }
 static int Playable_CUSTOM_GenerateUniqueId() { return GetDirectorManager().GenerateUniqueId(); }

@@ -4,29 +4,16 @@
 #include <string>
 
 #include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
-#include "Runtime/Jobs/MessageLoop.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
+#include "Runtime/Scripting/Bindings/MainThreadRelease.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/Bindings/TouchScreenKeyboardBindings.h"
-#include "Runtime/Threads/Thread.h"
 
 typedef ScriptingObjectWithIntPtrField<KeyboardOnScreen> KeyboardArgument;
 
 namespace
 {
-    // The keyboard is the shell's and the main thread's: the finalizer's
-    // Destroy frees it there.
-    class DeleteKeyboardJob : public MessageLoopJob
-    {
-    public:
-        explicit DeleteKeyboardJob(KeyboardOnScreen* keyboard) : m_Keyboard(keyboard) {}
-        void Execute() override { delete m_Keyboard; }
-
-    private:
-        KeyboardOnScreen* m_Keyboard;
-    };
-
     std::string Text(ICallString text)
     {
         const ZuvevStr utf8 = text.AsUTF8();
@@ -40,18 +27,15 @@ static void TouchScreenKeyboard_CUSTOM_TouchScreenKeyboard_InternalConstructorHe
     self.SetPtr(new KeyboardOnScreen(Text(text), arguments->keyboardType, arguments->autocorrection != 0, arguments->multiline != 0,
                                      arguments->secure != 0, arguments->alert != 0, Text(placeholder)));
 }
-// Reached from the finalizer thread.
+// Reached from the finalizer thread; the keyboard is the shell's and the
+// main thread's.
 static void TouchScreenKeyboard_CUSTOM_Destroy(KeyboardArgument self)
 {
     KeyboardOnScreen* keyboard = self.GetPtr();
     if (keyboard == nullptr)
         return;
     self.SetPtr(nullptr);
-    MessageLoop* loop = Thread::CurrentThreadIsMainThread() ? nullptr : GetMessageLoop();
-    // Without a loop (before start-up or after clean-up) no main loop runs
-    // beside this thread.
-    if (loop == nullptr || !loop->PostNew<DeleteKeyboardJob>(keyboard))
-        delete keyboard;
+    ReleaseOnMainThread([keyboard] { delete keyboard; });
 }
 static ScriptingStringPtr TouchScreenKeyboard_Get_Custom_PropText(KeyboardArgument self)
 {

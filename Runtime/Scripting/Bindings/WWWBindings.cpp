@@ -4,11 +4,10 @@
 #include <string>
 
 #include "Runtime/Export/WWW.h"
-#include "Runtime/Jobs/MessageLoop.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
+#include "Runtime/Scripting/Bindings/MainThreadRelease.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
-#include "Runtime/Threads/Thread.h"
 
 typedef ScriptingObjectWithIntPtrField<WWW> WWWArgument;
 
@@ -27,25 +26,6 @@ namespace
         const ZuvevStr utf8 = scripting_cpp_string_for(Scripting::GetScriptingArrayStringElementNoRefImpl(array, (uintptr_t)index));
         return std::string(utf8.data(), utf8.size());
     }
-
-    // The download is the main thread's (delayed calls, its transfer): a
-    // finalizer's release is done there.
-    class ReleaseDownloadJob : public MessageLoopJob
-    {
-    public:
-        ReleaseDownloadJob(WWW* download, bool cancel) : m_Download(download), m_Cancel(cancel) {}
-        void Execute() override { Release(m_Download, m_Cancel); }
-        static void Release(WWW* download, bool cancel)
-        {
-            if (cancel)
-                download->Cancel();
-            download->Release();
-        }
-
-    private:
-        WWW* m_Download;
-        bool m_Cancel;
-    };
 }
 
 // Headers come as alternating names and values; a repeated name takes the
@@ -67,18 +47,19 @@ static void WWW_CUSTOM_InitWWW(WWWArgument self, ICallString url, ScriptingArray
     }
     self.SetPtr(WWW::Create(urlText.c_str(), post, postLength, headerMap, true, false, Hash128(), 0));
 }
-// Reached from the finalizer thread.
+// Reached from the finalizer thread; the download is the main thread's
+// (delayed calls, its transfer).
 static void WWW_CUSTOM_DestroyWWW(WWWArgument self, bool cancel)
 {
     WWW* download = self.GetPtr();
     self.SetPtr(nullptr);
     if (download == nullptr)
         return;
-    MessageLoop* loop = Thread::CurrentThreadIsMainThread() ? nullptr : GetMessageLoop();
-    // Without a loop (before start-up or after clean-up) no main loop runs
-    // beside this thread.
-    if (loop == nullptr || !loop->PostNew<ReleaseDownloadJob>(download, cancel))
-        ReleaseDownloadJob::Release(download, cancel);
+    ReleaseOnMainThread([download, cancel] {
+        if (cancel)
+            download->Cancel();
+        download->Release();
+    });
 }
 static ScriptingStringPtr WWW_Get_Custom_PropError(WWWArgument self)
 {
