@@ -22,7 +22,8 @@ public:
     std::string getText() const;
     void setText(const std::string& text);
     void setActive(bool active);
-    void setInputHidden(bool hidden);
+    // The shell has one keyboard: no instance is needed.
+    static void setInputHidden(bool hidden);
     // Hides the shell's keyboard (the scene load calls it without an instance).
     static void Hide();
 

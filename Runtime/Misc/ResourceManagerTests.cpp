@@ -1,24 +1,10 @@
 #include "Runtime/Misc/ResourceManager.h"
 
+#include "Runtime/Misc/ResourceManagerTestSupport.h"
 #include "Runtime/Misc/ResourcesTestSupport.h"
-#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 
 namespace
 {
-// The stored layout, with references held as instance IDs (an in-memory pass).
-struct ResourceManagerData
-{
-    ResourceManager::Container container;
-    std::vector<ResourceManager::Dependency> dependentAssets;
-    static const char* GetTypeString() { return "ResourceManager"; }
-    template<class TF>
-    void Transfer(TF& transfer)
-    {
-        transfer.Transfer(container, "m_Container");
-        transfer.Transfer(dependentAssets, "m_DependentAssets");
-    }
-};
-
 ResourceManager::Dependency Depends(int object, std::vector<int> dependencies)
 {
     ResourceManager::Dependency dependency;
@@ -40,16 +26,7 @@ protected:
         SetManagerPtrInContext(ManagerContext::kResourceManager, m_Manager);
     }
 
-    void Read(ResourceManagerData& data)
-    {
-        const std::vector<uint8_t> bytes = WriteToBytes(data);
-        BlockedBytes memory(bytes);
-        MemoryCacherReadBlocks back(memory.blocks.data(), bytes.size(), memory.blockSize);
-        StreamedBinaryRead<false> reader;
-        reader.Init(0).InitRead(back, 0, bytes.size());
-        m_Manager->VirtualRedirectTransfer(reader);
-        EXPECT_EQ(bytes.size(), reader.GetCachedReader().End());
-    }
+    void Read(ResourceManagerData& data) { EXPECT_TRUE(ReadResourceManagerData(*m_Manager, data)); }
 
     static std::vector<int> IDsIn(ResourceManager::range range)
     {

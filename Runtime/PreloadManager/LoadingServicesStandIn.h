@@ -64,6 +64,11 @@ public:
         m_LastUpdateWasStopping = stopping;
     }
 
+    // Waits until the pending work is done; no progress record is kept
+    // (stand-in: counts calls, the work is never pending).
+    void WaitFinished(void* progress) { ++m_WaitFinishedCount; }
+    int m_WaitFinishedCount = 0;
+
     // Incremented by every load operation's Perform.
     std::atomic<int> m_LoadCounter{ 0 };
     std::atomic<int> m_WorkCounters[3] = {};

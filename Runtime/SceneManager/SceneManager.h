@@ -52,6 +52,8 @@ public:
 
     // Stores the path, names the scene after its last component without extension.
     void SetPathAndGUID(const ZuvevStr& path, const ZuvevGUID& guid);
+    // A scene loaded by name is named as it was asked for.
+    void SetName(const ZuvevStr& name) { m_Name = name; }
     void SetLoadingState(LoadingState state) { m_LoadingState = state; }
     LoadingState GetLoadingState() const { return m_LoadingState; }
 

@@ -1,40 +1,23 @@
 // ZuvevEngine.AsyncOperation: the script object holds one reference to the
 // engine operation in its first field.
-#include "Runtime/Jobs/MessageLoop.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
+#include "Runtime/Scripting/Bindings/MainThreadRelease.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 
 typedef ScriptingObjectWithIntPtrField<AsyncOperation> AsyncOperationArgument;
 
-namespace
-{
-    // The script object's reference, dropped on the main thread: the last
-    // release deletes the operation, which the main thread may be using.
-    class ReleaseAsyncOperationJob : public MessageLoopJob
-    {
-    public:
-        explicit ReleaseAsyncOperationJob(AsyncOperation* operation) : m_Operation(operation) {}
-        void Execute() override { m_Operation->Release(); }
-
-    private:
-        AsyncOperation* m_Operation;
-    };
-}
-
-// Reached from the finalizer thread.
+// Reached from the finalizer thread. The script object's reference is
+// dropped on the main thread: the last release deletes the operation, which
+// the main thread may be using.
 static void AsyncOperation_CUSTOM_InternalDestroy(AsyncOperationArgument self)
 {
     AsyncOperation* operation = self.GetPtr();
     if (operation == nullptr)
         return;
     self.SetPtr(nullptr);
-    MessageLoop* loop = GetMessageLoop();
-    // Without a loop (before start-up or after clean-up) no main loop runs
-    // beside this thread.
-    if (loop == nullptr || !loop->PostNew<ReleaseAsyncOperationJob>(operation))
-        operation->Release();
+    ReleaseOnMainThread([operation] { operation->Release(); }, true);
 }
 static bool AsyncOperation_Get_Custom_PropIsDone(AsyncOperationArgument self) { return self->IsDone(); }
 static float AsyncOperation_Get_Custom_PropProgress(AsyncOperationArgument self) { return self->GetProgress(); }

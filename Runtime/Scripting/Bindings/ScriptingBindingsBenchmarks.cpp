@@ -26,9 +26,10 @@ namespace
         Transform* transform = nullptr;
         ScriptingObjectPtr wrapper = nullptr;
     };
-    TransformBench& GetTransformBench()
+    // The object life cycle and a MonoManager over the engine assembly, once per process.
+    void StartWithMonoManager()
     {
-        static TransformBench bench = [] {
+        static const bool s_Started = [] {
             StartOnce();
             EnsureManagerClassesRegistered();
             EnsureObjectLifecycleInitialized();
@@ -36,6 +37,15 @@ namespace
             SetManagerPtrInContext(ManagerContext::kMonoManager, manager);
             manager->SetAssemblyNames({"ZuvevEngine.dll"});
             manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+            return true;
+        }();
+        (void)s_Started;
+    }
+
+    TransformBench& GetTransformBench()
+    {
+        static TransformBench bench = [] {
+            StartWithMonoManager();
             TransformBench made;
             made.transform = &CreateGameObject("Moved", "Transform", nullptr).GetComponentTransform();
             made.transform->SetPosition(Vector3f(1.0F, 2.0F, 3.0F));
@@ -100,3 +110,78 @@ static void BM_RandomValue_Baseline(benchmark::State& state)
 }
 BENCHMARK(BM_RandomValue_Baseline);
 
+
+namespace
+{
+    // A game object with 8 components whose fifth is a camera with its
+    // wrapper made, and the camera's System.Type.
+    struct ComponentBench
+    {
+        Zuvev::GameObject* gameObject = nullptr;
+        ScriptingObjectPtr wrapper = nullptr;
+        ScriptingObjectPtr cameraType = nullptr;
+        ScriptingObjectPtr cameraWrapper = nullptr;
+    };
+    ComponentBench& GetComponentBench()
+    {
+        static ComponentBench bench = [] {
+            StartWithMonoManager();
+            ComponentBench made;
+            made.gameObject = &CreateGameObject("Holder", "Transform", "Rigidbody2D", "CircleCollider2D", "HingeJoint2D", "Camera", "PolygonCollider2D",
+                                                "BoxCollider2D", "EdgeCollider2D", nullptr);
+            made.wrapper = Scripting::ScriptingWrapperFor(made.gameObject);
+            made.cameraType = scripting_class_get_object(scripting_class_from_fullname("", "ZuvevEngine", "Camera"));
+            made.cameraWrapper = Scripting::ScriptingWrapperFor(&made.gameObject->GetComponentAtIndex(4));
+            return made;
+        }();
+        return bench;
+    }
+
+    // Fails the run when the loop allocated managed memory or missed the camera.
+    void CheckComponentBench(benchmark::State& state, uint64_t allocationsBefore, ScriptingObjectPtr found)
+    {
+        ComponentBench& bench = GetComponentBench();
+        if (bench.gameObject->GetComponentCount() != 8 || bench.gameObject->GetComponentAtIndex(4).GetClassID() != 20)
+            state.SkipWithError("the fifth of 8 components is not the camera");
+        else if (found != bench.cameraWrapper)
+            state.SkipWithError("the camera's wrapper was not found");
+        else if (vu2rid_gc_allocation_count() != allocationsBefore)
+            state.SkipWithError("managed memory was allocated");
+    }
+}
+
+// GameObject.GetComponent<Camera>() through the pointer the script side resolved once.
+static void BM_ComponentFastPath(benchmark::State& state)
+{
+    ComponentBench& bench = GetComponentBench();
+    auto* const fastPath = Vu2Rid::InternalCall<void (*)(ReadOnlyScriptingObjectOfType<Zuvev::GameObject>, ScriptingObjectPtr, void*)>(
+        "ZuvevEngine.GameObject::GetComponentFastPath(System.Type,System.IntPtr)");
+    ScriptingObjectPtr record[2] = {nullptr, nullptr};
+    const uint64_t allocations = vu2rid_gc_allocation_count();
+    for (auto _ : state)
+    {
+        fastPath(bench.wrapper, bench.cameraType, &record[1]);
+        benchmark::DoNotOptimize(record[0]);
+    }
+    CheckComponentBench(state, allocations, record[0]);
+}
+BENCHMARK(BM_ComponentFastPath);
+
+// The same work done directly: the type to its class and class ID (through
+// the manager of its slot, which each call must look up as the binding does),
+// the component query, the existing wrapper.
+static void BM_ComponentFastPath_Baseline(benchmark::State& state)
+{
+    ComponentBench& bench = GetComponentBench();
+    ScriptingObjectPtr found = nullptr;
+    const uint64_t allocations = vu2rid_gc_allocation_count();
+    for (auto _ : state)
+    {
+        ScriptingClassPtr klass = scripting_class_from_systemtypeinstance(bench.cameraType);
+        const int classID = GetMonoManagerPtr()->ClassIDForScriptingClass(klass);
+        found = Scripting::ScriptingWrapperFor(bench.gameObject->QueryComponentImplementation(classID));
+        benchmark::DoNotOptimize(found);
+    }
+    CheckComponentBench(state, allocations, found);
+}
+BENCHMARK(BM_ComponentFastPath_Baseline);

@@ -63,7 +63,40 @@
     X(ZuvevEngine_Camera_INTERNAL_CALL_RaycastTry2D, "(ZuvevEngine.Camera,ZuvevEngine.Ray&,System.Single,System.Int32)")
 
 // Assets, resources, scenes and playables.
-#define ZUVEV_ASSET_AND_SCENE_CALLS(X)
+#define ZUVEV_ASSET_AND_SCENE_CALLS(X) \
+    X(ZuvevEngine_AssetBundleCreateRequest_get_assetBundle, "()") \
+    X(ZuvevEngine_AssetBundleCreateRequest_DisableCompatibilityChecks, "()") \
+    X(ZuvevEngine_AssetBundle_LoadAsset_Internal, "(System.String,System.Type)") \
+    X(ZuvevEngine_AssetBundle_LoadAssetWithSubAssets_Internal, "(System.String,System.Type)") \
+    X(ZuvevEngine_Resources_Load, "(System.String,System.Type)") \
+    X(ZuvevEngine_ScriptableObject_Internal_CreateScriptableObject, "(ZuvevEngine.ScriptableObject)") \
+    X(ZuvevEngine_ScriptableObject_CreateInstance, "(System.String)") \
+    X(ZuvevEngine_ScriptableObject_CreateInstanceFromType, "(System.Type)") \
+    X(ZuvevEngine_Coroutine_ReleaseCoroutine, "()") \
+    X(ZuvevEngine_SceneManagement_SceneManager_INTERNAL_CALL_GetActiveScene, "(ZuvevEngine.SceneManagement.Scene&)") \
+    X(ZuvevEngine_SceneManagement_SceneManager_LoadSceneAsyncNameIndexInternal, "(System.String,System.Int32,System.Boolean,System.Boolean)") \
+    X(ZuvevEngine_SceneManagement_Scene_GetNameInternal, "(System.Int32)") \
+    X(ZuvevEngine_Experimental_Director_Playable_InstantiateEnginePlayable, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_ReleaseEnginePlayable, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetUniqueIDInternal, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_GenerateUniqueId, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_SetInputWeightInternal, "(System.Int32,System.Single)") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetInputWeightInternal, "(System.Int32)") \
+    X(ZuvevEngine_Experimental_Director_Playable_get_time, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_set_time, "(System.Double)") \
+    X(ZuvevEngine_Experimental_Director_Playable_get_state, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_set_state, "(ZuvevEngine.Experimental.Director.PlayState)") \
+    X(ZuvevEngine_Experimental_Director_Playable_ConnectInternal, "(ZuvevEngine.Experimental.Director.Playable,ZuvevEngine.Experimental.Director.Playable,System.Int32,System.Int32)") \
+    X(ZuvevEngine_Experimental_Director_Playable_DisconnectInternal, "(ZuvevEngine.Experimental.Director.Playable,System.Int32)") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetInput, "(System.Int32)") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetOutput, "(System.Int32)") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetInputs, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetOutputs, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_get_inputCount, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_get_outputCount, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_ClearInputs, "()") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetInputsInternal, "(System.Object)") \
+    X(ZuvevEngine_Experimental_Director_Playable_GetOutputsInternal, "(System.Object)")
 
 // Meshes, renderers, materials, screen and quality settings.
 #define ZUVEV_MESH_RENDERER_MATERIAL_SCREEN_CALLS(X) \
@@ -168,7 +201,52 @@
     X(ZuvevEngine_PlayerPrefs_Save, "()")
 
 // Notifications, the on-screen keyboard and downloads.
-#define ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X)
+#define ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X) \
+    X(ZuvevEngine_iOS_LocalNotification_InitWrapper, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_Destroy, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_GetFireDate, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_SetFireDate, "(System.Double)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_timeZone, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_timeZone, "(System.String)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_repeatInterval, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_repeatInterval, "(ZuvevEngine.iOS.CalendarUnit)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_repeatCalendar, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_repeatCalendar, "(ZuvevEngine.iOS.CalendarIdentifier)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_alertBody, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_alertBody, "(System.String)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_alertAction, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_alertAction, "(System.String)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_hasAction, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_hasAction, "(System.Boolean)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_alertLaunchImage, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_alertLaunchImage, "(System.String)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_applicationIconBadgeNumber, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_applicationIconBadgeNumber, "(System.Int32)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_soundName, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_soundName, "(System.String)") \
+    X(ZuvevEngine_iOS_LocalNotification_get_defaultSoundName, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_get_userInfo, "()") \
+    X(ZuvevEngine_iOS_LocalNotification_set_userInfo, "(System.Collections.IDictionary)") \
+    X(ZuvevEngine_iOS_RemoteNotification_get_alertBody, "()") \
+    X(ZuvevEngine_iOS_RemoteNotification_get_hasAction, "()") \
+    X(ZuvevEngine_iOS_RemoteNotification_get_applicationIconBadgeNumber, "()") \
+    X(ZuvevEngine_iOS_RemoteNotification_get_soundName, "()") \
+    X(ZuvevEngine_iOS_RemoteNotification_get_userInfo, "()") \
+    X(ZuvevEngine_iOS_RemoteNotification_Destroy, "()") \
+    X(ZuvevEngine_iOS_NotificationServices_get_localNotificationCount, "()") \
+    X(ZuvevEngine_iOS_NotificationServices_GetLocalNotification, "(System.Int32)") \
+    X(ZuvevEngine_TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper, "(ZuvevEngine.TouchScreenKeyboard_InternalConstructorHelperArguments&,System.String,System.String)") \
+    X(ZuvevEngine_TouchScreenKeyboard_Destroy, "()") \
+    X(ZuvevEngine_TouchScreenKeyboard_get_text, "()") \
+    X(ZuvevEngine_TouchScreenKeyboard_set_text, "(System.String)") \
+    X(ZuvevEngine_TouchScreenKeyboard_set_hideInput, "(System.Boolean)") \
+    X(ZuvevEngine_TouchScreenKeyboard_get_active, "()") \
+    X(ZuvevEngine_TouchScreenKeyboard_set_active, "(System.Boolean)") \
+    X(ZuvevEngine_TouchScreenKeyboard_get_done, "()") \
+    X(ZuvevEngine_TouchScreenKeyboard_get_wasCanceled, "()") \
+    X(ZuvevEngine_WWW_InitWWW, "(System.String,System.Byte[],System.String[])") \
+    X(ZuvevEngine_WWW_DestroyWWW, "(System.Boolean)") \
+    X(ZuvevEngine_WWW_get_error, "()")
 
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \

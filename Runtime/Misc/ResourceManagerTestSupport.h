@@ -1,0 +1,36 @@
+#pragma once
+// Test-only (header only): the resource manager's stored layout with its
+// references held as instance IDs, and the in-memory pass that reads it into
+// a manager, so that tests fill the table without a file.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
+
+struct ResourceManagerData
+{
+    ResourceManager::Container container;
+    std::vector<ResourceManager::Dependency> dependentAssets;
+    static const char* GetTypeString() { return "ResourceManager"; }
+    template<class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(container, "m_Container");
+        transfer.Transfer(dependentAssets, "m_DependentAssets");
+    }
+};
+
+// True when the manager read exactly what was written.
+inline bool ReadResourceManagerData(ResourceManager& manager, ResourceManagerData& data)
+{
+    const std::vector<uint8_t> bytes = WriteToBytes(data);
+    BlockedBytes memory(bytes);
+    MemoryCacherReadBlocks back(memory.blocks.data(), bytes.size(), memory.blockSize);
+    StreamedBinaryRead<false> reader;
+    reader.Init(0).InitRead(back, 0, bytes.size());
+    manager.VirtualRedirectTransfer(reader);
+    return reader.GetCachedReader().End() == bytes.size();
+}
