@@ -230,7 +230,7 @@ void TransferScriptingObject(TF& transfer, ScriptingObjectPtr object, ScriptingC
     const GeneralMonoObject target{true, object, klass};
     size_t budget = 0;
     size_t* bytelessElementBudget = nullptr;
-    if constexpr (std::is_same_v<TF, StreamedBinaryRead<false> >)
+    if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsSafeRead<TF>)
     {
         budget = transfer.GetCachedReader().GetBytesLeftInRange();
         bytelessElementBudget = &budget;
@@ -297,9 +297,14 @@ const SerializationCommandQueue* FindCommandsInCache(MonoScriptCache* cache, Tra
 }
 
 template void BuildSerializationCommandQueueFor<StreamedBinaryRead<false> >(const BuildSerializationCommandQueueArgs&, SerializationCommandQueueBuilder&, bool);
+template void BuildSerializationCommandQueueFor<StreamedBinaryRead<true> >(const BuildSerializationCommandQueueArgs&, SerializationCommandQueueBuilder&, bool);
 template void BuildSerializationCommandQueueFor<StreamedBinaryWrite<false> >(const BuildSerializationCommandQueueArgs&, SerializationCommandQueueBuilder&, bool);
 template void BuildSerializationCommandQueueFor<ProxyTransfer>(const BuildSerializationCommandQueueArgs&, SerializationCommandQueueBuilder&, bool);
 template void BuildSerializationCommandQueueFor<RemapPPtrTransfer>(const BuildSerializationCommandQueueArgs&, SerializationCommandQueueBuilder&, bool);
 template void BuildSerializationCommandQueueFor<SafeBinaryRead>(const BuildSerializationCommandQueueArgs&, SerializationCommandQueueBuilder&, bool);
 template void TransferScriptingObject<StreamedBinaryRead<false> >(StreamedBinaryRead<false>&, ScriptingObjectPtr, ScriptingClassPtr, MonoScriptCache*);
 template void TransferScriptingObject<StreamedBinaryWrite<false> >(StreamedBinaryWrite<false>&, ScriptingObjectPtr, ScriptingClassPtr, MonoScriptCache*);
+template void TransferScriptingObject<StreamedBinaryRead<true> >(StreamedBinaryRead<true>&, ScriptingObjectPtr, ScriptingClassPtr, MonoScriptCache*);
+template void TransferScriptingObject<SafeBinaryRead>(SafeBinaryRead&, ScriptingObjectPtr, ScriptingClassPtr, MonoScriptCache*);
+template void TransferScriptingObject<ProxyTransfer>(ProxyTransfer&, ScriptingObjectPtr, ScriptingClassPtr, MonoScriptCache*);
+template void TransferScriptingObject<RemapPPtrTransfer>(RemapPPtrTransfer&, ScriptingObjectPtr, ScriptingClassPtr, MonoScriptCache*);
