@@ -16,6 +16,7 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/TestComponentSupport.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
@@ -28,6 +29,7 @@ namespace AssetUnloadingTest
         kMeshRenderer = 23,
         kTexture2D = 28,
         kMonoBehaviour = 114,
+        kReferenceHolder = 33,
         kAssetBundle = 142,
     };
 
@@ -73,39 +75,14 @@ namespace AssetUnloadingTest
         void Root(TransferFunction& transfer) { TransferObjectRoot(*this, transfer, Object::ClassIDToString(ClassID)); }
     };
 
-    // A component of any class ID with one reference field.
-    template<int ClassID>
-    class TestComponent : public Zuvev::Component
-    {
-    public:
-        TestComponent(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode) {}
-        int GetClassIDVirtualInternal() const override { return ClassID; }
-
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            Zuvev::Component::Transfer(transfer);
-            transfer.Transfer(m_Reference, "m_Reference");
-        }
-        void VirtualRedirectTransfer(StreamedBinaryWrite<false>& transfer) override { Root(transfer); }
-        void VirtualRedirectTransfer(StreamedBinaryRead<false>& transfer) override { Root(transfer); }
-        void VirtualRedirectTransfer(RemapPPtrTransfer& transfer) override { Root(transfer); }
-        void VirtualRedirectTransfer(ProxyTransfer& transfer) override { Root(transfer); }
-        void VirtualRedirectTransfer(StreamedBinaryRead<true>& transfer) override { Root(transfer); }
-        void VirtualRedirectTransfer(SafeBinaryRead& transfer) override { Root(transfer); }
-        void VirtualRedirectTransfer(StreamedBinaryWrite<true>&) override {}
-
-        PPtr<Object> m_Reference;
-
-    private:
-        template<class TransferFunction>
-        void Root(TransferFunction& transfer) { TransferObjectRoot(*this, transfer, Object::ClassIDToString(ClassID)); }
-    };
+    using ::TestComponent;
 
     typedef TestAsset<kTexture2D> Texture;
     typedef TestAsset<kMaterial> Material;
     typedef TestAsset<kAssetBundle> AssetBundle;
     typedef TestComponent<kMeshRenderer> Renderer;
+    // A component that only holds a reference.
+    typedef TestComponent<kReferenceHolder> ReferenceHolder;
 
     inline void EnsureClassesRegistered()
     {
@@ -117,6 +94,7 @@ namespace AssetUnloadingTest
         SetClassTableStandIn(kMaterial, &ProduceObject<Material>, (int)sizeof(Material));
         SetClassTableStandIn(kAssetBundle, &ProduceObject<AssetBundle>, (int)sizeof(AssetBundle));
         SetClassTableStandIn(kMeshRenderer, &ProduceObject<Renderer>, (int)sizeof(Renderer));
+        SetClassTableStandIn(kReferenceHolder, &ProduceObject<ReferenceHolder>, (int)sizeof(ReferenceHolder));
         RegisterComponentStandIns();
         EnsureAllClassesRegistered();
         Zuvev::GameObject::InitializeMessageIdentifiers();

@@ -13,6 +13,7 @@
 #include "Runtime/Misc/CloneObject.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/TestComponentSupport.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 
@@ -75,6 +76,10 @@ namespace
 
     ScriptingClassPtr Class(const char* name) { return scripting_class_from_fullname("", "", name); }
 
+    // The stored reference and number the clone tests follow.
+    const int kHolderClassID = 33;
+    typedef TestComponent<kHolderClassID> Holder;
+
     // The script asset of a class of the test assembly, awakened.
     MonoScript* MakeScriptAsset(const char* className, int instanceID = 0)
     {
@@ -93,6 +98,7 @@ namespace
             (void)s_Queued;
             MonoManagerTest::SetUp();
             EnsureObjectLifecycleInitialized();
+            SetClassTableStandIn(kHolderClassID, &ProduceObject<Holder>, (int)sizeof(Holder));
             MakeMonoManager({ "ZuvevEngine.dll", "Assembly-Clone.dll" });
             gAwakeLog = &m_AwakeLog;
         }
@@ -150,9 +156,13 @@ TEST_F(CloneTest, CloneComponent_CopiesTheWholeHierarchyAndRemapsReferencesIntoI
     PhysicsMaterial2D* material = static_cast<PhysicsMaterial2D*>(Object::Produce(62, 0, kMemBaseObject, kCreateObjectDefault));
     Keep(material);
     MonoBehaviour* doorScript = static_cast<MonoBehaviour*>(AddComponent(door, 114, driverClass, nullptr));
-    driver->m_Target = &wheel.GetComponentTransform();
-    driver->m_Value = 7;
-    doorScript->m_Target = material;
+    Holder* carHolder = static_cast<Holder*>(AddComponent(car, kHolderClassID, nullptr, nullptr));
+    Holder* doorHolder = static_cast<Holder*>(AddComponent(door, kHolderClassID, nullptr, nullptr));
+    ASSERT_NE(nullptr, carHolder);
+    ASSERT_NE(nullptr, doorHolder);
+    carHolder->m_Reference = &wheel.GetComponentTransform();
+    carHolder->m_Value = 7;
+    doorHolder->m_Reference = material;
     doorScript->SetEnabled(false);
 
     Object* cloned = CloneObject(*driver);
@@ -164,7 +174,9 @@ TEST_F(CloneTest, CloneComponent_CopiesTheWholeHierarchyAndRemapsReferencesIntoI
     EXPECT_NE(&car, &cloneCar);
     EXPECT_STREQ("Car(Clone)", cloneCar.GetName());
     EXPECT_EQ(driverClass, cloneDriver->GetClass());
-    EXPECT_EQ(7, cloneDriver->m_Value);
+    Holder* cloneCarHolder = static_cast<Holder*>(cloneCar.QueryComponentImplementation(kHolderClassID));
+    ASSERT_NE(nullptr, cloneCarHolder);
+    EXPECT_EQ(7, cloneCarHolder->m_Value);
 
     Transform& cloneRoot = cloneCar.GetComponentTransform();
     EXPECT_EQ(nullptr, cloneRoot.GetParent());
@@ -176,15 +188,17 @@ TEST_F(CloneTest, CloneComponent_CopiesTheWholeHierarchyAndRemapsReferencesIntoI
     EXPECT_EQ(Vector3f(1, 0, 0), cloneWheel.GetLocalPosition());
 
     // Into the copy: the copy's child; outside it: the same asset.
-    EXPECT_EQ(&cloneWheel, static_cast<Object*>(cloneDriver->m_Target));
-    MonoBehaviour* cloneDoorScript = static_cast<MonoBehaviour*>(
-        cloneRoot.GetChild(1).GetGameObject().QueryComponentImplementation(114));
+    EXPECT_EQ(&cloneWheel, static_cast<Object*>(cloneCarHolder->m_Reference));
+    GameObject& cloneDoor = cloneRoot.GetChild(1).GetGameObject();
+    MonoBehaviour* cloneDoorScript = static_cast<MonoBehaviour*>(cloneDoor.QueryComponentImplementation(114));
     ASSERT_NE(nullptr, cloneDoorScript);
-    EXPECT_EQ(material, static_cast<Object*>(cloneDoorScript->m_Target));
+    Holder* cloneDoorHolder = static_cast<Holder*>(cloneDoor.QueryComponentImplementation(kHolderClassID));
+    ASSERT_NE(nullptr, cloneDoorHolder);
+    EXPECT_EQ(material, static_cast<Object*>(cloneDoorHolder->m_Reference));
     EXPECT_FALSE(cloneDoorScript->GetEnabled()) << "the enabled switch is copied";
     EXPECT_FALSE(cloneDoorScript->IsAddedToManager());
     EXPECT_TRUE(cloneDriver->IsAddedToManager()) << "woken in an active hierarchy";
-    EXPECT_EQ(&wheel.GetComponentTransform(), static_cast<Object*>(driver->m_Target)) << "the source is untouched";
+    EXPECT_EQ(&wheel.GetComponentTransform(), static_cast<Object*>(carHolder->m_Reference)) << "the source is untouched";
 
     GameObject* twice = static_cast<GameObject*>(CloneObject(cloneCar));
     Keep(twice);

@@ -152,8 +152,8 @@ namespace
         renderer.SetIsPersistent(true);
         Texture& texture = Make<Texture>(kTexture2D, true);
         renderer.m_Reference = &texture;
-        MonoBehaviour& holder = AddComponent<MonoBehaviour>(MakeGameObject("Holder"), kMonoBehaviour);
-        holder.m_Target = &root;
+        ReferenceHolder& holder = AddComponent<ReferenceHolder>(MakeGameObject("Holder"), kReferenceHolder);
+        holder.m_Reference = &root;
         const int ids[] = { root.GetInstanceID(), child.GetInstanceID(), root.GetComponentTransform().GetInstanceID(),
                             child.GetComponentTransform().GetInstanceID(), renderer.GetInstanceID(), texture.GetInstanceID() };
 
@@ -161,10 +161,10 @@ namespace
         for (int id : ids)
             EXPECT_TRUE(IsAlive(id));
 
-        holder.m_Target = &child.GetComponentTransform();  // the walk goes up through the parent too
+        holder.m_Reference = &child.GetComponentTransform();  // the walk goes up through the parent too
         EXPECT_EQ(0, Collect(false));
 
-        holder.m_Target = PPtr<Object>();
+        holder.m_Reference = PPtr<Object>();
         EXPECT_EQ(6, Collect(false));
         for (int id : ids)
             EXPECT_FALSE(IsAlive(id));
@@ -184,7 +184,8 @@ namespace
         ASSERT_NE(nullptr, holderClass);
         for (const Case& c : cases)
         {
-            MonoBehaviour& behaviour = AddComponent<MonoBehaviour>(MakeGameObject("Script"), kMonoBehaviour);
+            Zuvev::GameObject& owner = MakeGameObject("Script");
+            MonoBehaviour& behaviour = AddComponent<MonoBehaviour>(owner, kMonoBehaviour);
             Texture& texture = Make<Texture>(kTexture2D, true);
             auto* behaviourWrapper = static_cast<GarbageCollectTest::Holder*>(scripting_object_new(holderClass));
             ScriptingObjectPtr textureWrapper = scripting_object_new(scripting_class_from_fullname("", "ZuvevEngine", "Texture"));
@@ -194,8 +195,9 @@ namespace
             behaviour.SetCachedScriptingObject(behaviourWrapper);
             if (c.managedField)
                 behaviourWrapper->m_Field = static_cast<ZuvevEngine::Object*>(textureWrapper);
+            // A stored reference of a component beside the script.
             if (c.serializedField)
-                behaviour.m_Target = &texture;
+                AddComponent<ReferenceHolder>(owner, kReferenceHolder).m_Reference = &texture;
             if (c.fromStatics)
                 GarbageCollectTest::Holder::s_Static = static_cast<ZuvevEngine::Object*>(textureWrapper);
             const int textureID = texture.GetInstanceID();
@@ -228,7 +230,6 @@ namespace
         MonoBehaviour& orphan = Make<MonoBehaviour>(kMonoBehaviour);
         orphan.SetScript(script);
         Texture& texture = Make<Texture>(kTexture2D, true);
-        orphan.m_Target = &texture;
         const int orphanID = orphan.GetInstanceID(), textureID = texture.GetInstanceID();
 
         EXPECT_EQ(2, Collect(false));

@@ -1035,8 +1035,6 @@ void MonoBehaviour::SetByPassOnDSP(bool bypass)
         audio->SetBypassOnDSP(*dsp, bypass);
 }
 
-IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
-
 void RegisterClass_MonoBehaviour()
 {
     RegisterInitializeClassCallback(MonoBehaviour::GetClassIDStatic(), &MonoBehaviour::RegisterClass, &MonoBehaviour::InitializeClass,

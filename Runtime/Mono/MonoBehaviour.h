@@ -12,8 +12,10 @@
 // Script code may destroy the behaviour inside any call, so every step that
 // calls a script re-tests aliveness afterwards.
 //
-// Stored fields: the script reference and two fields that stand in for a
-// script's own serialized fields (m_Target, m_Value).
+// Stored layout (MonoBehaviourSerialization.cpp): the behaviour's fields,
+// "m_Script", "m_Name", then the serialized fields of the script object when
+// there is one. Reading switches to the stored script before its fields are
+// read; a byte-swapped write writes nothing.
 //
 // Threads: main thread; the destructor runs on the batch-delete thread, which
 // is not attached to the runtime, so MainThreadCleanup lets go of the script
@@ -182,7 +184,22 @@ public:
     void DoStopCoroutine(Coroutine* coroutine);
     CoroutineList& GetActiveCoroutines() { return m_ActiveCoroutines; }
 
-    DECLARE_OBJECT_SERIALIZE()
+    // ---- Serialization (MonoBehaviourSerialization.cpp)
+    void VirtualRedirectTransfer(StreamedBinaryWrite<false>& transfer) override;
+    void VirtualRedirectTransfer(StreamedBinaryRead<false>& transfer) override;
+    void VirtualRedirectTransfer(RemapPPtrTransfer& transfer) override;
+    void VirtualRedirectTransfer(ProxyTransfer& transfer) override;
+    void VirtualRedirectTransfer(StreamedBinaryRead<true>& transfer) override;
+    void VirtualRedirectTransfer(SafeBinaryRead& transfer) override;
+    // The behaviour's fields, "m_Script" and "m_Name". Returns the script
+    // reference read (reading kinds) or the current one; m_Script itself is
+    // left for SetScript to switch.
+    template<class TransferFunction>
+    PPtr<MonoScript> TransferEngineData(TransferFunction& transfer);
+    // The engine data, the switch to the script read (reading kinds), then
+    // the script object's fields when there is a script object.
+    template<class TransferFunction>
+    void TransferEngineAndInstance(TransferFunction& transfer);
 
 private:
     void AddBehaviourCallbacksToManagers();
@@ -209,20 +226,6 @@ private:
     BehaviourListNode m_RenderObjectNode;
     ObjectGUIState* m_GUIState = nullptr;
     AudioCustomFilter* m_AudioCustomFilter = nullptr;
-
-public:
-    // Stand-in serialized fields of a script.
-    PPtr<Object> m_Target;
-    int m_Value = 0;
 };
-
-template<class TransferFunction>
-void MonoBehaviour::Transfer(TransferFunction& transfer)
-{
-    Behaviour::Transfer(transfer);
-    transfer.Transfer(m_Script, "m_Script");
-    transfer.Transfer(m_Target, "m_Target");
-    transfer.Transfer(m_Value, "m_Value");
-}
 
 void RegisterClass_MonoBehaviour();

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/File/FileUtilities.h"
+#include "Runtime/Misc/ScriptComponentHooks.h"
 #include "Runtime/Serialize/SerializationCaching/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
@@ -335,6 +337,23 @@ void SerializedFileWriter::MapInstanceID(int instanceID, int32_t fileIndex, int6
     m_References[instanceID] = identifier;
 }
 
+// Weak: the writer does not link the object life cycle; a program that has
+// script components has the hooks, and the script layer installs them.
+ScriptComponentHooks* GetScriptComponentHooks() __attribute__((weak));
+
+std::optional<LocalSerializedObjectIdentifier> SerializedFileWriter::ScriptOfComponent(Object& object) const
+{
+    ScriptComponentHooks* hooks = &GetScriptComponentHooks != nullptr ? GetScriptComponentHooks() : nullptr;
+    if (hooks == nullptr || !Object::IsDerivedFromClassID(object.GetClassID(), kMonoBehaviourClassID))
+        return std::nullopt;
+    // Only a script this file stores or refers to has an identifier.
+    const Zuvev::Component& component = static_cast<const Zuvev::Component&>(object);
+    std::map<int, LocalSerializedObjectIdentifier>::const_iterator found = m_References.find(hooks->GetScript(component).GetInstanceID());
+    if (found == m_References.end())
+        return std::nullopt;
+    return found->second;
+}
+
 void SerializedFileWriter::InstanceIDToLocal(int instanceID, LocalSerializedObjectIdentifier& identifier) const
 {
     std::map<int, LocalSerializedObjectIdentifier>::const_iterator found = m_References.find(instanceID);
@@ -370,6 +389,11 @@ bool SerializedFileWriter::WriteToMemory(std::vector<uint8_t>& bytes)
             return Fail(Format("local ID %lld is used twice", (long long)objects[i].localID));
 
     const uint32_t flags = m_TransferFlags | kReadWriteFromSerializedFile | kSerializedFilePass;
+
+    // A script component is keyed by its own script when the caller names none.
+    for (Entry& entry : objects)
+        if (entry.object != nullptr && !entry.options.script.has_value())
+            entry.options.script = ScriptOfComponent(*entry.object);
 
     // Script types (versions 11 and later) in first-use order.
     std::vector<LocalSerializedObjectIdentifier> scripts;

@@ -44,6 +44,7 @@ struct SerializedObjectOptions
     int32_t typeID = 0;      // 0: the class ID, or, from version 13, -(script index + 1) for a script object
     // The script of a script component (class 114): stored in the script
     // types (versions 11 and later) and indexed from the object's record.
+    // Unset: the component's own script, when the file stores or maps it.
     // Versions 10 and below store no index: the reader finds the script
     // in the object's own "m_Script" reference.
     std::optional<LocalSerializedObjectIdentifier> script;
@@ -130,6 +131,9 @@ private:
     };
 
     bool Fail(const std::string& message);
+    // The identifier of a script component's script, when the file stores
+    // or maps it (the script layer's hooks say which script it is).
+    std::optional<LocalSerializedObjectIdentifier> ScriptOfComponent(Object& object) const;
     static void Describe(const Entry& entry, TypeTree& tree, uint32_t flags);
 
     int m_Version;

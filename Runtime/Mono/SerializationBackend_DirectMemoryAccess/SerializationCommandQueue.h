@@ -30,7 +30,7 @@ template<> struct TransferKindTraits<RemapPPtrTransfer> { static constexpr Trans
 
 // Appends the commands of the class (its serializable bases' first, then its
 // own fields, between its serialization callbacks unless at base level).
-// Instantiated for the five cached kinds.
+// Instantiated for the five cached kinds and the swapped reader.
 template<class TransferFunction>
 void BuildSerializationCommandQueueFor(const BuildSerializationCommandQueueArgs& args, SerializationCommandQueueBuilder& builder,
                                        bool baseLevel);
@@ -43,8 +43,9 @@ void ExecuteSerializationCommands(SerializationCommandProvider& provider, void* 
                                   size_t* bytelessElementBudget = nullptr);
 
 // Transfers every serialized field of the script object through its class's
-// cached queue, or, without a script cache, through a queue built for this
-// call. Instantiated for the streamed reader and writer of the stream's own
-// byte order.
+// cached queue, or, without a script cache (and for the swapped reader, which
+// has no cached queue), through a queue built for this call. Instantiated for
+// every kind the script component transfers: both streamed readers, the
+// streamed writer, the type-tree, remapping and type-tree-checked passes.
 template<class TransferFunction>
 void TransferScriptingObject(TransferFunction& transfer, ScriptingObjectPtr object, ScriptingClassPtr klass, MonoScriptCache* cache);

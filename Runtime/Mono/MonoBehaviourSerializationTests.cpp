@@ -1,0 +1,395 @@
+// The script component's stored layout for each transfer kind: the engine
+// data, the switch to the stored script, then the script object's fields.
+#include "Runtime/Mono/MonoBehaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Runtime/Mono/ScriptComponentTestSupport.h"
+#include "Runtime/Serialize/PersistentIDConversion.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
+#include "Runtime/Testing/LogCapture.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
+
+namespace Game
+{
+    class Player : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Player, ZuvevEngine::MonoBehaviour)
+    public:
+        int32_t m_Health;
+        System::String* m_Title;
+        int32_t m_Armor;
+    };
+    // A player of a later build, with one field more.
+    class Veteran : public Player
+    {
+        VU2RID_CLASS(Veteran, Player)
+    public:
+        int32_t m_Medals;
+    };
+    class Enemy : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Enemy, ZuvevEngine::MonoBehaviour)
+    public:
+        float m_Speed;
+    };
+}
+VU2RID_DESCRIBE(Game::Player)
+{
+    VU2RID_FIELD(m_Health);
+    VU2RID_FIELD(m_Title);
+    VU2RID_FIELD(m_Armor);
+}
+VU2RID_DESCRIBE(Game::Veteran) { VU2RID_FIELD(m_Medals); }
+VU2RID_DESCRIBE(Game::Enemy) { VU2RID_FIELD(m_Speed); }
+
+namespace
+{
+    void RegisterComponentSerializationImage()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-ComponentSerialization.dll");
+        Vu2Rid::RegisterClass<Game::Player>(image, "Game", "Player");
+        Vu2Rid::RegisterClass<Game::Veteran>(image, "Game", "Veteran");
+        Vu2Rid::RegisterClass<Game::Enemy>(image, "Game", "Enemy");
+    }
+    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterComponentSerializationImage), true);
+
+    // A behaviour seen through its redirects, as the helpers' value.
+    struct Redirected
+    {
+        Object& object;
+        static const char* GetTypeString() { return "MonoBehaviour"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer) { object.VirtualRedirectTransfer(transfer); }
+    };
+
+    // Expected stream bytes, built from the stored-layout rules.
+    struct Bytes
+    {
+        std::vector<uint8_t> data;
+        template<class T>
+        Bytes& Put(T value)
+        {
+            const uint8_t* p = reinterpret_cast<const uint8_t*>(&value);
+            data.insert(data.end(), p, p + sizeof(T));
+            return *this;
+        }
+        Bytes& Text(const char* text)
+        {
+            Put<int32_t>((int32_t)strlen(text));
+            data.insert(data.end(), text, text + strlen(text));
+            while (data.size() % 4 != 0)
+                data.push_back(0);
+            return *this;
+        }
+        // A memory pass stores the instance ID and a zero path ID.
+        Bytes& Reference(int instanceID) { return Put<int32_t>(instanceID).Put<int64_t>(0); }
+        // The behaviour's fields, "m_Script" and "m_Name".
+        Bytes& EngineData(int gameObjectID, bool enabled, int scriptID, const char* name = "")
+        {
+            Reference(gameObjectID).Put<uint8_t>(enabled ? 1 : 0).Put<uint8_t>(0).Put<uint16_t>(0);
+            return Reference(scriptID).Text(name);
+        }
+    };
+
+    // Answers the file-local references of a file read outside the
+    // persistent manager from a table, while it lives.
+    class ScopedLocalIDTable
+    {
+    public:
+        explicit ScopedLocalIDTable(std::map<int64_t, int> table)
+        {
+            s_Table = std::move(table);
+            GetSerializedFileIDConversion(m_ToInstanceID, m_ToLocal);
+            SetSerializedFileIDConversion(&ToInstanceID, nullptr);
+        }
+        ~ScopedLocalIDTable() { SetSerializedFileIDConversion(m_ToInstanceID, m_ToLocal); }
+
+    private:
+        static void ToInstanceID(const LocalSerializedObjectIdentifier& local, int& instanceID)
+        {
+            const auto found = s_Table.find(local.localIdentifierInFile);
+            instanceID = local.localSerializedFileIndex == 0 && found != s_Table.end() ? found->second : 0;
+        }
+        static inline std::map<int64_t, int> s_Table;
+        LocalToInstanceIDFunction* m_ToInstanceID = nullptr;
+        InstanceIDToLocalFunction* m_ToLocal = nullptr;
+    };
+
+    // Records every reference a remapping pass reports and answers with a replacement.
+    class RecordingFunctor : public GenerateIDFunctor
+    {
+    public:
+        std::map<int, int> replacements;
+        std::vector<int> reported;
+        int GenerateInstanceID(int oldInstanceID, TransferMetaFlags) override
+        {
+            reported.push_back(oldInstanceID);
+            const auto found = replacements.find(oldInstanceID);
+            return found != replacements.end() ? found->second : oldInstanceID;
+        }
+    };
+
+    class MonoBehaviourSerializationTest : public ScriptComponentTest
+    {
+    protected:
+        MonoBehaviourSerializationTest() : ScriptComponentTest({"Assembly-ComponentSerialization.dll"}) { (void)s_Queued; }
+
+        void TearDown() override
+        {
+            DestroyMadeObjects();
+            for (Object* object : m_Objects)
+                DestroySingleObject(object);
+            m_Objects.clear();
+            ScriptComponentTest::TearDown();
+        }
+
+        // The script asset of a class of the test assembly (a missing one when no such class exists).
+        MonoScript& Script(const char* className)
+        {
+            MonoScript* script = static_cast<MonoScript*>(Object::Produce(115, 0, kMemBaseObject, kCreateObjectDefault));
+            script->Reset();
+            script->InitializeAndRegisterScript(std::string(), className, "Game", "Assembly-ComponentSerialization.dll", false);
+            script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+            m_Objects.push_back(script);
+            return *script;
+        }
+
+        // A script component on an active game object, with that script (none for null).
+        MonoBehaviour& Behaviour(MonoScript* script, const char* owner = "Owner")
+        {
+            Zuvev::GameObject& gameObject = MakeGameObject(owner);
+            MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponentUnchecked(gameObject, 114, nullptr, nullptr, nullptr));
+            if (script != nullptr)
+                behaviour->SetScript(PPtr<MonoScript>(script));
+            return *behaviour;
+        }
+
+        // A script component without game object, as a loader produces it.
+        MonoBehaviour& Produced()
+        {
+            MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::Produce(114, 0, kMemBaseObject, kCreateObjectDefault));
+            behaviour->Reset();
+            m_Objects.push_back(behaviour);
+            return *behaviour;
+        }
+
+        static Game::Player& PlayerOf(MonoBehaviour& behaviour)
+        {
+            return *static_cast<Game::Player*>(behaviour.GetInstance());
+        }
+
+        std::vector<Object*> m_Objects;
+    };
+}
+
+TEST_F(MonoBehaviourSerializationTest, Write_EngineDataThenTheScriptFields_OnlyTheEngineDataWithoutAScriptObject)
+{
+    MonoScript& player = Script("Player");
+    MonoBehaviour& hero = Behaviour(&player, "Hero");
+    Game::Player& fields = PlayerOf(hero);
+    fields.m_Health = 12;
+    fields.m_Title = scripting_string_new("Ace");
+    fields.m_Armor = -3;
+    MonoScript& missing = Script("NoSuchClass");
+    MonoBehaviour& ghost = Behaviour(&missing, "Ghost");
+    ghost.SetEnabled(false);
+    ASSERT_EQ(nullptr, ghost.GetInstance());
+
+    Redirected heroData{hero};
+    Bytes expected;
+    expected.EngineData(hero.GetGameObject().GetInstanceID(), true, player.GetInstanceID()).Put<int32_t>(12).Text("Ace").Put<int32_t>(-3);
+    EXPECT_EQ(expected.data, WriteToBytes(heroData));
+
+    Redirected ghostData{ghost};
+    EXPECT_EQ(Bytes().EngineData(ghost.GetGameObject().GetInstanceID(), false, missing.GetInstanceID()).data, WriteToBytes(ghostData));
+
+    // Without a game object the component's own name is stored.
+    MonoBehaviour& asset = Produced();
+    asset.SetName("Preset");
+    Redirected assetData{asset};
+    EXPECT_EQ(Bytes().EngineData(0, true, 0, "Preset").data, WriteToBytes(assetData));
+}
+
+TEST_F(MonoBehaviourSerializationTest, Read_SwitchesToTheStoredScriptBeforeItsFields_AndAMissingScriptReadsNone)
+{
+    MonoScript& player = Script("Player");
+    MonoScript& enemy = Script("Enemy");
+    MonoScript& missing = Script("NoSuchClass");
+    Bytes playerData;
+    playerData.EngineData(0, true, player.GetInstanceID()).Put<int32_t>(40).Text("Boss").Put<int32_t>(7);
+    Bytes missingData;
+    missingData.EngineData(0, true, missing.GetInstanceID()).Put<int32_t>(40).Text("Boss").Put<int32_t>(7);
+    const size_t engineDataSize = Bytes().EngineData(0, true, 0).data.size();
+
+    struct Case { const char* what; MonoScript* current; const Bytes* stored; ScriptingClassPtr readClass; size_t end; } cases[] = {
+        {"from another script", &enemy, &playerData, Vu2Rid::ClassOf<Game::Player>(), playerData.data.size()},
+        {"from no script", nullptr, &playerData, Vu2Rid::ClassOf<Game::Player>(), playerData.data.size()},
+        {"the same script", &player, &playerData, Vu2Rid::ClassOf<Game::Player>(), playerData.data.size()},
+        {"to a missing script", &enemy, &missingData, nullptr, engineDataSize},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MonoBehaviour& behaviour = Behaviour(c.current);
+        Redirected data{behaviour};
+        EXPECT_EQ(c.end, ReadFromBytes<false>(c.stored->data, data));
+        EXPECT_EQ(c.readClass, behaviour.GetInstance() != nullptr ? scripting_object_get_class(behaviour.GetInstance()) : nullptr);
+        if (c.readClass == nullptr)
+            continue;
+        EXPECT_EQ(player.GetInstanceID(), behaviour.GetScript().GetInstanceID());
+        EXPECT_EQ(40, PlayerOf(behaviour).m_Health);
+        EXPECT_EQ("Boss", std::string(scripting_cpp_string_for(PlayerOf(behaviour).m_Title).c_str()));
+        EXPECT_EQ(7, PlayerOf(behaviour).m_Armor);
+        EXPECT_EQ(behaviour.GetInstanceID(), Scripting::GetInstanceIDFromScriptingWrapper(behaviour.GetInstance()))
+            << "the new script object is the component's";
+    }
+}
+
+TEST_F(MonoBehaviourSerializationTest, SwappedRead_ReadsTheEngineDataInTheOtherByteOrder_AndSwitchesTheScript)
+{
+    MonoScript& missing = Script("NoSuchClass");
+    MonoBehaviour& stored = Produced();
+    stored.SetScript(PPtr<MonoScript>(&missing));
+    stored.SetEnabled(false);
+    stored.SetName("Preset");
+    Redirected storedData{stored};
+    TypeTree tree;
+    GenerateTypeTreeOf(storedData, tree);
+    std::vector<uint8_t> bytes = WriteToBytes(storedData);
+    ASSERT_EQ(bytes.size(), SwapStreamByTypeTree(tree.Root(), bytes, 0));
+
+    MonoBehaviour& read = Produced();
+    read.SetScript(PPtr<MonoScript>(&Script("Enemy")));
+    Redirected readData{read};
+    EXPECT_EQ(bytes.size(), ReadFromBytes<true>(bytes, readData));
+    EXPECT_EQ(missing.GetInstanceID(), read.GetScript().GetInstanceID());
+    EXPECT_EQ(nullptr, read.GetInstance()) << "the stored script is missing";
+    EXPECT_FALSE(read.GetEnabled());
+    EXPECT_STREQ("Preset", read.GetName());
+}
+
+TEST_F(MonoBehaviourSerializationTest, TypeTree_RootsTheEngineDataUnderBase)
+{
+    MonoBehaviour& behaviour = Produced();
+    Redirected data{behaviour};
+    TypeTree tree;
+    GenerateTypeTree(behaviour, tree, 0);
+    const TypeTreeIterator root = tree.Root();
+    EXPECT_EQ("Base", root.Name());
+    EXPECT_EQ("MonoBehaviour", root.Type());
+    std::vector<std::string> children;
+    for (TypeTreeIterator child = root.Children(); !child.IsNull(); child = child.Next())
+        children.push_back(std::string(child.Name().m_Str) + ":" + child.Type().m_Str + ":" + std::to_string(child.GetNode()->m_MetaFlag & 1));
+    EXPECT_EQ((std::vector<std::string>{"m_GameObject:PPtr<GameObject>:1", "m_Enabled:UInt8:1", "m_Script:PPtr<MonoScript>:0", "m_Name:string:1"}),
+              children);
+    (void)data;
+}
+
+TEST_F(MonoBehaviourSerializationTest, Remap_ReportsTheScript_AndSwitchesItOnlyWhenWritingBack)
+{
+    MonoScript& player = Script("Player");
+    MonoScript& enemy = Script("Enemy");
+    for (bool writeBack : {false, true})
+    {
+        SCOPED_TRACE(writeBack ? "write-back" : "report only");
+        MonoBehaviour& behaviour = Behaviour(&player);
+        RecordingFunctor functor;
+        functor.replacements[player.GetInstanceID()] = enemy.GetInstanceID();
+        RemapPPtrTransfer remap(0, writeBack);
+        remap.SetGenerateIDFunctor(&functor);
+        behaviour.VirtualRedirectTransfer(remap);
+        EXPECT_NE(functor.reported.end(), std::find(functor.reported.begin(), functor.reported.end(), player.GetInstanceID()));
+        const ScriptingClassPtr expected = writeBack ? Vu2Rid::ClassOf<Game::Enemy>() : Vu2Rid::ClassOf<Game::Player>();
+        EXPECT_EQ((writeBack ? enemy : player).GetInstanceID(), behaviour.GetScript().GetInstanceID());
+        EXPECT_EQ(expected, behaviour.GetClass());
+    }
+}
+
+TEST_F(MonoBehaviourSerializationTest, CheckedRead_ReadsTheEngineDataByName_AndSwitchesTheScript)
+{
+    MonoScript& missing = Script("NoSuchClass");
+    MonoBehaviour& stored = Produced();
+    stored.SetScript(PPtr<MonoScript>(&missing));
+    stored.SetName("Preset");
+    Redirected storedData{stored};
+    TypeTree tree;
+    GenerateTypeTreeOf(storedData, tree);
+    const std::vector<uint8_t> bytes = WriteToBytes(storedData);
+
+    MonoBehaviour& read = Produced();
+    read.SetScript(PPtr<MonoScript>(&Script("Player")));
+    Redirected readData{read};
+    SafeReadFromBytes(bytes, tree, readData);
+    EXPECT_EQ(missing.GetInstanceID(), read.GetScript().GetInstanceID());
+    EXPECT_EQ(nullptr, read.GetInstance());
+    EXPECT_STREQ("Preset", read.GetName());
+}
+
+// The data writer writes script components through their redirects and keys
+// them by their script; a reader meeting other data than its script reads
+// names the script it found.
+TEST_F(MonoBehaviourSerializationTest, File_KeyedByScript_AndASizeMismatchNamesTheScriptFound)
+{
+    MonoScript& player = Script("Player");
+    MonoScript& veteran = Script("Veteran");
+    MonoScript& missing = Script("NoSuchClass");
+    const struct { const char* what; MonoScript* written; MonoScript* read; const char* message; } cases[] = {
+        {"the same script", &player, &player, nullptr},
+        {"one int more stored", &veteran, &player,
+         "A script behaviour (probably Game.Player?) has a different serialization layout when loading. (Read 48 bytes but expected 52 bytes)"},
+        {"a missing script", &player, &missing,
+         "A script behaviour (script unknown or not yet loaded) has a different serialization layout when loading. (Read 32 bytes but expected 48 bytes)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MonoBehaviour& written = Produced();
+        written.SetScript(PPtr<MonoScript>(c.written));
+        PlayerOf(written).m_Health = 9;
+        PlayerOf(written).m_Title = scripting_string_new("Hi");
+        PlayerOf(written).m_Armor = 5;
+        SerializedFileWriter writer;
+        writer.SetTypeTrees(false);
+        writer.AddObject(*c.written, 1);
+        writer.AddObject(written, 2);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+        int classID = 0;
+        LocalSerializedObjectIdentifier script;
+        MemLabelIdentifier label;
+        ASSERT_TRUE(file->GetProduceData(2, classID, script, label));
+        EXPECT_EQ(114, classID);
+        EXPECT_EQ(1, script.localIdentifierInFile) << "keyed by its script";
+
+        // The stored script reference is answered with the script this build has.
+        ScopedLocalIDTable table(std::map<int64_t, int>{{1, c.read->GetInstanceID()}});
+        MonoBehaviour& read = Produced();
+        LogCapture log;
+        file->ReadObject(2, kCreateObjectDefault, true, nullptr, nullptr, read);
+        EXPECT_EQ(c.read->GetInstanceID(), read.GetScript().GetInstanceID());
+        if (c.message == nullptr)
+        {
+            EXPECT_TRUE(log.Entries().empty()) << log.Text();
+            ASSERT_NE(nullptr, read.GetInstance());
+            EXPECT_EQ(9, PlayerOf(read).m_Health);
+            EXPECT_EQ(5, PlayerOf(read).m_Armor);
+        }
+        else
+        {
+            // (A missing script is also warned about while playing.)
+            const std::vector<LogCapture::Entry> entries = log.Entries();
+            EXPECT_EQ(1, std::count_if(entries.begin(), entries.end(),
+                                       [&](const LogCapture::Entry& entry) { return entry.text.find(c.message) == 0; }))
+                << log.Text();
+        }
+    }
+}
