@@ -230,7 +230,9 @@ void TransferScriptingObject(TF& transfer, ScriptingObjectPtr object, ScriptingC
     const GeneralMonoObject target{true, object, klass};
     size_t budget = 0;
     size_t* bytelessElementBudget = nullptr;
-    if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsSafeRead<TF>)
+    // Every reader bounds the elements of blocks that store no bytes.
+    if constexpr (std::is_same_v<TF, StreamedBinaryRead<false> > || std::is_same_v<TF, StreamedBinaryRead<true> > ||
+                  std::is_same_v<TF, SafeBinaryRead>)
     {
         budget = transfer.GetCachedReader().GetBytesLeftInRange();
         bytelessElementBudget = &budget;
