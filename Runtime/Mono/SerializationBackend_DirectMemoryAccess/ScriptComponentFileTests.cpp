@@ -17,7 +17,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "Runtime/Scripting/Testing/TestEngineImage.h"
-#include "Runtime/Serialize/PersistentIDConversion.h"
+#include "Runtime/Serialize/ScopedLocalIDTable.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
@@ -80,30 +80,6 @@ namespace
         Vu2Rid::RegisterClass<ComponentFiles::Pointer>(image, "Game", "Pointer");
     }
     const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterComponentFilesImage), true);
-
-    // Answers the file-local references of a file read outside the
-    // persistent manager from a table, while it lives.
-    class ScopedLocalIDTable
-    {
-    public:
-        explicit ScopedLocalIDTable(std::map<int64_t, int> table)
-        {
-            s_Table = std::move(table);
-            GetSerializedFileIDConversion(m_ToInstanceID, m_ToLocal);
-            SetSerializedFileIDConversion(&ToInstanceID, nullptr);
-        }
-        ~ScopedLocalIDTable() { SetSerializedFileIDConversion(m_ToInstanceID, m_ToLocal); }
-
-    private:
-        static void ToInstanceID(const LocalSerializedObjectIdentifier& local, int& instanceID)
-        {
-            const auto found = s_Table.find(local.localIdentifierInFile);
-            instanceID = local.localSerializedFileIndex == 0 && found != s_Table.end() ? found->second : 0;
-        }
-        static inline std::map<int64_t, int> s_Table;
-        LocalToInstanceIDFunction* m_ToInstanceID = nullptr;
-        InstanceIDToLocalFunction* m_ToLocal = nullptr;
-    };
 
     class ScriptComponentFileTest : public Fixture
     {
