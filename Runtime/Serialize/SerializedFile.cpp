@@ -218,6 +218,7 @@ int SerializedFile::Open(const std::string& pathName, CacheReaderBase* cacher, R
 void SerializedFile::ClearTables()
 {
     m_Types.clear();
+    m_ScriptEqualStates.clear();
     m_Objects.clear();
     m_ScriptTypes.clear();
     m_Externals.clear();
@@ -643,11 +644,15 @@ void SerializedFile::ReadObject(int64_t pathID, ObjectCreationMode mode, bool is
     const ObjectInfo& info = *found;
     Type& type = m_Types[info.typeID];
 
-    if (m_HasTypeTrees && info.classID == info.typeID && type.m_EqualState == -1)
+    int32_t equalState = type.m_EqualState;
+    if (m_HasTypeTrees && info.classID == kMonoBehaviourClassID)
+        equalState = ScriptComponentEqualState(info.typeID, type, object);
+    else if (m_HasTypeTrees && info.classID == info.typeID && type.m_EqualState == -1)
     {
         TypeTree runtimeTree(kMemTypeTree);
         GenerateTypeTree(object, runtimeTree, m_ReadFlags | kIsComparingTypeTrees);
         type.CompareAgainstNewType(&runtimeTree);
+        equalState = type.m_EqualState;
     }
 
     uint32_t flags = m_ReadFlags | kReadWriteFromSerializedFile;
@@ -659,7 +664,7 @@ void SerializedFile::ReadObject(int64_t pathID, ObjectCreationMode mode, bool is
 
     const size_t start = (size_t)m_BaseOffset + info.byteStart;
     size_t end;
-    if (type.m_OldType != nullptr && type.m_EqualState != 0)
+    if (type.m_OldType != nullptr && equalState != 0)
     {
         SafeBinaryRead reader;
         reader.Init(type.m_OldType->Root(), (int64_t)start, info.byteSize, flags, object.GetMemoryLabel())
@@ -699,6 +704,23 @@ void SerializedFile::ReadObject(int64_t pathID, ObjectCreationMode mode, bool is
         *storedTypeTree = type.m_OldType.get();
     if (m_ReadFlags & kIsBuiltinResourcesFile)
         object.SetHideFlags(kHideAllFlags);
+}
+
+int SerializedFile::ScriptComponentEqualState(int32_t typeID, const Type& type, Object& object)
+{
+    ScriptingObjectPtr instance = object.GetCachedScriptingObject();
+    ScriptingClassPtr klass = instance != nullptr ? scripting_object_get_class(instance) : nullptr;
+    if (type.m_OldType == nullptr || klass == nullptr)
+        return 1;
+    const std::pair<int32_t, ScriptingClassPtr> key(typeID, klass);
+    std::map<std::pair<int32_t, ScriptingClassPtr>, int32_t>::const_iterator found = m_ScriptEqualStates.find(key);
+    if (found != m_ScriptEqualStates.end())
+        return found->second;
+    TypeTree runtimeTree(kMemTypeTree);
+    GenerateTypeTree(object, runtimeTree, m_ReadFlags | kIsComparingTypeTrees);
+    const int32_t state = IsStreamedBinaryCompatible(type.m_OldType->Root(), runtimeTree.Root()) ? 0 : 1;
+    m_ScriptEqualStates[key] = state;
+    return state;
 }
 
 void SerializedFile::LogSizeMismatch(const ObjectInfo& info, const Object& object, size_t bytesRead) const

@@ -227,8 +227,15 @@ private:
     void PatchDeprecatedClassIDs();
     void ClearTables();
     void LogSizeMismatch(const ObjectInfo& info, const Object& object, size_t bytesRead) const;
+    // Whether a script component's stored data can be read streamed: its
+    // type's stored tree against the tree of the component with the script
+    // it has, remembered per type and script class (one class-114 type may
+    // hold several scripts' components). A component without a script object
+    // gets the checked reader, which switches it to the stored script.
+    int ScriptComponentEqualState(int32_t typeID, const Type& type, Object& object);
 
     std::map<int32_t, Type> m_Types;
+    std::map<std::pair<int32_t, ScriptingClassPtr>, int32_t> m_ScriptEqualStates;
     uint32_t m_BaseOffset;
     uint32_t m_ActualFileSize;
     ObjectMap m_Objects;

@@ -200,6 +200,8 @@ enum
     kScriptFieldMetaFlag = 0x800,
     kScriptBoolMetaFlag = 0x100,
     kScriptCharMetaFlag = 0x2000000,
+    // The "m_Bits" node of a layer mask's type tree.
+    kScriptLayerMaskBitsMetaFlag = 0x400000,
 };
 
 // Fields nested deeper than this lose their class-typed and array fields.

@@ -7,9 +7,11 @@
 // array or list field, which moves the whole array held in the info's
 // ArrayInfo.
 //
-// Commands of the streamed reader and writer move data; the other kinds'
-// queues are built with the same selection and their command bodies do
-// nothing yet.
+// What each kind does with a field: the streamed readers (both byte orders)
+// read it in queue order, the writer writes it, the type-tree builder adds
+// its nodes, the checked reader looks it up by name in the stored tree
+// (converting, or leaving the field untouched when it is missing), and the
+// reference walker hands its references to the walker's functor.
 //
 // Threads: the thread of the transfer; no lock.
 
@@ -30,7 +32,9 @@
 #include "Runtime/Utilities/UTF8.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
@@ -38,10 +42,20 @@
 
 namespace ScriptFieldCommands
 {
+    // The streamed readers of either byte order: the same steps, the swapped
+    // one reversing every value wider than a byte.
     template<class TF>
-    constexpr bool kIsRead = std::is_same_v<TF, StreamedBinaryRead<false> >;
+    constexpr bool kIsRead = std::is_same_v<TF, StreamedBinaryRead<false> > || std::is_same_v<TF, StreamedBinaryRead<true> >;
+    template<class TF>
+    constexpr bool kIsSwappedRead = std::is_same_v<TF, StreamedBinaryRead<true> >;
     template<class TF>
     constexpr bool kIsWrite = std::is_same_v<TF, StreamedBinaryWrite<false> >;
+    template<class TF>
+    constexpr bool kIsSafeRead = std::is_same_v<TF, SafeBinaryRead>;
+    template<class TF>
+    constexpr bool kIsProxy = std::is_same_v<TF, ProxyTransfer>;
+    template<class TF>
+    constexpr bool kIsRemap = std::is_same_v<TF, RemapPPtrTransfer>;
 
     // A script object that wraps a native value keeps the pointer to it in its first instance field.
     constexpr int kNativePointerOffset = 16;
@@ -113,7 +127,13 @@ namespace ScriptFieldCommands
                 info.count = count;
             }
             if (count > 0)
-                transfer.GetCachedReader().Read(scripting_array_element_ptr(info.array, 0, (int)sizeof(T)), (size_t)count * sizeof(T));
+            {
+                T* elements = static_cast<T*>(scripting_array_element_ptr(info.array, 0, (int)sizeof(T)));
+                transfer.GetCachedReader().Read(elements, (size_t)count * sizeof(T));
+                if constexpr (kIsSwappedRead<TF> && sizeof(T) > 1)
+                    for (int i = 0; i < count; ++i)
+                        SwapEndianBytes(elements[i]);
+            }
         }
     }
 }
@@ -356,9 +376,206 @@ GeneralMonoObject GeneralMonoObjectToTransferFor(const SerializationCommandArgum
 // manager loaded, and not from the core library.
 bool CanTransferTypeAsNestedObject(ScriptingClassPtr klass);
 
-// Element commands write or read a whole array through a native buffer.
+// The type-tree nodes of script fields, a file format: the checked reader
+// matches stored data against them. Values of the struct kinds get the nodes
+// the stored layout of script fields has always had (flow-mapping vectors and
+// float colours, versioned rectangles, 32-bit colours and masks), which the
+// engine's own classes do not all carry.
+namespace ScriptFieldTypeTree
+{
+    template<class T>
+    void DescribeValue(T& value, const char* name, int metaFlags, ProxyTransfer& transfer)
+    {
+        if constexpr (std::is_same_v<T, Vector2f> || std::is_same_v<T, Vector3f> || std::is_same_v<T, Vector4f> ||
+                      std::is_same_v<T, Quaternionf>)
+            transfer.Transfer(value, name, metaFlags | kTransferUsingFlowMappingStyle);
+        else if constexpr (std::is_same_v<T, Rectf>)
+        {
+            transfer.BeginTransfer(name, SerializeTraits<Rectf>::GetTypeString(), reinterpret_cast<char*>(&value), metaFlags);
+            transfer.SetVersion(2);
+            SerializeTraits<Rectf>::Transfer(value, transfer);
+            transfer.EndTransfer();
+        }
+        else if constexpr (std::is_same_v<T, ColorRGBAf>)
+        {
+            transfer.BeginTransfer(name, SerializeTraits<ColorRGBAf>::GetTypeString(), reinterpret_cast<char*>(&value),
+                                   metaFlags | kTransferUsingFlowMappingStyle);
+            transfer.Transfer(value.r, "r", kHideInEditorMask);
+            transfer.Transfer(value.g, "g", kHideInEditorMask);
+            transfer.Transfer(value.b, "b", kHideInEditorMask);
+            transfer.Transfer(value.a, "a", kHideInEditorMask);
+            transfer.EndTransfer();
+        }
+        else if constexpr (std::is_same_v<T, ColorRGBA32>)
+        {
+            transfer.BeginTransfer(name, SerializeTraits<ColorRGBA32>::GetTypeString(), reinterpret_cast<char*>(&value), metaFlags);
+            transfer.SetVersion(2);
+            transfer.Transfer(*reinterpret_cast<uint32_t*>(&value), "rgba", kHideInEditorMask);
+            transfer.EndTransfer();
+        }
+        else if constexpr (std::is_same_v<T, BitField>)
+        {
+            transfer.BeginTransfer(name, SerializeTraits<BitField>::GetTypeString(), reinterpret_cast<char*>(&value), metaFlags);
+            transfer.SetVersion(2);
+            transfer.Transfer(value.m_Bits, "m_Bits", kScriptLayerMaskBitsMetaFlag);
+            transfer.EndTransfer();
+        }
+        else
+            transfer.Transfer(value, name, metaFlags);
+    }
+
+    // "PPtr<$" + the referenced script class's name + ">".
+    inline std::string ReferenceTypeName(ScriptingClassPtr klass)
+    {
+        const char* name = klass != nullptr ? scripting_class_get_name(klass) : "";
+        std::string text("PPtr<$");
+        text += name != nullptr ? name : "";
+        text += '>';
+        return text;
+    }
+
+    // An array or list field: "vector" > "Array" ("size", one "data" element
+    // node described by describeElement). Byte elements also mark the "Array"
+    // node aligned; 1- and 2-byte elements mark the field node.
+    template<class DescribeElement>
+    void DescribeArrayField(const SerializationCommandArguments& arguments, ProxyTransfer& transfer, DescribeElement describeElement,
+                            bool alignArray, bool alignField)
+    {
+        transfer.BeginTransfer(arguments.field.fieldName, Zuvev::CommonString::gLiteral_vector, nullptr, arguments.metaFlags);
+        int32_t size = 0;
+        transfer.BeginArrayTransfer("Array", "Array", size, 0);
+        describeElement(transfer);
+        transfer.EndArrayTransfer();
+        if (alignArray)
+            transfer.Align();
+        transfer.EndTransfer();
+        if (alignField)
+            transfer.Align();
+    }
+}
+
+// The checked reader: every field is looked up by name. A command that builds
+// a new script value (a string, a reference, a wrapped native value, an
+// array) reads into a native temporary and writes it back only when the
+// stored data has the field, which the result of its own BeginTransfer tells.
+namespace ScriptFieldSafeRead
+{
+    typedef SafeBinaryRead::ConversionFunction ConversionFunction;
+
+    // Opens the field; false when the stored data lacks it (nothing to close).
+    inline bool BeginRelaxed(SafeBinaryRead& transfer, const char* name, const char* typeName)
+    {
+        return transfer.BeginTransfer(name, typeName, nullptr, true) != SafeBinaryRead::kNotFound;
+    }
+
+    // The array's elements are asked for under this name: the element class's
+    // for arrays of nested objects. Set around one array's read on its thread.
+    inline const char*& ElementTypeName()
+    {
+        static thread_local const char* s_Name = nullptr;
+        return s_Name;
+    }
+}
+
+// One element of an array of nested objects, made when the reader reaches it.
+struct ManagedObjectTransferer
+{
+    ArrayInfo* array = nullptr;
+    int index = 0;
+    ScriptingClassPtr elementClass = nullptr;
+    int elementSize = 0;
+    bool isStruct = false;
+    SerializationCommandProvider* block = nullptr;
+    size_t* bytelessElementBudget = nullptr;
+
+    // The element object: a struct in place, a class element from its slot,
+    // a null slot first receiving a new constructed object.
+    GeneralMonoObject Object() const
+    {
+        void* element = scripting_array_element_ptr(array->array, (uintptr_t)index, elementSize);
+        if (isStruct)
+            return GeneralMonoObject{false, element, elementClass};
+        ScriptingObjectPtr* slot = static_cast<ScriptingObjectPtr*>(element);
+        if (*slot == nullptr)
+            *slot = NewConstructedObject(elementClass);
+        return GeneralMonoObject{true, *slot, elementClass};
+    }
+};
+
+// The array of an array-of-nested-objects field as the checked reader's
+// container: resizing it replaces the field's array when the stored count
+// differs; the elements are read by running the element block on each.
+struct ArrayOfManagedObjectsTransferer
+{
+    ArrayInfo* array = nullptr;
+    ScriptingClassPtr elementClass = nullptr;
+    int elementSize = 0;
+    bool isStruct = false;
+    // Elements whose block stores no bytes: the stored size cannot bound their
+    // count, the read's budget does.
+    bool bytelessElements = false;
+    SerializationCommandProvider* block = nullptr;
+    size_t* bytelessElementBudget = nullptr;
+    CachedReader* reader = nullptr;
+};
+
+template<>
+struct SerializeTraits<ManagedObjectTransferer>
+{
+    static const char* GetTypeString()
+    {
+        const char* name = ScriptFieldSafeRead::ElementTypeName();
+        return name != nullptr ? name : "Generic Mono";
+    }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kIgnoreTypeDifference = true;
+    static constexpr size_t kMinByteSize = 1;
+    static constexpr bool kMightContainPPtr = true;
+    template<class TF>
+    static void Transfer(ManagedObjectTransferer& element, TF& transfer)
+    {
+        element.block->Reset();
+        ExecuteSerializationCommands(*element.block, &transfer, element.Object(), element.bytelessElementBudget);
+    }
+};
+
+template<>
+struct SerializeContainer<ArrayOfManagedObjectsTransferer>
+{
+    typedef ManagedObjectTransferer element_type;
+    // A stored array without a count reads as empty.
+    static size_t Size(const ArrayOfManagedObjectsTransferer&) { return 0; }
+    template<class F>
+    static void Read(ArrayOfManagedObjectsTransferer& c, size_t n, MemLabelIdentifier, F fill)
+    {
+        if (c.bytelessElements && c.bytelessElementBudget != nullptr)
+        {
+            if (n > *c.bytelessElementBudget)
+            {
+                c.reader->MarkCorrupted();
+                n = 0;
+            }
+            else
+                *c.bytelessElementBudget -= n;
+        }
+        ArrayInfo& array = *c.array;
+        if ((int)n != array.count)
+        {
+            array.array = scripting_array_new(c.elementClass, c.elementSize, (uintptr_t)n);
+            array.count = (int)n;
+        }
+        std::vector<ManagedObjectTransferer> elements(n);
+        for (size_t i = 0; i < n; ++i)
+            elements[i] = ManagedObjectTransferer{c.array, (int)i, c.elementClass, c.elementSize, c.isStruct, c.block, c.bytelessElementBudget};
+        fill(elements.data(), n);
+    }
+};
+
+// Element commands move a whole array through a native buffer. False when
+// the array was not read (the checked reader found no such field), so the
+// field is left as it was.
 template<class TF, class Converter>
-void TransferNativeBuffer(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info, const Converter& converter,
+bool TransferNativeBuffer(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info, const Converter& converter,
                           bool alignAfter)
 {
     TF& transfer = info.Transfer<TF>();
@@ -377,6 +594,23 @@ void TransferNativeBuffer(const SerializationCommandArguments& arguments, Runtim
             transfer.Align();
         buffer.ProcessAfterReading(*info.arrayInfo, arguments.klass);
     }
+    else if constexpr (ScriptFieldCommands::kIsSafeRead<TF>)
+    {
+        // Relaxed: a field of another shape reads as an empty array.
+        if (!ScriptFieldSafeRead::BeginRelaxed(transfer, arguments.field.fieldName, Zuvev::CommonString::gLiteral_vector))
+            return false;
+        SerializeTraits<typename NativeBuffer<Converter>::Vector>::Transfer(buffer.values, transfer);
+        transfer.EndTransfer();
+        buffer.ProcessAfterReading(*info.arrayInfo, arguments.klass);
+    }
+    else if constexpr (ScriptFieldCommands::kIsRemap<TF>)
+    {
+        // The same array comes back: the count does not change.
+        buffer.SetupForWriting(*info.arrayInfo);
+        transfer.Transfer(buffer.values, arguments.field.fieldName, arguments.metaFlags);
+        buffer.ProcessAfterReading(*info.arrayInfo, arguments.klass);
+    }
+    return true;
 }
 
 template<class TF, class T, bool kElement>
@@ -384,16 +618,26 @@ void Transfer_Builtin(const SerializationCommandArguments& arguments, RuntimeSer
 {
     if constexpr (kElement && (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>) && std::is_arithmetic_v<T>)
         ScriptFieldCommands::TransferPrimitiveArray<TF, T>(info.Transfer<TF>(), *info.arrayInfo, arguments.klass);
-    else if constexpr (kElement)
+    else if constexpr (kElement && ScriptFieldCommands::kIsProxy<TF>)
+        ScriptFieldTypeTree::DescribeArrayField(arguments, info.Transfer<TF>(), [](ProxyTransfer& transfer) {
+            T element{};
+            ScriptFieldTypeTree::DescribeValue(element, "data", 0, transfer);
+        }, false, false);
+    else if constexpr (kElement && !ScriptFieldCommands::kIsRemap<TF>)
         TransferNativeBuffer<TF>(arguments, info, Converter_Primitive<T>(), false);
-    else if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
+    else if constexpr (!kElement && !ScriptFieldCommands::kIsRemap<TF>)
     {
         T local{};
         T* value = info.object.data != nullptr ? ScriptFieldCommands::FieldStorage<T>(arguments, info) : &local;
-        info.Transfer<TF>().Transfer(*value, arguments.field.fieldName);
+        if constexpr (ScriptFieldCommands::kIsProxy<TF>)
+            ScriptFieldTypeTree::DescribeValue(*value, arguments.field.fieldName, arguments.metaFlags, info.Transfer<TF>());
+        else
+            info.Transfer<TF>().Transfer(*value, arguments.field.fieldName);
     }
 }
 
+// The stream aligns after the value (the checked reader takes positions from
+// the stored tree instead).
 template<class TF, class T, bool kElement>
 void Transfer_Builtin_Align(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
@@ -402,14 +646,19 @@ void Transfer_Builtin_Align(const SerializationCommandArguments& arguments, Runt
         ScriptFieldCommands::TransferPrimitiveArray<TF, T>(info.Transfer<TF>(), *info.arrayInfo, arguments.klass);
         info.Transfer<TF>().Align();
     }
-    else if constexpr (kElement)
-        TransferNativeBuffer<TF>(arguments, info, Converter_Primitive<T>(), true);
-    else if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
+    else if constexpr (kElement && ScriptFieldCommands::kIsProxy<TF>)
+        ScriptFieldTypeTree::DescribeArrayField(arguments, info.Transfer<TF>(), [](ProxyTransfer& transfer) {
+            T element{};
+            transfer.Transfer(element, "data");
+        }, std::is_same_v<T, unsigned char>, true);
+    else if constexpr (kElement && ScriptFieldCommands::kIsSafeRead<TF>)
+        TransferNativeBuffer<TF>(arguments, info, Converter_Primitive<T>(), false);
+    else if constexpr (!kElement && !ScriptFieldCommands::kIsRemap<TF>)
     {
         T local{};
         T* value = info.object.data != nullptr ? ScriptFieldCommands::FieldStorage<T>(arguments, info) : &local;
         TF& transfer = info.Transfer<TF>();
-        transfer.Transfer(*value, arguments.field.fieldName);
+        transfer.Transfer(*value, arguments.field.fieldName, arguments.metaFlags);
         transfer.Align();
     }
 }
@@ -417,9 +666,14 @@ void Transfer_Builtin_Align(const SerializationCommandArguments& arguments, Runt
 template<class TF, bool kElement>
 void Transfer_String(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
-    if constexpr (kElement)
+    if constexpr (kElement && ScriptFieldCommands::kIsProxy<TF>)
+        ScriptFieldTypeTree::DescribeArrayField(arguments, info.Transfer<TF>(), [](ProxyTransfer& transfer) {
+            std::string element;
+            transfer.Transfer(element, "data");
+        }, false, false);
+    else if constexpr (kElement && !ScriptFieldCommands::kIsRemap<TF>)
         TransferNativeBuffer<TF>(arguments, info, Converter_String(), false);
-    else if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
+    else if constexpr (!kElement && !ScriptFieldCommands::kIsRemap<TF>)
     {
         TF& transfer = info.Transfer<TF>();
         ScriptingStringPtr* slot = info.object.data != nullptr ? ScriptFieldCommands::FieldStorage<ScriptingStringPtr>(arguments, info) : nullptr;
@@ -431,6 +685,21 @@ void Transfer_String(const SerializationCommandArguments& arguments, RuntimeSeri
             if (slot != nullptr)
                 Converter_String().ScriptingToNative(slot, text);
             transfer.Transfer(text, arguments.field.fieldName);
+        }
+        else if constexpr (ScriptFieldCommands::kIsProxy<TF>)
+            transfer.Transfer(text, arguments.field.fieldName, arguments.metaFlags);
+        else if constexpr (ScriptFieldCommands::kIsSafeRead<TF>)
+        {
+            // Strict: a field stored as another type is found but not read (no
+            // converter makes a string), so it becomes the empty string.
+            const int result = transfer.BeginTransfer(arguments.field.fieldName, Zuvev::CommonString::gLiteral_string, nullptr, false);
+            if (result == SafeBinaryRead::kNotFound)
+                return;
+            if (result > 0)
+                SerializeTraits<std::string>::Transfer(text, transfer);
+            transfer.EndTransfer();
+            if (slot != nullptr)
+                *slot = ScriptFieldCommands::NewScriptString(text);
         }
         else
         {
@@ -448,9 +717,17 @@ void Transfer_ZuvevEngineObject(const SerializationCommandArguments& arguments, 
     Converter_ZuvevEngineObject converter;
     converter.elementClass = arguments.klass;
     converter.flags = info.Transfer<TF>().GetFlags();
-    if constexpr (kElement)
+    if constexpr (kElement && ScriptFieldCommands::kIsProxy<TF>)
+    {
+        const std::string typeName = ScriptFieldTypeTree::ReferenceTypeName(arguments.klass);
+        ScriptFieldTypeTree::DescribeArrayField(arguments, info.Transfer<TF>(), [&typeName](ProxyTransfer& transfer) {
+            PPtr<Object> element;
+            transfer.TransferWithTypeString(element, "data", typeName.c_str());
+        }, false, false);
+    }
+    else if constexpr (kElement)
         TransferNativeBuffer<TF>(arguments, info, converter, false);
-    else if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
+    else
     {
         TF& transfer = info.Transfer<TF>();
         ScriptingObjectPtr* slot = info.object.data != nullptr ? ScriptFieldCommands::FieldStorage<ScriptingObjectPtr>(arguments, info) : nullptr;
@@ -460,6 +737,31 @@ void Transfer_ZuvevEngineObject(const SerializationCommandArguments& arguments, 
             if (slot != nullptr)
                 converter.ScriptingToNative(slot, reference);
             transfer.Transfer(reference, arguments.field.fieldName);
+        }
+        else if constexpr (ScriptFieldCommands::kIsProxy<TF>)
+        {
+            const std::string typeName = ScriptFieldTypeTree::ReferenceTypeName(arguments.klass);
+            transfer.TransferWithTypeString(reference, arguments.field.fieldName, typeName.c_str(), arguments.metaFlags);
+        }
+        else if constexpr (ScriptFieldCommands::kIsRemap<TF>)
+        {
+            // Every reference is reported, null ones as 0; the field then
+            // holds the current wrapper of the (possibly new) ID.
+            if (slot != nullptr)
+                converter.ScriptingToNative(slot, reference);
+            transfer.Transfer(reference, arguments.field.fieldName, arguments.metaFlags);
+            if (slot != nullptr)
+                converter.NativeToScripting(reference, slot);
+        }
+        else if constexpr (ScriptFieldCommands::kIsSafeRead<TF>)
+        {
+            // Relaxed: a field of another shape is found, nothing is read and the field becomes null.
+            if (!ScriptFieldSafeRead::BeginRelaxed(transfer, arguments.field.fieldName, "PPtr<$>"))
+                return;
+            SerializeTraits<PPtr<Object> >::Transfer(reference, transfer);
+            transfer.EndTransfer();
+            if (slot != nullptr)
+                converter.NativeToScripting(reference, slot);
         }
         else
         {
@@ -475,17 +777,25 @@ void Transfer_SimpleNativeClass(const SerializationCommandArguments& arguments, 
 {
     Converter_SimpleNativeClass<C> converter;
     converter.scriptClass = arguments.klass;
-    if constexpr (kElement)
+    // The walker only visits GUI styles: the other wrapped classes hold no references.
+    constexpr bool kVisited = !ScriptFieldCommands::kIsRemap<TF> || std::is_same_v<C, GUIStyle>;
+    if constexpr (kElement && ScriptFieldCommands::kIsProxy<TF>)
+        ScriptFieldTypeTree::DescribeArrayField(arguments, info.Transfer<TF>(), [](ProxyTransfer& transfer) {
+            C element;
+            transfer.Transfer(element, "data");
+        }, false, false);
+    else if constexpr (kElement && kVisited)
     {
-        TransferNativeBuffer<TF>(arguments, info, converter, false);
-        if constexpr (ScriptFieldCommands::kIsRead<TF>)
+        if (!TransferNativeBuffer<TF>(arguments, info, converter, false))
+            return;
+        if constexpr (!ScriptFieldCommands::kIsWrite<TF>)
         {
             const ArrayInfo& array = *info.arrayInfo;
             for (int i = 0; i < array.count; ++i)
                 converter.ClassSpecificAfterDeserializeCallback(Scripting::GetScriptingArrayObjectElementNoRefImpl(array.array, (uintptr_t)i));
         }
     }
-    else if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
+    else if constexpr (!kElement && kVisited)
     {
         TF& transfer = info.Transfer<TF>();
         ScriptingObjectPtr* slot = info.object.data != nullptr ? ScriptFieldCommands::FieldStorage<ScriptingObjectPtr>(arguments, info) : nullptr;
@@ -497,9 +807,26 @@ void Transfer_SimpleNativeClass(const SerializationCommandArguments& arguments, 
             converter.ScriptingToNative(&copy, native);
             transfer.Transfer(native, arguments.field.fieldName);
         }
+        else if constexpr (ScriptFieldCommands::kIsProxy<TF>)
+            transfer.Transfer(native, arguments.field.fieldName, arguments.metaFlags);
         else
         {
-            transfer.Transfer(native, arguments.field.fieldName);
+            if constexpr (ScriptFieldCommands::kIsRemap<TF>)
+            {
+                // A null field receives a new style, kept after the walk.
+                if (slot != nullptr)
+                    converter.ScriptingToNative(slot, native);
+                transfer.Transfer(native, arguments.field.fieldName, arguments.metaFlags);
+            }
+            else if constexpr (ScriptFieldCommands::kIsSafeRead<TF>)
+            {
+                if (!ScriptFieldSafeRead::BeginRelaxed(transfer, arguments.field.fieldName, SerializeTraits<C>::GetTypeString()))
+                    return;
+                SerializeTraits<C>::Transfer(native, transfer);
+                transfer.EndTransfer();
+            }
+            else
+                transfer.Transfer(native, arguments.field.fieldName);
             if (slot == nullptr)
                 return;
             converter.NativeToScripting(native, slot);
@@ -511,7 +838,8 @@ void Transfer_SimpleNativeClass(const SerializationCommandArguments& arguments, 
 // The count of an array whose elements store no bytes: the bytes left cannot
 // bound it, so it is taken from the read's budget; a negative count or one
 // over the budget reads as 0 and puts the reader out of bounds.
-inline int ReadBytelessElementCount(StreamedBinaryRead<false>& transfer, size_t& budget)
+template<class TF>
+int ReadBytelessElementCount(TF& transfer, size_t& budget)
 {
     int32_t count = 0;
     transfer.Transfer(count, "size");
@@ -530,48 +858,68 @@ template<class TF>
 void TransferArrayOfManagedObjects(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
     SerializationCommandProvider block = info.provider->TakeBlock(arguments.nestedCommandCount);
-    if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
+    TF& transfer = info.Transfer<TF>();
+    ArrayInfo& array = *info.arrayInfo;
+    ScriptingClassPtr elementClass = arguments.klass;
+    if constexpr (ScriptFieldCommands::kIsProxy<TF>)
     {
-        TF& transfer = info.Transfer<TF>();
-        ArrayInfo& array = *info.arrayInfo;
-        ScriptingClassPtr elementClass = arguments.klass;
-        const bool isStruct = scripting_class_is_valuetype(elementClass);
-        const int elementSize = scripting_class_array_element_size(elementClass);
-        if constexpr (ScriptFieldCommands::kIsWrite<TF>)
+        // The element block is described once, on an object without data.
+        transfer.BeginTransfer(arguments.field.fieldName, arguments.elementTypeName, nullptr, arguments.metaFlags);
+        int32_t size = 0;
+        transfer.BeginArrayTransfer("Array", "Array", size, 0);
+        transfer.BeginTransfer("data", "Generic Mono", nullptr, 0);
+        ExecuteSerializationCommands(block, info.transfer, GeneralMonoObject{true, nullptr, nullptr}, info.bytelessElementBudget);
+        transfer.EndTransfer();
+        transfer.EndArrayTransfer();
+        transfer.EndTransfer();
+        return;
+    }
+    const bool isStruct = scripting_class_is_valuetype(elementClass);
+    const int elementSize = scripting_class_array_element_size(elementClass);
+    if constexpr (ScriptFieldCommands::kIsSafeRead<TF>)
+    {
+        if (!ScriptFieldSafeRead::BeginRelaxed(transfer, arguments.field.fieldName, arguments.elementTypeName))
+            return;
+        ArrayOfManagedObjectsTransferer container{&array, elementClass, elementSize, isStruct, arguments.elementMinimumByteSize == 0, &block,
+                                                  info.bytelessElementBudget, &transfer.GetCachedReader()};
+        const char* const outer = ScriptFieldSafeRead::ElementTypeName();
+        ScriptFieldSafeRead::ElementTypeName() = arguments.elementTypeName;
+        transfer.TransferSTLStyleArray(container);
+        ScriptFieldSafeRead::ElementTypeName() = outer;
+        transfer.EndTransfer();
+        return;
+    }
+    if constexpr (ScriptFieldCommands::kIsWrite<TF>)
+    {
+        int32_t count = array.count;
+        transfer.Transfer(count, "size");
+    }
+    else if constexpr (ScriptFieldCommands::kIsRead<TF>)
+    {
+        // The count is bounded by what the object's range can hold; elements
+        // that store no bytes by the read's budget of them.
+        const int count = arguments.elementMinimumByteSize > 0 || info.bytelessElementBudget == nullptr
+                              ? (int)transfer.ReadBoundedElementCount((size_t)(arguments.elementMinimumByteSize > 0 ? arguments.elementMinimumByteSize : 1))
+                              : ReadBytelessElementCount(transfer, *info.bytelessElementBudget);
+        if (count != array.count)
         {
-            int32_t count = array.count;
-            transfer.Transfer(count, "size");
-        }
-        else
-        {
-            // The count is bounded by what the object's range can hold; elements
-            // that store no bytes by the read's budget of them.
-            const int count = arguments.elementMinimumByteSize > 0 || info.bytelessElementBudget == nullptr
-                                  ? (int)transfer.ReadBoundedElementCount((size_t)(arguments.elementMinimumByteSize > 0 ? arguments.elementMinimumByteSize : 1))
-                                  : ReadBytelessElementCount(transfer, *info.bytelessElementBudget);
-            if (count != array.count)
-            {
-                array.array = scripting_array_new(elementClass, elementSize, (uintptr_t)count);
-                array.count = count;
-            }
-        }
-        for (int i = 0; i < array.count; ++i)
-        {
-            void* element = scripting_array_element_ptr(array.array, (uintptr_t)i, elementSize);
-            GeneralMonoObject object;
-            if (isStruct)
-                object = GeneralMonoObject{false, element, elementClass};
-            else
-            {
-                ScriptingObjectPtr* slot = static_cast<ScriptingObjectPtr*>(element);
-                if (*slot == nullptr)
-                    *slot = NewConstructedObject(elementClass);
-                object = GeneralMonoObject{true, *slot, elementClass};
-            }
-            block.Reset();
-            ExecuteSerializationCommands(block, info.transfer, object, info.bytelessElementBudget);
+            array.array = scripting_array_new(elementClass, elementSize, (uintptr_t)count);
+            array.count = count;
         }
     }
+    // The walker visits the existing elements and never resizes the array.
+    if constexpr (ScriptFieldCommands::kIsRemap<TF>)
+        if (arguments.metaFlags != 0)
+            transfer.PushMetaFlag(arguments.metaFlags);
+    for (int i = 0; i < array.count; ++i)
+    {
+        const GeneralMonoObject object = ManagedObjectTransferer{&array, i, elementClass, elementSize, isStruct, nullptr, nullptr}.Object();
+        block.Reset();
+        ExecuteSerializationCommands(block, info.transfer, object, info.bytelessElementBudget);
+    }
+    if constexpr (ScriptFieldCommands::kIsRemap<TF>)
+        if (arguments.metaFlags != 0)
+            transfer.PopMetaFlag();
 }
 
 template<class TF, bool kElement>
@@ -581,9 +929,33 @@ void Transfer_ManagedObject(const SerializationCommandArguments& arguments, Runt
         TransferArrayOfManagedObjects<TF>(arguments, info);
     else
     {
+        // The nested object is made (and stored) and its block taken before
+        // anything else, so a field the stored data lacks still gets one.
         GeneralMonoObject nested = GeneralMonoObjectToTransferFor(arguments, info);
         SerializationCommandProvider block = info.provider->TakeBlock(arguments.nestedCommandCount);
-        if constexpr (ScriptFieldCommands::kIsRead<TF> || ScriptFieldCommands::kIsWrite<TF>)
+        TF& transfer = info.Transfer<TF>();
+        if constexpr (ScriptFieldCommands::kIsProxy<TF>)
+        {
+            transfer.BeginTransfer(arguments.field.fieldName, arguments.field.className, nullptr, arguments.metaFlags);
+            ExecuteSerializationCommands(block, info.transfer, nested, info.bytelessElementBudget);
+            transfer.EndTransfer();
+        }
+        else if constexpr (ScriptFieldCommands::kIsSafeRead<TF>)
+        {
+            if (!ScriptFieldSafeRead::BeginRelaxed(transfer, arguments.field.fieldName, arguments.field.className))
+                return;
+            ExecuteSerializationCommands(block, info.transfer, nested, info.bytelessElementBudget);
+            transfer.EndTransfer();
+        }
+        else if constexpr (ScriptFieldCommands::kIsRemap<TF>)
+        {
+            if (arguments.metaFlags != 0)
+                transfer.PushMetaFlag(arguments.metaFlags);
+            ExecuteSerializationCommands(block, info.transfer, nested, info.bytelessElementBudget);
+            if (arguments.metaFlags != 0)
+                transfer.PopMetaFlag();
+        }
+        else
             ExecuteSerializationCommands(block, info.transfer, nested, info.bytelessElementBudget);
     }
 }
@@ -598,17 +970,21 @@ void TransferField_LinearCollection(const SerializationCommandArguments& argumen
         array = collection.GetArray();
     RuntimeSerializationCommandInfo elementInfo = info;
     elementInfo.arrayInfo = &array;
-    if constexpr (ScriptFieldCommands::kIsWrite<TF>)
+    if constexpr (ScriptFieldCommands::kIsWrite<TF> || ScriptFieldCommands::kIsRemap<TF>)
     {
-        // A field without an array is written as an empty one and left as it is.
+        // A field without an array is written (or walked) as an empty one.
         if (info.object.data == nullptr || array.count == -1)
             array = ArrayInfo{scripting_array_new(arguments.klass, scripting_class_array_element_size(arguments.klass), 0), 0};
         arguments.elementCommand(arguments, elementInfo);
+        // The walker stores it only when it writes back.
+        if constexpr (ScriptFieldCommands::kIsRemap<TF>)
+            if (info.Transfer<TF>().IsReadingPPtr())
+                collection.SetArray(array);
     }
     else
     {
         arguments.elementCommand(arguments, elementInfo);
-        if constexpr (ScriptFieldCommands::kIsRead<TF>)
+        if constexpr (!ScriptFieldCommands::kIsProxy<TF>)
             if (array.count != -1)
                 collection.SetArray(array);
     }

@@ -1,0 +1,293 @@
+// Script components in files of the data writer, read by the serialized
+// file's reader (which reader each gets, per script), and the reference walks
+// of cloning and of the unused-asset collection over script fields.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Runtime/Misc/AssetUnloadingTestSupport.h"
+#include "Runtime/Misc/CloneObject.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
+#include "Runtime/Serialize/ScopedLocalIDTable.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Testing/LogCapture.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
+
+namespace ComponentFiles
+{
+    class Hero : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Hero, ZuvevEngine::MonoBehaviour)
+    public:
+        int32_t m_Health;
+        System::String* m_Title;
+    };
+    // The hero of a later build: one field more, in the middle.
+    class HeroPlus : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(HeroPlus, ZuvevEngine::MonoBehaviour)
+    public:
+        int32_t m_Health;
+        int32_t m_Medals;
+        System::String* m_Title;
+    };
+    // A script whose fields reference engine objects.
+    class Pointer : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Pointer, ZuvevEngine::MonoBehaviour)
+    public:
+        ZuvevEngine::Object* m_Near;
+        ZuvevEngine::Object* m_Asset;
+        int32_t m_Value;
+    };
+}
+VU2RID_DESCRIBE(ComponentFiles::Hero)
+{
+    VU2RID_FIELD(m_Health);
+    VU2RID_FIELD(m_Title);
+}
+VU2RID_DESCRIBE(ComponentFiles::HeroPlus)
+{
+    VU2RID_FIELD(m_Health);
+    VU2RID_FIELD(m_Medals);
+    VU2RID_FIELD(m_Title);
+}
+VU2RID_DESCRIBE(ComponentFiles::Pointer)
+{
+    VU2RID_FIELD(m_Near);
+    VU2RID_FIELD(m_Asset);
+    VU2RID_FIELD(m_Value);
+}
+
+using namespace AssetUnloadingTest;
+
+namespace
+{
+    void RegisterComponentFilesImage()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-ComponentFiles.dll");
+        Vu2Rid::RegisterClass<ComponentFiles::Hero>(image, "Game", "Hero");
+        Vu2Rid::RegisterClass<ComponentFiles::HeroPlus>(image, "Game", "HeroPlus");
+        Vu2Rid::RegisterClass<ComponentFiles::Pointer>(image, "Game", "Pointer");
+    }
+    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterComponentFilesImage), true);
+
+    class ScriptComponentFileTest : public Fixture
+    {
+    protected:
+        void SetUp() override
+        {
+            (void)s_Queued;
+            Fixture::SetUp();
+            TestEngineImage::StartRuntime();
+            MonoManager& manager = Make<MonoManager>(116);
+            manager.SetAssemblyNames({"ZuvevEngine.dll", "Assembly-ComponentFiles.dll"});
+            manager.AwakeFromLoad(kDefaultAwakeFromLoad);
+        }
+
+        MonoScript& Script(const char* className)
+        {
+            MonoScript* script = CreateMonoScriptFromScriptingType(scripting_class_from_fullname("", "Game", className));
+            EXPECT_NE(nullptr, script) << className;
+            if (script != nullptr)
+                m_Objects.push_back(script->GetInstanceID());
+            return *script;
+        }
+
+        // A script component without game object, as a loader produces it, with the script when given.
+        MonoBehaviour& Produced(MonoScript* script = nullptr)
+        {
+            MonoBehaviour& behaviour = Make<MonoBehaviour>(kMonoBehaviour);
+            if (script != nullptr)
+                behaviour.SetScript(PPtr<MonoScript>(script));
+            return behaviour;
+        }
+
+        template<class T>
+        static T& FieldsOf(MonoBehaviour& behaviour) { return *static_cast<T*>(behaviour.GetInstance()); }
+
+        // The current wrapper of an engine object, as a reference field's value.
+        static ZuvevEngine::Object* WrapperOf(Object& object)
+        {
+            return static_cast<ZuvevEngine::Object*>(Scripting::ScriptingWrapperFor(&object));
+        }
+    };
+
+    std::string Text(System::String* text)
+    {
+        return text != nullptr ? std::string(scripting_cpp_string_for(text).c_str()) : std::string("<null>");
+    }
+}
+
+// A reader of a script component compares the stored tree with the tree of
+// the component with the script it has: the same script reads streamed, one
+// with a field more checked (didTypeTreeChange tells which), in both byte
+// orders; the stored fields land by name either way.
+TEST_F(ScriptComponentFileTest, Level_UnchangedScriptReadsStreamed_AddedFieldReadsChecked_InBothByteOrders)
+{
+    MonoScript& hero = Script("Hero");
+    MonoScript& plus = Script("HeroPlus");
+    for (bool bigEndian : {false, true})
+    {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        MonoBehaviour& written = Produced(&hero);
+        FieldsOf<ComponentFiles::Hero>(written).m_Health = 40;
+        FieldsOf<ComponentFiles::Hero>(written).m_Title = scripting_string_new("Knight");
+        SerializedFileWriter writer(15, bigEndian);
+        writer.AddObject(hero, 1);
+        writer.AddObject(written, 2);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+
+        const struct { const char* what; MonoScript* script; bool changed; } cases[] = {
+            {"the same script", &hero, false},
+            {"a field added", &plus, true},
+            {"the same script again", &hero, false},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            ScopedLocalIDTable table(std::map<int64_t, int>{{1, c.script->GetInstanceID()}});
+            MonoBehaviour& read = Produced(c.script);
+            LogCapture log;
+            bool changed = !c.changed;
+            file->ReadObject(2, kCreateObjectDefault, true, nullptr, &changed, read);
+            EXPECT_EQ(c.changed, changed);
+            EXPECT_TRUE(log.Entries().empty()) << log.Text();
+            ASSERT_NE(nullptr, read.GetInstance());
+            if (c.script == &hero)
+            {
+                EXPECT_EQ(40, FieldsOf<ComponentFiles::Hero>(read).m_Health);
+                EXPECT_EQ("Knight", Text(FieldsOf<ComponentFiles::Hero>(read).m_Title));
+            }
+            else
+            {
+                EXPECT_EQ(40, FieldsOf<ComponentFiles::HeroPlus>(read).m_Health);
+                EXPECT_EQ(0, FieldsOf<ComponentFiles::HeroPlus>(read).m_Medals);
+                EXPECT_EQ("Knight", Text(FieldsOf<ComponentFiles::HeroPlus>(read).m_Title));
+            }
+        }
+
+        // A component without its script yet takes the checked reader, which switches it to the stored one.
+        ScopedLocalIDTable table(std::map<int64_t, int>{{1, hero.GetInstanceID()}});
+        MonoBehaviour& bare = Produced();
+        bool changed = false;
+        file->ReadObject(2, kCreateObjectDefault, true, nullptr, &changed, bare);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(hero.GetInstanceID(), bare.GetScript().GetInstanceID());
+        ASSERT_NE(nullptr, bare.GetInstance());
+        EXPECT_EQ(40, FieldsOf<ComponentFiles::Hero>(bare).m_Health);
+    }
+}
+
+// Before version 13 every script component shares class 114's type, whose
+// tree is the first one written; each script still gets its own answer,
+// whichever is read first.
+TEST_F(ScriptComponentFileTest, Version12Level_ScriptsSharingClass114EachGetTheirOwnAnswer)
+{
+    MonoScript& hero = Script("Hero");
+    MonoScript& plus = Script("HeroPlus");
+    for (bool plusFirst : {false, true})
+    {
+        SCOPED_TRACE(plusFirst ? "the added field read first" : "the same script read first");
+        MonoBehaviour& first = Produced(&hero);
+        MonoBehaviour& second = Produced(&hero);
+        FieldsOf<ComponentFiles::Hero>(first).m_Health = 1;
+        FieldsOf<ComponentFiles::Hero>(second).m_Health = 2;
+        SerializedFileWriter writer(12);
+        writer.AddObject(hero, 1);
+        writer.AddObject(first, 2);
+        writer.AddObject(second, 3);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+
+        MonoScript* order[2] = {&hero, &plus};
+        if (plusFirst)
+            std::swap(order[0], order[1]);
+        for (int i = 0; i < 2; ++i)
+        {
+            ScopedLocalIDTable table(std::map<int64_t, int>{{1, order[i]->GetInstanceID()}});
+            MonoBehaviour& read = Produced(order[i]);
+            bool changed = false;
+            file->ReadObject(2 + i, kCreateObjectDefault, true, nullptr, &changed, read);
+            EXPECT_EQ(order[i] == &plus, changed) << i;
+            ASSERT_NE(nullptr, read.GetInstance());
+            const int health = order[i] == &plus ? FieldsOf<ComponentFiles::HeroPlus>(read).m_Health
+                                                 : FieldsOf<ComponentFiles::Hero>(read).m_Health;
+            EXPECT_EQ(1 + i, health);
+        }
+    }
+}
+
+// Cloning remaps the references of script fields: into the copied hierarchy
+// the copy's object, outside it the same asset.
+TEST_F(ScriptComponentFileTest, Clone_ScriptFieldsReferenceTheClonedObjectAndTheSameAsset)
+{
+    MonoScript& pointer = Script("Pointer");
+    Texture& texture = Make<Texture>(kTexture2D, true);
+    Zuvev::GameObject& root = MakeGameObject("Root");
+    Zuvev::GameObject& child = MakeGameObject("Child", &root.GetComponentTransform());
+    MonoBehaviour& behaviour = AddComponent<MonoBehaviour>(root, kMonoBehaviour);
+    behaviour.SetScript(PPtr<MonoScript>(&pointer));
+    ASSERT_NE(nullptr, behaviour.GetInstance());
+    FieldsOf<ComponentFiles::Pointer>(behaviour).m_Near = WrapperOf(child);
+    FieldsOf<ComponentFiles::Pointer>(behaviour).m_Asset = WrapperOf(texture);
+    FieldsOf<ComponentFiles::Pointer>(behaviour).m_Value = 5;
+
+    Object* cloned = CloneObject(root);
+    ASSERT_NE(nullptr, cloned);
+    m_Objects.push_back(cloned->GetInstanceID());
+    Zuvev::GameObject& copy = *static_cast<Zuvev::GameObject*>(cloned);
+    ASSERT_EQ(1, copy.GetComponentTransform().GetChildrenCount());
+    Zuvev::GameObject& copyChild = copy.GetComponentTransform().GetChild(0).GetGameObject();
+    m_Objects.push_back(copyChild.GetInstanceID());
+    MonoBehaviour* copyBehaviour = static_cast<MonoBehaviour*>(copy.QueryComponentImplementation(kMonoBehaviour));
+    ASSERT_NE(nullptr, copyBehaviour);
+    ASSERT_NE(nullptr, copyBehaviour->GetInstance());
+    ComponentFiles::Pointer& fields = FieldsOf<ComponentFiles::Pointer>(*copyBehaviour);
+    EXPECT_EQ(5, fields.m_Value);
+    EXPECT_EQ(copyChild.GetInstanceID(), fields.m_Near != nullptr ? fields.m_Near->m_InstanceID : 0);
+    EXPECT_EQ(texture.GetInstanceID(), fields.m_Asset != nullptr ? fields.m_Asset->m_InstanceID : 0);
+    ComponentFiles::Pointer& source = FieldsOf<ComponentFiles::Pointer>(behaviour);
+    EXPECT_EQ(child.GetInstanceID(), source.m_Near->m_InstanceID) << "the source is untouched";
+}
+
+// Without script references the collection still walks the stored script
+// fields of live script components: an asset only such a field references
+// stays, and goes once the field is null.
+TEST_F(ScriptComponentFileTest, UnusedAssets_AnAssetOnlyAScriptFieldReferencesStaysUntilTheFieldIsNull)
+{
+    MonoScript& pointer = Script("Pointer");
+    Texture& texture = Make<Texture>(kTexture2D, true);
+    const int textureID = texture.GetInstanceID();
+    MonoBehaviour& behaviour = AddComponent<MonoBehaviour>(MakeGameObject("Holder"), kMonoBehaviour);
+    behaviour.SetScript(PPtr<MonoScript>(&pointer));
+    ASSERT_NE(nullptr, behaviour.GetInstance());
+    FieldsOf<ComponentFiles::Pointer>(behaviour).m_Asset = WrapperOf(texture);
+
+    {
+        LogCapture log;
+        GarbageCollectSharedAssets(false);
+    }
+    EXPECT_TRUE(IsAlive(textureID));
+
+    FieldsOf<ComponentFiles::Pointer>(behaviour).m_Asset = nullptr;
+    {
+        LogCapture log;
+        GarbageCollectSharedAssets(false);
+    }
+    EXPECT_FALSE(IsAlive(textureID));
+}

@@ -1,0 +1,257 @@
+// Script fields read through their stored type tree, and the type tree of a
+// script class built from its cached queue, against the streamed read and a
+// native class's tree.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
+#include "Runtime/GameManagers/GameManagerBenchmarkSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/MonoScriptCache.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/Testing/TestEngineSerializationClasses.h"
+#include "Runtime/Serialize/SerializationCaching/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
+
+namespace FieldKindBench
+{
+    // The sixteen fields of the streamed-read fixture: six ints, seven floats, a vector, a string and a reference.
+    class Sixteen : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Sixteen, ZuvevEngine::MonoBehaviour)
+    public:
+        int32_t m_A, m_B, m_C, m_D, m_E, m_F;
+        float m_G, m_H, m_I, m_J, m_K, m_L, m_M;
+        ZuvevEngine::Vector3 m_Position;
+        System::String* m_Name;
+        ZuvevEngine::Object* m_Target;
+    };
+}
+
+VU2RID_DESCRIBE(FieldKindBench::Sixteen)
+{
+    VU2RID_FIELD(m_A); VU2RID_FIELD(m_B); VU2RID_FIELD(m_C); VU2RID_FIELD(m_D); VU2RID_FIELD(m_E); VU2RID_FIELD(m_F);
+    VU2RID_FIELD(m_G); VU2RID_FIELD(m_H); VU2RID_FIELD(m_I); VU2RID_FIELD(m_J); VU2RID_FIELD(m_K); VU2RID_FIELD(m_L);
+    VU2RID_FIELD(m_M); VU2RID_FIELD(m_Position); VU2RID_FIELD(m_Name); VU2RID_FIELD(m_Target);
+}
+
+namespace
+{
+    // The same fields natively, with kExtra an added int in the middle (the stored layout of the checked read).
+    template<bool kExtra>
+    struct NativeSixteen
+    {
+        int32_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, extra = 0;
+        float g = 0, h = 0, i = 0, j = 0, k = 0, l = 0, m = 0;
+        Vector3f position;
+        std::string name;
+        PPtr<Object> target;
+
+        static const char* GetTypeString() { return "MonoBehaviour"; }
+        template<class TF>
+        void Transfer(TF& transfer)
+        {
+            transfer.Transfer(a, "m_A"); transfer.Transfer(b, "m_B"); transfer.Transfer(c, "m_C");
+            transfer.Transfer(d, "m_D"); transfer.Transfer(e, "m_E"); transfer.Transfer(f, "m_F");
+            if constexpr (kExtra)
+                transfer.Transfer(extra, "m_Added");
+            transfer.Transfer(g, "m_G"); transfer.Transfer(h, "m_H"); transfer.Transfer(i, "m_I");
+            transfer.Transfer(j, "m_J"); transfer.Transfer(k, "m_K"); transfer.Transfer(l, "m_L");
+            transfer.Transfer(m, "m_M"); transfer.Transfer(position, "m_Position", kTransferUsingFlowMappingStyle);
+            transfer.Transfer(name, "m_Name");
+            transfer.Transfer(target, "m_Target");
+        }
+    };
+
+    constexpr int kObjectCount = 10000;
+
+    void RegisterBenchImage()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-FieldKindBench.dll");
+        Vu2Rid::RegisterClass<FieldKindBench::Sixteen>(image, "FieldKindBench", "Sixteen");
+    }
+
+    struct Stream
+    {
+        std::vector<uint8_t> bytes;
+        std::vector<uint8_t*> blocks;
+        int blockSize = 4096;
+        void Bind()
+        {
+            blocks.clear();
+            for (size_t i = 0; i < bytes.size(); i += (size_t)blockSize)
+                blocks.push_back(bytes.data() + i);
+        }
+    };
+
+    template<class F>
+    std::vector<uint8_t> WriteAll(F write)
+    {
+        BlockMemoryCacheWriter back(kMemDefault);
+        StreamedBinaryWrite<false> writer;
+        writer.Init(0, BuildTargetSelection()).InitWrite(back);
+        write(writer);
+        writer.GetCachedWriter().CompleteWriting();
+        std::vector<uint8_t> bytes(back.GetFileLength());
+        MemoryCacherReadBlocks reader(back.GetBlocks(), back.GetFileLength(), back.GetCacheSize());
+        ReadFileCache(reader, bytes.data(), 0, bytes.size());
+        return bytes;
+    }
+
+    // The runtime, an awakened scripting manager, the objects read into, the
+    // fixture as the class writes it and as stored with the added field (one
+    // range per object, as a serialized file holds them).
+    struct World
+    {
+        ScriptingClassPtr sixteen = nullptr;
+        MonoScriptCache* cache = nullptr;
+        ScriptingGCHandle objectsHandle = 0;
+        Vu2Rid::ArrayOf<FieldKindBench::Sixteen*> objects;
+        Stream current;
+        Stream stored;
+        std::vector<size_t> storedStart;
+        TypeTree storedTree{kMemTypeTree};
+
+        World()
+        {
+            TestEngineImage::Queue();
+            Vu2Rid::QueueImageRegistration(RegisterBenchImage);
+            Vu2Rid::StartRuntimeForTests();
+            MonoManager* manager = ProduceManager<MonoManager>();
+            SetManagerPtrInContext(ManagerContext::kMonoManager, manager);
+            manager->SetAssemblyNames({"ZuvevEngine.dll", "Assembly-FieldKindBench.dll"});
+            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+            InitializeStdConverters();
+            sixteen = scripting_class_from_fullname("", "FieldKindBench", "Sixteen");
+            cache = CreateMonoScriptCache("FieldKindBench.Sixteen", sixteen, 0, nullptr);
+
+            Object* target = Object::Produce(18, 0, kMemBaseObject, kCreateObjectDefault);
+            ScriptingObjectPtr wrapper = scripting_object_new(GetCoreScriptingClasses().object);
+            Scripting::SetCachedPtrOnScriptingWrapper(wrapper, target);
+            Scripting::SetInstanceIDOnScriptingWrapper(wrapper, target->GetInstanceID());
+            target->SetCachedScriptingObject(wrapper);
+
+            objects = Vu2Rid::ArrayOf<FieldKindBench::Sixteen*>::New(kObjectCount);
+            objectsHandle = scripting_gchandle_new(objects.array);
+            std::vector<NativeSixteen<true> > natives(kObjectCount);
+            for (int n = 0; n < kObjectCount; ++n)
+            {
+                auto* o = static_cast<FieldKindBench::Sixteen*>(scripting_object_new(sixteen));
+                objects[n] = o;
+                o->m_A = n; o->m_B = 2 * n; o->m_C = 3; o->m_D = 4; o->m_E = 5; o->m_F = 6;
+                o->m_G = 0.5f; o->m_H = 1.5f; o->m_I = 2.5f; o->m_J = 3.5f; o->m_K = 4.5f; o->m_L = 5.5f; o->m_M = 6.5f;
+                o->m_Position = {1, 2, 3};
+                o->m_Name = scripting_string_new(("object " + std::to_string(n)).c_str());
+                o->m_Target = static_cast<ZuvevEngine::Object*>(wrapper);
+                NativeSixteen<true>& native = natives[n];
+                native.a = n; native.b = 2 * n; native.c = 3; native.d = 4; native.e = 5; native.f = 6; native.extra = 99;
+                native.g = 0.5f; native.h = 1.5f; native.i = 2.5f; native.j = 3.5f; native.k = 4.5f; native.l = 5.5f; native.m = 6.5f;
+                native.position = Vector3f(1, 2, 3);
+                native.name = "object " + std::to_string(n);
+                native.target = target;
+            }
+            current.bytes = WriteAll([&](StreamedBinaryWrite<false>& writer) {
+                for (int n = 0; n < kObjectCount; ++n)
+                    TransferScriptingObject(writer, objects[n], sixteen, cache);
+            });
+            current.Bind();
+            stored.bytes = WriteAll([&](StreamedBinaryWrite<false>& writer) {
+                for (int n = 0; n < kObjectCount; ++n)
+                {
+                    storedStart.push_back(writer.GetCachedWriter().GetPosition());
+                    natives[n].Transfer(writer);
+                }
+                storedStart.push_back(writer.GetCachedWriter().GetPosition());
+            });
+            stored.Bind();
+            ProxyTransfer proxy(storedTree, 0, nullptr, 0);
+            proxy.Transfer(natives[0], "Base");
+        }
+    };
+
+    World& GetWorld()
+    {
+        static World* s_World = new World();
+        return *s_World;
+    }
+}
+
+static void BM_ScriptFieldsSafeRead(benchmark::State& state)
+{
+    World& world = GetWorld();
+    const char* className = scripting_class_get_name(world.sixteen);
+    SafeBinaryRead reader;
+    for (auto _ : state)
+    {
+        MemoryCacherReadBlocks back(world.stored.blocks.data(), world.stored.bytes.size(), world.stored.blockSize);
+        for (int n = 0; n < kObjectCount; ++n)
+        {
+            const size_t start = world.storedStart[n];
+            const size_t size = world.storedStart[n + 1] - start;
+            reader.Init(world.storedTree.Root(), (int64_t)start, (int64_t)size, 0, kMemDefault).InitRead(back, start, size);
+            reader.BeginTransfer("Base", "MonoBehaviour", nullptr, true);
+            reader.OverrideRootTypeName(className);
+            TransferScriptingObject(reader, world.objects[n], world.sixteen, world.cache);
+            reader.EndTransfer();
+            benchmark::DoNotOptimize(reader.GetCachedReader().End());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kObjectCount);
+}
+BENCHMARK(BM_ScriptFieldsSafeRead)->Unit(benchmark::kMicrosecond);
+
+static void BM_ScriptFieldsSafeRead_Baseline(benchmark::State& state)
+{
+    World& world = GetWorld();
+    for (auto _ : state)
+    {
+        MemoryCacherReadBlocks back(world.current.blocks.data(), world.current.bytes.size(), world.current.blockSize);
+        StreamedBinaryRead<false> reader;
+        reader.Init(0).InitRead(back, 0, world.current.bytes.size());
+        for (int n = 0; n < kObjectCount; ++n)
+            TransferScriptingObject(reader, world.objects[n], world.sixteen, world.cache);
+        benchmark::DoNotOptimize(reader.GetCachedReader().End());
+    }
+    state.SetItemsProcessed(state.iterations() * kObjectCount);
+}
+BENCHMARK(BM_ScriptFieldsSafeRead_Baseline)->Unit(benchmark::kMicrosecond);
+
+static void BM_ScriptTypeTree(benchmark::State& state)
+{
+    World& world = GetWorld();
+    for (auto _ : state)
+    {
+        TypeTree tree(kMemTypeTree);
+        ProxyTransfer proxy(tree, 0, nullptr, 0);
+        proxy.BeginTransfer("Base", "MonoBehaviour", nullptr, 0);
+        TransferScriptingObject(proxy, world.objects[0], world.sixteen, world.cache);
+        proxy.EndTransfer();
+        benchmark::DoNotOptimize(tree.GetNodes().data());
+    }
+}
+BENCHMARK(BM_ScriptTypeTree)->Unit(benchmark::kMicrosecond);
+
+static void BM_ScriptTypeTree_Baseline(benchmark::State& state)
+{
+    GetWorld();
+    NativeSixteen<false> native;
+    for (auto _ : state)
+    {
+        TypeTree tree(kMemTypeTree);
+        ProxyTransfer proxy(tree, 0, &native, (int)sizeof(native));
+        proxy.Transfer(native, "Base");
+        benchmark::DoNotOptimize(tree.GetNodes().data());
+    }
+}
+BENCHMARK(BM_ScriptTypeTree_Baseline)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,104 @@
+// libFuzzer target: arbitrary bytes opened as a serialized file, and each
+// object's stored data read as the script fields of a script object by the
+// streamed reader of either byte order and, through the object's stored type
+// tree, by the checked reader of either byte order. Any crash, hang, huge
+// allocation or sanitizer report is a fault.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/RuntimeInitialize.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldsFuzzClasses.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+
+// Rejected inputs log why; a run of millions of inputs keeps the console quiet.
+static bool SwallowLogEntry(LogType, const char*, va_list)
+{
+    return false;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    RuntimeInitialize();
+    SetLogEntryHandler(SwallowLogEntry);
+    FieldFuzz::StartRuntime();
+    InitializeStdConverters();
+    return 0;
+}
+
+namespace
+{
+    template<bool kSwap>
+    void StreamedRead(CacheReaderBase& back, size_t start, size_t size, ScriptingClassPtr klass, MonoScriptCache* cache)
+    {
+        StreamedBinaryRead<kSwap> reader;
+        reader.Init(kSwap ? kSwapEndianess : 0).InitRead(back, start, size);
+        TransferScriptingObject(reader, scripting_object_new(klass), klass, kSwap ? nullptr : cache);
+        reader.GetCachedReader().End();
+    }
+
+    void CheckedRead(CacheReaderBase& back, size_t start, size_t size, const TypeTree& stored, uint32_t flags, ScriptingClassPtr klass,
+                     MonoScriptCache* cache)
+    {
+        SafeBinaryRead reader;
+        reader.Init(stored.Root(), (int64_t)start, (int64_t)size, flags, kMemDefault).InitRead(back, start, size);
+        if (reader.BeginTransfer("Base", "MonoBehaviour", nullptr, true) == SafeBinaryRead::kNotFound)
+            return;
+        reader.OverrideRootTypeName(scripting_class_get_name(klass));
+        TransferScriptingObject(reader, scripting_object_new(klass), klass, cache);
+        reader.EndTransfer();
+        reader.GetCachedReader().End();
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const FieldFuzz::Classes& classes = FieldFuzz::StartRuntime();
+    const int kBlockSize = 4096;
+    std::vector<uint8_t> bytes(data, data + size);
+    std::vector<uint8_t*> blocks;
+    for (size_t i = 0; i < bytes.size(); i += kBlockSize)
+        blocks.push_back(bytes.data() + i);
+    if (blocks.empty())
+        blocks.push_back(nullptr);
+
+    SerializedFile* file = new SerializedFile();
+    ResourceImageGroup images;
+    MemoryCacherReadBlocks back(blocks.data(), bytes.size(), kBlockSize);
+    if (file->InitializeRead("fuzz", new MemoryCacherReadBlocks(blocks.data(), bytes.size(), kBlockSize), images, 0) == 0)
+    {
+        // The last byte picks the class the data is read into: the one it was
+        // written from, or the one whose older layout the seeds also hold.
+        const bool older = size > 0 && (data[size - 1] & 2) != 0;
+        ScriptingClassPtr klass = older ? classes.older : classes.everything;
+        MonoScriptCache* cache = older ? classes.olderCache : classes.everythingCache;
+        int objects = 0;
+        for (const SerializedFile::ObjectMap::value_type& entry : file->GetObjects().c)
+        {
+            if (objects++ == 4)
+                break;
+            const SerializedFile::ObjectInfo& info = entry.second;
+            if ((uint64_t)info.byteStart + info.byteSize > bytes.size())
+                continue;
+            StreamedRead<false>(back, info.byteStart, info.byteSize, klass, cache);
+            StreamedRead<true>(back, info.byteStart, info.byteSize, klass, cache);
+            if (const TypeTree* stored = file->GetTypeTree(entry.first))
+            {
+                CheckedRead(back, info.byteStart, info.byteSize, *stored, 0, klass, cache);
+                CheckedRead(back, info.byteStart, info.byteSize, *stored, kSwapEndianess, klass, cache);
+            }
+        }
+    }
+    file->Release();
+    // The objects read are garbage now.
+    static int s_Inputs = 0;
+    if (++s_Inputs % 64 == 0)
+        scripting_gc_collect(0);
+    return 0;
+}

@@ -1,0 +1,111 @@
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldsFuzzClasses.h"
+
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
+#include "Runtime/GameManagers/GameManagerBenchmarkSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+
+VU2RID_DESCRIBE(FieldFuzz::Pair)
+{
+    VU2RID_FIELD(count);
+    VU2RID_FIELD(item);
+    c.Flags(kVu2RidTypeSerializable);
+}
+VU2RID_DESCRIBE(FieldFuzz::Node)
+{
+    VU2RID_FIELD(m_Value);
+    VU2RID_FIELD(m_Text);
+    VU2RID_FIELD(m_Values);
+    VU2RID_VIRTUAL(OnBeforeSerialize);
+    VU2RID_VIRTUAL(OnAfterDeserialize);
+    c.Implements<ZuvevEngine::ISerializationCallbackReceiver>();
+    c.Flags(kVu2RidTypeSerializable);
+}
+VU2RID_DESCRIBE(FieldFuzz::Marker) { c.Flags(kVu2RidTypeSerializable); }
+VU2RID_DESCRIBE(FieldFuzz::Row)
+{
+    VU2RID_FIELD(m_Markers);
+    c.Flags(kVu2RidTypeSerializable);
+}
+VU2RID_DESCRIBE(FieldFuzz::Link)
+{
+    VU2RID_FIELD(m_Depth);
+    VU2RID_FIELD(m_Next);
+    c.Flags(kVu2RidTypeSerializable);
+}
+VU2RID_DESCRIBE(FieldFuzz::Chain)
+{
+    VU2RID_FIELD(m_Links);
+    c.Flags(kVu2RidTypeSerializable);
+}
+VU2RID_DESCRIBE(FieldFuzz::Everything)
+{
+    VU2RID_FIELD(m_Bool); VU2RID_FIELD(m_Char); VU2RID_FIELD(m_Short); VU2RID_FIELD(m_Int); VU2RID_FIELD(m_Long);
+    VU2RID_FIELD(m_Float); VU2RID_FIELD(m_Double); VU2RID_FIELD(m_String); VU2RID_FIELD(m_Vector2); VU2RID_FIELD(m_Vector3);
+    VU2RID_FIELD(m_Rotation); VU2RID_FIELD(m_Rect); VU2RID_FIELD(m_Matrix); VU2RID_FIELD(m_Bounds); VU2RID_FIELD(m_Color);
+    VU2RID_FIELD(m_Color32); VU2RID_FIELD(m_Mask); VU2RID_FIELD(m_Reference); VU2RID_FIELD(m_Curve); VU2RID_FIELD(m_Gradient);
+    VU2RID_FIELD(m_Offset); VU2RID_FIELD(m_Node); VU2RID_FIELD(m_Pair); VU2RID_FIELD(m_Chain); VU2RID_FIELD(m_Bools);
+    VU2RID_FIELD(m_Bytes); VU2RID_FIELD(m_Shorts); VU2RID_FIELD(m_Ints); VU2RID_FIELD(m_Doubles); VU2RID_FIELD(m_Strings);
+    VU2RID_FIELD(m_Vectors); VU2RID_FIELD(m_Colors); VU2RID_FIELD(m_References); VU2RID_FIELD(m_Curves); VU2RID_FIELD(m_Nodes);
+    VU2RID_FIELD(m_Pairs); VU2RID_FIELD(m_Rows); VU2RID_FIELD(m_IntList); VU2RID_FIELD(m_NodeList);
+}
+VU2RID_DESCRIBE(FieldFuzz::Older)
+{
+    VU2RID_FIELD(m_Int); VU2RID_FIELD(m_Float); VU2RID_FIELD(m_Reference); VU2RID_FIELD(m_Doubles); VU2RID_FIELD(m_Strings);
+    VU2RID_FIELD(m_Vectors); VU2RID_FIELD(m_Bool); VU2RID_FIELD(m_Nodes); VU2RID_FIELD(m_Long); VU2RID_FIELD(m_Rows);
+    VU2RID_FIELD(m_Color);
+}
+
+namespace FieldFuzz
+{
+    namespace
+    {
+        void RegisterFuzzImage()
+        {
+            using Vu2Rid::RegisterClass;
+            using Vu2Rid::ClassOf;
+            Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-FieldFuzz.dll");
+            const char* ns = "FieldFuzz";
+            Vu2Rid::RegisterValueType<Pair>(image, ns, "Pair");
+            RegisterClass<Node>(image, ns, "Node");
+            RegisterClass<Marker>(image, ns, "Marker");
+            RegisterClass<Row>(image, ns, "Row");
+            RegisterClass<Link>(image, ns, "Link");
+            RegisterClass<Chain>(image, ns, "Chain");
+            Vu2Rid::RegisterGenericInstance<List<int32_t> >(Vu2Rid::ListDefinition(), {ClassOf<int32_t>()});
+            Vu2Rid::RegisterGenericInstance<List<Node*> >(Vu2Rid::ListDefinition(), {ClassOf<Node>()});
+            RegisterClass<Everything>(image, ns, "Everything");
+            RegisterClass<Older>(image, ns, "Older");
+        }
+    }
+
+    const Classes& StartRuntime()
+    {
+        static const Classes s_Classes = [] {
+            TestEngineImage::Queue();
+            Vu2Rid::QueueImageRegistration(RegisterFuzzImage);
+            Vu2Rid::StartRuntimeForTests();
+            MonoManager* manager = ProduceManager<MonoManager>();
+            SetManagerPtrInContext(ManagerContext::kMonoManager, manager);
+            manager->SetAssemblyNames({"ZuvevEngine.dll", "Assembly-FieldFuzz.dll"});
+            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+            Classes classes;
+            classes.everything = scripting_class_from_fullname("", "FieldFuzz", "Everything");
+            classes.older = scripting_class_from_fullname("", "FieldFuzz", "Older");
+            classes.everythingCache = CreateMonoScriptCache("FieldFuzz.Everything", classes.everything, 0, nullptr);
+            classes.olderCache = CreateMonoScriptCache("FieldFuzz.Older", classes.older, 0, nullptr);
+            return classes;
+        }();
+        return s_Classes;
+    }
+
+    template<class TF>
+    void StoredFields::Transfer(TF& transfer)
+    {
+        TransferScriptingObject(transfer, object, klass, cache);
+    }
+    template void StoredFields::Transfer<StreamedBinaryWrite<false> >(StreamedBinaryWrite<false>&);
+    template void StoredFields::Transfer<ProxyTransfer>(ProxyTransfer&);
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The script classes of the script-field fuzz target and its seed writer, in
+// the assembly "Assembly-FieldFuzz.dll": one class with a field of every
+// kind (arrays, lists and nested objects included), and an older layout of it
+// with fields reordered, retyped and renamed, whose data the checked reader
+// converts. Also the runtime and scripting manager both executables start.
+
+#include "Platform/ManagedRuntime/Vu2RidList.h"
+#include "Runtime/Scripting/MonoScriptCache.h"
+#include "Runtime/Scripting/Testing/TestEngineSerializationClasses.h"
+
+namespace FieldFuzz
+{
+    using Vu2Rid::ArrayOf;
+    using System::Collections::Generic::List;
+
+    struct Pair
+    {
+        VU2RID_STRUCT(Pair);
+        int32_t count;
+        ZuvevEngine::Object* item;
+    };
+    // A nested class with callbacks.
+    class Node : public System::Object
+    {
+        VU2RID_CLASS(Node, System::Object)
+    public:
+        int32_t m_Value;
+        System::String* m_Text;
+        ArrayOf<int32_t> m_Values;
+        virtual void OnBeforeSerialize() {}
+        virtual void OnAfterDeserialize() {}
+    };
+    // Elements that store no bytes, in rows.
+    class Marker : public System::Object
+    {
+        VU2RID_CLASS(Marker, System::Object)
+    };
+    class Row : public System::Object
+    {
+        VU2RID_CLASS(Row, System::Object)
+    public:
+        ArrayOf<Marker*> m_Markers;
+    };
+    // Two classes that refer to each other down to the depth limit.
+    class Chain;
+    class Link : public System::Object
+    {
+        VU2RID_CLASS(Link, System::Object)
+    public:
+        int32_t m_Depth;
+        Chain* m_Next;
+    };
+    class Chain : public System::Object
+    {
+        VU2RID_CLASS(Chain, System::Object)
+    public:
+        ArrayOf<Link*> m_Links;
+    };
+
+    class Everything : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Everything, ZuvevEngine::MonoBehaviour)
+    public:
+        bool m_Bool;
+        char16_t m_Char;
+        int16_t m_Short;
+        int32_t m_Int;
+        int64_t m_Long;
+        float m_Float;
+        double m_Double;
+        System::String* m_String;
+        ZuvevEngine::Vector2 m_Vector2;
+        ZuvevEngine::Vector3 m_Vector3;
+        ZuvevEngine::Quaternion m_Rotation;
+        ZuvevEngine::Rect m_Rect;
+        ZuvevEngine::Matrix4x4 m_Matrix;
+        ZuvevEngine::Bounds m_Bounds;
+        ZuvevEngine::Color m_Color;
+        ZuvevEngine::Color32 m_Color32;
+        ZuvevEngine::LayerMask m_Mask;
+        ZuvevEngine::Object* m_Reference;
+        ZuvevEngine::AnimationCurve* m_Curve;
+        ZuvevEngine::Gradient* m_Gradient;
+        ZuvevEngine::RectOffset* m_Offset;
+        Node* m_Node;
+        Pair m_Pair;
+        Chain* m_Chain;
+        ArrayOf<bool> m_Bools;
+        ArrayOf<uint8_t> m_Bytes;
+        ArrayOf<int16_t> m_Shorts;
+        ArrayOf<int32_t> m_Ints;
+        ArrayOf<double> m_Doubles;
+        ArrayOf<System::String*> m_Strings;
+        ArrayOf<ZuvevEngine::Vector3> m_Vectors;
+        ArrayOf<ZuvevEngine::Color32> m_Colors;
+        ArrayOf<ZuvevEngine::Object*> m_References;
+        ArrayOf<ZuvevEngine::AnimationCurve*> m_Curves;
+        ArrayOf<Node*> m_Nodes;
+        ArrayOf<Pair> m_Pairs;
+        ArrayOf<Row*> m_Rows;
+        List<int32_t>* m_IntList;
+        List<Node*>* m_NodeList;
+    };
+
+    // An older layout: fields in another order, of other types, one renamed, one dropped.
+    class Older : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Older, ZuvevEngine::MonoBehaviour)
+    public:
+        float m_Int;
+        int32_t m_Float;
+        System::String* m_Reference;
+        ArrayOf<int32_t> m_Doubles;
+        int32_t m_Strings;
+        ArrayOf<ZuvevEngine::Vector2> m_Vectors;
+        int32_t m_Bool;
+        ArrayOf<Node*> m_Nodes;
+        int64_t m_Long;
+        ArrayOf<int32_t> m_Rows;
+        ZuvevEngine::Color32 m_Color;
+    };
+
+    struct Classes
+    {
+        ScriptingClassPtr everything = nullptr;
+        ScriptingClassPtr older = nullptr;
+        MonoScriptCache* everythingCache = nullptr;
+        MonoScriptCache* olderCache = nullptr;
+    };
+
+    // Starts the runtime with the test engine image and this assembly, awakens
+    // a scripting manager over both and makes the classes' method caches. Once per process.
+    const Classes& StartRuntime();
+
+    // The script fields of an object, as the root of a stored object.
+    struct StoredFields
+    {
+        ScriptingObjectPtr object;
+        ScriptingClassPtr klass;
+        MonoScriptCache* cache;
+        template<class TF>
+        void Transfer(TF& transfer);
+    };
+}
