@@ -226,8 +226,10 @@ Object* CloneObject(Object& source)
     if (clone == nullptr)
         return nullptr;
     AppendCloneSuffix(*clone);
+    // A woken script may destroy the clone at once.
+    const int cloneID = clone->GetInstanceID();
     AwakeAndActivateClonedObjects(remappedPtrs);
-    return clone;
+    return Object::IDToPointer(cloneID);
 }
 
 Object* InstantiateObject(Object& source, const Vector3f& position, const Quaternionf& rotation, TempRemapTable& remappedPtrs)
@@ -252,7 +254,9 @@ Object* InstantiateObject(Object& source, const Vector3f& position, const Quater
 {
     TempRemapTable remappedPtrs;
     Object* clone = InstantiateObject(source, position, rotation, remappedPtrs);
-    if (clone != nullptr)
-        AwakeAndActivateClonedObjects(remappedPtrs);
-    return clone;
+    if (clone == nullptr)
+        return nullptr;
+    const int cloneID = clone->GetInstanceID();
+    AwakeAndActivateClonedObjects(remappedPtrs);
+    return Object::IDToPointer(cloneID);
 }

@@ -21,9 +21,11 @@ namespace Zuvev { class GameObject; }
 // Source instance ID to clone instance ID, sorted by source ID once produced.
 typedef vector_map<int, int, std::less<int>, stl_allocator<std::pair<int, int>, kMemTempAlloc, 16> > TempRemapTable;
 
-// Clones, names and wakes; returns the clone of source.
+// Clones, names and wakes; returns the clone of source, null when a script
+// woken with it destroyed it.
 Object* CloneObject(Object& source);
-// Clones, names, places the clone root at the world position and rotation, and wakes.
+// Clones, names, places the clone root at the world position and rotation, and
+// wakes; null as above.
 Object* InstantiateObject(Object& source, const Vector3f& position, const Quaternionf& rotation);
 // The same without waking: the caller wakes the clones with
 // AwakeAndActivateClonedObjects and the same table when it is done with them.

@@ -3,7 +3,8 @@
 // Coroutine class as these tests see it (added to the test engine image
 // "ZuvevEngine.dll"; the record in its first field and no finalizer, so the
 // tests hand every record back themselves), and a script component class
-// (assembly "Assembly-CSharp.dll") with a routine and a plain method.
+// (assembly "Assembly-CSharp.dll") with a routine and a plain method, and
+// one whose Awake destroys its game object at once when that is a clone.
 //
 // Queue before the runtime starts. Main thread.
 
@@ -26,6 +27,13 @@ namespace MonoBehaviourBindingsTest
         // Yields null three times.
         System::Collections::IEnumerator* Steps();
         void Plain() {}
+    };
+
+    class CloneBreaker : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(CloneBreaker, ZuvevEngine::MonoBehaviour)
+    public:
+        void Awake();
     };
 
     // Adds the classes above to the test images (once per process).

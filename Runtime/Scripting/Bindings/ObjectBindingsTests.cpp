@@ -10,6 +10,7 @@
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
+#include "Runtime/Scripting/Bindings/MonoBehaviourBindingsTestClasses.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -29,6 +30,18 @@ namespace
                 if (*Scripting::GetScriptingArrayObjectElementImpl(array, i) == element)
                     return true;
             return false;
+        }
+    };
+
+    class ObjectBindingsWithScripts : public ScriptComponentBindingsTest
+    {
+    protected:
+        ObjectBindingsWithScripts() : ScriptComponentBindingsTest({"Assembly-CSharp.dll"}) {}
+        static ScriptingObjectPtr WrapperOf(Object& object) { return Scripting::ScriptingWrapperFor(&object); }
+        void SetUp() override
+        {
+            MonoBehaviourBindingsTest::Queue();
+            ScriptComponentBindingsTest::SetUp();
         }
     };
 }
@@ -169,4 +182,19 @@ TEST_F(ObjectBindings, Instantiate_PlacesTheCloneAndCloneSingleCopies)
         DestroyObjectHighLevel(copy, true);
     }
     EXPECT_EQ("NullReferenceException: ", Raised([&] { clone(nullptr); }));
+}
+
+TEST_F(ObjectBindingsWithScripts, CloneAndInstantiate_OfACloneThatDestroysItselfWhenWoken_ReturnNull)
+{
+    auto instantiate = Vu2Rid::InternalCall<ScriptingObjectPtr (*)(ObjectArgument, const Vector3f*, const Quaternionf*)>(
+        "ZuvevEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(ZuvevEngine.Object,ZuvevEngine.Vector3&,ZuvevEngine.Quaternion&)");
+    auto clone = Vu2Rid::InternalCall<ScriptingObjectPtr (*)(ObjectArgument)>("ZuvevEngine.Object::Internal_CloneSingle(ZuvevEngine.Object)");
+    Zuvev::GameObject& source = MakeGameObject("Source");
+    AddScript(source, Vu2Rid::ClassOf<MonoBehaviourBindingsTest::CloneBreaker>());
+    const Vector3f position(1.0F, 2.0F, 3.0F);
+    const Quaternionf rotation = Quaternionf::identity();
+
+    EXPECT_EQ(nullptr, clone(WrapperOf(source)));
+    EXPECT_EQ(nullptr, instantiate(WrapperOf(source), &position, &rotation));
+    EXPECT_EQ(nullptr, clone(WrapperOf(source.GetComponentTransform())));
 }
