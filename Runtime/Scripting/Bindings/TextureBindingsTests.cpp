@@ -121,6 +121,12 @@ TEST_F(TextureBindings, InternalCreate_ConnectsTheScriptObject_OrRaisesAndDestro
         EXPECT_EQ(8, getWidth(self));
         EXPECT_EQ(2, getHeight(self));
     }
+    auto textureCount = [] {
+        dynamic_array<Object*> textures(kMemTempAlloc);
+        Object::FindObjectsOfType(::Texture2D::GetClassIDStatic(), textures);
+        return textures.size();
+    };
+    const size_t before = textureCount();
     for (int width : {0, -3, ::Texture2D::kMaxSize + 1})
     {
         ScriptingObjectPtr self = NewScriptObject("ZuvevEngine", "Texture2D");
@@ -129,6 +135,7 @@ TEST_F(TextureBindings, InternalCreate_ConnectsTheScriptObject_OrRaisesAndDestro
             << width;
         EXPECT_EQ(nullptr, Scripting::GetCachedPtrFromScriptingWrapper(self)) << "the script object stays unconnected";
     }
+    EXPECT_EQ(before, textureCount()) << "refused textures are destroyed";
 }
 
 TEST_F(TextureBindings, LoadImage_ChoosesTheCompressionByFormat_AndDecodesOrLeavesThePlaceholder)
