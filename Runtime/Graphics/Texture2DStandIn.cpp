@@ -41,6 +41,16 @@ void Texture2D::SetPixel(int image, int x, int y, const ColorRGBAf& color)
 
 namespace
 {
+    // RGBA rows in the other order (the texture's run from the bottom, PNG's from the top).
+    std::vector<uint8_t> FlippedRows(const std::vector<uint8_t>& pixels, int width, int height)
+    {
+        std::vector<uint8_t> flipped(pixels.size());
+        const size_t rowBytes = (size_t)width * 4;
+        for (int row = 0; row < height; ++row)
+            std::memcpy(&flipped[(size_t)(height - 1 - row) * rowBytes], &pixels[(size_t)row * rowBytes], rowBytes);
+        return flipped;
+    }
+
     int Repeat(int i, int size)
     {
         const int r = i % size;
@@ -102,14 +112,11 @@ bool Texture2D::EncodeToPNG(std::vector<uint8_t>& encoded) const
 {
     if (m_Pixels.empty())
         return false;
+    // PNG rows run from the top.
     RGBAImage image;
     image.width = m_Width;
     image.height = m_Height;
-    image.pixels.resize(m_Pixels.size());
-    // PNG rows run from the top.
-    const size_t rowBytes = (size_t)m_Width * 4;
-    for (int row = 0; row < m_Height; ++row)
-        std::memcpy(&image.pixels[(size_t)(m_Height - 1 - row) * rowBytes], &m_Pixels[(size_t)row * rowBytes], rowBytes);
+    image.pixels = FlippedRows(m_Pixels, m_Width, m_Height);
     return EncodePNG(image, encoded);
 }
 
@@ -120,11 +127,7 @@ bool LoadMemoryBufferIntoTexture(Texture2D& texture, const void* data, size_t si
                          image.width <= Texture2D::kMaxSize && image.height <= Texture2D::kMaxSize;
     if (decoded)
     {
-        std::vector<uint8_t> pixels(image.pixels.size());
-        const size_t rowBytes = (size_t)image.width * 4;
-        for (int row = 0; row < image.height; ++row)
-            std::memcpy(&pixels[(size_t)(image.height - 1 - row) * rowBytes], &image.pixels[(size_t)row * rowBytes], rowBytes);
-        texture.SetImage(image.width, image.height, kTexFormatRGBA32, std::move(pixels));
+        texture.SetImage(image.width, image.height, kTexFormatRGBA32, FlippedRows(image.pixels, image.width, image.height));
     }
     else
     {
