@@ -12,6 +12,8 @@ VU2RID_DESCRIBE(ZuvevEngine::CullingGroup) { VU2RID_FIELD(m_Ptr); }
 void TextureSpriteBindingsTest::SetUp()
 {
     static const bool s_Queued = [] {
+        // The engine image first: these classes derive from its classes.
+        TestEngineImage::Queue();
         Vu2Rid::QueueImageRegistration([] {
             Vu2RidImage* image = Vu2Rid::RegisterImage("ZuvevEngine.dll");
             Vu2Rid::RegisterClass<ZuvevEngine::Texture2D>(image, "ZuvevEngine", "Texture2D");
