@@ -241,3 +241,16 @@ Object* ProduceObject(MemLabelIdentifier label, ObjectCreationMode mode)
 {
     return ZUVEV_NEW_ALIGNED(T, label, 16)(label, mode);
 }
+
+// An object that engine code makes and hands out itself (a sprite a script
+// asks for, a built-in texture): constructed under the label, given its
+// instance ID, reset to defaults and awakened with the mode. Main thread.
+template<typename T>
+T* CreateObjectFromCode(AwakeFromLoadMode mode = kInstantiateOrCreateFromCodeAwakeFromLoad, MemLabelIdentifier label = kMemBaseObject)
+{
+    T* object = ZUVEV_NEW_ALIGNED(T, label, 16)(label, kCreateObjectDefault);
+    Object::AllocateAndAssignInstanceID(object);
+    object->Reset();
+    object->AwakeFromLoad(mode);
+    return object;
+}

@@ -1,6 +1,7 @@
 #include <climits>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -220,6 +221,42 @@ TEST_F(ObjectRegistryTest, Produce_EditorExtension_GetsANegativeEvenIDAndItsClas
     EXPECT_EQ(kMemBaseObject, object->GetMemoryLabel());
     EXPECT_EQ(object, Object::IDToPointer(object->GetInstanceID()));
     DestroySingleObject(object);
+}
+
+namespace
+{
+    // Records the calls a creation from code makes, in order.
+    struct RecordingObject : EditorExtension
+    {
+        RecordingObject(MemLabelIdentifier label, ObjectCreationMode mode) : EditorExtension(label, mode), idAtConstruction(GetInstanceID()) {}
+        void Reset() override { calls.push_back("Reset with ID " + std::string(GetInstanceID() != 0 ? "set" : "unset")); }
+        void AwakeFromLoad(AwakeFromLoadMode mode) override { calls.push_back("AwakeFromLoad " + std::to_string((int)mode)); }
+        int idAtConstruction;
+        std::vector<std::string> calls;
+    };
+}
+
+TEST_F(ObjectRegistryTest, CreateObjectFromCode_ConstructsUnderTheLabel_AssignsTheID_ResetsThenAwakens)
+{
+    struct Case
+    {
+        AwakeFromLoadMode mode;
+        MemLabelIdentifier label;
+    } cases[] = {{kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject}, {kDefaultAwakeFromLoad, kMemTexture}};
+    for (const Case& c : cases)
+    {
+        RecordingObject* object = CreateObjectFromCode<RecordingObject>(c.mode, c.label);
+        EXPECT_EQ(0, object->idAtConstruction);
+        EXPECT_EQ(object, Object::IDToPointer(object->GetInstanceID()));
+        EXPECT_EQ(18, object->GetClassID());
+        EXPECT_EQ(c.label, object->GetMemoryLabel());
+        EXPECT_EQ((std::vector<std::string>{"Reset with ID set", "AwakeFromLoad " + std::to_string((int)c.mode)}), object->calls);
+        DestroySingleObject(object);
+    }
+    RecordingObject* byDefault = CreateObjectFromCode<RecordingObject>();
+    EXPECT_EQ(kMemBaseObject, byDefault->GetMemoryLabel());
+    EXPECT_EQ("AwakeFromLoad 4", byDefault->calls.back());
+    DestroySingleObject(byDefault);
 }
 
 // A stand-in given once the rows are registered, as a test helper that runs

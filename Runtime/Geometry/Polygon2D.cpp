@@ -43,15 +43,12 @@ int Polygon2D::GetTotalPointCount() const
     return total;
 }
 
-int Polygon2D::GenerateFrom(const Sprite& sprite, const Vector2f& offset, float detail, uint8_t alphaTolerance, bool holeDetection)
+void Polygon2D::MovePaths(const Vector2f& offset)
 {
-    m_Paths.clear();
-    const int status = sprite.GenerateOutline(detail, alphaTolerance, holeDetection, m_Paths, -1);
     if (offset != Vector2f::zero)
         for (Polygon2DPath& path : m_Paths)
             for (Vector2f& p : path)
                 p += offset;
-    return status;
 }
 
 void Polygon2D::GenerateNSidedPolygon(int n, const Vector2f& scale, const Vector2f& offset)

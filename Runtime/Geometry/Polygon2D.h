@@ -3,7 +3,15 @@
 // physics shapes and UI. Owns its point storage; not to be modified from two
 // threads at once.
 
-#include "Runtime/Geometry/Sprite.h"
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Containers/stl_allocator.h"
+#include "Runtime/Math/Vector2.h"
+
+typedef dynamic_array<Vector2f> Polygon2DPath;
+typedef std::vector<Polygon2DPath, stl_allocator<Polygon2DPath, kMemGeometry>> Polygon2DPaths;
 
 class Polygon2D
 {
@@ -21,12 +29,23 @@ public:
     void Clear() { m_Paths.clear(); }
 
     // Replaces all paths with the sprite's outline, moved by offset; returns the
-    // sprite's status.
-    int GenerateFrom(const Sprite& sprite, const Vector2f& offset, float detail, uint8_t alphaTolerance, bool holeDetection);
+    // sprite's status. Any sprite type with the outline query
+    // GenerateOutline(detail, alphaTolerance, holeDetection, paths, extrude)
+    // will do: sprites live above this library.
+    template<class SpriteType>
+    int GenerateFrom(const SpriteType& sprite, const Vector2f& offset, float detail, uint8_t alphaTolerance, bool holeDetection)
+    {
+        m_Paths.clear();
+        const int status = sprite.GenerateOutline(detail, alphaTolerance, holeDetection, m_Paths, -1);
+        MovePaths(offset);
+        return status;
+    }
     // One path of n points clockwise from the top: offset + scale * (sin, cos) of
     // the accumulated angle. No points for n <= 0.
     void GenerateNSidedPolygon(int n, const Vector2f& scale, const Vector2f& offset);
 
 private:
+    void MovePaths(const Vector2f& offset);
+
     Polygon2DPaths m_Paths;
 };

@@ -75,21 +75,3 @@ TEST(Polygon2D, GenerateNSidedPolygon_ClockwiseFromTop)
     ASSERT_EQ(polygon.GetPathCount(), 1);
     EXPECT_TRUE(polygon.GetPath(0).empty());
 }
-
-TEST(Polygon2D, GenerateFrom_ScalesToUnitsAndAddsOffset)
-{
-    Sprite sprite;
-    sprite.SetPixelsToUnits(100.0F);
-    Polygon2DPaths outline;
-    outline.push_back(MakePath({Vector2f(0, 0), Vector2f(100, 0), Vector2f(100, 200)}));
-    outline.push_back(MakePath({Vector2f(50, 50), Vector2f(60, 50), Vector2f(60, 60)}));
-    sprite.SetOutline(outline);
-
-    Polygon2D polygon;
-    EXPECT_EQ(polygon.GenerateFrom(sprite, Vector2f(0, 0), 0.5F, 0, true), 0);
-    ASSERT_EQ(polygon.GetPathCount(), 2);
-    EXPECT_EQ(polygon.GetPath(0)[2], Vector2f(1, 2));
-
-    polygon.GenerateFrom(sprite, Vector2f(1, -1), 0.5F, 0, true);
-    EXPECT_TRUE(CompareApproximately(polygon.GetPath(1)[0], Vector2f(1.5F, -0.5F), 1e-6F));
-}

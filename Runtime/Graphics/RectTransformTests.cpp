@@ -136,7 +136,7 @@ TEST_F(RectTransformTest, DimensionChange_StopsAtChildrenWhoseRectStays)
 
 TEST_F(RectTransformTest, SmartReset_TakesTheSpriteSizeAndPivot)
 {
-    Sprite sprite;
+    Sprite& sprite = *CreateObjectFromCode<Sprite>();
     sprite.SetRect(Rectf(0.0F, 0.0F, 64.0F, 32.0F));
     sprite.SetPixelsToUnits(100.0F);
     struct Case { const Sprite* sprite; Vector2f pivot; Vector2f sizeDelta; Vector2f expectedPivot; };
@@ -160,6 +160,7 @@ TEST_F(RectTransformTest, SmartReset_TakesTheSpriteSizeAndPivot)
     // Without a sprite renderer the defaults stay.
     RectTransform& plain = NewRect("Plain");
     EXPECT_EQ(Vector2f(100.0F, 100.0F), plain.GetSizeDelta());
+    DestroySingleObject(&sprite);
 }
 
 int s_Reapplied = 0;

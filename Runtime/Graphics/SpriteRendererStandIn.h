@@ -6,7 +6,7 @@
 //
 // Threads: main thread.
 
-#include "Runtime/Geometry/Sprite.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/RendererStandIn.h"
 
 class SpriteRenderer : public Renderer

@@ -142,7 +142,56 @@
     X(ZuvevEngine_Material_DisableKeyword, "(System.String)")
 
 // Textures, sprites, rect transforms, RectOffset, culling groups and GUI elements.
-#define ZUVEV_TEXTURE_SPRITE_RECT_TRANSFORM_CALLS(X)
+#define ZUVEV_TEXTURE_SPRITE_RECT_TRANSFORM_CALLS(X) \
+    X(ZuvevEngine_Texture_Internal_GetWidth, "(ZuvevEngine.Texture)") \
+    X(ZuvevEngine_Texture_Internal_GetHeight, "(ZuvevEngine.Texture)") \
+    X(ZuvevEngine_Texture2D_Internal_Create, "(ZuvevEngine.Texture2D,System.Int32,System.Int32,ZuvevEngine.TextureFormat,System.Boolean,System.Boolean,System.IntPtr)") \
+    X(ZuvevEngine_Texture2D_get_whiteTexture, "()") \
+    X(ZuvevEngine_Texture2D_INTERNAL_CALL_SetPixel, "(ZuvevEngine.Texture2D,System.Int32,System.Int32,ZuvevEngine.Color&)") \
+    X(ZuvevEngine_Texture2D_INTERNAL_CALL_GetPixelBilinear, "(ZuvevEngine.Texture2D,System.Single,System.Single,ZuvevEngine.Color&)") \
+    X(ZuvevEngine_Texture2D_LoadImage, "(System.Byte[],System.Boolean)") \
+    X(ZuvevEngine_Texture2D_Apply, "(System.Boolean,System.Boolean)") \
+    X(ZuvevEngine_Texture2D_INTERNAL_CALL_ReadPixels, "(ZuvevEngine.Texture2D,ZuvevEngine.Rect&,System.Int32,System.Int32,System.Boolean)") \
+    X(ZuvevEngine_Texture2D_EncodeToPNG, "()") \
+    X(ZuvevEngine_RenderTexture_Internal_GetWidth, "(ZuvevEngine.RenderTexture)") \
+    X(ZuvevEngine_RenderTexture_Internal_GetHeight, "(ZuvevEngine.RenderTexture)") \
+    X(ZuvevEngine_RenderTexture_set_active, "(ZuvevEngine.RenderTexture)") \
+    X(ZuvevEngine_Sprite_INTERNAL_CALL_Create, "(ZuvevEngine.Texture2D,ZuvevEngine.Rect&,ZuvevEngine.Vector2&,System.Single,System.UInt32,ZuvevEngine.SpriteMeshType,ZuvevEngine.Vector4&)") \
+    X(ZuvevEngine_Sprite_INTERNAL_get_rect, "(ZuvevEngine.Rect&)") \
+    X(ZuvevEngine_Sprite_get_pixelsPerUnit, "()") \
+    X(ZuvevEngine_Sprite_get_texture, "()") \
+    X(ZuvevEngine_Sprite_INTERNAL_get_textureRect, "(ZuvevEngine.Rect&)") \
+    X(ZuvevEngine_Sprite_INTERNAL_get_border, "(ZuvevEngine.Vector4&)") \
+    X(ZuvevEngine_Sprites_DataUtility_INTERNAL_CALL_GetInnerUV, "(ZuvevEngine.Sprite,ZuvevEngine.Vector4&)") \
+    X(ZuvevEngine_Sprites_DataUtility_INTERNAL_CALL_GetOuterUV, "(ZuvevEngine.Sprite,ZuvevEngine.Vector4&)") \
+    X(ZuvevEngine_Sprites_DataUtility_INTERNAL_CALL_GetPadding, "(ZuvevEngine.Sprite,ZuvevEngine.Vector4&)") \
+    X(ZuvevEngine_Sprites_DataUtility_Internal_GetMinSize, "(ZuvevEngine.Sprite,ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_RectTransform_INTERNAL_get_rect, "(ZuvevEngine.Rect&)") \
+    X(ZuvevEngine_RectTransform_INTERNAL_get_anchorMin, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_RectTransform_INTERNAL_set_anchorMin, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_RectTransform_INTERNAL_get_anchorMax, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_RectTransform_INTERNAL_set_anchorMax, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_RectTransform_INTERNAL_get_anchoredPosition, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_RectTransform_INTERNAL_set_anchoredPosition, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_RectTransform_INTERNAL_get_sizeDelta, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_RectTransform_INTERNAL_set_sizeDelta, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_RectTransform_INTERNAL_get_pivot, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_RectTransform_INTERNAL_set_pivot, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_GUILayer_INTERNAL_CALL_HitTest, "(ZuvevEngine.GUILayer,ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_RectOffset_Init, "()") \
+    X(ZuvevEngine_RectOffset_Cleanup, "()") \
+    X(ZuvevEngine_RectOffset_get_left, "()") \
+    X(ZuvevEngine_RectOffset_set_left, "(System.Int32)") \
+    X(ZuvevEngine_RectOffset_get_right, "()") \
+    X(ZuvevEngine_RectOffset_set_right, "(System.Int32)") \
+    X(ZuvevEngine_RectOffset_get_top, "()") \
+    X(ZuvevEngine_RectOffset_set_top, "(System.Int32)") \
+    X(ZuvevEngine_RectOffset_get_bottom, "()") \
+    X(ZuvevEngine_RectOffset_set_bottom, "(System.Int32)") \
+    X(ZuvevEngine_RectOffset_get_horizontal, "()") \
+    X(ZuvevEngine_RectOffset_get_vertical, "()") \
+    X(ZuvevEngine_CullingGroup_Dispose, "()") \
+    X(ZuvevEngine_CullingGroup_FinalizerFailure, "()")
 
 // Math, curves and gradients.
 #define ZUVEV_MATH_CURVE_GRADIENT_CALLS(X) \

@@ -1,0 +1,20 @@
+#include "Runtime/Graphics/RenderTextureStandIn.h"
+
+#include "Runtime/BaseClasses/PPtr.h"
+
+namespace
+{
+    // By instance ID, so that a destroyed texture is not reached.
+    PPtr<RenderTexture> s_Active;
+}
+
+void RenderTexture::SetActive(RenderTexture* texture, int, int, unsigned)
+{
+    s_Active = texture;
+}
+
+RenderTexture* RenderTexture::GetActive()
+{
+    Object* active = Object::IDToPointer(s_Active.GetInstanceID());
+    return active != nullptr ? static_cast<RenderTexture*>(active) : nullptr;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Stand-in for the render texture (class 84) until the texture code exists:
+// its size and which render target is active. The texture code replaces it
+// here.
+//
+// Threads: main thread.
+
+#include "Runtime/Graphics/TextureStandIn.h"
+
+class RenderTexture : public Texture
+{
+public:
+    RenderTexture(MemLabelIdentifier label, ObjectCreationMode mode) : Texture(label, mode) {}
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 84; }
+
+    int GetDataWidth() const override { return m_Width; }
+    int GetDataHeight() const override { return m_Height; }
+    int GetWidth() const { return m_Width; }
+    int GetHeight() const { return m_Height; }
+    void SetWidth(int width) { m_Width = width; }
+    void SetHeight(int height) { m_Height = height; }
+
+    // Makes the texture (null: the default target) the active render target
+    // for a mip level, a cubemap face (-1 none) and flags.
+    static void SetActive(RenderTexture* texture, int mipLevel, int face, unsigned flags);
+    // The active render texture; null while the default target is active or
+    // when the active one was destroyed.
+    static RenderTexture* GetActive();
+
+private:
+    int m_Width = 256;
+    int m_Height = 256;
+};

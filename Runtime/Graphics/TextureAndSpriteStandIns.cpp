@@ -1,0 +1,22 @@
+#include "Runtime/Graphics/TextureAndSpriteStandIns.h"
+
+#include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Texture2DStandIn.h"
+
+namespace
+{
+    template<typename T>
+    void SetStandIn()
+    {
+        SetClassTableStandIn(T::GetClassIDStatic(), &ProduceObject<T>, (int)sizeof(T));
+    }
+}
+
+void RegisterTextureAndSpriteStandIns()
+{
+    SetStandIn<Texture2D>();
+    SetStandIn<RenderTexture>();
+    SetStandIn<Sprite>();
+}

@@ -1,0 +1,55 @@
+// ZuvevEngine.CullingGroup: the script object owns the engine culling group
+// (made under "Culling") through its first field.
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/CullingGroupStandIn.h"
+#include "Runtime/Jobs/MessageLoop.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
+#include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
+
+typedef ScriptingObjectWithIntPtrField<CullingGroup> CullingGroupArgument;
+
+namespace
+{
+    void DestroyCullingGroup(CullingGroup* group) { ZUVEV_DELETE(group, kMemCulling); }
+
+    // The group is the main thread's: it is destroyed there.
+    class DestroyCullingGroupJob : public MessageLoopJob
+    {
+    public:
+        explicit DestroyCullingGroupJob(CullingGroup* group) : m_Group(group) {}
+        void Execute() override { DestroyCullingGroup(m_Group); }
+
+    private:
+        CullingGroup* m_Group;
+    };
+}
+
+static void CullingGroup_CUSTOM_Dispose(CullingGroupArgument self)
+{
+    CullingGroup* group = self.GetPtr();
+    if (group == nullptr)
+        return;
+    self.SetPtr(nullptr);
+    DestroyCullingGroup(group);
+}
+
+// Called by the finalizer, on the finalizer thread, for a group that script
+// code did not dispose.
+static void CullingGroup_CUSTOM_FinalizerFailure(CullingGroupArgument self)
+{
+    DebugStringToFile("Culling group was not disposed. You have to call Dispose explicitly from the main thread. This will likely result in a crash.",
+                      0, "", __LINE__, kError);
+    CullingGroup* group = self.GetPtr();
+    if (group == nullptr)
+        return;
+    self.SetPtr(nullptr);
+    MessageLoop* loop = GetMessageLoop();
+    // Without a loop (before start-up or after clean-up) no main loop runs
+    // beside this thread.
+    if (loop == nullptr || !loop->PostNew<DestroyCullingGroupJob>(group))
+        DestroyCullingGroup(group);
+}
+
+ZUVEV_BINDING(ZuvevEngine_CullingGroup_Dispose, "ZuvevEngine.CullingGroup::Dispose", &CullingGroup_CUSTOM_Dispose)
+ZUVEV_BINDING(ZuvevEngine_CullingGroup_FinalizerFailure, "ZuvevEngine.CullingGroup::FinalizerFailure", &CullingGroup_CUSTOM_FinalizerFailure)
