@@ -48,13 +48,24 @@ void Playable::Forget(std::vector<PlayableConnection>& list, const Playable* pla
             entry.playable = nullptr;
 }
 
+void Playable::Unlink(const std::vector<PlayableConnection>& list, const Playable* owner, Playable* peer,
+                      std::vector<PlayableConnection> Playable::*peerList)
+{
+    if (peer == nullptr)
+        return;
+    for (const PlayableConnection& entry : list)
+        if (entry.playable == peer)
+            return;
+    Forget(peer->*peerList, owner);
+}
+
 bool Playable::SetInputConnection(int port, Playable* source)
 {
     if (!AcceptsPort(m_Inputs, port))
         return false;
-    if (port >= 0 && port < (int)m_Inputs.size() && m_Inputs[port].playable != nullptr)
-        Forget(m_Inputs[port].playable->m_Outputs, this);
+    Playable* previous = port >= 0 && port < (int)m_Inputs.size() ? m_Inputs[port].playable : nullptr;
     Place(m_Inputs, port, source);
+    Unlink(m_Inputs, this, previous, &Playable::m_Outputs);
     return true;
 }
 
@@ -62,7 +73,9 @@ bool Playable::SetOutputConnection(int port, Playable* target)
 {
     if (!AcceptsPort(m_Outputs, port))
         return false;
+    Playable* previous = port >= 0 && port < (int)m_Outputs.size() ? m_Outputs[port].playable : nullptr;
     Place(m_Outputs, port, target);
+    Unlink(m_Outputs, this, previous, &Playable::m_Inputs);
     return true;
 }
 
@@ -88,10 +101,9 @@ void Playable::Disconnect(Playable* target, int inputPort)
         ErrorString(Format("Attempt to disconnect invalid input (%d)", inputPort).c_str());
         return;
     }
-    PlayableConnection& input = target->m_Inputs[inputPort];
-    if (input.playable != nullptr)
-        Forget(input.playable->m_Outputs, target);
-    input.playable = nullptr;
+    Playable* previous = target->m_Inputs[inputPort].playable;
+    target->m_Inputs[inputPort].playable = nullptr;
+    Unlink(target->m_Inputs, target, previous, &Playable::m_Outputs);
 }
 
 void Playable::ClearInputs()

@@ -45,8 +45,9 @@ public:
     // either side); a null side is left out. False, with nothing changed,
     // when either side refuses the port (below -1 or past its count).
     static bool Connect(Playable* source, Playable* target, int sourceOutputPort, int targetInputPort);
-    // Empties the target's input port and the source's matching output. A null
-    // target does nothing; a port at or past the input count logs
+    // Empties the target's input port, and the source's outputs to the target
+    // once no other input of the target comes from that source. A null target
+    // does nothing; a port at or past the input count logs
     // "Attempt to disconnect invalid input (%d)".
     static void Disconnect(Playable* target, int inputPort);
     void ClearInputs();
@@ -76,6 +77,11 @@ private:
     static bool AcceptsPort(const std::vector<PlayableConnection>& list, int port);
     static void Place(std::vector<PlayableConnection>& list, int port, Playable* playable);
     static void Forget(std::vector<PlayableConnection>& list, const Playable* playable);
+    // After an entry of owner's list stopped naming peer: once no entry of
+    // that list names peer, peer's opposite list forgets owner. While one
+    // still does, peer keeps owner, so that destroying either finds it.
+    static void Unlink(const std::vector<PlayableConnection>& list, const Playable* owner, Playable* peer,
+                       std::vector<PlayableConnection> Playable::*peerList);
 
     ScriptingGCHandle m_ScriptHandle;
     ScriptingObjectPtr m_ScriptInstance;

@@ -167,3 +167,39 @@ TEST_F(PlayableBindings, ReleaseEnginePlayable_FromTheFinalizerThread_SchedulesT
     GetDirectorManager().DestroyScheduledPlayables();
     EXPECT_EQ(nullptr, Call<ScriptingObjectPtr (*)(PlayableArgument, int)>("GetInput")(mixer, 0)) << "a destroyed source leaves an empty entry";
 }
+
+// Each case ends with a connection record that once named "a"; after a's
+// destruction no entry of the others may still point to it.
+TEST_F(PlayableBindings, ReplacedAndRemovedConnections_LeaveNoEntryToADestroyedPlayable)
+{
+    auto connect = Call<bool (*)(PlayableArgument, PlayableArgument, int, int)>("ConnectInternal");
+    auto disconnect = Call<void (*)(PlayableArgument, int)>("DisconnectInternal");
+    auto release = Call<void (*)(PlayableArgument)>("ReleaseEnginePlayable");
+    auto getInput = Call<ScriptingObjectPtr (*)(PlayableArgument, int)>("GetInput");
+    struct Case
+    {
+        const char* name;
+        void (*build)(decltype(connect), decltype(disconnect), ScriptingObjectPtr a, ScriptingObjectPtr b, ScriptingObjectPtr target);
+        int port;
+        ScriptingObjectPtr (*expected)(ScriptingObjectPtr b);
+    };
+    const Case cases[] = {
+        {"a's output moved to another target", [](auto c, auto, auto a, auto b, auto t) { c(a, t, 0, 0); c(a, b, 0, 0); }, 0, [](auto) { return ScriptingObjectPtr(); }},
+        {"a's output cleared by a null target", [](auto c, auto, auto a, auto, auto t) { c(a, t, 0, 0); c(a, nullptr, 0, 0); }, 0, [](auto) { return ScriptingObjectPtr(); }},
+        {"one of two inputs from a disconnected", [](auto c, auto d, auto a, auto, auto t) { c(a, t, -1, -1); c(a, t, -1, -1); d(t, 0); }, 1, [](auto) { return ScriptingObjectPtr(); }},
+        {"one of two inputs from a replaced", [](auto c, auto, auto a, auto b, auto t) { c(a, t, -1, -1); c(a, t, -1, -1); c(b, t, -1, 0); }, 1, [](auto) { return ScriptingObjectPtr(); }},
+        {"the replacing input stays", [](auto c, auto, auto a, auto b, auto t) { c(a, t, -1, -1); c(a, t, -1, -1); c(b, t, -1, 0); }, 0, [](auto b) { return b; }},
+    };
+    for (const Case& test : cases)
+    {
+        ScriptingObjectPtr a = MakePlayable(), b = MakePlayable(), target = MakePlayable();
+        test.build(connect, disconnect, a, b, target);
+        release(a);
+        GetDirectorManager().DestroyScheduledPlayables();
+        EXPECT_EQ(test.expected(b), getInput(target, test.port)) << test.name;
+        for (ScriptingObjectPtr other : {b, target})
+            for (const std::vector<PlayableConnection>* list : {&static_cast<Playable*>(NativeOf(other))->m_Inputs, &static_cast<Playable*>(NativeOf(other))->m_Outputs})
+                for (const PlayableConnection& entry : *list)
+                    EXPECT_TRUE(entry.playable == nullptr || Playable::GetScriptInstance(entry.playable) != a) << test.name;
+    }
+}
