@@ -872,6 +872,8 @@ void SetBehaviourScriptBindingFunction(BehaviourScriptBindingFunction* function)
     gBehaviourScriptBinding = function;
 }
 
+BehaviourScriptBindingFunction* GetBehaviourScriptBindingFunction() { return gBehaviourScriptBinding; }
+
 Object* PersistentManager::CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
                                                             bool loadStarted, size_t& position, PendingCompletion* pending)
 {

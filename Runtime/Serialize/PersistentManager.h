@@ -493,6 +493,8 @@ private:
 // read without their script.
 typedef void BehaviourScriptBindingFunction(Object& behaviour, int scriptInstanceID, Object* script);
 void SetBehaviourScriptBindingFunction(BehaviourScriptBindingFunction* function);
+// The installed function, or null.
+BehaviourScriptBindingFunction* GetBehaviourScriptBindingFunction();
 
 // The global instance, or null.
 PersistentManager& GetPersistentManager();

@@ -5,6 +5,7 @@
 
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializationCaching/FileCacherRead.h"
 #include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
@@ -644,9 +645,15 @@ void SerializedFile::ReadObject(int64_t pathID, ObjectCreationMode mode, bool is
     const ObjectInfo& info = *found;
     Type& type = m_Types[info.typeID];
 
+    uint32_t flags = m_ReadFlags | kReadWriteFromSerializedFile;
+    if (m_IsBigEndian)
+        flags |= kSwapEndianess;
+    if (mode == kCreateObjectFromNonMainThread)
+        flags |= kThreadedSerialization;
+
     int32_t equalState = type.m_EqualState;
     if (m_HasTypeTrees && info.classID == kMonoBehaviourClassID)
-        equalState = ScriptComponentEqualState(info.typeID, type, object);
+        equalState = ScriptComponentEqualState(info, type, flags, object);
     else if (m_HasTypeTrees && info.classID == info.typeID && type.m_EqualState == -1)
     {
         TypeTree runtimeTree(kMemTypeTree);
@@ -654,12 +661,6 @@ void SerializedFile::ReadObject(int64_t pathID, ObjectCreationMode mode, bool is
         type.CompareAgainstNewType(&runtimeTree);
         equalState = type.m_EqualState;
     }
-
-    uint32_t flags = m_ReadFlags | kReadWriteFromSerializedFile;
-    if (m_IsBigEndian)
-        flags |= kSwapEndianess;
-    if (mode == kCreateObjectFromNonMainThread)
-        flags |= kThreadedSerialization;
     object.SetIsPersistent(isPersistent);
 
     const size_t start = (size_t)m_BaseOffset + info.byteStart;
@@ -706,16 +707,45 @@ void SerializedFile::ReadObject(int64_t pathID, ObjectCreationMode mode, bool is
         object.SetHideFlags(kHideAllFlags);
 }
 
-int SerializedFile::ScriptComponentEqualState(int32_t typeID, const Type& type, Object& object)
+int SerializedFile::StoredScriptInstanceID(const ObjectInfo& info, const Type& type, uint32_t flags) const
 {
-    ScriptingObjectPtr instance = object.GetCachedScriptingObject();
-    ScriptingClassPtr klass = instance != nullptr ? scripting_object_get_class(instance) : nullptr;
-    if (type.m_OldType == nullptr || klass == nullptr)
+    // Only the engine data is read, by name over the stored tree: a stored
+    // layout without the reference, or bytes that end before it, give no
+    // script.
+    const size_t start = (size_t)m_BaseOffset + info.byteStart;
+    SafeBinaryRead reader;
+    reader.Init(type.m_OldType->Root(), (int64_t)start, info.byteSize, flags, kMemTempAlloc).InitRead(*m_ReadFile, start, info.byteSize);
+    SafeBinaryRead::ConversionFunction* converter = nullptr;
+    if (reader.BeginTransfer("Base", "MonoBehaviour", &converter, true) == SafeBinaryRead::kNotFound)
+        return 0;
+    PPtr<Object> script;
+    const int found = reader.BeginTransfer("m_Script", "PPtr<MonoScript>", &converter, true);
+    if (found > 0)
+        SerializeTraits<PPtr<Object> >::Transfer(script, reader);
+    if (found != SafeBinaryRead::kNotFound)
+        reader.EndTransfer();
+    reader.EndTransfer();
+    return reader.GetCachedReader().IsOutOfBounds() ? 0 : script.GetInstanceID();
+}
+
+int SerializedFile::ScriptComponentEqualState(const ObjectInfo& info, const Type& type, uint32_t flags, Object& object)
+{
+    BehaviourScriptBindingFunction* bind = GetBehaviourScriptBindingFunction();
+    if (type.m_OldType == nullptr || bind == nullptr)
         return 1;
-    const std::pair<int32_t, ScriptingClassPtr> key(typeID, klass);
-    std::map<std::pair<int32_t, ScriptingClassPtr>, int32_t>::const_iterator found = m_ScriptEqualStates.find(key);
+    const int script = StoredScriptInstanceID(info, type, flags);
+    if (script == 0)
+        return 1;
+    const std::pair<int32_t, int> key(info.typeID, script);
+    std::map<std::pair<int32_t, int>, int32_t>::const_iterator found = m_ScriptEqualStates.find(key);
     if (found != m_ScriptEqualStates.end())
         return found->second;
+    // The read switches the component to its stored script anyway; switching
+    // first lets the tree compared be that script's.
+    bind(object, script, nullptr);
+    ScriptingObjectPtr instance = object.GetCachedScriptingObject();
+    if (instance == nullptr || scripting_object_get_class(instance) == nullptr)
+        return 1;
     TypeTree runtimeTree(kMemTypeTree);
     GenerateTypeTree(object, runtimeTree, m_ReadFlags | kIsComparingTypeTrees);
     const int32_t state = IsStreamedBinaryCompatible(type.m_OldType->Root(), runtimeTree.Root()) ? 0 : 1;

@@ -227,15 +227,17 @@ private:
     void PatchDeprecatedClassIDs();
     void ClearTables();
     void LogSizeMismatch(const ObjectInfo& info, const Object& object, size_t bytesRead) const;
-    // Whether a script component's stored data can be read streamed: its
-    // type's stored tree against the tree of the component with the script
-    // it has, remembered per type and script class (one class-114 type may
-    // hold several scripts' components). A component without a script object
-    // gets the checked reader, which switches it to the stored script.
-    int ScriptComponentEqualState(int32_t typeID, const Type& type, Object& object);
+    // A script component's reader is chosen against the tree of a component
+    // with the script its stored data names (resolved through the ID
+    // conversion), remembered per type and script (one class-114 type may
+    // hold several scripts' components). A stored script that cannot be
+    // resolved, or that has no class, gets the checked reader.
+    int ScriptComponentEqualState(const ObjectInfo& info, const Type& type, uint32_t flags, Object& object);
+    // The instance ID of the stored "m_Script"; 0 when there is none.
+    int StoredScriptInstanceID(const ObjectInfo& info, const Type& type, uint32_t flags) const;
 
     std::map<int32_t, Type> m_Types;
-    std::map<std::pair<int32_t, ScriptingClassPtr>, int32_t> m_ScriptEqualStates;
+    std::map<std::pair<int32_t, int>, int32_t> m_ScriptEqualStates;
     uint32_t m_BaseOffset;
     uint32_t m_ActualFileSize;
     ObjectMap m_Objects;

@@ -17,6 +17,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "Runtime/Scripting/Testing/TestEngineImage.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/ScopedLocalIDTable.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -122,6 +123,15 @@ namespace
         }
     };
 
+    // Counts the script bindings a read asks for and passes them on to the script layer's.
+    int s_Bindings = 0;
+    BehaviourScriptBindingFunction* s_ScriptLayerBinding = nullptr;
+    void CountingBinding(Object& behaviour, int scriptInstanceID, Object* script)
+    {
+        ++s_Bindings;
+        s_ScriptLayerBinding(behaviour, scriptInstanceID, script);
+    }
+
     std::string Text(System::String* text)
     {
         return text != nullptr ? std::string(scripting_cpp_string_for(text).c_str()) : std::string("<null>");
@@ -129,7 +139,7 @@ namespace
 }
 
 // A reader of a script component compares the stored tree with the tree of
-// the component with the script it has: the same script reads streamed, one
+// a component with the script the stored data names: the same script reads streamed, one
 // with a field more checked (didTypeTreeChange tells which), in both byte
 // orders; the stored fields land by name either way.
 TEST_F(ScriptComponentFileTest, Level_UnchangedScriptReadsStreamed_AddedFieldReadsChecked_InBothByteOrders)
@@ -179,15 +189,44 @@ TEST_F(ScriptComponentFileTest, Level_UnchangedScriptReadsStreamed_AddedFieldRea
             }
         }
 
-        // A component without its script yet takes the checked reader, which switches it to the stored one.
-        ScopedLocalIDTable table(std::map<int64_t, int>{{1, hero.GetInstanceID()}});
-        MonoBehaviour& bare = Produced();
-        bool changed = false;
-        file->ReadObject(2, kCreateObjectDefault, true, nullptr, &changed, bare);
-        EXPECT_TRUE(changed);
-        EXPECT_EQ(hero.GetInstanceID(), bare.GetScript().GetInstanceID());
-        ASSERT_NE(nullptr, bare.GetInstance());
-        EXPECT_EQ(40, FieldsOf<ComponentFiles::Hero>(bare).m_Health);
+        // A component without its script yet, as a level load produces it, gets the stored script before the
+        // choice: the unchanged script reads streamed. The answer is kept per script: the second component reads
+        // streamed without being given the script first. A fresh file has no answers yet.
+        SerializedFilePtr fresh;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, fresh));
+        s_Bindings = 0;
+        s_ScriptLayerBinding = GetBehaviourScriptBindingFunction();
+        ASSERT_NE(nullptr, s_ScriptLayerBinding);
+        SetBehaviourScriptBindingFunction(&CountingBinding);
+        for (int i = 0; i < 2; ++i)
+        {
+            ScopedLocalIDTable table(std::map<int64_t, int>{{1, hero.GetInstanceID()}});
+            MonoBehaviour& bare = Produced();
+            bool changed = true;
+            fresh->ReadObject(2, kCreateObjectDefault, true, nullptr, &changed, bare);
+            EXPECT_FALSE(changed) << i;
+            EXPECT_EQ(hero.GetInstanceID(), bare.GetScript().GetInstanceID());
+            ASSERT_NE(nullptr, bare.GetInstance());
+            EXPECT_EQ(40, FieldsOf<ComponentFiles::Hero>(bare).m_Health);
+            EXPECT_EQ("Knight", Text(FieldsOf<ComponentFiles::Hero>(bare).m_Title));
+        }
+        SetBehaviourScriptBindingFunction(s_ScriptLayerBinding);
+        EXPECT_EQ(1, s_Bindings);
+
+        // A stored script that resolves to nothing, or to an object that is no script, keeps the checked reader:
+        // the component is left without script and its fields unread, with the size mismatch reported.
+        Texture& texture = Make<Texture>(kTexture2D, true);
+        for (int target : {0, texture.GetInstanceID()})
+        {
+            SCOPED_TRACE(target == 0 ? "unresolved" : "not a script");
+            ScopedLocalIDTable table(std::map<int64_t, int>{{1, target}});
+            MonoBehaviour& bare = Produced();
+            LogCapture log;
+            bool changed = false;
+            file->ReadObject(2, kCreateObjectDefault, true, nullptr, &changed, bare);
+            EXPECT_TRUE(changed);
+            EXPECT_EQ(nullptr, bare.GetInstance());
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/GameManagers/GameManagerBenchmarkSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldTestClasses.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
@@ -26,24 +27,7 @@
 
 namespace FieldKindBench
 {
-    // The sixteen fields of the streamed-read fixture: six ints, seven floats, a vector, a string and a reference.
-    class Sixteen : public ZuvevEngine::MonoBehaviour
-    {
-        VU2RID_CLASS(Sixteen, ZuvevEngine::MonoBehaviour)
-    public:
-        int32_t m_A, m_B, m_C, m_D, m_E, m_F;
-        float m_G, m_H, m_I, m_J, m_K, m_L, m_M;
-        ZuvevEngine::Vector3 m_Position;
-        System::String* m_Name;
-        ZuvevEngine::Object* m_Target;
-    };
-}
-
-VU2RID_DESCRIBE(FieldKindBench::Sixteen)
-{
-    VU2RID_FIELD(m_A); VU2RID_FIELD(m_B); VU2RID_FIELD(m_C); VU2RID_FIELD(m_D); VU2RID_FIELD(m_E); VU2RID_FIELD(m_F);
-    VU2RID_FIELD(m_G); VU2RID_FIELD(m_H); VU2RID_FIELD(m_I); VU2RID_FIELD(m_J); VU2RID_FIELD(m_K); VU2RID_FIELD(m_L);
-    VU2RID_FIELD(m_M); VU2RID_FIELD(m_Position); VU2RID_FIELD(m_Name); VU2RID_FIELD(m_Target);
+    using Game::Sixteen;
 }
 
 namespace

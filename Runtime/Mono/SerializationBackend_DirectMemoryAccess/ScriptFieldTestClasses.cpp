@@ -255,3 +255,36 @@ MonoScriptCache* ScriptFieldTest::Cache(const char* name)
     m_Caches.push_back(cache);
     return cache;
 }
+
+Game::AllKinds* ScriptFieldTest::NewAllKindsWithValues(ScriptingObjectPtr reference)
+{
+    using namespace Game;
+    AllKinds* o = static_cast<AllKinds*>(New("AllKinds"));
+    o->m_Bool = true;
+    o->m_Char = u'Z';
+    o->m_SByte = -3;
+    o->m_Byte = 250;
+    o->m_Short = -300;
+    o->m_UShort = 60000;
+    o->m_Int = -123456;
+    o->m_UInt = 4000000000u;
+    o->m_Long = -5000000000000LL;
+    o->m_ULong = 10000000000000000000ULL;
+    o->m_Float = 1.5f;
+    o->m_Double = 2.25;
+    o->m_ByteEnum = ByteEnum::B;
+    o->m_IntEnum = IntEnum::B;
+    o->m_String = scripting_string_new("h\xC3\xA9llo");
+    o->m_Vector2 = {1, 2};
+    o->m_Vector3 = {3, 4, 5};
+    o->m_Vector4 = {6, 7, 8, 9};
+    o->m_Quaternion = {0.1f, 0.2f, 0.3f, 0.4f};
+    o->m_Rect = {10, 11, 12, 13};
+    o->m_Bounds = {{1, 2, 3}, {4, 5, 6}};
+    o->m_Color = {0.25f, 0.5f, 0.75f, 1.0f};
+    o->m_Color32 = {1, 2, 3, 4};
+    o->m_LayerMask = {0x00FF00FF};
+    o->m_Reference = static_cast<ZuvevEngine::Object*>(reference);
+    o->m_Point = {7, 8};
+    return o;
+}

@@ -319,6 +319,28 @@ namespace Game
         ArrayOf<GUIStyle*> m_Styles;
         ZuvevEngine::AnimationCurve* m_Curve;
     };
+
+    // The benchmarks' fixture: six ints, seven floats, a vector, a string and
+    // a reference. Not in the tests' assembly: each benchmark registers it in
+    // its own.
+    class Sixteen : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Sixteen, ZuvevEngine::MonoBehaviour)
+    public:
+        int32_t m_A, m_B, m_C, m_D, m_E, m_F;
+        float m_G, m_H, m_I, m_J, m_K, m_L, m_M;
+        ZuvevEngine::Vector3 m_Position;
+        System::String* m_Name;
+        ZuvevEngine::Object* m_Target;
+    };
+}
+
+// Inline: the benchmarks use the class without the tests' sources.
+inline VU2RID_DESCRIBE(Game::Sixteen)
+{
+    VU2RID_FIELD(m_A); VU2RID_FIELD(m_B); VU2RID_FIELD(m_C); VU2RID_FIELD(m_D); VU2RID_FIELD(m_E); VU2RID_FIELD(m_F);
+    VU2RID_FIELD(m_G); VU2RID_FIELD(m_H); VU2RID_FIELD(m_I); VU2RID_FIELD(m_J); VU2RID_FIELD(m_K); VU2RID_FIELD(m_L);
+    VU2RID_FIELD(m_M); VU2RID_FIELD(m_Position); VU2RID_FIELD(m_Name); VU2RID_FIELD(m_Target);
 }
 
 class ScriptFieldTest : public MonoManagerTest
@@ -332,6 +354,12 @@ protected:
     static ScriptingObjectPtr New(const char* name);
     // A method cache of the class, released at the end of the test.
     MonoScriptCache* Cache(const char* name);
+
+public:
+    // A new AllKinds with a value in each single-valued field, the reference
+    // field holding reference. The matrix, the wrapped engine classes, the
+    // arrays and the lists are left to the caller.
+    static Game::AllKinds* NewAllKindsWithValues(ScriptingObjectPtr reference);
 
 private:
     std::vector<MonoScriptCache*> m_Caches;
