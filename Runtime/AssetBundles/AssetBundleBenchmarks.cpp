@@ -119,7 +119,7 @@ namespace
         static AssetBundle* bundle = [] {
             EnsureAllClassesRegistered();
             AssetBundle* made = static_cast<AssetBundle*>(
-                Object::AllocateAndAssignInstanceID(Object::Produce(AssetBundle::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+                Object::Produce(AssetBundle::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
             for (int i = 0; i < kEntries; ++i)
             {
                 AssetBundle::AssetInfo info;

@@ -235,10 +235,7 @@ bool AssetBundleLoadFromAsyncOperation::InitializeAssetBundle(const std::string&
     }
     if (bundle == nullptr)
     {
-        bundle = static_cast<AssetBundle*>(
-            Object::AllocateAndAssignInstanceID(Object::Produce(AssetBundle::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
-        bundle->Reset();
-        bundle->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        bundle = CreateObjectFromCode<AssetBundle>();
         bundle->m_RuntimeCompatibility = 0;
     }
 

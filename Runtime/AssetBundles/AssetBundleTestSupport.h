@@ -130,7 +130,7 @@ protected:
     AssetBundle* MakeBundle()
     {
         AssetBundle* bundle = static_cast<AssetBundle*>(
-            Object::AllocateAndAssignInstanceID(Object::Produce(AssetBundle::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+            Object::Produce(AssetBundle::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         m_Made.push_back(bundle);
         return bundle;
     }

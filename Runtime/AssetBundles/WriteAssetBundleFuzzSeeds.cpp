@@ -51,9 +51,9 @@ int main(int argc, char** argv)
     FileSystem::Start();
     {
         AssetBundle* bundle = static_cast<AssetBundle*>(
-            Object::AllocateAndAssignInstanceID(Object::Produce(AssetBundle::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+            Object::Produce(AssetBundle::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         AssetBundle* asset = static_cast<AssetBundle*>(
-            Object::AllocateAndAssignInstanceID(Object::Produce(AssetBundle::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+            Object::Produce(AssetBundle::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         AssetBundle::AssetInfo info;
         info.asset = PPtr<Object>(asset->GetInstanceID());
         bundle->m_PreloadTable.push_back(PPtr<Object>(asset->GetInstanceID()));

@@ -93,11 +93,28 @@ void UnlockObjectCreation()
     gCreateObjectMutex.Unlock();
 }
 
+// Removes the map's entry for the ID when it is this object's. Lock held.
+static void EraseOwnEntry(Object* object, int instanceID)
+{
+    if (Object::ms_IDToPointer == nullptr || !IsRegistrableInstanceID(instanceID))
+        return;
+    InstanceIdToObjectPtrHashMap::iterator found = Object::ms_IDToPointer->find(instanceID);
+    if (found != Object::ms_IDToPointer->end() && found->second == object)
+    {
+        Object::ms_IDToPointer->erase(found);
+        gErasedSinceRebuild.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
 Object* Object::AllocateAndAssignInstanceID(Object* object)
 {
     if (object == nullptr)
         return nullptr;
     Mutex::AutoLock lock(gCreateObjectMutex);
+    // An object that already has an entry loses it first: a stale entry would
+    // hand every later search this object after it is freed.
+    const int previousID = object->m_InstanceID;
+    EraseOwnEntry(object, previousID);
     object->m_InstanceID = AllocateNextLowestInstanceID();
     object->SetClassIDBitsFromVirtual();
     InsertObjectInMap(object);
@@ -245,15 +262,7 @@ void delete_object_internal_step1(Object* object)
     // Only this object's own entry goes: an unregistered object that shares an
     // ID with a registered one must not unregister the other.
     const int instanceID = object->GetInstanceID();
-    if (Object::ms_IDToPointer != nullptr && IsRegistrableInstanceID(instanceID))
-    {
-        InstanceIdToObjectPtrHashMap::iterator found = Object::ms_IDToPointer->find(instanceID);
-        if (found != Object::ms_IDToPointer->end() && found->second == object)
-        {
-            Object::ms_IDToPointer->erase(found);
-            gErasedSinceRebuild.fetch_add(1, std::memory_order_relaxed);
-        }
-    }
+    EraseOwnEntry(object, instanceID);
 
     object->MainThreadCleanup();
     object->m_InstanceID = 0;

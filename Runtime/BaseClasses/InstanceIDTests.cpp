@@ -202,6 +202,20 @@ TEST_F(InstanceIDTest, InsertObjectInMap_KeepsTheFirstEntryAndRefusesReservedIDs
     EXPECT_EQ(nullptr, Object::IDToPointer(0));
 }
 
+TEST_F(InstanceIDTest, AllocateAndAssignInstanceID_OnARegisteredObject_MovesItsEntry)
+{
+    // An object whose factory already gave it an ID, assigned again: only the
+    // new ID may lead to it, or the old entry outlives the object.
+    Object* object = NewObject(710004);
+    Object::AllocateAndAssignInstanceID(object);
+    EXPECT_NE(710004, object->GetInstanceID());
+    EXPECT_EQ(nullptr, Object::IDToPointer(710004));
+    EXPECT_EQ(object, Object::IDToPointer(object->GetInstanceID()));
+    const size_t entries = Object::ms_IDToPointer->size();
+    UnloadObject(object);
+    EXPECT_EQ(entries - 1, Object::ms_IDToPointer->size());
+}
+
 TEST_F(InstanceIDTest, FindObjectsOfType_SortedPutsRunTimeObjectsBeforeFileObjects)
 {
     Object* fileObject = NewObject(720002);

@@ -209,12 +209,16 @@ TEST_F(AssetBundleBindings, DisableCompatibilityChecks_BeforeTheLoad_SkipsTheBun
     auto disable = Vu2Rid::InternalCall<void (*)(RequestArgument)>("ZuvevEngine.AssetBundleCreateRequest::DisableCompatibilityChecks()");
     const std::vector<uint8_t> bytes = BundleBytes(kNoBundleObject);
     ScriptingObjectPtr wrapper = nullptr;
+    const size_t registeredBefore = Object::ms_IDToPointer->size();
     {
         LogCapture log;
         EXPECT_EQ(nullptr, Load(bytes, [](ScriptingObjectPtr) {}, &wrapper)) << "checked: not compatible";
         EXPECT_EQ(1u, log.Entries().size());
     }
     EXPECT_EQ(nullptr, wrapper);
+    // The refused bundle is gone from the instance-ID map too: an entry left
+    // behind would hand every later search the freed bundle.
+    EXPECT_EQ(registeredBefore, Object::ms_IDToPointer->size());
     AssetBundle* bundle = Load(bytes, [&](ScriptingObjectPtr request) {
         EXPECT_EQ(nullptr, GetAssetBundle()(request)) << "not loaded yet";
         disable(request);
