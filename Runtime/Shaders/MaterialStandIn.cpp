@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Graphics/Texture2DStandIn.h"
@@ -33,16 +32,13 @@ namespace Zuvev
 
     Material* Material::CreateMaterial(const Material& source, int hideFlags, bool scriptingObjectIsBeingCreated)
     {
-        Material* material = ZUVEV_NEW(Material, kMemBaseObject)(kMemBaseObject, kCreateObjectDefault);
-        Object::AllocateAndAssignInstanceID(material);
-        material->Reset();
+        Material* material = CreateObjectFromCode<Material>();
         material->SetName(source.GetName());
         material->m_Floats = source.m_Floats;
         material->m_Colors = source.m_Colors;
         material->m_Textures = source.m_Textures;
         material->m_Keywords = source.m_Keywords;
         material->SetHideFlags(hideFlags);
-        material->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         return material;
     }
 
