@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/InstanceID.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/TextureStandIn.h"
 
 namespace
 {
@@ -58,12 +58,12 @@ namespace Zuvev
         return found != m_Colors.end() ? found->second : ColorRGBAf(0.0F, 0.0F, 0.0F, 0.0F);
     }
 
-    void Material::SetTexture(DadedoRoz::FastPropertyName name, Texture2D* texture) { Set(m_Textures, name, PPtr<Texture2D>(texture)); }
+    void Material::SetTexture(DadedoRoz::FastPropertyName name, Texture* texture) { Set(m_Textures, name, PPtr<Texture>(texture)); }
 
-    Texture2D* Material::GetTexture(DadedoRoz::FastPropertyName name) const
+    Texture* Material::GetTexture(DadedoRoz::FastPropertyName name) const
     {
         auto found = Find(m_Textures, name);
-        return found != m_Textures.end() ? static_cast<Texture2D*>(found->second) : nullptr;
+        return found != m_Textures.end() ? static_cast<Texture*>(found->second) : nullptr;
     }
 
     bool Material::HasProperty(DadedoRoz::FastPropertyName name) const
