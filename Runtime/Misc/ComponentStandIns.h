@@ -17,11 +17,12 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Geometry/Ray.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Misc/Behaviour.h"
+
+class RenderTexture;
 
 // A behaviour that registers with nothing.
 #define ZUVEV_DECLARE_STAND_IN_BEHAVIOUR(ClassName, ClassID)                            \
