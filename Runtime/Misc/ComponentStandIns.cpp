@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/FloatConversion.h"
@@ -58,7 +59,7 @@ void Camera::RemoveFromManager()
         renderManager->RemoveCamera(*this);
 }
 
-void Camera::SetTargetTexture(Object* texture)
+void Camera::SetTargetTexture(RenderTexture* texture)
 {
     m_TargetTexture = texture;
     if (IsAddedToManager())
@@ -70,9 +71,18 @@ void Camera::SetTargetTexture(Object* texture)
 
 Rectf Camera::GetCameraRect(bool) const
 {
-    const ScreenManager* screen = GetScreenManagerPtr();
-    const float width = screen != nullptr ? (float)screen->GetWidth() : 0.0F;
-    const float height = screen != nullptr ? (float)screen->GetHeight() : 0.0F;
+    float width = 0.0F;
+    float height = 0.0F;
+    if (const RenderTexture* target = m_TargetTexture)
+    {
+        width = (float)target->GetWidth();
+        height = (float)target->GetHeight();
+    }
+    else if (const ScreenManager* screen = GetScreenManagerPtr())
+    {
+        width = (float)screen->GetWidth();
+        height = (float)screen->GetHeight();
+    }
     const Rectf& r = m_NormalizedViewportRect;
     return Rectf(r.x * width, r.y * height, r.width * width, r.height * height);
 }

@@ -22,6 +22,8 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Misc/Behaviour.h"
 
+class RenderTexture;
+
 // A behaviour that registers with nothing.
 #define ZUVEV_DECLARE_STAND_IN_BEHAVIOUR(ClassName, ClassID)                            \
     class ClassName : public Behaviour                                                  \
@@ -101,14 +103,14 @@ public:
     // The part of the render target drawn into, in fractions of its size.
     const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewportRect; }
     void SetNormalizedViewportRect(const Rectf& rect) { m_NormalizedViewportRect = rect; }
-    // The render texture (class 84) drawn into instead of the screen; moves
-    // the camera between the render manager's lists.
-    const PPtr<Object>& GetTargetTexture() const { return m_TargetTexture; }
-    void SetTargetTexture(Object* texture);
+    // The render texture drawn into instead of the screen; moves the camera
+    // between the render manager's lists.
+    const PPtr<RenderTexture>& GetTargetTexture() const { return m_TargetTexture; }
+    void SetTargetTexture(RenderTexture* texture);
 
-    // The viewport in pixels of the render target (the screen: render
-    // textures have no size yet). With zeroOrigin the rectangle is relative
-    // to the target's origin, which the only target here also starts at.
+    // The viewport in pixels of the render target: the target texture while
+    // it exists, else the screen. With zeroOrigin the rectangle is relative
+    // to the target's origin, which every target here starts at.
     Rectf GetCameraRect(bool zeroOrigin) const;
     // Screen points are pixels with z the distance in front of the camera
     // along its forward axis; viewport points are fractions of the pixel
@@ -145,7 +147,7 @@ private:
     ColorRGBAf m_BackGroundColor = ColorRGBAf(49.0F / 255.0F, 77.0F / 255.0F, 121.0F / 255.0F, 5.0F / 255.0F);
     int m_ClearFlags = 1;
     Rectf m_NormalizedViewportRect = Rectf(0.0F, 0.0F, 1.0F, 1.0F);
-    PPtr<Object> m_TargetTexture;
+    PPtr<RenderTexture> m_TargetTexture;
     int m_StandaloneRenderCount = 0;
     int m_LastStandaloneRenderFlags = 0;
 };

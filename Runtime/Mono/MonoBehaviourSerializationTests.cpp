@@ -20,6 +20,7 @@
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
 #include "Runtime/Serialize/PersistentIDConversion.h"
+#include "Runtime/Serialize/ScopedLocalIDTable.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
@@ -108,30 +109,6 @@ namespace
             Reference(gameObjectID).Put<uint8_t>(enabled ? 1 : 0).Put<uint8_t>(0).Put<uint16_t>(0);
             return Reference(scriptID).Text(name);
         }
-    };
-
-    // Answers the file-local references of a file read outside the
-    // persistent manager from a table, while it lives.
-    class ScopedLocalIDTable
-    {
-    public:
-        explicit ScopedLocalIDTable(std::map<int64_t, int> table)
-        {
-            s_Table = std::move(table);
-            GetSerializedFileIDConversion(m_ToInstanceID, m_ToLocal);
-            SetSerializedFileIDConversion(&ToInstanceID, nullptr);
-        }
-        ~ScopedLocalIDTable() { SetSerializedFileIDConversion(m_ToInstanceID, m_ToLocal); }
-
-    private:
-        static void ToInstanceID(const LocalSerializedObjectIdentifier& local, int& instanceID)
-        {
-            const auto found = s_Table.find(local.localIdentifierInFile);
-            instanceID = local.localSerializedFileIndex == 0 && found != s_Table.end() ? found->second : 0;
-        }
-        static inline std::map<int64_t, int> s_Table;
-        LocalToInstanceIDFunction* m_ToInstanceID = nullptr;
-        InstanceIDToLocalFunction* m_ToLocal = nullptr;
     };
 
     // Records every reference a remapping pass reports and answers with a replacement.

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/InstanceID.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/TextureStandIn.h"
 
 namespace
 {
@@ -33,16 +32,13 @@ namespace Zuvev
 
     Material* Material::CreateMaterial(const Material& source, int hideFlags, bool scriptingObjectIsBeingCreated)
     {
-        Material* material = ZUVEV_NEW(Material, kMemBaseObject)(kMemBaseObject, kCreateObjectDefault);
-        Object::AllocateAndAssignInstanceID(material);
-        material->Reset();
+        Material* material = CreateObjectFromCode<Material>();
         material->SetName(source.GetName());
         material->m_Floats = source.m_Floats;
         material->m_Colors = source.m_Colors;
         material->m_Textures = source.m_Textures;
         material->m_Keywords = source.m_Keywords;
         material->SetHideFlags(hideFlags);
-        material->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         return material;
     }
 
@@ -62,12 +58,12 @@ namespace Zuvev
         return found != m_Colors.end() ? found->second : ColorRGBAf(0.0F, 0.0F, 0.0F, 0.0F);
     }
 
-    void Material::SetTexture(DadedoRoz::FastPropertyName name, Texture2D* texture) { Set(m_Textures, name, PPtr<Texture2D>(texture)); }
+    void Material::SetTexture(DadedoRoz::FastPropertyName name, Texture* texture) { Set(m_Textures, name, PPtr<Texture>(texture)); }
 
-    Texture2D* Material::GetTexture(DadedoRoz::FastPropertyName name) const
+    Texture* Material::GetTexture(DadedoRoz::FastPropertyName name) const
     {
         auto found = Find(m_Textures, name);
-        return found != m_Textures.end() ? static_cast<Texture2D*>(found->second) : nullptr;
+        return found != m_Textures.end() ? static_cast<Texture*>(found->second) : nullptr;
     }
 
     bool Material::HasProperty(DadedoRoz::FastPropertyName name) const

@@ -16,7 +16,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Shaders/FastPropertyNameStandIn.h"
 
-class Texture2D;
+class Texture;
 
 namespace Zuvev
 {
@@ -42,10 +42,10 @@ namespace Zuvev
         void SetColor(DadedoRoz::FastPropertyName name, const ColorRGBAf& color);
         // Transparent black when the material has no such colour.
         ColorRGBAf GetColor(DadedoRoz::FastPropertyName name) const;
-        // Null sets the property to no texture.
-        void SetTexture(DadedoRoz::FastPropertyName name, Texture2D* texture);
+        // Any kind of texture; null sets the property to no texture.
+        void SetTexture(DadedoRoz::FastPropertyName name, Texture* texture);
         // Null for no texture, a destroyed one, or no such property.
-        Texture2D* GetTexture(DadedoRoz::FastPropertyName name) const;
+        Texture* GetTexture(DadedoRoz::FastPropertyName name) const;
         bool HasProperty(DadedoRoz::FastPropertyName name) const;
 
         void EnableKeyword(const std::string& keyword);
@@ -60,7 +60,7 @@ namespace Zuvev
 
         Properties<float> m_Floats;
         Properties<ColorRGBAf> m_Colors;
-        Properties<PPtr<Texture2D> > m_Textures;
+        Properties<PPtr<Texture> > m_Textures;
         std::vector<std::string> m_Keywords;
     };
 }

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -62,7 +63,7 @@ static ScriptingObjectPtr Camera_Get_Custom_PropTargetTexture(CameraArgument sel
 }
 static void Camera_Set_Custom_PropTargetTexture(CameraArgument self, ReadOnlyScriptingObjectOfType<Object> texture)
 {
-    self->SetTargetTexture(texture.GetPtr());
+    self->SetTargetTexture(dynamic_instanceID_cast_object<RenderTexture>(texture.GetPtr()));
 }
 static int Camera_Get_Custom_PropClearFlags(CameraArgument self) { return self->GetClearFlags(); }
 static void Camera_CUSTOM_INTERNAL_CALL_WorldToScreenPoint(CameraArgument self, const Vector3f* position, Vector3f* result)

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/IRaycast.h"
@@ -82,6 +84,9 @@ namespace
         }
         void TearDown() override
         {
+            for (int id : m_Textures)
+                if (Object* texture = Object::IDToPointer(id))
+                    DestroySingleObject(texture);
             ScriptComponentBindingsTest::TearDown();
             SetScreenManager(nullptr);
             SetRenderManagerPtr(nullptr);
@@ -94,6 +99,15 @@ namespace
             EXPECT_NE(nullptr, camera);
             return *camera;
         }
+        // Destroyed when the test ends.
+        RenderTexture& MakeRenderTexture(int width, int height)
+        {
+            RenderTexture* texture = CreateObjectFromCode<RenderTexture>();
+            texture->SetWidth(width);
+            texture->SetHeight(height);
+            m_Textures.push_back(texture->GetInstanceID());
+            return *texture;
+        }
         static ScriptingObjectPtr WrapperOf(Object& object) { return Scripting::ScriptingWrapperFor(&object); }
         static ScriptingArrayPtr CameraArray(int length)
         {
@@ -102,6 +116,7 @@ namespace
 
         RenderManager m_RenderManager;
         ScreenManager m_Screen;
+        std::vector<int> m_Textures;
     };
 }
 
@@ -155,6 +170,36 @@ TEST_F(CameraBindings, Settings_ReadAndWrittenThroughTheWrapper)
 
     DestroyMadeObjects();
     EXPECT_EQ("NullReferenceException: ", Raised([&] { getFov(self); }));
+}
+
+TEST_F(CameraBindings, PixelRect_IsOnTheTargetTexture_WhileOneIsSet_AndOnTheScreenOtherwise)
+{
+    auto getPixelRect = Vu2Rid::InternalCall<void (*)(CameraArgument, Rectf*)>("ZuvevEngine.Camera::INTERNAL_get_pixelRect(ZuvevEngine.Rect&)");
+    auto setTarget = Vu2Rid::InternalCall<void (*)(CameraArgument, ReadOnlyScriptingObjectOfType<Object>)>(
+        "ZuvevEngine.Camera::set_targetTexture(ZuvevEngine.RenderTexture)");
+    Camera& camera = MakeCamera("Eye");
+    const ScriptingObjectPtr self = WrapperOf(camera);
+    camera.SetNormalizedViewportRect(Rectf(0.5F, 0.25F, 0.5F, 0.5F));
+    RenderTexture& texture = MakeRenderTexture(64, 32);
+    Rectf pixels;
+
+    setTarget(self, WrapperOf(texture));
+    getPixelRect(self, &pixels);
+    EXPECT_EQ(Rectf(32.0F, 8.0F, 32.0F, 16.0F), pixels);
+    // The conversions follow the target: its centre is the view's centre.
+    const Vector3f centre = camera.ScreenToViewportPoint(Vector3f(48.0F, 16.0F, 1.0F));
+    EXPECT_EQ(Vector3f(0.5F, 0.5F, 1.0F), centre);
+
+    // Anything but a render texture sets no target.
+    setTarget(self, WrapperOf(camera.GetGameObject()));
+    EXPECT_EQ(0, camera.GetTargetTexture().GetInstanceID());
+    getPixelRect(self, &pixels);
+    EXPECT_EQ(Rectf(400.0F, 150.0F, 400.0F, 300.0F), pixels);
+
+    setTarget(self, WrapperOf(texture));
+    DestroySingleObject(&texture);
+    getPixelRect(self, &pixels);
+    EXPECT_EQ(Rectf(400.0F, 150.0F, 400.0F, 300.0F), pixels) << "a destroyed target leaves the screen";
 }
 
 TEST_F(CameraBindings, PointConversions_RoundTrip_AndTheScreenCentreRayLooksForward)
@@ -213,8 +258,7 @@ TEST_F(CameraBindings, GetAllCameras_FillsBothListsInOrder_AndRefusesAShortOrMis
     Camera& offScreen = MakeCamera("OffScreen");
     Camera& onScreen = MakeCamera("OnScreen");
     MakeCamera("Inactive", false);
-    // Any engine object stands in for the render texture: only its reference is kept.
-    Zuvev::GameObject& texture = MakeGameObject("Texture");
+    RenderTexture& texture = MakeRenderTexture(64, 32);
     setTarget(WrapperOf(offScreen), WrapperOf(texture));
     EXPECT_EQ(WrapperOf(texture), getTarget(WrapperOf(offScreen)));
     EXPECT_EQ(nullptr, getTarget(WrapperOf(onScreen)));

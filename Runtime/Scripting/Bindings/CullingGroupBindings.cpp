@@ -2,9 +2,9 @@
 // (made under "Culling") through its first field.
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/CullingGroupStandIn.h"
-#include "Runtime/Jobs/MessageLoop.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
+#include "Runtime/Scripting/Bindings/MainThreadRelease.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 
 typedef ScriptingObjectWithIntPtrField<CullingGroup> CullingGroupArgument;
@@ -12,17 +12,6 @@ typedef ScriptingObjectWithIntPtrField<CullingGroup> CullingGroupArgument;
 namespace
 {
     void DestroyCullingGroup(CullingGroup* group) { ZUVEV_DELETE(group, kMemCulling); }
-
-    // The group is the main thread's: it is destroyed there.
-    class DestroyCullingGroupJob : public MessageLoopJob
-    {
-    public:
-        explicit DestroyCullingGroupJob(CullingGroup* group) : m_Group(group) {}
-        void Execute() override { DestroyCullingGroup(m_Group); }
-
-    private:
-        CullingGroup* m_Group;
-    };
 }
 
 static void CullingGroup_CUSTOM_Dispose(CullingGroupArgument self)
@@ -44,11 +33,8 @@ static void CullingGroup_CUSTOM_FinalizerFailure(CullingGroupArgument self)
     if (group == nullptr)
         return;
     self.SetPtr(nullptr);
-    MessageLoop* loop = GetMessageLoop();
-    // Without a loop (before start-up or after clean-up) no main loop runs
-    // beside this thread.
-    if (loop == nullptr || !loop->PostNew<DestroyCullingGroupJob>(group))
-        DestroyCullingGroup(group);
+    // The group is the main thread's: it is destroyed there.
+    ReleaseOnMainThread([group] { DestroyCullingGroup(group); }, true);
 }
 
 ZUVEV_BINDING(ZuvevEngine_CullingGroup_Dispose, "ZuvevEngine.CullingGroup::Dispose", &CullingGroup_CUSTOM_Dispose)

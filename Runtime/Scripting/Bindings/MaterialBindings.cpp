@@ -2,7 +2,7 @@
 // properties and keywords, and the constructor that copies a material.
 #include <string>
 
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/TextureStandIn.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
@@ -27,12 +27,12 @@ static void Material_CUSTOM_INTERNAL_CALL_SetColor(MaterialArgument self, int na
     self->SetColor(DadedoRoz::FastPropertyName(nameID), *color);
 }
 
-// Only the material is checked: a null or destroyed texture (or one of
-// another kind) sets no texture.
+// Only the material is checked: any texture (a 2D or render texture alike)
+// is set; a null or destroyed one, or an object that is no texture, sets none.
 static void Material_CUSTOM_SetTexture(MaterialArgument self, int nameID, ReadOnlyScriptingObjectOfType<Object> texture)
 {
     Zuvev::Material& material = self.GetReference();
-    material.SetTexture(DadedoRoz::FastPropertyName(nameID), dynamic_instanceID_cast_object<Texture2D>(texture.GetPtr()));
+    material.SetTexture(DadedoRoz::FastPropertyName(nameID), dynamic_instanceID_cast_object<Texture>(texture.GetPtr()));
 }
 
 static ScriptingObjectPtr Material_CUSTOM_GetTexture(MaterialArgument self, int nameID)

@@ -6,6 +6,7 @@
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/Graphics/MatrixStackStandIn.h"
 #include "Runtime/Graphics/ObjectBounds.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"
@@ -177,6 +178,34 @@ TEST_F(RendererMaterialBindings, SetTexture_WithADestroyedOrNullTexture_SetsNone
     }
     EXPECT_EQ(nullptr, getTexture(WrapperOf(&material), PropertyID("_BumpMap")));
     EXPECT_EQ("NullReferenceException: ", Raised([&] { setTexture(nullptr, mainTex, nullptr); }));
+}
+
+TEST_F(RendererMaterialBindings, SetTexture_TakesAnyTexture_ReadsItBack_AndOnceItIsDestroyedSetsNone)
+{
+    auto setTexture = Vu2Rid::InternalCall<void (*)(MaterialArgument, int, ReadOnlyScriptingObjectOfType<Object>)>(
+        "ZuvevEngine.Material::SetTexture(System.Int32,ZuvevEngine.Texture)");
+    auto getTexture = Vu2Rid::InternalCall<ScriptingObjectPtr (*)(MaterialArgument, int)>("ZuvevEngine.Material::GetTexture(System.Int32)");
+    Zuvev::Material& material = MakeMaterial("Textured");
+    const int mainTex = PropertyID("_MainTex");
+    // A texture that is not a 2D one: the base class is what a material takes.
+    RenderTexture* target = CreateObjectFromCode<RenderTexture>();
+    Track(*target);
+    const ScriptingObjectPtr targetWrapper = WrapperOf(target);
+    ASSERT_NE(nullptr, targetWrapper);
+
+    setTexture(WrapperOf(&material), mainTex, targetWrapper);
+    EXPECT_EQ(target, material.GetTexture(DadedoRoz::FastPropertyName(mainTex)));
+    EXPECT_EQ(targetWrapper, getTexture(WrapperOf(&material), mainTex));
+
+    // An engine object that is no texture sets none.
+    setTexture(WrapperOf(&material), mainTex, WrapperOf(&material));
+    EXPECT_EQ(nullptr, getTexture(WrapperOf(&material), mainTex));
+
+    setTexture(WrapperOf(&material), mainTex, targetWrapper);
+    DestroySingleObject(target);
+    EXPECT_EQ(nullptr, getTexture(WrapperOf(&material), mainTex)) << "a destroyed texture reads as none";
+    setTexture(WrapperOf(&material), mainTex, targetWrapper);
+    EXPECT_EQ(nullptr, getTexture(WrapperOf(&material), mainTex)) << "the wrapper of a destroyed texture sets none";
 }
 
 TEST_F(RendererMaterialBindings, CopyingConstructor_ConnectsItsScriptObjectToACopy_AndAMissingSourceRaises)
