@@ -5,6 +5,7 @@
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Testing/LogCapture.h"
 
 using namespace ZuvevEngine;
 using ScriptObject = ZuvevEngine::Object;
@@ -100,4 +101,23 @@ TEST_F(ScriptObjects, DestroyAndDontDestroyOnLoad_OfNull_DoNothing)
 {
     EXPECT_EQ("nothing", MessageRaisedBy([] { ScriptObject::Destroy(nullptr); }));
     EXPECT_EQ("nothing", MessageRaisedBy([] { ScriptObject::DontDestroyOnLoad(nullptr); }));
+}
+
+TEST_F(ScriptObjects, FindObjectOfType_OfNothingIsNull_AndOfANonEngineTypeLogsThenRaises)
+{
+    EXPECT_TRUE(ScriptObject::FindObjectOfType<MonoBehaviour>() == nullptr);
+    LogCapture log;
+    EXPECT_EQ("NullReferenceException",
+              MessageRaisedBy([] { ScriptObject::FindObjectOfType(Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<System::Exception>())); }).substr(0, 22));
+    EXPECT_TRUE(log.Contains("FindAllObjectsOfType: The type has to be derived from ZuvevEngine.Object. Type is Exception."));
+}
+
+TEST_F(ScriptObjects, GenericAddComponent_OfATypeThatCannotBeAdded_ReturnsNull)
+{
+    GameObject* made = Vu2Rid::New<GameObject>(Vu2Rid::NewString("Host"));
+    LogCapture log;
+    // A game object is no component: the engine refuses (and logs) it.
+    EXPECT_TRUE(made->AddComponent<GameObject>() == nullptr);
+    EXPECT_EQ(1u, made->GetComponents(Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<Component>())).Length());
+    ScriptObject::DestroyImmediate(made);
 }
