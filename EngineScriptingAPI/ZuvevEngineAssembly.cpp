@@ -17,6 +17,9 @@
 #include "EngineScriptingAPI/Math/Vector2.h"
 #include "EngineScriptingAPI/Math/Vector3.h"
 #include "EngineScriptingAPI/Math/Vector4.h"
+#include "EngineScriptingAPI/Objects/GameObject.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "EngineScriptingAPI/Objects/ScriptableObject.h"
 #include "EngineScriptingAPI/QualitySettings.h"
 #include "EngineScriptingAPI/Resolution.h"
 #include "EngineScriptingAPI/Screen.h"
@@ -35,6 +38,18 @@ namespace ZuvevEngine
         Vu2RidImage* image = Vu2Rid::RegisterImage(kAssemblyName);
         const char* ns = "ZuvevEngine";
         Vu2Rid::RegisterClass<ZuvevString>(image, ns, "ZuvevString");
+        Vu2Rid::RegisterEnum<SendMessageOptions>(image, ns, "SendMessageOptions",
+                                                 {{"RequireReceiver", SendMessageOptions::RequireReceiver},
+                                                  {"DontRequireReceiver", SendMessageOptions::DontRequireReceiver}});
+        Vu2Rid::RegisterClass<Object>(image, ns, "Object");
+        Vu2Rid::RegisterClass<Component>(image, ns, "Component");
+        Vu2Rid::RegisterClass<Behaviour>(image, ns, "Behaviour");
+        Vu2Rid::RegisterClass<MonoBehaviour>(image, ns, "MonoBehaviour");
+        Vu2Rid::RegisterClass<Transform>(image, ns, "Transform");
+        Vu2Rid::RegisterClass<RectTransform>(image, ns, "RectTransform");
+        Vu2Rid::RegisterClass<GameObject>(image, ns, "GameObject");
+        Vu2Rid::RegisterClass<ScriptableObject>(image, ns, "ScriptableObject");
+        Vu2Rid::RegisterClass<TrackedReference>(image, ns, "TrackedReference");
         Vu2Rid::RegisterClass<MathfInternal>(image, ns, "MathfInternal");
         Vu2Rid::RegisterClass<Mathf>(image, ns, "Mathf");
         Vu2Rid::RegisterClass<Random>(image, ns, "Random");

@@ -151,6 +151,12 @@ namespace Vu2Rid
     template<class T> struct IsArrayOf : std::false_type {};
     template<class T> struct IsArrayOf<ArrayOf<T>> : std::true_type {};
 
+    // A one-pointer struct that a script library uses as a typed reference
+    // (a handle with rules of its own): specialised to true together with
+    // TypeOfHelper, which names the class it refers to. Its fields are then
+    // references, checked and scanned as ArrayOf<T> fields are.
+    template<class T> struct IsReferenceHandle : IsArrayOf<T> {};
+
     template<class T> Vu2RidType* TypeOf();
 
     // The class of the elements of ArrayOf<T>: for T = Foo* the class Foo.
@@ -677,7 +683,7 @@ namespace Vu2Rid
             Vu2RidField* field = Detail::AddField(m_Class, name, TypeOf<F>(), flags & ~kVu2RidFieldStatic,
                                                   Detail::MemberOffset(Member), nullptr);
             if (field != nullptr)
-                field->heldByValue = !Detail::IsManagedPointer<F>::value && !IsArrayOf<F>::value;
+                field->heldByValue = !Detail::IsManagedPointer<F>::value && !IsReferenceHandle<F>::value;
             return MemberBuilder<Vu2RidField>(field);
         }
         template<auto Address>
