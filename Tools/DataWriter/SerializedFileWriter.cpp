@@ -341,6 +341,10 @@ void SerializedFileWriter::MapInstanceID(int instanceID, int32_t fileIndex, int6
 // script components has the hooks, and the script layer installs them.
 ScriptComponentHooks* GetScriptComponentHooks() __attribute__((weak));
 
+// The class-ID test above the cast proves the type; the sanitizer's own check
+// of the cast would need the component's type information, which lives in a
+// library the writer does not link.
+__attribute__((no_sanitize("vptr")))
 std::optional<LocalSerializedObjectIdentifier> SerializedFileWriter::ScriptOfComponent(Object& object) const
 {
     ScriptComponentHooks* hooks = &GetScriptComponentHooks != nullptr ? GetScriptComponentHooks() : nullptr;
