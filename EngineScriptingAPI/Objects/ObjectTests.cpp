@@ -1,6 +1,6 @@
 #include "EngineScriptingAPI/Objects/Object.h"
 
-#include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
+#include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
@@ -11,26 +11,13 @@ using namespace ZuvevEngine;
 using ScriptObject = ZuvevEngine::Object;
 using EngineScriptingAPITest::MessageRaisedBy;
 using EngineScriptingAPITest::OverTheEngine;
+using EngineScriptingAPITest::ScriptObjects;
 
 using EngineScriptingAPITest::ScriptSide;
 using EngineScriptingAPITest::U8;
 
 namespace
 {
-    // Over the engine, with the engine's class table built from this
-    // assembly, so that the engine makes wrappers of its own objects.
-    class ScriptObjects : public OverTheEngine
-    {
-    protected:
-        void SetUp() override
-        {
-            OverTheEngine::SetUp();
-            MonoManager* manager = MakeManager<MonoManager>(ManagerContext::kMonoManager);
-            manager->SetAssemblyNames({kAssemblyName});
-            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
-        }
-    };
-
     // A wrapper as the engine leaves it: connected (alive) or destroyed.
     GameObject* Wrapper(int32_t instanceID, bool alive)
     {
