@@ -9,6 +9,7 @@
 
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/GameManagers/GameManagerBenchmarkSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldStreamSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldTestClasses.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
@@ -32,31 +33,9 @@ namespace FieldKindBench
 
 namespace
 {
-    // The same fields natively, with kExtra an added int in the middle (the stored layout of the checked read).
-    template<bool kExtra>
-    struct NativeSixteen
-    {
-        int32_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, extra = 0;
-        float g = 0, h = 0, i = 0, j = 0, k = 0, l = 0, m = 0;
-        Vector3f position;
-        std::string name;
-        PPtr<Object> target;
-
-        static const char* GetTypeString() { return "MonoBehaviour"; }
-        template<class TF>
-        void Transfer(TF& transfer)
-        {
-            transfer.Transfer(a, "m_A"); transfer.Transfer(b, "m_B"); transfer.Transfer(c, "m_C");
-            transfer.Transfer(d, "m_D"); transfer.Transfer(e, "m_E"); transfer.Transfer(f, "m_F");
-            if constexpr (kExtra)
-                transfer.Transfer(extra, "m_Added");
-            transfer.Transfer(g, "m_G"); transfer.Transfer(h, "m_H"); transfer.Transfer(i, "m_I");
-            transfer.Transfer(j, "m_J"); transfer.Transfer(k, "m_K"); transfer.Transfer(l, "m_L");
-            transfer.Transfer(m, "m_M"); transfer.Transfer(position, "m_Position", kTransferUsingFlowMappingStyle);
-            transfer.Transfer(name, "m_Name");
-            transfer.Transfer(target, "m_Target");
-        }
-    };
+    using ScriptFieldStreams::NativeSixteen;
+    using ScriptFieldStreams::Stream;
+    using ScriptFieldStreams::WriteAll;
 
     constexpr int kObjectCount = 10000;
 
@@ -66,32 +45,6 @@ namespace
         Vu2Rid::RegisterClass<FieldKindBench::Sixteen>(image, "FieldKindBench", "Sixteen");
     }
 
-    struct Stream
-    {
-        std::vector<uint8_t> bytes;
-        std::vector<uint8_t*> blocks;
-        int blockSize = 4096;
-        void Bind()
-        {
-            blocks.clear();
-            for (size_t i = 0; i < bytes.size(); i += (size_t)blockSize)
-                blocks.push_back(bytes.data() + i);
-        }
-    };
-
-    template<class F>
-    std::vector<uint8_t> WriteAll(F write)
-    {
-        BlockMemoryCacheWriter back(kMemDefault);
-        StreamedBinaryWrite<false> writer;
-        writer.Init(0, BuildTargetSelection()).InitWrite(back);
-        write(writer);
-        writer.GetCachedWriter().CompleteWriting();
-        std::vector<uint8_t> bytes(back.GetFileLength());
-        MemoryCacherReadBlocks reader(back.GetBlocks(), back.GetFileLength(), back.GetCacheSize());
-        ReadFileCache(reader, bytes.data(), 0, bytes.size());
-        return bytes;
-    }
 
     // The runtime, an awakened scripting manager, the objects read into, the
     // fixture as the class writes it and as stored with the added field (one

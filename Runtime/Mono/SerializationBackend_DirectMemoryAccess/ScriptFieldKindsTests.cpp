@@ -12,6 +12,7 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/CachedSerializationData.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldKindsTestClasses.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldStreamSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializableFields.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
@@ -29,15 +30,7 @@ using ScriptList = System::Collections::Generic::List<T>;
 
 namespace
 {
-    struct Fields
-    {
-        ScriptingObjectPtr object;
-        ScriptingClassPtr klass;
-        MonoScriptCache* cache;
-        static const char* GetTypeString() { return "Fields"; }
-        template<class TF>
-        void Transfer(TF& transfer) { TransferScriptingObject(transfer, object, klass, cache); }
-    };
+    using ScriptFieldStreams::Fields;
 
     template<class T>
     ArrayOf<T> Array(std::initializer_list<T> values)

@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/GameManagers/GameManagerBenchmarkSupport.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldStreamSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldTestClasses.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
@@ -41,26 +42,9 @@ VU2RID_DESCRIBE(FieldBench::FloatArray) { VU2RID_FIELD(m_Values); }
 namespace
 {
     // The native twin: the same fields in the same order.
-    struct NativeSixteen
-    {
-        int32_t a, b, c, d, e, f;
-        float g, h, i, j, k, l, m;
-        Vector3f position;
-        std::string name;
-        PPtr<Object> target;
-
-        static const char* GetTypeString() { return "NativeSixteen"; }
-        template<class TF>
-        void Transfer(TF& transfer)
-        {
-            transfer.Transfer(a, "m_A"); transfer.Transfer(b, "m_B"); transfer.Transfer(c, "m_C");
-            transfer.Transfer(d, "m_D"); transfer.Transfer(e, "m_E"); transfer.Transfer(f, "m_F");
-            transfer.Transfer(g, "m_G"); transfer.Transfer(h, "m_H"); transfer.Transfer(i, "m_I");
-            transfer.Transfer(j, "m_J"); transfer.Transfer(k, "m_K"); transfer.Transfer(l, "m_L");
-            transfer.Transfer(m, "m_M"); transfer.Transfer(position, "m_Position"); transfer.Transfer(name, "m_Name");
-            transfer.Transfer(target, "m_Target");
-        }
-    };
+    using NativeSixteen = ScriptFieldStreams::NativeSixteen<false>;
+    using ScriptFieldStreams::Stream;
+    using ScriptFieldStreams::WriteAll;
 
     constexpr int kObjectCount = 10000;
     constexpr int kFloatCount = 1 << 20;
@@ -72,18 +56,6 @@ namespace
         Vu2Rid::RegisterClass<FieldBench::FloatArray>(image, "FieldBench", "FloatArray");
     }
 
-    struct Stream
-    {
-        std::vector<uint8_t> bytes;
-        std::vector<uint8_t*> blocks;
-        int blockSize = 4096;
-        void Bind()
-        {
-            blocks.clear();
-            for (size_t i = 0; i < bytes.size(); i += (size_t)blockSize)
-                blocks.push_back(bytes.data() + i);
-        }
-    };
 
     // The runtime, an awakened scripting manager, a loaded engine object with
     // a wrapper and the objects the benchmarks read into and write from.
@@ -155,20 +127,6 @@ namespace
                 TransferScriptingObject(writer, floats, floatArray, floatCache);
             });
             floatStream.Bind();
-        }
-
-        template<class F>
-        static std::vector<uint8_t> WriteAll(F write)
-        {
-            BlockMemoryCacheWriter back(kMemDefault);
-            StreamedBinaryWrite<false> writer;
-            writer.Init(0, BuildTargetSelection()).InitWrite(back);
-            write(writer);
-            writer.GetCachedWriter().CompleteWriting();
-            std::vector<uint8_t> bytes(back.GetFileLength());
-            MemoryCacherReadBlocks reader(back.GetBlocks(), back.GetFileLength(), back.GetCacheSize());
-            ReadFileCache(reader, bytes.data(), 0, bytes.size());
-            return bytes;
         }
     };
 

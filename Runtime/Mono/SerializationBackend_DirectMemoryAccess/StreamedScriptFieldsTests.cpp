@@ -10,6 +10,7 @@
 #include "Runtime/Math/Gradient.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldTestClasses.h"
 #include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldStreamSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializableFields.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferPPtrToMonoObject.h"
@@ -23,15 +24,7 @@ using ScriptList = System::Collections::Generic::List<T>;
 
 namespace
 {
-    struct Fields
-    {
-        ScriptingObjectPtr object;
-        ScriptingClassPtr klass;
-        MonoScriptCache* cache;
-        static const char* GetTypeString() { return "Fields"; }
-        template<class TF>
-        void Transfer(TF& transfer) { TransferScriptingObject(transfer, object, klass, cache); }
-    };
+    using ScriptFieldStreams::Fields;
 
     struct ReadResult
     {
