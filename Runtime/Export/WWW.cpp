@@ -158,6 +158,7 @@ struct WWWDelayCall
         delete call;
     }
     static bool IsRecord(void* record, void* wanted) { return record == wanted; }
+    static bool IsFor(void* record, void* userData) { return static_cast<WWWDelayCall*>(record)->userData == userData; }
 };
 }
 
@@ -177,6 +178,11 @@ void WWW::CallWhenDone(DoneCallback* callback, Object* object, void* userData, C
     WWWDelayCall* record = new WWWDelayCall{this, callback, userData, cleanup};
     CallDelayed(&WWW::DelayedCallCallback, PPtr<Object>(object), 0.0F, record, -1.0F, &WWWDelayCall::Cleanup,
                 DelayedCallManager::kRunInFrame | DelayedCallManager::kWaitForNextFrame);
+}
+
+void WWW::CancelCallWhenDone(Object* object, void* userData)
+{
+    GetDelayedCallManager().CancelCallDelayed(PPtr<Object>(object), &WWW::DelayedCallCallback, &WWWDelayCall::IsFor, userData);
 }
 
 double CalculateEta(double bytesDone, double bytesTotal, double startTime)

@@ -111,6 +111,9 @@ public:
     void CallWhenDone(DoneCallback* callback, Object* object, void* userData, CleanupCallback* cleanup);
     // The delayed-call function of CallWhenDone, for cancelling those calls.
     static void DelayedCallCallback(Object* object, void* record);
+    // Drops the wait that CallWhenDone queued for object with this user data,
+    // running its cleanup; nothing when there is none.
+    static void CancelCallWhenDone(Object* object, void* userData);
 
 protected:
     WWW(bool cached, const Hash128& cacheVersion, uint32_t crc);

@@ -430,6 +430,18 @@ Coroutine* MonoBehaviour::HandleCoroutineReturnValue(ScriptingMethodVu2Rid metho
     return CreateCoroutine(returnValue, method);
 }
 
+namespace
+{
+    // A stopped coroutine's download wait goes with it, so the download's
+    // completion does not try to resume it. Cancelling runs the wait's
+    // cleanup, which may free the record: it comes last.
+    void StopWithItsDownloadWait(MonoBehaviour& behaviour, Coroutine* coroutine)
+    {
+        behaviour.DoStopCoroutine(coroutine);
+        WWW::CancelCallWhenDone(&behaviour, coroutine);
+    }
+}
+
 void MonoBehaviour::StopCoroutine(const char* name)
 {
     // Each cancelled wait runs its cleanup, which ends a coroutine waiting on
@@ -441,7 +453,7 @@ void MonoBehaviour::StopCoroutine(const char* name)
         const char* methodName = MethodNameOrNull(coroutine.coroutineMethod);
         if (methodName != nullptr && std::strcmp(methodName, name) == 0)
         {
-            DoStopCoroutine(&coroutine);
+            StopWithItsDownloadWait(*this, &coroutine);
             return;
         }
     }
@@ -457,7 +469,7 @@ void MonoBehaviour::StopCoroutineFromEnumeratorManaged(ScriptingObjectPtr enumer
     {
         if (coroutine.enumerator == enumerator)
         {
-            DoStopCoroutine(&coroutine);
+            StopWithItsDownloadWait(*this, &coroutine);
             return;
         }
     }
@@ -469,7 +481,7 @@ void MonoBehaviour::StopCoroutineManaged(Coroutine* coroutine)
         return;
     GetDelayedCallManager().CancelCallDelayed(PPtr<Object>(this), &Coroutine::ContinueCoroutine,
                                               &Coroutine::CompareCoroutineDirect, coroutine);
-    DoStopCoroutine(coroutine);
+    StopWithItsDownloadWait(*this, coroutine);
 }
 
 void MonoBehaviour::StopAllCoroutines()
@@ -501,6 +513,6 @@ void MonoBehaviour::DoStopCoroutine(Coroutine* coroutine)
         // a record that may be gone by then.
         coroutine->asyncOperation->CleanupCoroutine();
     }
-    // A coroutine waiting on a download is left to its completion callback,
-    // which finds no behaviour.
+    // A download wait is dropped by the stopping call (StopAllCoroutines drops
+    // them all at once).
 }

@@ -450,15 +450,18 @@ TEST_F(Coroutines, Download_ResumesInTheFramePassAfterItIsDone_StoppedWaitsLetGo
     ASSERT_NE(nullptr, m_Behaviour->StartCoroutine("Await", nullptr));
     m_Behaviour->StopAllCoroutines();
 
-    // Stopped by its record, a download wait is left to the download's
-    // completion, which finds no behaviour.
+    // Stopped by its record or by its method's name, a coroutine takes its
+    // download wait with it: the download's completion resumes nothing and
+    // reports no failure.
     ScriptingObjectPtr stopped = Keep(m_Behaviour->StartCoroutineManaged("Await", nullptr));
     m_Behaviour->StopCoroutineManaged(RecordOf(stopped));
+    ASSERT_NE(nullptr, m_Behaviour->StartCoroutine("Await", nullptr));
+    m_Behaviour->StopCoroutine("Await");
     download->done = true;
     Trace().clear();
     LogCapture log;
     Frames(1);
-    EXPECT_TRUE(log.Contains("Coroutine continue failure"));
+    EXPECT_FALSE(log.Contains("Coroutine continue failure"));
     EXPECT_TRUE(RecordOf(stopped)->done);
     EXPECT_EQ((Lines{"frame 3", "FixedUpdate", "Update", "LateUpdate"}), Trace());
 
