@@ -14,6 +14,10 @@
 #include "Runtime/Scripting/Bindings/AssetAndSceneBindingsTestClasses.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
+#include "Runtime/Scripting/Bindings/TextureBindingsTestClasses.h"
+#include "Runtime/Export/WWWTestSupport.h"
+#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Testing/LogCapture.h"
 
 using AssetAndSceneBindingsTest::NativeOf;
 using AssetAndSceneBindingsTest::NewOwner;
@@ -234,4 +238,101 @@ TEST_F(NotificationKeyboardDownloadBindings, InitWWW_PairsTheHeaderArray_SendsTh
 
     EXPECT_EQ("NullReferenceException: WWW class has already been disposed.", Raised([&] { getError(injecting); }));
     EXPECT_EQ("", Raised([&] { destroy(injecting, true); })) << "destroying again does nothing";
+}
+
+// ---- images from downloads ----
+
+namespace
+{
+    // The texture classes' script sides, and script objects owning a download.
+    class DownloadTextureBindings : public TextureSpriteBindingsTest
+    {
+    protected:
+        void SetUp() override
+        {
+            AssetAndSceneBindingsTest::Queue();
+            TextureSpriteBindingsTest::SetUp();
+            Texture2D::s_ScreenReadAllowed = true;
+        }
+        void TearDown() override
+        {
+            Texture2D::s_ScreenReadAllowed = true;
+            TextureSpriteBindingsTest::TearDown();
+        }
+        // A finished download of a 3 x 5 PNG image.
+        StubWWW* PngDownload()
+        {
+            ::Texture2D& source = Make<::Texture2D>();
+            EXPECT_TRUE(source.InitTexture(3, 5, kTexFormatRGBA32, 0, 1, -1, 0));
+            StubWWW* download = new StubWWW(m_Destroyed);
+            EXPECT_TRUE(source.EncodeToPNG(download->bytes));
+            download->done = true;
+            return download;
+        }
+        int m_Destroyed = 0;
+    };
+    typedef ReadOnlyScriptingObjectOfType<::Texture2D> Texture2DArgument;
+}
+
+TEST_F(DownloadTextureBindings, GetTexture_DecodesTheImage_PlaceholderWhileNotDone_AndAForbiddenDownloadLocksTheScreen)
+{
+    auto getTexture = Vu2Rid::InternalCall<ScriptingObjectPtr (*)(WWWArgument, bool)>("ZuvevEngine.WWW::GetTexture(System.Boolean)");
+    StubWWW* download = PngDownload();
+    ScriptingObjectPtr owner = NewOwner(download);
+
+    ::Texture2D* texture = KeepWrapped<::Texture2D>(getTexture(owner, true));
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(3, texture->GetDataWidth());
+    EXPECT_EQ(5, texture->GetDataHeight());
+    EXPECT_FALSE(texture->IsReadable()) << "marked non-readable";
+    EXPECT_TRUE(texture->IsReadAllowed());
+    EXPECT_TRUE(::Texture2D::s_ScreenReadAllowed);
+
+    download->done = false;
+    ::Texture2D* pending = KeepWrapped<::Texture2D>(getTexture(owner, false));
+    ASSERT_NE(nullptr, pending);
+    EXPECT_EQ(8, pending->GetDataWidth()) << "the placeholder until the bytes can be had";
+    EXPECT_TRUE(::Texture2D::s_ScreenReadAllowed) << "no image, no policy";
+
+    download->done = true;
+    download->securityPolicy = 0;
+    ::Texture2D* forbidden = KeepWrapped<::Texture2D>(getTexture(owner, false));
+    ASSERT_NE(nullptr, forbidden);
+    EXPECT_FALSE(forbidden->IsReadAllowed());
+    EXPECT_FALSE(::Texture2D::s_ScreenReadAllowed);
+
+    download->Release();
+    EXPECT_EQ(1, m_Destroyed);
+}
+
+TEST_F(DownloadTextureBindings, LoadImageIntoTexture_DecodesIntoTheTexture_CachedDownloadsLogAndChangeNothing_DisposedRaise)
+{
+    auto getTexture = Vu2Rid::InternalCall<ScriptingObjectPtr (*)(WWWArgument, bool)>("ZuvevEngine.WWW::GetTexture(System.Boolean)");
+    auto loadInto = Vu2Rid::InternalCall<void (*)(WWWArgument, Texture2DArgument)>(
+        "ZuvevEngine.WWW::LoadImageIntoTexture(ZuvevEngine.Texture2D)");
+    StubWWW* download = PngDownload();
+    ScriptingObjectPtr owner = NewOwner(download);
+
+    ::Texture2D& target = Make<::Texture2D>();
+    ASSERT_TRUE(target.InitTexture(1, 1, kTexFormatRGBA32, 0, 1, -1, 0));
+    loadInto(owner, Wrap(target));
+    EXPECT_EQ(3, target.GetDataWidth());
+    EXPECT_TRUE(target.IsReadable());
+    EXPECT_EQ("NullReferenceException", Raised([&] { loadInto(owner, nullptr); }).substr(0, 22));
+
+    download->type = WWW::kWWWTypeCached;
+    ::Texture2D& untouched = Make<::Texture2D>();
+    ASSERT_TRUE(untouched.InitTexture(2, 2, kTexFormatRGBA32, 0, 1, -1, 0));
+    {
+        LogCapture log;
+        loadInto(owner, Wrap(untouched));
+        EXPECT_EQ(nullptr, getTexture(owner, false));
+        EXPECT_EQ(2, log.Count("WWWCached data can only be accessed using the assetBundle property!"));
+    }
+    EXPECT_EQ(2, untouched.GetDataWidth());
+
+    download->Release();
+    ScriptingObjectPtr disposed = NewOwner(nullptr);
+    EXPECT_EQ("NullReferenceException: WWW class has already been disposed.", Raised([&] { getTexture(disposed, false); }));
+    EXPECT_EQ("NullReferenceException: WWW class has already been disposed.", Raised([&] { loadInto(disposed, Wrap(target)); }));
 }

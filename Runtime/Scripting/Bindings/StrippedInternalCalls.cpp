@@ -295,7 +295,9 @@
     X(ZuvevEngine_TouchScreenKeyboard_get_wasCanceled, "()") \
     X(ZuvevEngine_WWW_InitWWW, "(System.String,System.Byte[],System.String[])") \
     X(ZuvevEngine_WWW_DestroyWWW, "(System.Boolean)") \
-    X(ZuvevEngine_WWW_get_error, "()")
+    X(ZuvevEngine_WWW_get_error, "()") \
+    X(ZuvevEngine_WWW_GetTexture, "(System.Boolean)") \
+    X(ZuvevEngine_WWW_LoadImageIntoTexture, "(ZuvevEngine.Texture2D)")
 
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \

@@ -4,12 +4,17 @@
 #include <string>
 
 #include "Runtime/Export/WWW.h"
+#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/MainThreadRelease.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
+#include "Runtime/Scripting/Bindings/TextureBindings.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 typedef ScriptingObjectWithIntPtrField<WWW> WWWArgument;
+typedef ReadOnlyScriptingObjectOfType<Texture2D> Texture2DArgument;
 
 namespace
 {
@@ -19,6 +24,25 @@ namespace
         if (download == nullptr)
             Scripting::RaiseNullException("WWW class has already been disposed.");
         return *download;
+    }
+
+    // A cached download's bytes belong to its bundle, not to a texture.
+    bool RefusedAsCached(WWW& download)
+    {
+        if (download.GetType() != WWW::kWWWTypeCached)
+            return false;
+        ErrorString("WWWCached data can only be accessed using the assetBundle property!");
+        return true;
+    }
+
+    // A texture filled from a download that may not be read stays unreadable
+    // to scripts, and so does the screen from then on.
+    void ApplySecurityPolicy(WWW& download, Texture2D& texture)
+    {
+        if (download.GetSecurityPolicy() == 1)
+            return;
+        texture.SetReadAllowed(false);
+        Texture2D::s_ScreenReadAllowed = false;
     }
 
     std::string TextOfElement(ScriptingArrayPtr array, int index)
@@ -67,6 +91,36 @@ static ScriptingStringPtr WWW_Get_Custom_PropError(WWWArgument self)
     return error.empty() ? nullptr : scripting_string_new(error.c_str(), (unsigned int)error.size());
 }
 
+// A new texture with the downloaded image; while the download cannot give
+// its bytes yet, the placeholder image.
+static ScriptingObjectPtr WWW_CUSTOM_GetTexture(WWWArgument self, bool markNonReadable)
+{
+    WWW& download = Download(self);
+    if (RefusedAsCached(download))
+        return nullptr;
+    Texture2D* texture = CreateObjectFromCode<Texture2D>();
+    if (!download.HasDownloadedOrMayBlock())
+    {
+        LoadMemoryBufferIntoTexture(*texture, nullptr, 0, kLoadImageUncompressed, markNonReadable);
+        return Scripting::ScriptingWrapperFor(texture);
+    }
+    LoadMemoryBufferIntoTexture(*texture, download.GetData(), download.GetSize(), kLoadImageUncompressed, markNonReadable);
+    ApplySecurityPolicy(download, *texture);
+    return Scripting::ScriptingWrapperFor(texture);
+}
+
+static void WWW_CUSTOM_LoadImageIntoTexture(WWWArgument self, Texture2DArgument textureArgument)
+{
+    WWW& download = Download(self);
+    if (RefusedAsCached(download) || !download.HasDownloadedOrMayBlock())
+        return;
+    Texture2D& texture = textureArgument.GetReference();
+    LoadMemoryBufferIntoTexture(texture, download.GetData(), download.GetSize(), GetLoadImageCompressionFor(texture), false);
+    ApplySecurityPolicy(download, texture);
+}
+
 ZUVEV_BINDING(ZuvevEngine_WWW_InitWWW, "ZuvevEngine.WWW::InitWWW", &WWW_CUSTOM_InitWWW)
 ZUVEV_BINDING(ZuvevEngine_WWW_DestroyWWW, "ZuvevEngine.WWW::DestroyWWW", &WWW_CUSTOM_DestroyWWW)
 ZUVEV_BINDING(ZuvevEngine_WWW_get_error, "ZuvevEngine.WWW::get_error", &WWW_Get_Custom_PropError)
+ZUVEV_BINDING(ZuvevEngine_WWW_GetTexture, "ZuvevEngine.WWW::GetTexture", &WWW_CUSTOM_GetTexture)
+ZUVEV_BINDING(ZuvevEngine_WWW_LoadImageIntoTexture, "ZuvevEngine.WWW::LoadImageIntoTexture", &WWW_CUSTOM_LoadImageIntoTexture)
