@@ -17,6 +17,7 @@
 #include "EngineScriptingAPI/Math/Vector2.h"
 #include "EngineScriptingAPI/Math/Vector3.h"
 #include "EngineScriptingAPI/Math/Vector4.h"
+#include "EngineScriptingAPI/Networking/WWW.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/Objects/ScriptableObject.h"
@@ -84,6 +85,12 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<UIVertex>(image, ns, "UIVertex");
         Vu2Rid::RegisterValueType<UICharInfo>(image, ns, "UICharInfo");
         Vu2Rid::RegisterValueType<UILineInfo>(image, ns, "UILineInfo");
+
+        // Web downloads and URL escaping.
+        Vu2Rid::RegisterGenericInstance<WWW::Headers>(Vu2Rid::DictionaryDefinition(),
+                                                      {Vu2Rid::ClassOf<System::String>(), Vu2Rid::ClassOf<System::String>()});
+        Vu2Rid::RegisterClass<WWW>(image, ns, "WWW");
+        Vu2Rid::RegisterClass<WWWTranscoder>(image, ns, "WWWTranscoder");
     }
 
     namespace

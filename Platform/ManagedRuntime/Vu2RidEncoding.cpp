@@ -48,7 +48,11 @@ namespace System::Text
         if (text == nullptr)
             Vu2Rid::RaiseArgumentNull("s");
         if (m_IsUTF8)
-            return BytesOf(text->ToUTF8());
+        {
+            Vu2Rid::ArrayOf<uint8_t> bytes = Vu2Rid::ArrayOf<uint8_t>::New(text->UTF8Length());
+            text->WriteUTF8(reinterpret_cast<char*>(bytes.array->Data<uint8_t>()));
+            return bytes;
+        }
         std::string ascii;
         ascii.reserve(static_cast<size_t>(text->m_Length));
         const char16_t* chars = text->Chars();

@@ -353,39 +353,102 @@ namespace System
         return result;
     }
 
-    std::string String::ToUTF8() const
+    namespace
     {
-        std::string out;
-        out.reserve(static_cast<size_t>(m_Length));
+        bool IsHigh(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+        bool IsLow(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+        // True when the four characters at chars are all below 0x80.
+        bool FourAscii(const char16_t* chars)
+        {
+            uint64_t units;
+            std::memcpy(&units, chars, sizeof(units));
+            return (units & 0xFF80FF80FF80FF80ULL) == 0;
+        }
+    }
+
+    size_t String::UTF8Length() const
+    {
+        const char16_t* chars = Chars();
+        size_t length = 0;
+        for (int32_t i = 0; i < m_Length; ++i)
+        {
+            // Runs of plain ASCII, the common text, four characters at a time.
+            while (i + 4 <= m_Length && FourAscii(chars + i))
+            {
+                length += 4;
+                i += 4;
+            }
+            if (i >= m_Length)
+                break;
+            const uint32_t c = chars[i];
+            if (c < 0x80)
+                length += 1;
+            else if (c < 0x800)
+                length += 2;
+            else if (IsHigh(c) && i + 1 < m_Length && IsLow(chars[i + 1]))
+            {
+                length += 4;
+                ++i;
+            }
+            else
+                length += 3;  // a lone surrogate is written as U+FFFD
+        }
+        return length;
+    }
+
+    char* String::WriteUTF8(char* out) const
+    {
         const char16_t* chars = Chars();
         for (int32_t i = 0; i < m_Length; ++i)
         {
+            while (i + 4 <= m_Length && FourAscii(chars + i))
+            {
+                out[0] = static_cast<char>(chars[i]);
+                out[1] = static_cast<char>(chars[i + 1]);
+                out[2] = static_cast<char>(chars[i + 2]);
+                out[3] = static_cast<char>(chars[i + 3]);
+                out += 4;
+                i += 4;
+            }
+            if (i >= m_Length)
+                break;
             uint32_t c = chars[i];
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < m_Length && chars[i + 1] >= 0xDC00 && chars[i + 1] <= 0xDFFF)
+            if (c < 0x80)
+            {
+                *out++ = static_cast<char>(c);
+                continue;
+            }
+            if (IsHigh(c) && i + 1 < m_Length && IsLow(chars[i + 1]))
                 c = 0x10000 + ((c - 0xD800) << 10) + (chars[++i] - 0xDC00);
             else if (c >= 0xD800 && c <= 0xDFFF)
                 c = 0xFFFD;
-            if (c < 0x80)
-                out += static_cast<char>(c);
-            else if (c < 0x800)
+            if (c < 0x800)
             {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
+                *out++ = static_cast<char>(0xC0 | (c >> 6));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
             }
             else if (c < 0x10000)
             {
-                out += static_cast<char>(0xE0 | (c >> 12));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
+                *out++ = static_cast<char>(0xE0 | (c >> 12));
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
             }
             else
             {
-                out += static_cast<char>(0xF0 | (c >> 18));
-                out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
+                *out++ = static_cast<char>(0xF0 | (c >> 18));
+                *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
             }
         }
+        return out;
+    }
+
+    std::string String::ToUTF8() const
+    {
+        std::string out(UTF8Length(), '\0');
+        WriteUTF8(out.data());
         return out;
     }
 }

@@ -81,6 +81,10 @@ namespace System
 
         // UTF-8 of the text (lone surrogates become U+FFFD), for C++ callers.
         std::string ToUTF8() const;
+        // The byte length of ToUTF8, and the same bytes written to out (which
+        // has room for UTF8Length bytes); returns the end of what it wrote.
+        size_t UTF8Length() const;
+        char* WriteUTF8(char* out) const;
         std::u16string_view View() const { return std::u16string_view(&m_FirstChar, static_cast<size_t>(m_Length)); }
     };
 }
