@@ -30,6 +30,8 @@
 #include "EngineScriptingAPI/UI/UILineInfo.h"
 #include "EngineScriptingAPI/UI/UIVertex.h"
 #include "EngineScriptingAPI/ZuvevString.h"
+#include "EngineScriptingAPI/iOS/Advertising.h"
+#include "EngineScriptingAPI/iOS/Notifications.h"
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
 
 namespace ZuvevEngine
@@ -91,6 +93,10 @@ namespace ZuvevEngine
                                                       {Vu2Rid::ClassOf<System::String>(), Vu2Rid::ClassOf<System::String>()});
         Vu2Rid::RegisterClass<WWW>(image, ns, "WWW");
         Vu2Rid::RegisterClass<WWWTranscoder>(image, ns, "WWWTranscoder");
+
+        // The phone platform's advertisement events, device generation and notifications.
+        iOS::RegisterAdvertisingClasses(image);
+        iOS::RegisterNotificationClasses(image);
     }
 
     namespace

@@ -17,6 +17,8 @@ using System::DateTimeKind;
 
 namespace SystemTests
 {
+    using CorlibTest::ZoneScope;
+
     // Counts its finalizers, by whether the object asked for them to be suppressed.
     class Finalized : public System::Object
     {
@@ -37,33 +39,6 @@ namespace SystemTests
         static int64_t Ticks() { return s_Ticks; }
         static int64_t Milliseconds() { return s_Milliseconds; }
         static constexpr Vu2Rid::RuntimeClock kClock = {&Ticks, &Milliseconds};
-    };
-
-    // Sets TZ for the scope and puts the previous zone back.
-    class ZoneScope
-    {
-    public:
-        explicit ZoneScope(const char* zone)
-        {
-            const char* previous = getenv("TZ");
-            m_HadZone = previous != nullptr;
-            if (m_HadZone)
-                m_Previous = previous;
-            setenv("TZ", zone, 1);
-            tzset();
-        }
-        ~ZoneScope()
-        {
-            if (m_HadZone)
-                setenv("TZ", m_Previous.c_str(), 1);
-            else
-                unsetenv("TZ");
-            tzset();
-        }
-
-    private:
-        bool m_HadZone;
-        std::string m_Previous;
     };
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -31,6 +33,35 @@ namespace CorlibTest
         }
         return "";
     }
+
+    // Sets TZ for the scope (local time follows it) and puts the previous zone back.
+    class ZoneScope
+    {
+    public:
+        explicit ZoneScope(const char* zone)
+        {
+            const char* previous = getenv("TZ");
+            m_HadZone = previous != nullptr;
+            if (m_HadZone)
+                m_Previous = previous;
+            setenv("TZ", zone, 1);
+            tzset();
+        }
+        ~ZoneScope()
+        {
+            if (m_HadZone)
+                setenv("TZ", m_Previous.c_str(), 1);
+            else
+                unsetenv("TZ");
+            tzset();
+        }
+        ZoneScope(const ZoneScope&) = delete;
+        ZoneScope& operator=(const ZoneScope&) = delete;
+
+    private:
+        bool m_HadZone;
+        std::string m_Previous;
+    };
 
     class Corlib : public ::testing::Test
     {
