@@ -91,20 +91,41 @@ namespace ZuvevEngine
         bool IsHigh(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
         bool IsLow(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-        // The UTF-8 bytes of the code point at chars[i] (a lone surrogate is
-        // U+FFFD, as the UTF-8 encoding writes it); advances i past it.
-        int UTF8Of(const char16_t* chars, int32_t length, int32_t& i, uint8_t bytes[4])
+        // The table's output of each byte widened to script characters: up to
+        // three units (first in the lowest 16 bits) and their count in the top
+        // 16 bits, so that one 8-byte store writes a byte's output.
+        struct WideTable
         {
-            uint32_t c = chars[i++];
-            if (IsHigh(c) && i < length && IsLow(chars[i]))
-                c = 0x10000 + ((c - 0xD800) << 10) + (chars[i++] - 0xDC00);
-            else if (c >= 0xD800 && c <= 0xDFFF)
-                c = 0xFFFD;
-            if (c < 0x80)
+            uint64_t units[256];
+            explicit WideTable(const EncodeTable& table)
             {
-                bytes[0] = uint8_t(c);
-                return 1;
+                for (int b = 0; b < 256; ++b)
+                {
+                    const uint32_t word = table.written[b];
+                    units[b] = uint64_t(word & 0xFF) | (uint64_t((word >> 8) & 0xFF) << 16) | (uint64_t((word >> 16) & 0xFF) << 32) |
+                               (uint64_t(EncodeTable::Count(word)) << 48);
+                }
             }
+            static uint32_t Count(uint64_t units) { return uint32_t(units >> 48); }
+        };
+
+        // The code point at chars[i], as the UTF-8 encoding reads the text (a
+        // lone surrogate is U+FFFD), and how many units it takes.
+        uint32_t CodePointAt(const char16_t* chars, int32_t length, int32_t i, int32_t& units)
+        {
+            const uint32_t c = chars[i];
+            if (IsHigh(c) && i + 1 < length && IsLow(chars[i + 1]))
+            {
+                units = 2;
+                return 0x10000 + ((c - 0xD800) << 10) + (chars[i + 1] - 0xDC00);
+            }
+            units = 1;
+            return c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c;
+        }
+
+        // The UTF-8 bytes of a code point above 0x7F; their count.
+        int UTF8Bytes(uint32_t c, uint8_t bytes[4])
+        {
             if (c < 0x800)
             {
                 bytes[0] = uint8_t(0xC0 | (c >> 6));
@@ -125,12 +146,36 @@ namespace ZuvevEngine
             return 4;
         }
 
+        // Out of the loops below, which mostly see ASCII.
+        __attribute__((noinline)) uint32_t NonAsciiLength(uint32_t codePoint, const WideTable& table)
+        {
+            uint8_t bytes[4];
+            const int count = UTF8Bytes(codePoint, bytes);
+            uint32_t length = 0;
+            for (int n = 0; n < count; ++n)
+                length += WideTable::Count(table.units[bytes[n]]);
+            return length;
+        }
+        __attribute__((noinline)) char16_t* PutNonAscii(uint32_t codePoint, const WideTable& table, char16_t* out)
+        {
+            uint8_t bytes[4];
+            const int count = UTF8Bytes(codePoint, bytes);
+            for (int n = 0; n < count; ++n)
+            {
+                const uint64_t units = table.units[bytes[n]];
+                for (uint32_t k = 0; k < WideTable::Count(units); ++k)
+                    *out++ = char16_t(units >> (16 * k));
+            }
+            return out;
+        }
+
         // URLEncode for UTF-8 in one step: the text's UTF-8 bytes escaped
         // straight into the result (every escaped form is ASCII, so the
         // default encoding's reading is a widening), without the two
         // intermediate byte arrays.
-        System::String* EscapeAsUTF8(System::String* text, const EncodeTable& table)
+        System::String* EscapeAsUTF8(System::String* text, const EncodeTable& encodeTable)
         {
+            const WideTable table(encodeTable);
             const char16_t* chars = text->Chars();
             const int32_t length = text->get_Length();
             uint64_t outLength = 0;
@@ -138,51 +183,53 @@ namespace ZuvevEngine
             {
                 if (chars[i] < 0x80)
                 {
-                    outLength += EncodeTable::Count(table.written[chars[i++]]);
+                    outLength += WideTable::Count(table.units[chars[i++]]);
                     continue;
                 }
-                uint8_t bytes[4];
-                const int count = UTF8Of(chars, length, i, bytes);
-                for (int n = 0; n < count; ++n)
-                    outLength += EncodeTable::Count(table.written[bytes[n]]);
+                int32_t units;
+                const uint32_t codePoint = CodePointAt(chars, length, i, units);
+                outLength += NonAsciiLength(codePoint, table);
+                i += units;
             }
             if (outLength > uint64_t(INT32_MAX))
                 Vu2Rid::RaiseException("System", "OutOfMemoryException", "Insufficient memory to allocate the text.");
-            System::String* escaped = System::String::Allocate(int32_t(outLength));
+            System::String* escaped = System::String::AllocateForFill(int32_t(outLength));
             if (escaped == nullptr)
                 Vu2Rid::RaiseException("System", "OutOfMemoryException", "Insufficient memory to allocate the text.");
             char16_t* out = const_cast<char16_t*>(escaped->Chars());
-            auto put = [&out](uint32_t word) {
-                out[0] = char16_t(word & 0xFF);
-                out[1] = char16_t((word >> 8) & 0xFF);
-                out[2] = char16_t((word >> 16) & 0xFF);
-                out += EncodeTable::Count(word);
-            };
             char16_t* const end = out + outLength;
             int32_t i = 0;
-            // Three units stored at a time while they fit; the rest exactly.
-            while (i < length && end - out >= 12)
+            // An ASCII character's output with one 8-byte store while four
+            // units fit; everything else exactly.
+            for (; i < length && end - out >= 4; )
             {
-                if (chars[i] < 0x80)
+                const char16_t c = chars[i];
+                if (c < 0x80)
                 {
-                    put(table.written[chars[i++]]);
+                    const uint64_t units = table.units[c];
+                    std::memcpy(out, &units, sizeof(units));
+                    out += WideTable::Count(units);
+                    ++i;
                     continue;
                 }
-                uint8_t bytes[4];
-                const int count = UTF8Of(chars, length, i, bytes);
-                for (int n = 0; n < count; ++n)
-                    put(table.written[bytes[n]]);
+                int32_t units;
+                const uint32_t codePoint = CodePointAt(chars, length, i, units);
+                out = PutNonAscii(codePoint, table, out);
+                i += units;
             }
             while (i < length)
             {
-                uint8_t bytes[4];
-                const int count = UTF8Of(chars, length, i, bytes);
-                for (int n = 0; n < count; ++n)
+                int32_t units;
+                const uint32_t codePoint = CodePointAt(chars, length, i, units);
+                if (codePoint < 0x80)
                 {
-                    const uint32_t word = table.written[bytes[n]];
-                    for (uint32_t k = 0; k < EncodeTable::Count(word); ++k)
-                        *out++ = char16_t((word >> (8 * k)) & 0xFF);
+                    const uint64_t wide = table.units[codePoint];
+                    for (uint32_t k = 0; k < WideTable::Count(wide); ++k)
+                        *out++ = char16_t(wide >> (16 * k));
                 }
+                else
+                    out = PutNonAscii(codePoint, table, out);
+                i += units;
             }
             return escaped;
         }

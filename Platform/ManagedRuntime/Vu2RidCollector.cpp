@@ -222,6 +222,15 @@ namespace Vu2Rid
             memset(memory, 0, size);
         return memory;
     }
+
+    void* AllocatePointerFreeForFill(size_t size)
+    {
+        Vu2RidAllocCache* cache = CurrentAllocCache();
+        if (cache != nullptr && CacheSizeClass(size, true) != 0)
+            return Allocate(size, true);
+        ++t_Vu2RidAllocationCount;
+        return GC_MALLOC_ATOMIC(size);
+    }
 }
 
 namespace

@@ -86,7 +86,7 @@ namespace System::Text
         const uint8_t* data = bytes.array->Data<uint8_t>() + index;
         if (m_IsUTF8)
             return vu2rid_string_new_len(reinterpret_cast<const char*>(data), static_cast<uint32_t>(count));
-        String* text = String::Allocate(count);
+        String* text = String::AllocateForFill(count);
         if (text == nullptr)
             Vu2Rid::RaiseException("System", "OutOfMemoryException", "Insufficient memory to allocate the text.");
         for (int32_t i = 0; i < count; ++i)

@@ -74,6 +74,10 @@ namespace Vu2Rid
     // Zeroed memory; scanned unless pointerFree. The common case, a small
     // object from the thread's cache, is inline and takes no lock.
     void* AllocateSlow(size_t size, bool pointerFree);
+    // Pointer-free memory the caller fills completely before anyone sees it:
+    // as Allocate(size, true), but a block too large for the thread's cache
+    // is not cleared first. Null when out of memory.
+    void* AllocatePointerFreeForFill(size_t size);
 
     // Size class of the thread caches for an object of size bytes, 0 for none.
     inline size_t CacheSizeClass(size_t size, bool pointerFree)

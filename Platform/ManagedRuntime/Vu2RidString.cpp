@@ -107,6 +107,24 @@ namespace System
         return string;
     }
 
+    String* String::AllocateForFill(int32_t length)
+    {
+        if (length < 0 || length > (1 << 30))
+            return nullptr;
+        Vu2RidClass* klass = Vu2Rid::ClassOf<String>();
+        const size_t header = static_cast<size_t>(Vu2Rid::Detail::MemberOffset(&String::m_FirstChar));
+        const size_t size = header + (static_cast<size_t>(length) + 1) * sizeof(char16_t);
+        auto* string = static_cast<String*>(Vu2Rid::AllocatePointerFreeForFill(size));
+        if (string == nullptr)
+            return nullptr;
+        // Everything but the characters: the header words and the terminator.
+        memset(static_cast<void*>(string), 0, header);
+        memcpy(static_cast<void*>(string), &klass->classWord, sizeof(void*));
+        string->m_Length = length;
+        (&string->m_FirstChar)[length] = 0;
+        return string;
+    }
+
     String* String::New(const char16_t* text, int32_t length)
     {
         String* result = AllocateOrRaise(length);

@@ -28,6 +28,9 @@ namespace System
         static String* New(const std::u16string& text) { return New(text.data(), static_cast<int32_t>(text.size())); }
         // Zero-filled text of the length, for the caller to fill before anyone else sees it.
         static String* Allocate(int32_t length);
+        // As Allocate, but the characters are not cleared: for a caller that
+        // writes every one of them before anyone else sees the text.
+        static String* AllocateForFill(int32_t length);
 
         static bool IsNullOrEmpty(const String* text) { return text == nullptr || text->m_Length == 0; }
         // Ordinal; two nulls are equal.
