@@ -84,6 +84,20 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<UIVertex>(image, ns, "UIVertex");
         Vu2Rid::RegisterValueType<UICharInfo>(image, ns, "UICharInfo");
         Vu2Rid::RegisterValueType<UILineInfo>(image, ns, "UILineInfo");
+
+        // The object model: HideFlags, and the list that the list-filling component searches fill.
+        Vu2Rid::RegisterEnum<HideFlags>(image, ns, "HideFlags",
+                                        {{"None", HideFlags::None},
+                                         {"HideInHierarchy", HideFlags::HideInHierarchy},
+                                         {"HideInInspector", HideFlags::HideInInspector},
+                                         {"DontSaveInEditor", HideFlags::DontSaveInEditor},
+                                         {"NotEditable", HideFlags::NotEditable},
+                                         {"DontSaveInBuild", HideFlags::DontSaveInBuild},
+                                         {"DontUnloadUnusedAsset", HideFlags::DontUnloadUnusedAsset},
+                                         {"DontSave", HideFlags::DontSave},
+                                         {"HideAndDontSave", HideFlags::HideAndDontSave}},
+                                        true);
+        Vu2Rid::RegisterGenericInstance<System::Collections::Generic::List<Component*>>(Vu2Rid::ListDefinition(), {Vu2Rid::ClassOf<Component>()});
     }
 
     namespace

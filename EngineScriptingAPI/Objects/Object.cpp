@@ -88,10 +88,14 @@ namespace ZuvevEngine
     {
         ZUVEV_INTERNAL_CALL(void (*)(ObjectArgument, ICallString), "ZuvevEngine.Object::set_name(System.String)")(Handle(this), Detail::Text(value));
     }
-    int32_t Object::get_hideFlags() { return ZUVEV_INTERNAL_CALL(int (*)(ObjectArgument), "ZuvevEngine.Object::get_hideFlags()")(Handle(this)); }
-    void Object::set_hideFlags(int32_t value)
+    HideFlags Object::get_hideFlags()
     {
-        ZUVEV_INTERNAL_CALL(void (*)(ObjectArgument, int), "ZuvevEngine.Object::set_hideFlags(ZuvevEngine.HideFlags)")(Handle(this), value);
+        return static_cast<HideFlags>(ZUVEV_INTERNAL_CALL(int (*)(ObjectArgument), "ZuvevEngine.Object::get_hideFlags()")(Handle(this)));
+    }
+    void Object::set_hideFlags(HideFlags value)
+    {
+        ZUVEV_INTERNAL_CALL(void (*)(ObjectArgument, int), "ZuvevEngine.Object::set_hideFlags(ZuvevEngine.HideFlags)")(Handle(this),
+                                                                                                                     static_cast<int>(value));
     }
 
     void Object::CheckNullArgument(System::Object* argument, const char* message)

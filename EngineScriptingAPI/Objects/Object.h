@@ -22,6 +22,25 @@ namespace ZuvevEngine
     struct Vector3;
     struct Quaternion;
 
+    // How the engine treats an object beyond the scene's rules: a bit set the
+    // engine stores in 6 bits (0 to 63).
+    enum class HideFlags : int32_t
+    {
+        None = 0,
+        HideInHierarchy = 1,
+        HideInInspector = 2,
+        // Kept out of a scene's unload and of the saved scene.
+        DontSaveInEditor = 4,
+        NotEditable = 8,
+        DontSaveInBuild = 16,
+        // The unused-asset collection keeps the object.
+        DontUnloadUnusedAsset = 32,
+        DontSave = 52,
+        HideAndDontSave = 61,
+    };
+    constexpr HideFlags operator|(HideFlags a, HideFlags b) { return static_cast<HideFlags>(static_cast<int32_t>(a) | static_cast<int32_t>(b)); }
+    constexpr HideFlags operator&(HideFlags a, HideFlags b) { return static_cast<HideFlags>(static_cast<int32_t>(a) & static_cast<int32_t>(b)); }
+
     class Object : public System::Object
     {
         VU2RID_CLASS(Object, System::Object)
@@ -46,8 +65,9 @@ namespace ZuvevEngine
 
         System::String* get_name();
         void set_name(System::String* value);
-        int32_t get_hideFlags();
-        void set_hideFlags(int32_t value);
+        HideFlags get_hideFlags();
+        // The engine keeps the low 6 bits.
+        void set_hideFlags(HideFlags value);
 
         // The clone of original (with its hierarchy for a game object or a
         // component), named with "(Clone)" appended; a null original raises

@@ -1,9 +1,18 @@
 #include "EngineScriptingAPI/Objects/Object.h"
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+#include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptFrameTestSupport.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -16,8 +25,104 @@ using EngineScriptingAPITest::ScriptObjects;
 using EngineScriptingAPITest::ScriptSide;
 using EngineScriptingAPITest::U8;
 
+// Game script classes of these tests (assembly "Assembly-ObjectTests.dll").
+namespace ObjectTestScripts
+{
+    // What the scripts below did, in call order.
+    std::vector<std::string>& Trace()
+    {
+        static std::vector<std::string> trace;
+        return trace;
+    }
+
+    class Ticker : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Ticker, ZuvevEngine::MonoBehaviour)
+    public:
+        void Update() { Trace().push_back("Update"); }
+        void Ping() { Trace().push_back("Ping"); }
+    };
+    // Declares no message method: it must not inherit any from the engine classes.
+    class Quiet : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Quiet, ZuvevEngine::MonoBehaviour)
+    };
+}
+
+VU2RID_DESCRIBE(ObjectTestScripts::Ticker)
+{
+    VU2RID_METHOD(Update);
+    VU2RID_METHOD(Ping);
+}
+VU2RID_DESCRIBE(ObjectTestScripts::Quiet) {}
+
 namespace
 {
+    using ObjectTestScripts::Quiet;
+    using ObjectTestScripts::Ticker;
+    using ObjectTestScripts::Trace;
+
+    const char kTestAssembly[] = "Assembly-ObjectTests.dll";
+    void RegisterObjectTestImage()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage(kTestAssembly);
+        Vu2Rid::RegisterClass<Ticker>(image, "", "Ticker");
+        Vu2Rid::RegisterClass<Quiet>(image, "", "Quiet");
+    }
+
+    // Script components over the engine assembly, with frames: the object
+    // life cycle, a MonoManager over the engine assembly and the test
+    // scripts, and the time and delayed-call managers on a manual clock.
+    class ScriptFrames : public OverTheEngine
+    {
+    protected:
+        void SetUp() override
+        {
+            OverTheEngine::SetUp();
+            // Once the engine assembly is in: the scripts' bases live there.
+            static const bool s_Registered = (Vu2Rid::QueueImageRegistration(RegisterObjectTestImage), true);
+            (void)s_Registered;
+            EnsureObjectLifecycleInitialized();
+            MonoManager* manager = MakeManager<MonoManager>(ManagerContext::kMonoManager);
+            manager->SetAssemblyNames({ZuvevEngine::kAssemblyName, kTestAssembly});
+            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+            MakeManager<TimeManager>(ManagerContext::kTimeManager);
+            MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
+            StartTimeManagerAtZero(GetTimeManager());
+            // The step a reset leaves due: frames then take one step per 0.02 s.
+            while (GetTimeManager().StepFixedTime())
+            {
+            }
+            Trace().clear();
+        }
+        void TearDown() override
+        {
+            GetDelayedCallManager().ClearAll();
+            Trace().clear();
+            OverTheEngine::TearDown();
+        }
+
+        void RunFrames(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                RunScriptFrame(*m_Clock, 0.02);
+        }
+
+        // A new game object with a script component of class T, added by script code.
+        template<class T>
+        T* AddedScript(GameObject*& host)
+        {
+            host = Vu2Rid::New<GameObject>(Vu2Rid::NewString("Host"));
+            T* script = host->AddComponent<T>();
+            EXPECT_TRUE(static_cast<bool>(ObjectRef(script)));
+            return script;
+        }
+
+        ScopedManualTimeSource m_Clock;
+    };
+
+    std::vector<std::string> Times(size_t count, const char* entry) { return std::vector<std::string>(count, entry); }
+
     // A wrapper as the engine leaves it: connected (alive) or destroyed.
     GameObject* Wrapper(int32_t instanceID, bool alive)
     {
@@ -57,16 +162,24 @@ TEST_F(ScriptSide, ObjectRefField_RegistersAsAReferenceToItsClass)
     static_assert(Vu2Rid::IsReferenceHandle<ObjectRef<GameObject>>::value);
 }
 
-TEST_F(ScriptObjects, NewGameObject_GetsATransformAndTheDefaultName_AndAGenericMissIsNull)
+TEST_F(ScriptObjects, NewGameObject_GetsATransformAndTheDefaultName_AndAGenericMissIsNullWithoutAllocating)
 {
     GameObject* made = Vu2Rid::New<GameObject>();
     ASSERT_TRUE(static_cast<bool>(ObjectRef(made)));
     EXPECT_EQ("New Game Object", U8(made->get_name()));
     EXPECT_TRUE(ObjectRef(made->get_transform()) != nullptr);
     EXPECT_TRUE(ObjectRef(made->GetComponent<ZuvevEngine::Transform>()) == ObjectRef(made->get_transform()));
-    EXPECT_TRUE(made->GetComponent<MonoBehaviour>() == nullptr);
+    EXPECT_TRUE(made->GetComponent<ZuvevEngine::MonoBehaviour>() == nullptr);
 
+    // The engine writes into a slot on the caller's stack: a miss (and a hit)
+    // allocates nothing once the type object exists.
     ZuvevEngine::Transform* transform = made->get_transform();
+    const uint64_t before = vu2rid_gc_allocation_count();
+    EXPECT_TRUE(made->GetComponent<ZuvevEngine::MonoBehaviour>() == nullptr);
+    EXPECT_TRUE(transform->GetComponent<ZuvevEngine::MonoBehaviour>() == nullptr);
+    EXPECT_TRUE(ObjectRef(transform->GetComponent<ZuvevEngine::Transform>()) == ObjectRef(transform));
+    EXPECT_EQ(before, vu2rid_gc_allocation_count());
+
     ScriptObject::DestroyImmediate(made);
     EXPECT_TRUE(ObjectRef(made) == nullptr);
     EXPECT_EQ("NullReferenceException", MessageRaisedBy([&] { made->get_name(); }).substr(0, 22));
@@ -92,7 +205,7 @@ TEST_F(ScriptObjects, DestroyAndDontDestroyOnLoad_OfNull_DoNothing)
 
 TEST_F(ScriptObjects, FindObjectOfType_OfNothingIsNull_AndOfANonEngineTypeLogsThenRaises)
 {
-    EXPECT_TRUE(ScriptObject::FindObjectOfType<MonoBehaviour>() == nullptr);
+    EXPECT_TRUE(ScriptObject::FindObjectOfType<ZuvevEngine::MonoBehaviour>() == nullptr);
     LogCapture log;
     EXPECT_EQ("NullReferenceException",
               MessageRaisedBy([] { ScriptObject::FindObjectOfType(Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<System::Exception>())); }).substr(0, 22));
@@ -107,4 +220,113 @@ TEST_F(ScriptObjects, GenericAddComponent_OfATypeThatCannotBeAdded_ReturnsNull)
     EXPECT_TRUE(made->AddComponent<GameObject>() == nullptr);
     EXPECT_EQ(1u, made->GetComponents(Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<Component>())).Length());
     ScriptObject::DestroyImmediate(made);
+}
+
+TEST_F(ScriptObjects, HideFlags_RoundTripThroughTheEngine_WhichKeepsTheLowSixBits)
+{
+    GameObject* made = Vu2Rid::New<GameObject>();
+    EXPECT_EQ(HideFlags::None, made->get_hideFlags());
+    made->set_hideFlags(HideFlags::HideAndDontSave);
+    EXPECT_EQ(HideFlags::HideAndDontSave, made->get_hideFlags());
+    made->set_hideFlags(static_cast<HideFlags>(64) | HideFlags::NotEditable);
+    EXPECT_EQ(HideFlags::NotEditable, made->get_hideFlags());
+    ScriptObject::DestroyImmediate(made);
+}
+
+TEST_F(ScriptObjects, ListSearchIntoALongerList_SetsItsCountAndNullsTheTail_InTheSameStorage)
+{
+    using ComponentList = System::Collections::Generic::List<Component*>;
+    GameObject* made = Vu2Rid::New<GameObject>();
+    ZuvevEngine::Transform* transform = made->get_transform();
+    System::Type* componentType = Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<Component>());
+    // Through the component and through the game object's generic form.
+    const std::function<void(ComponentList*)> searches[] = {
+        [&](ComponentList* list) { transform->GetComponents(componentType, list); },
+        [&](ComponentList* list) { made->GetComponents<Component>(list); },
+    };
+    for (const auto& search : searches)
+    {
+        ComponentList* list = ComponentList::New(4);
+        for (int i = 0; i < 4; ++i)
+            list->Add(transform);
+        System::Array* storage = list->_items.array;
+        const int32_t version = list->_version;
+        search(list);
+        EXPECT_EQ(1, list->get_Count());
+        EXPECT_EQ(storage, list->_items.array);
+        EXPECT_EQ(version + 1, list->_version);
+        EXPECT_TRUE(ObjectRef(list->get_Item(0)) == ObjectRef(transform));
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(nullptr, list->_items[i]) << i;
+    }
+    ScriptObject::DestroyImmediate(made);
+}
+
+TEST_F(ScriptFrames, DestroyWithDelayZero_DisablesTheScriptAtOnce_AndItsUpdateNeverRunsAgain)
+{
+    GameObject* host = nullptr;
+    Ticker* ticker = AddedScript<Ticker>(host);
+    RunFrames(1);
+    EXPECT_EQ(Times(1, "Update"), Trace());
+    ScriptObject::Destroy(ticker);
+    EXPECT_FALSE(ticker->get_enabled());
+    EXPECT_TRUE(static_cast<bool>(ObjectRef(ticker))) << "the destruction is queued";
+    RunFrames(3);
+    EXPECT_EQ(Times(1, "Update"), Trace());
+    EXPECT_TRUE(ObjectRef(ticker) == nullptr);
+    EXPECT_TRUE(static_cast<bool>(ObjectRef(host)));
+    ScriptObject::DestroyImmediate(host);
+}
+
+TEST_F(ScriptFrames, InvokeRepeating_WithRateZeroCallsOnce_AndATinyOrNegativeRateRaisesZuvevException)
+{
+    GameObject* host = nullptr;
+    Ticker* ticker = AddedScript<Ticker>(host);
+    ticker->InvokeRepeating(Vu2Rid::NewString("Ping"), 0.0F, 0.0F);
+    RunFrames(5);
+    EXPECT_EQ(1, std::count(Trace().begin(), Trace().end(), "Ping"));
+    EXPECT_FALSE(ticker->IsInvoking());
+    for (float rate : {0.000001F, -1.0F})
+    {
+        EXPECT_EQ("ZuvevException: Invoke repeat rate has to be larger than 0.00001F)",
+                  MessageRaisedBy([&] { ticker->InvokeRepeating(Vu2Rid::NewString("Ping"), 0.0F, rate); }))
+            << rate;
+        EXPECT_FALSE(ticker->IsInvoking()) << rate;
+    }
+    ScriptObject::DestroyImmediate(host);
+}
+
+TEST_F(ScriptFrames, APendingInvoke_StillRunsAfterTheBehaviourIsDisabled_AndCancelInvokeStopsIt)
+{
+    GameObject* host = nullptr;
+    Ticker* ticker = AddedScript<Ticker>(host);
+    ticker->Invoke(Vu2Rid::NewString("Ping"), 0.05F);
+    ticker->set_enabled(false);
+    RunFrames(5);
+    EXPECT_EQ(Times(1, "Ping"), Trace()) << "no Update while disabled, the invoke all the same";
+
+    Trace().clear();
+    ticker->Invoke(Vu2Rid::NewString("Ping"), 0.05F);
+    ticker->CancelInvoke(Vu2Rid::NewString("Ping"));
+    RunFrames(5);
+    EXPECT_TRUE(Trace().empty());
+    ScriptObject::DestroyImmediate(host);
+}
+
+TEST_F(ScriptFrames, AScriptClassWithoutMessageMethods_GetsNoneFromItsBases)
+{
+    GameObject* host = nullptr;
+    Quiet* quiet = AddedScript<Quiet>(host);
+    MonoScriptCache* cache = static_cast<::MonoBehaviour*>(quiet->m_CachedPtr)->GetScriptCache();
+    ASSERT_NE(nullptr, cache);
+    ASSERT_FALSE(cache->methods.empty());
+    EXPECT_EQ(ScriptingMethodVu2Rid::Null, cache->methods[kUpdate]);
+    for (size_t slot = 0; slot < cache->methods.size(); ++slot)
+        EXPECT_EQ(ScriptingMethodVu2Rid::Null, cache->methods[slot]) << "slot " << slot;
+
+    GameObject* other = nullptr;
+    Ticker* ticker = AddedScript<Ticker>(other);
+    EXPECT_NE(ScriptingMethodVu2Rid::Null, static_cast<::MonoBehaviour*>(ticker->m_CachedPtr)->GetMethod(kUpdate));
+    ScriptObject::DestroyImmediate(other);
+    ScriptObject::DestroyImmediate(host);
 }
