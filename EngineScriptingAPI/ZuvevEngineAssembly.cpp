@@ -1,5 +1,6 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 
+#include "EngineScriptingAPI/Diagnostics/ZuvevException.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
@@ -84,6 +85,9 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<UIVertex>(image, ns, "UIVertex");
         Vu2Rid::RegisterValueType<UICharInfo>(image, ns, "UICharInfo");
         Vu2Rid::RegisterValueType<UILineInfo>(image, ns, "UILineInfo");
+
+        // Diagnostics: the engine exception.
+        Vu2Rid::RegisterClass<ZuvevException>(image, ns, "ZuvevException");
     }
 
     namespace
