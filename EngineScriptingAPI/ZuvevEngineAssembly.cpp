@@ -1,5 +1,6 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 
+#include "EngineScriptingAPI/Diagnostics/ZuvevException.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
@@ -98,6 +99,9 @@ namespace ZuvevEngine
                                          {"HideAndDontSave", HideFlags::HideAndDontSave}},
                                         true);
         Vu2Rid::RegisterGenericInstance<System::Collections::Generic::List<Component*>>(Vu2Rid::ListDefinition(), {Vu2Rid::ClassOf<Component>()});
+
+        // Diagnostics: the engine exception.
+        Vu2Rid::RegisterClass<ZuvevException>(image, ns, "ZuvevException");
     }
 
     namespace
