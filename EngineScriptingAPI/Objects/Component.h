@@ -35,10 +35,14 @@ namespace ZuvevEngine
         Component* GetComponentFastPath(Component* self, System::Type* type);
         Component* GetComponentFastPath(GameObject* self, System::Type* type);
 
+        // typeof(T), kept per T: a type object is made once and never
+        // collected or moved, so the plain pointer stays valid (the generic
+        // lookups run per frame).
         template<class T>
         System::Type* TypeOfT()
         {
-            return Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<T>());
+            static System::Type* const s_Type = Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<T>());
+            return s_Type;
         }
     }
 
