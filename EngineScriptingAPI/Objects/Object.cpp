@@ -36,6 +36,9 @@ VU2RID_DESCRIBE(ZuvevEngine::Object)
     VU2RID_METHOD(set_hideFlags);
     c.Method<static_cast<Self* (*)(Self*)>(&Self::Instantiate)>("Instantiate");
     c.Method<static_cast<Self* (*)(Self*, ZuvevEngine::Vector3, ZuvevEngine::Quaternion)>(&Self::Instantiate)>("Instantiate");
+    VU2RID_METHOD(Internal_CloneSingle);
+    VU2RID_METHOD(Internal_InstantiateSingle);
+    c.Method<static_cast<void (*)(System::Object*, System::String*)>(&Self::CheckNullArgument)>("CheckNullArgument");
     c.Method<static_cast<void (*)(Self*, float)>(&Self::Destroy)>("Destroy");
     c.Method<static_cast<void (*)(Self*)>(&Self::Destroy)>("Destroy");
     c.Method<static_cast<void (*)(Self*, float)>(&Self::DestroyObject)>("DestroyObject");
@@ -43,10 +46,14 @@ VU2RID_DESCRIBE(ZuvevEngine::Object)
     c.Method<static_cast<void (*)(Self*, bool)>(&Self::DestroyImmediate)>("DestroyImmediate");
     c.Method<static_cast<void (*)(Self*)>(&Self::DestroyImmediate)>("DestroyImmediate");
     VU2RID_METHOD(DontDestroyOnLoad);
-    VU2RID_METHOD(FindObjectsOfType);
+    c.Method<static_cast<Vu2Rid::ArrayOf<Self*> (*)(System::Type*)>(&Self::FindObjectsOfType)>("FindObjectsOfType");
     c.Method<static_cast<Self* (*)(System::Type*)>(&Self::FindObjectOfType)>("FindObjectOfType");
+    // The two old searches are registered as they are: scripts may still call them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     VU2RID_METHOD(FindSceneObjectsOfType);
     VU2RID_METHOD(FindObjectsOfTypeIncludingAssets);
+#pragma GCC diagnostic pop
     VU2RID_METHOD(DoesObjectWithInstanceIDExist);
 }
 
@@ -102,6 +109,11 @@ namespace ZuvevEngine
     {
         if (argument == nullptr)
             Vu2Rid::RaiseException("System", "ArgumentException", message);
+    }
+    void Object::CheckNullArgument(System::Object* argument, System::String* message)
+    {
+        if (argument == nullptr)
+            CheckNullArgument(argument, message != nullptr ? message->ToUTF8().c_str() : "");
     }
 
     namespace

@@ -10,6 +10,7 @@
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptFrameTestSupport.h"
@@ -329,4 +330,108 @@ TEST_F(ScriptFrames, AScriptClassWithoutMessageMethods_GetsNoneFromItsBases)
     EXPECT_NE(ScriptingMethodVu2Rid::Null, static_cast<::MonoBehaviour*>(ticker->m_CachedPtr)->GetMethod(kUpdate));
     ScriptObject::DestroyImmediate(other);
     ScriptObject::DestroyImmediate(host);
+}
+
+namespace
+{
+    // root, its active child and the child's inactive child, each with its
+    // transform only; destroyed with the root.
+    struct Hierarchy
+    {
+        GameObject* root;
+        GameObject* child;
+        GameObject* hidden;
+
+        Hierarchy()
+            : root(Vu2Rid::New<GameObject>(Vu2Rid::NewString("Root"))), child(Vu2Rid::New<GameObject>(Vu2Rid::NewString("Child"))),
+              hidden(Vu2Rid::New<GameObject>(Vu2Rid::NewString("Hidden")))
+        {
+            Parent(child, root);
+            Parent(hidden, child);
+            hidden->SetActive(false);
+        }
+        ~Hierarchy() { ScriptObject::DestroyImmediate(root); }
+
+        static void Parent(GameObject* gameObject, GameObject* parent)
+        {
+            static_cast<::Transform*>(gameObject->get_transform()->m_CachedPtr)->SetParent(static_cast<::Transform*>(parent->get_transform()->m_CachedPtr));
+        }
+    };
+
+    // The names of the game objects of the components, in order.
+    template<class T>
+    std::vector<std::string> Owners(Vu2Rid::ArrayOf<T*> components)
+    {
+        std::vector<std::string> names;
+        for (uintptr_t i = 0; i < components.Length(); ++i)
+            names.push_back(U8(components[i]->get_gameObject()->get_name()));
+        return names;
+    }
+    template<class T>
+    std::vector<std::string> Owners(System::Collections::Generic::List<T*>* components)
+    {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < components->get_Count(); ++i)
+            names.push_back(U8(components->get_Item(i)->get_gameObject()->get_name()));
+        return names;
+    }
+    typedef std::vector<std::string> Names;
+}
+
+TEST_F(ScriptObjects, GenericSearches_FollowTheirFlags_AndGiveArraysOfTheSearchedType)
+{
+    using ZuvevEngine::Transform;
+    using TransformList = System::Collections::Generic::List<Transform*>;
+    static const bool s_ListRegistered =
+        (Vu2Rid::RegisterGenericInstance<TransformList>(Vu2Rid::ListDefinition(), {Vu2Rid::ClassOf<Transform>()}), true);
+    (void)s_ListRegistered;
+    Hierarchy h;
+    Transform* root = h.root->get_transform();
+    Transform* child = h.child->get_transform();
+
+    EXPECT_EQ(Names({"Root", "Child"}), Owners(root->GetComponentsInChildren<Transform>()));
+    EXPECT_EQ(Names({"Root", "Child", "Hidden"}), Owners(root->GetComponentsInChildren<Transform>(true)));
+    EXPECT_EQ(Names({"Root", "Child"}), Owners(h.root->GetComponentsInChildren<Transform>()));
+    EXPECT_EQ(Names({"Child", "Root"}), Owners(child->GetComponentsInParent<Transform>()));
+    EXPECT_EQ(Names({"Hidden", "Child", "Root"}), Owners(h.hidden->get_transform()->GetComponentsInParent<Transform>(true)));
+    EXPECT_EQ(Names({"Child"}), Owners(child->GetComponents<Transform>()));
+    EXPECT_EQ(Vu2Rid::ClassOf<Transform>(),
+              vu2rid_type_get_class_or_element_class(vu2rid_class_get_type(vu2rid_object_get_class(child->GetComponents<Transform>().array))))
+        << "an array of the searched type";
+    EXPECT_TRUE(ObjectRef(root->GetComponentInChildren<Transform>()) == ObjectRef(root));
+    EXPECT_TRUE(ObjectRef(h.root->GetComponentInChildren<Transform>(true)) == ObjectRef(root));
+    EXPECT_TRUE(ObjectRef(child->GetComponentInParent<Transform>()) == ObjectRef(child));
+    EXPECT_TRUE(child->GetComponentInChildren<ZuvevEngine::MonoBehaviour>() == nullptr);
+
+    TransformList* list = TransformList::New();
+    root->GetComponentsInChildren<Transform>(true, list);
+    EXPECT_EQ(Names({"Root", "Child", "Hidden"}), Owners(list));
+    child->GetComponentsInChildren<Transform>(list);
+    EXPECT_EQ(Names({"Child"}), Owners(list));
+    child->GetComponentsInParent<Transform>(false, list);
+    EXPECT_EQ(Names({"Child", "Root"}), Owners(list));
+    root->GetComponents<Transform>(list);
+    EXPECT_EQ(Names({"Root"}), Owners(list));
+}
+
+TEST_F(ScriptObjects, GenericFindObjectsOfType_ConvertsTheEnginesArray_AndAWrongElementRaisesInvalidCast)
+{
+    GameObject* made = Vu2Rid::New<GameObject>(Vu2Rid::NewString("Found"));
+    Vu2Rid::ArrayOf<GameObject*> found = ScriptObject::FindObjectsOfType<GameObject>();
+    ASSERT_EQ(1u, found.Length());
+    EXPECT_TRUE(ObjectRef(found[0]) == ObjectRef(made));
+    EXPECT_EQ(Vu2Rid::ClassOf<GameObject>(), vu2rid_type_get_class_or_element_class(vu2rid_class_get_type(vu2rid_object_get_class(found.array))));
+
+    EXPECT_FALSE(static_cast<bool>(Detail::ConvertObjects<GameObject>({})));
+    Vu2Rid::ArrayOf<ScriptObject*> mixed = Vu2Rid::ArrayOf<ScriptObject*>::New(2);
+    mixed[0] = made;
+    mixed[1] = made->get_transform();
+    EXPECT_EQ("InvalidCastException", MessageRaisedBy([&] { Detail::ConvertObjects<GameObject>(mixed); }).substr(0, 20));
+    ScriptObject::DestroyImmediate(made);
+}
+
+TEST_F(ScriptObjects, CheckNullArgument_RaisesArgumentExceptionWithTheMessage_ForNullOnly)
+{
+    EXPECT_EQ("ArgumentException: missing", MessageRaisedBy([] { ScriptObject::CheckNullArgument(nullptr, Vu2Rid::NewString("missing")); }));
+    EXPECT_EQ("nothing", MessageRaisedBy([] { ScriptObject::CheckNullArgument(Vu2Rid::NewString("x"), Vu2Rid::NewString("missing")); }));
 }
