@@ -8,6 +8,7 @@
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "EngineScriptingAPI/Objects/ScriptableObject.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
@@ -434,4 +435,26 @@ TEST_F(ScriptObjects, CheckNullArgument_RaisesArgumentExceptionWithTheMessage_Fo
 {
     EXPECT_EQ("ArgumentException: missing", MessageRaisedBy([] { ScriptObject::CheckNullArgument(nullptr, Vu2Rid::NewString("missing")); }));
     EXPECT_EQ("nothing", MessageRaisedBy([] { ScriptObject::CheckNullArgument(Vu2Rid::NewString("x"), Vu2Rid::NewString("missing")); }));
+}
+
+// The engine writes a pointer just before an address it is given: only the
+// generic lookup hands it one (of a slot on its own stack). No member a
+// script can call takes an address.
+TEST_F(ScriptSide, NoObjectModelMember_TakesAnAddress)
+{
+    Vu2RidType* address = Vu2Rid::TypeOf<void*>();
+    for (Vu2RidClass* klass : {Vu2Rid::ClassOf<ScriptObject>(), Vu2Rid::ClassOf<Component>(), Vu2Rid::ClassOf<ZuvevEngine::Behaviour>(),
+                               Vu2Rid::ClassOf<ZuvevEngine::MonoBehaviour>(), Vu2Rid::ClassOf<GameObject>(), Vu2Rid::ClassOf<ScriptableObject>()})
+    {
+        void* iter = nullptr;
+        size_t methods = 0;
+        while (Vu2RidMethod* method = vu2rid_class_get_methods(klass, &iter))
+        {
+            ++methods;
+            EXPECT_STRNE("GetComponentFastPath", vu2rid_method_get_name(method)) << vu2rid_class_get_name(klass);
+            for (uint32_t i = 0; i < vu2rid_method_get_param_count(method); ++i)
+                EXPECT_NE(address, vu2rid_method_get_param(method, i)) << vu2rid_class_get_name(klass) << "." << vu2rid_method_get_name(method);
+        }
+        EXPECT_LT(0u, methods) << vu2rid_class_get_name(klass);
+    }
 }
