@@ -49,6 +49,10 @@ namespace ObjectTestScripts
     {
         VU2RID_CLASS(Quiet, ZuvevEngine::MonoBehaviour)
     };
+    class Settings : public ZuvevEngine::ScriptableObject
+    {
+        VU2RID_CLASS(Settings, ZuvevEngine::ScriptableObject)
+    };
 }
 
 VU2RID_DESCRIBE(ObjectTestScripts::Ticker)
@@ -57,6 +61,7 @@ VU2RID_DESCRIBE(ObjectTestScripts::Ticker)
     VU2RID_METHOD(Ping);
 }
 VU2RID_DESCRIBE(ObjectTestScripts::Quiet) {}
+VU2RID_DESCRIBE(ObjectTestScripts::Settings) {}
 
 namespace
 {
@@ -70,6 +75,7 @@ namespace
         Vu2RidImage* image = Vu2Rid::RegisterImage(kTestAssembly);
         Vu2Rid::RegisterClass<Ticker>(image, "", "Ticker");
         Vu2Rid::RegisterClass<Quiet>(image, "", "Quiet");
+        Vu2Rid::RegisterClass<ObjectTestScripts::Settings>(image, "Game", "Settings");
     }
 
     // Script components over the engine assembly, with frames: the object
@@ -457,4 +463,20 @@ TEST_F(ScriptSide, NoObjectModelMember_TakesAnAddress)
         }
         EXPECT_LT(0u, methods) << vu2rid_class_get_name(klass);
     }
+}
+
+TEST_F(ScriptFrames, ScriptableObject_FromCreateInstanceIsConnectedQuietly_AndNewWarnsButConnectsAnyway)
+{
+    using ObjectTestScripts::Settings;
+    LogCapture log;
+    Settings* made = ScriptableObject::CreateInstance<Settings>();
+    ASSERT_TRUE(static_cast<bool>(ObjectRef(made)));
+    EXPECT_FALSE(log.Contains("must be instantiated"));
+
+    Settings* newed = Vu2Rid::New<Settings>();
+    EXPECT_TRUE(log.Contains("Game.Settings must be instantiated using the ScriptableObject.CreateInstance method instead of new Settings."));
+    EXPECT_TRUE(static_cast<bool>(ObjectRef(newed)));
+    EXPECT_FALSE(ObjectRef(newed) == ObjectRef(made));
+    ScriptObject::DestroyImmediate(newed);
+    ScriptObject::DestroyImmediate(made);
 }
