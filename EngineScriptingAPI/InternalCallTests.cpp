@@ -7,6 +7,7 @@
 
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
 #include "EngineScriptingAPI/Math/Vector3.h"
+#include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 
 using namespace ZuvevEngine;
@@ -90,6 +91,7 @@ TEST_F(OverTheEngine, EveryRecordedInternalCallName_ResolvesWithItsSitesSignatur
         listed.insert(recorder.TakeNames().at(0) + call.scriptParameters);
     }
     std::vector<std::string> names;
+    std::set<std::string> callingClasses;
     size_t assemblySites = 0;
     for (const InternalCallSite* site : InternalCallSites())
     {
@@ -103,8 +105,22 @@ TEST_F(OverTheEngine, EveryRecordedInternalCallName_ResolvesWithItsSitesSignatur
         // The assembly's own sites: each one is a binding of the registration list, spelled as the list says.
         ++assemblySites;
         EXPECT_EQ(1u, listed.count(site->name)) << site->name << " is no entry of the registration list";
+        const std::string name = site->name;
+        callingClasses.insert(name.substr(0, name.find("::")));
     }
-    EXPECT_LE(35u, assemblySites);
+    // The whole assembly is linked in, so this covers every class of it: each
+    // class a name calls from is a class of the assembly.
+    EXPECT_LE(90u, assemblySites);
+    Vu2RidImage* engine = vu2rid_assembly_get_image(vu2rid_domain_assembly_open(vu2rid_domain_get(), kAssemblyName));
+    for (const std::string& klass : callingClasses)
+    {
+        const size_t dot = klass.rfind('.');
+        EXPECT_NE(nullptr, vu2rid_class_from_name(engine, klass.substr(0, dot).c_str(), klass.substr(dot + 1).c_str()))
+            << klass << " records internal calls but is no class of " << kAssemblyName;
+    }
+    for (const char* klass : {"ZuvevEngine.Object", "ZuvevEngine.Component", "ZuvevEngine.Behaviour", "ZuvevEngine.GameObject",
+                              "ZuvevEngine.MonoBehaviour", "ZuvevEngine.ScriptableObject", "ZuvevEngine.Random", "ZuvevEngine.Time"})
+        EXPECT_EQ(1u, callingClasses.count(klass)) << klass;
     // Recorded at start-up, called or not.
     EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "ZuvevEngine.InternalCallTests::NeverCalled"));
     EXPECT_NE(names.end(), std::find(names.begin(), names.end(), kTwiceName));

@@ -1,5 +1,6 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 
+#include "EngineScriptingAPI/Diagnostics/ZuvevException.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
@@ -97,6 +98,22 @@ namespace ZuvevEngine
         // The phone platform's advertisement events, device generation and notifications.
         iOS::RegisterAdvertisingClasses(image);
         iOS::RegisterNotificationClasses(image);
+        // The object model: HideFlags, and the list that the list-filling component searches fill.
+        Vu2Rid::RegisterEnum<HideFlags>(image, ns, "HideFlags",
+                                        {{"None", HideFlags::None},
+                                         {"HideInHierarchy", HideFlags::HideInHierarchy},
+                                         {"HideInInspector", HideFlags::HideInInspector},
+                                         {"DontSaveInEditor", HideFlags::DontSaveInEditor},
+                                         {"NotEditable", HideFlags::NotEditable},
+                                         {"DontSaveInBuild", HideFlags::DontSaveInBuild},
+                                         {"DontUnloadUnusedAsset", HideFlags::DontUnloadUnusedAsset},
+                                         {"DontSave", HideFlags::DontSave},
+                                         {"HideAndDontSave", HideFlags::HideAndDontSave}},
+                                        true);
+        Vu2Rid::RegisterGenericInstance<System::Collections::Generic::List<Component*>>(Vu2Rid::ListDefinition(), {Vu2Rid::ClassOf<Component>()});
+
+        // Diagnostics: the engine exception.
+        Vu2Rid::RegisterClass<ZuvevException>(image, ns, "ZuvevException");
     }
 
     namespace

@@ -12,12 +12,13 @@ VU2RID_DESCRIBE(ZuvevEngine::Component)
     c.Method<static_cast<Self* (Self::*)(System::String*)>(&Self::GetComponent)>("GetComponent");
     c.Method<static_cast<Self* (Self::*)(System::Type*, bool)>(&Self::GetComponentInChildren)>("GetComponentInChildren");
     c.Method<static_cast<Self* (Self::*)(System::Type*)>(&Self::GetComponentInChildren)>("GetComponentInChildren");
-    VU2RID_METHOD(GetComponentInParent);
+    c.Method<static_cast<Self* (Self::*)(System::Type*)>(&Self::GetComponentInParent)>("GetComponentInParent");
     c.Method<static_cast<Vu2Rid::ArrayOf<Self*> (Self::*)(System::Type*, bool)>(&Self::GetComponentsInChildren)>("GetComponentsInChildren");
     c.Method<static_cast<Vu2Rid::ArrayOf<Self*> (Self::*)(System::Type*)>(&Self::GetComponentsInChildren)>("GetComponentsInChildren");
     c.Method<static_cast<Vu2Rid::ArrayOf<Self*> (Self::*)(System::Type*, bool)>(&Self::GetComponentsInParent)>("GetComponentsInParent");
     c.Method<static_cast<Vu2Rid::ArrayOf<Self*> (Self::*)(System::Type*)>(&Self::GetComponentsInParent)>("GetComponentsInParent");
     c.Method<static_cast<Vu2Rid::ArrayOf<Self*> (Self::*)(System::Type*)>(&Self::GetComponents)>("GetComponents");
+    c.Method<static_cast<void (Self::*)(System::Type*, System::Collections::Generic::List<Self*>*)>(&Self::GetComponents)>("GetComponents");
     VU2RID_METHOD(GetComponentsForListInternal);
     VU2RID_METHOD(get_tag);
     VU2RID_METHOD(set_tag);
@@ -28,10 +29,14 @@ VU2RID_DESCRIBE(ZuvevEngine::Component)
     c.Method<static_cast<void (Self::*)(System::String*, ZuvevEngine::SendMessageOptions)>(&Self::SendMessage)>("SendMessage");
     c.Method<static_cast<void (Self::*)(System::String*, System::Object*, ZuvevEngine::SendMessageOptions)>(&Self::SendMessageUpwards)>(
         "SendMessageUpwards");
+    c.Method<static_cast<void (Self::*)(System::String*, System::Object*)>(&Self::SendMessageUpwards)>("SendMessageUpwards");
     c.Method<static_cast<void (Self::*)(System::String*)>(&Self::SendMessageUpwards)>("SendMessageUpwards");
+    c.Method<static_cast<void (Self::*)(System::String*, ZuvevEngine::SendMessageOptions)>(&Self::SendMessageUpwards)>("SendMessageUpwards");
     c.Method<static_cast<void (Self::*)(System::String*, System::Object*, ZuvevEngine::SendMessageOptions)>(&Self::BroadcastMessage)>(
         "BroadcastMessage");
+    c.Method<static_cast<void (Self::*)(System::String*, System::Object*)>(&Self::BroadcastMessage)>("BroadcastMessage");
     c.Method<static_cast<void (Self::*)(System::String*)>(&Self::BroadcastMessage)>("BroadcastMessage");
+    c.Method<static_cast<void (Self::*)(System::String*, ZuvevEngine::SendMessageOptions)>(&Self::BroadcastMessage)>("BroadcastMessage");
 }
 VU2RID_DESCRIBE(ZuvevEngine::Behaviour)
 {

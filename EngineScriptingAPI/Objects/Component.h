@@ -35,10 +35,19 @@ namespace ZuvevEngine
         Component* GetComponentFastPath(Component* self, System::Type* type);
         Component* GetComponentFastPath(GameObject* self, System::Type* type);
 
+        // typeof(T), kept per T: a type object is made once and never
+        // collected or moved, so the plain pointer stays valid (the generic
+        // lookups run per frame).
+        // A component array the engine made with T's class (or a derived
+        // one) as element class, typed; another one raises InvalidCastException.
+        template<class T>
+        Vu2Rid::ArrayOf<T*> ComponentArrayOf(System::Object* array);
+
         template<class T>
         System::Type* TypeOfT()
         {
-            return Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<T>());
+            static System::Type* const s_Type = Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<T>());
+            return s_Type;
         }
     }
 
@@ -70,6 +79,34 @@ namespace ZuvevEngine
         void GetComponents(System::Type* type, System::Collections::Generic::List<Component*>* results);
         void GetComponentsForListInternal(System::Type* searchType, System::Object* resultList);
 
+        // The generic family: casts raise InvalidCastException; the forms
+        // through the game object raise NullReferenceException without one.
+        // A list is filled as above. Defined in GameObject.h.
+        template<class T>
+        T* GetComponentInChildren();
+        template<class T>
+        T* GetComponentInChildren(bool includeInactive);
+        template<class T>
+        T* GetComponentInParent();
+        template<class T>
+        Vu2Rid::ArrayOf<T*> GetComponents();
+        template<class T>
+        void GetComponents(System::Collections::Generic::List<T*>* results);
+        template<class T>
+        Vu2Rid::ArrayOf<T*> GetComponentsInChildren();
+        template<class T>
+        Vu2Rid::ArrayOf<T*> GetComponentsInChildren(bool includeInactive);
+        template<class T>
+        void GetComponentsInChildren(System::Collections::Generic::List<T*>* results);
+        template<class T>
+        void GetComponentsInChildren(bool includeInactive, System::Collections::Generic::List<T*>* results);
+        template<class T>
+        Vu2Rid::ArrayOf<T*> GetComponentsInParent();
+        template<class T>
+        Vu2Rid::ArrayOf<T*> GetComponentsInParent(bool includeInactive);
+        template<class T>
+        void GetComponentsInParent(bool includeInactive, System::Collections::Generic::List<T*>* results);
+
         System::String* get_tag();
         void set_tag(System::String* value);
         bool CompareTag(System::String* tag);
@@ -79,9 +116,19 @@ namespace ZuvevEngine
         void SendMessage(System::String* methodName) { SendMessage(methodName, nullptr, SendMessageOptions::RequireReceiver); }
         void SendMessage(System::String* methodName, SendMessageOptions options) { SendMessage(methodName, nullptr, options); }
         void SendMessageUpwards(System::String* methodName, System::Object* value, SendMessageOptions options);
+        void SendMessageUpwards(System::String* methodName, System::Object* value)
+        {
+            SendMessageUpwards(methodName, value, SendMessageOptions::RequireReceiver);
+        }
         void SendMessageUpwards(System::String* methodName) { SendMessageUpwards(methodName, nullptr, SendMessageOptions::RequireReceiver); }
+        void SendMessageUpwards(System::String* methodName, SendMessageOptions options) { SendMessageUpwards(methodName, nullptr, options); }
         void BroadcastMessage(System::String* methodName, System::Object* value, SendMessageOptions options);
+        void BroadcastMessage(System::String* methodName, System::Object* value)
+        {
+            BroadcastMessage(methodName, value, SendMessageOptions::RequireReceiver);
+        }
         void BroadcastMessage(System::String* methodName) { BroadcastMessage(methodName, nullptr, SendMessageOptions::RequireReceiver); }
+        void BroadcastMessage(System::String* methodName, SendMessageOptions options) { BroadcastMessage(methodName, nullptr, options); }
 
     private:
         GameObject& AttachedGameObject();
@@ -107,3 +154,6 @@ namespace ZuvevEngine
         VU2RID_CLASS(RectTransform, Transform)
     };
 }
+
+// The generic members of Component that work through the game object.
+#include "EngineScriptingAPI/Objects/GameObject.h"

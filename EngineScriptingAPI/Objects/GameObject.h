@@ -45,11 +45,53 @@ namespace ZuvevEngine
         // beyond this object; inactive ones too; upwards (else down).
         System::Object* GetComponentsInternal(System::Type* type, bool useSearchTypeAsArrayReturnType, bool recursive, bool includeInactive,
                                               bool reverse, System::Object* resultList);
-        // Fills results (its count set to the matches, the tail of its storage nulled).
+        // The generic family: casts raise InvalidCastException; a list is
+        // filled (its count set to the matches, the tail of its storage nulled).
+        template<class T>
+        T* GetComponentInChildren()
+        {
+            return GetComponentInChildren<T>(false);
+        }
+        template<class T>
+        T* GetComponentInChildren(bool includeInactive)
+        {
+            return Vu2Rid::Cast<T>(GetComponentInChildren(Detail::TypeOfT<T>(), includeInactive));
+        }
+        // Inactive ones included.
+        template<class T>
+        Vu2Rid::ArrayOf<T*> GetComponents()
+        {
+            return Detail::ComponentArrayOf<T>(GetComponentsInternal(Detail::TypeOfT<T>(), true, false, true, false, nullptr));
+        }
         template<class T>
         void GetComponents(System::Collections::Generic::List<T*>* results)
         {
             GetComponentsInternal(Detail::TypeOfT<T>(), false, false, true, false, results);
+        }
+        template<class T>
+        Vu2Rid::ArrayOf<T*> GetComponentsInChildren()
+        {
+            return GetComponentsInChildren<T>(false);
+        }
+        template<class T>
+        Vu2Rid::ArrayOf<T*> GetComponentsInChildren(bool includeInactive)
+        {
+            return Detail::ComponentArrayOf<T>(GetComponentsInternal(Detail::TypeOfT<T>(), true, true, includeInactive, false, nullptr));
+        }
+        template<class T>
+        void GetComponentsInChildren(bool includeInactive, System::Collections::Generic::List<T*>* results)
+        {
+            GetComponentsInternal(Detail::TypeOfT<T>(), true, true, includeInactive, false, results);
+        }
+        template<class T>
+        Vu2Rid::ArrayOf<T*> GetComponentsInParent(bool includeInactive)
+        {
+            return Detail::ComponentArrayOf<T>(GetComponentsInternal(Detail::TypeOfT<T>(), true, true, includeInactive, true, nullptr));
+        }
+        template<class T>
+        void GetComponentsInParent(bool includeInactive, System::Collections::Generic::List<T*>* results)
+        {
+            GetComponentsInternal(Detail::TypeOfT<T>(), true, true, includeInactive, true, results);
         }
 
         // Null (after the engine's log) for a type that cannot be added.
@@ -71,4 +113,80 @@ namespace ZuvevEngine
         static void Internal_CreateGameObject(GameObject* self, System::String* name);
         Vu2Rid::ArrayOf<Component*> Components(System::Object* array);
     };
+
+    namespace Detail
+    {
+        template<class T>
+        Vu2Rid::ArrayOf<T*> ComponentArrayOf(System::Object* array)
+        {
+            if (array != nullptr)
+            {
+                Vu2RidClass* element = vu2rid_type_get_class_or_element_class(vu2rid_class_get_type(vu2rid_object_get_class(array)));
+                if (!vu2rid_class_is_subclass_of(element, Vu2Rid::ClassOf<T>(), true))
+                    Vu2Rid::Detail::RaiseInvalidCast(array, vu2rid_array_class_get(Vu2Rid::ClassOf<T>(), 1));
+            }
+            return Vu2Rid::ArrayOf<T*>{static_cast<System::Array*>(array)};
+        }
+    }
+
+    template<class T>
+    T* Component::GetComponentInChildren()
+    {
+        return GetComponentInChildren<T>(false);
+    }
+    template<class T>
+    T* Component::GetComponentInChildren(bool includeInactive)
+    {
+        return Vu2Rid::Cast<T>(GetComponentInChildren(Detail::TypeOfT<T>(), includeInactive));
+    }
+    template<class T>
+    T* Component::GetComponentInParent()
+    {
+        return Vu2Rid::Cast<T>(GetComponentInParent(Detail::TypeOfT<T>()));
+    }
+    template<class T>
+    Vu2Rid::ArrayOf<T*> Component::GetComponents()
+    {
+        return AttachedGameObject().template GetComponents<T>();
+    }
+    template<class T>
+    void Component::GetComponents(System::Collections::Generic::List<T*>* results)
+    {
+        GetComponentsForListInternal(Detail::TypeOfT<T>(), results);
+    }
+    template<class T>
+    Vu2Rid::ArrayOf<T*> Component::GetComponentsInChildren()
+    {
+        return GetComponentsInChildren<T>(false);
+    }
+    template<class T>
+    Vu2Rid::ArrayOf<T*> Component::GetComponentsInChildren(bool includeInactive)
+    {
+        return AttachedGameObject().template GetComponentsInChildren<T>(includeInactive);
+    }
+    template<class T>
+    void Component::GetComponentsInChildren(System::Collections::Generic::List<T*>* results)
+    {
+        GetComponentsInChildren<T>(false, results);
+    }
+    template<class T>
+    void Component::GetComponentsInChildren(bool includeInactive, System::Collections::Generic::List<T*>* results)
+    {
+        AttachedGameObject().template GetComponentsInChildren<T>(includeInactive, results);
+    }
+    template<class T>
+    Vu2Rid::ArrayOf<T*> Component::GetComponentsInParent()
+    {
+        return GetComponentsInParent<T>(false);
+    }
+    template<class T>
+    Vu2Rid::ArrayOf<T*> Component::GetComponentsInParent(bool includeInactive)
+    {
+        return AttachedGameObject().template GetComponentsInParent<T>(includeInactive);
+    }
+    template<class T>
+    void Component::GetComponentsInParent(bool includeInactive, System::Collections::Generic::List<T*>* results)
+    {
+        AttachedGameObject().template GetComponentsInParent<T>(includeInactive, results);
+    }
 }

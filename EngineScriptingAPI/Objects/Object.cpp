@@ -36,6 +36,9 @@ VU2RID_DESCRIBE(ZuvevEngine::Object)
     VU2RID_METHOD(set_hideFlags);
     c.Method<static_cast<Self* (*)(Self*)>(&Self::Instantiate)>("Instantiate");
     c.Method<static_cast<Self* (*)(Self*, ZuvevEngine::Vector3, ZuvevEngine::Quaternion)>(&Self::Instantiate)>("Instantiate");
+    VU2RID_METHOD(Internal_CloneSingle);
+    VU2RID_METHOD(Internal_InstantiateSingle);
+    c.Method<static_cast<void (*)(System::Object*, System::String*)>(&Self::CheckNullArgument)>("CheckNullArgument");
     c.Method<static_cast<void (*)(Self*, float)>(&Self::Destroy)>("Destroy");
     c.Method<static_cast<void (*)(Self*)>(&Self::Destroy)>("Destroy");
     c.Method<static_cast<void (*)(Self*, float)>(&Self::DestroyObject)>("DestroyObject");
@@ -43,10 +46,14 @@ VU2RID_DESCRIBE(ZuvevEngine::Object)
     c.Method<static_cast<void (*)(Self*, bool)>(&Self::DestroyImmediate)>("DestroyImmediate");
     c.Method<static_cast<void (*)(Self*)>(&Self::DestroyImmediate)>("DestroyImmediate");
     VU2RID_METHOD(DontDestroyOnLoad);
-    VU2RID_METHOD(FindObjectsOfType);
+    c.Method<static_cast<Vu2Rid::ArrayOf<Self*> (*)(System::Type*)>(&Self::FindObjectsOfType)>("FindObjectsOfType");
     c.Method<static_cast<Self* (*)(System::Type*)>(&Self::FindObjectOfType)>("FindObjectOfType");
+    // The two old searches are registered as they are: scripts may still call them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     VU2RID_METHOD(FindSceneObjectsOfType);
     VU2RID_METHOD(FindObjectsOfTypeIncludingAssets);
+#pragma GCC diagnostic pop
     VU2RID_METHOD(DoesObjectWithInstanceIDExist);
 }
 
@@ -88,16 +95,25 @@ namespace ZuvevEngine
     {
         ZUVEV_INTERNAL_CALL(void (*)(ObjectArgument, ICallString), "ZuvevEngine.Object::set_name(System.String)")(Handle(this), Detail::Text(value));
     }
-    int32_t Object::get_hideFlags() { return ZUVEV_INTERNAL_CALL(int (*)(ObjectArgument), "ZuvevEngine.Object::get_hideFlags()")(Handle(this)); }
-    void Object::set_hideFlags(int32_t value)
+    HideFlags Object::get_hideFlags()
     {
-        ZUVEV_INTERNAL_CALL(void (*)(ObjectArgument, int), "ZuvevEngine.Object::set_hideFlags(ZuvevEngine.HideFlags)")(Handle(this), value);
+        return static_cast<HideFlags>(ZUVEV_INTERNAL_CALL(int (*)(ObjectArgument), "ZuvevEngine.Object::get_hideFlags()")(Handle(this)));
+    }
+    void Object::set_hideFlags(HideFlags value)
+    {
+        ZUVEV_INTERNAL_CALL(void (*)(ObjectArgument, int), "ZuvevEngine.Object::set_hideFlags(ZuvevEngine.HideFlags)")(Handle(this),
+                                                                                                                     static_cast<int>(value));
     }
 
     void Object::CheckNullArgument(System::Object* argument, const char* message)
     {
         if (argument == nullptr)
             Vu2Rid::RaiseException("System", "ArgumentException", message);
+    }
+    void Object::CheckNullArgument(System::Object* argument, System::String* message)
+    {
+        if (argument == nullptr)
+            CheckNullArgument(argument, message != nullptr ? message->ToUTF8().c_str() : "");
     }
 
     namespace

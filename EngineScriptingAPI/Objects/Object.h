@@ -22,6 +22,25 @@ namespace ZuvevEngine
     struct Vector3;
     struct Quaternion;
 
+    // How the engine treats an object beyond the scene's rules: a bit set the
+    // engine stores in 6 bits (0 to 63).
+    enum class HideFlags : int32_t
+    {
+        None = 0,
+        HideInHierarchy = 1,
+        HideInInspector = 2,
+        // Kept out of a scene's unload and of the saved scene.
+        DontSaveInEditor = 4,
+        NotEditable = 8,
+        DontSaveInBuild = 16,
+        // The unused-asset collection keeps the object.
+        DontUnloadUnusedAsset = 32,
+        DontSave = 52,
+        HideAndDontSave = 61,
+    };
+    constexpr HideFlags operator|(HideFlags a, HideFlags b) { return static_cast<HideFlags>(static_cast<int32_t>(a) | static_cast<int32_t>(b)); }
+    constexpr HideFlags operator&(HideFlags a, HideFlags b) { return static_cast<HideFlags>(static_cast<int32_t>(a) & static_cast<int32_t>(b)); }
+
     class Object : public System::Object
     {
         VU2RID_CLASS(Object, System::Object)
@@ -46,8 +65,9 @@ namespace ZuvevEngine
 
         System::String* get_name();
         void set_name(System::String* value);
-        int32_t get_hideFlags();
-        void set_hideFlags(int32_t value);
+        HideFlags get_hideFlags();
+        // The engine keeps the low 6 bits.
+        void set_hideFlags(HideFlags value);
 
         // The clone of original (with its hierarchy for a game object or a
         // component), named with "(Clone)" appended; a null original raises
@@ -62,7 +82,8 @@ namespace ZuvevEngine
         static Object* Internal_CloneSingle(Object* data);
         static Object* Internal_InstantiateSingle(Object* data, Vector3 position, Quaternion rotation);
         static Object* INTERNAL_CALL_Internal_InstantiateSingle(Object* data, Vector3* position, Quaternion* rotation);
-        static void CheckNullArgument(System::Object* argument, const char* message);
+        // ArgumentException with the message for a null argument.
+        static void CheckNullArgument(System::Object* argument, System::String* message);
 
         // Null does nothing. A delay of 0 or less disables a behaviour (or a
         // game object's behaviours) at once; the destruction is queued.
@@ -79,15 +100,46 @@ namespace ZuvevEngine
         // Null when nothing matches; a type the engine refuses raises
         // NullReferenceException after the engine's log.
         static Object* FindObjectOfType(System::Type* type);
-        static Vu2Rid::ArrayOf<Object*> FindSceneObjectsOfType(System::Type* type);
-        static Vu2Rid::ArrayOf<Object*> FindObjectsOfTypeIncludingAssets(System::Type* type);
+        [[deprecated("use Object.FindObjectsOfType instead.")]] static Vu2Rid::ArrayOf<Object*> FindSceneObjectsOfType(System::Type* type);
+        // Also inactive objects and assets.
+        [[deprecated("use Resources.FindObjectsOfTypeAll instead.")]] static Vu2Rid::ArrayOf<Object*> FindObjectsOfTypeIncludingAssets(
+            System::Type* type);
         template<class T>
         static T* FindObjectOfType()
         {
             return Vu2Rid::Cast<T>(FindObjectOfType(Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<T>())));
         }
+        // A new array of T (null after the engine's log for a type it refuses).
+        template<class T>
+        static Vu2Rid::ArrayOf<T*> FindObjectsOfType();
         static bool DoesObjectWithInstanceIDExist(int32_t instanceID);
+
+    private:
+        static void CheckNullArgument(System::Object* argument, const char* message);
     };
+
+    namespace Detail
+    {
+        // Null for null; otherwise a new array of T of the same length whose
+        // element i is element i of objects cast to T (InvalidCastException
+        // when one is no T).
+        template<class T>
+        Vu2Rid::ArrayOf<T*> ConvertObjects(Vu2Rid::ArrayOf<Object*> objects)
+        {
+            if (!objects)
+                return {};
+            Vu2Rid::ArrayOf<T*> converted = Vu2Rid::ArrayOf<T*>::New(objects.Length());
+            for (uintptr_t i = 0; i < objects.Length(); ++i)
+                converted[i] = Vu2Rid::Cast<T>(objects[i]);
+            return converted;
+        }
+    }
+
+    template<class T>
+    Vu2Rid::ArrayOf<T*> Object::FindObjectsOfType()
+    {
+        return Detail::ConvertObjects<T>(FindObjectsOfType(Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<T>())));
+    }
 
     // A reference to an engine-object wrapper of class T (or null) whose ==,
     // != and bool follow the equality rule. One pointer wide; as a field it

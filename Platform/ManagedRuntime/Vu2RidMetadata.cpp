@@ -850,9 +850,14 @@ System::Type* vu2rid_type_get_object(Vu2RidType* type)
     if (type == nullptr || type->klass == nullptr)
         return nullptr;
     Vu2RidClass* klass = type->klass;
+    // Made once and never freed: a published type object is read without the
+    // lock (typeof in script code runs on every generic component lookup).
+    std::atomic_ref<System::Type*> published(klass->typeObject);
+    if (System::Type* made = published.load(std::memory_order_acquire))
+        return made;
     static std::mutex s_TypeMutex;
     std::lock_guard<std::mutex> lock(s_TypeMutex);
-    if (klass->typeObject == nullptr)
+    if (published.load(std::memory_order_relaxed) == nullptr)
     {
         Vu2RidClass* typeClass = Vu2Rid::ClassOf<System::Type>();
         auto* object = static_cast<System::Type*>(Vu2Rid::AllocateUncollectable(typeClass->instanceSize));
@@ -860,9 +865,9 @@ System::Type* vu2rid_type_get_object(Vu2RidType* type)
             return nullptr;
         memcpy(static_cast<void*>(object), &typeClass->classWord, sizeof(void*));
         object->m_Class = klass;
-        klass->typeObject = object;
+        published.store(object, std::memory_order_release);
     }
-    return klass->typeObject;
+    return published.load(std::memory_order_relaxed);
 }
 
 void vu2rid_free(void* memory) { free(memory); }

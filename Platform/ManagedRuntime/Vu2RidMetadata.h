@@ -140,7 +140,7 @@ struct Vu2RidClass
     int32_t slotCount = 0;                 // virtual slots including the parent's
     const void* classWord = nullptr;       // the word at byte 0 of every instance
     Vu2RidType byvalType;
-    System::Type* typeObject = nullptr;    // uncollectable
+    System::Type* typeObject = nullptr;    // uncollectable; published once (vu2rid_type_get_object), read through std::atomic_ref
     std::vector<Vu2RidField*> fields;
     std::vector<Vu2RidMethod*> methods;
     std::atomic<Vu2RidClass*> arrayClass{nullptr};
