@@ -1,5 +1,7 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 
+#include "EngineScriptingAPI/Attributes/AttributeRegistration.h"
+#include "EngineScriptingAPI/Logging/Debug.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
@@ -84,6 +86,10 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<UIVertex>(image, ns, "UIVertex");
         Vu2Rid::RegisterValueType<UICharInfo>(image, ns, "UICharInfo");
         Vu2Rid::RegisterValueType<UILineInfo>(image, ns, "UILineInfo");
+
+        // Attribute classes, AttributeHelperEngine, GenericStack, NetFxCoreExtensions; Debug and the logging classes.
+        RegisterAttributeClasses(image, ns);
+        RegisterLoggingClasses(image, ns);
     }
 
     namespace

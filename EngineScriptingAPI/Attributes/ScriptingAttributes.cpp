@@ -1,0 +1,74 @@
+#include "EngineScriptingAPI/Attributes/ScriptingAttributes.h"
+
+#include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
+
+namespace ZuvevEngine
+{
+    namespace
+    {
+        // The runtime's attribute target of generic parameters; nothing gives
+        // attributes to them yet, but this one may go there.
+        constexpr uint32_t kAttributeTargetGenericParameter = 16384;
+    }
+
+    bool DefaultValueAttribute::Equals(System::Object* other)
+    {
+        DefaultValueAttribute* attribute = Vu2Rid::As<DefaultValueAttribute>(other);
+        if (attribute == nullptr)
+            return false;
+        if (DefaultValue == nullptr)
+            return attribute->get_Value() == nullptr;
+        return DefaultValue->Equals(attribute->get_Value());
+    }
+
+    int32_t DefaultValueAttribute::GetHashCode()
+    {
+        return DefaultValue == nullptr ? System::Attribute::GetHashCode() : DefaultValue->GetHashCode();
+    }
+
+    void TypeInferenceRuleAttribute::Ctor(TypeInferenceRules rule) { ruleText = Vu2Rid::ToString(rule); }
+
+    void RegisterScriptingAttributes(Vu2RidImage* image, const char* nameSpace)
+    {
+        Vu2Rid::RegisterClass<DefaultValueAttribute>(image, nameSpace, "DefaultValueAttribute");
+        Vu2Rid::RegisterClass<ExcludeFromDocsAttribute>(image, nameSpace, "ExcludeFromDocsAttribute");
+        Vu2Rid::RegisterEnum<TypeInferenceRules>(
+            image, nameSpace, "TypeInferenceRules",
+            {{"TypeReferencedByFirstArgument", TypeInferenceRules::TypeReferencedByFirstArgument},
+             {"TypeReferencedBySecondArgument", TypeInferenceRules::TypeReferencedBySecondArgument},
+             {"ArrayOfTypeReferencedByFirstArgument", TypeInferenceRules::ArrayOfTypeReferencedByFirstArgument},
+             {"TypeOfFirstArgument", TypeInferenceRules::TypeOfFirstArgument}});
+        Vu2Rid::RegisterClass<TypeInferenceRuleAttribute>(image, nameSpace, "TypeInferenceRuleAttribute");
+        Vu2Rid::RegisterClass<WrapperlessIcall>(image, nameSpace, "WrapperlessIcall");
+        Vu2Rid::RegisterClass<WritableAttribute>(image, nameSpace, "WritableAttribute");
+        Vu2Rid::RegisterClass<RequiredByNativeCodeAttribute>(image, nameSpace, "RequiredByNativeCodeAttribute");
+        Vu2Rid::RegisterClass<UsedByNativeCodeAttribute>(image, nameSpace, "UsedByNativeCodeAttribute");
+        Vu2Rid::RegisterClass<AssemblyIsEditorAssembly>(image, nameSpace, "AssemblyIsEditorAssembly");
+        Vu2Rid::RegisterClass<MonoPInvokeCallbackAttribute>(image, nameSpace, "MonoPInvokeCallbackAttribute");
+    }
+}
+
+VU2RID_DESCRIBE(ZuvevEngine::DefaultValueAttribute)
+{
+    VU2RID_PRIVATE_FIELD(DefaultValue);
+    VU2RID_CONSTRUCTOR(Ctor);
+    VU2RID_METHOD(get_Value);
+    VU2RID_VIRTUAL(Equals);
+    VU2RID_VIRTUAL(GetHashCode);
+    c.AttributeUsage(Vu2Rid::kAttributeTargetParameter | ZuvevEngine::kAttributeTargetGenericParameter, false, true);
+}
+VU2RID_DESCRIBE(ZuvevEngine::ExcludeFromDocsAttribute) {}
+VU2RID_DESCRIBE(ZuvevEngine::TypeInferenceRuleAttribute)
+{
+    VU2RID_PRIVATE_FIELD(ruleText);
+    c.Constructor<static_cast<void (Self::*)(ZuvevEngine::TypeInferenceRules)>(&Self::Ctor)>();
+    c.Constructor<static_cast<void (Self::*)(System::String*)>(&Self::Ctor)>();
+    VU2RID_VIRTUAL(ToString);
+    c.AttributeUsage(Vu2Rid::kAttributeTargetMethod, false, true);
+}
+VU2RID_DESCRIBE(ZuvevEngine::WrapperlessIcall) {}
+VU2RID_DESCRIBE(ZuvevEngine::WritableAttribute) {}
+VU2RID_DESCRIBE(ZuvevEngine::RequiredByNativeCodeAttribute) {}
+VU2RID_DESCRIBE(ZuvevEngine::UsedByNativeCodeAttribute) {}
+VU2RID_DESCRIBE(ZuvevEngine::AssemblyIsEditorAssembly) {}
+VU2RID_DESCRIBE(ZuvevEngine::MonoPInvokeCallbackAttribute) { VU2RID_CONSTRUCTOR(Ctor); }
