@@ -2,7 +2,7 @@
 
 #include "EngineScriptingAPI/Attributes/ComponentAttributes.h"
 #include "EngineScriptingAPI/Attributes/GenericStack.h"
-#include "EngineScriptingAPI/Attributes/ScriptingAttributes.h"
+#include "EngineScriptingAPI/Attributes/RequiredByNativeCodeAttribute.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 
 namespace ZuvevEngine

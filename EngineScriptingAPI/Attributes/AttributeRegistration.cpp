@@ -2,11 +2,12 @@
 
 #include "EngineScriptingAPI/Attributes/AttributeHelperEngine.h"
 #include "EngineScriptingAPI/Attributes/ComponentAttributes.h"
+#include "EngineScriptingAPI/Attributes/DefaultValueAttribute.h"
 #include "EngineScriptingAPI/Attributes/GenericStack.h"
 #include "EngineScriptingAPI/Attributes/NetFxCoreExtensions.h"
 #include "EngineScriptingAPI/Attributes/PropertyAttributes.h"
-#include "EngineScriptingAPI/Attributes/ScriptingAttributes.h"
-#include "EngineScriptingAPI/Attributes/SerializationAttributes.h"
+#include "EngineScriptingAPI/Attributes/RequiredByNativeCodeAttribute.h"
+#include "EngineScriptingAPI/Attributes/SerializeField.h"
 
 namespace ZuvevEngine
 {
@@ -15,7 +16,8 @@ namespace ZuvevEngine
         RegisterComponentAttributes(image, nameSpace);
         RegisterPropertyAttributes(image, nameSpace);
         RegisterSerializationAttributes(image, nameSpace);
-        RegisterScriptingAttributes(image, nameSpace);
+        RegisterDocumentationAttributes(image, nameSpace);
+        RegisterNativeCodeAttributes(image, nameSpace);
         Vu2Rid::RegisterClass<AttributeHelperEngine>(image, nameSpace, "AttributeHelperEngine");
         Vu2Rid::RegisterClass<GenericStack>(image, nameSpace, "GenericStack");
         Vu2Rid::RegisterClass<NetFxCoreExtensions>(image, nameSpace, "NetFxCoreExtensions");

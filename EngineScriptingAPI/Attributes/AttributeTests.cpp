@@ -1,11 +1,11 @@
 #include "EngineScriptingAPI/Attributes/AttributeHelperEngine.h"
 
 #include "EngineScriptingAPI/Attributes/ComponentAttributes.h"
+#include "EngineScriptingAPI/Attributes/DefaultValueAttribute.h"
 #include "EngineScriptingAPI/Attributes/GenericStack.h"
 #include "EngineScriptingAPI/Attributes/NetFxCoreExtensions.h"
 #include "EngineScriptingAPI/Attributes/PropertyAttributes.h"
-#include "EngineScriptingAPI/Attributes/ScriptingAttributes.h"
-#include "EngineScriptingAPI/Attributes/SerializationAttributes.h"
+#include "EngineScriptingAPI/Attributes/FormerlySerializedAsAttribute.h"
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
 #include "EngineScriptingAPI/Logging/Debug.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"

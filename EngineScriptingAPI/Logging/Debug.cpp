@@ -1,6 +1,6 @@
 #include "EngineScriptingAPI/Logging/Debug.h"
 
-#include "EngineScriptingAPI/Attributes/ScriptingAttributes.h"
+#include "EngineScriptingAPI/Attributes/DefaultValueAttribute.h"
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Logging/DebugLogHandler.h"
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"

@@ -1,10 +1,8 @@
 #pragma once
-// The attributes that describe the engine assembly's own members: the
-// default of an optional parameter, members left out of the documentation,
-// methods whose result type follows an argument, forwarding methods of
-// internal calls, parameters an internal call writes through, members the
-// engine calls or reads by name, an editor assembly, and native callbacks.
-// None of them changes behaviour at run time.
+// The attributes that document the engine assembly's own members: the
+// default of an optional parameter (a shorter overload passes it), members
+// left out of the documentation, and methods whose result type follows an
+// argument. None of them changes behaviour at run time.
 
 #include <cstdint>
 
@@ -56,26 +54,6 @@ namespace ZuvevEngine
         System::String* ToString() override { return ruleText; }
     };
 
-#define ZUVEV_MARKER_ATTRIBUTE(Name)              \
-    class Name : public System::Attribute         \
-    {                                             \
-        VU2RID_CLASS(Name, System::Attribute)     \
-    };
-    ZUVEV_MARKER_ATTRIBUTE(WrapperlessIcall)
-    ZUVEV_MARKER_ATTRIBUTE(WritableAttribute)
-    ZUVEV_MARKER_ATTRIBUTE(RequiredByNativeCodeAttribute)
-    ZUVEV_MARKER_ATTRIBUTE(UsedByNativeCodeAttribute)
-    ZUVEV_MARKER_ATTRIBUTE(AssemblyIsEditorAssembly)
-#undef ZUVEV_MARKER_ATTRIBUTE
-
-    // Marks a static method that native code calls back; the delegate type
-    // it is given is not kept.
-    class MonoPInvokeCallbackAttribute : public System::Attribute
-    {
-        VU2RID_CLASS(MonoPInvokeCallbackAttribute, System::Attribute)
-    public:
-        void Ctor(System::Type*) {}
-    };
-
-    void RegisterScriptingAttributes(Vu2RidImage* image, const char* nameSpace);
+    // These and TypeInferenceRules.
+    void RegisterDocumentationAttributes(Vu2RidImage* image, const char* nameSpace);
 }

@@ -1,6 +1,8 @@
-#include "EngineScriptingAPI/Attributes/SerializationAttributes.h"
+#include "EngineScriptingAPI/Attributes/SerializeField.h"
 
 #include <string>
+
+#include "EngineScriptingAPI/Attributes/FormerlySerializedAsAttribute.h"
 
 namespace ZuvevEngine
 {
@@ -17,10 +19,3 @@ namespace ZuvevEngine
 VU2RID_DESCRIBE(ZuvevEngine::SerializeField) {}
 VU2RID_DESCRIBE(ZuvevEngine::SerializePrivateVariables) {}
 VU2RID_DESCRIBE(ZuvevEngine::SharedBetweenAnimatorsAttribute) {}
-VU2RID_DESCRIBE(ZuvevEngine::Serialization::FormerlySerializedAsAttribute)
-{
-    VU2RID_PRIVATE_FIELD(m_oldName);
-    VU2RID_CONSTRUCTOR(Ctor);
-    VU2RID_METHOD(get_oldName);
-    c.AttributeUsage(Vu2Rid::kAttributeTargetField, true, false);
-}

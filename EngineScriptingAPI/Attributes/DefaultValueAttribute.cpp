@@ -1,4 +1,4 @@
-#include "EngineScriptingAPI/Attributes/ScriptingAttributes.h"
+#include "EngineScriptingAPI/Attributes/DefaultValueAttribute.h"
 
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
 
@@ -28,7 +28,7 @@ namespace ZuvevEngine
 
     void TypeInferenceRuleAttribute::Ctor(TypeInferenceRules rule) { ruleText = Vu2Rid::ToString(rule); }
 
-    void RegisterScriptingAttributes(Vu2RidImage* image, const char* nameSpace)
+    void RegisterDocumentationAttributes(Vu2RidImage* image, const char* nameSpace)
     {
         Vu2Rid::RegisterClass<DefaultValueAttribute>(image, nameSpace, "DefaultValueAttribute");
         Vu2Rid::RegisterClass<ExcludeFromDocsAttribute>(image, nameSpace, "ExcludeFromDocsAttribute");
@@ -39,12 +39,6 @@ namespace ZuvevEngine
              {"ArrayOfTypeReferencedByFirstArgument", TypeInferenceRules::ArrayOfTypeReferencedByFirstArgument},
              {"TypeOfFirstArgument", TypeInferenceRules::TypeOfFirstArgument}});
         Vu2Rid::RegisterClass<TypeInferenceRuleAttribute>(image, nameSpace, "TypeInferenceRuleAttribute");
-        Vu2Rid::RegisterClass<WrapperlessIcall>(image, nameSpace, "WrapperlessIcall");
-        Vu2Rid::RegisterClass<WritableAttribute>(image, nameSpace, "WritableAttribute");
-        Vu2Rid::RegisterClass<RequiredByNativeCodeAttribute>(image, nameSpace, "RequiredByNativeCodeAttribute");
-        Vu2Rid::RegisterClass<UsedByNativeCodeAttribute>(image, nameSpace, "UsedByNativeCodeAttribute");
-        Vu2Rid::RegisterClass<AssemblyIsEditorAssembly>(image, nameSpace, "AssemblyIsEditorAssembly");
-        Vu2Rid::RegisterClass<MonoPInvokeCallbackAttribute>(image, nameSpace, "MonoPInvokeCallbackAttribute");
     }
 }
 
@@ -66,9 +60,3 @@ VU2RID_DESCRIBE(ZuvevEngine::TypeInferenceRuleAttribute)
     VU2RID_VIRTUAL(ToString);
     c.AttributeUsage(Vu2Rid::kAttributeTargetMethod, false, true);
 }
-VU2RID_DESCRIBE(ZuvevEngine::WrapperlessIcall) {}
-VU2RID_DESCRIBE(ZuvevEngine::WritableAttribute) {}
-VU2RID_DESCRIBE(ZuvevEngine::RequiredByNativeCodeAttribute) {}
-VU2RID_DESCRIBE(ZuvevEngine::UsedByNativeCodeAttribute) {}
-VU2RID_DESCRIBE(ZuvevEngine::AssemblyIsEditorAssembly) {}
-VU2RID_DESCRIBE(ZuvevEngine::MonoPInvokeCallbackAttribute) { VU2RID_CONSTRUCTOR(Ctor); }
