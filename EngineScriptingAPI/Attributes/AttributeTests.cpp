@@ -173,6 +173,8 @@ namespace
         return text;
     }
 
+    constexpr int32_t kInstanceFields = System::Reflection::kBindingInstance | System::Reflection::kBindingPublic;
+
     std::string NameOf(System::Type* type) { return type != nullptr ? U8(type->get_Name()) : std::string("none"); }
 
     template<class A>
@@ -253,15 +255,15 @@ TEST_F(AttributeRulesTest, AttributeData_DefaultsAndValuesOnClassesFieldsMethods
     EXPECT_EQ("Vehicles/Car", U8(OnlyAttribute<AddComponentMenu>(onClass)->menuPath));
     EXPECT_TRUE(Vu2Rid::Is<ZuvevEngine::SelectionBaseAttribute>(onClass[1]));
 
-    Vu2Rid::ArrayOf<System::Object*> gap = TypeOf<Presented>()->GetField(Vu2Rid::NewString("m_Gap"), 20)->GetCustomAttributes(false);
+    Vu2Rid::ArrayOf<System::Object*> gap = TypeOf<Presented>()->GetField(Vu2Rid::NewString("m_Gap"), kInstanceFields)->GetCustomAttributes(false);
     ASSERT_EQ(2u, gap.Length());
     EXPECT_EQ(8.0F, OnlyAttribute<ZuvevEngine::SpaceAttribute>(gap, 0)->spaceHeight);
     EXPECT_EQ(20.0F, OnlyAttribute<ZuvevEngine::SpaceAttribute>(gap, 1)->spaceHeight);
-    Vu2Rid::ArrayOf<System::Object*> speed = TypeOf<Presented>()->GetField(Vu2Rid::NewString("m_Speed"), 20)->GetCustomAttributes(false);
+    Vu2Rid::ArrayOf<System::Object*> speed = TypeOf<Presented>()->GetField(Vu2Rid::NewString("m_Speed"), kInstanceFields)->GetCustomAttributes(false);
     ASSERT_EQ(2u, speed.Length());
     EXPECT_EQ(12.5F, OnlyAttribute<ZuvevEngine::RangeAttribute>(speed)->maxValue);
     EXPECT_EQ("speed", U8(OnlyAttribute<ZuvevEngine::Serialization::FormerlySerializedAsAttribute>(speed, 1)->get_oldName()));
-    Vu2Rid::ArrayOf<System::Object*> title = TypeOf<Presented>()->GetField(Vu2Rid::NewString("m_Title"), 20)->GetCustomAttributes(false);
+    Vu2Rid::ArrayOf<System::Object*> title = TypeOf<Presented>()->GetField(Vu2Rid::NewString("m_Title"), kInstanceFields)->GetCustomAttributes(false);
     ASSERT_EQ(2u, title.Length());
     EXPECT_EQ(6, OnlyAttribute<ZuvevEngine::TextAreaAttribute>(title)->maxLineCount);
     EXPECT_EQ("Texts", U8(OnlyAttribute<ZuvevEngine::HeaderAttribute>(title, 1)->headerText));
@@ -274,7 +276,7 @@ TEST_F(AttributeRulesTest, AttributeData_DefaultsAndValuesOnClassesFieldsMethods
 
     // The optional parameters of the engine's own methods.
     Vu2Rid::ArrayOf<System::Object*> colour = Vu2Rid::ParameterAttributesOf(
-        Vu2Rid::GetMethod(TypeOf<ZuvevEngine::Debug>(), "DrawLine", 24,
+        Vu2Rid::GetMethod(TypeOf<ZuvevEngine::Debug>(), "DrawLine", System::Reflection::kBindingStatic | System::Reflection::kBindingPublic,
                           {Vu2Rid::ClassOf<ZuvevEngine::Vector3>(), Vu2Rid::ClassOf<ZuvevEngine::Vector3>(), Vu2Rid::ClassOf<ZuvevEngine::Color>(),
                            Vu2Rid::ClassOf<float>(), Vu2Rid::ClassOf<bool>()})
             ->m_Method,
