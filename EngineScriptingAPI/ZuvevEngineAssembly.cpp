@@ -1,6 +1,8 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 
 #include "EngineScriptingAPI/Diagnostics/ZuvevException.h"
+#include "EngineScriptingAPI/Attributes/AttributeRegistration.h"
+#include "EngineScriptingAPI/Logging/Debug.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
@@ -114,6 +116,9 @@ namespace ZuvevEngine
 
         // Diagnostics: the engine exception.
         Vu2Rid::RegisterClass<ZuvevException>(image, ns, "ZuvevException");
+        // Attribute classes, AttributeHelperEngine, GenericStack, NetFxCoreExtensions; Debug and the logging classes.
+        RegisterAttributeClasses(image, ns);
+        RegisterLoggingClasses(image, ns);
     }
 
     namespace

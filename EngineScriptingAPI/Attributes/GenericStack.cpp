@@ -1,0 +1,3 @@
+#include "EngineScriptingAPI/Attributes/GenericStack.h"
+
+VU2RID_DESCRIBE(ZuvevEngine::GenericStack) {}
