@@ -1,5 +1,9 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 
+#include "EngineScriptingAPI/Application/Application.h"
+#include "EngineScriptingAPI/Application/Scene.h"
+#include "EngineScriptingAPI/Diagnostics/StackTraceUtility.h"
+#include "EngineScriptingAPI/Diagnostics/UnhandledExceptionHandler.h"
 #include "EngineScriptingAPI/Diagnostics/ZuvevException.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
@@ -86,8 +90,22 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<UICharInfo>(image, ns, "UICharInfo");
         Vu2Rid::RegisterValueType<UILineInfo>(image, ns, "UILineInfo");
 
-        // Diagnostics: the engine exception.
+        // Diagnostics and Application: ZuvevException, StackTraceUtility, UnhandledExceptionHandler,
+        // Application with LogCallback, SceneManagement's Scene, LoadSceneMode and SceneManager.
+#if ZUVEV_LOGGING_STAND_IN
+        LoggingStandIn::RegisterLogType(image);
+#endif
         Vu2Rid::RegisterClass<ZuvevException>(image, ns, "ZuvevException");
+        Vu2Rid::RegisterClass<StackTraceUtility>(image, ns, "StackTraceUtility");
+        Vu2Rid::RegisterClass<UnhandledExceptionHandler>(image, ns, "UnhandledExceptionHandler");
+        Vu2Rid::RegisterClass<LogCallback>(image, ns, "LogCallback");
+        Vu2Rid::RegisterClass<Application>(image, ns, "Application");
+        const char* scenes = "ZuvevEngine.SceneManagement";
+        Vu2Rid::RegisterValueType<SceneManagement::Scene>(image, scenes, "Scene");
+        Vu2Rid::RegisterEnum<SceneManagement::LoadSceneMode>(image, scenes, "LoadSceneMode",
+                                                             {{"Single", SceneManagement::LoadSceneMode::Single},
+                                                              {"Additive", SceneManagement::LoadSceneMode::Additive}});
+        Vu2Rid::RegisterClass<SceneManagement::SceneManager>(image, scenes, "SceneManager");
     }
 
     namespace

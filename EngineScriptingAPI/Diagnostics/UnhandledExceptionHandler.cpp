@@ -1,0 +1,44 @@
+#include "EngineScriptingAPI/Diagnostics/UnhandledExceptionHandler.h"
+
+#include "EngineScriptingAPI/Diagnostics/LoggingStandIn.h"
+#include "EngineScriptingAPI/InternalCall.h"
+
+VU2RID_DESCRIBE(ZuvevEngine::UnhandledExceptionHandler)
+{
+    VU2RID_METHOD(RegisterUECatcher);
+    VU2RID_PRIVATE_METHOD(HandleUnhandledException);
+    VU2RID_PRIVATE_METHOD(PrintException);
+    VU2RID_PRIVATE_METHOD(NativeUnhandledExceptionHandler);
+}
+
+namespace ZuvevEngine
+{
+    void UnhandledExceptionHandler::RegisterUECatcher()
+    {
+        System::AppDomain::get_CurrentDomain()->add_UnhandledException(
+            Vu2Rid::NewDelegate<System::UnhandledExceptionEventHandler, &UnhandledExceptionHandler::HandleUnhandledException>());
+    }
+
+    void UnhandledExceptionHandler::HandleUnhandledException(System::Object*, System::UnhandledExceptionEventArgs* args)
+    {
+        auto* exception = args != nullptr ? Vu2Rid::As<System::Exception>(args->get_ExceptionObject()) : nullptr;
+        if (exception != nullptr)
+            PrintException(Vu2Rid::NewString("Unhandled Exception: "), exception);
+        NativeUnhandledExceptionHandler();
+    }
+
+    void UnhandledExceptionHandler::PrintException(System::String* title, System::Exception* exception)
+    {
+        if (exception == nullptr)
+            Vu2Rid::RaiseNullReference();
+        Diagnostics::LogError(System::String::Concat(title, exception->ToString()));
+        System::String* innerTitle = Vu2Rid::NewString("Inner Exception: ");
+        for (System::Exception* inner = exception->get_InnerException(); inner != nullptr; inner = inner->get_InnerException())
+            Diagnostics::LogError(System::String::Concat(innerTitle, inner->ToString()));
+    }
+
+    void UnhandledExceptionHandler::NativeUnhandledExceptionHandler()
+    {
+        ZUVEV_INTERNAL_CALL(void (*)(), "ZuvevEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler()")();
+    }
+}
