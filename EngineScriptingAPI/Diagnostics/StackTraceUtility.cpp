@@ -37,15 +37,15 @@ namespace ZuvevEngine
         constexpr View kEditorBoundaryFrame = u"at ZuvevEditor.";
         constexpr View kGeneratedFrameMarkers[] = {u"<runtime invoke wrapper>", u"<delegate invoke wrapper>", u"<unknown method>"};
         constexpr View kOffsetOpener = u"[0x";
-        constexpr View kUnknownFileSuffix = u" in <unknown file>:0";
+        constexpr View kUnknownFileSuffix = u"  in <unknown file>:0";
         constexpr View kRuntimeLocationInfix = u"  in ";
         // Frames of the class library and of the logging path itself: a log
         // entry shows where the script called them, not their insides.
         constexpr View kSystemFramePrefixes[] = {u"at System.", u"at ZuvevEngine.Debug.", u"at ZuvevEngine.Logger.",
                                                  u"at ZuvevEngine.DebugLogHandler.", u"at ZuvevEngine.StackTraceUtility."};
         // Types whose frames never show a location: the logging path again.
-        constexpr const char* kLocationlessTypes[][2] = {
-            {"ZuvevEngine", "Debug"}, {"ZuvevEngine", "Logger"}, {"ZuvevEngine", "DebugLogHandler"}, {"ZuvevEngine", "StackTraceUtility"}};
+        constexpr View kLocationlessTypes[][2] = {
+            {u"ZuvevEngine", u"Debug"}, {u"ZuvevEngine", u"Logger"}, {u"ZuvevEngine", u"DebugLogHandler"}, {u"ZuvevEngine", u"StackTraceUtility"}};
         constexpr View kRethrowTitle = u"Rethrow as ";
 
         View ViewOf(const System::String* text) { return text != nullptr ? text->View() : View(); }
@@ -81,14 +81,11 @@ namespace ZuvevEngine
 
         void Append(System::Text::StringBuilder* text, View part) { text->Append(part.data(), static_cast<int32_t>(part.size())); }
     
-        bool IsLocationless(Vu2RidClass* klass)
+        bool IsLocationless(View nameSpace, View typeName)
         {
             for (const auto& type : kLocationlessTypes)
-            {
-                const char* nameSpace = vu2rid_class_get_namespace(klass);
-                if (nameSpace != nullptr && std::string_view(nameSpace) == type[0] && std::string_view(vu2rid_class_get_name(klass)) == type[1])
+                if (nameSpace == type[0] && typeName == type[1])
                     return true;
-            }
             return false;
         }
 
@@ -118,16 +115,15 @@ namespace ZuvevEngine
 
     System::String* StackTraceUtility::ExtractStackTrace() { return ExtractFormattedStackTrace(StackAbove("ExtractStackTrace")); }
 
-    void StackTraceUtility::AppendFrameLine(System::Text::StringBuilder* text, System::Type* declaringType,
+    void StackTraceUtility::AppendFrameLine(System::Text::StringBuilder* text, System::String* nameSpace, System::String* typeName,
                                             System::Reflection::MethodBase* method, System::String* fileName, int32_t lineNumber)
     {
-        System::String* nameSpace = declaringType->get_Namespace();
         if (!System::String::IsNullOrEmpty(nameSpace))
         {
             text->Append(nameSpace);
             text->Append(u'.');
         }
-        text->Append(declaringType->get_Name());
+        text->Append(typeName);
         text->Append(u':');
         text->Append(method->get_Name());
         text->Append(u'(');
@@ -139,7 +135,7 @@ namespace ZuvevEngine
             text->Append(parameters[i]->get_ParameterType()->get_Name());
         }
         text->Append(u')');
-        if (!System::String::IsNullOrEmpty(fileName) && !IsLocationless(declaringType->m_Class))
+        if (!System::String::IsNullOrEmpty(fileName) && !IsLocationless(ViewOf(nameSpace), ViewOf(typeName)))
         {
             View path = ViewOf(fileName);
             View folder = ViewOf(s_ProjectFolder);
@@ -166,7 +162,8 @@ namespace ZuvevEngine
             System::Type* declaringType = method->get_DeclaringType();
             if (declaringType == nullptr)
                 continue;
-            AppendFrameLine(text, declaringType, method, frame->GetFileName(), frame->GetFileLineNumber());
+            AppendFrameLine(text, declaringType->get_Namespace(), declaringType->get_Name(), method, frame->GetFileName(),
+                            frame->GetFileLineNumber());
         }
         return text->ToString();
     }

@@ -6,7 +6,7 @@
 // cleaning of every stack text it logs (PostprocessStacktrace) and, once,
 // the project folder that cleaning removes (SetProjectFolder).
 //
-// Frame lines of a formatted stack read "NS.Type:Method (ParamType, ParamType)",
+// Frame lines of a formatted stack read "NS.Type:Method(ParamType, ParamType)",
 // with " (at path:line)" when the frame knows its file. The runtime's own
 // stack text (an exception's) reads "  at NS.Type.Method (NS.ParamType)";
 // cleaning turns that into "NS.Type.Method (NS.ParamType)".
@@ -42,8 +42,9 @@ namespace ZuvevEngine
         // Used by this class only (private to scripts); public in C++ for the tests.
         static System::String* ExtractFormattedStackTrace(System::Diagnostics::StackTrace* trace);
         static bool IsSystemStacktraceType(System::String* line);
-        // One frame line; fileName null or empty for a frame without location.
-        static void AppendFrameLine(System::Text::StringBuilder* text, System::Type* declaringType, System::Reflection::MethodBase* method,
-                                    System::String* fileName, int32_t lineNumber);
+        // One frame line of a method declared by the type nameSpace.typeName;
+        // fileName null or empty for a frame without location.
+        static void AppendFrameLine(System::Text::StringBuilder* text, System::String* nameSpace, System::String* typeName,
+                                    System::Reflection::MethodBase* method, System::String* fileName, int32_t lineNumber);
     };
 }

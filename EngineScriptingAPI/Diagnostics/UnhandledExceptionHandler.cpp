@@ -15,8 +15,12 @@ namespace ZuvevEngine
 {
     void UnhandledExceptionHandler::RegisterUECatcher()
     {
-        System::AppDomain::get_CurrentDomain()->add_UnhandledException(
-            Vu2Rid::NewDelegate<System::UnhandledExceptionEventHandler, &UnhandledExceptionHandler::HandleUnhandledException>());
+        // Subscribed once however often the engine loads the assemblies: a
+        // second subscription would log every exception twice.
+        System::AppDomain* domain = System::AppDomain::get_CurrentDomain();
+        auto* handler = Vu2Rid::NewDelegate<System::UnhandledExceptionEventHandler, &UnhandledExceptionHandler::HandleUnhandledException>();
+        domain->remove_UnhandledException(handler);
+        domain->add_UnhandledException(handler);
     }
 
     void UnhandledExceptionHandler::HandleUnhandledException(System::Object*, System::UnhandledExceptionEventArgs* args)
