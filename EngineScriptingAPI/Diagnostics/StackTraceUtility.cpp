@@ -1,5 +1,6 @@
 #include "EngineScriptingAPI/Diagnostics/StackTraceUtility.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ namespace ZuvevEngine
         constexpr View kRethrowTitle = u"Rethrow as ";
 
         View ViewOf(const System::String* text) { return text != nullptr ? text->View() : View(); }
+
+        // The engine sets the folder once, but a thread that logs may clean a
+        // stack text meanwhile: the pointer is published atomically.
+        System::String* ProjectFolder() { return std::atomic_ref<System::String*>(StackTraceUtility::s_ProjectFolder).load(std::memory_order_acquire); }
 
         View Trimmed(View line)
         {
@@ -111,7 +116,10 @@ namespace ZuvevEngine
         }
     }
 
-    void StackTraceUtility::SetProjectFolder(System::String* folder) { s_ProjectFolder = folder; }
+    void StackTraceUtility::SetProjectFolder(System::String* folder)
+    {
+        std::atomic_ref<System::String*>(s_ProjectFolder).store(folder, std::memory_order_release);
+    }
 
     System::String* StackTraceUtility::ExtractStackTrace() { return ExtractFormattedStackTrace(StackAbove("ExtractStackTrace")); }
 
@@ -138,7 +146,7 @@ namespace ZuvevEngine
         if (!System::String::IsNullOrEmpty(fileName) && !IsLocationless(ViewOf(nameSpace), ViewOf(typeName)))
         {
             View path = ViewOf(fileName);
-            View folder = ViewOf(s_ProjectFolder);
+            View folder = ViewOf(ProjectFolder());
             if (!folder.empty() && StartsWith(path, folder))
                 path.remove_prefix(folder.size());
             Append(text, kLocationPrefix);
@@ -224,7 +232,7 @@ namespace ZuvevEngine
             start = end + 1;
         }
         System::Text::StringBuilder* text = System::Text::StringBuilder::New(input->m_Length);
-        const View folder = ViewOf(s_ProjectFolder);
+        const View folder = ViewOf(ProjectFolder());
         for (size_t i = 0; i < lines.size(); ++i)
         {
             View raw = lines[i];

@@ -1,6 +1,7 @@
 #include "EngineScriptingAPI/Diagnostics/StackTraceUtility.h"
 
 #include <string>
+#include <thread>
 
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
 
@@ -234,4 +235,19 @@ TEST_F(StackTraces, SystemLines_AreTheClassLibrarysAndTheLoggingPathsFrames)
         EXPECT_TRUE(StackTraceUtility::IsSystemStacktraceType(S(line))) << line;
     for (const char* line : {"at Game.Mover.Update ()", "at ZuvevEngine.DebugX.Log ()", "System.A.B ()", ""})
         EXPECT_FALSE(StackTraceUtility::IsSystemStacktraceType(S(line))) << line;
+}
+
+TEST_F(StackTraces, Postprocess_OnAWorkerThread_WhileTheFolderIsSet_SeesTheOldOrTheNewFolder)
+{
+    StackTraceUtility::SetProjectFolder(nullptr);
+    std::string cleaned;
+    std::thread worker([&] {
+        Vu2RidThread* thread = vu2rid_thread_attach(vu2rid_domain_get());
+        for (int i = 0; i < 200; ++i)
+            cleaned = U8(StackTraceUtility::PostprocessStacktrace(S("at Game.A ()  in /work/game/a.cs:3"), true));
+        vu2rid_thread_detach(thread);
+    });
+    StackTraceUtility::SetProjectFolder(S("/work/game/"));
+    worker.join();
+    EXPECT_TRUE(cleaned == "Game.A () (at a.cs:3)\n" || cleaned == "Game.A () (at /work/game/a.cs:3)\n") << cleaned;
 }
