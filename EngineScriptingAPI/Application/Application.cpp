@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "EngineScriptingAPI/Diagnostics/RequiredByNativeCodeStandIn.h"
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 
@@ -27,7 +28,7 @@ VU2RID_DESCRIBE(ZuvevEngine::Application)
     VU2RID_METHOD(SetLogCallbackDefined);
     c.Method<static_cast<void (*)(ZuvevEngine::LogCallback*)>(&Self::RegisterLogCallback)>("RegisterLogCallback");
     c.Method<static_cast<void (*)(ZuvevEngine::LogCallback*, bool)>(&Self::RegisterLogCallback)>("RegisterLogCallback", false, kVu2RidMethodPrivate);
-    VU2RID_PRIVATE_METHOD(CallLogCallback);
+    ZUVEV_REQUIRED_BY_NATIVE_CODE(VU2RID_PRIVATE_METHOD(CallLogCallback));
 }
 
 namespace ZuvevEngine

@@ -5,16 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "EngineScriptingAPI/Diagnostics/RequiredByNativeCodeStandIn.h"
 #include "Platform/ManagedRuntime/Vu2RidChar.h"
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
 
 VU2RID_DESCRIBE(ZuvevEngine::StackTraceUtility)
 {
     VU2RID_STATIC_FIELD(s_ProjectFolder);
-    VU2RID_METHOD(SetProjectFolder);
-    VU2RID_METHOD(ExtractStackTrace);
-    VU2RID_METHOD(ExtractStringFromExceptionInternal);
-    VU2RID_METHOD(PostprocessStacktrace);
+    ZUVEV_REQUIRED_BY_NATIVE_CODE(VU2RID_METHOD(SetProjectFolder));
+    ZUVEV_REQUIRED_BY_NATIVE_CODE(VU2RID_METHOD(ExtractStackTrace));
+    ZUVEV_REQUIRED_BY_NATIVE_CODE(VU2RID_METHOD(ExtractStringFromExceptionInternal));
+    ZUVEV_REQUIRED_BY_NATIVE_CODE(VU2RID_METHOD(PostprocessStacktrace));
     VU2RID_PRIVATE_METHOD(ExtractFormattedStackTrace);
     VU2RID_PRIVATE_METHOD(IsSystemStacktraceType);
 }

@@ -1,11 +1,12 @@
 #include "EngineScriptingAPI/Diagnostics/UnhandledExceptionHandler.h"
 
 #include "EngineScriptingAPI/Diagnostics/LoggingStandIn.h"
+#include "EngineScriptingAPI/Diagnostics/RequiredByNativeCodeStandIn.h"
 #include "EngineScriptingAPI/InternalCall.h"
 
 VU2RID_DESCRIBE(ZuvevEngine::UnhandledExceptionHandler)
 {
-    VU2RID_METHOD(RegisterUECatcher);
+    ZUVEV_REQUIRED_BY_NATIVE_CODE(VU2RID_METHOD(RegisterUECatcher));
     VU2RID_PRIVATE_METHOD(HandleUnhandledException);
     VU2RID_PRIVATE_METHOD(PrintException);
     VU2RID_PRIVATE_METHOD(NativeUnhandledExceptionHandler);

@@ -1,7 +1,10 @@
 #include "EngineScriptingAPI/Diagnostics/ZuvevException.h"
 
+#include "EngineScriptingAPI/Diagnostics/RequiredByNativeCodeStandIn.h"
+
 VU2RID_DESCRIBE(ZuvevEngine::ZuvevException)
 {
+    ZUVEV_REQUIRED_BY_NATIVE_CODE(c);
     c.Method<static_cast<void (Self::*)()>(&Self::Ctor)>(".ctor");
     c.Method<static_cast<void (Self::*)(System::String*)>(&Self::Ctor)>(".ctor");
     c.Method<static_cast<void (Self::*)(System::String*, System::Exception*)>(&Self::Ctor)>(".ctor");
