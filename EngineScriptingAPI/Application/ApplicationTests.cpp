@@ -8,6 +8,7 @@
 #include "EngineScriptingAPI/Application/Scene.h"
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
 #include "Runtime/GameManagers/BuildSettings.h"
+#include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using ZuvevEngine::Application;
@@ -213,4 +214,6 @@ TEST_F(ScriptObjects, LoadScene_OfANameOutsideTheBuild_LogsTheEnginesText_Withou
         << log.Text();
     EXPECT_EQ(nullptr, SceneManager::LoadSceneAsyncNameIndexInternal(Vu2Rid::NewString("Nowhere"), -1, true, false));
     EXPECT_EQ(nullptr, Scene{-12345}.get_name()) << "no loaded scene has that handle";
+    ZuvevScene* active = GetSceneManager().GetActiveScene();
+    EXPECT_EQ(active != nullptr ? active->GetHandle() : 0, SceneManager::GetActiveScene().get_handle());
 }

@@ -43,10 +43,10 @@ namespace ZuvevEngine::SceneManagement
         LoadSceneAsyncNameIndexInternal(sceneName, -1, mode == LoadSceneMode::Additive, true);
     }
 
-    System::Object* SceneManager::LoadSceneAsyncNameIndexInternal(System::String* sceneName, int32_t sceneBuildIndex, bool isAdditive,
+    SceneLoadOperation* SceneManager::LoadSceneAsyncNameIndexInternal(System::String* sceneName, int32_t sceneBuildIndex, bool isAdditive,
                                                                   bool mustCompleteNextFrame)
     {
-        return Detail::Wrapper<System::Object>(
+        return Detail::Wrapper<SceneLoadOperation>(
             ZUVEV_INTERNAL_CALL(ScriptingObjectPtr (*)(ICallString, int, bool, bool),
                                 "ZuvevEngine.SceneManagement.SceneManager::LoadSceneAsyncNameIndexInternal(System.String,System.Int32,System.Boolean,System.Boolean)")(
                 Detail::Text(sceneName), sceneBuildIndex, isAdditive, mustCompleteNextFrame));

@@ -8,6 +8,21 @@
 
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 
+// The load operation is an AsyncOperation once that class is in the
+// assembly; until then the script sees it as an object.
+#if __has_include("EngineScriptingAPI/Coroutines/AsyncOperation.h")
+#include "EngineScriptingAPI/Coroutines/AsyncOperation.h"
+namespace ZuvevEngine::SceneManagement
+{
+    typedef ZuvevEngine::AsyncOperation SceneLoadOperation;
+}
+#else
+namespace ZuvevEngine::SceneManagement
+{
+    typedef System::Object SceneLoadOperation;
+}
+#endif
+
 namespace ZuvevEngine::SceneManagement
 {
     struct Scene
@@ -40,7 +55,7 @@ namespace ZuvevEngine::SceneManagement
         static void LoadScene(System::String* sceneName) { LoadScene(sceneName, LoadSceneMode::Single); }
         static void LoadScene(System::String* sceneName, LoadSceneMode mode);
         // The load operation (an AsyncOperation), or null when nothing matched.
-        static System::Object* LoadSceneAsyncNameIndexInternal(System::String* sceneName, int32_t sceneBuildIndex, bool isAdditive,
+        static SceneLoadOperation* LoadSceneAsyncNameIndexInternal(System::String* sceneName, int32_t sceneBuildIndex, bool isAdditive,
                                                                bool mustCompleteNextFrame);
     };
 }
