@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "EngineScriptingAPI/Application/Scene.h"
+#include "EngineScriptingAPI/Diagnostics/ZuvevException.h"
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/SceneManager/SceneManager.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using ZuvevEngine::Application;
@@ -216,4 +218,16 @@ TEST_F(ScriptObjects, LoadScene_OfANameOutsideTheBuild_LogsTheEnginesText_Withou
     EXPECT_EQ(nullptr, Scene{-12345}.get_name()) << "no loaded scene has that handle";
     ZuvevScene* active = GetSceneManager().GetActiveScene();
     EXPECT_EQ(active != nullptr ? active->GetHandle() : 0, SceneManager::GetActiveScene().get_handle());
+}
+
+TEST_F(ScriptObjects, TheEnginesEntryPoints_OfLogCallbacksStackTracesAndExceptions_AreInItsClassTable)
+{
+    const CoreScriptingClasses& core = GetCoreScriptingClasses();
+    EXPECT_FALSE(core.callLogCallback.IsNull());
+    EXPECT_FALSE(core.extractStackTrace.IsNull());
+    EXPECT_FALSE(core.postprocessStacktrace.IsNull());
+    EXPECT_FALSE(core.extractStringFromExceptionInternal.IsNull());
+    EXPECT_FALSE(core.setProjectFolder.IsNull());
+    EXPECT_FALSE(core.registerUECatcher.IsNull());
+    EXPECT_EQ(Vu2Rid::ClassOf<ZuvevEngine::ZuvevException>(), core.zuvevException);
 }
