@@ -1,5 +1,9 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 
+#include "EngineScriptingAPI/Application/Application.h"
+#include "EngineScriptingAPI/Application/Scene.h"
+#include "EngineScriptingAPI/Diagnostics/StackTraceUtility.h"
+#include "EngineScriptingAPI/Diagnostics/UnhandledExceptionHandler.h"
 #include "EngineScriptingAPI/Diagnostics/ZuvevException.h"
 #include "EngineScriptingAPI/Attributes/AttributeRegistration.h"
 #include "EngineScriptingAPI/Logging/Debug.h"
@@ -119,6 +123,18 @@ namespace ZuvevEngine
         // Attribute classes, AttributeHelperEngine, GenericStack, NetFxCoreExtensions; Debug and the logging classes.
         RegisterAttributeClasses(image, ns);
         RegisterLoggingClasses(image, ns);
+        // Diagnostics and Application: StackTraceUtility, UnhandledExceptionHandler,
+        // Application with LogCallback, SceneManagement's Scene, LoadSceneMode and SceneManager.
+        Vu2Rid::RegisterClass<StackTraceUtility>(image, ns, "StackTraceUtility");
+        Vu2Rid::RegisterClass<UnhandledExceptionHandler>(image, ns, "UnhandledExceptionHandler");
+        Vu2Rid::RegisterClass<LogCallback>(image, ns, "LogCallback");
+        Vu2Rid::RegisterClass<Application>(image, ns, "Application");
+        const char* scenes = "ZuvevEngine.SceneManagement";
+        Vu2Rid::RegisterValueType<SceneManagement::Scene>(image, scenes, "Scene");
+        Vu2Rid::RegisterEnum<SceneManagement::LoadSceneMode>(image, scenes, "LoadSceneMode",
+                                                             {{"Single", SceneManagement::LoadSceneMode::Single},
+                                                              {"Additive", SceneManagement::LoadSceneMode::Additive}});
+        Vu2Rid::RegisterClass<SceneManagement::SceneManager>(image, scenes, "SceneManager");
     }
 
     namespace

@@ -1,7 +1,10 @@
 #include "EngineScriptingAPI/Diagnostics/ZuvevException.h"
 
+#include "EngineScriptingAPI/Attributes/RequiredByNativeCodeAttribute.h"
+
 VU2RID_DESCRIBE(ZuvevEngine::ZuvevException)
 {
+    c.Attribute<::ZuvevEngine::RequiredByNativeCodeAttribute>();
     c.Method<static_cast<void (Self::*)()>(&Self::Ctor)>(".ctor");
     c.Method<static_cast<void (Self::*)(System::String*)>(&Self::Ctor)>(".ctor");
     c.Method<static_cast<void (Self::*)(System::String*, System::Exception*)>(&Self::Ctor)>(".ctor");
