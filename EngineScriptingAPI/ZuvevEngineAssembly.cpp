@@ -19,6 +19,7 @@
 #include "EngineScriptingAPI/Math/Vector4.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "EngineScriptingAPI/Objects/ScriptableObject.h"
 #include "EngineScriptingAPI/QualitySettings.h"
 #include "EngineScriptingAPI/Resolution.h"
@@ -84,6 +85,25 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<UIVertex>(image, ns, "UIVertex");
         Vu2Rid::RegisterValueType<UICharInfo>(image, ns, "UICharInfo");
         Vu2Rid::RegisterValueType<UILineInfo>(image, ns, "UILineInfo");
+
+        // Transform and RectTransform: their nested types and the tracker.
+        Vu2Rid::RegisterEnum<Space>(image, ns, "Space", {{"World", Space::World}, {"Self", Space::Self}});
+        Vu2Rid::RegisterClass<Transform::Enumerator>(image, ns, "Enumerator");
+        Vu2Rid::RegisterEnum<RectTransform::Edge>(image, ns, "Edge",
+                                                  {{"Left", RectTransform::Edge::Left},
+                                                   {"Right", RectTransform::Edge::Right},
+                                                   {"Top", RectTransform::Edge::Top},
+                                                   {"Bottom", RectTransform::Edge::Bottom}})
+            ->declaringType = Vu2Rid::ClassOf<RectTransform>();
+        Vu2Rid::RegisterEnum<RectTransform::Axis>(image, ns, "Axis",
+                                                  {{"Horizontal", RectTransform::Axis::Horizontal},
+                                                   {"Vertical", RectTransform::Axis::Vertical}})
+            ->declaringType = Vu2Rid::ClassOf<RectTransform>();
+        Vu2Rid::RegisterClass<RectTransform::ReapplyDrivenProperties>(image, ns, "ReapplyDrivenProperties");
+        Vu2Rid::RegisterEnum<DrivenTransformProperties>(image, ns, "DrivenTransformProperties",
+                                                        {{"None", DrivenTransformProperties::None}, {"All", DrivenTransformProperties::All}},
+                                                        true);
+        Vu2Rid::RegisterValueType<DrivenRectTransformTracker>(image, ns, "DrivenRectTransformTracker");
     }
 
     namespace

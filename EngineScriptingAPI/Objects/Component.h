@@ -96,14 +96,7 @@ namespace ZuvevEngine
         // Enabled, and its game object active in the hierarchy.
         bool get_isActiveAndEnabled();
     };
-
-    // The transform wrappers; their members come with the transform API.
-    class Transform : public Component
-    {
-        VU2RID_CLASS(Transform, Component)
-    };
-    class RectTransform : public Transform
-    {
-        VU2RID_CLASS(RectTransform, Transform)
-    };
 }
+
+// Transform derives from Component; every user of Component sees it whole.
+#include "EngineScriptingAPI/Objects/Transform.h"
