@@ -52,6 +52,10 @@ VU2RID_DESCRIBE(ZuvevEngine::RectTransform)
 
 VU2RID_DESCRIBE(ZuvevEngine::DrivenRectTransformTracker)
 {
+    // An empty struct is one byte, in C++ as in the runtime, and no field can
+    // cover it: its layout is the runtime's own.
+    static_assert(std::is_empty_v<Self>);
+    c.Get()->runtimeLayout = true;
     VU2RID_METHOD(Add);
     VU2RID_METHOD(Clear);
 }

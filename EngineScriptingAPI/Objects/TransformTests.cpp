@@ -360,3 +360,14 @@ TEST_F(ScriptTransforms, ReapplyListeners_AreReachedFromTheStatics_ByTheLiveness
     vu2rid_zuvev_liveness_calculation_end(state);
     EXPECT_EQ(2, found.count);
 }
+
+TEST_F(ScriptTransforms, NestedTypes_AreNamedThroughTheirClass_AndTheEmptyTrackerRegisters)
+{
+    Vu2RidImage* image = vu2rid_class_get_image(Vu2Rid::ClassOf<ScriptTransform>());
+    EXPECT_EQ(Vu2Rid::ClassOf<ScriptTransform::Enumerator>(), vu2rid_class_from_name(image, "ZuvevEngine", "Transform/Enumerator"));
+    EXPECT_EQ(Vu2Rid::ClassOf<RectTransform::Edge>(), vu2rid_class_from_name(image, "ZuvevEngine", "RectTransform/Edge"));
+    EXPECT_EQ(Vu2Rid::ClassOf<RectTransform::Axis>(), vu2rid_class_from_name(image, "ZuvevEngine", "RectTransform/Axis"));
+    EXPECT_EQ(Vu2Rid::ClassOf<Listener>(), vu2rid_class_from_name(image, "ZuvevEngine", "RectTransform/ReapplyDrivenProperties"));
+    EXPECT_EQ(Vu2Rid::ClassOf<Space>(), vu2rid_class_from_name(image, "ZuvevEngine", "Space"));
+    EXPECT_TRUE(Vu2Rid::ClassOf<DrivenRectTransformTracker>()->registered);
+}

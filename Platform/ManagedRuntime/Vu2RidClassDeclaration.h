@@ -902,8 +902,7 @@ namespace Vu2Rid
                                                          : ClassOf<System::ValueType>();
         if (!Detail::BeginClass(klass, image, nameSpace, name, parent, kind, kVu2RidObjectHeaderSize + sizeof(V), sizeof(V), word, false))
             return nullptr;
-        // An empty struct (one byte in C++, as in the runtime) has no member the check could miss.
-        klass->runtimeLayout = std::is_scalar_v<V> || std::is_empty_v<V>;
+        klass->runtimeLayout = std::is_scalar_v<V>;
         if constexpr (std::is_enum_v<V>)
         {
             klass->elementClass = ClassOf<std::underlying_type_t<V>>();
