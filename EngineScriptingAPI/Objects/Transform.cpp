@@ -97,99 +97,34 @@ namespace ZuvevEngine
     }
     System::Object* Transform::Enumerator::get_Current() { return ObjectRef(transform)->GetChild(index); }
 
-    Vector3 Transform::get_position()
-    {
-        Vector3 value{};
-        INTERNAL_get_position(&value);
-        return value;
-    }
-    void Transform::set_position(Vector3 value) { INTERNAL_set_position(&value); }
-    void Transform::INTERNAL_get_position(Vector3* value)
-    {
-        ZUVEV_INTERNAL_CALL(void (*)(TransformArgument, Vector3f*), "ZuvevEngine.Transform::INTERNAL_get_position(ZuvevEngine.Vector3&)")(
-            Handle(this), reinterpret_cast<Vector3f*>(value));
-    }
-    void Transform::INTERNAL_set_position(Vector3* value)
-    {
-        ZUVEV_INTERNAL_CALL(void (*)(TransformArgument, const Vector3f*), "ZuvevEngine.Transform::INTERNAL_set_position(ZuvevEngine.Vector3&)")(
-            Handle(this), reinterpret_cast<const Vector3f*>(value));
-    }
-
-    Vector3 Transform::get_localPosition()
-    {
-        Vector3 value{};
-        INTERNAL_get_localPosition(&value);
-        return value;
-    }
-    void Transform::set_localPosition(Vector3 value) { INTERNAL_set_localPosition(&value); }
-    void Transform::INTERNAL_get_localPosition(Vector3* value)
-    {
-        ZUVEV_INTERNAL_CALL(void (*)(TransformArgument, Vector3f*), "ZuvevEngine.Transform::INTERNAL_get_localPosition(ZuvevEngine.Vector3&)")(
-            Handle(this), reinterpret_cast<Vector3f*>(value));
-    }
-    void Transform::INTERNAL_set_localPosition(Vector3* value)
-    {
-        ZUVEV_INTERNAL_CALL(void (*)(TransformArgument, const Vector3f*),
-                            "ZuvevEngine.Transform::INTERNAL_set_localPosition(ZuvevEngine.Vector3&)")(Handle(this),
-                                                                                                      reinterpret_cast<const Vector3f*>(value));
+// A property of the value type (the engine's EngineType, the script-side
+// ScriptName in the call's name): getter and setter over their two internal calls.
+#define ZUVEV_TRANSFORM_PROPERTY(Name, Type, EngineType, ScriptName)                                                                   \
+    Type Transform::get_##Name()                                                                                                       \
+    {                                                                                                                                  \
+        Type value{};                                                                                                                  \
+        INTERNAL_get_##Name(&value);                                                                                                   \
+        return value;                                                                                                                  \
+    }                                                                                                                                  \
+    void Transform::set_##Name(Type value) { INTERNAL_set_##Name(&value); }                                                            \
+    void Transform::INTERNAL_get_##Name(Type* value)                                                                                   \
+    {                                                                                                                                  \
+        ZUVEV_INTERNAL_CALL(void (*)(TransformArgument, EngineType*), "ZuvevEngine.Transform::INTERNAL_get_" #Name "(" ScriptName "&)")( \
+            Handle(this), reinterpret_cast<EngineType*>(value));                                                                       \
+    }                                                                                                                                  \
+    void Transform::INTERNAL_set_##Name(Type* value)                                                                                   \
+    {                                                                                                                                  \
+        ZUVEV_INTERNAL_CALL(void (*)(TransformArgument, const EngineType*),                                                            \
+                            "ZuvevEngine.Transform::INTERNAL_set_" #Name "(" ScriptName "&)")(Handle(this),                            \
+                                                                                           reinterpret_cast<const EngineType*>(value)); \
     }
 
-    Quaternion Transform::get_rotation()
-    {
-        Quaternion value{};
-        INTERNAL_get_rotation(&value);
-        return value;
-    }
-    void Transform::set_rotation(Quaternion value) { INTERNAL_set_rotation(&value); }
-    void Transform::INTERNAL_get_rotation(Quaternion* value)
-    {
-        ZUVEV_INTERNAL_CALL(void (*)(TransformArgument, Quaternionf*), "ZuvevEngine.Transform::INTERNAL_get_rotation(ZuvevEngine.Quaternion&)")(
-            Handle(this), reinterpret_cast<Quaternionf*>(value));
-    }
-    void Transform::INTERNAL_set_rotation(Quaternion* value)
-    {
-        ZUVEV_INTERNAL_CALL(void (*)(TransformArgument, const Quaternionf*),
-                            "ZuvevEngine.Transform::INTERNAL_set_rotation(ZuvevEngine.Quaternion&)")(Handle(this),
-                                                                                                    reinterpret_cast<const Quaternionf*>(value));
-    }
-
-    Quaternion Transform::get_localRotation()
-    {
-        Quaternion value{};
-        INTERNAL_get_localRotation(&value);
-        return value;
-    }
-    void Transform::set_localRotation(Quaternion value) { INTERNAL_set_localRotation(&value); }
-    void Transform::INTERNAL_get_localRotation(Quaternion* value)
-    {
-        ZUVEV_INTERNAL_CALL(void (*)(TransformArgument, Quaternionf*),
-                            "ZuvevEngine.Transform::INTERNAL_get_localRotation(ZuvevEngine.Quaternion&)")(Handle(this),
-                                                                                                         reinterpret_cast<Quaternionf*>(value));
-    }
-    void Transform::INTERNAL_set_localRotation(Quaternion* value)
-    {
-        ZUVEV_INTERNAL_CALL(void (*)(TransformArgument, const Quaternionf*),
-                            "ZuvevEngine.Transform::INTERNAL_set_localRotation(ZuvevEngine.Quaternion&)")(
-            Handle(this), reinterpret_cast<const Quaternionf*>(value));
-    }
-
-    Vector3 Transform::get_localScale()
-    {
-        Vector3 value{};
-        INTERNAL_get_localScale(&value);
-        return value;
-    }
-    void Transform::set_localScale(Vector3 value) { INTERNAL_set_localScale(&value); }
-    void Transform::INTERNAL_get_localScale(Vector3* value)
-    {
-        ZUVEV_INTERNAL_CALL(void (*)(TransformArgument, Vector3f*), "ZuvevEngine.Transform::INTERNAL_get_localScale(ZuvevEngine.Vector3&)")(
-            Handle(this), reinterpret_cast<Vector3f*>(value));
-    }
-    void Transform::INTERNAL_set_localScale(Vector3* value)
-    {
-        ZUVEV_INTERNAL_CALL(void (*)(TransformArgument, const Vector3f*), "ZuvevEngine.Transform::INTERNAL_set_localScale(ZuvevEngine.Vector3&)")(
-            Handle(this), reinterpret_cast<const Vector3f*>(value));
-    }
+    ZUVEV_TRANSFORM_PROPERTY(position, Vector3, Vector3f, "ZuvevEngine.Vector3")
+    ZUVEV_TRANSFORM_PROPERTY(localPosition, Vector3, Vector3f, "ZuvevEngine.Vector3")
+    ZUVEV_TRANSFORM_PROPERTY(rotation, Quaternion, Quaternionf, "ZuvevEngine.Quaternion")
+    ZUVEV_TRANSFORM_PROPERTY(localRotation, Quaternion, Quaternionf, "ZuvevEngine.Quaternion")
+    ZUVEV_TRANSFORM_PROPERTY(localScale, Vector3, Vector3f, "ZuvevEngine.Vector3")
+#undef ZUVEV_TRANSFORM_PROPERTY
 
     void Transform::set_localEulerAngles(Vector3 value) { INTERNAL_set_localEulerAngles(&value); }
     void Transform::INTERNAL_set_localEulerAngles(Vector3* value)
