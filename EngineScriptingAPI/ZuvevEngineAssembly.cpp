@@ -27,6 +27,7 @@
 #include "EngineScriptingAPI/Networking/WWW.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "EngineScriptingAPI/Objects/ScriptableObject.h"
 #include "EngineScriptingAPI/QualitySettings.h"
 #include "EngineScriptingAPI/Resolution.h"
@@ -135,6 +136,24 @@ namespace ZuvevEngine
                                                              {{"Single", SceneManagement::LoadSceneMode::Single},
                                                               {"Additive", SceneManagement::LoadSceneMode::Additive}});
         Vu2Rid::RegisterClass<SceneManagement::SceneManager>(image, scenes, "SceneManager");
+        // Transform and RectTransform: their nested types and the tracker.
+        Vu2Rid::RegisterEnum<Space>(image, ns, "Space", {{"World", Space::World}, {"Self", Space::Self}});
+        Vu2Rid::RegisterClass<Transform::Enumerator>(image, ns, "Enumerator");
+        Vu2Rid::RegisterEnum<RectTransform::Edge>(image, ns, "Edge",
+                                                  {{"Left", RectTransform::Edge::Left},
+                                                   {"Right", RectTransform::Edge::Right},
+                                                   {"Top", RectTransform::Edge::Top},
+                                                   {"Bottom", RectTransform::Edge::Bottom}})
+            ->declaringType = Vu2Rid::ClassOf<RectTransform>();
+        Vu2Rid::RegisterEnum<RectTransform::Axis>(image, ns, "Axis",
+                                                  {{"Horizontal", RectTransform::Axis::Horizontal},
+                                                   {"Vertical", RectTransform::Axis::Vertical}})
+            ->declaringType = Vu2Rid::ClassOf<RectTransform>();
+        Vu2Rid::RegisterClass<RectTransform::ReapplyDrivenProperties>(image, ns, "ReapplyDrivenProperties");
+        Vu2Rid::RegisterEnum<DrivenTransformProperties>(image, ns, "DrivenTransformProperties",
+                                                        {{"None", DrivenTransformProperties::None}, {"All", DrivenTransformProperties::All}},
+                                                        true);
+        Vu2Rid::RegisterValueType<DrivenRectTransformTracker>(image, ns, "DrivenRectTransformTracker");
     }
 
     namespace

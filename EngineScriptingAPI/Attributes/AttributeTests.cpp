@@ -9,6 +9,7 @@
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
 #include "EngineScriptingAPI/Logging/Debug.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
 
 using EngineScriptingAPITest::FindMethod;

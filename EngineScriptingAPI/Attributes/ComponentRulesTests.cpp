@@ -6,6 +6,7 @@
 #include "EngineScriptingAPI/Attributes/ComponentAttributes.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 #include "Runtime/Mono/MonoBehaviour.h"

@@ -44,8 +44,6 @@ VU2RID_DESCRIBE(ZuvevEngine::Behaviour)
     VU2RID_METHOD(set_enabled);
     VU2RID_METHOD(get_isActiveAndEnabled);
 }
-VU2RID_DESCRIBE(ZuvevEngine::Transform) {}
-VU2RID_DESCRIBE(ZuvevEngine::RectTransform) {}
 
 namespace ZuvevEngine
 {

@@ -143,17 +143,9 @@ namespace ZuvevEngine
         // Enabled, and its game object active in the hierarchy.
         bool get_isActiveAndEnabled();
     };
-
-    // The transform wrappers; their members come with the transform API.
-    class Transform : public Component
-    {
-        VU2RID_CLASS(Transform, Component)
-    };
-    class RectTransform : public Transform
-    {
-        VU2RID_CLASS(RectTransform, Transform)
-    };
 }
 
+// Transform derives from Component; every user of Component sees it whole.
+#include "EngineScriptingAPI/Objects/Transform.h"
 // The generic members of Component that work through the game object.
 #include "EngineScriptingAPI/Objects/GameObject.h"

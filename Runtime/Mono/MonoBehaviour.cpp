@@ -13,6 +13,7 @@
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviourAnimationBinding.h"
+#include "Runtime/Mono/RectTransformScriptHook.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
@@ -183,6 +184,7 @@ void MonoBehaviour::RegisterClass()
     SetAddComponentScriptAssigner(&AssignScript);
     SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
     SetBehaviourScriptBindingFunction(&BindScript);
+    InstallRectTransformScriptHook();
 }
 
 void MonoBehaviour::InitializeClass()
