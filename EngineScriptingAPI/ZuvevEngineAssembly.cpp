@@ -1,5 +1,11 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 
+#include "EngineScriptingAPI/Coroutines/AssetBundle.h"
+#include "EngineScriptingAPI/Coroutines/AsyncOperation.h"
+#include "EngineScriptingAPI/Coroutines/Coroutine.h"
+#include "EngineScriptingAPI/Coroutines/Resources.h"
+#include "EngineScriptingAPI/Coroutines/SetupCoroutine.h"
+#include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
@@ -84,6 +90,20 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<UIVertex>(image, ns, "UIVertex");
         Vu2Rid::RegisterValueType<UICharInfo>(image, ns, "UICharInfo");
         Vu2Rid::RegisterValueType<UILineInfo>(image, ns, "UILineInfo");
+
+        // Coroutines, yield instructions, asynchronous operations, Resources, AssetBundle.
+        Vu2Rid::RegisterClass<YieldInstruction>(image, ns, "YieldInstruction");
+        Vu2Rid::RegisterClass<WaitForSeconds>(image, ns, "WaitForSeconds");
+        Vu2Rid::RegisterClass<WaitForFixedUpdate>(image, ns, "WaitForFixedUpdate");
+        Vu2Rid::RegisterClass<WaitForEndOfFrame>(image, ns, "WaitForEndOfFrame");
+        Vu2Rid::RegisterClass<Coroutine>(image, ns, "Coroutine");
+        Vu2Rid::RegisterClass<AssetBundle>(image, ns, "AssetBundle");
+        Vu2Rid::RegisterClass<AsyncOperation>(image, ns, "AsyncOperation");
+        Vu2Rid::RegisterClass<ResourceRequest>(image, ns, "ResourceRequest");
+        Vu2Rid::RegisterClass<AssetBundleRequest>(image, ns, "AssetBundleRequest");
+        Vu2Rid::RegisterClass<AssetBundleCreateRequest>(image, ns, "AssetBundleCreateRequest");
+        Vu2Rid::RegisterClass<Resources>(image, ns, "Resources");
+        Vu2Rid::RegisterClass<SetupCoroutine>(image, ns, "SetupCoroutine");
     }
 
     namespace

@@ -23,6 +23,7 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptFrameTestSupport.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 
 // What test script classes record, in call order.
@@ -43,32 +44,6 @@ inline std::string OwnerNameOf(ZuvevEngine::Object* self)
 inline void TraceCall(ZuvevEngine::Object* self, const char* what)
 {
     ScriptTrace().push_back(OwnerNameOf(self) + "." + what);
-}
-
-// One frame in the player loop's order: advance the clock, the time manager,
-// the delayed calls of frame start (mask 4), each fixed step with its
-// FixedUpdate list and delayed calls (mask 1), the Update list and the frame's
-// delayed calls (mask 2), the LateUpdate list and mask 2 again, the
-// end-of-frame calls (mask 32), then the main thread's message-loop jobs.
-inline void RunScriptFrame(ManualTimeSource& clock, double seconds)
-{
-    clock.AdvanceSeconds(seconds);
-    TimeManager& time = GetTimeManager();
-    time.Update();
-    DelayedCallManager& calls = GetDelayedCallManager();
-    calls.Update(DelayedCallManager::kRunAtFrameStart);
-    while (time.StepFixedTime())
-    {
-        GetFixedBehaviourManager().Update();
-        calls.Update(DelayedCallManager::kRunInFixedStep);
-    }
-    GetBehaviourManager().Update();
-    calls.Update(DelayedCallManager::kRunInFrame);
-    GetLateBehaviourManager().Update();
-    calls.Update(DelayedCallManager::kRunInFrame);
-    calls.Update(DelayedCallManager::kRunAtEndOfFrame);
-    if (MessageLoop* loop = GetMessageLoop())
-        loop->ExecuteQueuedJobs();
 }
 
 class ScriptComponentTest : public MonoManagerTest
