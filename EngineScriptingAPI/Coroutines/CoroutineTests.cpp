@@ -24,6 +24,7 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Misc/ResourceManagerTestSupport.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptFrameTestSupport.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -467,6 +468,51 @@ TEST_F(ScriptCoroutines, StopCoroutine_ByHandle_AndByEnumerator_StopExactlyThatR
     EXPECT_EQ(Lines({"Inner 1", "TwoNulls 1", "Seconds 1", "frame 1", "Seconds end", "frame 2", "frame 3"}), Steps());
     // Stopping a handle whose routine is over does nothing.
     EXPECT_EQ("nothing", MessageRaisedBy([&] { m_Runner->StopCoroutine(first); }));
+}
+
+// ---- the handle's release
+
+TEST_F(ScriptCoroutines, CoroutineFinalizer_HandsTheRecordOfAFinishedRoutineBack_Once)
+{
+    ZuvevEngine::Coroutine* handle = m_Runner->StartCoroutine(m_Runner->Inner());
+    ASSERT_NE(nullptr, handle);
+    Frames(1);
+    const int live = ::Coroutine::GetLiveCount();
+    handle->Finalize();
+    EXPECT_EQ(live - 1, ::Coroutine::GetLiveCount());
+    EXPECT_EQ(nullptr, handle->m_NativePtr);
+    handle->Finalize();
+    EXPECT_EQ(live - 1, ::Coroutine::GetLiveCount()) << "a second release does nothing";
+}
+
+namespace
+{
+    // Handles of finished routines that only the managed heap refers to.
+    __attribute__((noinline)) void DropHandlesOfFinishedRoutines(Runner* runner, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            runner->StartCoroutine(runner->Inner());
+    }
+}
+
+TEST_F(ScriptCoroutines, DroppedHandles_AreFinalizedByTheCollector_AndTheirRecordsFreedOnTheMainThread)
+{
+    if (Vu2Rid::RuntimeTestsUnsupported())
+        GTEST_SKIP() << "collects and finalizes";
+    const int kCount = 200;
+    const int before = ::Coroutine::GetLiveCount();
+    DropHandlesOfFinishedRoutines(m_Runner, kCount);
+    Frames(1);
+    ASSERT_EQ(before + kCount, ::Coroutine::GetLiveCount());
+    int freed = 0;
+    for (int round = 0; round < 50 && freed < kCount / 2; ++round)
+    {
+        vu2rid_gc_collect(0);
+        Vu2Rid::WaitForPendingFinalizers();
+        Frames(1);
+        freed = before + kCount - ::Coroutine::GetLiveCount();
+    }
+    EXPECT_GE(freed, kCount / 2);
 }
 
 // ---- SetupCoroutine.InvokeMember
