@@ -130,6 +130,12 @@ namespace CoroutineScripts
             }
         }
         void Widened(int64_t value) { Record("Widened " + std::to_string(value)); }
+        IEnumerator* ThrowsLater()
+        {
+            Record("ThrowsLater 1");
+            co_yield nullptr;
+            Vu2Rid::RaiseException("System", "InvalidOperationException", "the routine failed");
+        }
 
         // Holds a payload reachable only from its own frame across a yield.
         IEnumerator* HoldsAcrossYield()
@@ -177,6 +183,7 @@ VU2RID_DESCRIBE(CoroutineScripts::Runner)
     VU2RID_METHOD(Await);
     VU2RID_METHOD(LongSteps);
     VU2RID_METHOD(Widened);
+    VU2RID_METHOD(ThrowsLater);
     VU2RID_METHOD(HoldsAcrossYield);
 }
 
@@ -439,6 +446,45 @@ TEST_F(ScriptCoroutines, AsyncOperationMembers_ReachTheOperation_AndWithoutOneRa
     EXPECT_EQ("nothing", MessageRaisedBy([&] { empty->Finalize(); }));
     auto* bundleLoad = Vu2Rid::New<ZuvevEngine::AssetBundleCreateRequest>();
     EXPECT_EQ(nullptr, bundleLoad->get_assetBundle()) << "no operation: no bundle";
+}
+
+TEST_F(ScriptCoroutines, RoutinesThatCannotStart_LogWhyAndReturnNull_AndOneThatThrowsEndsAlone)
+{
+    struct Case
+    {
+        const char* name;
+        const char* method;
+        System::Object* argument;
+        const char* logged;
+    } cases[] = {
+        {"unknown method", "Nope", nullptr, "Coroutine 'Nope' couldn't be started!"},
+        {"argument missing", "Seconds", nullptr, "Calling function Seconds with no parameters but the function requires 1."},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        EXPECT_EQ(nullptr, m_Runner->StartCoroutine(Vu2Rid::NewString(c.method), c.argument)) << c.name;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+    }
+
+    Keep(m_Runner->StartCoroutine(m_Runner->ThrowsLater()));
+    Keep(m_Runner->StartCoroutine(m_Runner->TwoNulls()));
+    {
+        LogCapture log;
+        Frames(2);
+        // Logged once with the behaviour as context (the text comes from the
+        // assembly's stack-trace utilities).
+        ASSERT_EQ(1u, log.Entries().size());
+        EXPECT_EQ(m_Runner->GetInstanceID(), log.Entries()[0].instanceID);
+    }
+    EXPECT_EQ(Lines({"ThrowsLater 1", "TwoNulls 1", "frame 1", "TwoNulls 2", "frame 2", "TwoNulls end"}), Steps());
+
+    ZuvevEngine::GameObject* host = m_Runner->get_gameObject();
+    host->SetActive(false);
+    LogCapture log;
+    EXPECT_EQ(nullptr, m_Runner->StartCoroutine(m_Runner->TwoNulls()));
+    EXPECT_TRUE(log.Contains("Coroutine couldn't be started because the the game object 'Runner' is inactive!"));
+    host->SetActive(true);
 }
 
 // ---- stopping

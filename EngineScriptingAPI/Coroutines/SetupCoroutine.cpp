@@ -2,7 +2,14 @@
 
 #include "Platform/ManagedRuntime/Vu2RidReflection.h"
 
+// The engine's entry points carry the attribute once the attribute classes
+// are in the assembly.
+#if __has_include("EngineScriptingAPI/Attributes/RequiredByNativeCodeAttribute.h")
+#include "EngineScriptingAPI/Attributes/RequiredByNativeCodeAttribute.h"
+VU2RID_DESCRIBE(ZuvevEngine::SetupCoroutine) { VU2RID_METHOD(InvokeMember).Attribute<ZuvevEngine::RequiredByNativeCodeAttribute>(); }
+#else
 VU2RID_DESCRIBE(ZuvevEngine::SetupCoroutine) { VU2RID_METHOD(InvokeMember); }
+#endif
 
 namespace ZuvevEngine
 {
