@@ -44,18 +44,28 @@ namespace CoroutineScripts
     }
     void Record(const std::string& entry) { ScriptTrace().push_back(entry); }
 
-    // What a suspended routine holds (value 42); counts the finalizations of
-    // held and of other payloads (on the finalizer thread).
+    // What a suspended routine holds (value 42). Counts the finalizations of
+    // dropped payloads and of the one being watched, whose address is kept
+    // hidden so that the static does not keep it alive (finalizer thread).
     class Payload : public System::Object
     {
         VU2RID_CLASS(Payload, System::Object)
     public:
         static constexpr int32_t kHeld = 42;
+        static constexpr uintptr_t kHide = 0x5a5a5a5a5a5a5a5aull;
         int32_t m_Value;
         System::String* m_Text;
-        static inline std::atomic<int> s_Finalized{0};
-        static inline std::atomic<int> s_FinalizedHeld{0};
-        void Finalize() override { ++(m_Value == kHeld ? s_FinalizedHeld : s_Finalized); }
+        static inline std::atomic<int> s_FinalizedDropped{0};
+        static inline std::atomic<int> s_FinalizedWatched{0};
+        static inline std::atomic<uintptr_t> s_Watched{0};
+        static void Watch(Payload* payload) { s_Watched = reinterpret_cast<uintptr_t>(payload) ^ kHide; }
+        void Finalize() override
+        {
+            if ((reinterpret_cast<uintptr_t>(this) ^ kHide) == s_Watched)
+                ++s_FinalizedWatched;
+            else if (m_Value != kHeld)
+                ++s_FinalizedDropped;
+        }
     };
 
     class Runner : public ZuvevEngine::MonoBehaviour
@@ -143,6 +153,7 @@ namespace CoroutineScripts
             Payload* held = Vu2Rid::New<Payload>();
             held->m_Value = Payload::kHeld;
             held->m_Text = Vu2Rid::NewString("kept");
+            Payload::Watch(held);
             co_yield nullptr;
             Record("held " + std::to_string(held->m_Value) + " " + U8(held->m_Text));
         }
@@ -669,8 +680,9 @@ TEST_F(ScriptCoroutines, AnIteratorRoutineSuspendedAcrossAFullCollection_StillSe
 {
     if (Vu2Rid::RuntimeTestsUnsupported())
         GTEST_SKIP() << "collects and finalizes";
+    CoroutineScripts::Payload::s_FinalizedWatched = 0;
     ASSERT_NE(nullptr, Keep(StartHoldingRoutine(m_Runner)));
-    const int finalizedBefore = CoroutineScripts::Payload::s_Finalized;
+    const int finalizedBefore = CoroutineScripts::Payload::s_FinalizedDropped;
     const int kDropped = 2000;
     int finalized = 0;
     for (int round = 0; round < 50 && finalized < kDropped / 2; ++round)
@@ -678,10 +690,10 @@ TEST_F(ScriptCoroutines, AnIteratorRoutineSuspendedAcrossAFullCollection_StillSe
         DropPayloads(kDropped);
         vu2rid_gc_collect(0);
         Vu2Rid::WaitForPendingFinalizers();
-        finalized = CoroutineScripts::Payload::s_Finalized - finalizedBefore;
+        finalized = CoroutineScripts::Payload::s_FinalizedDropped - finalizedBefore;
     }
     ASSERT_GE(finalized, kDropped / 2) << "the collections freed the dropped payloads";
-    EXPECT_EQ(0, CoroutineScripts::Payload::s_FinalizedHeld.load());
+    EXPECT_EQ(0, CoroutineScripts::Payload::s_FinalizedWatched.load());
     Frames(1);
     EXPECT_EQ(Lines({"frame 1", "held 42 kept"}), Steps());
 }
