@@ -2,6 +2,11 @@
 
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
+// print logs through the script-side Debug, once that is in the assembly.
+#if __has_include("EngineScriptingAPI/Logging/Debug.h")
+#include "EngineScriptingAPI/Logging/Debug.h"
+#define ZUVEV_MONOBEHAVIOUR_PRINT 1
+#endif
 
 VU2RID_DESCRIBE(ZuvevEngine::MonoBehaviour)
 {
@@ -21,6 +26,9 @@ VU2RID_DESCRIBE(ZuvevEngine::MonoBehaviour)
     VU2RID_METHOD(StopCoroutineViaEnumerator_Auto);
     VU2RID_METHOD(StopCoroutine_Auto);
     VU2RID_METHOD(StopAllCoroutines);
+#ifdef ZUVEV_MONOBEHAVIOUR_PRINT
+    VU2RID_METHOD(print);
+#endif
     VU2RID_METHOD(get_useGUILayout);
     VU2RID_METHOD(set_useGUILayout);
 }
@@ -95,6 +103,9 @@ namespace ZuvevEngine
     {
         ZUVEV_INTERNAL_CALL(void (*)(MonoBehaviourArgument), "ZuvevEngine.MonoBehaviour::StopAllCoroutines()")(Handle(this));
     }
+#ifdef ZUVEV_MONOBEHAVIOUR_PRINT
+    void MonoBehaviour::print(System::Object* message) { Debug::Log(message); }
+#endif
     bool MonoBehaviour::get_useGUILayout()
     {
         return ZUVEV_INTERNAL_CALL(bool (*)(MonoBehaviourArgument), "ZuvevEngine.MonoBehaviour::get_useGUILayout()")(Handle(this));

@@ -45,6 +45,11 @@ namespace ZuvevEngine
         void StopCoroutine_Auto(Coroutine* routine);
         void StopAllCoroutines();
 
+#if __has_include("EngineScriptingAPI/Logging/Debug.h")
+        // Debug.Log of the message.
+        static void print(System::Object* message);
+#endif
+
         bool get_useGUILayout();
         void set_useGUILayout(bool value);
     };
