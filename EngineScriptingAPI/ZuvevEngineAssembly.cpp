@@ -7,6 +7,12 @@
 #include "EngineScriptingAPI/Diagnostics/ZuvevException.h"
 #include "EngineScriptingAPI/Attributes/AttributeRegistration.h"
 #include "EngineScriptingAPI/Logging/Debug.h"
+#include "EngineScriptingAPI/Coroutines/AssetBundle.h"
+#include "EngineScriptingAPI/Coroutines/AsyncOperation.h"
+#include "EngineScriptingAPI/Coroutines/Coroutine.h"
+#include "EngineScriptingAPI/Coroutines/Resources.h"
+#include "EngineScriptingAPI/Coroutines/SetupCoroutine.h"
+#include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
@@ -154,6 +160,19 @@ namespace ZuvevEngine
                                                         {{"None", DrivenTransformProperties::None}, {"All", DrivenTransformProperties::All}},
                                                         true);
         Vu2Rid::RegisterValueType<DrivenRectTransformTracker>(image, ns, "DrivenRectTransformTracker");
+        // Coroutines, yield instructions, asynchronous operations, Resources, AssetBundle.
+        Vu2Rid::RegisterClass<YieldInstruction>(image, ns, "YieldInstruction");
+        Vu2Rid::RegisterClass<WaitForSeconds>(image, ns, "WaitForSeconds");
+        Vu2Rid::RegisterClass<WaitForFixedUpdate>(image, ns, "WaitForFixedUpdate");
+        Vu2Rid::RegisterClass<WaitForEndOfFrame>(image, ns, "WaitForEndOfFrame");
+        Vu2Rid::RegisterClass<Coroutine>(image, ns, "Coroutine");
+        Vu2Rid::RegisterClass<AssetBundle>(image, ns, "AssetBundle");
+        Vu2Rid::RegisterClass<AsyncOperation>(image, ns, "AsyncOperation");
+        Vu2Rid::RegisterClass<ResourceRequest>(image, ns, "ResourceRequest");
+        Vu2Rid::RegisterClass<AssetBundleRequest>(image, ns, "AssetBundleRequest");
+        Vu2Rid::RegisterClass<AssetBundleCreateRequest>(image, ns, "AssetBundleCreateRequest");
+        Vu2Rid::RegisterClass<Resources>(image, ns, "Resources");
+        Vu2Rid::RegisterClass<SetupCoroutine>(image, ns, "SetupCoroutine");
     }
 
     namespace

@@ -43,10 +43,10 @@ namespace ZuvevEngine::SceneManagement
         LoadSceneAsyncNameIndexInternal(sceneName, -1, mode == LoadSceneMode::Additive, true);
     }
 
-    SceneLoadOperation* SceneManager::LoadSceneAsyncNameIndexInternal(System::String* sceneName, int32_t sceneBuildIndex, bool isAdditive,
+    ZuvevEngine::AsyncOperation* SceneManager::LoadSceneAsyncNameIndexInternal(System::String* sceneName, int32_t sceneBuildIndex, bool isAdditive,
                                                                   bool mustCompleteNextFrame)
     {
-        return Detail::Wrapper<SceneLoadOperation>(
+        return Detail::Wrapper<ZuvevEngine::AsyncOperation>(
             ZUVEV_INTERNAL_CALL(ScriptingObjectPtr (*)(ICallString, int, bool, bool),
                                 "ZuvevEngine.SceneManagement.SceneManager::LoadSceneAsyncNameIndexInternal(System.String,System.Int32,System.Boolean,System.Boolean)")(
                 Detail::Text(sceneName), sceneBuildIndex, isAdditive, mustCompleteNextFrame));

@@ -8,20 +8,7 @@
 
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 
-// The load operation is an AsyncOperation once that class is in the
-// assembly; until then the script sees it as an object.
-#if __has_include("EngineScriptingAPI/Coroutines/AsyncOperation.h")
 #include "EngineScriptingAPI/Coroutines/AsyncOperation.h"
-namespace ZuvevEngine::SceneManagement
-{
-    typedef ZuvevEngine::AsyncOperation SceneLoadOperation;
-}
-#else
-namespace ZuvevEngine::SceneManagement
-{
-    typedef System::Object SceneLoadOperation;
-}
-#endif
 
 namespace ZuvevEngine::SceneManagement
 {
@@ -55,7 +42,7 @@ namespace ZuvevEngine::SceneManagement
         static void LoadScene(System::String* sceneName) { LoadScene(sceneName, LoadSceneMode::Single); }
         static void LoadScene(System::String* sceneName, LoadSceneMode mode);
         // The load operation (an AsyncOperation), or null when nothing matched.
-        static SceneLoadOperation* LoadSceneAsyncNameIndexInternal(System::String* sceneName, int32_t sceneBuildIndex, bool isAdditive,
+        static ZuvevEngine::AsyncOperation* LoadSceneAsyncNameIndexInternal(System::String* sceneName, int32_t sceneBuildIndex, bool isAdditive,
                                                                bool mustCompleteNextFrame);
     };
 }

@@ -2,6 +2,7 @@
 
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
+#include "EngineScriptingAPI/Logging/Debug.h"
 
 VU2RID_DESCRIBE(ZuvevEngine::MonoBehaviour)
 {
@@ -11,15 +12,17 @@ VU2RID_DESCRIBE(ZuvevEngine::MonoBehaviour)
     c.Method<static_cast<void (Self::*)(System::String*)>(&Self::CancelInvoke)>("CancelInvoke");
     c.Method<static_cast<bool (Self::*)()>(&Self::IsInvoking)>("IsInvoking");
     c.Method<static_cast<bool (Self::*)(System::String*)>(&Self::IsInvoking)>("IsInvoking");
-    c.Method<static_cast<System::Object* (Self::*)(System::Object*)>(&Self::StartCoroutine)>("StartCoroutine");
-    c.Method<static_cast<System::Object* (Self::*)(System::String*, System::Object*)>(&Self::StartCoroutine)>("StartCoroutine");
-    c.Method<static_cast<System::Object* (Self::*)(System::String*)>(&Self::StartCoroutine)>("StartCoroutine");
+    c.Method<static_cast<ZuvevEngine::Coroutine* (Self::*)(System::Object*)>(&Self::StartCoroutine)>("StartCoroutine");
+    c.Method<static_cast<ZuvevEngine::Coroutine* (Self::*)(System::String*, System::Object*)>(&Self::StartCoroutine)>("StartCoroutine");
+    c.Method<static_cast<ZuvevEngine::Coroutine* (Self::*)(System::String*)>(&Self::StartCoroutine)>("StartCoroutine");
     VU2RID_METHOD(StartCoroutine_Auto);
     c.Method<static_cast<void (Self::*)(System::String*)>(&Self::StopCoroutine)>("StopCoroutine");
     c.Method<static_cast<void (Self::*)(System::Object*)>(&Self::StopCoroutine)>("StopCoroutine");
+    c.Method<static_cast<void (Self::*)(ZuvevEngine::Coroutine*)>(&Self::StopCoroutine)>("StopCoroutine");
     VU2RID_METHOD(StopCoroutineViaEnumerator_Auto);
     VU2RID_METHOD(StopCoroutine_Auto);
     VU2RID_METHOD(StopAllCoroutines);
+    VU2RID_METHOD(print);
     VU2RID_METHOD(get_useGUILayout);
     VU2RID_METHOD(set_useGUILayout);
 }
@@ -60,16 +63,16 @@ namespace ZuvevEngine
             Handle(this), Text(methodName));
     }
 
-    System::Object* MonoBehaviour::StartCoroutine(System::Object* routine) { return StartCoroutine_Auto(routine); }
-    System::Object* MonoBehaviour::StartCoroutine_Auto(System::Object* routine)
+    Coroutine* MonoBehaviour::StartCoroutine(System::Object* routine) { return StartCoroutine_Auto(routine); }
+    Coroutine* MonoBehaviour::StartCoroutine_Auto(System::Object* routine)
     {
-        return Detail::Wrapper<System::Object>(
+        return Detail::Wrapper<Coroutine>(
             ZUVEV_INTERNAL_CALL(ScriptingObjectPtr (*)(MonoBehaviourArgument, ScriptingObjectPtr),
                                 "ZuvevEngine.MonoBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)")(Handle(this), Handle(routine)));
     }
-    System::Object* MonoBehaviour::StartCoroutine(System::String* methodName, System::Object* value)
+    Coroutine* MonoBehaviour::StartCoroutine(System::String* methodName, System::Object* value)
     {
-        return Detail::Wrapper<System::Object>(
+        return Detail::Wrapper<Coroutine>(
             ZUVEV_INTERNAL_CALL(ScriptingObjectPtr (*)(MonoBehaviourArgument, ICallString, ScriptingObjectPtr),
                                 "ZuvevEngine.MonoBehaviour::StartCoroutine(System.String,System.Object)")(Handle(this), Text(methodName), Handle(value)));
     }
@@ -79,12 +82,13 @@ namespace ZuvevEngine
             Handle(this), Text(methodName));
     }
     void MonoBehaviour::StopCoroutine(System::Object* routine) { StopCoroutineViaEnumerator_Auto(routine); }
+    void MonoBehaviour::StopCoroutine(Coroutine* routine) { StopCoroutine_Auto(routine); }
     void MonoBehaviour::StopCoroutineViaEnumerator_Auto(System::Object* routine)
     {
         ZUVEV_INTERNAL_CALL(void (*)(MonoBehaviourArgument, ScriptingObjectPtr),
                             "ZuvevEngine.MonoBehaviour::StopCoroutineViaEnumerator_Auto(System.Collections.IEnumerator)")(Handle(this), Handle(routine));
     }
-    void MonoBehaviour::StopCoroutine_Auto(System::Object* routine)
+    void MonoBehaviour::StopCoroutine_Auto(Coroutine* routine)
     {
         ZUVEV_INTERNAL_CALL(void (*)(MonoBehaviourArgument, ScriptingObjectPtr), "ZuvevEngine.MonoBehaviour::StopCoroutine_Auto(ZuvevEngine.Coroutine)")(
             Handle(this), Handle(routine));
@@ -93,6 +97,7 @@ namespace ZuvevEngine
     {
         ZUVEV_INTERNAL_CALL(void (*)(MonoBehaviourArgument), "ZuvevEngine.MonoBehaviour::StopAllCoroutines()")(Handle(this));
     }
+    void MonoBehaviour::print(System::Object* message) { Debug::Log(message); }
     bool MonoBehaviour::get_useGUILayout()
     {
         return ZUVEV_INTERNAL_CALL(bool (*)(MonoBehaviourArgument), "ZuvevEngine.MonoBehaviour::get_useGUILayout()")(Handle(this));
