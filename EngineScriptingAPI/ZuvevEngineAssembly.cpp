@@ -1,5 +1,7 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 
+#include "EngineScriptingAPI/Events/EventRegistration.h"
+#include "EngineScriptingAPI/ISerializationCallbackReceiver.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
@@ -84,6 +86,10 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<UIVertex>(image, ns, "UIVertex");
         Vu2Rid::RegisterValueType<UICharInfo>(image, ns, "UICharInfo");
         Vu2Rid::RegisterValueType<UILineInfo>(image, ns, "UILineInfo");
+
+        // ISerializationCallbackReceiver, and the events with their listener lists, persistent calls and invokable calls.
+        Vu2Rid::RegisterInterface<ISerializationCallbackReceiver>(image, ns, "ISerializationCallbackReceiver");
+        Events::RegisterEventClasses(image);
     }
 
     namespace
