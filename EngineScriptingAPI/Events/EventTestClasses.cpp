@@ -17,9 +17,11 @@ VU2RID_DESCRIBE(EventTests::Listener)
     VU2RID_METHOD(OnObject);
     VU2RID_METHOD(OnGameObject);
     VU2RID_METHOD(OnPair);
+    VU2RID_METHOD(OnHolder);
     VU2RID_METHOD(Take);
     VU2RID_METHOD(Throw);
 }
+VU2RID_DESCRIBE(EventTests::Holder) { VU2RID_FIELD(m_OnClick); }
 VU2RID_DESCRIBE(EventTests::Plain)
 {
     VU2RID_METHOD(OnFloat);
@@ -71,6 +73,7 @@ namespace EventTests
     void Listener::OnObject(ZuvevEngine::Object* value) { Record(this, "OnObject", Text(value)); }
     void Listener::OnGameObject(ZuvevEngine::GameObject* value) { Record(this, "OnGameObject", Text(value)); }
     void Listener::OnPair(System::String* text, ZuvevEngine::Object* object) { Record(this, "OnPair", Text(text) + ", " + Text(object)); }
+    void Listener::OnHolder(Holder* value) { Record(this, "OnHolder", Text(value)); }
     void Listener::Take(System::Object* value) { Record(this, "Take", Text(value)); }
     void Listener::Throw(float) { Vu2Rid::RaiseException("System", "InvalidOperationException", "listener failed"); }
 
@@ -127,6 +130,7 @@ namespace EventTests
             Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-EventTests.dll");
             Vu2Rid::RegisterClass<ListenerBase>(image, "Game", "ListenerBase");
             Vu2Rid::RegisterClass<Listener>(image, "Game", "Listener");
+            Vu2Rid::RegisterClass<Holder>(image, "Game", "Holder");
             Vu2Rid::RegisterClass<Plain>(image, "Game", "Plain");
             Vu2Rid::RegisterClass<Meddler>(image, "Game", "Meddler");
             ZuvevEngine::Events::RegisterTypedEvent<System::String*, ZuvevEngine::Object*>();

@@ -19,6 +19,8 @@ namespace EventTests
     std::vector<std::string>& Calls();
     std::string Text(System::Object* value);
 
+    class Holder;
+
     // A script component whose base holds a private method.
     class ListenerBase : public ZuvevEngine::MonoBehaviour
     {
@@ -41,9 +43,18 @@ namespace EventTests
         void OnObject(ZuvevEngine::Object* value);
         void OnGameObject(ZuvevEngine::GameObject* value);
         void OnPair(System::String* text, ZuvevEngine::Object* object);
+        void OnHolder(Holder* value);
         // Takes only an object: no match for a float record.
         void Take(System::Object* value);
         void Throw(float value);
+    };
+
+    // A script component that declares an event field, as UI components do.
+    class Holder : public Listener
+    {
+        VU2RID_CLASS(Holder, Listener)
+    public:
+        ZuvevEvent<>* m_OnClick;
     };
 
     // A listener that is no engine object.

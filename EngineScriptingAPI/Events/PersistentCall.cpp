@@ -121,7 +121,21 @@ namespace ZuvevEngine::Events
         if (!System::String::IsNullOrEmpty(arguments->m_ObjectArgumentAssemblyTypeName))
             if (System::Type* named = ZuvevEventBase::FindType(arguments->m_ObjectArgumentAssemblyTypeName))
                 type = named;
-        Detail::ObjectCallFactory factory = Detail::FindObjectCallFactory(type->m_Class);
+        // The entry is typed by the nearest class from the stored type up
+        // that has an entry type registered, as long as the method's
+        // parameter still takes it: a game class named in data needs none
+        // of its own.
+        Vu2Rid::ArrayOf<System::Reflection::ParameterInfo*> parameters = method->GetParameters();
+        if (parameters.Length() != 1)
+            return nullptr;
+        Vu2RidClass* parameterClass = parameters[0]->get_ParameterType()->m_Class;
+        Detail::ObjectCallFactory factory = nullptr;
+        for (System::Type* candidate = type; candidate != nullptr && factory == nullptr; candidate = candidate->get_BaseType())
+        {
+            factory = Detail::FindObjectCallFactory(candidate->m_Class);
+            if (factory != nullptr && !vu2rid_class_is_subclass_of(candidate->m_Class, parameterClass, false))
+                return nullptr;
+        }
         if (factory == nullptr)
             return nullptr;
         ObjectRef<ZuvevEngine::Object> argument = arguments->m_ObjectArgument;

@@ -83,7 +83,10 @@ namespace ZuvevEngine::Events
         BaseInvokableCall* GetRuntimeCall(ZuvevEventBase* theEvent);
         // A cached call over the stored object, typed by the stored type name
         // (ZuvevEngine.Object when empty or unknown); an object not of that
-        // type is passed as null.
+        // type is passed as null. The entry's class is that of the nearest
+        // registered engine-object class at or above the type that the
+        // method's parameter takes (RegisterObjectArgumentCalls); without
+        // one there is no entry.
         static BaseInvokableCall* GetObjectCall(ZuvevEngine::Object* target, System::Reflection::MethodInfo* method,
                                                 ArgumentCache* arguments);
     };

@@ -183,6 +183,28 @@ TEST_F(EventCore, StoredArguments_ReachTheListener_AndAnObjectOfTheWrongTypeArri
               Calls());
 }
 
+// A game class named in data has no entry type of its own: the entry takes
+// the nearest registered class above it (Listener, in the test assembly),
+// unless the method's parameter is narrower than that.
+TEST_F(EventCore, AnObjectArgumentOfAGameClass_IsTypedByTheNearestRegisteredClassThatTheMethodTakes)
+{
+    auto* event = Vu2Rid::New<ZuvevEvent<>>();
+    Listener* listener = NewListener("l");
+    auto* holder = static_cast<EventTests::Holder*>(vu2rid_object_new(vu2rid_domain_get(), Vu2Rid::ClassOf<EventTests::Holder>()));
+    holder->m_CachedPtr = listener->m_CachedPtr;
+    holder->m_Name = Vu2Rid::NewString("holder");
+    for (const char* method : {"OnObject", "OnHolder"})
+    {
+        ArgumentCache* arguments = AddRecord(event, listener, method, PersistentListenerMode::ObjectArgument)->m_Arguments;
+        arguments->m_ObjectArgument = holder;
+        arguments->m_ObjectArgumentAssemblyTypeName = Vu2Rid::NewString("Game.Holder");
+    }
+    event->Invoke();
+    EXPECT_EQ((Strings{"l.OnObject(holder)"}), Calls());
+    ASSERT_EQ(1, PersistentEntries(event));
+    EXPECT_TRUE(Vu2Rid::Is<CachedInvokableCall<Listener*>>(event->m_InvokableCallList->m_PersistentInvokables->get_Item(0)));
+}
+
 TEST_F(EventCore, ADestroyedTarget_IsSkipped_ThenDroppedAtTheNextDeserialization)
 {
     auto* event = Vu2Rid::New<ZuvevEvent<>>();
