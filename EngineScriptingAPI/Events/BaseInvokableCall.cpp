@@ -28,12 +28,13 @@ namespace ZuvevEngine::Events
     {
         if (action == nullptr)
             Vu2Rid::RaiseNullReference();
-        System::Object* target = action->get_Target();
-        if (target == nullptr)
-            return true;
-        if (ZuvevEngine::Object* engineObject = Vu2Rid::As<ZuvevEngine::Object>(target))
-            return ZuvevEngine::Object::op_Implicit(engineObject);
-        return true;
+        ZuvevEngine::Object* engineObject = EngineTargetOf(action);
+        return engineObject == nullptr || ZuvevEngine::Object::op_Implicit(engineObject);
+    }
+
+    ZuvevEngine::Object* BaseInvokableCall::EngineTargetOf(System::Delegate* action)
+    {
+        return action != nullptr ? Vu2Rid::As<ZuvevEngine::Object>(action->get_Target()) : nullptr;
     }
 
     void BaseInvokableCall::RaiseInvalidArg(System::Object* arg, Vu2RidClass* expected, int32_t position)

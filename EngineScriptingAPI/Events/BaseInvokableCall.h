@@ -14,6 +14,7 @@
 // Type arguments are value types (bool, int32_t, float, Color, Vector2) or
 // references (Foo*); value arguments travel boxed.
 
+#include <cstring>
 #include <utility>
 
 #include "EngineScriptingAPI/Events/ZuvevAction.h"
@@ -55,11 +56,22 @@ namespace ZuvevEngine::Events
             if constexpr (std::is_pointer_v<T>)
                 return Vu2Rid::Is<std::remove_pointer_t<T>>(arg);
             else
-                return vu2rid_object_get_class(arg) == Vu2Rid::ClassOf<T>();
+            {
+                // A box of exactly T carries Boxed<T>'s class word.
+                static const void* const s_BoxWord = [] {
+                    bool hasInitialisers = false;
+                    return Vu2Rid::Detail::CaptureClassWord<Vu2Rid::Boxed<T>>(hasInitialisers);
+                }();
+                const void* word;
+                std::memcpy(&word, static_cast<const void*>(arg), sizeof(word));
+                return word == s_BoxWord;
+            }
         }
 
         [[noreturn]] static void RaiseInvalidArg(System::Object* arg, Vu2RidClass* expected, int32_t position);
         [[noreturn]] static void RaiseInvalidSize(int32_t expected);
+        // The delegate's target if it is an engine object; null otherwise and for a null delegate.
+        static ZuvevEngine::Object* EngineTargetOf(System::Delegate* action);
         // The MethodInfo a delegate calls.
         static System::Reflection::MethodInfo* MethodOf(System::Delegate* action);
     };
@@ -74,7 +86,12 @@ namespace ZuvevEngine::Events
             if constexpr (std::is_pointer_v<T>)
                 return reinterpret_cast<T>(element);
             else
-                return Vu2Rid::Unbox<T>(element);
+            {
+                // ThrowOnInvalidArg<T> let only null or a box of exactly T through.
+                if (element == nullptr)
+                    Vu2Rid::RaiseNullReference();
+                return static_cast<Vu2Rid::Boxed<T>*>(element)->m_Value;
+            }
         }
 
         template<class T>
@@ -93,6 +110,9 @@ namespace ZuvevEngine::Events
         VU2RID_CLASS(InvokableCall, BaseInvokableCall)
     public:
         ZuvevAction<T...>* m_Delegate;
+        // The delegate's target when it is an engine object, else null: what
+        // AllowInvoke tests, taken once (the delegate never changes).
+        ObjectRef<ZuvevEngine::Object> m_EngineTarget;
 
         // Bound to target and method; a method that does not fit the
         // delegate type raises ArgumentException.
@@ -101,19 +121,21 @@ namespace ZuvevEngine::Events
             Super::Ctor(target, theFunction);
             m_Delegate = static_cast<ZuvevAction<T...>*>(System::Delegate::CreateDelegate(
                 Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<ZuvevAction<T...>>()), target, theFunction));
+            m_EngineTarget = EngineTargetOf(m_Delegate);
         }
         // No tests: a null action is kept and raises when invoked.
         void Ctor(ZuvevAction<T...>* action)
         {
             Super::Ctor();
             m_Delegate = action;
+            m_EngineTarget = EngineTargetOf(m_Delegate);
         }
 
         void Invoke(Vu2Rid::ArrayOf<System::Object*> args) override
         {
             if constexpr (sizeof...(T) == 0)
             {
-                if (AllowInvoke(m_Delegate))
+                if (AllowInvokeNow())
                     m_Delegate->Invoke();
             }
             else
@@ -128,6 +150,14 @@ namespace ZuvevEngine::Events
         }
 
     private:
+        // AllowInvoke(m_Delegate), with the class test done at construction.
+        bool AllowInvokeNow()
+        {
+            if (m_Delegate == nullptr)
+                Vu2Rid::RaiseNullReference();
+            return m_EngineTarget.Get() == nullptr || static_cast<bool>(m_EngineTarget);
+        }
+
         template<size_t... I>
         void InvokeWith(Vu2Rid::ArrayOf<System::Object*> args, std::index_sequence<I...>)
         {
@@ -136,7 +166,7 @@ namespace ZuvevEngine::Events
             if (args.Length() != sizeof...(T))
                 RaiseInvalidSize(static_cast<int32_t>(sizeof...(T)));
             (ThrowOnInvalidArg<T>(args[I], static_cast<int32_t>(I)), ...);
-            if (!AllowInvoke(m_Delegate))
+            if (!AllowInvokeNow())
                 return;
             m_Delegate->Invoke(Detail::ArgumentAs<T>(args[I])...);
         }
@@ -163,6 +193,7 @@ namespace ZuvevEngine::Events
     void InvokableCall<T...>::Vu2RidDescribe(::Vu2Rid::ClassBuilder<InvokableCall<T...>>& c)
     {
         VU2RID_PRIVATE_FIELD(m_Delegate);
+        VU2RID_PRIVATE_FIELD(m_EngineTarget);
         c.template Constructor<static_cast<void (Self::*)(System::Object*, System::Reflection::MethodInfo*)>(&Self::Ctor)>();
         if constexpr (sizeof...(T) <= 1)
             c.template Constructor<static_cast<void (Self::*)(ZuvevAction<T...>*)>(&Self::Ctor)>();

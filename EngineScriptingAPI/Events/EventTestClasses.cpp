@@ -24,9 +24,11 @@ VU2RID_DESCRIBE(EventTests::Listener)
 VU2RID_DESCRIBE(EventTests::Holder) { VU2RID_FIELD(m_OnClick); }
 VU2RID_DESCRIBE(EventTests::Plain)
 {
+    VU2RID_FIELD(m_Sum);
     VU2RID_METHOD(OnFloat);
     VU2RID_METHOD(StaticFloat);
     VU2RID_METHOD(Count);
+    VU2RID_METHOD(Add);
 }
 VU2RID_DESCRIBE(EventTests::Meddler)
 {

@@ -66,6 +66,9 @@ namespace EventTests
         static void StaticFloat(float value);
         // Counts its calls and sums its arguments without allocating (s_Count, s_Sum).
         static void Count(float value);
+        // Adds to m_Sum: an instance listener that allocates nothing.
+        void Add(float value) { m_Sum += value; }
+        float m_Sum;
         static inline int32_t s_Count = 0;
         static inline float s_Sum = 0.0f;
     };
