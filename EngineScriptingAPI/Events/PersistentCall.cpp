@@ -1,7 +1,7 @@
 #include "EngineScriptingAPI/Events/PersistentCall.h"
 
 #include "EngineScriptingAPI/Events/EventRegistration.h"
-#include "EngineScriptingAPI/Events/EventSerializationAttributes.h"
+#include "EngineScriptingAPI/Events/EventAttributes.h"
 #include "EngineScriptingAPI/ISerializationCallbackReceiver.h"
 #include "Platform/ManagedRuntime/Vu2RidRegex.h"
 

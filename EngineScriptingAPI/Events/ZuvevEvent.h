@@ -7,6 +7,7 @@
 // receive the outer arguments. Each closed type used is registered with
 // RegisterTypedEvent (EventRegistration.h). Main thread only.
 
+#include "EngineScriptingAPI/Events/EventAttributes.h"
 #include "EngineScriptingAPI/Events/ZuvevEventBase.h"
 
 namespace ZuvevEngine::Events
@@ -83,7 +84,7 @@ namespace ZuvevEngine::Events
     void ZuvevEvent<T...>::Vu2RidDescribe(::Vu2Rid::ClassBuilder<ZuvevEvent<T...>>& c)
     {
         VU2RID_PRIVATE_FIELD(m_InvokeArray);
-        VU2RID_CONSTRUCTOR(Ctor);
+        Detail::MarkRequiredByNativeCode(VU2RID_CONSTRUCTOR(Ctor));
         // The program adds, removes and invokes listeners of the no-argument
         // and one-argument events only; the others are built from data.
         if constexpr (sizeof...(T) <= 1)

@@ -1,6 +1,6 @@
 #include "EngineScriptingAPI/Events/ZuvevEventBase.h"
 
-#include "EngineScriptingAPI/Events/EventSerializationAttributes.h"
+#include "EngineScriptingAPI/Events/EventAttributes.h"
 #include "EngineScriptingAPI/ISerializationCallbackReceiver.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 

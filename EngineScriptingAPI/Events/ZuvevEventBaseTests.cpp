@@ -4,6 +4,7 @@
 #include "EngineScriptingAPI/Events/ZuvevEventBase.h"
 
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
+#include "EngineScriptingAPI/Events/EventAttributes.h"
 #include "EngineScriptingAPI/Events/EventTestClasses.h"
 
 using namespace ZuvevEngine::Events;
@@ -299,3 +300,36 @@ TEST_F(EventCore, FindType_TriesTheEngineAssemblyFirst_ThenEveryAssembly_AndFind
         EXPECT_EQ(c.found, type != nullptr ? type->m_Class : nullptr) << c.name;
     }
 }
+
+#if ZUVEV_EVENT_FIELD_ATTRIBUTES
+// The former names are kept on the fields for reflection (the field
+// serializer itself matches current names only).
+TEST_F(EventCore, StoredFields_CarryTheirFormerNames)
+{
+    const struct { Vu2RidClass* klass; const char* field; Strings formerNames; } cases[] = {
+        {Vu2Rid::ClassOf<ZuvevEventBase>(), "m_PersistentCalls", {"m_PersistentListeners"}},
+        {Vu2Rid::ClassOf<ZuvevEventBase>(), "m_TypeName", {}},
+        {Vu2Rid::ClassOf<PersistentCallGroup>(), "m_Calls", {"m_Listeners"}},
+        {Vu2Rid::ClassOf<PersistentCall>(), "m_Target", {"instance"}},
+        {Vu2Rid::ClassOf<PersistentCall>(), "m_CallState", {"m_Enabled", "enabled"}},
+        {Vu2Rid::ClassOf<ArgumentCache>(), "m_ObjectArgument", {"objectArgument"}},
+        {Vu2Rid::ClassOf<ArgumentCache>(), "m_BoolArgument", {}},
+    };
+    for (const auto& c : cases)
+    {
+        System::Reflection::FieldInfo* field = Vu2Rid::TypeOfClass(c.klass)->GetField(Vu2Rid::NewString(c.field), 52);
+        ASSERT_NE(nullptr, field) << c.field;
+        Strings names;
+        bool serialized = false;
+        Vu2Rid::ArrayOf<System::Object*> attributes = field->GetCustomAttributes(false);
+        for (uintptr_t i = 0; i < attributes.Length(); ++i)
+        {
+            serialized |= Vu2Rid::Is<ZuvevEngine::SerializeField>(attributes[i]);
+            if (auto* former = Vu2Rid::As<ZuvevEngine::Serialization::FormerlySerializedAsAttribute>(attributes[i]))
+                names.push_back(U8(former->get_oldName()));
+        }
+        EXPECT_TRUE(serialized) << c.field;
+        EXPECT_EQ(c.formerNames, names) << c.field;
+    }
+}
+#endif

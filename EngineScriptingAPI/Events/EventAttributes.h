@@ -1,9 +1,10 @@
 #pragma once
-// How the event records declare their stored fields: each with
-// SerializeField and a FormerlySerializedAsAttribute per former name (read
-// by reflection only: the field serializer matches current names). The
-// fields are registered public too, so that they serialize also in an
-// assembly built without the attribute classes.
+// The attributes the event classes carry. Stored fields: SerializeField and
+// a FormerlySerializedAsAttribute per former name (read by reflection only:
+// the field serializer matches current names); they are registered public
+// too, so that they serialize also in an assembly built without the
+// attribute classes. The events' parameterless constructors, which the
+// engine may call: RequiredByNativeCodeAttribute.
 
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 
@@ -16,6 +17,13 @@
 #define ZUVEV_EVENT_FIELD_ATTRIBUTES 0
 #endif
 
+#if __has_include("EngineScriptingAPI/Attributes/RequiredByNativeCodeAttribute.h")
+#include "EngineScriptingAPI/Attributes/RequiredByNativeCodeAttribute.h"
+#define ZUVEV_EVENT_NATIVE_ATTRIBUTE 1
+#else
+#define ZUVEV_EVENT_NATIVE_ATTRIBUTE 0
+#endif
+
 namespace ZuvevEngine::Events::Detail
 {
     template<class Member, class... Names>
@@ -24,6 +32,14 @@ namespace ZuvevEngine::Events::Detail
 #if ZUVEV_EVENT_FIELD_ATTRIBUTES
         member.template Attribute<ZuvevEngine::SerializeField>();
         (member.template Attribute<ZuvevEngine::Serialization::FormerlySerializedAsAttribute>(formerNames), ...);
+#endif
+    }
+
+    template<class Member>
+    void MarkRequiredByNativeCode([[maybe_unused]] Member member)
+    {
+#if ZUVEV_EVENT_NATIVE_ATTRIBUTE
+        member.template Attribute<ZuvevEngine::RequiredByNativeCodeAttribute>();
 #endif
     }
 }
