@@ -11,8 +11,8 @@ VU2RID_DESCRIBE(ZuvevEngine::Events::ZuvevEventBase)
     ZUVEV_EVENT_SERIALIZED_FIELD(m_TypeName);
     VU2RID_PRIVATE_FIELD(m_CallsDirty);
     VU2RID_CONSTRUCTOR(Ctor);
-    VU2RID_METHOD(OnBeforeSerialize);
-    VU2RID_METHOD(OnAfterDeserialize);
+    VU2RID_VIRTUAL(OnBeforeSerialize);
+    VU2RID_VIRTUAL(OnAfterDeserialize);
     VU2RID_VIRTUAL(FindMethod_Impl);
     VU2RID_VIRTUAL(GetDelegate);
     c.Method<static_cast<System::Reflection::MethodInfo* (Self::*)(ZuvevEngine::Events::PersistentCall*)>(&Self::FindMethod)>("FindMethod");

@@ -20,8 +20,9 @@ namespace ZuvevEngine::Events
         bool m_CallsDirty;
 
         void Ctor();
-        void OnBeforeSerialize() {}
-        void OnAfterDeserialize();
+        virtual void OnBeforeSerialize() {}
+        // Empties the persistent entries until the next invocation rebuilds them.
+        virtual void OnAfterDeserialize();
 
         // Method name and listener in, the listener's method for this event's
         // argument types out (or null).
