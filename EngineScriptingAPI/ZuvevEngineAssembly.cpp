@@ -13,6 +13,8 @@
 #include "EngineScriptingAPI/Coroutines/Resources.h"
 #include "EngineScriptingAPI/Coroutines/SetupCoroutine.h"
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
+#include "EngineScriptingAPI/Events/EventRegistration.h"
+#include "EngineScriptingAPI/ISerializationCallbackReceiver.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
@@ -173,6 +175,9 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<AssetBundleCreateRequest>(image, ns, "AssetBundleCreateRequest");
         Vu2Rid::RegisterClass<Resources>(image, ns, "Resources");
         Vu2Rid::RegisterClass<SetupCoroutine>(image, ns, "SetupCoroutine");
+        // ISerializationCallbackReceiver, and the events with their listener lists, persistent calls and invokable calls.
+        Vu2Rid::RegisterInterface<ISerializationCallbackReceiver>(image, ns, "ISerializationCallbackReceiver");
+        Events::RegisterEventClasses(image);
     }
 
     namespace
