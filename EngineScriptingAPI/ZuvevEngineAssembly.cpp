@@ -20,6 +20,8 @@
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/Objects/ScriptableObject.h"
+#include "EngineScriptingAPI/Physics2D/Collision2D.h"
+#include "EngineScriptingAPI/Physics2D/Physics2D.h"
 #include "EngineScriptingAPI/QualitySettings.h"
 #include "EngineScriptingAPI/Resolution.h"
 #include "EngineScriptingAPI/Screen.h"
@@ -84,6 +86,17 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<UIVertex>(image, ns, "UIVertex");
         Vu2Rid::RegisterValueType<UICharInfo>(image, ns, "UICharInfo");
         Vu2Rid::RegisterValueType<UILineInfo>(image, ns, "UILineInfo");
+
+        // 2D physics: Physics2D, the body, collider, force and effector wrappers and their records.
+        Vu2Rid::RegisterEnum<ForceMode2D>(image, ns, "ForceMode2D", {{"Force", ForceMode2D::Force}, {"Impulse", ForceMode2D::Impulse}});
+        Vu2Rid::RegisterClass<Rigidbody2D>(image, ns, "Rigidbody2D");
+        Vu2Rid::RegisterClass<Collider2D>(image, ns, "Collider2D");
+        Vu2Rid::RegisterClass<ConstantForce2D>(image, ns, "ConstantForce2D");
+        Vu2Rid::RegisterClass<PointEffector2D>(image, ns, "PointEffector2D");
+        Vu2Rid::RegisterValueType<RaycastHit2D>(image, ns, "RaycastHit2D");
+        Vu2Rid::RegisterValueType<ContactPoint2D>(image, ns, "ContactPoint2D");
+        Vu2Rid::RegisterClass<Collision2D>(image, ns, "Collision2D");
+        Vu2Rid::RegisterClass<Physics2D>(image, ns, "Physics2D");
     }
 
     namespace

@@ -297,6 +297,28 @@
     X(ZuvevEngine_WWW_DestroyWWW, "(System.Boolean)") \
     X(ZuvevEngine_WWW_get_error, "()")
 
+// 2D physics.
+#define ZUVEV_PHYSICS_2D_CALLS(X) \
+    X(ZuvevEngine_Physics2D_INTERNAL_CALL_Internal_Raycast, "(ZuvevEngine.Vector2&,ZuvevEngine.Vector2&,System.Single,System.Int32,System.Single,System.Single,ZuvevEngine.RaycastHit2D&)") \
+    X(ZuvevEngine_Physics2D_INTERNAL_CALL_RaycastAll, "(ZuvevEngine.Vector2&,ZuvevEngine.Vector2&,System.Single,System.Int32,System.Single,System.Single)") \
+    X(ZuvevEngine_Rigidbody2D_INTERNAL_get_position, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_Rigidbody2D_INTERNAL_CALL_MovePosition, "(ZuvevEngine.Rigidbody2D,ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_Rigidbody2D_INTERNAL_get_velocity, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_Rigidbody2D_INTERNAL_set_velocity, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_Rigidbody2D_set_angularVelocity, "(System.Single)") \
+    X(ZuvevEngine_Rigidbody2D_get_mass, "()") \
+    X(ZuvevEngine_Rigidbody2D_set_mass, "(System.Single)") \
+    X(ZuvevEngine_Rigidbody2D_INTERNAL_set_centerOfMass, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_Rigidbody2D_get_isKinematic, "()") \
+    X(ZuvevEngine_Rigidbody2D_set_isKinematic, "(System.Boolean)") \
+    X(ZuvevEngine_Rigidbody2D_Sleep, "()") \
+    X(ZuvevEngine_Rigidbody2D_INTERNAL_CALL_AddRelativeForce, "(ZuvevEngine.Rigidbody2D,ZuvevEngine.Vector2&,ZuvevEngine.ForceMode2D)") \
+    X(ZuvevEngine_Rigidbody2D_AddTorque, "(System.Single,ZuvevEngine.ForceMode2D)") \
+    X(ZuvevEngine_Collider2D_set_isTrigger, "(System.Boolean)") \
+    X(ZuvevEngine_Collider2D_get_attachedRigidbody, "()") \
+    X(ZuvevEngine_ConstantForce2D_INTERNAL_set_force, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_PointEffector2D_set_forceMagnitude, "(System.Single)")
+
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \
     X(ZuvevEngine_Application_get_isEditor, "()") \
@@ -412,7 +434,8 @@
     ZUVEV_TEXTURE_SPRITE_RECT_TRANSFORM_CALLS(X) \
     ZUVEV_MATH_CURVE_GRADIENT_CALLS(X) \
     ZUVEV_DEVICE_SYSTEM_INFO_PREFERENCE_CALLS(X) \
-    ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X)
+    ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X) \
+    ZUVEV_PHYSICS_2D_CALLS(X)
 
 #define ZUVEV_DECLARE_REGISTRATION(id, parameters) void Register_##id();
 ZUVEV_STRIPPED_INTERNAL_CALLS(ZUVEV_DECLARE_REGISTRATION)
