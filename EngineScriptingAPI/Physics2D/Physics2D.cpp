@@ -28,7 +28,6 @@ VU2RID_DESCRIBE(ZuvevEngine::Physics2D)
     c.Method<static_cast<ZuvevEngine::RaycastHit2D (*)(ZuvevEngine::Vector2, ZuvevEngine::Vector2, float, int32_t, float, float)>(&Self::Raycast)>(
         "Raycast");
     VU2RID_METHOD(RaycastAll);
-    VU2RID_PRIVATE_METHOD(Internal_Raycast);
 }
 
 namespace ZuvevEngine
@@ -60,22 +59,6 @@ namespace ZuvevEngine
         if (m_Collider)
             return m_Collider->get_transform();
         return nullptr;
-    }
-
-    RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, float minDepth, float maxDepth)
-    {
-        RaycastHit2D hit{};
-        Internal_Raycast(origin, direction, distance, layerMask, minDepth, maxDepth, &hit);
-        return hit;
-    }
-
-    void Physics2D::Internal_Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, float minDepth, float maxDepth,
-                                     RaycastHit2D* raycastHit)
-    {
-        ZUVEV_INTERNAL_CALL(int (*)(const Vector2f*, const Vector2f*, float, int, float, float, ScriptingRaycastHit2D*),
-                            "ZuvevEngine.Physics2D::INTERNAL_CALL_Internal_Raycast(ZuvevEngine.Vector2&,ZuvevEngine.Vector2&,System.Single,"
-                            "System.Int32,System.Single,System.Single,ZuvevEngine.RaycastHit2D&)")(
-            Engine(&origin), Engine(&direction), distance, layerMask, minDepth, maxDepth, reinterpret_cast<ScriptingRaycastHit2D*>(raycastHit));
     }
 
     Vu2Rid::ArrayOf<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int32_t layerMask)

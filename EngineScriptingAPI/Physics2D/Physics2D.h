@@ -5,8 +5,11 @@
 
 #include <limits>
 
+#include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Math/Vector2.h"
 #include "EngineScriptingAPI/Physics2D/Rigidbody2D.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Scripting/Bindings/Physics2DScriptingRecords.h"
 
 namespace ZuvevEngine
 {
@@ -54,11 +57,18 @@ namespace ZuvevEngine
             return Raycast(origin, direction, distance, layerMask, -kInfinity, kInfinity);
         }
         // Only colliders whose object's z lies within [minDepth, maxDepth].
-        static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, float minDepth, float maxDepth);
+        // Inline, so that a short form costs the caller what the internal call does.
+        static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, float minDepth, float maxDepth)
+        {
+            RaycastHit2D hit{};
+            ZUVEV_INTERNAL_CALL(int (*)(const Vector2f*, const Vector2f*, float, int, float, float, ScriptingRaycastHit2D*),
+                                "ZuvevEngine.Physics2D::INTERNAL_CALL_Internal_Raycast(ZuvevEngine.Vector2&,ZuvevEngine.Vector2&,System.Single,"
+                                "System.Int32,System.Single,System.Single,ZuvevEngine.RaycastHit2D&)")(
+                reinterpret_cast<const Vector2f*>(&origin), reinterpret_cast<const Vector2f*>(&direction), distance, layerMask, minDepth,
+                maxDepth, reinterpret_cast<ScriptingRaycastHit2D*>(&hit));
+            return hit;
+        }
         // Sorted by fraction.
         static Vu2Rid::ArrayOf<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, int32_t layerMask);
-
-        static void Internal_Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, float minDepth, float maxDepth,
-                                     RaycastHit2D* raycastHit);
     };
 }
