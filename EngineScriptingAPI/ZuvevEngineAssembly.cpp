@@ -20,6 +20,8 @@
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/Objects/ScriptableObject.h"
+#include "EngineScriptingAPI/Physics/Collision.h"
+#include "EngineScriptingAPI/Physics/Physics.h"
 #include "EngineScriptingAPI/Physics2D/Collision2D.h"
 #include "EngineScriptingAPI/Physics2D/Physics2D.h"
 #include "EngineScriptingAPI/QualitySettings.h"
@@ -97,6 +99,19 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<ContactPoint2D>(image, ns, "ContactPoint2D");
         Vu2Rid::RegisterClass<Collision2D>(image, ns, "Collision2D");
         Vu2Rid::RegisterClass<Physics2D>(image, ns, "Physics2D");
+
+        // 3D physics: Physics, the body and collider wrappers and their records.
+        Vu2Rid::RegisterEnum<QueryTriggerInteraction>(image, ns, "QueryTriggerInteraction",
+                                                      {{"UseGlobal", QueryTriggerInteraction::UseGlobal},
+                                                       {"Ignore", QueryTriggerInteraction::Ignore},
+                                                       {"Collide", QueryTriggerInteraction::Collide}});
+        Vu2Rid::RegisterClass<Rigidbody>(image, ns, "Rigidbody");
+        Vu2Rid::RegisterClass<Collider>(image, ns, "Collider");
+        Vu2Rid::RegisterValueType<RaycastHit>(image, ns, "RaycastHit");
+        Vu2Rid::RegisterValueType<ContactPoint>(image, ns, "ContactPoint");
+        Vu2Rid::RegisterClass<Collision>(image, ns, "Collision");
+        Vu2Rid::RegisterClass<ControllerColliderHit>(image, ns, "ControllerColliderHit");
+        Vu2Rid::RegisterClass<Physics>(image, ns, "Physics");
     }
 
     namespace

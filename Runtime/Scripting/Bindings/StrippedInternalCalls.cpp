@@ -319,6 +319,17 @@
     X(ZuvevEngine_ConstantForce2D_INTERNAL_set_force, "(ZuvevEngine.Vector2&)") \
     X(ZuvevEngine_PointEffector2D_set_forceMagnitude, "(System.Single)")
 
+// 3D physics.
+#define ZUVEV_PHYSICS_CALLS(X) \
+    X(ZuvevEngine_Physics_INTERNAL_CALL_Internal_Raycast, "(ZuvevEngine.Vector3&,ZuvevEngine.Vector3&,ZuvevEngine.RaycastHit&,System.Single,System.Int32,ZuvevEngine.QueryTriggerInteraction)") \
+    X(ZuvevEngine_Physics_INTERNAL_CALL_RaycastAll, "(ZuvevEngine.Vector3&,ZuvevEngine.Vector3&,System.Single,System.Int32,ZuvevEngine.QueryTriggerInteraction)") \
+    X(ZuvevEngine_Physics_INTERNAL_CALL_CapsuleCastAll, "(ZuvevEngine.Vector3&,ZuvevEngine.Vector3&,System.Single,ZuvevEngine.Vector3&,System.Single,System.Int32,ZuvevEngine.QueryTriggerInteraction)") \
+    X(ZuvevEngine_Physics_INTERNAL_CALL_OverlapSphere, "(ZuvevEngine.Vector3&,System.Single,System.Int32,ZuvevEngine.QueryTriggerInteraction)") \
+    X(ZuvevEngine_Rigidbody_INTERNAL_get_velocity, "(ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Collider_set_enabled, "(System.Boolean)") \
+    X(ZuvevEngine_Collider_get_attachedRigidbody, "()") \
+    X(ZuvevEngine_Collider_get_isTrigger, "()")
+
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \
     X(ZuvevEngine_Application_get_isEditor, "()") \
@@ -435,7 +446,8 @@
     ZUVEV_MATH_CURVE_GRADIENT_CALLS(X) \
     ZUVEV_DEVICE_SYSTEM_INFO_PREFERENCE_CALLS(X) \
     ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X) \
-    ZUVEV_PHYSICS_2D_CALLS(X)
+    ZUVEV_PHYSICS_2D_CALLS(X) \
+    ZUVEV_PHYSICS_CALLS(X)
 
 #define ZUVEV_DECLARE_REGISTRATION(id, parameters) void Register_##id();
 ZUVEV_STRIPPED_INTERNAL_CALLS(ZUVEV_DECLARE_REGISTRATION)
