@@ -1,5 +1,6 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 
+#include "EngineScriptingAPI/Audio/AudioSource.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
@@ -112,6 +113,14 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<Collision>(image, ns, "Collision");
         Vu2Rid::RegisterClass<ControllerColliderHit>(image, ns, "ControllerColliderHit");
         Vu2Rid::RegisterClass<Physics>(image, ns, "Physics");
+
+        // Audio: AudioSource, AudioClip with its sample callbacks, AudioSettings.
+        Vu2Rid::RegisterClass<AudioClip::PCMReaderCallback>(image, ns, "PCMReaderCallback");
+        Vu2Rid::RegisterClass<AudioClip::PCMSetPositionCallback>(image, ns, "PCMSetPositionCallback");
+        Vu2Rid::RegisterClass<AudioClip>(image, ns, "AudioClip");
+        Vu2Rid::RegisterClass<AudioSource>(image, ns, "AudioSource");
+        Vu2Rid::RegisterClass<AudioSettings::AudioConfigurationChangeHandler>(image, ns, "AudioConfigurationChangeHandler");
+        Vu2Rid::RegisterClass<AudioSettings>(image, ns, "AudioSettings");
     }
 
     namespace

@@ -330,6 +330,15 @@
     X(ZuvevEngine_Collider_get_attachedRigidbody, "()") \
     X(ZuvevEngine_Collider_get_isTrigger, "()")
 
+// Audio.
+#define ZUVEV_AUDIO_CALLS(X) \
+    X(ZuvevEngine_AudioSource_set_pitch, "(System.Single)") \
+    X(ZuvevEngine_AudioSource_set_clip, "(ZuvevEngine.AudioClip)") \
+    X(ZuvevEngine_AudioSource_Play, "(System.UInt64)") \
+    X(ZuvevEngine_AudioSource_Stop, "()") \
+    X(ZuvevEngine_AudioSource_PlayOneShot, "(ZuvevEngine.AudioClip,System.Single)") \
+    X(ZuvevEngine_AudioSource_set_mute, "(System.Boolean)")
+
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \
     X(ZuvevEngine_Application_get_isEditor, "()") \
@@ -447,7 +456,8 @@
     ZUVEV_DEVICE_SYSTEM_INFO_PREFERENCE_CALLS(X) \
     ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X) \
     ZUVEV_PHYSICS_2D_CALLS(X) \
-    ZUVEV_PHYSICS_CALLS(X)
+    ZUVEV_PHYSICS_CALLS(X) \
+    ZUVEV_AUDIO_CALLS(X)
 
 #define ZUVEV_DECLARE_REGISTRATION(id, parameters) void Register_##id();
 ZUVEV_STRIPPED_INTERNAL_CALLS(ZUVEV_DECLARE_REGISTRATION)
