@@ -21,6 +21,7 @@
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/Objects/ScriptableObject.h"
+#include "EngineScriptingAPI/Particles/ParticleSystem.h"
 #include "EngineScriptingAPI/Physics/Collision.h"
 #include "EngineScriptingAPI/Physics/Physics.h"
 #include "EngineScriptingAPI/Physics2D/Collision2D.h"
@@ -121,6 +122,10 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<AudioSource>(image, ns, "AudioSource");
         Vu2Rid::RegisterClass<AudioSettings::AudioConfigurationChangeHandler>(image, ns, "AudioConfigurationChangeHandler");
         Vu2Rid::RegisterClass<AudioSettings>(image, ns, "AudioSettings");
+
+        // Particle systems.
+        Vu2Rid::RegisterClass<ParticleSystem>(image, ns, "ParticleSystem");
+        Vu2Rid::RegisterClass<ParticleSystem::IteratorDelegate>(image, ns, "IteratorDelegate");
     }
 
     namespace

@@ -339,6 +339,12 @@
     X(ZuvevEngine_AudioSource_PlayOneShot, "(ZuvevEngine.AudioClip,System.Single)") \
     X(ZuvevEngine_AudioSource_set_mute, "(System.Boolean)")
 
+// Particle systems.
+#define ZUVEV_PARTICLE_SYSTEM_CALLS(X) \
+    X(ZuvevEngine_ParticleSystem_set_time, "(System.Single)") \
+    X(ZuvevEngine_ParticleSystem_INTERNAL_set_startColor, "(ZuvevEngine.Color&)") \
+    X(ZuvevEngine_ParticleSystem_INTERNAL_CALL_Emit, "(ZuvevEngine.ParticleSystem,System.Int32)")
+
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \
     X(ZuvevEngine_Application_get_isEditor, "()") \
@@ -457,7 +463,8 @@
     ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X) \
     ZUVEV_PHYSICS_2D_CALLS(X) \
     ZUVEV_PHYSICS_CALLS(X) \
-    ZUVEV_AUDIO_CALLS(X)
+    ZUVEV_AUDIO_CALLS(X) \
+    ZUVEV_PARTICLE_SYSTEM_CALLS(X)
 
 #define ZUVEV_DECLARE_REGISTRATION(id, parameters) void Register_##id();
 ZUVEV_STRIPPED_INTERNAL_CALLS(ZUVEV_DECLARE_REGISTRATION)
