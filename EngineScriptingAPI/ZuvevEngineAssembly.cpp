@@ -22,6 +22,7 @@
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/Objects/ScriptableObject.h"
 #include "EngineScriptingAPI/Particles/ParticleSystem.h"
+#include "EngineScriptingAPI/Playables/Playable.h"
 #include "EngineScriptingAPI/Physics/Collision.h"
 #include "EngineScriptingAPI/Physics/Physics.h"
 #include "EngineScriptingAPI/Physics2D/Collision2D.h"
@@ -126,6 +127,18 @@ namespace ZuvevEngine
         // Particle systems.
         Vu2Rid::RegisterClass<ParticleSystem>(image, ns, "ParticleSystem");
         Vu2Rid::RegisterClass<ParticleSystem::IteratorDelegate>(image, ns, "IteratorDelegate");
+
+        // Playables: Playable with FrameData and PlayState.
+        {
+            namespace Director = Experimental::Director;
+            const char* director = "ZuvevEngine.Experimental.Director";
+            Vu2Rid::RegisterEnum<Director::PlayState>(image, director, "PlayState",
+                                                      {{"Paused", Director::PlayState::Paused}, {"Playing", Director::PlayState::Playing}});
+            Vu2Rid::RegisterValueType<Director::FrameData>(image, director, "FrameData");
+            Vu2Rid::RegisterClass<Director::Playable>(image, director, "Playable");
+            Vu2Rid::RegisterGenericInstance<System::Collections::Generic::List<Director::Playable*>>(
+                Vu2Rid::ListDefinition(), {Vu2Rid::ClassOf<Director::Playable>()});
+        }
     }
 
     namespace
