@@ -1,5 +1,7 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 
+#include "EngineScriptingAPI/Animation/Animation.h"
+#include "EngineScriptingAPI/Animation/Animator.h"
 #include "EngineScriptingAPI/Audio/AudioSource.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
@@ -138,7 +140,24 @@ namespace ZuvevEngine
             Vu2Rid::RegisterClass<Director::Playable>(image, director, "Playable");
             Vu2Rid::RegisterGenericInstance<System::Collections::Generic::List<Director::Playable*>>(
                 Vu2Rid::ListDefinition(), {Vu2Rid::ClassOf<Director::Playable>()});
+            Vu2Rid::RegisterClass<Director::AnimatorControllerPlayable>(image, director, "AnimatorControllerPlayable");
         }
+
+        // Animation: Animation with its enumerator, AnimationEvent, Animator, the animator records, StateMachineBehaviour.
+        Vu2Rid::RegisterEnum<PlayMode>(image, ns, "PlayMode", {{"StopSameLayer", PlayMode::StopSameLayer}, {"StopAll", PlayMode::StopAll}});
+        Vu2Rid::RegisterValueType<AnimatorStateInfo>(image, ns, "AnimatorStateInfo");
+        Vu2Rid::RegisterValueType<AnimatorTransitionInfo>(image, ns, "AnimatorTransitionInfo");
+        Vu2Rid::RegisterValueType<AnimatorClipInfo>(image, ns, "AnimatorClipInfo");
+        Vu2Rid::RegisterValueType<HumanLimit>(image, ns, "HumanLimit");
+        Vu2Rid::RegisterValueType<HumanBone>(image, ns, "HumanBone");
+        Vu2Rid::RegisterValueType<SkeletonBone>(image, ns, "SkeletonBone");
+        Vu2Rid::RegisterClass<AnimationState>(image, ns, "AnimationState");
+        Vu2Rid::RegisterClass<Animation>(image, ns, "Animation");
+        Vu2Rid::RegisterClass<Animation::Enumerator>(image, ns, "Enumerator");
+        Vu2Rid::RegisterClass<AnimationEvent>(image, ns, "AnimationEvent");
+        Vu2Rid::RegisterClass<RuntimeAnimatorController>(image, ns, "RuntimeAnimatorController");
+        Vu2Rid::RegisterClass<Animator>(image, ns, "Animator");
+        Vu2Rid::RegisterClass<StateMachineBehaviour>(image, ns, "StateMachineBehaviour");
     }
 
     namespace

@@ -345,6 +345,18 @@
     X(ZuvevEngine_ParticleSystem_INTERNAL_set_startColor, "(ZuvevEngine.Color&)") \
     X(ZuvevEngine_ParticleSystem_INTERNAL_CALL_Emit, "(ZuvevEngine.ParticleSystem,System.Int32)")
 
+// Legacy animation and the animator.
+#define ZUVEV_ANIMATION_CALLS(X) \
+    X(ZuvevEngine_Animation_INTERNAL_CALL_Stop, "(ZuvevEngine.Animation)") \
+    X(ZuvevEngine_Animation_get_isPlaying, "()") \
+    X(ZuvevEngine_Animation_Play, "(System.String,ZuvevEngine.PlayMode)") \
+    X(ZuvevEngine_Animation_GetStateCount, "()") \
+    X(ZuvevEngine_Animation_GetStateAtIndex, "(System.Int32)") \
+    X(ZuvevEngine_Animator_SetTriggerString, "(System.String)") \
+    X(ZuvevEngine_Animator_ResetTriggerString, "(System.String)") \
+    X(ZuvevEngine_Animator_get_runtimeAnimatorController, "()") \
+    X(ZuvevEngine_Animator_StringToHash, "(System.String)")
+
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \
     X(ZuvevEngine_Application_get_isEditor, "()") \
@@ -464,7 +476,8 @@
     ZUVEV_PHYSICS_2D_CALLS(X) \
     ZUVEV_PHYSICS_CALLS(X) \
     ZUVEV_AUDIO_CALLS(X) \
-    ZUVEV_PARTICLE_SYSTEM_CALLS(X)
+    ZUVEV_PARTICLE_SYSTEM_CALLS(X) \
+    ZUVEV_ANIMATION_CALLS(X)
 
 #define ZUVEV_DECLARE_REGISTRATION(id, parameters) void Register_##id();
 ZUVEV_STRIPPED_INTERNAL_CALLS(ZUVEV_DECLARE_REGISTRATION)
