@@ -15,6 +15,9 @@
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
 #include "EngineScriptingAPI/Events/EventRegistration.h"
 #include "EngineScriptingAPI/ISerializationCallbackReceiver.h"
+#include "EngineScriptingAPI/Animation/Animation.h"
+#include "EngineScriptingAPI/Animation/Animator.h"
+#include "EngineScriptingAPI/Audio/AudioSource.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
@@ -37,6 +40,12 @@
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "EngineScriptingAPI/Objects/ScriptableObject.h"
+#include "EngineScriptingAPI/Particles/ParticleSystem.h"
+#include "EngineScriptingAPI/Playables/Playable.h"
+#include "EngineScriptingAPI/Physics/Collision.h"
+#include "EngineScriptingAPI/Physics/Physics.h"
+#include "EngineScriptingAPI/Physics2D/Collision2D.h"
+#include "EngineScriptingAPI/Physics2D/Physics2D.h"
 #include "EngineScriptingAPI/QualitySettings.h"
 #include "EngineScriptingAPI/Resolution.h"
 #include "EngineScriptingAPI/Screen.h"
@@ -178,6 +187,70 @@ namespace ZuvevEngine
         // ISerializationCallbackReceiver, and the events with their listener lists, persistent calls and invokable calls.
         Vu2Rid::RegisterInterface<ISerializationCallbackReceiver>(image, ns, "ISerializationCallbackReceiver");
         Events::RegisterEventClasses(image);
+        // 2D physics: Physics2D, the body, collider, force and effector wrappers and their records.
+        Vu2Rid::RegisterEnum<ForceMode2D>(image, ns, "ForceMode2D", {{"Force", ForceMode2D::Force}, {"Impulse", ForceMode2D::Impulse}});
+        Vu2Rid::RegisterClass<Rigidbody2D>(image, ns, "Rigidbody2D");
+        Vu2Rid::RegisterClass<Collider2D>(image, ns, "Collider2D");
+        Vu2Rid::RegisterClass<ConstantForce2D>(image, ns, "ConstantForce2D");
+        Vu2Rid::RegisterClass<PointEffector2D>(image, ns, "PointEffector2D");
+        Vu2Rid::RegisterValueType<RaycastHit2D>(image, ns, "RaycastHit2D");
+        Vu2Rid::RegisterValueType<ContactPoint2D>(image, ns, "ContactPoint2D");
+        Vu2Rid::RegisterClass<Collision2D>(image, ns, "Collision2D");
+        Vu2Rid::RegisterClass<Physics2D>(image, ns, "Physics2D");
+
+        // 3D physics: Physics, the body and collider wrappers and their records.
+        Vu2Rid::RegisterEnum<QueryTriggerInteraction>(image, ns, "QueryTriggerInteraction",
+                                                      {{"UseGlobal", QueryTriggerInteraction::UseGlobal},
+                                                       {"Ignore", QueryTriggerInteraction::Ignore},
+                                                       {"Collide", QueryTriggerInteraction::Collide}});
+        Vu2Rid::RegisterClass<Rigidbody>(image, ns, "Rigidbody");
+        Vu2Rid::RegisterClass<Collider>(image, ns, "Collider");
+        Vu2Rid::RegisterValueType<RaycastHit>(image, ns, "RaycastHit");
+        Vu2Rid::RegisterValueType<ContactPoint>(image, ns, "ContactPoint");
+        Vu2Rid::RegisterClass<Collision>(image, ns, "Collision");
+        Vu2Rid::RegisterClass<ControllerColliderHit>(image, ns, "ControllerColliderHit");
+        Vu2Rid::RegisterClass<Physics>(image, ns, "Physics");
+
+        // Audio: AudioSource, AudioClip with its sample callbacks, AudioSettings.
+        Vu2Rid::RegisterClass<AudioClip::PCMReaderCallback>(image, ns, "PCMReaderCallback");
+        Vu2Rid::RegisterClass<AudioClip::PCMSetPositionCallback>(image, ns, "PCMSetPositionCallback");
+        Vu2Rid::RegisterClass<AudioClip>(image, ns, "AudioClip");
+        Vu2Rid::RegisterClass<AudioSource>(image, ns, "AudioSource");
+        Vu2Rid::RegisterClass<AudioSettings::AudioConfigurationChangeHandler>(image, ns, "AudioConfigurationChangeHandler");
+        Vu2Rid::RegisterClass<AudioSettings>(image, ns, "AudioSettings");
+
+        // Particle systems.
+        Vu2Rid::RegisterClass<ParticleSystem>(image, ns, "ParticleSystem");
+        Vu2Rid::RegisterClass<ParticleSystem::IteratorDelegate>(image, ns, "IteratorDelegate");
+
+        // Playables: Playable with FrameData and PlayState.
+        {
+            namespace Director = Experimental::Director;
+            const char* director = "ZuvevEngine.Experimental.Director";
+            Vu2Rid::RegisterEnum<Director::PlayState>(image, director, "PlayState",
+                                                      {{"Paused", Director::PlayState::Paused}, {"Playing", Director::PlayState::Playing}});
+            Vu2Rid::RegisterValueType<Director::FrameData>(image, director, "FrameData");
+            Vu2Rid::RegisterClass<Director::Playable>(image, director, "Playable");
+            Vu2Rid::RegisterGenericInstance<System::Collections::Generic::List<Director::Playable*>>(
+                Vu2Rid::ListDefinition(), {Vu2Rid::ClassOf<Director::Playable>()});
+            Vu2Rid::RegisterClass<Director::AnimatorControllerPlayable>(image, director, "AnimatorControllerPlayable");
+        }
+
+        // Animation: Animation with its enumerator, AnimationEvent, Animator, the animator records, StateMachineBehaviour.
+        Vu2Rid::RegisterEnum<PlayMode>(image, ns, "PlayMode", {{"StopSameLayer", PlayMode::StopSameLayer}, {"StopAll", PlayMode::StopAll}});
+        Vu2Rid::RegisterValueType<AnimatorStateInfo>(image, ns, "AnimatorStateInfo");
+        Vu2Rid::RegisterValueType<AnimatorTransitionInfo>(image, ns, "AnimatorTransitionInfo");
+        Vu2Rid::RegisterValueType<AnimatorClipInfo>(image, ns, "AnimatorClipInfo");
+        Vu2Rid::RegisterValueType<HumanLimit>(image, ns, "HumanLimit");
+        Vu2Rid::RegisterValueType<HumanBone>(image, ns, "HumanBone");
+        Vu2Rid::RegisterValueType<SkeletonBone>(image, ns, "SkeletonBone");
+        Vu2Rid::RegisterClass<AnimationState>(image, ns, "AnimationState");
+        Vu2Rid::RegisterClass<Animation>(image, ns, "Animation");
+        Vu2Rid::RegisterClass<Animation::Enumerator>(image, ns, "Enumerator");
+        Vu2Rid::RegisterClass<AnimationEvent>(image, ns, "AnimationEvent");
+        Vu2Rid::RegisterClass<RuntimeAnimatorController>(image, ns, "RuntimeAnimatorController");
+        Vu2Rid::RegisterClass<Animator>(image, ns, "Animator");
+        Vu2Rid::RegisterClass<StateMachineBehaviour>(image, ns, "StateMachineBehaviour");
     }
 
     namespace

@@ -1,12 +1,12 @@
 #pragma once
 // Stand-ins for the component and asset classes that the object life cycle
-// works with before their own areas exist: cameras, 2D and 3D physics bodies,
-// 2D colliders and joints, and the 2D physics material. Each gives its row of
+// works with before their own areas exist: cameras, 2D and 3D physics bodies
+// and colliders, 2D joints, forces and effectors, and the 2D physics material. Each gives its row of
 // the class table a factory through the class-table hook
 // (SetClassTableStandIn), so the real class replaces it by switching its row.
 // They keep only what the life cycle and the script components rely on:
-// class identity, the enabled switch, and for the camera what its script
-// calls reach (below).
+// class identity, the enabled switch, and for the camera and the physics
+// classes what their script calls reach (below).
 //
 // Threads: main thread.
 
@@ -20,6 +20,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Misc/Behaviour.h"
 
 class RenderTexture;
@@ -152,13 +153,158 @@ private:
     int m_LastStandaloneRenderFlags = 0;
 };
 
-ZUVEV_DECLARE_STAND_IN_COMPONENT(Rigidbody2D, 50)
-ZUVEV_DECLARE_STAND_IN_COMPONENT(Rigidbody, 54)
-ZUVEV_DECLARE_STAND_IN_BEHAVIOUR(CircleCollider2D, 58)
-ZUVEV_DECLARE_STAND_IN_BEHAVIOUR(PolygonCollider2D, 60)
-ZUVEV_DECLARE_STAND_IN_BEHAVIOUR(BoxCollider2D, 61)
-ZUVEV_DECLARE_STAND_IN_BEHAVIOUR(EdgeCollider2D, 68)
+// How a 2D force or torque is applied: 0 adds it to what the next step
+// applies, any other mode changes the velocity at once.
+enum ForceMode2D
+{
+    kForceMode2DForce = 0,
+    kForceMode2DImpulse = 1,
+};
+
+// The 2D body: plain fields that the script calls read and write as the 2D
+// physics will. While it has no physics body (m_HasBody false) setters of
+// motion are ignored and the position is the transform's. Only a dynamic
+// (not kinematic) body takes forces.
+class Rigidbody2D : public Zuvev::Component
+{
+public:
+    Rigidbody2D(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode) {}
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 50; }
+
+    // The body's position, or x and y of the transform's while there is no body.
+    Vector2f GetPosition() const;
+    // Carried out by the next step; ignored without a body.
+    void MovePosition(const Vector2f& position);
+    Vector2f GetVelocity() const { return m_Velocity; }
+    // Ignored without a body; a velocity other than zero wakes the body.
+    void SetVelocity(const Vector2f& velocity);
+    void SetAngularVelocity(float velocity);
+    float GetMass() const { return m_Mass; }
+    void SetMass(float mass) { m_Mass = mass; }
+    void SetCenterOfMass(const Vector2f& center) { m_CenterOfMass = center; }
+    bool GetIsKinematic() const { return m_IsKinematic; }
+    void SetIsKinematic(bool kinematic) { m_IsKinematic = kinematic; }
+    void SetSleeping(bool sleeping) { m_Sleeping = sleeping; }
+    // The force is given in the body's axes (rotated by m_Angle).
+    void AddRelativeForce(const Vector2f& force, ForceMode2D mode);
+    void AddTorque(float torque, ForceMode2D mode);
+
+    bool m_HasBody = true;
+    Vector2f m_Position = Vector2f(0.0F, 0.0F);
+    // Radians, counter-clockwise.
+    float m_Angle = 0.0F;
+    bool m_HasPendingMove = false;
+    Vector2f m_PendingMove = Vector2f(0.0F, 0.0F);
+    Vector2f m_Velocity = Vector2f(0.0F, 0.0F);
+    float m_AngularVelocity = 0.0F;
+    float m_Mass = 1.0F;
+    float m_Inertia = 1.0F;
+    Vector2f m_CenterOfMass = Vector2f(0.0F, 0.0F);
+    bool m_IsKinematic = false;
+    bool m_Sleeping = false;
+    // What the next step applies.
+    Vector2f m_Force = Vector2f(0.0F, 0.0F);
+    float m_Torque = 0.0F;
+
+private:
+    bool TakesForces() const { return m_HasBody && !m_IsKinematic; }
+};
+
+// The base of the 2D colliders.
+class Collider2D : public Behaviour
+{
+public:
+    Collider2D(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 53; }
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+
+    bool GetIsTrigger() const { return m_IsTrigger; }
+    void SetIsTrigger(bool trigger) { m_IsTrigger = trigger; }
+    // The body on the collider's game object or the nearest parent that has
+    // one; null when there is none.
+    Rigidbody2D* GetAttachedRigidbody() const;
+
+    bool m_IsTrigger = false;
+};
+
+#define ZUVEV_DECLARE_STAND_IN_COLLIDER_2D(ClassName, ClassID)                          \
+    class ClassName : public Collider2D                                                 \
+    {                                                                                   \
+    public:                                                                             \
+        ClassName(MemLabelIdentifier label, ObjectCreationMode mode) : Collider2D(label, mode) {} \
+        int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }   \
+        static int GetClassIDStatic() { return ClassID; }                               \
+    };
+
+ZUVEV_DECLARE_STAND_IN_COLLIDER_2D(CircleCollider2D, 58)
+ZUVEV_DECLARE_STAND_IN_COLLIDER_2D(PolygonCollider2D, 60)
+ZUVEV_DECLARE_STAND_IN_COLLIDER_2D(BoxCollider2D, 61)
+ZUVEV_DECLARE_STAND_IN_COLLIDER_2D(EdgeCollider2D, 68)
+#undef ZUVEV_DECLARE_STAND_IN_COLLIDER_2D
 ZUVEV_DECLARE_STAND_IN_BEHAVIOUR(HingeJoint2D, 233)
+
+// The constant force applied to the body every physics step.
+class ConstantForce2D : public Behaviour
+{
+public:
+    ConstantForce2D(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 247; }
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+    void SetForce(const Vector2f& force) { m_Force = force; }
+
+    Vector2f m_Force = Vector2f(0.0F, 0.0F);
+};
+
+// Pulls or pushes the bodies in its trigger colliders towards or from a point.
+class PointEffector2D : public Behaviour
+{
+public:
+    PointEffector2D(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 250; }
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+    void SetForceMagnitude(float magnitude) { m_ForceMagnitude = magnitude; }
+
+    float m_ForceMagnitude = 0.0F;
+};
+
+// The 3D body.
+class Rigidbody : public Zuvev::Component
+{
+public:
+    Rigidbody(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode) {}
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 54; }
+
+    Vector3f GetVelocity() const { return m_Velocity; }
+
+    Vector3f m_Velocity = Vector3f(0.0F, 0.0F, 0.0F);
+};
+
+// The 3D collider (one concrete class stands for every shape).
+class Collider : public Zuvev::Component
+{
+public:
+    Collider(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode) {}
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 56; }
+
+    bool GetEnabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled) { m_Enabled = enabled; }
+    bool GetIsTrigger() const { return m_IsTrigger; }
+    // The body on the collider's game object or the nearest parent that has
+    // one; null when there is none.
+    Rigidbody* GetAttachedRigidbody() const;
+
+    bool m_Enabled = true;
+    bool m_IsTrigger = false;
+};
 
 // Gives the stand-ins' rows their factories. Call once before the classes
 // are initialized; a program that has the real classes does not call it.

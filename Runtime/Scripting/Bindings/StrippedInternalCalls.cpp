@@ -299,6 +299,66 @@
     X(ZuvevEngine_WWW_GetTexture, "(System.Boolean)") \
     X(ZuvevEngine_WWW_LoadImageIntoTexture, "(ZuvevEngine.Texture2D)")
 
+// 2D physics.
+#define ZUVEV_PHYSICS_2D_CALLS(X) \
+    X(ZuvevEngine_Physics2D_INTERNAL_CALL_Internal_Raycast, "(ZuvevEngine.Vector2&,ZuvevEngine.Vector2&,System.Single,System.Int32,System.Single,System.Single,ZuvevEngine.RaycastHit2D&)") \
+    X(ZuvevEngine_Physics2D_INTERNAL_CALL_RaycastAll, "(ZuvevEngine.Vector2&,ZuvevEngine.Vector2&,System.Single,System.Int32,System.Single,System.Single)") \
+    X(ZuvevEngine_Rigidbody2D_INTERNAL_get_position, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_Rigidbody2D_INTERNAL_CALL_MovePosition, "(ZuvevEngine.Rigidbody2D,ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_Rigidbody2D_INTERNAL_get_velocity, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_Rigidbody2D_INTERNAL_set_velocity, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_Rigidbody2D_set_angularVelocity, "(System.Single)") \
+    X(ZuvevEngine_Rigidbody2D_get_mass, "()") \
+    X(ZuvevEngine_Rigidbody2D_set_mass, "(System.Single)") \
+    X(ZuvevEngine_Rigidbody2D_INTERNAL_set_centerOfMass, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_Rigidbody2D_get_isKinematic, "()") \
+    X(ZuvevEngine_Rigidbody2D_set_isKinematic, "(System.Boolean)") \
+    X(ZuvevEngine_Rigidbody2D_Sleep, "()") \
+    X(ZuvevEngine_Rigidbody2D_INTERNAL_CALL_AddRelativeForce, "(ZuvevEngine.Rigidbody2D,ZuvevEngine.Vector2&,ZuvevEngine.ForceMode2D)") \
+    X(ZuvevEngine_Rigidbody2D_AddTorque, "(System.Single,ZuvevEngine.ForceMode2D)") \
+    X(ZuvevEngine_Collider2D_set_isTrigger, "(System.Boolean)") \
+    X(ZuvevEngine_Collider2D_get_attachedRigidbody, "()") \
+    X(ZuvevEngine_ConstantForce2D_INTERNAL_set_force, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_PointEffector2D_set_forceMagnitude, "(System.Single)")
+
+// 3D physics.
+#define ZUVEV_PHYSICS_CALLS(X) \
+    X(ZuvevEngine_Physics_INTERNAL_CALL_Internal_Raycast, "(ZuvevEngine.Vector3&,ZuvevEngine.Vector3&,ZuvevEngine.RaycastHit&,System.Single,System.Int32,ZuvevEngine.QueryTriggerInteraction)") \
+    X(ZuvevEngine_Physics_INTERNAL_CALL_RaycastAll, "(ZuvevEngine.Vector3&,ZuvevEngine.Vector3&,System.Single,System.Int32,ZuvevEngine.QueryTriggerInteraction)") \
+    X(ZuvevEngine_Physics_INTERNAL_CALL_CapsuleCastAll, "(ZuvevEngine.Vector3&,ZuvevEngine.Vector3&,System.Single,ZuvevEngine.Vector3&,System.Single,System.Int32,ZuvevEngine.QueryTriggerInteraction)") \
+    X(ZuvevEngine_Physics_INTERNAL_CALL_OverlapSphere, "(ZuvevEngine.Vector3&,System.Single,System.Int32,ZuvevEngine.QueryTriggerInteraction)") \
+    X(ZuvevEngine_Rigidbody_INTERNAL_get_velocity, "(ZuvevEngine.Vector3&)") \
+    X(ZuvevEngine_Collider_set_enabled, "(System.Boolean)") \
+    X(ZuvevEngine_Collider_get_attachedRigidbody, "()") \
+    X(ZuvevEngine_Collider_get_isTrigger, "()")
+
+// Audio.
+#define ZUVEV_AUDIO_CALLS(X) \
+    X(ZuvevEngine_AudioSource_set_pitch, "(System.Single)") \
+    X(ZuvevEngine_AudioSource_set_clip, "(ZuvevEngine.AudioClip)") \
+    X(ZuvevEngine_AudioSource_Play, "(System.UInt64)") \
+    X(ZuvevEngine_AudioSource_Stop, "()") \
+    X(ZuvevEngine_AudioSource_PlayOneShot, "(ZuvevEngine.AudioClip,System.Single)") \
+    X(ZuvevEngine_AudioSource_set_mute, "(System.Boolean)")
+
+// Particle systems.
+#define ZUVEV_PARTICLE_SYSTEM_CALLS(X) \
+    X(ZuvevEngine_ParticleSystem_set_time, "(System.Single)") \
+    X(ZuvevEngine_ParticleSystem_INTERNAL_set_startColor, "(ZuvevEngine.Color&)") \
+    X(ZuvevEngine_ParticleSystem_INTERNAL_CALL_Emit, "(ZuvevEngine.ParticleSystem,System.Int32)")
+
+// Legacy animation and the animator.
+#define ZUVEV_ANIMATION_CALLS(X) \
+    X(ZuvevEngine_Animation_INTERNAL_CALL_Stop, "(ZuvevEngine.Animation)") \
+    X(ZuvevEngine_Animation_get_isPlaying, "()") \
+    X(ZuvevEngine_Animation_Play, "(System.String,ZuvevEngine.PlayMode)") \
+    X(ZuvevEngine_Animation_GetStateCount, "()") \
+    X(ZuvevEngine_Animation_GetStateAtIndex, "(System.Int32)") \
+    X(ZuvevEngine_Animator_SetTriggerString, "(System.String)") \
+    X(ZuvevEngine_Animator_ResetTriggerString, "(System.String)") \
+    X(ZuvevEngine_Animator_get_runtimeAnimatorController, "()") \
+    X(ZuvevEngine_Animator_StringToHash, "(System.String)")
+
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \
     X(ZuvevEngine_Application_get_isEditor, "()") \
@@ -414,7 +474,12 @@
     ZUVEV_TEXTURE_SPRITE_RECT_TRANSFORM_CALLS(X) \
     ZUVEV_MATH_CURVE_GRADIENT_CALLS(X) \
     ZUVEV_DEVICE_SYSTEM_INFO_PREFERENCE_CALLS(X) \
-    ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X)
+    ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X) \
+    ZUVEV_PHYSICS_2D_CALLS(X) \
+    ZUVEV_PHYSICS_CALLS(X) \
+    ZUVEV_AUDIO_CALLS(X) \
+    ZUVEV_PARTICLE_SYSTEM_CALLS(X) \
+    ZUVEV_ANIMATION_CALLS(X)
 
 #define ZUVEV_DECLARE_REGISTRATION(id, parameters) void Register_##id();
 ZUVEV_STRIPPED_INTERNAL_CALLS(ZUVEV_DECLARE_REGISTRATION)

@@ -1,0 +1,192 @@
+#include "EngineScriptingAPI/Audio/AudioSource.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "EngineScriptingAPI/PhysicsTestSupport.h"
+#include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
+#include "Runtime/Testing/LogCapture.h"
+
+namespace Script = ZuvevEngine;
+
+namespace AudioTests
+{
+    std::vector<std::string> s_Heard;
+
+    // Listens to configuration changes under a name.
+    class Listener : public System::Object
+    {
+        VU2RID_CLASS(Listener, System::Object)
+    public:
+        int32_t m_Tag;
+        bool m_Reenter;
+        void OnChanged(bool deviceWasChanged)
+        {
+            s_Heard.push_back(std::to_string(m_Tag) + (deviceWasChanged ? ":device" : ":settings"));
+            if (m_Reenter)
+            {
+                SetPendingAudioConfigurationChange(deviceWasChanged);
+                HandlePendingAudioConfigurationCallback();
+            }
+        }
+    };
+    // Counts the samples it is asked for and the positions it is told.
+    class Reader : public System::Object
+    {
+        VU2RID_CLASS(Reader, System::Object)
+    public:
+        int32_t m_Samples;
+        int32_t m_Position;
+        void Read(Vu2Rid::ArrayOf<float> data) { m_Samples += (int32_t)data.Length(); }
+        void Seek(int32_t position) { m_Position = position; }
+    };
+}
+VU2RID_DESCRIBE(AudioTests::Listener)
+{
+    VU2RID_FIELD(m_Tag);
+    VU2RID_FIELD(m_Reenter);
+    VU2RID_METHOD(OnChanged);
+}
+VU2RID_DESCRIBE(AudioTests::Reader)
+{
+    VU2RID_FIELD(m_Samples);
+    VU2RID_FIELD(m_Position);
+    VU2RID_METHOD(Read);
+    VU2RID_METHOD(Seek);
+}
+
+namespace
+{
+    using AudioTests::Listener;
+    typedef Script::AudioSettings::AudioConfigurationChangeHandler Handler;
+
+    void RegisterAudioTestClasses()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage("AudioTests.dll");
+        Vu2Rid::RegisterClass<AudioTests::Listener>(image, "AudioTests", "Listener");
+        Vu2Rid::RegisterClass<AudioTests::Reader>(image, "AudioTests", "Reader");
+    }
+
+    class AudioWrappers : public EngineScriptingAPITest::ComponentWrappers
+    {
+    protected:
+        void SetUp() override
+        {
+            RegisterAudioStandIn();
+            ComponentWrappers::SetUp();
+            static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterAudioTestClasses), true);
+            (void)s_Registered;
+            AudioTests::s_Heard.clear();
+            Script::AudioSettings::OnAudioConfigurationChanged = nullptr;
+        }
+        void TearDown() override
+        {
+            Script::AudioSettings::OnAudioConfigurationChanged = nullptr;
+            ComponentWrappers::TearDown();
+        }
+
+        Handler* Listen(int32_t tag, bool reenter = false)
+        {
+            Listener* listener = Vu2Rid::New<Listener>();
+            listener->m_Tag = tag;
+            listener->m_Reenter = reenter;
+            return Vu2Rid::NewDelegate<Handler, &Listener::OnChanged>(listener);
+        }
+    };
+}
+
+TEST_F(AudioWrappers, PlayOneShotWithoutAScale_PlaysAtOne_AndANullClipPlaysNothing)
+{
+    Zuvev::GameObject& speaker = Make("Speaker", "AudioSource");
+    AudioSource& source = *speaker.QueryComponent<AudioSource>();
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    Script::AudioSource* script = ScriptFor<Script::AudioSource>(&source);
+    Script::AudioClip* scriptClip = ScriptFor<Script::AudioClip>(clip);
+    script->PlayOneShot(scriptClip);
+    script->PlayOneShot(scriptClip, 0.25F);
+    script->PlayOneShot(nullptr);
+    ASSERT_EQ(2u, source.m_OneShots.size());
+    EXPECT_EQ(1.0F, source.m_OneShots[0].volumeScale);
+    EXPECT_EQ(0.25F, source.m_OneShots[1].volumeScale);
+
+    script->set_clip(scriptClip);
+    EXPECT_EQ(clip, (AudioClip*)source.m_Clip);
+    script->set_clip(nullptr);
+    EXPECT_EQ(nullptr, (AudioClip*)source.m_Clip);
+    script->set_mute(true);
+    EXPECT_TRUE(source.m_Mute);
+    DestroyObjectHighLevel(clip);
+    EXPECT_EQ("NullReferenceException", EngineScriptingAPITest::MessageRaisedBy([] { Script::ObjectRef<Script::AudioSource>()->Stop(); }).substr(0, 22));
+}
+
+TEST_F(AudioWrappers, PlayPassesDelayZero_AndPlayWithSamplesStartsLaterAndLogsTheDeprecation)
+{
+    Zuvev::GameObject& speaker = Make("Speaker", "AudioSource");
+    AudioSource& source = *speaker.QueryComponent<AudioSource>();
+    Script::AudioSource* script = ScriptFor<Script::AudioSource>(&source);
+    LogCapture log;
+    script->Play();
+    EXPECT_TRUE(source.m_Playing);
+    EXPECT_EQ(0.0, source.m_PlayDelay);
+    EXPECT_TRUE(log.Entries().empty());
+    script->Play(44100);
+    EXPECT_EQ(1.0, source.m_PlayDelay);
+    EXPECT_TRUE(log.Contains("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!"));
+    script->Stop();
+    EXPECT_FALSE(source.m_Playing);
+}
+
+TEST_F(AudioWrappers, Pitch_IgnoresNaNAndInfinity_WithTheirTexts)
+{
+    Zuvev::GameObject& speaker = Make("Speaker", "AudioSource");
+    AudioSource& source = *speaker.QueryComponent<AudioSource>();
+    Script::AudioSource* script = ScriptFor<Script::AudioSource>(&source);
+    script->set_pitch(1.5F);
+    LogCapture log;
+    script->set_pitch(std::nanf(""));
+    script->set_pitch(INFINITY);
+    EXPECT_EQ(1.5F, source.m_Pitch);
+    EXPECT_TRUE(log.Contains("Attempt to set pitch to NaN value from script ignored!"));
+    EXPECT_TRUE(log.Contains("Attempt to set pitch to infinite value from script ignored!"));
+}
+
+TEST_F(AudioWrappers, ConfigurationChange_RunsTheListenersInCombinationOrder_AndStopsNestedCallsAtTwo)
+{
+    EXPECT_TRUE(InitializeAudioScriptingClasses());
+    // No listener: nothing happens.
+    SetPendingAudioConfigurationChange(true);
+    HandlePendingAudioConfigurationCallback();
+    EXPECT_TRUE(AudioTests::s_Heard.empty());
+
+    Handler* first = Listen(1);
+    Script::AudioSettings::add_OnAudioConfigurationChanged(first);
+    Script::AudioSettings::add_OnAudioConfigurationChanged(Listen(2));
+    SetPendingAudioConfigurationChange(true);
+    HandlePendingAudioConfigurationCallback();
+    HandlePendingAudioConfigurationCallback();   // no longer pending
+    EXPECT_EQ((std::vector<std::string>{"1:device", "2:device"}), AudioTests::s_Heard);
+
+    AudioTests::s_Heard.clear();
+    Script::AudioSettings::remove_OnAudioConfigurationChanged(first);
+    Script::AudioSettings::add_OnAudioConfigurationChanged(Listen(3, true));
+    LogCapture log;
+    SetPendingAudioConfigurationChange(false);
+    HandlePendingAudioConfigurationCallback();
+    EXPECT_EQ((std::vector<std::string>{"2:settings", "3:settings", "2:settings", "3:settings"}), AudioTests::s_Heard);
+    EXPECT_TRUE(log.Contains("It appears that OnAudioConfigurationChanged is being called recursively"));
+}
+
+TEST_F(AudioWrappers, PCMEntryPoints_CallTheClipsCallbacks_OrNothing)
+{
+    Script::AudioClip* clip = Vu2Rid::New<Script::AudioClip>();
+    clip->InvokePCMReaderCallback_Internal(Vu2Rid::ArrayOf<float>::New(4));
+    clip->InvokePCMSetPositionCallback_Internal(9);
+    AudioTests::Reader* reader = Vu2Rid::New<AudioTests::Reader>();
+    clip->m_PCMReaderCallback = Vu2Rid::NewDelegate<Script::AudioClip::PCMReaderCallback, &AudioTests::Reader::Read>(reader);
+    clip->m_PCMSetPositionCallback = Vu2Rid::NewDelegate<Script::AudioClip::PCMSetPositionCallback, &AudioTests::Reader::Seek>(reader);
+    clip->InvokePCMReaderCallback_Internal(Vu2Rid::ArrayOf<float>::New(4));
+    clip->InvokePCMSetPositionCallback_Internal(9);
+    EXPECT_EQ(4, reader->m_Samples);
+    EXPECT_EQ(9, reader->m_Position);
+}

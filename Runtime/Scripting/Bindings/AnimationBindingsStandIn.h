@@ -1,0 +1,80 @@
+#pragma once
+// The legacy animation and the animator until their subsystems exist: an
+// Animation and an Animator on their class-table rows with the plain fields
+// the script calls reach, their internal calls, the animator's name hash
+// (CRC-32), and the validators of the state-machine callbacks, which fill
+// the method-cache slots 21 to 27.
+//
+// Threads: main thread.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Runtime/Misc/Behaviour.h"
+#include "Runtime/Scripting/Backend/ScriptingTypes.h"
+
+// One state of a legacy animation. Its script object (an AnimationState,
+// pointing back here) is made on first request and lives as long as it.
+class AnimationState
+{
+public:
+    explicit AnimationState(const std::string& name) : m_Name(name) {}
+    ~AnimationState();
+    AnimationState(const AnimationState&) = delete;
+    AnimationState& operator=(const AnimationState&) = delete;
+
+    ScriptingObjectPtr GetScriptObject();
+
+    std::string m_Name;
+    bool m_Playing = false;
+    int m_PlayMode = 0;
+
+private:
+    ScriptingGCHandle m_ScriptHandle = 0;
+};
+
+class Animation : public Behaviour
+{
+public:
+    Animation(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    ~Animation() override;
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 111; }
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+
+    // Adds a state at the end of the list.
+    AnimationState& AddState(const std::string& name);
+    // False (nothing plays) for a name without a state.
+    bool Play(const std::string& name, int mode);
+    void Stop();
+    bool IsPlaying() const;
+
+    std::vector<AnimationState*> m_States;
+};
+
+class Animator : public Behaviour
+{
+public:
+    Animator(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 95; }
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+
+    // Names of the controller's trigger parameters by hash, and whether each is set.
+    void AddTrigger(const std::string& name);
+    bool IsTriggerSet(const std::string& name) const;
+    // A name that is no trigger changes nothing.
+    void SetTrigger(int hash, bool value);
+
+    std::map<int, bool> m_Triggers;
+};
+
+// The hash of every animator name: the CRC-32 of its UTF-8 bytes.
+int AnimatorStringToHash(const std::string& name);
+
+// Gives the two rows their stand-ins and registers the state-machine
+// validators (what the animator's class initialization does).
+void RegisterAnimationStandIn();

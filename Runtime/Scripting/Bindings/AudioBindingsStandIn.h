@@ -1,0 +1,66 @@
+#pragma once
+// The audio classes and internal calls until the audio subsystem exists: an
+// AudioSource and an AudioClip on their class-table rows with the plain
+// fields the script calls reach, the AudioSource calls with the audio
+// module's checks and texts, the pending audio-configuration notification,
+// and the start-up lookup of the three script entry points.
+//
+// Threads: main thread.
+
+#include <vector>
+
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Misc/Behaviour.h"
+#include "Runtime/Scripting/Backend/ScriptingTypes.h"
+
+class AudioClip : public NamedObject
+{
+public:
+    AudioClip(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 83; }
+};
+
+class AudioSource : public Behaviour
+{
+public:
+    AudioSource(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 82; }
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+
+    // One clip played once over the source.
+    struct OneShot
+    {
+        PPtr<AudioClip> clip;
+        float volumeScale;
+    };
+
+    float m_Pitch = 1.0F;
+    PPtr<AudioClip> m_Clip;
+    bool m_Mute = false;
+    bool m_Playing = false;
+    // Seconds from the play call until the clip starts.
+    double m_PlayDelay = 0.0;
+    std::vector<OneShot> m_OneShots;
+};
+
+// Gives the two rows their stand-ins.
+void RegisterAudioStandIn();
+
+// Looks up AudioClip.InvokePCMReaderCallback_Internal,
+// AudioClip.InvokePCMSetPositionCallback_Internal and
+// AudioSettings.InvokeOnAudioConfigurationChanged; a missing one is logged.
+// False when one is missing.
+bool InitializeAudioScriptingClasses();
+
+// Marks a change of the output configuration for the next
+// HandlePendingAudioConfigurationCallback.
+void SetPendingAudioConfigurationChange(bool deviceWasChanged);
+// When a change is pending: clears it and calls
+// AudioSettings.InvokeOnAudioConfigurationChanged with whether the device
+// changed. Reached while two such calls are in progress, it logs that the
+// calls were aborted instead.
+void HandlePendingAudioConfigurationCallback();
