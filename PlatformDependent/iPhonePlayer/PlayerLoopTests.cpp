@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,7 @@ namespace
     protected:
         PlayerLoopTests() : ScriptComponentTest({PlayerLoopTest::kAssembly}) {}
 
+    public:
         void SetUp() override
         {
             ScriptComponentTest::SetUp();
@@ -255,4 +257,222 @@ TEST_F(PlayerLoopTests, APlayingFrameWithOneFixedStep_CallsEverythingInTheFrameO
         "gfx.ResetFrameStats",
     };
     EXPECT_EQ(expected, ScriptTrace());
+}
+
+namespace
+{
+    int s_FixedStepsSeen = -1;
+    // Slot 1 runs after the fixed steps and before anything presents.
+    void ReadFixedUpdateCount()
+    {
+        s_FixedStepsSeen = GetFrameStats().fixedUpdateCount;
+        ScriptTrace().push_back("slot1");
+    }
+}
+
+TEST_F(PlayerLoopTests, FrameVariants_TakeOnlyTheStepsTheirStateCallsFor)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(PlayerLoopTests&)> before;  // state, then the frame
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+        int fixedSteps;
+    };
+    const Case cases[] = {
+        {"not playing",
+         [](PlayerLoopTests& t) { SetWorldPlayingForTests(false); t.Frame(); },
+         {"R.Update"},
+         {"slot31", "slot6", "R.FixedUpdate", "slot2", "slot8", "slot28", "delayed1", "slot3", "slot7", "slot26", "slot36"},
+         1},
+        {"time scale 0",
+         [](PlayerLoopTests& t) { GetTimeManager().SetTimeScale(0.0F); t.Frame(); t.Frame(); },
+         {"slot4", "R.Update"},
+         {},
+         -1},
+        {"fixed time ahead of frame time",
+         [](PlayerLoopTests& t) { t.Frame(0.005); },
+         {"R.Update"},
+         {"slot6", "R.FixedUpdate"},
+         0},
+        {"first frame after a reset",
+         [](PlayerLoopTests& t) { GetTimeManager().ResetTime(true); t.Frame(5.0); },
+         {"slot6", "R.FixedUpdate"},
+         {},
+         1},
+        {"batch mode",
+         [](PlayerLoopTests& t) { t.Frame(0.02, true); },
+         {"RenderManager::BatchModeUpdate", "delayed32", "slot41"},
+         {"RenderManager::RenderOffscreenCameras", "gfx.BeginFrame", "gfx.PresentFrame"},
+         1},
+        {"rendering off",
+         [](PlayerLoopTests& t) { t.Frame(0.02, false, false); },
+         {"R.Update"},
+         {"delayed32", "slot41", "slot5", "slot29", "RenderManager::RenderCameras", "SkinnedMeshRenderer::UpdateAllSkinnedMeshes"},
+         1},
+    };
+    RecordEverything();
+    gPlayerLoopCallbacks.PostUpdateHook = &ReadFixedUpdateCount;
+    for (const Case& c : cases)
+    {
+        // A frame that catches the clock up first, so each case starts alike.
+        Frame(0.02);
+        ScriptTrace().clear();
+        s_FixedStepsSeen = -1;
+        c.before(*this);
+        for (const std::string& entry : c.present)
+            EXPECT_TRUE(Has(ScriptTrace(), entry)) << c.name << ": " << entry;
+        for (const std::string& entry : c.absent)
+            EXPECT_FALSE(Has(ScriptTrace(), entry)) << c.name << ": " << entry;
+        if (c.fixedSteps >= 0)
+            EXPECT_EQ(c.fixedSteps, s_FixedStepsSeen) << c.name;
+        SetWorldPlayingForTests(true);
+        GetTimeManager().SetTimeScale(1.0F);
+    }
+    // Time scale 0: slot 4 in every frame of the case.
+    ScriptTrace().clear();
+    GetTimeManager().SetTimeScale(0.0F);
+    Frame();
+    Frame();
+    EXPECT_EQ(2, std::count(ScriptTrace().begin(), ScriptTrace().end(), "slot4"));
+    GetTimeManager().SetTimeScale(1.0F);
+}
+
+namespace
+{
+    void ReenterPlayerLoop()
+    {
+        ScriptTrace().push_back("slot39");
+        PlayerLoop();
+    }
+}
+
+TEST_F(PlayerLoopTests, ARecursiveCall_IsRefusedWithAnError_AndLeavesTimeAndTheFrameCountAlone)
+{
+    RecordEverything();
+    gPlayerLoopCallbacks.PlayerLoopBeginHook = &ReenterPlayerLoop;
+    Frame();
+    const int frames = GetTimeManager().GetFrameCount();
+    const double time = GetTimeManager().GetCurTime();
+    ScriptTrace().clear();
+    LogCapture log;
+    m_Clock->AdvanceSeconds(0.02);
+    PlayerLoop();
+    EXPECT_EQ(1, log.Count("the PlayerLoop internal function has been called recursively"));
+    EXPECT_EQ(1, std::count(ScriptTrace().begin(), ScriptTrace().end(), "slot18")) << "the inner call ran nothing";
+    EXPECT_EQ(1, std::count(ScriptTrace().begin(), ScriptTrace().end(), "R.LateUpdate"));
+    EXPECT_EQ(frames + 1, GetTimeManager().GetFrameCount());
+    EXPECT_GT(GetTimeManager().GetCurTime(), time);
+
+    // The guard is cleared after the frame: the next one runs.
+    gPlayerLoopCallbacks.PlayerLoopBeginHook = nullptr;
+    log.Clear();
+    Frame();
+    EXPECT_EQ("", log.Text());
+}
+
+TEST_F(PlayerLoopTests, PresentMode0_PresentsTheFirstFrameAtOnce_LaterOnesAtTheNextLoop_AndAgainAtOnceAfterAResolutionChange)
+{
+    m_Device.SetPresentMode(0);
+    Frame();
+    EXPECT_EQ(1, m_Device.GetCallCount(GfxDeviceNull::kPresentFrame));
+    EXPECT_FALSE(GetHasFrameToPresent());
+    Frame();
+    EXPECT_EQ(1, m_Device.GetCallCount(GfxDeviceNull::kPresentFrame)) << "waits for the next loop";
+    EXPECT_TRUE(GetHasFrameToPresent());
+    Frame();
+    EXPECT_EQ(2, m_Device.GetCallCount(GfxDeviceNull::kPresentFrame)) << "the previous frame, at the loop's start";
+
+    GetScreenManager().RequestResolution(320, 480, true, 60);
+    Frame();  // applies the change: the waiting frame is dropped
+    EXPECT_FALSE(GetHasFrameToPresent());
+    const int presented = m_Device.GetCallCount(GfxDeviceNull::kPresentFrame);
+    Frame();
+    EXPECT_EQ(presented + 1, m_Device.GetCallCount(GfxDeviceNull::kPresentFrame)) << "presented right after drawing";
+    EXPECT_FALSE(GetHasFrameToPresent());
+
+    m_Device.SetPresentMode(1);
+    m_Device.ResetCallCounts();
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_EQ(3, m_Device.GetCallCount(GfxDeviceNull::kPresentFrame));
+}
+
+TEST_F(PlayerLoopTests, Pause_IgnoresPausingWhilePaused_AndTheFirstFrameAfterResumingAdvancesOneScaledStep)
+{
+    Frame();
+    SetPlayerPause(kPlayerPaused, true);
+    EXPECT_EQ(kPlayerPaused, GetPlayerPause());
+    SetPlayerPause(kPlayerPausing, true);
+    EXPECT_EQ(kPlayerPaused, GetPlayerPause());
+
+    GetTimeManager().SetTimeScale(0.5F);
+    m_Clock->AdvanceSeconds(30.0);  // paused: the shell drives no frames
+    SetPlayerPause(kPlayerRunning, true);
+    PlayerLoop();  // no audio module is registered: nothing else is asked
+    EXPECT_FLOAT_EQ(0.02F * 0.5F, GetTimeManager().GetDeltaTime());
+    GetTimeManager().SetTimeScale(1.0F);
+}
+
+TEST_F(PlayerLoopTests, Focus_IsSentOnlyForBuildsNewerThan261_AndQuitSendsOnApplicationQuit)
+{
+    Zuvev::GameObject& recorder = MakeGameObject("R");
+    AddScript(recorder, ScriptClass("", "Recorder"));
+    struct Case
+    {
+        const char* version;
+        bool sent;
+    };
+    for (const Case& c : {Case{"1.6.0", false}, Case{"5.3.2p4", true}})
+    {
+        ResetPlayerLoopForTests();
+        m_Build->m_Version = c.version;
+        m_Build->AwakeFromLoad(kDefaultAwakeFromLoad);
+        ScriptTrace().clear();
+        SetPlayerFocus(true);
+        EXPECT_EQ(c.sent, Has(ScriptTrace(), "R.OnApplicationFocus(true)")) << c.version;
+    }
+
+    ScriptTrace().clear();
+    EXPECT_TRUE(NotifyPlayerQuit(false)) << "without player settings there is nothing to tell";
+    EXPECT_TRUE(ScriptTrace().empty());
+    MakeManager<PlayerSettings>(ManagerContext::kPlayerSettings);
+    EXPECT_TRUE(NotifyPlayerQuit(true));
+    EXPECT_EQ((Trace{"R.OnApplicationQuit"}), ScriptTrace());
+    EXPECT_TRUE(GetInputManager().ShouldQuit());
+}
+
+TEST_F(PlayerLoopTests, DeferredEvents_AreDeliveredOncePerFrame_PauseBeforeResume)
+{
+    Zuvev::GameObject& recorder = MakeGameObject("R");
+    AddScript(recorder, ScriptClass("", "Recorder"));
+    iphone::ShouldFireWillResume();
+    iphone::ShouldFireWillPause();
+    for (int i = 0; i < 4; ++i)
+        iphone::ShouldFireAdBannerWasLoaded();
+    Frame();
+    EXPECT_EQ((Trace{"FireBannerWasLoaded", "R.OnApplicationPause(true)", "R.OnApplicationPause(false)"}),
+              Trace(ScriptTrace().begin(), ScriptTrace().begin() + std::min<size_t>(3, ScriptTrace().size())));
+    ScriptTrace().clear();
+    Frame();
+    EXPECT_FALSE(Has(ScriptTrace(), "FireBannerWasLoaded"));
+    EXPECT_FALSE(Has(ScriptTrace(), "R.OnApplicationPause(true)"));
+}
+
+TEST(PlayerLoopRates, TheActualTargetFrameRate_FollowsVSyncOrTheTarget_Within1000)
+{
+    struct Case
+    {
+        int vSync;
+        int target;
+        float expected;
+    };
+    const Case cases[] = {{0, -1, 1000.0F}, {0, 30, 30.0F}, {0, 5000, 1000.0F}, {2, -1, 30.0F}, {1, 20, 60.0F}};
+    for (const Case& c : cases)
+    {
+        SetTargetFrameRate(c.target);
+        EXPECT_FLOAT_EQ(c.expected, GetActualTargetFrameRate(c.vSync)) << c.vSync << " " << c.target;
+    }
+    SetTargetFrameRate(-1);
 }
