@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 
 static GfxDevice* s_GfxDevice = nullptr;
 static GfxDevice* s_CreatedDevice = nullptr;
@@ -34,6 +35,10 @@ bool InitializeGfxDevice(int /*api*/)
         return false;
     s_CreatedDevice = new GfxDeviceNull();
     s_GfxDevice = s_CreatedDevice;
+    // The null device supports every GPU, renders to textures and writes no sRGB.
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderToTexture = true;
+    caps.hasSRGBReadWrite = false;
     return true;
 }
 
