@@ -19,12 +19,20 @@
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
+#include "Runtime/File/File.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 
 namespace
 {
     const int kMaxDisplays = 8;
     DisplayDevice s_Displays[kMaxDisplays];
     bool s_CleanedUp = false;
+
+    void ShutdownFileSystem()
+    {
+        FileSystem::Shutdown();
+        File::CleanupClass();
+    }
 
     [[noreturn]] void FailStartUp(const char* what)
     {
@@ -35,6 +43,7 @@ namespace
 
 extern "C" void ZuvevParseCommandLine(int argc, const char* argv[])
 {
+    SetRuntimeFileSystemFunctions(&FileSystem::Start, &ShutdownFileSystem);
     RuntimeInitialize();
     SetupArgv(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 
 namespace
 {
@@ -16,6 +17,8 @@ namespace
         if (!flag)
             return;
         flag = false;
+        if (GetMonoManagerPtr() == nullptr)
+            return;
         const CoreScriptingClasses* core = GetCoreScriptingClassesPtr();
         if (core == nullptr || (core->*method).IsNull())
             return;

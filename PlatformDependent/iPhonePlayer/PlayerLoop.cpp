@@ -35,6 +35,7 @@
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Shaders/ShaderStandIn.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -125,6 +126,9 @@ namespace
 
     void SendMouseEventsToScripts()
     {
+        // Without the script assemblies there is no script side to tell.
+        if (GetMonoManagerPtr() == nullptr)
+            return;
         const CoreScriptingClasses* core = GetCoreScriptingClassesPtr();
         if (core == nullptr || core->doSendMouseEvents.IsNull())
             return;

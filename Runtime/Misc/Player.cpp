@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Jobs/BackgroundJobQueue.h"
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/HalfConversion.h"
@@ -239,6 +240,8 @@ void CleanupEngine()
     CleanupRenderBufferManager();
     CleanupEngineGraphics();
     CleanupBatchDelete();
+    if (BackgroundJobQueue* background = GetBackgroundJobQueue())
+        background->Shutdown();
     DestroyJobSystem();
     ReleaseScreenManager();
     if (s_RenderManager != nullptr)
