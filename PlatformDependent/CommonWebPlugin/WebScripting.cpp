@@ -26,16 +26,38 @@ SimpleString::SimpleString(const char* text, uint32_t length)
 {
     if (length == 0)
         return;
-    m_Chars.reset(new char[length + 1]);
-    std::memcpy(m_Chars.get(), text, length);
-    m_Chars[length] = 0;
+    char* chars = m_Inline;
+    if (length > kInlineCapacity)
+    {
+        m_Heap.reset(new char[length + 1]);
+        chars = m_Heap.get();
+    }
+    std::memcpy(chars, text, length);
+    chars[length] = 0;
     m_Length = length;
+}
+
+SimpleString::SimpleString(SimpleString&& other) noexcept
+{
+    *this = std::move(other);
 }
 
 SimpleString& SimpleString::operator=(const SimpleString& other)
 {
     if (this != &other)
         *this = SimpleString(other);
+    return *this;
+}
+
+SimpleString& SimpleString::operator=(SimpleString&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_Heap = std::move(other.m_Heap);
+    std::memcpy(m_Inline, other.m_Inline, sizeof(m_Inline));
+    m_Length = other.m_Length;
+    other.m_Inline[0] = 0;
+    other.m_Length = 0;
     return *this;
 }
 

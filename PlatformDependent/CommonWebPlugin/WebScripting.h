@@ -15,7 +15,9 @@
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
 #include "Runtime/Threads/Mutex.h"
 
-// An owned, zero-terminated copy of characters; an empty string holds no storage.
+// An owned, zero-terminated copy of characters; an empty string holds no
+// storage. Short texts (object and method names, most messages) live inline,
+// so a send from another thread allocates nothing for them.
 class SimpleString
 {
 public:
@@ -23,17 +25,19 @@ public:
     SimpleString(const char* text);
     SimpleString(const char* text, uint32_t length);
     SimpleString(const SimpleString& other) : SimpleString(other.c_str(), other.m_Length) {}
-    SimpleString(SimpleString&& other) noexcept = default;
+    SimpleString(SimpleString&& other) noexcept;
     SimpleString& operator=(const SimpleString& other);
-    SimpleString& operator=(SimpleString&& other) noexcept = default;
+    SimpleString& operator=(SimpleString&& other) noexcept;
 
     // "" when empty, never null.
-    const char* c_str() const { return m_Chars ? m_Chars.get() : ""; }
+    const char* c_str() const { return m_Heap ? m_Heap.get() : m_Inline; }
     uint32_t length() const { return m_Length; }
-    bool HasStorage() const { return m_Chars != nullptr; }
+    bool HasStorage() const { return m_Length != 0; }
 
 private:
-    std::unique_ptr<char[]> m_Chars;
+    enum { kInlineCapacity = 23 };
+    char m_Inline[kInlineCapacity + 1] = {};
+    std::unique_ptr<char[]> m_Heap;  // only for texts longer than the inline buffer
     uint32_t m_Length = 0;
 };
 

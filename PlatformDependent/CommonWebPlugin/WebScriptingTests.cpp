@@ -250,6 +250,11 @@ TEST(SimpleString, CopiesItsCharacters_AndAnEmptyStringHoldsNoStorage)
     EXPECT_STREQ("abc", second.c_str());
     EXPECT_EQ(3u, second.length());
     EXPECT_NE(copy.c_str(), second.c_str());
+    const std::string longText(100, 'x');
+    SimpleString longCopy(longText.c_str());
+    SimpleString moved = std::move(longCopy);
+    EXPECT_EQ(longText, moved.c_str());
+    EXPECT_STREQ("", longCopy.c_str());
     for (const char* empty : {static_cast<const char*>(nullptr), ""})
     {
         SimpleString none(empty);
