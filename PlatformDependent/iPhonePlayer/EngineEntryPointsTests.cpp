@@ -9,6 +9,11 @@
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Utilities/Argv.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/GameManagers/PlayerSettings.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Misc/Player.h"
 
 namespace
 {
@@ -71,4 +76,21 @@ TEST_F(EngineEntryPoints, AnswerTheShellsQuestions_AsTheTableSays)
     SetPlayerPauseState(kPlayerPaused);
     EXPECT_EQ(1, ZuvevIsPaused());
     SetPlayerPauseState(kPlayerRunning);
+}
+
+TEST_F(EngineEntryPoints, CleanupAllObjects_LeavesNoObjectAndEveryManagerSlotEmpty)
+{
+    EnsureObjectLifecycleInitialized();
+    MakeManager<PlayerSettings>(ManagerContext::kPlayerSettings);
+    MakeManager<BuildSettings>(ManagerContext::kBuildSettings);
+    Zuvev::GameObject& kept = CreateGameObjectWithHideFlags("DontSave", true, 4, "Transform", nullptr);
+    Zuvev::GameObject& scene = CreateGameObjectWithHideFlags("Scene", true, 0, "Transform", nullptr);
+    scene.GetComponentTransform().SetParent(&kept.GetComponentTransform());
+
+    CleanupAllObjects();
+    dynamic_array<int> alive(kMemTempAlloc);
+    Object::FindInstanceIDsOfType(Object::GetClassIDStatic(), alive);
+    EXPECT_TRUE(alive.empty()) << alive.size() << " objects left";
+    for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+        EXPECT_EQ(nullptr, GetManagerPtrFromContext(slot)) << "slot " << slot;
 }

@@ -326,7 +326,9 @@ TEST_F(PlayerLoopTests, FrameVariants_TakeOnlyTheStepsTheirStateCallsFor)
         for (const std::string& entry : c.absent)
             EXPECT_FALSE(Has(ScriptTrace(), entry)) << c.name << ": " << entry;
         if (c.fixedSteps >= 0)
+        {
             EXPECT_EQ(c.fixedSteps, s_FixedStepsSeen) << c.name;
+        }
         SetWorldPlayingForTests(true);
         GetTimeManager().SetTimeScale(1.0F);
     }

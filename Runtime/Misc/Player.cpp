@@ -35,6 +35,7 @@
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderStandIn.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/HardwareInfoReporter.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
@@ -160,6 +161,8 @@ bool PlayerInitEngineGraphics()
         printf_console("PlayerInitEngineGraphics: GPU not supported; %s\n", unsupported.c_str());
         return false;
     }
+    // Only when a person controls the player ("-batchmode" turns it off).
+    GetHardwareInfoReporter().ReportHardwareInfo();
     const std::string error = PlayerLoadGlobalManagers(kGlobalManagersFile, kGlobalManagersAssetsFile, 0xFFFFFFFFu);
     if (!error.empty())
     {
@@ -210,7 +213,8 @@ void CleanupAllObjects()
     {
         if (Object* manager = GetManagerPtrFromContext(slot))
         {
-            GetPersistentManager().MakeObjectUnpersistent(manager->GetInstanceID(), kDontDestroyFromFile);
+            if (PersistentManager* persistent = GetPersistentManagerPtr())
+                persistent->MakeObjectUnpersistent(manager->GetInstanceID(), kDontDestroyFromFile);
             DestroySingleObject(manager);
         }
         SetManagerPtrInContext(slot, nullptr);
@@ -271,6 +275,7 @@ bool PlayerCleanup(bool forceQuit)
     InputShutdown();
     CleanupAsyncReadManager();
     CleanupPersistentManager();
+    GetHardwareInfoReporter().Shutdown();
     DestroyGfxDevice();
     return true;
 }
