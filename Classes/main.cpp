@@ -181,6 +181,7 @@ int main(int argc, char** argv)
 
     int frames = 0;
     int pausedFrames = 0;
+    double gameTime = 0.0;
     for (int tick = 0; tick < options.frames && !GetShellPlayerState().quitRequested; ++tick)
     {
         for (const DriverOptions::Pause& pause : options.pauses)
@@ -208,14 +209,14 @@ int main(int argc, char** argv)
         ZuvevInputProcess();
         ZuvevPlayerLoop();
         ++frames;
+        gameTime = GetTimeManager().GetCurTime();
         if (GetInputManager().ShouldQuit())
         {
             ZuvevCleanup();
             ZuvevRequestQuit();
         }
     }
-    const double gameTime = GetTimeManager().GetCurTime();
-    ZuvevCleanup();
+    ZuvevCleanup();  // does nothing when a quit already cleaned up
     printf_console("Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down\n", frames, pausedFrames, gameTime);
     if (!options.realTime)
     {

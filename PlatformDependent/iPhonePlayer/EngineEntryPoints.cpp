@@ -1,6 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 
 #include <cstdlib>
+#include <unistd.h>
 #include <algorithm>
 #include <string>
 
@@ -50,7 +51,15 @@ extern "C" void ZuvevParseCommandLine(int argc, const char* argv[])
 
 extern "C" void ZuvevInitApplicationNoGraphics(const char* bundlePath)
 {
-    const std::string bundle = bundlePath != nullptr ? bundlePath : "";
+    // The data folder becomes the current directory, so the bundle path must
+    // not depend on the one the process started in.
+    std::string bundle = bundlePath != nullptr ? bundlePath : "";
+    if (bundle.empty() || bundle[0] != '/')
+    {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof(cwd)) != nullptr)
+            bundle = bundle.empty() ? std::string(cwd) : std::string(cwd) + "/" + bundle;
+    }
     const std::string dataFolder = bundle.empty() ? std::string("Data") : bundle + "/Data";
     const std::string managedFolder = dataFolder + "/Managed";
     const char* runtimeArguments[] = {""};
