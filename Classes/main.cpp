@@ -9,6 +9,7 @@
 //
 // usage: player [--frames N] [--real-time] [--screen WxH]
 //               [--pause FRAME:FRAMES] [--message FRAME:OBJECT:METHOD:TEXT] <bundle folder>
+// Test hooks of the start-up failures: --test-refuse-device, --test-refuse-gpu.
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
 #include <cstdio>
@@ -30,6 +31,8 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Modules/ModuleManager.h"
@@ -56,6 +59,9 @@ namespace
             std::string object, method, text;
         };
         std::vector<Message> messages;
+        // Test hooks: the device refuses creation, or the GPU is refused.
+        bool refuseDevice = false;
+        bool refuseGPU = false;
     };
 
     bool ParseOptions(int argc, char** argv, DriverOptions& options)
@@ -68,6 +74,10 @@ namespace
                 options.frames = std::atoi(argv[++i]);
             else if (arg == "--real-time")
                 options.realTime = true;
+            else if (arg == "--test-refuse-device")
+                options.refuseDevice = true;
+            else if (arg == "--test-refuse-gpu")
+                options.refuseGPU = true;
             else if (arg == "--screen" && hasValue)
             {
                 if (std::sscanf(argv[++i], "%dx%d", &options.screenWidth, &options.screenHeight) != 2)
@@ -174,6 +184,9 @@ int main(int argc, char** argv)
     SetShellScreenSize(options.screenWidth, options.screenHeight);
     ZuvevReportResizeView(options.screenWidth, options.screenHeight, 1);
     ViewInfo_OnBackbufferResized(options.screenWidth, options.screenHeight);
+    SetGfxDeviceCreationRefusedForTests(options.refuseDevice);
+    if (options.refuseGPU)
+        GetGraphicsCaps().gpuUnsupportedReason = "refused for the test";
     ZuvevInitApplicationGraphics();
     printf_console("Player: graphics started (null device, global managers)\n");
     ZuvevLoadApplication();
