@@ -14,7 +14,6 @@
 #include "Runtime/Export/ZuvevWebStream.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/DynamicVBOStandIn.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -96,7 +95,8 @@ namespace
         GetDelayedCallManager().Update(mask);
     }
 
-    void FixedStep(bool playing, bool firstStep)
+    // One fixed step of a playing world.
+    void FixedStep(bool firstStep)
     {
         FrameStats& stats = GetFrameStats();
         Call(gPlayerLoopCallbacks.DirectorFixedAdvanceTime);
@@ -121,7 +121,6 @@ namespace
         }
         Call(gPlayerLoopCallbacks.DirectorFixedUpdatePostPhysics);
         RunDelayedCalls(DelayedCallManager::kRunInFixedStep);
-        (void)playing;
     }
 
     void SendMouseEventsToScripts()
@@ -158,9 +157,8 @@ float GetActualTargetFrameRate(int vSyncCount)
 
 void PlayerUpdateTime()
 {
-    QualitySettings* quality = GetQualitySettingsPtr();
-    const int vSyncCount = quality != nullptr ? quality->GetVSyncCount() : 0;
-    (void)vSyncCount;  // the time manager paces by the clock alone here
+    // The vSync count paces the shell (GetActualTargetFrameRate); the time
+    // manager itself advances by the clock alone.
     GetTimeManager().Update();
 }
 
@@ -324,7 +322,7 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
     while (time.StepFixedTime())
     {
         if (playing)
-            FixedStep(playing, fixedSteps == 0);
+            FixedStep(fixedSteps == 0);
         ++fixedSteps;
     }
     stats.fixedUpdateCount = fixedSteps;

@@ -173,7 +173,7 @@ bool NotifyPlayerQuit(bool force);
 // when that is at least 1, else the target frame rate; 1000 for anything at
 // or below 0 or above 1000.
 float GetActualTargetFrameRate(int vSyncCount);
-// Reads the current quality level's vSync count and advances the time manager.
+// Advances the time manager by the clock (the vSync count paces the shell instead).
 void PlayerUpdateTime();
 
 // Renders every active display; presents at once when asked (without the
