@@ -1,180 +1,138 @@
-// The player's entry point. On the phone the application shell drives start-up
-// and frames; here the process runs the engine path that exists so far from
-// start to shutdown and logs each stage: the core runtime, the file system, the
-// job system, and a short 2D physics run of the game's kind (a car body on two
-// motor-driven wheels along flat ground), stepped at the player's fixed rate.
-// It first lists the modules and classes it registered and compares them with
-// what it links, so that a registration the link dropped fails the run.
-// Given a data folder (Tools/SampleData writes one), it then mounts the folder's
-// data archive, loads the global managers and the first scene through the
-// loading thread, logs what activated, and unloads it all again.
+// The player's main program: a headless driver in place of the phone's
+// application shell. It reaches the engine only through the entry points, in
+// the shell's order — parse the command line, start without graphics, report
+// the view, start graphics, load the first scene — then ticks: UI events,
+// input, one player loop, the quit check; at the end it cleans up and exits 0.
+// Ticks are paced at the target frame rate on a virtual clock (the engine's
+// time source and the script runtime's clock advance one frame interval per
+// tick), so runs are fast and repeatable; --real-time paces by the wall clock.
+//
+// usage: player [--frames N] [--real-time] [--screen WxH]
+//               [--pause FRAME:FRAMES] [--message FRAME:OBJECT:METHOD:TEXT] <bundle folder>
+// Test hooks of the start-up failures: --test-refuse-device, --test-refuse-gpu.
+// The bundle folder holds "Data" (Tools/SampleData writes one).
 
 #include <cstdio>
-
-#include "External/Box2D/Collision/Shapes/b2CircleShape.h"
-#include "External/Box2D/Collision/Shapes/b2EdgeShape.h"
-#include "External/Box2D/Collision/Shapes/b2PolygonShape.h"
-#include "External/Box2D/Dynamics/Joints/b2WheelJoint.h"
-#include "External/Box2D/Dynamics/b2Body.h"
-#include "External/Box2D/Dynamics/b2Fixture.h"
-#include "External/Box2D/Dynamics/b2World.h"
-#include "Runtime/BaseClasses/ClassTable.h"
-#include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/File/AsyncReadManager.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
-#include "Runtime/Graphics/Transform.h"
-#include "Runtime/Jobs/JobFence.h"
-#include "Runtime/Jobs/JobQueue.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Misc/DestroyObject.h"
-#include "Runtime/Misc/GlobalManagersLoading.h"
-#include "Runtime/Misc/RuntimeInitialize.h"
-#include "Runtime/Modules/ModuleManager.h"
-#include "Runtime/PreloadManager/LoadSceneOperation.h"
-#include "Runtime/PreloadManager/PreloadManager.h"
-#include "Runtime/SceneManager/SceneManager.h"
-#include "Runtime/Serialize/PathNamePersistentManager.h"
-#include "Runtime/Threads/Thread.h"
-#include "Runtime/VirtualFileSystem/FileSystem.h"
-#include "Runtime/VirtualFileSystem/FileSystemEntry.h"
-
-#include <map>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "PlatformDependent/CommonWebPlugin/WebScripting.h"
+#include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Platform/Clock/PlatformClock.h"
+#include "Platform/Device/ShellPlayer.h"
+#include "Platform/ManagedRuntime/Vu2RidClock.h"
+#include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Threads/Thread.h"
 
 namespace
 {
-    struct SumJobData
+    struct DriverOptions
     {
-        float values[64];
-        float partial[64];
+        std::string bundle;
+        int frames = 300;
+        bool realTime = false;
+        int screenWidth = 640;
+        int screenHeight = 1136;
+        struct Pause
+        {
+            int frame;
+            int length;
+        };
+        std::vector<Pause> pauses;
+        struct Message
+        {
+            int frame;
+            std::string object, method, text;
+        };
+        std::vector<Message> messages;
+        // Test hooks: the device refuses creation, or the GPU is refused.
+        bool refuseDevice = false;
+        bool refuseGPU = false;
     };
 
-    void SquareJob(void* userData, unsigned index)
+    bool ParseOptions(int argc, char** argv, DriverOptions& options)
     {
-        SumJobData* data = static_cast<SumJobData*>(userData);
-        data->partial[index] = data->values[index] * data->values[index];
+        for (int i = 1; i < argc; ++i)
+        {
+            const std::string arg = argv[i];
+            const bool hasValue = i + 1 < argc;
+            if (arg == "--frames" && hasValue)
+                options.frames = std::atoi(argv[++i]);
+            else if (arg == "--real-time")
+                options.realTime = true;
+            else if (arg == "--test-refuse-device")
+                options.refuseDevice = true;
+            else if (arg == "--test-refuse-gpu")
+                options.refuseGPU = true;
+            else if (arg == "--screen" && hasValue)
+            {
+                if (std::sscanf(argv[++i], "%dx%d", &options.screenWidth, &options.screenHeight) != 2)
+                    return false;
+            }
+            else if (arg == "--pause" && hasValue)
+            {
+                DriverOptions::Pause pause{};
+                if (std::sscanf(argv[++i], "%d:%d", &pause.frame, &pause.length) != 2)
+                    return false;
+                options.pauses.push_back(pause);
+            }
+            else if (arg == "--message" && hasValue)
+            {
+                std::istringstream fields(argv[++i]);
+                DriverOptions::Message message;
+                std::string frame;
+                if (!std::getline(fields, frame, ':') || !std::getline(fields, message.object, ':') ||
+                    !std::getline(fields, message.method, ':'))
+                    return false;
+                std::getline(fields, message.text);
+                message.frame = std::atoi(frame.c_str());
+                options.messages.push_back(message);
+            }
+            else if (arg == "-batchmode" || arg.rfind("-", 0) == 0)
+                continue;  // the engine's own arguments
+            else
+                options.bundle = arg;
+        }
+        return !options.bundle.empty() && options.frames >= 0;
     }
 
-    // Runs one for-each job group on the workers and checks the combined result.
-    bool RunJobSystemCheck()
-    {
-        SumJobData data;
-        for (int i = 0; i < 64; ++i)
-            data.values[i] = (float)i;
-        JobFence fence;
-        ScheduleJobForEachInternal(fence, SquareJob, &data, 64, nullptr, kJobPriorityNormal);
-        SyncFence(fence);
-        float sum = 0.0f;
-        for (int i = 0; i < 64; ++i)
-            sum += data.partial[i];
-        return sum == 85344.0f;  // sum of i^2 for i < 64
-    }
+    // The virtual clock the engine and the script runtime read.
+    ManualTimeSource s_Clock;
+    int64_t s_ScriptEpochTicks = 0;
+    int64_t VirtualUtcNowTicks() { return s_ScriptEpochTicks + int64_t(GetTimeSinceStartup() * 1e7); }
+    int64_t VirtualMilliseconds() { return int64_t(GetTimeSinceStartup() * 1000.0); }
+    const Vu2Rid::RuntimeClock s_ScriptClock = {&VirtualUtcNowTicks, &VirtualMilliseconds};
 
-    b2Body* CreateWheel(b2World& world, const b2Vec2& position)
-    {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position = position;
-        b2Body* wheel = world.CreateBody(&def);
-        b2CircleShape circle;
-        circle.m_radius = 0.4f;
-        b2FixtureDef fixture;
-        fixture.shape = &circle;
-        fixture.density = 1.0f;
-        fixture.friction = 0.9f;
-        wheel->CreateFixture(&fixture, true);
-        return wheel;
-    }
-
-    void AttachWheel(b2World& world, b2Body* car, b2Body* wheel)
-    {
-        b2WheelJointDef def;
-        def.Initialize(car, wheel, wheel->GetPosition(), b2Vec2(0.0f, 1.0f));
-        def.enableMotor = true;
-        def.motorSpeed = -10.0f;
-        def.maxMotorTorque = 40.0f;
-        def.frequencyHz = 4.0f;
-        def.dampingRatio = 0.7f;
-        world.CreateJoint(&def);
-    }
-
-    // Drives a car for five simulated seconds; returns the distance covered.
-    float RunPhysicsCheck()
-    {
-        b2World world(b2Vec2(0.0f, -9.81f));
-
-        b2BodyDef groundDef;
-        b2Body* ground = world.CreateBody(&groundDef);
-        b2EdgeShape road;
-        road.Set(b2Vec2(-20.0f, 0.0f), b2Vec2(200.0f, 0.0f));
-        b2FixtureDef roadFixture;
-        roadFixture.shape = &road;
-        roadFixture.friction = 0.9f;
-        ground->CreateFixture(&roadFixture, true);
-
-        b2BodyDef carDef;
-        carDef.type = b2_dynamicBody;
-        carDef.position.Set(0.0f, 1.2f);
-        b2Body* car = world.CreateBody(&carDef);
-        b2PolygonShape chassis;
-        chassis.SetAsBox(1.2f, 0.3f);
-        b2FixtureDef chassisFixture;
-        chassisFixture.shape = &chassis;
-        chassisFixture.density = 1.0f;
-        car->CreateFixture(&chassisFixture, true);
-
-        AttachWheel(world, car, CreateWheel(world, b2Vec2(-0.9f, 0.5f)));
-        AttachWheel(world, car, CreateWheel(world, b2Vec2(0.9f, 0.5f)));
-
-        const float startX = car->GetPosition().x;
-        for (int step = 0; step < 250; ++step)
-            world.Step(1.0f / 50.0f, 8, 3);
-        return car->GetPosition().x - startX;
-    }
-
-    // Registers the modules and classes and lists them. False when a module
-    // the build links did not register, when a class the program implements
-    // was registered from its class table row alone (its registration was
-    // dropped from the link), or when the registered classes are not exactly
-    // those of the class table.
+    // False when a class of the class table was registered from its row alone
+    // (a release link dropped its registration) or a linked module did not
+    // register.
     bool CheckRegistrations()
     {
         bool ok = true;
-        ModuleManager& modules = ModuleManager::Get();
-        modules.Load();
-        std::set<std::string> registeredModules;
-        std::string moduleList;
-        for (const char* name : modules.GetRegisteredModules())
-        {
-            registeredModules.insert(name);
-            moduleList += moduleList.empty() ? name : std::string(" ") + name;
-        }
-        printf_console("Player: modules registered: %s\n", moduleList.empty() ? "none" : moduleList.c_str());
-        std::istringstream linkedModules(PLAYER_LINKED_MODULES);
-        for (std::string name; linkedModules >> name;)
-        {
-            if (registeredModules.count(name) == 0)
+        std::set<std::string> registered;
+        for (const char* name : ModuleManager::Get().GetRegisteredModules())
+            registered.insert(name);
+        std::istringstream linked(PLAYER_LINKED_MODULES);
+        for (std::string name; linked >> name;)
+            if (registered.count(name) == 0)
             {
                 printf_console("Player: module %s is linked but did not register\n", name.c_str());
                 ok = false;
             }
-        }
-
-        InitializeSceneClasses();
-        dynamic_array<int> registered(kMemTempAlloc);
-        Object::FindAllDerivedClasses(Object::GetClassIDStatic(), registered, false);
-        std::string classList;
-        std::set<int> unexpected;
-        for (int id : registered)
-        {
-            classList += " " + std::to_string(id);
-            if (id != Object::GetClassIDStatic() && FindClassTableRecord(id) == nullptr)
-                unexpected.insert(id);
-        }
-        printf_console("Player: %d classes registered:%s\n", (int)registered.size(), classList.c_str());
         std::string dropped;
         std::string missing;
         for (size_t i = 0; i < GetClassTableSize(); ++i)
@@ -186,205 +144,97 @@ namespace
             else if (row.isNative && !IsClassRegistrationLinked(row.classID))
                 dropped += entry;
         }
-        for (int id : unexpected)
-            printf_console("Player: class %d is registered but has no class table row\n", id);
         if (!missing.empty())
             printf_console("Player: class table rows not registered:%s\n", missing.c_str());
         if (!dropped.empty())
             printf_console("Player: classes whose registration the link dropped:%s\n", dropped.c_str());
-        ok = ok && unexpected.empty() && missing.empty() && dropped.empty();
+        ok = ok && missing.empty() && dropped.empty();
         if (ok)
             printf_console("Player: every linked module and every class of the class table registered\n");
-        return ok;
-    }
-
-    // Counts the game object and the components under transform, by class name.
-    void CountHierarchy(Transform& transform, std::map<std::string, int>& counts)
-    {
-        Zuvev::GameObject* go = transform.GetGameObjectPtr();
-        if (go != nullptr)
-        {
-            ++counts[go->GetClassName()];
-            for (int i = 0; i < go->GetComponentCount(); ++i)
-                if (Zuvev::Component* component = go->GetComponentPtrAtIndex(i))
-                    ++counts[component->GetClassName()];
-        }
-        for (size_t i = 0; i < transform.GetChildrenInternal().size(); ++i)
-            if (Transform* child = transform.GetChildrenInternal()[i])
-                CountHierarchy(*child, counts);
-    }
-
-    void LogActivatedScene(ZuvevScene& scene, int frames)
-    {
-        std::map<std::string, int> counts;
-        std::string roots;
-        for (ListNode<Transform>& node : scene.GetRoots())
-        {
-            Transform* root = node.GetData();
-            CountHierarchy(*root, counts);
-            if (!roots.empty())
-                roots += ", ";
-            roots += root->GetGameObjectPtr() != nullptr ? root->GetGameObjectPtr()->GetName() : "(no game object)";
-        }
-        printf_console("Player: scene '%s' (build index %d) activated after %d frames\n", scene.GetName().c_str(), scene.GetBuildIndex(), frames);
-        for (const auto& entry : counts)
-            printf_console("Player:   %d %s\n", entry.second, entry.first.c_str());
-        printf_console("Player:   root objects: %s\n", roots.c_str());
-    }
-
-    // Destroys every object still loaded from path.
-    void DestroyLoadedFrom(const std::string& path)
-    {
-        std::set<int> loaded;
-        GetPersistentManager().GetLoadedInstanceIDsAtPath(path, &loaded);
-        for (int id : loaded)
-            if (Object* object = Object::IDToPointer(id))
-                DestroySingleObject(object);
-    }
-
-    // Loads the first scene of the folder's data through the loading thread,
-    // then unloads it and the global managers. False on any failure.
-    bool RunSceneLoad(const std::string& dataFolder)
-    {
-        InitializeAsyncReadManager();
-        InitPathNamePersistentManager();
-        const std::string archive = dataFolder + "/" + kPlayerDataBundleFilename;
-        if (FileSystemEntry(archive.c_str()).Exists())
-        {
-            GetFileSystem()->MountDataFolderFileSystem(dataFolder.c_str(), archive.c_str());
-            printf_console("Player: mounted %s over %s\n", kPlayerDataBundleFilename, dataFolder.c_str());
-        }
-        else
-            printf_console("Player: no %s in %s; reading its loose files\n", kPlayerDataBundleFilename, dataFolder.c_str());
-
-        const std::string managersPath = dataFolder + "/globalgamemanagers";
-        const std::string assetsPath = dataFolder + "/globalgamemanagers.assets";
-        std::string failure = PlayerLoadSettingsAndInput(managersPath);
-        if (failure.empty())
-            failure = PlayerLoadGlobalManagers(managersPath, assetsPath, 0xFFFFFFFFu);
-        bool ok = failure.empty();
-        if (!ok)
-            printf_console("Player: %s\n", failure.c_str());
-        else
-        {
-            int managers = 0;
-            for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
-                managers += GetManagerPtrFromContext(slot) != nullptr ? 1 : 0;
-            printf_console("Player: loaded %d global managers\n", managers);
-        }
-
-        // The first scene is "level0" with "sharedassets0.assets", build index 0;
-        // its path comes from the build settings when they list it.
-        std::string levelPath;
-        std::string sharedAssetsPath;
-        if (ok)
-        {
-            SceneBuildInfo info;
-            std::string scenePath = "level0";
-            if (GetSceneManager().GetSceneBuildInfo(ZuvevStr(""), 0, info))
-                scenePath = info.scenePath.c_str();
-            levelPath = dataFolder + "/level0";
-            sharedAssetsPath = dataFolder + "/sharedassets0.assets";
-            ZuvevScene* scene = nullptr;
-            LoadSceneOperation* operation = GetSceneManager().LoadSceneAsync(ZuvevStr(scenePath.c_str()), ZuvevStr(levelPath.c_str()),
-                                                                             ZuvevStr(sharedAssetsPath.c_str()), ZuvevGUID(), 0,
-                                                                             RuntimeSceneManager::kLoadFirstScene, false, scene);
-            const int handle = scene->GetHandle();
-            // Frames of the player loop: integration once a frame, for at most ten seconds.
-            int frames = 0;
-            while (!operation->IsDone() && frames < 10000)
-            {
-                GetPreloadManager().UpdatePreloading();
-                ++frames;
-                if (!operation->IsDone())
-                    Thread::Sleep(0.001);
-            }
-            const bool done = operation->IsDone();
-            operation->Release();
-            scene = GetSceneManager().GetScene(handle);
-            if (!done || scene == nullptr || scene->GetLoadingState() != ZuvevScene::kLoaded)
-            {
-                printf_console("Player: the first scene did not activate (%s)\n", done ? "its file could not be read" : "timed out");
-                ok = false;
-            }
-            else
-                LogActivatedScene(*scene, frames);
-        }
-
-        // Unload: the scenes with their objects and level managers, the loading
-        // thread, the global managers and what their asset files loaded.
-        GetSceneManager().UnloadAllScenes();
-        ReleasePreloadManager();
-        for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
-        {
-            if (Object* manager = GetManagerPtrFromContext(slot))
-                DestroySingleObject(manager);
-            SetManagerPtrInContext(slot, nullptr);
-        }
-        for (const std::string& path : { managersPath, assetsPath, levelPath, sharedAssetsPath })
-            if (!path.empty())
-                DestroyLoadedFrom(path);
-        CleanupPersistentManager();
-
-        dynamic_array<int> alive(kMemTempAlloc);
-        Object::FindInstanceIDsOfType(Object::GetClassIDStatic(), alive);
-        if (alive.empty())
-            printf_console("Player: scene and global managers unloaded, no objects left\n");
-        else
-        {
-            printf_console("Player: %d objects leaked after the unload\n", (int)alive.size());
-            ok = false;
-        }
         return ok;
     }
 }
 
 int main(int argc, char** argv)
 {
-    printf_console("Player: starting\n");
-    if (!RuntimeInitialize())
+    DriverOptions options;
+    if (!ParseOptions(argc, argv, options))
     {
-        printf_console("Player: runtime initialization failed\n");
+        std::fprintf(stderr, "usage: player [--frames N] [--real-time] [--screen WxH] [--pause FRAME:FRAMES] "
+                             "[--message FRAME:OBJECT:METHOD:TEXT] <bundle folder>\n");
         return 1;
     }
-    printf_console("Player: runtime initialized (memory manager, registered initializers)\n");
-
-    int exitCode = 0;
-    if (!CheckRegistrations())
-        exitCode = 1;
-
-    FileSystem::Start();
-    printf_console("Player: file system started\n");
-
-    CreateJobSystem();
-    printf_console("Player: job system created with %u worker threads\n", GetJobQueueThreadCount());
-
-    if (RunJobSystemCheck())
-        printf_console("Player: job system ran a for-each group\n");
-    else
+    if (!options.realTime)
     {
-        printf_console("Player: job system check failed\n");
-        exitCode = 1;
+        SetTimeSource(&s_Clock);
+        s_ScriptEpochTicks = 637800000000000000LL;  // a fixed date, so script clocks repeat
+        Vu2Rid::SetRuntimeClock(&s_ScriptClock);
     }
 
-    float distance = RunPhysicsCheck();
-    printf_console("Player: 2D physics drove the car %.2f m in 5 simulated seconds\n", distance);
-    if (!(distance > 1.0f))
-        exitCode = 1;
+    std::vector<const char*> arguments(argv, argv + argc);
+    ZuvevParseCommandLine(int(arguments.size()), arguments.data());
+    printf_console("Player: command line parsed, runtime initialized\n");
 
-    if (argc > 1)
+    ZuvevInitApplicationNoGraphics(options.bundle.c_str());
+    printf_console("Player: engine started without graphics (scripting runtime, classes, modules, settings and input)\n");
+    const bool registrationsOk = CheckRegistrations();
+
+    // The view before graphics start, so the screen is never 0 x 0; the null
+    // device has no back-buffer surfaces, so its size is reported directly.
+    SetShellScreenSize(options.screenWidth, options.screenHeight);
+    ZuvevReportResizeView(options.screenWidth, options.screenHeight, 1);
+    ViewInfo_OnBackbufferResized(options.screenWidth, options.screenHeight);
+    SetGfxDeviceCreationRefusedForTests(options.refuseDevice);
+    if (options.refuseGPU)
+        GetGraphicsCaps().gpuUnsupportedReason = "refused for the test";
+    ZuvevInitApplicationGraphics();
+    printf_console("Player: graphics started (null device, global managers)\n");
+    ZuvevLoadApplication();
+    printf_console("Player: first scene loaded\n");
+
+    int frames = 0;
+    int pausedFrames = 0;
+    double gameTime = 0.0;
+    for (int tick = 0; tick < options.frames && !GetShellPlayerState().quitRequested; ++tick)
     {
-        if (!RunSceneLoad(argv[1]))
-            exitCode = 1;
-    }
-    else
-        printf_console("Player: no data folder given; scene loading skipped\n");
+        for (const DriverOptions::Pause& pause : options.pauses)
+        {
+            if (pause.frame == tick)
+                ZuvevPause(1);
+            if (pause.frame + pause.length == tick)
+                ZuvevPause(0);
+        }
+        for (const DriverOptions::Message& message : options.messages)
+            if (message.frame == tick)
+                ZuvevSendMessage(message.object.c_str(), message.method.c_str(), message.text.c_str());
 
-    DestroyJobSystem();
-    printf_console("Player: job system destroyed\n");
-    FileSystem::Shutdown();
-    printf_console("Player: file system shut down\n");
-    RuntimeCleanup();
-    printf_console("Player: runtime shut down\n");
-    return exitCode;
+        const double interval = 1.0 / double(ZuvevGetTargetFPS());
+        if (options.realTime)
+            Thread::Sleep(interval);
+        else
+            s_Clock.AdvanceSeconds(interval);
+        if (ZuvevIsPaused())
+        {
+            ++pausedFrames;  // a paused shell drives no frames
+            continue;
+        }
+        ZuvevDeliverUIEvents();
+        ZuvevInputProcess();
+        ZuvevPlayerLoop();
+        ++frames;
+        gameTime = GetTimeManager().GetCurTime();
+        if (GetInputManager().ShouldQuit())
+        {
+            ZuvevCleanup();
+            ZuvevRequestQuit();
+        }
+    }
+    ZuvevCleanup();  // does nothing when a quit already cleaned up
+    printf_console("Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down\n", frames, pausedFrames, gameTime);
+    if (!options.realTime)
+    {
+        Vu2Rid::SetRuntimeClock(nullptr);
+        SetTimeSource(nullptr);
+    }
+    return registrationsOk ? 0 : 1;
 }

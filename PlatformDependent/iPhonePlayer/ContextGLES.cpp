@@ -1,6 +1,6 @@
 #include "PlatformDependent/iPhonePlayer/ContextGLES.h"
 
-#include "PlatformDependent/iPhonePlayer/PlayerLoopStandIn.h"
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 
 namespace

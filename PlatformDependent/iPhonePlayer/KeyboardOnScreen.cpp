@@ -1,7 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
 
 #include "Platform/Device/ShellKeyboard.h"
-#include "PlatformDependent/iPhonePlayer/PlayerLoopStandIn.h"
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 
 KeyboardOnScreen::KeyboardOnScreen(const std::string& text, unsigned keyboardType, bool autocorrection, bool multiline,
                                    bool secure, bool alert, const std::string& placeholder)

@@ -6,7 +6,7 @@
 
 #include "Platform/Device/ShellView.h"
 #include "PlatformDependent/iPhonePlayer/ContextGLES.h"
-#include "PlatformDependent/iPhonePlayer/PlayerLoopStandIn.h"
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/PlatformUtilities.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Testing/LogCapture.h"

@@ -8,7 +8,7 @@
 
 #include "Platform/Device/PlatformDevice.h"
 #include "Platform/Device/ShellInputReports.h"
-#include "PlatformDependent/iPhonePlayer/PlayerLoopStandIn.h"
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/SimulateInputEvents.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Input/InputManager.h"
@@ -378,7 +378,7 @@ void ResetAccelerations()
 
 void ZuvevInputProcess()
 {
-    if (GetPlayerPause() == kPlayerPaused)
+    if (GetPlayerPause() != kPlayerRunning)
         return;
     ZuvevUpdateGyroData();
     InputProcess();

@@ -7,7 +7,7 @@
 #include "Platform/Device/ShellInputReports.h"
 #include "Platform/Device/ShellKeyboard.h"
 #include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
-#include "PlatformDependent/iPhonePlayer/PlayerLoopStandIn.h"
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/SimulateInputEvents.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
@@ -34,7 +34,7 @@ public:
         view = ZuvevView();
         view.width = 320.0F;
         view.height = 568.0F;
-        SetPlayerPause(kPlayerRunning);
+        SetPlayerPauseState(kPlayerRunning);
         InputInit();
         ResetSimulatedMouseState();
         GetGUIEventManager().ClearEvents();
@@ -242,7 +242,7 @@ TEST_F(TouchInputTest, WhilePaused_NoSnapshotIsTaken)
     Report({ touch });
     ZuvevInputProcess();
     ASSERT_EQ(ZuvevTouch::kBegan, TouchAt(0).phase);
-    SetPlayerPause(kPlayerPaused);
+    SetPlayerPauseState(kPlayerPaused);
     const uint32_t frame = iphone::GetEventFrame();
     ZuvevInputProcess();
     EXPECT_EQ(ZuvevTouch::kBegan, TouchAt(0).phase);

@@ -48,9 +48,13 @@ public:
     // The multisample count of the current quality level (0 = off), stored as given.
     int GetAntiAliasing() const { return m_AntiAliasing; }
     void SetAntiAliasing(int samples) { m_AntiAliasing = samples; }
+    // The vertical syncs per frame of the current level (0: not synced).
+    int GetVSyncCount() const { return m_VSyncCount; }
+    void SetVSyncCount(int count) { m_VSyncCount = count; }
 
 private:
     int m_AntiAliasing = 0;
+    int m_VSyncCount = 0;
 };
 
 template<class TransferFunction>

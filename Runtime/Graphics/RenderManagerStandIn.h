@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in for the render manager until the rendering areas exist:
-// OnWindowSizeHasChanged, counted for tests, the list of behaviours whose
+// OnWindowSizeHasChanged, counted for tests, the player's render loops (counted), the list of behaviours whose
 // OnRenderObject it calls after rendering, and the two camera lists (cameras
 // that draw to the screen, and those that draw into a render texture), which
 // enabled cameras join and leave themselves. No render manager exists unless
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/Containers/LinkedList.h"
+#include "Runtime/Utilities/StandInCallLog.h"
 
 class Behaviour;
 class Camera;
@@ -23,6 +24,12 @@ public:
     // Tells the cameras that the window size changed (stand-in: counts calls).
     void OnWindowSizeHasChanged() { ++m_WindowSizeChanges; }
     int GetWindowSizeChangeCount() const { return m_WindowSizeChanges; }
+
+    // The render loops of the player (stand-in: counted, the cameras draw nothing).
+    void RenderOffscreenCameras() { StandInCallLog::Note("RenderManager::RenderOffscreenCameras"); }
+    void RenderCameras(int /*display*/) { StandInCallLog::Note("RenderManager::RenderCameras"); }
+    void UpdateAllRenderers() { StandInCallLog::Note("RenderManager::UpdateAllRenderers"); }
+    void BatchModeUpdate() { StandInCallLog::Note("RenderManager::BatchModeUpdate"); }
 
     // Script components append their node here (and unlink it themselves);
     // the render loop calls InvokeOnRenderObject of each after rendering.

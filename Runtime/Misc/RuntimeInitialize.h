@@ -10,3 +10,10 @@ bool RuntimeInitialize();
 void RuntimeCleanup();
 
 bool IsRuntimeInitialized();
+
+// The file system's start (after the memory manager, before the registered
+// initialisers) and its shutdown (after the registered clean-ups). Programs
+// that link the file system install them before RuntimeInitialize, so the
+// test programs of the areas below it need not link it.
+typedef void RuntimeServiceFunction();
+void SetRuntimeFileSystemFunctions(RuntimeServiceFunction* start, RuntimeServiceFunction* shutdown);

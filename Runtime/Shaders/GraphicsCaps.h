@@ -44,6 +44,11 @@ struct GraphicsCaps
     int vendorID = 0;                   // the graphics vendor's PCI-style ID
     int rendererID = 0;                 // the graphics device's ID
     int npotRT = 0;                     // non-power-of-two render-texture support; 0 = none
+    // Why the player cannot run on this GPU; empty when it can (the device sets it).
+    std::string gpuUnsupportedReason;
+
+    // Empty when the GPU is supported, else the reason.
+    std::string CheckGPUSupported() const { return gpuUnsupportedReason; }
 };
 
 // The process-wide record.

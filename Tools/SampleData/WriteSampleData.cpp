@@ -39,6 +39,8 @@
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
+#include "Platform/ManagedRuntime/Vu2RidRuntime.h"
+#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 
 namespace
 {
@@ -233,9 +235,13 @@ bool WriteFuzzSeeds(const std::string& folder, bool archives)
     return true;
 }
 
-// The four files, then the archive of them in folder (made when missing).
-bool WriteSampleData(const std::string& folder)
+// The bundle in folder (made when missing): under "Data" the archive of the
+// four files, and under "Data/Managed" the script metadata of the images
+// this program links, which are the player's.
+bool WriteSampleData(const std::string& bundle)
 {
+    const std::string folder = bundle + "/Data";
+    FileSystemEntry(bundle.c_str()).CreateAsDir();
     const std::string archive = folder + "/" + kPlayerDataBundleFilename;
     bool written = false;
     {
@@ -247,8 +253,17 @@ bool WriteSampleData(const std::string& folder)
             written = WriteArchive(archive, entries);
         }
     }
+    const std::string managed = folder + "/Managed";
     if (written)
-        printf("WriteSampleData: wrote %s (%d game objects in the first scene)\n", archive.c_str(), kRoots * kPerRoot);
+    {
+        FileSystemEntry(managed.c_str()).CreateAsDir();
+        const char* runtimeArguments[] = {""};
+        written = InitializeVu2RidFromMain(nullptr, nullptr, 1, runtimeArguments) &&
+                  Vu2Rid::WriteMetadataFile((managed + "/global-metadata.dat").c_str());
+        CleanupVu2Rid();
+    }
+    if (written)
+        printf("WriteSampleData: wrote %s (%d game objects in the first scene) and the script metadata\n", archive.c_str(), kRoots * kPerRoot);
     else
         fprintf(stderr, "WriteSampleData: could not write %s\n", archive.c_str());
     return written;

@@ -1,7 +1,7 @@
 // ZuvevEngine.Application: what the player answers about itself and its platform.
 #include "PlatformDependent/iPhonePlayer/PlatformServices.h"
 #include "PlatformDependent/iPhonePlayer/PlatformUtilities.h"
-#include "PlatformDependent/iPhonePlayer/PlayerLoopStandIn.h"
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
 #include "Runtime/File/PersistentDataPath.h"
 #include "Runtime/Modules/WorldPlaying.h"

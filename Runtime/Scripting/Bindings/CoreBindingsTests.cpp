@@ -9,7 +9,7 @@
 
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
-#include "PlatformDependent/iPhonePlayer/PlayerLoopStandIn.h"
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"

@@ -1,0 +1,480 @@
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlatformDependent/CommonWebPlugin/WebScripting.h"
+#include "Runtime/GameManagers/BuildSettings.h"
+#include "Runtime/GameManagers/PlayerSettings.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Graphics/RenderBufferManagerStandIn.h"
+#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Modules/WorldPlaying.h"
+#include "Runtime/Mono/ScriptComponentTestSupport.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
+#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Utilities/StandInCallLog.h"
+
+namespace PlayerLoopTest
+{
+    const char* const kAssembly = "Assembly-PlayerLoopTest.dll";
+
+    // Traces each update phase and the application messages ("R.Update", ...).
+    class Recorder : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Recorder, ZuvevEngine::MonoBehaviour)
+    public:
+        void Update() { TraceCall(this, "Update"); }
+        void FixedUpdate() { TraceCall(this, "FixedUpdate"); }
+        void LateUpdate() { TraceCall(this, "LateUpdate"); }
+        void OnMessage(System::String*) { TraceCall(this, "OnMessage"); }
+        void OnApplicationPause(bool paused) { TraceCall(this, paused ? "OnApplicationPause(true)" : "OnApplicationPause(false)"); }
+        void OnApplicationFocus(bool focused) { TraceCall(this, focused ? "OnApplicationFocus(true)" : "OnApplicationFocus(false)"); }
+        void OnApplicationQuit() { TraceCall(this, "OnApplicationQuit"); }
+    };
+
+    // Records the core table's mouse-event entry point until the input
+    // facade's class of that name exists.
+    class SendMouseEvents : public System::Object
+    {
+        VU2RID_CLASS(SendMouseEvents, System::Object)
+    public:
+        static void DoSendMouseEvents(int32_t mode) { ScriptTrace().push_back("SendMouseEvents(" + std::to_string(mode) + ")"); }
+        static void SetMouseMoved() {}
+    };
+
+    // The banner's script entry points, counted.
+    class ADBannerView : public System::Object
+    {
+        VU2RID_CLASS(ADBannerView, System::Object)
+    public:
+        static void FireBannerWasLoaded() { ScriptTrace().push_back("FireBannerWasLoaded"); }
+        static void FireBannerWasClicked() { ScriptTrace().push_back("FireBannerWasClicked"); }
+        static void FireBannerFailedToLoad() { ScriptTrace().push_back("FireBannerFailedToLoad"); }
+    };
+
+    void Queue()
+    {
+        static const bool s_Queued = [] {
+            TestEngineImage::Queue();
+            Vu2Rid::QueueImageRegistration([] {
+                Vu2RidImage* image = Vu2Rid::RegisterImage(kAssembly);
+                Vu2Rid::RegisterClass<Recorder>(image, "", "Recorder");
+                Vu2Rid::RegisterClass<SendMouseEvents>(image, "ZuvevEngine", "SendMouseEvents");
+                Vu2Rid::RegisterClass<ADBannerView>(image, "ZuvevEngine.iOS", "ADBannerView");
+            });
+            return true;
+        }();
+        (void)s_Queued;
+    }
+}
+
+VU2RID_DESCRIBE(PlayerLoopTest::Recorder)
+{
+    VU2RID_METHOD(Update);
+    VU2RID_METHOD(FixedUpdate);
+    VU2RID_METHOD(LateUpdate);
+    VU2RID_METHOD(OnMessage);
+    VU2RID_METHOD(OnApplicationPause);
+    VU2RID_METHOD(OnApplicationFocus);
+    VU2RID_METHOD(OnApplicationQuit);
+}
+VU2RID_DESCRIBE(PlayerLoopTest::SendMouseEvents)
+{
+    VU2RID_METHOD(DoSendMouseEvents);
+    VU2RID_METHOD(SetMouseMoved);
+}
+VU2RID_DESCRIBE(PlayerLoopTest::ADBannerView)
+{
+    VU2RID_METHOD(FireBannerWasLoaded);
+    VU2RID_METHOD(FireBannerWasClicked);
+    VU2RID_METHOD(FireBannerFailedToLoad);
+}
+
+namespace
+{
+    const bool s_Queued = (PlayerLoopTest::Queue(), true);
+    using Trace = std::vector<std::string>;
+
+    template<int Slot>
+    void RecordSlot()
+    {
+        ScriptTrace().push_back("slot" + std::to_string(Slot));
+    }
+    template<int Slot>
+    void RecordDisplaySlot(int display)
+    {
+        ScriptTrace().push_back("slot" + std::to_string(Slot) + "(" + std::to_string(display) + ")");
+    }
+
+    void FillEverySlot()
+    {
+#define FILL_SLOT(slot, name) gPlayerLoopCallbacks.name = &RecordSlot<slot>;
+#define FILL_DISPLAY_SLOT(slot, name) gPlayerLoopCallbacks.name = &RecordDisplaySlot<slot>;
+        ZUVEV_PLAYER_LOOP_SLOTS(FILL_SLOT, FILL_DISPLAY_SLOT)
+#undef FILL_SLOT
+#undef FILL_DISPLAY_SLOT
+    }
+
+    void RecordStandIn(const char* name) { ScriptTrace().push_back(name); }
+
+    void RecordDevice(GfxDeviceNull::Call call)
+    {
+        switch (call)
+        {
+            case GfxDeviceNull::kBeginFrame: ScriptTrace().push_back("gfx.BeginFrame"); break;
+            case GfxDeviceNull::kEndFrame: ScriptTrace().push_back("gfx.EndFrame"); break;
+            case GfxDeviceNull::kPresentFrame: ScriptTrace().push_back("gfx.PresentFrame"); break;
+            case GfxDeviceNull::kResetFrameStats: ScriptTrace().push_back("gfx.ResetFrameStats"); break;
+            default: break;
+        }
+    }
+
+    void RecordDelayedCall(Object*, void* userData)
+    {
+        ScriptTrace().push_back("delayed" + std::to_string(reinterpret_cast<intptr_t>(userData)));
+    }
+
+    class RecordingHook : public PlayerLoopHook
+    {
+    public:
+        void Run() override { ScriptTrace().push_back("hook"); }
+    };
+
+    class PlayerLoopTests : public ScriptComponentTest
+    {
+    protected:
+        PlayerLoopTests() : ScriptComponentTest({PlayerLoopTest::kAssembly}) {}
+
+    public:
+        void SetUp() override
+        {
+            ScriptComponentTest::SetUp();
+            {
+                // Rebuilt over the test assembly's entry points; the test
+                // engine image lacks most of the table.
+                LogCapture quiet;
+                InitializeCoreScriptingClasses();
+            }
+            ResetPlayerLoopForTests();
+            SetGfxDevice(&m_Device);
+            SetRenderManagerPtr(&m_RenderManager);
+            InitScreenManager();
+            InitRenderBufferManager();
+            MakeManager<InputManager>(ManagerContext::kInputManager);
+            m_Build = MakeManager<BuildSettings>(ManagerContext::kBuildSettings);
+            m_Build->usesOnMouseEvents = false;
+            m_Build->AwakeFromLoad(kDefaultAwakeFromLoad);
+            StandInCallLog::Reset();
+            ScriptTrace().clear();
+        }
+
+        void TearDown() override
+        {
+            StandInCallLog::SetObserver(nullptr);
+            m_Device.SetCallObserver(nullptr);
+            if (m_UpdateNode)
+                m_UpdateNode->RemoveFromList();
+            m_UpdateNode.reset();
+            SetWorldPlayingForTests(true);
+            ResetPlayerLoopForTests();
+            CleanupRenderBufferManager();
+            ReleaseScreenManager();
+            SetRenderManagerPtr(nullptr);
+            SetGfxDevice(nullptr);
+            ScriptComponentTest::TearDown();
+        }
+
+        // A recording script component on "R", also in the plain update list,
+        // a repeating delayed call in each pass the loop runs, one queued
+        // script message and a raised will-pause event; then every call of
+        // the next frame is traced.
+        void RecordEverything()
+        {
+            Zuvev::GameObject& recorder = MakeGameObject("R");
+            MonoBehaviour& behaviour = AddScript(recorder, ScriptClass("", "Recorder"));
+            m_UpdateNode.reset(new BehaviourListNode(&behaviour));
+            GetUpdateManager().AddBehaviour(*m_UpdateNode, 0);
+            for (int mask : {DelayedCallManager::kRunAtFrameStart, DelayedCallManager::kRunInFixedStep,
+                             DelayedCallManager::kRunInFrame, DelayedCallManager::kRunAtEndOfFrame})
+                GetDelayedCallManager().CallDelayed(&RecordDelayedCall, PPtr<Object>(&recorder), -1.0F,
+                                                    reinterpret_cast<void*>(intptr_t(mask)), -1.0F, nullptr, mask);
+            FillEverySlot();
+            StandInCallLog::SetObserver(&RecordStandIn);
+            m_Device.SetCallObserver(&RecordDevice);
+        }
+
+        void Frame(double seconds = 0.02, bool batchMode = false, bool rendering = true)
+        {
+            m_Clock->AdvanceSeconds(seconds);
+            PlayerLoop(batchMode, rendering, &m_Hook);
+        }
+
+        static bool Has(const Trace& trace, const std::string& entry)
+        {
+            return std::find(trace.begin(), trace.end(), entry) != trace.end();
+        }
+
+        GfxDeviceNull m_Device;
+        RenderManager m_RenderManager;
+        RecordingHook m_Hook;
+        std::unique_ptr<BehaviourListNode> m_UpdateNode;
+        BuildSettings* m_Build = nullptr;
+    };
+}
+
+TEST_F(PlayerLoopTests, APlayingFrameWithOneFixedStep_CallsEverythingInTheFrameOrder)
+{
+    RecordEverything();
+    m_Build->usesOnMouseEvents = true;
+    ZuvevSendMessage("R", "OnMessage", "m");
+    iphone::ShouldFireWillPause();
+    Frame();
+    const Trace expected = {
+        "slot18", "slot17", "slot39", "slot34", "slot35",
+        "RenderBufferManager::GarbageCollect", "slot19", "slot14",
+        "delayed4",
+        "R.OnApplicationPause(true)", "slot30",
+        "slot31", "slot6", "R.FixedUpdate", "slot25", "slot9", "slot37", "slot2", "slot8", "slot28", "delayed1",
+        "slot3", "slot7", "slot43", "SendMouseEvents(1)",
+        "slot0", "slot32", "R.Update", "slot23", "delayed2", "slot1",
+        "slot26", "slot10", "slot27", "slot36",
+        "slot20", "R.LateUpdate", "slot38", "slot40", "slot24", "delayed2", "slot14", "slot15", "slot16", "slot22",
+        "slot5", "slot21", "RenderManager::UpdateAllRenderers", "slot33", "hook",
+        "SkinnedMeshRenderer::UpdateAllSkinnedMeshes", "R.OnMessage", "R.Update", "hook",
+        "slot29", "slot11", "slot12",
+        "RenderManager::RenderOffscreenCameras", "gfx.BeginFrame", "RenderManager::RenderCameras", "slot13(0)", "slot42(0)",
+        "delayed32", "slot41", "gfx.EndFrame", "gfx.PresentFrame",
+        "Shader::HandleShadersWithErrors",
+        "gfx.ResetFrameStats",
+    };
+    EXPECT_EQ(expected, ScriptTrace());
+}
+
+namespace
+{
+    int s_FixedStepsSeen = -1;
+    // Slot 1 runs after the fixed steps and before anything presents.
+    void ReadFixedUpdateCount()
+    {
+        s_FixedStepsSeen = GetFrameStats().fixedUpdateCount;
+        ScriptTrace().push_back("slot1");
+    }
+}
+
+TEST_F(PlayerLoopTests, FrameVariants_TakeOnlyTheStepsTheirStateCallsFor)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(PlayerLoopTests&)> before;  // state, then the frame
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+        int fixedSteps;
+    };
+    const Case cases[] = {
+        {"not playing",
+         [](PlayerLoopTests& t) { SetWorldPlayingForTests(false); t.Frame(); },
+         {"R.Update"},
+         {"slot31", "slot6", "R.FixedUpdate", "slot2", "slot8", "slot28", "delayed1", "slot3", "slot7", "slot26", "slot36"},
+         1},
+        {"time scale 0",
+         [](PlayerLoopTests& t) { GetTimeManager().SetTimeScale(0.0F); t.Frame(); t.Frame(); },
+         {"slot4", "R.Update"},
+         {},
+         -1},
+        {"fixed time ahead of frame time",
+         [](PlayerLoopTests& t) { t.Frame(0.005); },
+         {"R.Update"},
+         {"slot6", "R.FixedUpdate"},
+         0},
+        {"first frame after a reset",
+         [](PlayerLoopTests& t) { GetTimeManager().ResetTime(true); t.Frame(5.0); },
+         {"slot6", "R.FixedUpdate"},
+         {},
+         1},
+        {"batch mode",
+         [](PlayerLoopTests& t) { t.Frame(0.02, true); },
+         {"RenderManager::BatchModeUpdate", "delayed32", "slot41"},
+         {"RenderManager::RenderOffscreenCameras", "gfx.BeginFrame", "gfx.PresentFrame"},
+         1},
+        {"rendering off",
+         [](PlayerLoopTests& t) { t.Frame(0.02, false, false); },
+         {"R.Update"},
+         {"delayed32", "slot41", "slot5", "slot29", "RenderManager::RenderCameras", "SkinnedMeshRenderer::UpdateAllSkinnedMeshes"},
+         1},
+    };
+    RecordEverything();
+    gPlayerLoopCallbacks.PostUpdateHook = &ReadFixedUpdateCount;
+    for (const Case& c : cases)
+    {
+        // A frame that catches the clock up first, so each case starts alike.
+        Frame(0.02);
+        ScriptTrace().clear();
+        s_FixedStepsSeen = -1;
+        c.before(*this);
+        for (const std::string& entry : c.present)
+            EXPECT_TRUE(Has(ScriptTrace(), entry)) << c.name << ": " << entry;
+        for (const std::string& entry : c.absent)
+            EXPECT_FALSE(Has(ScriptTrace(), entry)) << c.name << ": " << entry;
+        if (c.fixedSteps >= 0)
+        {
+            EXPECT_EQ(c.fixedSteps, s_FixedStepsSeen) << c.name;
+        }
+        SetWorldPlayingForTests(true);
+        GetTimeManager().SetTimeScale(1.0F);
+    }
+    // Time scale 0: slot 4 in every frame of the case.
+    ScriptTrace().clear();
+    GetTimeManager().SetTimeScale(0.0F);
+    Frame();
+    Frame();
+    EXPECT_EQ(2, std::count(ScriptTrace().begin(), ScriptTrace().end(), "slot4"));
+    GetTimeManager().SetTimeScale(1.0F);
+}
+
+namespace
+{
+    void ReenterPlayerLoop()
+    {
+        ScriptTrace().push_back("slot39");
+        PlayerLoop();
+    }
+}
+
+TEST_F(PlayerLoopTests, ARecursiveCall_IsRefusedWithAnError_AndLeavesTimeAndTheFrameCountAlone)
+{
+    RecordEverything();
+    gPlayerLoopCallbacks.PlayerLoopBeginHook = &ReenterPlayerLoop;
+    Frame();
+    const int frames = GetTimeManager().GetFrameCount();
+    const double time = GetTimeManager().GetCurTime();
+    ScriptTrace().clear();
+    LogCapture log;
+    m_Clock->AdvanceSeconds(0.02);
+    PlayerLoop();
+    EXPECT_EQ(1, log.Count("the PlayerLoop internal function has been called recursively"));
+    EXPECT_EQ(1, std::count(ScriptTrace().begin(), ScriptTrace().end(), "slot18")) << "the inner call ran nothing";
+    EXPECT_EQ(1, std::count(ScriptTrace().begin(), ScriptTrace().end(), "R.LateUpdate"));
+    EXPECT_EQ(frames + 1, GetTimeManager().GetFrameCount());
+    EXPECT_GT(GetTimeManager().GetCurTime(), time);
+
+    // The guard is cleared after the frame: the next one runs.
+    gPlayerLoopCallbacks.PlayerLoopBeginHook = nullptr;
+    log.Clear();
+    Frame();
+    EXPECT_EQ("", log.Text());
+}
+
+TEST_F(PlayerLoopTests, PresentMode0_PresentsTheFirstFrameAtOnce_LaterOnesAtTheNextLoop_AndAgainAtOnceAfterAResolutionChange)
+{
+    m_Device.SetPresentMode(0);
+    Frame();
+    EXPECT_EQ(1, m_Device.GetCallCount(GfxDeviceNull::kPresentFrame));
+    EXPECT_FALSE(GetHasFrameToPresent());
+    Frame();
+    EXPECT_EQ(1, m_Device.GetCallCount(GfxDeviceNull::kPresentFrame)) << "waits for the next loop";
+    EXPECT_TRUE(GetHasFrameToPresent());
+    Frame();
+    EXPECT_EQ(2, m_Device.GetCallCount(GfxDeviceNull::kPresentFrame)) << "the previous frame, at the loop's start";
+
+    GetScreenManager().RequestResolution(320, 480, true, 60);
+    Frame();  // applies the change: the waiting frame is dropped
+    EXPECT_FALSE(GetHasFrameToPresent());
+    const int presented = m_Device.GetCallCount(GfxDeviceNull::kPresentFrame);
+    Frame();
+    EXPECT_EQ(presented + 1, m_Device.GetCallCount(GfxDeviceNull::kPresentFrame)) << "presented right after drawing";
+    EXPECT_FALSE(GetHasFrameToPresent());
+
+    m_Device.SetPresentMode(1);
+    m_Device.ResetCallCounts();
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_EQ(3, m_Device.GetCallCount(GfxDeviceNull::kPresentFrame));
+}
+
+TEST_F(PlayerLoopTests, Pause_IgnoresPausingWhilePaused_AndTheFirstFrameAfterResumingAdvancesOneScaledStep)
+{
+    Frame();
+    SetPlayerPause(kPlayerPaused, true);
+    EXPECT_EQ(kPlayerPaused, GetPlayerPause());
+    SetPlayerPause(kPlayerPausing, true);
+    EXPECT_EQ(kPlayerPaused, GetPlayerPause());
+
+    GetTimeManager().SetTimeScale(0.5F);
+    m_Clock->AdvanceSeconds(30.0);  // paused: the shell drives no frames
+    SetPlayerPause(kPlayerRunning, true);
+    PlayerLoop();  // no audio module is registered: nothing else is asked
+    EXPECT_FLOAT_EQ(0.02F * 0.5F, GetTimeManager().GetDeltaTime());
+    GetTimeManager().SetTimeScale(1.0F);
+}
+
+TEST_F(PlayerLoopTests, Focus_IsSentOnlyForBuildsNewerThan261_AndQuitSendsOnApplicationQuit)
+{
+    Zuvev::GameObject& recorder = MakeGameObject("R");
+    AddScript(recorder, ScriptClass("", "Recorder"));
+    struct Case
+    {
+        const char* version;
+        bool sent;
+    };
+    for (const Case& c : {Case{"1.6.0", false}, Case{"5.3.2p4", true}})
+    {
+        ResetPlayerLoopForTests();
+        m_Build->m_Version = c.version;
+        m_Build->AwakeFromLoad(kDefaultAwakeFromLoad);
+        ScriptTrace().clear();
+        SetPlayerFocus(true);
+        EXPECT_EQ(c.sent, Has(ScriptTrace(), "R.OnApplicationFocus(true)")) << c.version;
+    }
+
+    ScriptTrace().clear();
+    EXPECT_TRUE(NotifyPlayerQuit(false)) << "without player settings there is nothing to tell";
+    EXPECT_TRUE(ScriptTrace().empty());
+    MakeManager<PlayerSettings>(ManagerContext::kPlayerSettings);
+    EXPECT_TRUE(NotifyPlayerQuit(true));
+    EXPECT_EQ((Trace{"R.OnApplicationQuit"}), ScriptTrace());
+    EXPECT_TRUE(GetInputManager().ShouldQuit());
+}
+
+TEST_F(PlayerLoopTests, DeferredEvents_AreDeliveredOncePerFrame_PauseBeforeResume)
+{
+    Zuvev::GameObject& recorder = MakeGameObject("R");
+    AddScript(recorder, ScriptClass("", "Recorder"));
+    iphone::ShouldFireWillResume();
+    iphone::ShouldFireWillPause();
+    for (int i = 0; i < 4; ++i)
+        iphone::ShouldFireAdBannerWasLoaded();
+    Frame();
+    EXPECT_EQ((Trace{"FireBannerWasLoaded", "R.OnApplicationPause(true)", "R.OnApplicationPause(false)"}),
+              Trace(ScriptTrace().begin(), ScriptTrace().begin() + std::min<size_t>(3, ScriptTrace().size())));
+    ScriptTrace().clear();
+    Frame();
+    EXPECT_FALSE(Has(ScriptTrace(), "FireBannerWasLoaded"));
+    EXPECT_FALSE(Has(ScriptTrace(), "R.OnApplicationPause(true)"));
+}
+
+TEST(PlayerLoopRates, TheActualTargetFrameRate_FollowsVSyncOrTheTarget_Within1000)
+{
+    struct Case
+    {
+        int vSync;
+        int target;
+        float expected;
+    };
+    const Case cases[] = {{0, -1, 1000.0F}, {0, 30, 30.0F}, {0, 5000, 1000.0F}, {2, -1, 30.0F}, {1, 20, 60.0F}};
+    for (const Case& c : cases)
+    {
+        SetTargetFrameRate(c.target);
+        EXPECT_FLOAT_EQ(c.expected, GetActualTargetFrameRate(c.vSync)) << c.vSync << " " << c.target;
+    }
+    SetTargetFrameRate(-1);
+}
