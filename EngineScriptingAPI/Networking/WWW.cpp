@@ -321,7 +321,9 @@ namespace ZuvevEngine
     System::String* WWWTranscoder::URLEncode(System::String* text, System::Text::Encoding* encoding)
     {
         MakeTables();
-        if (encoding != nullptr && encoding->m_IsUTF8 && text != nullptr)
+        if (encoding == nullptr)
+            Vu2Rid::RaiseNullReference();
+        if (encoding->m_IsUTF8 && text != nullptr)
             return EscapeAsUTF8(text, EncodeTable(urlEscapeChar, urlSpace, urlForbidden, lcHexChars.array->Data<uint8_t>()));
         Vu2Rid::ArrayOf<uint8_t> encoded = Encode(encoding->GetBytes(text), urlEscapeChar, urlSpace, urlForbidden, false);
         return WWW::get_DefaultEncoding()->GetString(encoded);

@@ -76,6 +76,10 @@ TEST_F(ScriptSide, Transcoder_EncodesWithUpperCaseDigitsOnRequest_AndItsHelpersA
     EXPECT_TRUE(WWWTranscoder::ByteArrayContains(WWWTranscoder::urlForbidden, '&'));
     EXPECT_FALSE(WWWTranscoder::ByteArrayContains(WWWTranscoder::urlForbidden, 'a'));
     EXPECT_FALSE(WWWTranscoder::ByteArrayContains(Vu2Rid::ArrayOf<uint8_t>(), 'a'));
+
+    // Reached by reflection too: a null encoding raises, as a null input does.
+    EXPECT_EQ("NullReferenceException", MessageRaisedBy([] { WWWTranscoder::URLEncode(Managed(u"a b"), nullptr); }).substr(0, 22));
+    EXPECT_EQ("NullReferenceException", MessageRaisedBy([] { WWWTranscoder::Encode({}, '%', '+', {}, false); }).substr(0, 22));
 }
 
 // URLEncode escapes UTF-8 text in one step; it must give what the spelled-out

@@ -148,10 +148,21 @@ struct WWWDelayCall
     WWW::DoneCallback* callback;
     void* userData;
     WWW::CleanupCallback* cleanup;
+    // Set while callback runs. A cancel in that time (the resumed coroutine
+    // stopping itself) only marks the record: it stays allocated until the
+    // callback has returned, so that no new record can take its address
+    // before DelayedCallCallback has finished with it.
+    bool running = false;
+    bool cancelledWhileRunning = false;
 
     static void Cleanup(void* record)
     {
         WWWDelayCall* call = static_cast<WWWDelayCall*>(record);
+        if (call->running)
+        {
+            call->cancelledWhileRunning = true;
+            return;
+        }
         call->www->Release();
         if (call->cleanup != nullptr && call->userData != nullptr)
             call->cleanup(call->userData);
@@ -167,7 +178,15 @@ void WWW::DelayedCallCallback(Object* object, void* record)
     WWWDelayCall* call = static_cast<WWWDelayCall*>(record);
     if (!call->www->IsDone())
         return;
+    call->running = true;
     call->callback(object, call->userData);
+    call->running = false;
+    if (call->cancelledWhileRunning)
+    {
+        // Already out of the queue: only the cleanup is left.
+        WWWDelayCall::Cleanup(call);
+        return;
+    }
     GetDelayedCallManager().CancelCallDelayed(PPtr<Object>(object), &WWW::DelayedCallCallback, &WWWDelayCall::IsRecord,
                                               record);
 }

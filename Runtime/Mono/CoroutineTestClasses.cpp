@@ -131,6 +131,19 @@ IEnumerator* CoroutineTest::Script::AwaitThenStopAll()
     Record("AwaitThenStopAll after its stop");
 }
 
+IEnumerator* CoroutineTest::Script::AwaitThenHandOver()
+{
+    Record("HandOver 1");
+    co_yield m_Awaited;
+    Record("HandOver resumed");
+    ::MonoBehaviour* self = static_cast<::MonoBehaviour*>(m_CachedPtr);
+    self->StopCoroutine("AwaitThenHandOver");
+    m_Awaited = m_Next;
+    self->StartCoroutine("Await", nullptr);
+    co_yield nullptr;
+    Record("AwaitThenHandOver after its stop");
+}
+
 IEnumerator* CoroutineTest::Script::Waits(int32_t kind)
 {
     Record(Label("Waits", kind));
@@ -191,6 +204,7 @@ VU2RID_DESCRIBE(ZuvevEngine::WWW) { VU2RID_FIELD(m_Ptr); }
 VU2RID_DESCRIBE(CoroutineTest::Script)
 {
     VU2RID_FIELD(m_Awaited);
+    VU2RID_FIELD(m_Next);
     VU2RID_FIELD(m_DisableInUpdate);
     VU2RID_METHOD(Update);
     VU2RID_METHOD(LateUpdate);
@@ -207,6 +221,7 @@ VU2RID_DESCRIBE(CoroutineTest::Script)
     VU2RID_METHOD(QuickInner);
     VU2RID_METHOD(Await);
     VU2RID_METHOD(AwaitThenStopAll);
+    VU2RID_METHOD(AwaitThenHandOver);
     VU2RID_METHOD(Waits);
     VU2RID_METHOD(ThrowsLater);
     VU2RID_METHOD(Plain);

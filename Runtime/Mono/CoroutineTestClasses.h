@@ -74,6 +74,8 @@ namespace CoroutineTest
         VU2RID_CLASS(Script, ZuvevEngine::MonoBehaviour)
     public:
         System::Object* m_Awaited;
+        // What AwaitThenHandOver hands to Await once resumed.
+        System::Object* m_Next;
         // Update disables the behaviour after recording.
         bool m_DisableInUpdate;
 
@@ -98,6 +100,9 @@ namespace CoroutineTest
         // Yields m_Awaited, then stops every coroutine of its behaviour
         // (itself too) inside the step that resumed it.
         System::Collections::IEnumerator* AwaitThenStopAll();
+        // Yields m_Awaited; resumed, stops itself by its name and starts
+        // Await on m_Next inside the same step.
+        System::Collections::IEnumerator* AwaitThenHandOver();
         // Kind 0 a null, 1 a 1-second wait, 2 Inner; then "Waits <kind> end".
         System::Collections::IEnumerator* Waits(int32_t kind);
         // Throws in its second step.

@@ -473,6 +473,35 @@ TEST_F(Coroutines, Download_ResumesInTheFramePassAfterItIsDone_StoppedWaitsLetGo
     EXPECT_EQ(nullptr, m_Behaviour->StartCoroutine("Await", nullptr));
 }
 
+// The resumed step drops its own download wait and queues a new one for
+// another routine: the finished wait's removal after the step must not take
+// the new wait with it (its record may sit where the old one was).
+TEST_F(Coroutines, Download_ResumedStepThatStopsItselfAndStartsAnotherDownloadWait_KeepsTheNewWait)
+{
+    ScriptingClassPtr wwwClass = GetCoreScriptingClasses().www;
+    ASSERT_NE(nullptr, wwwClass);
+    int destroyed = 0;
+    StubWWW* first = new StubWWW(destroyed);
+    StubWWW* second = new StubWWW(destroyed);
+    Script().m_Awaited = reinterpret_cast<System::Object*>(ScriptObjectOwning(wwwClass, first));
+    Script().m_Next = reinterpret_cast<System::Object*>(ScriptObjectOwning(wwwClass, second));
+    ASSERT_NE(nullptr, m_Behaviour->StartCoroutine("AwaitThenHandOver", nullptr));
+    first->done = true;
+    Frames(1);
+    EXPECT_EQ((Lines{"HandOver 1", "frame 1", "FixedUpdate", "Update", "HandOver resumed", "Await 1", "LateUpdate"}), Trace());
+
+    second->done = true;
+    Trace().clear();
+    LogCapture log;
+    Frames(2);
+    EXPECT_EQ((Lines{"frame 2", "FixedUpdate", "Update", "Await end", "LateUpdate", "frame 3", "FixedUpdate", "Update", "LateUpdate"}), Trace());
+    EXPECT_FALSE(log.Contains("Coroutine continue failure"));
+
+    first->Release();
+    second->Release();
+    EXPECT_EQ(2, destroyed);
+}
+
 // ---- Release of records the script side referred to
 
 TEST_F(Coroutines, ScriptReferenceReleasedOffTheMainThread_IsFreedByAMessageLoopJob)

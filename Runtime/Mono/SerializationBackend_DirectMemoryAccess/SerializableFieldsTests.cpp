@@ -5,6 +5,7 @@
 
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/CachedSerializationData.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldStreamSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldTestClasses.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializableFields.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
@@ -41,15 +42,7 @@ namespace
         return text;
     }
 
-    struct Fields
-    {
-        ScriptingObjectPtr object;
-        ScriptingClassPtr klass;
-        MonoScriptCache* cache;
-        static const char* GetTypeString() { return "Fields"; }
-        template<class TF>
-        void Transfer(TF& transfer) { TransferScriptingObject(transfer, object, klass, cache); }
-    };
+    using ScriptFieldStreams::Fields;
 
     // Records the context instance ID of every logged depth message.
     std::mutex s_ContextLock;
