@@ -7,14 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include "EngineScriptingAPI/Application/Application.h"
-#include "EngineScriptingAPI/ZuvevEngineAssembly.h"
-#include "Platform/ManagedRuntime/Vu2RidTesting.h"
-#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "EngineScriptingAPI/Objects/ScriptObjectsBenchmarkSupport.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
-#include "Runtime/Scripting/ScriptingManager.h"
 
 namespace ApplicationBench
 {
@@ -44,14 +41,10 @@ namespace
     ZuvevEngine::LogCallback* StartWithListener()
     {
         static ZuvevEngine::LogCallback* s_Listener = [] {
+            // The engine's class table comes from the MonoManager's assemblies;
+            // the listener's class derives from nothing of theirs.
+            EngineScriptingAPIBench::StartEngineAssemblyOnce();
             Vu2Rid::QueueImageRegistration(RegisterBenchImage);
-            Vu2Rid::StartRuntimeForTests();
-            // The engine's class table comes from the MonoManager's assemblies.
-            EnsureManagerClassesRegistered();
-            auto* manager = static_cast<MonoManager*>(Object::Produce(MonoManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-            SetManagerPtrInContext(ManagerContext::kMonoManager, manager);
-            manager->SetAssemblyNames({ZuvevEngine::kAssemblyName});
-            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
             auto* listener = Vu2Rid::NewDelegate<ZuvevEngine::LogCallback, &ApplicationBench::Listener::Received>();
             ZuvevEngine::Application::s_LogCallbackHandler = listener;
             return listener;

@@ -9,13 +9,8 @@
 #include "EngineScriptingAPI/Objects/Component.h"
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
-#include "EngineScriptingAPI/ZuvevEngineAssembly.h"
-#include "Platform/ManagedRuntime/Vu2RidTesting.h"
-#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "EngineScriptingAPI/Objects/ScriptObjectsBenchmarkSupport.h"
 #include "Runtime/Misc/AddComponent.h"
-#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
-#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
-#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 namespace
@@ -28,20 +23,11 @@ namespace
         ZuvevEngine::Component* camera = nullptr;
     };
 
-    // The runtime with every binding, the object life cycle and a MonoManager
-    // over the engine assembly (so the engine makes wrappers of its classes),
-    // then the game object, once per process.
+    // The engine assembly started, then the game object, once per process.
     GetComponentBench& GetBench()
     {
         static GetComponentBench bench = [] {
-            Vu2Rid::StartRuntimeForTests();
-            RegisterAllInternalCalls();
-            EnsureManagerClassesRegistered();
-            EnsureObjectLifecycleInitialized();
-            auto* manager = static_cast<MonoManager*>(Object::Produce(MonoManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-            SetManagerPtrInContext(ManagerContext::kMonoManager, manager);
-            manager->SetAssemblyNames({ZuvevEngine::kAssemblyName});
-            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+            EngineScriptingAPIBench::StartEngineAssemblyOnce();
 
             GetComponentBench made;
             made.gameObject = &CreateGameObject("Holder", "Transform", "Rigidbody2D", "Camera", "CircleCollider2D", "HingeJoint2D",

@@ -5,15 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "EngineScriptingAPI/Objects/ScriptObjectsBenchmarkSupport.h"
 #include "EngineScriptingAPI/Objects/Transform.h"
-#include "EngineScriptingAPI/ZuvevEngineAssembly.h"
-#include "Platform/ManagedRuntime/Vu2RidTesting.h"
-#include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"
-#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
-#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
-#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 namespace
@@ -29,14 +24,7 @@ namespace
     PositionBench& GetPositionBench()
     {
         static PositionBench bench = [] {
-            Vu2Rid::StartRuntimeForTests();
-            RegisterAllInternalCalls();
-            EnsureManagerClassesRegistered();
-            EnsureObjectLifecycleInitialized();
-            auto* manager = static_cast<MonoManager*>(Object::Produce(MonoManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-            SetManagerPtrInContext(ManagerContext::kMonoManager, manager);
-            manager->SetAssemblyNames({ZuvevEngine::kAssemblyName});
-            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+            EngineScriptingAPIBench::StartEngineAssemblyOnce();
 
             Transform& root = CreateGameObject("Root", "Transform", nullptr).GetComponentTransform();
             Transform& middle = CreateGameObject("Middle", "Transform", nullptr).GetComponentTransform();
