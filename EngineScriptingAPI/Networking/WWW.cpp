@@ -7,6 +7,7 @@
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Math/NativeOwnerSupport.h"
 #include "Platform/ManagedRuntime/Vu2RidEncoding.h"
+#include "Platform/ManagedRuntime/Vu2RidUTF16.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 
@@ -88,9 +89,6 @@ namespace ZuvevEngine
             static uint32_t Count(uint32_t word) { return word >> 24; }
         };
 
-        bool IsHigh(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-        bool IsLow(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
         // The table's output of each byte widened to script characters: up to
         // three units (first in the lowest 16 bits) and their count in the top
         // 16 bits, so that one 8-byte store writes a byte's output.
@@ -109,48 +107,11 @@ namespace ZuvevEngine
             static uint32_t Count(uint64_t units) { return uint32_t(units >> 48); }
         };
 
-        // The code point at chars[i], as the UTF-8 encoding reads the text (a
-        // lone surrogate is U+FFFD), and how many units it takes.
-        uint32_t CodePointAt(const char16_t* chars, int32_t length, int32_t i, int32_t& units)
-        {
-            const uint32_t c = chars[i];
-            if (IsHigh(c) && i + 1 < length && IsLow(chars[i + 1]))
-            {
-                units = 2;
-                return 0x10000 + ((c - 0xD800) << 10) + (chars[i + 1] - 0xDC00);
-            }
-            units = 1;
-            return c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c;
-        }
-
-        // The UTF-8 bytes of a code point above 0x7F; their count.
-        int UTF8Bytes(uint32_t c, uint8_t bytes[4])
-        {
-            if (c < 0x800)
-            {
-                bytes[0] = uint8_t(0xC0 | (c >> 6));
-                bytes[1] = uint8_t(0x80 | (c & 0x3F));
-                return 2;
-            }
-            if (c < 0x10000)
-            {
-                bytes[0] = uint8_t(0xE0 | (c >> 12));
-                bytes[1] = uint8_t(0x80 | ((c >> 6) & 0x3F));
-                bytes[2] = uint8_t(0x80 | (c & 0x3F));
-                return 3;
-            }
-            bytes[0] = uint8_t(0xF0 | (c >> 18));
-            bytes[1] = uint8_t(0x80 | ((c >> 12) & 0x3F));
-            bytes[2] = uint8_t(0x80 | ((c >> 6) & 0x3F));
-            bytes[3] = uint8_t(0x80 | (c & 0x3F));
-            return 4;
-        }
-
         // Out of the loops below, which mostly see ASCII.
         __attribute__((noinline)) uint32_t NonAsciiLength(uint32_t codePoint, const WideTable& table)
         {
             uint8_t bytes[4];
-            const int count = UTF8Bytes(codePoint, bytes);
+            const int count = Vu2Rid::UTF16::WriteNonAsciiUTF8(codePoint, bytes);
             uint32_t length = 0;
             for (int n = 0; n < count; ++n)
                 length += WideTable::Count(table.units[bytes[n]]);
@@ -159,7 +120,7 @@ namespace ZuvevEngine
         __attribute__((noinline)) char16_t* PutNonAscii(uint32_t codePoint, const WideTable& table, char16_t* out)
         {
             uint8_t bytes[4];
-            const int count = UTF8Bytes(codePoint, bytes);
+            const int count = Vu2Rid::UTF16::WriteNonAsciiUTF8(codePoint, bytes);
             for (int n = 0; n < count; ++n)
             {
                 const uint64_t units = table.units[bytes[n]];
@@ -187,7 +148,7 @@ namespace ZuvevEngine
                     continue;
                 }
                 int32_t units;
-                const uint32_t codePoint = CodePointAt(chars, length, i, units);
+                const uint32_t codePoint = Vu2Rid::UTF16::CodePointAt(chars, length, i, units);
                 outLength += NonAsciiLength(codePoint, table);
                 i += units;
             }
@@ -213,14 +174,14 @@ namespace ZuvevEngine
                     continue;
                 }
                 int32_t units;
-                const uint32_t codePoint = CodePointAt(chars, length, i, units);
+                const uint32_t codePoint = Vu2Rid::UTF16::CodePointAt(chars, length, i, units);
                 out = PutNonAscii(codePoint, table, out);
                 i += units;
             }
             while (i < length)
             {
                 int32_t units;
-                const uint32_t codePoint = CodePointAt(chars, length, i, units);
+                const uint32_t codePoint = Vu2Rid::UTF16::CodePointAt(chars, length, i, units);
                 if (codePoint < 0x80)
                 {
                     const uint64_t wide = table.units[codePoint];

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Platform/ManagedRuntime/Vu2RidCollectionSupport.h"
+#include "Platform/ManagedRuntime/Vu2RidUTF16.h"
 
 namespace
 {
@@ -23,9 +24,6 @@ namespace
             memcpy(bytes.array->Data<uint8_t>(), text.data(), text.size());
         return bytes;
     }
-
-    bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-    bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 }
 
 namespace System::Text
@@ -63,7 +61,7 @@ namespace System::Text
             else
             {
                 ascii += '?';
-                if (IsHighSurrogate(chars[i]) && i + 1 < text->m_Length && IsLowSurrogate(chars[i + 1]))
+                if (Vu2Rid::UTF16::IsHighSurrogate(chars[i]) && i + 1 < text->m_Length && Vu2Rid::UTF16::IsLowSurrogate(chars[i + 1]))
                     ++i;
             }
         }

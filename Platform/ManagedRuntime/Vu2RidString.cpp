@@ -7,6 +7,7 @@
 #include "Platform/ManagedRuntime/Vu2RidChar.h"
 #include "Platform/ManagedRuntime/Vu2RidCollectionSupport.h"
 #include "Platform/ManagedRuntime/Vu2RidPrivate.h"
+#include "Platform/ManagedRuntime/Vu2RidUTF16.h"
 
 namespace
 {
@@ -373,9 +374,6 @@ namespace System
 
     namespace
     {
-        bool IsHigh(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-        bool IsLow(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
         // True when the four characters at chars are all below 0x80.
         bool FourAscii(const char16_t* chars)
         {
@@ -404,7 +402,7 @@ namespace System
                 length += 1;
             else if (c < 0x800)
                 length += 2;
-            else if (IsHigh(c) && i + 1 < m_Length && IsLow(chars[i + 1]))
+            else if (Vu2Rid::UTF16::IsHighSurrogate(c) && i + 1 < m_Length && Vu2Rid::UTF16::IsLowSurrogate(chars[i + 1]))
             {
                 length += 4;
                 ++i;
@@ -431,34 +429,15 @@ namespace System
             }
             if (i >= m_Length)
                 break;
-            uint32_t c = chars[i];
-            if (c < 0x80)
+            if (chars[i] < 0x80)
             {
-                *out++ = static_cast<char>(c);
+                *out++ = static_cast<char>(chars[i]);
                 continue;
             }
-            if (IsHigh(c) && i + 1 < m_Length && IsLow(chars[i + 1]))
-                c = 0x10000 + ((c - 0xD800) << 10) + (chars[++i] - 0xDC00);
-            else if (c >= 0xD800 && c <= 0xDFFF)
-                c = 0xFFFD;
-            if (c < 0x800)
-            {
-                *out++ = static_cast<char>(0xC0 | (c >> 6));
-                *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            }
-            else if (c < 0x10000)
-            {
-                *out++ = static_cast<char>(0xE0 | (c >> 12));
-                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            }
-            else
-            {
-                *out++ = static_cast<char>(0xF0 | (c >> 18));
-                *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                *out++ = static_cast<char>(0x80 | (c & 0x3F));
-            }
+            int32_t units;
+            const uint32_t c = Vu2Rid::UTF16::CodePointAt(chars, m_Length, i, units);
+            out += Vu2Rid::UTF16::WriteNonAsciiUTF8(c, reinterpret_cast<uint8_t*>(out));
+            i += units - 1;
         }
         return out;
     }
