@@ -282,7 +282,7 @@ namespace Vu2Rid
     template<class Fn>
     Fn InternalCall(const char* name)
     {
-        return reinterpret_cast<Fn>(Detail::ResolveTypedInternalCall(name, Detail::CppTypeName<Fn>()));
+        return reinterpret_cast<Fn>(const_cast<void*>(Detail::ResolveTypedInternalCall(name, Detail::CppTypeName<Fn>())));
     }
 
     // ---- registration ----------------------------------------------------
@@ -550,7 +550,7 @@ namespace Vu2Rid
         template<class R, class... A, class... B>
         R Call(const InterfaceMethod<R(A...)>& method, B&&... arguments) const
         {
-            return reinterpret_cast<R (*)(System::Object*, A...)>(functions[method.index])(object, std::forward<B>(arguments)...);
+            return reinterpret_cast<R (*)(System::Object*, A...)>(const_cast<void*>(functions[method.index]))(object, std::forward<B>(arguments)...);
         }
     };
 
