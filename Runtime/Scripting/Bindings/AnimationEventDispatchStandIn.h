@@ -98,7 +98,9 @@ constexpr size_t kMonoAnimationEventSize = offsetof(MonoAnimationEvent, animator
 
 // Fills the copy from the event and its senders: new script strings, the
 // object's and the state's script objects (null for none), the state and
-// clip reports copied when the event carries them, zero otherwise.
+// clip reports copied when the event carries them, zero otherwise. The copy
+// holds script references: keep it on the stack (the collector looks there)
+// or in script memory.
 void AnimationEventToMono(const AnimationEvent& event, MonoAnimationEvent& out);
 
 // Calls the event's function on every script component of the target's game
