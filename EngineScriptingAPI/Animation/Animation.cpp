@@ -1,9 +1,11 @@
 #include "EngineScriptingAPI/Animation/Animation.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
+#include "Runtime/Scripting/Bindings/AnimationEventDispatchStandIn.h"
 
 class Animation;
 
@@ -70,6 +72,29 @@ VU2RID_DESCRIBE(ZuvevEngine::AnimationEvent)
 
 namespace ZuvevEngine
 {
+    // The engine's event delivery writes its copy of an event at these offsets.
+    static_assert(sizeof(AnimatorStateInfo) == sizeof(::AnimatorStateInfo));
+    static_assert(sizeof(AnimatorClipInfo) == sizeof(MonoAnimatorClipInfo));
+    static_assert(offsetof(AnimatorClipInfo, m_ClipInstanceID) == offsetof(MonoAnimatorClipInfo, clipInstanceID));
+    static_assert(offsetof(AnimatorClipInfo, m_Weight) == offsetof(MonoAnimatorClipInfo, weight));
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr size_t kEventFieldsOffset = offsetof(AnimationEvent, m_Time);
+    static_assert(kEventFieldsOffset == 16);
+    static_assert(offsetof(AnimationEvent, m_AnimatorClipInfo) + sizeof(AnimatorClipInfo) - kEventFieldsOffset == kMonoAnimationEventSize);
+    static_assert(offsetof(AnimationEvent, m_FunctionName) - kEventFieldsOffset == offsetof(MonoAnimationEvent, functionName));
+    static_assert(offsetof(AnimationEvent, m_StringParameter) - kEventFieldsOffset == offsetof(MonoAnimationEvent, stringParameter));
+    static_assert(offsetof(AnimationEvent, m_ObjectReferenceParameter) - kEventFieldsOffset ==
+                  offsetof(MonoAnimationEvent, objectReferenceParameter));
+    static_assert(offsetof(AnimationEvent, m_FloatParameter) - kEventFieldsOffset == offsetof(MonoAnimationEvent, floatParameter));
+    static_assert(offsetof(AnimationEvent, m_IntParameter) - kEventFieldsOffset == offsetof(MonoAnimationEvent, intParameter));
+    static_assert(offsetof(AnimationEvent, m_MessageOptions) - kEventFieldsOffset == offsetof(MonoAnimationEvent, messageOptions));
+    static_assert(offsetof(AnimationEvent, m_Source) - kEventFieldsOffset == offsetof(MonoAnimationEvent, source));
+    static_assert(offsetof(AnimationEvent, m_StateSender) - kEventFieldsOffset == offsetof(MonoAnimationEvent, stateSender));
+    static_assert(offsetof(AnimationEvent, m_AnimatorStateInfo) - kEventFieldsOffset == offsetof(MonoAnimationEvent, animatorStateInfo));
+    static_assert(offsetof(AnimationEvent, m_AnimatorClipInfo) - kEventFieldsOffset == offsetof(MonoAnimationEvent, animatorClipInfo));
+#pragma GCC diagnostic pop
+
     using Detail::Handle;
     typedef ReadOnlyScriptingObjectOfType<::Animation> AnimationArgument;
 

@@ -64,7 +64,8 @@ namespace ZuvevEngine
         float m_Time;
         System::String* m_FunctionName;
         System::String* m_StringParameter;
-        ObjectRef<Object> m_ObjectReferenceParameter;
+        // Spelled out: inside this class, Object names the base System::Object.
+        ObjectRef<ZuvevEngine::Object> m_ObjectReferenceParameter;
         float m_FloatParameter;
         int32_t m_IntParameter;
         int32_t m_MessageOptions;
@@ -85,8 +86,8 @@ namespace ZuvevEngine
         void set_floatParameter(float value) { m_FloatParameter = value; }
         int32_t get_intParameter() { return m_IntParameter; }
         void set_intParameter(int32_t value) { m_IntParameter = value; }
-        Object* get_objectReferenceParameter() { return m_ObjectReferenceParameter.Get(); }
-        void set_objectReferenceParameter(Object* value) { m_ObjectReferenceParameter = value; }
+        ZuvevEngine::Object* get_objectReferenceParameter() { return m_ObjectReferenceParameter.Get(); }
+        void set_objectReferenceParameter(ZuvevEngine::Object* value) { m_ObjectReferenceParameter = value; }
         System::String* get_functionName() { return m_FunctionName; }
         void set_functionName(System::String* value) { m_FunctionName = value; }
         float get_time() { return m_Time; }
