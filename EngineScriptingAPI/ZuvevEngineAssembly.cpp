@@ -18,6 +18,7 @@
 #include "EngineScriptingAPI/Animation/Animation.h"
 #include "EngineScriptingAPI/Animation/Animator.h"
 #include "EngineScriptingAPI/Audio/AudioSource.h"
+#include "EngineScriptingAPI/Camera/Camera.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
@@ -47,10 +48,13 @@
 #include "EngineScriptingAPI/Physics2D/Collision2D.h"
 #include "EngineScriptingAPI/Physics2D/Physics2D.h"
 #include "EngineScriptingAPI/QualitySettings.h"
+#include "EngineScriptingAPI/Rendering/RenderingAssets.h"
 #include "EngineScriptingAPI/Resolution.h"
 #include "EngineScriptingAPI/Screen.h"
 #include "EngineScriptingAPI/SortingLayer.h"
+#include "EngineScriptingAPI/Text/Font.h"
 #include "EngineScriptingAPI/Time.h"
+#include "EngineScriptingAPI/UI/Canvas.h"
 #include "EngineScriptingAPI/UI/UICharInfo.h"
 #include "EngineScriptingAPI/UI/UILineInfo.h"
 #include "EngineScriptingAPI/UI/UIVertex.h"
@@ -251,6 +255,13 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<RuntimeAnimatorController>(image, ns, "RuntimeAnimatorController");
         Vu2Rid::RegisterClass<Animator>(image, ns, "Animator");
         Vu2Rid::RegisterClass<StateMachineBehaviour>(image, ns, "StateMachineBehaviour");
+
+        // Rendering assets, cameras, text and canvases, in that order: a
+        // later group's fields and delegates take the earlier groups' types.
+        RegisterRenderingAssetClasses(image, ns);
+        RegisterCameraClasses(image, ns);
+        RegisterTextClasses(image, ns);
+        RegisterCanvasClasses(image, ns);
     }
 
     namespace
