@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "EngineScriptingAPI/InternalCall.h"
+#include "EngineScriptingAPI/Logging/Debug.h"
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 #include "Runtime/Scripting/Bindings/AnimationEventDispatchStandIn.h"
 
@@ -100,14 +101,8 @@ namespace ZuvevEngine
 
     namespace
     {
-        // What Debug.LogError ends in: an error with no context object.
-        void LogError(const char* message)
-        {
-            const int32_t kLogTypeError = 0;
-            ZUVEV_INTERNAL_CALL(void (*)(int, ICallString, ScriptingObjectPtr),
-                                "ZuvevEngine.DebugLogHandler::Internal_Log(ZuvevEngine.LogType,System.String,ZuvevEngine.Object)")(
-                kLogTypeError, Detail::Text(Vu2Rid::NewString(message)), nullptr);
-        }
+        // Through Debug, so the logger's filter and handler apply.
+        void LogError(const char* message) { Debug::LogError(Vu2Rid::NewString(message)); }
     }
 
     void Animation::Enumerator::Ctor(Animation* outer)
