@@ -15,6 +15,7 @@
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Camera/GUILayerStandIn.h"
 #include "Runtime/Graphics/MeshStandIn.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Graphics/Texture2DStandIn.h"
@@ -192,12 +193,30 @@ TEST_F(RenderingAssetWrappers, Texture2DPixels_WriteReadApplyAndEncode_ThroughTh
     EXPECT_EQ(4, white->get_width());
 }
 
+TEST_F(RenderingAssetWrappers, RenderTexture_AnswersItsSizeAsAnyTexture_AndActiveSelectsItOrTheDefaultTarget)
+{
+    ::RenderTexture* engine = CreateObjectFromCode<::RenderTexture>();
+    engine->SetWidth(64);
+    engine->SetHeight(32);
+    Script::RenderTexture* target = Track(ScriptFor<Script::RenderTexture>(engine));
+    Script::Texture* asTexture = target;
+    EXPECT_EQ(64, asTexture->get_width());
+    EXPECT_EQ(32, asTexture->get_height());
+
+    Script::RenderTexture::set_active(target);
+    EXPECT_EQ(engine, ::RenderTexture::GetActive());
+    Script::RenderTexture::set_active(nullptr);
+    EXPECT_EQ(nullptr, ::RenderTexture::GetActive());
+}
+
 TEST_F(RenderingAssetWrappers, SpriteCreate_PassesTheDefaults_RaisesForARectPastTheTexture_AndGivesNullForNoTexture)
 {
     Script::Texture2D* texture = Track(Vu2Rid::New<Script::Texture2D>(64, 32));
     Script::Sprite* sprite = Track(Script::Sprite::Create(texture, Script::Rect(16.0F, 0.0F, 32.0F, 32.0F), Script::Vector2(0.5F, 0.5F)));
     ASSERT_NE(nullptr, sprite);
     EXPECT_EQ(100.0F, sprite->get_pixelsPerUnit());
+    EXPECT_EQ(kSpriteMeshTypeTight, Engine<::Sprite>(sprite).GetMeshType());
+    EXPECT_EQ(0u, Engine<::Sprite>(sprite).GetExtrude());
     EXPECT_EQ(32.0F, sprite->get_rect().width);
     EXPECT_EQ(16.0F, sprite->get_rect().x);
     EXPECT_TRUE(Script::ObjectRef<Script::Texture2D>(texture) == sprite->get_texture());

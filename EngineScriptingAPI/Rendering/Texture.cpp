@@ -11,8 +11,8 @@ class RenderTexture;
 
 VU2RID_DESCRIBE(ZuvevEngine::Texture)
 {
-    VU2RID_METHOD(get_width);
-    VU2RID_METHOD(get_height);
+    VU2RID_VIRTUAL(get_width);
+    VU2RID_VIRTUAL(get_height);
 }
 VU2RID_DESCRIBE(ZuvevEngine::Texture2D)
 {
@@ -31,8 +31,8 @@ VU2RID_DESCRIBE(ZuvevEngine::Texture2D)
 }
 VU2RID_DESCRIBE(ZuvevEngine::RenderTexture)
 {
-    VU2RID_METHOD(get_width);
-    VU2RID_METHOD(get_height);
+    VU2RID_VIRTUAL(get_width);
+    VU2RID_VIRTUAL(get_height);
     VU2RID_METHOD(set_active);
 }
 

@@ -32,8 +32,8 @@ namespace ZuvevEngine
         VU2RID_CLASS(Texture, Object)
     public:
         // The size of the texture's data in pixels.
-        int32_t get_width();
-        int32_t get_height();
+        virtual int32_t get_width();
+        virtual int32_t get_height();
     };
 
     class Texture2D : public Texture
@@ -73,8 +73,8 @@ namespace ZuvevEngine
     {
         VU2RID_CLASS(RenderTexture, Texture)
     public:
-        int32_t get_width();
-        int32_t get_height();
+        int32_t get_width() override;
+        int32_t get_height() override;
         // Null selects the default target (the back buffer).
         static void set_active(RenderTexture* value);
     };
