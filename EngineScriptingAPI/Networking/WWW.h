@@ -40,8 +40,9 @@ namespace ZuvevEngine
 
         // A new readable texture of the downloaded image (the 8 x 8 placeholder
         // while the bytes are not there or do not decode). A download whose
-        // server does not allow reading makes the texture, and the screen from
-        // then on, unreadable to scripts. A cached-kind download logs and gives null.
+        // server does not allow reading clears the texture's read-allowed flag
+        // and stops scripts reading the screen from then on. A cached-kind
+        // download logs and gives null.
         Texture2D* get_texture();
         // Decodes the downloaded image into the texture, under the same rules;
         // nothing while the bytes are not there, or for a cached-kind download
