@@ -2,6 +2,7 @@
 
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
+#include "EngineScriptingAPI/UI/RectTransformUtility.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 
@@ -282,5 +283,6 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<Canvas::WillRenderCanvases>(image, nameSpace, "WillRenderCanvases");
         Vu2Rid::RegisterClass<CanvasGroup>(image, nameSpace, "CanvasGroup");
         Vu2Rid::RegisterClass<CanvasRenderer>(image, nameSpace, "CanvasRenderer");
+        Vu2Rid::RegisterClass<RectTransformUtility>(image, nameSpace, "RectTransformUtility");
     }
 }

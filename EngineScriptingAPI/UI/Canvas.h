@@ -142,6 +142,6 @@ namespace ZuvevEngine
                                       Vector3List* normals, Vector4List* tangents);
     };
 
-    // Registers the canvas classes with the engine assembly's image.
+    // Registers the canvas classes and the rect-transform utility with the engine assembly's image.
     void RegisterCanvasClasses(Vu2RidImage* image, const char* nameSpace);
 }

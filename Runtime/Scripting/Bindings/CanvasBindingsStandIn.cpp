@@ -194,7 +194,7 @@ namespace UI
     Rectf PixelAdjustRect(RectTransform* rect, Canvas* canvas)
     {
         if (rect == nullptr)
-            return Rectf();
+            return Rectf(0.0F, 0.0F, 0.0F, 0.0F);
         const Rectf local = rect->GetRect();
         if (!SnapsToPixels(canvas))
             return local;
