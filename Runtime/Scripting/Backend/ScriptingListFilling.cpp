@@ -1,7 +1,7 @@
 #include "Runtime/Scripting/Backend/ScriptingListFilling.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 
@@ -30,31 +30,17 @@ void FillScriptingObjectList(ScriptingObjectPtr listObject, ScriptingClassPtr el
     ++list->version;
 }
 
-bool IsScriptingValueList(ScriptingObjectPtr listObject, int elementSize)
-{
-    if (listObject == nullptr || !Scripting::IsSystemCollectionsGenericList(scripting_object_get_class(listObject)))
-        return false;
-    const ScriptingList* list = reinterpret_cast<const ScriptingList*>(listObject);
-    return list->items != nullptr &&
-           scripting_array_element_size(scripting_object_get_class(reinterpret_cast<ScriptingObjectPtr>(list->items))) == elementSize;
-}
-
-const void* GetScriptingValueListElements(ScriptingObjectPtr listObject, int elementSize, int* count)
-{
-    const ScriptingList* list = reinterpret_cast<const ScriptingList*>(listObject);
-    *count = list->size > 0 ? std::min(list->size, (int32_t)scripting_array_length(list->items)) : 0;
-    return scripting_array_element_ptr(list->items, 0, elementSize);
-}
-
-void* ResizeScriptingValueList(ScriptingObjectPtr listObject, int elementSize, int count)
+void FillScriptingValueList(ScriptingObjectPtr listObject, const void* values, int count, int elementSize)
 {
     ScriptingList* list = reinterpret_cast<ScriptingList*>(listObject);
-    if ((int)scripting_array_length(list->items) < count)
+    if (list->items == nullptr || (int)scripting_array_length(list->items) < count)
     {
-        ScriptingClassPtr arrayClass = scripting_object_get_class(reinterpret_cast<ScriptingObjectPtr>(list->items));
-        list->items = scripting_array_new(scripting_type_get_class_or_element_class(scripting_class_get_type(arrayClass)), elementSize, count);
+        ScriptingFieldPtr itemsField = Scripting::BackingArrayFieldForListOfT(scripting_object_get_class(listObject));
+        ScriptingClassPtr elementClass = scripting_type_get_class_or_element_class(scripting_field_get_type(itemsField));
+        list->items = scripting_array_new(elementClass, elementSize, count);
     }
+    if (count > 0)
+        std::memcpy(scripting_array_element_ptr(list->items, 0, elementSize), values, (size_t)count * (size_t)elementSize);
     list->size = count;
     ++list->version;
-    return scripting_array_element_ptr(list->items, 0, elementSize);
 }

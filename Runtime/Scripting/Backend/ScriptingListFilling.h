@@ -18,14 +18,7 @@ enum ScriptingListTail
 void FillScriptingObjectList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, ScriptingObjectPtr const* objects, int count,
                              ScriptingListTail tail);
 
-// Lists of a value type, elementSize bytes per element, read and filled in
-// place by internal calls that take the list as an object.
-// True when list is a List whose backing array holds elements of that size.
-bool IsScriptingValueList(ScriptingObjectPtr list, int elementSize);
-// The list's first elements, as many as *count says (the count clamped to
-// the backing array). list passed IsScriptingValueList.
-const void* GetScriptingValueListElements(ScriptingObjectPtr list, int elementSize, int* count);
-// Sets the count, replacing the backing array by one of exactly count
-// elements of the same class when it is shorter, and raises the version; the
-// elements are left for the caller to store. list passed IsScriptingValueList.
-void* ResizeScriptingValueList(ScriptingObjectPtr list, int elementSize, int count);
+// list is a non-null List of a value type whose elements hold no reference;
+// values are count elements of elementSize bytes, laid out as the script-side
+// type. The tail past the count stays as it was.
+void FillScriptingValueList(ScriptingObjectPtr list, const void* values, int count, int elementSize);

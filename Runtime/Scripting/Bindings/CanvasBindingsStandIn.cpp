@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/TextureStandIn.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingListFilling.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
@@ -273,8 +274,18 @@ namespace
         slots[(size_t)index] = material.GetPtr();
     }
 
+    // The core library's List<T>: backing array, count, version.
+    struct ScriptingListView
+    {
+        void* header[2];
+        ScriptingArrayPtr items;
+        int32_t size;
+        int32_t version;
+    };
+
     // A list argument of the vertex-stream calls with its elements; a null
-    // list or one of another element type is rejected before anything is read.
+    // list or one whose elements are not of T's size is rejected before
+    // anything is read, and nothing past the backing array is read.
     template<class T>
     struct StreamList
     {
@@ -287,16 +298,27 @@ namespace
     {
         if (list == nullptr)
             Scripting::RaiseArgumentException("The %s list must not be null", name);
-        if (!IsScriptingValueList(list, (int)sizeof(T)))
+        const ScriptingListView* view = reinterpret_cast<const ScriptingListView*>(list);
+        if (!Scripting::IsSystemCollectionsGenericList(scripting_object_get_class(list)) || view->items == nullptr ||
+            scripting_array_element_size(scripting_object_get_class(reinterpret_cast<ScriptingObjectPtr>(view->items))) != (int)sizeof(T))
             Scripting::RaiseArgumentException("The %s argument is not a list of the expected element type", name);
-        StreamList<T> stream{list, nullptr, 0};
-        stream.data = static_cast<const T*>(GetScriptingValueListElements(list, (int)sizeof(T), &stream.count));
-        return stream;
+        const int count = view->size > 0 ? std::min<int>(view->size, (int)scripting_array_length(view->items)) : 0;
+        return StreamList<T>{list, static_cast<const T*>(scripting_array_element_ptr(view->items, 0, sizeof(T))), count};
     }
     template<class T>
-    T* Refill(const StreamList<T>& stream, int count)
+    void Refill(const StreamList<T>& stream, const std::vector<T>& values)
     {
-        return static_cast<T*>(ResizeScriptingValueList(stream.list, (int)sizeof(T), count));
+        FillScriptingValueList(stream.list, values.data(), (int)values.size(), (int)sizeof(T));
+    }
+    // One component of every vertex.
+    template<class T, class Get>
+    std::vector<T> Components(const std::vector<UI::UIVertex>& vertices, Get get)
+    {
+        std::vector<T> values;
+        values.reserve(vertices.size());
+        for (const UI::UIVertex& vertex : vertices)
+            values.push_back(get(vertex));
+        return values;
     }
 
     struct ComponentStreams
@@ -380,34 +402,22 @@ static void CanvasRenderer_CUSTOM_SplitUIVertexStreamsInternal(ScriptingObjectPt
     const ComponentStreams streams = RequireComponentStreams(positions, colors, uv0S, uv1S, normals, tangents);
     // The vertices are copied first: a refilled list may be given its storage anew.
     const std::vector<UI::UIVertex> source(vertices.data, vertices.data + vertices.count);
-    const int n = (int)source.size();
-    Vector3f* outPositions = Refill(streams.positions, n);
-    for (int i = 0; i < n; ++i)
-        outPositions[i] = source[i].position;
-    ColorRGBA32* outColors = Refill(streams.colors, n);
-    for (int i = 0; i < n; ++i)
-        outColors[i] = source[i].color;
-    Vector2f* outUV0 = Refill(streams.uv0, n);
-    for (int i = 0; i < n; ++i)
-        outUV0[i] = source[i].uv0;
-    Vector2f* outUV1 = Refill(streams.uv1, n);
-    for (int i = 0; i < n; ++i)
-        outUV1[i] = source[i].uv1;
-    Vector3f* outNormals = Refill(streams.normals, n);
-    for (int i = 0; i < n; ++i)
-        outNormals[i] = source[i].normal;
-    Vector4f* outTangents = Refill(streams.tangents, n);
-    for (int i = 0; i < n; ++i)
-        outTangents[i] = source[i].tangent;
+    Refill(streams.positions, Components<Vector3f>(source, [](const UI::UIVertex& v) { return v.position; }));
+    Refill(streams.colors, Components<ColorRGBA32>(source, [](const UI::UIVertex& v) { return v.color; }));
+    Refill(streams.uv0, Components<Vector2f>(source, [](const UI::UIVertex& v) { return v.uv0; }));
+    Refill(streams.uv1, Components<Vector2f>(source, [](const UI::UIVertex& v) { return v.uv1; }));
+    Refill(streams.normals, Components<Vector3f>(source, [](const UI::UIVertex& v) { return v.normal; }));
+    Refill(streams.tangents, Components<Vector4f>(source, [](const UI::UIVertex& v) { return v.tangent; }));
 }
 
 static void CanvasRenderer_CUSTOM_SplitIndiciesStreamsInternal(ScriptingObjectPtr verts, ScriptingObjectPtr indicies)
 {
     const StreamList<UI::UIVertex> vertices = RequireList<UI::UIVertex>(verts, "vertices");
     const StreamList<int32_t> indices = RequireList<int32_t>(indicies, "indices");
-    int32_t* out = Refill(indices, vertices.count);
+    std::vector<int32_t> values((size_t)vertices.count);
     for (int i = 0; i < vertices.count; ++i)
-        out[i] = i;
+        values[(size_t)i] = i;
+    Refill(indices, values);
 }
 
 static void CanvasRenderer_CUSTOM_CreateUIVertexStreamInternal(ScriptingObjectPtr verts, ScriptingObjectPtr positions, ScriptingObjectPtr colors,
@@ -427,7 +437,7 @@ static void CanvasRenderer_CUSTOM_CreateUIVertexStreamInternal(ScriptingObjectPt
         made[(size_t)i] = UI::UIVertex{s.positions.data[index], s.normals.data[index], s.colors.data[index],
                                        s.uv0.data[index],       s.uv1.data[index],     s.tangents.data[index]};
     }
-    std::copy(made.begin(), made.end(), Refill(vertices, indices.count));
+    Refill(vertices, made);
 }
 
 static bool RectTransformUtility_CUSTOM_INTERNAL_CALL_RectangleContainsScreenPoint(RectTransformArgument rect, const Vector2fIcall* screenPoint,
