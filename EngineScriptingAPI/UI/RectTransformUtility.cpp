@@ -16,9 +16,7 @@ namespace UI
 
 VU2RID_DESCRIBE(ZuvevEngine::RectTransformUtility)
 {
-    c.Method<static_cast<bool (*)(ZuvevEngine::RectTransform*, ZuvevEngine::Vector2, ZuvevEngine::Camera*)>(&Self::RectangleContainsScreenPoint)>(
-        "RectangleContainsScreenPoint");
-    c.Method<static_cast<bool (*)(ZuvevEngine::RectTransform*, ZuvevEngine::Vector2)>(&Self::RectangleContainsScreenPoint)>("RectangleContainsScreenPoint");
+    VU2RID_METHOD(RectangleContainsScreenPoint);
     VU2RID_PRIVATE_METHOD(INTERNAL_CALL_RectangleContainsScreenPoint);
     VU2RID_METHOD(PixelAdjustPoint);
     VU2RID_PRIVATE_METHOD(INTERNAL_CALL_PixelAdjustPoint);

@@ -26,7 +26,6 @@ namespace ZuvevEngine
     public:
         // False without a rect.
         static bool RectangleContainsScreenPoint(RectTransform* rect, Vector2 screenPoint, Camera* cam);
-        static bool RectangleContainsScreenPoint(RectTransform* rect, Vector2 screenPoint) { return RectangleContainsScreenPoint(rect, screenPoint, nullptr); }
         static bool INTERNAL_CALL_RectangleContainsScreenPoint(RectTransform* rect, Vector2* screenPoint, Camera* cam);
         // Unchanged without a canvas.
         static Vector2 PixelAdjustPoint(Vector2 point, Transform* elementTransform, Canvas* canvas);

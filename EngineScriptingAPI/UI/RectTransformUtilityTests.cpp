@@ -138,8 +138,8 @@ TEST_F(RectTransformUtilityTest, Containment_TestsTheScreenPointDirectlyWithoutA
     };
     for (const Case& c : {Case{{50.0F, 25.0F}, true}, Case{{0.0F, 0.0F}, true}, Case{{100.0F, 50.0F}, true}, Case{{100.5F, 10.0F}, false},
                           Case{{-1.0F, 10.0F}, false}})
-        EXPECT_EQ(c.inside, RectTransformUtility::RectangleContainsScreenPoint(rect, c.point)) << c.point.x << "," << c.point.y;
-    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(nullptr, Vector2(1.0F, 1.0F)));
+        EXPECT_EQ(c.inside, RectTransformUtility::RectangleContainsScreenPoint(rect, c.point, nullptr)) << c.point.x << "," << c.point.y;
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(nullptr, Vector2(1.0F, 1.0F), nullptr));
 
     Script::Camera* camera = MakeCamera(Vector3(0.0F, 0.0F, -10.0F));
     rect->set_position(Vector3(-1.0F, -1.0F, 0.0F));
