@@ -222,8 +222,6 @@ namespace UI
             }
         }
 
-        const std::vector<Canvas*>& GetCanvases() { return s_Canvases; }
-
         Zuvev::Material* GetDefaultCanvasMaterial()
         {
             if (Zuvev::Material* material = s_DefaultCanvasMaterial)

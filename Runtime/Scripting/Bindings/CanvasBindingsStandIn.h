@@ -152,8 +152,6 @@ namespace UI
         // The player loop's canvas-update callback: Canvas.SendWillRenderCanvases
         // (a script exception is logged), then every canvas's batches.
         void WillRenderCanvases();
-        // Every canvas in the render order.
-        const std::vector<Canvas*>& GetCanvases();
         // The default user-interface material, made on first use; null without
         // the material class.
         Zuvev::Material* GetDefaultCanvasMaterial();
