@@ -60,6 +60,7 @@ namespace Scripting
     REQUIRED_METHOD(fireOnPreRender, "ZuvevEngine", "Camera", "FireOnPreRender") \
     OPTIONAL_CLASS(color, "ZuvevEngine", "Color") \
     OPTIONAL_CLASS(color32, "ZuvevEngine", "Color32") \
+    REQUIRED_METHOD(sendWillRenderCanvases, "ZuvevEngine", "Canvas", "SendWillRenderCanvases") \
     REQUIRED_CLASS(component, "ZuvevEngine", "Component") \
     REQUIRED_CLASS(coroutine, "ZuvevEngine", "Coroutine") \
     REQUIRED_METHOD(cullingGroupSendEvents, "ZuvevEngine", "CullingGroup", "SendEvents") \

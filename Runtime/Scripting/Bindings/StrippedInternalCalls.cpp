@@ -359,6 +359,53 @@
     X(ZuvevEngine_Animator_get_runtimeAnimatorController, "()") \
     X(ZuvevEngine_Animator_StringToHash, "(System.String)")
 
+// Canvases, canvas groups, canvas renderers and the rect-transform utility.
+#define ZUVEV_CANVAS_CALLS(X) \
+    X(ZuvevEngine_Canvas_get_renderMode, "()") \
+    X(ZuvevEngine_Canvas_get_isRootCanvas, "()") \
+    X(ZuvevEngine_Canvas_get_worldCamera, "()") \
+    X(ZuvevEngine_Canvas_get_scaleFactor, "()") \
+    X(ZuvevEngine_Canvas_set_scaleFactor, "(System.Single)") \
+    X(ZuvevEngine_Canvas_get_referencePixelsPerUnit, "()") \
+    X(ZuvevEngine_Canvas_set_referencePixelsPerUnit, "(System.Single)") \
+    X(ZuvevEngine_Canvas_get_pixelPerfect, "()") \
+    X(ZuvevEngine_Canvas_get_renderOrder, "()") \
+    X(ZuvevEngine_Canvas_get_overrideSorting, "()") \
+    X(ZuvevEngine_Canvas_set_overrideSorting, "(System.Boolean)") \
+    X(ZuvevEngine_Canvas_get_sortingOrder, "()") \
+    X(ZuvevEngine_Canvas_set_sortingOrder, "(System.Int32)") \
+    X(ZuvevEngine_Canvas_get_sortingLayerID, "()") \
+    X(ZuvevEngine_Canvas_set_sortingLayerID, "(System.Int32)") \
+    X(ZuvevEngine_Canvas_GetDefaultCanvasMaterial, "()") \
+    X(ZuvevEngine_CanvasGroup_get_alpha, "()") \
+    X(ZuvevEngine_CanvasGroup_set_alpha, "(System.Single)") \
+    X(ZuvevEngine_CanvasGroup_get_interactable, "()") \
+    X(ZuvevEngine_CanvasGroup_get_blocksRaycasts, "()") \
+    X(ZuvevEngine_CanvasGroup_get_ignoreParentGroups, "()") \
+    X(ZuvevEngine_CanvasRenderer_INTERNAL_CALL_SetColor, "(ZuvevEngine.CanvasRenderer,ZuvevEngine.Color&)") \
+    X(ZuvevEngine_CanvasRenderer_INTERNAL_CALL_GetColor, "(ZuvevEngine.CanvasRenderer,ZuvevEngine.Color&)") \
+    X(ZuvevEngine_CanvasRenderer_INTERNAL_CALL_EnableRectClipping, "(ZuvevEngine.CanvasRenderer,ZuvevEngine.Rect&)") \
+    X(ZuvevEngine_CanvasRenderer_DisableRectClipping, "()") \
+    X(ZuvevEngine_CanvasRenderer_set_hasPopInstruction, "(System.Boolean)") \
+    X(ZuvevEngine_CanvasRenderer_get_materialCount, "()") \
+    X(ZuvevEngine_CanvasRenderer_set_materialCount, "(System.Int32)") \
+    X(ZuvevEngine_CanvasRenderer_SetMaterial, "(ZuvevEngine.Material,System.Int32)") \
+    X(ZuvevEngine_CanvasRenderer_set_popMaterialCount, "(System.Int32)") \
+    X(ZuvevEngine_CanvasRenderer_SetPopMaterial, "(ZuvevEngine.Material,System.Int32)") \
+    X(ZuvevEngine_CanvasRenderer_SetTexture, "(ZuvevEngine.Texture)") \
+    X(ZuvevEngine_CanvasRenderer_SetMesh, "(ZuvevEngine.Mesh)") \
+    X(ZuvevEngine_CanvasRenderer_Clear, "()") \
+    X(ZuvevEngine_CanvasRenderer_get_cull, "()") \
+    X(ZuvevEngine_CanvasRenderer_set_cull, "(System.Boolean)") \
+    X(ZuvevEngine_CanvasRenderer_get_absoluteDepth, "()") \
+    X(ZuvevEngine_CanvasRenderer_get_hasMoved, "()") \
+    X(ZuvevEngine_CanvasRenderer_SplitUIVertexStreamsInternal, "(System.Object,System.Object,System.Object,System.Object,System.Object,System.Object,System.Object)") \
+    X(ZuvevEngine_CanvasRenderer_SplitIndiciesStreamsInternal, "(System.Object,System.Object)") \
+    X(ZuvevEngine_CanvasRenderer_CreateUIVertexStreamInternal, "(System.Object,System.Object,System.Object,System.Object,System.Object,System.Object,System.Object,System.Object)") \
+    X(ZuvevEngine_RectTransformUtility_INTERNAL_CALL_RectangleContainsScreenPoint, "(ZuvevEngine.RectTransform,ZuvevEngine.Vector2&,ZuvevEngine.Camera)") \
+    X(ZuvevEngine_RectTransformUtility_INTERNAL_CALL_PixelAdjustPoint, "(ZuvevEngine.Vector2&,ZuvevEngine.Transform,ZuvevEngine.Canvas,ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_RectTransformUtility_INTERNAL_CALL_PixelAdjustRect, "(ZuvevEngine.RectTransform,ZuvevEngine.Canvas,ZuvevEngine.Rect&)")
+
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \
     X(ZuvevEngine_Application_get_isEditor, "()") \
@@ -479,7 +526,8 @@
     ZUVEV_PHYSICS_CALLS(X) \
     ZUVEV_AUDIO_CALLS(X) \
     ZUVEV_PARTICLE_SYSTEM_CALLS(X) \
-    ZUVEV_ANIMATION_CALLS(X)
+    ZUVEV_ANIMATION_CALLS(X) \
+    ZUVEV_CANVAS_CALLS(X)
 
 #define ZUVEV_DECLARE_REGISTRATION(id, parameters) void Register_##id();
 ZUVEV_STRIPPED_INTERNAL_CALLS(ZUVEV_DECLARE_REGISTRATION)
