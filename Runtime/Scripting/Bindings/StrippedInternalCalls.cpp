@@ -359,6 +359,31 @@
     X(ZuvevEngine_Animator_get_runtimeAnimatorController, "()") \
     X(ZuvevEngine_Animator_StringToHash, "(System.String)")
 
+// The social platform over the game service.
+#define ZUVEV_GAME_CENTER_CALLS(X) \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_Authenticate, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_Authenticated, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserName, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserID, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_Underage, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserImage, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadFriends, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadUsers, "(System.String[])") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadAchievementDescriptions, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadAchievements, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ReportProgress, "(System.String,System.Double)") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ReportScore, "(System.Int64,System.String)") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadScores, "(System.String)") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowAchievementsUI, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowLeaderboardUI, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowSpecificLeaderboardUI, "(System.String,System.Int32)") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ResetAllAchievements, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowDefaultAchievementBanner, "(System.Boolean)") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GcLeaderboard_Internal_LoadScores, "(System.String,System.Int32,System.Int32,System.Int32,System.Int32)") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GcLeaderboard_Internal_LoadScoresWithUsers, "(System.String,System.Int32,System.String[])") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GcLeaderboard_Loading, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GcLeaderboard_Dispose, "()")
+
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \
     X(ZuvevEngine_Application_get_isEditor, "()") \
@@ -479,7 +504,8 @@
     ZUVEV_PHYSICS_CALLS(X) \
     ZUVEV_AUDIO_CALLS(X) \
     ZUVEV_PARTICLE_SYSTEM_CALLS(X) \
-    ZUVEV_ANIMATION_CALLS(X)
+    ZUVEV_ANIMATION_CALLS(X) \
+    ZUVEV_GAME_CENTER_CALLS(X)
 
 #define ZUVEV_DECLARE_REGISTRATION(id, parameters) void Register_##id();
 ZUVEV_STRIPPED_INTERNAL_CALLS(ZUVEV_DECLARE_REGISTRATION)
