@@ -24,6 +24,7 @@ namespace GameCenter
             std::vector<AchievementRecord> achievementCache;
             bool showBanner = false;
             std::vector<std::string> calls;
+            std::vector<std::function<void()>> held;
             int userImageInstanceID = 0;   // main thread
         };
 
@@ -87,6 +88,11 @@ namespace GameCenter
             {
                 Service& service = TheService();
                 std::lock_guard<std::mutex> lock(service.mutex);
+                if (service.script.holdCompletions)
+                {
+                    service.held.push_back(std::move(work));
+                    return;
+                }
                 onThread = service.script.completeOnServiceThread;
             }
             if (!onThread)
@@ -118,7 +124,27 @@ namespace GameCenter
         service.achievementCache.clear();
         service.showBanner = false;
         service.calls.clear();
+        service.held.clear();
         service.userImageInstanceID = 0;
+    }
+
+    int RunHeldGameServiceCompletions(int count)
+    {
+        int run = 0;
+        for (; run < count; ++run)
+        {
+            std::function<void()> work;
+            {
+                Service& service = TheService();
+                std::lock_guard<std::mutex> lock(service.mutex);
+                if (service.held.empty())
+                    break;
+                work = std::move(service.held.front());
+                service.held.erase(service.held.begin());
+            }
+            work();
+        }
+        return run;
     }
 
     void FinishGameServiceWork() { Threads().JoinAll(); }

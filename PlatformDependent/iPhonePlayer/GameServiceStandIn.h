@@ -48,6 +48,8 @@ namespace GameCenter
         LeaderboardResult leaderboard;
         bool playerIDsResolve = true;
         bool completeOnServiceThread = false;
+        // Completions wait until RunHeldGameServiceCompletions (main thread).
+        bool holdCompletions = false;
     };
 
     // Replaces the service (after finishing its outstanding work), signed out,
@@ -55,6 +57,8 @@ namespace GameCenter
     void SetScriptedGameService(const ScriptedGameService& service);
     // Waits for every completion started so far.
     void FinishGameServiceWork();
+    // Runs up to count held completions, oldest first; the number run.
+    int RunHeldGameServiceCompletions(int count);
     // The operations so far, one text each ("LoadScores(Board, 1, 10, 0, 2)").
     std::vector<std::string> GameServiceCalls();
     // The native leaderboard requests alive.
