@@ -119,7 +119,7 @@ namespace GameCenter
         Service& service = TheService();
         std::lock_guard<std::mutex> lock(service.mutex);
         service.script = script;
-        service.authenticated = false;
+        service.authenticated = script.available && script.signedIn;
         service.hasAchievementCache = false;
         service.achievementCache.clear();
         service.showBanner = false;

@@ -29,6 +29,8 @@ namespace GameCenter
     struct ScriptedGameService
     {
         bool available = false;
+        // The player is signed in from the start (with a service).
+        bool signedIn = false;
         bool signInSucceeds = true;
         PlayerRecord localPlayer;
         bool underage = false;
