@@ -6,12 +6,15 @@
 
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Math/NativeOwnerSupport.h"
+#include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
+#include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Platform/ManagedRuntime/Vu2RidEncoding.h"
 #include "Platform/ManagedRuntime/Vu2RidUTF16.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 
 class WWW;
+class Texture2D;
 
 VU2RID_DESCRIBE(ZuvevEngine::WWW)
 {
@@ -21,6 +24,8 @@ VU2RID_DESCRIBE(ZuvevEngine::WWW)
     VU2RID_METHOD(Dispose);
     VU2RID_VIRTUAL(Finalize);
     VU2RID_METHOD(get_error);
+    VU2RID_METHOD(get_texture);
+    VU2RID_METHOD(LoadImageIntoTexture);
     VU2RID_METHOD(get_DefaultEncoding);
     c.Method<static_cast<System::String* (*)(System::String*)>(&Self::EscapeURL)>("EscapeURL");
     c.Method<static_cast<System::String* (*)(System::String*, System::Text::Encoding*)>(&Self::EscapeURL)>("EscapeURL");
@@ -243,6 +248,18 @@ namespace ZuvevEngine
     {
         return reinterpret_cast<System::String*>(
             ZUVEV_INTERNAL_CALL(ScriptingStringPtr (*)(DownloadArgument), "ZuvevEngine.WWW::get_error()")(Argument(this)));
+    }
+
+    Texture2D* WWW::get_texture()
+    {
+        return Detail::Wrapper<Texture2D>(
+            ZUVEV_INTERNAL_CALL(ScriptingObjectPtr (*)(DownloadArgument, bool), "ZuvevEngine.WWW::GetTexture(System.Boolean)")(Argument(this), false));
+    }
+
+    void WWW::LoadImageIntoTexture(Texture2D* texture)
+    {
+        ZUVEV_INTERNAL_CALL(void (*)(DownloadArgument, ReadOnlyScriptingObjectOfType<::Texture2D>),
+                            "ZuvevEngine.WWW::LoadImageIntoTexture(ZuvevEngine.Texture2D)")(Argument(this), Detail::Handle(texture));
     }
 
     System::Text::Encoding* WWW::get_DefaultEncoding() { return System::Text::Encoding::get_ASCII(); }

@@ -17,6 +17,8 @@
 
 namespace ZuvevEngine
 {
+    class Texture2D;
+
     class WWW : public System::Object
     {
         VU2RID_CLASS(WWW, System::Object)
@@ -35,6 +37,16 @@ namespace ZuvevEngine
 
         // The download's error text; null while there is none.
         System::String* get_error();
+
+        // A new readable texture of the downloaded image (the 8 x 8 placeholder
+        // while the bytes are not there or do not decode). A download whose
+        // server does not allow reading makes the texture, and the screen from
+        // then on, unreadable to scripts. A cached-kind download logs and gives null.
+        Texture2D* get_texture();
+        // Decodes the downloaded image into the texture, under the same rules;
+        // nothing while the bytes are not there, or for a cached-kind download
+        // (logged). A null texture raises NullReferenceException once the bytes are there.
+        void LoadImageIntoTexture(Texture2D* texture);
 
         static System::Text::Encoding* get_DefaultEncoding();
         // As EscapeURL(text, UTF-8).

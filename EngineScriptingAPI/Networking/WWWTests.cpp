@@ -3,6 +3,10 @@
 #include <string>
 
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
+#include "EngineScriptingAPI/Rendering/Texture.h"
+#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/TextureAndSpriteStandIns.h"
+#include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Platform/Http/Testing/FakeHttpTransport.h"
 #include "Runtime/Export/WWW.h"
@@ -153,4 +157,72 @@ TEST_F(OverTheEngine, WWW_SendsItsRequest_ReportsTheError_AndRaisesOnceDisposed)
 TEST_F(ScriptObjects, TheEnginesDownloadClass_IsThisWWW)
 {
     EXPECT_EQ(reinterpret_cast<ScriptingClassPtr>(Vu2Rid::ClassOf<ScriptWWW>()), GetCoreScriptingClasses().www);
+}
+
+namespace
+{
+    class DownloadedImages : public ScriptObjects
+    {
+    protected:
+        void SetUp() override
+        {
+            RegisterTextureAndSpriteStandIns();
+            ScriptObjects::SetUp();
+        }
+        void TearDown() override
+        {
+            for (int id : m_Textures)
+                if (Object* texture = Object::IDToPointer(id))
+                    DestroySingleObject(texture);
+            Texture2D::s_ScreenReadAllowed = true;
+            ScriptObjects::TearDown();
+        }
+        ZuvevEngine::Texture2D* Track(ZuvevEngine::Texture2D* texture)
+        {
+            if (texture != nullptr)
+                m_Textures.push_back(texture->GetInstanceID());
+            return texture;
+        }
+        // The PNG bytes of a width x height image.
+        static std::string Png(int width, int height)
+        {
+            Texture2D* source = CreateObjectFromCode<Texture2D>();
+            EXPECT_TRUE(source->InitTexture(width, height, kTexFormatRGBA32, 0, 1, -1, 0));
+            std::vector<uint8_t> encoded;
+            EXPECT_TRUE(source->EncodeToPNG(encoded));
+            DestroySingleObject(source);
+            return std::string(encoded.begin(), encoded.end());
+        }
+
+    private:
+        std::vector<int> m_Textures;
+    };
+}
+
+TEST_F(DownloadedImages, TextureAndLoadImageIntoTexture_DecodeTheDownloadedImage_AndRaiseOnceDisposed)
+{
+    FakeHttpScript image;
+    image.body = Png(3, 5);
+    image.contentLength = (int64_t)image.body.size();
+    image.chunkSizes = {image.body.size()};
+    FakeHttpTransport transport(image);
+    ScriptWWW* download = NewScriptWWW();
+    download->Ctor(Managed(u"http://127.0.0.1/image.png"));
+    static_cast<::WWW*>(download->m_Ptr)->BlockUntilDone();
+
+    ZuvevEngine::Texture2D* texture = Track(download->get_texture());
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(3, texture->get_width());
+    EXPECT_EQ(5, texture->get_height());
+    EXPECT_TRUE(static_cast<Texture2D*>(texture->GetCachedPtr())->IsReadable()) << "texture does not mark it non-readable";
+    EXPECT_NE(texture, Track(download->get_texture())) << "each read makes a new texture";
+
+    ZuvevEngine::Texture2D* target = Track(Vu2Rid::New<ZuvevEngine::Texture2D>(1, 1));
+    download->LoadImageIntoTexture(target);
+    EXPECT_EQ(3, target->get_width());
+    EXPECT_EQ("NullReferenceException", MessageRaisedBy([&] { download->LoadImageIntoTexture(nullptr); }).substr(0, 22));
+
+    download->Dispose();
+    EXPECT_EQ("NullReferenceException: WWW class has already been disposed.", MessageRaisedBy([&] { download->get_texture(); }));
+    EXPECT_EQ("NullReferenceException: WWW class has already been disposed.", MessageRaisedBy([&] { download->LoadImageIntoTexture(target); }));
 }
