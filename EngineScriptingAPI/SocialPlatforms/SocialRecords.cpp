@@ -1,11 +1,7 @@
 #include "EngineScriptingAPI/SocialPlatforms/SocialRecords.h"
 
-#include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Logging/Debug.h"
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
-#include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
-
-class Texture2D;
 
 using namespace ZuvevEngine::SocialPlatforms;
 using namespace ZuvevEngine::SocialPlatforms::GameCenter;
@@ -224,15 +220,7 @@ namespace ZuvevEngine::SocialPlatforms
         System::String* Separator() { return Text(" - "); }
 
         // A new 32 x 32 texture, as the profile's default picture.
-        Texture2D* NewProfileImage()
-        {
-            auto* texture = static_cast<Texture2D*>(vu2rid_object_new(vu2rid_domain_get(), Vu2Rid::ClassOf<Texture2D>()));
-            ZUVEV_INTERNAL_CALL(void (*)(ScriptingObjectOfType<::Texture2D>, int, int, int, bool, bool, void*),
-                                "ZuvevEngine.Texture2D::Internal_Create(ZuvevEngine.Texture2D,System.Int32,System.Int32,ZuvevEngine.TextureFormat,"
-                                "System.Boolean,System.Boolean,System.IntPtr)")(
-                ScriptingObjectOfType<::Texture2D>(reinterpret_cast<ScriptingObjectPtr>(texture)), 32, 32, 5, true, false, nullptr);
-            return texture;
-        }
+        Texture2D* NewProfileImage() { return Vu2Rid::New<Texture2D>(32, 32); }
 
         // Whole seconds after 1970-01-01 00:00:00, unspecified kind.
         System::DateTime EpochPlus(int32_t seconds) { return System::DateTime::New(1970, 1, 1, 0, 0, 0, 0).AddSeconds(seconds); }

@@ -24,7 +24,9 @@ namespace GameCenter
         };
 
         std::mutex s_QueueMutex;
-        std::deque<QueuedEntry> s_Queue;
+        // Never destroyed: entries left at exit would release script handles
+        // after the runtime is gone.
+        std::deque<QueuedEntry>& s_Queue = *new std::deque<QueuedEntry>();
 
         void Append(QueuedEntry entry)
         {

@@ -28,10 +28,12 @@ namespace GameCenter
             int userImageInstanceID = 0;   // main thread
         };
 
+        // Never destroyed: held completions keep script handles, which must
+        // not be released after the runtime is gone.
         Service& TheService()
         {
-            static Service s_Service;
-            return s_Service;
+            static Service* const s_Service = new Service();
+            return *s_Service;
         }
 
         // The completion threads started and not yet joined.
