@@ -246,6 +246,7 @@ TEST_F(SocialPlatform, SignInFailure_CallsBackFalse_AndLeavesTheUserSignedOut)
     EXPECT_EQ(std::vector<std::string>{"1:false"}, Recorder::s_Calls);
     EXPECT_FALSE(user->get_authenticated());
     EXPECT_EQ("", U8(user->get_id()));
+    EXPECT_EQ(76, WidthOf(user->GetImage()));
 }
 
 // One slot per kind: the second request's callback takes both answers.

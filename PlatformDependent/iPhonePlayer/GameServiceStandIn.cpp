@@ -25,7 +25,8 @@ namespace GameCenter
             bool showBanner = false;
             std::vector<std::string> calls;
             std::vector<std::function<void()>> held;
-            int userImageInstanceID = 0;   // main thread
+            int userImageInstanceID = 0;    // main thread
+            int emptyImageInstanceID = 0;   // main thread
         };
 
         // Never destroyed: held completions keep script handles, which must
@@ -128,6 +129,7 @@ namespace GameCenter
         service.calls.clear();
         service.held.clear();
         service.userImageInstanceID = 0;
+        service.emptyImageInstanceID = 0;
     }
 
     int RunHeldGameServiceCompletions(int count)
@@ -220,20 +222,19 @@ namespace GameCenter
     {
         Service& service = TheService();
         std::optional<Image> photo;
-        int instanceID;
+        int* cached;
         {
             std::lock_guard<std::mutex> lock(service.mutex);
-            if (!service.authenticated)
-                return nullptr;
-            photo = service.script.localPhoto;
-            instanceID = service.userImageInstanceID;
+            if (service.authenticated)
+                photo = service.script.localPhoto;
+            cached = service.authenticated ? &service.userImageInstanceID : &service.emptyImageInstanceID;
         }
-        if (instanceID != 0)
-            if (ScriptingObjectPtr existing = Scripting::GetScriptingWrapperForInstanceID(instanceID))
+        // One texture per picture, made on first read (main thread only, like the cache).
+        if (*cached != 0)
+            if (ScriptingObjectPtr existing = Scripting::GetScriptingWrapperForInstanceID(*cached))
                 return existing;
         ScriptingObjectPtr image = CreateTextureObject(photo ? &*photo : nullptr);
-        std::lock_guard<std::mutex> lock(service.mutex);
-        service.userImageInstanceID = Scripting::GetInstanceIDFromScriptingWrapper(image);
+        *cached = Scripting::GetInstanceIDFromScriptingWrapper(image);
         return image;
     }
 

@@ -75,8 +75,8 @@ namespace GameCenter
         std::string GetUserName();
         std::string GetUserID();
         bool GetIsUnderage();
-        // The player's image (a texture made on first read after sign-in);
-        // null while not authenticated.
+        // The player's image (a texture made on first read after sign-in; a
+        // blank one while not authenticated).
         ScriptingObjectPtr GetUserImage();
         void LoadFriends();
         void LoadUsers(std::vector<std::string> userIDs);
