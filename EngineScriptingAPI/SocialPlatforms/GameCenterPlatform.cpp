@@ -146,6 +146,19 @@ namespace ZuvevEngine::SocialPlatforms::GameCenter
             return false;
         }
 
+        // The check, and on failure the callback at once with the failure
+        // value (a null callback is the runtime's null-reference error).
+        template<class D, class MakeFailure>
+        bool FailedAuthentication(D* callback, MakeFailure failure)
+        {
+            if (VerifyAuthentication())
+                return false;
+            if (callback == nullptr)
+                Vu2Rid::RaiseNullReference();
+            callback->Invoke(failure());
+            return true;
+        }
+
         template<class D, class... A>
         void Invoke(D* slot, A... arguments)
         {
@@ -197,26 +210,17 @@ namespace ZuvevEngine::SocialPlatforms::GameCenter
 
     void GameCenterPlatform::LoadAchievementDescriptions(AchievementDescriptionsCallback* callback)
     {
-        if (!VerifyAuthentication())
-        {
-            if (callback == nullptr)
-                Vu2Rid::RaiseNullReference();
-            callback->Invoke(AsInterfaces<IAchievementDescription>(Vu2Rid::ArrayOf<AchievementDescription*>::New(0)));
+        if (FailedAuthentication(callback,
+                                 [] { return AsInterfaces<IAchievementDescription>(Vu2Rid::ArrayOf<AchievementDescription*>::New(0)); }))
             return;
-        }
         s_AchievementDescriptionLoaderCallback = callback;
         ZUVEV_INTERNAL_CALL(void (*)(), "ZuvevEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievementDescriptions()")();
     }
 
     void GameCenterPlatform::ReportProgress(System::String* id, double progress, BoolCallback* callback)
     {
-        if (!VerifyAuthentication())
-        {
-            if (callback == nullptr)
-                Vu2Rid::RaiseNullReference();
-            callback->Invoke(false);
+        if (FailedAuthentication(callback, [] { return false; }))
             return;
-        }
         s_ProgressCallback = callback;
         ZUVEV_INTERNAL_CALL(void (*)(ICallString, double),
                             "ZuvevEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportProgress(System.String,System.Double)")(
@@ -225,26 +229,16 @@ namespace ZuvevEngine::SocialPlatforms::GameCenter
 
     void GameCenterPlatform::LoadAchievements(AchievementsCallback* callback)
     {
-        if (!VerifyAuthentication())
-        {
-            if (callback == nullptr)
-                Vu2Rid::RaiseNullReference();
-            callback->Invoke(AsInterfaces<IAchievement>(Vu2Rid::ArrayOf<Achievement*>::New(0)));
+        if (FailedAuthentication(callback, [] { return AsInterfaces<IAchievement>(Vu2Rid::ArrayOf<Achievement*>::New(0)); }))
             return;
-        }
         s_AchievementLoaderCallback = callback;
         ZUVEV_INTERNAL_CALL(void (*)(), "ZuvevEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievements()")();
     }
 
     void GameCenterPlatform::ReportScore(int64_t score, System::String* board, BoolCallback* callback)
     {
-        if (!VerifyAuthentication())
-        {
-            if (callback == nullptr)
-                Vu2Rid::RaiseNullReference();
-            callback->Invoke(false);
+        if (FailedAuthentication(callback, [] { return false; }))
             return;
-        }
         s_ScoreCallback = callback;
         ZUVEV_INTERNAL_CALL(void (*)(int64_t, ICallString),
                             "ZuvevEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportScore(System.Int64,System.String)")(
@@ -253,13 +247,8 @@ namespace ZuvevEngine::SocialPlatforms::GameCenter
 
     void GameCenterPlatform::LoadScores(System::String* category, ScoresCallback* callback)
     {
-        if (!VerifyAuthentication())
-        {
-            if (callback == nullptr)
-                Vu2Rid::RaiseNullReference();
-            callback->Invoke(AsInterfaces<IScore>(Vu2Rid::ArrayOf<Score*>::New(0)));
+        if (FailedAuthentication(callback, [] { return AsInterfaces<IScore>(Vu2Rid::ArrayOf<Score*>::New(0)); }))
             return;
-        }
         s_ScoreLoaderCallback = callback;
         ZUVEV_INTERNAL_CALL(void (*)(ICallString), "ZuvevEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadScores(System.String)")(
             Text(category));
@@ -267,13 +256,8 @@ namespace ZuvevEngine::SocialPlatforms::GameCenter
 
     void GameCenterPlatform::LoadScores(System::Object* board, BoolCallback* callback)
     {
-        if (!VerifyAuthentication())
-        {
-            if (callback == nullptr)
-                Vu2Rid::RaiseNullReference();
-            callback->Invoke(false);
+        if (FailedAuthentication(callback, [] { return false; }))
             return;
-        }
         s_LeaderboardCallback = callback;
         Leaderboard* leaderboard = Vu2Rid::Cast<Leaderboard>(board);
         if (leaderboard == nullptr)
@@ -298,13 +282,8 @@ namespace ZuvevEngine::SocialPlatforms::GameCenter
 
     void GameCenterPlatform::LoadUsers(Vu2Rid::ArrayOf<System::String*> userIDs, UsersCallback* callback)
     {
-        if (!VerifyAuthentication())
-        {
-            if (callback == nullptr)
-                Vu2Rid::RaiseNullReference();
-            callback->Invoke(AsInterfaces<IUserProfile>(Vu2Rid::ArrayOf<UserProfile*>::New(0)));
+        if (FailedAuthentication(callback, [] { return AsInterfaces<IUserProfile>(Vu2Rid::ArrayOf<UserProfile*>::New(0)); }))
             return;
-        }
         s_UsersCallback = callback;
         ZUVEV_INTERNAL_CALL(void (*)(ScriptingArrayPtr),
                             "ZuvevEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadUsers(System.String[])")(
