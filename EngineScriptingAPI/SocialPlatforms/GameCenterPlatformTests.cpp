@@ -563,3 +563,20 @@ TEST_F(SocialPlatform, CallbackQueue_TakesEntriesFromAnyThread_DeliversOnePerPas
     EXPECT_EQ(100u, Recorder::s_Calls.size());
     EXPECT_EQ(4 * 12, std::count(Recorder::s_Calls.begin(), Recorder::s_Calls.end(), "1:true"));
 }
+
+// The views and the banner choice forward as they are; the instance forms
+// are reached through the platform interface.
+TEST_F(SocialPlatform, ViewsAndBanner_Forward_AndTheInterfaceReachesTheInstanceForms)
+{
+    GameCenterPlatform::ShowAchievementsUI();
+    GameCenterPlatform::ShowLeaderboardUI();
+    GameCenterPlatform::ShowLeaderboardUI(S("board"), TimeScope::Week);
+    GameCenterPlatform::ShowDefaultAchievementCompletionBanner(true);
+    Vu2Rid::InterfaceRef<ISocialPlatform> platform = Vu2Rid::AsInterface<ISocialPlatform>(Vu2Rid::New<GameCenterPlatform>());
+    ASSERT_TRUE(platform);
+    platform.Call(ISocialPlatform::LoadFriends, static_cast<System::Object*>(nullptr), OnBool(1));
+    EXPECT_EQ((std::vector<std::string>{"ShowAchievementsUI()", "ShowLeaderboardUI()", "ShowLeaderboardUI(board, 1)",
+                                        "ShowDefaultAchievementBanner(true)", "LoadFriends()"}),
+              ::GameCenter::GameServiceCalls());
+    EXPECT_EQ(std::vector<std::string>{"1:false"}, Recorder::s_Calls);
+}
