@@ -51,6 +51,7 @@
 #include "EngineScriptingAPI/Rendering/RenderingAssets.h"
 #include "EngineScriptingAPI/Resolution.h"
 #include "EngineScriptingAPI/Screen.h"
+#include "EngineScriptingAPI/SocialPlatforms/GameCenterPlatform.h"
 #include "EngineScriptingAPI/SortingLayer.h"
 #include "EngineScriptingAPI/Text/Font.h"
 #include "EngineScriptingAPI/Time.h"
@@ -262,6 +263,7 @@ namespace ZuvevEngine
         RegisterCameraClasses(image, ns);
         RegisterTextClasses(image, ns);
         RegisterCanvasClasses(image, ns);
+        SocialPlatforms::GameCenter::RegisterGameCenterClasses(image);
     }
 
     namespace

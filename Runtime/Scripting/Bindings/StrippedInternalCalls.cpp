@@ -405,6 +405,30 @@
     X(ZuvevEngine_RectTransformUtility_INTERNAL_CALL_RectangleContainsScreenPoint, "(ZuvevEngine.RectTransform,ZuvevEngine.Vector2&,ZuvevEngine.Camera)") \
     X(ZuvevEngine_RectTransformUtility_INTERNAL_CALL_PixelAdjustPoint, "(ZuvevEngine.Vector2&,ZuvevEngine.Transform,ZuvevEngine.Canvas,ZuvevEngine.Vector2&)") \
     X(ZuvevEngine_RectTransformUtility_INTERNAL_CALL_PixelAdjustRect, "(ZuvevEngine.RectTransform,ZuvevEngine.Canvas,ZuvevEngine.Rect&)")
+// The social platform over the game service.
+#define ZUVEV_GAME_CENTER_CALLS(X) \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_Authenticate, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_Authenticated, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserName, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserID, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_Underage, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserImage, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadFriends, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadUsers, "(System.String[])") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadAchievementDescriptions, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadAchievements, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ReportProgress, "(System.String,System.Double)") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ReportScore, "(System.Int64,System.String)") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadScores, "(System.String)") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowAchievementsUI, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowLeaderboardUI, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowSpecificLeaderboardUI, "(System.String,System.Int32)") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ResetAllAchievements, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowDefaultAchievementBanner, "(System.Boolean)") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GcLeaderboard_Internal_LoadScores, "(System.String,System.Int32,System.Int32,System.Int32,System.Int32)") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GcLeaderboard_Internal_LoadScoresWithUsers, "(System.String,System.Int32,System.String[])") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GcLeaderboard_Loading, "()") \
+    X(ZuvevEngine_SocialPlatforms_GameCenter_GcLeaderboard_Dispose, "()")
 
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \
@@ -527,7 +551,8 @@
     ZUVEV_AUDIO_CALLS(X) \
     ZUVEV_PARTICLE_SYSTEM_CALLS(X) \
     ZUVEV_ANIMATION_CALLS(X) \
-    ZUVEV_CANVAS_CALLS(X)
+    ZUVEV_CANVAS_CALLS(X) \
+    ZUVEV_GAME_CENTER_CALLS(X)
 
 #define ZUVEV_DECLARE_REGISTRATION(id, parameters) void Register_##id();
 ZUVEV_STRIPPED_INTERNAL_CALLS(ZUVEV_DECLARE_REGISTRATION)

@@ -1,0 +1,582 @@
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
+#include "EngineScriptingAPI/SocialPlatforms/GameCenterPlatform.h"
+#include "PlatformDependent/iPhonePlayer/GameServiceStandIn.h"
+#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Testing/LogCapture.h"
+
+using namespace ZuvevEngine::SocialPlatforms;
+using namespace ZuvevEngine::SocialPlatforms::GameCenter;
+using EngineScriptingAPITest::MessageRaisedBy;
+using EngineScriptingAPITest::ScriptObjects;
+using EngineScriptingAPITest::U8;
+
+// The engine writes the records into script memory through its own mirrors.
+static_assert(sizeof(::GameCenter::GcUserProfileDataRecord) == sizeof(GcUserProfileData));
+static_assert(offsetof(::GameCenter::GcUserProfileDataRecord, image) == offsetof(GcUserProfileData, image));
+static_assert(sizeof(::GameCenter::GcAchievementDescriptionDataRecord) == sizeof(GcAchievementDescriptionData));
+static_assert(offsetof(::GameCenter::GcAchievementDescriptionDataRecord, points) == offsetof(GcAchievementDescriptionData, m_Points));
+static_assert(sizeof(::GameCenter::GcAchievementDataRecord) == sizeof(GcAchievementData));
+static_assert(offsetof(::GameCenter::GcAchievementDataRecord, lastReportedDate) == offsetof(GcAchievementData, m_LastReportedDate));
+static_assert(sizeof(::GameCenter::GcScoreDataRecord) == sizeof(GcScoreData));
+static_assert(offsetof(::GameCenter::GcScoreDataRecord, rank) == offsetof(GcScoreData, m_Rank));
+
+namespace SocialTest
+{
+    // Records each callback as "name(value)" and the thread it ran on.
+    class Recorder : public System::Object
+    {
+        VU2RID_CLASS(Recorder, System::Object)
+    public:
+        int32_t m_Number;
+        static std::vector<std::string> s_Calls;
+        static std::vector<std::thread::id> s_Threads;
+        void Note(const std::string& call)
+        {
+            s_Calls.push_back(std::to_string(m_Number) + ":" + call);
+            s_Threads.push_back(std::this_thread::get_id());
+        }
+        void OnBool(bool value) { Note(value ? "true" : "false"); }
+        void OnAchievements(Vu2Rid::ArrayOf<IAchievement*> achievements)
+        {
+            std::string ids;
+            for (uintptr_t i = 0; i < achievements.Length(); ++i)
+                ids += (i ? "," : "") + U8(Vu2Rid::Cast<Achievement>(achievements[i])->get_id());
+            Note("achievements[" + ids + "]");
+        }
+        void OnDescriptions(Vu2Rid::ArrayOf<IAchievementDescription*> descriptions)
+        {
+            Note("descriptions[" + std::to_string(descriptions.Length()) + "]");
+        }
+        void OnScores(Vu2Rid::ArrayOf<IScore*> scores)
+        {
+            std::string values;
+            for (uintptr_t i = 0; i < scores.Length(); ++i)
+                values += (i ? "," : "") + std::to_string(Vu2Rid::Cast<Score>(scores[i])->get_value());
+            Note("scores[" + values + "]");
+        }
+        void OnUsers(Vu2Rid::ArrayOf<IUserProfile*> users) { Note("users[" + std::to_string(users.Length()) + "]"); }
+    };
+    std::vector<std::string> Recorder::s_Calls;
+    std::vector<std::thread::id> Recorder::s_Threads;
+}
+
+VU2RID_DESCRIBE(SocialTest::Recorder)
+{
+    VU2RID_FIELD(m_Number);
+    VU2RID_METHOD(OnBool);
+    VU2RID_METHOD(OnAchievements);
+    VU2RID_METHOD(OnDescriptions);
+    VU2RID_METHOD(OnScores);
+    VU2RID_METHOD(OnUsers);
+}
+
+namespace
+{
+    using SocialTest::Recorder;
+
+    const bool s_Queued = (Vu2Rid::QueueImageRegistration([] {
+                               Vu2Rid::RegisterClass<Recorder>(Vu2Rid::RegisterImage("Assembly-SocialTest.dll"), "SocialTest", "Recorder");
+                           }),
+                           true);
+
+    System::String* S(const char* text) { return Vu2Rid::NewString(text); }
+
+    Recorder* NewRecorder(int32_t number)
+    {
+        auto* recorder = static_cast<Recorder*>(vu2rid_object_new(vu2rid_domain_get(), Vu2Rid::ClassOf<Recorder>()));
+        recorder->m_Number = number;
+        return recorder;
+    }
+    BoolCallback* OnBool(int32_t number) { return Vu2Rid::NewDelegate<BoolCallback, &Recorder::OnBool>(NewRecorder(number)); }
+    AchievementsCallback* OnAchievements(int32_t number)
+    {
+        return Vu2Rid::NewDelegate<AchievementsCallback, &Recorder::OnAchievements>(NewRecorder(number));
+    }
+    ScoresCallback* OnScores(int32_t number) { return Vu2Rid::NewDelegate<ScoresCallback, &Recorder::OnScores>(NewRecorder(number)); }
+    UsersCallback* OnUsers(int32_t number) { return Vu2Rid::NewDelegate<UsersCallback, &Recorder::OnUsers>(NewRecorder(number)); }
+    AchievementDescriptionsCallback* OnDescriptions(int32_t number)
+    {
+        return Vu2Rid::NewDelegate<AchievementDescriptionsCallback, &Recorder::OnDescriptions>(NewRecorder(number));
+    }
+
+    ::GameCenter::Image Picture(int width, int height)
+    {
+        return ::GameCenter::Image{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4, 200)};
+    }
+
+    int WidthOf(ZuvevEngine::Texture2D* image)
+    {
+        auto* texture = static_cast<::Texture2D*>(Scripting::GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(image)));
+        return texture != nullptr ? texture->GetDataWidth() : -1;
+    }
+
+    // Runs queued deliveries as the player loop does, one per pass.
+    int DeliverAll()
+    {
+        int passes = 0;
+        while (::GameCenter::QueuedGameCenterCallbackCount() > 0)
+        {
+            ::GameCenter::ExecuteGameCenterCallbacks();
+            ++passes;
+        }
+        return passes;
+    }
+
+    bool Contains(const std::vector<std::string>& calls, const std::string& call)
+    {
+        for (const std::string& c : calls)
+            if (c == call)
+                return true;
+        return false;
+    }
+
+    // The platform over the scripted service: statics, queue and service
+    // start empty in every test.
+    class SocialPlatform : public ScriptObjects
+    {
+    protected:
+        void SetUp() override
+        {
+            ScriptObjects::SetUp();
+            Reset();
+        }
+        void TearDown() override
+        {
+            Reset();
+            ScriptObjects::TearDown();
+        }
+        void Reset()
+        {
+            ::GameCenter::SetScriptedGameService({});
+            ::GameCenter::ClearGameCenterCallbacks();
+            GameCenterPlatform::ResetForTests();
+            Recorder::s_Calls.clear();
+            Recorder::s_Threads.clear();
+        }
+
+        // A service with a player, not signed in.
+        static ::GameCenter::ScriptedGameService Available()
+        {
+            ::GameCenter::ScriptedGameService service;
+            service.available = true;
+            service.localPlayer = {"Ann", "G:1", false};
+            return service;
+        }
+        // The service with its player signed in; the local user reads it.
+        static void SignedIn(::GameCenter::ScriptedGameService service)
+        {
+            service.signedIn = true;
+            ::GameCenter::SetScriptedGameService(service);
+            ASSERT_TRUE(GameCenterPlatform::get_localUser()->get_authenticated());
+        }
+    };
+}
+
+// Without a game service the platform hears 0 during the request; requests
+// that need a player then fail at once, log once and reach no service.
+TEST_F(SocialPlatform, WithoutAService_AuthenticationFailsAtOnce_AndSignedInRequestsFailWithoutCallingTheService)
+{
+    auto* platform = Vu2Rid::New<GameCenterPlatform>();
+    platform->Authenticate(nullptr, OnBool(1));
+    EXPECT_EQ(std::vector<std::string>{"1:false"}, Recorder::s_Calls);
+
+    Recorder::s_Calls.clear();
+    LogCapture log;
+    GameCenterPlatform::ReportScore(10, S("board"), OnBool(2));
+    EXPECT_EQ(std::vector<std::string>{"2:false"}, Recorder::s_Calls);
+    EXPECT_EQ(1u, log.Entries().size());
+
+    GameCenterPlatform::LoadAchievements(OnAchievements(3));
+    GameCenterPlatform::LoadScores(S("board"), OnScores(4));
+    GameCenterPlatform::LoadUsers(Vu2Rid::ArrayOf<System::String*>::New(0), OnUsers(5));
+    GameCenterPlatform::LoadScores(Vu2Rid::New<Leaderboard>(), OnBool(6));
+    EXPECT_EQ((std::vector<std::string>{"2:false", "3:achievements[]", "4:scores[]", "5:users[0]", "6:false"}), Recorder::s_Calls);
+    EXPECT_FALSE(GameCenterPlatform::GetLoading(Vu2Rid::New<Leaderboard>()));
+    EXPECT_EQ(std::vector<std::string>{"Authenticate()"}, ::GameCenter::GameServiceCalls());
+    EXPECT_EQ("NullReferenceException", MessageRaisedBy([] { GameCenterPlatform::ReportScore(1, S("b"), nullptr); }).substr(0, 22));
+    EXPECT_EQ(0u, ::GameCenter::QueuedGameCenterCallbackCount());
+}
+
+// Signing in is queued and fills the local user; asking again when signed in
+// answers true before Authenticate returns, and a later repeat of the
+// service's answer only refreshes the local user.
+TEST_F(SocialPlatform, Authenticate_WhenSignedIn_CallsBackTrueAtOnce_ALaterAnswerOnlyRefreshesTheUser)
+{
+    ::GameCenter::ScriptedGameService service = Available();
+    service.underage = true;
+    service.localPhoto = Picture(8, 4);
+    ::GameCenter::SetScriptedGameService(service);
+    LocalUser* user = GameCenterPlatform::get_localUser();
+    auto* platform = Vu2Rid::New<GameCenterPlatform>();
+    platform->Authenticate(nullptr, OnBool(1));
+    EXPECT_TRUE(Recorder::s_Calls.empty());
+    EXPECT_EQ(1, DeliverAll());
+    EXPECT_EQ(std::vector<std::string>{"1:true"}, Recorder::s_Calls);
+    EXPECT_TRUE(user->get_authenticated());
+    EXPECT_EQ("Ann", U8(user->get_userName()));
+    EXPECT_EQ("G:1", U8(user->get_id()));
+    EXPECT_TRUE(user->IsUnderage());
+    EXPECT_EQ(8, WidthOf(user->GetImage()));
+
+    platform->Authenticate(nullptr, OnBool(2));
+    EXPECT_EQ((std::vector<std::string>{"1:true", "2:true"}), Recorder::s_Calls);
+    EXPECT_EQ(0u, ::GameCenter::QueuedGameCenterCallbackCount());
+
+    user->SetUserName(S("stale"));
+    GameCenterPlatform::AuthenticateCallbackWrapper(1);
+    EXPECT_EQ("Ann", U8(user->get_userName()));
+    EXPECT_EQ(2u, Recorder::s_Calls.size());
+}
+
+TEST_F(SocialPlatform, SignInFailure_CallsBackFalse_AndLeavesTheUserSignedOut)
+{
+    ::GameCenter::ScriptedGameService service = Available();
+    service.signInSucceeds = false;
+    ::GameCenter::SetScriptedGameService(service);
+    LocalUser* user = GameCenterPlatform::get_localUser();
+    Vu2Rid::New<GameCenterPlatform>()->Authenticate(nullptr, OnBool(1));
+    DeliverAll();
+    EXPECT_EQ(std::vector<std::string>{"1:false"}, Recorder::s_Calls);
+    EXPECT_FALSE(user->get_authenticated());
+    EXPECT_EQ("", U8(user->get_id()));
+    EXPECT_EQ(76, WidthOf(user->GetImage()));
+}
+
+// One slot per kind: the second request's callback takes both answers.
+TEST_F(SocialPlatform, TwoAchievementLoadsBeforeTheFirstAnswer_BothAnswersReachTheSecondCallback)
+{
+    ::GameCenter::ScriptedGameService service = Available();
+    service.achievements = {{"first", 100.0, true, false, 0}, {"second", 20.0, false, true, 86400}};
+    service.holdCompletions = true;
+    SignedIn(service);
+
+    GameCenterPlatform::LoadAchievements(OnAchievements(1));
+    GameCenterPlatform::LoadAchievements(OnAchievements(2));
+    EXPECT_EQ(2, ::GameCenter::RunHeldGameServiceCompletions(2));
+    EXPECT_EQ(2, DeliverAll());
+    EXPECT_EQ((std::vector<std::string>{"2:achievements[first,second]", "2:achievements[first,second]"}), Recorder::s_Calls);
+}
+
+// The whole friends flow is one queued entry: n friends and their photos
+// reach the scripts in one delivery, not in 2n + 2 frames.
+TEST_F(SocialPlatform, FriendsFlow_IsOneDelivery_WithRecordsBlankImagesAndArrivedPhotos)
+{
+    ::GameCenter::ScriptedGameService service = Available();
+    service.friends = {{{"Bo", "G:2", false}, Picture(4, 4)}, {{"Cy", "G:3", false}, std::nullopt}, {{"Di", "G:4", false}, Picture(2, 2)}};
+    SignedIn(service);
+    Vu2Rid::New<GameCenterPlatform>()->LoadFriends(nullptr, OnBool(1));
+    EXPECT_EQ(1u, ::GameCenter::QueuedGameCenterCallbackCount());
+    EXPECT_TRUE(Recorder::s_Calls.empty());
+    ::GameCenter::ExecuteGameCenterCallbacks();
+    EXPECT_EQ(std::vector<std::string>{"1:true"}, Recorder::s_Calls);
+
+    Vu2Rid::ArrayOf<UserProfile*> friends = GameCenterPlatform::GetFriends();
+    ASSERT_EQ(3u, friends.Length());
+    EXPECT_EQ("G:2 - Bo - True - Offline", U8(friends[0]->ToString()));
+    EXPECT_EQ(4, WidthOf(friends[0]->GetImage()));
+    EXPECT_EQ(76, WidthOf(friends[1]->GetImage()));   // its photo failed: the blank image stays
+    EXPECT_EQ(2, WidthOf(friends[2]->GetImage()));
+    EXPECT_EQ(friends.array, GameCenterPlatform::get_localUser()->GetFriends().array);
+
+    // Not signed in: false during the request, nothing asked of the service.
+    ::GameCenter::SetScriptedGameService(Available());
+    GameCenterPlatform::ResetForTests();
+    Vu2Rid::New<GameCenterPlatform>()->LoadFriends(nullptr, OnBool(2));
+    EXPECT_EQ((std::vector<std::string>{"1:true", "2:false"}), Recorder::s_Calls);
+}
+
+// A failed friends request counts as no friends; users get their friend
+// flag from the friends list; no IDs queue only the trigger.
+TEST_F(SocialPlatform, FriendsAndUsers_FailuresAndFriendFlags)
+{
+    ::GameCenter::ScriptedGameService service = Available();
+    service.friendsFail = true;
+    service.friends = {{{"Bo", "G:2", false}, std::nullopt}};
+    service.players = {{{"Bo", "G:2", false}, std::nullopt}, {{"Ed", "G:5", true}, Picture(3, 3)}};
+    SignedIn(service);
+    Vu2Rid::New<GameCenterPlatform>()->LoadFriends(nullptr, OnBool(1));
+    DeliverAll();
+    EXPECT_EQ(0u, GameCenterPlatform::GetFriends().Length());
+
+    auto ids = Vu2Rid::ArrayOf<System::String*>::New(3);
+    ids[0] = S("G:5");
+    ids[1] = S("G:2");
+    ids[2] = S("G:404");
+    GameCenterPlatform::LoadUsers(ids, OnUsers(2));
+    EXPECT_EQ(1, DeliverAll());
+    Vu2Rid::ArrayOf<UserProfile*> users = GameCenterPlatform::GetUsers();
+    ASSERT_EQ(2u, users.Length());
+    EXPECT_EQ("G:5 - Ed - False - Offline", U8(users[0]->ToString()));
+    EXPECT_EQ(3, WidthOf(users[0]->GetImage()));
+    EXPECT_EQ("G:2 - Bo - True - Offline", U8(users[1]->ToString()));
+    GameCenterPlatform::LoadUsers(Vu2Rid::ArrayOf<System::String*>::New(0), OnUsers(3));
+    EXPECT_EQ(1, DeliverAll());
+    EXPECT_EQ((std::vector<std::string>{"1:true", "2:users[2]", "3:users[2]"}), Recorder::s_Calls);
+    EXPECT_TRUE(Contains(::GameCenter::GameServiceCalls(), "LoadUsers(G:5, G:2, G:404)"));
+}
+
+// Resizing keeps an array of the same length, elements included; an image
+// index outside the array logs twice and changes nothing.
+TEST_F(SocialPlatform, ClearFriends_KeepsProfilesOfTheSameLength_SetFriendImageOutsideLogsTwice)
+{
+    GameCenterPlatform::ClearFriends(2);
+    Vu2Rid::ArrayOf<UserProfile*> first = GameCenterPlatform::GetFriends();
+    GameCenterPlatform::SetFriends(GcUserProfileData{S("Bo"), S("G:2"), 1, nullptr}, 0);
+    UserProfile* kept = first[0];
+    GameCenterPlatform::ClearFriends(2);
+    EXPECT_EQ(first.array, GameCenterPlatform::GetFriends().array);
+    EXPECT_EQ(kept, GameCenterPlatform::GetFriends()[0]);
+    GameCenterPlatform::SetFriends(GcUserProfileData{S("Cy"), S("G:3"), 0, nullptr}, 0);
+    EXPECT_EQ("G:3", U8(GameCenterPlatform::GetFriends()[0]->get_id()));
+
+    auto* image = reinterpret_cast<ZuvevEngine::Texture2D*>(::GameCenter::CreateTextureObject(nullptr));
+    for (int32_t index : {-1, 2})
+    {
+        LogCapture log;
+        GameCenterPlatform::SetFriendImage(image, index);
+        EXPECT_EQ(2u, log.Entries().size()) << index;
+    }
+    EXPECT_EQ(nullptr, GameCenterPlatform::GetFriends()[0]->GetImage());
+    GameCenterPlatform::SetFriendImage(image, 0);
+    EXPECT_EQ(image, GameCenterPlatform::GetFriends()[0]->GetImage());
+
+    GameCenterPlatform::ClearFriends(3);
+    EXPECT_NE(first.array, GameCenterPlatform::GetFriends().array);
+    EXPECT_EQ(nullptr, GameCenterPlatform::GetFriends()[0]);
+}
+
+TEST_F(SocialPlatform, AchievementResults_EmptyRecordsLogAndCallBackEmpty_DescriptionsArriveWithImages)
+{
+    GameCenterPlatform::AchievementCallbackWrapper(Vu2Rid::ArrayOf<GcAchievementData>::New(0));   // no callback: nothing
+    ::GameCenter::ScriptedGameService service = Available();
+    service.descriptions = {{"d1", "One", "done", "todo", false, 10, Picture(5, 5)}, {"d2", "Two", "done", "todo", true, 20, std::nullopt}};
+    SignedIn(service);
+    GameCenterPlatform::LoadAchievements(OnAchievements(1));
+    {
+        LogCapture log;
+        EXPECT_EQ(1, DeliverAll());
+        EXPECT_EQ(1u, log.Entries().size());
+    }
+    EXPECT_EQ(std::vector<std::string>{"1:achievements[]"}, Recorder::s_Calls);
+
+    GameCenterPlatform::LoadAchievementDescriptions(OnDescriptions(2));
+    EXPECT_EQ(1, DeliverAll());
+    Vu2Rid::ArrayOf<AchievementDescription*> descriptions = GameCenterPlatform::GetAchievementDescriptions();
+    ASSERT_EQ(2u, descriptions.Length());
+    EXPECT_EQ("d1 - One - done - todo - 10 - False", U8(descriptions[0]->ToString()));
+    EXPECT_EQ(5, WidthOf(descriptions[0]->GetImage()));
+    EXPECT_EQ(nullptr, descriptions[1]->GetImage());
+    EXPECT_TRUE(descriptions[1]->get_hidden());
+    EXPECT_EQ("2:descriptions[2]", Recorder::s_Calls.back());
+
+    ::GameCenter::ScriptedGameService failing = service;
+    failing.descriptionsFail = true;
+    SignedIn(failing);
+    GameCenterPlatform::LoadAchievementDescriptions(OnDescriptions(3));
+    DeliverAll();
+    EXPECT_EQ("3:descriptions[0]", Recorder::s_Calls.back());
+}
+
+TEST_F(SocialPlatform, ReportsAndScoreLoads_AreQueuedAndReachTheirSlots)
+{
+    ::GameCenter::ScriptedGameService service = Available();
+    service.achievements = {{"full", 100.0, true, false, 0}, {"half", 50.0, false, false, 0}};
+    service.scores = {{"other", 1, 0, "1", "G:9", 1}, {"board", 5000000000LL, 0, "5G", "G:2", 1}, {"board", 3, 0, "3", "G:3", 2}};
+    SignedIn(service);
+    GameCenterPlatform::ReportScore(42, S("board"), OnBool(1));
+    GameCenterPlatform::ReportProgress(S("half"), 75.0, OnBool(2));
+    GameCenterPlatform::ReportProgress(S("half"), 60.0, OnBool(2));   // not above the known percentage
+    GameCenterPlatform::ReportProgress(S("full"), 100.0, OnBool(2));
+    GameCenterPlatform::LoadScores(S("board"), OnScores(3));
+    GameCenterPlatform::ResetAllAchievements(OnBool(4));
+    EXPECT_EQ(6, DeliverAll());
+    EXPECT_EQ((std::vector<std::string>{"1:true", "2:true", "2:false", "2:false", "3:scores[5000000000]", "4:true"}), Recorder::s_Calls);
+    EXPECT_TRUE(Contains(::GameCenter::GameServiceCalls(), "ReportScore(42, board)"));
+    EXPECT_TRUE(Contains(::GameCenter::GameServiceCalls(), "LoadScores(board, 1, 1, 0, 2)"));
+}
+
+// A default board asks for ranks 1 to 10 of all players over all time; a
+// board with a user filter always asks for 1 to 10 of all players,
+// whatever its own range and scope say.
+TEST_F(SocialPlatform, LeaderboardLoads_AskForTheBoardsRange_OrTheFixedRangeWithAUserFilter)
+{
+    ::GameCenter::ScriptedGameService service = Available();
+    service.holdCompletions = true;
+    SignedIn(service);
+    Leaderboard* plain = Vu2Rid::New<Leaderboard>();
+    plain->set_id(S("Board"));
+    GameCenterPlatform::LoadScores(plain, OnBool(1));
+    Leaderboard* filtered = Vu2Rid::New<Leaderboard>();
+    filtered->set_id(S("Friends"));
+    filtered->set_range(Range::New(5, 3));
+    filtered->set_userScope(UserScope::FriendsOnly);
+    filtered->set_timeScope(TimeScope::Week);
+    auto ids = Vu2Rid::ArrayOf<System::String*>::New(2);
+    ids[0] = S("G:2");
+    ids[1] = S("G:3");
+    filtered->SetUserFilter(ids);
+    GameCenterPlatform::LoadScores(filtered, OnBool(1));
+    EXPECT_EQ((std::vector<std::string>{"CreateLeaderboard()", "LoadScores(Board, 1, 10, 0, 2)", "CreateLeaderboard(G:2, G:3)",
+                                        "LoadScores(Friends, 1, 10, 0, 1)"}),
+              ::GameCenter::GameServiceCalls());
+    EXPECT_EQ(2, GameCenterPlatform::GetLeaderboardRequestCount());
+    EXPECT_EQ(2, ::GameCenter::LiveLeaderboardRequestCount());
+}
+
+// A finished load fills the board and then calls back; the native request
+// then no longer keeps its script object.
+TEST_F(SocialPlatform, LeaderboardFlow_FillsTheBoardBeforeTheCallback)
+{
+    ::GameCenter::ScriptedGameService service = Available();
+    service.leaderboard.succeeded = true;
+    service.leaderboard.scores = {{"Board", 90, 0, "90", "G:2", 1}, {"Board", -5, 0, "-5", "G:3", 2}};
+    service.leaderboard.localPlayerScore = ::GameCenter::ScoreRecord{"Board", 7, 86400, "7", "G:1", 9};
+    service.leaderboard.maxRange = 250;
+    service.leaderboard.title = "High scores";
+    SignedIn(service);
+    Leaderboard* board = Vu2Rid::New<Leaderboard>();
+    board->set_id(S("Board"));
+    GameCenterPlatform::LoadScores(board, OnBool(1));
+    EXPECT_EQ(1, DeliverAll());
+    EXPECT_EQ(std::vector<std::string>{"1:true"}, Recorder::s_Calls);
+    ASSERT_EQ(2u, board->GetScores().Length());
+    EXPECT_EQ(-5, Vu2Rid::Cast<Score>(board->GetScores()[1])->get_value());
+    EXPECT_EQ(9, Vu2Rid::Cast<Score>(board->GetLocalUserScore())->GetRank());
+    EXPECT_EQ(250u, board->GetMaxRange());
+    EXPECT_EQ("High scores", U8(board->GetTitle()));
+
+    ::GameCenter::ScriptedGameService failing = service;
+    failing.leaderboard.succeeded = false;
+    SignedIn(failing);
+    Leaderboard* other = Vu2Rid::New<Leaderboard>();
+    GameCenterPlatform::LoadScores(other, OnBool(2));
+    EXPECT_EQ(1, DeliverAll());
+    EXPECT_EQ("2:false", Recorder::s_Calls.back());
+    EXPECT_EQ(0u, other->GetScores().Length());
+}
+
+// GetLoading answers the board's first request still held, finished or
+// not; a disposed request leaves the list and frees its native request.
+TEST_F(SocialPlatform, GetLoading_ReportsTheFirstRequestOfTheBoard_UntilItIsDisposed)
+{
+    ::GameCenter::ScriptedGameService service = Available();
+    service.holdCompletions = true;
+    service.leaderboard.succeeded = true;
+    SignedIn(service);
+    Leaderboard* board = Vu2Rid::New<Leaderboard>();
+    EXPECT_FALSE(GameCenterPlatform::GetLoading(board));
+    GameCenterPlatform::LoadScores(board, OnBool(1));
+    EXPECT_TRUE(GameCenterPlatform::GetLoading(board));
+    ::GameCenter::RunHeldGameServiceCompletions(1);
+    GameCenterPlatform::LoadScores(board, OnBool(1));
+    EXPECT_FALSE(GameCenterPlatform::GetLoading(board));   // the first request has finished
+    EXPECT_FALSE(GameCenterPlatform::GetLoading(Vu2Rid::New<Leaderboard>()));
+
+    GcLeaderboard* first = GameCenterPlatform::m_GcBoards->get_Item(0);
+    first->Dispose();
+    first->Dispose();
+    EXPECT_EQ(1, GameCenterPlatform::GetLeaderboardRequestCount());
+    EXPECT_EQ(1, ::GameCenter::LiveLeaderboardRequestCount());
+    EXPECT_TRUE(GameCenterPlatform::GetLoading(board));   // now the second
+    EXPECT_FALSE(first->Loading());                       // no native request: not loading
+    EXPECT_FALSE(Vu2Rid::New<GcLeaderboard>(board)->Loading());
+
+    // The first load's answer still arrives after its request is gone.
+    EXPECT_EQ(1, DeliverAll());
+    EXPECT_EQ(std::vector<std::string>{"1:true"}, Recorder::s_Calls);
+}
+
+// A board without a user filter is refused before any request is made.
+TEST_F(SocialPlatform, LeaderboardWithANullUserFilter_RaisesAndLeavesNoRequest)
+{
+    SignedIn(Available());
+    Leaderboard* board = Vu2Rid::New<Leaderboard>();
+    board->SetUserFilter(Vu2Rid::ArrayOf<System::String*>{});
+    EXPECT_EQ("NullReferenceException", MessageRaisedBy([&] { GameCenterPlatform::LoadScores(board, OnBool(1)); }).substr(0, 22));
+    EXPECT_EQ(0, GameCenterPlatform::GetLeaderboardRequestCount());
+    EXPECT_EQ(0, ::GameCenter::LiveLeaderboardRequestCount());
+    EXPECT_EQ("InvalidCastException", MessageRaisedBy([&] { GameCenterPlatform::LoadScores(Vu2Rid::New<Score>(S("x"), int64_t(1)), OnBool(1)); }).substr(0, 20));
+}
+
+// Results the service finishes on its own threads reach script code on the
+// main thread only, each flow in one delivery, one per loop pass.
+TEST_F(SocialPlatform, ResultsFromServiceThreads_ReachScriptsOnTheMainThread_OneFlowPerPass)
+{
+    ::GameCenter::ScriptedGameService service = Available();
+    service.completeOnServiceThread = true;
+    service.friends = {{{"Bo", "G:2", false}, Picture(4, 4)}, {{"Cy", "G:3", false}, Picture(2, 2)}};
+    service.achievements = {{"a", 10.0, false, false, 0}};
+    service.scores = {{"board", 11, 0, "11", "G:2", 1}};
+    service.leaderboard.succeeded = true;
+    service.leaderboard.scores = {{"board", 12, 0, "12", "G:2", 1}};
+    SignedIn(service);
+    Vu2Rid::New<GameCenterPlatform>()->LoadFriends(nullptr, OnBool(1));
+    GameCenterPlatform::LoadAchievements(OnAchievements(2));
+    GameCenterPlatform::LoadScores(S("board"), OnScores(3));
+    Leaderboard* board = Vu2Rid::New<Leaderboard>();
+    GameCenterPlatform::LoadScores(board, OnBool(4));
+    GameCenterPlatform::ReportScore(5, S("board"), OnBool(5));
+    ::GameCenter::FinishGameServiceWork();
+    EXPECT_TRUE(Recorder::s_Calls.empty());
+    ASSERT_EQ(5u, ::GameCenter::QueuedGameCenterCallbackCount());
+    for (size_t pass = 1; pass <= 5; ++pass)
+    {
+        ::GameCenter::ExecuteGameCenterCallbacks();
+        EXPECT_EQ(pass, Recorder::s_Calls.size());
+    }
+    for (std::thread::id thread : Recorder::s_Threads)
+        EXPECT_EQ(std::this_thread::get_id(), thread);
+    EXPECT_TRUE(Contains(Recorder::s_Calls, "1:true"));
+    EXPECT_TRUE(Contains(Recorder::s_Calls, "2:achievements[a]"));
+    EXPECT_TRUE(Contains(Recorder::s_Calls, "3:scores[11]"));
+    EXPECT_TRUE(Contains(Recorder::s_Calls, "4:true"));
+    EXPECT_EQ(2u, GameCenterPlatform::GetFriends().Length());
+    EXPECT_EQ(1u, board->GetScores().Length());
+}
+
+// Entries queued from many threads at once are all delivered, one per pass;
+// an empty queue does nothing.
+TEST_F(SocialPlatform, CallbackQueue_TakesEntriesFromAnyThread_DeliversOnePerPass)
+{
+    ::GameCenter::ExecuteGameCenterCallbacks();
+    GameCenterPlatform::ResetAllAchievements(OnBool(1));   // the service is absent: nothing answers
+    ::GameCenter::ClearGameCenterCallbacks();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < 25; ++i)
+                ::GameCenter::TriggerCallbackOnMainThread("TriggerResetAchievementCallback", i % 2);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(100u, ::GameCenter::QueuedGameCenterCallbackCount());
+    ::GameCenter::ExecuteGameCenterCallbacks();
+    EXPECT_EQ(1u, Recorder::s_Calls.size());
+    EXPECT_EQ(99, DeliverAll());
+    EXPECT_EQ(100u, Recorder::s_Calls.size());
+    EXPECT_EQ(4 * 12, std::count(Recorder::s_Calls.begin(), Recorder::s_Calls.end(), "1:true"));
+}
+
+// The views and the banner choice forward as they are; the instance forms
+// are reached through the platform interface.
+TEST_F(SocialPlatform, ViewsAndBanner_Forward_AndTheInterfaceReachesTheInstanceForms)
+{
+    GameCenterPlatform::ShowAchievementsUI();
+    GameCenterPlatform::ShowLeaderboardUI();
+    GameCenterPlatform::ShowLeaderboardUI(S("board"), TimeScope::Week);
+    GameCenterPlatform::ShowDefaultAchievementCompletionBanner(true);
+    Vu2Rid::InterfaceRef<ISocialPlatform> platform = Vu2Rid::AsInterface<ISocialPlatform>(Vu2Rid::New<GameCenterPlatform>());
+    ASSERT_TRUE(platform);
+    platform.Call(ISocialPlatform::LoadFriends, static_cast<System::Object*>(nullptr), OnBool(1));
+    EXPECT_EQ((std::vector<std::string>{"ShowAchievementsUI()", "ShowLeaderboardUI()", "ShowLeaderboardUI(board, 1)",
+                                        "ShowDefaultAchievementBanner(true)", "LoadFriends()"}),
+              ::GameCenter::GameServiceCalls());
+    EXPECT_EQ(std::vector<std::string>{"1:false"}, Recorder::s_Calls);
+}
