@@ -31,6 +31,7 @@
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
+#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderStandIn.h"
@@ -80,6 +81,7 @@ bool InitializeEngineNoGraphics()
     Thread::mainThreadId = Thread::GetCurrentThreadID();
     InitializeBatchDelete();
     RegisterComponentStandIns();
+    RegisterTextRenderingStandIn();
     RegisterSpriteRendererStandIn();
     RegisterAllClasses();
     Object::InitializeAllClasses();

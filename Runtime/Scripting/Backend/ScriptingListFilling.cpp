@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/Backend/ScriptingListFilling.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 
@@ -25,6 +26,21 @@ void FillScriptingObjectList(ScriptingObjectPtr listObject, ScriptingClassPtr el
     const int stored = tail == kClearListTail ? (int)scripting_array_length(list->items) : count;
     for (int i = 0; i < stored; ++i)
         Scripting::SetScriptingArrayObjectElementImpl(list->items, i, i < count ? objects[i] : nullptr);
+    list->size = count;
+    ++list->version;
+}
+
+void FillScriptingValueList(ScriptingObjectPtr listObject, const void* values, int count, int elementSize)
+{
+    ScriptingList* list = reinterpret_cast<ScriptingList*>(listObject);
+    if (list->items == nullptr || (int)scripting_array_length(list->items) < count)
+    {
+        ScriptingFieldPtr itemsField = Scripting::BackingArrayFieldForListOfT(scripting_object_get_class(listObject));
+        ScriptingClassPtr elementClass = scripting_type_get_class_or_element_class(scripting_field_get_type(itemsField));
+        list->items = scripting_array_new(elementClass, elementSize, count);
+    }
+    if (count > 0)
+        std::memcpy(scripting_array_element_ptr(list->items, 0, elementSize), values, (size_t)count * (size_t)elementSize);
     list->size = count;
     ++list->version;
 }

@@ -17,3 +17,8 @@ enum ScriptingListTail
 // list is a non-null List of a reference type; the elements are script objects.
 void FillScriptingObjectList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, ScriptingObjectPtr const* objects, int count,
                              ScriptingListTail tail);
+
+// list is a non-null List of a value type whose elements hold no reference;
+// values are count elements of elementSize bytes, laid out as the script-side
+// type. The tail past the count stays as it was.
+void FillScriptingValueList(ScriptingObjectPtr list, const void* values, int count, int elementSize);
