@@ -1,6 +1,7 @@
 #include "EngineScriptingAPI/Text/TextGenerator.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Logging/Debug.h"
@@ -89,6 +90,9 @@ namespace ZuvevEngine
 
     void TextGenerator::Ctor(int32_t capacity)
     {
+        // The vertex capacity must not wrap around to a small or negative list.
+        if (capacity > std::numeric_limits<int32_t>::max() / 4 - 1)
+            Vu2Rid::RaiseException("System", "ArgumentOutOfRangeException", "The capacity is too large for the vertex list.");
         m_Verts = VertexList::New((capacity + 1) * 4);
         m_Characters = CharacterList::New(capacity + 1);
         m_Lines = LineList::New(kLineCapacity);

@@ -28,7 +28,9 @@ namespace ZuvevEngine
 
         // Capacity 50.
         void Ctor();
-        // Room for (capacity + 1) x 4 vertices, capacity + 1 characters and 20 lines.
+        // Room for (capacity + 1) x 4 vertices, capacity + 1 characters and 20
+        // lines. A capacity whose vertex count does not fit an int raises
+        // ArgumentOutOfRangeException, as does one below -1 (from the lists).
         void Ctor(int32_t capacity);
 
         // The next Populate generates whatever it is given; the lists stay.

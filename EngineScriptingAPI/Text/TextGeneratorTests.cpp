@@ -1,6 +1,7 @@
 #include "EngineScriptingAPI/Text/TextGenerator.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,13 @@ TEST_F(TextWrappers, NullListsAndDisposedGenerators_AreRefused_AndDisposingTwice
     EXPECT_EQ(raised, EngineScriptingAPITest::MessageRaisedBy([&] { generator->GetVertices(nullptr); })) << "the generator first";
     generator->Finalize();
     EXPECT_EQ(nullptr, generator->m_Ptr);
+
+    // A capacity whose vertex count would wrap around is refused before any list or engine generator is made.
+    for (int32_t capacity : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max() / 4})
+        EXPECT_EQ("ArgumentOutOfRangeException",
+                  EngineScriptingAPITest::MessageRaisedBy([&] { Vu2Rid::New<Script::TextGenerator>(capacity); }).substr(0, 27))
+            << capacity;
+    EXPECT_EQ(0, Vu2Rid::New<Script::TextGenerator>(-1)->m_Verts->get_Capacity());
 }
 
 TEST_F(TextWrappers, PreferredSizes_OverflowWithBounds_AndAlternatingWithPopulateRegeneratesEachTime)
@@ -401,6 +409,10 @@ TEST_F(TextWrappers, DynamicFont_GeneratingNewCharacters_RebuildsItsTexture_Thro
     EXPECT_EQ(8, generator->get_vertexCount());
     generator->Populate(Text("ba"), Settings(font));
     EXPECT_EQ(1u, s_Heard.size()) << "nothing new to cache";
+
+    // Loading a font reports its texture too.
+    font.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(2u, s_Heard.size());
 
     // A listener that throws is logged, and the generation goes on.
     Script::Font::add_textureRebuilt(Listen(2, true));

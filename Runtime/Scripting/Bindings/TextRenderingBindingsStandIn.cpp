@@ -69,6 +69,12 @@ namespace TextRenderingPrivate
         return added;
     }
 
+    void Font::AwakeFromLoad(AwakeFromLoadMode mode)
+    {
+        NamedObject::AwakeFromLoad(mode);
+        InvokeFontTextureRebuiltCallback();
+    }
+
     void Font::InvokeFontTextureRebuiltCallback()
     {
         ScriptingObjectPtr wrapper = GetCachedScriptingObject();

@@ -39,6 +39,8 @@ namespace TextRenderingPrivate
         Font(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
         int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
         static int GetClassIDStatic() { return 128; }
+        // A loaded font reports its texture as rebuilt.
+        void AwakeFromLoad(AwakeFromLoadMode mode) override;
 
         bool HasCharacter(uint16_t unit) const;
         // Adds the glyphs of the text that the font lacks, line breaks and
