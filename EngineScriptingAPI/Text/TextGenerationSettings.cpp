@@ -41,9 +41,8 @@ namespace ZuvevEngine
         return Mathf::Approximately(left.x, right.x) && Mathf::Approximately(left.y, right.y);
     }
 
-    // The order is the comparison's contract (and its cost on a cache hit):
-    // the fields most likely to differ first, the font last. The best-fit
-    // bounds are compared twice, as they always were.
+    // The order is part of the contract: a cache hit pays for every test, the
+    // font's last. The best-fit bounds are compared twice, as they always were.
     bool TextGenerationSettings::Equals(TextGenerationSettings other) const
     {
         return CompareColors(color, other.color) && fontSize == other.fontSize && Mathf::Approximately(scaleFactor, other.scaleFactor) &&
