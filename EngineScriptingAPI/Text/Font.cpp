@@ -76,12 +76,13 @@ namespace ZuvevEngine
 
     namespace
     {
-        // A closed list type registers once, whichever area's group comes first.
-        template<class List, class Element>
+        // A closed list the canvas group also needs: registered by whichever runs first.
+        template<class T>
         void RegisterListOnce()
         {
-            if (!Vu2Rid::ClassOf<List>()->registered)
-                Vu2Rid::RegisterGenericInstance<List>(Vu2Rid::ListDefinition(), {Vu2Rid::ClassOf<Element>()});
+            typedef System::Collections::Generic::List<T> ListOfT;
+            if (!Vu2Rid::ClassOf<ListOfT>()->registered)
+                Vu2Rid::RegisterGenericInstance<ListOfT>(Vu2Rid::ListDefinition(), {Vu2Rid::ClassOf<T>()});
         }
     }
 
@@ -112,9 +113,9 @@ namespace ZuvevEngine
                                                                {Vu2Rid::ClassOf<Font>()});
         Vu2Rid::RegisterClass<TextMesh>(image, nameSpace, "TextMesh");
         Vu2Rid::RegisterValueType<TextGenerationSettings>(image, nameSpace, "TextGenerationSettings");
-        RegisterListOnce<TextGenerator::VertexList, UIVertex>();
-        RegisterListOnce<TextGenerator::CharacterList, UICharInfo>();
-        RegisterListOnce<TextGenerator::LineList, UILineInfo>();
+        RegisterListOnce<UIVertex>();
+        RegisterListOnce<UICharInfo>();
+        RegisterListOnce<UILineInfo>();
         Vu2Rid::RegisterClass<TextGenerator>(image, nameSpace, "TextGenerator");
     }
 }
