@@ -39,19 +39,6 @@ namespace ZuvevEngine
                 Handle(this), reinterpret_cast<const Vector3f*>(&screenPosition)));
     }
 
-    namespace
-    {
-        // A closed list other groups of the assembly may also need: registered
-        // by whichever group runs first.
-        template<class T>
-        void RegisterListOnce()
-        {
-            typedef System::Collections::Generic::List<T> ListOfT;
-            if (!Vu2Rid::ClassOf<ListOfT>()->registered)
-                Vu2Rid::RegisterGenericInstance<ListOfT>(Vu2Rid::ListDefinition(), {Vu2Rid::ClassOf<T>()});
-        }
-    }
-
     void RegisterRenderingAssetClasses(Vu2RidImage* image, const char* nameSpace)
     {
         Vu2Rid::RegisterEnum<TextureFormat>(image, nameSpace, "TextureFormat",
@@ -67,11 +54,11 @@ namespace ZuvevEngine
                                              {{"FullRect", SpriteMeshType::FullRect}, {"Tight", SpriteMeshType::Tight}});
         Vu2Rid::RegisterEnum<LightShadows>(image, nameSpace, "LightShadows",
                                            {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
-        RegisterListOnce<Vector2>();
-        RegisterListOnce<Vector3>();
-        RegisterListOnce<Vector4>();
-        RegisterListOnce<Color32>();
-        RegisterListOnce<int32_t>();
+        Vu2Rid::RegisterListOnce<Vector2>();
+        Vu2Rid::RegisterListOnce<Vector3>();
+        Vu2Rid::RegisterListOnce<Vector4>();
+        Vu2Rid::RegisterListOnce<Color32>();
+        Vu2Rid::RegisterListOnce<int32_t>();
 
         Vu2Rid::RegisterClass<Texture>(image, nameSpace, "Texture");
         Vu2Rid::RegisterClass<Texture2D>(image, nameSpace, "Texture2D");

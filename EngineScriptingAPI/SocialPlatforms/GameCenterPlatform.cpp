@@ -178,13 +178,6 @@ namespace ZuvevEngine::SocialPlatforms::GameCenter
         template<class To, class From>
         Vu2Rid::ArrayOf<To*> AsInterfaces(Vu2Rid::ArrayOf<From*> array) { return Vu2Rid::ArrayOf<To*>{array.array}; }
 
-        template<class T>
-        void RegisterOnce(Vu2RidClass* definition, Vu2RidClass* argument)
-        {
-            if (!Vu2Rid::ClassOf<T>()->registered)
-                Vu2Rid::RegisterGenericInstance<T>(definition, {argument});
-        }
-
         Vu2Rid::ArrayOf<IScore*> ToScores(Vu2Rid::ArrayOf<GcScoreData> records)
         {
             auto scores = Vu2Rid::ArrayOf<Score*>::New(records.Length());
@@ -600,16 +593,16 @@ namespace ZuvevEngine::SocialPlatforms::GameCenter
         RegisterSocialRecordClasses(image);
         // Action<bool> may be registered by another area too: a closed type registers once.
         Vu2RidClass* action1 = vu2rid_class_from_name(vu2rid_get_corlib(), "System", "Action`1");
-        RegisterOnce<BoolCallback>(action1, Vu2Rid::ClassOf<bool>());
-        RegisterOnce<AchievementDescriptionsCallback>(action1, vu2rid_array_class_get(Vu2Rid::ClassOf<IAchievementDescription>(), 1));
-        RegisterOnce<AchievementsCallback>(action1, vu2rid_array_class_get(Vu2Rid::ClassOf<IAchievement>(), 1));
-        RegisterOnce<ScoresCallback>(action1, vu2rid_array_class_get(Vu2Rid::ClassOf<IScore>(), 1));
-        RegisterOnce<UsersCallback>(action1, vu2rid_array_class_get(Vu2Rid::ClassOf<IUserProfile>(), 1));
+        Vu2Rid::RegisterGenericInstanceOnce<BoolCallback>(action1, {Vu2Rid::ClassOf<bool>()});
+        Vu2Rid::RegisterGenericInstanceOnce<AchievementDescriptionsCallback>(action1, {vu2rid_array_class_get(Vu2Rid::ClassOf<IAchievementDescription>(), 1)});
+        Vu2Rid::RegisterGenericInstanceOnce<AchievementsCallback>(action1, {vu2rid_array_class_get(Vu2Rid::ClassOf<IAchievement>(), 1)});
+        Vu2Rid::RegisterGenericInstanceOnce<ScoresCallback>(action1, {vu2rid_array_class_get(Vu2Rid::ClassOf<IScore>(), 1)});
+        Vu2Rid::RegisterGenericInstanceOnce<UsersCallback>(action1, {vu2rid_array_class_get(Vu2Rid::ClassOf<IUserProfile>(), 1)});
         const char* ns = "ZuvevEngine.SocialPlatforms";
         Vu2Rid::RegisterInterface<ISocialPlatform>(image, ns, "ISocialPlatform");
         const char* gc = "ZuvevEngine.SocialPlatforms.GameCenter";
         Vu2Rid::RegisterClass<GameCenterPlatform>(image, gc, "GameCenterPlatform");
         Vu2Rid::RegisterClass<GcLeaderboard>(image, gc, "GcLeaderboard");
-        RegisterOnce<System::Collections::Generic::List<GcLeaderboard*>>(Vu2Rid::ListDefinition(), Vu2Rid::ClassOf<GcLeaderboard>());
+        Vu2Rid::RegisterGenericInstanceOnce<System::Collections::Generic::List<GcLeaderboard*>>(Vu2Rid::ListDefinition(), {Vu2Rid::ClassOf<GcLeaderboard>()});
     }
 }

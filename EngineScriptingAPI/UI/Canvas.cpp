@@ -255,25 +255,14 @@ namespace ZuvevEngine
         Split(verts, positions, colors, uv0S, uv1S, normals, tangents);
     }
 
-    namespace
-    {
-        // Each closed list once, whichever area registers it first.
-        template<class T>
-        void RegisterListOnce()
-        {
-            if (!Vu2Rid::ClassOf<System::Collections::Generic::List<T>>()->registered)
-                Vu2Rid::RegisterGenericInstance<System::Collections::Generic::List<T>>(Vu2Rid::ListDefinition(), {Vu2Rid::ClassOf<T>()});
-        }
-    }
-
     void RegisterCanvasClasses(Vu2RidImage* image, const char* nameSpace)
     {
-        RegisterListOnce<UIVertex>();
-        RegisterListOnce<Vector3>();
-        RegisterListOnce<Color32>();
-        RegisterListOnce<Vector2>();
-        RegisterListOnce<Vector4>();
-        RegisterListOnce<int32_t>();
+        Vu2Rid::RegisterListOnce<UIVertex>();
+        Vu2Rid::RegisterListOnce<Vector3>();
+        Vu2Rid::RegisterListOnce<Color32>();
+        Vu2Rid::RegisterListOnce<Vector2>();
+        Vu2Rid::RegisterListOnce<Vector4>();
+        Vu2Rid::RegisterListOnce<int32_t>();
         Vu2Rid::RegisterEnum<RenderMode>(image, nameSpace, "RenderMode",
                                          {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
                                           {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},

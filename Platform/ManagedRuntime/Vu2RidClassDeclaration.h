@@ -944,6 +944,15 @@ namespace Vu2Rid
         return klass;
     }
 
+    // A closed generic class that several groups of one assembly use: the
+    // first to ask registers it, the others take that record.
+    template<class T>
+    Vu2RidClass* RegisterGenericInstanceOnce(Vu2RidClass* definition, std::initializer_list<Vu2RidClass*> arguments)
+    {
+        Vu2RidClass* klass = ClassOf<T>();
+        return klass->registered ? klass : RegisterGenericInstance<T>(definition, arguments);
+    }
+
     template<class T>
     ArrayOf<T> ArrayOf<T>::New(uintptr_t length)
     {

@@ -8,6 +8,7 @@
 //
 // Every closed list used is registered once:
 //   Vu2Rid::RegisterGenericInstance<List<int32_t>>(Vu2Rid::ListDefinition(), {ClassOf<int32_t>()});
+// or, for a list several groups of one assembly use, Vu2Rid::RegisterListOnce<int32_t>().
 
 #include <cstring>
 
@@ -300,5 +301,15 @@ namespace System::Collections::Generic
         c.template Method<&List<T>::ToArray>("ToArray");
         c.template Method<&List<T>::GetEnumerator>("GetEnumerator");
         c.template Implements<System::Collections::IEnumerable>();
+    }
+}
+
+namespace Vu2Rid
+{
+    // The closed List<T> for a list type several groups of one assembly use.
+    template<class T>
+    void RegisterListOnce()
+    {
+        RegisterGenericInstanceOnce<System::Collections::Generic::List<T>>(ListDefinition(), {ClassOf<T>()});
     }
 }

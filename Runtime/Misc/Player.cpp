@@ -32,6 +32,7 @@
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderStandIn.h"
@@ -82,6 +83,7 @@ bool InitializeEngineNoGraphics()
     InitializeBatchDelete();
     RegisterComponentStandIns();
     RegisterCanvasStandIn();
+    RegisterTextRenderingStandIn();
     RegisterSpriteRendererStandIn();
     RegisterAllClasses();
     Object::InitializeAllClasses();

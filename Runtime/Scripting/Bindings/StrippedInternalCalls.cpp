@@ -429,6 +429,27 @@
     X(ZuvevEngine_SocialPlatforms_GameCenter_GcLeaderboard_Internal_LoadScoresWithUsers, "(System.String,System.Int32,System.String[])") \
     X(ZuvevEngine_SocialPlatforms_GameCenter_GcLeaderboard_Loading, "()") \
     X(ZuvevEngine_SocialPlatforms_GameCenter_GcLeaderboard_Dispose, "()")
+// Text generation, fonts and text meshes.
+#define ZUVEV_TEXT_RENDERING_CALLS(X) \
+    X(ZuvevEngine_Font_get_material, "()") \
+    X(ZuvevEngine_Font_HasCharacter, "(System.Char)") \
+    X(ZuvevEngine_Font_get_dynamic, "()") \
+    X(ZuvevEngine_Font_get_fontSize, "()") \
+    X(ZuvevEngine_TextMesh_get_text, "()") \
+    X(ZuvevEngine_TextMesh_set_text, "(System.String)") \
+    X(ZuvevEngine_TextGenerator_Init, "()") \
+    X(ZuvevEngine_TextGenerator_Dispose_cpp, "()") \
+    X(ZuvevEngine_TextGenerator_INTERNAL_CALL_Populate_Internal_cpp, \
+      "(ZuvevEngine.TextGenerator,System.String,ZuvevEngine.Font,ZuvevEngine.Color&,System.Int32,System.Single,System.Single," \
+      "ZuvevEngine.FontStyle,System.Boolean,System.Boolean,System.Int32,System.Int32,ZuvevEngine.VerticalWrapMode," \
+      "ZuvevEngine.HorizontalWrapMode,System.Boolean,ZuvevEngine.TextAnchor,System.Single,System.Single,System.Single,System.Single," \
+      "System.Boolean,System.Boolean)") \
+    X(ZuvevEngine_TextGenerator_INTERNAL_get_rectExtents, "(ZuvevEngine.Rect&)") \
+    X(ZuvevEngine_TextGenerator_get_vertexCount, "()") \
+    X(ZuvevEngine_TextGenerator_get_lineCount, "()") \
+    X(ZuvevEngine_TextGenerator_GetVerticesInternal, "(System.Object)") \
+    X(ZuvevEngine_TextGenerator_GetCharactersInternal, "(System.Object)") \
+    X(ZuvevEngine_TextGenerator_GetLinesInternal, "(System.Object)")
 
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \
@@ -552,7 +573,8 @@
     ZUVEV_PARTICLE_SYSTEM_CALLS(X) \
     ZUVEV_ANIMATION_CALLS(X) \
     ZUVEV_CANVAS_CALLS(X) \
-    ZUVEV_GAME_CENTER_CALLS(X)
+    ZUVEV_GAME_CENTER_CALLS(X) \
+    ZUVEV_TEXT_RENDERING_CALLS(X)
 
 #define ZUVEV_DECLARE_REGISTRATION(id, parameters) void Register_##id();
 ZUVEV_STRIPPED_INTERNAL_CALLS(ZUVEV_DECLARE_REGISTRATION)

@@ -1,0 +1,456 @@
+#include "EngineScriptingAPI/Text/TextGenerator.h"
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "EngineScriptingAPI/PhysicsTestSupport.h"
+#include "EngineScriptingAPI/Rendering/Material.h"
+#include "EngineScriptingAPI/Text/Font.h"
+#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
+#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Testing/LogCapture.h"
+
+namespace Script = ZuvevEngine;
+
+namespace TextTests
+{
+    std::vector<std::string> s_Heard;
+
+    // Records the rebuilds it hears under its tag; a thrower raises after recording.
+    class Listener : public System::Object
+    {
+        VU2RID_CLASS(Listener, System::Object)
+    public:
+        int32_t m_Tag;
+        bool m_Throws;
+        void OnRebuilt(Script::Font* font)
+        {
+            s_Heard.push_back(std::to_string(m_Tag) + (font != nullptr ? ":font" : ":null"));
+            if (m_Throws)
+                Vu2Rid::RaiseException("System", "InvalidOperationException", "listener failed");
+        }
+        void OnOwnRebuilt() { s_Heard.push_back(std::to_string(m_Tag) + ":own"); }
+    };
+}
+VU2RID_DESCRIBE(TextTests::Listener)
+{
+    VU2RID_FIELD(m_Tag);
+    VU2RID_FIELD(m_Throws);
+    VU2RID_METHOD(OnRebuilt);
+    VU2RID_METHOD(OnOwnRebuilt);
+}
+
+namespace
+{
+    using TextTests::Listener;
+    using TextTests::s_Heard;
+    typedef TextRenderingPrivate::Font EngineFont;
+    typedef TextRenderingPrivate::TextGenerator EngineGenerator;
+
+    void RegisterTextTestClasses()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage("TextTests.dll");
+        Vu2Rid::RegisterClass<Listener>(image, "TextTests", "Listener");
+    }
+
+    class TextWrappers : public EngineScriptingAPITest::ComponentWrappers
+    {
+    protected:
+        void SetUp() override
+        {
+            RegisterTextRenderingStandIn();
+            RegisterMaterialStandIn();
+            ComponentWrappers::SetUp();
+            static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterTextTestClasses), true);
+            (void)s_Registered;
+            s_Heard.clear();
+            Script::Font::textureRebuilt = nullptr;
+        }
+        void TearDown() override
+        {
+            Script::Font::textureRebuilt = nullptr;
+            for (Object* made : m_Assets)
+                DestroyObjectHighLevel(made);
+            ComponentWrappers::TearDown();
+        }
+
+        // A font of size 10 with the glyphs of the text.
+        EngineFont& MakeFont(bool dynamic, const std::u16string& glyphs = u"abc")
+        {
+            EngineFont* font = static_cast<EngineFont*>(Object::Produce(EngineFont::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+            font->m_FontSize = 10;
+            font->m_Dynamic = dynamic;
+            font->CacheCharacters(reinterpret_cast<const uint16_t*>(glyphs.data()), (int)glyphs.size());
+            m_Assets.push_back(font);
+            return *font;
+        }
+
+        // Line spacing 1, and extents of 100 x 100 with the pivot at the
+        // lower left corner: lines start at x 0, the first one's top at y 100.
+        Script::TextGenerationSettings Settings(EngineFont& font)
+        {
+            Script::TextGenerationSettings settings = {};
+            settings.font = ScriptFor<Script::Font>(&font);
+            settings.color = Script::Color(0.5F, 0.5F, 0.5F, 1.0F);
+            settings.lineSpacing = 1.0F;
+            settings.scaleFactor = 1.0F;
+            settings.generationExtents = Script::Vector2(100.0F, 100.0F);
+            settings.pivot = Script::Vector2(0.0F, 0.0F);
+            return settings;
+        }
+
+        static EngineGenerator& Engine(Script::TextGenerator* generator) { return *static_cast<EngineGenerator*>(generator->m_Ptr); }
+
+        static System::String* Text(const char* utf8) { return Vu2Rid::NewString(utf8); }
+
+        Script::Font::RebuiltListener* Listen(int32_t tag, bool throws = false)
+        {
+            Listener* listener = Vu2Rid::New<Listener>();
+            listener->m_Tag = tag;
+            listener->m_Throws = throws;
+            return Vu2Rid::NewDelegate<Script::Font::RebuiltListener, &Listener::OnRebuilt>(listener);
+        }
+
+        std::vector<Object*> m_Assets;
+    };
+}
+
+TEST_F(TextWrappers, Populate_RegeneratesOnlyForADifferentTextOrSettings_BeyondTheTolerances)
+{
+    EngineFont& font = MakeFont(true);
+    struct Case
+    {
+        const char* change;
+        std::function<void(Script::TextGenerationSettings&)> apply;
+        bool regenerates;
+    };
+    const Case cases[] = {
+        {"nothing", [](Script::TextGenerationSettings&) {}, false},
+        {"generateOutOfBounds", [](Script::TextGenerationSettings& s) { s.generateOutOfBounds = true; }, false},
+        {"red within the tolerance", [](Script::TextGenerationSettings& s) { s.color.r += 1e-7F; }, false},
+        {"red beyond the tolerance", [](Script::TextGenerationSettings& s) { s.color.r += 1e-3F; }, true},
+        {"fontSize by 1", [](Script::TextGenerationSettings& s) { s.fontSize += 1; }, true},
+        {"pivot y", [](Script::TextGenerationSettings& s) { s.pivot.y = 0.5F; }, true},
+        {"line spacing", [](Script::TextGenerationSettings& s) { s.lineSpacing = 2.0F; }, true},
+    };
+    for (const Case& c : cases)
+    {
+        Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>();
+        Script::TextGenerationSettings settings = Settings(font);
+        System::String* text = Text("abc");
+        ASSERT_TRUE(generator->Populate(text, settings));
+        c.apply(settings);
+        // An equal text in another string object is the same text.
+        EXPECT_TRUE(generator->Populate(Text("abc"), settings)) << c.change;
+        EXPECT_EQ(c.regenerates ? 2 : 1, Engine(generator).m_PopulateCalls) << c.change;
+        generator->Dispose();
+    }
+
+    Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>();
+    const Script::TextGenerationSettings settings = Settings(font);
+    generator->Populate(nullptr, settings);
+    generator->Populate(nullptr, settings);
+    EXPECT_EQ(1, Engine(generator).m_PopulateCalls) << "two null texts are the same text";
+    generator->Populate(Text(""), settings);
+    EXPECT_EQ(2, Engine(generator).m_PopulateCalls) << "an empty text is not a null one";
+    generator->Invalidate();
+    generator->Populate(Text(""), settings);
+    EXPECT_EQ(3, Engine(generator).m_PopulateCalls) << "Invalidate forces the next generation";
+
+    // A failed generation is cached like any result.
+    Script::TextGenerationSettings fontless = settings;
+    fontless.font = nullptr;
+    EXPECT_FALSE(generator->Populate(Text("abc"), fontless));
+    EXPECT_FALSE(generator->Populate(Text("abc"), fontless));
+    EXPECT_EQ(4, Engine(generator).m_PopulateCalls);
+    EXPECT_EQ(0, generator->get_vertexCount());
+}
+
+TEST_F(TextWrappers, SettingsEquals_ComparesEveryFieldButGenerateOutOfBounds_AndADestroyedFontEqualsNull)
+{
+    EngineFont& font = MakeFont(true);
+    EngineFont& other = MakeFont(true);
+    const Script::TextGenerationSettings base = Settings(font);
+    typedef std::function<void(Script::TextGenerationSettings&)> Change;
+    const std::vector<std::pair<const char*, Change>> differences = {
+        {"font", [&](auto& s) { s.font = ScriptFor<Script::Font>(&other); }},
+        {"color.a", [](auto& s) { s.color.a = 0.0F; }},
+        {"fontSize", [](auto& s) { s.fontSize = 12; }},
+        {"lineSpacing", [](auto& s) { s.lineSpacing = 1.5F; }},
+        {"richText", [](auto& s) { s.richText = true; }},
+        {"scaleFactor", [](auto& s) { s.scaleFactor = 2.0F; }},
+        {"fontStyle", [](auto& s) { s.fontStyle = Script::FontStyle::Italic; }},
+        {"textAnchor", [](auto& s) { s.textAnchor = Script::TextAnchor::LowerRight; }},
+        {"alignByGeometry", [](auto& s) { s.alignByGeometry = true; }},
+        {"resizeTextForBestFit", [](auto& s) { s.resizeTextForBestFit = true; }},
+        {"resizeTextMinSize", [](auto& s) { s.resizeTextMinSize = 2; }},
+        {"resizeTextMaxSize", [](auto& s) { s.resizeTextMaxSize = 40; }},
+        {"updateBounds", [](auto& s) { s.updateBounds = true; }},
+        {"verticalOverflow", [](auto& s) { s.verticalOverflow = Script::VerticalWrapMode::Overflow; }},
+        {"horizontalOverflow", [](auto& s) { s.horizontalOverflow = Script::HorizontalWrapMode::Overflow; }},
+        {"generationExtents.y", [](auto& s) { s.generationExtents.y = 99.0F; }},
+        {"pivot.x", [](auto& s) { s.pivot.x = 0.5F; }},
+    };
+    for (const auto& [field, change] : differences)
+    {
+        Script::TextGenerationSettings changed = base;
+        change(changed);
+        EXPECT_FALSE(changed.Equals(base)) << field;
+        EXPECT_FALSE(base.Equals(changed)) << field;
+    }
+    Script::TextGenerationSettings outOfBounds = base;
+    outOfBounds.generateOutOfBounds = true;
+    EXPECT_TRUE(outOfBounds.Equals(base));
+
+    Script::TextGenerationSettings withOther = base;
+    withOther.font = ScriptFor<Script::Font>(&other);
+    Script::TextGenerationSettings withNull = base;
+    withNull.font = nullptr;
+    DestroyObjectHighLevel(&other);
+    m_Assets.pop_back();
+    EXPECT_TRUE(withOther.Equals(withNull));
+}
+
+TEST_F(TextWrappers, NonDynamicFont_GeneratesWithoutSizeStyleOrBestFit_WarningAtEachGeneration_AndCachesTheSettingsAsGiven)
+{
+    EngineFont& font = MakeFont(false);
+    Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>();
+    Script::TextGenerationSettings settings = Settings(font);
+    settings.fontSize = 14;
+    settings.fontStyle = Script::FontStyle::Bold;
+    LogCapture log;
+    EXPECT_TRUE(generator->Populate(Text("abc"), settings));
+    ASSERT_EQ(1u, log.Entries().size());
+    EXPECT_TRUE(log.Contains("only supported for dynamic fonts"));
+    EXPECT_EQ(0, Engine(generator).m_LastSettings.fontSize);
+    EXPECT_EQ(0, Engine(generator).m_LastSettings.fontStyle);
+    EXPECT_EQ(14, generator->m_LastSettings.fontSize) << "the settings as given";
+    EXPECT_EQ(10.0F, generator->get_verts()->get_Item(2).position.x) << "laid out at the font's own size";
+
+    generator->Populate(Text("abc"), settings);
+    EXPECT_EQ(1u, log.Entries().size()) << "a cache hit generates nothing and warns about nothing";
+
+    settings.fontSize = 0;
+    settings.fontStyle = Script::FontStyle::Normal;
+    settings.resizeTextForBestFit = true;
+    generator->Populate(Text("abc"), settings);
+    EXPECT_EQ(2u, log.Entries().size());
+    EXPECT_TRUE(log.Contains("BestFit is only supported for dynamic fonts."));
+    EXPECT_FALSE(Engine(generator).m_LastSettings.resizeTextForBestFit);
+
+    font.m_Dynamic = true;
+    settings.fontSize = 14;
+    generator->Populate(Text("abc"), settings);
+    EXPECT_EQ(2u, log.Entries().size()) << "a dynamic font takes the settings unchanged";
+    EXPECT_EQ(14, Engine(generator).m_LastSettings.fontSize);
+    EXPECT_TRUE(Engine(generator).m_LastSettings.resizeTextForBestFit);
+}
+
+TEST_F(TextWrappers, CharacterCountVisible_IsTheQuadsAfterTheFirst_AtMostTheTextLength)
+{
+    EngineFont& font = MakeFont(false);
+    struct Case
+    {
+        const char* text;
+        int32_t vertices;
+        int32_t visible;
+    };
+    // Blanks and characters without a glyph get no quad.
+    const Case cases[] = {{"", 0, 0}, {"  ", 0, 0}, {"a", 4, 0}, {"a?", 4, 0}, {"abc", 12, 2}, {"ab ca", 16, 3}};
+    Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>();
+    for (const Case& c : cases)
+    {
+        generator->Populate(Text(c.text), Settings(font));
+        EXPECT_EQ(c.vertices, generator->get_vertexCount()) << c.text;
+        EXPECT_EQ(c.visible, generator->get_characterCountVisible()) << c.text;
+    }
+    EXPECT_EQ(0, Vu2Rid::New<Script::TextGenerator>()->get_characterCountVisible()) << "before any generation";
+}
+
+TEST_F(TextWrappers, ResultLists_FillLazilyOncePerGeneration_InPlace_WithTheLayoutRecords)
+{
+    EngineFont& font = MakeFont(true);
+    Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>(2);
+    EXPECT_EQ(12, generator->m_Verts->get_Capacity());
+    EXPECT_EQ(3, generator->m_Characters->get_Capacity());
+    EXPECT_EQ(20, generator->m_Lines->get_Capacity());
+    EXPECT_EQ(0, generator->get_vertexCount());
+    EXPECT_EQ(0, generator->get_lineCount());
+
+    Script::TextGenerationSettings settings = Settings(font);
+    generator->Populate(Text("ab\nc"), settings);
+    Script::TextGenerator::VertexList* verts = generator->get_verts();
+    const int32_t version = verts->_version;
+    EXPECT_EQ(verts, generator->get_verts());
+    EXPECT_EQ(1, Engine(generator).m_ListFills) << "read twice, filled once";
+    ASSERT_EQ(12, verts->get_Count());
+    EXPECT_EQ(12, verts->get_Capacity());
+    // "b" is the second quad of the first line, "c" the first of the second.
+    EXPECT_EQ(Script::Vector3(10.0F, 90.0F, 0.0F), verts->get_Item(4).position);
+    EXPECT_EQ(Script::Vector3(20.0F, 100.0F, 0.0F), verts->get_Item(6).position);
+    EXPECT_EQ(Script::Vector3(0.0F, 80.0F, 0.0F), verts->get_Item(8).position);
+    EXPECT_EQ(128, verts->get_Item(0).color.r);
+    EXPECT_EQ(Script::Vector3(0.0F, 0.0F, -1.0F), verts->get_Item(0).normal);
+
+    Script::TextGenerator::CharacterList* characters = generator->get_characters();
+    ASSERT_EQ(5, characters->get_Count()) << "one per character and one past the last";
+    EXPECT_EQ(Script::Vector2(10.0F, 100.0F), characters->get_Item(1).cursorPosition);
+    EXPECT_EQ(0.0F, characters->get_Item(2).characterWidth) << "the line break";
+    EXPECT_EQ(Script::Vector2(10.0F, 90.0F), characters->get_Item(4).cursorPosition);
+    Script::TextGenerator::LineList* lines = generator->get_lines();
+    ASSERT_EQ(2, lines->get_Count());
+    EXPECT_EQ(3, lines->get_Item(1).startCharacterIndex);
+    EXPECT_EQ(10, lines->get_Item(1).height);
+    EXPECT_EQ(90.0F, lines->get_Item(1).top);
+    EXPECT_EQ(3, Engine(generator).m_ListFills);
+
+    // A longer text after a regeneration: the same list, refilled and grown.
+    generator->Populate(Text("abcab"), settings);
+    EXPECT_EQ(verts, generator->get_verts());
+    EXPECT_EQ(4, Engine(generator).m_ListFills);
+    EXPECT_EQ(20, verts->get_Count());
+    EXPECT_GT(verts->_version, version);
+
+    // Wrapping at the extents' width: two characters fit in 25.
+    settings.generationExtents = Script::Vector2(25.0F, 100.0F);
+    generator->Populate(Text("abcab"), settings);
+    EXPECT_EQ(3, generator->get_lineCount());
+    Script::TextGenerator::LineList* caller = Script::TextGenerator::LineList::New();
+    generator->GetLines(caller);
+    ASSERT_EQ(3, caller->get_Count());
+    EXPECT_EQ(4, caller->get_Item(2).startCharacterIndex);
+}
+
+TEST_F(TextWrappers, NullListsAndDisposedGenerators_AreRefused_AndDisposingTwiceIsHarmless)
+{
+    EngineFont& font = MakeFont(true);
+    Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>();
+    generator->Populate(Text("abc"), Settings(font));
+    EXPECT_EQ("ArgumentException: The results list cannot be null", EngineScriptingAPITest::MessageRaisedBy([&] { generator->GetVertices(nullptr); }));
+    EXPECT_EQ("ArgumentException: The results list cannot be null", EngineScriptingAPITest::MessageRaisedBy([&] { generator->GetLines(nullptr); }));
+
+    generator->Dispose();
+    EXPECT_EQ(nullptr, generator->m_Ptr);
+    generator->Dispose();
+    EXPECT_TRUE(generator->Populate(Text("abc"), Settings(font))) << "a cache hit needs no engine generator";
+    const char* const raised = "NullReferenceException: GetRef";
+    EXPECT_EQ(raised, EngineScriptingAPITest::MessageRaisedBy([&] { generator->Populate(Text("abcd"), Settings(font)); }));
+    EXPECT_EQ(raised, EngineScriptingAPITest::MessageRaisedBy([&] { generator->get_verts(); }));
+    EXPECT_EQ(raised, EngineScriptingAPITest::MessageRaisedBy([&] { generator->get_rectExtents(); }));
+    EXPECT_EQ(raised, EngineScriptingAPITest::MessageRaisedBy([&] { generator->GetVertices(nullptr); })) << "the generator first";
+    generator->Finalize();
+    EXPECT_EQ(nullptr, generator->m_Ptr);
+
+    // A capacity whose vertex count would wrap around is refused before any list or engine generator is made.
+    for (int32_t capacity : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max() / 4})
+        EXPECT_EQ("ArgumentOutOfRangeException",
+                  EngineScriptingAPITest::MessageRaisedBy([&] { Vu2Rid::New<Script::TextGenerator>(capacity); }).substr(0, 27))
+            << capacity;
+    EXPECT_EQ(0, Vu2Rid::New<Script::TextGenerator>(-1)->m_Verts->get_Capacity());
+}
+
+TEST_F(TextWrappers, PreferredSizes_OverflowWithBounds_AndAlternatingWithPopulateRegeneratesEachTime)
+{
+    EngineFont& font = MakeFont(true);
+    Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>();
+    Script::TextGenerationSettings settings = Settings(font);
+    settings.generationExtents = Script::Vector2(25.0F, 5.0F);
+    System::String* text = Text("abcab");
+    EXPECT_EQ(50.0F, generator->GetPreferredWidth(text, settings)) << "one line: the horizontal overflow";
+    EXPECT_EQ(Script::HorizontalWrapMode::Wrap, settings.horizontalOverflow) << "the caller's settings are a copy";
+    EXPECT_EQ(Script::HorizontalWrapMode::Overflow, generator->m_LastSettings.horizontalOverflow);
+    EXPECT_EQ(30.0F, generator->GetPreferredHeight(text, settings)) << "wrapped into three lines of 10";
+    EXPECT_EQ(2, Engine(generator).m_PopulateCalls);
+    generator->Populate(text, settings);
+    EXPECT_EQ(0.0F, generator->get_rectExtents().height) << "no bounds asked for";
+    generator->GetPreferredHeight(text, settings);
+    EXPECT_EQ(4, Engine(generator).m_PopulateCalls);
+}
+
+TEST_F(TextWrappers, TextureRebuilt_RunsTheListenersThenTheFontsCallback_AndANullFontRaisesAfterTheListeners)
+{
+    EngineFont& font = MakeFont(true);
+    Script::Font* script = ScriptFor<Script::Font>(&font);
+    Script::Font::InvokeTextureRebuilt_Internal(script);   // nothing listens
+
+    Script::Font::RebuiltListener* first = Listen(1);
+    Script::Font::add_textureRebuilt(first);
+    Script::Font::add_textureRebuilt(Listen(2));
+    Listener* own = Vu2Rid::New<Listener>();
+    own->m_Tag = 3;
+    script->m_FontTextureRebuildCallback = Vu2Rid::NewDelegate<Script::Font::FontTextureRebuildCallback, &Listener::OnOwnRebuilt>(own);
+    Script::Font::InvokeTextureRebuilt_Internal(script);
+    EXPECT_EQ((std::vector<std::string>{"1:font", "2:font", "3:own"}), s_Heard);
+
+    s_Heard.clear();
+    EXPECT_EQ("NullReferenceException", EngineScriptingAPITest::MessageRaisedBy([] { Script::Font::InvokeTextureRebuilt_Internal(nullptr); }).substr(0, 22));
+    EXPECT_EQ((std::vector<std::string>{"1:null", "2:null"}), s_Heard);
+
+    s_Heard.clear();
+    Script::Font::remove_textureRebuilt(first);
+    Script::Font::add_textureRebuilt(Listen(4, true));
+    EXPECT_EQ("InvalidOperationException: listener failed",
+              EngineScriptingAPITest::MessageRaisedBy([&] { Script::Font::InvokeTextureRebuilt_Internal(script); }));
+    EXPECT_EQ((std::vector<std::string>{"2:font", "4:font"}), s_Heard) << "the throw ends the call: no own callback";
+}
+
+TEST_F(TextWrappers, DynamicFont_GeneratingNewCharacters_RebuildsItsTexture_ThroughTheEngineEntryPoint)
+{
+    EngineFont& font = MakeFont(true, u"a");
+    Script::Font* script = ScriptFor<Script::Font>(&font);
+    Script::Font::add_textureRebuilt(Listen(1));
+    Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>();
+    generator->Populate(Text("a b"), Settings(font));
+    EXPECT_EQ((std::vector<std::string>{"1:font"}), s_Heard);
+    EXPECT_TRUE(script->HasCharacter(u'b'));
+    EXPECT_FALSE(script->HasCharacter(u' ')) << "blanks are not cached";
+    EXPECT_EQ(8, generator->get_vertexCount());
+    generator->Populate(Text("ba"), Settings(font));
+    EXPECT_EQ(1u, s_Heard.size()) << "nothing new to cache";
+
+    // Loading a font reports its texture too.
+    font.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(2u, s_Heard.size());
+
+    // A listener that throws is logged, and the generation goes on.
+    Script::Font::add_textureRebuilt(Listen(2, true));
+    LogCapture log;
+    EXPECT_TRUE(generator->Populate(Text("cab"), Settings(font)));
+    EXPECT_TRUE(log.Contains("listener failed"));
+    EXPECT_EQ(12, generator->get_vertexCount());
+}
+
+TEST_F(TextWrappers, FontAndTextMesh_ForwardToTheirEngineObjects)
+{
+    EngineFont& font = MakeFont(false, u"x\u00fc");
+    Script::Font* script = ScriptFor<Script::Font>(&font);
+    EXPECT_FALSE(script->get_dynamic());
+    EXPECT_EQ(10, script->get_fontSize());
+    EXPECT_TRUE(script->HasCharacter(u'\u00fc'));
+    EXPECT_FALSE(script->HasCharacter(u'y'));
+    EXPECT_EQ(nullptr, script->get_material());
+    // Class rows belong to the process and keep their first stand-in: another
+    // test of this executable may have given row 21 an asset of its own.
+    Object* made = Object::Produce(Zuvev::Material::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
+    m_Assets.push_back(made);
+    if (Zuvev::Material* material = dynamic_cast<Zuvev::Material*>(made))
+    {
+        font.m_Material = material;
+        EXPECT_EQ(ScriptFor<Script::Material>(material), script->get_material());
+    }
+
+    Zuvev::GameObject& sign = Make("Sign", "TextMesh");
+    TextRenderingPrivate::TextMesh& mesh = *sign.QueryComponent<TextRenderingPrivate::TextMesh>();
+    Script::TextMesh* text = ScriptFor<Script::TextMesh>(&mesh);
+    text->set_text(Text("Gr\xc3\xbc\xc3\x9f" "e"));
+    EXPECT_EQ("Gr\xc3\xbc\xc3\x9f" "e", mesh.m_Text);
+    EXPECT_TRUE(System::String::Equals(Text("Gr\xc3\xbc\xc3\x9f" "e"), text->get_text()));
+    text->set_text(nullptr);
+    EXPECT_EQ("", mesh.m_Text);
+
+    DestroyObjectHighLevel(&font);
+    m_Assets.erase(m_Assets.begin());
+    EXPECT_EQ("NullReferenceException", EngineScriptingAPITest::MessageRaisedBy([&] { script->get_fontSize(); }).substr(0, 22));
+}

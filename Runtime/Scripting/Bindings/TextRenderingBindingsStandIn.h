@@ -1,0 +1,142 @@
+#pragma once
+// The text rendering classes and internal calls until the text rendering
+// subsystem exists: a font (class 128) with a set of glyphs, its size, a
+// dynamic flag and a material; a text mesh (class 102) that keeps its text;
+// and a text generator that lays out one quad (four vertices) per visible
+// character at a fixed advance of one font size, with one record per
+// character (and one past the last) and one per line.
+//
+// The generator keeps no rich-text, alignment or best-fit logic: tags are
+// characters, lines start at the left edge of the extents, and the size is
+// the requested one. Lines end at "\n" and, when the horizontal overflow is
+// 0 (wrap) and the extents have a width, before a character that would
+// cross it.
+//
+// Threads: main thread.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
+
+namespace Zuvev
+{
+    class Material;
+}
+
+namespace TextRenderingPrivate
+{
+    class Font : public NamedObject
+    {
+    public:
+        Font(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+        int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+        static int GetClassIDStatic() { return 128; }
+        // A loaded font reports its texture as rebuilt.
+        void AwakeFromLoad(AwakeFromLoadMode mode) override;
+
+        bool HasCharacter(uint16_t unit) const;
+        // Adds the glyphs of the text that the font lacks, line breaks and
+        // white space aside; true when one was added.
+        bool CacheCharacters(const uint16_t* text, int length);
+        // Calls the script entry point Font.InvokeTextureRebuilt_Internal with
+        // the font's script object; nothing when the font has none or the
+        // entry point is missing. What the listeners throw is logged.
+        void InvokeFontTextureRebuiltCallback();
+
+        // Sorted, no duplicates.
+        std::vector<uint16_t> m_Glyphs;
+        int m_FontSize = 16;
+        // A dynamic font renders any character on demand: generating a text
+        // with characters it lacks caches them and rebuilds its texture.
+        bool m_Dynamic = false;
+        PPtr<Zuvev::Material> m_Material;
+    };
+
+    class TextMesh : public Zuvev::Component
+    {
+    public:
+        TextMesh(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode) {}
+        int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+        static int GetClassIDStatic() { return 102; }
+
+        // UTF-8.
+        std::string m_Text;
+    };
+
+    // The records a generation produces, laid out as the script-side
+    // UIVertex, UICharInfo and UILineInfo, which are copied from them.
+    struct UIVertex
+    {
+        Vector3f position;
+        Vector3f normal;
+        ColorRGBA32 color;
+        Vector2f uv0;
+        Vector2f uv1;
+        Vector4f tangent;
+    };
+    struct UICharInfo
+    {
+        Vector2f cursorPosition;
+        float characterWidth;
+    };
+    struct UILineInfo
+    {
+        int startCharacterIndex;
+        int height;
+        float top;
+    };
+
+    // One generation's request, as the engine received it.
+    struct TextGenerationSettings
+    {
+        Font* font = nullptr;
+        ColorRGBAf color;
+        int fontSize = 0;
+        float scaleFactor = 0.0F;
+        float lineSpacing = 0.0F;
+        int fontStyle = 0;
+        bool richText = false;
+        bool resizeTextForBestFit = false;
+        int resizeTextMinSize = 0;
+        int resizeTextMaxSize = 0;
+        int verticalOverflow = 0;
+        int horizontalOverflow = 0;
+        bool updateBounds = false;
+        int textAnchor = 0;
+        Vector2f generationExtents;
+        Vector2f pivot;
+        bool generateOutOfBounds = false;
+        bool alignByGeometry = false;
+    };
+
+    class TextGenerator
+    {
+    public:
+        // Replaces the results; false (and no results) without a font.
+        bool Populate(const uint16_t* text, int length, const TextGenerationSettings& settings);
+
+        std::vector<UIVertex> m_Vertices;
+        std::vector<UICharInfo> m_Characters;
+        std::vector<UILineInfo> m_Lines;
+        // Width and height of the generated text when the request asked to
+        // update the bounds; zero otherwise.
+        Vector2f m_Extents;
+
+        // What the last generation was asked, and how often the script side
+        // came for a generation or for a result list.
+        TextGenerationSettings m_LastSettings;
+        int m_PopulateCalls = 0;
+        int m_ListFills = 0;
+    };
+}
+
+// Gives the font and text mesh rows their stand-ins.
+void RegisterTextRenderingStandIn();
