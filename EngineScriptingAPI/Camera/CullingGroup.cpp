@@ -71,7 +71,7 @@ namespace ZuvevEngine
     {
         if (cullingGroup == nullptr)
             Vu2Rid::RaiseNullReference();
-        if (cullingGroup->m_OnStateChanged == nullptr || count <= 0)
+        if (cullingGroup->m_OnStateChanged == nullptr || count <= 0 || eventsPtr == nullptr)
             return;
         const unsigned char* records = static_cast<const unsigned char*>(eventsPtr);
         for (int32_t i = 0; i < count; ++i)
