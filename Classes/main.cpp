@@ -24,6 +24,7 @@
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellPlayer.h"
@@ -221,6 +222,8 @@ int main(int argc, char** argv)
         ZuvevDeliverUIEvents();
         ZuvevInputProcess();
         ZuvevPlayerLoop();
+        if (ZuvevIsCaptureScreenshotRequested())
+            ZuvevCaptureScreenshot();
         ++frames;
         gameTime = GetTimeManager().GetCurTime();
         if (GetInputManager().ShouldQuit())

@@ -1,6 +1,8 @@
 #include "EngineScriptingAPI/Camera/Camera.h"
 
 #include "EngineScriptingAPI/Attributes/RequiredByNativeCodeAttribute.h"
+#include "EngineScriptingAPI/Camera/CullingGroup.h"
+#include "EngineScriptingAPI/Camera/Display.h"
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
@@ -205,5 +207,10 @@ namespace ZuvevEngine
                                                 {"Nothing", CameraClearFlags::Nothing}});
         Vu2Rid::RegisterClass<Camera>(image, nameSpace, "Camera");
         Vu2Rid::RegisterClass<Camera::CameraCallback>(image, nameSpace, "CameraCallback");
+        Vu2Rid::RegisterClass<Display>(image, nameSpace, "Display");
+        Vu2Rid::RegisterClass<Display::DisplaysUpdatedDelegate>(image, nameSpace, "DisplaysUpdatedDelegate");
+        Vu2Rid::RegisterValueType<CullingGroupEvent>(image, nameSpace, "CullingGroupEvent");
+        Vu2Rid::RegisterClass<CullingGroup>(image, nameSpace, "CullingGroup");
+        Vu2Rid::RegisterClass<CullingGroup::StateChanged>(image, nameSpace, "StateChanged");
     }
 }

@@ -229,3 +229,13 @@ TEST_F(CameraWrappers, FireOnPreCull_WithoutAListenerDoesNothing_AndCallsTwoList
     Script::Camera::FireOnPreCull(eye);
     EXPECT_EQ((std::vector<std::string>{"2:Eye"}), CameraTests::s_Heard);
 }
+
+TEST_F(CameraWrappers, Render_FiresPreCullPreRenderAndPostRender_InThatOrder)
+{
+    Script::Camera* eye = ScriptCamera("Eye");
+    Script::Camera::onPreCull = Listen(1);
+    Script::Camera::onPreRender = Listen(2);
+    Script::Camera::onPostRender = Listen(3);
+    eye->Render();
+    EXPECT_EQ((std::vector<std::string>{"1:Eye", "2:Eye", "3:Eye"}), CameraTests::s_Heard);
+}

@@ -54,6 +54,9 @@ public:
     virtual void SwapDynamicVBOBuffers() {}
     virtual void FinishRendering() {}
     virtual void InvalidateState() {}
+    // Reads the rectangle of the back buffer (rows from the bottom) into
+    // width * height RGBA32 pixels; false when it cannot be read.
+    virtual bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) { return false; }
 
 protected:
     GfxDeviceRenderer m_Renderer = kGfxRendererNone;

@@ -32,10 +32,13 @@ void GfxDeviceNull::SetSRGBWrite(bool enable)
     Count(kSetSRGBWrite);
 }
 
-bool GfxDeviceNull::CaptureScreenshot(int width, int height, uint8_t* rgba)
+bool GfxDeviceNull::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32)
 {
-    if (rgba != nullptr && width > 0 && height > 0)
-        std::memset(rgba, 0, size_t(width) * size_t(height) * 4);
+    ++m_Captures;
+    if (m_CaptureHook != nullptr)
+        return m_CaptureHook(x, y, width, height, rgba32);
+    if (rgba32 != nullptr && width > 0 && height > 0)
+        std::memset(rgba32, 0, size_t(width) * size_t(height) * 4);
     return true;
 }
 
@@ -43,4 +46,5 @@ void GfxDeviceNull::ResetCallCounts()
 {
     for (int& count : m_Calls)
         count = 0;
+    m_Captures = 0;
 }

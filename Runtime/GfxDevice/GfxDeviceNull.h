@@ -50,8 +50,13 @@ public:
     void FinishRendering() override { Count(kFinishRendering); }
     void InvalidateState() override { Count(kInvalidateState); }
 
-    // Fills the rectangle of RGBA bytes with zeros; always succeeds.
-    bool CaptureScreenshot(int width, int height, uint8_t* rgba);
+    // Fills the pixels with zeros and succeeds, unless a capture hook is set:
+    // then the hook fills them and answers (tests that need to see what was
+    // read, or a failed read).
+    bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
+    typedef bool CaptureHook(int x, int y, int width, int height, uint8_t* rgba32);
+    void SetCaptureHook(CaptureHook* hook) { m_CaptureHook = hook; }
+    int GetCaptureCount() const { return m_Captures; }
 
     int GetCallCount(Call call) const { return m_Calls[call]; }
     void ResetCallCounts();
@@ -65,6 +70,8 @@ private:
     int m_Calls[kCallCount] = {};
     int m_PresentMode = 1;
     CallObserver* m_Observer = nullptr;
+    CaptureHook* m_CaptureHook = nullptr;
+    int m_Captures = 0;
 };
 
 // The installed device as the null device; null when another one (or none) is installed.

@@ -10,6 +10,10 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 
 
@@ -150,10 +154,71 @@ Ray Camera::ScreenPointToRay(const Vector2f& point) const
     return Ray(nearPoint, NormalizeSafe(farPoint - nearPoint, forward));
 }
 
+Matrix4x4f Camera::GetProjectionMatrix() const
+{
+    if (!m_ImplicitProjectionMatrix)
+        return m_ExplicitProjectionMatrix;
+    const Rectf pixels = GetCameraRect(true);
+    const float aspect = pixels.height > 0.0F ? pixels.width / pixels.height : 1.0F;
+    Matrix4x4f projection;
+    if (m_Orthographic)
+        projection.SetOrtho(-m_OrthographicSize * aspect, m_OrthographicSize * aspect, -m_OrthographicSize, m_OrthographicSize, m_NearClip, m_FarClip);
+    else
+        projection.SetPerspective(m_FieldOfView, aspect, m_NearClip, m_FarClip);
+    return projection;
+}
+
+void Camera::SetProjectionMatrix(const Matrix4x4f& projection)
+{
+    m_ExplicitProjectionMatrix = projection;
+    m_ImplicitProjectionMatrix = false;
+}
+
+namespace
+{
+    // Sends the message to the camera's game object, then calls the script
+    // entry point with the camera's wrapper while the scripting runtime is up.
+    void NotifyCameraStep(Camera& camera, MessageIdentifier& message, ScriptingMethodVu2Rid CoreScriptingClasses::*entryPoint)
+    {
+        if (Zuvev::GameObject* gameObject = camera.GetGameObjectPtr())
+        {
+            MessageData data;
+            gameObject->SendMessageAny(message, data);
+        }
+        if (GetMonoManagerPtr() == nullptr)
+            return;
+        const ScriptingMethodVu2Rid method = GetCoreScriptingClasses().*entryPoint;
+        if (method.IsNull())
+            return;
+        ScriptingObjectPtr wrapper = Scripting::ScriptingWrapperFor(&camera);
+        if (wrapper == nullptr)
+            return;
+        ScriptingInvocation invocation(method);
+        invocation.Arguments().AddObject(wrapper);
+        invocation.objectInstanceIDContextForException = camera.GetInstanceID();
+        invocation.Invoke();
+    }
+}
+
+void Camera::Render()
+{
+    const int id = GetInstanceID();
+    NotifyCameraStep(*this, kPreCull, &CoreScriptingClasses::fireOnPreCull);
+    // A listener may destroy the camera: the later steps then do not run.
+    if (Object::IDToPointer(id) != this)
+        return;
+    NotifyCameraStep(*this, kPreRender, &CoreScriptingClasses::fireOnPreRender);
+    if (Object::IDToPointer(id) != this)
+        return;
+    ++m_RenderCount;
+    NotifyCameraStep(*this, kPostRender, &CoreScriptingClasses::fireOnPostRender);
+}
+
 void Camera::StandaloneRender(int renderFlags, Object*, const std::string&)
 {
     ++m_StandaloneRenderCount;
     m_LastStandaloneRenderFlags = renderFlags;
+    Render();
 }
 
 namespace

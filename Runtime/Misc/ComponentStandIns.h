@@ -18,6 +18,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
@@ -123,8 +124,24 @@ public:
     // From the near plane through the screen point (x and y), direction of unit length.
     Ray ScreenPointToRay(const Vector2f& point) const;
 
-    // Renders once outside the player loop (counted: nothing draws yet).
+    // The projection: computed from the settings and the pixel rectangle's
+    // aspect (implicit) until SetProjectionMatrix makes one explicit, which
+    // stays until ResetProjectionMatrix returns to the computed one.
+    Matrix4x4f GetProjectionMatrix() const;
+    void SetProjectionMatrix(const Matrix4x4f& projection);
+    void ResetProjectionMatrix() { m_ImplicitProjectionMatrix = true; }
+    bool IsImplicitProjectionMatrix() const { return m_ImplicitProjectionMatrix; }
+
+    // Renders once outside the player loop (counted: nothing draws yet):
+    // culls, renders and finishes as Render does.
     void StandaloneRender(int renderFlags, Object* replacementShader, const std::string& replacementTag);
+    // One culling and drawing pass: the game object gets "OnPreCull", then
+    // the script callback Camera.onPreCull runs; "OnPreRender", then
+    // Camera.onPreRender; after drawing (nothing draws yet) "OnPostRender",
+    // then Camera.onPostRender. The script callbacks run only while the
+    // scripting runtime is up; what a listener throws is logged.
+    void Render();
+    int GetRenderCount() const { return m_RenderCount; }
     int GetStandaloneRenderCount() const { return m_StandaloneRenderCount; }
     int GetLastStandaloneRenderFlags() const { return m_LastStandaloneRenderFlags; }
 
@@ -149,8 +166,11 @@ private:
     int m_ClearFlags = 1;
     Rectf m_NormalizedViewportRect = Rectf(0.0F, 0.0F, 1.0F, 1.0F);
     PPtr<RenderTexture> m_TargetTexture;
+    Matrix4x4f m_ExplicitProjectionMatrix;
+    bool m_ImplicitProjectionMatrix = true;
     int m_StandaloneRenderCount = 0;
     int m_LastStandaloneRenderFlags = 0;
+    int m_RenderCount = 0;
 };
 
 // How a 2D force or torque is applied: 0 adds it to what the next step

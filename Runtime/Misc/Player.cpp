@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
+#include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/BaseClasses/ClassTable.h"
@@ -228,6 +229,7 @@ void CleanupAllObjects()
     // settings must not stay behind.
     for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
         SetManagerPtrInContext(slot, nullptr);
+    FinishAllCaptureScreenshot();
 }
 
 void CleanupEngineGraphics()

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 bool DecodePNG(const void* data, size_t size, RGBAImage& image, size_t maxPixels)
@@ -33,20 +34,27 @@ bool DecodePNG(const void* data, size_t size, RGBAImage& image, size_t maxPixels
 
 bool EncodePNG(const RGBAImage& image, std::vector<uint8_t>& encoded)
 {
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != (size_t)image.width * (size_t)image.height * 4)
+    if (image.pixels.size() != (size_t)std::max(image.width, 0) * (size_t)std::max(image.height, 0) * 4)
+        return false;
+    return EncodePNG(image.width, image.height, 4, image.pixels.data(), encoded);
+}
+
+bool EncodePNG(int width, int height, int channels, const uint8_t* pixels, std::vector<uint8_t>& encoded)
+{
+    if (width <= 0 || height <= 0 || pixels == nullptr || (channels != 3 && channels != 4))
         return false;
     png_image png;
     std::memset(&png, 0, sizeof(png));
     png.version = PNG_IMAGE_VERSION;
-    png.width = (png_uint_32)image.width;
-    png.height = (png_uint_32)image.height;
-    png.format = PNG_FORMAT_RGBA;
+    png.width = (png_uint_32)width;
+    png.height = (png_uint_32)height;
+    png.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
     png_alloc_size_t length = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &length, 0, image.pixels.data(), 0, nullptr))
+    if (!png_image_write_to_memory(&png, nullptr, &length, 0, pixels, 0, nullptr))
         return false;
     const size_t start = encoded.size();
     encoded.resize(start + length);
-    if (!png_image_write_to_memory(&png, encoded.data() + start, &length, 0, image.pixels.data(), 0, nullptr))
+    if (!png_image_write_to_memory(&png, encoded.data() + start, &length, 0, pixels, 0, nullptr))
     {
         encoded.resize(start);
         return false;

@@ -22,3 +22,5 @@ bool DecodePNG(const void* data, size_t size, RGBAImage& image, size_t maxPixels
 
 // Appends nothing and answers false for an empty or inconsistent image.
 bool EncodePNG(const RGBAImage& image, std::vector<uint8_t>& encoded);
+// The same for width x height pixels of 3 (RGB) or 4 (RGBA) bytes, rows from the top.
+bool EncodePNG(int width, int height, int channels, const uint8_t* pixels, std::vector<uint8_t>& encoded);

@@ -1,0 +1,18 @@
+#pragma once
+// The shell's entry points for the display list and for screenshots. The
+// shell asks each frame whether a capture is pending and, after the frame is
+// drawn, lets the engine capture it.
+//
+// Threads: main thread.
+
+extern "C"
+{
+    // The shell's screens changed: the script display list is rebuilt from
+    // the available screens at once, and Display.onDisplaysUpdated runs
+    // during the next frame's platform events.
+    void ZuvevUpdateDisplayList();
+    // 1 while a screenshot is queued (QueueScreenshot), else 0.
+    int ZuvevIsCaptureScreenshotRequested();
+    // Captures the queued screenshot (after the frame is drawn, before it is presented).
+    void ZuvevCaptureScreenshot();
+}
