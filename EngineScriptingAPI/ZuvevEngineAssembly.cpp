@@ -15,6 +15,7 @@
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
 #include "EngineScriptingAPI/Events/EventRegistration.h"
 #include "EngineScriptingAPI/ISerializationCallbackReceiver.h"
+#include "EngineScriptingAPI/Input/Input.h"
 #include "EngineScriptingAPI/Animation/Animation.h"
 #include "EngineScriptingAPI/Animation/Animator.h"
 #include "EngineScriptingAPI/Audio/AudioSource.h"
@@ -262,6 +263,7 @@ namespace ZuvevEngine
         RegisterCameraClasses(image, ns);
         RegisterTextClasses(image, ns);
         RegisterCanvasClasses(image, ns);
+        RegisterInputClasses(image, ns);
     }
 
     namespace
