@@ -1,0 +1,231 @@
+#include "EngineScriptingAPI/Camera/Camera.h"
+
+#include <string>
+#include <vector>
+
+#include "EngineScriptingAPI/PhysicsTestSupport.h"
+#include "EngineScriptingAPI/Rendering/Texture.h"
+#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/ScreenManagerStandIn.h"
+
+namespace Script = ZuvevEngine;
+
+namespace CameraTests
+{
+    std::vector<std::string> s_Heard;
+
+    // Notes its tag and the camera's name for each callback.
+    class Listener : public System::Object
+    {
+        VU2RID_CLASS(Listener, System::Object)
+    public:
+        int32_t m_Tag;
+        void OnCamera(Script::Camera* camera)
+        {
+            s_Heard.push_back(std::to_string(m_Tag) + ":" + (camera != nullptr ? camera->get_name()->ToUTF8() : std::string("null")));
+        }
+    };
+}
+VU2RID_DESCRIBE(CameraTests::Listener)
+{
+    VU2RID_FIELD(m_Tag);
+    VU2RID_METHOD(OnCamera);
+}
+
+namespace EngineScriptingAPITest
+{
+    void RegisterCameraTestClasses()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage("CameraTests.dll");
+        Vu2Rid::RegisterClass<CameraTests::Listener>(image, "CameraTests", "Listener");
+    }
+
+    // Cameras on game objects, an 800 x 600 screen and a render manager whose
+    // lists the enabled cameras join.
+    class CameraWrappers : public ComponentWrappers
+    {
+    protected:
+        void SetUp() override
+        {
+            ComponentWrappers::SetUp();
+            // Camera.main searches the tagged game objects.
+            if (Zuvev::GameObjectManager::s_Instance == nullptr)
+                Zuvev::GameObjectManager::s_Instance = &m_GameObjects;
+            static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterCameraTestClasses), true);
+            (void)s_Registered;
+            SetRenderManagerPtr(&m_RenderManager);
+            m_Screen.SetResolutionImmediate(800, 600, true, 60);
+            SetScreenManager(&m_Screen);
+            ClearCallbacks();
+        }
+        void TearDown() override
+        {
+            ClearCallbacks();
+            for (int id : m_Textures)
+                if (Object* texture = Object::IDToPointer(id))
+                    DestroySingleObject(texture);
+            ComponentWrappers::TearDown();
+            if (Zuvev::GameObjectManager::s_Instance == &m_GameObjects)
+                Zuvev::GameObjectManager::s_Instance = nullptr;
+            SetScreenManager(nullptr);
+            SetRenderManagerPtr(nullptr);
+        }
+        static void ClearCallbacks()
+        {
+            CameraTests::s_Heard.clear();
+            Script::Camera::onPreCull = nullptr;
+            Script::Camera::onPreRender = nullptr;
+            Script::Camera::onPostRender = nullptr;
+        }
+
+        ::Camera& MakeCamera(const char* name)
+        {
+            return *Make(name, "Camera").QueryComponent<::Camera>();
+        }
+        Script::Camera* ScriptCamera(const char* name) { return ScriptFor<Script::Camera>(&MakeCamera(name)); }
+        RenderTexture& MakeRenderTexture(int width, int height)
+        {
+            RenderTexture* texture = CreateObjectFromCode<RenderTexture>();
+            texture->SetWidth(width);
+            texture->SetHeight(height);
+            m_Textures.push_back(texture->GetInstanceID());
+            return *texture;
+        }
+        static Script::Camera::CameraCallback* Listen(int32_t tag)
+        {
+            CameraTests::Listener* listener = Vu2Rid::New<CameraTests::Listener>();
+            listener->m_Tag = tag;
+            return Vu2Rid::NewDelegate<Script::Camera::CameraCallback, &CameraTests::Listener::OnCamera>(listener);
+        }
+
+        Zuvev::GameObjectManager m_GameObjects;
+        RenderManager m_RenderManager;
+        ScreenManager m_Screen;
+        std::vector<int> m_Textures;
+    };
+}
+
+using EngineScriptingAPITest::CameraWrappers;
+
+TEST_F(CameraWrappers, Members_ReachTheEngineCamera_AndADestroyedOneRaisesNullReference)
+{
+    ::Camera& camera = MakeCamera("Eye");
+    Script::Camera* script = ScriptFor<Script::Camera>(&camera);
+
+    script->set_fieldOfView(45.0F);
+    EXPECT_EQ(45.0F, camera.GetFov());
+    EXPECT_EQ(45.0F, script->get_fieldOfView());
+    camera.SetNear(0.5F);
+    camera.SetFar(50.0F);
+    camera.SetDepth(-1.0F);
+    camera.SetCullingMask(0x80000001u);
+    camera.SetEventMask(0x6u);
+    camera.SetClearFlags(3);
+    EXPECT_EQ(0.5F, script->get_nearClipPlane());
+    EXPECT_EQ(50.0F, script->get_farClipPlane());
+    EXPECT_EQ(-1.0F, script->get_depth());
+    EXPECT_EQ((int32_t)0x80000001u, script->get_cullingMask());
+    EXPECT_EQ(6, script->get_eventMask());
+    EXPECT_EQ(Script::CameraClearFlags::Depth, script->get_clearFlags());
+    script->set_orthographicSize(3.0F);
+    EXPECT_EQ(3.0F, camera.GetOrthographicSize());
+    script->set_backgroundColor(Script::Color(0.25F, 0.5F, 0.75F, 1.0F));
+    EXPECT_EQ(0.5F, camera.GetBackgroundColor().g);
+    EXPECT_EQ(0.75F, camera.GetBackgroundColor().b);
+
+    camera.SetNormalizedViewportRect(Rectf(0.5F, 0.0F, 0.5F, 1.0F));
+    const Script::Rect pixels = script->get_pixelRect();
+    EXPECT_TRUE(pixels == Script::Rect(400.0F, 0.0F, 400.0F, 600.0F));
+
+    script->Render();
+    EXPECT_EQ(1, camera.GetStandaloneRenderCount());
+
+    camera.SetNormalizedViewportRect(Rectf(0.0F, 0.0F, 1.0F, 1.0F));
+    const Script::Vector3 world(1.0F, 2.0F, 10.0F);
+    const Script::Vector3 screen = script->WorldToScreenPoint(world);
+    EXPECT_TRUE(world == script->ScreenToWorldPoint(screen));
+    const Script::Vector3 viewport = script->ScreenToViewportPoint(Script::Vector3(400.0F, 150.0F, 2.0F));
+    EXPECT_TRUE(Script::Vector3(0.5F, 0.25F, 2.0F) == viewport);
+    const Script::Ray centre = script->ScreenPointToRay(Script::Vector3(400.0F, 300.0F, 0.0F));
+    EXPECT_TRUE(Script::Vector3(0.0F, 0.0F, 1.0F) == centre.direction);
+
+    DestroyObjectHighLevel(camera.GetGameObjectPtr());
+    EXPECT_EQ("NullReferenceException", EngineScriptingAPITest::MessageRaisedBy([&] { script->get_fieldOfView(); }).substr(0, 22));
+    EXPECT_EQ("NullReferenceException", EngineScriptingAPITest::MessageRaisedBy([&] { script->get_pixelRect(); }).substr(0, 22));
+    EXPECT_EQ("NullReferenceException",
+              EngineScriptingAPITest::MessageRaisedBy([] { Script::ObjectRef<Script::Camera>()->get_depth(); }).substr(0, 22));
+}
+
+TEST_F(CameraWrappers, TargetTexture_IsTheScriptTexture_AndNullDrawsToTheScreenAgain)
+{
+    ::Camera& camera = MakeCamera("Eye");
+    Script::Camera* script = ScriptFor<Script::Camera>(&camera);
+    EXPECT_EQ(nullptr, script->get_targetTexture());
+    RenderTexture& texture = MakeRenderTexture(64, 32);
+    Script::RenderTexture* scriptTexture = ScriptFor<Script::RenderTexture>(&texture);
+
+    script->set_targetTexture(scriptTexture);
+    EXPECT_EQ(scriptTexture, script->get_targetTexture());
+    EXPECT_TRUE(script->get_pixelRect() == Script::Rect(0.0F, 0.0F, 64.0F, 32.0F));
+    EXPECT_EQ(1u, m_RenderManager.GetOffscreenCameras().size());
+
+    script->set_targetTexture(nullptr);
+    EXPECT_EQ(nullptr, script->get_targetTexture());
+    EXPECT_EQ(1u, m_RenderManager.GetOnscreenCameras().size());
+    EXPECT_TRUE(script->get_pixelRect() == Script::Rect(0.0F, 0.0F, 800.0F, 600.0F));
+}
+
+TEST_F(CameraWrappers, MainAndAllCameras_FollowTheEnabledCameras)
+{
+    EXPECT_EQ(nullptr, Script::Camera::get_main());
+    EXPECT_EQ(0, Script::Camera::get_allCamerasCount());
+    EXPECT_EQ(0u, Script::Camera::get_allCameras().Length());
+
+    ::Camera& first = MakeCamera("First");
+    ::Camera& main = MakeCamera("Main");
+    main.GetGameObject().SetTag(5);
+    RenderTexture& texture = MakeRenderTexture(16, 16);
+    first.SetTargetTexture(&texture);
+    ::Camera& disabled = MakeCamera("Disabled");
+    disabled.SetEnabled(false);
+
+    EXPECT_EQ(ScriptFor<Script::Camera>(&main), Script::Camera::get_main());
+    EXPECT_EQ(2, Script::Camera::get_allCamerasCount());
+    Vu2Rid::ArrayOf<Script::Camera*> all = Script::Camera::get_allCameras();
+    ASSERT_EQ(2u, all.Length());
+    EXPECT_EQ(ScriptFor<Script::Camera>(&main), all[0]);   // on-screen first
+    EXPECT_EQ(ScriptFor<Script::Camera>(&first), all[1]);
+
+    Vu2Rid::ArrayOf<Script::Camera*> roomy = Vu2Rid::ArrayOf<Script::Camera*>::New(3);
+    EXPECT_EQ(2, Script::Camera::GetAllCameras(roomy));
+    EXPECT_EQ(nullptr, roomy[2]);
+    EXPECT_EQ("ArgumentException", EngineScriptingAPITest::MessageRaisedBy([] {
+                  Script::Camera::GetAllCameras(Vu2Rid::ArrayOf<Script::Camera*>::New(1));
+              }).substr(0, 17));
+    EXPECT_EQ("NullReferenceException",
+              EngineScriptingAPITest::MessageRaisedBy([] { Script::Camera::GetAllCameras(Vu2Rid::ArrayOf<Script::Camera*>()); }).substr(0, 22));
+}
+
+TEST_F(CameraWrappers, FireOnPreCull_WithoutAListenerDoesNothing_AndCallsTwoListenersInCombinationOrder)
+{
+    Script::Camera* eye = ScriptCamera("Eye");
+    Script::Camera::FireOnPreCull(eye);
+    Script::Camera::FireOnPreRender(eye);
+    Script::Camera::FireOnPostRender(eye);
+    EXPECT_TRUE(CameraTests::s_Heard.empty());
+
+    Script::Camera::CameraCallback* first = Listen(1);
+    Script::Camera::onPreCull = Vu2Rid::Combine(Script::Camera::onPreCull, first);
+    Script::Camera::onPreCull = Vu2Rid::Combine(Script::Camera::onPreCull, Listen(2));
+    Script::Camera::onPostRender = Vu2Rid::Combine(Script::Camera::onPostRender, Listen(3));
+    Script::Camera::FireOnPreCull(eye);
+    Script::Camera::FireOnPreRender(eye);
+    Script::Camera::FireOnPostRender(eye);
+    EXPECT_EQ((std::vector<std::string>{"1:Eye", "2:Eye", "3:Eye"}), CameraTests::s_Heard);
+
+    CameraTests::s_Heard.clear();
+    Script::Camera::onPreCull = Vu2Rid::Remove(Script::Camera::onPreCull, first);
+    Script::Camera::FireOnPreCull(eye);
+    EXPECT_EQ((std::vector<std::string>{"2:Eye"}), CameraTests::s_Heard);
+}
