@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "EngineScriptingAPI/Input/Cursor.h"
+#include "EngineScriptingAPI/Input/SendMouseEvents.h"
 #include "EngineScriptingAPI/Input/TouchScreenKeyboard.h"
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
@@ -174,5 +175,6 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<Input>(image, ns, "Input");
         RegisterTouchScreenKeyboardClasses(image, ns);
         RegisterCursorClasses(image, ns);
+        RegisterSendMouseEventsClasses(image, ns);
     }
 }
