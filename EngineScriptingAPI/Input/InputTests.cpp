@@ -3,12 +3,16 @@
 // points and ticked as the headless driver ticks.
 #include "EngineScriptingAPI/Input/Input.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "EngineScriptingAPI/Application/Application.h"
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
 #include "EngineScriptingAPI/Input/Cursor.h"
+#include "EngineScriptingAPI/Input/SendMouseEvents.h"
+#include "EngineScriptingAPI/Camera/Camera.h"
 #include "EngineScriptingAPI/Input/TouchScreenKeyboard.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
@@ -26,7 +30,20 @@
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Camera/GUILayerStandIn.h"
+#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Interfaces/IPhysics2D.h"
+#include "Runtime/Interfaces/IRaycast.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Input/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -98,10 +115,43 @@ namespace InputScripts
         }
     };
 
+    // Messages heard, "<game object>.<message without OnMouse>"; one message
+    // name may destroy the receiver's game object at once.
+    std::vector<std::string>& Heard()
+    {
+        static std::vector<std::string> heard;
+        return heard;
+    }
+    std::string& DestroyOn()
+    {
+        static std::string message;
+        return message;
+    }
+
+    class MouseReceiver : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(MouseReceiver, ZuvevEngine::MonoBehaviour)
+    public:
+        void Hear(const char* message)
+        {
+            Heard().push_back(get_gameObject()->get_name()->ToUTF8() + "." + message);
+            if (DestroyOn() == message)
+                ZuvevEngine::Object::DestroyImmediate(get_gameObject());
+        }
+        void OnMouseDown() { Hear("Down"); }
+        void OnMouseDrag() { Hear("Drag"); }
+        void OnMouseUp() { Hear("Up"); }
+        void OnMouseUpAsButton() { Hear("UpAsButton"); }
+        void OnMouseEnter() { Hear("Enter"); }
+        void OnMouseOver() { Hear("Over"); }
+        void OnMouseExit() { Hear("Exit"); }
+    };
+
     void RegisterImage()
     {
         Vu2RidImage* image = Vu2Rid::RegisterImage("InputScripts.dll");
         Vu2Rid::RegisterClass<TouchReader>(image, "InputScripts", "TouchReader");
+        Vu2Rid::RegisterClass<MouseReceiver>(image, "InputScripts", "MouseReceiver");
         Vu2Rid::RegisterInternalCall("InputScripts.TouchReader::KeepTouch", &KeepTouch);
     }
 }
@@ -109,6 +159,16 @@ namespace InputScripts
 VU2RID_DESCRIBE(InputScripts::TouchReader)
 {
     VU2RID_METHOD(Update);
+}
+VU2RID_DESCRIBE(InputScripts::MouseReceiver)
+{
+    VU2RID_METHOD(OnMouseDown);
+    VU2RID_METHOD(OnMouseDrag);
+    VU2RID_METHOD(OnMouseUp);
+    VU2RID_METHOD(OnMouseUpAsButton);
+    VU2RID_METHOD(OnMouseEnter);
+    VU2RID_METHOD(OnMouseOver);
+    VU2RID_METHOD(OnMouseExit);
 }
 
 namespace
@@ -666,4 +726,393 @@ TEST_F(ScriptInput, KeyboardFinalizer_DestroysThenRunsTheBaseFinalizer_AlsoWhenD
     EXPECT_EQ("nothing", MessageRaisedBy([keyboard] { keyboard->Finalize(); }));
     EXPECT_EQ(2, s_DestroyCalls);
     EXPECT_EQ(nullptr, keyboard->m_Ptr);
+}
+
+namespace
+{
+    using InputScripts::Heard;
+
+    // A 3D or 2D physics module for the mouse: it answers a game object for
+    // rays whose origin lies in a region (world x and y), and records every
+    // query's ray, distance and mask.
+    struct TestModuleRecord
+    {
+        struct Region
+        {
+            float minX, maxX, minY, maxY;
+            int target;
+            float minZ = -1e9F, maxZ = 1e9F;  // tells cameras of different near planes apart
+        };
+        std::vector<Region> regions;
+        std::vector<Ray> rays;
+        std::vector<float> distances;
+        std::vector<int> masks;
+
+        int Answer(const Ray& ray, float distance, int mask)
+        {
+            rays.push_back(ray);
+            distances.push_back(distance);
+            masks.push_back(mask);
+            const Vector3f origin = ray.GetOrigin();
+            for (const Region& region : regions)
+                if (origin.x >= region.minX && origin.x < region.maxX && origin.y >= region.minY && origin.y < region.maxY &&
+                    origin.z >= region.minZ && origin.z < region.maxZ)
+                    return region.target;
+            return 0;
+        }
+        static Zuvev::GameObject* Target(void* collider)
+        {
+            return dynamic_cast<Zuvev::GameObject*>(::Object::IDToPointer(int(reinterpret_cast<intptr_t>(collider))));
+        }
+    };
+    class TestRaycast : public IRaycast, public TestModuleRecord
+    {
+    public:
+        bool Raycast(const Ray& ray, float distance, int mask, int, RaycastHit& hit) override
+        {
+            hit.collider = reinterpret_cast<void*>(intptr_t(Answer(ray, distance, mask)));
+            return hit.collider != nullptr;
+        }
+        Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit& hit) override { return Target(hit.collider); }
+    };
+    class TestPhysics2D : public IPhysics2D, public TestModuleRecord
+    {
+    public:
+        bool Raycast(const Ray& ray, float distance, int mask, RaycastHit2D& hit) override
+        {
+            hit.collider = reinterpret_cast<void*>(intptr_t(Answer(ray, distance, mask)));
+            return hit.collider != nullptr;
+        }
+        Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit2D& hit) override { return Target(hit.collider); }
+    };
+
+    // Cameras over the render manager's lists on the 640 x 1136 screen,
+    // receivers on game objects, the test modules registered, and ticks that
+    // end with the player loop's DoSendMouseEvents(1).
+    class ScriptMouse : public ScriptInput
+    {
+    protected:
+        void SetUp() override
+        {
+            RegisterComponentStandIns();
+            RegisterGUILayerStandIn();
+            ScriptInput::SetUp();
+            SetRenderManagerPtr(&m_RenderManager);
+            SetRaycastInterface(&m_Raycast);
+            SetIPhysics2D(&m_Physics2D);
+            Heard().clear();
+            InputScripts::DestroyOn().clear();
+            ResetMouseEventState();
+        }
+        void TearDown() override
+        {
+            ResetMouseEventState();
+            for (int id : m_Made)
+                if (::Object* object = ::Object::IDToPointer(id))
+                    DestroyObjectHighLevel(object, true);
+            SetRaycastInterface(nullptr);
+            SetIPhysics2D(nullptr);
+            SetRenderManagerPtr(nullptr);
+            Heard().clear();
+            InputScripts::DestroyOn().clear();
+            ScriptInput::TearDown();
+        }
+        // The state lives for the run: each test starts from nothing hit.
+        static void ResetMouseEventState()
+        {
+            Script::SendMouseEvents::s_MouseUsed = false;
+            for (auto* hits : {&Script::SendMouseEvents::s_LastHit, &Script::SendMouseEvents::s_MouseDownHit, &Script::SendMouseEvents::s_CurrentHit})
+                for (uintptr_t i = 0; i < hits->Length(); ++i)
+                    (*hits)[i] = Script::SendMouseEvents::HitInfo();
+        }
+
+        ::Camera& MakeCamera(const char* name, bool withLayer = false)
+        {
+            Zuvev::GameObject& made = withLayer ? CreateGameObject(name, "Transform", "Camera", "GUILayer", nullptr)
+                                                : CreateGameObject(name, "Transform", "Camera", nullptr);
+            m_Made.push_back(made.GetInstanceID());
+            return *made.QueryComponent<::Camera>();
+        }
+        // A game object with a receiver; its instance ID is what the modules answer.
+        int MakeTarget(const char* name)
+        {
+            ZuvevEngine::GameObject* gameObject = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString(name));
+            m_Made.push_back(gameObject->GetInstanceID());
+            EXPECT_NE(nullptr, gameObject->AddComponent<InputScripts::MouseReceiver>());
+            return gameObject->GetInstanceID();
+        }
+        static Behaviour* ReceiverOf(int target)
+        {
+            Zuvev::GameObject* gameObject = dynamic_cast<Zuvev::GameObject*>(::Object::IDToPointer(target));
+            return gameObject != nullptr ? gameObject->QueryComponent<Behaviour>() : nullptr;
+        }
+        // Regions of the ray origins of an unturned camera at the origin: the
+        // screen's left half (view x below 160 points) and its right half.
+        static TestModuleRecord::Region Left(int target) { return {-1e9F, 0.0F, -1e9F, 1e9F, target}; }
+        static TestModuleRecord::Region Right(int target) { return {0.0F, 1e9F, -1e9F, 1e9F, target}; }
+        // Everywhere for rays that start between the depths.
+        static TestModuleRecord::Region Depths(int target, float minZ, float maxZ) { return {-1e9F, 1e9F, -1e9F, 1e9F, target, minZ, maxZ}; }
+
+        void MouseTick()
+        {
+            ZuvevInputProcess();
+            m_Input->ProcessInput();
+            ScriptingInvocation invocation(GetCoreScriptingClasses().doSendMouseEvents);
+            invocation.Arguments().AddInt(1);
+            invocation.Invoke();
+            m_Input->InputEndFrame();
+        }
+        // The messages of one tick, joined with ", ".
+        std::string Frame()
+        {
+            Heard().clear();
+            MouseTick();
+            std::string joined;
+            for (const std::string& message : Heard())
+                joined += (joined.empty() ? "" : ", ") + message;
+            return joined;
+        }
+
+        RenderManager m_RenderManager;
+        TestRaycast m_Raycast;
+        TestPhysics2D m_Physics2D;
+        std::vector<int> m_Made;
+    };
+}
+
+TEST_F(ScriptMouse, PressScenarios_SendPressMessagesBeforeHoverMessages)
+{
+    MakeCamera("Camera");
+    m_Raycast.regions = {Left(MakeTarget("X")), Right(MakeTarget("Y"))};
+
+    // Press, hold, release on X, then nothing.
+    ZuvevTouchRef finger = Begin(80.0F, 300.0F);
+    EXPECT_EQ("X.Down, X.Enter, X.Over", Frame());
+    EXPECT_EQ("X.Drag, X.Over", Frame());
+    Send(finger, ZuvevTouch::kEnded, 80.0F, 300.0F, 1.0);
+    EXPECT_EQ("X.UpAsButton, X.Up, X.Over", Frame());
+    EXPECT_EQ("X.Over", Frame()) << "the mouse stays put";
+    EXPECT_EQ("X.Over", Frame());
+
+    // Press on X, move onto Y, release.
+    finger = Begin(80.0F, 300.0F, 2.0);
+    EXPECT_EQ("X.Down, X.Over", Frame());
+    Send(finger, ZuvevTouch::kMoved, 240.0F, 300.0F, 2.1);
+    EXPECT_EQ("X.Drag, X.Exit, Y.Enter, Y.Over", Frame());
+    Send(finger, ZuvevTouch::kEnded, 240.0F, 300.0F, 2.2);
+    EXPECT_EQ("X.Up, Y.Over", Frame());
+}
+
+TEST_F(ScriptMouse, DragOffTheTarget_DragsOnEveryHeldFrame_AndReleasesWithoutUpAsButton)
+{
+    MakeCamera("Camera");
+    m_Raycast.regions = {Left(MakeTarget("X"))};
+    ZuvevTouchRef finger = Begin(80.0F, 300.0F);
+    EXPECT_EQ("X.Down, X.Enter, X.Over", Frame());
+    Send(finger, ZuvevTouch::kMoved, 240.0F, 300.0F, 0.1);
+    EXPECT_EQ("X.Drag, X.Exit", Frame());
+    EXPECT_EQ("X.Drag", Frame());
+    Send(finger, ZuvevTouch::kEnded, 240.0F, 300.0F, 0.2);
+    EXPECT_EQ("X.Up", Frame());
+}
+
+TEST_F(ScriptMouse, Slots_GUILayerThen3DThen2D_AndWithoutModulesOnlyTheLayerHits)
+{
+    ::Camera& camera = MakeCamera("Camera", true);
+    const int x = MakeTarget("X");
+    camera.GetGameObject().QueryComponent<GUILayer>()->SetTestHit(ReceiverOf(x), Rectf(0.0F, 0.0F, 320.0F, 1136.0F));
+    m_Raycast.regions = {Left(x)};
+    m_Physics2D.regions = {Left(x)};
+    Begin(80.0F, 300.0F);
+    EXPECT_EQ("X.Down, X.Enter, X.Over, X.Down, X.Enter, X.Over, X.Down, X.Enter, X.Over", Frame());
+
+    SetRaycastInterface(nullptr);
+    SetIPhysics2D(nullptr);
+    EXPECT_EQ("X.Drag, X.Over, X.Drag, X.Exit, X.Drag, X.Exit", Frame()) << "the modules' slots lose X; the layer keeps it";
+}
+
+TEST_F(ScriptMouse, LaterCameras_OverrideEarlierOnes_ClearingTheBackgroundErasesAMiss)
+{
+    const int x = MakeTarget("X");
+    MakeCamera("A");
+    ::Camera& b = MakeCamera("B");
+    b.SetNear(0.5F);  // the module answers only A's rays, which start at z 0.3
+    b.SetDepth(1.0F);
+    m_Raycast.regions = {Depths(x, 0.0F, 0.4F)};
+    for (int clearFlags : {1, 2, 3, 4})
+    {
+        b.SetClearFlags(clearFlags);
+        ZuvevTouchRef finger = Begin(80.0F, 300.0F);
+        EXPECT_EQ(clearFlags <= 2 ? "" : "X.Down, X.Enter, X.Over", Frame()) << "clear flags " << clearFlags;
+        Send(finger, ZuvevTouch::kEnded, 80.0F, 300.0F, 1.0);
+        Frame();
+        ResetMouseEventState();
+    }
+}
+
+TEST_F(ScriptMouse, HitsIncludeTheCamera_TheSameObjectUnderAnotherCameraIsANewHit)
+{
+    const int x = MakeTarget("X");
+    MakeCamera("A").SetClearFlags(3);
+    ::Camera& b = MakeCamera("B");
+    b.SetNear(0.5F);
+    b.SetDepth(1.0F);
+    b.SetClearFlags(3);
+    m_Raycast.regions = {Depths(x, 0.0F, 0.4F)};
+    ZuvevTouchRef finger = Begin(80.0F, 300.0F);
+    EXPECT_EQ("X.Down, X.Enter, X.Over", Frame());
+    m_Raycast.regions = {Depths(x, 0.4F, 1.0F)};
+    EXPECT_EQ("X.Drag, X.Exit, X.Enter, X.Over", Frame());
+    Send(finger, ZuvevTouch::kEnded, 80.0F, 300.0F, 1.0);
+    EXPECT_EQ("X.Up, X.Over", Frame()) << "pressed under A, released under B";
+}
+
+TEST_F(ScriptMouse, SkippedCameras_TargetTextureAndPixelRect_AskNothing_EventMaskZeroAsksOnlyItsLayer)
+{
+    const int x = MakeTarget("X");
+    RenderTexture* texture = CreateObjectFromCode<RenderTexture>();
+    texture->SetWidth(640);
+    texture->SetHeight(1136);
+    MakeCamera("Textured").SetTargetTexture(texture);
+    MakeCamera("Left half").SetNormalizedViewportRect(Rectf(0.0F, 0.0F, 0.5F, 1.0F));
+    ::Camera& masked = MakeCamera("Masked", true);
+    masked.SetEventMask(0);
+    masked.GetGameObject().QueryComponent<GUILayer>()->SetTestHit(ReceiverOf(x), Rectf(0.0F, 0.0F, 640.0F, 1136.0F));
+    m_Raycast.regions = {Right(x)};
+    Begin(160.0F, 300.0F);  // pixel x 320: the left-half camera's xMax
+    EXPECT_EQ("X.Down, X.Enter, X.Over", Frame()) << "the layer's hit only";
+    EXPECT_TRUE(m_Raycast.rays.empty());
+    EXPECT_TRUE(m_Physics2D.rays.empty());
+    DestroySingleObject(texture);
+}
+
+TEST_F(ScriptMouse, ModulesReceive_BothMasksLessLayerTwo_AndTheDepthRangeAlongTheRay)
+{
+    ::Camera& camera = MakeCamera("Camera");
+    camera.SetOrthographic(true);
+    camera.SetCullingMask(7);
+    camera.SetEventMask(14);
+    Transform& transform = *camera.GetGameObject().QueryComponent<Transform>();
+    Begin(80.0F, 300.0F);
+    const struct
+    {
+        const char* degrees;
+        Quaternionf rotation;
+        float distance;
+    } cases[] = {
+        {"0", Quaternionf(0.0F, 0.0F, 0.0F, 1.0F), 999.7F},
+        {"60", AxisAngleToQuaternion(Vector3f(0.0F, 1.0F, 0.0F), 60.0F * 3.14159265F / 180.0F), 2.0F * 999.7F},
+    };
+    for (const auto& c : cases)
+    {
+        transform.SetRotation(c.rotation);
+        m_Raycast.distances.clear();
+        m_Physics2D.distances.clear();
+        MouseTick();
+        ASSERT_EQ(1u, m_Raycast.distances.size()) << c.degrees;
+        ASSERT_EQ(1u, m_Physics2D.distances.size()) << c.degrees;
+        EXPECT_NEAR(c.distance, m_Raycast.distances[0], 0.05F) << c.degrees;
+        EXPECT_NEAR(c.distance, m_Physics2D.distances[0], 0.05F) << c.degrees;
+    }
+    for (int mask : m_Raycast.masks)
+        EXPECT_EQ(2, mask) << "7 & 14, less layer 2";
+    for (int mask : m_Physics2D.masks)
+        EXPECT_EQ(2, mask);
+}
+
+namespace
+{
+    // The camera's screen ray, or one along +x exactly (z 0) while asked:
+    // the camera's own rotations always leave some z.
+    bool s_RayAlongX = false;
+    void TestScreenPointToRay(ReadOnlyScriptingObjectOfType<::Camera> self, const Vector3f* position, Ray* result)
+    {
+        *result = self->ScreenPointToRay(Vector2f(position->x, position->y));
+        if (s_RayAlongX)
+            *result = Ray(result->GetOrigin(), Vector3f(1.0F, 0.0F, 0.0F));
+    }
+}
+
+TEST_F(ScriptMouse, ARayAcrossTheDepthAxis_IsCastWithoutALimit)
+{
+    // Made before the process's first resolution, which keeps the function it finds.
+    ASSERT_TRUE(Vu2Rid::RegisterInternalCall("ZuvevEngine.Camera::INTERNAL_CALL_ScreenPointToRay", &TestScreenPointToRay));
+    MakeCamera("Camera");
+    Begin(80.0F, 300.0F);
+    s_RayAlongX = true;
+    MouseTick();
+    s_RayAlongX = false;
+    ASSERT_EQ(1u, m_Raycast.rays.size());
+    if (m_Raycast.rays[0].GetDirection().z != 0.0F)
+        GTEST_SKIP() << "the engine's registration was resolved earlier in this process";
+    EXPECT_TRUE(std::isinf(m_Raycast.distances[0]));
+    ASSERT_EQ(1u, m_Physics2D.distances.size());
+    EXPECT_TRUE(std::isinf(m_Physics2D.distances[0]));
+}
+
+TEST_F(ScriptMouse, MouseUsedByTheGUI_HitsNothing_SoAPressEndsWithoutUpAsButton)
+{
+    MakeCamera("Camera");
+    m_Raycast.regions = {Left(MakeTarget("X"))};
+    ZuvevTouchRef finger = Begin(80.0F, 300.0F);
+    EXPECT_EQ("X.Down, X.Enter, X.Over", Frame());
+    Script::SendMouseEvents::SetMouseMoved();
+    EXPECT_EQ("X.Drag, X.Exit", Frame());
+    Send(finger, ZuvevTouch::kEnded, 80.0F, 300.0F, 1.0);
+    Script::SendMouseEvents::SetMouseMoved();
+    EXPECT_EQ("X.Up", Frame());
+    EXPECT_EQ("X.Enter, X.Over", Frame());
+}
+
+TEST_F(ScriptMouse, AReceiverDestroyingItsObject_GetsNoFurtherMessage_AndLaterSlotsStillSend)
+{
+    MakeCamera("Camera");
+    const int x = MakeTarget("X");
+    const int y = MakeTarget("Y");
+    m_Raycast.regions = {Left(x)};
+    m_Physics2D.regions = {Left(y)};
+    ZuvevTouchRef finger = Begin(80.0F, 300.0F);
+    EXPECT_EQ("X.Down, X.Enter, X.Over, Y.Down, Y.Enter, Y.Over", Frame());
+    InputScripts::DestroyOn() = "UpAsButton";
+    m_Physics2D.regions.clear();
+    Send(finger, ZuvevTouch::kEnded, 80.0F, 300.0F, 1.0);
+    LogCapture log;
+    EXPECT_EQ("X.UpAsButton, Y.Up, Y.Exit", Frame()) << "no Up to the destroyed X";
+    EXPECT_TRUE(log.Entries().empty()) << log.Text();
+    EXPECT_EQ(nullptr, ::Object::IDToPointer(x));
+
+    InputScripts::DestroyOn() = "Enter";
+    m_Raycast.regions = {Left(y)};
+    m_Physics2D.regions = {Left(MakeTarget("Z"))};
+    Begin(80.0F, 300.0F, 2.0);
+    EXPECT_EQ("Y.Down, Y.Enter, Z.Down, Z.Enter", Frame()) << "no Over to a destroyed Enter receiver";
+    EXPECT_TRUE(log.Entries().empty()) << log.Text();
+}
+
+TEST_F(ScriptMouse, AFrameWithoutReceivers_AllocatesNothing_OneMoreCameraMakesOneArray)
+{
+    MakeCamera("A");
+    ZuvevEngine::GameObject* plain = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString("Plain"));
+    m_Made.push_back(plain->GetInstanceID());
+    m_Raycast.regions = {Left(plain->GetInstanceID())};
+    m_Physics2D.regions = {Left(plain->GetInstanceID())};
+    Begin(80.0F, 300.0F);
+    ZuvevInputProcess();
+    for (int frame = 0; frame < 3; ++frame)
+        Script::SendMouseEvents::DoSendMouseEvents(1);
+    uint64_t before = vu2rid_gc_allocation_count();
+    Script::SendMouseEvents::DoSendMouseEvents(1);
+    EXPECT_EQ(before, vu2rid_gc_allocation_count());
+
+    MakeCamera("B");
+    const Vu2Rid::ArrayOf<Script::Camera*> old = Script::SendMouseEvents::s_Cameras;
+    before = vu2rid_gc_allocation_count();
+    Script::SendMouseEvents::DoSendMouseEvents(1);
+    EXPECT_NE(old.array, Script::SendMouseEvents::s_Cameras.array);
+    EXPECT_EQ(2u, Script::SendMouseEvents::s_Cameras.Length());
+    // The new array and the new camera's wrapper, met for the first time.
+    EXPECT_LE(vu2rid_gc_allocation_count() - before, 2u);
+    before = vu2rid_gc_allocation_count();
+    Script::SendMouseEvents::DoSendMouseEvents(1);
+    EXPECT_EQ(before, vu2rid_gc_allocation_count());
 }
