@@ -1,12 +1,28 @@
 #pragma once
 // ZuvevEngine.Renderer: the script wrapper of a renderer component.
 
+#include <cstdint>
+
+#include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Objects/Component.h"
 
 namespace ZuvevEngine
 {
+    class Material;
+
     class Renderer : public Component
     {
         VU2RID_CLASS(Renderer, Component)
+    public:
+        void set_enabled(bool value);
+        // The renderer's own instance of its first material, made on first
+        // use and the same afterwards: changing it leaves the shared asset alone.
+        Material* get_material();
+        // Slot 0 (the material count grows to at least 1); null empties it.
+        void set_material(Material* value);
+        // In world space.
+        Bounds get_bounds();
+        int32_t get_sortingLayerID();
+        int32_t get_sortingOrder();
     };
 }

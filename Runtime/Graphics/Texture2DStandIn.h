@@ -40,7 +40,7 @@ public:
     int GetImageFormat() const { return m_ImageFormat; }
     // The format the texture was stored with; -1 when unset.
     int GetDataFormat() const { return m_StoredDataFormat; }
-    bool HasMipMap() const { return m_MipMap; }
+    bool HasMipMap() const override { return m_MipMap; }
 
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
