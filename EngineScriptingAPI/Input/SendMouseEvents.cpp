@@ -5,15 +5,11 @@
 
 #include "EngineScriptingAPI/Camera/Camera.h"
 #include "EngineScriptingAPI/Input/Input.h"
-#include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Math/Mathf.h"
-#include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Rendering/GUILayer.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
-#include "Runtime/Math/Vector3.h"
 
-class GUILayer;
 
 namespace ZuvevEngine
 {
@@ -42,15 +38,6 @@ namespace ZuvevEngine
             SendMouseEvents::s_MouseDownHit = Vu2Rid::ArrayOf<SendMouseEvents::HitInfo>::New(3);
             SendMouseEvents::s_CurrentHit = Vu2Rid::ArrayOf<SendMouseEvents::HitInfo>::New(3);
             SendMouseEvents::s_MessageNames = names;
-        }
-
-        // The GUI element under the screen position on the layer, or null.
-        Behaviour* HitTest(GUILayer* layer, const Vector3& position)
-        {
-            return Detail::Wrapper<Behaviour>(
-                ZUVEV_INTERNAL_CALL(ScriptingObjectPtr (*)(ReadOnlyScriptingObjectOfType<::GUILayer>, const Vector3f*),
-                                    "ZuvevEngine.GUILayer::INTERNAL_CALL_HitTest(ZuvevEngine.GUILayer,ZuvevEngine.Vector3&)")(
-                    Detail::Handle(layer), reinterpret_cast<const Vector3f*>(&position)));
         }
 
         // A camera that clears its background erases the slot it does not hit.
@@ -99,7 +86,7 @@ namespace ZuvevEngine
                 GUILayer* layer = camera->GetComponent<GUILayer>();
                 if (ObjectRef<GUILayer>(layer))
                 {
-                    Behaviour* element = HitTest(layer, mouse);
+                    Behaviour* element = layer->HitTest(mouse);
                     s_CurrentHit[0] = ObjectRef<Behaviour>(element) ? HitInfo{element->get_gameObject(), camera} : HitInfo();
                 }
                 const int32_t eventMask = camera->get_eventMask();
