@@ -1,6 +1,6 @@
 #include "EngineScriptingAPI/Input/Input.h"
 
-#include <cstring>
+#include <bit>
 
 #include "EngineScriptingAPI/Input/Cursor.h"
 #include "EngineScriptingAPI/Input/SendMouseEvents.h"
@@ -128,10 +128,7 @@ namespace ZuvevEngine
 
     Touch Input::GetTouch(int32_t index)
     {
-        const ::Touch engine = ZUVEV_INTERNAL_CALL(::Touch (*)(int), "ZuvevEngine.Input::GetTouch(System.Int32)")(index);
-        Touch touch;
-        std::memcpy(&touch, &engine, sizeof(touch));
-        return touch;
+        return std::bit_cast<Touch>(ZUVEV_INTERNAL_CALL(::Touch (*)(int), "ZuvevEngine.Input::GetTouch(System.Int32)")(index));
     }
 
     Vu2Rid::ArrayOf<Touch> Input::get_touches()

@@ -34,8 +34,6 @@
 
 namespace
 {
-    const int kKeyMouse0 = 323;
-
     // The input manager, a 320 x 568-point view on a 640 x 1136 screen and
     // ten fingers down, published as held; once per process.
     void StartInputOnce()
@@ -165,7 +163,7 @@ static void BM_SendMouseEvents_Baseline(benchmark::State& state)
         Zuvev::GameObject* hits[3] = {nullptr, nullptr, nullptr};
         for (Camera* camera : bench.cameras)
         {
-            if (camera->GetTargetTexture().IsValid() || !camera->GetCameraRect(true).Contains(mouse))
+            if (!camera->GetTargetTexture().IsNull() || !camera->GetCameraRect(true).Contains(mouse))
                 continue;
             if (GUILayer* layer = camera->GetGameObject().QueryComponent<GUILayer>())
                 layer->HitTest(mouse);
@@ -189,8 +187,8 @@ static void BM_SendMouseEvents_Baseline(benchmark::State& state)
             const bool pressed = input.GetKey(kKeyMouse0) || down;
             if (hit != nullptr && pressed && !down)
             {
-                Scripting::SendScriptingMessage(*hit, "OnMouseDrag", SCRIPTING_NULL);
-                Scripting::SendScriptingMessage(*hit, "OnMouseOver", SCRIPTING_NULL);
+                Scripting::SendScriptingMessage(*hit, "OnMouseDrag", nullptr);
+                Scripting::SendScriptingMessage(*hit, "OnMouseOver", nullptr);
             }
         }
     }
