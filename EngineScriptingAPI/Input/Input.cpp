@@ -29,7 +29,7 @@ VU2RID_DESCRIBE(ZuvevEngine::Touch)
     VU2RID_PRIVATE_FIELD(m_Phase);
     VU2RID_PRIVATE_FIELD(m_Type);
     VU2RID_PRIVATE_FIELD(m_Pressure);
-    VU2RID_PRIVATE_FIELD(m_maximumPossiblePressure);
+    VU2RID_PRIVATE_FIELD(m_MaximumPossiblePressure);
     VU2RID_PRIVATE_FIELD(m_Radius);
     VU2RID_PRIVATE_FIELD(m_RadiusVariance);
     VU2RID_PRIVATE_FIELD(m_AltitudeAngle);

@@ -50,7 +50,7 @@ namespace ZuvevEngine
         TouchPhase m_Phase;
         TouchType m_Type;
         float m_Pressure;
-        float m_maximumPossiblePressure;
+        float m_MaximumPossiblePressure;
         float m_Radius;
         float m_RadiusVariance;
         float m_AltitudeAngle;
