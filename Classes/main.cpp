@@ -8,7 +8,8 @@
 // tick), so runs are fast and repeatable; --real-time paces by the wall clock.
 //
 // usage: player [--frames N] [--real-time] [--screen WxH]
-//               [--pause FRAME:FRAMES] [--message FRAME:OBJECT:METHOD:TEXT] <bundle folder>
+//               [--pause FRAME:FRAMES] [--message FRAME:OBJECT:METHOD:TEXT]
+//               [--touch FRAME:FINGER:down|move|up|cancel:X:Y] <bundle folder>
 // Test hooks of the start-up failures: --test-refuse-device, --test-refuse-gpu.
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
@@ -26,6 +27,7 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Platform/ManagedRuntime/Vu2RidClock.h"
@@ -103,6 +105,11 @@ namespace
                 message.frame = std::atoi(frame.c_str());
                 options.messages.push_back(message);
             }
+            else if (arg == "--touch" && hasValue)
+            {
+                if (!GetDriverTouches().Add(argv[++i]))
+                    return false;
+            }
             else if (arg == "-batchmode" || arg.rfind("-", 0) == 0)
                 continue;  // the engine's own arguments
             else
@@ -162,7 +169,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options))
     {
         std::fprintf(stderr, "usage: player [--frames N] [--real-time] [--screen WxH] [--pause FRAME:FRAMES] "
-                             "[--message FRAME:OBJECT:METHOD:TEXT] <bundle folder>\n");
+                             "[--message FRAME:OBJECT:METHOD:TEXT] [--touch FRAME:FINGER:PHASE:X:Y] <bundle folder>\n");
         return 1;
     }
     if (!options.realTime)
@@ -220,6 +227,7 @@ int main(int argc, char** argv)
             continue;
         }
         ZuvevDeliverUIEvents();
+        GetDriverTouches().Deliver(tick, GetTimeSinceStartup());
         ZuvevInputProcess();
         ZuvevPlayerLoop();
         if (ZuvevIsCaptureScreenshotRequested())

@@ -15,6 +15,7 @@
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
 #include "EngineScriptingAPI/Events/EventRegistration.h"
 #include "EngineScriptingAPI/ISerializationCallbackReceiver.h"
+#include "EngineScriptingAPI/Input/Input.h"
 #include "EngineScriptingAPI/Animation/Animation.h"
 #include "EngineScriptingAPI/Animation/Animator.h"
 #include "EngineScriptingAPI/Audio/AudioSource.h"
@@ -264,6 +265,7 @@ namespace ZuvevEngine
         RegisterTextClasses(image, ns);
         RegisterCanvasClasses(image, ns);
         SocialPlatforms::GameCenter::RegisterGameCenterClasses(image);
+        RegisterInputClasses(image, ns);
     }
 
     namespace

@@ -41,8 +41,10 @@ namespace PlayerLoopTest
         void OnApplicationQuit() { TraceCall(this, "OnApplicationQuit"); }
     };
 
-    // Records the core table's mouse-event entry point until the input
-    // facade's class of that name exists.
+    // Records the core table's mouse-event entry point: the engine
+    // assembly's own class of that name cannot join the test engine image,
+    // so the loop's call (and its skipping) is pinned here and the messages
+    // in the assembly's tests.
     class SendMouseEvents : public System::Object
     {
         VU2RID_CLASS(SendMouseEvents, System::Object)
