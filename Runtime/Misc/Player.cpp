@@ -25,6 +25,7 @@
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Network/NetworkManagerStandIn.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Modules/ModuleManager.h"
@@ -80,6 +81,7 @@ bool InitializeEngineNoGraphics()
     Thread::mainThreadId = Thread::GetCurrentThreadID();
     InitializeBatchDelete();
     RegisterComponentStandIns();
+    RegisterNetworkManagerStandIn();
     RegisterSpriteRendererStandIn();
     RegisterAllClasses();
     Object::InitializeAllClasses();
