@@ -55,8 +55,12 @@ TEST_F(ScriptPreferences, EachKind_ReadsBackOnlyAsItself_AndAnotherKindGivesTheD
     EXPECT_EQ(3, Script::PlayerPrefs::GetInt(S("name"), 3));
     EXPECT_EQ(2.5F, Script::PlayerPrefs::GetFloat(S("level"), 2.5F));
     EXPECT_EQ("none", U8(Script::PlayerPrefs::GetString(S("volume"), S("none"))));
-    // What script code stores is what the engine's preferences read.
+    // What script code stores is what the engine's preferences read, under
+    // the UTF-8 of the key.
     EXPECT_EQ(12, PlayerPrefs::GetInt("level"));
+    Script::PlayerPrefs::SetInt(S("cl\xC3\xA9"), 5);
+    EXPECT_EQ(5, PlayerPrefs::GetInt("cl\xC3\xA9"));
+    EXPECT_EQ(5, Script::PlayerPrefs::GetInt(S("cl\xC3\xA9")));
 }
 
 TEST_F(ScriptPreferences, HasKey_FollowsSetDeleteKeyAndDeleteAll)

@@ -10,8 +10,28 @@
 #include "Runtime/Network/BitstreamPackerStandIn.h"
 #include "Runtime/Network/LocalIPStandIn.h"
 #include "Runtime/Network/NetworkManagerStandIn.h"
+#include "EngineScriptingAPI/Networking/RPC.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
+#include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Testing/LogCapture.h"
+
+namespace NetworkingTests
+{
+    // A game script with one remote-callable method, marked twice.
+    class Turret : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Turret, ZuvevEngine::MonoBehaviour)
+    public:
+        void Fire() {}
+        void Reload() {}
+    };
+}
+VU2RID_DESCRIBE(NetworkingTests::Turret)
+{
+    VU2RID_METHOD(Fire).Attribute<ZuvevEngine::RPC>().Attribute<ZuvevEngine::RPC>();
+    VU2RID_METHOD(Reload);
+}
 
 namespace Script = ZuvevEngine;
 using EngineScriptingAPITest::ComponentWrappers;
@@ -20,6 +40,15 @@ using EngineScriptingAPITest::U8;
 
 namespace
 {
+    std::vector<std::string> s_RPCNames;
+    void RecordRPC(const char* name) { s_RPCNames.push_back(name); }
+
+    void RegisterNetworkingTestClasses()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage("NetworkingTests.dll");
+        Vu2Rid::RegisterClass<NetworkingTests::Turret>(image, "NetworkingTests", "Turret");
+    }
+
     // The engine's side of a state callback: a script stream over a packer,
     // cut off again when the callback returns.
     class Streams : public ComponentWrappers
@@ -29,6 +58,8 @@ namespace
         {
             RegisterNetworkManagerStandIn();
             ComponentWrappers::SetUp();
+            static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterNetworkingTestClasses), true);
+            (void)s_Registered;
         }
 
         Script::BitStream* StreamOver(BitstreamPacker& packer)
@@ -300,4 +331,15 @@ TEST_F(Streams, HostData_StartsZeroAndNull_AndKeepsItsFlagsAsZeroOrOne)
     EXPECT_EQ(1, host->m_PasswordProtected);
     host->m_Nat = 4;
     EXPECT_TRUE(host->get_useNat());
+}
+
+TEST_F(Streams, MethodsMarkedRPC_AreReportedOnceEachWhenTheirScriptIsCached)
+{
+    s_RPCNames.clear();
+    RegisterMonoRPC(&RecordRPC);
+    MonoScriptCache* cache = FindOrCreateMonoScriptCache(Vu2Rid::ClassOf<NetworkingTests::Turret>(), 0, nullptr);
+    RegisterMonoRPC(nullptr);
+    ASSERT_NE(nullptr, cache);
+    EXPECT_EQ(std::vector<std::string>{"Fire"}, s_RPCNames);
+    cache->Release();
 }
