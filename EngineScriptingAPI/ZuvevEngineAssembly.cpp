@@ -61,6 +61,9 @@
 #include "EngineScriptingAPI/UI/UILineInfo.h"
 #include "EngineScriptingAPI/UI/UIVertex.h"
 #include "EngineScriptingAPI/ZuvevString.h"
+// Legacy networking, preferences, system information and clock.
+#include "EngineScriptingAPI/Device/DeviceServices.h"
+#include "EngineScriptingAPI/Networking/LegacyNetworking.h"
 #include "EngineScriptingAPI/iOS/Advertising.h"
 #include "EngineScriptingAPI/iOS/Notifications.h"
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
@@ -266,6 +269,10 @@ namespace ZuvevEngine
         RegisterCanvasClasses(image, ns);
         SocialPlatforms::GameCenter::RegisterGameCenterClasses(image);
         RegisterInputClasses(image, ns);
+
+        // Legacy networking; preferences, system information and clock.
+        RegisterLegacyNetworkingClasses(image, ns);
+        RegisterDeviceServiceClasses(image, ns);
     }
 
     namespace

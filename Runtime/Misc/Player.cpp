@@ -26,6 +26,7 @@
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Network/NetworkManagerStandIn.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Modules/ModuleManager.h"
@@ -85,6 +86,7 @@ bool InitializeEngineNoGraphics()
     RegisterComponentStandIns();
     RegisterCanvasStandIn();
     RegisterTextRenderingStandIn();
+    RegisterNetworkManagerStandIn();
     RegisterSpriteRendererStandIn();
     RegisterAllClasses();
     Object::InitializeAllClasses();

@@ -450,6 +450,35 @@
     X(ZuvevEngine_TextGenerator_GetVerticesInternal, "(System.Object)") \
     X(ZuvevEngine_TextGenerator_GetCharactersInternal, "(System.Object)") \
     X(ZuvevEngine_TextGenerator_GetLinesInternal, "(System.Object)")
+// Legacy networking: the state stream, players, view IDs, views and message records.
+#define ZUVEV_LEGACY_NETWORKING_CALLS(X) \
+    X(ZuvevEngine_BitStream_Serializeb, "(System.Int32&)") \
+    X(ZuvevEngine_BitStream_Serializec, "(System.Char&)") \
+    X(ZuvevEngine_BitStream_Serializes, "(System.Int16&)") \
+    X(ZuvevEngine_BitStream_Serializei, "(System.Int32&)") \
+    X(ZuvevEngine_BitStream_Serializef, "(System.Single&,System.Single)") \
+    X(ZuvevEngine_BitStream_INTERNAL_CALL_Serializeq, "(ZuvevEngine.BitStream,ZuvevEngine.Quaternion&,System.Single)") \
+    X(ZuvevEngine_BitStream_INTERNAL_CALL_Serializev, "(ZuvevEngine.BitStream,ZuvevEngine.Vector3&,System.Single)") \
+    X(ZuvevEngine_BitStream_INTERNAL_CALL_Serializen, "(ZuvevEngine.BitStream,ZuvevEngine.NetworkViewID&)") \
+    X(ZuvevEngine_BitStream_Serialize, "(System.String&)") \
+    X(ZuvevEngine_BitStream_get_isReading, "()") \
+    X(ZuvevEngine_BitStream_get_isWriting, "()") \
+    X(ZuvevEngine_NetworkPlayer_Internal_GetIPAddress, "(System.Int32)") \
+    X(ZuvevEngine_NetworkPlayer_Internal_GetPort, "(System.Int32)") \
+    X(ZuvevEngine_NetworkPlayer_Internal_GetExternalIP, "()") \
+    X(ZuvevEngine_NetworkPlayer_Internal_GetExternalPort, "()") \
+    X(ZuvevEngine_NetworkPlayer_Internal_GetLocalIP, "()") \
+    X(ZuvevEngine_NetworkPlayer_Internal_GetLocalPort, "()") \
+    X(ZuvevEngine_NetworkPlayer_Internal_GetPlayerIndex, "()") \
+    X(ZuvevEngine_NetworkPlayer_Internal_GetGUID, "(System.Int32)") \
+    X(ZuvevEngine_NetworkPlayer_Internal_GetLocalGUID, "()") \
+    X(ZuvevEngine_NetworkViewID_INTERNAL_get_unassigned, "(ZuvevEngine.NetworkViewID&)") \
+    X(ZuvevEngine_NetworkViewID_INTERNAL_CALL_Internal_IsMine, "(ZuvevEngine.NetworkViewID&)") \
+    X(ZuvevEngine_NetworkViewID_INTERNAL_CALL_Internal_GetOwner, "(ZuvevEngine.NetworkViewID&,ZuvevEngine.NetworkPlayer&)") \
+    X(ZuvevEngine_NetworkViewID_INTERNAL_CALL_Internal_GetString, "(ZuvevEngine.NetworkViewID&)") \
+    X(ZuvevEngine_NetworkViewID_INTERNAL_CALL_Internal_Compare, "(ZuvevEngine.NetworkViewID&,ZuvevEngine.NetworkViewID&)") \
+    X(ZuvevEngine_NetworkView_INTERNAL_CALL_Find, "(ZuvevEngine.NetworkViewID&)") \
+    X(ZuvevEngine_NetworkMessageInfo_NullNetworkView, "()")
 
 #define ZUVEV_STRIPPED_INTERNAL_CALLS(X) \
     X(ZuvevEngine_Application_get_isPlaying, "()") \
@@ -574,7 +603,8 @@
     ZUVEV_ANIMATION_CALLS(X) \
     ZUVEV_CANVAS_CALLS(X) \
     ZUVEV_GAME_CENTER_CALLS(X) \
-    ZUVEV_TEXT_RENDERING_CALLS(X)
+    ZUVEV_TEXT_RENDERING_CALLS(X) \
+    ZUVEV_LEGACY_NETWORKING_CALLS(X)
 
 #define ZUVEV_DECLARE_REGISTRATION(id, parameters) void Register_##id();
 ZUVEV_STRIPPED_INTERNAL_CALLS(ZUVEV_DECLARE_REGISTRATION)

@@ -1,0 +1,35 @@
+#include "EngineScriptingAPI/Networking/HostData.h"
+
+VU2RID_DESCRIBE(ZuvevEngine::HostData)
+{
+    VU2RID_PRIVATE_FIELD(m_Nat);
+    VU2RID_PRIVATE_FIELD(m_GameType);
+    VU2RID_PRIVATE_FIELD(m_GameName);
+    VU2RID_PRIVATE_FIELD(m_ConnectedPlayers);
+    VU2RID_PRIVATE_FIELD(m_PlayerLimit);
+    VU2RID_PRIVATE_FIELD(m_IP);
+    VU2RID_PRIVATE_FIELD(m_Port);
+    VU2RID_PRIVATE_FIELD(m_PasswordProtected);
+    VU2RID_PRIVATE_FIELD(m_Comment);
+    VU2RID_PRIVATE_FIELD(m_GUID);
+    VU2RID_METHOD(get_useNat);
+    VU2RID_METHOD(set_useNat);
+    VU2RID_METHOD(get_gameType);
+    VU2RID_METHOD(set_gameType);
+    VU2RID_METHOD(get_gameName);
+    VU2RID_METHOD(set_gameName);
+    VU2RID_METHOD(get_connectedPlayers);
+    VU2RID_METHOD(set_connectedPlayers);
+    VU2RID_METHOD(get_playerLimit);
+    VU2RID_METHOD(set_playerLimit);
+    VU2RID_METHOD(get_ip);
+    VU2RID_METHOD(set_ip);
+    VU2RID_METHOD(get_port);
+    VU2RID_METHOD(set_port);
+    VU2RID_METHOD(get_passwordProtected);
+    VU2RID_METHOD(set_passwordProtected);
+    VU2RID_METHOD(get_comment);
+    VU2RID_METHOD(set_comment);
+    VU2RID_METHOD(get_guid);
+    VU2RID_METHOD(set_guid);
+}

@@ -1,0 +1,38 @@
+#include "Runtime/Network/LocalIPStandIn.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace
+{
+    const char kNoAddress[] = "0.0.0.0";
+}
+
+std::string FirstLocalIPv4Address(const ifaddrs* interfaces)
+{
+    for (const ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next)
+    {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET)
+            continue;
+        if ((entry->ifa_flags & IFF_UP) == 0 || (entry->ifa_flags & IFF_LOOPBACK) != 0)
+            continue;
+        char text[INET_ADDRSTRLEN];
+        const in_addr address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
+        if (inet_ntop(AF_INET, &address, text, sizeof(text)) != nullptr)
+            return text;
+    }
+    return kNoAddress;
+}
+
+std::string GetLocalIP()
+{
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0)
+        return kNoAddress;
+    std::string address = FirstLocalIPv4Address(interfaces);
+    freeifaddrs(interfaces);
+    return address;
+}
