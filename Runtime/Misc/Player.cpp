@@ -29,7 +29,9 @@
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/PreloadManager/SceneLoadingServices.h"
 #include "Runtime/SceneManager/SceneManager.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -73,6 +75,9 @@ namespace
     }
 
     const int kHideFlagDontSave = 4;
+
+    // The runtime runs from start-up A on: every scene load ends with a full collection.
+    void CollectAfterLoad() { scripting_gc_collect(scripting_gc_maxgeneration()); }
 }
 
 bool InitializeEngineNoGraphics()
@@ -106,6 +111,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         printf_console("PlayerInitEngineNoGraphics: cannot enter the data folder %s\n", dataFolder.c_str());
     InitPathNamePersistentManager();
     (void)bundlePath;
+    SetAfterLoadCollection(&CollectAfterLoad);
 
     if (!InitializeEngineNoGraphics())
     {
@@ -271,6 +277,7 @@ bool PlayerCleanup(bool forceQuit)
     ReleasePreloadManager();
     PlayerPrefs::Sync();
     CleanupEngine();
+    SetAfterLoadCollection(nullptr);
     CleanupVu2Rid();
     InputShutdown();
     CleanupAsyncReadManager();
