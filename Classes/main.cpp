@@ -37,6 +37,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Threads/Thread.h"
+#include "Tools/SampleData/SampleScripts.h"
 
 namespace
 {
@@ -171,6 +172,8 @@ int main(int argc, char** argv)
         Vu2Rid::SetRuntimeClock(&s_ScriptClock);
     }
 
+    // The game's scripts join the engine assembly when the runtime starts.
+    SampleScripts::QueueRegistration();
     std::vector<const char*> arguments(argv, argv + argc);
     ZuvevParseCommandLine(int(arguments.size()), arguments.data());
     printf_console("Player: command line parsed, runtime initialized\n");
