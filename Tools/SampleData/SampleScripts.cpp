@@ -28,6 +28,16 @@ namespace
         ZuvevEngine::Debug::Log(Vu2Rid::NewString(line.c_str()));
     }
 
+    void MoveBy(ZuvevEngine::Component& component, const ZuvevEngine::Vector3& heading, float step)
+    {
+        ZuvevEngine::Transform* transform = component.get_transform();
+        ZuvevEngine::Vector3 position = transform->get_position();
+        position.x += heading.x * step;
+        position.y += heading.y * step;
+        position.z += heading.z * step;
+        transform->set_position(position);
+    }
+
     // Names the first field that differs from the stored value; empty when all match.
     std::string FirstMismatch(const SampleGame::Car& car)
     {
@@ -93,13 +103,7 @@ namespace SampleGame
     void Car::Update()
     {
         ++C().update;
-        ZuvevEngine::Transform* transform = get_transform();
-        ZuvevEngine::Vector3 position = transform->get_position();
-        const float step = m_Speed * ZuvevEngine::Time::get_deltaTime();
-        position.x += m_Heading.x * step;
-        position.y += m_Heading.y * step;
-        position.z += m_Heading.z * step;
-        transform->set_position(position);
+        MoveBy(*this, m_Heading, m_Speed * ZuvevEngine::Time::get_deltaTime());
     }
 
     void Car::FixedUpdate() { ++C().fixedUpdate; }
@@ -219,6 +223,31 @@ VU2RID_DESCRIBE(SampleGame::Car)
     VU2RID_METHOD(OneLap);
 }
 
+namespace SampleGame
+{
+    void Drifter::Start()
+    {
+        for (int32_t i = 0; i < m_Routines; ++i)
+            StartCoroutine(Idle());
+    }
+
+    void Drifter::Update() { MoveBy(*this, ZuvevEngine::Vector3(1.0F, 0.0F, 0.0F), ZuvevEngine::Time::get_deltaTime()); }
+
+    IEnumerator* Drifter::Idle()
+    {
+        for (;;)
+            co_yield nullptr;
+    }
+}
+
+VU2RID_DESCRIBE(SampleGame::Drifter)
+{
+    VU2RID_FIELD(m_Routines);
+    VU2RID_METHOD(Start);
+    VU2RID_METHOD(Update);
+    VU2RID_METHOD(Idle);
+}
+
 namespace SampleScripts
 {
     Counts& GetCounts()
@@ -238,6 +267,7 @@ namespace SampleScripts
             Vu2Rid::RegisterGenericInstance<System::Collections::Generic::List<int32_t>>(Vu2Rid::ListDefinition(), { Vu2Rid::ClassOf<int32_t>() });
             Vu2Rid::RegisterClass<SampleGame::RaceSettings>(image, ns, "RaceSettings");
             Vu2Rid::RegisterClass<SampleGame::Car>(image, ns, "Car");
+            Vu2Rid::RegisterClass<SampleGame::Drifter>(image, ns, "Drifter");
         }
     }
 

@@ -75,6 +75,20 @@ namespace SampleGame
         System::Collections::IEnumerator* Laps();
         System::Collections::IEnumerator* OneLap();
     };
+
+    // The headless-frame benchmark's script: moves its transform by
+    // Time.deltaTime each frame; from Start, runs m_Routines routines that
+    // yield null forever.
+    class Drifter : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Drifter, ZuvevEngine::MonoBehaviour)
+    public:
+        int32_t m_Routines;
+
+        void Start();
+        void Update();
+        System::Collections::IEnumerator* Idle();
+    };
 }
 
 namespace SampleScripts
