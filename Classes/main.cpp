@@ -8,7 +8,9 @@
 // tick), so runs are fast and repeatable; --real-time paces by the wall clock.
 //
 // usage: player [--frames N] [--real-time] [--screen WxH]
-//               [--pause FRAME:FRAMES] [--message FRAME:OBJECT:METHOD:TEXT] <bundle folder>
+//               [--pause FRAME:FRAMES] [--message FRAME:OBJECT:METHOD:TEXT] [--terminate FRAME] <bundle folder>
+// --terminate: the shell terminates the application before that tick (it
+// cleans up, and the driver's own clean-up at the end then does nothing).
 // Test hooks of the start-up failures: --test-refuse-device, --test-refuse-gpu.
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
@@ -60,6 +62,8 @@ namespace
             std::string object, method, text;
         };
         std::vector<Message> messages;
+        // The shell's termination before this tick: cleanup as the shell does, then the run ends.
+        int terminateAt = -1;
         // Test hooks: the device refuses creation, or the GPU is refused.
         bool refuseDevice = false;
         bool refuseGPU = false;
@@ -73,6 +77,8 @@ namespace
             const bool hasValue = i + 1 < argc;
             if (arg == "--frames" && hasValue)
                 options.frames = std::atoi(argv[++i]);
+            else if (arg == "--terminate" && hasValue)
+                options.terminateAt = std::atoi(argv[++i]);
             else if (arg == "--real-time")
                 options.realTime = true;
             else if (arg == "--test-refuse-device")
@@ -162,7 +168,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options))
     {
         std::fprintf(stderr, "usage: player [--frames N] [--real-time] [--screen WxH] [--pause FRAME:FRAMES] "
-                             "[--message FRAME:OBJECT:METHOD:TEXT] <bundle folder>\n");
+                             "[--message FRAME:OBJECT:METHOD:TEXT] [--terminate FRAME] <bundle folder>\n");
         return 1;
     }
     if (!options.realTime)
@@ -200,6 +206,11 @@ int main(int argc, char** argv)
     double gameTime = 0.0;
     for (int tick = 0; tick < options.frames && !GetShellPlayerState().quitRequested; ++tick)
     {
+        if (tick == options.terminateAt)
+        {
+            ZuvevCleanup();
+            break;
+        }
         for (const DriverOptions::Pause& pause : options.pauses)
         {
             if (pause.frame == tick)

@@ -14,6 +14,8 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Platform/Device/ShellPlayer.h"
 
 namespace
 {
@@ -93,4 +95,46 @@ TEST_F(EngineEntryPoints, CleanupAllObjects_LeavesNoObjectAndEveryManagerSlotEmp
     EXPECT_TRUE(alive.empty()) << alive.size() << " objects left";
     for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
         EXPECT_EQ(nullptr, GetManagerPtrFromContext(slot)) << "slot " << slot;
+}
+
+// The orientation queries read the screen manager's mask (orientation o is
+// bit o - 1); the settings the shell reads come from the player settings,
+// with their defaults when there are none; the headless device makes no
+// render surface, and a frame start still reaches the shell.
+TEST_F(EngineEntryPoints, OrientationsSettingsAndSurfaces_AsTheShellReadsThem)
+{
+    EXPECT_EQ(0, ZuvevIsOrientationEnabled(1)) << "no screen manager";
+    EXPECT_EQ(0, ZuvevDisableDepthAndStencilBuffers());
+    EXPECT_EQ(60, ZuvevGetAccelerometerFrequency());
+    EXPECT_EQ(0, ZuvevGetAppBackgroundBehavior());
+
+    PlayerSettings* settings = MakeManager<PlayerSettings>(ManagerContext::kPlayerSettings);
+    settings->allowedAutorotateToPortraitUpsideDown = false;
+    settings->allowedAutorotateToLandscapeRight = false;
+    settings->disableDepthAndStencilBuffers = true;
+    settings->accelerometerFrequency = 30;
+    settings->iosAppInBackgroundBehavior = 1;
+    InitScreenManager();
+    GetScreenManager().EnableOrientationsFromPlayerSettings();
+    const std::pair<int, int> orientations[] = { { 1, 1 }, { 2, 0 }, { 3, 1 }, { 4, 0 }, { 0, 0 }, { -1, 0 }, { 40, 0 } };
+    for (const auto& [orientation, enabled] : orientations)
+        EXPECT_EQ(enabled, ZuvevIsOrientationEnabled(orientation)) << orientation;
+    ReleaseScreenManager();
+    EXPECT_EQ(1, ZuvevDisableDepthAndStencilBuffers());
+    EXPECT_EQ(30, ZuvevGetAccelerometerFrequency());
+    EXPECT_EQ(1, ZuvevGetAppBackgroundBehavior());
+
+    ZuvevRenderSurfaceDesc desc;
+    desc.width = 640;
+    desc.height = 1136;
+    EXPECT_EQ(nullptr, ZuvevCreateExternalSurfaceGLES(nullptr, 1, 7, 0, 0, &desc));
+    EXPECT_EQ(nullptr, ZuvevCreateExternalSurfaceMTL(nullptr, 1, &desc, &desc));
+    EXPECT_EQ(nullptr, ZuvevCreateDummySurface(nullptr, 0, &desc));
+    EXPECT_EQ(0, ZuvevHasRenderingAPIExtension("GL_EXT_discard_framebuffer"));
+    const int starts = GetShellPlayerState().frameRenderingStarts;
+    ZuvevStartFrame(nullptr, nullptr);
+    ZuvevBlitToBackbuffer(nullptr, nullptr, nullptr);
+    ZuvevDestroyExternalSurface(nullptr);
+    ZuvevEndFrame();
+    EXPECT_EQ(starts + 1, GetShellPlayerState().frameRenderingStarts);
 }

@@ -168,6 +168,8 @@ TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
     } cases[] = {
         { "300 frames", 300, -1, 0, "" },
         { "a pause of 20 ticks", 120, 40, 20, "--pause 40:20" },
+        // The shell cleans up before tick 60, and the driver once more at the end.
+        { "terminated at tick 60", 60, -1, 0, "--frames 300 --terminate 60" },
     };
     for (const auto& c : cases)
     {
@@ -175,6 +177,11 @@ TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
         const Expected e = Predict(c.ticks, c.pauseAt, c.pauseLength);
         const std::string output =
             RunCommand(std::string("'") + PLAYER_PROGRAM + "' --frames " + std::to_string(c.ticks) + " " + c.options + " '" + folder + "'", status);
+        // Shutdown runs once: each car that woke logs its counts once.
+        size_t countLines = 0;
+        for (size_t at = output.find("Car counts:"); at != std::string::npos; at = output.find("Car counts:", at + 1))
+            ++countLines;
+        EXPECT_EQ(2u, countLines);
         EXPECT_EQ(0, status);
         char summary[160];
         snprintf(summary, sizeof(summary), "Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down", e.frames,
