@@ -19,6 +19,7 @@
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/BehaviourManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Tools/SampleData/SampleScripts.h"
 
@@ -98,9 +99,11 @@ namespace
 static void BM_HeadlessFrame(benchmark::State& state)
 {
     HeadlessScene& scene = Scene();
+    const uint64_t allocations = vu2rid_gc_allocation_count();
     for (auto _ : state)
         scene.Frame();
     state.SetItemsProcessed(state.iterations());
+    state.counters["managed_allocations_per_frame"] = double(vu2rid_gc_allocation_count() - allocations) / double(state.iterations());
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 
@@ -110,6 +113,7 @@ BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 static void BM_HeadlessFrame_Baseline(benchmark::State& state)
 {
     HeadlessScene& scene = Scene();
+    const uint64_t allocations = vu2rid_gc_allocation_count();
     for (auto _ : state)
     {
         scene.clock.AdvanceSeconds(kFrameSeconds);
@@ -118,5 +122,6 @@ static void BM_HeadlessFrame_Baseline(benchmark::State& state)
         GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["managed_allocations_per_frame"] = double(vu2rid_gc_allocation_count() - allocations) / double(state.iterations());
 }
 BENCHMARK(BM_HeadlessFrame_Baseline)->Unit(benchmark::kMicrosecond);
