@@ -14,6 +14,9 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Platform/Device/ShellPlayer.h"
 
@@ -137,4 +140,48 @@ TEST_F(EngineEntryPoints, OrientationsSettingsAndSurfaces_AsTheShellReadsThem)
     ZuvevDestroyExternalSurface(nullptr);
     ZuvevEndFrame();
     EXPECT_EQ(starts + 1, GetShellPlayerState().frameRenderingStarts);
+}
+
+namespace
+{
+    std::vector<std::string> gDestroyed;
+    void NoteDestroyed(void* userData, void*, int eventCode)
+    {
+        if (eventCode == kWillDestroyEvent)
+            gDestroyed.push_back(static_cast<const char*>(userData));
+    }
+    template<class T>
+    T& Watched(T& object, const char* name)
+    {
+        object.AddEvent(&NoteDestroyed, const_cast<char*>(name));
+        return object;
+    }
+}
+
+// Scene game objects first, then kept game objects, then assets, kept assets,
+// the managers of slots 26 down to 1, and last whatever is left (the player
+// settings of slot 0, a manager in no slot).
+TEST_F(EngineEntryPoints, CleanupAllObjects_DestroysInFivePassesAndTheSlotsBetween)
+{
+    EnsureObjectLifecycleInitialized();
+    gDestroyed.clear();
+    Watched(*MakeManager<PlayerSettings>(ManagerContext::kPlayerSettings), "slot 0");
+    Watched(*MakeManager<BuildSettings>(ManagerContext::kBuildSettings), "slot 10");
+    Watched(*MakeManager<QualitySettings>(ManagerContext::kQualitySettings), "slot 11");
+    Watched(*MakeManager<TagManager>(), "manager in no slot");
+    auto asset = [](int hideFlags, const char* name) {
+        Object* preload = Object::Produce(PreloadData::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
+        preload->Reset();
+        preload->SetHideFlags(hideFlags);
+        Watched(*preload, name);
+    };
+    asset(4, "kept asset");
+    asset(0, "asset");
+    Watched(CreateGameObjectWithHideFlags("DontSave", true, 4, "Transform", nullptr), "kept game object");
+    Watched(CreateGameObjectWithHideFlags("Scene", true, 0, "Transform", nullptr), "scene game object");
+
+    CleanupAllObjects();
+    EXPECT_EQ((std::vector<std::string>{ "scene game object", "kept game object", "asset", "kept asset", "slot 11", "slot 10", "slot 0",
+                                         "manager in no slot" }),
+              gDestroyed);
 }
