@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/GameManagers/BuildSettings.h"
@@ -184,4 +188,43 @@ TEST_F(EngineEntryPoints, CleanupAllObjects_DestroysInFivePassesAndTheSlotsBetwe
     EXPECT_EQ((std::vector<std::string>{ "scene game object", "kept game object", "asset", "kept asset", "slot 11", "slot 10", "slot 0",
                                          "manager in no slot" }),
               gDestroyed);
+}
+
+namespace
+{
+    // True while a thread of this process has the name (as the kernel keeps it, 15 bytes).
+    bool HasThreadNamed(const std::string& name)
+    {
+        DIR* tasks = opendir("/proc/self/task");
+        if (tasks == nullptr)
+            return false;
+        bool found = false;
+        while (dirent* task = readdir(tasks))
+        {
+            std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+            std::string line;
+            if (std::getline(comm, line) && line == name.substr(0, 15))
+                found = true;
+        }
+        closedir(tasks);
+        return found;
+    }
+}
+
+// Start-up without graphics starts the batch-delete thread; the engine's
+// clean-up stops it. In a child process: the engine's classes and modules
+// start there once.
+TEST_F(EngineEntryPoints, EngineStartUp_RunsTheBatchDeleteThread_AndItsCleanupStopsIt)
+{
+    EXPECT_EXIT(
+        {
+            const bool before = HasThreadNamed("BatchDeleteObjects");
+            InitializeEngineNoGraphics();
+            const bool running = HasThreadNamed("BatchDeleteObjects");
+            CleanupEngine();
+            const bool gone = !HasThreadNamed("BatchDeleteObjects");
+            fprintf(stderr, "before %d running %d gone %d\n", before, running, gone);
+            _exit(!before && running && gone ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "before 0 running 1 gone 1");
 }
