@@ -41,6 +41,7 @@
 #include "Runtime/Utilities/PlayerPrefs.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -76,6 +77,22 @@ namespace
 
     const int kHideFlagDontSave = 4;
 
+    // A class the table says is implemented (NATIVE, or LINKED and linked
+    // here) but that was registered without its factory cannot be loaded
+    // from data: the link lost its registration.
+    void LogClassesRegisteredWithoutFactory()
+    {
+        for (size_t i = 0; i < GetClassTableSize(); ++i)
+        {
+            const ClassTableRecord& row = GetClassTable()[i];
+            if (!row.isNative || row.isAbstract)
+                continue;
+            const Object::RTTI* rtti = Object::ClassIDToRTTI(row.classID);
+            if (rtti == nullptr || rtti->factory == nullptr)
+                ErrorString(Format("Class %d (%s) is registered without its factory; objects of it cannot be loaded.", row.classID, row.name).c_str());
+        }
+    }
+
     // The runtime runs from start-up A on: every scene load ends with a full collection.
     void CollectAfterLoad() { scripting_gc_collect(scripting_gc_maxgeneration()); }
 }
@@ -87,6 +104,7 @@ bool InitializeEngineNoGraphics()
     RegisterComponentStandIns();
     RegisterSpriteRendererStandIn();
     RegisterAllClasses();
+    LogClassesRegisteredWithoutFactory();
     Object::InitializeAllClasses();
     InitializeAsyncReadManager();
     Zuvev::GameObject::InitializeMessageIdentifiers();
