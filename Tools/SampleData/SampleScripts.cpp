@@ -264,7 +264,10 @@ namespace SampleScripts
             const char* ns = "SampleGame";
             Vu2Rid::RegisterValueType<SampleGame::Gear>(image, ns, "Gear");
             Vu2Rid::RegisterClass<SampleGame::Tuning>(image, ns, "Tuning");
-            Vu2Rid::RegisterGenericInstance<System::Collections::Generic::List<int32_t>>(Vu2Rid::ListDefinition(), { Vu2Rid::ClassOf<int32_t>() });
+            // A closed type registers once per process, whoever needs it first.
+            using IntList = System::Collections::Generic::List<int32_t>;
+            if (!Vu2Rid::ClassOf<IntList>()->registered)
+                Vu2Rid::RegisterGenericInstance<IntList>(Vu2Rid::ListDefinition(), { Vu2Rid::ClassOf<int32_t>() });
             Vu2Rid::RegisterClass<SampleGame::RaceSettings>(image, ns, "RaceSettings");
             Vu2Rid::RegisterClass<SampleGame::Car>(image, ns, "Car");
             Vu2Rid::RegisterClass<SampleGame::Drifter>(image, ns, "Drifter");
