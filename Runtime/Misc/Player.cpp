@@ -104,8 +104,8 @@ bool InitializeEngineNoGraphics()
     RegisterComponentStandIns();
     RegisterSpriteRendererStandIn();
     RegisterAllClasses();
-    LogClassesRegisteredWithoutFactory();
     Object::InitializeAllClasses();
+    LogClassesRegisteredWithoutFactory();
     InitializeAsyncReadManager();
     Zuvev::GameObject::InitializeMessageIdentifiers();
     ManagerContextInitializeClasses();
