@@ -9,7 +9,9 @@
 //
 // usage: player [--frames N] [--real-time] [--screen WxH]
 //               [--pause FRAME:FRAMES] [--message FRAME:OBJECT:METHOD:TEXT]
-//               [--touch FRAME:FINGER:down|move|up|cancel:X:Y] <bundle folder>
+//               [--touch FRAME:FINGER:down|move|up|cancel:X:Y] [--terminate FRAME] <bundle folder>
+// --terminate: the shell terminates the application before that tick (it
+// cleans up, and the driver's own clean-up at the end then does nothing).
 // Test hooks of the start-up failures: --test-refuse-device, --test-refuse-gpu.
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
@@ -40,6 +42,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Threads/Thread.h"
+#include "Tools/SampleData/SampleScripts.h"
 
 namespace
 {
@@ -62,6 +65,8 @@ namespace
             std::string object, method, text;
         };
         std::vector<Message> messages;
+        // The shell's termination before this tick: cleanup as the shell does, then the run ends.
+        int terminateAt = -1;
         // Test hooks: the device refuses creation, or the GPU is refused.
         bool refuseDevice = false;
         bool refuseGPU = false;
@@ -75,6 +80,8 @@ namespace
             const bool hasValue = i + 1 < argc;
             if (arg == "--frames" && hasValue)
                 options.frames = std::atoi(argv[++i]);
+            else if (arg == "--terminate" && hasValue)
+                options.terminateAt = std::atoi(argv[++i]);
             else if (arg == "--real-time")
                 options.realTime = true;
             else if (arg == "--test-refuse-device")
@@ -169,7 +176,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options))
     {
         std::fprintf(stderr, "usage: player [--frames N] [--real-time] [--screen WxH] [--pause FRAME:FRAMES] "
-                             "[--message FRAME:OBJECT:METHOD:TEXT] [--touch FRAME:FINGER:PHASE:X:Y] <bundle folder>\n");
+                             "[--message FRAME:OBJECT:METHOD:TEXT] [--touch FRAME:FINGER:PHASE:X:Y] [--terminate FRAME] <bundle folder>\n");
         return 1;
     }
     if (!options.realTime)
@@ -179,6 +186,8 @@ int main(int argc, char** argv)
         Vu2Rid::SetRuntimeClock(&s_ScriptClock);
     }
 
+    // The game's scripts join the engine assembly when the runtime starts.
+    SampleScripts::QueueRegistration();
     std::vector<const char*> arguments(argv, argv + argc);
     ZuvevParseCommandLine(int(arguments.size()), arguments.data());
     printf_console("Player: command line parsed, runtime initialized\n");
@@ -205,6 +214,11 @@ int main(int argc, char** argv)
     double gameTime = 0.0;
     for (int tick = 0; tick < options.frames && !GetShellPlayerState().quitRequested; ++tick)
     {
+        if (tick == options.terminateAt)
+        {
+            ZuvevCleanup();
+            break;
+        }
         for (const DriverOptions::Pause& pause : options.pauses)
         {
             if (pause.frame == tick)

@@ -215,3 +215,34 @@ extern "C" DisplayDevice* ZuvevDisplayManager_GetDisplayDeviceAt(int index)
     ZuvevDisplayManager_DisplayRenderingResolution(index, &device.renderingWidth, &device.renderingHeight);
     return &device;
 }
+
+extern "C" int ZuvevRequestedScreenOrientation() { return ViewInfo_RequestedScreenOrientation(); }
+extern "C" int ZuvevShouldAutorotate() { return ViewInfo_ShouldAutorotate() ? 1 : 0; }
+
+extern "C" int ZuvevIsOrientationEnabled(int orientation)
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (screen == nullptr || orientation < 1 || orientation > 31)
+        return 0;
+    return (screen->GetEnabledOrientations() >> (orientation - 1)) & 1;
+}
+
+extern "C" int ZuvevDisableDepthAndStencilBuffers()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->disableDepthAndStencilBuffers ? 1 : 0;
+}
+
+extern "C" int ZuvevGetAccelerometerFrequency()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->accelerometerFrequency : 60;  // the setting's default
+}
+
+extern "C" int ZuvevGetAppBackgroundBehavior()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->iosAppInBackgroundBehavior : 0;
+}
+
+extern "C" void ZuvevSetLogEntryHandler(LogEntryHandler handler) { SetLogEntryHandler(handler); }

@@ -9,6 +9,8 @@
 // Threads: main thread (ZuvevSendMessage, declared with the message queue,
 // is the exception).
 
+#include "Runtime/Logging/LogAssert.h"
+
 struct DisplayDevice
 {
     int renderingWidth = 0;
@@ -56,6 +58,57 @@ extern "C"
     int ZuvevDisplayManager_DisplayActive(int index);
     // Null for a negative index, above 7, or past the displays the shell has.
     DisplayDevice* ZuvevDisplayManager_GetDisplayDeviceAt(int index);
+
+    // The view information of the screen manager: the orientation the
+    // scripts asked for, whether the shell may rotate, and whether
+    // orientation o (1 to 4) is enabled (bit o - 1 of the enabled mask).
+    int ZuvevRequestedScreenOrientation();
+    int ZuvevShouldAutorotate();
+    int ZuvevIsOrientationEnabled(int orientation);
+    // Player settings the shell reads at start-up.
+    int ZuvevDisableDepthAndStencilBuffers();
+    int ZuvevGetAccelerometerFrequency();
+    int ZuvevGetAppBackgroundBehavior();
+    // Installs the handler every log entry goes through first (null removes it).
+    void ZuvevSetLogEntryHandler(LogEntryHandler handler);
+}
+
+// The shell's render surfaces (EngineEntryPointsSurfaces.cpp). A surface is
+// the engine's record of a framebuffer attachment. The headless device has
+// no OpenGL ES or Metal back end: no surface is ever made (the create calls
+// answer null), and the calls that take surfaces do nothing with it, apart
+// from telling the shell that a frame starts.
+struct ZuvevRenderSurface;
+struct ZuvevRenderSurfaceDesc
+{
+    int width = 0;
+    int height = 0;
+    int samples = 1;
+    int format = 0;
+};
+
+extern "C"
+{
+    ZuvevRenderSurface* ZuvevCreateExternalSurfaceGLES(ZuvevRenderSurface* surface, int isColor, unsigned texture, unsigned renderbuffer,
+                                                       int format, const ZuvevRenderSurfaceDesc* desc);
+    ZuvevRenderSurface* ZuvevCreateExternalSurfaceMTL(ZuvevRenderSurface* surface, int isColor, void* texture,
+                                                      const ZuvevRenderSurfaceDesc* desc);
+    ZuvevRenderSurface* ZuvevCreateExternalColorSurfaceMTL(ZuvevRenderSurface* surface, void* texture, void* resolveTexture,
+                                                           const ZuvevRenderSurfaceDesc* desc);
+    ZuvevRenderSurface* ZuvevCreateExternalDepthSurfaceMTL(ZuvevRenderSurface* surface, void* texture, void* stencilTexture,
+                                                           const ZuvevRenderSurfaceDesc* desc);
+    ZuvevRenderSurface* ZuvevCreateDummySurface(ZuvevRenderSurface* surface, int isColor, const ZuvevRenderSurfaceDesc* desc);
+    void ZuvevDestroyExternalSurface(ZuvevRenderSurface* surface);
+    void ZuvevDisableRenderBuffers(ZuvevRenderSurface* color, ZuvevRenderSurface* depth);
+    void ZuvevSetRenderTarget(ZuvevRenderSurface* color, ZuvevRenderSurface* depth);
+    void ZuvevBlitToBackbuffer(ZuvevRenderSurface* source, ZuvevRenderSurface* color, ZuvevRenderSurface* depth);
+    void ZuvevStartFrame(ZuvevRenderSurface* color, ZuvevRenderSurface* depth);
+    void ZuvevEndFrame();
+    void ZuvevRegisterFBO(ZuvevRenderSurface* color, ZuvevRenderSurface* depth, unsigned framebuffer);
+    void ZuvevBindFramebuffer(unsigned target, unsigned framebuffer);
+    void ZuvevReportBackbufferChange(ZuvevRenderSurface* color, ZuvevRenderSurface* depth);
+    // False: no OpenGL ES driver answers.
+    int ZuvevHasRenderingAPIExtension(const char* extension);
 }
 
 // Whether ZuvevCleanup has run (tests and the driver).

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/GameManagers/BuildSettings.h"
@@ -14,6 +18,11 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/BaseClasses/EventManager.h"
+#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Platform/Device/ShellPlayer.h"
 
 namespace
 {
@@ -93,4 +102,129 @@ TEST_F(EngineEntryPoints, CleanupAllObjects_LeavesNoObjectAndEveryManagerSlotEmp
     EXPECT_TRUE(alive.empty()) << alive.size() << " objects left";
     for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
         EXPECT_EQ(nullptr, GetManagerPtrFromContext(slot)) << "slot " << slot;
+}
+
+// The orientation queries read the screen manager's mask (orientation o is
+// bit o - 1); the settings the shell reads come from the player settings,
+// with their defaults when there are none; the headless device makes no
+// render surface, and a frame start still reaches the shell.
+TEST_F(EngineEntryPoints, OrientationsSettingsAndSurfaces_AsTheShellReadsThem)
+{
+    EXPECT_EQ(0, ZuvevIsOrientationEnabled(1)) << "no screen manager";
+    EXPECT_EQ(0, ZuvevDisableDepthAndStencilBuffers());
+    EXPECT_EQ(60, ZuvevGetAccelerometerFrequency());
+    EXPECT_EQ(0, ZuvevGetAppBackgroundBehavior());
+
+    PlayerSettings* settings = MakeManager<PlayerSettings>(ManagerContext::kPlayerSettings);
+    settings->allowedAutorotateToPortraitUpsideDown = false;
+    settings->allowedAutorotateToLandscapeRight = false;
+    settings->disableDepthAndStencilBuffers = true;
+    settings->accelerometerFrequency = 30;
+    settings->iosAppInBackgroundBehavior = 1;
+    InitScreenManager();
+    GetScreenManager().EnableOrientationsFromPlayerSettings();
+    const std::pair<int, int> orientations[] = { { 1, 1 }, { 2, 0 }, { 3, 1 }, { 4, 0 }, { 0, 0 }, { -1, 0 }, { 40, 0 } };
+    for (const auto& [orientation, enabled] : orientations)
+        EXPECT_EQ(enabled, ZuvevIsOrientationEnabled(orientation)) << orientation;
+    ReleaseScreenManager();
+    EXPECT_EQ(1, ZuvevDisableDepthAndStencilBuffers());
+    EXPECT_EQ(30, ZuvevGetAccelerometerFrequency());
+    EXPECT_EQ(1, ZuvevGetAppBackgroundBehavior());
+
+    ZuvevRenderSurfaceDesc desc;
+    desc.width = 640;
+    desc.height = 1136;
+    EXPECT_EQ(nullptr, ZuvevCreateExternalSurfaceGLES(nullptr, 1, 7, 0, 0, &desc));
+    EXPECT_EQ(nullptr, ZuvevCreateExternalSurfaceMTL(nullptr, 1, &desc, &desc));
+    EXPECT_EQ(nullptr, ZuvevCreateDummySurface(nullptr, 0, &desc));
+    EXPECT_EQ(0, ZuvevHasRenderingAPIExtension("GL_EXT_discard_framebuffer"));
+    const int starts = GetShellPlayerState().frameRenderingStarts;
+    ZuvevStartFrame(nullptr, nullptr);
+    ZuvevBlitToBackbuffer(nullptr, nullptr, nullptr);
+    ZuvevDestroyExternalSurface(nullptr);
+    ZuvevEndFrame();
+    EXPECT_EQ(starts + 1, GetShellPlayerState().frameRenderingStarts);
+}
+
+namespace
+{
+    std::vector<std::string> gDestroyed;
+    void NoteDestroyed(void* userData, void*, int eventCode)
+    {
+        if (eventCode == kWillDestroyEvent)
+            gDestroyed.push_back(static_cast<const char*>(userData));
+    }
+    template<class T>
+    T& Watched(T& object, const char* name)
+    {
+        object.AddEvent(&NoteDestroyed, const_cast<char*>(name));
+        return object;
+    }
+}
+
+// Scene game objects first, then kept game objects, then assets, kept assets,
+// the managers of slots 26 down to 1, and last whatever is left (the player
+// settings of slot 0, a manager in no slot).
+TEST_F(EngineEntryPoints, CleanupAllObjects_DestroysInFivePassesAndTheSlotsBetween)
+{
+    EnsureObjectLifecycleInitialized();
+    gDestroyed.clear();
+    Watched(*MakeManager<PlayerSettings>(ManagerContext::kPlayerSettings), "slot 0");
+    Watched(*MakeManager<BuildSettings>(ManagerContext::kBuildSettings), "slot 10");
+    Watched(*MakeManager<QualitySettings>(ManagerContext::kQualitySettings), "slot 11");
+    Watched(*MakeManager<TagManager>(), "manager in no slot");
+    auto asset = [](int hideFlags, const char* name) {
+        Object* preload = Object::Produce(PreloadData::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
+        preload->Reset();
+        preload->SetHideFlags(hideFlags);
+        Watched(*preload, name);
+    };
+    asset(4, "kept asset");
+    asset(0, "asset");
+    Watched(CreateGameObjectWithHideFlags("DontSave", true, 4, "Transform", nullptr), "kept game object");
+    Watched(CreateGameObjectWithHideFlags("Scene", true, 0, "Transform", nullptr), "scene game object");
+
+    CleanupAllObjects();
+    EXPECT_EQ((std::vector<std::string>{ "scene game object", "kept game object", "asset", "kept asset", "slot 11", "slot 10", "slot 0",
+                                         "manager in no slot" }),
+              gDestroyed);
+}
+
+namespace
+{
+    // True while a thread of this process has the name (as the kernel keeps it, 15 bytes).
+    bool HasThreadNamed(const std::string& name)
+    {
+        DIR* tasks = opendir("/proc/self/task");
+        if (tasks == nullptr)
+            return false;
+        bool found = false;
+        while (dirent* task = readdir(tasks))
+        {
+            std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+            std::string line;
+            if (std::getline(comm, line) && line == name.substr(0, 15))
+                found = true;
+        }
+        closedir(tasks);
+        return found;
+    }
+}
+
+// Start-up without graphics starts the batch-delete thread; the engine's
+// clean-up stops it. In a child process: the engine's classes and modules
+// start there once.
+TEST_F(EngineEntryPoints, EngineStartUp_RunsTheBatchDeleteThread_AndItsCleanupStopsIt)
+{
+    EXPECT_EXIT(
+        {
+            const bool before = HasThreadNamed("BatchDeleteObjects");
+            InitializeEngineNoGraphics();
+            const bool running = HasThreadNamed("BatchDeleteObjects");
+            CleanupEngine();
+            const bool gone = !HasThreadNamed("BatchDeleteObjects");
+            fprintf(stderr, "before %d running %d gone %d\n", before, running, gone);
+            _exit(!before && running && gone ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "before 0 running 1 gone 1");
 }

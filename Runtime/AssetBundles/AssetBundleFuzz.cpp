@@ -19,7 +19,7 @@
 #include "Platform/Folders/PlatformFolders.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
-#include "Runtime/AssetBundles/UnloadAssetBundleStandIn.h"
+#include "Runtime/AssetBundles/UnloadAssetBundle.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/File/FileUtilities.h"

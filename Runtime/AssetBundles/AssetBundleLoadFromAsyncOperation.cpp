@@ -5,7 +5,7 @@
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/AssetBundles/AssetBundleUtility.h"
-#include "Runtime/AssetBundles/UnloadAssetBundleStandIn.h"
+#include "Runtime/AssetBundles/UnloadAssetBundle.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/File/FileUtilities.h"
 #include "Runtime/Logging/LogAssert.h"

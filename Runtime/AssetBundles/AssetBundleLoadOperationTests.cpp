@@ -11,7 +11,7 @@
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/AssetBundles/AssetBundleStreamTestSupport.h"
 #include "Runtime/AssetBundles/AssetBundleUtility.h"
-#include "Runtime/AssetBundles/UnloadAssetBundleStandIn.h"
+#include "Runtime/AssetBundles/UnloadAssetBundle.h"
 #include "Runtime/File/FileUtilities.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -297,4 +297,70 @@ TEST_F(AssetBundleLoadTest, Progress_MayBeReadWhileTheConversionRuns)
     poller.join();
     operation->Release();
     operation->Release();
+}
+
+// Without the unload-all flag the objects already loaded outlive the bundle,
+// detached from its file; the folder the stream was converted into is gone.
+// A bundle whose archive is gone already only logs.
+TEST_F(AssetBundleLoadTest, UnloadWithoutItsObjects_KeepsThemAlive_AndAnUnloadedBundleOnlyLogs)
+{
+    const Outcome outcome = Load(BundleBytes(kBundle), 65536);
+    ASSERT_NE(nullptr, outcome.bundle);
+    m_Loaded.clear();
+    Object* record = LoadNamedObjectFromAssetBundle(*outcome.bundle, "button", AssetBundleTestClasses::Record());
+    ASSERT_NE(nullptr, record);
+    const int recordID = record->GetInstanceID();
+    const std::string folder = outcome.bundle->GetFolderPath();
+    ASSERT_TRUE(IsDirectoryCreated(folder)) << folder;
+
+    UnloadAssetBundle(outcome.bundle, false);
+    Object* kept = Object::IDToPointer(recordID);
+    ASSERT_EQ(record, kept);
+    EXPECT_EQ(std::vector<int32_t>{ 7 }, dynamic_cast<PersistentTestObject*>(kept)->Values());
+    EXPECT_EQ(nullptr, GetAssetBundleManager().FindAssetBundle("bundle CAB-1234"));
+    EXPECT_FALSE(GetAssetBundleFileSystem().IsMounted());
+    EXPECT_FALSE(IsDirectoryCreated(folder));
+    DestroySingleObject(kept);
+
+    AssetBundle* unloaded = MakeBundle();
+    LogCapture log;
+    UnloadAssetBundle(unloaded, true);
+    ASSERT_EQ(1u, log.Entries().size()) << log.Text();
+    EXPECT_EQ(LogType_Error, log.Entries()[0].type);
+    EXPECT_EQ(0u, log.Entries()[0].text.find("Resource file has already been unloaded.\n")) << log.Text();
+    EXPECT_NE(nullptr, Object::IDToPointer(unloaded->GetInstanceID())) << "nothing else happens";
+}
+
+// Only folders the engine made for one bundle are deleted: a bundle pointing
+// at any other folder keeps it.
+TEST_F(AssetBundleLoadTest, Unload_DeletesOnlyFoldersMadeForBundles)
+{
+    const std::string temp = m_Root + "/Library/ZuvevCache/Temp";
+    const struct { const char* folder; bool deletable; } cases[] = {
+        { "mem:/CAB-1234", true },
+        { "mem:/CAB-1234/inner", true },
+        { "mem:/", false },
+        { "mem:", false },
+        { "mem:/../etc", false },
+        { "/tmp", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.deletable, IsDeletableAssetBundleFolder(c.folder)) << c.folder;
+    EXPECT_TRUE(IsDeletableAssetBundleFolder(temp + "/abc"));
+    EXPECT_FALSE(IsDeletableAssetBundleFolder(temp));
+    EXPECT_FALSE(IsDeletableAssetBundleFolder(temp + "/../Shared"));
+    EXPECT_FALSE(IsDeletableAssetBundleFolder(m_Root));
+
+    const Outcome outcome = Load(BundleBytes(kBundle), 65536);
+    ASSERT_NE(nullptr, outcome.bundle);
+    m_Loaded.clear();
+    const std::string made = outcome.bundle->GetFolderPath();
+    const std::string own = PathIn("game-data");
+    ASSERT_TRUE(CreateDirectory(own));
+    WriteText(own + "/save.txt", "progress");
+    outcome.bundle->SetFolder(own, false);
+    UnloadAssetBundle(outcome.bundle, true);
+    EXPECT_TRUE(IsFileCreated(own + "/save.txt"));
+    DeleteFileOrDirectory(made);
 }

@@ -10,7 +10,7 @@
 #include "Platform/Folders/PlatformFolders.h"
 #include "Runtime/AssetBundles/AssetBundleTestSupport.h"
 #include "Runtime/AssetBundles/AssetBundleUtility.h"
-#include "Runtime/AssetBundles/UnloadAssetBundleStandIn.h"
+#include "Runtime/AssetBundles/UnloadAssetBundle.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveTestUtilities.h"

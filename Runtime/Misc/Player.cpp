@@ -31,7 +31,9 @@
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/PreloadManager/SceneLoadingServices.h"
 #include "Runtime/SceneManager/SceneManager.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
@@ -43,6 +45,7 @@
 #include "Runtime/Utilities/PlayerPrefs.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -77,6 +80,25 @@ namespace
     }
 
     const int kHideFlagDontSave = 4;
+
+    // A class the table says is implemented (NATIVE, or LINKED and linked
+    // here) but that was registered without its factory cannot be loaded
+    // from data: the link lost its registration.
+    void LogClassesRegisteredWithoutFactory()
+    {
+        for (size_t i = 0; i < GetClassTableSize(); ++i)
+        {
+            const ClassTableRecord& row = GetClassTable()[i];
+            if (!row.isNative || row.isAbstract)
+                continue;
+            const Object::RTTI* rtti = Object::ClassIDToRTTI(row.classID);
+            if (rtti == nullptr || rtti->factory == nullptr)
+                ErrorString(Format("Class %d (%s) is registered without its factory; objects of it cannot be loaded.", row.classID, row.name).c_str());
+        }
+    }
+
+    // The runtime runs from start-up A on: every scene load ends with a full collection.
+    void CollectAfterLoad() { scripting_gc_collect(scripting_gc_maxgeneration()); }
 }
 
 bool InitializeEngineNoGraphics()
@@ -90,6 +112,7 @@ bool InitializeEngineNoGraphics()
     RegisterSpriteRendererStandIn();
     RegisterAllClasses();
     Object::InitializeAllClasses();
+    LogClassesRegisteredWithoutFactory();
     InitializeAsyncReadManager();
     Zuvev::GameObject::InitializeMessageIdentifiers();
     ManagerContextInitializeClasses();
@@ -113,6 +136,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         printf_console("PlayerInitEngineNoGraphics: cannot enter the data folder %s\n", dataFolder.c_str());
     InitPathNamePersistentManager();
     (void)bundlePath;
+    SetAfterLoadCollection(&CollectAfterLoad);
 
     if (!InitializeEngineNoGraphics())
     {
@@ -279,6 +303,7 @@ bool PlayerCleanup(bool forceQuit)
     ReleasePreloadManager();
     PlayerPrefs::Sync();
     CleanupEngine();
+    SetAfterLoadCollection(nullptr);
     CleanupVu2Rid();
     InputShutdown();
     CleanupAsyncReadManager();

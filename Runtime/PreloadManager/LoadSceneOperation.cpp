@@ -14,6 +14,7 @@
 #include "Runtime/Misc/UnloadGameScene.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/PreloadManager/LoadingServicesStandIn.h"
+#include "Runtime/PreloadManager/SceneLoadingServices.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/Word.h"
 

@@ -3,11 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Object.h"
-#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
-#include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/Threads/Thread.h"
 
 namespace
 {
@@ -72,18 +68,4 @@ SubstanceSystem* GetSubstanceSystemPtr()
 void SetSubstanceSystemPtr(SubstanceSystem* system)
 {
     s_SubstanceSystem = system;
-}
-
-void SceneLoadingLoop()
-{
-    Thread::Sleep(0.010);
-}
-
-void CleanupAfterLoad()
-{
-    GlobalCallbacks::Get().cleanupAfterLoad.Invoke();
-    if (Object* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
-        physics->AwakeFromLoad(kDefaultAwakeFromLoad);
-    if (DelayedCallManager* delayed = dynamic_instanceID_cast_object<DelayedCallManager>(GetManagerPtrFromContext(ManagerContext::kDelayedCallManager)))
-        delayed->Update(0x10);
 }

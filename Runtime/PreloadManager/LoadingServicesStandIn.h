@@ -1,15 +1,14 @@
 #pragma once
 // Stand-ins for what the loading code needs of other subsystems until they
-// exist: the asynchronous texture-upload manager of the graphics device, the
-// procedural-texture system and the player's remaining steps of a scene load. Exactly the
-// contract the loading code relies on, plus the controls tests need (pending
-// uploads, a procedural system that is busy).
+// exist: the asynchronous texture-upload manager of the graphics device and
+// the procedural-texture system. Exactly the contract the loading code relies
+// on, plus the controls tests need (pending uploads, a procedural system that
+// is busy). The player's own loading steps are in SceneLoadingServices.h.
 //
 // Threads: the upload queries on any thread; the rest on the main thread.
 
 #include <atomic>
 #include <cstdint>
-#include <string>
 
 
 class Object;
@@ -80,18 +79,3 @@ public:
 SubstanceSystem* GetSubstanceSystemPtr();
 // Stand-in control: installs the system (null removes it); not owned.
 void SetSubstanceSystemPtr(SubstanceSystem* system);
-
-// ---------------------------------------------------------------- player
-
-// The player's only work while a synchronous load waits: sleeps 10 ms.
-void SceneLoadingLoop();
-
-// ---------------------------------------------------------------- scene-load steps of the player
-
-// Nothing in this player.
-inline void PostprocessScene() {}
-inline void VerifyNothingIsPersistentInLoadedScene(const std::string&) {}
-// The after-load clean-up callbacks, the physics manager's re-awake and the
-// delayed calls of mask 0x10 (the stand-in skips what only graphics,
-// scripting and quality settings would do).
-void CleanupAfterLoad();

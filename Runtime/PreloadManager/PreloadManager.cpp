@@ -7,6 +7,7 @@
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/PreloadManager/LoadingServicesStandIn.h"
+#include "Runtime/PreloadManager/SceneLoadingServices.h"
 
 namespace
 {

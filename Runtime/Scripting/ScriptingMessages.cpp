@@ -9,6 +9,7 @@
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 namespace
 {
@@ -19,6 +20,11 @@ namespace
         ScriptingMethodVu2Rid method;
     };
     std::unordered_map<ScriptingClassPtr, std::vector<FoundMethod> > s_FoundMethods;
+
+    // The memo is keyed by the runtime's classes: it goes with the runtime,
+    // and its storage goes before the memory manager does.
+    void ForgetFoundMethods(void*) { std::unordered_map<ScriptingClassPtr, std::vector<FoundMethod> >().swap(s_FoundMethods); }
+    RegisterRuntimeInitializeAndCleanup s_FoundMethodsCleanup(nullptr, &ForgetFoundMethods);
 
     ScriptingMethodVu2Rid FindMessageMethod(const MonoBehaviour& behaviour, const char* name)
     {

@@ -1,7 +1,9 @@
 // Writes the player's sample data folder: the data archive "data.rodov3i"
-// (LZ4 blocks) holding the global managers ("globalgamemanagers" and
+// (LZ4 blocks) holding the global managers ("globalgamemanagers", with the
+// script manager listing the sample scripts' image, and
 // "globalgamemanagers.assets") and the first scene ("level0", a few hundred
-// game objects with transforms in a hierarchy, and "sharedassets0.assets").
+// game objects with transforms in a hierarchy and three sample cars, and
+// "sharedassets0.assets" with the script assets and a settings asset).
 //
 //   WriteSampleData <folder>
 //   WriteSampleData --data-file-seeds <folder>   the seed corpus of PersistentLoadFuzz
@@ -34,6 +36,10 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
@@ -41,6 +47,7 @@
 #include "Tools/DataWriter/SerializedFileWriter.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
+#include "Tools/SampleData/SampleScripts.h"
 
 namespace
 {
@@ -90,6 +97,14 @@ public:
         return object;
     }
 
+    // An object made elsewhere, destroyed with the others.
+    template<class T>
+    T* Adopt(T* object)
+    {
+        m_Objects.push_back(object);
+        return object;
+    }
+
 private:
     std::vector<Object*> m_Objects;
 };
@@ -124,6 +139,8 @@ bool WriteGlobalManagers(std::vector<Entry>& entries)
     writer.AddObject(*made.Make<QualitySettings>(), ManagerContext::kQualitySettings + 1);
     writer.AddObject(*made.Make<ResourceManager>(), ManagerContext::kResourceManager + 1);
     writer.AddObject(*made.Make<RuntimeInitializeOnLoadManager>(), ManagerContext::kRuntimeInitializeOnLoadManager + 1);
+    // The tool's own script manager (a second one would take over the runtime's class lookup).
+    writer.AddObject(GetMonoManager(), ManagerContext::kMonoManager + 1);
     return Write(writer, "globalgamemanagers", entries);
 }
 
@@ -136,21 +153,128 @@ bool WritePreloadTableOnly(const char* name, std::vector<Entry>& entries)
     return Write(writer, name, entries);
 }
 
+// The sample scripts' components, their script assets and the settings asset.
+class SampleComponents
+{
+public:
+    explicit SampleComponents(Made& made) : m_Made(made)
+    {
+        m_CarScript = Script("Car");
+        m_SettingsScript = Script("RaceSettings");
+        m_Settings = Behaviour(m_SettingsScript);
+        m_Settings->SetName("Race settings");
+        auto* settings = static_cast<SampleGame::RaceSettings*>(m_Settings->GetInstance());
+        settings->m_Rounds = SampleScripts::Stored::kRounds;
+        settings->m_Title = Vu2Rid::NewString(SampleScripts::Stored::kTitle);
+        int64_t local = 2;  // after the preload table
+        for (Object* asset : Assets())
+            m_Local.push_back({ asset->GetInstanceID(), local++ });
+    }
+
+    bool Valid() const { return m_CarScript != nullptr && m_SettingsScript != nullptr && m_Settings->GetInstance() != nullptr; }
+
+    // A car with the stored values, a component of go.
+    MonoBehaviour* Car(GameObject& go, bool enabled)
+    {
+        using SampleScripts::Stored;
+        MonoBehaviour* behaviour = Behaviour(m_CarScript);
+        auto* car = static_cast<SampleGame::Car*>(behaviour->GetInstance());
+        car->m_Laps = Stored::kLaps;
+        car->m_Speed = Stored::kSpeed;
+        car->m_Driver = Vu2Rid::NewString(Stored::kDriver);
+        car->m_Settings = static_cast<SampleGame::RaceSettings*>(m_Settings->GetInstance());
+        car->m_Tuning = Vu2Rid::New<SampleGame::Tuning>();
+        car->m_Tuning->m_Gears = Stored::kGears;
+        car->m_Tuning->m_Grip = Stored::kGrip;
+        car->m_Checkpoints = Vu2Rid::New<System::Collections::Generic::List<int32_t>>();
+        for (int32_t checkpoint : Stored::kCheckpoints)
+            car->m_Checkpoints->Add(checkpoint);
+        car->m_Heading = ZuvevEngine::Vector3(Stored::kHeading[0], Stored::kHeading[1], Stored::kHeading[2]);
+        car->m_Gear = Stored::kGear;
+        if (!enabled)
+            behaviour->SetEnabled(false);
+        go.GetComponentContainerInternal().push_back(GameObject::ComponentPair(behaviour->GetClassID(), ImmediatePtr<Component>(behaviour)));
+        behaviour->SetGameObjectInternal(&go);
+        return behaviour;
+    }
+
+    // "sharedassets0.assets": its preload table, then the two script assets and the settings.
+    bool WriteShared(std::vector<Entry>& entries)
+    {
+        PreloadData* table = m_Made.Make<PreloadData>();
+        SerializedFileWriter shared;
+        shared.AddObject(*table, 1);
+        for (size_t i = 0; i < m_Local.size(); ++i)
+        {
+            table->m_Assets.push_back(PPtr<Object>(m_Local[i].first));
+            shared.AddObject(*Assets()[i], m_Local[i].second);
+        }
+        return Write(shared, "sharedassets0.assets", entries);
+    }
+
+    // The level's references into "sharedassets0.assets" (its external 1).
+    void MapShared(SerializedFileWriter& level) const
+    {
+        level.AddExternal("sharedassets0.assets");
+        for (const auto& [instanceID, local] : m_Local)
+            level.MapInstanceID(instanceID, 1, local);
+    }
+
+private:
+    std::vector<Object*> Assets() const { return { m_CarScript, m_SettingsScript, m_Settings }; }
+
+    MonoScript* Script(const char* name)
+    {
+        ScriptingClassPtr klass = scripting_class_from_fullname("", "SampleGame", name);
+        if (klass == nullptr)
+        {
+            fprintf(stderr, "WriteSampleData: the sample script SampleGame.%s is not linked into the tool\n", name);
+            exit(1);
+        }
+        return m_Made.Adopt(CreateMonoScriptFromScriptingType(klass));
+    }
+
+    MonoBehaviour* Behaviour(MonoScript* script)
+    {
+        MonoBehaviour* behaviour = m_Made.Make<MonoBehaviour>();
+        behaviour->SetScript(PPtr<MonoScript>(script));
+        return behaviour;
+    }
+
+    Made& m_Made;
+    MonoScript* m_CarScript = nullptr;
+    MonoScript* m_SettingsScript = nullptr;
+    MonoBehaviour* m_Settings = nullptr;
+    std::vector<std::pair<int, int64_t>> m_Local;
+};
+
 // The first scene: kRoots trees of kPerRoot game objects with transforms.
+// Each root carries a car: enabled on "Car", disabled on "Road", and on
+// "Scenery", whose game object is inactive, one that never wakes. The shared
+// assets are written with it.
 bool WriteLevel(std::vector<Entry>& entries)
 {
     static const char* const kRootNames[kRoots] = { "Car", "Road", "Scenery", "Interface" };
     Made made;
+    SampleComponents samples(made);
+    if (!samples.Valid())
+    {
+        fprintf(stderr, "WriteSampleData: the sample scripts have no script objects\n");
+        return false;
+    }
     SerializedFileWriter writer;
+    samples.MapShared(writer);
     std::vector<Transform*> transforms;
+    std::vector<MonoBehaviour*> cars;
     int64_t local = 1;
     for (int i = 0; i < kRoots * kPerRoot; ++i)
     {
         const int inTree = i % kPerRoot;
+        const int root = i / kPerRoot;
         GameObject* go = made.Make<GameObject>();
-        const std::string name = inTree == 0 ? std::string(kRootNames[i / kPerRoot]) : std::string(kRootNames[i / kPerRoot]) + "Part" + std::to_string(inTree);
+        const std::string name = inTree == 0 ? std::string(kRootNames[root]) : std::string(kRootNames[root]) + "Part" + std::to_string(inTree);
         go->SetName(name.c_str());
-        go->SetSelfActive(true);
+        go->SetSelfActive(!(inTree == 0 && root == 2));
         Transform* transform = made.Make<Transform>();
         go->GetComponentContainerInternal().push_back(GameObject::ComponentPair(transform->GetClassID(), ImmediatePtr<Component>(transform)));
         transform->SetGameObjectInternal(go);
@@ -160,11 +284,17 @@ bool WriteLevel(std::vector<Entry>& entries)
             transform->GetParentPtrInternal() = parent;
             parent->GetChildrenInternal().push_back(ImmediatePtr<Transform>(transform));
         }
+        else if (root < 3)
+            cars.push_back(samples.Car(*go, root != 1));
         transforms.push_back(transform);
         writer.AddObject(*go, local++);
         writer.AddObject(*transform, local++);
     }
-    return Write(writer, "level0", entries);
+    for (MonoBehaviour* car : cars)
+        writer.AddObject(*car, local++);
+    if (!Write(writer, "level0", entries))
+        return false;
+    return samples.WriteShared(entries);
 }
 
 // "level1", whose preload table lists a game object and its transform kept in
@@ -213,8 +343,7 @@ bool WriteArchive(const std::string& path, const std::vector<Entry>& entries, bo
 
 bool WriteSampleEntries(std::vector<Entry>& entries)
 {
-    return WriteGlobalManagers(entries) && WritePreloadTableOnly("globalgamemanagers.assets", entries) && WriteLevel(entries) &&
-           WritePreloadTableOnly("sharedassets0.assets", entries);
+    return WriteGlobalManagers(entries) && WritePreloadTableOnly("globalgamemanagers.assets", entries) && WriteLevel(entries);
 }
 
 // The seeds of the loading fuzz targets into folder (made when missing).
@@ -257,10 +386,7 @@ bool WriteSampleData(const std::string& bundle)
     if (written)
     {
         FileSystemEntry(managed.c_str()).CreateAsDir();
-        const char* runtimeArguments[] = {""};
-        written = InitializeVu2RidFromMain(nullptr, nullptr, 1, runtimeArguments) &&
-                  Vu2Rid::WriteMetadataFile((managed + "/global-metadata.dat").c_str());
-        CleanupVu2Rid();
+        written = Vu2Rid::WriteMetadataFile((managed + "/global-metadata.dat").c_str());
     }
     if (written)
         printf("WriteSampleData: wrote %s (%d game objects in the first scene) and the script metadata\n", archive.c_str(), kRoots * kPerRoot);
@@ -285,8 +411,25 @@ int main(int argc, char** argv)
     }
     InitializeSceneClasses();
     FileSystem::Start();
-
-    const bool written = mode.empty() ? WriteSampleData(argv[1]) : WriteFuzzSeeds(argv[2], mode == "--archive-seeds");
+    // The script components are made with script objects: the runtime runs
+    // with the script manager of the written data in its slot.
+    SampleScripts::QueueRegistration();
+    const char* runtimeArguments[] = { "" };
+    bool written = InitializeVu2RidFromMain(nullptr, nullptr, 1, runtimeArguments);
+    MonoManager* scripts = written ? static_cast<MonoManager*>(Object::Produce(MonoManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)) : nullptr;
+    if (scripts != nullptr)
+    {
+        scripts->Reset();
+        scripts->SetAssemblyNames({ "ZuvevEngine.dll", SampleScripts::kImageName });
+        SetManagerPtrInContext(ManagerContext::kMonoManager, scripts);
+        scripts->AwakeFromLoad(kDefaultAwakeFromLoad);
+        written = mode.empty() ? WriteSampleData(argv[1]) : WriteFuzzSeeds(argv[2], mode == "--archive-seeds");
+        SetManagerPtrInContext(ManagerContext::kMonoManager, nullptr);
+        DestroySingleObject(scripts);
+    }
+    else
+        fprintf(stderr, "WriteSampleData: the scripting runtime did not start\n");
+    CleanupVu2Rid();
     if (!written && !mode.empty())
         fprintf(stderr, "WriteSampleData: could not write the seeds into %s\n", argv[2]);
     FileSystem::Shutdown();

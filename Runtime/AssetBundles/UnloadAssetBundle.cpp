@@ -1,4 +1,4 @@
-#include "Runtime/AssetBundles/UnloadAssetBundleStandIn.h"
+#include "Runtime/AssetBundles/UnloadAssetBundle.h"
 
 #include <set>
 #include <string>
@@ -15,6 +15,30 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+
+namespace
+{
+    // True when path lies strictly below base (one more component at least).
+    bool IsStrictlyInside(const std::string& path, std::string base)
+    {
+        if (base.empty())
+            return false;
+        if (base.back() != '/')
+            base += '/';
+        return path.size() > base.size() && path.compare(0, base.size(), base) == 0;
+    }
+}
+
+bool IsDeletableAssetBundleFolder(const std::string& folder)
+{
+    for (const std::string& component : FindSeparatedPathComponents(folder.c_str(), folder.size(), '/'))
+        if (component == "..")
+            return false;
+    if (IsStrictlyInside(folder, kMemoryFileSystemMountPoint))
+        return true;
+    return IsStrictlyInside(folder, GetCachingManagerPath("Temp", false));
+}
 
 void UnloadAssetBundle(AssetBundle* bundle, bool unloadAllObjects)
 {
@@ -27,6 +51,8 @@ void UnloadAssetBundle(AssetBundle* bundle, bool unloadAllObjects)
         ErrorString("Resource file has already been unloaded.");
         return;
     }
+    const std::string folder = bundle->GetFolderPath();
+    const bool cached = bundle->IsFolderCached();
     PersistentManager& persistent = GetPersistentManager();
     const std::string prefix = reader->GetMountPoint();
     std::vector<std::string> paths;
@@ -40,14 +66,14 @@ void UnloadAssetBundle(AssetBundle* bundle, bool unloadAllObjects)
         {
             std::set<int> loaded;
             persistent.GetLoadedInstanceIDsAtPath(path, &loaded);
+            LockObjectCreation();
             for (int instanceID : loaded)
                 if (instanceID != bundle->GetInstanceID())
                     UnloadObject(Object::IDToPointer(instanceID));
+            UnlockObjectCreation();
         }
         persistent.RemoveObjectsFromPath(path);
     }
-    const std::string folder = bundle->GetFolderPath();
-    const bool cached = bundle->IsFolderCached();
     bundle->SetArchiveReader(nullptr);
     UnloadObject(bundle);
     UnloadAssetBundleFileStreams(paths);
@@ -57,6 +83,6 @@ void UnloadAssetBundle(AssetBundle* bundle, bool unloadAllObjects)
         return;
     if (cached)
         GetCachingManager().DidUnloadAssetBundle(folder);
-    else
+    else if (IsDeletableAssetBundleFolder(folder))
         DeleteFileOrDirectory(folder);
 }

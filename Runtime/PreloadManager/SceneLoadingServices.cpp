@@ -1,0 +1,49 @@
+#include "Runtime/PreloadManager/SceneLoadingServices.h"
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GameManagers/DelayedCallManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderBufferManagerStandIn.h"
+#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Logging/LogRepeatingMessages.h"
+#include "Runtime/Threads/Thread.h"
+
+namespace
+{
+    AfterLoadCollection s_Collect = nullptr;
+    const int kAfterLoadDelayedCalls = 0x10;
+}
+
+void SceneLoadingLoop()
+{
+    Thread::Sleep(0.010);
+}
+
+void PostprocessScene() {}
+
+void VerifyNothingIsPersistentInLoadedScene(const std::string&) {}
+
+void SetAfterLoadCollection(AfterLoadCollection collect)
+{
+    s_Collect = collect;
+}
+
+void CleanupAfterLoad()
+{
+    GlobalCallbacks::Get().cleanupAfterLoad.Invoke();
+    if (RenderBufferManager* buffers = GetRenderBufferManagerPtr())
+        buffers->GarbageCollect(0);
+    if (IsGfxDevice())
+        GetGfxDevice().InvalidateState();
+    ClearRepeatingLogMessageState();
+    if (s_Collect != nullptr)
+        s_Collect();
+    if (RenderManager* renderers = GetRenderManagerPtr())
+        renderers->UpdateAllRenderers();
+    if (Object* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
+        physics->AwakeFromLoad(kDefaultAwakeFromLoad);
+    if (DelayedCallManager* delayed = dynamic_instanceID_cast_object<DelayedCallManager>(GetManagerPtrFromContext(ManagerContext::kDelayedCallManager)))
+        delayed->Update(kAfterLoadDelayedCalls);
+}

@@ -1,0 +1,75 @@
+// The player's steps at the end of a scene load.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GameManagers/DelayedCallManager.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GameManagers/PlayerSettings.h"
+#include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Graphics/RenderBufferManagerStandIn.h"
+#include "Runtime/Logging/LogRepeatingMessages.h"
+#include "Runtime/PreloadManager/SceneLoadingServices.h"
+#include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Utilities/StandInCallLog.h"
+
+namespace
+{
+    std::vector<std::string> gSteps;
+
+    void NoteCallbacks() { gSteps.push_back("after-load callbacks"); }
+    void NoteCollection() { gSteps.push_back("collection"); }
+    void NoteStandIn(const char* name) { gSteps.push_back(name); }
+    void NoteDelayed(Object*, void* userData) { gSteps.push_back(static_cast<const char*>(userData)); }
+
+    class CleanupAfterLoadTest : public ManagerContextTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ManagerContextTest::SetUp();
+            gSteps.clear();
+            StartTimeManagerAtZero(*MakeManager<TimeManager>(ManagerContext::kTimeManager));
+            calls = MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
+            target = MakeManager<PlayerSettings>();
+            GlobalCallbacks::Get().cleanupAfterLoad.Register(&NoteCallbacks);
+            SetAfterLoadCollection(&NoteCollection);
+            StandInCallLog::SetObserver(&NoteStandIn);
+            InitRenderBufferManager();
+        }
+        void TearDown() override
+        {
+            CleanupRenderBufferManager();
+            StandInCallLog::SetObserver(nullptr);
+            SetAfterLoadCollection(nullptr);
+            GlobalCallbacks::Get().cleanupAfterLoad.Unregister(&NoteCallbacks);
+            ManagerContextTest::TearDown();
+        }
+        DelayedCallManager* calls = nullptr;
+        PlayerSettings* target = nullptr;
+    };
+}
+
+// The callbacks, the pooled textures, the collection, the renderers, then
+// only the delayed calls of mask 16; the repeated-log filter starts afresh.
+TEST_F(CleanupAfterLoadTest, RunsItsStepsInOrder_OnlyTheAfterLoadDelayedCalls_AndResetsTheRepeatFilter)
+{
+    calls->CallDelayed(&NoteDelayed, PPtr<Object>(target), -1.0F, const_cast<char*>("after-load call"), 0.0F, nullptr,
+                       DelayedCallManager::kRunAfterSceneLoad);
+    calls->CallDelayed(&NoteDelayed, PPtr<Object>(target), -1.0F, const_cast<char*>("frame call"), 0.0F, nullptr,
+                       DelayedCallManager::kRunInFrame);
+    LogCapture log;
+    LogRepeatingStringWithFlags("once per load", 1);
+    LogRepeatingStringWithFlags("once per load", 1);
+    EXPECT_EQ(1u, log.Count("once per load"));
+
+    CleanupAfterLoad();
+
+    EXPECT_EQ((std::vector<std::string>{ "after-load callbacks", "RenderBufferManager::GarbageCollect", "collection",
+                                         "after-load call" }),
+              gSteps);
+    LogRepeatingStringWithFlags("once per load", 1);
+    EXPECT_EQ(2u, log.Count("once per load"));
+}

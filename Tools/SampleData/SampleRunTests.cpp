@@ -1,0 +1,231 @@
+// End to end: the sample data written by WriteSampleData, run by the player
+// on its virtual clock. What the sample car counts must equal what a model
+// of the time manager's clock predicts for the same ticks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+    // The time manager's clock as the player drives it: each tick the virtual
+    // clock advances by 1/30 s in whole ticks of 2^-20 s; a paused tick runs
+    // no frame; the first frame after the scene load stays at time 0 and
+    // takes one fixed step, and the frame after it (and after a pause)
+    // advances by one nominal step of 0.02 s.
+    struct ClockModel
+    {
+        static constexpr double kTickSeconds = 1.0 / 1048576.0;
+        static constexpr float kFixedStep = 0.02F;
+
+        uint64_t ticks = 0;
+        double zeroTime = 0.0;
+        double current = 0.0;
+        double fixedCurrent = 0.0;
+        bool firstAfterReset = true;
+        bool firstAfterPause = true;
+        bool firstFixedAfterReset = true;
+
+        double Now() const { return double(ticks) * (1000000000u * 1e-9 / 1048576u); }
+        void Advance(double seconds) { ticks += uint64_t(std::llround(seconds * 1048576.0)); }
+
+        void Update()
+        {
+            const double now = Now();
+            if (firstAfterReset)
+            {
+                firstAfterReset = false;
+                return;
+            }
+            double next;
+            if (firstAfterPause)
+                next = current + double(1.0F * 0.02F);
+            else
+            {
+                const double elapsed = now - zeroTime;
+                const double interval = elapsed - current;
+                if (interval > double(1.0F / 3.0F))
+                    next = current + double(1.0F / 3.0F);
+                else if (interval < double(1e-5F))
+                    next = current + double(1e-5F);
+                else
+                    next = elapsed;
+            }
+            current = next;
+            zeroTime = now - next;
+            firstAfterPause = false;
+        }
+
+        int FixedSteps()
+        {
+            int steps = 0;
+            for (;;)
+            {
+                const double next = fixedCurrent + double(kFixedStep);
+                if (next > current && !firstFixedAfterReset)
+                    return steps;
+                if (next <= current && !firstFixedAfterReset)
+                    fixedCurrent = next;
+                firstFixedAfterReset = false;
+                ++steps;
+            }
+        }
+    };
+
+    struct Expected
+    {
+        int frames = 0, pausedTicks = 0, fixedSteps = 0, secondsResumes = 0, invokes = 0;
+        double endTime = 0.0;
+    };
+
+    // The ticks the player runs: `ticks` ticks, paused from tick pauseAt for pauseLength ticks.
+    Expected Predict(int ticks, int pauseAt, int pauseLength)
+    {
+        ClockModel clock;
+        Expected e;
+        double waitStart = -1.0;  // the car's WaitForSeconds routine, from its Start
+        double nextInvoke = 1.0;   // InvokeRepeating("Tick", 1, 1)
+        bool paused = false;
+        for (int tick = 0; tick < ticks; ++tick)
+        {
+            if (tick == pauseAt)
+                paused = true;
+            if (tick == pauseAt + pauseLength && paused)
+            {
+                paused = false;
+                clock.firstAfterPause = true;
+            }
+            clock.Advance(1.0 / 30.0);
+            if (paused)
+            {
+                ++e.pausedTicks;
+                continue;
+            }
+            clock.Update();
+            e.fixedSteps += clock.FixedSteps();
+            ++e.frames;
+            if (waitStart < 0.0)
+                waitStart = clock.current;  // Start, in the first frame
+            else if (clock.current >= waitStart + 0.5)
+            {
+                ++e.secondsResumes;
+                waitStart = clock.current;
+            }
+            while (clock.current >= nextInvoke)
+            {
+                ++e.invokes;
+                nextInvoke += 1.0;
+            }
+        }
+        e.endTime = clock.current;
+        return e;
+    }
+
+    std::string RunCommand(const std::string& command, int& status)
+    {
+        std::string output;
+        FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+        if (pipe == nullptr)
+        {
+            status = -1;
+            return output;
+        }
+        char buffer[4096];
+        while (fgets(buffer, sizeof(buffer), pipe) != nullptr)
+            output += buffer;
+        status = pclose(pipe);
+        return output;
+    }
+
+    // The classes of the engine's core table that later work brings; a start-up
+    // line "Unable to find ..." may name only these (the list shrinks as they come).
+    const char* const kClassesStillToCome[] = {
+        "ZuvevEngine.SendMouseEvents", "ZuvevEngine.Camera", "ZuvevEngine.Display", "ZuvevEngine.CullingGroup",
+        "ZuvevEngine.BitStream", "ZuvevEngine.HostData", "ZuvevEngine.NetworkMessageInfo", "ZuvevEngine.NetworkPlayer",
+        "ZuvevEngine.NetworkViewID", "ZuvevEngine.RPC", "ZuvevEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+        "ZuvevEngine.SocialPlatforms.GameCenter.GcAchievementData", "ZuvevEngine.SocialPlatforms.GameCenter.GcAchievementDescriptionData",
+        "ZuvevEngine.SocialPlatforms.GameCenter.GcScoreData", "ZuvevEngine.SocialPlatforms.GameCenter.GcUserProfileData",
+    };
+
+    // The "Unable to find" lines that name any other class.
+    std::vector<std::string> UnexpectedMissingEntries(const std::string& output)
+    {
+        std::vector<std::string> unexpected;
+        for (size_t at = output.find("Unable to find"); at != std::string::npos; at = output.find("Unable to find", at + 1))
+        {
+            const std::string line = output.substr(at, output.find('\n', at) - at);
+            const size_t name = line.find("[ZuvevEngine.dll]");
+            const std::string klass = name == std::string::npos ? line : line.substr(name + 17);
+            bool expected = false;
+            for (const char* coming : kClassesStillToCome)
+                expected = expected || klass == coming;
+            if (!expected)
+                unexpected.push_back(line);
+        }
+        return unexpected;
+    }
+
+    std::string LineAt(const std::string& output, size_t at, const std::string& start)
+    {
+        if (at == std::string::npos)
+            return "<no line starting with \"" + start + "\">";
+        return output.substr(at, output.find('\n', at) - at);
+    }
+    std::string LineWith(const std::string& output, const std::string& start) { return LineAt(output, output.find(start), start); }
+    std::string LastLineWith(const std::string& output, const std::string& start) { return LineAt(output, output.rfind(start), start); }
+}
+
+// Three cars: the running one counts; a disabled one wakes and gets the quit
+// message only; the one on an inactive game object never wakes.
+TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
+{
+    const std::string folder = std::string(SAMPLE_RUN_FOLDER);
+    int status = 0;
+    RunCommand("rm -rf '" + folder + "'", status);
+    const std::string written = RunCommand(std::string("'") + WRITE_SAMPLE_DATA + "' '" + folder + "'", status);
+    ASSERT_EQ(0, status) << written;
+
+    const struct
+    {
+        const char* name;
+        int ticks, pauseAt, pauseLength;
+        std::string options;
+    } cases[] = {
+        { "300 frames", 300, -1, 0, "" },
+        { "a pause of 20 ticks", 120, 40, 20, "--pause 40:20" },
+        // The shell cleans up before tick 60, and the driver once more at the end.
+        { "terminated at tick 60", 60, -1, 0, "--frames 300 --terminate 60" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Expected e = Predict(c.ticks, c.pauseAt, c.pauseLength);
+        const std::string output =
+            RunCommand(std::string("'") + PLAYER_PROGRAM + "' --frames " + std::to_string(c.ticks) + " " + c.options + " '" + folder + "'", status);
+        // Shutdown runs once: each car that woke logs its counts once.
+        size_t countLines = 0;
+        for (size_t at = output.find("Car counts:"); at != std::string::npos; at = output.find("Car counts:", at + 1))
+            ++countLines;
+        EXPECT_EQ(2u, countLines);
+        EXPECT_EQ(0, status);
+        char summary[160];
+        snprintf(summary, sizeof(summary), "Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down", e.frames,
+                 e.pausedTicks, e.endTime);
+        EXPECT_EQ(summary, LineWith(output, "Player: summary:"));
+        EXPECT_NE(std::string::npos, output.find("Car: every field holds its stored value\n"));
+        // Start in the first frame runs the first step of each routine; a
+        // lap is a nested routine of two frames.
+        const std::string counts = "Car counts: awake 2, enable 1, start 1, update " + std::to_string(e.frames) + ", fixed update " +
+                                   std::to_string(e.fixedSteps) + ", late update " + std::to_string(e.frames) + ", null " +
+                                   std::to_string(e.frames - 1) + ", seconds " + std::to_string(e.secondsResumes) + ", fixed " +
+                                   std::to_string(e.fixedSteps) + ", end of frame " + std::to_string(e.frames) + ", nested " +
+                                   std::to_string((e.frames - 1) / 2) + ", invokes " + std::to_string(e.invokes) + ", messages 50, quit 2, field mismatches 0";
+        // Each car that woke logs the counts when it gets the quit message: the last line has them all.
+        EXPECT_EQ(counts, LastLineWith(output, "Car counts:")) << output;
+        EXPECT_EQ(std::string::npos, output.find("rror")) << output;
+        EXPECT_EQ(std::vector<std::string>(), UnexpectedMissingEntries(output));
+    }
+}

@@ -1,0 +1,282 @@
+#include "Tools/SampleData/SampleScripts.h"
+
+#include <string>
+#include <thread>
+
+#include "EngineScriptingAPI/Application/Application.h"
+#include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
+#include "EngineScriptingAPI/Logging/Debug.h"
+#include "EngineScriptingAPI/Objects/Transform.h"
+#include "EngineScriptingAPI/Time.h"
+#include "PlatformDependent/CommonWebPlugin/WebScripting.h"
+#include "Platform/ManagedRuntime/Vu2RidRuntime.h"
+
+using System::Collections::IEnumerator;
+using SampleScripts::Stored;
+
+namespace
+{
+    SampleScripts::Counts& C() { return SampleScripts::GetCounts(); }
+
+    std::string Text(System::String* text)
+    {
+        return text != nullptr ? text->ToUTF8() : std::string("<null>");
+    }
+
+    void Log(const std::string& line)
+    {
+        ZuvevEngine::Debug::Log(Vu2Rid::NewString(line.c_str()));
+    }
+
+    void MoveBy(ZuvevEngine::Component& component, const ZuvevEngine::Vector3& heading, float step)
+    {
+        ZuvevEngine::Transform* transform = component.get_transform();
+        ZuvevEngine::Vector3 position = transform->get_position();
+        position.x += heading.x * step;
+        position.y += heading.y * step;
+        position.z += heading.z * step;
+        transform->set_position(position);
+    }
+
+    // Names the first field that differs from the stored value; empty when all match.
+    std::string FirstMismatch(const SampleGame::Car& car)
+    {
+        if (car.m_Laps != Stored::kLaps)
+            return "m_Laps";
+        if (car.m_Speed != Stored::kSpeed)
+            return "m_Speed";
+        if (Text(car.m_Driver) != Stored::kDriver)
+            return "m_Driver";
+        if (car.m_Settings == nullptr || car.m_Settings->m_Rounds != Stored::kRounds || Text(car.m_Settings->m_Title) != Stored::kTitle)
+            return "m_Settings";
+        if (car.m_Tuning == nullptr || car.m_Tuning->m_Gears != Stored::kGears || car.m_Tuning->m_Grip != Stored::kGrip)
+            return "m_Tuning";
+        if (car.m_Checkpoints == nullptr || car.m_Checkpoints->get_Count() != 3)
+            return "m_Checkpoints";
+        for (int32_t i = 0; i < 3; ++i)
+            if (car.m_Checkpoints->get_Item(i) != Stored::kCheckpoints[i])
+                return "m_Checkpoints";
+        if (car.m_Heading.x != Stored::kHeading[0] || car.m_Heading.y != Stored::kHeading[1] || car.m_Heading.z != Stored::kHeading[2])
+            return "m_Heading";
+        if (car.m_Gear != Stored::kGear)
+            return "m_Gear";
+        return std::string();
+    }
+}
+
+namespace SampleGame
+{
+    void Car::Awake()
+    {
+        ++C().awake;
+        // The rate the driver already paces at: the count model stays at 30 frames a second.
+        ZuvevEngine::Application::set_targetFrameRate(30);
+    }
+
+    void Car::OnEnable() { ++C().enable; }
+
+    void Car::Start()
+    {
+        ++C().start;
+        const std::string mismatch = FirstMismatch(*this);
+        if (mismatch.empty())
+            Log("Car: every field holds its stored value");
+        else
+        {
+            ++C().fieldMismatches;
+            Log("Car: field " + mismatch + " differs from the stored value");
+        }
+        StartCoroutine(EveryFrame());
+        StartCoroutine(EveryHalfSecond());
+        StartCoroutine(EveryFixedStep());
+        StartCoroutine(AtEndOfFrame());
+        StartCoroutine(Laps());
+        InvokeRepeating(Vu2Rid::NewString("Tick"), SampleScripts::kTickSeconds, SampleScripts::kTickSeconds);
+        // Queued from another thread, all before the next frame's delivery.
+        std::thread sender([] {
+            for (int i = 0; i < SampleScripts::kThreadMessages; ++i)
+                ZuvevSendMessage("Car", "OnNativeMessage", "lap");
+        });
+        sender.join();
+    }
+
+    void Car::Update()
+    {
+        ++C().update;
+        MoveBy(*this, m_Heading, m_Speed * ZuvevEngine::Time::get_deltaTime());
+    }
+
+    void Car::FixedUpdate() { ++C().fixedUpdate; }
+    void Car::LateUpdate() { ++C().lateUpdate; }
+    void Car::OnDisable() { ++C().disable; }
+    void Car::OnDestroy() { ++C().destroy; }
+    void Car::Tick() { ++C().invokes; }
+
+    void Car::OnNativeMessage(System::String* text)
+    {
+        if (Text(text) == "lap")
+            ++C().messages;
+    }
+
+    void Car::OnApplicationQuit()
+    {
+        ++C().quit;
+        const SampleScripts::Counts& c = C();
+        Log("Car counts: awake " + std::to_string(c.awake) + ", enable " + std::to_string(c.enable) + ", start " + std::to_string(c.start) +
+            ", update " + std::to_string(c.update) + ", fixed update " + std::to_string(c.fixedUpdate) + ", late update " +
+            std::to_string(c.lateUpdate) + ", null " + std::to_string(c.nullResumes) + ", seconds " + std::to_string(c.secondsResumes) +
+            ", fixed " + std::to_string(c.fixedResumes) + ", end of frame " + std::to_string(c.endOfFrameResumes) + ", nested " +
+            std::to_string(c.nestedResumes) + ", invokes " + std::to_string(c.invokes) + ", messages " + std::to_string(c.messages) +
+            ", quit " + std::to_string(c.quit) + ", field mismatches " + std::to_string(c.fieldMismatches));
+    }
+
+    IEnumerator* Car::EveryFrame()
+    {
+        for (;;)
+        {
+            co_yield nullptr;
+            ++C().nullResumes;
+        }
+    }
+
+    IEnumerator* Car::EveryHalfSecond()
+    {
+        for (;;)
+        {
+            co_yield Vu2Rid::New<ZuvevEngine::WaitForSeconds>(SampleScripts::kHalfSecond);
+            ++C().secondsResumes;
+        }
+    }
+
+    IEnumerator* Car::EveryFixedStep()
+    {
+        for (;;)
+        {
+            co_yield Vu2Rid::New<ZuvevEngine::WaitForFixedUpdate>();
+            ++C().fixedResumes;
+        }
+    }
+
+    IEnumerator* Car::AtEndOfFrame()
+    {
+        for (;;)
+        {
+            co_yield Vu2Rid::New<ZuvevEngine::WaitForEndOfFrame>();
+            ++C().endOfFrameResumes;
+        }
+    }
+
+    // Each lap is a nested routine of two frames.
+    IEnumerator* Car::Laps()
+    {
+        for (;;)
+        {
+            co_yield OneLap();
+            ++C().nestedResumes;
+        }
+    }
+
+    IEnumerator* Car::OneLap()
+    {
+        co_yield nullptr;
+        co_yield nullptr;
+    }
+}
+
+VU2RID_DESCRIBE(SampleGame::Tuning)
+{
+    VU2RID_FIELD(m_Gears);
+    VU2RID_FIELD(m_Grip);
+    c.Flags(kVu2RidTypeSerializable);
+}
+VU2RID_DESCRIBE(SampleGame::RaceSettings)
+{
+    VU2RID_FIELD(m_Rounds);
+    VU2RID_FIELD(m_Title);
+}
+VU2RID_DESCRIBE(SampleGame::Car)
+{
+    VU2RID_FIELD(m_Laps);
+    VU2RID_FIELD(m_Speed);
+    VU2RID_FIELD(m_Driver);
+    VU2RID_FIELD(m_Settings);
+    VU2RID_FIELD(m_Tuning);
+    VU2RID_FIELD(m_Checkpoints);
+    VU2RID_FIELD(m_Heading);
+    VU2RID_FIELD(m_Gear);
+    VU2RID_METHOD(Awake);
+    VU2RID_METHOD(OnEnable);
+    VU2RID_METHOD(Start);
+    VU2RID_METHOD(Update);
+    VU2RID_METHOD(FixedUpdate);
+    VU2RID_METHOD(LateUpdate);
+    VU2RID_METHOD(OnDisable);
+    VU2RID_METHOD(OnDestroy);
+    VU2RID_METHOD(OnApplicationQuit);
+    VU2RID_METHOD(Tick);
+    VU2RID_METHOD(OnNativeMessage);
+    VU2RID_METHOD(EveryFrame);
+    VU2RID_METHOD(EveryHalfSecond);
+    VU2RID_METHOD(EveryFixedStep);
+    VU2RID_METHOD(AtEndOfFrame);
+    VU2RID_METHOD(Laps);
+    VU2RID_METHOD(OneLap);
+}
+
+namespace SampleGame
+{
+    void Drifter::Start()
+    {
+        for (int32_t i = 0; i < m_Routines; ++i)
+            StartCoroutine(Idle());
+    }
+
+    void Drifter::Update() { MoveBy(*this, ZuvevEngine::Vector3(1.0F, 0.0F, 0.0F), ZuvevEngine::Time::get_deltaTime()); }
+
+    IEnumerator* Drifter::Idle()
+    {
+        for (;;)
+            co_yield nullptr;
+    }
+}
+
+VU2RID_DESCRIBE(SampleGame::Drifter)
+{
+    VU2RID_FIELD(m_Routines);
+    VU2RID_METHOD(Start);
+    VU2RID_METHOD(Update);
+    VU2RID_METHOD(Idle);
+}
+
+namespace SampleScripts
+{
+    Counts& GetCounts()
+    {
+        static Counts counts;
+        return counts;
+    }
+
+    namespace
+    {
+        void RegisterImage()
+        {
+            Vu2RidImage* image = Vu2Rid::RegisterImage(kImageName);
+            const char* ns = "SampleGame";
+            Vu2Rid::RegisterValueType<SampleGame::Gear>(image, ns, "Gear");
+            Vu2Rid::RegisterClass<SampleGame::Tuning>(image, ns, "Tuning");
+            // A closed type registers once per process, whoever needs it first.
+            using IntList = System::Collections::Generic::List<int32_t>;
+            if (!Vu2Rid::ClassOf<IntList>()->registered)
+                Vu2Rid::RegisterGenericInstance<IntList>(Vu2Rid::ListDefinition(), { Vu2Rid::ClassOf<int32_t>() });
+            Vu2Rid::RegisterClass<SampleGame::RaceSettings>(image, ns, "RaceSettings");
+            Vu2Rid::RegisterClass<SampleGame::Car>(image, ns, "Car");
+            Vu2Rid::RegisterClass<SampleGame::Drifter>(image, ns, "Drifter");
+        }
+    }
+
+    void QueueRegistration()
+    {
+        static const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterImage), true);
+        (void)s_Queued;
+    }
+}
