@@ -24,7 +24,26 @@ namespace
     std::string s_CapturePath;
     int s_CaptureSuperSize = 0;
 
-    CaptureTextureSettings* s_TextureSettings = nullptr;
+    // The engine's textures and sampling limits, as a capture sees them.
+    class EngineTextureSettings : public CaptureTextureSettings
+    {
+    public:
+        void GetAnisoLimits(int& minimum, int& maximum) override { TextureSettings::GetAnisoLimits(minimum, maximum); }
+        void SetAnisoLimits(int minimum, int maximum) override { TextureSettings::SetAnisoLimits(minimum, maximum); }
+        void CollectTextures(std::vector<Texture*>& textures) override
+        {
+            dynamic_array<Object*> found;
+            Object::FindObjectsOfType(Texture::GetClassIDStatic(), found);
+            for (Object* object : found)
+                textures.push_back(static_cast<Texture*>(object));
+        }
+        bool IsBiasedForCapture(const Texture& texture) override { return texture.GetDimension() == kTexDim2D && texture.HasMipMap(); }
+        float GetMipMapBias(const Texture& texture) override { return texture.GetMipMapBias(); }
+        void SetMipMapBias(Texture& texture, float bias) override { texture.SetMipMapBias(bias); }
+        void ApplySettings(Texture& texture) override { texture.ApplySettings(); }
+    };
+    EngineTextureSettings s_EngineTextureSettings;
+    CaptureTextureSettings* s_TextureSettings = &s_EngineTextureSettings;
 
     // The writer: one write at a time, joined before the next starts.
     Thread s_WriterThread;
@@ -234,4 +253,4 @@ void FinishAllCaptureScreenshot()
     s_WriterStarted = false;
 }
 
-void SetCaptureTextureSettings(CaptureTextureSettings* settings) { s_TextureSettings = settings; }
+void SetCaptureTextureSettings(CaptureTextureSettings* settings) { s_TextureSettings = settings != nullptr ? settings : &s_EngineTextureSettings; }

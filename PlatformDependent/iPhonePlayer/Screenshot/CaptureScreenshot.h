@@ -29,8 +29,8 @@ void FinishAllCaptureScreenshot();
 
 // The texture settings a super-sized capture sharpens while its tiles render
 // (anisotropic filtering, the mip-map bias of 2D textures with mip-maps) and
-// restores after. The texture code provides it; without one the textures
-// are left alone.
+// restores after. By default these are the engine's own textures and
+// limits; tests put settings of their own in place.
 class CaptureTextureSettings
 {
 public:
@@ -44,5 +44,5 @@ public:
     virtual void SetMipMapBias(Texture& texture, float bias) = 0;
     virtual void ApplySettings(Texture& texture) = 0;
 };
-// Not owned; null removes it.
+// Not owned; null puts the engine's back.
 void SetCaptureTextureSettings(CaptureTextureSettings* settings);

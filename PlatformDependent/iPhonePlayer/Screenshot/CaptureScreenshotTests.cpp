@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
@@ -269,6 +271,65 @@ TEST_F(CaptureScreenshotTest, SuperSizedCapture_ShiftsEachTile_AndLeavesCamerasA
     // Once with the capture's settings, once restored.
     EXPECT_EQ(2, settings.applied[mipmapped]);
     EXPECT_EQ(2, settings.applied[plain]);
+}
+
+namespace
+{
+    // What the engine's texture settings are while a tile is read.
+    Texture2D* s_Sharpened = nullptr;
+    std::vector<std::pair<int, float>> s_SeenWhileReading;
+    bool RecordEngineTextureSettings(int, int, int width, int height, uint8_t* rgba)
+    {
+        int minimum = 0;
+        int maximum = 0;
+        TextureSettings::GetAnisoLimits(minimum, maximum);
+        s_SeenWhileReading.emplace_back(minimum, s_Sharpened->GetAppliedSettings().mipBias);
+        std::memset(rgba, 0, (size_t)width * (size_t)height * 4);
+        return true;
+    }
+}
+
+TEST_F(CaptureScreenshotTest, SuperSizedCapture_OverTheEngineTextures_SharpensMipMapped2DOnes_ThenRestoresEveryTexture)
+{
+    SetScreen(4, 4);
+    MakeCamera("Eye");
+    Texture2D* mipmapped = CreateObjectFromCode<Texture2D>();
+    Texture2D* plain = CreateObjectFromCode<Texture2D>();
+    m_Made.push_back(mipmapped->GetInstanceID());
+    m_Made.push_back(plain->GetInstanceID());
+    ASSERT_TRUE(mipmapped->InitTexture(4, 4, 5, 1, 1, 0, 0));
+    ASSERT_TRUE(plain->InitTexture(4, 4, 5, 0, 1, 0, 0));
+    mipmapped->SetMipMapBias(0.5F);
+    plain->SetMipMapBias(0.25F);
+    int minimumBefore = 0;
+    int maximumBefore = 0;
+    TextureSettings::GetAnisoLimits(minimumBefore, maximumBefore);
+    s_Sharpened = mipmapped;
+    s_SeenWhileReading.clear();
+    m_Device.SetCaptureHook(&RecordEngineTextureSettings);
+
+    QueueScreenshot(PathOf("engine.png").c_str(), 4);
+    CaptureAndWrite();
+
+    // Sixteen tiles, each read with the limits raised and the bias lowered by 1 + log2(4).
+    ASSERT_EQ(16u, s_SeenWhileReading.size());
+    for (const std::pair<int, float>& seen : s_SeenWhileReading)
+    {
+        EXPECT_EQ(16, seen.first);
+        EXPECT_FLOAT_EQ(0.5F - 3.0F, seen.second);
+    }
+    int minimumAfter = 0;
+    int maximumAfter = 0;
+    TextureSettings::GetAnisoLimits(minimumAfter, maximumAfter);
+    EXPECT_EQ(minimumBefore, minimumAfter);
+    EXPECT_EQ(maximumBefore, maximumAfter);
+    EXPECT_EQ(0.5F, mipmapped->GetMipMapBias());
+    EXPECT_EQ(0.25F, plain->GetMipMapBias());
+    EXPECT_EQ(0.5F, mipmapped->GetAppliedSettings().mipBias);
+    EXPECT_EQ(0.25F, plain->GetAppliedSettings().mipBias);
+    EXPECT_EQ(2, mipmapped->GetApplySettingsCount());
+    EXPECT_EQ(2, plain->GetApplySettingsCount());
+    s_Sharpened = nullptr;
 }
 
 TEST_F(CaptureScreenshotTest, FailedRead_LogsAndClearsTheRequest_AndWritesNothing)
