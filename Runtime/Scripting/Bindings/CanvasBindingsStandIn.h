@@ -18,6 +18,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Misc/Behaviour.h"
+#include "Runtime/Scripting/Bindings/UIVertexRecord.h"
 
 class Camera;
 class Mesh;
@@ -39,18 +40,6 @@ namespace UI
         kScreenSpaceCamera = 1,
         kWorldSpace = 2,
     };
-
-    // One vertex of a user-interface mesh, field for field the script-side UIVertex.
-    struct UIVertex
-    {
-        Vector3f position;
-        Vector3f normal;
-        ColorRGBA32 color;
-        Vector2f uv0;
-        Vector2f uv1;
-        Vector4f tangent;
-    };
-    static_assert(sizeof(UIVertex) == 60);
 
     class Canvas : public Behaviour
     {

@@ -25,6 +25,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Scripting/Bindings/UIVertexRecord.h"
 
 namespace Zuvev
 {
@@ -73,15 +74,7 @@ namespace TextRenderingPrivate
 
     // The records a generation produces, laid out as the script-side
     // UIVertex, UICharInfo and UILineInfo, which are copied from them.
-    struct UIVertex
-    {
-        Vector3f position;
-        Vector3f normal;
-        ColorRGBA32 color;
-        Vector2f uv0;
-        Vector2f uv1;
-        Vector4f tangent;
-    };
+    using UI::UIVertex;
     struct UICharInfo
     {
         Vector2f cursorPosition;
