@@ -4,6 +4,7 @@
 
 #include <vector>
 #include <dirent.h>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -19,6 +20,8 @@
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
@@ -227,4 +230,26 @@ TEST_F(EngineEntryPoints, EngineStartUp_RunsTheBatchDeleteThread_AndItsCleanupSt
             _exit(!before && running && gone ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "before 0 running 1 gone 1");
+}
+
+// The first start-up step without graphics: the debugger variable read once
+// per process, and the built-in resources remapped into the bundle. In a
+// child process, where the variable has not been read yet.
+TEST_F(EngineEntryPoints, StartUpWithoutGraphics_ReadsTheDebuggerVariableOnce_AndRemapsTheBuiltinResources)
+{
+    EXPECT_EXIT(
+        {
+            setenv("ZUVEV_GIVE_CHANCE_TO_ATTACH_DEBUGGER", "1", 1);
+            GiveDebuggerChanceToAttachIfRequired();
+            unsetenv("ZUVEV_GIVE_CHANCE_TO_ATTACH_DEBUGGER");
+            GiveDebuggerChanceToAttachIfRequired();
+            if (GetPersistentManagerPtr() == nullptr)
+                InitPathNamePersistentManager();
+            AddPathRemapsForBuiltinResources("/bundle");
+            const std::string builtin = GetPersistentManager().RemapToAbsolutePath("LIBRARY/zuvev default resources");
+            const std::string extra = GetPersistentManager().RemapToAbsolutePath("resources/zuvev_builtin_extra");
+            fprintf(stderr, "requested %d builtin %s extra %s\n", WasDebuggerAttachRequested(), builtin.c_str(), extra.c_str());
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "requested 1 builtin /bundle/Data/zuvev default resources extra Resources/zuvev_builtin_extra");
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Misc/Player.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
@@ -130,12 +131,36 @@ bool InitializeEngineNoGraphics()
     return true;
 }
 
+namespace
+{
+    bool s_DebuggerAttachChecked = false;
+    bool s_DebuggerAttachRequested = false;
+}
+
+void GiveDebuggerChanceToAttachIfRequired()
+{
+    if (s_DebuggerAttachChecked)
+        return;
+    s_DebuggerAttachChecked = true;
+    s_DebuggerAttachRequested = std::getenv("ZUVEV_GIVE_CHANCE_TO_ATTACH_DEBUGGER") != nullptr;
+}
+
+bool WasDebuggerAttachRequested() { return s_DebuggerAttachRequested; }
+
+void AddPathRemapsForBuiltinResources(const std::string& bundlePath)
+{
+    PersistentManager& manager = GetPersistentManager();
+    manager.SetPathRemap("library/zuvev default resources", Join(bundlePath, "Data/zuvev default resources"));
+    manager.SetPathRemap(ToLower(std::string("Resources/zuvev_builtin_extra")), "Resources/zuvev_builtin_extra");
+}
+
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& bundlePath)
 {
+    GiveDebuggerChanceToAttachIfRequired();
     if (chdir(dataFolder.c_str()) != 0)
         printf_console("PlayerInitEngineNoGraphics: cannot enter the data folder %s\n", dataFolder.c_str());
     InitPathNamePersistentManager();
-    (void)bundlePath;
+    AddPathRemapsForBuiltinResources(bundlePath);
     SetAfterLoadCollection(&CollectAfterLoad);
 
     if (!InitializeEngineNoGraphics())

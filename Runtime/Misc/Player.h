@@ -21,6 +21,14 @@ void PlayerLoadFirstScene();
 // when the quit was cancelled. Runs once: later calls answer true.
 bool PlayerCleanup(bool forceQuit);
 
+// Reads "ZUVEV_GIVE_CHANCE_TO_ATTACH_DEBUGGER" once per process; later calls
+// keep what the first saw. Nothing else follows from it.
+void GiveDebuggerChanceToAttachIfRequired();
+bool WasDebuggerAttachRequested();
+// Points the built-in resources at the bundle's "Data/zuvev default
+// resources", and the extra resources at their own name.
+void AddPathRemapsForBuiltinResources(const std::string& bundlePath);
+
 bool InitializeEngineNoGraphics();
 bool InitializeEngineGraphics();
 void CleanupEngine();
