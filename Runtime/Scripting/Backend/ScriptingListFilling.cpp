@@ -5,22 +5,10 @@
 
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 
-namespace
-{
-    // The core library's List<T>: backing array, count, version.
-    struct ScriptingList
-    {
-        void* header[2];
-        ScriptingArrayPtr items;
-        int32_t size;
-        int32_t version;
-    };
-}
-
 void FillScriptingObjectList(ScriptingObjectPtr listObject, ScriptingClassPtr elementClass, ScriptingObjectPtr const* objects, int count,
                              ScriptingListTail tail)
 {
-    ScriptingList* list = reinterpret_cast<ScriptingList*>(listObject);
+    ScriptingListLayout* list = reinterpret_cast<ScriptingListLayout*>(listObject);
     if (list->items == nullptr || (int)scripting_array_length(list->items) < count)
         list->items = scripting_array_new(elementClass, sizeof(ScriptingObjectPtr), count);
     const int stored = tail == kClearListTail ? (int)scripting_array_length(list->items) : count;
@@ -32,7 +20,7 @@ void FillScriptingObjectList(ScriptingObjectPtr listObject, ScriptingClassPtr el
 
 void FillScriptingValueList(ScriptingObjectPtr listObject, const void* values, int count, int elementSize)
 {
-    ScriptingList* list = reinterpret_cast<ScriptingList*>(listObject);
+    ScriptingListLayout* list = reinterpret_cast<ScriptingListLayout*>(listObject);
     if (list->items == nullptr || (int)scripting_array_length(list->items) < count)
     {
         ScriptingFieldPtr itemsField = Scripting::BackingArrayFieldForListOfT(scripting_object_get_class(listObject));

@@ -6,7 +6,19 @@
 //
 // Threads: any thread attached to the managed runtime.
 
+#include <cstdint>
+
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
+
+// The core library's List<T> as the engine reads and fills it in place:
+// backing array, count, version.
+struct ScriptingListLayout
+{
+    void* header[2];
+    ScriptingArrayPtr items;
+    int32_t size;
+    int32_t version;
+};
 
 enum ScriptingListTail
 {

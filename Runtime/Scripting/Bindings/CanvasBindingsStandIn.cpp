@@ -272,15 +272,6 @@ namespace
         slots[(size_t)index] = material.GetPtr();
     }
 
-    // The core library's List<T>: backing array, count, version.
-    struct ScriptingListView
-    {
-        void* header[2];
-        ScriptingArrayPtr items;
-        int32_t size;
-        int32_t version;
-    };
-
     // A list argument of the vertex-stream calls with its elements; a null
     // list or one whose elements are not of T's size is rejected before
     // anything is read, and nothing past the backing array is read.
@@ -296,7 +287,7 @@ namespace
     {
         if (list == nullptr)
             Scripting::RaiseArgumentException("The %s list must not be null", name);
-        const ScriptingListView* view = reinterpret_cast<const ScriptingListView*>(list);
+        const ScriptingListLayout* view = reinterpret_cast<const ScriptingListLayout*>(list);
         if (!Scripting::IsSystemCollectionsGenericList(scripting_object_get_class(list)) || view->items == nullptr ||
             scripting_array_element_size(scripting_object_get_class(reinterpret_cast<ScriptingObjectPtr>(view->items))) != (int)sizeof(T))
             Scripting::RaiseArgumentException("The %s argument is not a list of the expected element type", name);

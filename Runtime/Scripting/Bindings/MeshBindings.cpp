@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/MeshStandIn.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Backend/ScriptingListFilling.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectCreation.h"
@@ -19,15 +20,6 @@
 namespace
 {
     typedef ReadOnlyScriptingObjectOfType<Mesh> MeshArgument;
-
-    // The core library's List<T>: backing array, count, version.
-    struct ScriptingListView
-    {
-        void* header[2];
-        ScriptingArrayPtr items;
-        int32_t size;
-        int32_t version;
-    };
 
     int64_t ArrayBytes(ScriptingArrayPtr array)
     {
@@ -48,7 +40,7 @@ namespace
         ListElements<T> elements;
         if (list == nullptr)
             return elements;
-        const ScriptingListView* view = reinterpret_cast<const ScriptingListView*>(list);
+        const ScriptingListLayout* view = reinterpret_cast<const ScriptingListLayout*>(list);
         // Nothing past the backing array's bytes is read, whatever the count says.
         const int64_t fits = view->items != nullptr ? ArrayBytes(view->items) / (int64_t)sizeof(T) : 0;
         elements.count = view->size > 0 ? (size_t)std::min<int64_t>(view->size, fits) : 0;
@@ -181,7 +173,7 @@ static ScriptingArrayPtr Mesh_Get_Custom_PropUv2(MeshArgument self)
 
 static ScriptingArrayPtr Mesh_CUSTOM_ExtractListData(ScriptingObjectPtr list)
 {
-    return list != nullptr ? reinterpret_cast<const ScriptingListView*>(list)->items : nullptr;
+    return list != nullptr ? reinterpret_cast<const ScriptingListLayout*>(list)->items : nullptr;
 }
 
 // The array is the backing array of the caller's list of Vector2, Vector3 or
