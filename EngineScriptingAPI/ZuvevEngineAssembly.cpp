@@ -20,6 +20,7 @@
 #include "EngineScriptingAPI/Animation/Animator.h"
 #include "EngineScriptingAPI/Audio/AudioSource.h"
 #include "EngineScriptingAPI/Camera/Camera.h"
+#include "EngineScriptingAPI/IMGUI/RectOffsetStandIn.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"
@@ -111,6 +112,7 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<Keyframe>(image, ns, "Keyframe");
         Vu2Rid::RegisterClass<AnimationCurve>(image, ns, "AnimationCurve");
         Vu2Rid::RegisterClass<Gradient>(image, ns, "Gradient");
+        Vu2Rid::RegisterClass<RectOffset>(image, ns, "RectOffset");
         Vu2Rid::RegisterValueType<Bounds>(image, ns, "Bounds");
         Vu2Rid::RegisterValueType<Ray>(image, ns, "Ray");
         Vu2Rid::RegisterValueType<Plane>(image, ns, "Plane");

@@ -7,6 +7,9 @@
 #
 #   engine_link_whole(TARGET LIBRARY...)
 #       links each library whole into the target: every object file is kept.
+#   engine_link_engine_assembly(TARGET...)
+#       links the engine assembly "ZuvevEngine.dll" (EngineScriptingAPI) whole
+#       into each target that exists: its classes register themselves at load.
 #   engine_module_library(NAME MODULE <Module> SOURCES ... [DEPS ...])
 #       a feature module's library (it defines RegisterModule_<Module>); the
 #       player links every module library whole and checks that each registered.
@@ -23,6 +26,14 @@
 function(engine_link_whole target)
   foreach(library IN LISTS ARGN)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+  endforeach()
+endfunction()
+
+function(engine_link_engine_assembly)
+  foreach(target IN LISTS ARGN)
+    if(TARGET ${target})
+      engine_link_whole(${target} EngineScriptingAPI)
+    endif()
   endforeach()
 endfunction()
 

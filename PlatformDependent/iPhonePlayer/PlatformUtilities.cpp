@@ -46,3 +46,28 @@ std::string MakeString(const char* native)
         return std::string();
     return std::string(native);
 }
+
+std::string CreateCppStringFromNSString(const char* native)
+{
+    return MakeString(native);
+}
+
+PropertyList CreateDictWithCapacity(int)
+{
+    return PropertyList::Dictionary();
+}
+
+namespace
+{
+    PropertyList NativeString(const std::string& text)
+    {
+        return PropertyList::String(IsValidUTF8(text.data(), text.size()) ? text : std::string());
+    }
+}
+
+void AddKeyValuePair(PropertyList& dictionary, const std::string& key, const std::string& value)
+{
+    if (!dictionary.Is(PropertyList::kDictionary))
+        return;
+    dictionary.Set(NativeString(key), NativeString(value));
+}

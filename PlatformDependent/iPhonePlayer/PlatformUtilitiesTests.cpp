@@ -63,3 +63,25 @@ TEST(PlatformUtilities, MakeString_IsEmptyForNullAndInvalidUTF8)
                                 "\xe2\x82", "\x80"})
         EXPECT_EQ("", MakeString(invalid)) << invalid;
 }
+
+TEST(PlatformUtilities, TheDictionaryConversions_StoreNativeStrings_AndReplaceAKeyThatIsThere)
+{
+    EXPECT_EQ("gr\xc3\xbc\xc3\x9f", CreateCppStringFromNSString("gr\xc3\xbc\xc3\x9f"));
+    EXPECT_EQ("", CreateCppStringFromNSString(nullptr));
+
+    PropertyList dictionary = CreateDictWithCapacity(4);
+    ASSERT_TRUE(dictionary.Is(PropertyList::kDictionary));
+    EXPECT_TRUE(dictionary.GetEntries().empty());
+    AddKeyValuePair(dictionary, "name", "Egg");
+    AddKeyValuePair(dictionary, "score", "12");
+    AddKeyValuePair(dictionary, "name", "Car");
+    AddKeyValuePair(dictionary, "bad", "\xff");
+    ASSERT_EQ(3u, dictionary.GetEntries().size());
+    EXPECT_EQ(PropertyList::String("Car"), *dictionary.Find("name"));
+    EXPECT_EQ(PropertyList::String("12"), *dictionary.Find("score"));
+    EXPECT_EQ(PropertyList::String(""), *dictionary.Find("bad"));
+
+    PropertyList array = PropertyList::Array();
+    AddKeyValuePair(array, "key", "value");
+    EXPECT_EQ(PropertyList::Array(), array);
+}

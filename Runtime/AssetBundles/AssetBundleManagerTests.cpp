@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/AssetBundles/AssetBundleTestSupport.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/AssetBundles/AssetBundleUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameManagers/BuildSettings.h"

@@ -10,10 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/ManagedRuntime/Vu2Rid.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Scripting/Backend/ScriptingManagerSeam.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
@@ -73,15 +74,20 @@ void AssetBundleVersion2::Transfer(TransferFunction& transfer)
     transfer.Align();
 }
 
-// The class-ID table as open engine assemblies give it, over the test engine
-// image: the persistent test record has a managed class of its own
-// (ZuvevEngine.ScriptableObject stands for it here); every other class maps
-// to ZuvevEngine.Object, the class of its nearest native ancestor that has one.
+// The class-ID table as open engine assemblies give it: the persistent test
+// record has a managed class of its own (ZuvevEngine.ScriptableObject stands
+// for it here); every other class maps to ZuvevEngine.Object, the class of
+// its nearest native ancestor that has one.
 class AssetBundleTestClasses : public ScriptingManagerInterface
 {
 public:
-    static ScriptingClassPtr Record() { return Vu2Rid::ClassOf<ZuvevEngine::ScriptableObject>(); }
-    static ScriptingClassPtr AnyObject() { return Vu2Rid::ClassOf<ZuvevEngine::Object>(); }
+    static ScriptingClassPtr Record() { return EngineClass("ScriptableObject"); }
+    static ScriptingClassPtr AnyObject() { return EngineClass("Object"); }
+    static ScriptingClassPtr EngineClass(const char* name)
+    {
+        Vu2RidAssembly* assembly = vu2rid_domain_assembly_open(vu2rid_domain_get(), "ZuvevEngine.dll");
+        return assembly != nullptr ? vu2rid_class_from_name(vu2rid_assembly_get_image(assembly), "ZuvevEngine", name) : nullptr;
+    }
 
     ScriptingClassPtr GetScriptingClass(const char*, const char*) override { return nullptr; }
     ScriptingImagePtr GetEngineImage() override { return nullptr; }
@@ -97,7 +103,7 @@ protected:
     void SetUp() override
     {
         FileSystemTestFixture::SetUp();
-        TestEngineImage::StartRuntime();
+        Vu2Rid::StartRuntimeForTests();
         SetScriptingManagerInterface(&m_Classes);
         InitializeAsyncReadManager();
         EnsurePersistentTestClassesRegistered();

@@ -15,6 +15,7 @@
 #include "Runtime/Misc/GameObjectSearch.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Threads/Thread.h"
 

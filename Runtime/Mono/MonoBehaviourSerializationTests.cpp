@@ -24,6 +24,7 @@
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace Game
 {

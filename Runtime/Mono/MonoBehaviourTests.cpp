@@ -17,6 +17,7 @@
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
 #include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 extern MessageIdentifier kTransformParentChanged;
 extern MessageIdentifier kSceneWasLoaded;

@@ -33,15 +33,17 @@ inline std::vector<std::string>& ScriptTrace()
     return trace;
 }
 
-// The game object's name of a script object, or "<none>".
-inline std::string OwnerNameOf(ZuvevEngine::Object* self)
+// The game object's name of a script object (a ZuvevEngine.Object), or "<none>".
+template<class ScriptObject>
+std::string OwnerNameOf(ScriptObject* self)
 {
     Object* native = self != nullptr ? static_cast<Object*>(self->m_CachedPtr) : nullptr;
     return native != nullptr ? native->GetName() : "<none>";
 }
 
 // Appends "<game object>.<what>" for a script object.
-inline void TraceCall(ZuvevEngine::Object* self, const char* what)
+template<class ScriptObject>
+void TraceCall(ScriptObject* self, const char* what)
 {
     ScriptTrace().push_back(OwnerNameOf(self) + "." + what);
 }

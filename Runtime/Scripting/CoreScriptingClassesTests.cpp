@@ -7,6 +7,7 @@
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Testing/LogCapture.h"
 
 // Method search below an engine base class: Derived overrides Base's Run,

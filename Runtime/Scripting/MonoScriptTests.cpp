@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
 

@@ -4,6 +4,7 @@
 
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 // Script classes named like native classes, and plain managed classes.
 namespace ClassIDTest

@@ -14,6 +14,7 @@
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/Testing/MonoManagerStoredLayout.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"

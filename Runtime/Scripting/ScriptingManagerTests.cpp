@@ -15,6 +15,7 @@
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/Testing/MonoManagerStoredLayout.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Testing/LogCapture.h"
 

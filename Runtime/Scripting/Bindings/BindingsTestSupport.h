@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
+#include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"

@@ -9,6 +9,7 @@
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/Bindings/TextureBindingsTestClasses.h"
 #include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {

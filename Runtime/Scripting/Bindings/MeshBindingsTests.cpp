@@ -13,6 +13,7 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 using namespace MeshBindingsTestClasses;
 

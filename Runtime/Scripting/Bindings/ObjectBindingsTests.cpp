@@ -14,6 +14,7 @@
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {

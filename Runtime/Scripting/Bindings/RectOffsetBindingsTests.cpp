@@ -7,6 +7,7 @@
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/Bindings/TextureBindingsTestClasses.h"
 #include "Runtime/Scripting/Testing/TestEngineSerializationClasses.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {

@@ -16,6 +16,7 @@
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {

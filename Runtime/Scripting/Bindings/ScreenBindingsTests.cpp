@@ -8,6 +8,7 @@
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {

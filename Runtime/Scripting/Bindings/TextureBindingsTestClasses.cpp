@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/GUILayerStandIn.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 VU2RID_DESCRIBE(ZuvevEngine::Texture2D) {}
 VU2RID_DESCRIBE(ZuvevEngine::Sprite) {}

@@ -16,6 +16,7 @@
 #include "Runtime/Scripting/Bindings/TextureBindings.h"
 #include "Runtime/Scripting/Bindings/TextureBindingsTestClasses.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 // For tests above the object model that need open script assemblies: the
-// runtime started with the test engine image (and whatever the test queued
-// before), and a MonoManager awakened over an assembly list, destroyed again
+// runtime started with the engine assembly the program links (and whatever
+// the test queued before), and a MonoManager awakened over an assembly list, destroyed again
 // when the fixture ends.
 
 #include <gtest/gtest.h>
@@ -11,14 +11,14 @@
 
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Scripting/ScriptingManager.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 
 class MonoManagerTest : public ManagerContextTest
 {
 protected:
     void SetUp() override
     {
-        TestEngineImage::StartRuntime();
+        Vu2Rid::StartRuntimeForTests();
         ManagerContextTest::SetUp();
     }
 

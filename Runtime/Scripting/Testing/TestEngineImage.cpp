@@ -234,6 +234,9 @@ namespace TestEngineImage
         (void)s_Queued;
     }
 
+    // Queued when the program is linked with the image, before any test runs.
+    const bool s_QueuedAtLoad = (Queue(), true);
+
     void StartRuntime()
     {
         Queue();

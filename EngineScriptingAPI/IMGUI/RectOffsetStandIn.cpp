@@ -1,0 +1,73 @@
+#include "EngineScriptingAPI/IMGUI/RectOffsetStandIn.h"
+
+#include "EngineScriptingAPI/InternalCall.h"
+#include "EngineScriptingAPI/Math/NativeOwnerSupport.h"
+#include "Runtime/IMGUI/RectOffset.h"
+#include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
+
+VU2RID_DESCRIBE(ZuvevEngine::RectOffset)
+{
+    VU2RID_FIELD(m_Ptr);
+    VU2RID_CONSTRUCTOR(Ctor);
+    VU2RID_VIRTUAL(Finalize);
+    VU2RID_METHOD(get_left);
+    VU2RID_METHOD(set_left);
+    VU2RID_METHOD(get_right);
+    VU2RID_METHOD(set_right);
+    VU2RID_METHOD(get_top);
+    VU2RID_METHOD(set_top);
+    VU2RID_METHOD(get_bottom);
+    VU2RID_METHOD(set_bottom);
+    VU2RID_METHOD(get_horizontal);
+    VU2RID_METHOD(get_vertical);
+}
+
+namespace ZuvevEngine
+{
+    namespace
+    {
+        typedef ScriptingObjectWithIntPtrField<::RectOffset> RecordArgument;
+
+        RecordArgument Argument(RectOffset* offset) { return RecordArgument(reinterpret_cast<ScriptingObjectPtr>(offset)); }
+
+        auto CleanupCall() { return ZUVEV_INTERNAL_CALL(void (*)(RecordArgument), "ZuvevEngine.RectOffset::Cleanup()"); }
+    }
+
+    void RectOffset::Ctor()
+    {
+        ZUVEV_INTERNAL_CALL(void (*)(RecordArgument), "ZuvevEngine.RectOffset::Init()")(Argument(this));
+        // Looked up here, so that the finalizer thread only reads the kept pointer.
+        (void)CleanupCall();
+    }
+
+    void RectOffset::Finalize()
+    {
+        Detail::FinalizeAfterRelease(*this, [this] { CleanupCall()(Argument(this)); });
+    }
+
+#define ZUVEV_RECT_OFFSET_VALUE(name)                                                                                            \
+    int32_t RectOffset::get_##name()                                                                                             \
+    {                                                                                                                            \
+        return ZUVEV_INTERNAL_CALL(int (*)(RecordArgument), "ZuvevEngine.RectOffset::get_" #name "()")(Argument(this));         \
+    }                                                                                                                            \
+    void RectOffset::set_##name(int32_t value)                                                                                   \
+    {                                                                                                                            \
+        ZUVEV_INTERNAL_CALL(void (*)(RecordArgument, int), "ZuvevEngine.RectOffset::set_" #name "(System.Int32)")(Argument(this), \
+                                                                                                                   value);       \
+    }
+    ZUVEV_RECT_OFFSET_VALUE(left)
+    ZUVEV_RECT_OFFSET_VALUE(right)
+    ZUVEV_RECT_OFFSET_VALUE(top)
+    ZUVEV_RECT_OFFSET_VALUE(bottom)
+#undef ZUVEV_RECT_OFFSET_VALUE
+
+    int32_t RectOffset::get_horizontal()
+    {
+        return ZUVEV_INTERNAL_CALL(int (*)(RecordArgument), "ZuvevEngine.RectOffset::get_horizontal()")(Argument(this));
+    }
+
+    int32_t RectOffset::get_vertical()
+    {
+        return ZUVEV_INTERNAL_CALL(int (*)(RecordArgument), "ZuvevEngine.RectOffset::get_vertical()")(Argument(this));
+    }
+}
