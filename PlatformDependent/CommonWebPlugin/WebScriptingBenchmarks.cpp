@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
@@ -14,7 +16,6 @@
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingMessages.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace SendMessageQueueBench
 {
@@ -42,11 +43,10 @@ namespace
     void EnsureBenchScene()
     {
         static const bool s_Made = [] {
-            TestEngineImage::Queue();
             Vu2Rid::QueueImageRegistration([] {
                 Vu2Rid::RegisterClass<SendMessageQueueBench::Sink>(Vu2Rid::RegisterImage("Assembly-SendMessageQueueBench.dll"), "", "Sink");
             });
-            TestEngineImage::StartRuntime();
+            Vu2Rid::StartRuntimeForTests();
             EnsureManagerClassesRegistered();
             EnsureObjectLifecycleInitialized();
             auto* manager = static_cast<MonoManager*>(Object::Produce(MonoManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));

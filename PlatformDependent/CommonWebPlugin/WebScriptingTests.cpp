@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/ScriptingManager.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace WebScriptingTest
@@ -54,10 +54,12 @@ namespace WebScriptingTest
         }
     };
 
+    // The classes derive from the engine assembly's, so they are queued after
+    // it: from the fixture, never from a static initialiser (which may run
+    // before the assembly's own).
     void Queue()
     {
         static const bool s_Queued = [] {
-            TestEngineImage::Queue();
             Vu2Rid::QueueImageRegistration([] {
                 Vu2RidImage* image = Vu2Rid::RegisterImage(kAssembly);
                 Vu2Rid::RegisterClass<Listener>(image, "", "Listener");
@@ -74,7 +76,6 @@ VU2RID_DESCRIBE(WebScriptingTest::Echo) { VU2RID_METHOD(Receive); }
 
 namespace
 {
-    const bool s_Queued = (WebScriptingTest::Queue(), true);
     using Trace = std::vector<std::string>;
 
     class WebScriptingTests : public ScriptComponentTest
@@ -84,6 +85,7 @@ namespace
 
         void SetUp() override
         {
+            WebScriptingTest::Queue();
             ScriptComponentTest::SetUp();
             WebScriptingTest::MainThread() = std::this_thread::get_id();
             WebScripting::Get().ProcessSendMessages();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "EngineScriptingAPI/iOS/Advertising.h"
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
@@ -19,7 +21,6 @@
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Utilities/StandInCallLog.h"
 
@@ -41,10 +42,11 @@ namespace PlayerLoopTest
         void OnApplicationQuit() { TraceCall(this, "OnApplicationQuit"); }
     };
 
-    // Records the core table's mouse-event entry point: the engine
-    // assembly's own class of that name cannot join the test engine image,
-    // so the loop's call (and its skipping) is pinned here and the messages
-    // in the assembly's tests.
+    // Records the core table's mouse-event entry point in place of the
+    // engine assembly's class of that name, which hit-tests the cameras: the
+    // loop's call (and its skipping) is pinned here, the messages in the
+    // assembly's tests. The test's assembly is listed before the engine's, so
+    // the core table finds this one.
     class SendMouseEvents : public System::Object
     {
         VU2RID_CLASS(SendMouseEvents, System::Object)
@@ -53,25 +55,27 @@ namespace PlayerLoopTest
         static void SetMouseMoved() {}
     };
 
-    // The banner's script entry points, counted.
-    class ADBannerView : public System::Object
+    // Callbacks of the engine assembly's banner events, traced by name.
+    class BannerListener : public System::Object
     {
-        VU2RID_CLASS(ADBannerView, System::Object)
+        VU2RID_CLASS(BannerListener, System::Object)
     public:
-        static void FireBannerWasLoaded() { ScriptTrace().push_back("FireBannerWasLoaded"); }
-        static void FireBannerWasClicked() { ScriptTrace().push_back("FireBannerWasClicked"); }
-        static void FireBannerFailedToLoad() { ScriptTrace().push_back("FireBannerFailedToLoad"); }
+        static void Loaded() { ScriptTrace().push_back("BannerWasLoaded"); }
+        static void Clicked() { ScriptTrace().push_back("BannerWasClicked"); }
+        static void FailedToLoad() { ScriptTrace().push_back("BannerFailedToLoad"); }
     };
 
+    // The classes derive from the engine assembly's, so they are queued after
+    // it: from the fixture, never from a static initialiser (which may run
+    // before the assembly's own).
     void Queue()
     {
         static const bool s_Queued = [] {
-            TestEngineImage::Queue();
             Vu2Rid::QueueImageRegistration([] {
                 Vu2RidImage* image = Vu2Rid::RegisterImage(kAssembly);
                 Vu2Rid::RegisterClass<Recorder>(image, "", "Recorder");
                 Vu2Rid::RegisterClass<SendMouseEvents>(image, "ZuvevEngine", "SendMouseEvents");
-                Vu2Rid::RegisterClass<ADBannerView>(image, "ZuvevEngine.iOS", "ADBannerView");
+                Vu2Rid::RegisterClass<BannerListener>(image, "", "BannerListener");
             });
             return true;
         }();
@@ -94,16 +98,15 @@ VU2RID_DESCRIBE(PlayerLoopTest::SendMouseEvents)
     VU2RID_METHOD(DoSendMouseEvents);
     VU2RID_METHOD(SetMouseMoved);
 }
-VU2RID_DESCRIBE(PlayerLoopTest::ADBannerView)
+VU2RID_DESCRIBE(PlayerLoopTest::BannerListener)
 {
-    VU2RID_METHOD(FireBannerWasLoaded);
-    VU2RID_METHOD(FireBannerWasClicked);
-    VU2RID_METHOD(FireBannerFailedToLoad);
+    VU2RID_METHOD(Loaded);
+    VU2RID_METHOD(Clicked);
+    VU2RID_METHOD(FailedToLoad);
 }
 
 namespace
 {
-    const bool s_Queued = (PlayerLoopTest::Queue(), true);
     using Trace = std::vector<std::string>;
 
     template<int Slot>
@@ -159,11 +162,16 @@ namespace
     public:
         void SetUp() override
         {
+            PlayerLoopTest::Queue();
             ScriptComponentTest::SetUp();
             {
-                // Rebuilt over the test assembly's entry points; the test
-                // engine image lacks most of the table.
+                // Reopened with the test's assembly first, and the core table
+                // rebuilt over it: the mouse-event double comes before the
+                // engine assembly's class. The entries of areas still to come
+                // are logged as missing.
                 LogCapture quiet;
+                GetMonoManager().SetAssemblyNames({PlayerLoopTest::kAssembly, "ZuvevEngine.dll"});
+                GetMonoManager().AwakeFromLoad(kDefaultAwakeFromLoad);
                 InitializeCoreScriptingClasses();
             }
             ResetPlayerLoopForTests();
@@ -449,6 +457,11 @@ TEST_F(PlayerLoopTests, Focus_IsSentOnlyForBuildsNewerThan261_AndQuitSendsOnAppl
 
 TEST_F(PlayerLoopTests, DeferredEvents_AreDeliveredOncePerFrame_PauseBeforeResume)
 {
+    using ZuvevEngine::iOS::ADBannerView;
+    using PlayerLoopTest::BannerListener;
+    ADBannerView::add_onBannerWasLoaded(Vu2Rid::NewDelegate<ADBannerView::BannerWasLoadedDelegate, &BannerListener::Loaded>());
+    ADBannerView::add_onBannerWasClicked(Vu2Rid::NewDelegate<ADBannerView::BannerWasClickedDelegate, &BannerListener::Clicked>());
+    ADBannerView::add_onBannerFailedToLoad(Vu2Rid::NewDelegate<ADBannerView::BannerFailedToLoadDelegate, &BannerListener::FailedToLoad>());
     Zuvev::GameObject& recorder = MakeGameObject("R");
     AddScript(recorder, ScriptClass("", "Recorder"));
     iphone::ShouldFireWillResume();
@@ -456,12 +469,18 @@ TEST_F(PlayerLoopTests, DeferredEvents_AreDeliveredOncePerFrame_PauseBeforeResum
     for (int i = 0; i < 4; ++i)
         iphone::ShouldFireAdBannerWasLoaded();
     Frame();
-    EXPECT_EQ((Trace{"FireBannerWasLoaded", "R.OnApplicationPause(true)", "R.OnApplicationPause(false)"}),
+    EXPECT_EQ((Trace{"BannerWasLoaded", "R.OnApplicationPause(true)", "R.OnApplicationPause(false)"}),
               Trace(ScriptTrace().begin(), ScriptTrace().begin() + std::min<size_t>(3, ScriptTrace().size())));
+    EXPECT_EQ(1, std::count(ScriptTrace().begin(), ScriptTrace().end(), "BannerWasLoaded"));
+    EXPECT_FALSE(Has(ScriptTrace(), "BannerWasClicked"));
+    EXPECT_FALSE(Has(ScriptTrace(), "BannerFailedToLoad"));
     ScriptTrace().clear();
     Frame();
-    EXPECT_FALSE(Has(ScriptTrace(), "FireBannerWasLoaded"));
+    EXPECT_FALSE(Has(ScriptTrace(), "BannerWasLoaded"));
     EXPECT_FALSE(Has(ScriptTrace(), "R.OnApplicationPause(true)"));
+    ADBannerView::onBannerWasLoaded = nullptr;
+    ADBannerView::onBannerWasClicked = nullptr;
+    ADBannerView::onBannerFailedToLoad = nullptr;
 }
 
 TEST(PlayerLoopRates, TheActualTargetFrameRate_FollowsVSyncOrTheTarget_Within1000)

@@ -13,7 +13,6 @@
 #include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/AssetBundles/AssetBundleStreamTestSupport.h"
 #include "Runtime/Export/ZuvevWebStream.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(PersistentTestObject)
 IMPLEMENT_OBJECT_SERIALIZE(DereferencingTestObject)
