@@ -6,6 +6,7 @@
 
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
@@ -16,7 +17,6 @@
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/ScriptingArguments.h"
 #include "Runtime/Scripting/ScriptingManager.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace CoroutineBench
 {
@@ -66,7 +66,7 @@ namespace
     {
         Bench()
         {
-            static const bool s_Started = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterBenchImage),
+            static const bool s_Started = (Vu2Rid::QueueImageRegistration(RegisterBenchImage),
                                            Vu2Rid::StartRuntimeForTests(), EnsureObjectLifecycleInitialized(),
                                            ManagerContextInitializeClasses(), true);
             (void)s_Started;

@@ -3,35 +3,15 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
-#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 
 namespace
 {
-    // The binding the script Coroutine's finalizer calls: hands the record
-    // over and forgets it (a null object or record does nothing).
-    void ReleaseCoroutine(ScriptingObjectPtr self)
-    {
-        if (self == nullptr)
-            return;
-        auto* wrapper = reinterpret_cast<ZuvevEngine::Coroutine*>(self);
-        void* record = wrapper->m_Ptr;
-        wrapper->m_Ptr = nullptr;
-        if (record != nullptr)
-            ::Coroutine::CleanupCoroutineGC(record);
-    }
-
     std::string Label(const char* routine, int step) { return std::string(routine) + " " + std::to_string(step); }
 }
 
 namespace CoroutineTest
 {
     void Record(const std::string& entry) { ScriptTrace().push_back(entry); }
-}
-
-void ZuvevEngine::Coroutine::Finalize()
-{
-    static auto* const release = Vu2Rid::InternalCall<void (*)(Coroutine*)>("ZuvevEngine.Coroutine::ReleaseCoroutine");
-    release(this);
 }
 
 using System::Collections::IEnumerator;
@@ -186,21 +166,6 @@ IEnumerator* CoroutineTest::StartsAsRoutine::Start()
     Record("Start end");
 }
 
-VU2RID_DESCRIBE(ZuvevEngine::YieldInstruction) {}
-VU2RID_DESCRIBE(ZuvevEngine::WaitForSeconds)
-{
-    VU2RID_FIELD(m_Seconds);
-    VU2RID_CONSTRUCTOR(Ctor);
-}
-VU2RID_DESCRIBE(ZuvevEngine::WaitForFixedUpdate) {}
-VU2RID_DESCRIBE(ZuvevEngine::WaitForEndOfFrame) {}
-VU2RID_DESCRIBE(ZuvevEngine::Coroutine)
-{
-    VU2RID_FIELD(m_Ptr);
-    VU2RID_VIRTUAL(Finalize);
-}
-VU2RID_DESCRIBE(ZuvevEngine::AsyncOperation) { VU2RID_FIELD(m_Ptr); }
-VU2RID_DESCRIBE(ZuvevEngine::WWW) { VU2RID_FIELD(m_Ptr); }
 VU2RID_DESCRIBE(CoroutineTest::Script)
 {
     VU2RID_FIELD(m_Awaited);
@@ -234,28 +199,14 @@ namespace
 {
     void RegisterCoroutineClasses()
     {
-        using namespace ZuvevEngine;
-        Vu2RidImage* engine = Vu2Rid::RegisterImage("ZuvevEngine.dll");
-        const char* ns = "ZuvevEngine";
-        Vu2Rid::RegisterClass<YieldInstruction>(engine, ns, "YieldInstruction");
-        Vu2Rid::RegisterClass<WaitForSeconds>(engine, ns, "WaitForSeconds");
-        Vu2Rid::RegisterClass<WaitForFixedUpdate>(engine, ns, "WaitForFixedUpdate");
-        Vu2Rid::RegisterClass<WaitForEndOfFrame>(engine, ns, "WaitForEndOfFrame");
-        Vu2Rid::RegisterClass<ZuvevEngine::Coroutine>(engine, ns, "Coroutine");
-        Vu2Rid::RegisterClass<ZuvevEngine::AsyncOperation>(engine, ns, "AsyncOperation");
-        Vu2Rid::RegisterClass<ZuvevEngine::WWW>(engine, ns, "WWW");
-
         Vu2RidImage* scripts = Vu2Rid::RegisterImage("Assembly-CSharp.dll");
         Vu2Rid::RegisterClass<CoroutineTest::Script>(scripts, "CoroutineTest", "Script");
         Vu2Rid::RegisterClass<CoroutineTest::StartsAsRoutine>(scripts, "CoroutineTest", "StartsAsRoutine");
-
-        scripting_add_internal_call("ZuvevEngine.Coroutine::ReleaseCoroutine", reinterpret_cast<const void*>(&ReleaseCoroutine));
     }
 }
 
 void CoroutineTest::Queue()
 {
-    TestEngineImage::Queue();
     static const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterCoroutineClasses), true);
     (void)s_Queued;
 }

@@ -1,67 +1,22 @@
 #pragma once
-// Test support for coroutines: the engine assembly's yield classes as tests
-// see them (added to the test engine image "ZuvevEngine.dll": WaitForSeconds,
-// WaitForFixedUpdate, WaitForEndOfFrame, Coroutine, AsyncOperation and WWW,
-// the last three owning their native object through their first field), the
-// script Coroutine's finalizer binding, and a script component class
-// (assembly "Assembly-CSharp.dll") whose iterator methods write what they do
-// into the script trace (ScriptComponentTestSupport.h).
+// Test support for coroutines: a script component class (assembly
+// "Assembly-CSharp.dll") whose iterator methods write what they do into the
+// script trace (ScriptComponentTestSupport.h). It derives from the engine
+// assembly's MonoBehaviour and yields the assembly's own yield instructions.
 //
-// Queue before the runtime starts, or later before the script manager
-// awakes (the core class table is built then). Main thread.
+// Queue once the runtime runs, before the script manager awakes (the core
+// class table is built then): its classes derive from the assembly's, which
+// static initialisation queues. Main thread.
 
 #include <string>
 
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
-
-namespace ZuvevEngine
-{
-    class YieldInstruction : public System::Object
-    {
-        VU2RID_CLASS(YieldInstruction, System::Object)
-    };
-    class WaitForSeconds : public YieldInstruction
-    {
-        VU2RID_CLASS(WaitForSeconds, YieldInstruction)
-    public:
-        float m_Seconds;
-        void Ctor(float seconds) { m_Seconds = seconds; }
-    };
-    class WaitForFixedUpdate : public YieldInstruction
-    {
-        VU2RID_CLASS(WaitForFixedUpdate, YieldInstruction)
-    };
-    class WaitForEndOfFrame : public YieldInstruction
-    {
-        VU2RID_CLASS(WaitForEndOfFrame, YieldInstruction)
-    };
-    // The engine's record in the first field; the finalizer hands it back
-    // through "ZuvevEngine.Coroutine::ReleaseCoroutine".
-    class Coroutine : public YieldInstruction
-    {
-        VU2RID_CLASS(Coroutine, YieldInstruction)
-    public:
-        void* m_Ptr;
-        void Finalize() override;
-    };
-    class AsyncOperation : public YieldInstruction
-    {
-        VU2RID_CLASS(AsyncOperation, YieldInstruction)
-    public:
-        void* m_Ptr;
-    };
-    class WWW : public System::Object
-    {
-        VU2RID_CLASS(WWW, System::Object)
-    public:
-        void* m_Ptr;
-    };
-}
+#include "EngineScriptingAPI/Coroutines/Coroutine.h"
+#include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 
 namespace CoroutineTest
 {
-    // Adds the classes above and the script classes below to the test engine
-    // image and registers the finalizer binding (once per process).
+    // Registers the script classes below (once per process).
     void Queue();
 
     // Appends to the script trace.

@@ -18,6 +18,7 @@
 #include "Runtime/Mono/CoroutineTestClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
+#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -40,19 +41,12 @@ namespace
         }
     };
 
-    ScriptingObjectPtr ScriptObjectOwning(ScriptingClassPtr klass, void* native)
-    {
-        ScriptingObjectPtr object = scripting_object_new(klass);
-        *reinterpret_cast<void**>(reinterpret_cast<char*>(object) + kVu2RidObjectHeaderSize) = native;
-        return object;
-    }
-
     ScriptingObjectPtr Boxed(float value) { return reinterpret_cast<ScriptingObjectPtr>(Vu2Rid::Box(value)); }
     ScriptingObjectPtr Boxed(int32_t value) { return reinterpret_cast<ScriptingObjectPtr>(Vu2Rid::Box(value)); }
 
     Coroutine* RecordOf(ScriptingObjectPtr wrapper)
     {
-        return wrapper != nullptr ? static_cast<Coroutine*>(reinterpret_cast<ZuvevEngine::Coroutine*>(wrapper)->m_Ptr) : nullptr;
+        return wrapper != nullptr ? static_cast<Coroutine*>(reinterpret_cast<ZuvevEngine::Coroutine*>(wrapper)->m_NativePtr) : nullptr;
     }
 }
 
@@ -65,6 +59,9 @@ protected:
     {
         CoroutineTest::Queue();
         ScriptComponentTest::SetUp();
+        // The assembly's coroutine, operation and download handles let go of
+        // the engine's objects through its bindings.
+        RegisterAllInternalCalls();
         m_LiveBefore = Coroutine::GetLiveCount();
         m_Behaviour = &MakeScriptBehaviour("Runner", true);
         Trace().clear();
@@ -72,11 +69,11 @@ protected:
 
     void TearDown() override
     {
-        // The script side lets go of the records it was given, as the
-        // finalizer of each wrapper would.
+        // The script side lets go of the records and operations it was
+        // given, as the finalizer of each handle would.
         for (ScriptingGCHandle handle : m_Wrappers)
         {
-            ReleaseWrapper(scripting_gchandle_get_target(handle));
+            FinalizeHandle(reinterpret_cast<System::Object*>(scripting_gchandle_get_target(handle)));
             scripting_gchandle_free(handle);
         }
         m_Wrappers.clear();
@@ -98,15 +95,29 @@ protected:
 
     static void SetTimeScale(float scale) { GetTimeManager().SetTimeScale(scale); }
 
-    static void ReleaseWrapper(ScriptingObjectPtr wrapper)
+    // What the collector does to a handle of the assembly (a coroutine, an
+    // operation or a download) it no longer reaches: its finalizer lets go of
+    // the engine's object, and the release it posts runs. A second time does
+    // nothing.
+    static void FinalizeHandle(System::Object* handle)
     {
-        Coroutine* record = RecordOf(wrapper);
-        reinterpret_cast<ZuvevEngine::Coroutine*>(wrapper)->m_Ptr = nullptr;
-        Coroutine::CleanupCoroutineGC(record);
+        handle->Finalize();
+        GetMessageLoop()->ExecuteQueuedJobs();
+    }
+
+    // A handle of the assembly's class (an operation or a download) over the
+    // native object, which takes over the caller's reference to it, as the
+    // engine's own handles hold one. Kept alive, and finalized at the end of
+    // the test unless the test does so first.
+    System::Object* Handle(ScriptingClassPtr klass, void* native)
+    {
+        ScriptingObjectPtr object = scripting_object_new(klass);
+        *reinterpret_cast<void**>(reinterpret_cast<char*>(object) + kVu2RidObjectHeaderSize) = native;
+        return reinterpret_cast<System::Object*>(Keep(object));
     }
 
 public:
-    // The wrapper, kept alive and released at the end of the test.
+    // The wrapper, kept alive and finalized at the end of the test.
     ScriptingObjectPtr Keep(ScriptingObjectPtr wrapper)
     {
         if (wrapper != nullptr)
@@ -388,7 +399,7 @@ TEST_F(Coroutines, StartedByName_DestroyingItsBehaviourInTheFirstStep_AnswersNul
 TEST_F(Coroutines, AsyncOperation_ResumesOnCompletion_ASecondYielderGetsTheErrorAndResumesNextFrame)
 {
     TestOperation* operation = new TestOperation();
-    Script().m_Awaited = reinterpret_cast<System::Object*>(ScriptObjectOwning(GetCoreScriptingClasses().asyncOperation, operation));
+    Script().m_Awaited = Handle(GetCoreScriptingClasses().asyncOperation, operation);
     ASSERT_NE(nullptr, m_Behaviour->StartCoroutine("Await", nullptr));
     EXPECT_EQ(2, operation->GetRefCount()) << "the waiting coroutine holds the operation";
     LogCapture log;
@@ -402,13 +413,12 @@ TEST_F(Coroutines, AsyncOperation_ResumesOnCompletion_ASecondYielderGetsTheError
                      "LateUpdate", "complete", "Await end"}),
               Trace());
     EXPECT_EQ(1, operation->GetRefCount()) << "the finished coroutine let go of the operation";
-    operation->Release();
 }
 
 TEST_F(Coroutines, StoppedWhileWaitingOnAnOperation_TheOperationNeverCallsItBack)
 {
     TestOperation* operation = new TestOperation();
-    Script().m_Awaited = reinterpret_cast<System::Object*>(ScriptObjectOwning(GetCoreScriptingClasses().asyncOperation, operation));
+    Script().m_Awaited = Handle(GetCoreScriptingClasses().asyncOperation, operation);
     ScriptingObjectPtr waiting = Keep(m_Behaviour->StartCoroutineManaged("Await", nullptr));
     LogCapture log;
     m_Behaviour->StopCoroutineManaged(RecordOf(waiting));
@@ -419,18 +429,16 @@ TEST_F(Coroutines, StoppedWhileWaitingOnAnOperation_TheOperationNeverCallsItBack
     operation->Complete();
     EXPECT_EQ(Lines{"Await 1"}, Trace());
     EXPECT_FALSE(log.Contains("Coroutine continue failure"));
-    operation->Release();
 }
 
 TEST_F(Coroutines, StoppingItselfInTheStepAnOperationResumed_FreesTheRecordOnce)
 {
     TestOperation* operation = new TestOperation();
-    Script().m_Awaited = reinterpret_cast<System::Object*>(ScriptObjectOwning(GetCoreScriptingClasses().asyncOperation, operation));
+    Script().m_Awaited = Handle(GetCoreScriptingClasses().asyncOperation, operation);
     ASSERT_NE(nullptr, m_Behaviour->StartCoroutine("AwaitThenStopAll", nullptr));
     operation->Complete();
     EXPECT_EQ((Lines{"Await 1", "Await end"}), Trace());
-    EXPECT_EQ(1, operation->GetRefCount());
-    operation->Release();
+    EXPECT_EQ(1, operation->GetRefCount()) << "only the handle holds the operation";
 }
 
 TEST_F(Coroutines, Download_ResumesInTheFramePassAfterItIsDone_StoppedWaitsLetGoOfIt)
@@ -439,7 +447,8 @@ TEST_F(Coroutines, Download_ResumesInTheFramePassAfterItIsDone_StoppedWaitsLetGo
     ASSERT_NE(nullptr, wwwClass);
     int destroyed = 0;
     StubWWW* download = new StubWWW(destroyed);
-    Script().m_Awaited = reinterpret_cast<System::Object*>(ScriptObjectOwning(wwwClass, download));
+    System::Object* handle = Handle(wwwClass, download);
+    Script().m_Awaited = handle;
     ASSERT_NE(nullptr, m_Behaviour->StartCoroutine("Await", nullptr));
     Frames(1);
     download->done = true;
@@ -465,11 +474,11 @@ TEST_F(Coroutines, Download_ResumesInTheFramePassAfterItIsDone_StoppedWaitsLetGo
     EXPECT_TRUE(RecordOf(stopped)->done);
     EXPECT_EQ((Lines{"frame 3", "FixedUpdate", "Update", "LateUpdate"}), Trace());
 
-    download->Release();
+    FinalizeHandle(handle);
     EXPECT_EQ(1, destroyed) << "no wait holds the download any more";
 
     // A script download without its native object: the routine ends at the yield.
-    Script().m_Awaited = reinterpret_cast<System::Object*>(ScriptObjectOwning(wwwClass, nullptr));
+    Script().m_Awaited = Handle(wwwClass, nullptr);
     EXPECT_EQ(nullptr, m_Behaviour->StartCoroutine("Await", nullptr));
 }
 
@@ -483,8 +492,10 @@ TEST_F(Coroutines, Download_ResumedStepThatStopsItselfAndStartsAnotherDownloadWa
     int destroyed = 0;
     StubWWW* first = new StubWWW(destroyed);
     StubWWW* second = new StubWWW(destroyed);
-    Script().m_Awaited = reinterpret_cast<System::Object*>(ScriptObjectOwning(wwwClass, first));
-    Script().m_Next = reinterpret_cast<System::Object*>(ScriptObjectOwning(wwwClass, second));
+    System::Object* firstHandle = Handle(wwwClass, first);
+    System::Object* secondHandle = Handle(wwwClass, second);
+    Script().m_Awaited = firstHandle;
+    Script().m_Next = secondHandle;
     ASSERT_NE(nullptr, m_Behaviour->StartCoroutine("AwaitThenHandOver", nullptr));
     first->done = true;
     Frames(1);
@@ -497,8 +508,8 @@ TEST_F(Coroutines, Download_ResumedStepThatStopsItselfAndStartsAnotherDownloadWa
     EXPECT_EQ((Lines{"frame 2", "FixedUpdate", "Update", "Await end", "LateUpdate", "frame 3", "FixedUpdate", "Update", "LateUpdate"}), Trace());
     EXPECT_FALSE(log.Contains("Coroutine continue failure"));
 
-    first->Release();
-    second->Release();
+    FinalizeHandle(firstHandle);
+    FinalizeHandle(secondHandle);
     EXPECT_EQ(2, destroyed);
 }
 
@@ -510,7 +521,7 @@ TEST_F(Coroutines, ScriptReferenceReleasedOffTheMainThread_IsFreedByAMessageLoop
     Coroutine* record = RecordOf(wrapper);
     Frames(1);
     ASSERT_TRUE(record->done);
-    reinterpret_cast<ZuvevEngine::Coroutine*>(wrapper)->m_Ptr = nullptr;
+    reinterpret_cast<ZuvevEngine::Coroutine*>(wrapper)->m_NativePtr = nullptr;
     const int live = Coroutine::GetLiveCount();
 
     std::thread finalizer([record] { Coroutine::CleanupCoroutineGC(record); });

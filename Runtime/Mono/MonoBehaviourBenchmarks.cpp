@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
@@ -14,7 +15,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptingArguments.h"
 #include "Runtime/Scripting/ScriptingManager.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 // A script class whose Update only counts, so that both sides measure the
 // way to the method rather than its body.
@@ -49,7 +49,7 @@ namespace
         Vu2Rid::RegisterClass<UpdateBench::Counter>(image, "", "Counter");
     }
 
-    // The runtime with the engine image and the bench assembly, a script
+    // The runtime with the engine assembly and the bench assembly, a script
     // manager over both, and 10,000 active game objects with an enabled
     // Counter each (awake and started, so a frame only calls Update). Made
     // once per process and kept: both sides use the same script objects.
@@ -58,7 +58,6 @@ namespace
         static std::vector<MonoBehaviour*> components;
         if (!components.empty())
             return components;
-        TestEngineImage::Queue();
         Vu2Rid::QueueImageRegistration(RegisterBenchImage);
         Vu2Rid::StartRuntimeForTests();
         EnsureObjectLifecycleInitialized();

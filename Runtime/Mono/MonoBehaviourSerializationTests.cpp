@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/PreloadManager/LoadOperation.h"
@@ -24,7 +25,6 @@
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace Game
 {
@@ -72,7 +72,13 @@ namespace
         Vu2Rid::RegisterClass<Game::Veteran>(image, "Game", "Veteran");
         Vu2Rid::RegisterClass<Game::Enemy>(image, "Game", "Enemy");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterComponentSerializationImage), true);
+    // Once per process, after the engine assembly its classes derive from
+    // (queued at static initialisation, so never from a static initialiser).
+    void QueueComponentSerializationImage()
+    {
+        static const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterComponentSerializationImage), true);
+        (void)s_Queued;
+    }
 
     // A behaviour seen through its redirects, as the helpers' value.
     struct Redirected
@@ -129,7 +135,7 @@ namespace
     class MonoBehaviourSerializationTest : public ScriptComponentTest
     {
     protected:
-        MonoBehaviourSerializationTest() : ScriptComponentTest({"Assembly-ComponentSerialization.dll"}) { (void)s_Queued; }
+        MonoBehaviourSerializationTest() : ScriptComponentTest({"Assembly-ComponentSerialization.dll"}) { QueueComponentSerializationImage(); }
 
         void TearDown() override
         {

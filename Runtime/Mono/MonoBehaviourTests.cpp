@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "EngineScriptingAPI/Objects/ScriptableObject.h"
+#include "EngineScriptingAPI/Physics/Collision.h"
+#include "EngineScriptingAPI/Physics2D/Collision2D.h"
+#include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Platform/ManagedRuntime/Vu2RidString.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Modules/WorldPlaying.h"
@@ -17,7 +23,6 @@
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
 #include "Runtime/Testing/LogCapture.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 extern MessageIdentifier kTransformParentChanged;
 extern MessageIdentifier kSceneWasLoaded;
@@ -235,14 +240,28 @@ namespace
         Vu2Rid::RegisterClass<Settings>(image, "Game", "Settings");
         Vu2Rid::RegisterClass<Receiver>(image, "", "Receiver");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterLifeCycleImage), true);
+    // Once per process, after the engine assembly its classes derive from
+    // (queued at static initialisation, so never from a static initialiser).
+    void QueueLifeCycleImage()
+    {
+        static const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterLifeCycleImage), true);
+        (void)s_Queued;
+    }
 
     typedef std::vector<std::string> Trace;
 
     class MonoBehaviourTest : public ScriptComponentTest
     {
     protected:
-        MonoBehaviourTest() : ScriptComponentTest({ "Assembly-LifeCycle.dll" }) { (void)s_Queued; }
+        MonoBehaviourTest() : ScriptComponentTest({ "Assembly-LifeCycle.dll" }) { QueueLifeCycleImage(); }
+
+        void SetUp() override
+        {
+            ScriptComponentTest::SetUp();
+            // The assembly's constructors call the engine: a scriptable
+            // object's connects it to its engine object.
+            RegisterAllInternalCalls();
+        }
 
     public:
         void TearDown() override

@@ -1,7 +1,8 @@
 #pragma once
 // For tests of script components: the object life cycle initialized, the
-// runtime started with the test engine image and whatever the test queued,
-// a MonoManager over the engine assembly and the test's assemblies, the time
+// runtime started with the engine assembly the program links (CMake
+// engine_link_engine_assembly) and whatever the test queued, a MonoManager
+// over "ZuvevEngine.dll" and the test's assemblies, the time
 // and delayed-call managers on a manual clock, a frame driver that runs one
 // frame in the player loop's order, and a trace that test script classes
 // append to. Game objects made through the fixture are destroyed when it ends.
@@ -52,7 +53,9 @@ class ScriptComponentTest : public MonoManagerTest
 {
 protected:
     // The test's assemblies, after "ZuvevEngine.dll"; queue their images
-    // (Vu2Rid::QueueImageRegistration) before the first test starts.
+    // (Vu2Rid::QueueImageRegistration) before SetUp, once per process, but
+    // not from a static initialiser: their classes derive from the engine
+    // assembly's, which static initialisation queues in no fixed order.
     explicit ScriptComponentTest(std::vector<std::string> assemblies = {}) : m_Assemblies(std::move(assemblies)) {}
 
     void SetUp() override

@@ -1,8 +1,7 @@
 #pragma once
 // One frame of script components as the player loop runs it, for tests on a
-// manual clock. Apart from the script-component fixture so that tests over
-// the engine assembly itself (which must not see the test engine image) can
-// run frames too.
+// manual clock. Apart from the script-component fixture so that tests with
+// fixtures of their own (the engine assembly's) can run frames too.
 
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
