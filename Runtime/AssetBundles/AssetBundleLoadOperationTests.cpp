@@ -20,7 +20,6 @@
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveTestUtilities.h"
 #include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {

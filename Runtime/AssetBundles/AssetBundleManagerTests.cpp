@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/AssetBundles/AssetBundleTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/AssetBundles/AssetBundleUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameManagers/BuildSettings.h"

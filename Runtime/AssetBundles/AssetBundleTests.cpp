@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/AssetBundles/AssetBundleTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(PersistentTestObject)

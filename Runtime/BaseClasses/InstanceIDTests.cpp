@@ -8,7 +8,7 @@
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
@@ -123,7 +123,7 @@ TEST_F(InstanceIDTest, DestroySingleObject_SendsDestroyOnceAndDetachesTheScriptW
     ASSERT_NE(nullptr, object);
     const int id = object->GetInstanceID();
 
-    TestEngineImage::StartRuntime();
+    Vu2Rid::StartRuntimeForTests();
     ScriptingObjectPtr wrapper = scripting_object_new(scripting_class_from_name(EngineImage(), "ZuvevEngine", "Object"));
     Scripting::SetCachedPtrOnScriptingWrapper(wrapper, object);
     Scripting::SetInstanceIDOnScriptingWrapper(wrapper, id);
@@ -281,7 +281,7 @@ TEST_F(InstanceIDTest, InstanceIDToObjectPartiallyLoadedThreadSafe_FallsBackToTh
 
 TEST_F(InstanceIDTest, SetCachedScriptingObject_ReplacingAWrapper_FreesTheOldHandle)
 {
-    TestEngineImage::StartRuntime();
+    Vu2Rid::StartRuntimeForTests();
     Object* object = NewObject();
     ScriptingClassPtr wrapperClass = scripting_class_from_name(EngineImage(), "ZuvevEngine", "Object");
     ScriptingObjectPtr first = scripting_object_new(wrapperClass);

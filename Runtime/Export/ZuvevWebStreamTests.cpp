@@ -10,7 +10,6 @@
 #include "Runtime/AssetBundles/AssetBundleStreamTestSupport.h"
 #include "Runtime/Export/WWW.h"
 #include "Runtime/Testing/LogCapture.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(PersistentTestObject)
 IMPLEMENT_OBJECT_SERIALIZE(DereferencingTestObject)

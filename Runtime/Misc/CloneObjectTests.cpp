@@ -16,7 +16,7 @@
 #include "Runtime/Misc/TestComponentSupport.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 
 
 using Zuvev::Component;
@@ -73,7 +73,6 @@ namespace
         Vu2Rid::RegisterClass<CloneScripts::Early>(image, "", "Early");
         Vu2Rid::RegisterClass<CloneScripts::Late>(image, "", "Late");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterCloneImage), true);
 
     ScriptingClassPtr Class(const char* name) { return scripting_class_from_fullname("", "", name); }
 
@@ -96,6 +95,8 @@ namespace
     protected:
         void SetUp() override
         {
+            // After the engine assembly, which static initialisation queued.
+            static const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterCloneImage), true);
             (void)s_Queued;
             MonoManagerTest::SetUp();
             EnsureObjectLifecycleInitialized();

@@ -15,7 +15,10 @@
 #include "Runtime/Misc/GameObjectSearch.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
+#include "EngineScriptingAPI/Attributes/ComponentAttributes.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "EngineScriptingAPI/Objects/ScriptableObject.h"
+#include "EngineScriptingAPI/Physics2D/Rigidbody2D.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -23,13 +26,15 @@
 using Zuvev::Component;
 using Zuvev::GameObject;
 
-// Script classes whose component rules the adding functions follow, and
-// engine-side types as a script names them (the engine assembly of these
-// tests has no physics classes).
+// Script classes whose component rules the adding functions follow, over
+// the engine assembly's physics wrappers, and one engine type named with its
+// namespace in another case.
 namespace LifecycleRules
 {
+    using ZuvevEngine::Collider2D;
     using ZuvevEngine::DisallowMultipleComponent;
     using ZuvevEngine::RequireComponent;
+    using ZuvevEngine::Rigidbody2D;
 
 #define LIFECYCLE_TEST_CLASS(Name, Base) \
     class Name : public Base             \
@@ -37,8 +42,6 @@ namespace LifecycleRules
         VU2RID_CLASS(Name, Base)         \
     };
     LIFECYCLE_TEST_CLASS(Rigidbody, ZuvevEngine::Component)
-    LIFECYCLE_TEST_CLASS(Rigidbody2D, ZuvevEngine::Component)
-    LIFECYCLE_TEST_CLASS(Collider2D, ZuvevEngine::Behaviour)
     LIFECYCLE_TEST_CLASS(Roller, ZuvevEngine::MonoBehaviour)
     LIFECYCLE_TEST_CLASS(Bouncer, ZuvevEngine::MonoBehaviour)
     LIFECYCLE_TEST_CLASS(Confused, ZuvevEngine::MonoBehaviour)
@@ -63,8 +66,6 @@ namespace LifecycleRules
 }
 
 VU2RID_DESCRIBE(LifecycleRules::Rigidbody) {}
-VU2RID_DESCRIBE(LifecycleRules::Rigidbody2D) {}
-VU2RID_DESCRIBE(LifecycleRules::Collider2D) {}
 VU2RID_DESCRIBE(LifecycleRules::Roller) { c.Attribute<RequireComponent>(Vu2Rid::TypeArg<Rigidbody>); }
 VU2RID_DESCRIBE(LifecycleRules::Bouncer) { c.Attribute<RequireComponent>(Vu2Rid::TypeArg<Collider2D>); }
 VU2RID_DESCRIBE(LifecycleRules::Confused)
@@ -92,8 +93,6 @@ namespace
         Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-LifecycleRules.dll");
         // The namespace of an engine type is compared without case.
         Vu2Rid::RegisterClass<LifecycleRules::Rigidbody>(image, "zuvevengine", "Rigidbody");
-        Vu2Rid::RegisterClass<LifecycleRules::Rigidbody2D>(image, "ZuvevEngine", "Rigidbody2D");
-        Vu2Rid::RegisterClass<LifecycleRules::Collider2D>(image, "ZuvevEngine", "Collider2D");
         Vu2Rid::RegisterClass<Roller>(image, "", "Roller");
         Vu2Rid::RegisterClass<Bouncer>(image, "", "Bouncer");
         Vu2Rid::RegisterClass<Confused>(image, "", "Confused");
@@ -109,7 +108,6 @@ namespace
         Vu2Rid::RegisterClass<Vehicle>(image, "", "Vehicle");
         Vu2Rid::RegisterClass<Truck>(image, "", "Truck");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterLifecycleRulesImage), true);
 
     ScriptingClassPtr Class(const char* name) { return scripting_class_from_fullname("", "", name); }
 
@@ -163,6 +161,8 @@ namespace
     protected:
         void SetUp() override
         {
+            // After the engine assembly, which static initialisation queued.
+            static const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterLifecycleRulesImage), true);
             (void)s_Queued;
             MonoManagerTest::SetUp();
             EnsureObjectLifecycleInitialized();

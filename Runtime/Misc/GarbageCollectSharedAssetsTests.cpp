@@ -2,12 +2,14 @@
 
 #include <regex>
 
+#include "EngineScriptingAPI/Objects/ScriptableObject.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Misc/AssetUnloadingTestSupport.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingManager.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using namespace AssetUnloadingTest;
@@ -19,10 +21,10 @@ namespace GarbageCollectTest
     {
         VU2RID_CLASS(Holder, ZuvevEngine::Object)
     public:
-        ZuvevEngine::Object* m_Field;
-        static ZuvevEngine::Object* s_Static;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> m_Field;
+        static ZuvevEngine::ObjectRef<ZuvevEngine::Object> s_Static;
     };
-    ZuvevEngine::Object* Holder::s_Static;
+    ZuvevEngine::ObjectRef<ZuvevEngine::Object> Holder::s_Static;
 
     // A script-backed asset that records the instance ID it is disabled with.
     std::vector<int> s_Disabled;
@@ -48,7 +50,6 @@ namespace
         Vu2Rid::RegisterClass<GarbageCollectTest::Holder>(image, "Game", "Holder");
         Vu2Rid::RegisterClass<GarbageCollectTest::Preset>(image, "Game", "Preset");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterHolderImage), true);
 
     class GarbageCollectSharedAssetsTest : public Fixture
     {
@@ -59,11 +60,15 @@ namespace
             Fixture::TearDown();
         }
 
-        // The assemblies open, so that the collection knows the wrappers' base class.
+        // The assemblies open, so that the collection knows the wrappers' base
+        // class, and the internal calls that the engine classes' constructors make.
         void OpenAssemblies()
         {
+            // After the engine assembly, which static initialisation queued.
+            static const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterHolderImage), true);
             (void)s_Queued;
-            TestEngineImage::StartRuntime();
+            Vu2Rid::StartRuntimeForTests();
+            RegisterAllInternalCalls();
             MonoManager& manager = Make<MonoManager>(116);
             manager.SetAssemblyNames({"ZuvevEngine.dll", "Assembly-GarbageCollectTest.dll"});
             manager.AwakeFromLoad(kDefaultAwakeFromLoad);

@@ -8,24 +8,45 @@
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/UserAuthorizationManager.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 
 
 using Zuvev::GameObject;
 
+// The built-in dialog script, which the engine assembly does not have yet:
+// the engine looks it up by name among the open assemblies.
+namespace AuthorizationTest
+{
+    class UserAuthorizationDialog : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(UserAuthorizationDialog, ZuvevEngine::MonoBehaviour)
+    };
+}
+
+VU2RID_DESCRIBE(AuthorizationTest::UserAuthorizationDialog) {}
+
 namespace
 {
+    void RegisterDialogImage()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-AuthorizationDialog.dll");
+        Vu2Rid::RegisterClass<AuthorizationTest::UserAuthorizationDialog>(image, "ZuvevEngine", "UserAuthorizationDialog");
+    }
+
     const int kWebCam = UserAuthorizationManager::kWebCam;
     const int kMicrophone = UserAuthorizationManager::kMicrophone;
 
-    // The dialog's class comes from the engine assembly.
     class UserAuthorizationTest : public MonoManagerTest
     {
     protected:
         void SetUp() override
         {
+            // After the engine assembly, which static initialisation queued.
+            static const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterDialogImage), true);
+            (void)s_Queued;
             MonoManagerTest::SetUp();
             EnsureObjectLifecycleInitialized();
-            MakeMonoManager({ "ZuvevEngine.dll" });
+            MakeMonoManager({ "ZuvevEngine.dll", "Assembly-AuthorizationDialog.dll" });
             MonoScriptManager::LoadCoreRuntimeScripts();
         }
         // Ends a request left pending and lets the manager destroy its dialog.
