@@ -2,25 +2,16 @@
 
 #include <limits>
 
+#include "EngineScriptingAPI/Math/AnimationCurve.h"
+#include "EngineScriptingAPI/Math/Gradient.h"
+#include "EngineScriptingAPI/Math/Keyframe.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/Gradient.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/Bindings/AnimationCurveBindings.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
-#include "Runtime/Scripting/Testing/TestEngineSerializationClasses.h"
-
-namespace CurveBindingsTest
-{
-    // The script keyframe's layout: time, value, in and out tangent.
-    struct Key
-    {
-        VU2RID_STRUCT(Key);
-        float time, value, inTangent, outTangent;
-    };
-}
-VU2RID_DESCRIBE(CurveBindingsTest::Key) { VU2RID_FIELD(time); VU2RID_FIELD(value); VU2RID_FIELD(inTangent); VU2RID_FIELD(outTangent); }
 
 namespace
 {
@@ -33,11 +24,7 @@ namespace
     protected:
         static void SetUpTestSuite()
         {
-            static const bool s_Queued = (Vu2Rid::QueueImageRegistration([] {
-                Vu2Rid::RegisterValueType<CurveBindingsTest::Key>(Vu2Rid::RegisterImage("Assembly-CurveBindingsTest.dll"), "CurveBindingsTest", "Key");
-            }), true);
-            (void)s_Queued;
-            TestEngineImage::StartRuntime();
+            Vu2Rid::StartRuntimeForTests();
             RegisterAllInternalCalls();
         }
 
@@ -49,12 +36,12 @@ namespace
 
         // A script curve as its constructor leaves it before Init.
         static ScriptingObjectPtr NewScriptCurve() { return scripting_object_new(Vu2Rid::ClassOf<ZuvevEngine::AnimationCurve>()); }
-        static ScriptingArrayPtr Keys(std::initializer_list<CurveBindingsTest::Key> keys)
+        static ScriptingArrayPtr Keys(std::initializer_list<ZuvevEngine::Keyframe> keys)
         {
-            ScriptingArrayPtr array = scripting_array_new(Vu2Rid::ClassOf<CurveBindingsTest::Key>(), sizeof(CurveBindingsTest::Key), keys.size());
+            ScriptingArrayPtr array = scripting_array_new(Vu2Rid::ClassOf<ZuvevEngine::Keyframe>(), sizeof(ZuvevEngine::Keyframe), keys.size());
             int i = 0;
-            for (const CurveBindingsTest::Key& key : keys)
-                *static_cast<CurveBindingsTest::Key*>(scripting_array_element_ptr(array, i++, sizeof(CurveBindingsTest::Key))) = key;
+            for (const ZuvevEngine::Keyframe& key : keys)
+                *static_cast<ZuvevEngine::Keyframe*>(scripting_array_element_ptr(array, i++, sizeof(ZuvevEngine::Keyframe))) = key;
             return array;
         }
 

@@ -92,7 +92,9 @@ TEST_F(AssetAndSceneBindings, LoadSceneAsync_ByName_NamesTheNewScene_AndReturnsA
         auto* operation = static_cast<AsyncOperation*>(NativeOf(request));
         ASSERT_NE(nullptr, operation);
         EXPECT_FALSE(operation->IsDone());
-        operation->Release();  // the script object's reference
+        // The script object's reference, taken from it so that its finalizer finds nothing.
+        AssetAndSceneBindingsTest::SetNativeOf(request, nullptr);
+        operation->Release();
     }
     {
         LogCapture log;

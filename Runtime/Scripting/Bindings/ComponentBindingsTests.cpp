@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineScriptingAPI/Objects/Object.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/LightStandIn.h"
@@ -7,7 +8,6 @@
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {

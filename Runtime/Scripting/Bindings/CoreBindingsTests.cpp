@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "EngineScriptingAPI/Application/Application.h"
+#include "EngineScriptingAPI/Objects/Object.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
@@ -24,28 +26,37 @@
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingThreadAttachment.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Testing/LogCapture.h"
 
-namespace ZuvevEngine
+namespace BindingsTest
 {
-    // The script side of the log callback: records what it is handed.
-    class Application : public System::Object
+    // A script class that owns a native object through its first field.
+    class NativeOwner : public System::Object
     {
-        VU2RID_CLASS(Application, System::Object)
+        VU2RID_CLASS(NativeOwner, System::Object)
+    public:
+        void* m_NativePtr;
+    };
+
+    // Listens to both log events of the engine assembly's Application and
+    // records what each hands it.
+    class LogRecorder : public System::Object
+    {
+        VU2RID_CLASS(LogRecorder, System::Object)
     public:
         struct Delivery
         {
             std::string message;
             int32_t type;
-            bool mainThread;
+            // Through logMessageReceived (main-thread entries only), else
+            // through logMessageReceivedThreaded.
+            bool mainThreadEvent;
             bool threadAttached;
         };
-        static void CallLogCallback(System::String* message, System::String* stackTrace, int32_t type, bool mainThread)
-        {
-            std::lock_guard<std::mutex> lock(s_Mutex);
-            s_Deliveries.push_back({scripting_cpp_string_for(message).c_str(), type, mainThread, scripting_thread_current() != nullptr});
-        }
+        void OnMainThreadEntry(System::String* message, System::String*, ZuvevEngine::LogType type) { Record(message, type, true); }
+        void OnAnyEntry(System::String* message, System::String*, ZuvevEngine::LogType type) { Record(message, type, false); }
+
+        // The deliveries of the message in order; forgets every delivery.
         static std::vector<Delivery> Take(const std::string& message)
         {
             std::lock_guard<std::mutex> lock(s_Mutex);
@@ -58,23 +69,21 @@ namespace ZuvevEngine
         }
 
     private:
+        static void Record(System::String* message, ZuvevEngine::LogType type, bool mainThreadEvent)
+        {
+            std::lock_guard<std::mutex> lock(s_Mutex);
+            s_Deliveries.push_back({scripting_cpp_string_for(message).c_str(), (int32_t)type, mainThreadEvent, scripting_thread_current() != nullptr});
+        }
         static inline std::mutex s_Mutex;
         static inline std::vector<Delivery> s_Deliveries;
     };
 }
-VU2RID_DESCRIBE(ZuvevEngine::Application) { VU2RID_METHOD(CallLogCallback); }
-
-namespace BindingsTest
-{
-    // A script class that owns a native object through its first field.
-    class NativeOwner : public System::Object
-    {
-        VU2RID_CLASS(NativeOwner, System::Object)
-    public:
-        void* m_NativePtr;
-    };
-}
 VU2RID_DESCRIBE(BindingsTest::NativeOwner) { VU2RID_FIELD(m_NativePtr); }
+VU2RID_DESCRIBE(BindingsTest::LogRecorder)
+{
+    VU2RID_METHOD(OnMainThreadEntry);
+    VU2RID_METHOD(OnAnyEntry);
+}
 
 namespace
 {
@@ -87,8 +96,9 @@ namespace
         {
             static const bool s_Queued = [] {
                 Vu2Rid::QueueImageRegistration([] {
-                    Vu2Rid::RegisterClass<ZuvevEngine::Application>(Vu2Rid::RegisterImage("ZuvevEngine.dll"), "ZuvevEngine", "Application");
-                    Vu2Rid::RegisterClass<BindingsTest::NativeOwner>(Vu2Rid::RegisterImage(kAssembly), "BindingsTest", "NativeOwner");
+                    Vu2RidImage* image = Vu2Rid::RegisterImage(kAssembly);
+                    Vu2Rid::RegisterClass<BindingsTest::NativeOwner>(image, "BindingsTest", "NativeOwner");
+                    Vu2Rid::RegisterClass<BindingsTest::LogRecorder>(image, "BindingsTest", "LogRecorder");
                 });
                 return true;
             }();
@@ -329,27 +339,40 @@ TEST_F(CoreBindings, LogCallback_IsAddedOnce_RemovedOnFalse_AndAFullListLogsAndA
 class CoreBindingsLogDelivery : public CoreBindings
 {
 protected:
+    // Listening to the script-side events defines the engine's log callback.
     void SetUp() override
     {
         CoreBindings::SetUp();
         MakeMonoManager({"ZuvevEngine.dll", kAssembly});
-        SetLogCallbackDefined()(true);
-        ZuvevEngine::Application::Take("");
+        auto* recorder = Vu2Rid::New<BindingsTest::LogRecorder>();
+        m_MainThreadListener = Vu2Rid::NewDelegate<ZuvevEngine::LogCallback, &BindingsTest::LogRecorder::OnMainThreadEntry>(recorder);
+        m_AnyListener = Vu2Rid::NewDelegate<ZuvevEngine::LogCallback, &BindingsTest::LogRecorder::OnAnyEntry>(recorder);
+        ZuvevEngine::Application::add_logMessageReceived(m_MainThreadListener);
+        ZuvevEngine::Application::add_logMessageReceivedThreaded(m_AnyListener);
+        BindingsTest::LogRecorder::Take("");
     }
     void TearDown() override
     {
+        ZuvevEngine::Application::remove_logMessageReceived(m_MainThreadListener);
+        ZuvevEngine::Application::remove_logMessageReceivedThreaded(m_AnyListener);
         SetLogCallbackDefined()(false);
         CoreBindings::TearDown();
     }
+
+    // Also held by the events' registered statics while listening.
+    ZuvevEngine::LogCallback* m_MainThreadListener = nullptr;
+    ZuvevEngine::LogCallback* m_AnyListener = nullptr;
 };
 
 TEST_F(CoreBindingsLogDelivery, MainAndWorkerThreadEntries_ReachTheScript_TheWorkerAttachedOnlyForTheCall)
 {
     LogString("on the main thread");
-    std::vector<ZuvevEngine::Application::Delivery> main = ZuvevEngine::Application::Take("on the main thread");
-    ASSERT_EQ(1u, main.size());
-    EXPECT_TRUE(main[0].mainThread);
+    std::vector<BindingsTest::LogRecorder::Delivery> main = BindingsTest::LogRecorder::Take("on the main thread");
+    ASSERT_EQ(2u, main.size()) << "a main-thread entry reaches both events";
+    EXPECT_TRUE(main[0].mainThreadEvent);
+    EXPECT_FALSE(main[1].mainThreadEvent);
     EXPECT_EQ(3, main[0].type);
+    EXPECT_EQ(3, main[1].type);
 
     bool attachedAfter = true;
     std::thread worker([&] {
@@ -357,9 +380,9 @@ TEST_F(CoreBindingsLogDelivery, MainAndWorkerThreadEntries_ReachTheScript_TheWor
         attachedAfter = scripting_thread_current() != nullptr;
     });
     worker.join();
-    std::vector<ZuvevEngine::Application::Delivery> delivered = ZuvevEngine::Application::Take("on a worker");
-    ASSERT_EQ(1u, delivered.size());
-    EXPECT_FALSE(delivered[0].mainThread);
+    std::vector<BindingsTest::LogRecorder::Delivery> delivered = BindingsTest::LogRecorder::Take("on a worker");
+    ASSERT_EQ(1u, delivered.size()) << "only the threaded event sees a worker's entry";
+    EXPECT_FALSE(delivered[0].mainThreadEvent);
     EXPECT_TRUE(delivered[0].threadAttached);
     EXPECT_FALSE(attachedAfter);
 }
@@ -381,7 +404,7 @@ TEST_F(CoreBindingsLogDelivery, AFullAttachTable_SkipsTheDelivery_AndAnAttachedT
     release.count_down();
     for (std::thread& holder : holders)
         holder.join();
-    EXPECT_TRUE(ZuvevEngine::Application::Take("with the table full").empty());
+    EXPECT_TRUE(BindingsTest::LogRecorder::Take("with the table full").empty());
 
     bool stillAttached = false;
     std::thread loading([&] {
@@ -391,7 +414,7 @@ TEST_F(CoreBindingsLogDelivery, AFullAttachTable_SkipsTheDelivery_AndAnAttachedT
         scripting_thread_detach(thread);
     });
     loading.join();
-    EXPECT_EQ(1u, ZuvevEngine::Application::Take("on an attached thread").size());
+    EXPECT_EQ(1u, BindingsTest::LogRecorder::Take("on an attached thread").size());
     EXPECT_TRUE(stillAttached);
 }
 
@@ -408,7 +431,7 @@ TEST_F(CoreBindingsLogDelivery, ChangingTheCallbackWhileAnotherThreadLogs_IsSafe
     logger.join();
     SetLogCallbackDefined()(true);
     EXPECT_EQ(1, CountOfImplementation());
-    ZuvevEngine::Application::Take("");
+    BindingsTest::LogRecorder::Take("");
 }
 
 // ---- asynchronous operations ----

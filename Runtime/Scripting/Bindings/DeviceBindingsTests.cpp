@@ -7,6 +7,8 @@
 #include "Platform/Device/ShellAds.h"
 #include "Platform/Device/ShellCrash.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
+#include "Platform/ManagedRuntime/Vu2RidCorlib.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Platform/Preferences/UserDefaults.h"
 #include "Platform/SystemInfo/SystemInfo.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
@@ -15,7 +17,6 @@
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
 namespace
@@ -25,7 +26,7 @@ namespace
     protected:
         static void SetUpTestSuite()
         {
-            TestEngineImage::StartRuntime();
+            Vu2Rid::StartRuntimeForTests();
             RegisterAllInternalCalls();
         }
         void SetUp() override { m_SavedCaps = GetGraphicsCaps(); }

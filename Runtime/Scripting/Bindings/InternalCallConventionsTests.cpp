@@ -4,13 +4,14 @@
 #include <set>
 #include <string>
 
+#include "EngineScriptingAPI/Objects/Object.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ namespace
     protected:
         static void SetUpTestSuite()
         {
-            TestEngineImage::StartRuntime();
+            Vu2Rid::StartRuntimeForTests();
             RegisterAllInternalCalls();
         }
 

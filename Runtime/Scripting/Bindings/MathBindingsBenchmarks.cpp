@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
+#include "Platform/ManagedRuntime/Vu2RidCorlib.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {
@@ -40,7 +41,7 @@ namespace
 // Quaternion.Slerp through the pointer the script side resolved once.
 static void BM_QuaternionSlerpCall(benchmark::State& state)
 {
-    static const bool s_Started = (TestEngineImage::StartRuntime(), RegisterAllInternalCalls(), true);
+    static const bool s_Started = (Vu2Rid::StartRuntimeForTests(), RegisterAllInternalCalls(), true);
     (void)s_Started;
     auto* const slerp = Vu2Rid::InternalCall<void (*)(const Quaternionf*, const Quaternionf*, float, Quaternionf*)>(
         "ZuvevEngine.Quaternion::INTERNAL_CALL_Slerp(ZuvevEngine.Quaternion&,ZuvevEngine.Quaternion&,System.Single,ZuvevEngine.Quaternion&)");

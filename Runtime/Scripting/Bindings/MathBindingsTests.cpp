@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
+#include "Platform/ManagedRuntime/Vu2RidCorlib.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Terrain/PerlinNoise.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -19,7 +20,7 @@ namespace
     protected:
         static void SetUpTestSuite()
         {
-            TestEngineImage::StartRuntime();
+            Vu2Rid::StartRuntimeForTests();
             RegisterAllInternalCalls();
         }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Graphics/MeshStandIn.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
@@ -33,8 +34,7 @@ namespace
     MeshBench& GetMeshBench()
     {
         static MeshBench bench = [] {
-            MeshBindingsTestClasses::Queue();
-            TestEngineImage::StartRuntime();
+            Vu2Rid::StartRuntimeForTests();
             RegisterAllInternalCalls();
             EnsureManagerClassesRegistered();
             EnsureObjectLifecycleInitialized();

@@ -1,27 +1,17 @@
 #pragma once
-// The engine assembly's mesh, renderer and material classes as the bindings'
-// tests see them until the script-side engine API provides them, and the
-// closed lists that script code hands the mesh setters. Queue before the
-// fixture's script assemblies open.
+// The closed lists that script code hands the mesh setters (the engine
+// assembly registers them) and a helper that fills one, for the mesh
+// bindings' tests and benchmarks.
 
+#include <algorithm>
+#include <initializer_list>
+
+#include "EngineScriptingAPI/Math/Color32.h"
+#include "EngineScriptingAPI/Math/Vector2.h"
+#include "EngineScriptingAPI/Math/Vector3.h"
+#include "EngineScriptingAPI/Math/Vector4.h"
+#include "EngineScriptingAPI/Rendering/Mesh.h"
 #include "Platform/ManagedRuntime/Vu2RidList.h"
-#include "Runtime/Scripting/Testing/TestEngineSerializationClasses.h"
-
-namespace ZuvevEngine
-{
-    class Mesh : public Object
-    {
-        VU2RID_CLASS(Mesh, Object)
-    };
-    class Renderer : public Component
-    {
-        VU2RID_CLASS(Renderer, Component)
-    };
-    class Material : public Object
-    {
-        VU2RID_CLASS(Material, Object)
-    };
-}
 
 namespace MeshBindingsTestClasses
 {
@@ -30,9 +20,6 @@ namespace MeshBindingsTestClasses
     typedef System::Collections::Generic::List<ZuvevEngine::Vector2> Vector2List;
     typedef System::Collections::Generic::List<ZuvevEngine::Color32> Color32List;
     typedef System::Collections::Generic::List<int32_t> Int32List;
-
-    // Queues the registration once per process.
-    void Queue();
 
     // A list of the values with the given capacity (at least their count).
     template<class T>

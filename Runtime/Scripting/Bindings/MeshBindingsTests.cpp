@@ -13,7 +13,6 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Testing/LogCapture.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 using namespace MeshBindingsTestClasses;
 
@@ -41,7 +40,6 @@ namespace
     protected:
         void SetUp() override
         {
-            Queue();
             ScriptComponentBindingsTest::SetUp();
             RegisterMeshStandIn();
         }

@@ -24,7 +24,6 @@ void MonoBehaviourBindingsTest::CloneBreaker::Awake()
         DestroyObjectHighLevel(gameObject);
 }
 
-VU2RID_DESCRIBE(MonoBehaviourBindingsTest::CoroutineObject) { VU2RID_FIELD(m_Ptr); }
 VU2RID_DESCRIBE(MonoBehaviourBindingsTest::Runner)
 {
     VU2RID_METHOD(Steps);
@@ -36,7 +35,6 @@ namespace
 {
     void RegisterClasses()
     {
-        Vu2Rid::RegisterClass<MonoBehaviourBindingsTest::CoroutineObject>(Vu2Rid::RegisterImage("ZuvevEngine.dll"), "ZuvevEngine", "Coroutine");
         Vu2Rid::RegisterClass<MonoBehaviourBindingsTest::Runner>(Vu2Rid::RegisterImage("Assembly-CSharp.dll"), "MonoBehaviourBindingsTest", "Runner");
         Vu2Rid::RegisterClass<MonoBehaviourBindingsTest::CloneBreaker>(Vu2Rid::RegisterImage("Assembly-CSharp.dll"), "MonoBehaviourBindingsTest",
                                                                        "CloneBreaker");
@@ -45,7 +43,6 @@ namespace
 
 void MonoBehaviourBindingsTest::Queue()
 {
-    TestEngineImage::Queue();
     static const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterClasses), true);
     (void)s_Queued;
 }

@@ -1,25 +1,16 @@
 #pragma once
-// Test support for the MonoBehaviour bindings: the engine assembly's
-// Coroutine class as these tests see it (added to the test engine image
-// "ZuvevEngine.dll"; the record in its first field and no finalizer, so the
-// tests hand every record back themselves), and a script component class
-// (assembly "Assembly-CSharp.dll") with a routine and a plain method, and
-// one whose Awake destroys its game object at once when that is a clone.
+// Test support for the MonoBehaviour bindings: script component classes
+// (assembly "Assembly-CSharp.dll") over the engine assembly's MonoBehaviour,
+// one with a routine and a plain method, and one whose Awake destroys its
+// game object at once when that is a clone.
 //
-// Queue before the runtime starts. Main thread.
+// Queue from the fixture's SetUp (after the engine assembly, which
+// registers itself at start-up), before the script manager awakes. Main thread.
 
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 
 namespace MonoBehaviourBindingsTest
 {
-    // Registered as ZuvevEngine.Coroutine.
-    class CoroutineObject : public System::Object
-    {
-        VU2RID_CLASS(CoroutineObject, System::Object)
-    public:
-        void* m_Ptr;
-    };
-
     class Runner : public ZuvevEngine::MonoBehaviour
     {
         VU2RID_CLASS(Runner, ZuvevEngine::MonoBehaviour)
@@ -36,6 +27,6 @@ namespace MonoBehaviourBindingsTest
         void Awake();
     };
 
-    // Adds the classes above to the test images (once per process).
+    // Registers the classes above (once per process).
     void Queue();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineScriptingAPI/Coroutines/Coroutine.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Mono/Coroutine.h"
@@ -42,14 +43,11 @@ namespace
 
         void TearDown() override
         {
-            // The script side lets go of the records it was given, as each
-            // wrapper's finalizer would.
+            // The script side lets go of the records it was given now, as
+            // each handle's finalizer would later (which then finds nothing).
             for (ScriptingGCHandle handle : m_Wrappers)
             {
-                auto* wrapper = reinterpret_cast<MonoBehaviourBindingsTest::CoroutineObject*>(scripting_gchandle_get_target(handle));
-                void* record = wrapper->m_Ptr;
-                wrapper->m_Ptr = nullptr;
-                Coroutine::CleanupCoroutineGC(record);
+                reinterpret_cast<ZuvevEngine::Coroutine*>(scripting_gchandle_get_target(handle))->ReleaseCoroutine();
                 scripting_gchandle_free(handle);
             }
             ScriptComponentBindingsTest::TearDown();
@@ -86,7 +84,7 @@ TEST_F(MonoBehaviourBindings, CoroutineCalls_RaiseNullFirst_ThenTheClassTextsOnA
     const ScriptingObjectPtr enumerator = AsObject(Script().Steps());
     const ICallString name{scripting_string_new("Steps")};
     // A script-side Coroutine whose record is gone.
-    const ScriptingObjectPtr emptyCoroutine = scripting_object_new(Vu2Rid::ClassOf<MonoBehaviourBindingsTest::CoroutineObject>());
+    const ScriptingObjectPtr emptyCoroutine = scripting_object_new(Vu2Rid::ClassOf<ZuvevEngine::Coroutine>());
 
     const std::string started = "ArgumentException: Coroutines can only be started from a MonoBehaviour";
     const std::string stopped = "ArgumentException: Coroutines can only be stopped on a MonoBehaviour";

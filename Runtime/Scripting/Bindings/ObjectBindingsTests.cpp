@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "EngineScriptingAPI/Objects/Object.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -14,7 +15,6 @@
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Testing/LogCapture.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {

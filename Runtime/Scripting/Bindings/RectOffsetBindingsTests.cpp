@@ -6,8 +6,6 @@
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/Bindings/TextureBindingsTestClasses.h"
-#include "Runtime/Scripting/Testing/TestEngineSerializationClasses.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {

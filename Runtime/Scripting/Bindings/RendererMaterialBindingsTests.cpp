@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "EngineScriptingAPI/Rendering/Material.h"
+#include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/Graphics/MatrixStackStandIn.h"
 #include "Runtime/Graphics/ObjectBounds.h"
@@ -12,11 +14,9 @@
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
-#include "Runtime/Scripting/Bindings/MeshBindingsTestClasses.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/MaterialStandIn.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {
@@ -31,7 +31,6 @@ namespace
     protected:
         void SetUp() override
         {
-            MeshBindingsTestClasses::Queue();
             ScriptComponentBindingsTest::SetUp();
             RegisterSpriteRendererStandIn();
             RegisterMaterialStandIn();

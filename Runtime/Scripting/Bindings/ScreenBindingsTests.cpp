@@ -8,7 +8,6 @@
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {

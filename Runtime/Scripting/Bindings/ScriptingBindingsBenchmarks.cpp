@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
+#include "Platform/ManagedRuntime/Vu2RidCorlib.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Random/Rand.h"
@@ -10,13 +12,12 @@
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {
     void StartOnce()
     {
-        static const bool s_Started = (TestEngineImage::StartRuntime(), RegisterAllInternalCalls(), true);
+        static const bool s_Started = (Vu2Rid::StartRuntimeForTests(), RegisterAllInternalCalls(), true);
         (void)s_Started;
     }
 

@@ -9,7 +9,6 @@
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/Bindings/TextureBindingsTestClasses.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
-// Script classes and a fixture for the tests of the texture, sprite, rect
-// transform, GUI layer, RectOffset and culling-group bindings: the engine
-// classes' script sides (added to the test engine image) and engine objects
+// A fixture for the tests of the texture, sprite, rect transform, GUI layer,
+// RectOffset and culling-group bindings, over the engine assembly's classes
+// of those: the engine classes' stand-ins registered, and engine objects
 // made from code that the fixture destroys when the test ends.
 //
 // Main thread.
@@ -11,34 +11,6 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
-
-namespace ZuvevEngine
-{
-    class Texture2D : public Texture
-    {
-        VU2RID_CLASS(Texture2D, Texture)
-    };
-    class Sprite : public Object
-    {
-        VU2RID_CLASS(Sprite, Object)
-    };
-    class RectTransform : public Transform
-    {
-        VU2RID_CLASS(RectTransform, Transform)
-    };
-    class GUILayer : public Behaviour
-    {
-        VU2RID_CLASS(GUILayer, Behaviour)
-    };
-    // Owns the engine culling group through its first field.
-    class CullingGroup : public System::Object
-    {
-        VU2RID_CLASS(CullingGroup, System::Object)
-    public:
-        void* m_Ptr;
-    };
-}
 
 class TextureSpriteBindingsTest : public ScriptComponentBindingsTest
 {

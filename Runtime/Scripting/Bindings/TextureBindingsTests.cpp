@@ -16,7 +16,6 @@
 #include "Runtime/Scripting/Bindings/TextureBindings.h"
 #include "Runtime/Scripting/Bindings/TextureBindingsTestClasses.h"
 #include "Runtime/Scripting/ScriptingManager.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace
 {
