@@ -82,20 +82,31 @@ namespace
     };
 }
 
-TEST_F(CoreClassesTableTest, CoreTable_MissingRequiredEntriesAreLogged_MissingOptionalOnesAreNot)
+TEST_F(CoreClassesTableTest, CoreTable_OverTheEngineAssembly_FindsEveryRequiredEntry)
 {
     LogCapture log;
     MakeMonoManager(kAssemblies);
-    EXPECT_EQ(1u, log.Count("Unable to find type [ZuvevEngine.dll]ZuvevEngine.iOS.LocalNotification\n"));
-    EXPECT_FALSE(log.Contains("OnDemandResourcesRequest")) << "optional";
-    EXPECT_FALSE(log.Contains("StackTraceUtility")) << "the image has all four methods";
-    EXPECT_FALSE(log.Contains("[mscorlib.dll]")) << "the core library has every class of the common table";
+    EXPECT_FALSE(log.Contains("Unable to find")) << log.Text();
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
-    EXPECT_EQ(nullptr, core.localNotification);
+    EXPECT_NE(nullptr, core.localNotification);
     EXPECT_NE(nullptr, core.object);
     EXPECT_FALSE(core.postprocessStacktrace.IsNull());
     EXPECT_EQ(scripting_class_get_image(core.object), GetMonoManager().GetCommonClasses().engineImage);
     EXPECT_EQ(scripting_array_class_get(GetMonoManager().GetCommonClasses().floatSingle, 1), GetMonoManager().GetCommonClasses().floatArray);
+}
+
+TEST_F(CoreClassesTableTest, CoreTable_MissingRequiredEntriesAreLogged_MissingOptionalOnesAreNot)
+{
+    LogCapture log;
+    // A list without the engine assembly: every engine entry is missing.
+    MakeMonoManager({"Assembly-CoreClassesTest.dll"});
+    EXPECT_EQ(1u, log.Count("Unable to find type [ZuvevEngine.dll]ZuvevEngine.iOS.LocalNotification\n")) << log.Text();
+    EXPECT_EQ(1u, log.Count("Unable to find method PostprocessStacktrace in [ZuvevEngine.dll]ZuvevEngine.StackTraceUtility\n"));
+    EXPECT_FALSE(log.Contains("OnDemandResourcesRequest")) << "optional";
+    EXPECT_FALSE(log.Contains("[mscorlib.dll]")) << "the core library has every class of the common table";
+    const CoreScriptingClasses& core = GetCoreScriptingClasses();
+    EXPECT_EQ(nullptr, core.localNotification);
+    EXPECT_TRUE(core.postprocessStacktrace.IsNull());
 }
 
 TEST_F(CoreClassesTableTest, CoreTable_AMissingMethodIsLoggedWithItsClass)

@@ -273,8 +273,11 @@ TEST_F(ScriptingInvocationTest, AThrowingMethod_GivesANullResultAndOneExceptionE
     EXPECT_FALSE(invocation.Invoke<bool>(&exception));
     ScriptingInvocation throwsInt(Calls(), "ThrowsInt");
     EXPECT_EQ(0, throwsInt.Invoke<int>(&exception));
-    EXPECT_EQ(3u, log.Count("InvalidOperationException: thrown by script\nat Game.Player.Throw ()")) << log.Text();
-    EXPECT_EQ(std::vector<std::string>(3, "stripped: at Game.Player.Throw ()"), LoggedExceptions::Stripped());
+    // The engine assembly's utility gives the runtime's frame text, and its cleaned form to the callback.
+    EXPECT_EQ(2u, log.Count("InvalidOperationException: thrown by script\n  at InvocationTest.Calls.Throws ()\n")) << log.Text();
+    EXPECT_EQ(1u, log.Count("InvalidOperationException: thrown by script\n  at InvocationTest.Calls.ThrowsInt ()\n")) << log.Text();
+    EXPECT_EQ((std::vector<std::string>{"InvocationTest.Calls.Throws ()\n", "InvocationTest.Calls.Throws ()\n", "InvocationTest.Calls.ThrowsInt ()\n"}),
+              LoggedExceptions::Stripped());
     const std::vector<LogCapture::Entry> entries = log.Entries();
     ASSERT_EQ(3u, entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
@@ -404,8 +407,8 @@ TEST(ScriptingStackTraces, TheFirstTraceOfTheProcess_SetsTheProjectFolderOnce)
             folder = Vu2Rid::NewString("kept");
             PostprocessStacktrace("second", stripped);
             DebugStringToFile("third", 0, "file.cpp", 1, kLog);
-            const bool once = std::string(scripting_cpp_string_for(folder).c_str()) == "kept" && stripped == "second";
-            std::exit((unsetBefore ? 0 : 1) | (setFirst ? 0 : 2) | (once ? 0 : 4));
+            const bool once = std::string(scripting_cpp_string_for(folder).c_str()) == "kept";
+            std::exit((unsetBefore ? 0 : 1) | (setFirst ? 0 : 2) | (once ? 0 : 4) | (stripped == "second\n" ? 0 : 8));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -180,8 +180,8 @@ TEST_F(ScriptAssembliesTest, ClassIDTables_MapNativeClassesAndPseudoIDs)
     MonoManager& manager = MakeMonoManager(kAssemblies);
     ScriptingClassPtr player = manager.GetScriptingClass("", "Player");
     ASSERT_NE(nullptr, player);
-    const int kRectTransform = Object::StringToClassID("RectTransform");
-    ASSERT_GT(kRectTransform, 0);
+    const int kMeshRenderer = Object::StringToClassID("MeshRenderer");
+    ASSERT_GT(kMeshRenderer, 0);
     struct Case
     {
         const char* what;
@@ -192,7 +192,7 @@ TEST_F(ScriptAssembliesTest, ClassIDTables_MapNativeClassesAndPseudoIDs)
     } cases[] = {
         {"a native class with its own managed class", 4, EngineClass("Transform"), EngineClass("Transform"), 4},
         {"MonoBehaviour", 114, EngineClass("MonoBehaviour"), EngineClass("MonoBehaviour"), 114},
-        {"a native class without one: its ancestor's", kRectTransform, nullptr, EngineClass("Transform"), -1},
+        {"a native class without one: its ancestor's", kMeshRenderer, nullptr, EngineClass("Renderer"), -1},
         {"Int32", -1, CorlibClass("Int32"), nullptr, kScriptingClassIDInt32},
         {"Boolean", -1, CorlibClass("Boolean"), nullptr, kScriptingClassIDBoolean},
         {"Single", -1, CorlibClass("Single"), nullptr, kScriptingClassIDSingle},
@@ -211,9 +211,10 @@ TEST_F(ScriptAssembliesTest, ClassIDTables_MapNativeClassesAndPseudoIDs)
             EXPECT_EQ(c.reverse, manager.ClassIDForScriptingClass(c.klass)) << c.what;
         }
     }
-    EXPECT_EQ(4, manager.ClassIDForScriptingClass(EngineClass("Transform"))) << "the ancestor's class keeps its own ID only";
+    EXPECT_EQ(Object::StringToClassID("Renderer"), manager.ClassIDForScriptingClass(EngineClass("Renderer")))
+        << "the ancestor's class keeps its own ID only";
     EXPECT_EQ(EngineClass("Object"), manager.ClassIDToScriptingClass(0));
-    EXPECT_EQ(EngineClass("Transform"), scripting_object_get_class(Scripting::InstantiateScriptingWrapperForClassID(kRectTransform)));
+    EXPECT_EQ(EngineClass("Renderer"), scripting_object_get_class(Scripting::InstantiateScriptingWrapperForClassID(kMeshRenderer)));
 }
 
 TEST_F(ScriptAssembliesTest, Awake_InstallsTheStackTracePreprocessor_AndDestructionRemovesItAndTheSeam)
