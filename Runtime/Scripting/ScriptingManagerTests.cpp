@@ -51,6 +51,11 @@ namespace AssemblyTest
     };
     bool Lingering::s_FinalizedAtShutdown = false;
 }
+VU2RID_DESCRIBE(AssemblyTest::Lingering) { VU2RID_VIRTUAL(Finalize); }
+VU2RID_DESCRIBE(AssemblyTest::Player) {}
+VU2RID_DESCRIBE(AssemblyTest::FakeString) {}
+VU2RID_DESCRIBE(AssemblyTest::Shared) {}
+VU2RID_DESCRIBE(AssemblyTest::OtherShared) {}
 
 // Doubles of two engine utilities, each in an assembly of its own that a
 // list names before the engine assembly: a catcher registration that counts
@@ -86,15 +91,10 @@ VU2RID_DESCRIBE(AssemblyTestDoubles::CannedTraces)
     c.Method<&ZuvevEngine::StackTraceUtility::ExtractStringFromExceptionInternal>("ExtractStringFromExceptionInternal");
     c.Method<&ZuvevEngine::StackTraceUtility::SetProjectFolder>("SetProjectFolder");
 }
-VU2RID_DESCRIBE(AssemblyTest::Lingering) { VU2RID_VIRTUAL(Finalize); }
-VU2RID_DESCRIBE(AssemblyTest::Player) {}
-VU2RID_DESCRIBE(AssemblyTest::FakeString) {}
-VU2RID_DESCRIBE(AssemblyTest::Shared) {}
-VU2RID_DESCRIBE(AssemblyTest::OtherShared) {}
 
 namespace
 {
-    // The classes of the core library's.
+    // Classes below the core library's only: queued at load.
     void RegisterScriptAssemblies()
     {
         Vu2RidImage* test = Vu2Rid::RegisterImage("Assembly-Test.dll");
