@@ -8,7 +8,6 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -53,7 +52,6 @@ namespace
         Vu2Rid::RegisterClass<RunOnLoadScripts::EngineSide>(image, "RunOnLoad", "EngineSide");
         Vu2Rid::RegisterClass<RunOnLoadScripts::ScriptSide>(image, "RunOnLoad", "ScriptSide");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterRunOnLoadImage), true);
 
     typedef RuntimeInitializeOnLoadManager Manager;
 
@@ -62,7 +60,7 @@ namespace
     protected:
         void SetUp() override
         {
-            (void)s_Queued;
+            RegisterTestImageOnce(RegisterRunOnLoadImage);
             MonoManagerTest::SetUp();
             MakeMonoManager({"ZuvevEngine.dll", "Assembly-RunOnLoadTest.dll"});
             m_Manager = MakeManager<Manager>(ManagerContext::kRuntimeInitializeOnLoadManager);

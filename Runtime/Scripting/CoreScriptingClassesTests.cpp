@@ -4,10 +4,11 @@
 
 #include <cstdlib>
 
+#include "EngineScriptingAPI/Diagnostics/StackTraceUtility.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Testing/LogCapture.h"
 
 // Method search below an engine base class: Derived overrides Base's Run,
@@ -40,6 +41,22 @@ VU2RID_DESCRIBE(CoreClassesTest::Base)
 VU2RID_DESCRIBE(CoreClassesTest::Derived) { VU2RID_METHOD(Run); }
 VU2RID_DESCRIBE(CoreClassesTest::Leaf) {}
 
+// The stack-trace utility as an older engine assembly has it: no
+// PostprocessStacktrace. An assembly list naming it first sees this one.
+namespace CoreClassesTestDoubles
+{
+    class OlderStackTraceUtility : public System::Object
+    {
+        VU2RID_CLASS(OlderStackTraceUtility, System::Object)
+    };
+}
+VU2RID_DESCRIBE(CoreClassesTestDoubles::OlderStackTraceUtility)
+{
+    c.Method<&ZuvevEngine::StackTraceUtility::ExtractStackTrace>("ExtractStackTrace");
+    c.Method<&ZuvevEngine::StackTraceUtility::ExtractStringFromExceptionInternal>("ExtractStringFromExceptionInternal");
+    c.Method<&ZuvevEngine::StackTraceUtility::SetProjectFolder>("SetProjectFolder");
+}
+
 namespace
 {
     void RegisterCoreClassesTestImage()
@@ -48,40 +65,61 @@ namespace
         Vu2Rid::RegisterClass<CoreClassesTest::Base>(image, "CoreTest", "Base");
         Vu2Rid::RegisterClass<CoreClassesTest::Derived>(image, "CoreTest", "Derived");
         Vu2Rid::RegisterClass<CoreClassesTest::Leaf>(image, "CoreTest", "Leaf");
+        Vu2Rid::RegisterClass<CoreClassesTestDoubles::OlderStackTraceUtility>(Vu2Rid::RegisterImage("Assembly-OlderTraces.dll"),
+                                                                             "ZuvevEngine", "StackTraceUtility");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterCoreClassesTestImage), true);
 
     const std::vector<std::string> kAssemblies = {"ZuvevEngine.dll", "Assembly-CoreClassesTest.dll"};
+
+    class CoreClassesTableTest : public MonoManagerTest
+    {
+    protected:
+        void SetUp() override
+        {
+            RegisterTestImageOnce(RegisterCoreClassesTestImage);
+            MonoManagerTest::SetUp();
+        }
+    };
 }
 
-TEST_F(MonoManagerTest, CoreTable_MissingRequiredEntriesAreLogged_MissingOptionalOnesAreNot)
+TEST_F(CoreClassesTableTest, CoreTable_OverTheEngineAssembly_FindsEveryRequiredEntry)
 {
-    (void)s_Queued;
     LogCapture log;
     MakeMonoManager(kAssemblies);
-    EXPECT_EQ(1u, log.Count("Unable to find type [ZuvevEngine.dll]ZuvevEngine.iOS.LocalNotification\n"));
-    EXPECT_FALSE(log.Contains("OnDemandResourcesRequest")) << "optional";
-    EXPECT_FALSE(log.Contains("StackTraceUtility")) << "the image has all four methods";
-    EXPECT_FALSE(log.Contains("[mscorlib.dll]")) << "the core library has every class of the common table";
+    EXPECT_FALSE(log.Contains("Unable to find")) << log.Text();
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
-    EXPECT_EQ(nullptr, core.localNotification);
+    EXPECT_NE(nullptr, core.localNotification);
     EXPECT_NE(nullptr, core.object);
     EXPECT_FALSE(core.postprocessStacktrace.IsNull());
     EXPECT_EQ(scripting_class_get_image(core.object), GetMonoManager().GetCommonClasses().engineImage);
     EXPECT_EQ(scripting_array_class_get(GetMonoManager().GetCommonClasses().floatSingle, 1), GetMonoManager().GetCommonClasses().floatArray);
 }
 
-TEST_F(MonoManagerTest, CoreTable_AMissingMethodIsLoggedWithItsClass)
+TEST_F(CoreClassesTableTest, CoreTable_MissingRequiredEntriesAreLogged_MissingOptionalOnesAreNot)
+{
+    LogCapture log;
+    // A list without the engine assembly: every engine entry is missing.
+    MakeMonoManager({"Assembly-CoreClassesTest.dll"});
+    EXPECT_EQ(1u, log.Count("Unable to find type [ZuvevEngine.dll]ZuvevEngine.iOS.LocalNotification\n")) << log.Text();
+    EXPECT_EQ(1u, log.Count("Unable to find method PostprocessStacktrace in [ZuvevEngine.dll]ZuvevEngine.StackTraceUtility\n"));
+    EXPECT_FALSE(log.Contains("OnDemandResourcesRequest")) << "optional";
+    EXPECT_FALSE(log.Contains("[mscorlib.dll]")) << "the core library has every class of the common table";
+    const CoreScriptingClasses& core = GetCoreScriptingClasses();
+    EXPECT_EQ(nullptr, core.localNotification);
+    EXPECT_TRUE(core.postprocessStacktrace.IsNull());
+}
+
+TEST_F(CoreClassesTableTest, CoreTable_AMissingMethodIsLoggedWithItsClass)
 {
     LogCapture log;
     // The older engine assembly's StackTraceUtility shadows the full one.
-    MakeMonoManager({"ZuvevEngineWithoutPostprocess.dll", "ZuvevEngine.dll"});
+    MakeMonoManager({"Assembly-OlderTraces.dll", "ZuvevEngine.dll"});
     EXPECT_EQ(1u, log.Count("Unable to find method PostprocessStacktrace in [ZuvevEngine.dll]ZuvevEngine.StackTraceUtility\n"));
     EXPECT_TRUE(GetCoreScriptingClasses().postprocessStacktrace.IsNull());
     EXPECT_FALSE(GetCoreScriptingClasses().extractStackTrace.IsNull());
 }
 
-TEST_F(MonoManagerTest, CoreTable_BuiltBeforeTheAssembliesOpen_IsEmptyAndTheNextFillRebuildsItInPlace)
+TEST_F(CoreClassesTableTest, CoreTable_BuiltBeforeTheAssembliesOpen_IsEmptyAndTheNextFillRebuildsItInPlace)
 {
     ASSERT_EQ(nullptr, GetScriptingManagerInterface());
     InitializeCoreScriptingClasses();
@@ -102,7 +140,7 @@ TEST(ModuleScriptingClasses, The65thRegistration_IsRefused)
             static ModuleScriptingClassesFunction* const kFill = [] { ++s_Fills; };
             static ModuleScriptingClassesFunction* const kClear = [] {};
             // The core table registers itself first.
-            TestEngineImage::StartRuntime();
+            Vu2Rid::StartRuntimeForTests();
             GetCoreScriptingClasses();
             for (int i = 1; i < 64; ++i)
                 SetupModuleScriptingClasses(kFill, kClear);
@@ -115,7 +153,7 @@ TEST(ModuleScriptingClasses, The65thRegistration_IsRefused)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(MonoManagerTest, OverrideAndNonGenericParentSearches)
+TEST_F(CoreClassesTableTest, OverrideAndNonGenericParentSearches)
 {
     MakeMonoManager(kAssemblies);
     ScriptingClassPtr base = scripting_class_from_fullname("", "CoreTest", "Base");

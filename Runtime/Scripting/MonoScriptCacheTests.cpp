@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "EngineScriptingAPI/Animation/Animator.h"
+#include "EngineScriptingAPI/Networking/RPC.h"
+#include "EngineScriptingAPI/Objects/GameObject.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "EngineScriptingAPI/Objects/ScriptableObject.h"
+#include "EngineScriptingAPI/Attributes/SerializeField.h"
+#include "EngineScriptingAPI/Physics2D/Collision2D.h"
+#include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Testing/LogCapture.h"
 
 extern MessageIdentifier kCollisionEnter2D;
@@ -217,7 +224,6 @@ namespace
         Vu2Rid::RegisterClass<ParticleBaseListener>(image, "", "ParticleBaseListener");
         Vu2Rid::RegisterClass<ParticleComponentListener>(image, "", "ParticleComponentListener");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterCacheTestImage), true);
 
     std::vector<std::string> s_RPCNames;
     void RecordRPC(const char* name) { s_RPCNames.push_back(name); }
@@ -227,7 +233,7 @@ namespace
     protected:
         void SetUp() override
         {
-            (void)s_Queued;
+            RegisterTestImageOnce(RegisterCacheTestImage);
             MonoManagerTest::SetUp();
             if (!Zuvev::GameObject::HasMessageHandler())
                 Zuvev::GameObject::InitializeMessageIdentifiers();

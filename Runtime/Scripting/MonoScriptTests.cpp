@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -46,14 +46,13 @@ namespace
         Vu2Rid::RegisterClass<GameHero>(image, "Game", "Hero");
         Vu2Rid::RegisterClass<Bare>(Vu2Rid::RegisterImage("Assembly-Bare"), "", "Bare");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterScriptAssetTestImages), true);
 
     class MonoScriptTest : public MonoManagerTest
     {
     protected:
         void SetUp() override
         {
-            (void)s_Queued;
+            RegisterTestImageOnce(RegisterScriptAssetTestImages);
             MonoManagerTest::SetUp();
             m_Manager = &MakeMonoManager({"ZuvevEngine.dll", "Assembly-ScriptTest.dll", "Assembly-Bare"});
         }

@@ -1,5 +1,8 @@
 #include "Runtime/Scripting/ScriptUtilityTestClasses.h"
 
+#include "EngineScriptingAPI/Attributes/ComponentAttributes.h"
+#include "EngineScriptingAPI/Camera/Camera.h"
+
 
 namespace UtilityTest
 {
@@ -35,27 +38,22 @@ void SelfDestroying::Reset()
     DestroyObjectHighLevel(static_cast<::MonoBehaviour*>(m_CachedPtr));
 }
 
-void Queue()
+void Register()
 {
-    static const bool s_Queued = [] {
-        TestEngineImage::Queue();
-        Vu2Rid::QueueImageRegistration([] {
-            Vu2RidImage* image = Vu2Rid::RegisterImage(kAssembly);
-            Vu2Rid::RegisterClass<Receiver>(image, "Game", "Receiver");
-            Vu2Rid::RegisterClass<DerivedReceiver>(image, "Game", "DerivedReceiver");
-            Vu2Rid::RegisterClass<Destroyer>(image, "", "Destroyer");
-            Vu2Rid::RegisterClass<Mute>(image, "", "Mute");
-            Vu2Rid::RegisterClass<Ticker>(image, "", "Ticker");
-            Vu2Rid::RegisterClass<Settings>(image, "Game", "Settings");
-            Vu2Rid::RegisterClass<Bare>(image, "", "Bare");
-            Vu2Rid::RegisterClass<SelfDestroying>(image, "", "SelfDestroying");
-            Vu2Rid::RegisterClass<AwakeDestroysSelf>(image, "", "AwakeDestroysSelf");
-            Vu2Rid::RegisterClass<AwakeDestroysGameObject>(image, "", "AwakeDestroysGameObject");
-            Vu2Rid::RegisterClass<NeedsGameObjectDestroyer>(image, "", "NeedsGameObjectDestroyer");
-        });
-        return true;
-    }();
-    (void)s_Queued;
+    RegisterTestImageOnce([] {
+        Vu2RidImage* image = Vu2Rid::RegisterImage(kAssembly);
+        Vu2Rid::RegisterClass<Receiver>(image, "Game", "Receiver");
+        Vu2Rid::RegisterClass<DerivedReceiver>(image, "Game", "DerivedReceiver");
+        Vu2Rid::RegisterClass<Destroyer>(image, "", "Destroyer");
+        Vu2Rid::RegisterClass<Mute>(image, "", "Mute");
+        Vu2Rid::RegisterClass<Ticker>(image, "", "Ticker");
+        Vu2Rid::RegisterClass<Settings>(image, "Game", "Settings");
+        Vu2Rid::RegisterClass<Bare>(image, "", "Bare");
+        Vu2Rid::RegisterClass<SelfDestroying>(image, "", "SelfDestroying");
+        Vu2Rid::RegisterClass<AwakeDestroysSelf>(image, "", "AwakeDestroysSelf");
+        Vu2Rid::RegisterClass<AwakeDestroysGameObject>(image, "", "AwakeDestroysGameObject");
+        Vu2Rid::RegisterClass<NeedsGameObjectDestroyer>(image, "", "NeedsGameObjectDestroyer");
+    });
 }
 }
 

@@ -2,14 +2,15 @@
 // Script classes of the scripting-utility tests, in "Assembly-UtilityTest.dll";
 // their methods append "<game object>.<Class>.<Method>" to ScriptTrace().
 
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "EngineScriptingAPI/Objects/ScriptableObject.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace UtilityTest
 {
     const char* const kAssembly = "Assembly-UtilityTest.dll";
-    // Queues the assembly's registration (once); before the runtime starts.
-    void Queue();
+    // Registers the assembly (once), after the engine assembly.
+    void Register();
 
     // Receives "Ping" ("Game.Receiver").
     class Receiver : public ZuvevEngine::MonoBehaviour
@@ -86,11 +87,17 @@ namespace UtilityTest
 }
 
 // The script-component fixture over the utility test assembly, with
-// hierarchy helpers. Test files call UtilityTest::Queue() at load time.
+// hierarchy helpers.
 class ScriptUtilityTest : public ScriptComponentTest
 {
 protected:
     ScriptUtilityTest() : ScriptComponentTest({UtilityTest::kAssembly}) {}
+
+    void SetUp() override
+    {
+        UtilityTest::Register();
+        ScriptComponentTest::SetUp();
+    }
 
     MonoBehaviour& Add(Zuvev::GameObject& gameObject, const char* nameSpace, const char* name)
     {

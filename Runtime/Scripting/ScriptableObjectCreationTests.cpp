@@ -10,8 +10,6 @@
 
 namespace
 {
-    const bool s_Queued = (UtilityTest::Queue(), true);
-
     class ScriptableObjectCreationTest : public ScriptUtilityTest
     {
     protected:

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "EngineScriptingAPI/Objects/ScriptableObject.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 // Script classes named like native classes, and plain managed classes.
 namespace ClassIDTest
@@ -35,14 +36,13 @@ namespace
         Vu2Rid::RegisterClass<ClassIDTest::Transform>(image, "Game", "Transform");
         Vu2Rid::RegisterClass<ClassIDTest::Helper>(image, "Game", "Helper");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterClassIDTestImage), true);
 
     class ScriptingClassIDTest : public MonoManagerTest
     {
     protected:
         void SetUp() override
         {
-            (void)s_Queued;
+            RegisterTestImageOnce(RegisterClassIDTestImage);
             MonoManagerTest::SetUp();
             MakeMonoManager({"ZuvevEngine.dll", "Assembly-ClassIDTest.dll"});
         }

@@ -8,8 +8,6 @@
 
 namespace
 {
-    const bool s_Queued = (UtilityTest::Queue(), true);
-
     using Wrappers = std::vector<ScriptingObjectPtr>;
     using ObjectList = System::Collections::Generic::List<System::Object*>;
 

@@ -8,8 +8,6 @@
 
 namespace
 {
-    const bool s_Queued = (UtilityTest::Queue(), true);
-
     class ScriptingDestroyTest : public ScriptUtilityTest
     {
     protected:

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/Testing/MonoManagerStoredLayout.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
@@ -36,7 +36,6 @@ namespace
     {
         Vu2Rid::RegisterClass<ScriptFileTest::Hero>(Vu2Rid::RegisterImage("Assembly-FileTest.dll"), "Game", "Hero");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterScriptFileTestImage), true);
 
     // The script asset's layout of version 1: an assembly identifier where
     // later versions store the assembly file name.
@@ -87,7 +86,7 @@ namespace
     protected:
         void SetUp() override
         {
-            (void)s_Queued;
+            RegisterTestImageOnce(RegisterScriptFileTestImage);
             MonoManagerTest::SetUp();
             char pattern[] = "/tmp/scriptfilesXXXXXX";
             ASSERT_NE(nullptr, mkdtemp(pattern));

@@ -5,12 +5,13 @@
 #include <cstdlib>
 #include <thread>
 
+#include "EngineScriptingAPI/Diagnostics/StackTraceUtility.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingStackTrace.h"
+#include "Runtime/Scripting/ScriptingThreadAttachment.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Testing/LogCapture.h"
 
 // Script methods that record what they receive, and one that throws.
@@ -70,6 +71,47 @@ namespace InvocationTest
         static bool Throws() { Vu2Rid::RaiseException("System", "InvalidOperationException", "thrown by script"); }
         static int32_t ThrowsInt() { Vu2Rid::RaiseException("System", "InvalidOperationException", "thrown by script"); }
         static bool Yes() { return true; }
+        // Logs from script code, so the entry has script frames to trace.
+        static void Log(int32_t mode) { DebugStringToFile("a script's message", 0, "Player.cs", 12, mode); }
+    };
+}
+
+// Fault injection: the engine's stack-trace utility with operations that
+// throw on request, in an assembly of its own that a list names before the
+// engine assembly.
+namespace InvocationTestDoubles
+{
+    struct Failures
+    {
+        bool extract = false;
+        bool extractFromException = false;
+        bool postprocess = false;
+    };
+    Failures s_Failures;
+
+    class FailingStackTraceUtility : public System::Object
+    {
+        VU2RID_CLASS(FailingStackTraceUtility, System::Object)
+    public:
+        static System::String* ExtractStackTrace()
+        {
+            if (s_Failures.extract)
+                Vu2Rid::RaiseException("System", "InvalidOperationException", "thrown while tracing");
+            return ZuvevEngine::StackTraceUtility::ExtractStackTrace();
+        }
+        static System::String* PostprocessStacktrace(System::String* trace, bool strip)
+        {
+            if (s_Failures.postprocess)
+                Vu2Rid::RaiseException("System", "InvalidOperationException", "thrown while tracing");
+            return ZuvevEngine::StackTraceUtility::PostprocessStacktrace(trace, strip);
+        }
+        static void ExtractStringFromExceptionInternal(System::Object* exception, System::String*& message, System::String*& stackTrace)
+        {
+            if (s_Failures.extractFromException)
+                Vu2Rid::RaiseException("System", "ArgumentException", "thrown while extracting");
+            ZuvevEngine::StackTraceUtility::ExtractStringFromExceptionInternal(exception, message, stackTrace);
+        }
+        static void SetProjectFolder(System::String* folder) { ZuvevEngine::StackTraceUtility::SetProjectFolder(folder); }
     };
 }
 VU2RID_DESCRIBE(InvocationTest::Pair)
@@ -84,6 +126,14 @@ VU2RID_DESCRIBE(InvocationTest::Calls)
     VU2RID_METHOD(Throws);
     VU2RID_METHOD(ThrowsInt);
     VU2RID_METHOD(Yes);
+    VU2RID_METHOD(Log);
+}
+VU2RID_DESCRIBE(InvocationTestDoubles::FailingStackTraceUtility)
+{
+    VU2RID_METHOD(ExtractStackTrace);
+    VU2RID_METHOD(PostprocessStacktrace);
+    VU2RID_METHOD(ExtractStringFromExceptionInternal);
+    VU2RID_METHOD(SetProjectFolder);
 }
 
 namespace
@@ -94,8 +144,10 @@ namespace
         Vu2Rid::RegisterValueType<InvocationTest::Pair>(image, "InvocationTest", "Pair");
         Vu2Rid::RegisterValueType<InvocationTest::Mood>(image, "InvocationTest", "Mood");
         Vu2Rid::RegisterClass<InvocationTest::Calls>(image, "InvocationTest", "Calls");
+        Vu2Rid::RegisterClass<InvocationTestDoubles::FailingStackTraceUtility>(Vu2Rid::RegisterImage("Assembly-FailingTraces.dll"),
+                                                                              "ZuvevEngine", "StackTraceUtility");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterInvocationTestImage), true);
+    const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterInvocationTestImage), true);
 
     class ScriptingInvocationTest : public MonoManagerTest
     {
@@ -104,16 +156,33 @@ namespace
         {
             (void)s_Queued;
             MonoManagerTest::SetUp();
-            MakeMonoManager({"ZuvevEngine.dll", "Assembly-InvocationTest.dll"});
-            TestEngineImage::Texts() = TestEngineImage::StackTraceTexts();
+            InvocationTestDoubles::s_Failures = {};
+            MakeMonoManager(Assemblies());
         }
         void TearDown() override
         {
-            TestEngineImage::Texts() = TestEngineImage::StackTraceTexts();
+            InvocationTestDoubles::s_Failures = {};
             MonoManagerTest::TearDown();
         }
+        virtual std::vector<std::string> Assemblies() const { return {"ZuvevEngine.dll", "Assembly-InvocationTest.dll"}; }
         static ScriptingClassPtr Calls() { return scripting_class_from_fullname("", "InvocationTest", "Calls"); }
+        // Calls.Log(mode) from script code.
+        static void LogFromScript(int mode)
+        {
+            ScriptingInvocation log(Calls(), "Log");
+            log.Arguments().AddInt(mode);
+            log.Invoke();
+        }
+    };
 
+    // The stack-trace utility that throws on request shadows the engine's.
+    class ScriptingInvocationFailureTest : public ScriptingInvocationTest
+    {
+    protected:
+        std::vector<std::string> Assemblies() const override
+        {
+            return {"Assembly-FailingTraces.dll", "ZuvevEngine.dll", "Assembly-InvocationTest.dll"};
+        }
     };
 
     // What the log's message callback sees: the entries of the exception
@@ -204,8 +273,11 @@ TEST_F(ScriptingInvocationTest, AThrowingMethod_GivesANullResultAndOneExceptionE
     EXPECT_FALSE(invocation.Invoke<bool>(&exception));
     ScriptingInvocation throwsInt(Calls(), "ThrowsInt");
     EXPECT_EQ(0, throwsInt.Invoke<int>(&exception));
-    EXPECT_EQ(3u, log.Count("InvalidOperationException: thrown by script\nat Game.Player.Throw ()")) << log.Text();
-    EXPECT_EQ(std::vector<std::string>(3, "stripped: at Game.Player.Throw ()"), LoggedExceptions::Stripped());
+    // The engine assembly's utility gives the runtime's frame text, and its cleaned form to the callback.
+    EXPECT_EQ(2u, log.Count("InvalidOperationException: thrown by script\n  at InvocationTest.Calls.Throws ()\n")) << log.Text();
+    EXPECT_EQ(1u, log.Count("InvalidOperationException: thrown by script\n  at InvocationTest.Calls.ThrowsInt ()\n")) << log.Text();
+    EXPECT_EQ((std::vector<std::string>{"InvocationTest.Calls.Throws ()\n", "InvocationTest.Calls.Throws ()\n", "InvocationTest.Calls.ThrowsInt ()\n"}),
+              LoggedExceptions::Stripped());
     const std::vector<LogCapture::Entry> entries = log.Entries();
     ASSERT_EQ(3u, entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
@@ -255,48 +327,55 @@ TEST_F(ScriptingInvocationTest, ANullMethod_CallsNothing)
     EXPECT_EQ("", log.Text());
 }
 
-TEST_F(ScriptingInvocationTest, StackTraceFailures_ArePrintedOrLoggedWithTheirTexts)
+TEST_F(ScriptingInvocationFailureTest, StackTraceFailures_ArePrintedOrLoggedWithTheirTexts)
 {
     ScriptingInvocation invocation(Calls(), "Throws");
     invocation.logException = false;
     invocation.Invoke();
-    struct Case { const char* what; void (*arrange)(); const char* text; } cases[] = {
-        {"extracting the exception's text throws", [] { TestEngineImage::Texts().exceptionExtractThrows = true; },
+    struct Case { const char* what; bool InvocationTestDoubles::Failures::*failure; const char* text; } cases[] = {
+        {"extracting the exception's text throws", &InvocationTestDoubles::Failures::extractFromException,
          "Couldn't extract exception string from exception (another exception of class 'ArgumentException' was thrown while processing the stack trace)"},
-        {"post-processing throws", [] { TestEngineImage::Texts().postprocessThrows = true; }, "Failed to postprocess stacktrace\n"},
+        {"post-processing throws", &InvocationTestDoubles::Failures::postprocess, "Failed to postprocess stacktrace\n"},
     };
     for (const Case& c : cases)
     {
-        TestEngineImage::Texts() = TestEngineImage::StackTraceTexts();
-        c.arrange();
+        InvocationTestDoubles::s_Failures = {};
+        InvocationTestDoubles::s_Failures.*c.failure = true;
         LogCapture log;
         Scripting::LogException(invocation.exception, 0, "");
         EXPECT_EQ(1u, log.Count(c.text)) << c.what << ": " << log.Text();
     }
-    TestEngineImage::Texts() = TestEngineImage::StackTraceTexts();
-    TestEngineImage::Texts().extractThrows = true;
+    InvocationTestDoubles::s_Failures = {};
+    InvocationTestDoubles::s_Failures.extract = true;
     LogCapture log;
-    DebugStringToFile("a script's message", 0, "Player.cs", 12, kLog);
+    LogFromScript(kLog);
     EXPECT_EQ(1u, log.Count("Failed to extract vu2rid stacktrace from Log message\n")) << log.Text();
 }
 
 TEST_F(ScriptingInvocationTest, Preprocessor_AddsTheTraceOnTheMainThreadOnly)
 {
+    const char* const kFrame = "InvocationTest.Calls:Log(Int32)";
     struct Case { const char* what; int mode; bool worker; const char* expected; const char* absent; } cases[] = {
-        {"a plain entry gets the trace with file and line", kLog, false, "at Game.Player.Update ()\n[Player.cs line 12]", nullptr},
-        {"mode bit 0x4000 leaves file and line out", kLog | kMayIgnoreLineNumber, false, "at Game.Player.Update ()", "[Player.cs line 12]"},
-        {"mode bit 0x40000 gets no trace", kLog | 0x40000, false, nullptr, "at Game.Player.Update"},
-        {"a worker thread gets no trace", kLog, true, nullptr, "at Game.Player.Update"},
+        {"a plain entry gets the trace with file and line", kLog, false, "[Player.cs line 12]", nullptr},
+        {"mode bit 0x4000 leaves file and line out", kLog | kMayIgnoreLineNumber, false, kFrame, "[Player.cs line 12]"},
+        {"mode bit 0x40000 gets no trace", kLog | 0x40000, false, nullptr, kFrame},
+        {"a worker thread gets no trace", kLog, true, nullptr, kFrame},
     };
     for (const Case& c : cases)
     {
         LogCapture log;
         if (c.worker)
-            std::thread([&] { DebugStringToFile("a script's message", 0, "Player.cs", 12, c.mode); }).join();
+            std::thread([&] {
+                AttachScriptingThread(scripting_domain_get());
+                LogFromScript(c.mode);
+                DetachScriptingThread(nullptr);
+            }).join();
         else
-            DebugStringToFile("a script's message", 0, "Player.cs", 12, c.mode);
+            LogFromScript(c.mode);
+        ASSERT_TRUE(log.Contains("a script's message")) << c.what;
         if (c.expected != nullptr)
         {
+            EXPECT_TRUE(log.Contains(kFrame)) << c.what << ": " << log.Text();
             EXPECT_TRUE(log.Contains(c.expected)) << c.what << ": " << log.Text();
         }
         if (c.absent != nullptr)
@@ -304,6 +383,9 @@ TEST_F(ScriptingInvocationTest, Preprocessor_AddsTheTraceOnTheMainThreadOnly)
             EXPECT_FALSE(log.Contains(c.absent)) << c.what << ": " << log.Text();
         }
     }
+    LogCapture log;
+    DebugStringToFile("a native message", 0, "file.cpp", 1, kLog);
+    EXPECT_FALSE(log.Contains("[file.cpp line 1]")) << "no script frames, no trace: " << log.Text();
 }
 
 TEST(ScriptingStackTraces, TheFirstTraceOfTheProcess_SetsTheProjectFolderOnce)
@@ -311,19 +393,22 @@ TEST(ScriptingStackTraces, TheFirstTraceOfTheProcess_SetsTheProjectFolderOnce)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            TestEngineImage::StartRuntime();
+            Vu2Rid::StartRuntimeForTests();
             EnsureManagerClassesRegistered();
             auto* manager = static_cast<MonoManager*>(Object::Produce(116, 0, kMemManager, kCreateObjectDefault));
             manager->SetAssemblyNames({"ZuvevEngine.dll"});
             manager->AwakeFromLoad(kDefaultAwakeFromLoad);
-            const int before = TestEngineImage::SetProjectFolderCalls();
+            System::String*& folder = ZuvevEngine::StackTraceUtility::s_ProjectFolder;
+            const bool unsetBefore = folder == nullptr;
             std::string stripped;
             PostprocessStacktrace("first", stripped);
+            const bool setFirst = folder != nullptr && std::string(scripting_cpp_string_for(folder).c_str()) == "VU2RIDTOBEIMPLEMENTED";
+            // A second setting would overwrite this one.
+            folder = Vu2Rid::NewString("kept");
             PostprocessStacktrace("second", stripped);
             DebugStringToFile("third", 0, "file.cpp", 1, kLog);
-            const bool once = before == 0 && TestEngineImage::SetProjectFolderCalls() == 1 &&
-                              TestEngineImage::LastProjectFolder() == "VU2RIDTOBEIMPLEMENTED" && stripped == "stripped: second";
-            std::exit(once ? 0 : 1);
+            const bool once = std::string(scripting_cpp_string_for(folder).c_str()) == "kept";
+            std::exit((unsetBefore ? 0 : 1) | (setFirst ? 0 : 2) | (once ? 0 : 4) | (stripped == "second\n" ? 0 : 8));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -10,8 +10,6 @@
 
 namespace
 {
-    const bool s_Queued = (UtilityTest::Queue(), true);
-
     using Trace = std::vector<std::string>;
 
     class ScriptingInvokeTest : public ScriptUtilityTest

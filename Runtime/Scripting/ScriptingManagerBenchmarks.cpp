@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Runtime/GameManagers/GameManagerBenchmarkSupport.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace ManagerBench
 {
@@ -97,18 +97,18 @@ namespace
 
     bool Quiet(LogType, const char*, va_list) { return false; }
 
-    // The runtime with the engine image and this one, and an awakened
+    // The runtime with the engine assembly and this image (registered after
+    // it, as its behaviour derives from the assembly's), and an awakened
     // MonoManager over both (the core table gives the behaviour base).
     MonoManager& Manager()
     {
         static MonoManager* s_Manager = [] {
-            TestEngineImage::Queue();
-            Vu2Rid::QueueImageRegistration(RegisterBenchImage);
             Vu2Rid::StartRuntimeForTests();
+            Vu2Rid::QueueImageRegistration(RegisterBenchImage);
             MonoManager* manager = ProduceManager<MonoManager>();
             SetManagerPtrInContext(ManagerContext::kMonoManager, manager);
             manager->SetAssemblyNames({"ZuvevEngine.dll", "Assembly-ManagerBench.dll"});
-            // The test engine image lacks most of the core table's entries.
+            // Core-table entries of areas still to come are logged as missing.
             SetLogEntryHandler(&Quiet);
             manager->AwakeFromLoad(kDefaultAwakeFromLoad);
             SetLogEntryHandler(nullptr);

@@ -9,13 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "EngineScriptingAPI/Diagnostics/StackTraceUtility.h"
+#include "EngineScriptingAPI/Diagnostics/UnhandledExceptionHandler.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/Testing/MonoManagerStoredLayout.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -55,19 +57,72 @@ VU2RID_DESCRIBE(AssemblyTest::FakeString) {}
 VU2RID_DESCRIBE(AssemblyTest::Shared) {}
 VU2RID_DESCRIBE(AssemblyTest::OtherShared) {}
 
+// Doubles of two engine utilities, each in an assembly of its own that a
+// list names before the engine assembly: a catcher registration that counts
+// its calls, and a stack-trace utility that gives every entry a trace, even
+// one logged outside script code.
+namespace AssemblyTestDoubles
+{
+    class CountingCatcher : public System::Object
+    {
+        VU2RID_CLASS(CountingCatcher, System::Object)
+    public:
+        static int s_Calls;
+        static void RegisterUECatcher()
+        {
+            ++s_Calls;
+            ZuvevEngine::UnhandledExceptionHandler::RegisterUECatcher();
+        }
+    };
+    int CountingCatcher::s_Calls = 0;
+
+    class CannedTraces : public System::Object
+    {
+        VU2RID_CLASS(CannedTraces, System::Object)
+    public:
+        static System::String* ExtractStackTrace() { return Vu2Rid::NewString("Game.Player:Update()"); }
+    };
+}
+VU2RID_DESCRIBE(AssemblyTestDoubles::CountingCatcher) { VU2RID_METHOD(RegisterUECatcher); }
+VU2RID_DESCRIBE(AssemblyTestDoubles::CannedTraces)
+{
+    VU2RID_METHOD(ExtractStackTrace);
+    c.Method<&ZuvevEngine::StackTraceUtility::PostprocessStacktrace>("PostprocessStacktrace");
+    c.Method<&ZuvevEngine::StackTraceUtility::ExtractStringFromExceptionInternal>("ExtractStringFromExceptionInternal");
+    c.Method<&ZuvevEngine::StackTraceUtility::SetProjectFolder>("SetProjectFolder");
+}
+
 namespace
 {
+    // Classes below the core library's only: queued at load.
     void RegisterScriptAssemblies()
     {
         Vu2RidImage* test = Vu2Rid::RegisterImage("Assembly-Test.dll");
-        Vu2Rid::RegisterClass<AssemblyTest::Player>(test, "", "Player");
         Vu2Rid::RegisterClass<AssemblyTest::FakeString>(test, "System", "String");
         Vu2Rid::RegisterClass<AssemblyTest::Shared>(test, "Game", "Shared");
         Vu2Rid::RegisterClass<AssemblyTest::Lingering>(test, "", "Lingering");
         Vu2RidImage* other = Vu2Rid::RegisterImage("Assembly-Other.dll");
         Vu2Rid::RegisterClass<AssemblyTest::OtherShared>(other, "Game", "Shared");
+        Vu2Rid::RegisterClass<AssemblyTestDoubles::CountingCatcher>(Vu2Rid::RegisterImage("Assembly-CountingCatcher.dll"), "ZuvevEngine",
+                                                                    "UnhandledExceptionHandler");
+        Vu2Rid::RegisterClass<AssemblyTestDoubles::CannedTraces>(Vu2Rid::RegisterImage("Assembly-CannedTraces.dll"), "ZuvevEngine",
+                                                                 "StackTraceUtility");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterScriptAssemblies), true);
+    const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterScriptAssemblies), true);
+
+    // The script component, below the engine assembly's MonoBehaviour.
+    void RegisterScriptComponent() { Vu2Rid::RegisterClass<AssemblyTest::Player>(Vu2Rid::RegisterImage("Assembly-Test.dll"), "", "Player"); }
+
+    class ScriptAssembliesTest : public MonoManagerTest
+    {
+    protected:
+        void SetUp() override
+        {
+            (void)s_Queued;
+            RegisterTestImageOnce(RegisterScriptComponent);
+            MonoManagerTest::SetUp();
+        }
+    };
 
     ScriptingClassPtr EngineClass(const char* name) { return scripting_class_from_fullname("ZuvevEngine.dll", "ZuvevEngine", name); }
     ScriptingClassPtr CorlibClass(const char* name) { return scripting_class_from_name(scripting_get_corlib(), "System", name); }
@@ -75,25 +130,26 @@ namespace
     const std::vector<std::string> kAssemblies = {"ZuvevEngine.dll", "", "Assembly-Test.dll", "Missing.dll"};
 }
 
-TEST_F(MonoManagerTest, LoadAssemblies_GivesOneImagePerName_NullForEmptyAndMissing_AndLogsNothing)
+TEST_F(ScriptAssembliesTest, LoadAssemblies_GivesOneImagePerName_NullForEmptyAndMissing_AndLogsNothing)
 {
-    (void)s_Queued;
-    MonoManager& manager = MakeMonoManager(kAssemblies, false);
-    const int catcherCalls = TestEngineImage::RegisterUECatcherCalls();
+    std::vector<std::string> names = {"Assembly-CountingCatcher.dll"};
+    names.insert(names.end(), kAssemblies.begin(), kAssemblies.end());
+    MonoManager& manager = MakeMonoManager(names, false);
+    const int catcherCalls = AssemblyTestDoubles::CountingCatcher::s_Calls;
     LogCapture log;
     manager.LoadAssemblies();
     EXPECT_EQ("", log.Text());
-    ASSERT_EQ(4u, manager.GetAssemblyCount());
-    EXPECT_STREQ("ZuvevEngine.dll", vu2rid_image_get_name(manager.GetImageFromAssemblyIndex(0)));
-    EXPECT_EQ(nullptr, manager.GetImageFromAssemblyIndex(1));
-    EXPECT_STREQ("Assembly-Test.dll", vu2rid_image_get_name(manager.GetImageFromAssemblyIndex(2)));
-    EXPECT_EQ(nullptr, manager.GetImageFromAssemblyIndex(3));
-    EXPECT_EQ(2, manager.GetAssemblyIndexFromImage(manager.GetImageFromAssemblyIndex(2)));
+    ASSERT_EQ(5u, manager.GetAssemblyCount());
+    EXPECT_STREQ("ZuvevEngine.dll", vu2rid_image_get_name(manager.GetImageFromAssemblyIndex(1)));
+    EXPECT_EQ(nullptr, manager.GetImageFromAssemblyIndex(2));
+    EXPECT_STREQ("Assembly-Test.dll", vu2rid_image_get_name(manager.GetImageFromAssemblyIndex(3)));
+    EXPECT_EQ(nullptr, manager.GetImageFromAssemblyIndex(4));
+    EXPECT_EQ(3, manager.GetAssemblyIndexFromImage(manager.GetImageFromAssemblyIndex(3)));
     EXPECT_EQ(-1, manager.GetAssemblyIndexFromImage(scripting_get_corlib()));
-    EXPECT_EQ(catcherCalls + 1, TestEngineImage::RegisterUECatcherCalls()) << "the catcher runs once the assemblies are open";
+    EXPECT_EQ(catcherCalls + 1, AssemblyTestDoubles::CountingCatcher::s_Calls) << "the catcher runs once the assemblies are open";
 }
 
-TEST_F(MonoManagerTest, Read_FoldsDuplicateScriptReferences)
+TEST_F(ScriptAssembliesTest, Read_FoldsDuplicateScriptReferences)
 {
     MonoManager& manager = MakeMonoManager({}, false);
     StoredMonoManager data;
@@ -106,7 +162,7 @@ TEST_F(MonoManagerTest, Read_FoldsDuplicateScriptReferences)
     EXPECT_EQ(4u, manager.GetAssemblyCount());
 }
 
-TEST_F(MonoManagerTest, GetScriptingClass_CoreLibraryFirst_ThenAssembliesInOrder)
+TEST_F(ScriptAssembliesTest, GetScriptingClass_CoreLibraryFirst_ThenAssembliesInOrder)
 {
     MonoManager& manager = MakeMonoManager({"ZuvevEngine.dll", "Assembly-Test.dll", "Assembly-Other.dll"});
     EXPECT_EQ(CorlibClass("String"), manager.GetScriptingClass("ignored.dll", "System", "String")) << "the core library shadows";
@@ -119,13 +175,13 @@ TEST_F(MonoManagerTest, GetScriptingClass_CoreLibraryFirst_ThenAssembliesInOrder
     EXPECT_EQ(nullptr, reversed.GetScriptingClass("", "Game", "Missing"));
 }
 
-TEST_F(MonoManagerTest, ClassIDTables_MapNativeClassesAndPseudoIDs)
+TEST_F(ScriptAssembliesTest, ClassIDTables_MapNativeClassesAndPseudoIDs)
 {
     MonoManager& manager = MakeMonoManager(kAssemblies);
     ScriptingClassPtr player = manager.GetScriptingClass("", "Player");
     ASSERT_NE(nullptr, player);
-    const int kRectTransform = Object::StringToClassID("RectTransform");
-    ASSERT_GT(kRectTransform, 0);
+    const int kMeshRenderer = Object::StringToClassID("MeshRenderer");
+    ASSERT_GT(kMeshRenderer, 0);
     struct Case
     {
         const char* what;
@@ -136,7 +192,7 @@ TEST_F(MonoManagerTest, ClassIDTables_MapNativeClassesAndPseudoIDs)
     } cases[] = {
         {"a native class with its own managed class", 4, EngineClass("Transform"), EngineClass("Transform"), 4},
         {"MonoBehaviour", 114, EngineClass("MonoBehaviour"), EngineClass("MonoBehaviour"), 114},
-        {"a native class without one: its ancestor's", kRectTransform, nullptr, EngineClass("Transform"), -1},
+        {"a native class without one: its ancestor's", kMeshRenderer, nullptr, EngineClass("Renderer"), -1},
         {"Int32", -1, CorlibClass("Int32"), nullptr, kScriptingClassIDInt32},
         {"Boolean", -1, CorlibClass("Boolean"), nullptr, kScriptingClassIDBoolean},
         {"Single", -1, CorlibClass("Single"), nullptr, kScriptingClassIDSingle},
@@ -155,12 +211,13 @@ TEST_F(MonoManagerTest, ClassIDTables_MapNativeClassesAndPseudoIDs)
             EXPECT_EQ(c.reverse, manager.ClassIDForScriptingClass(c.klass)) << c.what;
         }
     }
-    EXPECT_EQ(4, manager.ClassIDForScriptingClass(EngineClass("Transform"))) << "the ancestor's class keeps its own ID only";
+    EXPECT_EQ(Object::StringToClassID("Renderer"), manager.ClassIDForScriptingClass(EngineClass("Renderer")))
+        << "the ancestor's class keeps its own ID only";
     EXPECT_EQ(EngineClass("Object"), manager.ClassIDToScriptingClass(0));
-    EXPECT_EQ(EngineClass("Transform"), scripting_object_get_class(Scripting::InstantiateScriptingWrapperForClassID(kRectTransform)));
+    EXPECT_EQ(EngineClass("Renderer"), scripting_object_get_class(Scripting::InstantiateScriptingWrapperForClassID(kMeshRenderer)));
 }
 
-TEST_F(MonoManagerTest, Awake_InstallsTheStackTracePreprocessor_AndDestructionRemovesItAndTheSeam)
+TEST_F(ScriptAssembliesTest, Awake_InstallsTheStackTracePreprocessor_AndDestructionRemovesItAndTheSeam)
 {
     MakeMonoManager(kAssemblies);
     EXPECT_NE(nullptr, GetScriptingManagerInterface());
@@ -196,7 +253,7 @@ namespace
         if (matching)
         {
             // A started runtime writes what the compiled-in images are.
-            TestEngineImage::StartRuntime();
+            Vu2Rid::StartRuntimeForTests();
             std::exit(Vu2Rid::WriteMetadataFile(file.c_str()) ? 0 : 1);
         }
         FILE* out = std::fopen(file.c_str(), "w");
@@ -225,20 +282,20 @@ TEST(ScriptingStartup, CleanupVu2Rid_RemovesThePreprocessorAndShutsTheRuntimeDow
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            TestEngineImage::StartRuntime();
+            Vu2Rid::StartRuntimeForTests();
             EnsureManagerClassesRegistered();
             auto* manager = static_cast<MonoManager*>(Object::Produce(116, 0, kMemManager, kCreateObjectDefault));
-            manager->SetAssemblyNames({"ZuvevEngine.dll"});
+            manager->SetAssemblyNames({"Assembly-CannedTraces.dll", "ZuvevEngine.dll"});
             manager->AwakeFromLoad(kDefaultAwakeFromLoad);
             LogCapture log;
             DebugStringToFile("before cleanup", 0, "file.cpp", 5, kLog);
-            const bool traced = log.Contains("at Game.Player.Update");
+            const bool traced = log.Contains("Game.Player:Update()");
             log.Clear();
             // Held by a handle: only the shutdown finalizes it.
             vu2rid_gchandle_new(Vu2Rid::New<AssemblyTest::Lingering>(), false);
             CleanupVu2Rid();
             DebugStringToFile("after cleanup", 0, "file.cpp", 5, kLog);
-            const bool untraced = log.Contains("after cleanup") && !log.Contains("at Game.Player.Update");
+            const bool untraced = log.Contains("after cleanup") && !log.Contains("Game.Player:Update()");
             const bool shutDown = AssemblyTest::Lingering::s_FinalizedAtShutdown && !vu2rid_is_shutting_down();
             std::exit((traced ? 0 : 1) | (untraced ? 0 : 2) | (shutDown ? 0 : 4));
         },

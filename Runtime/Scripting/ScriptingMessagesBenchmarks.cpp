@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
@@ -10,7 +12,6 @@
 #include "Runtime/Scripting/ScriptingArguments.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingMessages.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 
 namespace SendMessageBench
 {
@@ -45,11 +46,11 @@ namespace
     Bench& GetBench()
     {
         static Bench bench = [] {
-            TestEngineImage::Queue();
+            // Registered at once, after the engine assembly its receiver derives from.
+            Vu2Rid::StartRuntimeForTests();
             Vu2Rid::QueueImageRegistration([] {
                 Vu2Rid::RegisterClass<SendMessageBench::Counter>(Vu2Rid::RegisterImage("Assembly-SendMessageBench.dll"), "", "Counter");
             });
-            TestEngineImage::StartRuntime();
             EnsureManagerClassesRegistered();
             EnsureObjectLifecycleInitialized();
             auto* manager = static_cast<MonoManager*>(Object::Produce(MonoManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));

@@ -7,8 +7,6 @@
 
 namespace
 {
-    const bool s_Queued = (UtilityTest::Queue(), true);
-
     class ScriptingMessageTest : public ScriptUtilityTest
     {
     };

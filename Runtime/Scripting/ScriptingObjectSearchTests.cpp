@@ -13,8 +13,6 @@
 
 namespace
 {
-    const bool s_Queued = (UtilityTest::Queue(), true);
-
     class ScriptingObjectSearchTest : public ScriptUtilityTest
     {
     protected:

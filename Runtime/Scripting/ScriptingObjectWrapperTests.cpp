@@ -9,7 +9,6 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Scripting/TrackedReference.h"
 
 // A tracked reference's script class: its first field is the native pointer.
@@ -30,14 +29,13 @@ namespace
     {
         Vu2Rid::RegisterClass<WrapperTest::Handle>(Vu2Rid::RegisterImage("Assembly-WrapperTest.dll"), "", "Handle");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterWrapperTestImage), true);
 
     class ScriptingWrapperTest : public MonoManagerTest
     {
     protected:
         void SetUp() override
         {
-            (void)s_Queued;
+            RegisterTestImageOnce(RegisterWrapperTestImage);
             MonoManagerTest::SetUp();
             MakeMonoManager({"ZuvevEngine.dll", "Assembly-WrapperTest.dll"});
         }

@@ -4,13 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "EngineScriptingAPI/Objects/Object.h"
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingManagerSeam.h"
 #include "Runtime/Scripting/Backend/ScriptingUTF16Conversion.h"
 #include "Runtime/Scripting/ScriptingArguments.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Utilities/UTF8.h"
 
@@ -199,7 +199,7 @@ namespace
             static bool s_Started = [] {
                 scripting_add_internal_call("TestNS.TestClass::RaisesWithLongMessage", reinterpret_cast<const void*>(&RaisesWithLongMessage));
                 Vu2Rid::QueueImageRegistration(RegisterTestImages);
-                TestEngineImage::StartRuntime();
+                Vu2Rid::StartRuntimeForTests();
                 s_Assemblies.images[0] = vu2rid_assembly_get_image(vu2rid_domain_assembly_open(vu2rid_domain_get(), "ZuvevEngine"));
                 s_Assemblies.images[2] = s_TestImage;
                 SetScriptingManagerInterface(&s_Assemblies);
