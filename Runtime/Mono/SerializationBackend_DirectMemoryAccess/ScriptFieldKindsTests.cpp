@@ -1,6 +1,6 @@
 // Script fields under the type-tree builder, the checked reader, the
 // reference walker and the byte-swapped reader, driven through
-// TransferScriptingObject on script objects of the test image.
+// TransferScriptingObject on script objects of the field tests' assembly.
 
 #include <cstring>
 #include <functional>
