@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Runtime/Misc/AssetUnloadingTestSupport.h"
 #include "Runtime/Misc/CloneObject.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -16,7 +17,6 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineImage.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/ScopedLocalIDTable.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -80,16 +80,18 @@ namespace
         Vu2Rid::RegisterClass<ComponentFiles::HeroPlus>(image, "Game", "HeroPlus");
         Vu2Rid::RegisterClass<ComponentFiles::Pointer>(image, "Game", "Pointer");
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterComponentFilesImage), true);
 
     class ScriptComponentFileTest : public Fixture
     {
     protected:
         void SetUp() override
         {
+            // Queued here, not while statics are made: the classes derive from
+            // the engine assembly's, which must be queued (when linked) first.
+            static const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterComponentFilesImage), true);
             (void)s_Queued;
             Fixture::SetUp();
-            TestEngineImage::StartRuntime();
+            Vu2Rid::StartRuntimeForTests();
             MonoManager& manager = Make<MonoManager>(116);
             manager.SetAssemblyNames({"ZuvevEngine.dll", "Assembly-ComponentFiles.dll"});
             manager.AwakeFromLoad(kDefaultAwakeFromLoad);

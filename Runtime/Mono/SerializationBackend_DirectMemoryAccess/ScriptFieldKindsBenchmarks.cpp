@@ -15,7 +15,6 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Scripting/ScriptingManager.h"
-#include "Runtime/Scripting/Testing/TestEngineSerializationClasses.h"
 #include "Runtime/Serialize/SerializationCaching/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
@@ -62,7 +61,6 @@ namespace
 
         World()
         {
-            TestEngineImage::Queue();
             Vu2Rid::QueueImageRegistration(RegisterBenchImage);
             Vu2Rid::StartRuntimeForTests();
             MonoManager* manager = ProduceManager<MonoManager>();

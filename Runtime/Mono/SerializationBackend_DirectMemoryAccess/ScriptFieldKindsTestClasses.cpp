@@ -44,23 +44,16 @@ VU2RID_DESCRIBE(Game::Refs)
     c.Implements<ZuvevEngine::ISerializationCallbackReceiver>();
 }
 
-namespace
+void Game::RegisterFieldKindTestClasses(Vu2RidImage* image)
 {
-    // Into the field tests' assembly, after its own classes.
-    void RegisterFieldKindTestClasses()
-    {
-        using namespace Game;
-        using Vu2Rid::RegisterClass;
-        Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-FieldTests.dll");
-        const char* ns = "Game";
-        RegisterClass<Texture2D>(image, ns, "Texture2D");
-        RegisterClass<TreeKinds>(image, ns, "TreeKinds");
-        RegisterClass<Checked>(image, ns, "Checked");
-        RegisterClass<GUISkin>(image, ns, "GUISkin");
-        RegisterClass<Swapped>(image, ns, "Swapped");
-        RegisterClass<Plain>(image, ns, "Plain");
-        Vu2Rid::RegisterValueType<Slot>(image, ns, "Slot");
-        RegisterClass<Refs>(image, ns, "Refs");
-    }
-    [[maybe_unused]] const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterFieldKindTestClasses), true);
+    using Vu2Rid::RegisterClass;
+    const char* ns = "Game";
+    RegisterClass<Texture2D>(image, ns, "Texture2D");
+    RegisterClass<TreeKinds>(image, ns, "TreeKinds");
+    RegisterClass<Checked>(image, ns, "Checked");
+    RegisterClass<GUISkin>(image, ns, "GUISkin");
+    RegisterClass<Swapped>(image, ns, "Swapped");
+    RegisterClass<Plain>(image, ns, "Plain");
+    Vu2Rid::RegisterValueType<Slot>(image, ns, "Slot");
+    RegisterClass<Refs>(image, ns, "Refs");
 }

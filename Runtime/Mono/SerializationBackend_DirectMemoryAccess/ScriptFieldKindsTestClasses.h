@@ -2,6 +2,7 @@
 // Script classes of the type-tree, checked-read, reference-walk and
 // byte-swapped-read tests, registered into the field tests' assembly.
 
+#include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldTestClasses.h"
 
 namespace Game
@@ -126,4 +127,7 @@ namespace Game
         virtual void OnBeforeSerialize() { CallbackLog::Text() += "Refs.Before;"; }
         virtual void OnAfterDeserialize() { CallbackLog::Text() += "Refs.After;"; }
     };
+
+    // Into the field tests' assembly, after its own classes.
+    void RegisterFieldKindTestClasses(Vu2RidImage* image);
 }

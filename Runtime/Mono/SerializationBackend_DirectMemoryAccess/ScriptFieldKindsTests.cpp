@@ -1,6 +1,6 @@
 // Script fields under the type-tree builder, the checked reader, the
 // reference walker and the byte-swapped reader, driven through
-// TransferScriptingObject on script objects of the test image.
+// TransferScriptingObject on script objects of the field tests' assembly.
 
 #include <cstring>
 #include <functional>
@@ -213,11 +213,11 @@ namespace
     AllKinds* FilledAllKinds(ScriptingObjectPtr reference, ScriptingObjectPtr (*make)(const char*))
     {
         AllKinds* o = ScriptFieldTest::NewAllKindsWithValues(reference);
-        float* m = &o->m_Matrix.m00;
+        float* m = &o->m_Matrix.e00;
         for (int i = 0; i < 16; ++i)
             m[i] = (float)(i * 3 + 1);
         o->m_Offset = static_cast<ZuvevEngine::RectOffset*>(NewConstructedObject(GetCoreScriptingClasses().rectOffset));
-        o->m_Offset->m_Ptr->left = 5;
+        NativeOf(*o->m_Offset).left = 5;
         o->m_Bools = Array<bool>({true, false, true});
         o->m_Chars = Array<char16_t>({u'a', u'b'});
         o->m_SBytes = Array<int8_t>({-1, 2});
@@ -614,7 +614,7 @@ TEST_F(ScriptFieldKindsTest, SwappedRead_ReversesMultiByteValuesAndKeepsColourBy
         EXPECT_EQ(0x22, o->m_Color32.g);
         EXPECT_EQ(0x33, o->m_Color32.b);
         EXPECT_EQ(0x44, o->m_Color32.a);
-        EXPECT_EQ(0x100u, (uint32_t)o->m_Mask.m_Mask);
+        EXPECT_EQ(0x100u, (uint32_t)o->m_Mask.value);
         EXPECT_EQ(0x0102030405060708LL, o->m_Long);
         EXPECT_EQ(1.5, o->m_Double);
         EXPECT_EQ(5, *reinterpret_cast<uint8_t*>(&o->m_Bool));

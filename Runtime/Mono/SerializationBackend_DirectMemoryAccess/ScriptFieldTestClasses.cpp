@@ -2,6 +2,8 @@
 
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/IMGUI/GUIStyleStandIn.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldKindsTestClasses.h"
+#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 
 namespace Game
 {
@@ -171,7 +173,7 @@ namespace
     {
         using namespace Game;
         using Vu2Rid::RegisterClass;
-        using Vu2Rid::RegisterGenericInstance;
+        using Vu2Rid::RegisterGenericInstanceOnce;
         using Vu2Rid::ClassOf;
         Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-FieldTests.dll");
         const char* ns = "Game";
@@ -183,15 +185,15 @@ namespace
         RegisterClass<Inner>(image, ns, "Inner");
         Vu2Rid::RegisterValueType<Stamp>(image, ns, "Stamp");
         RegisterClass<HoldsStamp>(image, ns, "HoldsStamp");
-        RegisterGenericInstance<System::Collections::Generic::List<int32_t> >(Vu2Rid::ListDefinition(), {ClassOf<int32_t>()});
-        RegisterGenericInstance<System::Collections::Generic::List<bool> >(Vu2Rid::ListDefinition(), {ClassOf<bool>()});
-        RegisterGenericInstance<System::Collections::Generic::List<System::String*> >(Vu2Rid::ListDefinition(), {ClassOf<System::String>()});
-        RegisterGenericInstance<System::Collections::Generic::List<Vector3> >(Vu2Rid::ListDefinition(), {ClassOf<Vector3>()});
-        RegisterGenericInstance<System::Collections::Generic::List<ZuvevEngine::Object*> >(Vu2Rid::ListDefinition(), {ClassOf<ZuvevEngine::Object>()});
-        RegisterGenericInstance<System::Collections::Generic::List<ZuvevEngine::AnimationCurve*> >(Vu2Rid::ListDefinition(), {ClassOf<ZuvevEngine::AnimationCurve>()});
-        RegisterGenericInstance<System::Collections::Generic::List<Inner*> >(Vu2Rid::ListDefinition(), {ClassOf<Inner>()});
-        RegisterGenericInstance<System::Collections::Generic::List<Point> >(Vu2Rid::ListDefinition(), {ClassOf<Point>()});
-        RegisterGenericInstance<System::Collections::Generic::List<System::Collections::Generic::List<int32_t>*> >(Vu2Rid::ListDefinition(), {ClassOf<System::Collections::Generic::List<int32_t> >()});
+        RegisterGenericInstanceOnce<System::Collections::Generic::List<int32_t> >(Vu2Rid::ListDefinition(), {ClassOf<int32_t>()});
+        RegisterGenericInstanceOnce<System::Collections::Generic::List<bool> >(Vu2Rid::ListDefinition(), {ClassOf<bool>()});
+        RegisterGenericInstanceOnce<System::Collections::Generic::List<System::String*> >(Vu2Rid::ListDefinition(), {ClassOf<System::String>()});
+        RegisterGenericInstanceOnce<System::Collections::Generic::List<Vector3> >(Vu2Rid::ListDefinition(), {ClassOf<Vector3>()});
+        RegisterGenericInstanceOnce<System::Collections::Generic::List<ZuvevEngine::Object*> >(Vu2Rid::ListDefinition(), {ClassOf<ZuvevEngine::Object>()});
+        RegisterGenericInstanceOnce<System::Collections::Generic::List<ZuvevEngine::AnimationCurve*> >(Vu2Rid::ListDefinition(), {ClassOf<ZuvevEngine::AnimationCurve>()});
+        RegisterGenericInstanceOnce<System::Collections::Generic::List<Inner*> >(Vu2Rid::ListDefinition(), {ClassOf<Inner>()});
+        RegisterGenericInstanceOnce<System::Collections::Generic::List<Point> >(Vu2Rid::ListDefinition(), {ClassOf<Point>()});
+        RegisterGenericInstanceOnce<System::Collections::Generic::List<System::Collections::Generic::List<int32_t>*> >(Vu2Rid::ListDefinition(), {ClassOf<System::Collections::Generic::List<int32_t> >()});
         RegisterClass<AllKinds>(image, ns, "AllKinds");
         RegisterClass<Eligibility>(image, ns, "Eligibility");
         RegisterClass<PrivateVariables>(image, ns, "PrivateVariables");
@@ -213,14 +215,19 @@ namespace
         RegisterClass<MarkerGrid>(image, ns, "MarkerGrid");
         RegisterClass<Game::GUIStyle>(image, ns, "GUIStyle");
         RegisterClass<Styled>(image, ns, "Styled");
+        RegisterFieldKindTestClasses(image);
     }
-    const bool s_Queued = (TestEngineImage::Queue(), Vu2Rid::QueueImageRegistration(RegisterFieldTestImage), true);
 }
 
 void ScriptFieldTest::SetUp()
 {
+    // Queued here, not while statics are made: the classes derive from the
+    // engine assembly's, which must be queued (when linked) first.
+    static const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterFieldTestImage), true);
     (void)s_Queued;
     MonoManagerTest::SetUp();
+    static const bool s_Bound = (RegisterAllInternalCalls(), true);
+    (void)s_Bound;
     MakeMonoManager({"ZuvevEngine.dll", "Assembly-FieldTests.dll"});
     vu2rid_gc_disable();
     Game::CallbackLog::Text().clear();
@@ -280,7 +287,9 @@ Game::AllKinds* ScriptFieldTest::NewAllKindsWithValues(ScriptingObjectPtr refere
     o->m_Vector4 = {6, 7, 8, 9};
     o->m_Quaternion = {0.1f, 0.2f, 0.3f, 0.4f};
     o->m_Rect = {10, 11, 12, 13};
-    o->m_Bounds = {{1, 2, 3}, {4, 5, 6}};
+    // Center and extents as stored (the constructor takes a size).
+    o->m_Bounds.center = {1, 2, 3};
+    o->m_Bounds.extents = {4, 5, 6};
     o->m_Color = {0.25f, 0.5f, 0.75f, 1.0f};
     o->m_Color32 = {1, 2, 3, 4};
     o->m_LayerMask = {0x00FF00FF};

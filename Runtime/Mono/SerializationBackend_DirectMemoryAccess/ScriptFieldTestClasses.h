@@ -5,13 +5,32 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineScriptingAPI/Attributes/FormerlySerializedAsAttribute.h"
+#include "EngineScriptingAPI/Attributes/SerializeField.h"
+#include "EngineScriptingAPI/IMGUI/RectOffsetStandIn.h"
+#include "EngineScriptingAPI/ISerializationCallbackReceiver.h"
+#include "EngineScriptingAPI/Math/AnimationCurve.h"
+#include "EngineScriptingAPI/Math/Bounds.h"
+#include "EngineScriptingAPI/Math/Color.h"
+#include "EngineScriptingAPI/Math/Color32.h"
+#include "EngineScriptingAPI/Math/Gradient.h"
+#include "EngineScriptingAPI/Math/LayerMask.h"
+#include "EngineScriptingAPI/Math/Matrix4x4.h"
+#include "EngineScriptingAPI/Math/Quaternion.h"
+#include "EngineScriptingAPI/Math/Rect.h"
+#include "EngineScriptingAPI/Math/Vector2.h"
+#include "EngineScriptingAPI/Math/Vector3.h"
+#include "EngineScriptingAPI/Math/Vector4.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Platform/ManagedRuntime/Vu2RidDelegate.h"
 #include "Platform/ManagedRuntime/Vu2RidList.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "Runtime/Scripting/Testing/TestEngineSerializationClasses.h"
 
 class GUIStyle;
+class GradientNEW;
+struct RectOffset;
+template<class T> class AnimationCurveTpl;
 
 namespace Game
 {
@@ -343,6 +362,14 @@ inline VU2RID_DESCRIBE(Game::Sixteen)
     VU2RID_FIELD(m_M); VU2RID_FIELD(m_Position); VU2RID_FIELD(m_Name); VU2RID_FIELD(m_Target);
 }
 
+// The engine record a wrapped engine class owns through its first field.
+inline AnimationCurveTpl<float>& NativeOf(ZuvevEngine::AnimationCurve& curve) { return *static_cast<AnimationCurveTpl<float>*>(curve.m_Ptr); }
+inline GradientNEW& NativeOf(ZuvevEngine::Gradient& gradient) { return *static_cast<GradientNEW*>(gradient.m_Ptr); }
+inline ::RectOffset& NativeOf(ZuvevEngine::RectOffset& offset) { return *static_cast<::RectOffset*>(offset.m_Ptr); }
+
+// The field tests' assembly over the engine assembly, with every internal
+// call registered: the wrapped engine classes make and free their records
+// through them.
 class ScriptFieldTest : public MonoManagerTest
 {
 protected:

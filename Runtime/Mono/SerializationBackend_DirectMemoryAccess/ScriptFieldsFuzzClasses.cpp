@@ -3,6 +3,7 @@
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/GameManagers/GameManagerBenchmarkSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
+#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
@@ -74,8 +75,8 @@ namespace FieldFuzz
             RegisterClass<Row>(image, ns, "Row");
             RegisterClass<Link>(image, ns, "Link");
             RegisterClass<Chain>(image, ns, "Chain");
-            Vu2Rid::RegisterGenericInstance<List<int32_t> >(Vu2Rid::ListDefinition(), {ClassOf<int32_t>()});
-            Vu2Rid::RegisterGenericInstance<List<Node*> >(Vu2Rid::ListDefinition(), {ClassOf<Node>()});
+            Vu2Rid::RegisterGenericInstanceOnce<List<int32_t> >(Vu2Rid::ListDefinition(), {ClassOf<int32_t>()});
+            Vu2Rid::RegisterGenericInstanceOnce<List<Node*> >(Vu2Rid::ListDefinition(), {ClassOf<Node>()});
             RegisterClass<Everything>(image, ns, "Everything");
             RegisterClass<Older>(image, ns, "Older");
         }
@@ -84,9 +85,9 @@ namespace FieldFuzz
     const Classes& StartRuntime()
     {
         static const Classes s_Classes = [] {
-            TestEngineImage::Queue();
             Vu2Rid::QueueImageRegistration(RegisterFuzzImage);
             Vu2Rid::StartRuntimeForTests();
+            RegisterAllInternalCalls();
             MonoManager* manager = ProduceManager<MonoManager>();
             SetManagerPtrInContext(ManagerContext::kMonoManager, manager);
             manager->SetAssemblyNames({"ZuvevEngine.dll", "Assembly-FieldFuzz.dll"});

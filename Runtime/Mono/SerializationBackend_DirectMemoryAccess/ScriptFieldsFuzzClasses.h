@@ -5,9 +5,22 @@
 // with fields reordered, retyped and renamed, whose data the checked reader
 // converts. Also the runtime and scripting manager both executables start.
 
+#include "EngineScriptingAPI/IMGUI/RectOffsetStandIn.h"
+#include "EngineScriptingAPI/ISerializationCallbackReceiver.h"
+#include "EngineScriptingAPI/Math/AnimationCurve.h"
+#include "EngineScriptingAPI/Math/Bounds.h"
+#include "EngineScriptingAPI/Math/Color.h"
+#include "EngineScriptingAPI/Math/Color32.h"
+#include "EngineScriptingAPI/Math/Gradient.h"
+#include "EngineScriptingAPI/Math/LayerMask.h"
+#include "EngineScriptingAPI/Math/Matrix4x4.h"
+#include "EngineScriptingAPI/Math/Quaternion.h"
+#include "EngineScriptingAPI/Math/Rect.h"
+#include "EngineScriptingAPI/Math/Vector2.h"
+#include "EngineScriptingAPI/Math/Vector3.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Platform/ManagedRuntime/Vu2RidList.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
-#include "Runtime/Scripting/Testing/TestEngineSerializationClasses.h"
 
 namespace FieldFuzz
 {
@@ -129,8 +142,10 @@ namespace FieldFuzz
         MonoScriptCache* olderCache = nullptr;
     };
 
-    // Starts the runtime with the test engine image and this assembly, awakens
-    // a scripting manager over both and makes the classes' method caches. Once per process.
+    // Starts the runtime with the engine assembly and this one, registers every
+    // internal call (the wrapped engine classes make their records through
+    // them), awakens a scripting manager over both assemblies and makes the
+    // classes' method caches. Once per process.
     const Classes& StartRuntime();
 
     // The script fields of an object, as the root of a stored object.

@@ -145,14 +145,14 @@ namespace
         AllKinds* Filled()
         {
             AllKinds* o = NewAllKindsWithValues(m_Wrapper);
-            float* m = &o->m_Matrix.m00;
+            float* m = &o->m_Matrix.e00;
             for (int column = 0; column < 4; ++column)
                 for (int row = 0; row < 4; ++row)
                     m[column * 4 + row] = (float)(row * 10 + column);
             o->m_Curve = nullptr;
             o->m_Gradient = static_cast<ZuvevEngine::Gradient*>(NewConstructedObject(GetCoreScriptingClasses().gradient));
             o->m_Offset = static_cast<ZuvevEngine::RectOffset*>(NewConstructedObject(GetCoreScriptingClasses().rectOffset));
-            *o->m_Offset->m_Ptr = Offset(1, 2, 3, 4);
+            NativeOf(*o->m_Offset) = Offset(1, 2, 3, 4);
             o->m_Inner = nullptr;
 
             o->m_Bools = Array<bool>({true, false, true});
@@ -213,7 +213,7 @@ TEST_F(StreamedScriptFieldsTest, Write_StoresEveryKindInQueueOrder_AlignedAfterS
 
     const int id = m_Engine->GetInstanceID();
     const std::vector<uint8_t> defaultCurve = NativeBytes(AnimationCurveTpl<float>());
-    const std::vector<uint8_t> gradient = NativeBytes(*o->m_Gradient->m_Ptr);
+    const std::vector<uint8_t> gradient = NativeBytes(NativeOf(*o->m_Gradient));
     Bytes e;
     e.Put<uint8_t>(1).Align().Put<uint16_t>(u'Z').Align().Put<int8_t>(-3).Align().Put<uint8_t>(250).Align();
     e.Put<int16_t>(-300).Align().Put<uint16_t>(60000).Align().Put<int32_t>(-123456).Put<uint32_t>(4000000000u);
@@ -309,9 +309,9 @@ TEST_F(StreamedScriptFieldsTest, Read_FillsAFreshObjectWithTheWrittenValues)
     EXPECT_EQ(0, memcmp(&source->m_Vector2, &o->m_Vector2, (char*)&o->m_Reference - (char*)&o->m_Vector2));
     EXPECT_EQ(m_Wrapper, o->m_Reference);
     ASSERT_NE(nullptr, o->m_Curve);
-    EXPECT_EQ(0, o->m_Curve->m_Ptr->GetKeyCount());
+    EXPECT_EQ(0, NativeOf(*o->m_Curve).GetKeyCount());
     ASSERT_NE(nullptr, o->m_Offset);
-    EXPECT_EQ((Offset(1, 2, 3, 4)), *o->m_Offset->m_Ptr);
+    EXPECT_EQ((Offset(1, 2, 3, 4)), NativeOf(*o->m_Offset));
     ASSERT_NE(nullptr, o->m_Inner);
     EXPECT_EQ(-1, o->m_Inner->m_Value);
     EXPECT_EQ(7, o->m_Point.x);
