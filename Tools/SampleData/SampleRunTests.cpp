@@ -140,32 +140,14 @@ namespace
         return output;
     }
 
-    // The classes of the engine's core table that later work brings; a start-up
-    // line "Unable to find ..." may name only these (the list shrinks as they come).
-    const char* const kClassesStillToCome[] = {
-        "ZuvevEngine.SendMouseEvents", "ZuvevEngine.Camera", "ZuvevEngine.Display", "ZuvevEngine.CullingGroup",
-        "ZuvevEngine.BitStream", "ZuvevEngine.HostData", "ZuvevEngine.NetworkMessageInfo", "ZuvevEngine.NetworkPlayer",
-        "ZuvevEngine.NetworkViewID", "ZuvevEngine.RPC", "ZuvevEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
-        "ZuvevEngine.SocialPlatforms.GameCenter.GcAchievementData", "ZuvevEngine.SocialPlatforms.GameCenter.GcAchievementDescriptionData",
-        "ZuvevEngine.SocialPlatforms.GameCenter.GcScoreData", "ZuvevEngine.SocialPlatforms.GameCenter.GcUserProfileData",
-    };
-
-    // The "Unable to find" lines that name any other class.
-    std::vector<std::string> UnexpectedMissingEntries(const std::string& output)
+    // The start-up lines "Unable to find ...": the engine assembly has every
+    // class and method of the core table, so there are none.
+    std::vector<std::string> MissingCoreTableEntries(const std::string& output)
     {
-        std::vector<std::string> unexpected;
+        std::vector<std::string> missing;
         for (size_t at = output.find("Unable to find"); at != std::string::npos; at = output.find("Unable to find", at + 1))
-        {
-            const std::string line = output.substr(at, output.find('\n', at) - at);
-            const size_t name = line.find("[ZuvevEngine.dll]");
-            const std::string klass = name == std::string::npos ? line : line.substr(name + 17);
-            bool expected = false;
-            for (const char* coming : kClassesStillToCome)
-                expected = expected || klass == coming;
-            if (!expected)
-                unexpected.push_back(line);
-        }
-        return unexpected;
+            missing.push_back(output.substr(at, output.find('\n', at) - at));
+        return missing;
     }
 
     std::string LineAt(const std::string& output, size_t at, const std::string& start)
@@ -226,6 +208,6 @@ TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
         // Each car that woke logs the counts when it gets the quit message: the last line has them all.
         EXPECT_EQ(counts, LastLineWith(output, "Car counts:")) << output;
         EXPECT_EQ(std::string::npos, output.find("rror")) << output;
-        EXPECT_EQ(std::vector<std::string>(), UnexpectedMissingEntries(output));
+        EXPECT_EQ(std::vector<std::string>(), MissingCoreTableEntries(output));
     }
 }
