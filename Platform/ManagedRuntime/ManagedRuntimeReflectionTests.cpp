@@ -112,6 +112,8 @@ namespace Refl
             x *= factor;
             y *= factor;
         }
+        bool IsWiderThan(float limit) { return x > limit; }
+        void Flip(bool& flag) { flag = !flag; }
         bool Equals(System::Object* other)
         {
             return Vu2Rid::Is<Vec>(other) && Vu2Rid::Unbox<Vec>(other).x == x;
@@ -226,6 +228,8 @@ VU2RID_DESCRIBE(Refl::Vec)
     VU2RID_FIELD(x);
     VU2RID_FIELD(y);
     VU2RID_METHOD(Scale);
+    VU2RID_METHOD(IsWiderThan);
+    VU2RID_METHOD(Flip);
 }
 VU2RID_DESCRIBE(Refl::Thrower)
 {
@@ -445,6 +449,49 @@ TEST_F(ManagedRuntimeReflection, ValueTypeMethods_TakeTheValueByReference_AndBox
     EXPECT_TRUE(box->Equals(Vu2Rid::Box(Vec{3.0f, 0.0f})));
     EXPECT_FALSE(box->Equals(Vu2Rid::Box(Vec{4.0f, 6.0f})));
     EXPECT_EQ(77, box->GetHashCode());
+}
+
+TEST_F(ManagedRuntimeReflection, BoolResults_AreBoxedWithoutAnAllocation)
+{
+    // A coroutine step is an invoke answering a bool: it must not allocate.
+    // The boxes stay valid across collections, which precede the true rounds.
+    Vu2RidMethod* method = FindMethod(Vu2Rid::ClassOf<Vec>(), "IsWiderThan");
+    Vec v{2.0f, 0.0f};
+    float first = 0.0f;
+    void* firstArgs[] = {&first};
+    vu2rid_runtime_invoke(method, &v, firstArgs, nullptr);  // the process's first bool result makes both boxes
+    for (float limit : {1.0f, 3.0f, 1.0f, 3.0f})
+    {
+        if (limit == 1.0f && !Vu2Rid::RuntimeTestsUnsupported())
+        {
+            vu2rid_gc_collect(0);
+            for (int i = 0; i < 1000; ++i)
+                Vu2Rid::Box<int32_t>(i);
+        }
+        void* args[] = {&limit};
+        Vu2RidException* exception = nullptr;
+        const uint64_t before = vu2rid_gc_allocation_count();
+        Vu2RidObject* result = vu2rid_runtime_invoke(method, &v, args, &exception);
+        EXPECT_EQ(before, vu2rid_gc_allocation_count()) << limit;
+        ASSERT_NE(nullptr, result);
+        EXPECT_EQ(Vu2Rid::ClassOf<bool>(), vu2rid_object_get_class(result));
+        EXPECT_EQ(limit < 2.0f, *static_cast<const bool*>(vu2rid_object_unbox(result))) << limit;
+        EXPECT_EQ(limit < 2.0f, Vu2Rid::Unbox<bool>(result));
+    }
+
+    // A result handed on as the argument of a reference parameter must not
+    // change what later results read.
+    float limit = 1.0f;
+    void* args[] = {&limit};
+    Vu2RidObject* wider = vu2rid_runtime_invoke(method, &v, args, nullptr);
+    Vu2RidObject* flipArgs[] = {wider};
+    Vu2RidException* exception = nullptr;
+    vu2rid_runtime_invoke_convert_args(FindMethod(Vu2Rid::ClassOf<Vec>(), "Flip"), &v, flipArgs, 1, &exception);
+    EXPECT_EQ(nullptr, exception);
+    EXPECT_TRUE(Vu2Rid::Unbox<bool>(vu2rid_runtime_invoke(method, &v, args, nullptr))) << "engine invoke";
+    const int32_t kInvoke = System::Reflection::kBindingInvokeMethod | kMethodLookup;
+    TypeOf<Vec>()->InvokeMember(Text("Flip"), kInvoke, nullptr, Vu2Rid::Box(v), Objects({wider}));
+    EXPECT_TRUE(Vu2Rid::Unbox<bool>(vu2rid_runtime_invoke(method, &v, args, nullptr))) << "reflection";
 }
 
 TEST_F(ManagedRuntimeReflection, Attributes_InDeclarationOrder_WithInheritAndFieldRenames)

@@ -308,6 +308,10 @@ namespace Vu2Rid
                                 Vu2RidInvoker invoker);
         void LogRegistrationError(const char* format, const char* className);
         Vu2RidObject* Box(Vu2RidClass* klass, const void* value);
+        // One of two boxes made once for the process: an invoked method's bool
+        // result, which callers only read (a coroutine's MoveNext answers one
+        // every step, and would otherwise allocate every step).
+        Vu2RidObject* SharedBoolBox(bool value);
 
         template<class C, class F>
         int32_t MemberOffset(F C::*member)
@@ -361,6 +365,8 @@ namespace Vu2Rid
                 return result;
             else if constexpr (IsArrayOf<U>::value)
                 return result.array;
+            else if constexpr (std::is_same_v<U, bool>)
+                return SharedBoolBox(result);
             else
                 return Box(ClassOf<U>(), &result);
         }

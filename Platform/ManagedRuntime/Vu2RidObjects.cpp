@@ -1,6 +1,7 @@
 // Start-up, objects, strings, arrays, invocation, exceptions and internal calls.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -294,6 +295,33 @@ namespace Vu2Rid
     namespace Detail
     {
         Vu2RidObject* Box(Vu2RidClass* klass, const void* value) { return vu2rid_value_box(&s_Domain, klass, value); }
+
+        // false's box, then true's; null until the first bool result. Held in
+        // uncollectable memory, which the collector scans, so the boxes
+        // outlive every collection and runtime restart.
+        std::atomic<Vu2RidObject* const*> s_SharedBoolBoxes{nullptr};
+
+        Vu2RidObject* SharedBoolBox(bool value)
+        {
+            static Vu2RidObject* const* const s_Boxes = [] {
+                auto** boxes = static_cast<Vu2RidObject**>(AllocateUncollectable(2 * sizeof(Vu2RidObject*)));
+                for (bool b : {false, true})
+                    boxes[b ? 1 : 0] = Box(ClassOf<bool>(), &b);
+                s_SharedBoolBoxes.store(boxes, std::memory_order_release);
+                return boxes;
+            }();
+            return s_Boxes[value ? 1 : 0];
+        }
+    }
+
+    void* UnboxArgument(Vu2RidObject* box, uint64_t* spare)
+    {
+        Vu2RidObject* const* shared = Detail::s_SharedBoolBoxes.load(std::memory_order_acquire);
+        if (box == nullptr || shared == nullptr || (box != shared[0] && box != shared[1]))
+            return vu2rid_object_unbox(box);
+        *spare = 0;
+        memcpy(spare, vu2rid_object_unbox(box), sizeof(bool));
+        return spare;
     }
 
     ManagedException::ManagedException(Vu2RidException* exception) : m_Handle(vu2rid_gchandle_new(exception, true)) {}
@@ -463,6 +491,7 @@ Vu2RidObject* vu2rid_runtime_invoke_convert_args(Vu2RidMethod* method, void* obj
         *exc = nullptr;
     enum { kMaxArguments = 16 };
     void* converted[kMaxArguments];
+    uint64_t copies[kMaxArguments];
     try
     {
         if (method == nullptr)
@@ -480,7 +509,7 @@ Vu2RidObject* vu2rid_runtime_invoke_convert_args(Vu2RidMethod* method, void* obj
                                (given != nullptr && given->isEnum && given->elementClass == wanted);
                 if (!matches)
                     Vu2Rid::RaiseByName("System", "ArgumentException", "An argument cannot be converted to its parameter's value type.");
-                converted[i] = vu2rid_object_unbox(argument);
+                converted[i] = Vu2Rid::UnboxArgument(argument, &copies[i]);
             }
             else
             {

@@ -164,5 +164,9 @@ namespace Vu2Rid
     // Whether vu2rid_object_new may make instances of the class.
     bool IsInstantiable(const Vu2RidClass* klass);
     Vu2RidObject* NewObjectOfClass(Vu2RidClass* klass);
+    // An argument table's slot for a boxed value argument: the value in the
+    // box, or, for a shared bool box (Detail::SharedBoolBox), a copy of it in
+    // spare, so that a reference parameter cannot write through to it.
+    void* UnboxArgument(Vu2RidObject* box, uint64_t* spare);
     [[noreturn]] void RaiseByName(const char* nameSpace, const char* name, const char* message);
 }

@@ -203,7 +203,7 @@ namespace
             if (!wanted->isValueType)
                 out.table[i] = argument;
             else if (given == wanted)
-                out.table[i] = vu2rid_object_unbox(argument);
+                out.table[i] = Vu2Rid::UnboxArgument(argument, &out.widened[i]);
             else
             {
                 ConvertPrimitive(argument, given, wanted, &out.widened[i]);

@@ -1,6 +1,9 @@
 #include "Runtime/GameManagers/DelayedCallManager.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "Runtime/Containers/dynamic_array.h"
@@ -64,10 +67,35 @@ void DelayedCallManager::CallDelayed(DelayedCall* callback, PPtr<Object> object,
     call.runCount = 0;
     // Upper-bound placement: after the calls with an equal due time.
     m_Calls.insert(call);
+    CountModes(mode, 1);
+}
+
+void DelayedCallManager::CountModes(int mode, int change)
+{
+    for (unsigned bits = (unsigned)mode; bits != 0; bits &= bits - 1)
+        m_CallsPerModeBit[std::countr_zero(bits)] += change;
+}
+
+bool DelayedCallManager::HasCallsOfModes(int mask) const
+{
+    for (unsigned bits = (unsigned)mask; bits != 0; bits &= bits - 1)
+    {
+        if (m_CallsPerModeBit[std::countr_zero(bits)] > 0)
+            return true;
+    }
+    return false;
+}
+
+void DelayedCallManager::Erase(Container::iterator it)
+{
+    CountModes(it->mode, -1);
+    m_Calls.erase(it);
 }
 
 void DelayedCallManager::Update(int mask)
 {
+    if (!HasCallsOfModes(mask))
+        return;
     const TimeManager& time = GetTimeManager();
     const double now = time.GetCurTime();
     const int frame = time.GetFrameCount();
@@ -90,7 +118,7 @@ void DelayedCallManager::Update(int mask)
         {
             CleanupUserData* cleanup = call.cleanup;
             void* userData = call.userData;
-            m_Calls.erase(it);
+            Erase(it);
             if (cleanup != nullptr)
                 cleanup(userData);
         }
@@ -123,7 +151,7 @@ void DelayedCallManager::Update(int mask)
             DelayedCall* callback = call.callback;
             CleanupUserData* cleanup = call.cleanup;
             void* userData = call.userData;
-            m_Calls.erase(it);
+            Erase(it);
             callback(object, userData);
             if (cleanup != nullptr)
                 cleanup(userData);
@@ -150,6 +178,7 @@ void DelayedCallManager::CancelMatching(int instanceID, Matches matches)
             ++m_NextIterator;
         if (it->cleanup != nullptr)
             cleanups.push_back(PendingCleanup{it->cleanup, it->userData});
+        CountModes(it->mode, -1);
         it = m_Calls.erase(it);
     }
     for (const PendingCleanup& pending : cleanups)
@@ -187,6 +216,7 @@ void DelayedCallManager::ClearAll()
 {
     Container calls;
     calls.swap(m_Calls);
+    std::fill(std::begin(m_CallsPerModeBit), std::end(m_CallsPerModeBit), 0);
     m_NextIterator = m_Calls.end();
     for (const Callback& call : calls)
     {

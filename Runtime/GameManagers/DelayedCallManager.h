@@ -94,8 +94,15 @@ private:
 
     template<class Matches>
     void CancelMatching(int instanceID, Matches matches);
+    void CountModes(int mode, int change);
+    bool HasCallsOfModes(int mask) const;
+    void Erase(Container::iterator it);
 
     Container m_Calls;
+    // Queued calls per mode bit. The player loop drains the queue at several
+    // points a frame, most of which no queued call selects; such a pass then
+    // returns without walking the due calls.
+    int m_CallsPerModeBit[32] = {};
     Container::iterator m_NextIterator;  // where a running Update continues
     int m_UpdateStamp = 0;
 };

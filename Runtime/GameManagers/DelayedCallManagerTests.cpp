@@ -334,6 +334,56 @@ TEST_F(DelayedCallTest, ClearAll_MakesRunOnClearCallsOfLiveObjectsAndEveryCleanu
     EXPECT_EQ(nullptr, GetManagerFromContext(ManagerContext::kDelayedCallManager));
 }
 
+TEST_F(DelayedCallTest, EveryWayOutOfTheQueue_KeepsTheOtherCallsOfItsModesRunnable)
+{
+    // Updates skip the walk when no queued call has a mode of their mask: each
+    // way a call leaves the queue must leave the calls still queued in that mode
+    // selectable, a call sharing only one mode bit included.
+    const int kMode = DCM::kRunAtEndOfFrame | DCM::kRunInFixedStep;
+    struct Case
+    {
+        const char* way;
+        std::function<void(PlayerSettings* owner)> remove;
+    };
+    const Case cases[] = {
+        {"ran", [this](PlayerSettings*) { calls->Update(DCM::kRunInFixedStep); }},
+        {"dropped with its object",
+         [this](PlayerSettings* owner) {
+             DestroySingleObject(owner);
+             calls->Update(DCM::kRunInFixedStep);
+         }},
+        {"cancelled",
+         [this](PlayerSettings* owner) { calls->CancelCallDelayed(PPtr<Object>(owner), &RecordCall, nullptr, nullptr); }},
+        {"cancelled with either callback",
+         [this](PlayerSettings* owner) { calls->CancelCallDelayed2(PPtr<Object>(owner), &RecordCall, nullptr); }},
+        {"cleared", [this](PlayerSettings*) { calls->ClearAll(); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.way);
+        gEvents.clear();
+        PlayerSettings* owner = MakeManager<PlayerSettings>();
+        const int ownerID = owner->GetInstanceID();
+        calls->CallDelayed(&RecordCall, PPtr<Object>(owner), -1.0F, Make("leaving"), 0.0F, nullptr, kMode);
+        Probe* stays = Make("stays");
+        const double due = time->GetCurTime() + 0.5;
+        if (std::string(c.way) == "cleared")
+            Queue(Make("clearing", [&](Object*) { Queue(stays, 0.5F, DCM::kRunAtEndOfFrame); }), 0.5F,
+                  DCM::kRunInFrame | DCM::kRunOnClear);
+        else
+            Queue(stays, 0.5F, DCM::kRunAtEndOfFrame);
+
+        c.remove(owner);
+        gEvents.clear();
+        AtFrame(due + 0.25);
+        calls->Update(DCM::kRunAtEndOfFrame);
+        EXPECT_EQ((Events{"stays", "cleanup stays"}), gEvents);
+        EXPECT_EQ(0u, calls->GetQueuedCallCount());
+        if (Object* left = Object::IDToPointer(ownerID))
+            DestroySingleObject(left);
+    }
+}
+
 namespace
 {
 // A delayed-call manager that reports when its destructor has run.
