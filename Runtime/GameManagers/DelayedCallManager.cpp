@@ -86,10 +86,10 @@ bool DelayedCallManager::HasCallsOfModes(int mask) const
     return false;
 }
 
-void DelayedCallManager::Erase(Container::iterator it)
+DelayedCallManager::Container::iterator DelayedCallManager::Erase(Container::iterator it)
 {
     CountModes(it->mode, -1);
-    m_Calls.erase(it);
+    return m_Calls.erase(it);
 }
 
 void DelayedCallManager::Update(int mask)
@@ -178,8 +178,7 @@ void DelayedCallManager::CancelMatching(int instanceID, Matches matches)
             ++m_NextIterator;
         if (it->cleanup != nullptr)
             cleanups.push_back(PendingCleanup{it->cleanup, it->userData});
-        CountModes(it->mode, -1);
-        it = m_Calls.erase(it);
+        it = Erase(it);
     }
     for (const PendingCleanup& pending : cleanups)
         pending.cleanup(pending.userData);

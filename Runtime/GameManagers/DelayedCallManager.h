@@ -96,7 +96,8 @@ private:
     void CancelMatching(int instanceID, Matches matches);
     void CountModes(int mode, int change);
     bool HasCallsOfModes(int mask) const;
-    void Erase(Container::iterator it);
+    // Every way out of the queue goes through here, so the counts stay true.
+    Container::iterator Erase(Container::iterator it);
 
     Container m_Calls;
     // Queued calls per mode bit. The player loop drains the queue at several
