@@ -11,6 +11,10 @@
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/SceneManager/SceneManager.h"
 
+// The 2D body's class (Runtime/Physics2D): programs that make bodies link it,
+// and its class initialisation starts the 2D state.
+enum { kRigidbody2DClassID = 50 };
+
 // What a 2D body does when it is sent kDidModifyMotion (nothing while empty):
 // a receiver for tests of messages sent to single objects.
 inline std::function<void(Object& receiver, MessageData& data)>& DidModifyMotionReceiver()
@@ -35,7 +39,7 @@ inline void EnsureObjectLifecycleInitialized()
     EnsureAllClassesRegistered();
     Zuvev::GameObject::InitializeMessageIdentifiers();
     Object::CallInitializeClass();
-    Zuvev::GameObject::RegisterMessageHandler(Rigidbody2D::GetClassIDStatic(), kDidModifyMotion, &ReceiveDidModifyMotion, 0);
+    Zuvev::GameObject::RegisterMessageHandler(kRigidbody2DClassID, kDidModifyMotion, &ReceiveDidModifyMotion, 0);
     Zuvev::GameObject::InitializeMessageHandlers();
     static ZuvevScene scene;
     scene.SetLoadingState(ZuvevScene::kLoaded);
