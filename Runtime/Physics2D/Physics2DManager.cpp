@@ -349,8 +349,10 @@ void Physics2DManager::DynamicUpdate()
     {
         Rigidbody2D& rigidbody = *it->GetData();
         RigidbodyMovementState2D& movement = rigidbody.GetMovementState();
-        if (!rigidbody.GetSimulated() || rigidbody.GetInterpolation() == Rigidbody2D::kInterpolateNone || !movement.m_InterpolationValid ||
-            rigidbody.IsSleeping())
+        // Simulated and awake, in one look at the body.
+        const b2Body* body = rigidbody.GetBody();
+        if (body == nullptr || (body->GetFlags() & (b2Body::e_activeFlag | b2Body::e_awakeFlag)) != (b2Body::e_activeFlag | b2Body::e_awakeFlag) ||
+            rigidbody.GetInterpolation() == Rigidbody2D::kInterpolateNone || !movement.m_InterpolationValid)
             continue;
         Transform* transform = rigidbody.QueryComponentTransform();
         if (transform == nullptr)
@@ -392,6 +394,12 @@ void Physics2DState::DestroyWorld()
 {
     if (m_World == nullptr)
         return;
+    // Rigid bodies still alive keep no pointer into the freed world.
+    for (b2Body* body = m_World->GetBodyList(); body != nullptr; body = body->GetNext())
+    {
+        if (Rigidbody2D* owner = static_cast<Rigidbody2D*>(body->GetUserData()))
+            owner->ForgetBodyOfDestroyedWorld();
+    }
     m_World->DestroyBody(m_GroundBody);
     ZUVEV_DELETE(m_World, kMemPhysics2D);
     m_World = nullptr;

@@ -437,6 +437,15 @@ void Rigidbody2D::CorrectBodyState()
     RecreateJoints();
 }
 
+void Rigidbody2D::ForgetBodyOfDestroyedWorld()
+{
+    m_Body = nullptr;
+    m_FreezeXJoint = nullptr;
+    m_FreezeYJoint = nullptr;
+    m_DepthListNode.RemoveFromList();
+    m_MovementState.m_Node.RemoveFromList();
+}
+
 Rigidbody2D* Rigidbody2D::FindRigidbody(const Zuvev::GameObject* gameObject, const Rigidbody2D* ignore)
 {
     if (gameObject == nullptr)

@@ -110,6 +110,9 @@ public:
     void RecreateJoints();
     // A body whose pose is not finite: to the origin, stopped.
     void CorrectBodyState();
+    // The world is being destroyed with the body and its joints in it: the
+    // component forgets them and leaves the manager's lists.
+    void ForgetBodyOfDestroyedWorld();
 
     // The Rigidbody2D (exactly that class) of the game object, else of its
     // nearest parent, skipping ignore and inactive game objects.
