@@ -29,7 +29,9 @@ inline void ReceiveDidModifyMotion(void* receiver, int, MessageData& data)
         DidModifyMotionReceiver()(*static_cast<Object*>(receiver), data);
 }
 
-inline void EnsureObjectLifecycleInitialized()
+// registerModules runs once, after the class initialisation and before the
+// message tables are built (a module's object and its test handlers).
+inline void EnsureObjectLifecycleInitialized(void (*registerModules)() = nullptr)
 {
     static bool initialized = false;
     if (initialized)
@@ -40,6 +42,8 @@ inline void EnsureObjectLifecycleInitialized()
     Zuvev::GameObject::InitializeMessageIdentifiers();
     Object::CallInitializeClass();
     Zuvev::GameObject::RegisterMessageHandler(kRigidbody2DClassID, kDidModifyMotion, &ReceiveDidModifyMotion, 0);
+    if (registerModules != nullptr)
+        registerModules();
     Zuvev::GameObject::InitializeMessageHandlers();
     static ZuvevScene scene;
     scene.SetLoadingState(ZuvevScene::kLoaded);

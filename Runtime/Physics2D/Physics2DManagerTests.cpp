@@ -1,7 +1,6 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 
 #include <cmath>
-#include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,14 +9,9 @@
 #include "External/Box2D/Dynamics/b2World.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
-#include "Runtime/GameManagers/GameManagerTestSupport.h"
-#include "Runtime/GameManagers/TimeManagerTestSupport.h"
-#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
-#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Physics2D/Physics2DSceneTestSupport.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
-#include "Runtime/Physics2D/Physics2DTestSupport.h"
-#include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace
 {
@@ -42,67 +36,14 @@ void ExpectSameRotation(const Quaternionf& expected, const Quaternionf& actual, 
 
 Quaternionf RotationZ(float radians) { return AxisAngleToQuaternion(Vector3f(0.0F, 0.0F, 1.0F), radians); }
 
-// A fresh world, a time manager on a manual clock, and the game objects a test makes.
-class Physics2DManagerTest : public ManagerContextTest
-{
-protected:
-    void SetUp() override
-    {
-        EnsurePhysics2DInitialized();
-        ManagerContextTest::SetUp();
-        RestartPhysics2DState();
-        time = MakeManager<TimeManager>(ManagerContext::kTimeManager);
-        time->Reset();
-        StartTimeManagerAtZero(*time);
-        ColliderTransformMessageCount() = 0;
-        s_Steps.clear();
-        ASSERT_NE(nullptr, GetPhysicsManager2D());
-    }
-    void TearDown() override
-    {
-        Manager().SetFixedUpdateStepObserver(nullptr);
-        // Children go with their parents: destroy what is still there.
-        for (Zuvev::GameObject* gameObject : made)
-            if (Object* alive = Object::IDToPointer(madeIDs[gameObject]))
-                DestroyObjectHighLevel(alive);
-        ManagerContextTest::TearDown();
-    }
-
-    Physics2DManager& Manager() { return *GetPhysicsManager2D(); }
-
-    Rigidbody2D& MakeBody(const Vector3f& position, Transform* parent = nullptr, const char* extra = nullptr)
-    {
-        Zuvev::GameObject& gameObject = CreateGameObject("Body", "Transform", extra != nullptr ? extra : "Rigidbody2D",
-                                                         extra != nullptr ? "Rigidbody2D" : nullptr, nullptr);
-        made.push_back(&gameObject);
-        madeIDs[&gameObject] = gameObject.GetInstanceID();
-        Transform& transform = gameObject.GetComponentTransform();
-        if (parent != nullptr)
-            transform.SetParent(parent);
-        transform.SetPosition(position);
-        return *gameObject.QueryComponent<Rigidbody2D>();
-    }
-
-    Transform& MakeTransform(Transform* parent)
-    {
-        Zuvev::GameObject& gameObject = CreateGameObject("Node", "Transform", nullptr);
-        made.insert(made.begin(), &gameObject);
-        madeIDs[&gameObject] = gameObject.GetInstanceID();
-        if (parent != nullptr)
-            gameObject.GetComponentTransform().SetParent(parent);
-        return gameObject.GetComponentTransform();
-    }
-
-    TimeManager* time = nullptr;
-    ScopedManualTimeSource clock;
-    std::vector<Zuvev::GameObject*> made;
-    std::map<Zuvev::GameObject*, int> madeIDs;
-};
+typedef Physics2DSceneTest Physics2DManagerTest;
 
 TEST_F(Physics2DManagerTest, FixedUpdate_RunsItsNineStepsInOrder)
 {
+    s_Steps.clear();
     Manager().SetFixedUpdateStepObserver(&RecordStep);
     Manager().FixedUpdate();
+    Manager().SetFixedUpdateStepObserver(nullptr);
     ASSERT_EQ(9u, s_Steps.size());
     for (size_t i = 0; i < s_Steps.size(); ++i)
         EXPECT_EQ((int)i, (int)s_Steps[i]);
@@ -183,9 +124,7 @@ TEST_F(Physics2DManagerTest, TransformMessages_OffForCollidersWhileWriting_OnAga
 
     // A collider added while delivery is off still hears its transform afterwards.
     Manager().SetTransformMessageEnabled(false);
-    Zuvev::GameObject& late = CreateGameObject("Late", "Transform", "BoxCollider2D", nullptr);
-    made.push_back(&late);
-    madeIDs[&late] = late.GetInstanceID();
+    Zuvev::GameObject& late = Track(CreateGameObject("Late", "Transform", "BoxCollider2D", nullptr));
     Manager().SetTransformMessageEnabled(true);
     ColliderTransformMessageCount() = 0;
     late.GetComponentTransform().SetPosition(Vector3f(1.0F, 0.0F, 0.0F));
@@ -284,7 +223,6 @@ TEST_F(Physics2DManagerTest, LifeCycle_ModuleStateSlotsAndWorldRecreation)
     GlobalCallbacks::Get().didDestroyWorld.Invoke();
     EXPECT_FLOAT_EQ(-9.81F, GetPhysicsWorld2D()->GetGravity().y) << "a world with a body stays";
     DestroyObjectHighLevel(body.GetGameObjectPtr());
-    made.clear();
     GlobalCallbacks::Get().didDestroyWorld.Invoke();
     EXPECT_FLOAT_EQ(-3.0F, GetPhysicsWorld2D()->GetGravity().y);
 

@@ -1,7 +1,6 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 #include <cmath>
-#include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,11 +10,7 @@
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/RootMotionData.h"
-#include "Runtime/GameManagers/GameManagerTestSupport.h"
-#include "Runtime/GameManagers/TimeManagerTestSupport.h"
-#include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/DestroyObject.h"
-#include "Runtime/Physics2D/Physics2DTestSupport.h"
+#include "Runtime/Physics2D/Physics2DSceneTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 
@@ -52,42 +47,7 @@ size_t LiveAllocations()
     return count;
 }
 
-class Rigidbody2DTest : public ManagerContextTest
-{
-protected:
-    void SetUp() override
-    {
-        EnsurePhysics2DInitialized();
-        ManagerContextTest::SetUp();
-        RestartPhysics2DState();
-        time = MakeManager<TimeManager>(ManagerContext::kTimeManager);
-        time->Reset();
-        StartTimeManagerAtZero(*time);
-    }
-    void TearDown() override
-    {
-        // Children go with their parents: destroy what is still there.
-        for (Zuvev::GameObject* gameObject : made)
-            if (Object* alive = Object::IDToPointer(madeIDs[gameObject]))
-                DestroyObjectHighLevel(alive);
-        ManagerContextTest::TearDown();
-    }
-
-    Rigidbody2D& MakeBody(const Vector3f& position = Vector3f(0.0F, 0.0F, 0.0F))
-    {
-        Zuvev::GameObject& gameObject = CreateGameObject("Body", "Transform", "Rigidbody2D", nullptr);
-        made.push_back(&gameObject);
-        madeIDs[&gameObject] = gameObject.GetInstanceID();
-        gameObject.GetComponentTransform().SetPosition(position);
-        return *gameObject.QueryComponent<Rigidbody2D>();
-    }
-    void Step() { GetPhysicsManager2D()->FixedUpdate(); }
-
-    TimeManager* time = nullptr;
-    ScopedManualTimeSource clock;
-    std::vector<Zuvev::GameObject*> made;
-    std::map<Zuvev::GameObject*, int> madeIDs;
-};
+typedef Physics2DSceneTest Rigidbody2DTest;
 
 TEST_F(Rigidbody2DTest, Mass_IsClamped_AndRefusedUnderAutoMass)
 {
