@@ -347,6 +347,11 @@ void Physics2DManager::DynamicUpdate()
 
     for (RigidbodyList::iterator it = m_InterpolationList.begin(); it != m_InterpolationList.end(); ++it)
     {
+        // Each element costs two dependent cache misses (the component, then
+        // its solver body): the next element's start while this one is written.
+        RigidbodyList::iterator next = it;
+        if (++next != m_InterpolationList.end())
+            next->GetData()->PrefetchBody();
         Rigidbody2D& rigidbody = *it->GetData();
         RigidbodyMovementState2D& movement = rigidbody.GetMovementState();
         // Simulated and awake, in one look at the body.

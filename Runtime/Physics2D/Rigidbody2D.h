@@ -118,6 +118,13 @@ public:
     // nearest parent, skipping ignore and inactive game objects.
     static Rigidbody2D* FindRigidbody(const Zuvev::GameObject* gameObject, const Rigidbody2D* ignore);
 
+    // Starts loading the solver body, for walks over many rigid bodies.
+    void PrefetchBody() const
+    {
+        if (m_Body != nullptr)
+            __builtin_prefetch(m_Body);
+    }
+
     RigidbodyMovementState2D& GetMovementState() { return m_MovementState; }
     ListNode<Rigidbody2D>& GetDepthListNode() { return m_DepthListNode; }
 
