@@ -35,8 +35,11 @@
 #include "Platform/ManagedRuntime/Vu2RidClock.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "External/Box2D/Dynamics/b2World.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -132,6 +135,15 @@ namespace
     int64_t VirtualMilliseconds() { return int64_t(GetTimeSinceStartup() * 1000.0); }
     const Vu2Rid::RuntimeClock s_ScriptClock = {&VirtualUtcNowTicks, &VirtualMilliseconds};
 
+    // The 2D physics' fixed-step slot, counted for the summary.
+    PlayerLoopCallback* s_Physics2DFixedUpdate = nullptr;
+    int s_Physics2DSteps = 0;
+    void CountPhysics2DFixedUpdate()
+    {
+        ++s_Physics2DSteps;
+        s_Physics2DFixedUpdate();
+    }
+
     // False when a class of the class table was registered from its row alone
     // (a release link dropped its registration) or a linked module did not
     // register.
@@ -208,6 +220,9 @@ int main(int argc, char** argv)
     printf_console("Player: graphics started (null device, global managers)\n");
     ZuvevLoadApplication();
     printf_console("Player: first scene loaded\n");
+    s_Physics2DFixedUpdate = gPlayerLoopCallbacks.Physics2DFixedUpdate;
+    if (s_Physics2DFixedUpdate != nullptr)
+        gPlayerLoopCallbacks.Physics2DFixedUpdate = &CountPhysics2DFixedUpdate;
 
     int frames = 0;
     int pausedFrames = 0;
@@ -254,6 +269,10 @@ int main(int argc, char** argv)
             ZuvevRequestQuit();
         }
     }
+    if (const b2World* world = GetPhysicsWorld2D())
+        printf_console("Player: 2D physics: %s, %d fixed steps, gravity (%g, %g)\n",
+                       GetPhysics2DSettingsPtr() != nullptr ? "settings loaded" : "no settings", s_Physics2DSteps, world->GetGravity().x,
+                       world->GetGravity().y);
     ZuvevCleanup();  // does nothing when a quit already cleaned up
     printf_console("Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down\n", frames, pausedFrames, gameTime);
     if (!options.realTime)

@@ -26,6 +26,9 @@
 function(engine_link_whole target)
   foreach(library IN LISTS ARGN)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+    # Another library the target links may link this one plainly (the
+    # bindings link the 2D physics): the whole form wins.
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
   endforeach()
 endfunction()
 

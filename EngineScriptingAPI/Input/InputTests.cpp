@@ -36,6 +36,7 @@
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
+#include "Runtime/Interfaces/Physics2DQueryModuleTestSupport.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Math/Quaternion.h"
@@ -775,7 +776,7 @@ namespace
         }
         Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit& hit) override { return Target(hit.collider); }
     };
-    class TestPhysics2D : public IPhysics2D, public TestModuleRecord
+    class TestPhysics2D : public RayQueryPhysics2D, public TestModuleRecord
     {
     public:
         bool Raycast(const Ray& ray, float distance, int mask, RaycastHit2D& hit) override

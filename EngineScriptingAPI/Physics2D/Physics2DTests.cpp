@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
+#include "External/Box2D/Dynamics/b2Body.h"
 #include "Runtime/Scripting/Bindings/Physics2DBindingsStandIn.h"
 
 using EngineScriptingAPITest::MessageRaisedBy;
@@ -183,38 +184,43 @@ TEST_F(Physics2DWrappers, ConvertCollision2D_FillsTheOtherSide_AndNegatesFromThe
     EXPECT_EQ("NullReferenceException", MessageRaisedBy([&] { empty->get_transform(); }).substr(0, 22));
 }
 
-TEST_F(Physics2DWrappers, BodyCalls_ReachThePlainFields_AndAddTorqueDefaultsToModeForce)
+TEST_F(Physics2DWrappers, BodyCalls_ReachTheRigidBody_AndAddTorqueDefaultsToModeForce)
 {
     Zuvev::GameObject& car = Make("Car", "Rigidbody2D", "BoxCollider2D", "ConstantForce2D", "PointEffector2D");
     Rigidbody2D& body = *car.QueryComponent<Rigidbody2D>();
     Script::Rigidbody2D* script = ScriptFor<Script::Rigidbody2D>(&body);
     ASSERT_NE(nullptr, script);
-    body.m_Sleeping = true;
+    ASSERT_NE(nullptr, body.GetBody()) << "the 2D state gives an active body its solver body";
+    body.SetSleeping(true);
 
     script->set_velocity(Script::Vector2(2.0F, 0.0F));
+    EXPECT_FALSE(body.IsSleeping()) << "a velocity wakes the body";
     script->set_mass(4.0F);
     script->set_isKinematic(false);
     script->AddTorque(2.5F);
     script->AddTorque(1.0F, Script::ForceMode2D::Impulse);
-    body.m_Angle = static_cast<float>(M_PI / 2.0);
+    body.GetBody()->SetTransform(body.GetBody()->GetPosition(), static_cast<float>(M_PI / 2.0));
     script->AddRelativeForce(Script::Vector2(8.0F, 0.0F), Script::ForceMode2D::Impulse);
+    const float pushed = body.GetVelocity().y;
     script->MovePosition(Script::Vector2(5.0F, 6.0F));
     script->set_centerOfMass(Script::Vector2(0.5F, 0.0F));
     script->set_angularVelocity(3.0F);
-    script->Sleep();
     ScriptFor<Script::Collider2D>(car.QueryComponent<Collider2D>())->set_isTrigger(true);
     ScriptFor<Script::ConstantForce2D>(car.QueryComponent<ConstantForce2D>())->set_force(Script::Vector2(0.0F, -9.0F));
     ScriptFor<Script::PointEffector2D>(car.QueryComponent<PointEffector2D>())->set_forceMagnitude(-20.0F);
 
     EXPECT_EQ(4.0F, script->get_mass());
     EXPECT_FALSE(script->get_isKinematic());
-    EXPECT_FLOAT_EQ(2.0F, script->get_velocity().x);
-    EXPECT_FLOAT_EQ(2.0F, body.m_Velocity.y);  // 8 along the body's x, turned a quarter, over mass 4
-    EXPECT_EQ(2.5F, body.m_Torque);
-    EXPECT_EQ(3.0F, body.m_AngularVelocity);
-    EXPECT_EQ(6.0F, body.m_PendingMove.y);
-    EXPECT_EQ(0.5F, body.m_CenterOfMass.x);
-    EXPECT_TRUE(body.m_Sleeping);
+    EXPECT_FLOAT_EQ(2.0F, script->get_velocity().x) << "during the move: the body's own velocity";
+    EXPECT_FLOAT_EQ(8.0F * body.GetBody()->GetInvMass(), pushed) << "8 along the body's x, turned a quarter";
+    EXPECT_EQ(2.5F, body.GetBody()->m_torque);
+    EXPECT_NEAR(3.0F, body.GetAngularVelocity(), 1e-4F);
+    EXPECT_TRUE(body.GetMovementState().m_LinearMovePending);
+    b2Vec2 center;
+    EXPECT_TRUE(body.GetCustomCenterOfMass(&center));
+    EXPECT_EQ(0.5F, center.x);
+    script->Sleep();
+    EXPECT_TRUE(body.IsSleeping());
     EXPECT_TRUE(car.QueryComponent<Collider2D>()->GetIsTrigger());
     EXPECT_EQ(-9.0F, car.QueryComponent<ConstantForce2D>()->m_Force.y);
     EXPECT_EQ(-20.0F, car.QueryComponent<PointEffector2D>()->m_ForceMagnitude);
@@ -224,13 +230,14 @@ TEST_F(Physics2DWrappers, BodyCalls_ReachThePlainFields_AndAddTorqueDefaultsToMo
     EXPECT_EQ("Rigidbody2D.AddTorque(1, 1)", calls[4]);
 
     // The position is the body's, or the transform's while there is no body; then motion is ignored.
-    body.m_Position = Vector2f(1.0F, 1.0F);
+    body.GetBody()->SetTransform(b2Vec2(1.0F, 1.0F), 0.0F);
     EXPECT_EQ(1.0F, script->get_position().x);
-    body.m_HasBody = false;
+    car.SetSelfActive(false);
+    EXPECT_EQ(nullptr, body.GetBody());
     car.GetComponentTransform().SetPosition(Vector3f(7.0F, 8.0F, 9.0F));
     EXPECT_EQ(8.0F, script->get_position().y);
     script->set_velocity(Script::Vector2(-1.0F, 0.0F));
-    EXPECT_FLOAT_EQ(2.0F, script->get_velocity().x);
+    EXPECT_EQ(0.0F, script->get_velocity().x);
 }
 
 TEST_F(Physics2DWrappers, ComponentCalls_OnADestroyedOrNullWrapper_RaiseNullReference)

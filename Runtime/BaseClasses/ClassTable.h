@@ -34,7 +34,7 @@
     X(11, AudioManager, 6, false, false, TABLE) \
     X(13, InputManager, 6, false, false, LINKED) \
     X(18, EditorExtension, 0, false, false, NATIVE) \
-    X(19, Physics2DSettings, 6, false, false, TABLE) \
+    X(19, Physics2DSettings, 6, false, false, LINKED) \
     X(20, Camera, 8, false, true, TABLE) \
     X(21, Material, 130, false, false, TABLE) \
     X(23, MeshRenderer, 25, false, true, TABLE) \
@@ -48,7 +48,7 @@
     X(47, QualitySettings, 6, false, false, LINKED) \
     X(48, Shader, 49, false, false, TABLE) \
     X(49, TextAsset, 130, false, false, LINKED) \
-    X(50, Rigidbody2D, 2, false, true, TABLE) \
+    X(50, Rigidbody2D, 2, false, true, LINKED) \
     X(53, Collider2D, 8, true, false, TABLE) \
     X(54, Rigidbody, 2, false, true, TABLE) \
     X(55, PhysicsManager, 6, false, false, TABLE) \
@@ -56,7 +56,7 @@
     X(58, CircleCollider2D, 53, false, true, TABLE) \
     X(60, PolygonCollider2D, 53, false, true, TABLE) \
     X(61, BoxCollider2D, 53, false, true, TABLE) \
-    X(62, PhysicsMaterial2D, 130, false, false, TABLE) \
+    X(62, PhysicsMaterial2D, 130, false, false, LINKED) \
     X(68, EdgeCollider2D, 53, false, true, TABLE) \
     X(74, AnimationClip, 207, false, false, TABLE) \
     X(78, TagManager, 6, false, false, LINKED) \

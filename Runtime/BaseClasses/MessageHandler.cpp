@@ -134,6 +134,27 @@ void MessageHandler::Initialize(const MessageForwarders& forwarders)
             m_Dispatch[(size_t)m * (size_t)m_ClassCount + (size_t)c] = resolved != nullptr ? resolved : forwarder.GetGeneralHandler();
         }
     }
+    m_RegisteredMessage = m_SupportsMessage;
+}
+
+void MessageHandler::SetMessageEnabled(int classID, int messageID, bool enabled)
+{
+    if (!IsMessageRegistered(classID, messageID))
+        return;
+    const uint32_t bit = (uint32_t)messageID * (uint32_t)m_ClassCount + (uint32_t)classID;
+    MessagePtr& dispatch = m_Dispatch[(size_t)messageID * (size_t)m_ClassCount + (size_t)classID];
+    if (enabled)
+    {
+        m_SupportsMessage[bit >> 5] |= 1u << (bit & 31);
+        const MessageForwarder& forwarder = m_Forwarders[classID];
+        MessagePtr resolved = forwarder.GetNativeHandler(messageID);
+        dispatch = resolved != nullptr ? resolved : forwarder.GetGeneralHandler();
+    }
+    else
+    {
+        m_SupportsMessage[bit >> 5] &= ~(1u << (bit & 31));
+        dispatch = nullptr;
+    }
 }
 
 bool MessageHandler::WillHandleMessage(void* receiver, int classID, int messageID) const

@@ -98,6 +98,18 @@ public:
     // the forwarder's tables.
     const MessagePtr* GetDispatchRow(int messageID) const { return m_Dispatch.data() + (size_t)messageID * (size_t)m_ClassCount; }
     bool WillHandleMessage(void* receiver, int classID, int messageID) const;
+    // Switches delivery of one message to one class: while off, neither the
+    // dispatch row nor the bit answers for it. What a class registered is
+    // kept (IsMessageRegistered), so a game object that recomputes its
+    // supported messages meanwhile does not lose the class.
+    void SetMessageEnabled(int classID, int messageID, bool enabled);
+    bool IsMessageRegistered(int classID, int messageID) const
+    {
+        if ((uint32_t)classID >= (uint32_t)m_ClassCount || (uint32_t)messageID >= (uint32_t)m_MessageCount)
+            return false;
+        const uint32_t bit = (uint32_t)messageID * (uint32_t)m_ClassCount + (uint32_t)classID;
+        return (m_RegisteredMessage[bit >> 5] >> (bit & 31)) & 1u;
+    }
 
     const char* MessageIDToName(int messageID) const { return m_MessageIdentifiers[messageID].messageName; }
     int MessageIDToParameter(int messageID) const { return m_MessageIdentifiers[messageID].parameterClassID; }
@@ -110,6 +122,8 @@ public:
 
 private:
     std::vector<uint32_t, stl_allocator<uint32_t, kMemPermanent> > m_SupportsMessage;
+    // The bits as Initialize built them, whatever SetMessageEnabled switched off.
+    std::vector<uint32_t, stl_allocator<uint32_t, kMemPermanent> > m_RegisteredMessage;
     std::vector<MessagePtr, stl_allocator<MessagePtr, kMemPermanent> > m_Dispatch;
     MessageForwarders m_Forwarders;
     int m_ClassCount;

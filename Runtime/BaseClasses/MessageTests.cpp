@@ -110,6 +110,33 @@ TEST_F(MessageTest, WrongParameterKind_IsReportedAtStartUpAndNeverDelivered)
     EXPECT_EQ((std::vector<std::string>{ "Go.TrailRenderer:OnTransformChanged(1)" }), Events());
 }
 
+TEST_F(MessageTest, SetMessageEnabled_StopsBothSendPaths_ButKeepsWhatTheClassRegistered)
+{
+    MessageHandler& handler = GameObject::GetMessageHandler();
+    GameObject& go = NewGameObject("Go");
+    Component& trail = Add(go, kTrailRenderer);
+    handler.SetMessageEnabled(kTrailRenderer, kTransformChanged.messageID, false);
+    EXPECT_FALSE(handler.HasMessageCallback(kTrailRenderer, kTransformChanged.messageID));
+    EXPECT_TRUE(handler.IsMessageRegistered(kTrailRenderer, kTransformChanged.messageID));
+    Events().clear();
+    go.GetComponentTransform().SetLocalPosition(Vector3f(1.0F, 0.0F, 0.0F));
+    MessageData data = MessageData::Int(1);
+    Zuvev::SendMessageDirect(trail, kTransformChanged, data);
+    // A component added meanwhile recomputes the game object's supported messages.
+    GameObject& late = NewGameObject("Late");
+    Add(late, kTrailRenderer);
+    EXPECT_TRUE(EventsWith("OnTransformChanged").empty());
+
+    handler.SetMessageEnabled(kTrailRenderer, kTransformChanged.messageID, true);
+    Events().clear();
+    late.GetComponentTransform().SetLocalPosition(Vector3f(2.0F, 0.0F, 0.0F));
+    Zuvev::SendMessageDirect(trail, kTransformChanged, data);
+    EXPECT_EQ((std::vector<std::string>{ "Late.TrailRenderer:OnTransformChanged(1)", "Go.TrailRenderer:OnTransformChanged(1)" }),
+              EventsWith("OnTransformChanged"));
+    handler.SetMessageEnabled(kTextMesh, kTransformChanged.messageID, true);
+    EXPECT_FALSE(handler.HasMessageCallback(kTextMesh, kTransformChanged.messageID)) << "a refused registration stays refused";
+}
+
 TEST_F(MessageTest, ScriptComponents_ReceiveOnlyScriptVisibleMessages)
 {
     const MessageHandler& handler = GameObject::GetMessageHandler();

@@ -580,7 +580,9 @@ int Transform::CalculateSupportedMessages()
     const MessageHandler& handler = GameObject::GetMessageHandler();
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
-        if (handler.HasMessageCallbackChecked(gameObject->GetComponentClassIDAtIndex(i), kTransformChanged.messageID))
+        // What the class registered, not what is delivered right now: the
+        // 2D physics switches delivery off while it writes poses.
+        if (handler.IsMessageRegistered(gameObject->GetComponentClassIDAtIndex(i), kTransformChanged.messageID))
             return Zuvev::kTransformChangedSupported;
     }
     return 0;

@@ -29,7 +29,6 @@ namespace
 void RegisterComponentStandIns()
 {
     SetStandIn<Camera>();
-    SetStandIn<Rigidbody2D>();
     SetStandIn<Rigidbody>();
     SetStandIn<CircleCollider2D>();
     SetStandIn<PolygonCollider2D>();
@@ -39,7 +38,6 @@ void RegisterComponentStandIns()
     SetStandIn<ConstantForce2D>();
     SetStandIn<PointEffector2D>();
     SetStandIn<Collider>();
-    SetStandIn<PhysicsMaterial2D>();
 }
 
 namespace
@@ -234,66 +232,6 @@ namespace
     }
 }
 
-Vector2f Rigidbody2D::GetPosition() const
-{
-    if (m_HasBody)
-        return m_Position;
-    const Transform* transform = QueryComponentTransform();
-    const Vector3f position = transform != nullptr ? transform->GetPosition() : Vector3f(0.0F, 0.0F, 0.0F);
-    return Vector2f(position.x, position.y);
-}
-
-void Rigidbody2D::MovePosition(const Vector2f& position)
-{
-    if (!m_HasBody)
-        return;
-    m_HasPendingMove = true;
-    m_PendingMove = position;
-}
-
-void Rigidbody2D::SetVelocity(const Vector2f& velocity)
-{
-    if (!m_HasBody)
-        return;
-    m_Velocity = velocity;
-    if (velocity.x != 0.0F || velocity.y != 0.0F)
-        m_Sleeping = false;
-}
-
-void Rigidbody2D::SetAngularVelocity(float velocity)
-{
-    if (m_HasBody)
-        m_AngularVelocity = velocity;
-}
-
-void Rigidbody2D::AddRelativeForce(const Vector2f& force, ForceMode2D mode)
-{
-    if (!TakesForces())
-        return;
-    const float c = std::cos(m_Angle);
-    const float s = std::sin(m_Angle);
-    const Vector2f world(c * force.x - s * force.y, s * force.x + c * force.y);
-    if (mode == kForceMode2DForce)
-        m_Force += world;
-    else if (m_Mass > 0.0F)
-        m_Velocity += world * (1.0F / m_Mass);
-}
-
-void Rigidbody2D::AddTorque(float torque, ForceMode2D mode)
-{
-    if (!TakesForces())
-        return;
-    if (mode == kForceMode2DForce)
-        m_Torque += torque;
-    else if (m_Inertia > 0.0F)
-        m_AngularVelocity += torque / m_Inertia;
-}
-
-Rigidbody2D* Collider2D::GetAttachedRigidbody() const
-{
-    return FindInParents<Rigidbody2D>(*this);
-}
-
 Rigidbody* Collider::GetAttachedRigidbody() const
 {
     return FindInParents<Rigidbody>(*this);
@@ -305,5 +243,3 @@ MonoScript* FindRuntimeScriptByName(const char* className)
 {
     return s_RuntimeScriptByNameFinder != nullptr && className != nullptr ? s_RuntimeScriptByNameFinder(className) : nullptr;
 }
-
-IMPLEMENT_OBJECT_SERIALIZE(PhysicsMaterial2D)

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the component and asset classes that the object life cycle
-// works with before their own areas exist: cameras, 2D and 3D physics bodies
-// and colliders, 2D joints, forces and effectors, and the 2D physics material. Each gives its row of
+// Stand-ins for the component classes that the object life cycle works with
+// before their own areas exist: cameras, the 3D physics body, 2D and 3D
+// colliders, 2D joints, forces and effectors. Each gives its row of
 // the class table a factory through the class-table hook
 // (SetClassTableStandIn), so the real class replaces it by switching its row.
 // They keep only what the life cycle and the script components rely on:
@@ -173,64 +173,6 @@ private:
     int m_RenderCount = 0;
 };
 
-// How a 2D force or torque is applied: 0 adds it to what the next step
-// applies, any other mode changes the velocity at once.
-enum ForceMode2D
-{
-    kForceMode2DForce = 0,
-    kForceMode2DImpulse = 1,
-};
-
-// The 2D body: plain fields that the script calls read and write as the 2D
-// physics will. While it has no physics body (m_HasBody false) setters of
-// motion are ignored and the position is the transform's. Only a dynamic
-// (not kinematic) body takes forces.
-class Rigidbody2D : public Zuvev::Component
-{
-public:
-    Rigidbody2D(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode) {}
-    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
-    static int GetClassIDStatic() { return 50; }
-
-    // The body's position, or x and y of the transform's while there is no body.
-    Vector2f GetPosition() const;
-    // Carried out by the next step; ignored without a body.
-    void MovePosition(const Vector2f& position);
-    Vector2f GetVelocity() const { return m_Velocity; }
-    // Ignored without a body; a velocity other than zero wakes the body.
-    void SetVelocity(const Vector2f& velocity);
-    void SetAngularVelocity(float velocity);
-    float GetMass() const { return m_Mass; }
-    void SetMass(float mass) { m_Mass = mass; }
-    void SetCenterOfMass(const Vector2f& center) { m_CenterOfMass = center; }
-    bool GetIsKinematic() const { return m_IsKinematic; }
-    void SetIsKinematic(bool kinematic) { m_IsKinematic = kinematic; }
-    void SetSleeping(bool sleeping) { m_Sleeping = sleeping; }
-    // The force is given in the body's axes (rotated by m_Angle).
-    void AddRelativeForce(const Vector2f& force, ForceMode2D mode);
-    void AddTorque(float torque, ForceMode2D mode);
-
-    bool m_HasBody = true;
-    Vector2f m_Position = Vector2f(0.0F, 0.0F);
-    // Radians, counter-clockwise.
-    float m_Angle = 0.0F;
-    bool m_HasPendingMove = false;
-    Vector2f m_PendingMove = Vector2f(0.0F, 0.0F);
-    Vector2f m_Velocity = Vector2f(0.0F, 0.0F);
-    float m_AngularVelocity = 0.0F;
-    float m_Mass = 1.0F;
-    float m_Inertia = 1.0F;
-    Vector2f m_CenterOfMass = Vector2f(0.0F, 0.0F);
-    bool m_IsKinematic = false;
-    bool m_Sleeping = false;
-    // What the next step applies.
-    Vector2f m_Force = Vector2f(0.0F, 0.0F);
-    float m_Torque = 0.0F;
-
-private:
-    bool TakesForces() const { return m_HasBody && !m_IsKinematic; }
-};
-
 // The base of the 2D colliders.
 class Collider2D : public Behaviour
 {
@@ -243,9 +185,6 @@ public:
 
     bool GetIsTrigger() const { return m_IsTrigger; }
     void SetIsTrigger(bool trigger) { m_IsTrigger = trigger; }
-    // The body on the collider's game object or the nearest parent that has
-    // one; null when there is none.
-    Rigidbody2D* GetAttachedRigidbody() const;
 
     bool m_IsTrigger = false;
 };
@@ -332,25 +271,6 @@ void RegisterComponentStandIns();
 
 #undef ZUVEV_DECLARE_STAND_IN_BEHAVIOUR
 #undef ZUVEV_DECLARE_STAND_IN_COMPONENT
-
-// A shared asset that scene objects refer to.
-class PhysicsMaterial2D : public NamedObject
-{
-public:
-    PhysicsMaterial2D(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
-    static int GetClassIDStatic() { return 62; }
-
-    float m_Friction = 0.4f;
-
-    DECLARE_OBJECT_SERIALIZE()
-};
-
-template<class TransferFunction>
-void PhysicsMaterial2D::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(m_Friction, "friction");
-}
 
 class MonoScript;
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"

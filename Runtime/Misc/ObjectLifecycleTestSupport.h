@@ -11,6 +11,10 @@
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/SceneManager/SceneManager.h"
 
+// The 2D body's class (Runtime/Physics2D): programs that make bodies link it,
+// and its class initialisation starts the 2D state.
+enum { kRigidbody2DClassID = 50 };
+
 // What a 2D body does when it is sent kDidModifyMotion (nothing while empty):
 // a receiver for tests of messages sent to single objects.
 inline std::function<void(Object& receiver, MessageData& data)>& DidModifyMotionReceiver()
@@ -25,7 +29,9 @@ inline void ReceiveDidModifyMotion(void* receiver, int, MessageData& data)
         DidModifyMotionReceiver()(*static_cast<Object*>(receiver), data);
 }
 
-inline void EnsureObjectLifecycleInitialized()
+// registerModules runs once, after the class initialisation and before the
+// message tables are built (a module's object and its test handlers).
+inline void EnsureObjectLifecycleInitialized(void (*registerModules)() = nullptr)
 {
     static bool initialized = false;
     if (initialized)
@@ -35,7 +41,9 @@ inline void EnsureObjectLifecycleInitialized()
     EnsureAllClassesRegistered();
     Zuvev::GameObject::InitializeMessageIdentifiers();
     Object::CallInitializeClass();
-    Zuvev::GameObject::RegisterMessageHandler(Rigidbody2D::GetClassIDStatic(), kDidModifyMotion, &ReceiveDidModifyMotion, 0);
+    Zuvev::GameObject::RegisterMessageHandler(kRigidbody2DClassID, kDidModifyMotion, &ReceiveDidModifyMotion, 0);
+    if (registerModules != nullptr)
+        registerModules();
     Zuvev::GameObject::InitializeMessageHandlers();
     static ZuvevScene scene;
     scene.SetLoadingState(ZuvevScene::kLoaded);

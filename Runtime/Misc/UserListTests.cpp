@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Misc/UserList.h"
 #include "Runtime/Misc/WeakPtr.h"

@@ -28,6 +28,7 @@
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
@@ -132,6 +133,7 @@ bool WriteGlobalManagers(std::vector<Entry>& entries)
     writer.AddObject(*made.Make<TagManager>(), ManagerContext::kTagManager + 1);
     writer.AddObject(*made.Make<GraphicsSettings>(), ManagerContext::kGraphicsSettings + 1);
     writer.AddObject(*made.Make<TimeManager>(), ManagerContext::kTimeManager + 1);
+    writer.AddObject(*made.Make<Physics2DSettings>(), ManagerContext::kPhysics2DSettings + 1);
     writer.AddObject(*made.Make<DelayedCallManager>(), ManagerContext::kDelayedCallManager + 1);
     BuildSettings* build = made.Make<BuildSettings>();
     build->scenes = { "Assets/Scenes/Road.zuvev" };  // "level0"

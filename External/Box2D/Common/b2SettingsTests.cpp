@@ -5,40 +5,6 @@
 
 namespace
 {
-// Stands in for the 2D physics settings: the fields it writes the tunables
-// from, with their defaults, and its UpdateBox2DProperties.
-struct Physics2DSettingsStandIn
-{
-    float m_VelocityThreshold = 1.0f;
-    float m_MaxLinearCorrection = 0.2f;
-    float m_MaxAngularCorrection = 8.0f;
-    float m_MaxTranslationSpeed = 100.0f;
-    float m_MaxRotationSpeed = 360.0f;
-    float m_MinPenetrationForPenalty = 0.01f;
-    float m_BaumgarteScale = 0.2f;
-    float m_BaumgarteTimeOfImpactScale = 0.75f;
-    float m_TimeToSleep = 0.5f;
-    float m_LinearSleepTolerance = 0.01f;
-    float m_AngularSleepTolerance = 2.0f;
-
-    void UpdateBox2DProperties() const
-    {
-        b2TunableSettings s;
-        s.minPenetrationForPenalty = m_MinPenetrationForPenalty;
-        s.velocityThreshold = m_VelocityThreshold;
-        s.maxLinearCorrection = m_MaxLinearCorrection;
-        s.maxAngularCorrection = m_MaxAngularCorrection;
-        s.maxTranslationSpeed = m_MaxTranslationSpeed;
-        s.maxRotationSpeed = m_MaxRotationSpeed;
-        s.baumgarteScale = m_BaumgarteScale;
-        s.baumgarteTimeOfImpactScale = m_BaumgarteTimeOfImpactScale;
-        s.timeToSleep = m_TimeToSleep;
-        s.linearSleepTolerance = m_LinearSleepTolerance;
-        s.angularSleepTolerance = m_AngularSleepTolerance;
-        b2SetTunables(s);
-    }
-};
-
 struct TunableValues
 {
     float values[13];
@@ -65,35 +31,6 @@ TEST_F(TunablesFixture, Tunables_BeforeSettingsLoad_HaveInitialValues)
     TunableValues actual = ReadTunables();
     for (int32 i = 0; i < 13; ++i)
         EXPECT_FLOAT_EQ(expected[i], actual.values[i]) << "tunable " << i;
-}
-
-TEST_F(TunablesFixture, Tunables_AfterDefaultSettingsLoad_HaveConvertedValues)
-{
-    Physics2DSettingsStandIn settings;
-    settings.UpdateBox2DProperties();
-    const float expected[13] = { 0.01f, 1.0f, 0.2f, 0.13962634f, 100.0f, 10000.0f, 6.2831855f, 39.47842f,
-                                 0.2f, 0.75f, 0.5f, 0.01f, 0.034906585f };
-    TunableValues actual = ReadTunables();
-    for (int32 i = 0; i < 13; ++i)
-        EXPECT_FLOAT_EQ(expected[i], actual.values[i]) << "tunable " << i;
-}
-
-TEST_F(TunablesFixture, Tunables_ChangedSettings_WriteEachTunableFromItsField)
-{
-    Physics2DSettingsStandIn settings;
-    settings.m_MinPenetrationForPenalty = 0.05f;
-    settings.m_MaxTranslationSpeed = 3.0f;
-    settings.m_MaxRotationSpeed = 90.0f;
-    settings.m_AngularSleepTolerance = 10.0f;
-    settings.m_TimeToSleep = 2.0f;
-    settings.UpdateBox2DProperties();
-    EXPECT_FLOAT_EQ(0.05f, b2_polygonRadius);
-    EXPECT_FLOAT_EQ(3.0f, b2_maxTranslation);
-    EXPECT_FLOAT_EQ(9.0f, b2_maxTranslationSquared);
-    EXPECT_FLOAT_EQ(90.0f * 0.017453292f, b2_maxRotation);
-    EXPECT_FLOAT_EQ(b2_maxRotation * b2_maxRotation, b2_maxRotationSquared);
-    EXPECT_FLOAT_EQ(10.0f * 0.017453292f, b2_angularSleepTolerance);
-    EXPECT_FLOAT_EQ(2.0f, b2_timeToSleep);
 }
 
 TEST(Mat33, Mat33_Solvers_MatchHandComputedInverses)

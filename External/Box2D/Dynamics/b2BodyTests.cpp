@@ -42,7 +42,7 @@ public:
 };
 
 // Stands in for the engine's rigid body.
-class OwnerStandIn : public b2BodyOwner
+class RecordingBodyOwner : public b2BodyOwner
 {
 public:
     bool GetUseAutoMass() const override { return useAutoMass; }
@@ -78,7 +78,7 @@ public:
 
 b2BodyOwner* ResolveOwner(void* userData)
 {
-    return static_cast<OwnerStandIn*>(userData);
+    return static_cast<RecordingBodyOwner*>(userData);
 }
 
 class WorldFixture : public ::testing::Test
@@ -233,7 +233,7 @@ TEST_F(WorldFixture, ResetMassData_AutoMass_ClampsAndWritesBackToOwner)
     const Case cases[] = { { 0.5f, 2.0f, 2.0f }, { 0.005f, 0.5f, 0.0001f }, { 10.0f, 5000.0f, 1000000.0f } };
     for (const Case& c : cases)
     {
-        OwnerStandIn owner;
+        RecordingBodyOwner owner;
         owner.useAutoMass = true;
         b2Body* body = MakeBody(b2_dynamicBody, 0, 0, &owner);
         AddBox(body, c.halfExtent, c.halfExtent, c.density);
@@ -247,7 +247,7 @@ TEST_F(WorldFixture, ResetMassData_AutoMass_ClampsAndWritesBackToOwner)
 
 TEST_F(WorldFixture, ResetMassData_SensorOnly_ComputedMassIsOne)
 {
-    OwnerStandIn owner;
+    RecordingBodyOwner owner;
     owner.useAutoMass = true;
     owner.mass = 7.0f;
     b2Body* body = MakeBody(b2_dynamicBody, 0, 0, &owner);
@@ -260,7 +260,7 @@ TEST_F(WorldFixture, ResetMassData_SensorOnly_ComputedMassIsOne)
 
 TEST_F(WorldFixture, ResetMassData_OwnerMass_ScalesInertiaUnlessCustom)
 {
-    OwnerStandIn owner;
+    RecordingBodyOwner owner;
     owner.mass = 4.0f;
     b2Body* body = MakeBody(b2_dynamicBody, 0, 0, &owner);
     b2Fixture* fixture = AddBox(body, 1, 1, 1.0f);  // computed mass 4, I = 4 * 8 / 12
@@ -284,7 +284,7 @@ TEST_F(WorldFixture, ResetMassData_OwnerMass_ScalesInertiaUnlessCustom)
 
 TEST_F(WorldFixture, ResetMassData_OffsetShapesAndCustomCentre)
 {
-    OwnerStandIn owner;
+    RecordingBodyOwner owner;
     owner.useAutoMass = true;
     b2Body* body = MakeBody(b2_dynamicBody, 10, 0, &owner);
     b2CircleShape circle;
@@ -314,7 +314,7 @@ TEST_F(WorldFixture, ResetMassData_OffsetShapesAndCustomCentre)
 
 TEST_F(WorldFixture, ResetMassData_FixedRotation_ZeroInertia)
 {
-    OwnerStandIn owner;
+    RecordingBodyOwner owner;
     owner.mass = 3.0f;
     b2Body* body = MakeBody(b2_dynamicBody, 0, 0, &owner);
     AddBox(body, 1, 1);
@@ -328,7 +328,7 @@ TEST_F(WorldFixture, ResetMassData_FixedRotation_ZeroInertia)
 
 TEST_F(WorldFixture, ResetMassData_DeferredOrZeroDensity_LeavesMassUntouched)
 {
-    OwnerStandIn owner;
+    RecordingBodyOwner owner;
     owner.mass = 5.0f;
     b2Body* body = MakeBody(b2_dynamicBody, 0, 0, &owner);
     AddBox(body, 1, 1, 1.0f, false, false);
@@ -342,7 +342,7 @@ TEST_F(WorldFixture, ResetMassData_DeferredOrZeroDensity_LeavesMassUntouched)
 
 TEST_F(WorldFixture, ResetMassData_StaticBody_IgnoresOwnerAndFixtures)
 {
-    OwnerStandIn owner;
+    RecordingBodyOwner owner;
     owner.mass = 5.0f;
     b2Body* body = MakeBody(b2_staticBody, 2, 3, &owner);
     AddBox(body, 1, 1, 1.0f);

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
+#include "Runtime/Interfaces/Physics2DQueryModuleTestSupport.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Math/Color.h"
@@ -56,7 +57,7 @@ namespace
         Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit& hit) override { return static_cast<Zuvev::GameObject*>(hit.collider); }
         QueryRecord record;
     };
-    class TestPhysics2D : public IPhysics2D
+    class TestPhysics2D : public RayQueryPhysics2D
     {
     public:
         bool Raycast(const Ray& ray, float distance, int mask, RaycastHit2D& hit) override

@@ -1,0 +1,237 @@
+// The manager's fixed step and its per-frame interpolation against plain
+// loops doing the same work: the same world stepped directly with each awake
+// body's pose written into its transform, and the same poses computed and set.
+
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "External/Box2D/Collision/Shapes/b2PolygonShape.h"
+#include "External/Box2D/Dynamics/b2Body.h"
+#include "External/Box2D/Dynamics/b2Fixture.h"
+#include "External/Box2D/Dynamics/b2World.h"
+#include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Physics2D/Physics2DTestSupport.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+namespace
+{
+    const int kBodyCount = 1000;
+    const int kStepCount = 300;
+    const float kStepTime = 0.02F;
+
+    // A 20-wide lattice of unit-mass boxes above a floor of the ground body.
+    Vector3f PileStart(int i) { return Vector3f(-10.0F + 0.6F * (i % 20) + 0.01F * (i / 20), 1.5F + 0.6F * (i / 20), 1.5F); }
+
+    void AddBox(b2Body& body)
+    {
+        b2PolygonShape box;
+        box.SetAsBox(0.25F, 0.25F);
+        b2FixtureDef def;
+        def.shape = &box;
+        def.density = 4.0F;  // mass 1, as the rigid body's own
+        body.CreateFixture(&def, true);
+    }
+
+    void AddFloor()
+    {
+        b2PolygonShape floor;
+        floor.SetAsBox(20.0F, 0.5F);  // top at y 0.5
+        b2FixtureDef def;
+        def.shape = &floor;
+        GetPhysicsGroundBody2D()->CreateFixture(&def, false);
+    }
+
+    struct Scene
+    {
+        std::vector<Zuvev::GameObject*> gameObjects;
+        std::vector<Rigidbody2D*> rigidbodies;
+        std::vector<b2Body*> bodies;
+
+        ~Scene()
+        {
+            for (Zuvev::GameObject* gameObject : gameObjects)
+                DestroyObjectHighLevel(gameObject);
+            RestartPhysics2DState();
+        }
+    };
+
+    // Rigid bodies with their boxes (ours) or plain transforms beside bodies made in the solver (the baseline).
+    void MakePile(Scene& scene, bool withRigidbodies)
+    {
+        EnsurePhysics2DInitialized();
+        RestartPhysics2DState();
+        AddFloor();
+        for (int i = 0; i < kBodyCount; ++i)
+        {
+            Zuvev::GameObject& gameObject =
+                withRigidbodies ? CreateGameObject("Box", "Transform", "Rigidbody2D", nullptr) : CreateGameObject("Box", "Transform", nullptr);
+            gameObject.GetComponentTransform().SetPosition(PileStart(i));
+            scene.gameObjects.push_back(&gameObject);
+            b2Body* body = nullptr;
+            if (withRigidbodies)
+            {
+                Rigidbody2D* rigidbody = gameObject.QueryComponent<Rigidbody2D>();
+                scene.rigidbodies.push_back(rigidbody);
+                body = rigidbody->GetBody();
+            }
+            else
+            {
+                b2BodyDef def;
+                def.type = b2_dynamicBody;
+                def.position.Set(PileStart(i).x, PileStart(i).y);
+                def.angularDamping = 0.05F;
+                body = GetPhysicsWorld2D()->CreateBody(&def);
+            }
+            AddBox(*body);
+            scene.bodies.push_back(body);
+        }
+    }
+}
+
+static void BM_Physics2DFixedUpdate(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            Scene scene;
+            MakePile(scene, true);
+            Physics2DManager& manager = *GetPhysicsManager2D();
+            state.ResumeTiming();
+            for (int step = 0; step < kStepCount; ++step)
+                manager.FixedUpdate();
+            state.PauseTiming();
+            benchmark::DoNotOptimize(scene.gameObjects.back()->GetComponentTransform().GetPosition());
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Physics2DFixedUpdate)->Unit(benchmark::kMillisecond);
+
+static void BM_Physics2DFixedUpdate_Baseline(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            Scene scene;
+            MakePile(scene, false);
+            b2World& world = *GetPhysicsWorld2D();
+            state.ResumeTiming();
+            for (int step = 0; step < kStepCount; ++step)
+            {
+                world.Step(kStepTime, 8, 3);
+                for (int i = 0; i < kBodyCount; ++i)
+                {
+                    const b2Body& body = *scene.bodies[i];
+                    if (!body.IsAwake())
+                        continue;
+                    Transform& transform = scene.gameObjects[i]->GetComponentTransform();
+                    const float z = transform.GetPosition().z;
+                    transform.SetPositionAndRotationSafe(Vector3f(body.GetPosition().x, body.GetPosition().y, z),
+                                                         AxisAngleToQuaternion(Vector3f(0.0F, 0.0F, 1.0F), body.GetAngle()));
+                }
+            }
+            state.PauseTiming();
+            benchmark::DoNotOptimize(scene.gameObjects.back()->GetComponentTransform().GetPosition());
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Physics2DFixedUpdate_Baseline)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+    // Interpolating bodies between two poses, a third of a step after the
+    // last fixed step, on a manual clock.
+    struct InterpolationScene
+    {
+        InterpolationScene(bool withRigidbodies)
+        {
+            EnsurePhysics2DInitialized();
+            RestartPhysics2DState();
+            time = static_cast<TimeManager*>(Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+            time->Reset();
+            SetManagerPtrInContext(ManagerContext::kTimeManager, time);
+            StartTimeManagerAtZero(*time);
+            RunFramesUntil(*time, *clock, kStepTime / 3.0);
+            for (int i = 0; i < kBodyCount; ++i)
+            {
+                Zuvev::GameObject& gameObject = withRigidbodies ? CreateGameObject("Body", "Transform", "Rigidbody2D", nullptr)
+                                                                : CreateGameObject("Body", "Transform", nullptr);
+                gameObject.GetComponentTransform().SetPosition(PileStart(i));
+                gameObjects.push_back(&gameObject);
+                RigidbodyMovementState2D::Pose previous{PileStart(i), Quaternionf()};
+                RigidbodyMovementState2D::Pose target{PileStart(i) + Vector3f(0.1F, -0.2F, 0.0F),
+                                                      AxisAngleToQuaternion(Vector3f(0.0F, 0.0F, 1.0F), 0.01F * (float)i)};
+                previousPoses.push_back(previous);
+                targetPoses.push_back(target);
+                if (!withRigidbodies)
+                    continue;
+                Rigidbody2D& rigidbody = *gameObject.QueryComponent<Rigidbody2D>();
+                rigidbody.SetInterpolation(Rigidbody2D::kInterpolate);
+                rigidbody.SetGravityScale(0.0F);
+            }
+            if (!withRigidbodies)
+                return;
+            GetPhysicsManager2D()->FixedUpdate();
+            for (size_t i = 0; i < gameObjects.size(); ++i)
+            {
+                RigidbodyMovementState2D& movement = gameObjects[i]->QueryComponent<Rigidbody2D>()->GetMovementState();
+                movement.m_PreviousPose = previousPoses[i];
+                movement.m_TargetPose = targetPoses[i];
+                movement.m_InterpolationValid = true;
+            }
+        }
+        ~InterpolationScene()
+        {
+            for (Zuvev::GameObject* gameObject : gameObjects)
+                DestroyObjectHighLevel(gameObject);
+            SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
+            DestroySingleObject(time);
+            RestartPhysics2DState();
+        }
+
+        ScopedManualTimeSource clock;
+        TimeManager* time = nullptr;
+        std::vector<Zuvev::GameObject*> gameObjects;
+        std::vector<RigidbodyMovementState2D::Pose> previousPoses;
+        std::vector<RigidbodyMovementState2D::Pose> targetPoses;
+    };
+}
+
+static void BM_Physics2DInterpolation(benchmark::State& state)
+{
+    InterpolationScene scene(true);
+    Physics2DManager& manager = *GetPhysicsManager2D();
+    for (auto _ : state)
+        manager.DynamicUpdate();
+    benchmark::DoNotOptimize(scene.gameObjects.back()->GetComponentTransform().GetPosition());
+    state.SetItemsProcessed(state.iterations() * kBodyCount);
+}
+BENCHMARK(BM_Physics2DInterpolation);
+
+static void BM_Physics2DInterpolation_Baseline(benchmark::State& state)
+{
+    InterpolationScene scene(false);
+    for (auto _ : state)
+    {
+        const TimeManager& time = *scene.time;
+        const float elapsed = (float)(time.GetFrameTime() - time.GetFixedTime());
+        const float ratio = elapsed / time.GetFixedDeltaTime();
+        const float t = ratio < 0.0F ? 0.0F : (ratio > 1.0F ? 1.0F : ratio);
+        for (int i = 0; i < kBodyCount; ++i)
+        {
+            Transform& transform = scene.gameObjects[i]->GetComponentTransform();
+            Vector3f position = Lerp(scene.previousPoses[i].position, scene.targetPoses[i].position, t);
+            position.z = transform.GetPosition().z;
+            transform.SetPositionAndRotationSafe(position, Slerp(scene.previousPoses[i].rotation, scene.targetPoses[i].rotation, t));
+        }
+    }
+    benchmark::DoNotOptimize(scene.gameObjects.back()->GetComponentTransform().GetPosition());
+    state.SetItemsProcessed(state.iterations() * kBodyCount);
+}
+BENCHMARK(BM_Physics2DInterpolation_Baseline);

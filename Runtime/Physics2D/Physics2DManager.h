@@ -1,0 +1,190 @@
+#pragma once
+// The spine of the 2D physics: the one world with its static ground body
+// (the 2D state, from the settings' class initialisation to its clean-up),
+// and the module object Physics2DManager, which steps the world once per
+// fixed step and writes the bodies' poses back into their transforms,
+// parents before children, and once per frame moves interpolated and
+// extrapolated bodies between steps. Rigid bodies join the step through the
+// manager's depth lists; registering never allocates.
+//
+// The player loop reaches the manager only through its two slots,
+// Physics2DFixedUpdate and Physics2DUpdate, which go through the 2D state
+// and do nothing without one (nothing clears the slots).
+//
+// Threads: main thread only.
+
+#include <utility>
+
+#include <sparsehash/dense_hash_map>
+
+#include "Runtime/Containers/LinkedList.h"
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Interfaces/IPhysics2D.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+
+class b2Body;
+class b2World;
+class Collider2D;
+class Effector2D;
+class Joint2D;
+class Rigidbody2D;
+
+// The interpolation and one-step move state of one rigid body, embedded in it.
+struct RigidbodyMovementState2D
+{
+    struct Pose
+    {
+        Vector3f position;
+        Quaternionf rotation;
+    };
+
+    explicit RigidbodyMovementState2D(Rigidbody2D* owner) : m_Node(owner) {}
+
+    // Previous pose := target pose; interpolation valid.
+    void SetInterpolationState();
+    // Interpolation invalid; with resetPoses the target and the previous pose
+    // become the written pose.
+    void ResetInterpolationState(bool resetPoses);
+    // For the next step only: the body's velocity takes it exactly to the
+    // target, without damping; its own velocity is kept until the step ends.
+    void SetLinearMoveState(const Vector2f& target);
+    // The same for the angle (radians), along the shorter way round.
+    void SetAngularMoveState(float targetAngle);
+    // The end of a pending move: the body's own velocity, damping and (for
+    // the linear move) gravity scale again.
+    void ResetLinearMoveState();
+    void ResetAngularMoveState();
+
+    // The node of the manager's interpolation list; its data is the owner.
+    ListNode<Rigidbody2D> m_Node;
+    // Before the last fixed step.
+    Pose m_PreviousPose;
+    // The last pose the transform is known to have, whoever wrote it.
+    Pose m_WrittenPose;
+    // Produced by the last fixed step.
+    Pose m_TargetPose;
+    Vector2f m_SavedLinearVelocity = Vector2f(0.0F, 0.0F);
+    float m_SavedAngularVelocity = 0.0F;  // radians per second
+    // Set while the manager writes this body's transform.
+    bool m_Writing = false;
+    bool m_InterpolationValid = false;
+    bool m_LinearMovePending = false;
+    bool m_AngularMovePending = false;
+};
+
+class Physics2DManager : public IPhysics2D
+{
+public:
+    enum { kDepthListCount = 64 };
+
+    // The steps of FixedUpdate, in their order.
+    enum FixedUpdateStep
+    {
+        kStepEffectorContactUpdates,
+        kStepInterpolationSnapshot,
+        kStepWorld,
+        kStepDisableTransformMessages,
+        kStepClearInterpolationList,
+        kStepPoseWriteBack,
+        kStepEnableTransformMessages,
+        kStepJointBreaks,
+        kStepCollisionReports,
+    };
+    // Told at the start of each step (tests record the order).
+    typedef void FixedUpdateStepObserver(FixedUpdateStep step);
+
+    typedef List<ListNode<Rigidbody2D> > RigidbodyList;
+
+    Physics2DManager();
+    ~Physics2DManager() override;
+
+    // One fixed step with the time manager's fixed delta time (nothing without a world).
+    void FixedUpdate() override;
+    // Interpolated and extrapolated bodies' transforms for the current frame time.
+    void DynamicUpdate() override;
+    // The collision records and queries come with the colliders: no record
+    // converts, no query hits.
+    ScriptingObjectPtr ConvertCollision2DToScripting(Collision2D& collision) override;
+    bool Raycast(const Ray& ray, float distance, int layerMask, RaycastHit2D& hit) override;
+    Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit2D& hit) override;
+    int BatchIntersect(const dynamic_array<BatchedRaycast>& raycasts, dynamic_array<BatchedRaycastResult>& results, unsigned layerMask,
+                       int limit) override;
+
+    // Moves the body to the end of the list of its transform's depth (63 for
+    // anything deeper); constant time, no allocation.
+    void AddRigidbodyUpdates(Rigidbody2D& rigidbody);
+    void RemoveRigidbodyUpdates(Rigidbody2D& rigidbody);
+    RigidbodyList& GetRigidbodyList(int depth) { return m_RigidbodyLists[depth]; }
+    RigidbodyList& GetInterpolationList() { return m_InterpolationList; }
+
+    // False for a null or identical pair; else whether the pair never collides.
+    bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const;
+    // Forgets every ignored pair the collider takes part in.
+    void DestroyColliderIgnoreCollisions(const Collider2D* collider);
+
+    // Switches kTransformChanged for every collider class.
+    void SetTransformMessageEnabled(bool enabled);
+    bool GetTransformMessageEnabled() const { return m_TransformMessageEnabled; }
+
+    void SetFixedUpdateStepObserver(FixedUpdateStepObserver* observer) { m_StepObserver = observer; }
+
+private:
+    typedef std::pair<const Collider2D*, const Collider2D*> ColliderPair;
+    struct ColliderPairHash
+    {
+        size_t operator()(const ColliderPair& pair) const;
+    };
+    typedef google::dense_hash_map<ColliderPair, uint32_t, ColliderPairHash> IgnoredPairs;
+
+    void Observe(FixedUpdateStep step) const
+    {
+        if (m_StepObserver != nullptr)
+            m_StepObserver(step);
+    }
+    void WriteBackPose(Rigidbody2D& rigidbody, bool rebuildInterpolation);
+
+    IgnoredPairs m_IgnoredPairs;
+    RigidbodyList m_RigidbodyLists[kDepthListCount];
+    // Filled by the effectors and the breakable joints when they exist.
+    List<ListNode<Effector2D> > m_EffectorList;
+    List<ListNode<Joint2D> > m_JointBreakList;
+    // Movement states of the interpolating bodies, in depth order.
+    RigidbodyList m_InterpolationList;
+    dynamic_array<int> m_ColliderClasses;
+    bool m_TransformMessageEnabled = true;
+    bool m_InterpolationListDirty = true;
+    FixedUpdateStepObserver* m_StepObserver = nullptr;
+};
+
+// The one world and its ground body.
+struct Physics2DState
+{
+    // The module object registered when the state was made (null without the module).
+    Physics2DManager* m_Manager = nullptr;
+    b2World* m_World = nullptr;
+    b2Body* m_GroundBody = nullptr;
+
+    void CreateWorld(const Vector2f& gravity);
+    void DestroyWorld();
+    // Only an empty world (at most one body, no joint, a ground body without
+    // fixtures or joints) is replaced, by one with the settings' gravity.
+    void RecreateWorld();
+};
+
+// The state, the world with gravity (0, -9.81) and the two player-loop slots;
+// nothing when the state exists already.
+void InitializePhysicsManager2D();
+void CleanupPhysicsManager2D();
+// Registered in didDestroyWorld.
+void RecreatePhysicsWorld2D();
+// Null without the state.
+b2World* GetPhysicsWorld2D();
+b2Body* GetPhysicsGroundBody2D();
+Physics2DManager* GetPhysicsManager2D();
+
+// The module's registration and the two callbacks it registers.
+void RegisterModule_Physics2D();
+void InitializeModule_Physics2D();
+void CleanupModule_Physics2D();

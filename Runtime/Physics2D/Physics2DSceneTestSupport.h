@@ -1,0 +1,70 @@
+#pragma once
+// Shared by the 2D physics tests: a fresh world, a time manager on a manual
+// clock, and the game objects a test makes, destroyed after it.
+
+#include <vector>
+
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Physics2D/Physics2DTestSupport.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+class Physics2DSceneTest : public ManagerContextTest
+{
+protected:
+    void SetUp() override
+    {
+        EnsurePhysics2DInitialized();
+        ManagerContextTest::SetUp();
+        RestartPhysics2DState();
+        time = MakeManager<TimeManager>(ManagerContext::kTimeManager);
+        time->Reset();
+        StartTimeManagerAtZero(*time);
+        ColliderTransformMessageCount() = 0;
+        ASSERT_NE(nullptr, GetPhysicsManager2D());
+    }
+    void TearDown() override
+    {
+        // Children go with their parents: destroy what is still there.
+        for (int instanceID : made)
+            if (Object* alive = Object::IDToPointer(instanceID))
+                DestroyObjectHighLevel(alive);
+        ManagerContextTest::TearDown();
+    }
+
+    Physics2DManager& Manager() { return *GetPhysicsManager2D(); }
+    void Step() { Manager().FixedUpdate(); }
+
+    Zuvev::GameObject& Track(Zuvev::GameObject& gameObject)
+    {
+        made.push_back(gameObject.GetInstanceID());
+        return gameObject;
+    }
+
+    // A rigid body on a new game object (with one more component when extra
+    // names one), under parent, at the world position.
+    Rigidbody2D& MakeBody(const Vector3f& position = Vector3f(0.0F, 0.0F, 0.0F), Transform* parent = nullptr, const char* extra = nullptr)
+    {
+        Zuvev::GameObject& gameObject = Track(CreateGameObject("Body", "Transform", extra != nullptr ? extra : "Rigidbody2D",
+                                                               extra != nullptr ? "Rigidbody2D" : nullptr, nullptr));
+        Transform& transform = gameObject.GetComponentTransform();
+        if (parent != nullptr)
+            transform.SetParent(parent);
+        transform.SetPosition(position);
+        return *gameObject.QueryComponent<Rigidbody2D>();
+    }
+
+    Transform& MakeTransform(Transform* parent)
+    {
+        Zuvev::GameObject& gameObject = Track(CreateGameObject("Node", "Transform", nullptr));
+        if (parent != nullptr)
+            gameObject.GetComponentTransform().SetParent(parent);
+        return gameObject.GetComponentTransform();
+    }
+
+    TimeManager* time = nullptr;
+    ScopedManualTimeSource clock;
+    std::vector<int> made;
+};
