@@ -44,6 +44,18 @@ struct GraphicsCaps
     int vendorID = 0;                   // the graphics vendor's PCI-style ID
     int rendererID = 0;                 // the graphics device's ID
     int npotRT = 0;                     // non-power-of-two render-texture support; 0 = none
+    // What the device layer reads (the device sets them when it starts).
+    int maxRenderTextureSize = 0;
+    unsigned supportedVertexChannels = 0;  // bit per ShaderChannel
+    int glLevel = 0;                       // the OpenGL device level (GfxDeviceLevelGL)
+    bool glRunsES20Programs = false;       // a desktop GL context runs ES 2.0, 3.0, 3.1 programs
+    bool glRunsES30Programs = false;
+    bool glRunsES31Programs = false;
+    bool hasNativeQuad = false;            // false on OpenGL ES
+    bool immediateUsesDynamicVBO = false;  // immediate mode draws through the dynamic VBO
+    bool immediateHighInputNumbering = false;  // immediate mode binds inputs 12-18, else 0-7
+    bool gles30DynamicVBOCircular = false; // the OpenGL ES device's dynamic-VBO mode choice
+
     // Why the player cannot run on this GPU; empty when it can (the device sets it).
     std::string gpuUnsupportedReason;
 
