@@ -8,7 +8,7 @@ void TextureIdMap::Initialize()
 {
     if (s_Textures != nullptr)
         return;
-    s_Textures = ZUVEV_NEW(Map, kMemRenderer)(32);
+    s_Textures = ZUVEV_NEW(Map, kMemRenderer)();  // 32 buckets to start
     s_Textures->set_empty_key(-1);
     s_Textures->set_deleted_key(-2);
 }
