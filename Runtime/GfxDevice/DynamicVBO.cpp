@@ -55,7 +55,7 @@ bool DynamicVBO::GetChunk(unsigned stride, unsigned vertexCount, unsigned indexC
         *handle = AllocateHandle();
     handle->vbPtr = nullptr;
     handle->ibPtr = nullptr;
-    DynamicVBOChunk* chunk = HandleToChunk(*handle, true);
+    DynamicVBOChunk* chunk = FindChunk(*handle, true);
     if (chunk == nullptr)
     {
         m_LastChunkSucceeded = false;
@@ -103,7 +103,7 @@ bool DynamicVBO::GetChunk(unsigned stride, unsigned vertexCount, unsigned indexC
 
 void DynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, unsigned actualVertices, unsigned actualIndices)
 {
-    DynamicVBOChunk* chunk = HandleToChunk(handle, false);
+    DynamicVBOChunk* chunk = FindChunk(handle, false);
     if (chunk == nullptr)
         return;
     chunk->vertexCount = actualVertices;
@@ -113,21 +113,21 @@ void DynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, unsigned actualVert
         FillQuadIndexBuffer(handle);
         m_QuadScratch.clear();
         m_QuadScratch.shrink_to_fit();
-        chunk = HandleToChunk(handle, false);
+        chunk = FindChunk(handle, false);
     }
     ReleaseChunkInternal(handle, chunk->vertexCount, chunk->indexCount);
 }
 
 void DynamicVBO::FillQuadIndexBuffer(DynamicVBOChunkHandle& handle)
 {
-    DynamicVBOChunk* chunk = HandleToChunk(handle, false);
+    DynamicVBOChunk* chunk = FindChunk(handle, false);
     const unsigned n = chunk->indexed ? chunk->indexCount : chunk->vertexCount;
     if (n == 0)
         return;
     if (n >= 4)
     {
         uint16_t* indices = static_cast<uint16_t*>(AllocateIB(n / 4 * 12, handle));
-        chunk = HandleToChunk(handle, false);
+        chunk = FindChunk(handle, false);
         if (indices != nullptr)
             TranslateQuadIndexBufferToTriangleList(indices, chunk->indexed ? m_QuadScratch.data() : nullptr, n);
         handle.ibPtr = indices;
@@ -140,7 +140,7 @@ void DynamicVBO::FillQuadIndexBuffer(DynamicVBOChunkHandle& handle)
 void DynamicVBO::DrawChunk(const DynamicVBOChunkHandle& handle, const ChannelAssigns& channels, unsigned availableChannels,
                            VertexDeclaration* vertexDecl, const DrawParams* params)
 {
-    DynamicVBOChunk* chunk = HandleToChunk(handle, false);
+    DynamicVBOChunk* chunk = FindChunk(handle, false);
     if (chunk == nullptr || (chunk->indexed && chunk->indexCount == 0) || chunk->vertexCount == 0)
         return;
     DrawBuffersRange range;
@@ -200,17 +200,23 @@ uint16_t* TranslateQuadIndexBufferToTriangleList(uint16_t* dst, const uint16_t* 
 
 namespace
 {
-    // Chunk records by frame parity, and those of render-thread chunks.
+    // Chunk records by frame parity, and those of render-thread chunks. The
+    // generation changes whenever a record may have moved (growth, clearing),
+    // so a VBO can keep the record it used last.
     struct ChunkArrays
     {
         dynamic_array<GenericDynamicVBO::Chunk> frames[2];
         dynamic_array<GenericDynamicVBO::Chunk> renderThread;
+        uint32_t generation = 1;
         bool labelled = false;
     };
+    // Made by the first VBO and kept: the records outlive every VBO.
+    ChunkArrays* s_ChunkArrays = nullptr;
     ChunkArrays& GetChunkArrays()
     {
-        static ChunkArrays* s_Arrays = new ChunkArrays();  // the statics outlive every VBO
-        return *s_Arrays;
+        if (s_ChunkArrays == nullptr)
+            s_ChunkArrays = new ChunkArrays();
+        return *s_ChunkArrays;
     }
 }
 
@@ -235,8 +241,11 @@ GenericDynamicVBO::GenericDynamicVBO(GfxDevice& device, GfxBufferMode mode, unsi
             chunks->swap(labelled);
             chunks->reserve(64);
         }
+        ++arrays.generation;
         arrays.labelled = true;
     }
+    // A chunk's calls come in a row: the record used last is usually the one asked for.
+    m_ChunkGeneration = &arrays.generation;
 }
 
 GenericDynamicVBO::~GenericDynamicVBO()
@@ -252,19 +261,29 @@ GenericDynamicVBO::~GenericDynamicVBO()
         chunks->clear();
         chunks->shrink_to_fit();
     }
+    ++arrays.generation;
     arrays.labelled = false;
 }
 
 DynamicVBOChunk* GenericDynamicVBO::HandleToChunk(const DynamicVBOChunkHandle& handle, bool createIfNotExist)
 {
+    ChunkArrays& arrays = *s_ChunkArrays;
     if (handle.id < 0)
         return nullptr;
-    ChunkArrays& arrays = GetChunkArrays();
     dynamic_array<Chunk>& chunks = (handle.stamp & kDynamicVBORenderThreadStamp) != 0 ? arrays.renderThread : arrays.frames[handle.stamp & 1];
     if ((size_t)handle.id >= chunks.size())
     {
-        if (!createIfNotExist || !chunks.resize_initialized((size_t)handle.id + 1, Chunk(), true))
+        if (!createIfNotExist)
             return nullptr;
+        const Chunk* before = chunks.data();
+        const size_t oldSize = chunks.size();
+        if (!chunks.resize_uninitialized((size_t)handle.id + 1, true))
+            return nullptr;
+        // Built in place: a copied temporary stalls on forwarding its narrow stores.
+        for (size_t i = oldSize; i < chunks.size(); ++i)
+            new (&chunks[i]) Chunk();
+        if (chunks.data() != before)
+            ++arrays.generation;
     }
     return &chunks[(size_t)handle.id];
 }
@@ -295,7 +314,7 @@ void* GenericDynamicVBO::Allocate(bool vertex, unsigned bytes, DynamicVBOChunkHa
     int64_t& index = vertex ? m_VertexBufferIndex : m_IndexBufferIndex;
     uint32_t& offset = vertex ? m_VertexOffset : m_IndexOffset;
     const uint32_t minSize = vertex ? m_MinVertexBufferSize : m_MinIndexBufferSize;
-    Chunk* chunk = static_cast<Chunk*>(HandleToChunk(handle, true));
+    Chunk* chunk = static_cast<Chunk*>(FindChunk(handle, true));
     if (chunk == nullptr)
         return nullptr;
 
@@ -360,7 +379,7 @@ void* GenericDynamicVBO::AllocateIB(unsigned bytes, DynamicVBOChunkHandle& handl
 
 void GenericDynamicVBO::ReleaseChunkInternal(const DynamicVBOChunkHandle& handle, unsigned vertices, unsigned indices)
 {
-    Chunk* chunk = static_cast<Chunk*>(HandleToChunk(handle, false));
+    Chunk* chunk = static_cast<Chunk*>(FindChunk(handle, false));
     if (chunk == nullptr)
         return;
     const uint32_t vertexBytes = chunk->stride * vertices;
@@ -378,7 +397,7 @@ void GenericDynamicVBO::ReleaseChunkInternal(const DynamicVBOChunkHandle& handle
 void GenericDynamicVBO::DrawChunkInternal(const DynamicVBOChunkHandle& handle, const ChannelAssigns& channels, unsigned availableChannels,
                                           VertexDeclaration* vertexDecl, const DrawBuffersRange& range, unsigned stride)
 {
-    Chunk* chunk = static_cast<Chunk*>(HandleToChunk(handle, false));
+    Chunk* chunk = static_cast<Chunk*>(FindChunk(handle, false));
     if (chunk == nullptr)
         return;
     MeshBuffers buffers;
@@ -407,6 +426,7 @@ void GenericDynamicVBO::SwapBuffers(unsigned short frameIndex)
     ChunkArrays& arrays = GetChunkArrays();
     arrays.frames[frameIndex & 1].clear();
     arrays.renderThread.clear();
+    ++arrays.generation;
     if (m_VertexBufferIndex != -1)
         m_VertexBufferIndex = 0;
     if (m_IndexBufferIndex != -1)

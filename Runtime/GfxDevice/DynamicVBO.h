@@ -80,10 +80,32 @@ public:
 
 protected:
     void FillQuadIndexBuffer(DynamicVBOChunkHandle& handle);
+    // HandleToChunk through the record answered last, while the records have
+    // not moved (an implementation that keeps records points m_ChunkGeneration
+    // at a counter it changes whenever they may move).
+    DynamicVBOChunk* FindChunk(const DynamicVBOChunkHandle& handle, bool createIfNotExist)
+    {
+        if (m_ChunkGeneration != nullptr && handle.id == m_CachedId && handle.stamp == m_CachedStamp && *m_ChunkGeneration == m_CachedGeneration)
+            return m_CachedChunk;
+        DynamicVBOChunk* chunk = HandleToChunk(handle, createIfNotExist);
+        if (chunk != nullptr && m_ChunkGeneration != nullptr)
+        {
+            m_CachedChunk = chunk;
+            m_CachedId = handle.id;
+            m_CachedStamp = handle.stamp;
+            m_CachedGeneration = *m_ChunkGeneration;
+        }
+        return chunk;
+    }
 
     dynamic_array<uint16_t> m_QuadScratch;
     bool m_LastChunkSucceeded = false;
     bool m_IsRenderThread = false;
+    const uint32_t* m_ChunkGeneration = nullptr;
+    DynamicVBOChunk* m_CachedChunk = nullptr;
+    int32_t m_CachedId = -1;
+    int32_t m_CachedStamp = 0;
+    uint32_t m_CachedGeneration = 0;
 
     static uint32_t s_FrameIndex;
     static std::atomic<int> s_CurrentChunkId;

@@ -27,6 +27,8 @@ VertexDeclaration* MeshVertexFormat::GetVertexDeclaration(GfxDevice& device, uns
 void AddDefaultStreamsToMeshBuffers(GfxDevice& device, MeshBuffers& buffers, const DrawBuffersRange& range, unsigned neededChannels,
                                     unsigned availableChannels)
 {
+    if ((neededChannels & ~availableChannels) == 0)
+        return;
     const unsigned missing = neededChannels & ~availableChannels & GetGraphicsCaps().supportedVertexChannels;
     if (missing == 0)
         return;
