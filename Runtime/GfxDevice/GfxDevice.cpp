@@ -108,6 +108,7 @@ bool InitializeGfxDevice(int /*api*/)
     GraphicsCaps& caps = GetGraphicsCaps();
     caps.hasRenderToTexture = true;
     caps.hasSRGBReadWrite = false;
+    GfxDevice::InitializeGfxDeviceResourcesCallbacks.Invoke();
     return true;
 }
 
@@ -115,6 +116,7 @@ void DestroyGfxDevice()
 {
     if (s_CreatedDevice == nullptr)
         return;
+    GfxDevice::CleanupGfxDeviceResourcesCallbacks.Invoke();
     if (s_GfxDevice == s_CreatedDevice)
         SetGfxDevice(nullptr);
     ZUVEV_DELETE(s_CreatedDevice, kMemGfxDevice);
@@ -464,18 +466,27 @@ void GfxDevice::ExecuteAsync(void (*function)(void*), GfxDeviceAsyncCommand::Arg
 
 // ---------------------------------------------------------------- render surfaces
 
+namespace
+{
+    void DescribeSurface(RenderSurfaceBase& surface, TextureID textureID, int width, int height, int depth, int samples, TextureDimension dim,
+                         unsigned createFlags)
+    {
+        surface.textureID = textureID;
+        surface.width = width;
+        surface.height = height;
+        surface.depth = depth;
+        surface.samples = samples;
+        surface.flags = createFlags;
+        surface.dim = dim;
+        surface.backBuffer = 0;
+    }
+}
+
 RenderSurfaceHandle GfxDevice::CreateRenderColorSurface(TextureID textureID, int width, int height, int samples, int depth,
                                                         TextureDimension dim, RenderTextureFormat format, unsigned createFlags)
 {
     RenderSurfaceBase* surface = AllocRenderSurface(true);
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->depth = depth;
-    surface->samples = samples;
-    surface->flags = createFlags;
-    surface->dim = dim;
-    surface->backBuffer = 0;
+    DescribeSurface(*surface, textureID, width, height, depth, samples, dim, createFlags);
     if (!CreateColorRenderSurfacePlatform(surface, format))
         surface->flags |= kSurfaceCreateFailed;
     return RenderSurfaceHandle(surface);
@@ -485,14 +496,7 @@ RenderSurfaceHandle GfxDevice::CreateRenderDepthSurface(TextureID textureID, int
                                                         TextureDimension dim, DepthBufferFormat depthFormat, unsigned createFlags)
 {
     RenderSurfaceBase* surface = AllocRenderSurface(false);
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->depth = 1;
-    surface->samples = samples;
-    surface->flags = createFlags;
-    surface->dim = dim;
-    surface->backBuffer = 0;
+    DescribeSurface(*surface, textureID, width, height, 1, samples, dim, createFlags);
     if (!CreateDepthRenderSurfacePlatform(surface, depthFormat))
         surface->flags |= kSurfaceCreateFailed;
     return RenderSurfaceHandle(surface);

@@ -24,11 +24,13 @@ namespace DadedoRoz
         // The text; "" for an ID that names nothing.
         const char* GetName() const;
         bool IsValid() const { return index != -1; }
-        bool IsBuiltin() const { return index != -1 && (index & 0xC0000000) != 0; }
-        bool IsBuiltinVector() const { return (index & 0xC0000000) == 0x40000000; }
-        bool IsBuiltinMatrix() const { return (index & 0xC0000000) == (int)0x80000000; }
-        bool IsBuiltinTexEnv() const { return index != -1 && (index & 0xC0000000) == (int)0xC0000000; }
+        bool IsBuiltin() const { return index != -1 && Kind() != 0; }
+        bool IsBuiltinVector() const { return Kind() == 0x40000000u; }
+        bool IsBuiltinMatrix() const { return Kind() == 0x80000000u; }
+        bool IsBuiltinTexEnv() const { return index != -1 && Kind() == 0xC0000000u; }
         int BuiltinIndex() const { return index & 0x3FFFFFFF; }
+
+        unsigned Kind() const { return (unsigned)index & 0xC0000000u; }
 
         friend bool operator==(FastPropertyName a, FastPropertyName b) { return a.index == b.index; }
         friend bool operator!=(FastPropertyName a, FastPropertyName b) { return a.index != b.index; }
