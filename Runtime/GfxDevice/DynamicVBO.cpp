@@ -51,11 +51,13 @@ DynamicVBOChunkHandle DynamicVBO::AllocateHandle()
 
 bool DynamicVBO::GetChunk(unsigned stride, unsigned vertexCount, unsigned indexCount, GfxPrimitiveType topology, DynamicVBOChunkHandle* handle)
 {
-    if (!IsHandleValid(*handle))
+    const bool fresh = !IsHandleValid(*handle);
+    if (fresh)
         *handle = AllocateHandle();
     handle->vbPtr = nullptr;
     handle->ibPtr = nullptr;
-    DynamicVBOChunk* chunk = FindChunk(*handle, true);
+    // A fresh handle was never cached (and its just-written fields are not read back whole).
+    DynamicVBOChunk* chunk = fresh ? CreateChunk(*handle) : FindChunk(*handle, true);
     if (chunk == nullptr)
     {
         m_LastChunkSucceeded = false;
@@ -313,6 +315,7 @@ void* GenericDynamicVBO::Allocate(bool vertex, unsigned bytes, DynamicVBOChunkHa
     dynamic_array<GfxBuffer*>& buffers = vertex ? m_VertexBuffers : m_IndexBuffers;
     int64_t& index = vertex ? m_VertexBufferIndex : m_IndexBufferIndex;
     uint32_t& offset = vertex ? m_VertexOffset : m_IndexOffset;
+    uint32_t& alignedTo = vertex ? m_VertexOffsetAlignedTo : m_IndexOffsetAlignedTo;
     const uint32_t minSize = vertex ? m_MinVertexBufferSize : m_MinIndexBufferSize;
     Chunk* chunk = static_cast<Chunk*>(FindChunk(handle, true));
     if (chunk == nullptr)
@@ -322,18 +325,25 @@ void* GenericDynamicVBO::Allocate(bool vertex, unsigned bytes, DynamicVBOChunkHa
     {
         ++index;
         offset = 0;
+        alignedTo = 0;
     }
     else if (index == -1)
     {
         index = 0;
         offset = 0;
+        alignedTo = 0;
     }
     else
     {
         const uint32_t stride = chunk->stride;
         uint64_t aligned = offset;
-        if (stride != 0)
-            aligned = (aligned + stride - 1) / stride * stride;
+        // The vertex offset stays a multiple of the stride its chunks share: no division then.
+        if (stride != 0 && stride != alignedTo)
+        {
+            const uint32_t remainder = offset % stride;
+            if (remainder != 0)
+                aligned += stride - remainder;
+        }
         // An exact fit counts as not fitting.
         if (aligned + bytes >= buffers[(size_t)index]->GetBufferSize())
         {
@@ -343,6 +353,7 @@ void* GenericDynamicVBO::Allocate(bool vertex, unsigned bytes, DynamicVBOChunkHa
         if (aligned > 0xFFFFFFFFull)
             return nullptr;
         offset = (uint32_t)aligned;
+        alignedTo = stride;
     }
 
     if ((size_t)index >= buffers.size())
@@ -386,8 +397,11 @@ void GenericDynamicVBO::ReleaseChunkInternal(const DynamicVBOChunkHandle& handle
     const uint32_t indexBytes = 2 * indices;
     chunk->vertexOffset = m_VertexOffset;
     m_VertexOffset += vertexBytes;
+    if (chunk->stride != m_VertexOffsetAlignedTo)
+        m_VertexOffsetAlignedTo = 0;
     chunk->indexOffset = m_IndexOffset;
     m_IndexOffset += indexBytes;
+    m_IndexOffsetAlignedTo = 0;
     if (chunk->vertexBuffer != nullptr)
         m_Device.EndBufferWrite(chunk->vertexBuffer, vertexBytes);
     if (chunk->indexBuffer != nullptr)
@@ -406,7 +420,15 @@ void GenericDynamicVBO::DrawChunkInternal(const DynamicVBOChunkHandle& handle, c
     buffers.vertexStreams[0].stride = stride;
     buffers.vertexStreamCount = 1;
     buffers.vertexDecl = vertexDecl;
-    DrawBuffersRange draw = range;
+    // Field by field: the caller has just written the range a field at a time.
+    DrawBuffersRange draw;
+    draw.topology = range.topology;
+    draw.firstIndexByte = range.firstIndexByte;
+    draw.indexCount = range.indexCount;
+    draw.baseVertex = range.baseVertex;
+    draw.firstVertex = range.firstVertex;
+    draw.vertexCount = range.vertexCount;
+    draw.instanceCount = range.instanceCount;
     if (chunk->indexed)
     {
         draw.firstIndexByte += chunk->indexOffset;
@@ -433,4 +455,6 @@ void GenericDynamicVBO::SwapBuffers(unsigned short frameIndex)
         m_IndexBufferIndex = 0;
     m_VertexOffset = 0;
     m_IndexOffset = 0;
+    m_VertexOffsetAlignedTo = 0;
+    m_IndexOffsetAlignedTo = 0;
 }

@@ -87,7 +87,11 @@ protected:
     {
         if (m_ChunkGeneration != nullptr && handle.id == m_CachedId && handle.stamp == m_CachedStamp && *m_ChunkGeneration == m_CachedGeneration)
             return m_CachedChunk;
-        DynamicVBOChunk* chunk = HandleToChunk(handle, createIfNotExist);
+        return Remember(handle, HandleToChunk(handle, createIfNotExist));
+    }
+    DynamicVBOChunk* CreateChunk(const DynamicVBOChunkHandle& handle) { return Remember(handle, HandleToChunk(handle, true)); }
+    DynamicVBOChunk* Remember(const DynamicVBOChunkHandle& handle, DynamicVBOChunk* chunk)
+    {
         if (chunk != nullptr && m_ChunkGeneration != nullptr)
         {
             m_CachedChunk = chunk;
@@ -117,7 +121,7 @@ protected:
 // of what was written.
 uint16_t* TranslateQuadIndexBufferToTriangleList(uint16_t* dst, const uint16_t* src, size_t count);
 
-class GenericDynamicVBO : public DynamicVBO
+class GenericDynamicVBO final : public DynamicVBO
 {
 public:
     GenericDynamicVBO(GfxDevice& device, GfxBufferMode mode, unsigned minVertexBufferSize, unsigned minIndexBufferSize);
@@ -154,6 +158,9 @@ private:
     dynamic_array<GfxBuffer*> m_IndexBuffers;
     uint32_t m_VertexOffset = 0;
     uint32_t m_IndexOffset = 0;
+    // The stride each offset is known to be a multiple of (0: not known).
+    uint32_t m_VertexOffsetAlignedTo = 0;
+    uint32_t m_IndexOffsetAlignedTo = 0;
     int64_t m_VertexBufferIndex = -1;
     int64_t m_IndexBufferIndex = -1;
     uint32_t m_MinVertexBufferSize;
