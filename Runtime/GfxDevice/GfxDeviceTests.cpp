@@ -386,3 +386,57 @@ TEST(GfxDevice, Buffers_LinkIntoTheirTargetList_NewestFirst)
     device.DeleteBuffer(index);
     EXPECT_EQ(nullptr, device.GetFirstBuffer(kGfxBufferTargetVertex));
 }
+
+namespace
+{
+    int s_AsyncCalls = 0;
+    void CountAsync(void*) { ++s_AsyncCalls; }
+}
+
+TEST(GfxDevice, SharedOperations_StatsSnapshotsContextCopiesUploadsAndAsyncWork)
+{
+    Rec device, other;
+    device.AddSetPassStat();
+    device.AddBatchingStats(10, 20, 3);
+    device.AddStaticBatchStats(4, 8, 2);
+    device.SaveDrawStats();
+    device.ResetFrameStats();
+    EXPECT_EQ(0, device.GetFrameStats().m_Draw.setPassCalls);
+    device.RestoreDrawStats();
+    const GfxDeviceStats::DrawStats& draw = device.GetFrameStats().m_Draw;
+    EXPECT_EQ(1, draw.setPassCalls);
+    EXPECT_EQ(1, draw.dynamicBatches);
+    EXPECT_EQ(10, draw.dynamicBatchedTriangles);
+    EXPECT_EQ(3, draw.dynamicBatchedMeshes);
+    EXPECT_EQ(2, draw.staticBatchedMeshes);
+
+    other.GetBuiltinParamValues().vectors[5] = Vector4f(1, 2, 3, 4);
+    device.CopyContextDataFrom(&other);
+    EXPECT_EQ(Vector4f(1, 2, 3, 4), device.GetBuiltinParamValues().vectors[5]);
+
+    const int uploads = GetAsyncUploadManager().GetResourceUploadCount();
+    device.AsyncResourceUpload(2, 4);
+    EXPECT_EQ(uploads + 1, GetAsyncUploadManager().GetResourceUploadCount());
+    device.SyncAsyncResourceUpload(11, AsyncFence(), 4);
+    EXPECT_EQ(uploads + 1, GetAsyncUploadManager().GetResourceUploadCount()) << "a completed fence needs no slice";
+
+    JobFence fence;
+    device.ExecuteAsync(&CountAsync, nullptr, fence);
+    EXPECT_EQ(1, s_AsyncCalls);
+
+    const UniqueSmallID id = device.GetGeometryJobIDs().CreateID();
+    device.PutGeometryJobFence(id);
+    EXPECT_FALSE(device.GetGeometryJobIDs().Exists(id));
+    device.PutGeometryJobFence(id);  // gone: ignored
+
+    device.ImmediateColor(0.0F, 0.0F, 0.0F, 0.0F);
+    device.InvalidateState();
+    device.ImmediateBegin(kPrimitiveTriangles, nullptr);
+    for (int i = 0; i < 3; ++i)
+        device.ImmediateVertex(0.0F, 0.0F, 0.0F);
+    device.ImmediateEnd();
+    ASSERT_EQ(1u, device.GetDraws().size());
+    float red;
+    std::memcpy(&red, device.GetDraws()[0].vertexBytes.data() + 24, sizeof(red));
+    EXPECT_EQ(1.0F, red) << "the immediate vertex was reset";
+}
