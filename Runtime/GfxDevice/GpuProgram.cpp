@@ -71,7 +71,7 @@ int CheckGpuProgramUsable(ShaderGpuProgramType type)
     if (type >= kShaderGpuProgramGLES31AEP && type <= kShaderGpuProgramGLCore43)
     {
         const GraphicsCaps& caps = GetGraphicsCaps();
-        return IsOpenGLESFamilyRenderer(renderer) && GLSLRunsAtLevel(type, caps.glLevel, caps) ? 0 : 1;
+        return IsOpenGLESFamilyRenderer(renderer) && GLSLRunsAtLevel(type, caps.gles.level, caps) ? 0 : 1;
     }
     return 1;
 }
@@ -82,7 +82,7 @@ GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsi
     if (type >= kShaderGpuProgramGLES31AEP && type <= kShaderGpuProgramGLCore43)
     {
         const GraphicsCaps& caps = GetGraphicsCaps();
-        if (!IsOpenGLESFamilyRenderer(renderer) || !GLSLRunsAtLevel(type, caps.glLevel, caps))
+        if (!IsOpenGLESFamilyRenderer(renderer) || !GLSLRunsAtLevel(type, caps.gles.level, caps))
             return nullptr;
         return ZUVEV_NEW(GlslGpuProgramGLES, kMemShader)(type, source, output);
     }
