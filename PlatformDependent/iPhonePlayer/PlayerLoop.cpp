@@ -15,7 +15,7 @@
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
-#include "Runtime/GfxDevice/DynamicVBOStandIn.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManagerStandIn.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
@@ -224,7 +224,7 @@ void PlayerRender(bool presentImmediately)
             continue;
         if (screen != nullptr)
             screen->SetupDisplay();
-        device.SetDisplayTarget(display);
+        device.SetDisplayTarget((unsigned)display);
         if (renderManager != nullptr)
             renderManager->RenderCameras(display);
         CallDisplay(gPlayerLoopCallbacks.CanvasManagerRenderOverlays, display);
@@ -232,14 +232,14 @@ void PlayerRender(bool presentImmediately)
         for (int eye = 0; eye < eyes; ++eye)
         {
             if (eyes == 2)
-                device.SetStereoTarget(eye);
+                device.SetStereoTarget((StereoscopicEye)eye);
             const bool sRGBWrite = device.GetSRGBWrite();
             device.SetSRGBWrite(false);
             CallDisplay(gPlayerLoopCallbacks.IMGUIRenderOverlays, display);
             device.SetSRGBWrite(sRGBWrite);
         }
         if (eyes == 2)
-            device.SetStereoTarget(0);
+            device.SetStereoTarget(kStereoscopicEyeLeft);
     }
 
     device.EndGeometryJobFrame();
@@ -447,7 +447,7 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
     GetMemoryManager().FrameMaintenance(false);
     GameCenter::ExecuteGameCenterCallbacks();
     DynamicVBO::NextFrame();
-    device.SwapDynamicVBOBuffers();
+    device.SwapDynamicVBOBuffers(DynamicVBO::GetFrameIndex());
     if (presentMode == 1)
         device.ResetFrameStats();
 }

@@ -3,7 +3,7 @@
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/PlayerSettingsTestSupport.h"
 #include "Runtime/GameManagers/SettingsTestSupport.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Modules/Cursors.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -30,11 +30,8 @@ protected:
     PlayerSettings* settings = nullptr;
 };
 
-class NoOpDevice : public GfxDevice
+class NoOpDevice : public GfxDeviceNull
 {
-public:
-    void BeforePluginRender() override {}
-    void AfterPluginRender() override {}
 };
 
 // Three fields as a file may hold them, out of range.

@@ -2,9 +2,19 @@
 
 #include <cstring>
 
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+
 GfxDeviceNull::GfxDeviceNull()
 {
     m_Renderer = kGfxRendererNone;
+}
+
+GfxDeviceNull::~GfxDeviceNull()
+{
+    GfxDevice::EndGeometryJobFrame();
+    DeleteDynamicVBO();
+    CleanupSharedBuffers();
 }
 
 void GfxDeviceNull::Count(Call call)
@@ -14,25 +24,84 @@ void GfxDeviceNull::Count(Call call)
         m_Observer(call);
 }
 
+void GfxDeviceNull::BeforePluginRender()
+{
+    GfxDevice::InvalidateState();
+    Count(kBeforePluginRender);
+}
+
+void GfxDeviceNull::AfterPluginRender()
+{
+    GfxDevice::InvalidateState();
+    Count(kAfterPluginRender);
+}
+
 void GfxDeviceNull::BeginFrame()
 {
-    GfxDevice::BeginFrame();
+    m_InsideFrame = true;
     Count(kBeginFrame);
 }
 
 void GfxDeviceNull::EndFrame()
 {
-    GfxDevice::EndFrame();
+    m_InsideFrame = false;
     Count(kEndFrame);
+}
+
+void GfxDeviceNull::ResetFrameStats()
+{
+    GfxDevice::ResetFrameStats();
+    Count(kResetFrameStats);
+}
+
+void GfxDeviceNull::BeginFrameStats()
+{
+    GfxDevice::BeginFrameStats();
+    Count(kBeginFrameStats);
+}
+
+void GfxDeviceNull::SetInvertProjectionMatrix(bool invert)
+{
+    GfxDevice::SetInvertProjectionMatrix(invert);
+    Count(kSetInvertProjectionMatrix);
+}
+
+bool GfxDeviceNull::SetDisplayTarget(unsigned displayId)
+{
+    Count(kSetDisplayTarget);
+    return GfxDevice::SetDisplayTarget(displayId);
 }
 
 void GfxDeviceNull::SetSRGBWrite(bool enable)
 {
-    GfxDevice::SetSRGBWrite(enable);
+    m_SRGBWrite = enable;
     Count(kSetSRGBWrite);
 }
 
-bool GfxDeviceNull::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32)
+void GfxDeviceNull::EndGeometryJobFrame()
+{
+    GfxDevice::EndGeometryJobFrame();
+    Count(kEndGeometryJobFrame);
+}
+
+void GfxDeviceNull::SwapDynamicVBOBuffers(unsigned frameIndex)
+{
+    GfxDevice::SwapDynamicVBOBuffers(frameIndex);
+    Count(kSwapDynamicVBOBuffers);
+}
+
+void GfxDeviceNull::InvalidateState()
+{
+    GfxDevice::InvalidateState();
+    Count(kInvalidateState);
+}
+
+DynamicVBO* GfxDeviceNull::CreateDynamicVBO()
+{
+    return ZUVEV_NEW(GenericDynamicVBO, kMemGfxDevice)(*this, kGfxBufferModeDynamic, 0, 0);
+}
+
+bool GfxDeviceNull::CaptureScreenshot(int x, int y, int width, int height, unsigned char* rgba32)
 {
     ++m_Captures;
     if (m_CaptureHook != nullptr)
@@ -47,4 +116,9 @@ void GfxDeviceNull::ResetCallCounts()
     for (int& count : m_Calls)
         count = 0;
     m_Captures = 0;
+}
+
+GfxDeviceNull* GetGfxDeviceNull()
+{
+    return dynamic_cast<GfxDeviceNull*>(GetUncheckedGfxDevice());
 }

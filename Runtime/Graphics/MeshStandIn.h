@@ -25,54 +25,10 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/GfxDevice/Types/GfxDeviceTypes.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
-
-enum ShaderChannel
-{
-    kShaderChannelVertex = 0,
-    kShaderChannelNormal = 1,
-    kShaderChannelColor = 2,
-    kShaderChannelTexCoord0 = 3,  // texture coordinate sets 0-3 are channels 3-6
-    kShaderChannelTangent = 7,
-    kShaderChannelCount = 8,
-};
-
-enum
-{
-    kMaxVertexStreams = 4,
-    kMaxTexCoordSets = 4,
-};
-
-enum VertexChannelFormat
-{
-    kChannelFormatFloat = 0,
-    kChannelFormatColor = 1,  // ColorRGBA32, dimension 1
-};
-
-enum GfxPrimitiveType
-{
-    kPrimitiveTriangles = 0,
-};
-
-struct ChannelInfo
-{
-    uint8_t stream = 0;
-    uint8_t offset = 0;
-    uint8_t format = kChannelFormatFloat;
-    uint8_t dimension = 0;  // 0 = absent
-
-    bool IsValid() const { return dimension != 0; }
-    // Bytes of one vertex's value.
-    int GetSize() const { return format == kChannelFormatColor ? 4 : 4 * dimension; }
-};
-
-struct StreamInfo
-{
-    uint32_t offset = 0;
-    uint8_t stride = 0;
-};
 
 // Copies count elements of size bytes between strided buffers; sizes of 4,
 // 8, 12 and 16 bytes (every channel's) copy without a call per element.

@@ -1,11 +1,17 @@
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Utilities/StandInCallLog.h"
 
 namespace
 {
     // By instance ID, so that a destroyed texture is not reached.
     PPtr<RenderTexture> s_Active;
+}
+
+void RenderTexture::ReleaseAll()
+{
+    StandInCallLog::Note("RenderTexture::ReleaseAll");
 }
 
 void RenderTexture::SetActive(RenderTexture* texture, int, int, unsigned)

@@ -27,6 +27,8 @@ public:
     // The active render texture; null while the default target is active or
     // when the active one was destroyed.
     static RenderTexture* GetActive();
+    // Releases every render texture's device resources (stand-in: counted, none are held).
+    static void ReleaseAll();
 
 private:
     int m_Width = 256;

@@ -2,10 +2,29 @@
 
 #include <algorithm>
 
+#include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Utilities/StandInCallLog.h"
+
 namespace
 {
     int s_MinAniso = 1;
     int s_MaxAniso = 16;
+
+    // What the device's resource reload asks of the texture code.
+    class TextureService : public GfxTextureService
+    {
+    public:
+        void ReloadAllTextures(bool unload, bool load, bool forceUnloadAll) override { Texture::ReloadAll(unload, load, forceUnloadAll); }
+        void ReleaseAllRenderTextures() override { RenderTexture::ReleaseAll(); }
+    };
+    TextureService s_TextureService;
+    const bool s_TextureServiceInstalled = (SetGfxTextureService(&s_TextureService), true);
+}
+
+void Texture::ReloadAll(bool, bool, bool)
+{
+    StandInCallLog::Note("Texture::ReloadAll");
 }
 
 void TextureSettings::SetAnisoLimits(int minAniso, int maxAniso)

@@ -9,34 +9,7 @@
 // Threads: main thread.
 
 #include "Runtime/BaseClasses/NamedObject.h"
-
-// Pixel formats, by their stored codes (only those the engine names so far).
-enum TextureFormat
-{
-    kTexFormatAlpha8 = 1,
-    kTexFormatARGB4444 = 2,
-    kTexFormatRGB24 = 3,
-    kTexFormatRGBA32 = 4,
-    kTexFormatARGB32 = 5,
-    kTexFormatRGB565 = 7,
-    kTexFormatDXT1 = 10,
-    kTexFormatDXT5 = 12,
-};
-
-// 0 linear, 1 gamma (sRGB).
-enum TextureColorSpace
-{
-    kTexColorSpaceLinear = 0,
-    kTexColorSpaceSRGB = 1,
-};
-
-// The texture dimensions, by their stored codes.
-enum TextureDimension
-{
-    kTexDim2D = 2,
-    kTexDim3D = 3,
-    kTexDimCube = 4,
-};
+#include "Runtime/Graphics/TextureFormat.h"
 
 // How a texture is sampled: its anisotropy level and its mip-map bias.
 struct TextureSettings
@@ -58,6 +31,8 @@ class Texture : public NamedObject
 {
 public:
     Texture(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    // Re-uploads every texture to the device (stand-in: counted, nothing to upload).
+    static void ReloadAll(bool unload, bool load, bool forceUnloadAll);
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 27; }
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Interfaces/NativePlugins.h"
@@ -13,7 +13,7 @@ namespace
 {
 std::vector<std::string> gCalls;
 
-class RecordingDevice : public GfxDevice
+class RecordingDevice : public GfxDeviceNull
 {
 public:
     void BeforePluginRender() override { gCalls.push_back("before"); }
@@ -82,10 +82,12 @@ TEST(NativePlugins, RenderMarker_CallsEachPluginBetweenTheDeviceHooksAndNothingW
     GetPluginRegistry()->push_back(silent);
     GetPluginRegistry()->push_back(rendering);
     PluginsRenderMarker(3);
+    device.InsertCustomMarker(5);
     SetGfxDevice(nullptr);
     PluginsRenderMarker(4);
     GetPluginRegistry()->clear();
-    EXPECT_EQ((std::vector<std::string>{"before", "event 3", "after"}), gCalls);
+    EXPECT_EQ((std::vector<std::string>{"before", "event 3", "after", "before", "event 5", "after"}), gCalls)
+        << "the device's custom marker reaches the plug-ins";
 }
 
 TEST(NativePlugins, AudioEffectDefinitions_OutsideTheRegistryAnswerZero)

@@ -1,12 +1,16 @@
 #include "Runtime/Interfaces/NativePlugins.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
 #include "Runtime/Utilities/RuntimeStatic.h"
 
 static RuntimeStatic<ZuvevPluginRegistry> s_PluginRegistry(kMemManager, kDefaultMemoryAlignment,
                                                            kRuntimeStaticInitializeWithRegistry, "Plugins", "Registry");
 static RuntimeStatic<PluginPathNameContainer> s_PluginPaths(kMemManager, kDefaultMemoryAlignment,
                                                             kRuntimeStaticInitializeWithRegistry, "Plugins", "PathNames");
+
+// The device's custom markers reach the plug-ins through this.
+static const bool s_RenderMarkerInstalled = (g_GfxPluginsRenderMarker = &PluginsRenderMarker, true);
 
 ZuvevPluginRegistry* GetPluginRegistry()
 {

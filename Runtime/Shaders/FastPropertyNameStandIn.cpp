@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
 #include "Runtime/Threads/Mutex.h"
 
 namespace
@@ -29,6 +30,23 @@ namespace DadedoRoz
     {
         PropertyNameTable& table = Table();
         Mutex::AutoLock lock(table.mutex);
+        InitializeBuiltinShaderParamNames();
+        int builtin = -1;
+        if (IsVectorBuiltinParam(name, &builtin))
+        {
+            index = builtin | kShaderPropBuiltinVectorBits;
+            return;
+        }
+        if (IsMatrixBuiltinParam(name, &builtin))
+        {
+            index = builtin | kShaderPropBuiltinMatrixBits;
+            return;
+        }
+        if (IsTexEnvBuiltinParam(name, &builtin))
+        {
+            index = builtin | kShaderPropBuiltinTexEnvBits;
+            return;
+        }
         auto found = table.ids.find(name);
         if (found != table.ids.end())
         {
@@ -42,16 +60,14 @@ namespace DadedoRoz
 
     const char* FastPropertyName::GetName() const
     {
+        if (IsBuiltinVector())
+            return GetBuiltinVectorParamName(BuiltinIndex());
+        if (IsBuiltinMatrix())
+            return GetBuiltinMatrixParamName(BuiltinIndex());
+        if (IsBuiltinTexEnv())
+            return GetBuiltinTexEnvParamName(BuiltinIndex());
         PropertyNameTable& table = Table();
         Mutex::AutoLock lock(table.mutex);
         return index >= 0 && index < (int)table.names.size() ? table.names[(size_t)index].c_str() : "";
     }
-}
-
-int ScriptingStringToProperty(ICallString name)
-{
-    if (name.IsNull())
-        return -1;
-    const ZuvevStr text = name.AsUTF8();
-    return DadedoRoz::FastPropertyName(std::string(text.data(), text.size()).c_str()).index;
 }

@@ -92,3 +92,11 @@ void RegisterMaterialStandIn()
 {
     SetClassTableStandIn(Zuvev::Material::GetClassIDStatic(), &ProduceObject<Zuvev::Material>, (int)sizeof(Zuvev::Material));
 }
+
+int ScriptingStringToProperty(ICallString name)
+{
+    if (name.IsNull())
+        return -1;
+    const ZuvevStr text = name.AsUTF8();
+    return DadedoRoz::FastPropertyName(std::string(text.data(), text.size()).c_str()).index;
+}

@@ -14,6 +14,7 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Shaders/FastPropertyNameStandIn.h"
 
 class Texture;
@@ -66,3 +67,6 @@ namespace Zuvev
 }
 
 void RegisterMaterialStandIn();
+
+// The property ID of a script's string; -1 for a null string.
+int ScriptingStringToProperty(ICallString name);

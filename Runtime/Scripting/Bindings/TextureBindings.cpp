@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/GfxDevice/InvertProjectionStandIn.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
@@ -100,7 +100,7 @@ static void Texture2D_CUSTOM_INTERNAL_CALL_ReadPixels(Texture2DArgument self, co
     if (!Texture2D::s_ScreenReadAllowed)
         Scripting::RaiseSecurityException("Reading from the screen is not allowed when you have used a downloaded texture without proper crossdomain.xml authorization");
     texture.ReadPixels(0, TruncateToInt(source->x), TruncateToInt(source->y), TruncateToInt(source->width), TruncateToInt(source->height), destX, destY,
-                       GetGfxDeviceInvertProjection(), recalculateMipMaps);
+                       IsGfxDevice() && GetGfxDevice().GetInvertProjectionMatrix(), recalculateMipMaps);
 }
 
 static ScriptingArrayPtr Texture2D_CUSTOM_EncodeToPNG(Texture2DArgument self)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
-#include "Runtime/GfxDevice/InvertProjectionStandIn.h"
+#include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Image/ImagePNG.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/Texture2DStandIn.h"
@@ -182,9 +182,11 @@ TEST_F(TextureBindings, ReadPixels_TruncatesTheRectangle_FlipsByTheDeviceFlag_An
 {
     ::Texture2D& texture = MakeTexture(16, 16);
     const Rectf rect(10.9F, 3.2F, 4.99F, 2.0F);
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
     for (bool invert : {false, true})
     {
-        SetGfxDeviceInvertProjection(invert);
+        device.SetInvertProjectionMatrix(invert);
         ReadPixelsCall()(Wrap(texture), &rect, 1, 2, true);
         const ::Texture2D::ReadPixelsRequest& request = texture.GetLastReadPixels();
         EXPECT_EQ(10, request.x);
@@ -196,7 +198,9 @@ TEST_F(TextureBindings, ReadPixels_TruncatesTheRectangle_FlipsByTheDeviceFlag_An
         EXPECT_EQ(invert, request.flip);
         EXPECT_TRUE(request.computeMipMap);
     }
-    SetGfxDeviceInvertProjection(false);
+    SetGfxDevice(nullptr);
+    ReadPixelsCall()(Wrap(texture), &rect, 1, 2, true);
+    EXPECT_FALSE(texture.GetLastReadPixels().flip) << "no flip without a device";
 
     const Rectf huge(std::nanf(""), 3e9F, -3e9F, 1.0F);
     ReadPixelsCall()(Wrap(texture), &huge, 0, 0, false);

@@ -1,0 +1,23 @@
+#pragma once
+// Stand-in for the shader code's set of property IDs until it exists: sorted
+// and unique.
+//
+// Threads: its owner's.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+struct PropertyNamesSet
+{
+    std::vector<int32_t> names;
+
+    void insert(int32_t id)
+    {
+        auto at = std::lower_bound(names.begin(), names.end(), id);
+        if (at == names.end() || *at != id)
+            names.insert(at, id);
+    }
+    bool contains(int32_t id) const { return std::binary_search(names.begin(), names.end(), id); }
+    size_t size() const { return names.size(); }
+};
