@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "Runtime/Scripting/Bindings/Physics2DBindingsStandIn.h"
 
@@ -27,6 +28,8 @@ namespace
         {
             ComponentWrappers::SetUp();
             RegisterPhysics2DStandIn();
+            // Bodies get their solver body from the 2D state, whichever test of the program runs first.
+            InitializePhysicsManager2D();
         }
 
         Physics2DStandIn& StandIn() { return GetPhysics2DStandIn(); }
