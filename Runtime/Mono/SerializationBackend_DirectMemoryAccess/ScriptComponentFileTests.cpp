@@ -41,6 +41,16 @@ namespace ComponentFiles
         int32_t m_Medals;
         System::String* m_Title;
     };
+    // The hero of a later build: one field more, at the end, with a default.
+    class HeroGained : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(HeroGained, ZuvevEngine::MonoBehaviour)
+    public:
+        int32_t m_Health;
+        System::String* m_Title;
+        int32_t m_Medals;
+        void Ctor() { m_Medals = 3; }
+    };
     // A script whose fields reference engine objects.
     class Pointer : public ZuvevEngine::MonoBehaviour
     {
@@ -62,6 +72,13 @@ VU2RID_DESCRIBE(ComponentFiles::HeroPlus)
     VU2RID_FIELD(m_Medals);
     VU2RID_FIELD(m_Title);
 }
+VU2RID_DESCRIBE(ComponentFiles::HeroGained)
+{
+    VU2RID_FIELD(m_Health);
+    VU2RID_FIELD(m_Title);
+    VU2RID_FIELD(m_Medals);
+    VU2RID_CONSTRUCTOR(Ctor);
+}
 VU2RID_DESCRIBE(ComponentFiles::Pointer)
 {
     VU2RID_FIELD(m_Near);
@@ -78,6 +95,7 @@ namespace
         Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-ComponentFiles.dll");
         Vu2Rid::RegisterClass<ComponentFiles::Hero>(image, "Game", "Hero");
         Vu2Rid::RegisterClass<ComponentFiles::HeroPlus>(image, "Game", "HeroPlus");
+        Vu2Rid::RegisterClass<ComponentFiles::HeroGained>(image, "Game", "HeroGained");
         Vu2Rid::RegisterClass<ComponentFiles::Pointer>(image, "Game", "Pointer");
     }
 
@@ -269,6 +287,53 @@ TEST_F(ScriptComponentFileTest, Version12Level_ScriptsSharingClass114EachGetThei
             const int health = order[i] == &plus ? FieldsOf<ComponentFiles::HeroPlus>(read).m_Health
                                                  : FieldsOf<ComponentFiles::Hero>(read).m_Health;
             EXPECT_EQ(1 + i, health);
+        }
+    }
+}
+
+// In a file without type trees, the stored data of a script that has since
+// gained a field ends where that field would start: the streamed reader stops
+// there, the field keeps its default and the size message names the script,
+// for the file's last object and for one followed by others alike.
+TEST_F(ScriptComponentFileTest, StreamedRead_AScriptThatGainedAField_KeepsItsDefaultAndNamesTheScript)
+{
+    MonoScript& hero = Script("Hero");
+    MonoScript& gained = Script("HeroGained");
+    for (bool bigEndian : {false, true})
+    {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        SerializedFileWriter writer(15, bigEndian);
+        writer.SetTypeTrees(false);
+        writer.AddObject(hero, 1);
+        for (int64_t id : {2, 3})
+        {
+            MonoBehaviour& written = Produced(&hero);
+            FieldsOf<ComponentFiles::Hero>(written).m_Health = (int32_t)id * 10;
+            FieldsOf<ComponentFiles::Hero>(written).m_Title = scripting_string_new("Knight");
+            writer.AddObject(written, id);
+        }
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+        ASSERT_LT(file->GetObjects().find(2)->second.byteStart, file->GetObjects().find(3)->second.byteStart);
+
+        for (int64_t id : {2, 3})
+        {
+            SCOPED_TRACE(id == 3 ? "the last object" : "an object in the middle");
+            ScopedLocalIDTable table(std::map<int64_t, int>{{1, gained.GetInstanceID()}});
+            MonoBehaviour& read = Produced(&gained);
+            LogCapture log;
+            file->ReadObject(id, kCreateObjectDefault, true, nullptr, nullptr, read);
+            ASSERT_NE(nullptr, read.GetInstance());
+            ComponentFiles::HeroGained& fields = FieldsOf<ComponentFiles::HeroGained>(read);
+            EXPECT_EQ((int32_t)id * 10, fields.m_Health);
+            EXPECT_EQ("Knight", Text(fields.m_Title));
+            EXPECT_EQ(3, fields.m_Medals);
+            EXPECT_FALSE(log.Contains("corrupted")) << log.Text();
+            EXPECT_EQ(1u, log.Count("A script behaviour (probably Game.HeroGained?) has a different serialization layout when loading. (Read 52 "
+                                    "bytes but expected 48 bytes)"))
+                << log.Text();
         }
     }
 }

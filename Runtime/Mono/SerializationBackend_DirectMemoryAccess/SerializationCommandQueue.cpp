@@ -222,6 +222,37 @@ void ExecuteSerializationCommands(const SerializationCommandQueue& queue, void* 
     ExecuteSerializationCommands(provider, transfer, object, bytelessElementBudget);
 }
 
+void ExecuteStreamedReadCommands(SerializationCommandProvider& provider, CachedReader& reader, void* transfer, const GeneralMonoObject& object,
+                                 size_t* bytelessElementBudget)
+{
+    RuntimeSerializationCommandInfo info;
+    info.object = object;
+    info.provider = &provider;
+    info.transfer = transfer;
+    info.bytelessElementBudget = bytelessElementBudget;
+    while (provider.next != provider.end)
+    {
+        const SerializationCommand& command = *provider.next++;
+        --provider.remaining;
+        const SerializationCommandArguments& arguments = command.arguments;
+        if (reader.IsAtRangeEnd())
+        {
+            const bool callback = arguments.beforeSerialize || arguments.afterDeserialize;
+            const bool nestedObject = arguments.nestedCommandCount > 0 && arguments.elementCommand == nullptr;
+            if (!callback && !nestedObject)
+            {
+                // The field and an array's element block are stepped over.
+                if (!reader.IsOutOfBounds())
+                    reader.NoteSkippedAtRangeEnd((size_t)arguments.minimumByteSize);
+                provider.next += arguments.nestedCommandCount;
+                provider.remaining -= arguments.nestedCommandCount;
+                continue;
+            }
+        }
+        command.function(arguments, info);
+    }
+}
+
 template<class TF>
 void TransferScriptingObject(TF& transfer, ScriptingObjectPtr object, ScriptingClassPtr klass, MonoScriptCache* cache)
 {
@@ -237,16 +268,23 @@ void TransferScriptingObject(TF& transfer, ScriptingObjectPtr object, ScriptingC
         budget = transfer.GetCachedReader().GetBytesLeftInRange();
         bytelessElementBudget = &budget;
     }
+    auto run = [&](const SerializationCommandQueue& queue) {
+        SerializationCommandProvider provider(queue.data(), (int)queue.size());
+        if constexpr (ScriptFieldCommands::kIsRead<TF>)
+            ExecuteStreamedReadCommands(provider, transfer.GetCachedReader(), &transfer, target, bytelessElementBudget);
+        else
+            ExecuteSerializationCommands(provider, &transfer, target, bytelessElementBudget);
+    };
     if (const SerializationCommandQueue* queue = FindCommandsInCache(cache, signature, depthReported))
     {
-        ExecuteSerializationCommands(*queue, &transfer, target, bytelessElementBudget);
+        run(*queue);
         return;
     }
     // No cached queue: one built for this call and released after it.
     SerializationCommandQueueBuilder temporary;
     BuildSerializationCommandQueueArgs args{klass, &GetCoreScriptingClasses(), 0, signature};
     BuildSerializationCommandQueueFor<TF>(args, temporary, false);
-    ExecuteSerializationCommands(temporary.commands, &transfer, target, bytelessElementBudget);
+    run(temporary.commands);
 }
 
 namespace

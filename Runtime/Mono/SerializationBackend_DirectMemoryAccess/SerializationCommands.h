@@ -270,11 +270,14 @@ struct Converter_SimpleNativeClass
     static int ElementSize() { return (int)sizeof(void*); }
 };
 
+// A reference whose object is not of the field's (element) class, or derived
+// from it, becomes null; the checked reader, which gives the field, reports it.
 struct Converter_ZuvevEngineObject
 {
     typedef PPtr<Object> NativeType;
     ScriptingClassPtr elementClass = nullptr;
     uint32_t flags = 0;
+    const StaticTransferFieldInfo* reportedField = nullptr;
 
     void ScriptingToNative(void* element, PPtr<Object>& native) const
     {
@@ -282,7 +285,10 @@ struct Converter_ZuvevEngineObject
     }
     void NativeToScripting(const PPtr<Object>& native, void* element) const
     {
-        *static_cast<ScriptingObjectPtr*>(element) = TransferPPtrToMonoObject(native.GetInstanceID(), elementClass, nullptr, flags);
+        ScriptingClassPtr refused = nullptr;
+        *static_cast<ScriptingObjectPtr*>(element) = TransferPPtrToMonoObject(native.GetInstanceID(), elementClass, nullptr, flags, &refused);
+        if (refused != nullptr && reportedField != nullptr)
+            ReportRefusedReference(reportedField->field, reportedField->fieldName, refused, elementClass);
     }
     static int ElementSize() { return (int)sizeof(void*); }
 };
@@ -370,6 +376,16 @@ private:
 
 // The nested object a nested-object command fills.
 GeneralMonoObject GeneralMonoObjectToTransferFor(const SerializationCommandArguments& arguments, const RuntimeSerializationCommandInfo& info);
+
+// Runs a nested block on its object; the streamed readers stop reading fields at the object's range end.
+template<class TF>
+void ExecuteNestedBlock(SerializationCommandProvider& block, const RuntimeSerializationCommandInfo& info, const GeneralMonoObject& object)
+{
+    if constexpr (ScriptFieldCommands::kIsRead<TF>)
+        ExecuteStreamedReadCommands(block, info.Transfer<TF>().GetCachedReader(), info.transfer, object, info.bytelessElementBudget);
+    else
+        ExecuteSerializationCommands(block, info.transfer, object, info.bytelessElementBudget);
+}
 
 // Whether the class can be expanded as a nested object: serializable, neither
 // abstract nor an interface, from one of the script assemblies the scripting
@@ -717,6 +733,8 @@ void Transfer_ZuvevEngineObject(const SerializationCommandArguments& arguments, 
     Converter_ZuvevEngineObject converter;
     converter.elementClass = arguments.klass;
     converter.flags = info.Transfer<TF>().GetFlags();
+    if constexpr (ScriptFieldCommands::kIsSafeRead<TF>)
+        converter.reportedField = &arguments.field;
     if constexpr (kElement && ScriptFieldCommands::kIsProxy<TF>)
     {
         const std::string typeName = ScriptFieldTypeTree::ReferenceTypeName(arguments.klass);
@@ -915,7 +933,7 @@ void TransferArrayOfManagedObjects(const SerializationCommandArguments& argument
     {
         const GeneralMonoObject object = ManagedObjectTransferer{&array, i, elementClass, elementSize, isStruct, nullptr, nullptr}.Object();
         block.Reset();
-        ExecuteSerializationCommands(block, info.transfer, object, info.bytelessElementBudget);
+        ExecuteNestedBlock<TF>(block, info, object);
     }
     if constexpr (ScriptFieldCommands::kIsRemap<TF>)
         if (arguments.metaFlags != 0)
@@ -956,7 +974,7 @@ void Transfer_ManagedObject(const SerializationCommandArguments& arguments, Runt
                 transfer.PopMetaFlag();
         }
         else
-            ExecuteSerializationCommands(block, info.transfer, nested, info.bytelessElementBudget);
+            ExecuteNestedBlock<TF>(block, info, nested);
     }
 }
 
