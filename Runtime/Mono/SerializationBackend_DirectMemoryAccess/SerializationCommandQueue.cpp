@@ -19,6 +19,60 @@ namespace
         return total;
     }
 
+    // Replaces each run of two or more word fields at consecutive offsets by
+    // one word-run command, nested blocks included (their counts follow).
+    // Only the streamed reader and writer of the stream's byte order move runs.
+    template<class TF>
+    void FuseWordRuns(const SerializationCommand* commands, int count, SerializationCommandQueue& out)
+    {
+        for (int i = 0; i < count;)
+        {
+            const SerializationCommand& command = commands[i];
+            if (const int first = WordRunFieldSize<TF>(command.function))
+            {
+                int end = command.arguments.field.offset + first;
+                int j = i + 1;
+                int size = 0;
+                while (j < count && (size = WordRunFieldSize<TF>(commands[j].function)) != 0 && commands[j].arguments.field.offset == end)
+                {
+                    end += size;
+                    ++j;
+                }
+                SerializationCommand run = command;
+                if (j - i > 1)
+                {
+                    run.function = &Transfer_WordRun<TF>;
+                    run.arguments.minimumByteSize = end - command.arguments.field.offset;
+                }
+                out.push_back(run);
+                i = j;
+                continue;
+            }
+            const int nested = command.arguments.nestedCommandCount;
+            const size_t at = out.size();
+            out.push_back(command);
+            if (nested > 0)
+            {
+                FuseWordRuns<TF>(commands + i + 1, nested, out);
+                out[at].arguments.nestedCommandCount = (int)(out.size() - at - 1);
+            }
+            i += 1 + nested;
+        }
+    }
+
+    // The queue of the kind as it runs.
+    template<class TF>
+    void FinishQueue(SerializationCommandQueueBuilder& builder)
+    {
+        if constexpr (std::is_same_v<TF, StreamedBinaryRead<false> > || ScriptFieldCommands::kIsWrite<TF>)
+        {
+            SerializationCommandQueue fused(kMemDynamicArray);
+            fused.reserve(builder.commands.size());
+            FuseWordRuns<TF>(builder.commands.data(), (int)builder.commands.size(), fused);
+            builder.commands = fused;
+        }
+    }
+
     void AppendBlock(SerializationCommandQueueBuilder& builder, const SerializationCommandQueueBuilder& block)
     {
         for (const SerializationCommand& command : block.commands)
@@ -284,6 +338,7 @@ void TransferScriptingObject(TF& transfer, ScriptingObjectPtr object, ScriptingC
     SerializationCommandQueueBuilder temporary;
     BuildSerializationCommandQueueArgs args{klass, &GetCoreScriptingClasses(), 0, signature};
     BuildSerializationCommandQueueFor<TF>(args, temporary, false);
+    FinishQueue<TF>(temporary);
     run(temporary.commands);
 }
 
@@ -296,6 +351,7 @@ namespace
         builder.depthErrorReported = depthReported;
         BuildSerializationCommandQueueArgs args{klass, &GetCoreScriptingClasses(), 0, TransferKindTraits<TF>::kSignature};
         BuildSerializationCommandQueueFor<TF>(args, builder, false);
+        FinishQueue<TF>(builder);
         CachedSerializationData::Entry& entry = data.entries[data.entryCount++];
         entry.signature = args.signature;
         entry.commands = builder.commands;
