@@ -253,20 +253,38 @@ void BuildSerializationCommandQueueFor(const BuildSerializationCommandQueueArgs&
         EmitInvokeInterfaceMethodCommandIfRequired<TF>(core.onAfterDeserialize, core.iSerializationCallbackReceiver, args.klass, builder, true, false);
 }
 
+namespace
+{
+    // The run of a provider's commands; skips(command) steps a command over
+    // (together with its nested block).
+    template<class Skips>
+    void RunCommands(SerializationCommandProvider& provider, void* transfer, const GeneralMonoObject& object, size_t* bytelessElementBudget,
+                     Skips skips)
+    {
+        RuntimeSerializationCommandInfo info;
+        info.object = object;
+        info.provider = &provider;
+        info.transfer = transfer;
+        info.bytelessElementBudget = bytelessElementBudget;
+        while (provider.next != provider.end)
+        {
+            const SerializationCommand& command = *provider.next++;
+            --provider.remaining;
+            if (skips(command))
+            {
+                provider.next += command.arguments.nestedCommandCount;
+                provider.remaining -= command.arguments.nestedCommandCount;
+                continue;
+            }
+            command.function(command.arguments, info);
+        }
+    }
+}
+
 void ExecuteSerializationCommands(SerializationCommandProvider& provider, void* transfer, const GeneralMonoObject& object,
                                   size_t* bytelessElementBudget)
 {
-    RuntimeSerializationCommandInfo info;
-    info.object = object;
-    info.provider = &provider;
-    info.transfer = transfer;
-    info.bytelessElementBudget = bytelessElementBudget;
-    while (provider.next != provider.end)
-    {
-        const SerializationCommand& command = *provider.next++;
-        --provider.remaining;
-        command.function(command.arguments, info);
-    }
+    RunCommands(provider, transfer, object, bytelessElementBudget, [](const SerializationCommand&) { return false; });
 }
 
 void ExecuteSerializationCommands(const SerializationCommandQueue& queue, void* transfer, const GeneralMonoObject& object,
@@ -279,32 +297,19 @@ void ExecuteSerializationCommands(const SerializationCommandQueue& queue, void* 
 void ExecuteStreamedReadCommands(SerializationCommandProvider& provider, CachedReader& reader, void* transfer, const GeneralMonoObject& object,
                                  size_t* bytelessElementBudget)
 {
-    RuntimeSerializationCommandInfo info;
-    info.object = object;
-    info.provider = &provider;
-    info.transfer = transfer;
-    info.bytelessElementBudget = bytelessElementBudget;
-    while (provider.next != provider.end)
-    {
-        const SerializationCommand& command = *provider.next++;
-        --provider.remaining;
+    RunCommands(provider, transfer, object, bytelessElementBudget, [&reader](const SerializationCommand& command) {
+        if (!reader.IsAtRangeEnd())
+            return false;
         const SerializationCommandArguments& arguments = command.arguments;
-        if (reader.IsAtRangeEnd())
-        {
-            const bool callback = arguments.beforeSerialize || arguments.afterDeserialize;
-            const bool nestedObject = arguments.nestedCommandCount > 0 && arguments.elementCommand == nullptr;
-            if (!callback && !nestedObject)
-            {
-                // The field and an array's element block are stepped over.
-                if (!reader.IsOutOfBounds())
-                    reader.NoteSkippedAtRangeEnd((size_t)arguments.minimumByteSize);
-                provider.next += arguments.nestedCommandCount;
-                provider.remaining -= arguments.nestedCommandCount;
-                continue;
-            }
-        }
-        command.function(arguments, info);
-    }
+        const bool callback = arguments.beforeSerialize || arguments.afterDeserialize;
+        const bool nestedObject = arguments.nestedCommandCount > 0 && arguments.elementCommand == nullptr;
+        if (callback || nestedObject)
+            return false;
+        // The field, and an array's element block, keep their values.
+        if (!reader.IsOutOfBounds())
+            reader.NoteSkippedAtRangeEnd((size_t)arguments.minimumByteSize);
+        return true;
+    });
 }
 
 template<class TF>
