@@ -560,7 +560,20 @@ Vu2RidString* vu2rid_string_new_len(const char* utf8, uint32_t length)
 {
     if (utf8 == nullptr)
         length = 0;
-    // Short texts (most names) decode on the stack: no heap block per string.
+    // ASCII text (most names and stored strings) widens straight into the
+    // new string: no decoding, no copy.
+    uint8_t high = 0;
+    for (uint32_t i = 0; i < length; ++i)
+        high |= static_cast<uint8_t>(utf8[i]);
+    if (high < 0x80 && length <= 0x7FFFFFFFu)
+    {
+        Vu2RidString* string = System::String::Allocate(static_cast<int32_t>(length));
+        if (string != nullptr)
+            for (uint32_t i = 0; i < length; ++i)
+                (&string->m_FirstChar)[i] = static_cast<uint8_t>(utf8[i]);
+        return string;
+    }
+    // Short texts decode on the stack: no heap block per string.
     uint16_t onStack[256];
     std::vector<uint16_t> onHeap;
     uint16_t* units = onStack;

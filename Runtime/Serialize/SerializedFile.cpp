@@ -686,7 +686,7 @@ void SerializedFile::ReadObject(int64_t pathID, ObjectCreationMode mode, bool is
             reader.SetMemoryLabel(object.GetMemoryLabel());
             reader.Init(flags).InitRead(*m_ReadFile, start, info.byteSize);
             object.VirtualRedirectTransfer(reader);
-            end = reader.GetCachedReader().End();
+            end = reader.GetCachedReader().End() + reader.GetCachedReader().GetSkippedBytes();
         }
         else
         {
@@ -696,8 +696,10 @@ void SerializedFile::ReadObject(int64_t pathID, ObjectCreationMode mode, bool is
             cache.InitRead(*m_ReadFile, start, info.byteSize);
             cache.InitResourceImages(m_ResourceImageGroup);
             object.VirtualRedirectTransfer(reader);
-            end = cache.End();
+            end = cache.End() + cache.GetSkippedBytes();
         }
+        // Values skipped at the range end count as read: a script that gained
+        // fields reads them as its defaults and is reported by its class.
         if (end - start != info.byteSize)
             LogSizeMismatch(info, object, end - start);
     }

@@ -41,6 +41,34 @@ namespace ComponentFiles
         int32_t m_Medals;
         System::String* m_Title;
     };
+    // The hero of a later build: one field more, at the end, with a default.
+    class HeroGained : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(HeroGained, ZuvevEngine::MonoBehaviour)
+    public:
+        int32_t m_Health;
+        System::String* m_Title;
+        int32_t m_Medals;
+        void Ctor() { m_Medals = 3; }
+    };
+    // Numbers only, and a later build with one more at the end: the streamed
+    // queues move all three as one run of words.
+    class Rank : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Rank, ZuvevEngine::MonoBehaviour)
+    public:
+        int32_t m_Level;
+        float m_Score;
+    };
+    class RankGained : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(RankGained, ZuvevEngine::MonoBehaviour)
+    public:
+        int32_t m_Level;
+        float m_Score;
+        int32_t m_Stars;
+        void Ctor() { m_Stars = 2; }
+    };
     // A script whose fields reference engine objects.
     class Pointer : public ZuvevEngine::MonoBehaviour
     {
@@ -62,6 +90,25 @@ VU2RID_DESCRIBE(ComponentFiles::HeroPlus)
     VU2RID_FIELD(m_Medals);
     VU2RID_FIELD(m_Title);
 }
+VU2RID_DESCRIBE(ComponentFiles::HeroGained)
+{
+    VU2RID_FIELD(m_Health);
+    VU2RID_FIELD(m_Title);
+    VU2RID_FIELD(m_Medals);
+    VU2RID_CONSTRUCTOR(Ctor);
+}
+VU2RID_DESCRIBE(ComponentFiles::Rank)
+{
+    VU2RID_FIELD(m_Level);
+    VU2RID_FIELD(m_Score);
+}
+VU2RID_DESCRIBE(ComponentFiles::RankGained)
+{
+    VU2RID_FIELD(m_Level);
+    VU2RID_FIELD(m_Score);
+    VU2RID_FIELD(m_Stars);
+    VU2RID_CONSTRUCTOR(Ctor);
+}
 VU2RID_DESCRIBE(ComponentFiles::Pointer)
 {
     VU2RID_FIELD(m_Near);
@@ -78,6 +125,9 @@ namespace
         Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-ComponentFiles.dll");
         Vu2Rid::RegisterClass<ComponentFiles::Hero>(image, "Game", "Hero");
         Vu2Rid::RegisterClass<ComponentFiles::HeroPlus>(image, "Game", "HeroPlus");
+        Vu2Rid::RegisterClass<ComponentFiles::HeroGained>(image, "Game", "HeroGained");
+        Vu2Rid::RegisterClass<ComponentFiles::Rank>(image, "Game", "Rank");
+        Vu2Rid::RegisterClass<ComponentFiles::RankGained>(image, "Game", "RankGained");
         Vu2Rid::RegisterClass<ComponentFiles::Pointer>(image, "Game", "Pointer");
     }
 
@@ -271,6 +321,84 @@ TEST_F(ScriptComponentFileTest, Version12Level_ScriptsSharingClass114EachGetThei
             EXPECT_EQ(1 + i, health);
         }
     }
+}
+
+// In a file without type trees, the stored data of a script that has since
+// gained a field ends where that field would start: the streamed reader stops
+// there, the field keeps its default and the size message names the script,
+// for the file's last object and for one followed by others alike.
+TEST_F(ScriptComponentFileTest, StreamedRead_AScriptThatGainedAField_KeepsItsDefaultAndNamesTheScript)
+{
+    using ComponentFiles::Hero;
+    using ComponentFiles::HeroGained;
+    using ComponentFiles::Rank;
+    using ComponentFiles::RankGained;
+    const struct
+    {
+        const char* what;
+        const char* written;
+        const char* read;
+        void (*fill)(MonoBehaviour&, int value);
+        void (*expect)(MonoBehaviour&, int value);
+        const char* message;
+    } cases[] = {
+        {"after a string", "Hero", "HeroGained",
+         [](MonoBehaviour& b, int value) {
+             FieldsOf<Hero>(b).m_Health = value;
+             FieldsOf<Hero>(b).m_Title = scripting_string_new("Knight");
+         },
+         [](MonoBehaviour& b, int value) {
+             EXPECT_EQ(value, FieldsOf<HeroGained>(b).m_Health);
+             EXPECT_EQ("Knight", Text(FieldsOf<HeroGained>(b).m_Title));
+             EXPECT_EQ(3, FieldsOf<HeroGained>(b).m_Medals);
+         },
+         "A script behaviour (probably Game.HeroGained?) has a different serialization layout when loading. (Read 52 bytes but expected 48 bytes)"},
+        {"in a run of numbers", "Rank", "RankGained",
+         [](MonoBehaviour& b, int value) {
+             FieldsOf<Rank>(b).m_Level = value;
+             FieldsOf<Rank>(b).m_Score = 0.5f;
+         },
+         [](MonoBehaviour& b, int value) {
+             EXPECT_EQ(value, FieldsOf<RankGained>(b).m_Level);
+             EXPECT_EQ(0.5f, FieldsOf<RankGained>(b).m_Score);
+             EXPECT_EQ(2, FieldsOf<RankGained>(b).m_Stars);
+         },
+         "A script behaviour (probably Game.RankGained?) has a different serialization layout when loading. (Read 44 bytes but expected 40 bytes)"},
+    };
+    for (const auto& c : cases)
+        for (bool bigEndian : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.what) + (bigEndian ? ", big-endian" : ", little-endian"));
+            MonoScript& written = Script(c.written);
+            MonoScript& gained = Script(c.read);
+            SerializedFileWriter writer(15, bigEndian);
+            writer.SetTypeTrees(false);
+            writer.AddObject(written, 1);
+            for (int64_t id : {2, 3})
+            {
+                MonoBehaviour& behaviour = Produced(&written);
+                c.fill(behaviour, (int)id * 10);
+                writer.AddObject(behaviour, id);
+            }
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+            SerializedFilePtr file;
+            ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+            ASSERT_LT(file->GetObjects().find(2)->second.byteStart, file->GetObjects().find(3)->second.byteStart);
+
+            for (int64_t id : {2, 3})
+            {
+                SCOPED_TRACE(id == 3 ? "the last object" : "an object in the middle");
+                ScopedLocalIDTable table(std::map<int64_t, int>{{1, gained.GetInstanceID()}});
+                MonoBehaviour& read = Produced(&gained);
+                LogCapture log;
+                file->ReadObject(id, kCreateObjectDefault, true, nullptr, nullptr, read);
+                ASSERT_NE(nullptr, read.GetInstance());
+                c.expect(read, (int)id * 10);
+                EXPECT_FALSE(log.Contains("corrupted")) << log.Text();
+                EXPECT_EQ(1u, log.Count(c.message)) << log.Text();
+            }
+        }
 }
 
 // Cloning remaps the references of script fields: into the copied hierarchy

@@ -43,6 +43,10 @@ VU2RID_DESCRIBE(Game::Refs)
     VU2RID_VIRTUAL(OnAfterDeserialize);
     c.Implements<ZuvevEngine::ISerializationCallbackReceiver>();
 }
+VU2RID_DESCRIBE(Game::TypedRefs)
+{
+    VU2RID_FIELD(m_Texture); VU2RID_FIELD(m_Script); VU2RID_FIELD(m_Textures); VU2RID_FIELD(m_Scripts);
+}
 
 void Game::RegisterFieldKindTestClasses(Vu2RidImage* image)
 {
@@ -56,4 +60,6 @@ void Game::RegisterFieldKindTestClasses(Vu2RidImage* image)
     RegisterClass<Plain>(image, ns, "Plain");
     Vu2Rid::RegisterValueType<Slot>(image, ns, "Slot");
     RegisterClass<Refs>(image, ns, "Refs");
+    Vu2Rid::RegisterGenericInstanceOnce<List<Plain*> >(Vu2Rid::ListDefinition(), {Vu2Rid::ClassOf<Plain>()});
+    RegisterClass<TypedRefs>(image, ns, "TypedRefs");
 }

@@ -128,6 +128,18 @@ namespace Game
         virtual void OnAfterDeserialize() { CallbackLog::Text() += "Refs.After;"; }
     };
 
+    // References typed by an engine class and by a script class, single and
+    // in an array and a list.
+    class TypedRefs : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(TypedRefs, ZuvevEngine::MonoBehaviour)
+    public:
+        ZuvevEngine::Texture* m_Texture;
+        Plain* m_Script;
+        ArrayOf<ZuvevEngine::Texture*> m_Textures;
+        List<Plain*>* m_Scripts;
+    };
+
     // Into the field tests' assembly, after its own classes.
     void RegisterFieldKindTestClasses(Vu2RidImage* image);
 }

@@ -722,3 +722,110 @@ TEST_F(ScriptFieldKindsTest, Remap_ReportsEveryReferenceAndWritesBackOnlyWhenAsk
     EXPECT_NE(nullptr, back->m_Style);
     EXPECT_EQ("Refs.Before;Inner.Before;Inner.After(-1);Style();Refs.After;", CallbackLog::Text());
 }
+
+// A reference field holds only objects of its class or one derived from it:
+// any other stored object, an engine object in a script-class field
+// included, reads as null in every reader, array and list elements too; the
+// checked reader says so once per field and class.
+TEST_F(ScriptFieldKindsTest, TypedReference_AnObjectOfAnotherClassReadsAsNull_InEveryReader)
+{
+    auto listOf = [](std::initializer_list<Plain*> values) {
+        ScriptList<Plain*>* list = ScriptList<Plain*>::New(0);
+        for (Plain* v : values)
+            list->Add(v);
+        return list;
+    };
+    std::vector<Object*> engines;
+    auto wrapperOf = [&](ScriptingClassPtr klass) {
+        Object* engine = Object::Produce(18, 0, kMemBaseObject, kCreateObjectDefault);
+        engines.push_back(engine);
+        ScriptingObjectPtr wrapper = scripting_object_new(klass);
+        Scripting::SetCachedPtrOnScriptingWrapper(wrapper, engine);
+        Scripting::SetInstanceIDOnScriptingWrapper(wrapper, engine->GetInstanceID());
+        engine->SetCachedScriptingObject(wrapper);
+        return static_cast<ZuvevEngine::Object*>(wrapper);
+    };
+    ZuvevEngine::Object* texture = wrapperOf(Class("Texture2D"));   // derived from the field's ZuvevEngine.Texture
+    ZuvevEngine::Object* plain = wrapperOf(Class("Plain"));
+    ZuvevEngine::Object* refs = wrapperOf(Class("Refs"));
+    // As a damaged file would put them: typed pointers to objects of any class.
+    auto asTexture = [](ZuvevEngine::Object* o) { return reinterpret_cast<ZuvevEngine::Texture*>(o); };
+    auto asPlain = [](ZuvevEngine::Object* o) { return reinterpret_cast<Plain*>(o); };
+
+    // The writer stores whatever the fields hold.
+    TypedRefs* source = static_cast<TypedRefs*>(New("TypedRefs"));
+    source->m_Texture = asTexture(plain);
+    source->m_Script = asPlain(texture);
+    source->m_Textures = Array<ZuvevEngine::Texture*>({asTexture(texture), asTexture(plain), asTexture(plain)});
+    source->m_Scripts = listOf({asPlain(plain), asPlain(refs)});
+    const std::vector<uint8_t> mismatched = Write(source, "TypedRefs");
+    source->m_Texture = asTexture(texture);
+    source->m_Script = asPlain(plain);
+    const std::vector<uint8_t> matching = Write(source, "TypedRefs");
+    TypeTree tree;
+    TreeOf(source, "TypedRefs", &tree);
+
+    auto expectRead = [&](TypedRefs* o, bool matches) {
+        EXPECT_EQ(matches ? asTexture(texture) : nullptr, o->m_Texture);
+        EXPECT_EQ(matches ? asPlain(plain) : nullptr, o->m_Script);
+        ASSERT_EQ(3u, o->m_Textures.Length());
+        EXPECT_EQ(asTexture(texture), o->m_Textures[0]);
+        EXPECT_EQ(nullptr, o->m_Textures[1]);
+        EXPECT_EQ(nullptr, o->m_Textures[2]);
+        ASSERT_NE(nullptr, o->m_Scripts);
+        ASSERT_EQ(2, o->m_Scripts->get_Count());
+        EXPECT_EQ(asPlain(plain), o->m_Scripts->get_Item(0));
+        EXPECT_EQ(nullptr, o->m_Scripts->get_Item(1));
+    };
+    for (bool matches : {false, true})
+    {
+        SCOPED_TRACE(matches ? "matching classes" : "other classes");
+        const std::vector<uint8_t>& bytes = matches ? matching : mismatched;
+        TypedRefs* streamed = static_cast<TypedRefs*>(New("TypedRefs"));
+        streamed->m_Script = asPlain(plain);
+        EXPECT_TRUE(StreamedRead<false>(bytes, streamed, "TypedRefs"));
+        expectRead(streamed, matches);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            TypedRefs* checked = static_cast<TypedRefs*>(New("TypedRefs"));
+            LogCapture log;
+            SafeRead(tree, bytes, checked, "TypedRefs");
+            expectRead(checked, matches);
+            // Once per field and class, whatever the reads: the array's two refusals are one.
+            const bool first = !matches && pass == 0;
+            EXPECT_EQ(first ? 4u : 0u, log.Count("; it is read as null.")) << log.Text();
+            if (first)
+            {
+                EXPECT_EQ(1u, log.Count("The referenced object of field 'm_Texture' is a Game.Plain, not a ZuvevEngine.Texture; it is read as null."));
+                EXPECT_EQ(1u, log.Count("The referenced object of field 'm_Script' is a Game.Texture2D, not a Game.Plain; it is read as null."));
+                EXPECT_EQ(1u, log.Count("The referenced object of field 'm_Textures' is a Game.Plain, not a ZuvevEngine.Texture; it is read as null."));
+                EXPECT_EQ(1u, log.Count("The referenced object of field 'm_Scripts' is a Game.Refs, not a Game.Plain; it is read as null."));
+            }
+        }
+    }
+
+    // The walk's write-back: an answer naming an object of another class stores null.
+    TypedRefs* walked = static_cast<TypedRefs*>(New("TypedRefs"));
+    walked->m_Texture = asTexture(texture);
+    walked->m_Script = asPlain(plain);
+    walked->m_Textures = Array<ZuvevEngine::Texture*>({asTexture(texture)});
+    walked->m_Scripts = listOf({asPlain(plain)});
+    RecordingFunctor functor;
+    functor.mapping = {{texture->m_InstanceID, refs->m_InstanceID}, {plain->m_InstanceID, refs->m_InstanceID}};
+    RemapPPtrTransfer remap(0, true);
+    remap.SetGenerateIDFunctor(&functor);
+    TransferScriptingObject(remap, walked, Class("TypedRefs"), Cache("TypedRefs"));
+    EXPECT_EQ(nullptr, walked->m_Texture);
+    EXPECT_EQ(nullptr, walked->m_Script);
+    ASSERT_EQ(1u, walked->m_Textures.Length());
+    EXPECT_EQ(nullptr, walked->m_Textures[0]);
+    EXPECT_EQ(nullptr, walked->m_Scripts->get_Item(0));
+    // An answer of the field's class is kept.
+    functor.mapping = {{0, plain->m_InstanceID}};
+    TransferScriptingObject(remap, walked, Class("TypedRefs"), Cache("TypedRefs"));
+    EXPECT_EQ(asPlain(plain), walked->m_Script);
+    EXPECT_EQ(nullptr, walked->m_Texture);
+
+    for (Object* engine : engines)
+        DestroySingleObject(engine);
+}

@@ -3,7 +3,10 @@
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/GameManagers/GameManagerBenchmarkSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
+#include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
@@ -51,6 +54,7 @@ VU2RID_DESCRIBE(FieldFuzz::Everything)
     VU2RID_FIELD(m_Bytes); VU2RID_FIELD(m_Shorts); VU2RID_FIELD(m_Ints); VU2RID_FIELD(m_Doubles); VU2RID_FIELD(m_Strings);
     VU2RID_FIELD(m_Vectors); VU2RID_FIELD(m_Colors); VU2RID_FIELD(m_References); VU2RID_FIELD(m_Curves); VU2RID_FIELD(m_Nodes);
     VU2RID_FIELD(m_Pairs); VU2RID_FIELD(m_Rows); VU2RID_FIELD(m_IntList); VU2RID_FIELD(m_NodeList);
+    VU2RID_FIELD(m_Transform); VU2RID_FIELD(m_Other); VU2RID_FIELD(m_Transforms); VU2RID_FIELD(m_Others);
 }
 VU2RID_DESCRIBE(FieldFuzz::Older)
 {
@@ -63,6 +67,8 @@ namespace FieldFuzz
 {
     namespace
     {
+        constexpr int kFirstTargetID = 900002;
+
         void RegisterFuzzImage()
         {
             using Vu2Rid::RegisterClass;
@@ -97,6 +103,19 @@ namespace FieldFuzz
             classes.older = scripting_class_from_fullname("", "FieldFuzz", "Older");
             classes.everythingCache = CreateMonoScriptCache("FieldFuzz.Everything", classes.everything, 0, nullptr);
             classes.olderCache = CreateMonoScriptCache("FieldFuzz.Older", classes.older, 0, nullptr);
+            const ScriptingClassPtr targetClasses[Classes::kTargetCount] = {Vu2Rid::ClassOf<ZuvevEngine::Transform>(), classes.everything,
+                                                                            GetCoreScriptingClasses().object};
+            for (int i = 0; i < Classes::kTargetCount; ++i)
+            {
+                Object* engine = Object::Produce(18, kFirstTargetID + 2 * i, kMemBaseObject, kCreateObjectDefault);
+                ScriptingObjectPtr wrapper = scripting_object_new(targetClasses[i]);
+                Scripting::SetCachedPtrOnScriptingWrapper(wrapper, engine);
+                Scripting::SetInstanceIDOnScriptingWrapper(wrapper, engine->GetInstanceID());
+                engine->SetCachedScriptingObject(wrapper);
+                scripting_gchandle_new(wrapper);
+                classes.targetIDs[i] = engine->GetInstanceID();
+                classes.targets[i] = wrapper;
+            }
             return classes;
         }();
         return s_Classes;

@@ -19,6 +19,7 @@
 #include "EngineScriptingAPI/Math/Vector2.h"
 #include "EngineScriptingAPI/Math/Vector3.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "EngineScriptingAPI/Objects/Transform.h"
 #include "Platform/ManagedRuntime/Vu2RidList.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
 
@@ -114,6 +115,11 @@ namespace FieldFuzz
         ArrayOf<Row*> m_Rows;
         List<int32_t>* m_IntList;
         List<Node*>* m_NodeList;
+        // Typed references: an object of another class reads as null.
+        ZuvevEngine::Transform* m_Transform;
+        Everything* m_Other;
+        ArrayOf<ZuvevEngine::Transform*> m_Transforms;
+        ArrayOf<Everything*> m_Others;
     };
 
     // An older layout: fields in another order, of other types, one renamed, one dropped.
@@ -140,12 +146,18 @@ namespace FieldFuzz
         ScriptingClassPtr older = nullptr;
         MonoScriptCache* everythingCache = nullptr;
         MonoScriptCache* olderCache = nullptr;
+        // Engine objects that stored references can name, by fixed instance
+        // IDs (the seeds store them): wrappers of a transform, of an
+        // Everything script and of a plain engine object.
+        static constexpr int kTargetCount = 3;
+        int targetIDs[kTargetCount] = {};
+        ScriptingObjectPtr targets[kTargetCount] = {};
     };
 
     // Starts the runtime with the engine assembly and this one, registers every
     // internal call (the wrapped engine classes make their records through
-    // them), awakens a scripting manager over both assemblies and makes the
-    // classes' method caches. Once per process.
+    // them), awakens a scripting manager over both assemblies, makes the
+    // classes' method caches and the reference targets. Once per process.
     const Classes& StartRuntime();
 
     // The script fields of an object, as the root of a stored object.

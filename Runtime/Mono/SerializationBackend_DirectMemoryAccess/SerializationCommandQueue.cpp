@@ -19,6 +19,60 @@ namespace
         return total;
     }
 
+    // Replaces each run of two or more word fields at consecutive offsets by
+    // one word-run command, nested blocks included (their counts follow).
+    // Only the streamed reader and writer of the stream's byte order move runs.
+    template<class TF>
+    void FuseWordRuns(const SerializationCommand* commands, int count, SerializationCommandQueue& out)
+    {
+        for (int i = 0; i < count;)
+        {
+            const SerializationCommand& command = commands[i];
+            if (const int first = WordRunFieldSize<TF>(command.function))
+            {
+                int end = command.arguments.field.offset + first;
+                int j = i + 1;
+                int size = 0;
+                while (j < count && (size = WordRunFieldSize<TF>(commands[j].function)) != 0 && commands[j].arguments.field.offset == end)
+                {
+                    end += size;
+                    ++j;
+                }
+                SerializationCommand run = command;
+                if (j - i > 1)
+                {
+                    run.function = &Transfer_WordRun<TF>;
+                    run.arguments.minimumByteSize = end - command.arguments.field.offset;
+                }
+                out.push_back(run);
+                i = j;
+                continue;
+            }
+            const int nested = command.arguments.nestedCommandCount;
+            const size_t at = out.size();
+            out.push_back(command);
+            if (nested > 0)
+            {
+                FuseWordRuns<TF>(commands + i + 1, nested, out);
+                out[at].arguments.nestedCommandCount = (int)(out.size() - at - 1);
+            }
+            i += 1 + nested;
+        }
+    }
+
+    // The queue of the kind as it runs.
+    template<class TF>
+    void FinishQueue(SerializationCommandQueueBuilder& builder)
+    {
+        if constexpr (std::is_same_v<TF, StreamedBinaryRead<false> > || ScriptFieldCommands::kIsWrite<TF>)
+        {
+            SerializationCommandQueue fused(kMemDynamicArray);
+            fused.reserve(builder.commands.size());
+            FuseWordRuns<TF>(builder.commands.data(), (int)builder.commands.size(), fused);
+            builder.commands = fused;
+        }
+    }
+
     void AppendBlock(SerializationCommandQueueBuilder& builder, const SerializationCommandQueueBuilder& block)
     {
         for (const SerializationCommand& command : block.commands)
@@ -199,20 +253,38 @@ void BuildSerializationCommandQueueFor(const BuildSerializationCommandQueueArgs&
         EmitInvokeInterfaceMethodCommandIfRequired<TF>(core.onAfterDeserialize, core.iSerializationCallbackReceiver, args.klass, builder, true, false);
 }
 
+namespace
+{
+    // The run of a provider's commands; skips(command) steps a command over
+    // (together with its nested block).
+    template<class Skips>
+    void RunCommands(SerializationCommandProvider& provider, void* transfer, const GeneralMonoObject& object, size_t* bytelessElementBudget,
+                     Skips skips)
+    {
+        RuntimeSerializationCommandInfo info;
+        info.object = object;
+        info.provider = &provider;
+        info.transfer = transfer;
+        info.bytelessElementBudget = bytelessElementBudget;
+        while (provider.next != provider.end)
+        {
+            const SerializationCommand& command = *provider.next++;
+            --provider.remaining;
+            if (skips(command))
+            {
+                provider.next += command.arguments.nestedCommandCount;
+                provider.remaining -= command.arguments.nestedCommandCount;
+                continue;
+            }
+            command.function(command.arguments, info);
+        }
+    }
+}
+
 void ExecuteSerializationCommands(SerializationCommandProvider& provider, void* transfer, const GeneralMonoObject& object,
                                   size_t* bytelessElementBudget)
 {
-    RuntimeSerializationCommandInfo info;
-    info.object = object;
-    info.provider = &provider;
-    info.transfer = transfer;
-    info.bytelessElementBudget = bytelessElementBudget;
-    while (provider.next != provider.end)
-    {
-        const SerializationCommand& command = *provider.next++;
-        --provider.remaining;
-        command.function(command.arguments, info);
-    }
+    RunCommands(provider, transfer, object, bytelessElementBudget, [](const SerializationCommand&) { return false; });
 }
 
 void ExecuteSerializationCommands(const SerializationCommandQueue& queue, void* transfer, const GeneralMonoObject& object,
@@ -220,6 +292,24 @@ void ExecuteSerializationCommands(const SerializationCommandQueue& queue, void* 
 {
     SerializationCommandProvider provider(queue.data(), (int)queue.size());
     ExecuteSerializationCommands(provider, transfer, object, bytelessElementBudget);
+}
+
+void ExecuteStreamedReadCommands(SerializationCommandProvider& provider, CachedReader& reader, void* transfer, const GeneralMonoObject& object,
+                                 size_t* bytelessElementBudget)
+{
+    RunCommands(provider, transfer, object, bytelessElementBudget, [&reader](const SerializationCommand& command) {
+        if (!reader.IsAtRangeEnd())
+            return false;
+        const SerializationCommandArguments& arguments = command.arguments;
+        const bool callback = arguments.beforeSerialize || arguments.afterDeserialize;
+        const bool nestedObject = arguments.nestedCommandCount > 0 && arguments.elementCommand == nullptr;
+        if (callback || nestedObject)
+            return false;
+        // The field, and an array's element block, keep their values.
+        if (!reader.IsOutOfBounds())
+            reader.NoteSkippedAtRangeEnd((size_t)arguments.minimumByteSize);
+        return true;
+    });
 }
 
 template<class TF>
@@ -237,16 +327,24 @@ void TransferScriptingObject(TF& transfer, ScriptingObjectPtr object, ScriptingC
         budget = transfer.GetCachedReader().GetBytesLeftInRange();
         bytelessElementBudget = &budget;
     }
+    auto run = [&](const SerializationCommandQueue& queue) {
+        SerializationCommandProvider provider(queue.data(), (int)queue.size());
+        if constexpr (ScriptFieldCommands::kIsRead<TF>)
+            ExecuteStreamedReadCommands(provider, transfer.GetCachedReader(), &transfer, target, bytelessElementBudget);
+        else
+            ExecuteSerializationCommands(provider, &transfer, target, bytelessElementBudget);
+    };
     if (const SerializationCommandQueue* queue = FindCommandsInCache(cache, signature, depthReported))
     {
-        ExecuteSerializationCommands(*queue, &transfer, target, bytelessElementBudget);
+        run(*queue);
         return;
     }
     // No cached queue: one built for this call and released after it.
     SerializationCommandQueueBuilder temporary;
     BuildSerializationCommandQueueArgs args{klass, &GetCoreScriptingClasses(), 0, signature};
     BuildSerializationCommandQueueFor<TF>(args, temporary, false);
-    ExecuteSerializationCommands(temporary.commands, &transfer, target, bytelessElementBudget);
+    FinishQueue<TF>(temporary);
+    run(temporary.commands);
 }
 
 namespace
@@ -258,6 +356,7 @@ namespace
         builder.depthErrorReported = depthReported;
         BuildSerializationCommandQueueArgs args{klass, &GetCoreScriptingClasses(), 0, TransferKindTraits<TF>::kSignature};
         BuildSerializationCommandQueueFor<TF>(args, builder, false);
+        FinishQueue<TF>(builder);
         CachedSerializationData::Entry& entry = data.entries[data.entryCount++];
         entry.signature = args.signature;
         entry.commands = builder.commands;

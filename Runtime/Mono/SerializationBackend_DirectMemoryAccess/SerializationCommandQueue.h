@@ -12,6 +12,7 @@
 
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommand.h"
 
+class CachedReader;
 class MonoScriptCache;
 template<bool kSwap> class StreamedBinaryRead;
 template<bool kSwap> class StreamedBinaryWrite;
@@ -41,6 +42,14 @@ void ExecuteSerializationCommands(const SerializationCommandQueue& queue, void* 
                                   size_t* bytelessElementBudget = nullptr);
 void ExecuteSerializationCommands(SerializationCommandProvider& provider, void* transfer, const GeneralMonoObject& object,
                                   size_t* bytelessElementBudget = nullptr);
+// The same for the streamed readers over their cached reader: once the
+// reader stands at the object's range end, the fields left keep their values
+// (a script that gained fields since its data was written), their fewest
+// stored bytes are noted on the reader for the size check of the object,
+// and only nested objects (whose own fields follow the same rule) and the
+// serialization callbacks still run. Stopping there is not a corruption.
+void ExecuteStreamedReadCommands(SerializationCommandProvider& provider, CachedReader& reader, void* transfer, const GeneralMonoObject& object,
+                                 size_t* bytelessElementBudget);
 
 // Transfers every serialized field of the script object through its class's
 // cached queue, or, without a script cache (and for the swapped reader, which

@@ -105,6 +105,25 @@ namespace ScriptFieldCommands
         return true;
     }
 
+    // Reads a string (length, bytes, padding) that lies wholly in the locked
+    // block straight into a new script string of its text up to the first
+    // NUL; false, with nothing read, otherwise (the caller reads it the
+    // general way, which also handles damaged lengths).
+    inline bool ReadStringWithinBlock(StreamedBinaryRead<false>& transfer, ScriptingStringPtr& string)
+    {
+        CachedReader& reader = transfer.GetCachedReader();
+        size_t length = 0;
+        if (!reader.ReadCountWithinBlock<false>(1, length))
+            return false;
+        const uint8_t* text = nullptr;
+        reader.TakeWithinBlock(length, text);
+        if (const void* nul = memchr(text, 0, length))
+            length = (size_t)(static_cast<const uint8_t*>(nul) - text);
+        string = scripting_string_new(reinterpret_cast<const char*>(text), (unsigned int)length);
+        reader.Align4Read();
+        return true;
+    }
+
     // Arrays of plain values move straight between the stream and the script
     // array's storage, which has exactly their native layout.
     template<class TF, class T>
@@ -270,11 +289,14 @@ struct Converter_SimpleNativeClass
     static int ElementSize() { return (int)sizeof(void*); }
 };
 
+// A reference whose object is not of the field's (element) class, or derived
+// from it, becomes null; the checked reader, which gives the field, reports it.
 struct Converter_ZuvevEngineObject
 {
     typedef PPtr<Object> NativeType;
     ScriptingClassPtr elementClass = nullptr;
     uint32_t flags = 0;
+    const StaticTransferFieldInfo* reportedField = nullptr;
 
     void ScriptingToNative(void* element, PPtr<Object>& native) const
     {
@@ -282,7 +304,10 @@ struct Converter_ZuvevEngineObject
     }
     void NativeToScripting(const PPtr<Object>& native, void* element) const
     {
-        *static_cast<ScriptingObjectPtr*>(element) = TransferPPtrToMonoObject(native.GetInstanceID(), elementClass, nullptr, flags);
+        ScriptingClassPtr refused = nullptr;
+        *static_cast<ScriptingObjectPtr*>(element) = TransferPPtrToMonoObject(native.GetInstanceID(), elementClass, nullptr, flags, &refused);
+        if (refused != nullptr && reportedField != nullptr)
+            ReportRefusedReference(reportedField->field, reportedField->fieldName, refused, elementClass);
     }
     static int ElementSize() { return (int)sizeof(void*); }
 };
@@ -370,6 +395,16 @@ private:
 
 // The nested object a nested-object command fills.
 GeneralMonoObject GeneralMonoObjectToTransferFor(const SerializationCommandArguments& arguments, const RuntimeSerializationCommandInfo& info);
+
+// Runs a nested block on its object; the streamed readers stop reading fields at the object's range end.
+template<class TF>
+void ExecuteNestedBlock(SerializationCommandProvider& block, const RuntimeSerializationCommandInfo& info, const GeneralMonoObject& object)
+{
+    if constexpr (ScriptFieldCommands::kIsRead<TF>)
+        ExecuteStreamedReadCommands(block, info.Transfer<TF>().GetCachedReader(), info.transfer, object, info.bytelessElementBudget);
+    else
+        ExecuteSerializationCommands(block, info.transfer, object, info.bytelessElementBudget);
+}
 
 // Whether the class can be expanded as a nested object: serializable, neither
 // abstract nor an interface, from one of the script assemblies the scripting
@@ -613,6 +648,72 @@ bool TransferNativeBuffer(const SerializationCommandArguments& arguments, Runtim
     return true;
 }
 
+// A run of fields made of 4-byte words (numbers, vectors, quaternions,
+// colours) at consecutive offsets, whose stream form is their memory: one
+// command moves the whole run, arguments.minimumByteSize bytes from the
+// first field's offset, for the streamed reader and writer of the stream's
+// own byte order (the queue builder fuses such fields). Where the object's
+// data ends inside the run, the words past the end keep their values as
+// their fields would.
+template<class TF>
+void Transfer_WordRun(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    const size_t size = (size_t)arguments.minimumByteSize;
+    uint8_t* const storage = info.object.data != nullptr ? static_cast<uint8_t*>(FieldAddress(info.object, arguments.field.offset)) : nullptr;
+    if constexpr (ScriptFieldCommands::kIsWrite<TF>)
+    {
+        CachedWriter& writer = info.Transfer<TF>().GetCachedWriter();
+        if (storage != nullptr)
+            writer.Write(storage, size);
+        else
+            for (size_t at = 0; at < size; at += 4)
+                writer.Write((uint32_t)0);
+    }
+    else
+    {
+        static_assert(std::is_same_v<TF, StreamedBinaryRead<false> >, "runs are read in the stream's own byte order only");
+        CachedReader& reader = info.Transfer<TF>().GetCachedReader();
+        if (storage != nullptr && reader.HasInBlock(size))
+        {
+            reader.ReadInBlockUnchecked(storage, size);
+            return;
+        }
+        for (size_t at = 0; at < size; at += 4)
+        {
+            if (reader.IsAtRangeEnd())
+            {
+                if (!reader.IsOutOfBounds())
+                    reader.NoteSkippedAtRangeEnd(size - at);
+                return;
+            }
+            uint32_t word;
+            reader.Read(word);
+            if (storage != nullptr)
+                memcpy(storage + at, &word, 4);
+        }
+    }
+}
+
+template<class TF, class T, bool kElement>
+void Transfer_Builtin(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info);
+
+// The stored bytes of a field whose command a word run may take in (0: none).
+template<class TF>
+int WordRunFieldSize(SerializationCommandFunction function)
+{
+    if (function == &Transfer_Builtin<TF, int, false> || function == &Transfer_Builtin<TF, unsigned int, false> ||
+        function == &Transfer_Builtin<TF, float, false>)
+        return 4;
+    if (function == &Transfer_Builtin<TF, Vector2f, false>)
+        return (int)sizeof(Vector2f);
+    if (function == &Transfer_Builtin<TF, Vector3f, false>)
+        return (int)sizeof(Vector3f);
+    if (function == &Transfer_Builtin<TF, Vector4f, false> || function == &Transfer_Builtin<TF, Quaternionf, false> ||
+        function == &Transfer_Builtin<TF, ColorRGBAf, false>)
+        return 16;
+    return 0;
+}
+
 template<class TF, class T, bool kElement>
 void Transfer_Builtin(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
@@ -703,6 +804,16 @@ void Transfer_String(const SerializationCommandArguments& arguments, RuntimeSeri
         }
         else
         {
+            if constexpr (std::is_same_v<TF, StreamedBinaryRead<false> >)
+            {
+                ScriptingStringPtr read = nullptr;
+                if (ScriptFieldCommands::ReadStringWithinBlock(transfer, read))
+                {
+                    if (slot != nullptr)
+                        *slot = read;
+                    return;
+                }
+            }
             // The string reads with its padding.
             transfer.Transfer(text, arguments.field.fieldName);
             if (slot != nullptr)
@@ -715,8 +826,11 @@ template<class TF, bool kElement>
 void Transfer_ZuvevEngineObject(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
     Converter_ZuvevEngineObject converter;
-    converter.elementClass = arguments.klass;
+    // Every engine object's wrapper is a ZuvevEngine.Object: such a field takes any without a check.
+    converter.elementClass = arguments.klass != GetCoreScriptingClasses().object ? arguments.klass : nullptr;
     converter.flags = info.Transfer<TF>().GetFlags();
+    if constexpr (ScriptFieldCommands::kIsSafeRead<TF>)
+        converter.reportedField = &arguments.field;
     if constexpr (kElement && ScriptFieldCommands::kIsProxy<TF>)
     {
         const std::string typeName = ScriptFieldTypeTree::ReferenceTypeName(arguments.klass);
@@ -915,7 +1029,7 @@ void TransferArrayOfManagedObjects(const SerializationCommandArguments& argument
     {
         const GeneralMonoObject object = ManagedObjectTransferer{&array, i, elementClass, elementSize, isStruct, nullptr, nullptr}.Object();
         block.Reset();
-        ExecuteSerializationCommands(block, info.transfer, object, info.bytelessElementBudget);
+        ExecuteNestedBlock<TF>(block, info, object);
     }
     if constexpr (ScriptFieldCommands::kIsRemap<TF>)
         if (arguments.metaFlags != 0)
@@ -956,7 +1070,7 @@ void Transfer_ManagedObject(const SerializationCommandArguments& arguments, Runt
                 transfer.PopMetaFlag();
         }
         else
-            ExecuteSerializationCommands(block, info.transfer, nested, info.bytelessElementBudget);
+            ExecuteNestedBlock<TF>(block, info, nested);
     }
 }
 

@@ -30,6 +30,8 @@ namespace
     {
         size_t end;
         bool outOfBounds;
+        // Fields left at their values because the data ended where they start.
+        size_t skipped = 0;
     };
 
     // Expected stream bytes, built from the stored-layout rules.
@@ -138,8 +140,9 @@ namespace
             reader.Init(flags).InitRead(back, 0, bytes.size());
             Fields fields{object, Class(className), cache};
             reader.Transfer(fields, "Base");
-            const bool outOfBounds = reader.GetCachedReader().IsOutOfBounds();
-            return ReadResult{reader.GetCachedReader().End(), outOfBounds};
+            // End reports a position past the range (padding the data lacks).
+            const size_t end = reader.GetCachedReader().End();
+            return ReadResult{end, reader.GetCachedReader().IsOutOfBounds(), reader.GetCachedReader().GetSkippedBytes()};
         }
 
         AllKinds* Filled()
@@ -583,7 +586,8 @@ TEST_F(StreamedScriptFieldsTest, Read_ElementsThatStoreNoBytes_ReadBackWhateverI
 
 // Every cut of a valid stream, and every word of it replaced by a damaged
 // count: the read ends out of bounds or within the bytes, never past them
-// (the sanitizers catch overreads and oversized allocations).
+// (the sanitizers catch overreads and oversized allocations). A cut between
+// two fields is the data of a class with fewer fields: the read stops there.
 TEST_F(StreamedScriptFieldsTest, Read_TruncatedAndDamagedStreamsAreReadSafely)
 {
     GUIModule module;
@@ -601,7 +605,8 @@ TEST_F(StreamedScriptFieldsTest, Read_TruncatedAndDamagedStreamsAreReadSafely)
         for (size_t length = 0; length < bytes.size(); ++length)
         {
             const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + (std::ptrdiff_t)length);
-            EXPECT_TRUE(Read(cut, New(className), className, cache).outOfBounds) << className << " cut at " << length;
+            const ReadResult result = Read(cut, New(className), className, cache);
+            EXPECT_TRUE(result.outOfBounds || (result.end == length && result.skipped > 0)) << className << " cut at " << length;
         }
         const uint32_t damaged[] = {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x00010000u};
         for (size_t word = 0; word + 4 <= bytes.size(); word += 4)

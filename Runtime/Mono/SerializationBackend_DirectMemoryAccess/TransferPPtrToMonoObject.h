@@ -9,7 +9,17 @@
 
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
 
-// The wrapper of the object with the instance ID, or null (ID 0, or no such
-// object). The class and the null-wrapper data are accepted and not used.
-ScriptingObjectPtr TransferPPtrToMonoObject(int instanceID, ScriptingClassPtr klass, void* nullWrapperData, uint32_t transferFlags);
+// The wrapper of the object with the instance ID, or null: ID 0, no such
+// object, or an object whose wrapper's class is neither klass nor derived
+// from it (a typed field never holds an object of another class; a null
+// klass accepts any). The class of a refused object goes into *refusedClass
+// when given, else it is left alone. The null-wrapper data is accepted and
+// not used.
+ScriptingObjectPtr TransferPPtrToMonoObject(int instanceID, ScriptingClassPtr klass, void* nullWrapperData, uint32_t transferFlags,
+                                            ScriptingClassPtr* refusedClass = nullptr);
 ScriptingObjectPtr TransferPPtrToMonoObjectUnChecked(int instanceID, uint32_t transferFlags);
+
+// The checked reader's report of a refused reference: "The referenced object
+// of field '...' is a ..., not a ...; it is read as null.", logged once per
+// field and refused class for the life of the process. Any thread.
+void ReportRefusedReference(ScriptingFieldPtr field, const char* fieldName, ScriptingClassPtr refusedClass, ScriptingClassPtr fieldClass);

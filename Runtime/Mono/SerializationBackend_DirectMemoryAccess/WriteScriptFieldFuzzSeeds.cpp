@@ -1,7 +1,8 @@
 // Writes the seed corpus of the script-field fuzz target into a folder:
 // serialized files of the data writer (versions 15 and 12, both byte orders,
 // with type trees) whose objects are the script fields of a filled object of
-// the fuzz class, and of its older layout.
+// the fuzz class, typed references to objects of other classes included, and
+// of its older layout.
 // Usage: WriteScriptFieldFuzzSeeds FOLDER
 
 #include <cstdio>
@@ -37,9 +38,9 @@ namespace
         return node;
     }
 
-    FieldFuzz::Everything* Filled(ScriptingClassPtr klass)
+    FieldFuzz::Everything* Filled(const FieldFuzz::Classes& classes)
     {
-        auto* o = static_cast<FieldFuzz::Everything*>(scripting_object_new(klass));
+        auto* o = static_cast<FieldFuzz::Everything*>(scripting_object_new(classes.everything));
         o->m_Bool = true;
         o->m_Char = u'q';
         o->m_Short = -4;
@@ -67,6 +68,13 @@ namespace
         auto* row = static_cast<FieldFuzz::Row*>(scripting_object_new(scripting_class_from_fullname("", "FieldFuzz", "Row")));
         row->m_Markers = Array<FieldFuzz::Marker*>({nullptr, nullptr, nullptr});
         o->m_Rows = Array<FieldFuzz::Row*>({row});
+        // References of the field's class and of others, as a damaged file holds them.
+        auto* transform = reinterpret_cast<ZuvevEngine::Transform*>(classes.targets[0]);
+        auto* script = reinterpret_cast<FieldFuzz::Everything*>(classes.targets[1]);
+        o->m_Transform = transform;
+        o->m_Other = reinterpret_cast<FieldFuzz::Everything*>(classes.targets[0]);
+        o->m_Transforms = Array<ZuvevEngine::Transform*>({transform, reinterpret_cast<ZuvevEngine::Transform*>(classes.targets[1]), nullptr});
+        o->m_Others = Array<FieldFuzz::Everything*>({script, reinterpret_cast<FieldFuzz::Everything*>(classes.targets[2])});
         return o;
     }
 }
@@ -84,7 +92,7 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     CreateDirectory(folder);
 
-    FieldFuzz::StoredFields current{Filled(classes.everything), classes.everything, classes.everythingCache};
+    FieldFuzz::StoredFields current{Filled(classes), classes.everything, classes.everythingCache};
     auto* old = static_cast<FieldFuzz::Older*>(scripting_object_new(classes.older));
     old->m_Int = 2.5f;
     old->m_Float = 3;
@@ -104,6 +112,10 @@ int main(int argc, char** argv)
             SerializedFileWriter writer(version, bigEndian);
             writer.AddStoredLayout(current, "MonoBehaviour", 114, 1);
             writer.AddStoredLayout(older, "MonoBehaviour", 114, 2);
+            // The fuzz target reads references as instance IDs (not from a
+            // file): each target is stored with its ID as the file word.
+            for (int id : classes.targetIDs)
+                writer.MapInstanceID(id, id, 0);
             const std::string path = folder + "/script-fields-v" + std::to_string(version) + (bigEndian ? "-be" : "-le");
             if (!writer.WriteToFile(path))
             {

@@ -37,6 +37,7 @@ public:
         m_MaximumPosition = start + size;
         m_ReadableEnd = m_MaximumPosition < fileLength ? m_MaximumPosition : fileLength;
         m_OutOfBoundsRead = false;
+        m_SkippedBytes = 0;
         uint8_t* const* const resident = cacher.GetResidentBlocks();
         const uint64_t reciprocal = cacher.GetBlockReciprocal();
         if (resident != nullptr && start < m_ReadableEnd && start <= 0xFFFFFFFFu && reciprocal != 0)
@@ -236,6 +237,15 @@ public:
     // same message and state as a read outside the range.
     void MarkCorrupted();
     bool IsOutOfBounds() const { return m_OutOfBoundsRead; }
+    // Values a reader did without because the range ended where they would
+    // start (the fields a script gained after its data was written): not a
+    // corruption, but a layout the owner reports with this many bytes
+    // counted as read. Reset by InitRead.
+    void NoteSkippedAtRangeEnd(size_t size) { m_SkippedBytes += size; }
+    size_t GetSkippedBytes() const { return m_SkippedBytes; }
+    // Whether the position has reached the range end: a test of the locked
+    // block first, so a read inside it costs one comparison.
+    bool IsAtRangeEnd() const { return GetBytesLeftInBlock() <= 0 && GetBytesLeftInRange() == 0; }
 
     // The group is referred to, not copied: it must outlive the reader's use
     // (serialized files pass their own). Without one, every image is null.
@@ -339,5 +349,6 @@ private:
     size_t m_SeekLow;
     size_t m_SeekHigh;
     bool m_OutOfBoundsRead = false;
+    size_t m_SkippedBytes = 0;
     const ResourceImageGroup* m_ResourceImages = nullptr;
 };
