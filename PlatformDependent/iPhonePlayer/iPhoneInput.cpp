@@ -310,7 +310,10 @@ void InputProcess()
     unsigned count = 0;
     unsigned active = 0;
     unsigned highest = 0;
-    for (unsigned i = 0; i < gTouchesActiveBound; ++i)
+    // Locals: the slot writes below could otherwise alias the globals, which
+    // would then be reloaded for every slot.
+    const unsigned bound = gTouchesActiveBound;
+    for (unsigned i = 0; i < bound; ++i)
     {
         TouchSlot& slot = gTouches[i];
         if (slot.platformTouch == nullptr)
@@ -319,18 +322,19 @@ void InputProcess()
         // slot just written in pieces would stall on every held touch.
         TouchSlot& published = gStaticTouches[count++];
         published = slot;
-        if (slot.lastEventFrame < frame && !IsEndedOrCancelled(slot.touch.phase))
+        int phase = slot.touch.phase;
+        if (slot.lastEventFrame < frame && !IsEndedOrCancelled(phase))
         {
-            const bool pending = IsEndedOrCancelled(slot.pendingPhase);
+            phase = IsEndedOrCancelled(slot.pendingPhase) ? slot.pendingPhase : (int)ZuvevTouch::kStationary;
             for (TouchSlot* target : { &slot, &published })
             {
-                target->touch.phase = pending ? target->pendingPhase : (int)ZuvevTouch::kStationary;
+                target->touch.phase = phase;
                 target->pendingPhase = 0;
                 target->touch.deltaPosition = Vector2f::zero;
                 target->lastEventFrame = frame;
             }
         }
-        if (IsEndedOrCancelled(slot.touch.phase))
+        if (IsEndedOrCancelled(phase))
             slot.platformTouch.reset();
         else
         {
