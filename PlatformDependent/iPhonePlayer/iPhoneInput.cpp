@@ -310,10 +310,7 @@ void InputProcess()
     unsigned count = 0;
     unsigned active = 0;
     unsigned highest = 0;
-    // Locals: the slot writes below could otherwise alias the globals, which
-    // would then be reloaded for every slot.
-    const unsigned bound = gTouchesActiveBound;
-    for (unsigned i = 0; i < bound; ++i)
+    for (unsigned i = 0; i < gTouchesActiveBound; ++i)
     {
         TouchSlot& slot = gTouches[i];
         if (slot.platformTouch == nullptr)
@@ -322,19 +319,18 @@ void InputProcess()
         // slot just written in pieces would stall on every held touch.
         TouchSlot& published = gStaticTouches[count++];
         published = slot;
-        int phase = slot.touch.phase;
-        if (slot.lastEventFrame < frame && !IsEndedOrCancelled(phase))
+        if (slot.lastEventFrame < frame && !IsEndedOrCancelled(slot.touch.phase))
         {
-            phase = IsEndedOrCancelled(slot.pendingPhase) ? slot.pendingPhase : (int)ZuvevTouch::kStationary;
+            const bool pending = IsEndedOrCancelled(slot.pendingPhase);
             for (TouchSlot* target : { &slot, &published })
             {
-                target->touch.phase = phase;
+                target->touch.phase = pending ? target->pendingPhase : (int)ZuvevTouch::kStationary;
                 target->pendingPhase = 0;
                 target->touch.deltaPosition = Vector2f::zero;
                 target->lastEventFrame = frame;
             }
         }
-        if (IsEndedOrCancelled(phase))
+        if (IsEndedOrCancelled(slot.touch.phase))
             slot.platformTouch.reset();
         else
         {
