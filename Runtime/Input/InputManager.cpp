@@ -123,7 +123,7 @@ void SetupKeyNameMapping()
 
 // ---------------------------------------------------------------- axes
 
-InputAxis::InputAxis() : m_NameHash(FNVHash(""))
+InputAxis::InputAxis() : m_NameHash(HashName(std::string()))
 {
 }
 
@@ -135,7 +135,55 @@ InputAxis::InputAxis(const std::string& name) : m_NameHash(0)
 void InputAxis::SetName(const std::string& name)
 {
     m_Name = name;
-    m_NameHash = FNVHash(m_Name.c_str());
+    m_NameHash = HashName(m_Name);
+}
+
+namespace
+{
+    uint64_t LoadWord(const char* bytes)
+    {
+        uint64_t word;
+        std::memcpy(&word, bytes, sizeof(word));
+        return word;
+    }
+
+    uint64_t LoadHalfWord(const char* bytes)
+    {
+        uint32_t half;
+        std::memcpy(&half, bytes, sizeof(half));
+        return half;
+    }
+
+    uint64_t MixWord(uint64_t h, uint64_t word)
+    {
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 31);
+    }
+
+    // Whole words, then the last eight bytes (overlapping the words already
+    // mixed); names shorter than a word are read in two halves or by bytes.
+    // Inline in the name lookups, which hash on every call.
+    inline uint32_t HashNameBytes(const char* bytes, size_t size)
+    {
+        uint64_t h = (uint64_t)size * 0x9E3779B97F4A7C15ull;
+        if (size >= sizeof(uint64_t))
+        {
+            for (size_t at = 0; at + sizeof(uint64_t) < size; at += sizeof(uint64_t))
+                h = MixWord(h, LoadWord(bytes + at));
+            h = MixWord(h, LoadWord(bytes + size - sizeof(uint64_t)));
+        }
+        else if (size >= sizeof(uint32_t))
+            h = MixWord(h, LoadHalfWord(bytes) | (LoadHalfWord(bytes + size - sizeof(uint32_t)) << 32));
+        else if (size > 0)
+            h = MixWord(h, (uint64_t)(unsigned char)bytes[0] | (uint64_t)(unsigned char)bytes[size / 2] << 8 |
+                               (uint64_t)(unsigned char)bytes[size - 1] << 16);
+        return (uint32_t)(h ^ (h >> 32));
+    }
+}
+
+uint32_t InputAxis::HashName(const std::string& name)
+{
+    return HashNameBytes(name.data(), name.size());
 }
 
 void InputAxis::MakeAnalogKey(int positive, int negative, int altPositive, int altNegative)
@@ -444,14 +492,32 @@ bool InputManager::IsAnyKeyHeld(const InputAxis& axis) const
 
 namespace
 {
+    // Names compared a word at a time: axis names are short, and a hash match
+    // is nearly always an equal name, so a library call per match would cost
+    // more than the comparison.
+    bool SameName(const std::string& a, const std::string& b)
+    {
+        const size_t size = a.size();
+        if (size != b.size())
+            return false;
+        if (size < sizeof(uint64_t))
+            return std::memcmp(a.data(), b.data(), size) == 0;
+        for (size_t at = 0; at + sizeof(uint64_t) < size; at += sizeof(uint64_t))
+        {
+            if (LoadWord(a.data() + at) != LoadWord(b.data() + at))
+                return false;
+        }
+        return LoadWord(a.data() + size - sizeof(uint64_t)) == LoadWord(b.data() + size - sizeof(uint64_t));
+    }
+
     // Calls visit for every axis of that name, in list order.
     template<class Visit>
     void ForEachAxisNamed(const InputAxes& axes, const std::string& name, Visit visit)
     {
-        const uint32_t hash = FNVHash(name.c_str());
+        const uint32_t hash = HashNameBytes(name.data(), name.size());
         for (const InputAxis& axis : axes)
         {
-            if (axis.GetNameHash() == hash && axis.GetName() == name)
+            if (axis.GetNameHash() == hash && SameName(axis.GetName(), name))
                 visit(axis);
         }
     }

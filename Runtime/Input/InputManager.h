@@ -14,7 +14,6 @@
 
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Utilities/FNVHash.h"
 
 // Key codes: 0 is no key (never held), 323 + n is mouse button n (0-6), 330 + b
 // is button b of any controller, 350 + 20 * (N - 1) + b button b of controller N.
@@ -51,6 +50,10 @@ public:
     void SetName(const std::string& name);
     const std::string& GetName() const { return m_Name; }
     uint32_t GetNameHash() const { return m_NameHash; }
+    // The hash the name lookups compare before the names. It lives only in
+    // memory (never stored), so it is free to favour speed: a few word loads
+    // over the name's bytes and length.
+    static uint32_t HashName(const std::string& name);
 
     // The per-frame step over the manager's raw state; deltaTime is the time
     // manager's scaled frame delta.
@@ -204,7 +207,7 @@ void InputAxis::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(3);
     transfer.Transfer(m_Name, "m_Name");
-    m_NameHash = FNVHash(m_Name.c_str());
+    m_NameHash = HashName(m_Name);
     transfer.Transfer(descriptiveName, "descriptiveName");
     transfer.Transfer(descriptiveNegativeName, "descriptiveNegativeName");
 

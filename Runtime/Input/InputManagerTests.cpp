@@ -225,6 +225,26 @@ TEST_F(InputManagerTest, DefaultAxes_AreTheEighteenInOrder)
     EXPECT_EQ(StringToKey("joystick button 1"), axes[17].altPositiveKey);
 }
 
+// Names of every length the name hash reads differently (bytes, two halves, one word,
+// words and an overlapping tail), several sharing long prefixes: a lookup finds only its own.
+TEST_F(InputManagerTest, AxisLookup_FindsOnlyEqualNames)
+{
+    const char* const names[] = { "", "a", "ab", "abc", "abcd", "abcdefg", "abcdefgh", "abcdefghi",
+                                  "abcdefghijklmnop", "abcdefghijklmnopq", "abcdefghijklmnopqrstuvwxyz012345" };
+    InputAxes& axes = input->GetAxes();
+    axes.clear();
+    for (const char* name : names)
+    {
+        axes.emplace_back(name);
+        axes.back().MakeJoystick(0);
+        axes.back().SetValue(0.01F * (float)(axes.size()));
+    }
+    for (size_t i = 0; i < axes.size(); ++i)
+        EXPECT_EQ(0.01F * (float)(i + 1), input->GetAxis(names[i])) << '"' << names[i] << '"';
+    for (const char* missing : { "b", "abcdefgi", "abcdefghijklmnoq", "abcdefghijklmnopqrstuvwxyz012346" })
+        EXPECT_EQ(0.0F, input->GetAxis(missing)) << missing;
+}
+
 // ---------------------------------------------------------------- serialized form
 
 // An axis as class version 1 data stored it (the same fields).
@@ -297,7 +317,7 @@ TEST_F(InputManagerTest, Axes_RoundTripThroughKeyNames)
         ASSERT_EQ(2u, read->GetAxes().size());
         const InputAxis& steer = read->GetAxes()[0];
         EXPECT_EQ("Steer", steer.GetName());
-        EXPECT_EQ(FNVHash("Steer"), steer.GetNameHash());
+        EXPECT_EQ(InputAxis::HashName("Steer"), steer.GetNameHash());
         EXPECT_EQ("steering", steer.descriptiveName);
         EXPECT_EQ(StringToKey("joystick 3 button 7"), steer.positiveKey);
         EXPECT_EQ(StringToKey("[+]"), steer.negativeKey);

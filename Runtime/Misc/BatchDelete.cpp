@@ -140,8 +140,15 @@ void CommitBatchDelete(BatchDelete& batch)
     dynamic_array<int> deferred(kMemGarbageCollector);
     gDeferredDuringCommit = &deferred;
     LockObjectCreation();
+    // The objects of a batch lie scattered in memory: while one goes through
+    // the main-thread step, the next few are asked for.
+    const size_t kPrefetchAhead = 4;
     for (size_t i = 0; i < batch.objectCount; ++i)
+    {
+        if (i + kPrefetchAhead < batch.objectCount)
+            __builtin_prefetch(batch.objects[i + kPrefetchAhead]);
         delete_object_internal_step1(batch.objects[i]);
+    }
     for (size_t i = batch.objectCount; i < batch.reservedObjectCount; ++i)
         batch.objects[i] = nullptr;
     UnlockObjectCreation();

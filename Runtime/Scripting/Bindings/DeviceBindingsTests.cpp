@@ -197,6 +197,15 @@ TEST_F(DeviceBindings, PlayerPrefs_StoreAndReadBack_AndAMissingKeyGivesTheDefaul
     EXPECT_EQ(std::string("egg\0car", 7), Text(getString(S("name"), S(""))));
     EXPECT_EQ(7, getInt(S(""), 0));
     EXPECT_TRUE(hasKey(S("best")));
+    // Keys are UTF-8: an ASCII key read after a longer one, and keys with a
+    // character beyond ASCII at either end, reach the same entries as the engine's own texts.
+    EXPECT_TRUE(setInt(S("progress.level.\xC3\xBC"), 3));
+    EXPECT_TRUE(setInt(S("\xE2\x82\xAC"), 4));
+    EXPECT_EQ(42, getInt(S("best"), -1));
+    EXPECT_EQ(3, getInt(S("progress.level.\xC3\xBC"), -1));
+    EXPECT_EQ(4, getInt(S("\xE2\x82\xAC"), -1));
+    EXPECT_NE(nullptr, store.ObjectForKey("progress.level.\xC3\xBC"));
+    EXPECT_NE(nullptr, store.ObjectForKey("\xE2\x82\xAC"));
 
     deleteKey(S("best"));
     EXPECT_FALSE(hasKey(S("best")));

@@ -28,21 +28,24 @@ namespace
         }
         const int32_t length = vu2rid_string_length(key.str);
         const char16_t* units = reinterpret_cast<const char16_t*>(vu2rid_string_chars(key.str));
-        // ASCII, the common key, is copied unit by unit; anything else converted.
+        // ASCII, the common key, is narrowed unit by unit; anything else is
+        // converted. The test and the narrowing are separate loops without
+        // early exits, so both run several units at a time.
+        char16_t allUnits = 0;
+        for (int32_t i = 0; i < length; ++i)
+            allUnits |= units[i];
+        if (allUnits >= 0x80)
+        {
+            text.resize(static_cast<size_t>(length) * 4);
+            int converted = 0;
+            ConvertManagedUTF16ToUTF8(reinterpret_cast<const uint16_t*>(units), length, text.data(), converted);
+            text.resize(static_cast<size_t>(converted));
+            return text;
+        }
         text.resize(static_cast<size_t>(length));
         char* out = text.data();
         for (int32_t i = 0; i < length; ++i)
-        {
-            if (units[i] >= 0x80)
-            {
-                text.resize(static_cast<size_t>(length) * 4);
-                int converted = 0;
-                ConvertManagedUTF16ToUTF8(reinterpret_cast<const uint16_t*>(units), length, text.data(), converted);
-                text.resize(static_cast<size_t>(converted));
-                return text;
-            }
             out[i] = static_cast<char>(units[i]);
-        }
         return text;
     }
 }
