@@ -92,7 +92,7 @@ namespace FieldFuzz
         ZuvevEngine::Color m_Color;
         ZuvevEngine::Color32 m_Color32;
         ZuvevEngine::LayerMask m_Mask;
-        ZuvevEngine::Object* m_Reference;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> m_Reference;
         ZuvevEngine::AnimationCurve* m_Curve;
         ZuvevEngine::Gradient* m_Gradient;
         ZuvevEngine::RectOffset* m_Offset;
