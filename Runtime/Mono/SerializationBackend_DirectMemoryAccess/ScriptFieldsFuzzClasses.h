@@ -31,7 +31,7 @@ namespace FieldFuzz
     {
         VU2RID_STRUCT(Pair);
         int32_t count;
-        ZuvevEngine::Object* item;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> item;
     };
     // A nested class with callbacks.
     class Node : public System::Object
