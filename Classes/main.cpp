@@ -12,6 +12,8 @@
 //               [--touch FRAME:FINGER:down|move|up|cancel:X:Y] [--terminate FRAME] <bundle folder>
 // --terminate: the shell terminates the application before that tick (it
 // cleans up, and the driver's own clean-up at the end then does nothing).
+// --touch: X and Y are view points from the top-left; the view is the
+// screen at two pixels per point (640 x 1136 pixels are 320 x 568 points).
 // Test hooks of the start-up failures: --test-refuse-device, --test-refuse-gpu.
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
@@ -49,6 +51,9 @@
 
 namespace
 {
+    // The screen's pixels per view point, as on the phone the sample targets.
+    constexpr float kPixelsPerPoint = 2.0F;
+
     struct DriverOptions
     {
         std::string bundle;
@@ -210,7 +215,12 @@ int main(int argc, char** argv)
 
     // The view before graphics start, so the screen is never 0 x 0; the null
     // device has no back-buffer surfaces, so its size is reported directly.
+    // The view's bounds are the screen at the phone's two pixels per point:
+    // a view without bounds (before its first layout) has its touches dropped.
     SetShellScreenSize(options.screenWidth, options.screenHeight);
+    ZuvevView& view = *ZuvevGetGLView();
+    view.width = float(options.screenWidth) / kPixelsPerPoint;
+    view.height = float(options.screenHeight) / kPixelsPerPoint;
     ZuvevReportResizeView(options.screenWidth, options.screenHeight, 1);
     ViewInfo_OnBackbufferResized(options.screenWidth, options.screenHeight);
     SetGfxDeviceCreationRefusedForTests(options.refuseDevice);

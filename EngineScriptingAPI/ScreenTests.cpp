@@ -8,6 +8,7 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/GameManagers/TagManagerTestSupport.h"
 
 using namespace ZuvevEngine;
 using EngineScriptingAPITest::OverTheEngine;
@@ -76,7 +77,14 @@ TEST_F(OverTheEngine, QualityAntiAliasing_AndSortingLayerValues_ReachTheirManage
     ZuvevEngine::QualitySettings::set_antiAliasing(0);
     EXPECT_EQ(0, quality.GetAntiAliasing());
 
-    MakeManager<TagManager>(ManagerContext::kTagManager)->Reset();
-    EXPECT_EQ(0, SortingLayer::GetLayerValueFromID(0)) << "the default layer";
-    EXPECT_EQ(0, SortingLayer::GetLayerValueFromID(12345)) << "an unknown ID";
+    // Two sorting layers: "Front" is 1 behind "Default", -1 in front of it.
+    TagManager& tags = *MakeManager<TagManager>(ManagerContext::kTagManager);
+    tags.Reset();
+    for (const SortingLayerOrder& c : TwoSortingLayersInBothOrders())
+    {
+        ASSERT_TRUE(ReadStoredSortingLayers(tags, c.layers));
+        EXPECT_EQ(c.frontValue, SortingLayer::GetLayerValueFromID(int32_t(kFrontSortingLayerID))) << c.layers[0].name << " first";
+        EXPECT_EQ(0, SortingLayer::GetLayerValueFromID(0)) << "the default layer";
+        EXPECT_EQ(0, SortingLayer::GetLayerValueFromID(12345)) << "an unknown ID";
+    }
 }

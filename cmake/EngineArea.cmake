@@ -4,6 +4,9 @@
 #     (a program that links it keeps its class registrations: EngineLinking.cmake)
 #   engine_test(NAME SOURCES ... [DEPS ...])      one GoogleTest executable per area
 #   engine_benchmark(NAME SOURCES ... [DEPS ...]) one Google Benchmark executable
+#   engine_compile_fail_test(NAME SOURCE ... DEPS ... EXPECT REGEX)
+#     a ctest test that passes when the source does not compile and the
+#     compiler's output matches the regex (the code's own static_assert)
 # Targets engine-tests and engine-benchmarks (top-level CMakeLists.txt) build all
 # of either kind; an executable that a ctest test runs other than through
 # engine_test joins ENGINE_TEST_TARGETS itself.
@@ -47,6 +50,18 @@ function(engine_test name)
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300)
   set_property(GLOBAL APPEND PROPERTY ENGINE_TEST_TARGETS ${name})
+endfunction()
+
+function(engine_compile_fail_test name)
+  if(NOT ENGINE_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "SOURCE;EXPECT" "DEPS" ${ARGN})
+  string(MAKE_C_IDENTIFIER "${name}" target)
+  add_library(${target} OBJECT EXCLUDE_FROM_ALL ${ARG_SOURCE})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${target})
+  set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${ARG_EXPECT}" TIMEOUT 300)
 endfunction()
 
 function(engine_benchmark name)

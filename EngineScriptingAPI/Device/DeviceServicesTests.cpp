@@ -1,10 +1,14 @@
 #include <string>
+#include <sys/utsname.h>
+#include <unistd.h>
 
 #include "EngineScriptingAPI/Device/PlayerPrefs.h"
 #include "EngineScriptingAPI/Device/SystemClock.h"
 #include "EngineScriptingAPI/Device/SystemInfo.h"
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
+#include "Platform/Device/PlatformDevice.h"
 #include "Platform/Preferences/UserDefaults.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
 
 namespace Script = ZuvevEngine;
@@ -84,7 +88,11 @@ TEST_F(ScriptPreferences, ANullKeyOrValue_IsTheEmptyText)
     EXPECT_EQ("", U8(Script::PlayerPrefs::GetString(S(""), S("default"))));
 }
 
-TEST_F(OverTheEngine, SystemInfo_IsAHandheldWithAccelerometer_AndAnswersEveryProperty)
+// The headless shell's device as scripts read it: the host's name as model
+// and name until they are set, "9.3" as the system version after the
+// kernel's name, the host's architecture as the processor, the kept
+// identifier, and what the graphics device put in the capabilities.
+TEST_F(OverTheEngine, SystemInfo_IsAHandheldWithAccelerometer_AndAnswersTheHeadlessShellsValues)
 {
     EXPECT_EQ(Script::DeviceType::Handheld, Script::SystemInfo::get_deviceType());
     EXPECT_EQ(1, static_cast<int32_t>(Script::SystemInfo::get_deviceType()));
@@ -92,11 +100,38 @@ TEST_F(OverTheEngine, SystemInfo_IsAHandheldWithAccelerometer_AndAnswersEveryPro
     EXPECT_TRUE(Script::SystemInfo::get_supportsLocationService());
     EXPECT_GE(Script::SystemInfo::get_processorCount(), 1);
     EXPECT_GT(Script::SystemInfo::get_systemMemorySize(), 0);
-    for (System::String* text : {Script::SystemInfo::get_operatingSystem(), Script::SystemInfo::get_processorType(),
-                                 Script::SystemInfo::get_graphicsDeviceName(), Script::SystemInfo::get_graphicsDeviceVendor(),
-                                 Script::SystemInfo::get_graphicsDeviceVersion(), Script::SystemInfo::get_deviceUniqueIdentifier(),
-                                 Script::SystemInfo::get_deviceName(), Script::SystemInfo::get_deviceModel()})
-        EXPECT_NE(nullptr, text);
+
+    char host[256] = {};
+    ASSERT_EQ(0, gethostname(host, sizeof(host) - 1));
+    utsname system;
+    ASSERT_EQ(0, uname(&system));
+    EXPECT_EQ(host, U8(Script::SystemInfo::get_deviceModel()));
+    EXPECT_EQ(host, U8(Script::SystemInfo::get_deviceName()));
+    EXPECT_EQ(std::string(system.sysname) + " 9.3", U8(Script::SystemInfo::get_operatingSystem()));
+    EXPECT_EQ(system.machine, U8(Script::SystemInfo::get_processorType()));
+    const std::string identifier = U8(Script::SystemInfo::get_deviceUniqueIdentifier());
+    EXPECT_EQ(ZuvevDeviceUniqueIdentifier(), identifier);
+    EXPECT_EQ(32u, identifier.size());
+    EXPECT_EQ(std::string::npos, identifier.find_first_not_of("0123456789abcdef")) << identifier;
+
+    SetDeviceModel("iPhone8,1");
+    SetDeviceName("Test Phone");
+    SetDeviceSystemVersion("10.2");
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps before = caps;
+    caps.rendererString = "Null Renderer";
+    caps.vendorString = "Test Vendor";
+    caps.driverVersionString = "OpenGL ES 3.0 test";
+    EXPECT_EQ("iPhone8,1", U8(Script::SystemInfo::get_deviceModel()));
+    EXPECT_EQ("Test Phone", U8(Script::SystemInfo::get_deviceName()));
+    EXPECT_EQ(std::string(system.sysname) + " 10.2", U8(Script::SystemInfo::get_operatingSystem()));
+    EXPECT_EQ("Null Renderer", U8(Script::SystemInfo::get_graphicsDeviceName()));
+    EXPECT_EQ("Test Vendor", U8(Script::SystemInfo::get_graphicsDeviceVendor()));
+    EXPECT_EQ("OpenGL ES 3.0 test", U8(Script::SystemInfo::get_graphicsDeviceVersion()));
+    caps = before;
+    SetDeviceModel(nullptr);
+    SetDeviceName(nullptr);
+    SetDeviceSystemVersion(nullptr);
 }
 
 TEST_F(OverTheEngine, SystemClock_HoldsTheUnixEpochInUTC_AndNowIsTheRuntimeClocksLocalTime)

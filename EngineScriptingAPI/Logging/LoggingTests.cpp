@@ -25,7 +25,7 @@ namespace LoggingRules
         int32_t m_Exceptions;
         System::String* m_Format;
         Vu2Rid::ArrayOf<System::Object*> m_Arguments;
-        ZuvevEngine::Object* m_Context;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> m_Context;
         System::Exception* m_Exception;
 
         void LogFormat(ZuvevEngine::LogType kind, ZuvevEngine::Object* context, System::String* format, Vu2Rid::ArrayOf<System::Object*> args)
@@ -183,13 +183,13 @@ TEST_F(ScriptLogging, ANewHandler_GetsEveryLaterMessageWithThePassThroughFormat)
     EXPECT_EQ("{0}", U8(recorder->m_Format));
     ASSERT_EQ(1u, recorder->m_Arguments.Length());
     EXPECT_EQ("{1} is no format here", U8(Vu2Rid::Cast<System::String>(recorder->m_Arguments[0])));
-    EXPECT_TRUE(recorder->m_Context == nullptr);
+    EXPECT_EQ(nullptr, recorder->m_Context.Get());
 
     Debug::LogError(nullptr, car);
     EXPECT_EQ(2, recorder->m_Formats);
     EXPECT_EQ(ScriptLogType::Error, recorder->m_Kind);
     EXPECT_EQ("Null", U8(Vu2Rid::Cast<System::String>(recorder->m_Arguments[0])));
-    EXPECT_TRUE(ZuvevEngine::ObjectRef(recorder->m_Context) == ZuvevEngine::ObjectRef(car));
+    EXPECT_TRUE(recorder->m_Context == ZuvevEngine::ObjectRef(car));
 
     System::Exception* boom = NewException("boom");
     Debug::LogException(boom);

@@ -10,10 +10,13 @@
 // destroyed. So a destroyed object equals null and converts to false.
 //
 // Compare wrappers through ObjectRef (or CompareBaseObjects), never as raw
-// pointers: a raw comparison misses the destroyed-equals-null rule.
+// pointers: a raw comparison misses the destroyed-equals-null rule. For the
+// same reason a registered field of a raw pointer to an engine object does
+// not compile: it is an ObjectRef<T>.
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 
@@ -183,3 +186,13 @@ struct Vu2Rid::TypeOfHelper<ZuvevEngine::ObjectRef<T>>
 };
 template<class T>
 struct Vu2Rid::IsReferenceHandle<ZuvevEngine::ObjectRef<T>> : std::true_type {};
+
+// A field holding an engine object is an ObjectRef: a raw pointer would still
+// compare non-null after the object is destroyed.
+template<class T>
+    requires std::is_base_of_v<ZuvevEngine::Object, T>
+struct Vu2Rid::FieldTypeRule<T*>
+{
+    static_assert(sizeof(T) == 0, "a field that holds an engine object is a ZuvevEngine::ObjectRef<T>, not a T*: "
+                                  "a raw pointer still compares non-null after the object is destroyed");
+};

@@ -92,10 +92,10 @@ namespace ZuvevEngine
     }
     bool Transform::Enumerator::MoveNext()
     {
-        int32_t count = ObjectRef(transform)->get_childCount();
+        int32_t count = transform->get_childCount();
         return ++index < count;
     }
-    System::Object* Transform::Enumerator::get_Current() { return ObjectRef(transform)->GetChild(index); }
+    System::Object* Transform::Enumerator::get_Current() { return transform->GetChild(index); }
 
 // A property of the value type (the engine's EngineType, the script-side
 // ScriptName in the call's name): getter and setter over their two internal calls.

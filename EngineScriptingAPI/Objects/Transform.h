@@ -35,7 +35,7 @@ namespace ZuvevEngine
         {
             VU2RID_CLASS(Enumerator, System::Object)
         public:
-            Transform* transform;
+            ObjectRef<Transform> transform;
             int32_t index;
 
             // Over transform's children, before the first.

@@ -404,7 +404,7 @@ namespace ZuvevEngine::SocialPlatforms::GameCenter
 {
     UserProfile* GcUserProfileData::ToUserProfile()
     {
-        return Vu2Rid::New<UserProfile>(userName, userID, isFriend == 1, UserState::Offline, image);
+        return Vu2Rid::New<UserProfile>(userName, userID, isFriend == 1, UserState::Offline, image.Get());
     }
 
     void GcUserProfileData::AddToArray(Vu2Rid::ArrayOf<UserProfile*>& array, int32_t index)
@@ -421,7 +421,7 @@ namespace ZuvevEngine::SocialPlatforms::GameCenter
 
     AchievementDescription* GcAchievementDescriptionData::ToAchievementDescription()
     {
-        return Vu2Rid::New<AchievementDescription>(m_Identifier, m_Title, m_Image, m_AchievedDescription, m_UnachievedDescription, m_Hidden != 0,
+        return Vu2Rid::New<AchievementDescription>(m_Identifier, m_Title, m_Image.Get(), m_AchievedDescription, m_UnachievedDescription, m_Hidden != 0,
                                                    m_Points);
     }
 

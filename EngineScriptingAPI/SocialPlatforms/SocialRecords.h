@@ -100,7 +100,7 @@ namespace ZuvevEngine::SocialPlatforms
         bool get_isFriend() { return m_IsFriend; }
         UserState get_state() { return m_State; }
         // The profile's picture; read by the platform's tests and by game code in C++.
-        Texture2D* GetImage() { return m_Image; }
+        Texture2D* GetImage() { return m_Image.Get(); }
 
         void SetUserName(System::String* name) { m_UserName = name; }
         void SetUserID(System::String* id) { m_ID = id; }
@@ -113,7 +113,7 @@ namespace ZuvevEngine::SocialPlatforms
         System::String* m_ID;
         bool m_IsFriend;
         UserState m_State;
-        Texture2D* m_Image;
+        ObjectRef<Texture2D> m_Image;
     };
 
     class LocalUser : public UserProfile
@@ -177,13 +177,13 @@ namespace ZuvevEngine::SocialPlatforms
         int32_t get_points() { return m_Points; }
         System::String* get_id() { return m_ID; }
         void set_id(System::String* value) { m_ID = value; }
-        Texture2D* GetImage() { return m_Image; }
+        Texture2D* GetImage() { return m_Image.Get(); }
         void SetImage(Texture2D* image) { m_Image = image; }
 
         System::String* ToString() override;
 
         System::String* m_Title;
-        Texture2D* m_Image;
+        ObjectRef<Texture2D> m_Image;
         System::String* m_AchievedDescription;
         System::String* m_UnachievedDescription;
         bool m_Hidden;
@@ -277,7 +277,7 @@ namespace ZuvevEngine::SocialPlatforms::GameCenter
         System::String* userName;
         System::String* userID;
         int32_t isFriend;   // 1 means friend
-        Texture2D* image;
+        ObjectRef<Texture2D> image;
 
         UserProfile* ToUserProfile();
         // Stores the converted profile at index; an index outside the array
@@ -290,7 +290,7 @@ namespace ZuvevEngine::SocialPlatforms::GameCenter
         VU2RID_STRUCT(GcAchievementDescriptionData);
         System::String* m_Identifier;
         System::String* m_Title;
-        Texture2D* m_Image;
+        ObjectRef<Texture2D> m_Image;
         System::String* m_AchievedDescription;
         System::String* m_UnachievedDescription;
         int32_t m_Hidden;

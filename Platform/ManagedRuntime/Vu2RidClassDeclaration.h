@@ -28,7 +28,9 @@
 // - nothing whose destructor must run (std:: containers, strings,
 //   functions, smart pointers): a static_assert refuses it;
 // - no multiple inheritance: interfaces are declared in metadata
-//   (Implements<I>()) and called through Vu2Rid::AsInterface<I>.
+//   (Implements<I>()) and called through Vu2Rid::AsInterface<I>;
+// - no field of a type a script library refuses (FieldTypeRule, a
+//   static_assert): the engine assembly refuses raw pointers to engine objects.
 // Managed references in engine (non-script) memory need a GC handle.
 
 #include <concepts>
@@ -156,6 +158,12 @@ namespace Vu2Rid
     // TypeOfHelper, which names the class it refers to. Its fields are then
     // references, checked and scanned as ArrayOf<T> fields are.
     template<class T> struct IsReferenceHandle : IsArrayOf<T> {};
+
+    // A script library's rule on how a field may hold a type: a library
+    // that wants a type held another way specialises it with a static_assert
+    // saying how. Every instance field (VU2RID_FIELD and its kin)
+    // instantiates the rule of its type.
+    template<class F> struct FieldTypeRule {};
 
     template<class T> Vu2RidType* TypeOf();
 
@@ -686,6 +694,7 @@ namespace Vu2Rid
         MemberBuilder<Vu2RidField> Field(const char* name, uint32_t flags = kVu2RidFieldPublic)
         {
             typedef std::remove_cv_t<std::remove_reference_t<decltype(std::declval<T&>().*Member)>> F;
+            static_assert(sizeof(FieldTypeRule<F>) > 0);
             Vu2RidField* field = Detail::AddField(m_Class, name, TypeOf<F>(), flags & ~kVu2RidFieldStatic,
                                                   Detail::MemberOffset(Member), nullptr);
             if (field != nullptr)

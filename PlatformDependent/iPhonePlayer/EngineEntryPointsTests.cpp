@@ -2,30 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 #include <dirent.h>
+#include <sys/syscall.h>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
+#include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Platform/Device/ShellPlayer.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 
 namespace
 {
@@ -195,23 +201,34 @@ TEST_F(EngineEntryPoints, CleanupAllObjects_DestroysInFivePassesAndTheSlotsBetwe
 
 namespace
 {
-    // True while a thread of this process has the name (as the kernel keeps it, 15 bytes).
-    bool HasThreadNamed(const std::string& name)
+    // The kernel's ID of a thread of this process that has the name (as the
+    // kernel keeps it, 15 bytes); 0 when none has.
+    long ThreadIdNamed(const std::string& name)
     {
         DIR* tasks = opendir("/proc/self/task");
         if (tasks == nullptr)
-            return false;
-        bool found = false;
+            return 0;
+        long found = 0;
         while (dirent* task = readdir(tasks))
         {
             std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
             std::string line;
             if (std::getline(comm, line) && line == name.substr(0, 15))
-                found = true;
+                found = std::atol(task->d_name);
         }
         closedir(tasks);
         return found;
     }
+    bool HasThreadNamed(const std::string& name) { return ThreadIdNamed(name) != 0; }
+
+    // Notes the kernel ID of the thread that runs its destructor.
+    std::atomic<long> s_DestructorThread{0};
+    class DestructorThreadProbe : public EditorExtension
+    {
+    public:
+        DestructorThreadProbe() : EditorExtension(kMemBaseObject, kCreateObjectDefault) {}
+        ~DestructorThreadProbe() override { s_DestructorThread = long(syscall(SYS_gettid)); }
+    };
 }
 
 // Start-up without graphics starts the batch-delete thread; the engine's
@@ -230,6 +247,50 @@ TEST_F(EngineEntryPoints, EngineStartUp_RunsTheBatchDeleteThread_AndItsCleanupSt
             _exit(!before && running && gone ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "before 0 running 1 gone 1");
+}
+
+// After start-up without graphics, a batch delete runs its destructors on
+// the thread "BatchDeleteObjects"; the engine's clean-up waits for them. In a
+// child process, as above.
+TEST_F(EngineEntryPoints, EngineStartUp_BatchDeletesRunTheirDestructorsOnTheBatchDeleteThread)
+{
+    EXPECT_EXIT(
+        {
+            InitializeEngineNoGraphics();
+            const long deleteThread = ThreadIdNamed("BatchDeleteObjects");
+            DestructorThreadProbe* probe = ZUVEV_NEW_ALIGNED(DestructorThreadProbe, kMemBaseObject, 16)();
+            Object::AllocateAndAssignInstanceID(probe);
+            const int id = probe->GetInstanceID();
+            BatchDeleteObjectInternal(&id, 1);
+            CleanupEngine();
+            const long destructorThread = s_DestructorThread.load();
+            fprintf(stderr, "delete thread found %d, destructor on it %d, off the main thread %d\n", deleteThread != 0,
+                    destructorThread == deleteThread, destructorThread != long(syscall(SYS_gettid)));
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "delete thread found 1, destructor on it 1, off the main thread 1");
+}
+
+// The shell's clean-up takes the file system down with the runtime: its
+// getter answers null, and the next start-up builds a new one. In a child
+// process, which first ends the runtime the test program started without a
+// file system, so that the shell's start-up starts it afresh.
+TEST_F(EngineEntryPoints, Cleanup_LeavesNoFileSystem_AndTheNextStartUpBuildsANewOne)
+{
+    EXPECT_EXIT(
+        {
+            RuntimeCleanup();
+            const char* argv[] = {"player"};
+            ZuvevParseCommandLine(1, argv);
+            const bool started = GetFileSystem() != nullptr;
+            ZuvevCleanup();
+            const bool gone = GetFileSystem() == nullptr;
+            ZuvevParseCommandLine(1, argv);
+            const bool again = GetFileSystem() != nullptr && GetFileSystem()->LocalFileSystem() != nullptr;
+            fprintf(stderr, "started %d gone %d again %d\n", started, gone, again);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "started 1 gone 1 again 1");
 }
 
 // The first start-up step without graphics: the debugger variable read once

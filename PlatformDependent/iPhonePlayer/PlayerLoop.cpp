@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/RendererSceneStandIn.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Director/PlayableStandIn.h"
 #include "Runtime/Export/ZuvevWebStream.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
@@ -89,6 +90,15 @@ namespace
         ~InsideLoopScope() { s_InsidePlayerLoop = false; }
     };
 
+    // Where each playables stage begins: playables released since the last
+    // stage are destroyed first (never in the middle of a graph's walk), then
+    // the director module's stage runs.
+    void DirectorStage(PlayerLoopCallback* stage)
+    {
+        GetDirectorManager().DestroyScheduledPlayables();
+        Call(stage);
+    }
+
     void RunDelayedCalls(int mask)
     {
         FrameTimer timer(GetFrameStats().coroutineTime);
@@ -107,7 +117,7 @@ namespace
         {
             FrameTimer timer(stats.fixedBehaviourManagerTime);
             GetFixedBehaviourManager().Update();
-            Call(gPlayerLoopCallbacks.DirectorFixedUpdate);
+            DirectorStage(gPlayerLoopCallbacks.DirectorFixedUpdate);
         }
         {
             FrameTimer timer(stats.animationUpdateTime);
@@ -119,7 +129,7 @@ namespace
             Call(gPlayerLoopCallbacks.PhysicsFixedUpdate);
             Call(gPlayerLoopCallbacks.Physics2DFixedUpdate);
         }
-        Call(gPlayerLoopCallbacks.DirectorFixedUpdatePostPhysics);
+        DirectorStage(gPlayerLoopCallbacks.DirectorFixedUpdatePostPhysics);
         RunDelayedCalls(DelayedCallManager::kRunInFixedStep);
     }
 
@@ -344,7 +354,7 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
     {
         FrameTimer timer(stats.dynamicBehaviourManagerTime);
         GetBehaviourManager().Update();
-        Call(gPlayerLoopCallbacks.DirectorUpdate);
+        DirectorStage(gPlayerLoopCallbacks.DirectorUpdate);
     }
     RunDelayedCalls(DelayedCallManager::kRunInFrame);
     Call(gPlayerLoopCallbacks.PostUpdateHook);
@@ -353,9 +363,9 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
     {
         {
             FrameTimer timer(stats.animationUpdateTime);
-            Call(gPlayerLoopCallbacks.DirectorUpdateAnimationBegin);
+            DirectorStage(gPlayerLoopCallbacks.DirectorUpdateAnimationBegin);
             Call(gPlayerLoopCallbacks.LegacyAnimationUpdate);
-            Call(gPlayerLoopCallbacks.DirectorUpdateAnimationEnd);
+            DirectorStage(gPlayerLoopCallbacks.DirectorUpdateAnimationEnd);
         }
         // The networking manager and the master-server interface (manager
         // slots 13 and 14) are not part of this player.
@@ -368,7 +378,7 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
         GetLateBehaviourManager().Update();
         Call(gPlayerLoopCallbacks.PostLateUpdateHookA);
         Call(gPlayerLoopCallbacks.PostLateUpdateHookB);
-        Call(gPlayerLoopCallbacks.DirectorLateUpdate);
+        DirectorStage(gPlayerLoopCallbacks.DirectorLateUpdate);
     }
     RunDelayedCalls(DelayedCallManager::kRunInFrame);
     Call(gPlayerLoopCallbacks.UpdateCanvasRectTransform);
@@ -404,7 +414,7 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
     {
         if (IAudio* audio = GetIAudio())
             audio->UpdateVideoTextures();
-        Call(gPlayerLoopCallbacks.DirectorRenderImage);
+        DirectorStage(gPlayerLoopCallbacks.DirectorRenderImage);
     }
     Call(gPlayerLoopCallbacks.CanvasManagerEmitWorldGeometry);
     ExecuteOneJobInMainThread();

@@ -11,6 +11,10 @@
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/iOS/Advertising.h"
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/GUILayerStandIn.h"
+#include "Runtime/Director/PlayableStandIn.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
@@ -18,8 +22,12 @@
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
+#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Utilities/StandInCallLog.h"
@@ -40,19 +48,9 @@ namespace PlayerLoopTest
         void OnApplicationPause(bool paused) { TraceCall(this, paused ? "OnApplicationPause(true)" : "OnApplicationPause(false)"); }
         void OnApplicationFocus(bool focused) { TraceCall(this, focused ? "OnApplicationFocus(true)" : "OnApplicationFocus(false)"); }
         void OnApplicationQuit() { TraceCall(this, "OnApplicationQuit"); }
-    };
-
-    // Records the core table's mouse-event entry point in place of the
-    // engine assembly's class of that name, which hit-tests the cameras: the
-    // loop's call (and its skipping) is pinned here, the messages in the
-    // assembly's tests. The test's assembly is listed before the engine's, so
-    // the core table finds this one.
-    class SendMouseEvents : public System::Object
-    {
-        VU2RID_CLASS(SendMouseEvents, System::Object)
-    public:
-        static void DoSendMouseEvents(int32_t mode) { ScriptTrace().push_back("SendMouseEvents(" + std::to_string(mode) + ")"); }
-        static void SetMouseMoved() {}
+        // From the engine assembly's mouse events, when a camera finds R under the mouse.
+        void OnMouseEnter() { TraceCall(this, "OnMouseEnter"); }
+        void OnMouseOver() { TraceCall(this, "OnMouseOver"); }
     };
 
     // Callbacks of the engine assembly's banner events, traced by name.
@@ -74,7 +72,6 @@ namespace PlayerLoopTest
             Vu2Rid::QueueImageRegistration([] {
                 Vu2RidImage* image = Vu2Rid::RegisterImage(kAssembly);
                 Vu2Rid::RegisterClass<Recorder>(image, "", "Recorder");
-                Vu2Rid::RegisterClass<SendMouseEvents>(image, "ZuvevEngine", "SendMouseEvents");
                 Vu2Rid::RegisterClass<BannerListener>(image, "", "BannerListener");
             });
             return true;
@@ -92,11 +89,8 @@ VU2RID_DESCRIBE(PlayerLoopTest::Recorder)
     VU2RID_METHOD(OnApplicationPause);
     VU2RID_METHOD(OnApplicationFocus);
     VU2RID_METHOD(OnApplicationQuit);
-}
-VU2RID_DESCRIBE(PlayerLoopTest::SendMouseEvents)
-{
-    VU2RID_METHOD(DoSendMouseEvents);
-    VU2RID_METHOD(SetMouseMoved);
+    VU2RID_METHOD(OnMouseEnter);
+    VU2RID_METHOD(OnMouseOver);
 }
 VU2RID_DESCRIBE(PlayerLoopTest::BannerListener)
 {
@@ -164,16 +158,9 @@ namespace
         {
             PlayerLoopTest::Queue();
             ScriptComponentTest::SetUp();
-            {
-                // Reopened with the test's assembly first, and the core table
-                // rebuilt over it: the mouse-event double comes before the
-                // engine assembly's class. The entries of areas still to come
-                // are logged as missing.
-                LogCapture quiet;
-                GetMonoManager().SetAssemblyNames({PlayerLoopTest::kAssembly, "ZuvevEngine.dll"});
-                GetMonoManager().AwakeFromLoad(kDefaultAwakeFromLoad);
-                InitializeCoreScriptingClasses();
-            }
+            // The engine assembly's mouse events read the input through its internal calls.
+            RegisterAllInternalCalls();
+            InitializeCoreScriptingClasses();
             ResetPlayerLoopForTests();
             SetGfxDevice(&m_Device);
             SetRenderManagerPtr(&m_RenderManager);
@@ -198,6 +185,7 @@ namespace
             ResetPlayerLoopForTests();
             CleanupRenderBufferManager();
             ReleaseScreenManager();
+            g_ViewInfo = ViewInfo();
             SetRenderManagerPtr(nullptr);
             SetGfxDevice(nullptr);
             ScriptComponentTest::TearDown();
@@ -207,7 +195,7 @@ namespace
         // a repeating delayed call in each pass the loop runs, one queued
         // script message and a raised will-pause event; then every call of
         // the next frame is traced.
-        void RecordEverything()
+        MonoBehaviour& RecordEverything()
         {
             Zuvev::GameObject& recorder = MakeGameObject("R");
             MonoBehaviour& behaviour = AddScript(recorder, ScriptClass("", "Recorder"));
@@ -220,6 +208,7 @@ namespace
             FillEverySlot();
             StandInCallLog::SetObserver(&RecordStandIn);
             m_Device.SetCallObserver(&RecordDevice);
+            return behaviour;
         }
 
         void Frame(double seconds = 0.02, bool batchMode = false, bool rendering = true)
@@ -241,9 +230,16 @@ namespace
     };
 }
 
+// The mouse events are the engine assembly's own: a camera whose GUI layer
+// finds R under the mouse makes R hear them where the loop sends them.
 TEST_F(PlayerLoopTests, APlayingFrameWithOneFixedStep_CallsEverythingInTheFrameOrder)
 {
-    RecordEverything();
+    MonoBehaviour& recorder = RecordEverything();
+    RegisterComponentStandIns();
+    RegisterGUILayerStandIn();
+    ViewInfo_OnViewResized(640, 1136, 1);
+    Zuvev::GameObject& camera = CreateGameObject("Camera", "Transform", "Camera", "GUILayer", nullptr);
+    camera.QueryComponent<GUILayer>()->SetTestHit(&recorder, Rectf(0.0F, 0.0F, 640.0F, 1136.0F));
     m_Build->usesOnMouseEvents = true;
     ZuvevSendMessage("R", "OnMessage", "m");
     iphone::ShouldFireWillPause();
@@ -254,7 +250,7 @@ TEST_F(PlayerLoopTests, APlayingFrameWithOneFixedStep_CallsEverythingInTheFrameO
         "delayed4",
         "R.OnApplicationPause(true)", "slot30",
         "slot31", "slot6", "R.FixedUpdate", "slot25", "slot9", "slot37", "slot2", "slot8", "slot28", "delayed1",
-        "slot3", "slot7", "slot43", "SendMouseEvents(1)",
+        "slot3", "slot7", "slot43", "R.OnMouseEnter", "R.OnMouseOver",
         "slot0", "slot32", "R.Update", "slot23", "delayed2", "slot1",
         "slot26", "slot10", "slot27", "slot36",
         "slot20", "R.LateUpdate", "slot38", "slot40", "slot24", "delayed2", "slot14", "slot15", "slot16", "slot22",
@@ -267,6 +263,7 @@ TEST_F(PlayerLoopTests, APlayingFrameWithOneFixedStep_CallsEverythingInTheFrameO
         "gfx.ResetFrameStats",
     };
     EXPECT_EQ(expected, ScriptTrace());
+    DestroyObjectHighLevel(&camera, true);
 }
 
 namespace
@@ -481,6 +478,54 @@ TEST_F(PlayerLoopTests, DeferredEvents_AreDeliveredOncePerFrame_PauseBeforeResum
     ADBannerView::onBannerWasLoaded = nullptr;
     ADBannerView::onBannerWasClicked = nullptr;
     ADBannerView::onBannerFailedToLoad = nullptr;
+}
+
+namespace
+{
+    // A released playable that traces its destruction.
+    class TracedPlayable : public Playable
+    {
+    public:
+        explicit TracedPlayable(const char* name) : Playable(nullptr), m_Name(name) {}
+        ~TracedPlayable() override { ScriptTrace().push_back(m_Name); }
+
+    private:
+        const char* m_Name;
+    };
+
+    void ReleasePlayable(const char* name)
+    {
+        TracedPlayable* playable = ZUVEV_NEW(TracedPlayable, kMemDirector)(name);
+        playable->ScheduleForDestruction();
+    }
+    void ReleaseFromTheUpdateHook()
+    {
+        ScriptTrace().push_back("slot0");
+        ReleasePlayable("~released in the update");
+    }
+}
+
+// A playable released between stages is destroyed, once, where the next
+// playables stage begins: the first fixed step's for one released before the
+// frame, the update's for one released by the pre-update slot.
+TEST_F(PlayerLoopTests, ReleasedPlayables_AreDestroyedOnceWhereTheNextPlayablesStageBegins)
+{
+    RecordEverything();
+    gPlayerLoopCallbacks.PreUpdateHook = &ReleaseFromTheUpdateHook;
+    ReleasePlayable("~released before the frame");
+    Frame();
+    const Trace& trace = ScriptTrace();
+    const auto before = std::find(trace.begin(), trace.end(), "~released before the frame");
+    const auto inUpdate = std::find(trace.begin(), trace.end(), "~released in the update");
+    ASSERT_NE(trace.end(), before);
+    ASSERT_NE(trace.end(), inUpdate);
+    EXPECT_EQ("R.FixedUpdate", *(before - 1)) << "the first fixed step's playables stage";
+    EXPECT_EQ("slot25", *(before + 1));
+    EXPECT_EQ("R.Update", *(inUpdate - 1));
+    EXPECT_EQ("slot23", *(inUpdate + 1));
+    EXPECT_EQ(1, std::count(trace.begin(), trace.end(), "~released before the frame"));
+    EXPECT_EQ(1, std::count(trace.begin(), trace.end(), "~released in the update"));
+    EXPECT_EQ(0u, GetDirectorManager().GetScheduledCount());
 }
 
 TEST(PlayerLoopRates, TheActualTargetFrameRate_FollowsVSyncOrTheTarget_Within1000)

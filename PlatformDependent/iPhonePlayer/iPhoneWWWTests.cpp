@@ -201,13 +201,30 @@ TEST(iPhoneWWW, ReadingWhileTheConnectionAppends_SeesAConsistentBuffer)
     EXPECT_EQ(0, memcmp(response.body.data(), www->GetData(), www->GetSize()));
 }
 
+// Released between two chunks of a gated transfer, a download waits for its
+// connection: the cancelled finish runs before the release returns, and no
+// callback comes after it.
 TEST(iPhoneWWW, ReleasedWhileTransferring_WaitsForTheCallbacksToStop)
 {
     FakeHttpTransport::Script script;
+    script.gated = true;
     script.chunkSizes = std::vector<size_t>(200, 1000);
     FakeHttpTransport transport(script);
-    for (int i = 0; i < 20; ++i)
-        Start("http://127.0.0.1/r");   // released at once, mid-transfer
+    const int kDownloads = 20;
+    for (int i = 0; i < kDownloads; ++i)
+    {
+        WWWPtr www = Start("http://127.0.0.1/r");
+        FakeHttpTransport::Connection* connection = transport.GetConnection(size_t(i));
+        connection->Step();  // the response
+        connection->Step();  // one chunk
+        const int beforeRelease = transport.CallbackCount();
+        www.reset();
+        EXPECT_EQ(beforeRelease + 1, transport.CallbackCount()) << "download " << i << ": only the finish, before the release returned";
+    }
+    const int afterReleases = transport.CallbackCount();
+    EXPECT_EQ(3 * kDownloads, afterReleases);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(afterReleases, transport.CallbackCount()) << "a callback after its download was released";
 }
 
 namespace

@@ -135,6 +135,8 @@ void Playable::ScheduleForDestruction()
 
 void DirectorManager::DestroyScheduledPlayables()
 {
+    if (m_Scheduled.empty())
+        return;  // the player loop asks at every playables stage
     std::vector<Playable*> scheduled;
     scheduled.swap(m_Scheduled);
     for (Playable* playable : scheduled)

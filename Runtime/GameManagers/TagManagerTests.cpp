@@ -1,28 +1,11 @@
 #include "Runtime/GameManagers/TagManager.h"
 
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
-#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
+#include "Runtime/GameManagers/TagManagerTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
 {
-// The stored layout of the current version.
-struct TagManagerData
-{
-    std::vector<std::string> tags;
-    std::vector<std::string> layers;
-    std::vector<SortingLayerEntry> sortingLayers;
-    static const char* GetTypeString() { return "TagManager"; }
-    template<class TF>
-    void Transfer(TF& transfer)
-    {
-        transfer.SetVersion(2);
-        transfer.Transfer(tags, "tags", 0x800);
-        transfer.Transfer(layers, "layers", 0x800);
-        transfer.Transfer(sortingLayers, "m_SortingLayers");
-    }
-};
-
 // The old layout: one field per layer, some of them left out.
 struct TagManagerDataVersion1
 {
@@ -58,13 +41,7 @@ struct OnlySortingLayers
     }
 };
 
-SortingLayerEntry Entry(const char* name, uint32_t id)
-{
-    SortingLayerEntry entry;
-    entry.name = name;
-    entry.uniqueID = id;
-    return entry;
-}
+SortingLayerEntry Entry(const char* name, uint32_t id) { return MakeSortingLayerEntry(name, id); }
 
 class TagManagerTest : public ManagerContextTest
 {
@@ -76,17 +53,7 @@ protected:
         m_Manager->Reset();
     }
 
-    template<class Data>
-    void ReadStreamed(Data& data)
-    {
-        const std::vector<uint8_t> bytes = WriteToBytes(data);
-        BlockedBytes memory(bytes);
-        MemoryCacherReadBlocks back(memory.blocks.data(), bytes.size(), memory.blockSize);
-        StreamedBinaryRead<false> reader;
-        reader.Init(0).InitRead(back, 0, bytes.size());
-        m_Manager->VirtualRedirectTransfer(reader);
-        EXPECT_EQ(bytes.size(), reader.GetCachedReader().End());
-    }
+    void ReadStreamed(TagManagerData& data) { EXPECT_TRUE(ReadStoredTagManager(*m_Manager, data)); }
 
     template<class Data>
     void ReadSafe(Data& data)

@@ -24,13 +24,4 @@ struct ResourceManagerData
 };
 
 // True when the manager read exactly what was written.
-inline bool ReadResourceManagerData(ResourceManager& manager, ResourceManagerData& data)
-{
-    const std::vector<uint8_t> bytes = WriteToBytes(data);
-    BlockedBytes memory(bytes);
-    MemoryCacherReadBlocks back(memory.blocks.data(), bytes.size(), memory.blockSize);
-    StreamedBinaryRead<false> reader;
-    reader.Init(0).InitRead(back, 0, bytes.size());
-    manager.VirtualRedirectTransfer(reader);
-    return reader.GetCachedReader().End() == bytes.size();
-}
+inline bool ReadResourceManagerData(ResourceManager& manager, ResourceManagerData& data) { return ReadStoredLayoutInto(manager, data); }

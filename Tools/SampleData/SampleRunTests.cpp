@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -158,17 +159,31 @@ namespace
     }
     std::string LineWith(const std::string& output, const std::string& start) { return LineAt(output, output.find(start), start); }
     std::string LastLineWith(const std::string& output, const std::string& start) { return LineAt(output, output.rfind(start), start); }
+
+    // The sample folder, written once per process; empty with the writer's
+    // output in failure when it could not be written.
+    std::string SampleFolder(std::string& failure)
+    {
+        static const std::pair<std::string, std::string> written = [] {
+            const std::string folder = std::string(SAMPLE_RUN_FOLDER);
+            int status = 0;
+            RunCommand("rm -rf '" + folder + "'", status);
+            const std::string output = RunCommand(std::string("'") + WRITE_SAMPLE_DATA + "' '" + folder + "'", status);
+            return status == 0 ? std::make_pair(folder, std::string()) : std::make_pair(std::string(), output);
+        }();
+        failure = written.second;
+        return written.first;
+    }
 }
 
 // Three cars: the running one counts; a disabled one wakes and gets the quit
 // message only; the one on an inactive game object never wakes.
 TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
 {
-    const std::string folder = std::string(SAMPLE_RUN_FOLDER);
+    std::string failure;
+    const std::string folder = SampleFolder(failure);
+    ASSERT_FALSE(folder.empty()) << failure;
     int status = 0;
-    RunCommand("rm -rf '" + folder + "'", status);
-    const std::string written = RunCommand(std::string("'") + WRITE_SAMPLE_DATA + "' '" + folder + "'", status);
-    ASSERT_EQ(0, status) << written;
 
     const struct
     {
@@ -210,4 +225,26 @@ TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
         EXPECT_EQ(std::string::npos, output.find("rror")) << output;
         EXPECT_EQ(std::vector<std::string>(), MissingCoreTableEntries(output));
     }
+}
+
+// The driver's scripted touches reach the scripts in the frames they were
+// given, as touches and as mouse button 0: one finger goes down at tick 10
+// at view point (100, 200), holds still, moves at tick 12 and is lifted at
+// tick 13. On the 640 x 1136 screen (320 x 568 points) the touch begins at
+// pixel (200, 736), counted from the bottom-left.
+TEST(SampleRun, ScriptedTouches_ReachTheTouchCounter_InTheFramesTheyWereGiven)
+{
+    std::string failure;
+    const std::string folder = SampleFolder(failure);
+    ASSERT_FALSE(folder.empty()) << failure;
+    int status = 0;
+    const std::string output = RunCommand(std::string("'") + PLAYER_PROGRAM + "' --frames 20 --touch 10:0:down:100:200 " +
+                                              "--touch 12:0:move:120:230 --touch 13:0:up:120:230 '" + folder + "'",
+                                          status);
+    EXPECT_EQ(0, status) << output;
+    EXPECT_EQ("Touch counts: began [10] at (200.0, 736.0), moved [12], stationary [11], ended [13], cancelled []; "
+              "mouse button 0 down [10], up [13]",
+              LineWith(output, "Touch counts:"))
+        << output;
+    EXPECT_EQ(std::string::npos, output.find("rror")) << output;
 }

@@ -1,10 +1,12 @@
 #include "Tools/SampleData/SampleScripts.h"
 
+#include <cstdio>
 #include <string>
 #include <thread>
 
 #include "EngineScriptingAPI/Application/Application.h"
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
+#include "EngineScriptingAPI/Input/Input.h"
 #include "EngineScriptingAPI/Logging/Debug.h"
 #include "EngineScriptingAPI/Objects/Transform.h"
 #include "EngineScriptingAPI/Time.h"
@@ -47,7 +49,7 @@ namespace
             return "m_Speed";
         if (Text(car.m_Driver) != Stored::kDriver)
             return "m_Driver";
-        if (car.m_Settings == nullptr || car.m_Settings->m_Rounds != Stored::kRounds || Text(car.m_Settings->m_Title) != Stored::kTitle)
+        if (!car.m_Settings || car.m_Settings->m_Rounds != Stored::kRounds || Text(car.m_Settings->m_Title) != Stored::kTitle)
             return "m_Settings";
         if (car.m_Tuning == nullptr || car.m_Tuning->m_Gears != Stored::kGears || car.m_Tuning->m_Grip != Stored::kGrip)
             return "m_Tuning";
@@ -248,12 +250,68 @@ VU2RID_DESCRIBE(SampleGame::Drifter)
     VU2RID_METHOD(Idle);
 }
 
+namespace SampleGame
+{
+    void TouchCounter::Update()
+    {
+        using ZuvevEngine::Input;
+        SampleScripts::TouchLog& log = SampleScripts::GetTouchLog();
+        for (int32_t i = 0; i < Input::get_touchCount(); ++i)
+        {
+            const ZuvevEngine::Touch touch = Input::GetTouch(i);
+            const int phase = int(touch.get_phase());
+            if (phase < 0 || phase >= 5)
+                continue;
+            if (phase == int(ZuvevEngine::TouchPhase::Began) && log.phases[phase].empty())
+            {
+                log.firstX = touch.get_position().x;
+                log.firstY = touch.get_position().y;
+            }
+            log.phases[phase].push_back(m_Frame);
+        }
+        if (Input::GetMouseButtonDown(0))
+            log.mouseDown.push_back(m_Frame);
+        if (Input::GetMouseButtonUp(0))
+            log.mouseUp.push_back(m_Frame);
+        ++m_Frame;
+    }
+
+    void TouchCounter::OnApplicationQuit()
+    {
+        const SampleScripts::TouchLog& log = SampleScripts::GetTouchLog();
+        auto frames = [](const std::vector<int>& list) {
+            std::string text = "[";
+            for (size_t i = 0; i < list.size(); ++i)
+                text += (i == 0 ? "" : " ") + std::to_string(list[i]);
+            return text + "]";
+        };
+        char first[64];
+        snprintf(first, sizeof(first), "(%.1f, %.1f)", log.firstX, log.firstY);
+        Log("Touch counts: began " + frames(log.phases[0]) + " at " + first + ", moved " + frames(log.phases[1]) + ", stationary " +
+            frames(log.phases[2]) + ", ended " + frames(log.phases[3]) + ", cancelled " + frames(log.phases[4]) + "; mouse button 0 down " +
+            frames(log.mouseDown) + ", up " + frames(log.mouseUp));
+    }
+}
+
+VU2RID_DESCRIBE(SampleGame::TouchCounter)
+{
+    VU2RID_PRIVATE_FIELD(m_Frame);
+    VU2RID_METHOD(Update);
+    VU2RID_METHOD(OnApplicationQuit);
+}
+
 namespace SampleScripts
 {
     Counts& GetCounts()
     {
         static Counts counts;
         return counts;
+    }
+
+    TouchLog& GetTouchLog()
+    {
+        static TouchLog log;
+        return log;
     }
 
     namespace
@@ -271,6 +329,7 @@ namespace SampleScripts
             Vu2Rid::RegisterClass<SampleGame::RaceSettings>(image, ns, "RaceSettings");
             Vu2Rid::RegisterClass<SampleGame::Car>(image, ns, "Car");
             Vu2Rid::RegisterClass<SampleGame::Drifter>(image, ns, "Drifter");
+            Vu2Rid::RegisterClass<SampleGame::TouchCounter>(image, ns, "TouchCounter");
         }
     }
 

@@ -8,9 +8,11 @@
 // together), checks its fields against the stored values at Start, moves its
 // transform by Time.deltaTime, and logs the counts with Debug.Log when the
 // application quits. Main thread, except the sender thread a car starts.
+// A touch counter notes the touches and mouse presses it sees, by frame.
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "EngineScriptingAPI/Math/Vector3.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
@@ -50,7 +52,7 @@ namespace SampleGame
         int32_t m_Laps;
         float m_Speed;
         System::String* m_Driver;
-        RaceSettings* m_Settings;
+        ZuvevEngine::ObjectRef<RaceSettings> m_Settings;
         Tuning* m_Tuning;
         System::Collections::Generic::List<int32_t>* m_Checkpoints;
         ZuvevEngine::Vector3 m_Heading;
@@ -89,6 +91,21 @@ namespace SampleGame
         void Update();
         System::Collections::IEnumerator* Idle();
     };
+
+    // The interface's input script: each Update it notes the frame (counted
+    // from its first Update) of every touch by phase and of every press and
+    // release of mouse button 0 into SampleScripts::TouchLog, and logs them
+    // with Debug.Log when the application quits.
+    class TouchCounter : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(TouchCounter, ZuvevEngine::MonoBehaviour)
+    public:
+        void Update();
+        void OnApplicationQuit();
+
+    private:
+        int32_t m_Frame;
+    };
 }
 
 namespace SampleScripts
@@ -121,6 +138,17 @@ namespace SampleScripts
             nestedResumes{ 0 }, invokes{ 0 }, messages{ 0 }, fieldMismatches{ 0 };
     };
     Counts& GetCounts();
+
+    // What the touch counters saw: frames per touch phase (0 began to 4
+    // cancelled) and of mouse button 0's presses and releases, and the
+    // position of the first touch that began. Main thread.
+    struct TouchLog
+    {
+        std::vector<int> phases[5];
+        std::vector<int> mouseDown, mouseUp;
+        float firstX = 0.0F, firstY = 0.0F;
+    };
+    TouchLog& GetTouchLog();
 
     // The script classes' image name, as the script manager lists it.
     constexpr const char* kImageName = "Assembly-Sample.dll";

@@ -2,8 +2,9 @@
 // (LZ4 blocks) holding the global managers ("globalgamemanagers", with the
 // script manager listing the sample scripts' image, and
 // "globalgamemanagers.assets") and the first scene ("level0", a few hundred
-// game objects with transforms in a hierarchy and three sample cars, and
-// "sharedassets0.assets" with the script assets and a settings asset).
+// game objects with transforms in a hierarchy, three sample cars and a touch
+// counter, and "sharedassets0.assets" with the script assets and a settings
+// asset).
 //
 //   WriteSampleData <folder>
 //   WriteSampleData --data-file-seeds <folder>   the seed corpus of PersistentLoadFuzz
@@ -163,6 +164,7 @@ public:
     {
         m_CarScript = Script("Car");
         m_SettingsScript = Script("RaceSettings");
+        m_TouchScript = Script("TouchCounter");
         m_Settings = Behaviour(m_SettingsScript);
         m_Settings->SetName("Race settings");
         auto* settings = static_cast<SampleGame::RaceSettings*>(m_Settings->GetInstance());
@@ -173,7 +175,10 @@ public:
             m_Local.push_back({ asset->GetInstanceID(), local++ });
     }
 
-    bool Valid() const { return m_CarScript != nullptr && m_SettingsScript != nullptr && m_Settings->GetInstance() != nullptr; }
+    bool Valid() const
+    {
+        return m_CarScript != nullptr && m_SettingsScript != nullptr && m_TouchScript != nullptr && m_Settings->GetInstance() != nullptr;
+    }
 
     // A car with the stored values, a component of go.
     MonoBehaviour* Car(GameObject& go, bool enabled)
@@ -195,12 +200,13 @@ public:
         car->m_Gear = Stored::kGear;
         if (!enabled)
             behaviour->SetEnabled(false);
-        go.GetComponentContainerInternal().push_back(GameObject::ComponentPair(behaviour->GetClassID(), ImmediatePtr<Component>(behaviour)));
-        behaviour->SetGameObjectInternal(&go);
-        return behaviour;
+        return Attach(go, behaviour);
     }
 
-    // "sharedassets0.assets": its preload table, then the two script assets and the settings.
+    // The interface's touch counter, a component of go.
+    MonoBehaviour* TouchCounter(GameObject& go) { return Attach(go, Behaviour(m_TouchScript)); }
+
+    // "sharedassets0.assets": its preload table, then the script assets and the settings.
     bool WriteShared(std::vector<Entry>& entries)
     {
         PreloadData* table = m_Made.Make<PreloadData>();
@@ -223,7 +229,14 @@ public:
     }
 
 private:
-    std::vector<Object*> Assets() const { return { m_CarScript, m_SettingsScript, m_Settings }; }
+    std::vector<Object*> Assets() const { return { m_CarScript, m_SettingsScript, m_Settings, m_TouchScript }; }
+
+    static MonoBehaviour* Attach(GameObject& go, MonoBehaviour* behaviour)
+    {
+        go.GetComponentContainerInternal().push_back(GameObject::ComponentPair(behaviour->GetClassID(), ImmediatePtr<Component>(behaviour)));
+        behaviour->SetGameObjectInternal(&go);
+        return behaviour;
+    }
 
     MonoScript* Script(const char* name)
     {
@@ -246,14 +259,15 @@ private:
     Made& m_Made;
     MonoScript* m_CarScript = nullptr;
     MonoScript* m_SettingsScript = nullptr;
+    MonoScript* m_TouchScript = nullptr;
     MonoBehaviour* m_Settings = nullptr;
     std::vector<std::pair<int, int64_t>> m_Local;
 };
 
 // The first scene: kRoots trees of kPerRoot game objects with transforms.
-// Each root carries a car: enabled on "Car", disabled on "Road", and on
-// "Scenery", whose game object is inactive, one that never wakes. The shared
-// assets are written with it.
+// The first three roots carry a car: enabled on "Car", disabled on "Road",
+// and on "Scenery", whose game object is inactive, one that never wakes;
+// "Interface" carries the touch counter. The shared assets are written with it.
 bool WriteLevel(std::vector<Entry>& entries)
 {
     static const char* const kRootNames[kRoots] = { "Car", "Road", "Scenery", "Interface" };
@@ -267,7 +281,7 @@ bool WriteLevel(std::vector<Entry>& entries)
     SerializedFileWriter writer;
     samples.MapShared(writer);
     std::vector<Transform*> transforms;
-    std::vector<MonoBehaviour*> cars;
+    std::vector<MonoBehaviour*> scripts;
     int64_t local = 1;
     for (int i = 0; i < kRoots * kPerRoot; ++i)
     {
@@ -287,13 +301,15 @@ bool WriteLevel(std::vector<Entry>& entries)
             parent->GetChildrenInternal().push_back(ImmediatePtr<Transform>(transform));
         }
         else if (root < 3)
-            cars.push_back(samples.Car(*go, root != 1));
+            scripts.push_back(samples.Car(*go, root != 1));
+        else
+            scripts.push_back(samples.TouchCounter(*go));
         transforms.push_back(transform);
         writer.AddObject(*go, local++);
         writer.AddObject(*transform, local++);
     }
-    for (MonoBehaviour* car : cars)
-        writer.AddObject(*car, local++);
+    for (MonoBehaviour* script : scripts)
+        writer.AddObject(*script, local++);
     if (!Write(writer, "level0", entries))
         return false;
     return samples.WriteShared(entries);

@@ -3,8 +3,10 @@
 // lives. Every started request is recorded and answered on a thread of its own
 // from a script: an optional sent count, the response, body chunks of chosen
 // sizes, then the finish. A gated script delivers one step each time the test
-// calls Step, so a test can look at its object between two callbacks.
+// calls Step, so a test can look at its object between two callbacks. The
+// transport counts every callback its connections make.
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -45,7 +47,8 @@ public:
     class Connection : public HttpConnection
     {
     public:
-        Connection(const Script& script, HttpConnectionDelegate* delegate) : m_Script(script), m_Delegate(delegate)
+        Connection(const Script& script, HttpConnectionDelegate* delegate, std::shared_ptr<std::atomic<int>> callbacks)
+            : m_Script(script), m_Delegate(delegate), m_Callbacks(std::move(callbacks))
         {
             m_Thread = std::thread([this] { Run(); });
         }
@@ -97,11 +100,13 @@ public:
             bool ok = true;
             if (m_Script.sentBytes > 0 && (ok = Gate()))
             {
+                ++*m_Callbacks;
                 m_Delegate->OnSentData(m_Script.sentBytes, m_Script.sentBytes * 2);
                 Delivered();
             }
             if (ok && (ok = Gate()))
             {
+                ++*m_Callbacks;
                 m_Delegate->OnResponse(m_Script.status, m_Script.headerLines, m_Script.contentLength);
                 Delivered();
             }
@@ -113,6 +118,7 @@ public:
                 for (size_t i = 0; i < size; ++i)
                     chunk[i] = offset + i < m_Script.body.size() ? m_Script.body[offset + i] : char(BodyByte(offset + i));
                 offset += size;
+                ++*m_Callbacks;
                 bool kept = m_Delegate->OnReceiveData(chunk.data(), size);
                 Delivered();
                 if (!kept)
@@ -123,6 +129,7 @@ public:
             }
             if (ok)
                 ok = Gate();
+            ++*m_Callbacks;
             m_Delegate->OnFinished(ok ? error : std::string("cancelled"));
             std::lock_guard<std::mutex> lock(m_Mutex);
             ++m_Delivered;
@@ -132,6 +139,7 @@ public:
 
         Script m_Script;
         HttpConnectionDelegate* m_Delegate;
+        std::shared_ptr<std::atomic<int>> m_Callbacks;  // the transport's; kept should a connection outlive it
         std::mutex m_Mutex;
         std::condition_variable m_Changed;
         int m_Allowed = 0;
@@ -164,6 +172,8 @@ public:
         std::lock_guard<std::mutex> lock(m_Mutex);
         return m_Requests;
     }
+    // Callbacks made so far by every connection (each counted as it begins).
+    int CallbackCount() const { return m_Callbacks->load(); }
     // The connection of the n-th started request (owned by its transport user).
     Connection* GetConnection(size_t index) const
     {
@@ -177,7 +187,7 @@ private:
         FakeHttpTransport& self = *s_Instance;
         std::lock_guard<std::mutex> lock(self.m_Mutex);
         self.m_Requests.push_back(request);
-        auto connection = std::make_unique<Connection>(self.m_Script, delegate);
+        auto connection = std::make_unique<Connection>(self.m_Script, delegate, self.m_Callbacks);
         self.m_Connections.push_back(connection.get());
         return connection;
     }
@@ -187,4 +197,5 @@ private:
     Script m_Script;
     std::vector<HttpRequest> m_Requests;
     std::vector<Connection*> m_Connections;
+    std::shared_ptr<std::atomic<int>> m_Callbacks = std::make_shared<std::atomic<int>>(0);
 };

@@ -74,8 +74,8 @@ namespace ComponentFiles
     {
         VU2RID_CLASS(Pointer, ZuvevEngine::MonoBehaviour)
     public:
-        ZuvevEngine::Object* m_Near;
-        ZuvevEngine::Object* m_Asset;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> m_Near;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> m_Asset;
         int32_t m_Value;
     };
 }
@@ -428,8 +428,8 @@ TEST_F(ScriptComponentFileTest, Clone_ScriptFieldsReferenceTheClonedObjectAndThe
     ASSERT_NE(nullptr, copyBehaviour->GetInstance());
     ComponentFiles::Pointer& fields = FieldsOf<ComponentFiles::Pointer>(*copyBehaviour);
     EXPECT_EQ(5, fields.m_Value);
-    EXPECT_EQ(copyChild.GetInstanceID(), fields.m_Near != nullptr ? fields.m_Near->m_InstanceID : 0);
-    EXPECT_EQ(texture.GetInstanceID(), fields.m_Asset != nullptr ? fields.m_Asset->m_InstanceID : 0);
+    EXPECT_EQ(copyChild.GetInstanceID(), fields.m_Near.Get() != nullptr ? fields.m_Near.Get()->m_InstanceID : 0);
+    EXPECT_EQ(texture.GetInstanceID(), fields.m_Asset.Get() != nullptr ? fields.m_Asset.Get()->m_InstanceID : 0);
     ComponentFiles::Pointer& source = FieldsOf<ComponentFiles::Pointer>(behaviour);
     EXPECT_EQ(child.GetInstanceID(), source.m_Near->m_InstanceID) << "the source is untouched";
 }

@@ -26,7 +26,7 @@ namespace Game
         ArrayOf<int32_t> m_Ints;
         ArrayOf<uint8_t> m_Bytes;
         System::String* m_String;
-        Texture2D* m_Texture;
+        ZuvevEngine::ObjectRef<Texture2D> m_Texture;
         List<Inner*>* m_Inners;
         Rect m_Rect;
         Color m_Color;
@@ -53,7 +53,7 @@ namespace Game
         Vector3 m_Vector;
         System::String* m_String;
         ArrayOf<int32_t> m_Array;
-        ZuvevEngine::Object* m_Reference;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> m_Reference;
         ArrayOf<float> m_Floats;
         ArrayOf<int32_t> m_Kept;
         List<int32_t>* m_List;
@@ -86,7 +86,7 @@ namespace Game
         ArrayOf<int16_t> m_Shorts;
         System::String* m_String;
         int32_t m_After;
-        ZuvevEngine::Object* m_Reference;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> m_Reference;
     };
 
     // Numbers and strings only, without callbacks: nothing for the walker.
@@ -106,7 +106,7 @@ namespace Game
     {
         VU2RID_STRUCT(Slot);
         int32_t count;
-        ZuvevEngine::Object* item;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> item;
     };
 
     // References in every position the walker visits, with callbacks.
@@ -115,8 +115,8 @@ namespace Game
         VU2RID_CLASS(Refs, ZuvevEngine::MonoBehaviour)
     public:
         int32_t m_Number;
-        ZuvevEngine::Object* m_Ref;
-        ZuvevEngine::Object* m_Null;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> m_Ref;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> m_Null;
         ArrayOf<ZuvevEngine::Object*> m_RefArray;
         ArrayOf<ZuvevEngine::Object*> m_NullArray;
         List<ZuvevEngine::Object*>* m_NullList;

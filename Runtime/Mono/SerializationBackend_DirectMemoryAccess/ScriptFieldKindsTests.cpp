@@ -411,7 +411,7 @@ TEST_F(ScriptFieldKindsTest, CheckedRead_MatchesFieldsByNameConvertsOrKeepsThem)
          [](Checked* o, ScriptingObjectPtr) { ASSERT_NE(nullptr, o->m_Array.array); EXPECT_EQ(0u, o->m_Array.Length()); }},
         {"a reference stored as int becomes null",
          Layout([](auto& t) { int32_t v = 4; t.Transfer(v, "m_Reference"); }),
-         [](Checked* o, ScriptingObjectPtr) { EXPECT_EQ(nullptr, o->m_Reference); }},
+         [](Checked* o, ScriptingObjectPtr) { EXPECT_EQ(nullptr, o->m_Reference.Get()); }},
         {"an int array read into a float array converts each element",
          Layout([](auto& t) { std::vector<int32_t> v{1, -2, 3}; t.Transfer(v, "m_Floats"); }),
          [](Checked* o, ScriptingObjectPtr) { EXPECT_EQ((std::vector<float>{1, -2, 3}), Values(o->m_Floats)); }},
@@ -420,7 +420,7 @@ TEST_F(ScriptFieldKindsTest, CheckedRead_MatchesFieldsByNameConvertsOrKeepsThem)
          [](Checked* o, ScriptingObjectPtr wrapper) {
              EXPECT_EQ((std::vector<int32_t>{7, 8, 9}), Values(o->m_Kept));
              EXPECT_EQ(2, o->m_List->get_Count());
-             EXPECT_EQ(nullptr, o->m_Reference);
+             EXPECT_EQ(nullptr, o->m_Reference.Get());
              (void)wrapper;
          }},
         {"with the swap flag multi-byte values and counts are swapped, single bytes are not",
@@ -622,7 +622,7 @@ TEST_F(ScriptFieldKindsTest, SwappedRead_ReversesMultiByteValuesAndKeepsColourBy
         EXPECT_EQ((std::vector<int16_t>{1, 2, -2}), Values(o->m_Shorts));
         EXPECT_EQ("hello", TextOf(o->m_String));
         EXPECT_EQ(9, o->m_After);
-        EXPECT_EQ(m_Wrapper[1], o->m_Reference);
+        EXPECT_EQ(m_Wrapper[1], o->m_Reference.Get());
     }
 }
 
@@ -694,7 +694,7 @@ TEST_F(ScriptFieldKindsTest, Remap_ReportsEveryReferenceAndWritesBackOnlyWhenAsk
     std::vector<int> expectedIDs = {first, 0, second, 0, first, second};
     expectedIDs.insert(expectedIDs.end(), 9, 0);
     EXPECT_EQ(expectedIDs, ids);
-    EXPECT_EQ(m_Wrapper[0], o->m_Ref);
+    EXPECT_EQ(m_Wrapper[0], o->m_Ref.Get());
     EXPECT_EQ(m_Wrapper[1], o->m_RefArray[0]);
     EXPECT_EQ(nullptr, o->m_NullArray.array);
     EXPECT_EQ(nullptr, o->m_NullList);
@@ -708,17 +708,17 @@ TEST_F(ScriptFieldKindsTest, Remap_ReportsEveryReferenceAndWritesBackOnlyWhenAsk
     RemapPPtrTransfer remap(0, true);
     remap.SetGenerateIDFunctor(&functor);
     TransferScriptingObject(remap, back, Class("Refs"), Cache("Refs"));
-    EXPECT_EQ(m_Wrapper[1], back->m_Ref);
-    EXPECT_EQ(nullptr, back->m_Null);
+    EXPECT_EQ(m_Wrapper[1], back->m_Ref.Get());
+    EXPECT_EQ(nullptr, back->m_Null.Get());
     EXPECT_EQ(m_Wrapper[0], back->m_RefArray[0]);
     EXPECT_EQ(nullptr, back->m_RefArray[1]);
     ASSERT_NE(nullptr, back->m_NullArray.array);
     EXPECT_EQ(0u, back->m_NullArray.Length());
     ASSERT_NE(nullptr, back->m_NullList);
     EXPECT_EQ(0, back->m_NullList->get_Count());
-    EXPECT_EQ(m_Wrapper[1], back->m_Slot.item);
+    EXPECT_EQ(m_Wrapper[1], back->m_Slot.item.Get());
     EXPECT_EQ(3, back->m_Slot.count);
-    EXPECT_EQ(m_Wrapper[0], back->m_Slots[0].item);
+    EXPECT_EQ(m_Wrapper[0], back->m_Slots[0].item.Get());
     EXPECT_NE(nullptr, back->m_Style);
     EXPECT_EQ("Refs.Before;Inner.Before;Inner.After(-1);Style();Refs.After;", CallbackLog::Text());
 }

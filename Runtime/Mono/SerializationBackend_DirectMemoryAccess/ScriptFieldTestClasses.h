@@ -122,7 +122,7 @@ namespace Game
         Color m_Color;
         Color32 m_Color32;
         LayerMask m_LayerMask;
-        ZuvevEngine::Object* m_Reference;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> m_Reference;
         ZuvevEngine::AnimationCurve* m_Curve;
         ZuvevEngine::Gradient* m_Gradient;
         ZuvevEngine::RectOffset* m_Offset;
@@ -185,7 +185,7 @@ namespace Game
         int32_t m_NotSerialized;
         int32_t m_Dotted;
         OnChanged* m_Delegate;
-        Eligibility* m_Self;
+        ZuvevEngine::ObjectRef<Eligibility> m_Self;
     };
     // A private field of a class that serializes its private fields.
     class PrivateVariables : public ZuvevEngine::MonoBehaviour
@@ -350,7 +350,7 @@ namespace Game
         float m_G, m_H, m_I, m_J, m_K, m_L, m_M;
         ZuvevEngine::Vector3 m_Position;
         System::String* m_Name;
-        ZuvevEngine::Object* m_Target;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> m_Target;
     };
 }
 

@@ -32,7 +32,7 @@ namespace FieldFuzz
     {
         VU2RID_STRUCT(Pair);
         int32_t count;
-        ZuvevEngine::Object* item;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> item;
     };
     // A nested class with callbacks.
     class Node : public System::Object
@@ -93,7 +93,7 @@ namespace FieldFuzz
         ZuvevEngine::Color m_Color;
         ZuvevEngine::Color32 m_Color32;
         ZuvevEngine::LayerMask m_Mask;
-        ZuvevEngine::Object* m_Reference;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Object> m_Reference;
         ZuvevEngine::AnimationCurve* m_Curve;
         ZuvevEngine::Gradient* m_Gradient;
         ZuvevEngine::RectOffset* m_Offset;

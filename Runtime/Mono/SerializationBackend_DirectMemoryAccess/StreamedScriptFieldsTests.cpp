@@ -310,7 +310,7 @@ TEST_F(StreamedScriptFieldsTest, Read_FillsAFreshObjectWithTheWrittenValues)
     EXPECT_EQ(IntEnum::B, o->m_IntEnum);
     EXPECT_EQ("h\xC3\xA9llo", TextOf(o->m_String));
     EXPECT_EQ(0, memcmp(&source->m_Vector2, &o->m_Vector2, (char*)&o->m_Reference - (char*)&o->m_Vector2));
-    EXPECT_EQ(m_Wrapper, o->m_Reference);
+    EXPECT_EQ(m_Wrapper, o->m_Reference.Get());
     ASSERT_NE(nullptr, o->m_Curve);
     EXPECT_EQ(0, NativeOf(*o->m_Curve).GetKeyCount());
     ASSERT_NE(nullptr, o->m_Offset);
@@ -418,9 +418,9 @@ TEST_F(StreamedScriptFieldsTest, Read_StoredNullReferenceGivesNullWhateverTheFie
     source->m_Reference = nullptr;
     const std::vector<uint8_t> bytes = Write(source, "AllKinds");
     AllKinds* o = Filled();
-    ASSERT_EQ(m_Wrapper, o->m_Reference);
+    ASSERT_EQ(m_Wrapper, o->m_Reference.Get());
     Read(bytes, o, "AllKinds");
-    EXPECT_EQ(nullptr, o->m_Reference);
+    EXPECT_EQ(nullptr, o->m_Reference.Get());
 }
 
 TEST_F(StreamedScriptFieldsTest, Read_ANullNestedClassIsConstructedBeforeItsFieldsAreRead_AndCallbacksRunInnerFirst)

@@ -6,6 +6,7 @@
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/GameManagers/TagManagerTestSupport.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 
@@ -71,10 +72,18 @@ TEST_F(ScreenBindings, SetAntiAliasing_StoresTheCountInTheCurrentLevel)
     }
 }
 
-TEST_F(ScreenBindings, SortingLayerValue_ComesFromTheTagManager)
+// A layer's value is its place in the tag manager's list relative to
+// "Default": two layers give 0 and 1, and -1 and 0 in the reverse order.
+TEST_F(ScreenBindings, SortingLayerValue_IsThePlaceRelativeToDefault_InTheTagManagersOrder)
 {
-    MakeManager<TagManager>(ManagerContext::kTagManager)->Reset();
+    TagManager& tags = *MakeManager<TagManager>(ManagerContext::kTagManager);
+    tags.Reset();
     auto value = Vu2Rid::InternalCall<int (*)(int)>("ZuvevEngine.SortingLayer::GetLayerValueFromID(System.Int32)");
-    EXPECT_EQ(0, value(0)) << "the default layer";
-    EXPECT_EQ(0, value(12345)) << "an unknown ID";
+    for (const SortingLayerOrder& c : TwoSortingLayersInBothOrders())
+    {
+        ASSERT_TRUE(ReadStoredSortingLayers(tags, c.layers));
+        EXPECT_EQ(c.frontValue, value(kFrontSortingLayerID)) << c.layers[0].name << " first";
+        EXPECT_EQ(0, value(0)) << "the default layer";
+        EXPECT_EQ(0, value(12345)) << "an unknown ID";
+    }
 }

@@ -26,6 +26,21 @@ struct BlockedBytes
     int blockSize;
 };
 
+// Writes data (an object's stored layout) and reads it into the object
+// through the object's own transfer with the streamed reader; true when the
+// read ended where the stream does.
+template<class O, class T>
+bool ReadStoredLayoutInto(O& object, T& data)
+{
+    const std::vector<uint8_t> bytes = WriteToBytes(data);
+    BlockedBytes memory(bytes);
+    MemoryCacherReadBlocks back(memory.blocks.data(), bytes.size(), memory.blockSize);
+    StreamedBinaryRead<false> reader;
+    reader.Init(0).InitRead(back, 0, bytes.size());
+    object.VirtualRedirectTransfer(reader);
+    return reader.GetCachedReader().End() == bytes.size();
+}
+
 // Reads the value with the streamed reader; returns the final position.
 template<bool kSwap, class T>
 size_t ReadFromBytes(const std::vector<uint8_t>& bytes, T& value, uint32_t flags = 0, size_t rangeSize = (size_t)-1)
