@@ -134,8 +134,8 @@ namespace Game
     {
         VU2RID_CLASS(TypedRefs, ZuvevEngine::MonoBehaviour)
     public:
-        ZuvevEngine::Texture* m_Texture;
-        Plain* m_Script;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Texture> m_Texture;
+        ZuvevEngine::ObjectRef<Plain> m_Script;
         ArrayOf<ZuvevEngine::Texture*> m_Textures;
         List<Plain*>* m_Scripts;
     };

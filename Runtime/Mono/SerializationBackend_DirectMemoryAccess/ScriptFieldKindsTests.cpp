@@ -766,8 +766,8 @@ TEST_F(ScriptFieldKindsTest, TypedReference_AnObjectOfAnotherClassReadsAsNull_In
     TreeOf(source, "TypedRefs", &tree);
 
     auto expectRead = [&](TypedRefs* o, bool matches) {
-        EXPECT_EQ(matches ? asTexture(texture) : nullptr, o->m_Texture);
-        EXPECT_EQ(matches ? asPlain(plain) : nullptr, o->m_Script);
+        EXPECT_EQ(matches ? asTexture(texture) : nullptr, o->m_Texture.Get());
+        EXPECT_EQ(matches ? asPlain(plain) : nullptr, o->m_Script.Get());
         ASSERT_EQ(3u, o->m_Textures.Length());
         EXPECT_EQ(asTexture(texture), o->m_Textures[0]);
         EXPECT_EQ(nullptr, o->m_Textures[1]);
@@ -815,16 +815,16 @@ TEST_F(ScriptFieldKindsTest, TypedReference_AnObjectOfAnotherClassReadsAsNull_In
     RemapPPtrTransfer remap(0, true);
     remap.SetGenerateIDFunctor(&functor);
     TransferScriptingObject(remap, walked, Class("TypedRefs"), Cache("TypedRefs"));
-    EXPECT_EQ(nullptr, walked->m_Texture);
-    EXPECT_EQ(nullptr, walked->m_Script);
+    EXPECT_EQ(nullptr, walked->m_Texture.Get());
+    EXPECT_EQ(nullptr, walked->m_Script.Get());
     ASSERT_EQ(1u, walked->m_Textures.Length());
     EXPECT_EQ(nullptr, walked->m_Textures[0]);
     EXPECT_EQ(nullptr, walked->m_Scripts->get_Item(0));
     // An answer of the field's class is kept.
     functor.mapping = {{0, plain->m_InstanceID}};
     TransferScriptingObject(remap, walked, Class("TypedRefs"), Cache("TypedRefs"));
-    EXPECT_EQ(asPlain(plain), walked->m_Script);
-    EXPECT_EQ(nullptr, walked->m_Texture);
+    EXPECT_EQ(asPlain(plain), walked->m_Script.Get());
+    EXPECT_EQ(nullptr, walked->m_Texture.Get());
 
     for (Object* engine : engines)
         DestroySingleObject(engine);

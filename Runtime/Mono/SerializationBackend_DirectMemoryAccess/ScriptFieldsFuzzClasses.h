@@ -116,8 +116,8 @@ namespace FieldFuzz
         List<int32_t>* m_IntList;
         List<Node*>* m_NodeList;
         // Typed references: an object of another class reads as null.
-        ZuvevEngine::Transform* m_Transform;
-        Everything* m_Other;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Transform> m_Transform;
+        ZuvevEngine::ObjectRef<Everything> m_Other;
         ArrayOf<ZuvevEngine::Transform*> m_Transforms;
         ArrayOf<Everything*> m_Others;
     };
