@@ -20,6 +20,7 @@
 #include <string>
 
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/MessageMethodMemo.h"
 #include "Runtime/Containers/dynamic_array.h"
 
 class Object;
@@ -121,6 +122,8 @@ public:
     // transfer of an object of the class, then published once with a
     // compare-and-swap and released with the cache.
     std::atomic<CachedSerializationData*> serializationData{nullptr};
+    // What messages by name found on the class (Scripting::SendScriptingMessage).
+    MessageMethodMemo messageMethods;
 
     // Made by CreateMonoScriptCache only; freed by its last Release.
     MonoScriptCache();
