@@ -13,22 +13,6 @@ MessageMethodMemo::~MessageMethodMemo()
             ZUVEV_FREE(kMemScriptManager, const_cast<char*>(m_Entries[i].name));
 }
 
-bool MessageMethodMemo::FindIn(uint32_t count, const char* name, ScriptingMethodVu2Rid& method) const
-{
-    for (uint32_t i = 0; i < count; ++i)
-        if (strcmp(m_Entries[i].name, name) == 0)
-        {
-            method = m_Entries[i].method;
-            return true;
-        }
-    return false;
-}
-
-bool MessageMethodMemo::Find(const char* name, ScriptingMethodVu2Rid& method) const
-{
-    return FindIn(m_Count.load(std::memory_order_acquire), name, method);
-}
-
 void MessageMethodMemo::Remember(const char* name, ScriptingMethodVu2Rid method)
 {
     std::lock_guard<std::mutex> lock(m_Lock);

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
@@ -26,8 +27,9 @@ public:
     MessageMethodMemo(const MessageMethodMemo&) = delete;
     MessageMethodMemo& operator=(const MessageMethodMemo&) = delete;
 
-    // True, with the remembered method (possibly null), when the name is remembered.
-    bool Find(const char* name, ScriptingMethodVu2Rid& method) const;
+    // True, with the remembered method (possibly null), when the name is
+    // remembered. Inline: every send asks once per script component.
+    bool Find(const char* name, ScriptingMethodVu2Rid& method) const { return FindIn(m_Count.load(std::memory_order_acquire), name, method); }
     // Remembers what the class's lookup of the name gave, within the bounds;
     // a name remembered already is left as it is.
     void Remember(const char* name, ScriptingMethodVu2Rid method);
@@ -43,7 +45,16 @@ private:
         bool ownsName;
         ScriptingMethodVu2Rid method;
     };
-    bool FindIn(uint32_t count, const char* name, ScriptingMethodVu2Rid& method) const;
+    bool FindIn(uint32_t count, const char* name, ScriptingMethodVu2Rid& method) const
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            if (m_Entries[i].name[0] == name[0] && strcmp(m_Entries[i].name, name) == 0)
+            {
+                method = m_Entries[i].method;
+                return true;
+            }
+        return false;
+    }
 
     Entry m_Entries[kCapacity] = {};
     std::atomic<uint32_t> m_Count{0};
