@@ -40,6 +40,16 @@ namespace ZuvevEngine
     LogCallback* Application::s_LogCallbackHandlerThreaded;
     LogCallback* Application::s_RegisteredLogCallback;
 
+    namespace
+    {
+        // The threaded listener is read on every logging thread while the main
+        // thread replaces it: published with release, read with acquire, so a
+        // reader sees a whole delegate. Delegates never change once made, and
+        // the one a reader loaded stays alive while it runs: the reader is an
+        // attached thread, and the collector finds the delegate on its stack.
+        std::atomic_ref<LogCallback*> ThreadedHandler() { return std::atomic_ref<LogCallback*>(Application::s_LogCallbackHandlerThreaded); }
+    }
+
     bool Application::get_isPlaying() { return ZUVEV_INTERNAL_CALL(bool (*)(), "ZuvevEngine.Application::get_isPlaying()")(); }
     bool Application::get_isEditor() { return ZUVEV_INTERNAL_CALL(bool (*)(), "ZuvevEngine.Application::get_isEditor()")(); }
     int32_t Application::get_platform() { return ZUVEV_INTERNAL_CALL(int (*)(), "ZuvevEngine.Application::get_platform()")(); }
@@ -77,12 +87,12 @@ namespace ZuvevEngine
     void Application::remove_logMessageReceived(LogCallback* listener) { s_LogCallbackHandler = Vu2Rid::Remove(s_LogCallbackHandler, listener); }
     void Application::add_logMessageReceivedThreaded(LogCallback* listener)
     {
-        s_LogCallbackHandlerThreaded = Vu2Rid::Combine(s_LogCallbackHandlerThreaded, listener);
+        ThreadedHandler().store(Vu2Rid::Combine(ThreadedHandler().load(std::memory_order_relaxed), listener), std::memory_order_release);
         SetLogCallbackDefined(true);
     }
     void Application::remove_logMessageReceivedThreaded(LogCallback* listener)
     {
-        s_LogCallbackHandlerThreaded = Vu2Rid::Remove(s_LogCallbackHandlerThreaded, listener);
+        ThreadedHandler().store(Vu2Rid::Remove(ThreadedHandler().load(std::memory_order_relaxed), listener), std::memory_order_release);
     }
 
     void Application::RegisterLogCallback(LogCallback* listener, bool threaded)
@@ -109,7 +119,7 @@ namespace ZuvevEngine
         if (invokedOnMainThread)
             if (LogCallback* handler = s_LogCallbackHandler)
                 handler->Invoke(logString, stackTrace, type);
-        if (LogCallback* threaded = s_LogCallbackHandlerThreaded)
+        if (LogCallback* threaded = ThreadedHandler().load(std::memory_order_acquire))
             threaded->Invoke(logString, stackTrace, type);
     }
 }

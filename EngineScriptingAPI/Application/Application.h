@@ -27,7 +27,9 @@ namespace ZuvevEngine
     {
         VU2RID_CLASS(Application, System::Object)
     public:
-        // The delegates of the two events.
+        // The delegates of the two events. The threaded one is read on any
+        // logging thread: the main thread adds and removes listeners, and
+        // everyone else reads it, through atomic loads and stores.
         static LogCallback* s_LogCallbackHandler;
         static LogCallback* s_LogCallbackHandlerThreaded;
         // The listener last given to the deprecated RegisterLogCallback.

@@ -1,5 +1,6 @@
 #include "EngineScriptingAPI/Application/Application.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -7,10 +8,15 @@
 
 #include "EngineScriptingAPI/Application/Scene.h"
 #include "EngineScriptingAPI/Diagnostics/ZuvevException.h"
+#include "EngineScriptingAPI/Objects/GameObject.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
 #include "Runtime/GameManagers/BuildSettings.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using ZuvevEngine::Application;
@@ -39,6 +45,18 @@ namespace ApplicationTest
         s_Seen.push_back(std::string(listener) + ": " + text + " (" + std::to_string(static_cast<int>(type)) + ")");
     }
 
+    // Its Update takes a parameter: building its method cache logs a refusal.
+    class Refused : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Refused, ZuvevEngine::MonoBehaviour)
+    public:
+        void Update(int32_t) {}
+    };
+    class Fresh : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Fresh, ZuvevEngine::MonoBehaviour)
+    };
+
     class Listeners : public System::Object
     {
         VU2RID_CLASS(Listeners, System::Object)
@@ -52,6 +70,16 @@ namespace ApplicationTest
             Record("raising", message, type);
             Vu2Rid::RaiseException("System", "InvalidOperationException", "listener failed");
         }
+        // On the first refused-method message, adds a component of a class
+        // whose method cache does not exist yet to the game object in s_Owner.
+        static inline ZuvevEngine::GameObject* s_Owner;
+        static inline ZuvevEngine::Component* s_Added;
+        static void AddingOnRefusal(System::String* message, System::String*, ZuvevEngine::LogType)
+        {
+            if (s_Owner == nullptr || s_Added != nullptr || U8(message).find("can not take parameters") == std::string::npos)
+                return;
+            s_Added = s_Owner->AddComponent(Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<Fresh>()));
+        }
         // Logs from inside the listener: that entry never arrives.
         static void Logging(System::String* message, System::String*, ZuvevEngine::LogType type)
         {
@@ -60,8 +88,11 @@ namespace ApplicationTest
         }
     };
 }
+VU2RID_DESCRIBE(ApplicationTest::Refused) { VU2RID_METHOD(Update); }
+VU2RID_DESCRIBE(ApplicationTest::Fresh) {}
 VU2RID_DESCRIBE(ApplicationTest::Listeners)
 {
+    VU2RID_METHOD(AddingOnRefusal);
     VU2RID_METHOD(Main);
     VU2RID_METHOD(Threaded);
     VU2RID_METHOD(First);
@@ -80,6 +111,14 @@ namespace
         Vu2Rid::RegisterClass<Listeners>(image, "Game", "Listeners");
     }
     const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterApplicationTestImage), true);
+
+    // After the engine assembly, whose classes these derive from.
+    void RegisterApplicationComponentsImage()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-ApplicationComponents.dll");
+        Vu2Rid::RegisterClass<ApplicationTest::Refused>(image, "Game", "Refused");
+        Vu2Rid::RegisterClass<ApplicationTest::Fresh>(image, "Game", "Fresh");
+    }
 
     template<auto M>
     LogCallback* Listener()
@@ -103,6 +142,8 @@ namespace
     protected:
         void SetUp() override
         {
+            static const bool s_ComponentsQueued = (Vu2Rid::QueueImageRegistration(RegisterApplicationComponentsImage), true);
+            (void)s_ComponentsQueued;
             ScriptObjects::SetUp();
             ApplicationTest::s_Seen.clear();
         }
@@ -131,6 +172,73 @@ TEST_F(LogCallbacks, MainThreadListenersSeeMainThreadEntries_ThreadedListenersSe
     Application::remove_logMessageReceivedThreaded(Listener<&Listeners::Threaded>());
     Log("probe after");
     EXPECT_EQ(3u, Seen().size());
+}
+
+TEST_F(LogCallbacks, AListenerThatAddsAComponentOfANewClass_WhileACacheIsBuilt_AddsItAndOneCacheExists)
+{
+    using ApplicationTest::Fresh;
+    using ApplicationTest::Refused;
+    MonoManager& manager = *GetMonoManagerPtr();
+    const std::string freshId = BuildScriptClassId(Vu2Rid::ClassOf<Fresh>());
+    ASSERT_EQ(nullptr, manager.GetMonoScriptCache(freshId));
+    Application::add_logMessageReceived(Listener<&Listeners::AddingOnRefusal>());
+    LogCapture log;
+    ZuvevEngine::GameObject* owner = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString("Owner"));
+    Listeners::s_Owner = owner;
+    Listeners::s_Added = nullptr;
+    ZuvevEngine::Component* refused = owner->AddComponent(Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<Refused>()));
+    Listeners::s_Owner = nullptr;
+
+    EXPECT_NE(nullptr, refused);
+    EXPECT_EQ(1u, log.Count("Update() can not take parameters."));
+    ASSERT_NE(nullptr, Listeners::s_Added) << "the listener's add succeeded";
+    EXPECT_EQ(Vu2Rid::ClassOf<Fresh>(), vu2rid_object_get_class(Listeners::s_Added));
+    EXPECT_EQ(Listeners::s_Added, owner->GetComponent(Vu2Rid::TypeOfClass(Vu2Rid::ClassOf<Fresh>())));
+    const auto* added = static_cast<const ::MonoBehaviour*>(Scripting::GetCachedPtrFromScriptingWrapper(Listeners::s_Added));
+    ASSERT_NE(nullptr, added);
+    EXPECT_NE(nullptr, added->GetScriptCache());
+    EXPECT_EQ(added->GetScriptCache(), manager.GetMonoScriptCache(freshId)) << "the class's one cache, registered";
+    ZuvevEngine::Object::DestroyImmediate(owner);
+    Listeners::s_Added = nullptr;
+    for (ScriptingClassPtr klass : {Vu2Rid::ClassOf<Refused>(), Vu2Rid::ClassOf<Fresh>()})
+        if (MonoScript* script = MonoScriptManager::FindRuntimeScript(klass))
+            DestroySingleObject(script);
+}
+
+TEST_F(LogCallbacks, ThreadsLogWhileTheMainThreadAddsAndRemovesAThreadedListener)
+{
+    // Under ThreadSanitizer this pins the hand-over of the threaded listener;
+    // elsewhere it checks that every entry logged while the listener was in
+    // place reached it.
+    LogCapture quiet;
+    std::atomic<bool> stop{false};
+    std::atomic<int> logged{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 2; ++t)
+        workers.emplace_back([&] {
+            while (!stop.load())
+            {
+                Log("probe racing");
+                logged.fetch_add(1);
+            }
+        });
+    LogCallback* listener = Listener<&Listeners::Threaded>();
+    for (int i = 0; i < 200; ++i)
+    {
+        Application::add_logMessageReceivedThreaded(listener);
+        Application::remove_logMessageReceivedThreaded(listener);
+    }
+    Application::add_logMessageReceivedThreaded(listener);
+    const size_t before = Seen().size();
+    const int loggedBefore = logged.load();
+    while (logged.load() < loggedBefore + 20)
+        std::this_thread::yield();
+    stop.store(true);
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_GE(Seen().size(), before + 18) << "entries logged with the listener in place reach it";
+    for (const std::string& seen : Seen())
+        EXPECT_EQ("threaded: probe racing (3)", seen);
 }
 
 TEST_F(LogCallbacks, AnEntryLoggedFromInsideAListener_IsDropped)

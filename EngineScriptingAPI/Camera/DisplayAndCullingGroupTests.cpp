@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
+#include "Platform/ManagedRuntime/Vu2RidRuntime.h"
+#include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -216,6 +218,57 @@ TEST_F(DisplaysAndCullingGroups, Dispose_ReleasesOnce_AndOnlyAnUndisposedGroupsF
     if (MessageLoop* loop = GetMessageLoop())
         loop->ExecuteQueuedJobs();
     EXPECT_EQ(alive, ::CullingGroup::GetAliveCount());
+}
+
+namespace
+{
+    // Script groups bound to their engine groups, then forgotten by script
+    // code; out of line so that no pointer to them stays in the test's frame.
+    // Answers weak handles of them, for the test to dispose the survivors.
+    __attribute__((noinline)) std::vector<ScriptingGCHandle> MakeForgottenGroups(int count)
+    {
+        std::vector<ScriptingGCHandle> handles;
+        for (int i = 0; i < count; ++i)
+        {
+            Script::CullingGroup* group = Vu2Rid::New<Script::CullingGroup>();
+            auto* native = ZUVEV_NEW(::CullingGroup, kMemCulling)();
+            group->m_Ptr = native;
+            native->SetScriptObject(reinterpret_cast<ScriptingObjectPtr>(group));
+            handles.push_back(scripting_gchandle_weak_new(reinterpret_cast<ScriptingObjectPtr>(group)));
+        }
+        return handles;
+    }
+}
+
+TEST_F(DisplaysAndCullingGroups, AForgottenUndisposedGroup_IsFinalizedByTheCollector_AndLogsOnce)
+{
+    if (Vu2Rid::RuntimeTestsUnsupported())
+        GTEST_SKIP() << "collects and finalizes";
+    // The engine group refers to its script object weakly: the script object
+    // owns the group, and a strong reference back would keep both forever.
+    const int alive = ::CullingGroup::GetAliveCount();
+    const int kCount = 20;
+    LogCapture log;
+    const std::vector<ScriptingGCHandle> handles = MakeForgottenGroups(kCount);
+    int released = 0;
+    for (int round = 0; round < 50 && released < kCount / 2; ++round)
+    {
+        vu2rid_gc_collect(0);
+        Vu2Rid::WaitForPendingFinalizers();
+        if (MessageLoop* loop = GetMessageLoop())
+            loop->ExecuteQueuedJobs();
+        released = alive + kCount - ::CullingGroup::GetAliveCount();
+    }
+    // The collector is conservative: most, not all, must go.
+    EXPECT_GE(released, kCount / 2);
+    EXPECT_EQ((size_t)released, log.Count("Culling group was not disposed. You have to call Dispose explicitly from the main thread."))
+        << "one message per finalized group";
+    for (ScriptingGCHandle handle : handles)
+    {
+        if (ScriptingObjectPtr survivor = scripting_gchandle_get_target(handle))
+            reinterpret_cast<Script::CullingGroup*>(survivor)->Dispose();
+        scripting_gchandle_free(handle);
+    }
 }
 
 TEST_F(DisplaysAndCullingGroups, CullAndSendEvents_SendsTheVisibleBatchThenTheRest_EachChangeOnce_ToTheCamerasGroupsOnly)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -342,6 +343,68 @@ TEST_F(ManagedRuntime, FreedHandles_LetMostObjectsGo_AndFinalizersRunOnTheFinali
     // The collector is conservative: most, not all, must go.
     EXPECT_GE(Shapes::Tracked::s_FinalizedOnFinalizerThread.load() - before, count / 2);
     EXPECT_EQ(0, Shapes::Tracked::s_FinalizedElsewhere.load());
+}
+
+namespace
+{
+    // Weak handles of objects nothing else refers to, made out of line for
+    // the same reason.
+    __attribute__((noinline)) std::vector<uint32_t> MakeWeaklyHeldObjects(Vu2RidClass* klass, int count)
+    {
+        std::vector<uint32_t> handles;
+        for (int i = 0; i < count; ++i)
+            handles.push_back(vu2rid_gchandle_new_weakref(vu2rid_object_new(vu2rid_domain_get(), klass), false));
+        return handles;
+    }
+}
+
+TEST_F(ManagedRuntime, WeakHandle_AnswersALiveTarget_AndNullOnceTheCollectorFreedIt)
+{
+    SKIP_UNLESS_COLLECTING();
+    auto* kept = static_cast<Shapes::Leaf*>(vu2rid_object_new(vu2rid_domain_get(), Class("Leaf")));
+    kept->m_Value = 77;
+    const uint32_t strong = vu2rid_gchandle_new(kept, true);
+    const uint32_t weak = vu2rid_gchandle_new_weakref(kept, false);
+    ASSERT_NE(0u, weak);
+    EXPECT_NE(strong, weak);
+    const int count = 2000;
+    const std::vector<uint32_t> forgotten = MakeWeaklyHeldObjects(Class("Leaf"), count);
+    int cleared = 0;
+    for (int round = 0; round < 50 && cleared < count / 2; ++round)
+    {
+        vu2rid_gc_collect(0);
+        cleared = (int)std::count_if(forgotten.begin(), forgotten.end(), [](uint32_t h) { return vu2rid_gchandle_get_target(h) == nullptr; });
+        EXPECT_EQ(kept, vu2rid_gchandle_get_target(weak)) << "a live target keeps answering";
+    }
+    // The collector is conservative: most, not all, must go.
+    EXPECT_GE(cleared, count / 2);
+    EXPECT_EQ(77, static_cast<Shapes::Leaf*>(vu2rid_gchandle_get_target(weak))->m_Value);
+
+    // Freed, a weak handle answers null, and its slot may serve again.
+    for (uint32_t handle : forgotten)
+        vu2rid_gchandle_free(handle);
+    vu2rid_gchandle_free(weak);
+    EXPECT_EQ(nullptr, vu2rid_gchandle_get_target(weak));
+    vu2rid_gchandle_free(weak);
+    EXPECT_EQ(kept, vu2rid_gchandle_get_target(strong)) << "freeing the weak handle leaves the strong one";
+    vu2rid_gchandle_free(strong);
+}
+
+TEST_F(ManagedRuntime, WeakHandle_IsNullWhenTheTargetsFinalizerRuns)
+{
+    SKIP_UNLESS_COLLECTING();
+    const int before = Shapes::Tracked::s_FinalizedOnFinalizerThread.load();
+    const std::vector<uint32_t> handles = MakeWeaklyHeldObjects(Class("Tracked"), 200);
+    for (int round = 0; round < 50 && Shapes::Tracked::s_FinalizedOnFinalizerThread.load() - before < 100; ++round)
+    {
+        vu2rid_gc_collect(0);
+        Vu2Rid::WaitForPendingFinalizers();
+    }
+    EXPECT_GE(Shapes::Tracked::s_FinalizedOnFinalizerThread.load() - before, 100);
+    const int cleared = (int)std::count_if(handles.begin(), handles.end(), [](uint32_t h) { return vu2rid_gchandle_get_target(h) == nullptr; });
+    EXPECT_GE(cleared, 100) << "an object with a finalizer clears its weak handles when it is collected";
+    for (uint32_t handle : handles)
+        vu2rid_gchandle_free(handle);
 }
 
 namespace

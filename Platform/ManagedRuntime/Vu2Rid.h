@@ -244,9 +244,13 @@ Vu2RidChar* vu2rid_string_chars(Vu2RidString* string);
 Vu2RidArray* vu2rid_array_new(Vu2RidDomain* domain, Vu2RidClass* elementClass, uintptr_t length);
 uintptr_t vu2rid_array_length(Vu2RidArray* array);
 
-// GC handles: strong (and pinned: the collector never moves objects). A
-// handle is never 0; freeing 0 or a freed handle does nothing.
+// GC handles: strong (and pinned: the collector never moves objects) or
+// weak. A handle is never 0; freeing 0 or a freed handle does nothing.
+// A weak handle does not keep its target alive: once a collection frees the
+// target (before its finalizer runs), the handle answers null. Reading a
+// weak handle takes the collector's lock. trackResurrection is not used.
 uint32_t vu2rid_gchandle_new(Vu2RidObject* object, bool pinned);
+uint32_t vu2rid_gchandle_new_weakref(Vu2RidObject* object, bool trackResurrection);
 void vu2rid_gchandle_free(uint32_t handle);
 Vu2RidObject* vu2rid_gchandle_get_target(uint32_t handle);
 // A full collection; finalizers of what it freed run on the finalizer thread.

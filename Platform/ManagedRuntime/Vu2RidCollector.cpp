@@ -44,14 +44,24 @@ namespace
     thread_local Vu2RidThread* t_CurrentThread;
     const size_t kInitialHeapBytes = 32u << 20;
 
-    // GC handles: slots in uncollectable chunks (so they are roots), found
-    // without a lock; making and freeing take the handle mutex.
+    // GC handles: slots in chunks, found without a lock; making and freeing
+    // take the handle mutex. Strong slots live in uncollectable chunks (so
+    // they are roots); weak slots in uncollectable pointer-free chunks,
+    // which the collector does not scan, each a disappearing link that the
+    // collector clears when its target is collected. A weak handle's number
+    // has the top bit set.
     enum { kHandleChunkBits = 12, kHandleChunkSize = 1 << kHandleChunkBits, kMaxHandleChunks = 4096 };
-    std::atomic<Vu2RidObject**> s_HandleChunks[kMaxHandleChunks];
+    const uint32_t kWeakHandleBit = 0x80000000u;
+    struct HandleTable
+    {
+        std::atomic<Vu2RidObject**> chunks[kMaxHandleChunks];
+        std::vector<uint32_t>* freeHandles;
+        std::vector<uint8_t>* inUse;
+        uint32_t count;
+    };
     std::mutex s_HandleMutex;
-    std::vector<uint32_t>* s_FreeHandles;
-    std::vector<uint8_t>* s_HandleInUse;
-    uint32_t s_HandleCount;
+    HandleTable s_StrongHandles;
+    HandleTable s_WeakHandles;
 
     // Never destroyed: the finalizer thread may still wait on them while the process exits.
     std::mutex& s_FinalizerMutex = *new std::mutex();
@@ -330,8 +340,11 @@ namespace Vu2Rid
         GC_set_finalizer_notifier(NotifyFinalizers);
         if (s_ThreadSanitizerMode)
             GC_disable();
-        s_FreeHandles = new std::vector<uint32_t>();
-        s_HandleInUse = new std::vector<uint8_t>();
+        for (HandleTable* table : {&s_StrongHandles, &s_WeakHandles})
+        {
+            table->freeHandles = new std::vector<uint32_t>();
+            table->inUse = new std::vector<uint8_t>();
+        }
     }
 
     void StartFinalizerThread()
@@ -403,7 +416,7 @@ namespace Vu2Rid
     size_t GetLiveHandleCount()
     {
         std::lock_guard<std::mutex> lock(s_HandleMutex);
-        return s_HandleCount - s_FreeHandles->size();
+        return s_StrongHandles.count - s_StrongHandles.freeHandles->size() + s_WeakHandles.count - s_WeakHandles.freeHandles->size();
     }
 }
 
@@ -416,6 +429,59 @@ namespace
     {
         return std::atomic_ref<Vu2RidObject*>(chunk[index & (kHandleChunkSize - 1)]);
     }
+
+    // The slot of a handle in use; the handle mutex is held.
+    Vu2RidObject*& SlotAddress(HandleTable& table, uint32_t index)
+    {
+        return table.chunks[index >> kHandleChunkBits].load(std::memory_order_relaxed)[index & (kHandleChunkSize - 1)];
+    }
+    std::atomic_ref<Vu2RidObject*> HandleSlot(HandleTable& table, uint32_t index)
+    {
+        return std::atomic_ref<Vu2RidObject*>(SlotAddress(table, index));
+    }
+
+    const uint32_t kNoHandleSlot = UINT32_MAX;
+
+    // A free slot of the table, marked in use; kNoHandleSlot (logged) when
+    // the table is full. The handle mutex is held.
+    uint32_t TakeHandleSlot(HandleTable& table, bool weak)
+    {
+        uint32_t index;
+        if (!table.freeHandles->empty())
+        {
+            index = table.freeHandles->back();
+            table.freeHandles->pop_back();
+        }
+        else
+        {
+            if (table.count == static_cast<uint32_t>(kMaxHandleChunks) * kHandleChunkSize)
+            {
+                ErrorString("Managed runtime: out of GC handles");
+                return kNoHandleSlot;
+            }
+            index = table.count++;
+            if ((index & (kHandleChunkSize - 1)) == 0)
+            {
+                const size_t bytes = kHandleChunkSize * sizeof(Vu2RidObject*);
+                void* chunk = weak ? GC_MALLOC_ATOMIC_UNCOLLECTABLE(bytes) : GC_MALLOC_UNCOLLECTABLE(bytes);
+                // Pointer-free memory comes uncleared.
+                if (weak)
+                    memset(chunk, 0, bytes);
+                table.chunks[index >> kHandleChunkBits].store(static_cast<Vu2RidObject**>(chunk), std::memory_order_release);
+            }
+            table.inUse->push_back(0);
+        }
+        (*table.inUse)[index] = 1;
+        return index;
+    }
+
+    // Frees a slot in use; the handle mutex is held.
+    void ReturnHandleSlot(HandleTable& table, uint32_t index)
+    {
+        (*table.inUse)[index] = 0;
+        HandleSlot(table, index).store(nullptr, std::memory_order_release);
+        table.freeHandles->push_back(index);
+    }
 }
 
 extern "C" {
@@ -423,52 +489,68 @@ extern "C" {
 uint32_t vu2rid_gchandle_new(Vu2RidObject* object, bool)
 {
     std::lock_guard<std::mutex> lock(s_HandleMutex);
-    uint32_t index;
-    if (!s_FreeHandles->empty())
-    {
-        index = s_FreeHandles->back();
-        s_FreeHandles->pop_back();
-    }
-    else
-    {
-        if (s_HandleCount == static_cast<uint32_t>(kMaxHandleChunks) * kHandleChunkSize)
-        {
-            ErrorString("Managed runtime: out of GC handles");
-            return 0;
-        }
-        index = s_HandleCount++;
-        if ((index & (kHandleChunkSize - 1)) == 0)
-        {
-            auto* chunk = static_cast<Vu2RidObject**>(GC_MALLOC_UNCOLLECTABLE(kHandleChunkSize * sizeof(Vu2RidObject*)));
-            s_HandleChunks[index >> kHandleChunkBits].store(chunk, std::memory_order_release);
-        }
-        s_HandleInUse->push_back(0);
-    }
-    HandleSlot(s_HandleChunks[index >> kHandleChunkBits].load(std::memory_order_relaxed), index).store(object, std::memory_order_release);
-    (*s_HandleInUse)[index] = 1;
+    const uint32_t index = TakeHandleSlot(s_StrongHandles, false);
+    if (index == kNoHandleSlot)
+        return 0;
+    HandleSlot(s_StrongHandles, index).store(object, std::memory_order_release);
     return index + 1;
+}
+
+uint32_t vu2rid_gchandle_new_weakref(Vu2RidObject* object, bool)
+{
+    std::lock_guard<std::mutex> lock(s_HandleMutex);
+    const uint32_t index = TakeHandleSlot(s_WeakHandles, true);
+    if (index == kNoHandleSlot)
+        return 0;
+    HandleSlot(s_WeakHandles, index).store(object, std::memory_order_release);
+    // Objects outside the collector's heap (none are made so far) are never
+    // collected: their slot keeps them as it is.
+    if (object != nullptr && GC_base(object) == object &&
+        GC_general_register_disappearing_link(reinterpret_cast<void**>(&SlotAddress(s_WeakHandles, index)), object) == GC_NO_MEMORY)
+    {
+        ErrorString("Managed runtime: out of memory for a weak GC handle");
+        ReturnHandleSlot(s_WeakHandles, index);
+        return 0;
+    }
+    return (index + 1) | kWeakHandleBit;
 }
 
 void vu2rid_gchandle_free(uint32_t handle)
 {
+    const bool weak = (handle & kWeakHandleBit) != 0;
+    HandleTable& table = weak ? s_WeakHandles : s_StrongHandles;
+    handle &= ~kWeakHandleBit;
     if (handle == 0)
         return;
     std::lock_guard<std::mutex> lock(s_HandleMutex);
     uint32_t index = handle - 1;
-    if (index >= s_HandleCount || (*s_HandleInUse)[index] == 0)
+    if (index >= table.count || (*table.inUse)[index] == 0)
         return;
-    (*s_HandleInUse)[index] = 0;
-    HandleSlot(s_HandleChunks[index >> kHandleChunkBits].load(std::memory_order_relaxed), index).store(nullptr, std::memory_order_release);
-    s_FreeHandles->push_back(index);
+    if (weak)
+        GC_unregister_disappearing_link(reinterpret_cast<void**>(&SlotAddress(table, index)));
+    ReturnHandleSlot(table, index);
 }
 
 Vu2RidObject* vu2rid_gchandle_get_target(uint32_t handle)
 {
+    const bool weak = (handle & kWeakHandleBit) != 0;
+    const HandleTable& table = weak ? s_WeakHandles : s_StrongHandles;
+    handle &= ~kWeakHandleBit;
     if (handle == 0 || handle > static_cast<uint32_t>(kMaxHandleChunks) * kHandleChunkSize)
         return nullptr;
     uint32_t index = handle - 1;
-    Vu2RidObject** chunk = s_HandleChunks[index >> kHandleChunkBits].load(std::memory_order_acquire);
-    return chunk != nullptr ? HandleSlot(chunk, index).load(std::memory_order_acquire) : nullptr;
+    Vu2RidObject** chunk = table.chunks[index >> kHandleChunkBits].load(std::memory_order_acquire);
+    if (chunk == nullptr)
+        return nullptr;
+    if (!weak)
+        return HandleSlot(chunk, index).load(std::memory_order_acquire);
+    // The collector clears links after marking, with the world running but
+    // under its lock: a target read outside it could be one being freed.
+    // Read under it, a target is one that survived, and the caller's copy
+    // keeps it alive from then on.
+    return static_cast<Vu2RidObject*>(GC_call_with_alloc_lock(
+        [](void* slot) -> void* { return std::atomic_ref<Vu2RidObject*>(*static_cast<Vu2RidObject**>(slot)).load(std::memory_order_acquire); },
+        &chunk[index & (kHandleChunkSize - 1)]));
 }
 
 void vu2rid_gc_collect(int)

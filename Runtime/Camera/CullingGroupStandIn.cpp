@@ -36,7 +36,7 @@ void CullingGroup::SetScriptObject(ScriptingObjectPtr object)
 {
     if (m_ScriptObject != 0)
         scripting_gchandle_free(m_ScriptObject);
-    m_ScriptObject = object != nullptr ? scripting_gchandle_new(object) : 0;
+    m_ScriptObject = object != nullptr ? scripting_gchandle_weak_new(object) : 0;
 }
 
 ScriptingObjectPtr CullingGroup::GetScriptObject() const

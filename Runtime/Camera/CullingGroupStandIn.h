@@ -41,8 +41,11 @@ public:
     // The groups constructed and not yet destroyed.
     static int GetAliveCount() { return s_Alive.load(std::memory_order_relaxed); }
 
-    // The script object the events go to (null: none). Held through a GC
-    // handle until the group is destroyed or another one is set.
+    // The script object the events go to (null: none). Held through a weak
+    // GC handle until the group is destroyed or another one is set: the
+    // script object owns the group, so a script that forgets it lets the
+    // collector finalize it (which releases the group), and the group answers
+    // null from then on.
     void SetScriptObject(ScriptingObjectPtr object);
     ScriptingObjectPtr GetScriptObject() const;
     // The camera whose culling reports to this group (null: none).

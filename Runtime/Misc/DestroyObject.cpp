@@ -185,9 +185,52 @@ namespace
     }
 }
 
+namespace
+{
+    // The innermost transfer scope of this thread.
+    thread_local DeferDestroyDuringTransfer* t_TransferScope;
+}
+
+DeferDestroyDuringTransfer::DeferDestroyDuringTransfer(Object& object) : m_Object(object), m_Outer(t_TransferScope)
+{
+    t_TransferScope = this;
+}
+
+DeferDestroyDuringTransfer::~DeferDestroyDuringTransfer() { t_TransferScope = m_Outer; }
+
+bool DeferDestroyDuringTransfer::Reaches(Object& destroyed) const
+{
+    if (&destroyed == &m_Object)
+        return true;
+    if (!Object::IsDerivedFromClassID(destroyed.GetClassID(), GameObject::GetClassIDStatic()) ||
+        !Object::IsDerivedFromClassID(m_Object.GetClassID(), Component::GetClassIDStatic()))
+        return false;
+    // A game object takes its components and its subtree with it.
+    for (GameObject* owner = static_cast<Component&>(m_Object).GetGameObjectPtr(); owner != nullptr;)
+    {
+        if (owner == &destroyed)
+            return true;
+        Transform* transform = owner->QueryComponentTransform();
+        Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        owner = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+    }
+    return false;
+}
+
+bool DeferDestroyDuringTransfer::DeferIfTransferring(Object& object)
+{
+    for (DeferDestroyDuringTransfer* scope = t_TransferScope; scope != nullptr; scope = scope->m_Outer)
+        if (scope->Reaches(object))
+        {
+            scope->m_Deferred.push_back(object.GetInstanceID());
+            return true;
+        }
+    return false;
+}
+
 void DestroyObjectHighLevel(Object* object, bool forceDestroy)
 {
-    if (object == nullptr)
+    if (object == nullptr || DeferDestroyDuringTransfer::DeferIfTransferring(*object))
         return;
     const int classID = object->GetClassID();
     if (Object::IsDerivedFromClassID(classID, Component::GetClassIDStatic()))

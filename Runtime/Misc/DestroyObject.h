@@ -8,6 +8,7 @@
 // Threads: main thread only.
 
 #include <string>
+#include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/BatchDelete.h"
@@ -23,6 +24,38 @@ bool CanReplaceComponent(Zuvev::Component& component, int ignored, std::string* 
 // object with its subtree. A descendant inside an activation walk survives
 // with its own subtree, detached as a root of its scene.
 void DestroyGameObjectHierarchy(Zuvev::GameObject& gameObject);
+// While an object's own transfer runs on this thread: the transfer of a
+// script component runs script code (the switch to the stored script calls
+// OnDisable), which may ask to destroy the object the transfer is writing
+// into. A checked destroy (DestroyObjectHighLevel) of the object, or of a
+// game object whose hierarchy holds it, asked for meanwhile is not done but
+// noted here; the owner of the transfer queues what was noted as a delayed
+// destroy once the transfer is over.
+class DeferDestroyDuringTransfer
+{
+public:
+    explicit DeferDestroyDuringTransfer(Object& object);
+    ~DeferDestroyDuringTransfer();
+    DeferDestroyDuringTransfer(const DeferDestroyDuringTransfer&) = delete;
+    DeferDestroyDuringTransfer& operator=(const DeferDestroyDuringTransfer&) = delete;
+
+    // Whether a destroy reaching the object was asked for.
+    bool WasDestroyRequested() const { return !m_Deferred.empty(); }
+    // The instance IDs of the objects whose destroy waits, in request order.
+    const std::vector<int>& GetDeferred() const { return m_Deferred; }
+
+    // Notes the destroy when it reaches an object whose own transfer runs on
+    // this thread; false when none does.
+    static bool DeferIfTransferring(Object& object);
+
+private:
+    bool Reaches(Object& destroyed) const;
+
+    Object& m_Object;
+    DeferDestroyDuringTransfer* m_Outer;
+    std::vector<int> m_Deferred;
+};
+
 // Makes a persistent object unpersistent, then appends it to the batch,
 // committing a full batch and continuing in a new one of 256.
 void AddToBatchDeleteAndMakeUnpersistent(Object* object, BatchDelete& batch);

@@ -3,6 +3,8 @@
 // through the command queue of its class (TransferScriptingObject).
 #include "Runtime/Mono/MonoBehaviour.h"
 
+#include "Runtime/GameManagers/DelayedCallManager.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
@@ -33,6 +35,27 @@ namespace
     {
         TransferScriptFields(behaviour, transfer, [](ScriptingClassPtr) {});
     }
+
+    // A transfer that may switch the behaviour's script runs script code
+    // (OnDisable of the old script, the new one's constructor). A destroy
+    // that code asks of the behaviour, or of a game object above it, waits
+    // until the transfer is over and is then queued as a delayed destroy;
+    // meanwhile the behaviour stays whole, and its script fields are not read.
+    class OwnTransfer
+    {
+    public:
+        explicit OwnTransfer(MonoBehaviour& behaviour) : m_Scope(behaviour) {}
+        ~OwnTransfer()
+        {
+            for (int instanceID : m_Scope.GetDeferred())
+                if (Object* object = Object::IDToPointer(instanceID))
+                    DestroyObjectDelayed(object, 0.0F);
+        }
+        bool IsScriptGone() const { return m_Scope.WasDestroyRequested(); }
+
+    private:
+        DeferDestroyDuringTransfer m_Scope;
+    };
 }
 
 template<class TransferFunction>
@@ -49,6 +72,7 @@ PPtr<MonoScript> MonoBehaviour::TransferEngineData(TransferFunction& transfer)
 template<class TransferFunction>
 void MonoBehaviour::TransferEngineAndInstance(TransferFunction& transfer)
 {
+    OwnTransfer own(*this);
     const PPtr<MonoScript> script = TransferEngineData(transfer);
     if constexpr (kIsStreamedRead<TransferFunction>)
     {
@@ -57,7 +81,8 @@ void MonoBehaviour::TransferEngineAndInstance(TransferFunction& transfer)
         // fields unread.
         SetScript(script);
     }
-    TransferScriptFields(*this, transfer);
+    if (!own.IsScriptGone())
+        TransferScriptFields(*this, transfer);
 }
 
 void MonoBehaviour::VirtualRedirectTransfer(StreamedBinaryWrite<false>& transfer) { TransferEngineAndInstance(transfer); }
@@ -68,6 +93,7 @@ void MonoBehaviour::VirtualRedirectTransfer(StreamedBinaryRead<true>& transfer) 
 
 void MonoBehaviour::VirtualRedirectTransfer(RemapPPtrTransfer& transfer)
 {
+    OwnTransfer own(*this);
     Behaviour::Transfer(transfer);
     // The script reference is reported like any other; it changes only when
     // the remapper writes its answers back.
@@ -78,7 +104,8 @@ void MonoBehaviour::VirtualRedirectTransfer(RemapPPtrTransfer& transfer)
         script.SetInstanceID(remapped);
         SetScript(script);
     }
-    TransferScriptFields(*this, transfer);
+    if (!own.IsScriptGone())
+        TransferScriptFields(*this, transfer);
 }
 
 void MonoBehaviour::VirtualRedirectTransfer(ProxyTransfer& transfer)
@@ -124,7 +151,9 @@ void MonoBehaviour::VirtualRedirectTransfer(SafeBinaryRead& transfer)
         transfer.EndTransfer();
     }
 
+    OwnTransfer own(*this);
     SetScript(script);
-    TransferScriptFields(*this, transfer, [&transfer](ScriptingClassPtr klass) { transfer.OverrideRootTypeName(scripting_class_get_name(klass)); });
+    if (!own.IsScriptGone())
+        TransferScriptFields(*this, transfer, [&transfer](ScriptingClassPtr klass) { transfer.OverrideRootTypeName(scripting_class_get_name(klass)); });
     transfer.EndTransfer();
 }

@@ -52,7 +52,20 @@ namespace Game
     public:
         float m_Speed;
     };
+    // Destroys at once, from OnDisable, its own behaviour or the behaviour's game object.
+    class Quitter : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Quitter, ZuvevEngine::MonoBehaviour)
+    public:
+        static inline bool s_TakesTheGameObject;
+        void OnDisable()
+        {
+            auto* behaviour = static_cast<::MonoBehaviour*>(m_CachedPtr);
+            DestroyObjectHighLevel(s_TakesTheGameObject ? static_cast<::Object*>(&behaviour->GetGameObject()) : behaviour);
+        }
+    };
 }
+VU2RID_DESCRIBE(Game::Quitter) { VU2RID_METHOD(OnDisable); }
 VU2RID_DESCRIBE(Game::Player)
 {
     VU2RID_FIELD(m_Health);
@@ -71,6 +84,7 @@ namespace
         Vu2Rid::RegisterClass<Game::Player>(image, "Game", "Player");
         Vu2Rid::RegisterClass<Game::Veteran>(image, "Game", "Veteran");
         Vu2Rid::RegisterClass<Game::Enemy>(image, "Game", "Enemy");
+        Vu2Rid::RegisterClass<Game::Quitter>(image, "Game", "Quitter");
     }
     // Once per process, after the engine assembly its classes derive from
     // (queued at static initialisation, so never from a static initialiser).
@@ -332,6 +346,53 @@ TEST_F(MonoBehaviourSerializationTest, CheckedRead_ReadsTheEngineDataByName_AndS
     EXPECT_EQ(missing.GetInstanceID(), read.GetScript().GetInstanceID());
     EXPECT_EQ(nullptr, read.GetInstance());
     EXPECT_STREQ("Preset", read.GetName());
+}
+
+// The switch to the stored script runs the old script's OnDisable inside the
+// transfer; a destroy it asks for waits for the transfer's end (run under
+// AddressSanitizer, a destroy done at once is a read after free).
+TEST_F(MonoBehaviourSerializationTest, ADestroyAskedByOnDisableDuringTheScriptSwitch_WaitsForTheTransfersEnd)
+{
+    MonoScript& quitter = Script("Quitter");
+    MonoScript& player = Script("Player");
+    struct Case { const char* what; bool takesTheGameObject; bool checkedRead; } cases[] = {
+        {"the behaviour, streamed read", false, false},
+        {"its game object, streamed read", true, false},
+        {"the behaviour, checked read", false, true},
+        {"its game object, checked read", true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Game::Quitter::s_TakesTheGameObject = c.takesTheGameObject;
+        MonoBehaviour& behaviour = Behaviour(&quitter);
+        const int behaviourID = behaviour.GetInstanceID();
+        const int gameObjectID = behaviour.GetGameObject().GetInstanceID();
+        // The stored data: a sibling's of the other script, so it names the same game object.
+        auto& sibling = *static_cast<MonoBehaviour*>(AddComponentUnchecked(behaviour.GetGameObject(), 114, nullptr, nullptr, nullptr));
+        sibling.SetScript(PPtr<MonoScript>(&player));
+        PlayerOf(sibling).m_Health = 40;
+        Redirected storedData{sibling};
+        TypeTree tree;
+        GenerateTypeTreeOf(storedData, tree);
+        const std::vector<uint8_t> bytes = WriteToBytes(storedData);
+
+        Redirected data{behaviour};
+        if (c.checkedRead)
+            SafeReadFromBytes(bytes, tree, data);
+        else
+            ReadFromBytes<false>(bytes, data);
+
+        ASSERT_EQ(&behaviour, Object::IDToPointer(behaviourID)) << "whole until the transfer is over";
+        EXPECT_EQ(player.GetInstanceID(), behaviour.GetScript().GetInstanceID());
+        if (behaviour.GetInstance() != nullptr)
+        {
+            EXPECT_EQ(0, PlayerOf(behaviour).m_Health) << "the fields of a script that is gone are not read";
+        }
+        GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);
+        EXPECT_EQ(nullptr, Object::IDToPointer(behaviourID)) << "destroyed by the delayed destroy";
+        EXPECT_EQ(c.takesTheGameObject, Object::IDToPointer(gameObjectID) == nullptr);
+    }
 }
 
 // The data writer writes script components through their redirects and keys

@@ -11,7 +11,7 @@
 //
 // Threads: caches are built and released on the main and the loading thread
 // (attached to the runtime); the reference count is atomic and the registry
-// is locked, building included. The slot tables (RegisterValidateMethodCallback,
+// is locked (a cache is built outside the lock and published under it). The slot tables (RegisterValidateMethodCallback,
 // RegisterMonoRPC) are written at start-up on the main thread (asserted),
 // before the loading thread runs.
 
@@ -20,6 +20,7 @@
 #include <string>
 
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/MessageMethodMemo.h"
 #include "Runtime/Containers/dynamic_array.h"
 
 class Object;
@@ -121,6 +122,8 @@ public:
     // transfer of an object of the class, then published once with a
     // compare-and-swap and released with the cache.
     std::atomic<CachedSerializationData*> serializationData{nullptr};
+    // What messages by name found on the class (Scripting::SendScriptingMessage).
+    MessageMethodMemo messageMethods;
 
     // Made by CreateMonoScriptCache only; freed by its last Release.
     MonoScriptCache();
@@ -141,8 +144,10 @@ private:
 
 // The registered cache of the class's identifier, else a newly built one
 // that the registry takes (its first reference); either way retained for the
-// caller, inside the registry's lock, so that concurrent callers for one
-// class share one cache and no release can free it in between. Without a
+// caller inside the registry's lock, so that no release can free it in
+// between. The cache is built outside the lock (building logs, and a log
+// listener may need another class's cache); when two callers build one
+// class's cache at once, the first published is shared and the other freed. Without a
 // scripting manager the cache is the caller's alone (count 1). initType is
 // not used.
 MonoScriptCache* FindOrCreateMonoScriptCache(ScriptingClassPtr klass, int initType, Object* context);

@@ -45,6 +45,7 @@ void Register()
         Vu2Rid::RegisterClass<Receiver>(image, "Game", "Receiver");
         Vu2Rid::RegisterClass<DerivedReceiver>(image, "Game", "DerivedReceiver");
         Vu2Rid::RegisterClass<Destroyer>(image, "", "Destroyer");
+        Vu2Rid::RegisterClass<Counter>(image, "Game", "Counter");
         Vu2Rid::RegisterClass<Mute>(image, "", "Mute");
         Vu2Rid::RegisterClass<Ticker>(image, "", "Ticker");
         Vu2Rid::RegisterClass<Settings>(image, "Game", "Settings");
@@ -64,6 +65,7 @@ VU2RID_DESCRIBE(UtilityTest::DerivedReceiver)
     c.Implements<System::Collections::IEnumerable>();
 }
 VU2RID_DESCRIBE(UtilityTest::Destroyer) { VU2RID_METHOD(Ping); }
+VU2RID_DESCRIBE(UtilityTest::Counter) { VU2RID_METHOD(Ping); }
 VU2RID_DESCRIBE(UtilityTest::Mute) {}
 VU2RID_DESCRIBE(UtilityTest::Ticker)
 {

@@ -2,6 +2,8 @@
 // Script classes of the scripting-utility tests, in "Assembly-UtilityTest.dll";
 // their methods append "<game object>.<Class>.<Method>" to ScriptTrace().
 
+#include <atomic>
+
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/Objects/ScriptableObject.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
@@ -32,6 +34,14 @@ namespace UtilityTest
         VU2RID_CLASS(Destroyer, ZuvevEngine::MonoBehaviour)
     public:
         void Ping();
+    };
+    // Counts its pings, on any thread ("Game.Counter").
+    class Counter : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Counter, ZuvevEngine::MonoBehaviour)
+    public:
+        static inline std::atomic<int> s_Pings{0};
+        void Ping() { s_Pings.fetch_add(1); }
     };
     // No message methods.
     class Mute : public ZuvevEngine::MonoBehaviour

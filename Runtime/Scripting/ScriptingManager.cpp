@@ -37,6 +37,7 @@ MonoScriptCache* ScriptingManager::GetMonoScriptCache(const std::string& identif
 }
 
 void ScriptingManager::RetainScriptCache(MonoScriptCache* cache) { cache->Retain(); }
+void ScriptingManager::DropUnpublishedScriptCache(MonoScriptCache* cache) { cache->ReleaseReference(); }
 
 bool ScriptingManager::RegisterScriptCache(MonoScriptCache* cache)
 {

@@ -71,8 +71,11 @@ public:
     // Registers the cache when no cache of its identifier is registered;
     // true when it did (the registry then owns the cache's first reference).
     bool RegisterScriptCache(MonoScriptCache* cache);
-    // Under the lock: the registered cache of the identifier, else build()'s
-    // cache, registered; retained for the caller either way.
+    // The registered cache of the identifier, else build()'s cache,
+    // registered; retained for the caller either way. build() runs outside
+    // the lock (it may log, and a log listener may build other caches); of
+    // two callers that built a cache for one identifier, the first to
+    // publish wins and the other's cache is freed.
     template<class Build>
     MonoScriptCache* FindOrCreateScriptCache(const std::string& identifier, Build build);
     // After a holder's release: when the cache is registered and left with
@@ -89,6 +92,7 @@ protected:
 
 private:
     static void RetainScriptCache(MonoScriptCache* cache);
+    static void DropUnpublishedScriptCache(MonoScriptCache* cache);
     std::mutex m_ScriptCacheMutex;
     std::map<std::string, MonoScriptCache*> m_ScriptCaches;
     std::vector<ScriptingClassPtr> m_ClassIDToClass;
@@ -139,15 +143,27 @@ private:
 template<class Build>
 MonoScriptCache* ScriptingManager::FindOrCreateScriptCache(const std::string& identifier, Build build)
 {
-    std::lock_guard<std::mutex> lock(m_ScriptCacheMutex);
-    auto found = m_ScriptCaches.find(identifier);
-    MonoScriptCache* cache = found != m_ScriptCaches.end() ? found->second : nullptr;
-    if (cache == nullptr)
     {
-        cache = build();
-        m_ScriptCaches.emplace(identifier, cache);
+        std::lock_guard<std::mutex> lock(m_ScriptCacheMutex);
+        auto found = m_ScriptCaches.find(identifier);
+        if (found != m_ScriptCaches.end())
+        {
+            RetainScriptCache(found->second);
+            return found->second;
+        }
     }
-    RetainScriptCache(cache);
+    // Built outside the lock: building logs refused methods, and a log
+    // listener may add a component of another class that needs its cache.
+    MonoScriptCache* built = build();
+    MonoScriptCache* cache;
+    {
+        std::lock_guard<std::mutex> lock(m_ScriptCacheMutex);
+        cache = m_ScriptCaches.emplace(identifier, built).first->second;
+        RetainScriptCache(cache);
+    }
+    // Another caller published a cache of the class meanwhile: the first wins.
+    if (cache != built)
+        DropUnpublishedScriptCache(built);
     return cache;
 }
 

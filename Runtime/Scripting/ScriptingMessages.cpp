@@ -1,39 +1,24 @@
 #include "Runtime/Scripting/ScriptingMessages.h"
 
-#include <cstring>
-#include <unordered_map>
-#include <vector>
-
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
+#include "Runtime/Scripting/MonoScriptCache.h"
 
 namespace
 {
-    // What FindMethod answers per class and name, the null method included.
-    struct FoundMethod
-    {
-        std::string name;
-        ScriptingMethodVu2Rid method;
-    };
-    std::unordered_map<ScriptingClassPtr, std::vector<FoundMethod> > s_FoundMethods;
-
-    // The memo is keyed by the runtime's classes: it goes with the runtime,
-    // and its storage goes before the memory manager does.
-    void ForgetFoundMethods(void*) { std::unordered_map<ScriptingClassPtr, std::vector<FoundMethod> >().swap(s_FoundMethods); }
-    RegisterRuntimeInitializeAndCleanup s_FoundMethodsCleanup(nullptr, &ForgetFoundMethods);
-
+    // The behaviour's FindMethod, remembered in its class's method cache.
     ScriptingMethodVu2Rid FindMessageMethod(const MonoBehaviour& behaviour, const char* name)
     {
-        std::vector<FoundMethod>& found = s_FoundMethods[behaviour.GetClass()];
-        for (const FoundMethod& entry : found)
-            if (strcmp(entry.name.c_str(), name) == 0)
-                return entry.method;
-        ScriptingMethodVu2Rid method = behaviour.FindMethod(name);
-        found.push_back(FoundMethod{name, method});
+        MonoScriptCache* cache = behaviour.GetScriptCache();
+        ScriptingMethodVu2Rid method;
+        if (cache != nullptr && cache->messageMethods.Find(name, method))
+            return method;
+        method = behaviour.FindMethod(name);
+        if (cache != nullptr)
+            cache->messageMethods.Remember(name, method);
         return method;
     }
 

@@ -5,10 +5,12 @@
 // message nobody receives is dropped silently.
 //
 // Each send looks the method up by name per script class once: the answer of
-// the behaviour's FindMethod is remembered per class and name, since classes
-// do not change once the assemblies are open.
+// the behaviour's FindMethod is remembered in the class's method cache
+// (MessageMethodMemo, bounded: names the class lacks, which script code may
+// make at run time, are remembered only up to a fixed count).
 //
-// Threads: main thread only.
+// Threads: the main thread; an attached thread may send too (the memo is
+// safe to share), as long as nothing else changes the game object meanwhile.
 
 #include <string>
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Scripting/ScriptUtilityTestClasses.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -79,4 +84,52 @@ TEST_F(ScriptingMessageTest, ABroadcastSkipsAnInactiveChildsSubtree_AndUpwardsRe
     EXPECT_FALSE(Scripting::BroadcastScriptingMessage(off, "Ping", nullptr)) << "nothing below an inactive object takes it";
     EXPECT_FALSE(Scripting::SendScriptingMessageUpwards(underOff, "Missing", nullptr));
     EXPECT_TRUE(ScriptTrace().empty());
+}
+
+TEST_F(ScriptingMessageTest, NamesMadeAtRunTime_LeaveTheClasssMemoWithinItsBound_AndTheFoundMethodRemembered)
+{
+    Zuvev::GameObject& target = MakeGameObject("A");
+    MonoBehaviour& receiver = Add(target, "Game", "Receiver");
+    const MessageMethodMemo& memo = receiver.GetScriptCache()->messageMethods;
+    EXPECT_TRUE(Scripting::SendScriptingMessage(target, "Ping", nullptr));
+    for (int i = 0; i < 100000; ++i)
+        EXPECT_FALSE(Scripting::SendScriptingMessage(target, "Missing" + std::to_string(i), nullptr, 0)) << i;
+    EXPECT_LE(memo.GetEntryCount(), (uint32_t)MessageMethodMemo::kCapacity);
+    EXPECT_EQ(1u + MessageMethodMemo::kMaxMisses, memo.GetEntryCount()) << "the found method and the first misses";
+
+    // Past the bound every answer is still right.
+    ScriptTrace().clear();
+    EXPECT_TRUE(Scripting::SendScriptingMessage(target, "Ping", nullptr));
+    EXPECT_FALSE(Scripting::SendScriptingMessage(target, "Missing0", nullptr));
+    EXPECT_FALSE(Scripting::SendScriptingMessage(target, "Missing99999", nullptr));
+    EXPECT_EQ((Trace{"A.Receiver.Ping"}), ScriptTrace());
+}
+
+TEST_F(ScriptingMessageTest, TwoAttachedThreadsSendingToOneGameObject_ShareTheMemoSafely)
+{
+    // Under ThreadSanitizer this pins the memo's hand-over between threads.
+    Zuvev::GameObject& target = MakeGameObject("A");
+    Add(target, "Game", "Counter");
+    Add(target, "Game", "Counter");
+    Add(target, "", "Mute");
+    UtilityTest::Counter::s_Pings.store(0);
+    const int kSends = 300;
+    std::atomic<int> wrong{0};
+    auto send = [&](int thread) {
+        Vu2RidThread* attached = vu2rid_thread_attach(vu2rid_domain_get());
+        for (int i = 0; i < kSends; ++i)
+        {
+            if (!Scripting::SendScriptingMessage(target, "Ping", nullptr))
+                wrong.fetch_add(1);
+            if (Scripting::SendScriptingMessage(target, "Missing" + std::to_string(thread * kSends + i % 40), nullptr, 0))
+                wrong.fetch_add(1);
+        }
+        vu2rid_thread_detach(attached);
+    };
+    std::thread first(send, 0);
+    std::thread second(send, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_EQ(2 * 2 * kSends, UtilityTest::Counter::s_Pings.load());
 }

@@ -266,6 +266,7 @@ void* scripting_array_element_ptr(ScriptingArrayPtr array, uintptr_t index, int 
 }
 
 ScriptingGCHandle scripting_gchandle_new(ScriptingObjectPtr object) { return vu2rid_gchandle_new(object, true); }
+ScriptingGCHandle scripting_gchandle_weak_new(ScriptingObjectPtr object) { return vu2rid_gchandle_new_weakref(object, false); }
 void scripting_gchandle_free(ScriptingGCHandle handle)
 {
     if (handle <= UINT32_MAX)

@@ -111,8 +111,11 @@ ScriptingClassPtr scripting_array_class_get(ScriptingClassPtr elementClass, int 
 uint32_t scripting_array_length(ScriptingArrayPtr array);
 void* scripting_array_element_ptr(ScriptingArrayPtr array, uintptr_t index, int elementSize);
 
-// GC.
+// GC. A strong handle keeps its object alive; a weak one does not, and
+// answers null once the collector has freed its object (before the object's
+// finalizer runs). Either kind is freed with scripting_gchandle_free.
 ScriptingGCHandle scripting_gchandle_new(ScriptingObjectPtr object);
+ScriptingGCHandle scripting_gchandle_weak_new(ScriptingObjectPtr object);
 void scripting_gchandle_free(ScriptingGCHandle handle);
 ScriptingObjectPtr scripting_gchandle_get_target(ScriptingGCHandle handle);
 void scripting_gc_collect(int generation);
