@@ -22,6 +22,9 @@ namespace
 #endif
 
     const size_t kLoadingThreadTempAllocatorSize = 0x40000;
+    // The main thread's own wait between the steps of a wait for all operations.
+    const uint64_t kWaitForAllPollNs = 1000000;  // 1 ms
+    const uint64_t kStopPollNs = 10000000;       // 10 ms
 }
 
 PreloadManager& GetPreloadManager()
@@ -105,6 +108,8 @@ void PreloadManager::Run()
         if (m_Thread.IsQuitSignaled())
         {
             scripting_thread_detach(scripting_thread_current());
+            m_ThreadExited.store(true);
+            m_LoadingProgress.NotifyAll();
             return;
         }
         ProcessSingleOperation();
@@ -125,6 +130,8 @@ void PreloadManager::PrepareProcessingPreloadOperation(PreloadManagerOperation*&
     out = m_LoadingQueue[best];
     m_LoadingQueue.erase(m_LoadingQueue.begin() + best);
     m_IntegrationQueue.push_back(out);
+    // Its time-sliced integration may start now.
+    m_LoadingProgress.NotifyAll();
 }
 
 void PreloadManager::ProcessSingleOperation()
@@ -140,6 +147,7 @@ void PreloadManager::ProcessSingleOperation()
     // acquiring read sees kPerformed.
     const bool parallel = operation->GetAllowParallelExecution();
     operation->SetStatus(AsyncOperation::kPerformed);
+    m_LoadingProgress.NotifyAll();
     if (!parallel)
         m_IntegrationSemaphore.WaitForSignal();
 }
@@ -155,6 +163,7 @@ void PreloadManager::LaunchLoadingThreadIfNeeded(bool dontLaunch)
     }
     // A thread that ended (Stop) is joined before it runs again.
     m_Thread.WaitForExit();
+    m_ThreadExited.store(false);
     m_ScriptingDomain = scripting_domain_get();
     m_Thread.Run(&PreloadManager::Run, this, kStackSize, 1);
 }
@@ -226,9 +235,17 @@ void PreloadManager::WaitForAllAsyncOperationsToComplete()
     m_Thread.SetPriority(kHighPriority);
     while (IsLoadingOrQueued())
     {
-        UpdatePreloadingSingleStep(kWaitingForAll, INT_MAX);
-        SceneLoadingLoop();
-        Thread::Sleep(0.001);
+        // Taken before the step: whatever the loading thread does from here on
+        // ends the waits below at once.
+        const EventCount::Ticket seen = m_LoadingProgress.PrepareWait();
+        // After a step that integrated an operation the next may be ready:
+        // the next step follows at once.
+        if (!UpdatePreloadingSingleStep(kWaitingForAll, INT_MAX))
+        {
+            SceneLoadingLoop(m_LoadingProgress, seen);
+            m_LoadingProgress.WaitFor(seen, kWaitForAllPollNs);
+        }
+        m_LoadingProgress.EndWait();
     }
     m_Thread.SetPriority(previous);
 }
@@ -240,10 +257,18 @@ void PreloadManager::Stop()
     m_Thread.SignalQuit();
     m_QueueSemaphore.Signal();
 
-    while (m_Thread.IsRunning() || PeekIntegrateQueue() != nullptr)
+    for (;;)
     {
-        UpdatePreloadingSingleStep(kStopping, INT_MAX);
-        Thread::Sleep(0.010);
+        const EventCount::Ticket seen = m_LoadingProgress.PrepareWait();
+        const bool threadLives = m_Thread.IsRunning() && !m_ThreadExited.load();
+        if (!threadLives && PeekIntegrateQueue() == nullptr)
+        {
+            m_LoadingProgress.EndWait();
+            break;
+        }
+        if (!UpdatePreloadingSingleStep(kStopping, INT_MAX))
+            m_LoadingProgress.WaitFor(seen, kStopPollNs);
+        m_LoadingProgress.EndWait();
     }
     m_Thread.WaitForExit();
     m_QueueSemaphore.Reset();
