@@ -229,18 +229,38 @@ void PreloadManager::UpdatePreloading()
     }
 }
 
+bool PreloadManager::StepOfBlockingWait(int flags, bool& steppedAgain)
+{
+    if (UpdatePreloadingSingleStep(flags, INT_MAX))
+    {
+        steppedAgain = false;  // the next operation may be ready already
+        return true;
+    }
+    // A performed operation left in front wants another step of the main
+    // thread's own (a scene load holds its activation back one step); a
+    // second refusal in a row waits, as the front may wait for the loading
+    // thread (the integration lock).
+    PreloadManagerOperation* front = PeekIntegrateQueue();
+    if (!steppedAgain && front != nullptr && front->GetStatus() == AsyncOperation::kPerformed)
+    {
+        steppedAgain = true;
+        return true;
+    }
+    steppedAgain = false;
+    return false;
+}
+
 void PreloadManager::WaitForAllAsyncOperationsToComplete()
 {
     const ThreadPriority previous = m_Thread.GetPriority();
     m_Thread.SetPriority(kHighPriority);
+    bool stepped = false;
     while (IsLoadingOrQueued())
     {
         // Taken before the step: whatever the loading thread does from here on
         // ends the waits below at once.
         const EventCount::Ticket seen = m_LoadingProgress.PrepareWait();
-        // After a step that integrated an operation the next may be ready:
-        // the next step follows at once.
-        if (!UpdatePreloadingSingleStep(kWaitingForAll, INT_MAX))
+        if (!StepOfBlockingWait(kWaitingForAll, stepped))
         {
             SceneLoadingLoop(m_LoadingProgress, seen);
             m_LoadingProgress.WaitFor(seen, kWaitForAllPollNs);
@@ -257,6 +277,7 @@ void PreloadManager::Stop()
     m_Thread.SignalQuit();
     m_QueueSemaphore.Signal();
 
+    bool stepped = false;
     for (;;)
     {
         const EventCount::Ticket seen = m_LoadingProgress.PrepareWait();
@@ -266,7 +287,7 @@ void PreloadManager::Stop()
             m_LoadingProgress.EndWait();
             break;
         }
-        if (!UpdatePreloadingSingleStep(kStopping, INT_MAX))
+        if (!StepOfBlockingWait(kStopping, stepped))
             m_LoadingProgress.WaitFor(seen, kStopPollNs);
         m_LoadingProgress.EndWait();
     }

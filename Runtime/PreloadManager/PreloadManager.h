@@ -100,6 +100,9 @@ private:
     void Run();
     void PrepareProcessingPreloadOperation(PreloadManagerOperation*& out);
     void ProcessSingleOperation();
+    // One step of WaitForAllAsyncOperationsToComplete or Stop; false when the
+    // caller waits for the loading thread before the next step.
+    bool StepOfBlockingWait(int flags, bool& steppedAgain);
 
     Thread m_Thread;
     Semaphore m_QueueSemaphore;
