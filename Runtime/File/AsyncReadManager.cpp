@@ -3,9 +3,11 @@
 #include <chrono>
 #include <thread>
 
+#include "Platform/SystemInfo/SystemInfo.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Threads/EventCount.h"
 
 namespace
 {
@@ -19,6 +21,18 @@ namespace
     const std::chrono::nanoseconds kIdlePollTime = std::chrono::microseconds(5);
     const int kIdlePollsPerClockRead = 16;
     AsyncReadManagerThreaded* s_Manager = nullptr;  // guarded by QueueMutex
+    // Polls pay only while the other side runs at the same time: on one
+    // processor a poll just keeps the core from the thread it waits for
+    // (yields still hand it over). Set when a manager starts.
+    std::atomic<bool> s_PollingPays{ true };
+    std::atomic<uint64_t> s_Wakes{ 0 };
+
+    // Where the read thread sleeps; notified by every request.
+    EventCount& WorkEvents()
+    {
+        static EventCount events;
+        return events;
+    }
 }
 
 Mutex& AsyncReadManagerThreaded::QueueMutex()
@@ -31,6 +45,7 @@ AsyncReadManagerThreaded::AsyncReadManagerThreaded()
     : m_Pending(kMemFile)
 {
     m_Pending.reserve(kInitialQueueCapacity);
+    s_PollingPays.store(systeminfo::GetProcessorCount() > 1, std::memory_order_relaxed);
     m_Thread.SetName("AsyncReadManager");
     m_Thread.Run(&ThreadEntry, this, 0, -1);
 }
@@ -38,7 +53,7 @@ AsyncReadManagerThreaded::AsyncReadManagerThreaded()
 AsyncReadManagerThreaded::~AsyncReadManagerThreaded()
 {
     m_Thread.SignalQuit();
-    m_Work.Signal();
+    WakeReadThread();
     m_Thread.WaitForExit();
     m_Cache.ForceCloseAll();
 
@@ -61,18 +76,29 @@ void AsyncReadManagerThreaded::RequestLocked(AsyncReadCommand* command)
     command->status = AsyncReadCommand::kInProgress;
     m_Pending.push_back(command);
     m_HasPending.store(true, std::memory_order_release);
-    if (m_Sleeping)
-    {
-        m_Sleeping = false;
-        m_Work.Signal();
-    }
+}
+
+void AsyncReadManagerThreaded::WakeReadThread()
+{
+    WorkEvents().NotifyAll();
+}
+
+uint64_t AsyncReadManagerThreaded::GetWakeCount()
+{
+    return s_Wakes.load(std::memory_order_relaxed);
+}
+
+bool AsyncReadManagerThreaded::IsReadThreadIdle()
+{
+    return WorkEvents().GetWaiterCount() > 0;
 }
 
 void AsyncReadManagerThreaded::WaitDone(AsyncReadCommand* command)
 {
     // A read usually completes within microseconds: poll briefly before
     // blocking, so neither side pays a sleep and a wake-up per command.
-    for (int spin = 0; spin < kWaitSpins; ++spin)
+    const int firstSpin = s_PollingPays.load(std::memory_order_relaxed) ? 0 : kWaitSpinsBeforeYield;
+    for (int spin = firstSpin; spin < kWaitSpins; ++spin)
     {
         if (command->status != AsyncReadCommand::kInProgress)
             return;
@@ -97,10 +123,15 @@ void AsyncReadManagerThreaded::SetStatusInternal(AsyncReadCommand* command, Asyn
     // The status is the last field touched: a caller that sees it change
     // without the lock may destroy the command at once. Only a blocked waiter,
     // which cannot return before the signal, keeps it alive past that point.
-    Mutex::AutoLock lock(QueueMutex());
-    const bool wake = command->waiting;
-    command->waiting = false;
-    command->status = status;
+    // The signal comes after the lock is released, so the woken waiter does
+    // not have to wait for it.
+    bool wake;
+    {
+        Mutex::AutoLock lock(QueueMutex());
+        wake = command->waiting;
+        command->waiting = false;
+        command->status = status;
+    }
     if (wake)
         command->completion.Signal();
 }
@@ -153,25 +184,28 @@ void AsyncReadManagerThreaded::Run()
             }
             polling = false;
         }
-        bool sleep = false;
         {
             Mutex::AutoLock lock(QueueMutex());
             local.swap(m_Pending);
             m_HasPending.store(false, std::memory_order_relaxed);
-            // A requester signals only a sleeping thread, so the semaphore
-            // never holds more than one wake-up.
-            if (local.empty())
-                sleep = m_Sleeping = true;
         }
-        if (sleep)
+        if (local.empty())
         {
-            m_Work.WaitForSignal();
+            // Registered before the last look at the queue and the quit flag:
+            // a request or quit after that look ends the sleep.
+            EventCount& events = WorkEvents();
+            const EventCount::Ticket ticket = events.PrepareWait();
+            if (!m_HasPending.load(std::memory_order_acquire) && !m_Thread.IsQuitSignaled())
+                events.Wait(ticket);
+            events.EndWait();
+            s_Wakes.fetch_add(1, std::memory_order_relaxed);
+            polling = false;
             continue;
         }
         for (size_t i = 0; i < local.size(); ++i)
             Serve(local[i]);
         local.clear();
-        polling = true;
+        polling = s_PollingPays.load(std::memory_order_relaxed);
         polls = 0;
         pollEnd = std::chrono::steady_clock::now() + kIdlePollTime;
     }
@@ -199,13 +233,16 @@ void CleanupAsyncReadManager()
 
 void AsyncReadRequest(AsyncReadCommand* command)
 {
-    Mutex::AutoLock lock(AsyncReadManagerThreaded::QueueMutex());
-    if (s_Manager == nullptr)
     {
-        command->status = AsyncReadCommand::kFailed;
-        return;
+        Mutex::AutoLock lock(AsyncReadManagerThreaded::QueueMutex());
+        if (s_Manager == nullptr)
+        {
+            command->status = AsyncReadCommand::kFailed;
+            return;
+        }
+        s_Manager->RequestLocked(command);
     }
-    s_Manager->RequestLocked(command);
+    AsyncReadManagerThreaded::WakeReadThread();
 }
 
 void AsyncReadWaitDone(AsyncReadCommand* command)

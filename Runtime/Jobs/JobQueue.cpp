@@ -113,7 +113,7 @@ void JobQueue::DestroyPools()
 }
 
 JobQueue::JobQueue(unsigned threadCount, int firstProcessor, const char* queueName, const char* threadName)
-    : m_ThreadCount(0), m_Threads(nullptr), m_Semaphore(threadCount), m_ShutdownMode(kShutdownNone),
+    : m_ThreadCount(0), m_Threads(nullptr), m_SpinPays(systeminfo::GetProcessorCount() > 1), m_ShutdownMode(kShutdownNone),
       m_ActiveDequeuers(0), m_QueueName(queueName), m_ThreadName(threadName)
 {
     if (!CreatePools())
@@ -148,8 +148,7 @@ void JobQueue::Shutdown(ShutdownMode mode)
     int expected = kShutdownNone;
     if (!m_ShutdownMode.compare_exchange_strong(expected, mode))
         return;
-    for (unsigned i = 0; i < m_ThreadCount; ++i)
-        m_Semaphore.Signal();
+    m_WorkAvailable.NotifyAll();
     for (unsigned i = 0; i < m_ThreadCount; ++i)
     {
         m_Threads[i].WaitForExit(true);
@@ -362,8 +361,7 @@ void JobQueue::Wake(unsigned count)
 {
     if (count > m_ThreadCount)
         count = m_ThreadCount;
-    for (unsigned i = 0; i < count; ++i)
-        m_Semaphore.Signal();
+    m_WorkAvailable.Notify(count);
 }
 
 void JobQueue::ReturnGroupNode(JobGroup* group)
@@ -653,7 +651,15 @@ void JobQueue::ProcessJobs()
         {
             if (m_ShutdownMode.load() == kShutdownWhenIdle)
                 break;
-            m_Semaphore.WaitForSignal();
+            // Registered before the last look: work or a shutdown that comes
+            // after it ends the sleep.
+            const EventCount::Ticket ticket = m_WorkAvailable.PrepareWait();
+            if (m_Stack.IsEmpty() && m_Queue.IsEmpty() && m_ShutdownMode.load() == kShutdownNone)
+            {
+                m_WorkAvailable.Wait(ticket);
+                m_WorkerWakes.fetch_add(1, std::memory_order_relaxed);
+            }
+            m_WorkAvailable.EndWait();
         }
         else
         {
@@ -667,6 +673,8 @@ bool JobQueue::SpinForWork() const
 {
     // Work often comes right after a worker runs dry; a sleep and a wake-up
     // would cost a system call on each side. These are plain reads.
+    if (!m_SpinPays)
+        return false;
     const auto end = std::chrono::steady_clock::now() + kIdleSpinTime;
     for (int round = 1;; ++round)
     {
