@@ -226,7 +226,7 @@ JobGroup* JobQueue::CreateGroup(unsigned jobCount, JobGroupID dependency)
     group->m_Dependency = dependency.group;
     group->m_DependencyVersion = dependency.version;
     if (jobCount > 0)
-        group->m_List.Reset(first, group->m_List.TagHint());  // not shared yet
+        group->m_List.SetFirstOwned(first);  // not scheduled yet: the tag stays
     return group;
 }
 
@@ -297,8 +297,9 @@ JobGroup* JobQueue::CreateJobBatch(JobFunc function, void* userData, JobGroupID 
 
 JobGroupID JobQueue::ScheduleGroup(JobGroup* group, JobQueuePriority priority)
 {
+    // The creator schedules: nobody else writes the list before this call.
     uint64_t tag;
-    AtomicNode* first = group->m_List.Load(tag);
+    AtomicNode* first = group->m_List.LoadOwned(tag);
     if (first == nullptr)
     {
         // A group of no jobs is never scheduled: nothing else would return it.

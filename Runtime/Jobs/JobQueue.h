@@ -67,7 +67,12 @@ struct alignas(16) JobGroup
     // is being reused.
     std::atomic<int> m_Priority;
 
-    JobInfo* FirstJob() { return static_cast<JobInfo*>(m_List.Peek()); }
+    // Its creator's view while it fills the jobs, before scheduling.
+    JobInfo* FirstJob() const
+    {
+        uint64_t tag;
+        return static_cast<JobInfo*>(m_List.LoadOwned(tag));
+    }
 };
 
 class alignas(64) JobQueue
