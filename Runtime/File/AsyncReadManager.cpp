@@ -16,14 +16,19 @@ namespace
     const int kWaitSpins = 2000;
     const int kWaitSpinsBeforeYield = 100;
     // After a pass the read thread polls the queue for this long before it
-    // sleeps: a request that follows at once (the next block of a reader)
-    // skips the thread's wake-up. Longer polls only burn a core.
+    // sleeps (with a processor pause, or yielding on one processor): a
+    // request that follows at once (the next block of a reader) skips the
+    // thread's wake-up. Longer polls only burn a core.
     const std::chrono::nanoseconds kIdlePollTime = std::chrono::microseconds(5);
     const int kIdlePollsPerClockRead = 16;
+    const std::chrono::nanoseconds kIdleYieldTime = std::chrono::microseconds(50);
     AsyncReadManagerThreaded* s_Manager = nullptr;  // guarded by QueueMutex
-    // Polls pay only while the other side runs at the same time: on one
-    // processor a poll just keeps the core from the thread it waits for
-    // (yields still hand it over). Set when a manager starts.
+    // Pausing polls pay only while the other side runs at the same time: on
+    // one processor they just keep the core from the thread waited for. There
+    // the read thread yields instead for a while after a pass (handing the
+    // core to the requester, whose next request then needs no wake-up: a
+    // third of the time of 7 KiB block hand-overs), and waiters only yield.
+    // Set when a manager starts.
     std::atomic<bool> s_PollingPays{ true };
     std::atomic<uint64_t> s_Wakes{ 0 };
 
@@ -179,7 +184,10 @@ void AsyncReadManagerThreaded::Run()
         {
             if (++polls % kIdlePollsPerClockRead != 0 || std::chrono::steady_clock::now() < pollEnd)
             {
-                __builtin_ia32_pause();
+                if (s_PollingPays.load(std::memory_order_relaxed))
+                    __builtin_ia32_pause();
+                else
+                    std::this_thread::yield();
                 continue;
             }
             polling = false;
@@ -205,9 +213,9 @@ void AsyncReadManagerThreaded::Run()
         for (size_t i = 0; i < local.size(); ++i)
             Serve(local[i]);
         local.clear();
-        polling = s_PollingPays.load(std::memory_order_relaxed);
+        polling = true;
         polls = 0;
-        pollEnd = std::chrono::steady_clock::now() + kIdlePollTime;
+        pollEnd = std::chrono::steady_clock::now() + (s_PollingPays.load(std::memory_order_relaxed) ? kIdlePollTime : kIdleYieldTime);
     }
 }
 
