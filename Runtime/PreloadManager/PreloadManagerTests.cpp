@@ -221,11 +221,12 @@ std::atomic<int> LoadWaitSleeps::timedOut{ 0 };
 std::atomic<int> LoadWaitSleeps::nanosleeps{ 0 };
 std::atomic<bool>* LoadWaitSleeps::gate = nullptr;
 
-// Performs once the gate opens, taking 3 ms of the manual clock.
+// Performs once the gate opens, taking 3 ms of the manual clock; optionally
+// holds its integration back one step once performed, as a scene load does.
 class GatedOperation : public RecordingOperation
 {
 public:
-    using RecordingOperation::RecordingOperation;
+    GatedOperation(OperationLog& log, bool holdsBackOneStep) : RecordingOperation(log, "gated"), m_HoldsBackOneStep(holdsBackOneStep) {}
     void Perform() override
     {
         RecordingOperation::Perform();
@@ -234,13 +235,28 @@ public:
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         GetLoadingTestClock().AdvanceSeconds(0.003);
     }
+    bool IntegrateTimeSliced(int budgetMs) override
+    {
+        if (m_HoldsBackOneStep && GetStatus() == kPerformed && !m_HeldBack)
+        {
+            m_HeldBack = true;
+            return false;
+        }
+        return RecordingOperation::IntegrateTimeSliced(budgetMs);
+    }
     std::atomic<bool> m_Performing{ false };
     std::atomic<bool> m_Gate{ false };
+    bool m_HoldsBackOneStep;
+    bool m_HeldBack = false;
 };
 
-TEST_F(PreloadManagerFixture, WaitingForTheLoadingThread_EndsOnItsSignal_NotAfterATimedStep)
+class LoadWaitTest : public PreloadManagerFixture, public ::testing::WithParamInterface<bool>
 {
-    GatedOperation* operation = new GatedOperation(m_Log, "gated");
+};
+
+TEST_P(LoadWaitTest, WaitingForTheLoadingThread_EndsOnItsSignal_NotAfterATimedStep)
+{
+    GatedOperation* operation = new GatedOperation(m_Log, GetParam());
     m_Owned.push_back(operation);
     AddAll();
     m_Manager.LaunchLoadingThreadIfNeeded(false);
@@ -273,6 +289,9 @@ TEST_F(PreloadManagerFixture, WaitingForTheLoadingThread_EndsOnItsSignal_NotAfte
     EventCount::SetSleepFunction(nullptr);
     LoadWaitSleeps::gate = nullptr;
 }
+// Without and with the one-step hold of a scene load's activation: the held
+// step is followed by the next at once, not by a 10 ms wait for nothing.
+INSTANTIATE_TEST_SUITE_P(PreloadManager, LoadWaitTest, ::testing::Bool());
 
 TEST_F(PreloadManagerFixture, Stop_IntegratesWhatTheThreadTook_AndReleasesWhatItNeverStarted)
 {
