@@ -120,17 +120,20 @@ void PreloadManager::Run()
 void PreloadManager::PrepareProcessingPreloadOperation(PreloadManagerOperation*& out)
 {
     out = nullptr;
-    Mutex::AutoLock lock(m_QueueMutex);
-    if (m_LoadingQueue.empty())
-        return;
-    size_t best = 0;
-    for (size_t i = 1; i < m_LoadingQueue.size(); ++i)
-        if (m_LoadingQueue[i]->GetPriority() > m_LoadingQueue[best]->GetPriority())
-            best = i;
-    out = m_LoadingQueue[best];
-    m_LoadingQueue.erase(m_LoadingQueue.begin() + best);
-    m_IntegrationQueue.push_back(out);
-    // Its time-sliced integration may start now.
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        if (m_LoadingQueue.empty())
+            return;
+        size_t best = 0;
+        for (size_t i = 1; i < m_LoadingQueue.size(); ++i)
+            if (m_LoadingQueue[i]->GetPriority() > m_LoadingQueue[best]->GetPriority())
+                best = i;
+        out = m_LoadingQueue[best];
+        m_LoadingQueue.erase(m_LoadingQueue.begin() + best);
+        m_IntegrationQueue.push_back(out);
+    }
+    // Its time-sliced integration may start now; outside the mutex, which the
+    // woken main thread takes at once.
     m_LoadingProgress.NotifyAll();
 }
 
