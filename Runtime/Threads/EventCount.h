@@ -6,8 +6,8 @@
 // the condition still fails (Wait / WaitFor with the ticket PrepareWait gave);
 // any Notify after PrepareWait ends that wait, including one that came before
 // the waiter fell asleep. It then unregisters (EndWait), also when it did not
-// sleep. A producer makes its change visible, then calls Notify: one read
-// when no waiter is registered, else one increment and one wake call.
+// sleep. A producer makes its change visible, then calls Notify: one locked
+// read when no waiter is registered, else one increment and one wake call.
 //
 //     EventCount::Ticket ticket = events.PrepareWait();
 //     if (!HasWork())
