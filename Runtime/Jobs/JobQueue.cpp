@@ -362,7 +362,11 @@ void JobQueue::Wake(unsigned count)
 {
     if (count > m_ThreadCount)
         count = m_ThreadCount;
-    m_WorkAvailable.Notify(count);
+    // Spinning workers take the first jobs; the scheduler, which would
+    // otherwise pay a wake call for each single job, wakes only the rest.
+    const unsigned spinning = (unsigned)m_SpinningWorkers.load();
+    if (count > spinning)
+        m_WorkAvailable.Notify(count - spinning);
 }
 
 void JobQueue::ReturnGroupNode(JobGroup* group)
@@ -670,19 +674,32 @@ void JobQueue::ProcessJobs()
     }
 }
 
-bool JobQueue::SpinForWork() const
+bool JobQueue::SpinForWork()
 {
     // Work often comes right after a worker runs dry; a sleep and a wake-up
     // would cost a system call on each side. These are plain reads.
     if (!m_SpinPays)
         return false;
+    // Schedulers wake no worker for work a spinning one will take (Wake).
+    // The count drops before the caller's last look at the queues, so either
+    // that look sees work added meanwhile or its scheduler saw no spinner.
+    m_SpinningWorkers.fetch_add(1);
     const auto end = std::chrono::steady_clock::now() + kIdleSpinTime;
     for (int round = 1;; ++round)
     {
         if (!m_Stack.IsEmpty() || !m_Queue.IsEmpty() || m_ShutdownMode.load(std::memory_order_relaxed) == kShutdownImmediate)
+        {
+            // The last spinner takes work: another worker takes its place,
+            // for the work that may follow and that no scheduler woke for.
+            if (m_SpinningWorkers.fetch_sub(1) == 1)
+                m_WorkAvailable.NotifyOne();
             return true;
+        }
         if (round % kIdleSpinRoundsPerClockRead == 0 && std::chrono::steady_clock::now() >= end)
+        {
+            m_SpinningWorkers.fetch_sub(1);
             return false;
+        }
         AtomicList::Relax();
     }
 }

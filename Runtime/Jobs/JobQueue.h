@@ -151,7 +151,7 @@ public:
 private:
     static void* WorkLoop(void* userData);
     void ProcessJobs();
-    bool SpinForWork() const;
+    bool SpinForWork();
     bool ExecuteJobFromQueue();
     bool ExecuteJobFromMainQueue();
     void Cleanup();
@@ -175,6 +175,7 @@ private:
     std::atomic<uint64_t> m_WorkerWakes{ 0 };
     // Only with another processor can work arrive while a worker polls.
     bool m_SpinPays;
+    std::atomic<int> m_SpinningWorkers{ 0 };  // in SpinForWork
     std::atomic<int> m_ShutdownMode;
     std::atomic<int> m_ActiveDequeuers;
     const char* m_QueueName;
