@@ -3,9 +3,11 @@
 #include <chrono>
 #include <thread>
 
+#include "Platform/SystemInfo/SystemInfo.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Threads/EventCount.h"
 
 namespace
 {
@@ -14,11 +16,28 @@ namespace
     const int kWaitSpins = 2000;
     const int kWaitSpinsBeforeYield = 100;
     // After a pass the read thread polls the queue for this long before it
-    // sleeps: a request that follows at once (the next block of a reader)
-    // skips the thread's wake-up. Longer polls only burn a core.
+    // sleeps (with a processor pause, or yielding on one processor): a
+    // request that follows at once (the next block of a reader) skips the
+    // thread's wake-up. Longer polls only burn a core.
     const std::chrono::nanoseconds kIdlePollTime = std::chrono::microseconds(5);
     const int kIdlePollsPerClockRead = 16;
+    const std::chrono::nanoseconds kIdleYieldTime = std::chrono::microseconds(50);
     AsyncReadManagerThreaded* s_Manager = nullptr;  // guarded by QueueMutex
+    // Pausing polls pay only while the other side runs at the same time: on
+    // one processor they just keep the core from the thread waited for. There
+    // the read thread yields instead for a while after a pass (handing the
+    // core to the requester, whose next request then needs no wake-up: a
+    // third of the time of 7 KiB block hand-overs), and waiters only yield.
+    // Set when a manager starts.
+    std::atomic<bool> s_PollingPays{ true };
+    std::atomic<uint64_t> s_Wakes{ 0 };
+
+    // Where the read thread sleeps; notified by every request.
+    EventCount& WorkEvents()
+    {
+        static EventCount events;
+        return events;
+    }
 }
 
 Mutex& AsyncReadManagerThreaded::QueueMutex()
@@ -31,6 +50,7 @@ AsyncReadManagerThreaded::AsyncReadManagerThreaded()
     : m_Pending(kMemFile)
 {
     m_Pending.reserve(kInitialQueueCapacity);
+    s_PollingPays.store(systeminfo::GetProcessorCount() > 1, std::memory_order_relaxed);
     m_Thread.SetName("AsyncReadManager");
     m_Thread.Run(&ThreadEntry, this, 0, -1);
 }
@@ -38,7 +58,7 @@ AsyncReadManagerThreaded::AsyncReadManagerThreaded()
 AsyncReadManagerThreaded::~AsyncReadManagerThreaded()
 {
     m_Thread.SignalQuit();
-    m_Work.Signal();
+    WakeReadThread();
     m_Thread.WaitForExit();
     m_Cache.ForceCloseAll();
 
@@ -61,18 +81,29 @@ void AsyncReadManagerThreaded::RequestLocked(AsyncReadCommand* command)
     command->status = AsyncReadCommand::kInProgress;
     m_Pending.push_back(command);
     m_HasPending.store(true, std::memory_order_release);
-    if (m_Sleeping)
-    {
-        m_Sleeping = false;
-        m_Work.Signal();
-    }
+}
+
+void AsyncReadManagerThreaded::WakeReadThread()
+{
+    WorkEvents().NotifyAll();
+}
+
+uint64_t AsyncReadManagerThreaded::GetWakeCount()
+{
+    return s_Wakes.load(std::memory_order_relaxed);
+}
+
+bool AsyncReadManagerThreaded::IsReadThreadIdle()
+{
+    return WorkEvents().GetWaiterCount() > 0;
 }
 
 void AsyncReadManagerThreaded::WaitDone(AsyncReadCommand* command)
 {
     // A read usually completes within microseconds: poll briefly before
     // blocking, so neither side pays a sleep and a wake-up per command.
-    for (int spin = 0; spin < kWaitSpins; ++spin)
+    const int firstSpin = s_PollingPays.load(std::memory_order_relaxed) ? 0 : kWaitSpinsBeforeYield;
+    for (int spin = firstSpin; spin < kWaitSpins; ++spin)
     {
         if (command->status != AsyncReadCommand::kInProgress)
             return;
@@ -97,10 +128,15 @@ void AsyncReadManagerThreaded::SetStatusInternal(AsyncReadCommand* command, Asyn
     // The status is the last field touched: a caller that sees it change
     // without the lock may destroy the command at once. Only a blocked waiter,
     // which cannot return before the signal, keeps it alive past that point.
-    Mutex::AutoLock lock(QueueMutex());
-    const bool wake = command->waiting;
-    command->waiting = false;
-    command->status = status;
+    // The signal comes after the lock is released, so the woken waiter does
+    // not have to wait for it.
+    bool wake;
+    {
+        Mutex::AutoLock lock(QueueMutex());
+        wake = command->waiting;
+        command->waiting = false;
+        command->status = status;
+    }
     if (wake)
         command->completion.Signal();
 }
@@ -148,24 +184,30 @@ void AsyncReadManagerThreaded::Run()
         {
             if (++polls % kIdlePollsPerClockRead != 0 || std::chrono::steady_clock::now() < pollEnd)
             {
-                __builtin_ia32_pause();
+                if (s_PollingPays.load(std::memory_order_relaxed))
+                    __builtin_ia32_pause();
+                else
+                    std::this_thread::yield();
                 continue;
             }
             polling = false;
         }
-        bool sleep = false;
         {
             Mutex::AutoLock lock(QueueMutex());
             local.swap(m_Pending);
             m_HasPending.store(false, std::memory_order_relaxed);
-            // A requester signals only a sleeping thread, so the semaphore
-            // never holds more than one wake-up.
-            if (local.empty())
-                sleep = m_Sleeping = true;
         }
-        if (sleep)
+        if (local.empty())
         {
-            m_Work.WaitForSignal();
+            // Registered before the last look at the queue and the quit flag:
+            // a request or quit after that look ends the sleep.
+            EventCount& events = WorkEvents();
+            const EventCount::Ticket ticket = events.PrepareWait();
+            if (!m_HasPending.load(std::memory_order_acquire) && !m_Thread.IsQuitSignaled())
+                events.Wait(ticket);
+            events.EndWait();
+            s_Wakes.fetch_add(1, std::memory_order_relaxed);
+            polling = false;
             continue;
         }
         for (size_t i = 0; i < local.size(); ++i)
@@ -173,7 +215,7 @@ void AsyncReadManagerThreaded::Run()
         local.clear();
         polling = true;
         polls = 0;
-        pollEnd = std::chrono::steady_clock::now() + kIdlePollTime;
+        pollEnd = std::chrono::steady_clock::now() + (s_PollingPays.load(std::memory_order_relaxed) ? kIdlePollTime : kIdleYieldTime);
     }
 }
 
@@ -199,13 +241,16 @@ void CleanupAsyncReadManager()
 
 void AsyncReadRequest(AsyncReadCommand* command)
 {
-    Mutex::AutoLock lock(AsyncReadManagerThreaded::QueueMutex());
-    if (s_Manager == nullptr)
     {
-        command->status = AsyncReadCommand::kFailed;
-        return;
+        Mutex::AutoLock lock(AsyncReadManagerThreaded::QueueMutex());
+        if (s_Manager == nullptr)
+        {
+            command->status = AsyncReadCommand::kFailed;
+            return;
+        }
+        s_Manager->RequestLocked(command);
     }
-    s_Manager->RequestLocked(command);
+    AsyncReadManagerThreaded::WakeReadThread();
 }
 
 void AsyncReadWaitDone(AsyncReadCommand* command)

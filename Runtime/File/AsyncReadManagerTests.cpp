@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "Runtime/File/AsyncReadManager.h"
+#include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/Testing/LogCapture.h"
+#include "Runtime/Threads/EventCount.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/VirtualFileSystem/Testing/FileSystemTestFixture.h"
 
@@ -57,6 +59,25 @@ TEST_F(AsyncReadTest, Read_FillsTheBufferAtTheOffset)
     char buffer[4] = {};
     EXPECT_EQ(AsyncReadCommand::kCompleted, ReadAndWait(PathIn("data"), buffer, 4, 3));
     EXPECT_EQ("3456", std::string(buffer, 4));
+}
+
+// The read thread sleeps on what a request signals: each read requested
+// while it is idle wakes it exactly once, and nothing waits on a timer.
+TEST_F(AsyncReadTest, AReadRequestedWhileTheThreadIsIdle_WakesItOnce_AndNoWaitTimesOut)
+{
+    WriteText(PathIn("data"), "0123456789");
+    const uint64_t timedOut = EventCount::GetTimedOutWaitCount();
+    for (int round = 0; round < 5; ++round)
+    {
+        while (!AsyncReadManagerThreaded::IsReadThreadIdle())
+            std::this_thread::yield();
+        const uint64_t wakes = AsyncReadManagerThreaded::GetWakeCount();
+        char buffer[2] = {};
+        EXPECT_EQ(AsyncReadCommand::kCompleted, ReadAndWait(PathIn("data"), buffer, 2, (uint64_t)round));
+        EXPECT_EQ(std::string(1, (char)('0' + round)) + (char)('1' + round), std::string(buffer, 2));
+        EXPECT_EQ(wakes + 1, AsyncReadManagerThreaded::GetWakeCount());
+    }
+    EXPECT_EQ(timedOut, EventCount::GetTimedOutWaitCount());
 }
 
 // A file deleted while the cache holds it stays readable; one evicted must be

@@ -26,6 +26,18 @@ public:
         return v.node;
     }
 
+    // For a list that only the calling thread writes while others may at most
+    // read it (a job group its creator is filling and scheduling): the pair
+    // and a new first node, without a locked operation. No writer can tear
+    // the pair meanwhile.
+    AtomicNode* LoadOwned(uint64_t& tag) const
+    {
+        AtomicTaggedPointer::Value v = m_Head.Guess();
+        tag = v.tag;
+        return v.node;
+    }
+    void SetFirstOwned(AtomicNode* node) { m_Head.StoreNode(node); }
+
     // Prepends first..last while the tag equals `expectedTag`, leaving the tag
     // as it is. False (and `last` not linked) once the tag differs.
     bool Add(AtomicNode* first, AtomicNode* last, uint64_t expectedTag);

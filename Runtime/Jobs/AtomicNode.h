@@ -74,6 +74,8 @@ public:
     // One half alone (one 8-byte atomic load), exact for that half.
     AtomicNode* Node() const { return (AtomicNode*)(uintptr_t)__atomic_load_n(&m_Bits.halves[0], __ATOMIC_ACQUIRE); }
     uint64_t Tag() const { return __atomic_load_n(&m_Bits.halves[1], __ATOMIC_ACQUIRE); }
+    // The node half alone (one 8-byte atomic store); the tag stays.
+    void StoreNode(AtomicNode* node) { __atomic_store_n(&m_Bits.halves[0], (uint64_t)(uintptr_t)node, __ATOMIC_RELEASE); }
 
     // On failure `expected` receives the value found.
     bool CompareAndSwap(Value& expected, Value desired)

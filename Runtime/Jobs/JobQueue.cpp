@@ -113,7 +113,7 @@ void JobQueue::DestroyPools()
 }
 
 JobQueue::JobQueue(unsigned threadCount, int firstProcessor, const char* queueName, const char* threadName)
-    : m_ThreadCount(0), m_Threads(nullptr), m_Semaphore(threadCount), m_ShutdownMode(kShutdownNone),
+    : m_ThreadCount(0), m_Threads(nullptr), m_SpinPays(systeminfo::GetProcessorCount() > 1), m_ShutdownMode(kShutdownNone),
       m_ActiveDequeuers(0), m_QueueName(queueName), m_ThreadName(threadName)
 {
     if (!CreatePools())
@@ -148,8 +148,7 @@ void JobQueue::Shutdown(ShutdownMode mode)
     int expected = kShutdownNone;
     if (!m_ShutdownMode.compare_exchange_strong(expected, mode))
         return;
-    for (unsigned i = 0; i < m_ThreadCount; ++i)
-        m_Semaphore.Signal();
+    m_WorkAvailable.NotifyAll();
     for (unsigned i = 0; i < m_ThreadCount; ++i)
     {
         m_Threads[i].WaitForExit(true);
@@ -227,7 +226,7 @@ JobGroup* JobQueue::CreateGroup(unsigned jobCount, JobGroupID dependency)
     group->m_Dependency = dependency.group;
     group->m_DependencyVersion = dependency.version;
     if (jobCount > 0)
-        group->m_List.Reset(first, group->m_List.TagHint());  // not shared yet
+        group->m_List.SetFirstOwned(first);  // not scheduled yet: the tag stays
     return group;
 }
 
@@ -298,8 +297,9 @@ JobGroup* JobQueue::CreateJobBatch(JobFunc function, void* userData, JobGroupID 
 
 JobGroupID JobQueue::ScheduleGroup(JobGroup* group, JobQueuePriority priority)
 {
+    // The creator schedules: nobody else writes the list before this call.
     uint64_t tag;
-    AtomicNode* first = group->m_List.Load(tag);
+    AtomicNode* first = group->m_List.LoadOwned(tag);
     if (first == nullptr)
     {
         // A group of no jobs is never scheduled: nothing else would return it.
@@ -362,8 +362,11 @@ void JobQueue::Wake(unsigned count)
 {
     if (count > m_ThreadCount)
         count = m_ThreadCount;
-    for (unsigned i = 0; i < count; ++i)
-        m_Semaphore.Signal();
+    // Spinning workers take the first jobs; the scheduler, which would
+    // otherwise pay a wake call for each single job, wakes only the rest.
+    const unsigned spinning = (unsigned)m_SpinningWorkers.load();
+    if (count > spinning)
+        m_WorkAvailable.Notify(count - spinning);
 }
 
 void JobQueue::ReturnGroupNode(JobGroup* group)
@@ -653,7 +656,15 @@ void JobQueue::ProcessJobs()
         {
             if (m_ShutdownMode.load() == kShutdownWhenIdle)
                 break;
-            m_Semaphore.WaitForSignal();
+            // Registered before the last look: work or a shutdown that comes
+            // after it ends the sleep.
+            const EventCount::Ticket ticket = m_WorkAvailable.PrepareWait();
+            if (m_Stack.IsEmpty() && m_Queue.IsEmpty() && m_ShutdownMode.load() == kShutdownNone)
+            {
+                m_WorkAvailable.Wait(ticket);
+                m_WorkerWakes.fetch_add(1, std::memory_order_relaxed);
+            }
+            m_WorkAvailable.EndWait();
         }
         else
         {
@@ -663,17 +674,32 @@ void JobQueue::ProcessJobs()
     }
 }
 
-bool JobQueue::SpinForWork() const
+bool JobQueue::SpinForWork()
 {
     // Work often comes right after a worker runs dry; a sleep and a wake-up
     // would cost a system call on each side. These are plain reads.
+    if (!m_SpinPays)
+        return false;
+    // Schedulers wake no worker for work a spinning one will take (Wake).
+    // The count drops before the caller's last look at the queues, so either
+    // that look sees work added meanwhile or its scheduler saw no spinner.
+    m_SpinningWorkers.fetch_add(1);
     const auto end = std::chrono::steady_clock::now() + kIdleSpinTime;
     for (int round = 1;; ++round)
     {
         if (!m_Stack.IsEmpty() || !m_Queue.IsEmpty() || m_ShutdownMode.load(std::memory_order_relaxed) == kShutdownImmediate)
+        {
+            // The last spinner takes work: another worker takes its place,
+            // for the work that may follow and that no scheduler woke for.
+            if (m_SpinningWorkers.fetch_sub(1) == 1)
+                m_WorkAvailable.NotifyOne();
             return true;
+        }
         if (round % kIdleSpinRoundsPerClockRead == 0 && std::chrono::steady_clock::now() >= end)
+        {
+            m_SpinningWorkers.fetch_sub(1);
             return false;
+        }
         AtomicList::Relax();
     }
 }

@@ -6,8 +6,9 @@
 // never sleeps: it claims the group's jobs if nobody has started them and runs
 // other ready jobs until the group is complete.
 //
-// Every queue, pool and group state is lock-free; idle workers sleep on a
-// capped semaphore. Any thread may schedule and wait.
+// Every queue, pool and group state is lock-free; idle workers sleep on an
+// event count that scheduling notifies, one worker per job it adds (at most
+// all of them). Any thread may schedule and wait.
 
 #include <atomic>
 #include <cstdint>
@@ -15,7 +16,7 @@
 #include "Runtime/Jobs/AtomicList.h"
 #include "Runtime/Jobs/AtomicQueue.h"
 #include "Runtime/Jobs/AtomicStack.h"
-#include "Runtime/Threads/CappedSemaphore.h"
+#include "Runtime/Threads/EventCount.h"
 #include "Runtime/Threads/ThreadPriority.h"
 
 class Thread;
@@ -66,7 +67,12 @@ struct alignas(16) JobGroup
     // is being reused.
     std::atomic<int> m_Priority;
 
-    JobInfo* FirstJob() { return static_cast<JobInfo*>(m_List.Peek()); }
+    // Its creator's view while it fills the jobs, before scheduling.
+    JobInfo* FirstJob() const
+    {
+        uint64_t tag;
+        return static_cast<JobInfo*>(m_List.LoadOwned(tag));
+    }
 };
 
 class alignas(64) JobQueue
@@ -129,6 +135,11 @@ public:
     unsigned GetThreadCount() const { return m_ThreadCount; }
     JobGroupID GetNoDependency() const { return m_NoDependency; }
     const char* GetQueueName() const { return m_QueueName; }
+    // Statistics for tests: how often a worker went to sleep and was woken
+    // since the queue started, and how many workers are idle now (asleep or
+    // about to be).
+    uint64_t GetWorkerWakeCount() const { return m_WorkerWakes.load(std::memory_order_relaxed); }
+    unsigned GetIdleWorkerCount() const { return m_WorkAvailable.GetWaiterCount(); }
 
     // Pools of spare groups and jobs shared by every queue; created with the
     // first queue and freed by DestroyJobQueue.
@@ -140,7 +151,7 @@ public:
 private:
     static void* WorkLoop(void* userData);
     void ProcessJobs();
-    bool SpinForWork() const;
+    bool SpinForWork();
     bool ExecuteJobFromQueue();
     bool ExecuteJobFromMainQueue();
     void Cleanup();
@@ -160,7 +171,11 @@ private:
     JobGroupID m_NoDependency;
     unsigned m_ThreadCount;
     Thread* m_Threads;
-    CappedSemaphore m_Semaphore;
+    EventCount m_WorkAvailable;  // notified when jobs or groups are added, and at shutdown
+    std::atomic<uint64_t> m_WorkerWakes{ 0 };
+    // Only with another processor can work arrive while a worker polls.
+    bool m_SpinPays;
+    std::atomic<int> m_SpinningWorkers{ 0 };  // in SpinForWork
     std::atomic<int> m_ShutdownMode;
     std::atomic<int> m_ActiveDequeuers;
     const char* m_QueueName;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -319,6 +320,36 @@ TEST(JobQueue, ConcurrentSchedulersAndWaiters_EveryJobRunsOnceInDependencyOrder)
         thread.join();
     EXPECT_EQ(0, outOfOrder.load());
     EXPECT_EQ(kThreads * kChains * kLinks * 4, runs.load());
+}
+
+// Idle workers sleep until scheduling wakes them, and a job wakes one worker,
+// not all of them: each round schedules one job and waits for it while every
+// worker sleeps, then lets them fall asleep again.
+TEST(JobQueue, AJobScheduledWhileEveryWorkerSleeps_CompletesInTheWait_AndWakesAtMostOneWorker)
+{
+    ScopedJobSystem system(5);
+    JobQueue& queue = system.Queue();
+    ASSERT_EQ(4u, queue.GetThreadCount());
+    const int kRounds = 10;
+    std::atomic<int> runs{ 0 };
+    auto untilAllAsleep = [&] {
+        while (queue.GetIdleWorkerCount() != queue.GetThreadCount())
+            std::this_thread::yield();
+        // Idle means registered; give the last ones the moment to fall asleep.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    for (JobQueue::JobQueuePriority priority : { JobQueue::kJobQueuePriorityNormal, JobQueue::kJobQueuePriorityHigh })
+        for (int round = 0; round < kRounds; ++round)
+        {
+            untilAllAsleep();
+            const uint64_t wakes = queue.GetWorkerWakeCount();
+            const int before = runs.load();
+            const JobGroupID id = queue.ScheduleJob(CountJob, &runs, queue.GetNoDependency(), priority);
+            queue.WaitForJobGroup(id, false);
+            EXPECT_EQ(before + 1, runs.load());
+            untilAllAsleep();
+            EXPECT_LE(queue.GetWorkerWakeCount() - wakes, 1u) << "round " << round << ", priority " << priority;
+        }
 }
 
 TEST(JobQueue, WarmPools_SchedulingAndWaitingAllocateNothing)

@@ -22,6 +22,9 @@ namespace
 #endif
 
     const size_t kLoadingThreadTempAllocatorSize = 0x40000;
+    // The main thread's own wait between the steps of a wait for all operations.
+    const uint64_t kWaitForAllPollNs = 1000000;  // 1 ms
+    const uint64_t kStopPollNs = 10000000;       // 10 ms
 }
 
 PreloadManager& GetPreloadManager()
@@ -105,6 +108,8 @@ void PreloadManager::Run()
         if (m_Thread.IsQuitSignaled())
         {
             scripting_thread_detach(scripting_thread_current());
+            m_ThreadExited.store(true);
+            m_LoadingProgress.NotifyAll();
             return;
         }
         ProcessSingleOperation();
@@ -115,16 +120,21 @@ void PreloadManager::Run()
 void PreloadManager::PrepareProcessingPreloadOperation(PreloadManagerOperation*& out)
 {
     out = nullptr;
-    Mutex::AutoLock lock(m_QueueMutex);
-    if (m_LoadingQueue.empty())
-        return;
-    size_t best = 0;
-    for (size_t i = 1; i < m_LoadingQueue.size(); ++i)
-        if (m_LoadingQueue[i]->GetPriority() > m_LoadingQueue[best]->GetPriority())
-            best = i;
-    out = m_LoadingQueue[best];
-    m_LoadingQueue.erase(m_LoadingQueue.begin() + best);
-    m_IntegrationQueue.push_back(out);
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        if (m_LoadingQueue.empty())
+            return;
+        size_t best = 0;
+        for (size_t i = 1; i < m_LoadingQueue.size(); ++i)
+            if (m_LoadingQueue[i]->GetPriority() > m_LoadingQueue[best]->GetPriority())
+                best = i;
+        out = m_LoadingQueue[best];
+        m_LoadingQueue.erase(m_LoadingQueue.begin() + best);
+        m_IntegrationQueue.push_back(out);
+    }
+    // Its time-sliced integration may start now; outside the mutex, which the
+    // woken main thread takes at once.
+    m_LoadingProgress.NotifyAll();
 }
 
 void PreloadManager::ProcessSingleOperation()
@@ -140,6 +150,7 @@ void PreloadManager::ProcessSingleOperation()
     // acquiring read sees kPerformed.
     const bool parallel = operation->GetAllowParallelExecution();
     operation->SetStatus(AsyncOperation::kPerformed);
+    m_LoadingProgress.NotifyAll();
     if (!parallel)
         m_IntegrationSemaphore.WaitForSignal();
 }
@@ -155,6 +166,7 @@ void PreloadManager::LaunchLoadingThreadIfNeeded(bool dontLaunch)
     }
     // A thread that ended (Stop) is joined before it runs again.
     m_Thread.WaitForExit();
+    m_ThreadExited.store(false);
     m_ScriptingDomain = scripting_domain_get();
     m_Thread.Run(&PreloadManager::Run, this, kStackSize, 1);
 }
@@ -220,15 +232,43 @@ void PreloadManager::UpdatePreloading()
     }
 }
 
+bool PreloadManager::StepOfBlockingWait(int flags, bool& steppedAgain)
+{
+    if (UpdatePreloadingSingleStep(flags, INT_MAX))
+    {
+        steppedAgain = false;  // the next operation may be ready already
+        return true;
+    }
+    // A performed operation left in front wants another step of the main
+    // thread's own (a scene load holds its activation back one step); a
+    // second refusal in a row waits, as the front may wait for the loading
+    // thread (the integration lock).
+    PreloadManagerOperation* front = PeekIntegrateQueue();
+    if (!steppedAgain && front != nullptr && front->GetStatus() == AsyncOperation::kPerformed)
+    {
+        steppedAgain = true;
+        return true;
+    }
+    steppedAgain = false;
+    return false;
+}
+
 void PreloadManager::WaitForAllAsyncOperationsToComplete()
 {
     const ThreadPriority previous = m_Thread.GetPriority();
     m_Thread.SetPriority(kHighPriority);
+    bool stepped = false;
     while (IsLoadingOrQueued())
     {
-        UpdatePreloadingSingleStep(kWaitingForAll, INT_MAX);
-        SceneLoadingLoop();
-        Thread::Sleep(0.001);
+        // Taken before the step: whatever the loading thread does from here on
+        // ends the waits below at once.
+        const EventCount::Ticket seen = m_LoadingProgress.PrepareWait();
+        if (!StepOfBlockingWait(kWaitingForAll, stepped))
+        {
+            SceneLoadingLoop(m_LoadingProgress, seen);
+            m_LoadingProgress.WaitFor(seen, kWaitForAllPollNs);
+        }
+        m_LoadingProgress.EndWait();
     }
     m_Thread.SetPriority(previous);
 }
@@ -240,10 +280,19 @@ void PreloadManager::Stop()
     m_Thread.SignalQuit();
     m_QueueSemaphore.Signal();
 
-    while (m_Thread.IsRunning() || PeekIntegrateQueue() != nullptr)
+    bool stepped = false;
+    for (;;)
     {
-        UpdatePreloadingSingleStep(kStopping, INT_MAX);
-        Thread::Sleep(0.010);
+        const EventCount::Ticket seen = m_LoadingProgress.PrepareWait();
+        const bool threadLives = m_Thread.IsRunning() && !m_ThreadExited.load();
+        if (!threadLives && PeekIntegrateQueue() == nullptr)
+        {
+            m_LoadingProgress.EndWait();
+            break;
+        }
+        if (!StepOfBlockingWait(kStopping, stepped))
+            m_LoadingProgress.WaitFor(seen, kStopPollNs);
+        m_LoadingProgress.EndWait();
     }
     m_Thread.WaitForExit();
     m_QueueSemaphore.Reset();

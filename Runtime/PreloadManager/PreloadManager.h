@@ -13,6 +13,9 @@
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
+#include <atomic>
+
+#include "Runtime/Threads/EventCount.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
@@ -69,12 +72,15 @@ public:
     // The per-frame step: integrates within the budget of the loading thread's
     // priority, or waits for everything when an operation must complete next frame.
     void UpdatePreloading();
-    // Blocks until both queues are empty, the loading thread at high priority meanwhile.
+    // Blocks until both queues are empty, the loading thread at high priority
+    // meanwhile. Between steps that integrate nothing it waits for the loading
+    // thread's next step, at most 10 ms in SceneLoadingLoop and 1 ms more.
     void WaitForAllAsyncOperationsToComplete();
     bool IsLoadingOrQueued();
     // Ends the loading thread after finishing what it started (integrated
     // whatever the activation setting); operations never started are released
-    // without running and without their callbacks.
+    // without running and without their callbacks. Between steps it waits at
+    // most 10 ms for the loading thread's next step.
     void Stop();
 
     // Starts the thread when it is not running, work is queued and dontLaunch is false.
@@ -94,10 +100,18 @@ private:
     void Run();
     void PrepareProcessingPreloadOperation(PreloadManagerOperation*& out);
     void ProcessSingleOperation();
+    // One step of WaitForAllAsyncOperationsToComplete or Stop; false when the
+    // caller waits for the loading thread before the next step.
+    bool StepOfBlockingWait(int flags, bool& steppedAgain);
 
     Thread m_Thread;
     Semaphore m_QueueSemaphore;
     Semaphore m_IntegrationSemaphore;
+    // Notified by the loading thread when it takes an operation for
+    // integration, finishes performing one, or exits: the main thread's waits
+    // for the loading thread end on it.
+    EventCount m_LoadingProgress;
+    std::atomic<bool> m_ThreadExited{ false };  // set by the loading thread as it exits
     Mutex m_QueueMutex;
     dynamic_array<PreloadManagerOperation*> m_LoadingQueue{ kMemSerialization };
     dynamic_array<PreloadManagerOperation*> m_IntegrationQueue{ kMemSerialization };

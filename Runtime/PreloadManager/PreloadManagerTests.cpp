@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <ctime>
+#include <thread>
+
+#include "Platform/Semaphore/PlatformWaitOnAddress.h"
+#include "Runtime/Threads/EventCount.h"
+#include "Runtime/Threads/ThreadHelper.h"
 
 #include "Runtime/PreloadManager/PreloadManagerTestSupport.h"
 
@@ -178,6 +186,112 @@ TEST_F(PreloadManagerFixture, AnOperationWithoutParallelExecution_HoldsTheThread
     m_Manager.UpdatePreloading();
     EXPECT_TRUE(next->IsDone());
 }
+
+// The sleeps of the main thread's waits, on the manual clock: a wait that
+// ends without a signal counts as a time-out and moves the clock by its
+// bound; one that a signal ends costs no clock time. Nanosleeps are counted
+// apart: a wait for the loading thread must not be a plain sleep.
+struct LoadWaitSleeps
+{
+    static std::atomic<int> sleeps;
+    static std::atomic<int> timedOut;
+    static std::atomic<int> nanosleeps;
+    static std::atomic<bool>* gate;  // opened by the first sleep
+
+    static bool Sleep(const std::atomic<uint32_t>& epoch, uint32_t ticket, int64_t timeoutNs)
+    {
+        if (sleeps.fetch_add(1) == 0 && gate != nullptr)
+            gate->store(true);
+        // Far beyond the test's run: only a missing signal reaches it.
+        if (PlatformWaitOnAddress(epoch, ticket, 30ll * 1000000000ll))
+            return true;
+        timedOut.fetch_add(1);
+        GetLoadingTestClock().AdvanceTicks((uint64_t)timeoutNs);
+        return false;
+    }
+    static int Nanosleep(const timespec* duration, timespec*)
+    {
+        nanosleeps.fetch_add(1);
+        GetLoadingTestClock().AdvanceTicks((uint64_t)duration->tv_sec * 1000000000u + (uint64_t)duration->tv_nsec);
+        return 0;
+    }
+};
+std::atomic<int> LoadWaitSleeps::sleeps{ 0 };
+std::atomic<int> LoadWaitSleeps::timedOut{ 0 };
+std::atomic<int> LoadWaitSleeps::nanosleeps{ 0 };
+std::atomic<bool>* LoadWaitSleeps::gate = nullptr;
+
+// Performs once the gate opens, taking 3 ms of the manual clock; optionally
+// holds its integration back one step once performed, as a scene load does.
+class GatedOperation : public RecordingOperation
+{
+public:
+    GatedOperation(OperationLog& log, bool holdsBackOneStep) : RecordingOperation(log, "gated"), m_HoldsBackOneStep(holdsBackOneStep) {}
+    void Perform() override
+    {
+        RecordingOperation::Perform();
+        m_Performing.store(true);
+        while (!m_Gate.load())  // not Thread::Sleep: the test counts those
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        GetLoadingTestClock().AdvanceSeconds(0.003);
+    }
+    bool IntegrateTimeSliced(int budgetMs) override
+    {
+        if (m_HoldsBackOneStep && GetStatus() == kPerformed && !m_HeldBack)
+        {
+            m_HeldBack = true;
+            return false;
+        }
+        return RecordingOperation::IntegrateTimeSliced(budgetMs);
+    }
+    std::atomic<bool> m_Performing{ false };
+    std::atomic<bool> m_Gate{ false };
+    bool m_HoldsBackOneStep;
+    bool m_HeldBack = false;
+};
+
+class LoadWaitTest : public PreloadManagerFixture, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(LoadWaitTest, WaitingForTheLoadingThread_EndsOnItsSignal_NotAfterATimedStep)
+{
+    GatedOperation* operation = new GatedOperation(m_Log, GetParam());
+    m_Owned.push_back(operation);
+    AddAll();
+    m_Manager.LaunchLoadingThreadIfNeeded(false);
+    while (!operation->m_Performing.load())
+        Thread::Sleep(0.0002);
+
+    LoadWaitSleeps::sleeps = 0;
+    LoadWaitSleeps::timedOut = 0;
+    LoadWaitSleeps::nanosleeps = 0;
+    LoadWaitSleeps::gate = &operation->m_Gate;
+    EventCount::SetSleepFunction(LoadWaitSleeps::Sleep);
+    ThreadHelper::SetSleepFunction(LoadWaitSleeps::Nanosleep);
+    const uint64_t start = GetMonotonicTicks();
+
+    m_Manager.WaitForAllAsyncOperationsToComplete();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(1, LoadWaitSleeps::sleeps.load()) << "one wake-up: the one for the finished operation";
+    EXPECT_EQ(0, LoadWaitSleeps::timedOut.load());
+    EXPECT_EQ(0, LoadWaitSleeps::nanosleeps.load());
+    EXPECT_EQ(3000000u, GetMonotonicTicks() - start) << "only the loading thread's 3 ms went by, no 10 ms or 1 ms step";
+
+    // Stop waits for the thread's exit the same way.
+    m_Manager.Stop();
+    EXPECT_FALSE(m_Manager.IsLoadingThreadRunning());
+    EXPECT_EQ(0, LoadWaitSleeps::timedOut.load());
+    EXPECT_EQ(0, LoadWaitSleeps::nanosleeps.load());
+    EXPECT_EQ(3000000u, GetMonotonicTicks() - start);
+
+    ThreadHelper::SetSleepFunction(nullptr);
+    EventCount::SetSleepFunction(nullptr);
+    LoadWaitSleeps::gate = nullptr;
+}
+// Without and with the one-step hold of a scene load's activation: the held
+// step is followed by the next at once, not by a 10 ms wait for nothing.
+INSTANTIATE_TEST_SUITE_P(PreloadManager, LoadWaitTest, ::testing::Bool());
 
 TEST_F(PreloadManagerFixture, Stop_IntegratesWhatTheThreadTook_AndReleasesWhatItNeverStarted)
 {

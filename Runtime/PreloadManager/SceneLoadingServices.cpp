@@ -8,17 +8,17 @@
 #include "Runtime/Graphics/RenderBufferManagerStandIn.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Logging/LogRepeatingMessages.h"
-#include "Runtime/Threads/Thread.h"
 
 namespace
 {
     AfterLoadCollection s_Collect = nullptr;
     const int kAfterLoadDelayedCalls = 0x10;
+    const uint64_t kSceneLoadingLoopWaitNs = 10000000;  // 10 ms
 }
 
-void SceneLoadingLoop()
+void SceneLoadingLoop(EventCount& loadingProgress, EventCount::Ticket seen)
 {
-    Thread::Sleep(0.010);
+    loadingProgress.WaitFor(seen, kSceneLoadingLoopWaitNs);
 }
 
 void PostprocessScene() {}

@@ -9,8 +9,12 @@
 
 #include <string>
 
-// The player's only work while a synchronous load waits: sleeps 10 ms.
-void SceneLoadingLoop();
+#include "Runtime/Threads/EventCount.h"
+
+// The player's only work while a synchronous load waits: waits at most 10 ms
+// for the loading thread's next step, that is for a notification of
+// `loadingProgress` after `seen`.
+void SceneLoadingLoop(EventCount& loadingProgress, EventCount::Ticket seen);
 
 // Nothing in this player; the scene load calls them at fixed points.
 void PostprocessScene();
