@@ -5,7 +5,7 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/ObjectBounds.h"
 #include "Runtime/Math/FloatConversion.h"
-#include "Runtime/Physics2D/PolygonShapeValidation.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 
 namespace
 {
@@ -63,7 +63,7 @@ void BoxCollider2D::CreateInternal(const Rigidbody2D* ignore)
         const Vector2f mapped = MapPoint(matrix, corners[i] + m_Offset);
         points[i].Set(mapped.x, mapped.y);
     }
-    if (!ValidatePolygonShape(points, 4))
+    if (!PolygonCollider2D::ValidatePolygonShape(points, 4))
     {
         m_RejectedShape = kShapeRejected;
         return;

@@ -9,6 +9,7 @@
 #include "External/Box2D/Collision/Shapes/b2ChainShape.h"
 #include "External/Box2D/Collision/Shapes/b2CircleShape.h"
 #include "External/Box2D/Collision/Shapes/b2PolygonShape.h"
+#include "External/Box2D/Dynamics/Contacts/b2Contact.h"
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2Fixture.h"
 #include "Runtime/Geometry/AABB.h"
@@ -18,7 +19,7 @@
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/Physics2DSceneTestSupport.h"
-#include "Runtime/Physics2D/PolygonShapeValidation.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 
 namespace
@@ -347,7 +348,7 @@ TEST_F(Collider2DTest, SmartReset_SizesFromTheRenderedBounds)
     EXPECT_EQ(Vector2f(-0.5F, 0.0F), plain.GetPoints()[0]) << "no renderer: the reset points";
 }
 
-TEST(PolygonShapeValidation, AcceptsOnlyProperConvexPolygons)
+TEST(PolygonCollider2DValidation, AcceptsOnlyProperConvexPolygons)
 {
     struct Case
     {
@@ -366,5 +367,192 @@ TEST(PolygonShapeValidation, AcceptsOnlyProperConvexPolygons)
         {{{0, 0}, {1, 0}, {0, std::numeric_limits<float>::infinity()}}, false, "not finite"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.valid, ValidatePolygonShape(c.points.data(), (int)c.points.size())) << c.what;
+        EXPECT_EQ(c.valid, PolygonCollider2D::ValidatePolygonShape(c.points.data(), (int)c.points.size())) << c.what;
+}
+
+namespace
+{
+// Polygon data that named the paths "m_Poly".
+struct StoredPolygon2D
+{
+    std::vector<std::vector<Vector2f> > paths;
+    static const char* GetTypeString() { return "Polygon2D"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(paths, "m_Paths");
+    }
+};
+struct StoredPolygon
+{
+    StoredPolygon2D poly;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(poly, "m_Poly");
+    }
+};
+
+Polygon2DPath Path(std::initializer_list<Vector2f> points)
+{
+    Polygon2DPath path(kMemTempAlloc);
+    for (const Vector2f& p : points)
+        path.push_back(p);
+    return path;
+}
+
+Polygon2DPath Square(float x, float y, float half)
+{
+    return Path({Vector2f(x - half, y - half), Vector2f(x + half, y - half), Vector2f(x + half, y + half), Vector2f(x - half, y + half)});
+}
+
+// The summed area of the collider's pieces.
+float Area(const Collider2D& collider)
+{
+    float area = 0.0F;
+    for (const b2Fixture* fixture : collider.GetFixtures())
+    {
+        b2MassData mass;
+        fixture->GetShape()->ComputeMass(&mass, 1.0F);
+        area += mass.mass;
+    }
+    return area;
+}
+
+class PolygonCollider2DTest : public Collider2DTest
+{
+protected:
+    PolygonCollider2D& MakePolygon(std::initializer_list<Polygon2DPath> paths)
+    {
+        Zuvev::GameObject& gameObject = Track(CreateGameObject("Polygon", "Transform", "PolygonCollider2D", nullptr));
+        PolygonCollider2D& polygon = *gameObject.QueryComponent<PolygonCollider2D>();
+        polygon.m_Points.SetPathCount((int)paths.size());
+        int index = 0;
+        for (const Polygon2DPath& path : paths)
+            polygon.m_Points.SetPath(index++, path);
+        polygon.RecreateCollider(true, nullptr);
+        return polygon;
+    }
+};
+}
+
+TEST_F(PolygonCollider2DTest, Paths_BuildIntoCheckedConvexPieces)
+{
+    // The tessellator's binding: a ring's pieces cover the ring exactly.
+    PolygonCollider2D& ring = MakePolygon({Square(0.0F, 0.0F, 2.0F), Square(0.0F, 0.0F, 1.0F)});
+    EXPECT_EQ(Collider2D::kShapeBuilt, ring.GetRejectedShape());
+    EXPECT_NEAR(12.0F, Area(ring), 1e-3F);
+    EXPECT_TRUE(ring.OverlapPoint(Vector2f(1.5F, 0.0F)));
+    EXPECT_FALSE(ring.OverlapPoint(Vector2f(0.0F, 0.0F))) << "the hole";
+
+    PolygonCollider2D& l = MakePolygon({Path({Vector2f(0, 0), Vector2f(2, 0), Vector2f(2, 1), Vector2f(1, 1), Vector2f(1, 2), Vector2f(0, 2)})});
+    EXPECT_GE(l.GetFixtures().size(), 2u);
+    EXPECT_NEAR(3.0F, Area(l), 1e-4F);
+
+    struct Case
+    {
+        Polygon2DPath path;
+        float area;
+        int rejected;
+        const char* what;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {Path({Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)}), 1.0F, 0, "a repeated point"},
+        {Path({Vector2f(0, 0), Vector2f(1, 0), Vector2f(1.001F, 0), Vector2f(1, 1), Vector2f(0, 1)}), 1.0F, 0, "a point 0.001 away"},
+        {Path({Vector2f(0, 0), Vector2f(1, 0), Vector2f(2, 0)}), 0.0F, 1, "collinear"},
+        {Path({Vector2f(0, 0), Vector2f(1, 0)}), 0.0F, 1, "too short"},
+    };
+    for (const Case& c : cases)
+    {
+        PolygonCollider2D& polygon = MakePolygon({c.path});
+        EXPECT_EQ(c.rejected, polygon.GetRejectedShape()) << c.what;
+        EXPECT_NEAR(c.area, Area(polygon), 1e-4F) << c.what;
+    }
+
+    // A sliver piece is dropped while the others build.
+    PolygonCollider2D& sliver = MakePolygon({Square(0.0F, 0.0F, 0.5F), Path({Vector2f(3, 0), Vector2f(3.01F, 0), Vector2f(3.005F, 0.00002F)})});
+    EXPECT_EQ(Collider2D::kShapePartlyRejected, sliver.GetRejectedShape());
+    EXPECT_NEAR(1.0F, Area(sliver), 1e-4F);
+
+    // A second path with a bad point is skipped; one at 0.9e6 is kept.
+    struct Far
+    {
+        Polygon2DPath path;
+        bool kept;
+    };
+    const Far far[] = {
+        {Path({Vector2f(5, 5), Vector2f(6, 5), Vector2f(nan, 6)}), false},
+        {Path({Vector2f(2.0e6F, 0), Vector2f(2.0e6F + 1, 0), Vector2f(2.0e6F, 1)}), false},
+        {Path({Vector2f(0.9e6F, 0), Vector2f(0.9e6F + 1, 0), Vector2f(0.9e6F, 1)}), true},
+    };
+    for (const Far& f : far)
+    {
+        PolygonCollider2D& polygon = MakePolygon({Square(0.0F, 0.0F, 0.5F), f.path});
+        EXPECT_EQ(Collider2D::kShapeBuilt, polygon.GetRejectedShape());
+        EXPECT_NEAR(f.kept ? 1.5F : 1.0F, Area(polygon), 0.1F) << f.path[0].x;
+    }
+}
+
+TEST_F(PolygonCollider2DTest, ABodyInTheHole_FallsWithoutTouchingTheRing)
+{
+    MakePolygon({Square(0.0F, 0.0F, 2.0F), Square(0.0F, 0.0F, 1.0F)});
+    Rigidbody2D& ball = MakeBody(Vector3f(0.0F, 0.5F, 0.0F), nullptr, "CircleCollider2D");
+    for (int i = 0; i < 10; ++i)
+        Step();
+    EXPECT_LT(ball.GetPosition().y, 0.4F) << "it fell";
+    for (const b2ContactEdge* edge = ball.GetBody()->GetContactList(); edge != nullptr; edge = edge->next)
+        EXPECT_FALSE(edge->contact->IsTouching());
+}
+
+TEST_F(PolygonCollider2DTest, OlderDataAndSmartReset)
+{
+    StoredPolygon stored;
+    stored.poly.paths = {{Vector2f(0, 0), Vector2f(1, 0), Vector2f(0, 1)}};
+    SerializedFileWriter writer;
+    writer.AddStoredLayout(stored, "PolygonCollider2D", 60, 1);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+    SerializedFilePtr file;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+    PolygonCollider2D& loaded = MakePolygon({Square(0.0F, 0.0F, 1.0F)});
+    bool changed = false;
+    file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, loaded);
+    ASSERT_EQ(1, loaded.GetPoly().GetPathCount());
+    ASSERT_EQ(3u, loaded.GetPoly().GetPath(0).size());
+    EXPECT_EQ(Vector2f(1.0F, 0.0F), loaded.GetPoly().GetPath(0)[1]);
+
+    // No renderer: the unit pentagon pointing up.
+    Zuvev::GameObject& plain = Track(CreateGameObject("Plain", "Transform", "PolygonCollider2D", nullptr));
+    const Polygon2D& pentagon = plain.QueryComponent<PolygonCollider2D>()->GetPoly();
+    ASSERT_EQ(1, pentagon.GetPathCount());
+    ASSERT_EQ(5u, pentagon.GetPath(0).size());
+    EXPECT_NEAR(1.0F, pentagon.GetPath(0)[0].y, 1e-6F);
+    EXPECT_NEAR(0.0F, pentagon.GetPath(0)[0].x, 1e-6F);
+
+    // Bounds without a sprite: a pentagon of the larger extent around the centre.
+    Zuvev::GameObject& bounded = Track(CreateGameObject("Bounded", "Transform", "SpriteRenderer", nullptr));
+    AABB bounds;
+    bounds.GetCenter() = Vector3f(1.0F, 2.0F, 0.0F);
+    bounds.GetExtent() = Vector3f(0.5F, 3.0F, 0.0F);
+    bounded.QueryComponent<Renderer>()->SetLocalAABB(bounds);
+    PolygonCollider2D* sized = static_cast<PolygonCollider2D*>(AddComponent(bounded, "PolygonCollider2D", nullptr));
+    ASSERT_NE(nullptr, sized);
+    EXPECT_NEAR(5.0F, sized->GetPoly().GetPath(0)[0].y, 1e-5F);
+    EXPECT_NEAR(1.0F, sized->GetPoly().GetPath(0)[0].x, 1e-5F);
+
+    // A sprite's outline wins.
+    Sprite* sprite = static_cast<Sprite*>(Object::Produce(Sprite::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(nullptr, sprite);
+    Polygon2DPaths outline;
+    outline.push_back(Path({Vector2f(0, 0), Vector2f(100, 0), Vector2f(100, 100), Vector2f(0, 100)}));
+    sprite->SetOutline(outline);
+    Zuvev::GameObject& traced = Track(CreateGameObject("Traced", "Transform", "SpriteRenderer", nullptr));
+    traced.QueryComponent<SpriteRenderer>()->SetSprite(sprite);
+    PolygonCollider2D* outlined = static_cast<PolygonCollider2D*>(AddComponent(traced, "PolygonCollider2D", nullptr));
+    ASSERT_NE(nullptr, outlined);
+    ASSERT_EQ(1, outlined->GetPoly().GetPathCount());
+    EXPECT_EQ(4u, outlined->GetPoly().GetPath(0).size());
+    DestroyObjectHighLevel(&traced);
+    DestroySingleObject(sprite);
 }

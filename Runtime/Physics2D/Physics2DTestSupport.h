@@ -5,6 +5,7 @@
 
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
@@ -27,8 +28,9 @@ inline void CountColliderTransformMessage(void* receiver, int, MessageData& data
 inline void RegisterPhysics2DTestModule()
 {
     InitializeModule_Physics2D();
-    // Sprite objects for the colliders' sizes from rendered bounds.
+    // Sprite objects for the colliders' sizes from rendered bounds and outlines.
     RegisterSpriteRendererStandIn();
+    RegisterTextureAndSpriteStandIns();
     Zuvev::GameObject::RegisterMessageHandler(BoxCollider2D::GetClassIDStatic(), kTransformChanged, &CountColliderTransformMessage,
                                               MessageIdentifier::kIntParameter);
 }
