@@ -20,7 +20,6 @@
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/Physics2DSceneTestSupport.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
-#include "Tools/DataWriter/SerializedFileWriter.h"
 
 namespace
 {
@@ -282,16 +281,9 @@ TEST_F(Collider2DTest, Shapes_LoadAndBuildAsTheirSizesSay)
 {
     // A box of size (0, 1) loads as (0.0001, 1) and welds into a rejected shape;
     // "m_Center" of older data is the offset.
-    SerializedFileWriter writer;
     StoredOldCollider stored;
-    writer.AddStoredLayout(stored, "BoxCollider2D", 61, 1);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
-    SerializedFilePtr file;
-    ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
     BoxCollider2D& box = MakeCollider<BoxCollider2D>("Loaded");
-    bool changed = false;
-    file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, box);
+    ASSERT_TRUE(ReadStoredLayout(stored, "BoxCollider2D", 61, box));
     box.CheckConsistency();
     EXPECT_EQ(Vector2f(0.0001F, 1.0F), box.GetSize());
     EXPECT_EQ(Vector2f(0.25F, -0.5F), box.m_Offset);
@@ -509,15 +501,8 @@ TEST_F(PolygonCollider2DTest, OlderDataAndSmartReset)
 {
     StoredPolygon stored;
     stored.poly.paths = {{Vector2f(0, 0), Vector2f(1, 0), Vector2f(0, 1)}};
-    SerializedFileWriter writer;
-    writer.AddStoredLayout(stored, "PolygonCollider2D", 60, 1);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
-    SerializedFilePtr file;
-    ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
     PolygonCollider2D& loaded = MakePolygon({Square(0.0F, 0.0F, 1.0F)});
-    bool changed = false;
-    file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, loaded);
+    ASSERT_TRUE(ReadStoredLayout(stored, "PolygonCollider2D", 60, loaded));
     ASSERT_EQ(1, loaded.GetPoly().GetPathCount());
     ASSERT_EQ(3u, loaded.GetPoly().GetPath(0).size());
     EXPECT_EQ(Vector2f(1.0F, 0.0F), loaded.GetPoly().GetPath(0)[1]);
