@@ -19,6 +19,7 @@
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/Physics2DSceneTestSupport.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 
 namespace
@@ -540,4 +541,45 @@ TEST_F(PolygonCollider2DTest, OlderDataAndSmartReset)
     EXPECT_EQ(4u, outlined->GetPoly().GetPath(0).size());
     DestroyObjectHighLevel(&traced);
     DestroySingleObject(sprite);
+}
+
+namespace
+{
+bool Touching(const Collider2D& collider)
+{
+    const b2Body* body = collider.GetAttachedBody();
+    for (const b2ContactEdge* edge = body != nullptr ? body->GetContactList() : nullptr; edge != nullptr; edge = edge->next)
+        if (edge->contact->IsTouching())
+            return true;
+    return false;
+}
+}
+
+TEST_F(Collider2DTest, ContactFilter_NeedsADynamicBodyOrATrigger_AndCollidingLayers)
+{
+    BoxCollider2D& floor = MakeCollider<BoxCollider2D>("Floor");
+    Rigidbody2D& kinematic = MakeBody(Vector3f(0.0F, 0.5F, 0.0F), nullptr, "BoxCollider2D");
+    kinematic.SetIsKinematic(true);
+    BoxCollider2D& kinematicBox = *kinematic.GetGameObject().QueryComponent<BoxCollider2D>();
+    Step();
+    EXPECT_FALSE(Touching(kinematicBox)) << "kinematic on static";
+    kinematicBox.SetIsTrigger(true);
+    Step();
+    EXPECT_TRUE(Touching(kinematicBox)) << "a trigger";
+
+    Physics2DSettings* settings = MakeManager<Physics2DSettings>(ManagerContext::kPhysics2DSettings);
+    settings->Reset();
+    settings->m_LayerCollisionMatrix[3] &= ~(1u << 0);
+    settings->m_LayerCollisionMatrix[0] &= ~(1u << 3);
+    Rigidbody2D& falling = MakeBody(Vector3f(3.0F, 0.5F, 0.0F), nullptr, "BoxCollider2D");
+    BoxCollider2D& fallingBox = *falling.GetGameObject().QueryComponent<BoxCollider2D>();
+    BoxCollider2D& other = MakeCollider<BoxCollider2D>("Other", Vector3f(3.0F, 0.0F, 0.0F));
+    falling.GetGameObject().SetLayer(3);
+    Step();
+    EXPECT_FALSE(Touching(fallingBox)) << "layers 3 and 0 ignore each other";
+    falling.GetGameObject().SetLayer(1);
+    Step();
+    EXPECT_TRUE(Touching(fallingBox));
+    EXPECT_TRUE(Touching(other));
+    (void)floor;
 }

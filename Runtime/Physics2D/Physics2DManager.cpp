@@ -392,6 +392,7 @@ void Physics2DManager::DynamicUpdate()
 void Physics2DState::CreateWorld(const Vector2f& gravity)
 {
     m_World = ZUVEV_NEW(b2World, kMemPhysics2D)(b2Vec2(gravity.x, gravity.y));
+    m_World->SetContactFilter(&m_ContactFilter);
     b2BodyDef ground;
     m_GroundBody = m_World->CreateBody(&ground);
 }
