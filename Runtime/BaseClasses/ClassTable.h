@@ -49,15 +49,15 @@
     X(48, Shader, 49, false, false, TABLE) \
     X(49, TextAsset, 130, false, false, LINKED) \
     X(50, Rigidbody2D, 2, false, true, LINKED) \
-    X(53, Collider2D, 8, true, false, TABLE) \
+    X(53, Collider2D, 8, true, false, LINKED) \
     X(54, Rigidbody, 2, false, true, TABLE) \
     X(55, PhysicsManager, 6, false, false, TABLE) \
     X(56, Collider, 2, true, false, TABLE) \
-    X(58, CircleCollider2D, 53, false, true, TABLE) \
-    X(60, PolygonCollider2D, 53, false, true, TABLE) \
-    X(61, BoxCollider2D, 53, false, true, TABLE) \
+    X(58, CircleCollider2D, 53, false, true, LINKED) \
+    X(60, PolygonCollider2D, 53, false, true, LINKED) \
+    X(61, BoxCollider2D, 53, false, true, LINKED) \
     X(62, PhysicsMaterial2D, 130, false, false, LINKED) \
-    X(68, EdgeCollider2D, 53, false, true, TABLE) \
+    X(68, EdgeCollider2D, 53, false, true, LINKED) \
     X(74, AnimationClip, 207, false, false, TABLE) \
     X(78, TagManager, 6, false, false, LINKED) \
     X(81, AudioListener, 180, false, false, TABLE) \

@@ -27,6 +27,16 @@ public:
     int GetPathCount() const { return (int)m_Paths.size(); }
     int GetTotalPointCount() const;
     void Clear() { m_Paths.clear(); }
+    // Added paths are empty; a smaller count drops the last paths.
+    void SetPathCount(int count) { m_Paths.resize(count > 0 ? (size_t)count : 0); }
+
+    // Stored as a "Polygon2D" holding its paths in "m_Paths".
+    static const char* GetTypeString() { return "Polygon2D"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Paths, "m_Paths");
+    }
 
     // Replaces all paths with the sprite's outline, moved by offset; returns the
     // sprite's status. Any sprite type with the outline query

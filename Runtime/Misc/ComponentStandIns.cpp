@@ -30,10 +30,6 @@ void RegisterComponentStandIns()
 {
     SetStandIn<Camera>();
     SetStandIn<Rigidbody>();
-    SetStandIn<CircleCollider2D>();
-    SetStandIn<PolygonCollider2D>();
-    SetStandIn<BoxCollider2D>();
-    SetStandIn<EdgeCollider2D>();
     SetStandIn<HingeJoint2D>();
     SetStandIn<ConstantForce2D>();
     SetStandIn<PointEffector2D>();

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the component classes that the object life cycle works with
-// before their own areas exist: cameras, the 3D physics body, 2D and 3D
-// colliders, 2D joints, forces and effectors. Each gives its row of
+// before their own areas exist: cameras, the 3D physics body, 3D colliders,
+// 2D joints, forces and effectors. Each gives its row of
 // the class table a factory through the class-table hook
 // (SetClassTableStandIn), so the real class replaces it by switching its row.
 // They keep only what the life cycle and the script components rely on:
@@ -173,36 +173,6 @@ private:
     int m_RenderCount = 0;
 };
 
-// The base of the 2D colliders.
-class Collider2D : public Behaviour
-{
-public:
-    Collider2D(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
-    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
-    static int GetClassIDStatic() { return 53; }
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
-
-    bool GetIsTrigger() const { return m_IsTrigger; }
-    void SetIsTrigger(bool trigger) { m_IsTrigger = trigger; }
-
-    bool m_IsTrigger = false;
-};
-
-#define ZUVEV_DECLARE_STAND_IN_COLLIDER_2D(ClassName, ClassID)                          \
-    class ClassName : public Collider2D                                                 \
-    {                                                                                   \
-    public:                                                                             \
-        ClassName(MemLabelIdentifier label, ObjectCreationMode mode) : Collider2D(label, mode) {} \
-        int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }   \
-        static int GetClassIDStatic() { return ClassID; }                               \
-    };
-
-ZUVEV_DECLARE_STAND_IN_COLLIDER_2D(CircleCollider2D, 58)
-ZUVEV_DECLARE_STAND_IN_COLLIDER_2D(PolygonCollider2D, 60)
-ZUVEV_DECLARE_STAND_IN_COLLIDER_2D(BoxCollider2D, 61)
-ZUVEV_DECLARE_STAND_IN_COLLIDER_2D(EdgeCollider2D, 68)
-#undef ZUVEV_DECLARE_STAND_IN_COLLIDER_2D
 ZUVEV_DECLARE_STAND_IN_BEHAVIOUR(HingeJoint2D, 233)
 
 // The constant force applied to the body every physics step.

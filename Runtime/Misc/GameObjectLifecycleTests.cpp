@@ -13,6 +13,7 @@
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectSearch.h"
 #include "Runtime/Mono/MonoBehaviour.h"

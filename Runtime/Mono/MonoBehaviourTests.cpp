@@ -18,6 +18,7 @@
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Mono/MonoBehaviourAnimationBinding.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"

@@ -1,7 +1,10 @@
 // The manager's fixed step and its per-frame interpolation against plain
 // loops doing the same work: the same world stepped directly with each awake
 // body's pose written into its transform, and the same poses computed and set.
+// The polygon collider's rebuild against tessellating the same outline and
+// creating its pieces directly.
 
+#include <cmath>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -10,10 +13,12 @@
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2Fixture.h"
 #include "External/Box2D/Dynamics/b2World.h"
+#include "External/Tess2/Tess2.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Physics2D/Physics2DTestSupport.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace
@@ -235,3 +240,83 @@ static void BM_Physics2DInterpolation_Baseline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBodyCount);
 }
 BENCHMARK(BM_Physics2DInterpolation_Baseline);
+
+namespace
+{
+    const int kOutlinePointCount = 64;
+
+    // A concave star of 64 points: radii 2 and 1 in turn.
+    Polygon2DPath StarOutline()
+    {
+        Polygon2DPath path(kMemTempAlloc);
+        for (int i = 0; i < kOutlinePointCount; ++i)
+        {
+            const float angle = 6.2831853F * (float)i / (float)kOutlinePointCount;
+            const float radius = (i % 2) == 0 ? 2.0F : 1.0F;
+            path.push_back(Vector2f(radius * std::cos(angle), radius * std::sin(angle)));
+        }
+        return path;
+    }
+}
+
+static void BM_PolygonColliderBuild(benchmark::State& state)
+{
+    EnsurePhysics2DInitialized();
+    RestartPhysics2DState();
+    Zuvev::GameObject& gameObject = CreateGameObject("Outline", "Transform", "Rigidbody2D", "PolygonCollider2D", nullptr);
+    PolygonCollider2D& polygon = *gameObject.QueryComponent<PolygonCollider2D>();
+    polygon.m_Points.SetPath(0, StarOutline());
+    for (auto _ : state)
+        polygon.RecreateCollider(false, nullptr);
+    state.counters["pieces"] = (double)polygon.GetFixtures().size();
+    DestroyObjectHighLevel(&gameObject);
+    RestartPhysics2DState();
+}
+BENCHMARK(BM_PolygonColliderBuild);
+
+static void BM_PolygonColliderBuild_Baseline(benchmark::State& state)
+{
+    EnsurePhysics2DInitialized();
+    RestartPhysics2DState();
+    b2BodyDef bodyDef;
+    bodyDef.type = b2_dynamicBody;
+    b2Body* body = GetPhysicsWorld2D()->CreateBody(&bodyDef);
+    const Polygon2DPath outline = StarOutline();
+    std::vector<b2Vec2> points;
+    for (const Vector2f& p : outline)
+        points.push_back(b2Vec2(p.x, p.y));
+    int pieces = 0;
+    for (auto _ : state)
+    {
+        while (b2Fixture* fixture = body->GetFixtureList())
+            body->DestroyFixture(fixture, false);
+        TESStesselator* tess = tessNewTess(nullptr);
+        tessAddContour(tess, 2, points.data(), (int)sizeof(b2Vec2), (int)points.size());
+        tessTesselate(tess, TESS_WINDING_ODD, TESS_POLYGONS, 8, 2, nullptr);
+        pieces = tessGetElementCount(tess);
+        const TESSindex* elements = tessGetElements(tess);
+        const TESSreal* vertices = tessGetVertices(tess);
+        for (int e = 0; e < pieces; ++e)
+        {
+            b2Vec2 piece[8];
+            int count = 0;
+            while (count < 8 && elements[e * 8 + count] != TESS_UNDEF)
+            {
+                const TESSindex index = elements[e * 8 + count];
+                piece[count++].Set(vertices[index * 2], vertices[index * 2 + 1]);
+            }
+            b2PolygonShape shape;
+            shape.Set(piece, count);
+            b2FixtureDef def;
+            def.shape = &shape;
+            def.density = 1.0F;
+            body->CreateFixture(&def, false);
+        }
+        body->ResetMassData();
+        tessDeleteTess(tess);
+    }
+    state.counters["pieces"] = (double)pieces;
+    GetPhysicsWorld2D()->DestroyBody(body);
+    RestartPhysics2DState();
+}
+BENCHMARK(BM_PolygonColliderBuild_Baseline);

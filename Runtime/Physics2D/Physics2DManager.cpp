@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "External/Box2D/Dynamics/b2Body.h"
+#include "External/Box2D/Dynamics/b2Fixture.h"
 #include "External/Box2D/Dynamics/b2World.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -13,8 +14,8 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Math/FloatConversion.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
@@ -391,6 +392,7 @@ void Physics2DManager::DynamicUpdate()
 void Physics2DState::CreateWorld(const Vector2f& gravity)
 {
     m_World = ZUVEV_NEW(b2World, kMemPhysics2D)(b2Vec2(gravity.x, gravity.y));
+    m_World->SetContactFilter(&m_ContactFilter);
     b2BodyDef ground;
     m_GroundBody = m_World->CreateBody(&ground);
 }
@@ -399,9 +401,12 @@ void Physics2DState::DestroyWorld()
 {
     if (m_World == nullptr)
         return;
-    // Rigid bodies still alive keep no pointer into the freed world.
+    // Rigid bodies and colliders still alive keep no pointer into the freed world.
     for (b2Body* body = m_World->GetBodyList(); body != nullptr; body = body->GetNext())
     {
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+            if (Collider2D* collider = static_cast<Collider2D*>(fixture->GetUserData()))
+                collider->ForgetFixturesOfDestroyedWorld();
         if (Rigidbody2D* owner = static_cast<Rigidbody2D*>(body->GetUserData()))
             owner->ForgetBodyOfDestroyedWorld();
     }

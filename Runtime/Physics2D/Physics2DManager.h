@@ -23,6 +23,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Physics2D/ContactFilter2D.h"
 
 class b2Body;
 class b2World;
@@ -161,6 +162,8 @@ private:
 // The one world and its ground body.
 struct Physics2DState
 {
+    // Installed in every world the state makes.
+    ContactFilter2D m_ContactFilter;
     // The module object registered when the state was made (null without the module).
     Physics2DManager* m_Manager = nullptr;
     b2World* m_World = nullptr;

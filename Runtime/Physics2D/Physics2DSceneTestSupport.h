@@ -10,6 +10,23 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Physics2D/Physics2DTestSupport.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
+
+// Reads stored (written with its own layout, version 1, as class className)
+// into target, as loading older data would; false when the file could not be made.
+template<class Stored>
+bool ReadStoredLayout(Stored& stored, const char* className, int classID, Object& target)
+{
+    SerializedFileWriter writer;
+    writer.AddStoredLayout(stored, className, classID, 1);
+    std::vector<uint8_t> bytes;
+    SerializedFilePtr file;
+    if (!writer.WriteToMemory(bytes) || OpenSerializedFileInMemory(bytes, file) != 0)
+        return false;
+    bool changed = false;
+    file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, target);
+    return true;
+}
 
 class Physics2DSceneTest : public ManagerContextTest
 {

@@ -5,12 +5,14 @@
 
 #include "External/Box2D/Dynamics/Joints/b2WheelJoint.h"
 #include "External/Box2D/Dynamics/b2Body.h"
+#include "External/Box2D/Dynamics/b2Fixture.h"
 #include "External/Box2D/Dynamics/b2World.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/RootMotionData.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 
 namespace
@@ -115,6 +117,22 @@ void Rigidbody2D::DestroyBody()
 {
     if (m_Body == nullptr)
         return;
+    if (m_Body->GetFixtureList() != nullptr)
+    {
+        // The colliders move to another body or the ground; on an inactive
+        // game object they only let go.
+        dynamic_array<Collider2D*> colliders(kMemTempAlloc);
+        GetAttachedColliders(colliders);
+        const Zuvev::GameObject* gameObject = GetGameObjectPtr();
+        const bool active = gameObject != nullptr && gameObject->IsActive();
+        for (Collider2D* collider : colliders)
+        {
+            if (active)
+                collider->RecreateCollider(false, this);
+            else
+                collider->Cleanup(false);
+        }
+    }
     UpdateConstraints(true);
     if (b2World* world = GetPhysicsWorld2D())
         world->DestroyBody(m_Body);
@@ -402,20 +420,63 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode)
         m_Body->m_angularVelocity += m_Body->GetInvInertia() * torque;
 }
 
-int Rigidbody2D::GetAttachedColliders(dynamic_array<Collider2D*>&) const
+int Rigidbody2D::GetAttachedColliders(dynamic_array<Collider2D*>& colliders) const
 {
-    // Fixtures carry their colliders once colliders exist; until then a body has none.
-    return 0;
+    if (m_Body == nullptr)
+        return 0;
+    const size_t first = colliders.size();
+    for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+    {
+        Collider2D* collider = static_cast<Collider2D*>(fixture->GetUserData());
+        if (collider != nullptr && std::find(colliders.begin() + first, colliders.end(), collider) == colliders.end())
+            colliders.push_back(collider);
+    }
+    // Instance IDs, not addresses: the order repeats from run to run.
+    std::sort(colliders.begin() + first, colliders.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    return (int)(colliders.size() - first);
 }
 
 void Rigidbody2D::RecalculateContacts()
 {
-    // Contacts are recalculated per attached collider; a body has none yet.
+    if (m_Body == nullptr)
+        return;
+    dynamic_array<Collider2D*> colliders(kMemTempAlloc);
+    if (GetAttachedColliders(colliders) == 0)
+        return;
+    for (Collider2D* collider : colliders)
+    {
+        if (collider->GetEnabled() && !collider->GetUsedByEffector() && !collider->GetFixtures().empty())
+            collider->RecalculateContacts();
+    }
+    Wake(*m_Body);
+}
+
+namespace
+{
+    void RecreateCollidersBelow(Transform& transform)
+    {
+        Zuvev::GameObject* gameObject = transform.GetGameObjectPtr();
+        if (gameObject == nullptr || !gameObject->IsActive())
+            return;
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            Zuvev::Component& component = gameObject->GetComponentAtIndex(i);
+            if (!Object::IsDerivedFromClassID(component.GetClassID(), Collider2D::GetClassIDStatic()))
+                continue;
+            Collider2D& collider = static_cast<Collider2D&>(component);
+            if (collider.GetEnabled())
+                collider.RecreateCollider(false, nullptr);
+        }
+        for (int i = 0; i < transform.GetChildrenCount(); ++i)
+            RecreateCollidersBelow(transform.GetChild(i));
+    }
 }
 
 void Rigidbody2D::InformCollidersOfNewBody()
 {
-    // Colliders attach to the body once they build fixtures.
+    if (Transform* transform = QueryComponentTransform())
+        RecreateCollidersBelow(*transform);
 }
 
 void Rigidbody2D::RecreateJoints()
@@ -523,8 +584,8 @@ void Rigidbody2D::AwakeFromLoad(AwakeFromLoadMode mode)
 void Rigidbody2D::Deactivate(Zuvev::DeactivateOperation operation)
 {
     Zuvev::Component::Deactivate(operation);
-    // The colliders move to another body and the joints are cleaned up once
-    // they exist; the contact listener forgets the body with them.
+    // The joints are cleaned up once they exist; the contact listener
+    // forgets the body with them.
     DestroyBody();
 }
 

@@ -102,10 +102,14 @@ public:
     void AddRelativeForce(const Vector2f& force, ForceMode2D mode);
     void AddTorque(float torque, ForceMode2D mode);
 
-    // Every distinct collider with a fixture on the body, ordered by instance
-    // ID (the count appended). None until colliders exist.
+    // Appends every distinct collider with a fixture on the body, ordered by
+    // instance ID; the count appended.
     int GetAttachedColliders(dynamic_array<Collider2D*>& colliders) const;
+    // Re-filters the fixtures of the enabled colliders not used by an
+    // effector, then wakes the body.
     void RecalculateContacts();
+    // Every enabled collider of the game object and its active children is
+    // rebuilt onto this body (dropping its contacts).
     void InformCollidersOfNewBody();
     void RecreateJoints();
     // A body whose pose is not finite: to the origin, stopped.

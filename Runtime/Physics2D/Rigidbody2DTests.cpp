@@ -12,7 +12,6 @@
 #include "Runtime/BaseClasses/RootMotionData.h"
 #include "Runtime/Physics2D/Physics2DSceneTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
-#include "Tools/DataWriter/SerializedFileWriter.h"
 
 namespace
 {
@@ -188,15 +187,8 @@ TEST_F(Rigidbody2DTest, StoredData_FixedAngleAndEnumFallbacks)
         StoredBody stored;
         stored.fixedAngle = fixedAngle;
         stored.constraints = fixedAngle ? 0 : Rigidbody2D::kFreezeRotation;
-        SerializedFileWriter writer;
-        writer.AddStoredLayout(stored, "Rigidbody2D", 50, 1);
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
-        SerializedFilePtr file;
-        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
         Rigidbody2D* body = static_cast<Rigidbody2D*>(Object::Produce(50, 0, kMemBaseObject, kCreateObjectDefault));
-        bool changed = false;
-        file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, *body);
+        ASSERT_TRUE(ReadStoredLayout(stored, "Rigidbody2D", 50, *body));
         body->CheckConsistency();
         EXPECT_EQ(fixedAngle ? Rigidbody2D::kFreezeRotation : 0, body->GetConstraints());
         EXPECT_EQ(0, body->GetInterpolation());

@@ -225,7 +225,7 @@ static void Collider2D_Set_Custom_PropIsTrigger(Collider2DArgument self, bool tr
 static ScriptingObjectPtr Collider2D_Get_Custom_PropAttachedRigidbody(Collider2DArgument self)
 {
     Record("Collider2D.get_attachedRigidbody()");
-    return Scripting::ScriptingWrapperFor(Rigidbody2D::FindRigidbody(self->GetGameObjectPtr(), nullptr));
+    return Scripting::ScriptingWrapperFor(self->GetAttachedRigidbody(true));
 }
 static void ConstantForce2D_CUSTOM_INTERNAL_set_force(ConstantForce2DArgument self, const Vector2f* force)
 {
