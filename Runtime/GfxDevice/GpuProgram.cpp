@@ -5,7 +5,7 @@
 
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLESStandIn.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Shaders/FastPropertyNameStandIn.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
 namespace

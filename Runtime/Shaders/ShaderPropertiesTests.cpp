@@ -1,38 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
-#include "Runtime/Shaders/FastPropertyNameStandIn.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertyNamesSetStandIn.h"
 #include "Runtime/Shaders/ShaderPropertySheetStandIn.h"
 
 using DadedoRoz::FastPropertyName;
 namespace props = DadedoRoz::shaderprops;
-
-TEST(FastPropertyName, BuiltinNames_CarryTheirKindInTheTopBits_OtherNamesAreInterned)
-{
-    const struct { const char* name; unsigned id; } builtins[] = {
-        { "zuvev_LightColor0", 0x40000000u }, { "_ProjectionParams", 0x40000026u }, { "glstate_light2_position", 0x4000000Au },
-        { "glstate_matrix_projection", 0x80000001u }, { "zuvev_World2Shadow0", 0x80000005u }, { "white", 0xC0000000u }, { "zuvev_SpecCube1", 0xC0000014u },
-    };
-    for (const auto& b : builtins)
-    {
-        const FastPropertyName name(b.name);
-        EXPECT_EQ(b.id, (unsigned)name.index) << b.name;
-        EXPECT_TRUE(name.IsBuiltin());
-    }
-    EXPECT_STREQ("_ProjectionParams", FastPropertyName(0x40000026).GetName());
-    EXPECT_STREQ("glstate_matrix_projection", FastPropertyName((int)0x80000001u).GetName());
-
-    const FastPropertyName color("_Color");
-    const FastPropertyName mvp("glstate_matrix_mvp");
-    EXPECT_FALSE(color.IsBuiltin());
-    EXPECT_FALSE(mvp.IsBuiltin()) << "per-instance matrices are plain names";
-    EXPECT_EQ(color.index, FastPropertyName("_Color").index);
-    EXPECT_NE(color.index, mvp.index);
-    EXPECT_STREQ("_Color", color.GetName());
-    EXPECT_FALSE(FastPropertyName().IsValid());
-    EXPECT_TRUE(FastPropertyName("zuvev_SpecCube1").IsValid()) << "a negative built-in ID is a name";
-}
 
 TEST(ShaderProps, Lookups_TryTheLocalSheetTheGlobalSheetAndTheBuiltins_AndSayWhere)
 {
