@@ -32,10 +32,10 @@ namespace
     {
         switch (type)
         {
-            case kShaderGpuProgramGLES31AEP: return level == 4 || caps.glRunsES31Programs;
-            case kShaderGpuProgramGLES31: return (level >= 3 && level <= 4) || caps.glRunsES31Programs;
-            case kShaderGpuProgramGLES3: return (level >= 2 && level <= 4) || caps.glRunsES30Programs;
-            case kShaderGpuProgramGLES: return (level >= 1 && level <= 4) || caps.glRunsES20Programs;
+            case kShaderGpuProgramGLES31AEP: return level == 4 || caps.gles.hasES31Compatibility;
+            case kShaderGpuProgramGLES31: return (level >= 3 && level <= 4) || caps.gles.hasES31Compatibility;
+            case kShaderGpuProgramGLES3: return (level >= 2 && level <= 4) || caps.gles.hasES3Compatibility;
+            case kShaderGpuProgramGLES: return (level >= 1 && level <= 4) || caps.gles.hasES2Compatibility;
             case kShaderGpuProgramGLCore32: return level >= 6 && level <= 13;
             case kShaderGpuProgramGLCore41: return level >= 9 && level <= 13;
             case kShaderGpuProgramGLCore43: return level >= 11 && level <= 13;
@@ -71,7 +71,7 @@ int CheckGpuProgramUsable(ShaderGpuProgramType type)
     if (type >= kShaderGpuProgramGLES31AEP && type <= kShaderGpuProgramGLCore43)
     {
         const GraphicsCaps& caps = GetGraphicsCaps();
-        return IsOpenGLESFamilyRenderer(renderer) && GLSLRunsAtLevel(type, caps.gles.level, caps) ? 0 : 1;
+        return IsOpenGLESFamilyRenderer(renderer) && GLSLRunsAtLevel(type, caps.gles.featureLevel, caps) ? 0 : 1;
     }
     return 1;
 }
@@ -82,7 +82,7 @@ GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsi
     if (type >= kShaderGpuProgramGLES31AEP && type <= kShaderGpuProgramGLCore43)
     {
         const GraphicsCaps& caps = GetGraphicsCaps();
-        if (!IsOpenGLESFamilyRenderer(renderer) || !GLSLRunsAtLevel(type, caps.gles.level, caps))
+        if (!IsOpenGLESFamilyRenderer(renderer) || !GLSLRunsAtLevel(type, caps.gles.featureLevel, caps))
             return nullptr;
         return ZUVEV_NEW(GlslGpuProgramGLES, kMemShader)(type, source, output);
     }

@@ -20,8 +20,8 @@ namespace
         {
             SetGfxDevice(nullptr);
             GraphicsCaps& caps = GetGraphicsCaps();
-            caps.gles.level = 0;
-            caps.glRunsES20Programs = caps.glRunsES30Programs = caps.glRunsES31Programs = false;
+            caps.gles.featureLevel = 0;
+            caps.gles.hasES2Compatibility = caps.gles.hasES3Compatibility = caps.gles.hasES31Compatibility = false;
         }
     };
 
@@ -59,8 +59,8 @@ TEST_F(GpuPrograms, CheckGpuProgramUsable_FollowsTheRendererLevelAndCapabilityFl
     for (const auto& c : cases)
     {
         device.SetRenderer(c.renderer);
-        GetGraphicsCaps().gles.level = c.level;
-        GetGraphicsCaps().glRunsES30Programs = c.es30Flag;
+        GetGraphicsCaps().gles.featureLevel = c.level;
+        GetGraphicsCaps().gles.hasES3Compatibility = c.es30Flag;
         EXPECT_EQ(c.expected, CheckGpuProgramUsable((ShaderGpuProgramType)c.type)) << c.renderer << " level " << c.level << " type " << c.type;
     }
 }
@@ -78,7 +78,7 @@ TEST_F(GpuPrograms, CreateGpuProgram_MakesTheGLESProgram_OrNull_ReportingOnlyUnk
         EXPECT_EQ(1u, log.Entries().size()) << "other APIs' programs are null silently";
     }
     device.SetRenderer(kGfxRendererOpenGLES3x);
-    GetGraphicsCaps().gles.level = 2;
+    GetGraphicsCaps().gles.featureLevel = 2;
     CreateGpuProgramOutput output;
     GpuProgram* program = device.CreateGpuProgram(kShaderGpuProgramGLES3, source, output);
     ASSERT_NE(nullptr, dynamic_cast<GlslGpuProgramGLES*>(program));
