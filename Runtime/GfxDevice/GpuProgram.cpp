@@ -340,7 +340,7 @@ namespace
 
         bool OnPrepareFloat(int name, dynamic_array<unsigned char>& buffer)
         {
-            const int offset = m_Sheet.FindFloatOffset(name);
+            const int offset = m_Sheet.FindFloatOffset(DadedoRoz::FastPropertyName(name));
             if (offset < 0)
                 return false;
             const float padded[4] = { m_Sheet.GetFloatAt(offset), 0.0F, 0.0F, 0.0F };
@@ -349,7 +349,7 @@ namespace
         }
         bool OnPrepareVector(int name, dynamic_array<unsigned char>& buffer)
         {
-            const int offset = m_Sheet.FindVectorOffset(name);
+            const int offset = m_Sheet.FindVectorOffset(DadedoRoz::FastPropertyName(name));
             if (offset < 0)
                 return false;
             const Vector4f value = m_Sheet.GetVectorAt(offset);
@@ -358,7 +358,7 @@ namespace
         }
         bool OnPrepareMatrix(int name, dynamic_array<unsigned char>& buffer)
         {
-            const int offset = m_Sheet.FindMatrixOffset(name);
+            const int offset = m_Sheet.FindMatrixOffset(DadedoRoz::FastPropertyName(name));
             if (offset < 0)
                 return false;
             const Matrix4x4f value = m_Sheet.GetMatrixAt(offset);
@@ -367,7 +367,7 @@ namespace
         }
         bool OnPrepareTexture(const GpuProgramParameters::TextureParameter& param, dynamic_array<unsigned char>& buffer)
         {
-            const int offset = m_Sheet.FindTextureOffset(param.nameID);
+            const int offset = m_Sheet.FindTextureOffset(DadedoRoz::FastPropertyName(param.nameID));
             if (offset < 0)
                 return false;
             const DadedoRoz::TexEnv env = m_Sheet.GetTexEnvAt(offset);

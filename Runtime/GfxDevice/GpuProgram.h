@@ -18,7 +18,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
 #include "Runtime/Shaders/PropertyNamesSetStandIn.h"
-#include "Runtime/Shaders/ShaderPropertySheetStandIn.h"
+#include "Runtime/Shaders/ShaderPropsStandIn.h"
 
 enum ShaderParamType
 {

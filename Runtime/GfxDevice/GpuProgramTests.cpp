@@ -131,9 +131,9 @@ TEST_F(GpuPrograms, PrepareValues_LaysOutBlocksInPropertyOrder_AndPatchesWhatIsN
     table.AddVectorParam(20, kShaderParamFloat, 1, "_Cutoff", -1, nullptr);
     table.AddMatrixParam(30, kShaderParamFloat, "zuvev_MatrixV", 4, 4, -1, nullptr);
     ShaderPropertySheet local, global;
-    local.SetVector(Id("_Color"), Vector4f(1, 2, 3, 4));
-    global.SetFloat(Id("zz_padding"), 0.0F);
-    global.SetFloat(Id("_Cutoff"), 0.5F);
+    local.SetVector(DadedoRoz::FastPropertyName("_Color"), Vector4f(1, 2, 3, 4));
+    global.SetFloat(DadedoRoz::FastPropertyName("zz_padding"), 0.0F);
+    global.SetFloat(DadedoRoz::FastPropertyName("_Cutoff"), 0.5F);
 
     dynamic_array<unsigned char> buffer(kMemTempAlloc);
     buffer.resize_initialized(5, 0xAA);  // what the caller had before
@@ -164,7 +164,7 @@ TEST_F(GpuPrograms, PrepareValues_LaysOutBlocksInPropertyOrder_AndPatchesWhatIsN
     EXPECT_TRUE(patches.patches[GfxPatchInfo::kVector].empty()) << "local values are never patched";
     ASSERT_EQ(1u, patches.patches[GfxPatchInfo::kFloat].size());
     const GfxPatch& cutoff = patches.patches[GfxPatchInfo::kFloat][0];
-    EXPECT_EQ(global.FindFloatOffset(Id("_Cutoff")), cutoff.source);
+    EXPECT_EQ(global.FindFloatOffset(DadedoRoz::FastPropertyName("_Cutoff")), cutoff.source);
     EXPECT_EQ(100 + (cutoffAt + 4 - 5), cutoff.bufferOffset);
     ASSERT_EQ(1u, patches.patches[GfxPatchInfo::kMatrix].size());
     EXPECT_EQ(kShaderMatView, patches.patches[GfxPatchInfo::kMatrix][0].source);
@@ -192,13 +192,9 @@ TEST_F(GpuPrograms, Textures_FromNowhereAreFlaggedUnpatched_AndOverridingWritesO
     EXPECT_EQ(-1, patches.patches[GfxPatchInfo::kVector][0].source);
 
     ShaderPropertySheet sheet;
-    sheet.SetVector(Id("_OverOther"), Vector4f(5, 6, 7, 8));
-    DadedoRoz::TexEnv flat;
-    flat.textureID = 77;
-    flat.boundDimension = kTexDim2D;
-    sheet.SetTexEnv(Id("_MainTex"), flat);
-    sheet.SetTexEnv(Id("_CubeTex"), flat);  // the wrong dimension
-    sheet.SetTexEnv(Id("_AnyTex"), flat);
+    sheet.SetVector(DadedoRoz::FastPropertyName("_OverOther"), Vector4f(5, 6, 7, 8));
+    for (const char* name : { "_MainTex", "_CubeTex" /* the wrong dimension */, "_AnyTex" })
+        sheet.SetTextureWithNoAuxiliaryProperties(DadedoRoz::FastPropertyName(name), 77, kTexDim2D);
     dynamic_array<unsigned char> over(kMemTempAlloc);
     table.PrepareOverridingValues(sheet, over);
 

@@ -3,7 +3,7 @@
 #include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertyNamesSetStandIn.h"
-#include "Runtime/Shaders/ShaderPropertySheetStandIn.h"
+#include "Runtime/Shaders/ShaderPropsStandIn.h"
 
 using DadedoRoz::FastPropertyName;
 namespace props = DadedoRoz::shaderprops;
@@ -21,10 +21,10 @@ TEST(ShaderProps, Lookups_TryTheLocalSheetTheGlobalSheetAndTheBuiltins_AndSayWhe
     const int both = FastPropertyName("_Both").index;
     const int missing = FastPropertyName("_Missing").index;
     ShaderPropertySheet localSheet, globalSheet;
-    localSheet.SetVector(local, Vector4f(1, 2, 3, 4));
-    localSheet.SetFloat(both, 1.5F);
-    globalSheet.SetFloat(both, 9.0F);
-    globalSheet.SetFloat(missing + 1000, 3.0F);
+    localSheet.SetVector(FastPropertyName(local), Vector4f(1, 2, 3, 4));
+    localSheet.SetFloat(FastPropertyName(both), 1.5F);
+    globalSheet.SetFloat(FastPropertyName(both), 9.0F);
+    globalSheet.SetFloat(FastPropertyName(missing + 1000), 3.0F);
 
     props::Location where;
     EXPECT_EQ(Vector4f(1, 2, 3, 4), props::GetVector(&localSheet, &globalSheet, local, where));
@@ -32,7 +32,7 @@ TEST(ShaderProps, Lookups_TryTheLocalSheetTheGlobalSheetAndTheBuiltins_AndSayWhe
     EXPECT_EQ(1.5F, props::GetFloat(&localSheet, &globalSheet, both, where)) << "the local sheet first";
     EXPECT_EQ(9.0F, props::GetFloat(nullptr, &globalSheet, both, where));
     EXPECT_EQ(props::kGlobalSheet, where.source);
-    EXPECT_EQ(globalSheet.FindFloatOffset(both), where.offsetOrIndex);
+    EXPECT_EQ(globalSheet.FindFloatOffset(FastPropertyName(both)), where.offsetOrIndex);
     EXPECT_EQ(0.0F, props::GetFloat(&localSheet, &globalSheet, missing, where));
     EXPECT_EQ(props::kNotFound, where.source);
     EXPECT_EQ(1.0F, props::GetMatrix(&localSheet, &globalSheet, missing, where)[5]) << "a missing matrix is identity";

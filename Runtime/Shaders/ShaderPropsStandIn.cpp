@@ -1,26 +1,4 @@
-#include "Runtime/Shaders/ShaderPropertySheetStandIn.h"
-
-#include <cstring>
-
-void ShaderPropertySheet::Set(std::vector<Entry>& entries, int name, const void* value, size_t size)
-{
-    int offset = Find(entries, name);
-    if (offset < 0)
-    {
-        offset = (int)m_Data.size();
-        m_Data.resize(m_Data.size() + size);
-        entries.push_back(Entry{ name, offset });
-    }
-    std::memcpy(m_Data.data() + offset, value, size);
-}
-
-int ShaderPropertySheet::Find(const std::vector<Entry>& entries, int name)
-{
-    for (const Entry& entry : entries)
-        if (entry.name == name)
-            return entry.offset;
-    return -1;
-}
+#include "Runtime/Shaders/ShaderPropsStandIn.h"
 
 namespace DadedoRoz
 {
@@ -30,8 +8,9 @@ namespace DadedoRoz
         {
             enum Kind { kFloat, kVector, kMatrix, kTexture, kBuffer };
 
-            int FindIn(const ShaderPropertySheet& sheet, Kind kind, int name)
+            int FindIn(const ShaderPropertySheet& sheet, Kind kind, int id)
             {
+                const FastPropertyName name(id);
                 switch (kind)
                 {
                     case kFloat: return sheet.FindFloatOffset(name);
