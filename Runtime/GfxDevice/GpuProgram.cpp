@@ -286,12 +286,10 @@ namespace
         bool OnPrepareTexture(const GpuProgramParameters::TextureParameter& param, dynamic_array<unsigned char>& buffer)
         {
             Location location;
-            DadedoRoz::TexEnv env = DadedoRoz::shaderprops::GetTexEnv(m_Local, m_Global, param.nameID, location);
+            // Not found: the default texture of the parameter's dimension.
+            const DadedoRoz::TexEnv* env = DadedoRoz::shaderprops::GetTexEnv(m_Local, m_Global, param.nameID, param.dimension, location);
             if (location.source == DadedoRoz::shaderprops::kNotFound || location.source == DadedoRoz::shaderprops::kNoName)
             {
-                // The default texture of the parameter's dimension.
-                env = DadedoRoz::TexEnv();
-                env.boundDimension = param.dimension;
                 if (m_MissingTexture != nullptr)
                     *m_MissingTexture = true;
             }
@@ -300,7 +298,7 @@ namespace
                 Patch(GfxPatchInfo::kTexture, param.nameID, location, buffer.size(), param.unit, param.sampler);
             }
             GfxTextureParam device;
-            DadedoRoz::TexEnv::PrepareData(&env, param.unit, param.sampler, &device);
+            DadedoRoz::TexEnv::PrepareData(env, param.unit, param.sampler, &device);
             Append(buffer, device);
             return true;
         }

@@ -18,7 +18,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
 #include "Runtime/Shaders/PropertyNamesSetStandIn.h"
-#include "Runtime/Shaders/ShaderPropsStandIn.h"
+#include "Runtime/Shaders/ShaderProps.h"
 
 enum ShaderParamType
 {

@@ -44,6 +44,7 @@ namespace
             values[1] = 200.0F + (float)colorSpace;
             values[2] = values[3] = 0.0F;
         }
+        const TexEnvData* GetDefaultTexEnv(int) override { return nullptr; }
     };
 
     class ShaderPropertySheets : public ::testing::Test

@@ -26,9 +26,11 @@ inline GfxTextureService* GetGfxTextureService() { return g_GfxTextureService; }
 typedef void GfxPluginsRenderMarkerFunc(int eventID);
 inline GfxPluginsRenderMarkerFunc* g_GfxPluginsRenderMarker = nullptr;
 
-// What the shader property sheets read of a texture, installed by the texture
-// code (the sheets live below it). Without a service a texture binds as none.
+// What the shader property sheets and lookups read of textures, installed by
+// the texture code (they live below it). Without a service a texture binds as
+// none.
 class Texture;
+struct TexEnvData;
 struct ShaderTextureInfo
 {
     int textureID = 0;          // the scaled texture's ID
@@ -50,6 +52,9 @@ public:
     virtual void GetShaderTextureInfo(const Texture& texture, ShaderTextureInfo& info) = 0;
     // The four shader decode values ("_HDR") of textures of that kind.
     virtual void GetTextureDecodeValues(int usageMode, int colorSpace, float values[4]) = 0;
+    // The environment of the built-in default texture of a dimension; null
+    // binds nothing.
+    virtual const TexEnvData* GetDefaultTexEnv(int dimension) = 0;
 };
 inline ShaderTextureService* g_ShaderTextureService = nullptr;
 inline void SetShaderTextureService(ShaderTextureService* service) { g_ShaderTextureService = service; }
