@@ -17,7 +17,7 @@
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
-#include "Runtime/Shaders/PropertyNamesSetStandIn.h"
+#include "Runtime/Shaders/PropertyNamesSet.h"
 #include "Runtime/Shaders/ShaderProps.h"
 
 enum ShaderParamType

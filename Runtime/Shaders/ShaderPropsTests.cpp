@@ -2,7 +2,7 @@
 
 #include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
 #include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/PropertyNamesSetStandIn.h"
+#include "Runtime/Shaders/PropertyNamesSet.h"
 #include "Runtime/Shaders/ShaderProps.h"
 
 using DadedoRoz::FastPropertyName;
