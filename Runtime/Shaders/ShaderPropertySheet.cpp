@@ -183,22 +183,28 @@ Vector4f ShaderPropertySheet::GetVectorValueInsRGBSpace(int index) const
     return Vector4f(LinearToGammaSpace(value.x), LinearToGammaSpace(value.y), LinearToGammaSpace(value.z), value.w);
 }
 
-void ShaderPropertySheet::SetFloat(DadedoRoz::FastPropertyName name, float value, bool gammaColor)
+int ShaderPropertySheet::FindOrAddValue(PropertyType type, DadedoRoz::FastPropertyName name, bool gammaColor, uint8_t& desc, bool& added)
 {
-    int offset = FindFloatOffset(name);
-    uint8_t desc;
-    if (offset < 0)
+    int offset = Find(type, name);
+    added = offset < 0;
+    if (added)
     {
         desc = gammaColor ? kDescGammaColor : 0;
-        offset = AddNewProperty(name, kPropertyFloat, 4, desc);
+        return AddNewProperty(name, type, kValueSizes[type], desc);
     }
-    else
-    {
-        const int index = IndexOfOffset(offset);
-        if (gammaColor)
-            m_Descs.data[index] |= kDescGammaColor;
-        desc = m_Descs.data[index];
-    }
+    // A colour stays a colour: the bit is never cleared.
+    uint8_t& stored = m_Descs.data[IndexOfOffset(offset)];
+    if (gammaColor)
+        stored |= kDescGammaColor;
+    desc = stored;
+    return offset;
+}
+
+void ShaderPropertySheet::SetFloat(DadedoRoz::FastPropertyName name, float value, bool gammaColor)
+{
+    uint8_t desc;
+    bool added;
+    const int offset = FindOrAddValue(kPropertyFloat, name, gammaColor, desc, added);
     *ValueAt<float>(offset) = (desc & kDescGammaColor) != 0 && IsLinear() ? GammaToLinearSpace(value) : value;
 }
 
@@ -209,40 +215,19 @@ void ShaderPropertySheet::StoreVector(int offset, const Vector4f& value, bool co
 
 void ShaderPropertySheet::SetVector(DadedoRoz::FastPropertyName name, const Vector4f& value, bool gammaColor)
 {
-    int offset = FindVectorOffset(name);
     uint8_t desc;
-    if (offset < 0)
-    {
-        desc = gammaColor ? kDescGammaColor : 0;
-        offset = AddNewProperty(name, kPropertyVector, 16, desc);
-    }
-    else
-    {
-        const int index = IndexOfOffset(offset);
-        if (gammaColor)
-            m_Descs.data[index] |= kDescGammaColor;
-        desc = m_Descs.data[index];
-    }
+    bool added;
+    const int offset = FindOrAddValue(kPropertyVector, name, gammaColor, desc, added);
     StoreVector(offset, value, (desc & kDescGammaColor) != 0);
 }
 
 void ShaderPropertySheet::SetVectorIndexed(DadedoRoz::FastPropertyName name, int component, float value, const Vector4f& fallback, bool gammaColor)
 {
-    int offset = FindVectorOffset(name);
     uint8_t desc;
-    if (offset < 0)
-    {
-        desc = gammaColor ? kDescGammaColor : 0;
-        offset = AddNewProperty(name, kPropertyVector, 16, desc);
+    bool added;
+    const int offset = FindOrAddValue(kPropertyVector, name, gammaColor, desc, added);
+    if (added)
         StoreVector(offset, fallback, gammaColor);
-    }
-    else
-    {
-        const int index = IndexOfOffset(offset);
-        if (gammaColor)
-            m_Descs.data[index] |= kDescGammaColor;
-        desc = m_Descs.data[index];
-    }
     // The alpha of a colour is never converted.
     const bool convert = (desc & kDescGammaColor) != 0 && IsLinear() && component < 3;
     ValueAt<float>(offset)[component & 3] = convert ? GammaToLinearSpace(value) : value;

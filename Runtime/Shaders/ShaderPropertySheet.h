@@ -152,6 +152,8 @@ private:
     T* ValueAt(int offset) const { return reinterpret_cast<T*>(m_ValueBuffer.data + offset); }
     int Find(PropertyType type, DadedoRoz::FastPropertyName name) const;
     int IndexOfOffset(int offset) const;
+    // The value's offset, added when new; desc: its descriptor after the gamma flag was or'ed in.
+    int FindOrAddValue(PropertyType type, DadedoRoz::FastPropertyName name, bool gammaColor, uint8_t& desc, bool& added);
     void StoreVector(int offset, const Vector4f& value, bool convert);
     int CreateTextureAuxProperty(DadedoRoz::FastPropertyName name, const char* suffix);
     TextureProperty& TextureRecordFor(DadedoRoz::FastPropertyName name);
