@@ -479,14 +479,18 @@ bool ShaderPropertySheet::SerializeFromExternal(const uint8_t* bytes, size_t siz
     if (size < fixed)
         return false;
     const size_t valueSize = size - fixed;
-    const int32_t* offsets = reinterpret_cast<const int32_t*>(bytes + 24 + 4 * n);
-    for (size_t i = 0; i < n; ++i)
+    // Every value must lie inside the value bytes.
+    const uint8_t* offsets = bytes + 24 + 4 * n;
+    for (int t = 0; t < kPropertyTypeCount; ++t)
     {
-        int32_t offset;
-        std::memcpy(&offset, offsets + i, 4);
-        const int type = [&] { int t = 0; while ((int)i >= typeStart[t + 1]) ++t; return t; }();
-        if (offset < 0 || (size_t)offset + (size_t)kValueSizes[type] > valueSize)
-            return false;
+        const size_t valueBytes = (size_t)kValueSizes[t];
+        for (int i = typeStart[t]; i < typeStart[t + 1]; ++i)
+        {
+            int32_t offset;
+            std::memcpy(&offset, offsets + 4 * (size_t)i, 4);
+            if (offset < 0 || (size_t)offset + valueBytes > valueSize)
+                return false;
+        }
     }
     std::memcpy(m_TypeStart, typeStart, sizeof(typeStart));
     uint8_t* base = const_cast<uint8_t*>(bytes);
