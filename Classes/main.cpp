@@ -42,7 +42,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Modules/ModuleManager.h"
@@ -224,8 +223,7 @@ int main(int argc, char** argv)
     ZuvevReportResizeView(options.screenWidth, options.screenHeight, 1);
     ViewInfo_OnBackbufferResized(options.screenWidth, options.screenHeight);
     SetGfxDeviceCreationRefusedForTests(options.refuseDevice);
-    if (options.refuseGPU)
-        GetGraphicsCaps().gpuUnsupportedReason = "refused for the test";
+    SetGfxDeviceGPURefusedForTests(options.refuseGPU);
     ZuvevInitApplicationGraphics();
     printf_console("Player: graphics started (null device, global managers)\n");
     ZuvevLoadApplication();

@@ -8,6 +8,7 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
@@ -83,6 +85,7 @@ extern "C" void ZuvevInitApplicationNoGraphics(const char* bundlePath)
 
 extern "C" void ZuvevInitApplicationGraphics()
 {
+    SetGraphicsCapsPhysicalMemoryQuery(&systeminfo::GetPhysicalMemoryMB);
     if (!InitializeGfxDevice(0))
         FailStartUp("gfx device intialization failed");
     ZuvevGfxInitedCallback();

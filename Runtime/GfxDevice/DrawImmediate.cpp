@@ -32,7 +32,7 @@ DrawImmediate::DrawImmediate(GfxDevice& device)
     ResetCurrent();
     m_StripCarry = m_Current;
     // Two numberings of vertex-program inputs.
-    const bool high = GetGraphicsCaps().immediateHighInputNumbering;
+    const bool high = GetGraphicsCaps().immediateUsesGenericComponents;
     m_DefaultChannels.Bind(kShaderChannelVertex, high ? 12 : 0);
     m_DefaultChannels.Bind(kShaderChannelNormal, high ? 13 : 2);
     m_DefaultChannels.Bind(kShaderChannelColor, high ? 14 : 1);
@@ -191,7 +191,7 @@ void DrawImmediate::FlushBuffer()
             range.vertexCount = (uint32_t)m_VertexCount;
             range.firstVertex = 0;
             GfxBuffer* indexBuffer = nullptr;
-            if (m_Topology == kPrimitiveQuads && !GetGraphicsCaps().hasNativeQuad)
+            if (m_Topology == kPrimitiveQuads && !GetGraphicsCaps().hasNativeQuads)
             {
                 if (m_QuadIndexBuffer == nullptr)
                     BuildQuadBuffer();

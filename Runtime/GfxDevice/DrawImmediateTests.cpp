@@ -29,15 +29,15 @@ namespace
     struct CapsFlags
     {
         bool dynamicVBO, highNumbering;
-        CapsFlags(bool useDynamicVBO, bool high) : dynamicVBO(GetGraphicsCaps().immediateUsesDynamicVBO), highNumbering(GetGraphicsCaps().immediateHighInputNumbering)
+        CapsFlags(bool useDynamicVBO, bool high) : dynamicVBO(GetGraphicsCaps().immediateUsesDynamicVBO), highNumbering(GetGraphicsCaps().immediateUsesGenericComponents)
         {
             GetGraphicsCaps().immediateUsesDynamicVBO = useDynamicVBO;
-            GetGraphicsCaps().immediateHighInputNumbering = high;
+            GetGraphicsCaps().immediateUsesGenericComponents = high;
         }
         ~CapsFlags()
         {
             GetGraphicsCaps().immediateUsesDynamicVBO = dynamicVBO;
-            GetGraphicsCaps().immediateHighInputNumbering = highNumbering;
+            GetGraphicsCaps().immediateUsesGenericComponents = highNumbering;
         }
     };
 }

@@ -74,7 +74,7 @@ bool DynamicVBO::GetChunk(unsigned stride, unsigned vertexCount, unsigned indexC
     const uint64_t indexBytes = 2ull * indexCount;
     bool ok = vertexBytes <= 0xFFFFFFFFull && indexBytes <= 0xFFFFFFFFull;
 
-    const bool collectQuads = topology == kPrimitiveQuads && !GetGraphicsCaps().hasNativeQuad;
+    const bool collectQuads = topology == kPrimitiveQuads && !GetGraphicsCaps().hasNativeQuads;
     if (ok && indexCount != 0)
     {
         if (collectQuads)
@@ -110,7 +110,7 @@ void DynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, unsigned actualVert
         return;
     chunk->vertexCount = actualVertices;
     chunk->indexCount = actualIndices;
-    if (chunk->primitiveType == kPrimitiveQuads && !GetGraphicsCaps().hasNativeQuad)
+    if (chunk->primitiveType == kPrimitiveQuads && !GetGraphicsCaps().hasNativeQuads)
     {
         FillQuadIndexBuffer(handle);
         m_QuadScratch.clear();

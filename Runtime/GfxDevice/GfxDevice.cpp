@@ -27,6 +27,7 @@ namespace
 
     GfxDevice* s_CreatedDevice = nullptr;
     bool s_CreationRefused = false;
+    bool s_GPURefused = false;
 }
 
 bool IsGfxDevice()
@@ -102,12 +103,21 @@ bool InitializeGfxDevice(int /*api*/)
     if (s_CreationRefused || s_GfxDevice != nullptr)
         return false;
     TextureIdMap::Initialize();
-    s_CreatedDevice = ZUVEV_NEW(GfxDeviceNull, kMemGfxDevice)();
+    s_CreatedDevice = ZUVEV_NEW(GfxDeviceNull, kMemGfxDevice)(s_GPURefused ? kGfxRendererOpenGLES3x : kGfxRendererNone);
     SetGfxDevice(s_CreatedDevice);
-    // The null device supports every GPU, renders to textures and writes no sRGB.
+    // The null device supports every GPU, renders to textures and writes no
+    // sRGB. Posing as a refused GPU it is an OpenGL ES 3.0 context without a
+    // version.
     GraphicsCaps& caps = GetGraphicsCaps();
     caps.hasRenderToTexture = true;
     caps.hasSRGBReadWrite = false;
+    if (s_GPURefused)
+    {
+        caps.gles.featureLevel = 2;
+        caps.gles.majorVersion = 0;
+        caps.gles.minorVersion = 0;
+    }
+    caps.SharedCapsPostInitialize();
     GfxDevice::InitializeGfxDeviceResourcesCallbacks.Invoke();
     return true;
 }
@@ -126,6 +136,11 @@ void DestroyGfxDevice()
 void SetGfxDeviceCreationRefusedForTests(bool refused)
 {
     s_CreationRefused = refused;
+}
+
+void SetGfxDeviceGPURefusedForTests(bool refused)
+{
+    s_GPURefused = refused;
 }
 
 // ---------------------------------------------------------------- construction

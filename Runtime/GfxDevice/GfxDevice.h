@@ -495,3 +495,6 @@ bool InitializeGfxDevice(int api);
 void DestroyGfxDevice();
 // Test hook: the next creations fail, as a device the hardware refuses.
 void SetGfxDeviceCreationRefusedForTests(bool refused);
+// Test hook: the next devices created report an OpenGL ES 3.0 context of
+// version 0.0, which the GPU support check refuses.
+void SetGfxDeviceGPURefusedForTests(bool refused);

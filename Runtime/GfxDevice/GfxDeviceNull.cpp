@@ -5,9 +5,9 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 
-GfxDeviceNull::GfxDeviceNull()
+GfxDeviceNull::GfxDeviceNull(GfxDeviceRenderer renderer)
 {
-    m_Renderer = kGfxRendererNone;
+    m_Renderer = renderer;
 }
 
 GfxDeviceNull::~GfxDeviceNull()

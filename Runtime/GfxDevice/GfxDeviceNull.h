@@ -31,7 +31,8 @@ public:
         kCallCount
     };
 
-    GfxDeviceNull();
+    // The renderer it reports: none, unless a test has it pose as another.
+    explicit GfxDeviceNull(GfxDeviceRenderer renderer = kGfxRendererNone);
     ~GfxDeviceNull() override;
 
     // ---- counted

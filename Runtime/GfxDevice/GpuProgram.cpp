@@ -5,7 +5,7 @@
 
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLESStandIn.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Shaders/FastPropertyNameStandIn.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
 namespace
@@ -32,10 +32,10 @@ namespace
     {
         switch (type)
         {
-            case kShaderGpuProgramGLES31AEP: return level == 4 || caps.glRunsES31Programs;
-            case kShaderGpuProgramGLES31: return (level >= 3 && level <= 4) || caps.glRunsES31Programs;
-            case kShaderGpuProgramGLES3: return (level >= 2 && level <= 4) || caps.glRunsES30Programs;
-            case kShaderGpuProgramGLES: return (level >= 1 && level <= 4) || caps.glRunsES20Programs;
+            case kShaderGpuProgramGLES31AEP: return level == 4 || caps.gles.hasES31Compatibility;
+            case kShaderGpuProgramGLES31: return (level >= 3 && level <= 4) || caps.gles.hasES31Compatibility;
+            case kShaderGpuProgramGLES3: return (level >= 2 && level <= 4) || caps.gles.hasES3Compatibility;
+            case kShaderGpuProgramGLES: return (level >= 1 && level <= 4) || caps.gles.hasES2Compatibility;
             case kShaderGpuProgramGLCore32: return level >= 6 && level <= 13;
             case kShaderGpuProgramGLCore41: return level >= 9 && level <= 13;
             case kShaderGpuProgramGLCore43: return level >= 11 && level <= 13;
@@ -71,7 +71,7 @@ int CheckGpuProgramUsable(ShaderGpuProgramType type)
     if (type >= kShaderGpuProgramGLES31AEP && type <= kShaderGpuProgramGLCore43)
     {
         const GraphicsCaps& caps = GetGraphicsCaps();
-        return IsOpenGLESFamilyRenderer(renderer) && GLSLRunsAtLevel(type, caps.gles.level, caps) ? 0 : 1;
+        return IsOpenGLESFamilyRenderer(renderer) && GLSLRunsAtLevel(type, caps.gles.featureLevel, caps) ? 0 : 1;
     }
     return 1;
 }
@@ -82,7 +82,7 @@ GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsi
     if (type >= kShaderGpuProgramGLES31AEP && type <= kShaderGpuProgramGLCore43)
     {
         const GraphicsCaps& caps = GetGraphicsCaps();
-        if (!IsOpenGLESFamilyRenderer(renderer) || !GLSLRunsAtLevel(type, caps.gles.level, caps))
+        if (!IsOpenGLESFamilyRenderer(renderer) || !GLSLRunsAtLevel(type, caps.gles.featureLevel, caps))
             return nullptr;
         return ZUVEV_NEW(GlslGpuProgramGLES, kMemShader)(type, source, output);
     }
@@ -286,12 +286,10 @@ namespace
         bool OnPrepareTexture(const GpuProgramParameters::TextureParameter& param, dynamic_array<unsigned char>& buffer)
         {
             Location location;
-            DadedoRoz::TexEnv env = DadedoRoz::shaderprops::GetTexEnv(m_Local, m_Global, param.nameID, location);
+            // Not found: the default texture of the parameter's dimension.
+            const DadedoRoz::TexEnv* env = DadedoRoz::shaderprops::GetTexEnv(m_Local, m_Global, param.nameID, param.dimension, location);
             if (location.source == DadedoRoz::shaderprops::kNotFound || location.source == DadedoRoz::shaderprops::kNoName)
             {
-                // The default texture of the parameter's dimension.
-                env = DadedoRoz::TexEnv();
-                env.boundDimension = param.dimension;
                 if (m_MissingTexture != nullptr)
                     *m_MissingTexture = true;
             }
@@ -300,7 +298,7 @@ namespace
                 Patch(GfxPatchInfo::kTexture, param.nameID, location, buffer.size(), param.unit, param.sampler);
             }
             GfxTextureParam device;
-            DadedoRoz::TexEnv::PrepareData(&env, param.unit, param.sampler, &device);
+            DadedoRoz::TexEnv::PrepareData(env, param.unit, param.sampler, &device);
             Append(buffer, device);
             return true;
         }
@@ -340,7 +338,7 @@ namespace
 
         bool OnPrepareFloat(int name, dynamic_array<unsigned char>& buffer)
         {
-            const int offset = m_Sheet.FindFloatOffset(name);
+            const int offset = m_Sheet.FindFloatOffset(DadedoRoz::FastPropertyName(name));
             if (offset < 0)
                 return false;
             const float padded[4] = { m_Sheet.GetFloatAt(offset), 0.0F, 0.0F, 0.0F };
@@ -349,7 +347,7 @@ namespace
         }
         bool OnPrepareVector(int name, dynamic_array<unsigned char>& buffer)
         {
-            const int offset = m_Sheet.FindVectorOffset(name);
+            const int offset = m_Sheet.FindVectorOffset(DadedoRoz::FastPropertyName(name));
             if (offset < 0)
                 return false;
             const Vector4f value = m_Sheet.GetVectorAt(offset);
@@ -358,7 +356,7 @@ namespace
         }
         bool OnPrepareMatrix(int name, dynamic_array<unsigned char>& buffer)
         {
-            const int offset = m_Sheet.FindMatrixOffset(name);
+            const int offset = m_Sheet.FindMatrixOffset(DadedoRoz::FastPropertyName(name));
             if (offset < 0)
                 return false;
             const Matrix4x4f value = m_Sheet.GetMatrixAt(offset);
@@ -367,7 +365,7 @@ namespace
         }
         bool OnPrepareTexture(const GpuProgramParameters::TextureParameter& param, dynamic_array<unsigned char>& buffer)
         {
-            const int offset = m_Sheet.FindTextureOffset(param.nameID);
+            const int offset = m_Sheet.FindTextureOffset(DadedoRoz::FastPropertyName(param.nameID));
             if (offset < 0)
                 return false;
             const DadedoRoz::TexEnv env = m_Sheet.GetTexEnvAt(offset);

@@ -17,8 +17,8 @@
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
-#include "Runtime/Shaders/PropertyNamesSetStandIn.h"
-#include "Runtime/Shaders/ShaderPropertySheetStandIn.h"
+#include "Runtime/Shaders/PropertyNamesSet.h"
+#include "Runtime/Shaders/ShaderProps.h"
 
 enum ShaderParamType
 {

@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLESStandIn.h"
-#include "Runtime/Shaders/FastPropertyNameStandIn.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -20,8 +20,8 @@ namespace
         {
             SetGfxDevice(nullptr);
             GraphicsCaps& caps = GetGraphicsCaps();
-            caps.gles.level = 0;
-            caps.glRunsES20Programs = caps.glRunsES30Programs = caps.glRunsES31Programs = false;
+            caps.gles.featureLevel = 0;
+            caps.gles.hasES2Compatibility = caps.gles.hasES3Compatibility = caps.gles.hasES31Compatibility = false;
         }
     };
 
@@ -59,8 +59,8 @@ TEST_F(GpuPrograms, CheckGpuProgramUsable_FollowsTheRendererLevelAndCapabilityFl
     for (const auto& c : cases)
     {
         device.SetRenderer(c.renderer);
-        GetGraphicsCaps().gles.level = c.level;
-        GetGraphicsCaps().glRunsES30Programs = c.es30Flag;
+        GetGraphicsCaps().gles.featureLevel = c.level;
+        GetGraphicsCaps().gles.hasES3Compatibility = c.es30Flag;
         EXPECT_EQ(c.expected, CheckGpuProgramUsable((ShaderGpuProgramType)c.type)) << c.renderer << " level " << c.level << " type " << c.type;
     }
 }
@@ -78,7 +78,7 @@ TEST_F(GpuPrograms, CreateGpuProgram_MakesTheGLESProgram_OrNull_ReportingOnlyUnk
         EXPECT_EQ(1u, log.Entries().size()) << "other APIs' programs are null silently";
     }
     device.SetRenderer(kGfxRendererOpenGLES3x);
-    GetGraphicsCaps().gles.level = 2;
+    GetGraphicsCaps().gles.featureLevel = 2;
     CreateGpuProgramOutput output;
     GpuProgram* program = device.CreateGpuProgram(kShaderGpuProgramGLES3, source, output);
     ASSERT_NE(nullptr, dynamic_cast<GlslGpuProgramGLES*>(program));
@@ -131,9 +131,9 @@ TEST_F(GpuPrograms, PrepareValues_LaysOutBlocksInPropertyOrder_AndPatchesWhatIsN
     table.AddVectorParam(20, kShaderParamFloat, 1, "_Cutoff", -1, nullptr);
     table.AddMatrixParam(30, kShaderParamFloat, "zuvev_MatrixV", 4, 4, -1, nullptr);
     ShaderPropertySheet local, global;
-    local.SetVector(Id("_Color"), Vector4f(1, 2, 3, 4));
-    global.SetFloat(Id("zz_padding"), 0.0F);
-    global.SetFloat(Id("_Cutoff"), 0.5F);
+    local.SetVector(DadedoRoz::FastPropertyName("_Color"), Vector4f(1, 2, 3, 4));
+    global.SetFloat(DadedoRoz::FastPropertyName("zz_padding"), 0.0F);
+    global.SetFloat(DadedoRoz::FastPropertyName("_Cutoff"), 0.5F);
 
     dynamic_array<unsigned char> buffer(kMemTempAlloc);
     buffer.resize_initialized(5, 0xAA);  // what the caller had before
@@ -164,7 +164,7 @@ TEST_F(GpuPrograms, PrepareValues_LaysOutBlocksInPropertyOrder_AndPatchesWhatIsN
     EXPECT_TRUE(patches.patches[GfxPatchInfo::kVector].empty()) << "local values are never patched";
     ASSERT_EQ(1u, patches.patches[GfxPatchInfo::kFloat].size());
     const GfxPatch& cutoff = patches.patches[GfxPatchInfo::kFloat][0];
-    EXPECT_EQ(global.FindFloatOffset(Id("_Cutoff")), cutoff.source);
+    EXPECT_EQ(global.FindFloatOffset(DadedoRoz::FastPropertyName("_Cutoff")), cutoff.source);
     EXPECT_EQ(100 + (cutoffAt + 4 - 5), cutoff.bufferOffset);
     ASSERT_EQ(1u, patches.patches[GfxPatchInfo::kMatrix].size());
     EXPECT_EQ(kShaderMatView, patches.patches[GfxPatchInfo::kMatrix][0].source);
@@ -192,13 +192,9 @@ TEST_F(GpuPrograms, Textures_FromNowhereAreFlaggedUnpatched_AndOverridingWritesO
     EXPECT_EQ(-1, patches.patches[GfxPatchInfo::kVector][0].source);
 
     ShaderPropertySheet sheet;
-    sheet.SetVector(Id("_OverOther"), Vector4f(5, 6, 7, 8));
-    DadedoRoz::TexEnv flat;
-    flat.textureID = 77;
-    flat.boundDimension = kTexDim2D;
-    sheet.SetTexEnv(Id("_MainTex"), flat);
-    sheet.SetTexEnv(Id("_CubeTex"), flat);  // the wrong dimension
-    sheet.SetTexEnv(Id("_AnyTex"), flat);
+    sheet.SetVector(DadedoRoz::FastPropertyName("_OverOther"), Vector4f(5, 6, 7, 8));
+    for (const char* name : { "_MainTex", "_CubeTex" /* the wrong dimension */, "_AnyTex" })
+        sheet.SetTextureWithNoAuxiliaryProperties(DadedoRoz::FastPropertyName(name), 77, kTexDim2D);
     dynamic_array<unsigned char> over(kMemTempAlloc);
     table.PrepareOverridingValues(sheet, over);
 

@@ -29,7 +29,7 @@ void AddDefaultStreamsToMeshBuffers(GfxDevice& device, MeshBuffers& buffers, con
 {
     if ((neededChannels & ~availableChannels) == 0)
         return;
-    const unsigned missing = neededChannels & ~availableChannels & GetGraphicsCaps().supportedVertexChannels;
+    const unsigned missing = neededChannels & ~availableChannels & GetGraphicsCaps().defaultStreamChannelMask;
     if (missing == 0)
         return;
     const unsigned normalTangent = (1u << kShaderChannelNormal) | (1u << kShaderChannelTangent);

@@ -39,6 +39,7 @@
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderStandIn.h"
 #include "Runtime/Threads/Thread.h"
@@ -194,7 +195,13 @@ bool InitializeEngineGraphics()
         return true;
     printf_console("Initialize engine version: %s\n", kEngineVersion);
     CreateJobSystem();
-    InitDadedoRoz();
+    static const GlobalShaderTimeQuery kShaderTime = {
+        [] { return GetTimeManager().GetTimeSinceSceneLoad(); },
+        [] { return GetTimeManager().GetDeltaTime(); },
+        [] { return GetTimeManager().GetSmoothDeltaTime(); },
+    };
+    SetGlobalShaderTimeQuery(&kShaderTime);
+    DadedoRoz::InitDadedoRoz();
     Object::CallPostInitializeClass();
     Zuvev::GameObject::InitializeMessageHandlers();
     InitializeAllResources();
@@ -225,7 +232,7 @@ bool PlayerInitEngineGraphics()
         printf_console("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
-    UpdateGlobalShaderProperties(-1.0F);
+    DadedoRoz::UpdateGlobalShaderProperties(-1.0F);
     return true;
 }
 

@@ -1,22 +1,40 @@
 #pragma once
-// What the graphics device can do, filled by the device when it starts. Until
-// a device exists every capability is off (zero), except the one flag that
-// construction sets and nothing changes.
+// What the GPU and its driver can do: identification texts, limits, feature
+// flags and per-format support. The active device's initializer fills it once
+// when the graphics device is created; SharedCapsPostInitialize then derives
+// the render-loop flags. Before that readers see the defaults below.
 //
-// Threads: written by the device start-up on the main thread, read after it.
+// Threads: written on the main thread during device creation, before any
+// other thread reads it; read-only, without locks, afterwards.
 
+#include <cstdint>
 #include <string>
 
 enum
 {
-    kGraphicsCapsTextureFormatCount = 64,
-    kGraphicsCapsRenderTextureFormatCount = 32,
+    kGraphicsCapsTextureFormatCount = 62,        // by TextureFormat
+    kGraphicsCapsRenderTextureFormatCount = 22,  // by RenderTextureFormat
+    kGraphicsCapsDepthBufferKindCount = 3,       // none, 16-bit, 24-bit
+};
+
+enum NPOTSupport
+{
+    kNPOTNone = 0,        // power-of-two only
+    kNPOTRestricted = 1,  // without mip maps (and, when asked, not compressed)
+    kNPOTFull = 2,
 };
 
 // What the OpenGL ES device detects of its driver (filled when it starts).
 struct GraphicsCapsGLES
 {
-    int level = 0;                          // the device level (GfxDeviceLevelGL)
+    int featureLevel = 0;                   // the device level in force (GfxDeviceLevelGL)
+    int majorVersion = 0;                   // GL version of the context
+    int minorVersion = 0;
+    const char* shaderPlatformNames[10] = {};  // shader platform names this device accepts
+    int shaderPlatformNameCount = 0;
+    bool hasES2Compatibility = false;       // a desktop context runs GLSL ES 2.0, 3.0, 3.1 programs
+    bool hasES3Compatibility = false;
+    bool hasES31Compatibility = false;
     bool hasDebugOutput = false;
     bool hasDebugKHR = false;
     bool hasDebugLabel = false;             // "GL_EXT_debug_label"
@@ -85,54 +103,105 @@ struct GraphicsCapsGLES
 
 struct GraphicsCaps
 {
-    std::string rendererString;
-    std::string vendorString;
-    std::string versionString;
-    std::string driverVersionString;
-    int shaderCaps = 0;                 // shader level
-    float videoMemoryMB = 0.0F;
-    bool supportsTextureFormat[kGraphicsCapsTextureFormatCount] = {};
-    bool supportsRenderTextureFormat[kGraphicsCapsRenderTextureFormatCount] = {};
-    int npot = 0;                       // non-power-of-two support; 2 = full
+    std::string deviceName;         // renderer name; SystemInfo.graphicsDeviceName
+    std::string vendorName;
+    std::string apiVersionString;   // the API's raw version text
+    std::string versionString;      // the version text shown to scripts and the hardware report
+    std::string driverName;         // "n/a" unless the version text names one
+    uint32_t vendorID = 0;
+    uint32_t deviceID = 0;
+    int shaderLevel = 20;           // 20, 30, 40, 41 or 50
+    // Vertex channels (bit n = channel n) the device feeds a constant default
+    // stream when a shader reads one the mesh lacks.
+    uint32_t defaultStreamChannelMask = 4;
+    float videoMemoryMB = 16.0F;
+    bool usesBottomUpTexCoords = false;
+    bool needsHalfPixelOffset = false;
+    int maxAnisoLevel = 1;
+    int maxTexUnits = 8;
+    int maxTexImageUnits = 1;
+    int maxTextureSize = 256;
+    int maxCubeMapSize = 64;
+    int maxRenderTextureSize = 128;
+    int maxRenderTargets = 1;
+    bool hasHDRDeferredShading = false;
+    bool hasAnisoFilter = false;
+    bool hasMipLevelBias = false;
+    bool hasMipMaxLevel = false;
+    bool hasMultiSample = false;
+    bool hasMultiSampleAutoResolve = false;
+    bool msaaViaRenderTexture = false;
+    bool hasSameSideColorBlendFactors = false;
+    bool hasSeparateAlphaBlend = false;
+    bool hasBlendSub = false;
+    bool hasBlendMinMax = false;
+    bool hasBlendLogicOps = false;
+    bool hasBlendAdvanced = false;
+    bool hasBlendAdvancedCoherent = false;
+    bool hasS3TCCompression = false;
+    bool hasBaselineFeature = true;  // never changed; the hardware report sends it
+    bool hasTimerQuery = false;
+    bool hasMipmappedRenderTextures = false;
+    bool supportsTextureFormat[kGraphicsCapsTextureFormatCount] = {};          // formats 0-21 by default
+    bool supportsRenderTextureFormat[kGraphicsCapsRenderTextureFormatCount] = {};  // 7 and 9 (the defaults) by default
+    bool supportsRandomWriteFormat[kGraphicsCapsRenderTextureFormatCount] = {};
+    int msaaSampleMask[kGraphicsCapsRenderTextureFormatCount] = {};      // bit n: n samples allowed; all by default
+    int msaaSampleMaskSRGB[kGraphicsCapsRenderTextureFormatCount] = {};
+    int msaaSampleMaskDepth[kGraphicsCapsDepthBufferKindCount] = {};
+    bool usesRGBA8PointShadowMaps = false;
+    bool hasNativeQuads = false;
+    bool has3DTextures = false;
+    int npotTextures = kNPOTNone;
+    int npotRenderTextures = kNPOTNone;
+    bool compressedTexturesNeedPOT = false;
+    bool hasSRGBReadWrite = false;   // sRGB sampling and writes: linear colour space possible
     bool hasComputeShaders = false;
     bool hasInstancing = false;
+    bool hasNonFullscreenClear = true;  // false: a partial clear is drawn as a quad
     bool hasRenderToTexture = false;
-    bool hasNativeShadowMap = false;    // shadow sampling
-    int hasSparseTextures = 0;          // non-zero = yes
-    bool hasHalfFloatVertex = false;
-    bool hasByteVertex = false;
-    bool hasSRGBReadWrite = false;      // sRGB textures read and render targets written
-    bool hasTimerQuery = false;         // GPU timer queries
-    bool has3DTextures = false;
-    bool hasDepthTextures = false;
-    bool hasShadowMapTextures = false;
-    // Render-target faces are cleared before drawing and discarded surfaces
-    // are marked as not to be reloaded (both device layers set it).
-    bool clearAndDiscardRenderTargets = false;
-    // Set by construction; the hardware report sends it.
-    bool hasConstructionFlag = true;
-    int vendorID = 0;                   // the graphics vendor's PCI-style ID
-    int rendererID = 0;                 // the graphics device's ID
-    int npotRT = 0;                     // non-power-of-two render-texture support; 0 = none
-    // What the device layer reads (the device sets them when it starts).
-    int maxRenderTextureSize = 0;
-    unsigned supportedVertexChannels = 0;  // bit per ShaderChannel
-    bool glRunsES20Programs = false;       // a desktop GL context runs ES 2.0, 3.0, 3.1 programs
-    bool glRunsES30Programs = false;
-    bool glRunsES31Programs = false;
-    bool hasNativeQuad = false;            // false on OpenGL ES
-    bool immediateUsesDynamicVBO = false;  // immediate mode draws through the dynamic VBO
-    bool immediateHighInputNumbering = false;  // immediate mode binds inputs 12-18, else 0-7
-    bool gles30DynamicVBOCircular = false; // the OpenGL ES device's dynamic-VBO mode choice
+    bool hasRenderToCubemap = false;
+    bool hasRenderTo3D = false;
+    bool hasStencil = false;
+    bool hasShadows = true;
+    bool canAttachDepthTextureAsStencil = false;
+    bool hasNativeDepthTexture = false;
+    bool hasReadableDepthStencil = false;
+    bool hasNativeShadowMap = false;  // depth-compare sampling of shadow maps
+    // Render targets are cleared or discarded rather than loaded when their
+    // old contents are not needed.
+    bool usesTiledGPU = false;
+    bool hasHiddenSurfaceRemoval = false;
+    bool hasRenderTargetStencil = false;
+    bool usesRGBMLightmaps = true;
+    bool hasGPUSkinning = false;
+    bool hasHalfFloatVertexFormat = false;
+    bool hasByteVertexFormat = false;
+    bool needsVertexColorSwizzle = false;
+    bool immediateUsesDynamicVBO = true;  // immediate mode writes into the shared dynamic VBO
+    // Immediate mode binds position, normal, colour and texture coordinates
+    // 0-3 to components 12, 13, 14, 15-18 instead of 0, 2, 1, 4-7.
+    bool immediateUsesGenericComponents = false;
+    bool hasPrePassRenderLoop = false;   // rendering path 2 (legacy deferred lighting); derived
+    bool hasDeferredRenderLoop = false;  // rendering path 3; always off
+    int hasSparseTextures = 0;
+    bool disableSoftShadows = false;
 
     GraphicsCapsGLES gles;
 
-    // Why the player cannot run on this GPU; empty when it can (the device sets it).
-    std::string gpuUnsupportedReason;
+    GraphicsCaps();
 
-    // Empty when the GPU is supported, else the reason.
-    std::string CheckGPUSupported() const { return gpuUnsupportedReason; }
+    // Empty when the GPU is good enough for the active renderer, else the
+    // message the graphics start-up logs before it fails.
+    std::string CheckGPUSupported() const;
+    // Derives the render-loop flags; device creation calls it right after the
+    // device's initializer filled the record.
+    void SharedCapsPostInitialize();
 };
 
 // The process-wide record.
 GraphicsCaps& GetGraphicsCaps();
+
+// The physical memory in MB (0 when the platform does not say), which the
+// record reads through a query start-up installs; without one it reads 0.
+typedef int GraphicsCapsPhysicalMemoryQuery();
+void SetGraphicsCapsPhysicalMemoryQuery(GraphicsCapsPhysicalMemoryQuery* query);

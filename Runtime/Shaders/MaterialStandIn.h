@@ -15,7 +15,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
-#include "Runtime/Shaders/FastPropertyNameStandIn.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 
 class Texture;
 

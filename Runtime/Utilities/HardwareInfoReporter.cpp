@@ -51,9 +51,9 @@ unsigned RenderTextureFormatBits(const GraphicsCaps& caps)
 unsigned FeatureBits(const GraphicsCaps& caps)
 {
     const bool features[] = {
-        true, caps.npot == 2, caps.hasComputeShaders, caps.hasInstancing, caps.hasRenderToTexture,
-        caps.hasNativeShadowMap, caps.hasSparseTextures != 0, caps.hasHalfFloatVertex, caps.hasByteVertex,
-        caps.hasSRGBReadWrite, caps.clearAndDiscardRenderTargets, caps.hasConstructionFlag, caps.hasTimerQuery,
+        true, caps.npotTextures == 2, caps.hasComputeShaders, caps.hasInstancing, caps.hasRenderToTexture,
+        caps.hasNativeShadowMap, caps.hasSparseTextures != 0, caps.hasHalfFloatVertexFormat, caps.hasByteVertexFormat,
+        caps.hasSRGBReadWrite, caps.usesTiledGPU, caps.hasBaselineFeature, caps.hasTimerQuery,
         caps.has3DTextures,
     };
     unsigned bits = 0;
@@ -68,9 +68,9 @@ unsigned FeatureBits(const GraphicsCaps& caps)
 unsigned DeviceFlagBits(const GraphicsCaps& caps)
 {
     unsigned bits = (1u << 6) | (1u << 11) | (1u << 30) | (1u << 31);
-    if (caps.hasDepthTextures)
+    if (caps.hasNativeDepthTexture)
         bits |= 1u << 24;
-    if (caps.hasShadowMapTextures)
+    if (caps.hasNativeShadowMap)
         bits |= 1u << 25;
     return bits;
 }
@@ -176,11 +176,11 @@ HardwareInfoValues HardwareInfoReporter::GatherValues()
     HardwareInfoValues values;
     values.os = systeminfo::GetOperatingSystem();
     values.cpu = systeminfo::GetProcessorType();
-    values.gfxName = caps.rendererString;
-    values.gfxVendor = caps.vendorString;
-    values.gfxVersion = RemoveDriverText(caps.versionString, caps.driverVersionString);
-    values.gfxDriver = caps.driverVersionString;
-    values.gfxShader = caps.shaderCaps;
+    values.gfxName = caps.deviceName;
+    values.gfxVendor = caps.vendorName;
+    values.gfxVersion = RemoveDriverText(caps.versionString, caps.driverName);
+    values.gfxDriver = caps.driverName;
+    values.gfxShader = caps.shaderLevel;
     values.hasGfxDevice = IsGfxDevice();
     values.gfxApi = values.hasGfxDevice ? int(GetGfxDevice().GetRenderer()) : 0;
     values.gfxTex = TextureFormatBits(caps);

@@ -126,11 +126,11 @@ TEST(HardwareInfoReport, Flags_OnlyTheFixedBitsWithoutCapabilities_DepthAndShado
 {
     GraphicsCaps& caps = GetGraphicsCaps();
     GraphicsCaps saved = caps;
-    caps.hasDepthTextures = false;
-    caps.hasShadowMapTextures = false;
+    caps.hasNativeDepthTexture = false;
+    caps.hasNativeShadowMap = false;
     EXPECT_EQ((1u << 6) | (1u << 11) | (1u << 30) | (1u << 31), HardwareInfoReporter::GatherValues().flags);
-    caps.hasDepthTextures = true;
-    caps.hasShadowMapTextures = true;
+    caps.hasNativeDepthTexture = true;
+    caps.hasNativeShadowMap = true;
     HardwareInfoValues values = HardwareInfoReporter::GatherValues();
     EXPECT_EQ((1u << 6) | (1u << 11) | (1u << 24) | (1u << 25) | (1u << 30) | (1u << 31), values.flags);
     EXPECT_NE(std::string::npos, HardwareInfoReporter::BuildBody(values, "h").find("&flags=-1023408064&"));

@@ -25,3 +25,37 @@ inline GfxTextureService* GetGfxTextureService() { return g_GfxTextureService; }
 // plug-in registry: nothing is called before it is.
 typedef void GfxPluginsRenderMarkerFunc(int eventID);
 inline GfxPluginsRenderMarkerFunc* g_GfxPluginsRenderMarker = nullptr;
+
+// What the shader property sheets and lookups read of textures, installed by
+// the texture code (they live below it). Without a service a texture binds as
+// none.
+class Texture;
+struct TexEnvData;
+struct ShaderTextureInfo
+{
+    int textureID = 0;          // the scaled texture's ID
+    int unscaledTextureID = 0;
+    int dimension = 2;          // TextureDimension
+    int glWidth = 0;            // the size on the GPU
+    int glHeight = 0;
+    int dataWidth = 0;          // the size of the texture's data
+    int dataHeight = 0;
+    float texelSizeX = 1.0F;
+    float texelSizeY = 1.0F;
+    int usageMode = 0;          // TextureUsageMode
+    int colorSpace = 0;         // TextureColorSpace
+};
+class ShaderTextureService
+{
+public:
+    virtual ~ShaderTextureService() {}
+    virtual void GetShaderTextureInfo(const Texture& texture, ShaderTextureInfo& info) = 0;
+    // The four shader decode values ("_HDR") of textures of that kind.
+    virtual void GetTextureDecodeValues(int usageMode, int colorSpace, float values[4]) = 0;
+    // The environment of the built-in default texture of a dimension; null
+    // binds nothing.
+    virtual const TexEnvData* GetDefaultTexEnv(int dimension) = 0;
+};
+inline ShaderTextureService* g_ShaderTextureService = nullptr;
+inline void SetShaderTextureService(ShaderTextureService* service) { g_ShaderTextureService = service; }
+inline ShaderTextureService* GetShaderTextureService() { return g_ShaderTextureService; }

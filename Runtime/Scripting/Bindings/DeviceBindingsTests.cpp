@@ -83,14 +83,14 @@ TEST_F(DeviceBindings, SupportsShadows_NeedsRenderTextures_BeforeThePlatformIsAs
     struct EffectsCase
     {
         bool renderTextures;
-        int npotRT;
+        int npotRenderTextures;
         bool expected;
     } effects[] = {{true, 0, false}, {true, 1, true}, {true, 2, true}, {false, 2, false}};
     for (const EffectsCase& c : effects)
     {
         GetGraphicsCaps().hasRenderToTexture = c.renderTextures;
-        GetGraphicsCaps().npotRT = c.npotRT;
-        EXPECT_EQ(c.expected, supportsImageEffects()) << c.renderTextures << c.npotRT;
+        GetGraphicsCaps().npotRenderTextures = c.npotRenderTextures;
+        EXPECT_EQ(c.expected, supportsImageEffects()) << c.renderTextures << c.npotRenderTextures;
         EXPECT_EQ(c.renderTextures, supportsRenderTextures());
     }
 }
@@ -98,15 +98,15 @@ TEST_F(DeviceBindings, SupportsShadows_NeedsRenderTextures_BeforeThePlatformIsAs
 TEST_F(DeviceBindings, SystemInformation_ComesFromThePlatformLayerAndTheCapabilityRecord_WithExactLengths)
 {
     GraphicsCaps& caps = GetGraphicsCaps();
-    caps.rendererString = std::string("Null\0Renderer", 13);
-    caps.vendorString = "Test Vendor";
-    caps.driverVersionString = "OpenGL ES 3.0 test";
+    caps.deviceName = std::string("Null\0Renderer", 13);
+    caps.vendorName = "Test Vendor";
+    caps.driverName = "OpenGL ES 3.0 test";
     caps.vendorID = 0x10DE;
-    caps.rendererID = 0x1234;
-    caps.shaderCaps = 30;
+    caps.deviceID = 0x1234;
+    caps.shaderLevel = 30;
     caps.videoMemoryMB = 512.75F;
 
-    EXPECT_EQ(caps.rendererString, Text(Call<StringGetter>("ZuvevEngine.SystemInfo::get_graphicsDeviceName()")())) << "embedded NUL kept";
+    EXPECT_EQ(caps.deviceName, Text(Call<StringGetter>("ZuvevEngine.SystemInfo::get_graphicsDeviceName()")())) << "embedded NUL kept";
     EXPECT_EQ("Test Vendor", Text(Call<StringGetter>("ZuvevEngine.SystemInfo::get_graphicsDeviceVendor()")()));
     EXPECT_EQ("OpenGL ES 3.0 test", Text(Call<StringGetter>("ZuvevEngine.SystemInfo::get_graphicsDeviceVersion()")()));
     EXPECT_EQ(0x10DE, Call<IntGetter>("ZuvevEngine.SystemInfo::get_graphicsDeviceVendorID()")());

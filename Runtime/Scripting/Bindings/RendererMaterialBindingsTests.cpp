@@ -141,6 +141,7 @@ TEST_F(RendererMaterialBindings, PropertyIDs_AreInternedNames_AndMaterialPropert
     auto propertyToID = Vu2Rid::InternalCall<int (*)(ICallString)>("ZuvevEngine.Shader::PropertyToID(System.String)");
     EXPECT_EQ(-1, propertyToID(Text(nullptr)));
     const int color = propertyToID(Text("_Color"));
+    EXPECT_EQ(DadedoRoz::FastPropertyName("_Color").index, color);
     EXPECT_EQ(color, propertyToID(Text("_Color")));
     const int cutoff = propertyToID(Text("_Cutoff"));
     EXPECT_NE(color, cutoff);

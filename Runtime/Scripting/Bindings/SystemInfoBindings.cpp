@@ -20,16 +20,16 @@ static ScriptingStringPtr SystemInfo_Get_Custom_PropProcessorType() { return Scr
 static int SystemInfo_Get_Custom_PropProcessorCount() { return systeminfo::GetProcessorCount(); }
 static int SystemInfo_Get_Custom_PropSystemMemorySize() { return systeminfo::GetPhysicalMemoryMB(); }
 static int SystemInfo_Get_Custom_PropGraphicsMemorySize() { return (int)GetGraphicsCaps().videoMemoryMB; }
-static ScriptingStringPtr SystemInfo_Get_Custom_PropGraphicsDeviceName() { return ScriptingStringFor(GetGraphicsCaps().rendererString); }
-static ScriptingStringPtr SystemInfo_Get_Custom_PropGraphicsDeviceVendor() { return ScriptingStringFor(GetGraphicsCaps().vendorString); }
-static int SystemInfo_Get_Custom_PropGraphicsDeviceID() { return GetGraphicsCaps().rendererID; }
+static ScriptingStringPtr SystemInfo_Get_Custom_PropGraphicsDeviceName() { return ScriptingStringFor(GetGraphicsCaps().deviceName); }
+static ScriptingStringPtr SystemInfo_Get_Custom_PropGraphicsDeviceVendor() { return ScriptingStringFor(GetGraphicsCaps().vendorName); }
+static int SystemInfo_Get_Custom_PropGraphicsDeviceID() { return GetGraphicsCaps().deviceID; }
 static int SystemInfo_Get_Custom_PropGraphicsDeviceVendorID() { return GetGraphicsCaps().vendorID; }
-static ScriptingStringPtr SystemInfo_Get_Custom_PropGraphicsDeviceVersion() { return ScriptingStringFor(GetGraphicsCaps().driverVersionString); }
-static int SystemInfo_Get_Custom_PropGraphicsShaderLevel() { return GetGraphicsCaps().shaderCaps; }
+static ScriptingStringPtr SystemInfo_Get_Custom_PropGraphicsDeviceVersion() { return ScriptingStringFor(GetGraphicsCaps().driverName); }
+static int SystemInfo_Get_Custom_PropGraphicsShaderLevel() { return GetGraphicsCaps().shaderLevel; }
 // Shadows render into textures: without them the platform is not asked.
 static bool SystemInfo_Get_Custom_PropSupportsShadows() { return GetGraphicsCaps().hasRenderToTexture && CheckPlatformSupportsShadows(); }
 static bool SystemInfo_Get_Custom_PropSupportsRenderTextures() { return GetGraphicsCaps().hasRenderToTexture; }
-static bool SystemInfo_Get_Custom_PropSupportsImageEffects() { return GetGraphicsCaps().hasRenderToTexture && GetGraphicsCaps().npotRT > 0; }
+static bool SystemInfo_Get_Custom_PropSupportsImageEffects() { return GetGraphicsCaps().hasRenderToTexture && GetGraphicsCaps().npotRenderTextures > 0; }
 static ScriptingStringPtr SystemInfo_Get_Custom_PropDeviceUniqueIdentifier() { return ScriptingStringFor(systeminfo::GetDeviceUniqueIdentifier()); }
 static ScriptingStringPtr SystemInfo_Get_Custom_PropDeviceName() { return ScriptingStringFor(systeminfo::GetDeviceName()); }
 static ScriptingStringPtr SystemInfo_Get_Custom_PropDeviceModel() { return ScriptingStringFor(systeminfo::GetDeviceModel()); }

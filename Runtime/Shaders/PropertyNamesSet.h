@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the shader code's set of property IDs until it exists: sorted
-// and unique.
+// A set of property-name words, sorted and unique: the names a program or a
+// pass reads.
 //
 // Threads: its owner's.
 
