@@ -119,9 +119,9 @@ TEST_F(OverTheEngine, SystemInfo_IsAHandheldWithAccelerometer_AndAnswersTheHeadl
     SetDeviceSystemVersion("10.2");
     GraphicsCaps& caps = GetGraphicsCaps();
     const GraphicsCaps before = caps;
-    caps.rendererString = "Null Renderer";
-    caps.vendorString = "Test Vendor";
-    caps.driverVersionString = "OpenGL ES 3.0 test";
+    caps.deviceName = "Null Renderer";
+    caps.vendorName = "Test Vendor";
+    caps.driverName = "OpenGL ES 3.0 test";
     EXPECT_EQ("iPhone8,1", U8(Script::SystemInfo::get_deviceModel()));
     EXPECT_EQ("Test Phone", U8(Script::SystemInfo::get_deviceName()));
     EXPECT_EQ(std::string(system.sysname) + " 10.2", U8(Script::SystemInfo::get_operatingSystem()));

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
     // The time manager's clock as the player drives it: each tick the virtual
@@ -160,19 +162,33 @@ namespace
     std::string LineWith(const std::string& output, const std::string& start) { return LineAt(output, output.find(start), start); }
     std::string LastLineWith(const std::string& output, const std::string& start) { return LineAt(output, output.rfind(start), start); }
 
-    // The sample folder, written once per process; empty with the writer's
-    // output in failure when it could not be written.
+    // The sample folder, written once per process and removed when it ends;
+    // empty with the writer's output in failure when it could not be written.
+    // Each process has a folder of its own: the test runner runs the tests of
+    // this program in parallel processes.
+    struct WrittenFolder
+    {
+        std::string folder;
+        std::string failure;
+        ~WrittenFolder()
+        {
+            int status = 0;
+            if (!folder.empty())
+                RunCommand("rm -rf '" + folder + "'", status);
+        }
+    };
+
     std::string SampleFolder(std::string& failure)
     {
-        static const std::pair<std::string, std::string> written = [] {
-            const std::string folder = std::string(SAMPLE_RUN_FOLDER);
+        static const WrittenFolder written = [] {
+            const std::string folder = std::string(SAMPLE_RUN_FOLDER) + "-" + std::to_string(getpid());
             int status = 0;
             RunCommand("rm -rf '" + folder + "'", status);
             const std::string output = RunCommand(std::string("'") + WRITE_SAMPLE_DATA + "' '" + folder + "'", status);
-            return status == 0 ? std::make_pair(folder, std::string()) : std::make_pair(std::string(), output);
+            return status == 0 ? WrittenFolder{folder, std::string()} : WrittenFolder{std::string(), output};
         }();
-        failure = written.second;
-        return written.first;
+        failure = written.failure;
+        return written.folder;
     }
 }
 
