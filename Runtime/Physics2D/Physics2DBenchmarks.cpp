@@ -380,64 +380,58 @@ namespace
     };
 }
 
+namespace
+{
+    // Times kContactStepCount world steps of fresh scenes, each followed by
+    // report(world); listener null keeps the contact listener of the state.
+    template<class Report>
+    void RunContactSteps(benchmark::State& state, b2ContactListener* listener, Report report)
+    {
+        int pairs = 0;
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            {
+                ContactScene scene;
+                b2World& world = *GetPhysicsWorld2D();
+                if (listener != nullptr)
+                    world.SetContactListener(listener);
+                state.ResumeTiming();
+                for (int step = 0; step < kContactStepCount; ++step)
+                {
+                    world.Step(kStepTime, 8, 3);
+                    report(world);
+                }
+                state.PauseTiming();
+                pairs = ContactScene::TouchingPairs();
+            }
+            state.ResumeTiming();
+        }
+        state.counters["pairs"] = (double)pairs;
+        state.counters["messages"] = (double)ContactMessages2D().received;
+    }
+}
+
 static void BM_ContactReports(benchmark::State& state)
 {
-    int pairs = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        {
-            ContactScene scene;
-            b2World& world = *GetPhysicsWorld2D();
-            CollisionListener2D& listener = *GetCollisionListener2D();
-            state.ResumeTiming();
-            for (int step = 0; step < kContactStepCount; ++step)
-            {
-                world.Step(kStepTime, 8, 3);
-                listener.ReportCollisions();
-            }
-            state.PauseTiming();
-            pairs = ContactScene::TouchingPairs();
-        }
-        state.ResumeTiming();
-    }
-    state.counters["pairs"] = (double)pairs;
-    state.counters["messages"] = (double)ContactMessages2D().received;
+    RunContactSteps(state, nullptr, [](b2World&) { GetCollisionListener2D()->ReportCollisions(); });
 }
 BENCHMARK(BM_ContactReports)->Unit(benchmark::kMillisecond);
 
 static void BM_ContactReports_Baseline(benchmark::State& state)
 {
-    int pairs = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
+    b2ContactListener defaultListener;
+    RunContactSteps(state, &defaultListener, [](b2World& world) {
+        for (b2Contact* contact = world.GetContactList(); contact != nullptr; contact = contact->GetNext())
         {
-            ContactScene scene;
-            b2World& world = *GetPhysicsWorld2D();
-            b2ContactListener defaultListener;
-            world.SetContactListener(&defaultListener);
-            state.ResumeTiming();
-            for (int step = 0; step < kContactStepCount; ++step)
-            {
-                world.Step(kStepTime, 8, 3);
-                for (b2Contact* contact = world.GetContactList(); contact != nullptr; contact = contact->GetNext())
-                {
-                    if (!contact->IsTouching())
-                        continue;
-                    MessageData data;
-                    data.type = MessageIdentifier::kCollision2DParameter;
-                    data.data = reinterpret_cast<intptr_t>(contact);
-                    for (const b2Fixture* fixture : {contact->GetFixtureA(), contact->GetFixtureB()})
-                        static_cast<Collider2D*>(fixture->GetUserData())->GetGameObject().SendMessageAny(kCollisionStay2D, data);
-                }
-            }
-            state.PauseTiming();
-            pairs = ContactScene::TouchingPairs();
+            if (!contact->IsTouching())
+                continue;
+            MessageData data;
+            data.type = MessageIdentifier::kCollision2DParameter;
+            data.data = reinterpret_cast<intptr_t>(contact);
+            for (const b2Fixture* fixture : {contact->GetFixtureA(), contact->GetFixtureB()})
+                static_cast<Collider2D*>(fixture->GetUserData())->GetGameObject().SendMessageAny(kCollisionStay2D, data);
         }
-        state.ResumeTiming();
-    }
-    state.counters["pairs"] = (double)pairs;
-    state.counters["messages"] = (double)ContactMessages2D().received;
+    });
 }
 BENCHMARK(BM_ContactReports_Baseline)->Unit(benchmark::kMillisecond);
