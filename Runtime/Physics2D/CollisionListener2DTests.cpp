@@ -220,6 +220,12 @@ TEST_F(ContactMessagesTest, DisablingOrDeactivating_EndsSilently_AndComingBackEn
     box.GetGameObject().Activate();
     Step();
     EXPECT_EQ((Messages{"collider.OnCollisionEnter2D"}), Of(Take(), "Floor"));
+
+    // Without its rigid body the box is static geometry too: the pair is forgotten at once.
+    DestroyObjectHighLevel(&box);
+    EXPECT_TRUE(GetCollisionListener2D()->GetCollisions().empty());
+    Step();
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(ContactMessagesTest, Receivers_ABodysOwnColliderOnce_AChildsColliderAndItsBody)
