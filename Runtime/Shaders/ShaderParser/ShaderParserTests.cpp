@@ -372,6 +372,9 @@ TEST_F(ShaderParser, Failures_GiveNullAndTheirMessage_AndFreeEverything)
         { "Shader \"A\" {\n SubShader { Pass { ZWrite Maybe } } }", "error 2: Parse error: syntax error\n" },
         { "Shader \"A\" { SubShader { Pass { Program \"vp\" { SubProgram { \"x\" Vector 0", "error 1: Parse error: syntax error\n" },
         { "Shader \"A\" { Properties { [X] _C (\"C\", Color) = (1, 2, 3) _D", "error 1: Parse error: syntax error\n" },
+        // values a mid-rule action already used: the name, the properties, a sub-program's platform
+        { "Shader \"A\" { Properties { _F (\"F\", Float) = 1 } SubShader { ?", "error 1: Parse error: syntax error\n" },
+        { "Shader \"A\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { ?", "error 1: Parse error: syntax error\n" },
         { "Shader \"A\" { SubShader { Pass { SetTexture [_T] { combine texture * primary", "error 1: Parse error: syntax error\n" },
         { "Shader \"A\" { /* open", "error 1: Parse error: Block comment not closed (EOF in comment)\n"
                                    "error 1: Parse error: syntax error\n" },
