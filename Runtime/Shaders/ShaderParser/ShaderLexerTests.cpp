@@ -168,7 +168,7 @@ TEST_F(ShaderLexer, LineEnds_CountOncePerEnd_ExceptWhereSkipped)
         { "colormaterial \n\n\r emission b", 1 },  // skipped line ends count none
         { "x\nx\n#line 40\nb", 40 },       // written on line 3
         { "#line 4 2\nb", 42 },            // blanks between digits are skipped
-        { "#line 99999999999999999999\nb", 2147483647 },  // saturates
+        { "#line 99999999999999999999\n\nb", 2147483647 },  // saturates, and so does the count
     };
     for (const auto& c : kCases)
     {
