@@ -5,6 +5,7 @@
 
 #include "Runtime/Allocator/StackAllocator.h"
 #include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Shaders/ShaderParser/ShaderErrorsText.h"
 #include "Runtime/Shaders/ShaderParser/ShaderLexer.h"
 #include "Runtime/Shaders/ShaderParser/ShaderParser.h"
 #include "ShaderGrammar.hpp"
@@ -104,13 +105,7 @@ namespace
             return joined;
         }
 
-        std::string Messages() const
-        {
-            std::string text;
-            for (const ShaderErrors::ShaderError& e : errors.GetErrors())
-                text += (e.warning ? "warning " : "error ") + std::to_string(e.line) + ": " + e.message + "\n";
-            return text;
-        }
+        std::string Messages() const { return ShaderErrorsText(errors); }
 
         ShaderErrors errors;
     };

@@ -8,6 +8,7 @@
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Shaders/ShaderParser/ShaderErrorsText.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderParser/ShaderParser.h"
 #include "Runtime/Shaders/ShaderTags.h"
@@ -50,13 +51,7 @@ namespace
             return Parse("Shader \"A\" { SubShader { Pass { " + body + " } } }");
         }
 
-        std::string Messages() const
-        {
-            std::string text;
-            for (const ShaderErrors::ShaderError& e : errors.GetErrors())
-                text += (e.warning ? "warning " : "error ") + std::to_string(e.line) + ": " + e.message + "\n";
-            return text;
-        }
+        std::string Messages() const { return ShaderErrorsText(errors); }
 
         ShaderErrors errors;
     };
