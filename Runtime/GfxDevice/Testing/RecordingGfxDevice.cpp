@@ -413,8 +413,10 @@ void RecordingGfxDevice::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamS
 
 // ---------------------------------------------------------------- programs
 
-GpuProgram* RecordingGfxDevice::CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsigned char>&, CreateGpuProgramOutput& output)
+GpuProgram* RecordingGfxDevice::CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source, CreateGpuProgramOutput& output)
 {
+    if (!m_TestPrograms)
+        return GfxThreadableDevice::CreateGpuProgram(type, source, output);
     const std::map<int, ProgramAnswer>::const_iterator named = m_ProgramAnswers.find((int)type);
     const ProgramAnswer answer = named != m_ProgramAnswers.end() ? named->second : kProgramSupported;
     GpuProgram* program = nullptr;

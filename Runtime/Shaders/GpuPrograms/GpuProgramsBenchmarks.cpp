@@ -55,6 +55,7 @@ namespace
         LookupScene()
         {
             device.SetRenderer(kGfxRendererOpenGLES3x);
+            device.SetTestPrograms(true);
             device.SetCountingOnly(true);
             SetGfxDevice(&device);
             program = ZUVEV_NEW(Program, kMemShader)(64, kShaderVertex);

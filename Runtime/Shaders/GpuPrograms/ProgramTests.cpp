@@ -41,6 +41,7 @@ namespace
         void SetUp() override
         {
             device.SetRenderer(kGfxRendererOpenGLES3x);
+            device.SetTestPrograms(true);
             device.SetProgramAnswer(kRefused, RecordingGfxDevice::kProgramUnsupported);
             device.SetProgramAnswer(kFails, RecordingGfxDevice::kProgramNone);
             SetGfxDevice(&device);
