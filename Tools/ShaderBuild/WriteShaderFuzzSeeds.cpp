@@ -30,14 +30,14 @@ namespace
         "  Category { Tags { \"Queue\"=\"Transparent\" }\n"
         "    SubShader { LOD 200 Pass { Name \"base\" ZTest [_ZTest] ZWrite Off Cull Off Blend SrcAlpha OneMinusSrcAlpha\n"
         "      ColorMask RGB AlphaTest Greater [_Cut] Fog { Mode Off }\n"
-        "      SetTexture [_MainTex] { constantColor [_Color] combine texture * primary double, texture }\n"
         "      BindChannels { Bind \"vertex\", vertex Bind \"texcoord1\", texcoord0 }\n"
+        "      SetTexture [_MainTex] { constantColor [_Color] combine texture * primary double, texture }\n"
         "    } }\n"
         "  }\n"
         "  /* a /* nested */ comment */\n"
         "  Fallback \"Diffuse\", 2\n"
         "}\n",
-        "#line 40\nShader \"B\" { SubShader { Pass { Stencil { Ref 2 Comp Always Pass Replace } Offset -1, -1 } } UsePass \"A/BASE\" GrabPass { \"_Grab\" } }",
+        "#line 40\nShader \"B\" { SubShader { Pass { Stencil { Ref 2 Comp Always Pass Replace } Offset -1, -1 } UsePass \"A/BASE\" GrabPass { \"_Grab\" } } }",
     };
 }
 

@@ -64,10 +64,6 @@ namespace DadedoRoz
         return key;
     }
 
-    bool Program::IsEmptyCacheKey(const ShaderKeywordSet& set)
-    {
-        return set.GetWord(0) == ~uint64_t(0) && set.GetWord(1) == 0;
-    }
 
     Program::Program(int capacity, ShaderType stage)
         : m_SubPrograms(kMemShader)
@@ -78,6 +74,9 @@ namespace DadedoRoz
         m_SubPrograms.reserve((size_t)capacity);
         m_KeywordSets.reserve((size_t)capacity);
         m_VariantCache.set_empty_key(GetEmptyCacheKey());
+        // The hash's low bits come from a few keywords only, so sets cluster:
+        // a sparse table keeps the probe chains of a hit short.
+        m_VariantCache.max_load_factor(0.25F);
     }
 
     Program::~Program()
@@ -137,27 +136,8 @@ namespace DadedoRoz
         }
     }
 
-    SubProgram* Program::GetMatchingSubProgram(const IntShader*, const Pass*, const ShaderKeywordSet& wanted, ShaderKeywordSet& matched,
-                                               ShaderSnippetResult& result)
+    SubProgram* Program::ChooseSubProgram(ShaderKeywordSet wanted, ShaderKeywordSet& matched, ShaderSnippetResult& result, bool cacheable)
     {
-        result = kShaderSnippetFound;
-        matched = wanted;
-        if (m_SubPrograms.empty() && m_GpuProgramID == -1)
-            return nullptr;
-
-        // The reserved key would break the map: that set is chosen by the scan each time.
-        const bool cacheable = !IsEmptyCacheKey(wanted);
-        if (cacheable)
-        {
-            const VariantCache::const_iterator cached = m_VariantCache.find(wanted);
-            if (cached != m_VariantCache.end())
-            {
-                if (cached->second != nullptr)
-                    matched = cached->second->GetKeywordSet();
-                return cached->second;
-            }
-        }
-
         SubProgram* sub = nullptr;
         const int index = FindBestMatchingShaderKeywordSet(wanted, m_KeywordSets, &m_UnsupportedKeywordSets);
         if (index >= 0)

@@ -53,7 +53,7 @@ namespace DadedoRoz
                                        stl_allocator<std::pair<const ShaderKeywordSet, SubProgram*>, kMemShader> > VariantCache;
         // The cache's reserved key (keywords 0 to 63): never cached.
         static ShaderKeywordSet GetEmptyCacheKey();
-        static bool IsEmptyCacheKey(const ShaderKeywordSet& set);
+        static bool IsEmptyCacheKey(const ShaderKeywordSet& set) { return set.GetWord(0) == ~uint64_t(0) && set.GetWord(1) == 0; }
 
         Program(int capacity, ShaderType stage);
         // Hands every variant to the device's DestroySubProgram.
@@ -75,8 +75,24 @@ namespace DadedoRoz
         // chosen variant's keyword set (the wanted one when there is none).
         // A variant the device refuses is answered once with result
         // kShaderSnippetUnsupported, uncached; the caller discards it.
+        // A cache hit costs one lookup here; a miss scans (out of line).
         SubProgram* GetMatchingSubProgram(const IntShader* shader, const Pass* pass, const ShaderKeywordSet& wanted, ShaderKeywordSet& matched,
-                                          ShaderSnippetResult& result);
+                                          ShaderSnippetResult& result)
+        {
+            result = kShaderSnippetFound;
+            matched = wanted;
+            if (m_SubPrograms.empty() && m_GpuProgramID == -1)
+                return nullptr;
+            // The reserved key would break the map: that set is chosen by the scan each time.
+            if (IsEmptyCacheKey(wanted))
+                return ChooseSubProgram(wanted, matched, result, false);
+            const VariantCache::const_iterator cached = m_VariantCache.find(wanted);
+            if (cached == m_VariantCache.end())
+                return ChooseSubProgram(wanted, matched, result, true);
+            if (cached->second != nullptr)
+                matched = cached->second->GetKeywordSet();
+            return cached->second;
+        }
 
         int GetSubProgramCount() const { return (int)m_SubPrograms.size(); }
         SubProgram* GetSubProgram(int index) const { return m_SubPrograms[(size_t)index]; }
@@ -88,6 +104,8 @@ namespace DadedoRoz
         ShaderType GetShaderType() const { return m_ShaderType; }
 
     private:
+        SubProgram* ChooseSubProgram(ShaderKeywordSet wanted, ShaderKeywordSet& matched, ShaderSnippetResult& result, bool cacheable);
+
         dynamic_array<SubProgram*> m_SubPrograms;
         dynamic_array<ShaderKeywordSet> m_KeywordSets;
         VariantCache m_VariantCache;
