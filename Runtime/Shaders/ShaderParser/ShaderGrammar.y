@@ -54,7 +54,11 @@ namespace
         return copy;
     }
 
-    void Release(char* text) { g_ParserAllocator->Deallocate(text); }
+    void Release(char* text)
+    {
+        if (text != nullptr)
+            g_ParserAllocator->Deallocate(text);
+    }
 
     int TakePropertyName(char* text)
     {
@@ -213,7 +217,7 @@ namespace
 %type <fv> value blend_factor blend_op compare stencil_op cull mask switch
 %type <b> flag
 %type <vec> color literal4
-%type <props> property_list properties
+%type <props> property_list
 %type <strings> attributes keyword_list
 %type <texprop> texture_options
 %type <passes> pass_list
@@ -237,19 +241,14 @@ namespace
 shader
     : SHADER STRING
         {
+            // Values a mid-rule action consumed are cleared: a later syntax
+            // error runs the destructors of everything still on the stack.
             std::string name = Take($2);
+            $2 = nullptr;
             g_LastParsedShaderName = name;
             g_ParserCurrentShader->m_Name = name;
         }
-      '{' properties
-        {
-            if ($5 != nullptr)
-            {
-                g_ParserCurrentShader->m_Properties = std::move(*$5);
-                delete $5;
-            }
-        }
-      shader_items '}'
+      '{' properties shader_items '}'
     ;
 
 shader_items
@@ -282,8 +281,12 @@ custom_editor
  /* ------------------------------------------------------------ properties */
 
 properties
-    : %empty                          { $$ = nullptr; }
-    | PROPERTIES '{' property_list '}' { $$ = $3; }
+    : %empty
+    | PROPERTIES '{' property_list '}'
+        {
+            g_ParserCurrentShader->m_Properties = std::move(*$3);
+            delete $3;
+        }
     ;
 
 property_list
@@ -658,6 +661,7 @@ program_list
         {
             s_IgnoreCurrentSubProgram = ComputeIgnoreCurrentSubProgram(g_ParserCurrentRendererType, $3);
             Release($3);
+            $3 = nullptr;
         }
       '{' subprogram_body '}'
         {

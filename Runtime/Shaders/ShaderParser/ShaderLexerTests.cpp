@@ -5,6 +5,7 @@
 
 #include "Runtime/Allocator/StackAllocator.h"
 #include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Shaders/ShaderParser/ShaderErrorsText.h"
 #include "Runtime/Shaders/ShaderParser/ShaderLexer.h"
 #include "Runtime/Shaders/ShaderParser/ShaderParser.h"
 #include "ShaderGrammar.hpp"
@@ -104,13 +105,7 @@ namespace
             return joined;
         }
 
-        std::string Messages() const
-        {
-            std::string text;
-            for (const ShaderErrors::ShaderError& e : errors.GetErrors())
-                text += (e.warning ? "warning " : "error ") + std::to_string(e.line) + ": " + e.message + "\n";
-            return text;
-        }
+        std::string Messages() const { return ShaderErrorsText(errors); }
 
         ShaderErrors errors;
     };
@@ -168,7 +163,7 @@ TEST_F(ShaderLexer, LineEnds_CountOncePerEnd_ExceptWhereSkipped)
         { "colormaterial \n\n\r emission b", 1 },  // skipped line ends count none
         { "x\nx\n#line 40\nb", 40 },       // written on line 3
         { "#line 4 2\nb", 42 },            // blanks between digits are skipped
-        { "#line 99999999999999999999\nb", 2147483647 },  // saturates
+        { "#line 99999999999999999999\n\nb", 2147483647 },  // saturates, and so does the count
     };
     for (const auto& c : kCases)
     {

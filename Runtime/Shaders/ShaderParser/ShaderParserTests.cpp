@@ -8,6 +8,7 @@
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Shaders/ShaderParser/ShaderErrorsText.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderParser/ShaderParser.h"
 #include "Runtime/Shaders/ShaderTags.h"
@@ -50,13 +51,7 @@ namespace
             return Parse("Shader \"A\" { SubShader { Pass { " + body + " } } }");
         }
 
-        std::string Messages() const
-        {
-            std::string text;
-            for (const ShaderErrors::ShaderError& e : errors.GetErrors())
-                text += (e.warning ? "warning " : "error ") + std::to_string(e.line) + ": " + e.message + "\n";
-            return text;
-        }
+        std::string Messages() const { return ShaderErrorsText(errors); }
 
         ShaderErrors errors;
     };
@@ -372,6 +367,9 @@ TEST_F(ShaderParser, Failures_GiveNullAndTheirMessage_AndFreeEverything)
         { "Shader \"A\" {\n SubShader { Pass { ZWrite Maybe } } }", "error 2: Parse error: syntax error\n" },
         { "Shader \"A\" { SubShader { Pass { Program \"vp\" { SubProgram { \"x\" Vector 0", "error 1: Parse error: syntax error\n" },
         { "Shader \"A\" { Properties { [X] _C (\"C\", Color) = (1, 2, 3) _D", "error 1: Parse error: syntax error\n" },
+        // values a mid-rule action already used: the name, the properties, a sub-program's platform
+        { "Shader \"A\" { Properties { _F (\"F\", Float) = 1 } SubShader { ?", "error 1: Parse error: syntax error\n" },
+        { "Shader \"A\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { ?", "error 1: Parse error: syntax error\n" },
         { "Shader \"A\" { SubShader { Pass { SetTexture [_T] { combine texture * primary", "error 1: Parse error: syntax error\n" },
         { "Shader \"A\" { /* open", "error 1: Parse error: Block comment not closed (EOF in comment)\n"
                                    "error 1: Parse error: syntax error\n" },
