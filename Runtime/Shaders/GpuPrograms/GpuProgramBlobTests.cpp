@@ -83,18 +83,15 @@ namespace
         EXPECT_EQ(a.m_Channels.channelMask, b.m_Channels.channelMask);
         EXPECT_EQ(std::vector<int>(std::begin(a.m_Channels.channel), std::end(a.m_Channels.channel)),
                   std::vector<int>(std::begin(b.m_Channels.channel), std::end(b.m_Channels.channel)));
-        auto vectors = [](const std::vector<ParserSubProgram::VectorParameter>& params) {
+        // Vector parameters end in their dimension, matrices in their row count.
+        auto describe = [](const auto& params, auto last) {
             std::vector<std::string> out;
             for (const auto& p : params)
-                out.push_back(p.m_Name + " " + std::to_string(p.m_Type) + " " + std::to_string(p.m_Index) + " " + std::to_string(p.m_Dim));
+                out.push_back(p.m_Name + " " + std::to_string(p.m_Type) + " " + std::to_string(p.m_Index) + " " + std::to_string(p.*last));
             return out;
         };
-        auto matrices = [](const std::vector<ParserSubProgram::MatrixParameter>& params) {
-            std::vector<std::string> out;
-            for (const auto& p : params)
-                out.push_back(p.m_Name + " " + std::to_string(p.m_Type) + " " + std::to_string(p.m_Index) + " " + std::to_string(p.m_RowCount));
-            return out;
-        };
+        auto vectors = [&](const std::vector<ParserSubProgram::VectorParameter>& params) { return describe(params, &ParserSubProgram::VectorParameter::m_Dim); };
+        auto matrices = [&](const std::vector<ParserSubProgram::MatrixParameter>& params) { return describe(params, &ParserSubProgram::MatrixParameter::m_RowCount); };
         auto bindings = [](const std::vector<ParserSubProgram::BufferBinding>& list) {
             std::vector<std::string> out;
             for (const auto& p : list)
