@@ -84,7 +84,7 @@ namespace DadedoRoz
 
     ParserShader* PreParseShader(const char* text, size_t length, int renderer, ShaderErrors& errors)
     {
-        if (length > 2 && (unsigned char)text[0] == 0xEF && (unsigned char)text[1] == 0xBB && (unsigned char)text[2] == 0xBF)
+        if (text != nullptr && length > 2 && (unsigned char)text[0] == 0xEF && (unsigned char)text[1] == 0xBB && (unsigned char)text[2] == 0xBF)
         {
             text += 3;
             length -= 3;

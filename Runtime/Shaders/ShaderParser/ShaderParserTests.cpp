@@ -377,6 +377,7 @@ TEST_F(ShaderParser, Failures_GiveNullAndTheirMessage_AndFreeEverything)
         { "", "error 1: Parse error: syntax error\n" },
         { deep, "error 1: Parse error: memory exhausted\n" },
     };
+    EXPECT_EQ(nullptr, PreParseShader(nullptr, 0, kGfxRendererNone, errors)) << "no text";
     for (const auto& c : kCases)
     {
         errors.Clear();
