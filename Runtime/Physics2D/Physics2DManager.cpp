@@ -202,21 +202,6 @@ void Physics2DManager::DestroyRigidbodyCollisions(const Rigidbody2D* rigidbody)
         listener->DestroyRigidbodyCollisions(rigidbody);
 }
 
-bool Physics2DManager::Raycast(const Ray&, float, int, RaycastHit2D&)
-{
-    return false;
-}
-
-Zuvev::GameObject* Physics2DManager::GetGameObjectForRaycastHit(const RaycastHit2D&)
-{
-    return nullptr;
-}
-
-int Physics2DManager::BatchIntersect(const dynamic_array<BatchedRaycast>&, dynamic_array<BatchedRaycastResult>&, unsigned, int)
-{
-    return 0;
-}
-
 void Physics2DManager::AddRigidbodyUpdates(Rigidbody2D& rigidbody)
 {
     const Transform* transform = rigidbody.QueryComponentTransform();
