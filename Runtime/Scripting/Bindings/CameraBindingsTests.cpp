@@ -66,10 +66,11 @@ namespace
             record.ray = ray;
             record.distance = distance;
             record.mask = mask;
-            hit.collider = record.hit;
+            hit = RaycastHit2D();
             return record.hit != nullptr;
         }
-        Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit2D& hit) override { return static_cast<Zuvev::GameObject*>(hit.collider); }
+        // The record's game object stands for the collider hit.
+        Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit2D&) override { return record.hit; }
         QueryRecord record;
     };
 
