@@ -40,7 +40,9 @@
 #include "External/Box2D/Dynamics/b2World.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -226,6 +228,12 @@ int main(int argc, char** argv)
     SetGfxDeviceGPURefusedForTests(options.refuseGPU);
     ZuvevInitApplicationGraphics();
     printf_console("Player: graphics started (null device, global managers)\n");
+    // The global shader time start-up wrote, beside the clock it reads.
+    if (const BuiltinShaderParamValues* values = GetCurrentBuiltinShaderParamValues())
+        printf_console("Player: \"_Time\".y %.6f, %.6f s since the level loaded\n",
+                       values->vectors[DadedoRoz::FastPropertyName("_Time").BuiltinIndex()].y, GetTimeManager().GetTimeSinceSceneLoad());
+    else
+        printf_console("Player: no device shader values after graphics start-up\n");
     ZuvevLoadApplication();
     printf_console("Player: first scene loaded\n");
     s_Physics2DFixedUpdate = gPlayerLoopCallbacks.Physics2DFixedUpdate;

@@ -126,6 +126,21 @@ struct GfxTextureParam
     int32_t dimension = 0;
 };
 
+// The program formats a shader variant may hold.
+enum ShaderGpuProgramType
+{
+    kShaderGpuProgramUnknown = 0,
+    kShaderGpuProgramGLES31AEP = 2,
+    kShaderGpuProgramGLES31 = 3,
+    kShaderGpuProgramGLES3 = 4,
+    kShaderGpuProgramGLES = 5,
+    kShaderGpuProgramGLCore32 = 6,
+    kShaderGpuProgramGLCore41 = 7,
+    kShaderGpuProgramGLCore43 = 8,
+    kShaderGpuProgramMetalVS = 23,
+    kShaderGpuProgramMetalFS = 24,
+};
+
 // ---------------------------------------------------------------- vertex layout
 
 enum ShaderChannel
