@@ -35,7 +35,7 @@ public:
     static void RegisterClass();
     DECLARE_OBJECT_SERIALIZE()
 
-private:
+    // Public for the tests, which set them as stored data would.
     Vector2f m_Force = Vector2f(0.0F, 0.0F);
     Vector2f m_RelativeForce = Vector2f(0.0F, 0.0F);
     float m_Torque = 0.0F;

@@ -69,9 +69,7 @@ public:
     virtual void RecalculateContacts();
 
     bool GetUseColliderMask() const { return m_UseColliderMask; }
-    void SetUseColliderMask(bool use);
     uint32_t GetColliderMask() const { return m_ColliderMask.m_Bits; }
-    void SetColliderMask(uint32_t mask);
     const Contacts& GetContacts() const { return m_Contacts; }
     ListNode<Effector2D>& GetUpdateNode() { return m_UpdateNode; }
 
@@ -86,6 +84,10 @@ public:
     static void RegisterClass();
     DECLARE_OBJECT_SERIALIZE()
 
+    // Public for the tests, which set them as stored data would (an awake re-filters).
+    bool m_UseColliderMask = true;
+    BitField m_ColliderMask = BitField(0xFFFFFFFFu);
+
 protected:
     // The step's variation factor in [0, 1]: one draw of m_Random.
     float DrawRandom() { return m_Random.NextFloat(); }
@@ -96,8 +98,6 @@ protected:
 private:
     static void RecordSide(b2Contact* contact, bool sideA, bool begin);
 
-    bool m_UseColliderMask = true;
-    BitField m_ColliderMask = BitField(0xFFFFFFFFu);
     Contacts m_Contacts;
     ListNode<Effector2D> m_UpdateNode;
 };

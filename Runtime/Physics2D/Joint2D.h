@@ -16,13 +16,13 @@
 #include "Runtime/Containers/LinkedList.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Misc/Behaviour.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 
 class b2Body;
 class b2Joint;
 struct b2JointDef;
-class Rigidbody2D;
 
 // Speed (degrees or units per second, by joint kind) and the largest force or torque.
 struct JointMotor2D
@@ -186,3 +186,9 @@ void JointSuspension2D::Transfer(TransferFunction& transfer)
 }
 
 void RegisterClass_Joint2D();
+
+// A motor as the setters and loading keep it: a non-finite speed or force
+// becomes 0, the speed is clamped to [-1000000, 1000000] and the force to [0, 1000000].
+JointMotor2D ClampJointMotor(const JointMotor2D& motor);
+// Clamped to [-1000000, 1000000], a non-finite value becoming 0.
+float ClampJointValue(float value);

@@ -157,6 +157,8 @@ private:
             m_StepObserver(step);
     }
     void WriteBackPose(Rigidbody2D& rigidbody, bool rebuildInterpolation);
+    // Sends "OnJointBreak2D" to, then destroys, each listed joint strained beyond its limits.
+    void BreakJoints(float dt);
 
     IgnoredPairs m_IgnoredPairs;
     RigidbodyList m_RigidbodyLists[kDepthListCount];

@@ -1,8 +1,8 @@
 #pragma once
 // The 2D physics' internal calls until the 2D physics is complete: the ray
 // queries answer from hits a test (or the player) configures, the body and collider calls go to the rigid body and the
-// colliders (Runtime/Physics2D), the force and effector calls read and write
-// the plain fields of their stand-ins (Runtime/Misc/ComponentStandIns.h),
+// colliders (Runtime/Physics2D), the force and effector calls go to their
+// components' setters,
 // and every call is recorded. The query rules are the 2D physics' own: the direction is
 // normalised, a distance of +infinity becomes 100000 (and Raycast then
 // reports the fraction times 100000), a minimum depth of -infinity becomes
@@ -18,8 +18,9 @@
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/ConstantForce2D.h"
+#include "Runtime/Physics2D/PointEffector2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Scripting/Bindings/Physics2DScriptingRecords.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
