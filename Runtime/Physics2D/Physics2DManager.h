@@ -148,6 +148,12 @@ public:
     void AddRigidbodyUpdates(Rigidbody2D& rigidbody);
     void RemoveRigidbodyUpdates(Rigidbody2D& rigidbody);
     RigidbodyList& GetRigidbodyList(int depth) { return m_RigidbodyLists[depth]; }
+    // The effectors asking for per-step contact updates, and the joints with
+    // finite break limits: appended (leaving any list first) or unlinked.
+    void AddEffectorUpdates(Effector2D& effector);
+    void RemoveEffectorUpdates(Effector2D& effector);
+    void AddJointBreakLimitUpdates(Joint2D& joint);
+    void RemoveJointBreakLimitUpdates(Joint2D& joint);
     RigidbodyList& GetInterpolationList() { return m_InterpolationList; }
 
     // The contact listener's cancel calls (nothing without the 2D state).
@@ -180,10 +186,11 @@ private:
             m_StepObserver(step);
     }
     void WriteBackPose(Rigidbody2D& rigidbody, bool rebuildInterpolation);
+    // Sends "OnJointBreak2D" to, then destroys, each listed joint strained beyond its limits.
+    void BreakJoints(float dt);
 
     IgnoredPairs m_IgnoredPairs;
     RigidbodyList m_RigidbodyLists[kDepthListCount];
-    // Filled by the effectors and the breakable joints when they exist.
     List<ListNode<Effector2D> > m_EffectorList;
     List<ListNode<Joint2D> > m_JointBreakList;
     // Movement states of the interpolating bodies, in depth order.

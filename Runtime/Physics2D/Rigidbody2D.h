@@ -114,7 +114,11 @@ public:
     // Every enabled collider of the game object and its active children is
     // rebuilt onto this body (dropping its contacts).
     void InformCollidersOfNewBody();
+    // Re-creates the joint components on the body (as new ones when the world does not play).
     void RecreateJoints();
+    // Destroys the solver joints of the joint components on the body;
+    // destroying: the body goes for good, so they forget their reference angles.
+    void CleanupJoints(bool destroying);
     // A body whose pose is not finite: to the origin, stopped.
     void CorrectBodyState();
     // The world is being destroyed with the body and its joints in it: the
