@@ -104,17 +104,20 @@ namespace
         return minDepth <= depth && depth <= maxDepth ? collider : nullptr;
     }
 
-    RaycastHit2D* FindHit(dynamic_array<RaycastHit2D>& hits, const Collider2D* collider)
+    // The hit of the collider among the first count, or null.
+    RaycastHit2D* FindHit(dynamic_array<RaycastHit2D>& hits, const Collider2D* collider, size_t count)
     {
-        for (RaycastHit2D& hit : hits)
-            if (hit.collider == collider)
-                return &hit;
+        for (size_t i = 0; i < count; ++i)
+            if (hits[i].collider == collider)
+                return &hits[i];
         return nullptr;
     }
+    RaycastHit2D* FindHit(dynamic_array<RaycastHit2D>& hits, const Collider2D* collider) { return FindHit(hits, collider, hits.size()); }
 
+    // Hits of equal fraction come in no particular order.
     void SortByFraction(dynamic_array<RaycastHit2D>& hits)
     {
-        std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+        std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
     }
 
     int CopyHits(const dynamic_array<RaycastHit2D>& found, RaycastHit2D* hits, int maxHits)
@@ -190,6 +193,7 @@ namespace
                     hit.collider = collider;
                     m_Hits.push_back(hit);
                 }
+                m_StartHitCount = m_Hits.size();
             }
             if (length2 > kSegmentEpsilonSquared)
                 world.RayCast(this, b2Vec2(m_Start.x, m_Start.y), b2Vec2(m_End.x, m_End.y));
@@ -204,7 +208,10 @@ namespace
                 return -1.0F;
             const Vector2f hitPoint(point.x, point.y);
             const float distance = fraction > 0.0F ? Length(hitPoint - m_Start) : 0.0F;
-            RaycastHit2D* hit = FindHit(m_Hits, collider);
+            // The cast reports each fixture child once: a collider of one
+            // fixture with one child can only meet its own start hit.
+            const bool oneProxy = collider->GetFixtures().size() == 1 && fixture->GetShape()->GetChildCount() == 1;
+            RaycastHit2D* hit = FindHit(m_Hits, collider, oneProxy ? m_StartHitCount : m_Hits.size());
             if (hit == nullptr)
                 hit = m_Hits.push_back();
             else if (!(fraction < hit->fraction))
@@ -224,6 +231,7 @@ namespace
         Vector2f m_Start;
         Vector2f m_End;
         dynamic_array<RaycastHit2D>& m_Hits;
+        size_t m_StartHitCount = 0;
     };
 
     // A shape swept without rotation from start to end, met against every
@@ -480,10 +488,16 @@ int Physics2DManager::RaycastAll(const Vector2f& origin, const Vector2f& directi
     if (world == nullptr || !IsFinite(origin) || !IsFinite(direction))
         return 0;
     NormalizeDepthRange(minDepth, maxDepth);
+    const Vector2f end = SegmentEnd(origin, direction, distance);
+    if (hits.empty())
+    {
+        const int count = Raycast2DQuery(origin, end, layerMask, minDepth, maxDepth, hits).RunQuery(*world, startInColliders);
+        ScaleInfiniteFractions(hits.data(), count, distance);
+        return count;
+    }
     const size_t first = hits.size();
     dynamic_array<RaycastHit2D> found(kMemTempAlloc);
-    const int count =
-        Raycast2DQuery(origin, SegmentEnd(origin, direction, distance), layerMask, minDepth, maxDepth, found).RunQuery(*world, startInColliders);
+    const int count = Raycast2DQuery(origin, end, layerMask, minDepth, maxDepth, found).RunQuery(*world, startInColliders);
     ScaleInfiniteFractions(found.data(), count, distance);
     hits.resize_uninitialized(first + count);
     std::copy(found.begin(), found.end(), hits.begin() + first);
