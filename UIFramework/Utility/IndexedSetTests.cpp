@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ namespace UIFrameworkTest
             void SetUp() override
             {
                 RegisterImagesOnce();
+                RegisterAllInternalCalls();
                 m_Set = Vu2Rid::New<Set>();
                 for (PooledThing*& thing : m_Things)
                     thing = Vu2Rid::New<PooledThing>();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
+
 #include "Runtime/Testing/LogCapture.h"
 #include "UIFramework/UIFrameworkTestClasses.h"
 #include "UIFramework/Utility/ListPool.h"
@@ -15,7 +17,12 @@ namespace UIFrameworkTest
         class ObjectPoolTests : public ::testing::Test
         {
         protected:
-            void SetUp() override { RegisterImagesOnce(); }
+            // The log's internal calls too.
+            void SetUp() override
+            {
+                RegisterImagesOnce();
+                RegisterAllInternalCalls();
+            }
         };
     }
 
