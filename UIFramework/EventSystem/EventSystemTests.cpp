@@ -260,7 +260,7 @@ namespace UIFrameworkTest
         }
     }
 
-    TEST_F(ResultOrderTests, RaycastAll_PutsEveryHitOfTheDeeperCameraFirst_WhateverTheDistances)
+    TEST_F(ResultOrderTests, RaycastAll_PutsEveryHitOfTheDeeperCameraFirst_WhateverTheDistances_AndAllocatesNothingOnceWarm)
     {
         Zuvev::GameObject& go = MakeGameObject("ES");
         ES::EventSystem* system = MakeEventSystem(go);
@@ -285,6 +285,15 @@ namespace UIFrameworkTest
         for (int32_t i = 0; i < results->get_Count(); ++i)
             order.emplace_back(OwnerNameOf(results->get_Item(i).get_gameObject()), results->get_Item(i).distance);
         EXPECT_EQ((std::vector<std::pair<std::string, float>>{{"B", 11.0F}, {"B", 12.0F}, {"A", 1.0F}, {"A", 2.0F}}), order);
+
+        // The caller's list and the comparison are reused: later raycasts allocate nothing.
+        ES::PointerEventData* data = Vu2Rid::New<ES::PointerEventData>(system);
+        system->RaycastAll(data, results);
+        const uint64_t before = vu2rid_gc_allocation_count();
+        for (int i = 0; i < 5; ++i)
+            system->RaycastAll(data, results);
+        EXPECT_EQ(before, vu2rid_gc_allocation_count());
+        EXPECT_EQ(4, results->get_Count());
     }
 
     // Raycasters with and without a camera: a's above b's and b's above
