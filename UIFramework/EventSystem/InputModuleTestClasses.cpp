@@ -73,7 +73,7 @@ VU2RID_DESCRIBE(InputModuleTests::SelectionHandler)
     c.Implements<ICancelHandler>();
 }
 
-VU2RID_DESCRIBE(InputModuleTests::TestRaycaster)
+VU2RID_DESCRIBE(InputModuleTests::ScreenRectRaycaster)
 {
     VU2RID_FIELD(m_Targets);
     VU2RID_FIELD(m_Rects);
@@ -136,7 +136,7 @@ namespace InputModuleTests
         Hear(kNames[static_cast<int>(data->get_moveDir())], data);
     }
 
-    void TestRaycaster::Ctor()
+    void ScreenRectRaycaster::Ctor()
     {
         m_Targets = List<ZuvevEngine::GameObject*>::New();
         m_Rects = List<ZuvevEngine::Vector4>::New();
@@ -144,13 +144,13 @@ namespace InputModuleTests
         m_RenderOrderPriority = INT32_MIN;
     }
 
-    void TestRaycaster::AddTarget(ZuvevEngine::GameObject* target, float xMin, float yMin, float xMax, float yMax)
+    void ScreenRectRaycaster::AddTarget(ZuvevEngine::GameObject* target, float xMin, float yMin, float xMax, float yMax)
     {
         m_Targets->Add(target);
         m_Rects->Add(ZuvevEngine::Vector4(xMin, yMin, xMax, yMax));
     }
 
-    void TestRaycaster::Raycast(PointerEventData* eventData, List<RaycastResult>* results)
+    void ScreenRectRaycaster::Raycast(PointerEventData* eventData, List<RaycastResult>* results)
     {
         const ZuvevEngine::Vector2 position = eventData->get_position();
         int32_t hits = 0;
@@ -183,6 +183,6 @@ namespace InputModuleTests
         Vu2Rid::RegisterClass<DropHandler>(image, "InputModuleTests", "DropHandler");
         Vu2Rid::RegisterClass<ScrollHandler>(image, "InputModuleTests", "ScrollHandler");
         Vu2Rid::RegisterClass<SelectionHandler>(image, "InputModuleTests", "SelectionHandler");
-        Vu2Rid::RegisterClass<TestRaycaster>(image, "InputModuleTests", "TestRaycaster");
+        Vu2Rid::RegisterClass<ScreenRectRaycaster>(image, "InputModuleTests", "ScreenRectRaycaster");
     }
 }

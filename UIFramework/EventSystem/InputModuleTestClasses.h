@@ -102,9 +102,9 @@ namespace InputModuleTests
     // (pixels: x min, y min, x max, y max) holds the pointer; the n-th hit
     // found has distance n. Camera, priorities, sorting layer, order and
     // depth are the raycaster's, set by the test.
-    class TestRaycaster : public ZuvevEngine::EventSystems::BaseRaycaster
+    class ScreenRectRaycaster : public ZuvevEngine::EventSystems::BaseRaycaster
     {
-        VU2RID_CLASS(TestRaycaster, ZuvevEngine::EventSystems::BaseRaycaster)
+        VU2RID_CLASS(ScreenRectRaycaster, ZuvevEngine::EventSystems::BaseRaycaster)
     public:
         System::Collections::Generic::List<ZuvevEngine::GameObject*>* m_Targets;
         System::Collections::Generic::List<ZuvevEngine::Vector4>* m_Rects;
