@@ -1,5 +1,7 @@
 #include "UIFramework/EventSystem/PhysicsRaycaster.h"
 
+#include <limits>
+
 #include "EngineScriptingAPI/Attributes/ComponentAttributes.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Physics/Physics.h"
@@ -52,7 +54,15 @@ namespace ZuvevEngine::EventSystems
         ObjectRef<Camera> camera = get_eventCamera();
         if (camera == nullptr)
             return kNoCameraDepth;
-        return static_cast<int32_t>(camera->get_depth());
+        // Truncated as the device converts: saturated at the integer's range, NaN 0.
+        const float depth = camera->get_depth();
+        if (!(depth == depth))
+            return 0;
+        if (depth >= 2147483648.0F)
+            return std::numeric_limits<int32_t>::max();
+        if (depth <= -2147483648.0F)
+            return std::numeric_limits<int32_t>::min();
+        return static_cast<int32_t>(depth);
     }
 
     int32_t PhysicsRaycaster::get_finalEventMask()

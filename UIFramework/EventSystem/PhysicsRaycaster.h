@@ -23,7 +23,8 @@ namespace ZuvevEngine::EventSystems
         void Ctor();
 
         Camera* get_eventCamera() override;
-        // The event camera's depth truncated toward zero; 0xFFFFFF without one.
+        // The event camera's depth truncated toward zero (saturated, NaN 0);
+        // 0xFFFFFF without a camera.
         int32_t get_depth();
         // The event camera's culling mask AND eventMask; -1 without a camera.
         int32_t get_finalEventMask();

@@ -119,6 +119,17 @@ TEST_F(PhysicsRaycasters, CameraDepthAndMasks_FromTheCameraBeside_TheMainCamera_
     camera->SetCullingMask(0x0Eu);
     raycaster->set_eventMask(0x07);
     EXPECT_EQ(-1, raycaster->get_depth()) << "truncated toward zero";
+    const struct
+    {
+        float depth;
+        int32_t expected;
+    } outOfRange[] = {{1e20F, INT32_MAX}, {-1e20F, INT32_MIN}, {std::nanf(""), 0}};
+    for (const auto& c : outOfRange)
+    {
+        camera->SetDepth(c.depth);
+        EXPECT_EQ(c.expected, raycaster->get_depth()) << c.depth;
+    }
+    camera->SetDepth(-1.5F);
     EXPECT_EQ(0x06, raycaster->get_finalEventMask());
     raycaster->Raycast(m_Data, m_Results);
     EXPECT_EQ(1, GetPhysicsStandIn().queryCount);
