@@ -12,6 +12,7 @@
 namespace UIFrameworkTest
 {
     int32_t PooledThing::s_Made = 0;
+    int64_t CountingDownHandler::s_Calls = 0;
 
     namespace
     {
@@ -23,6 +24,8 @@ namespace UIFrameworkTest
             Vu2Rid::RegisterClass<ReselectingHandler>(image, kNamespace, "ReselectingHandler");
             Vu2Rid::RegisterClass<TestInputModule>(image, kNamespace, "TestInputModule");
             Vu2Rid::RegisterClass<TestRaycaster>(image, kNamespace, "TestRaycaster");
+            Vu2Rid::RegisterClass<CountingDownHandler>(image, kNamespace, "CountingDownHandler");
+            Vu2Rid::RegisterClass<IdleBehaviour>(image, kNamespace, "IdleBehaviour");
             Vu2Rid::RegisterClass<PooledThing>(image, kNamespace, "PooledThing");
             ZuvevEngine::UI::RegisterObjectPool<PooledThing*>();
             ZuvevEngine::UI::RegisterListPool<int32_t>();
@@ -189,6 +192,15 @@ VU2RID_DESCRIBE(UIFrameworkTest::TestRaycaster)
     VU2RID_FIELD(m_RenderOrderPriority);
     VU2RID_CONSTRUCTOR(Ctor);
 }
+
+VU2RID_DESCRIBE(UIFrameworkTest::CountingDownHandler)
+{
+    VU2RID_STATIC_FIELD(s_Calls);
+    VU2RID_VIRTUAL(OnPointerDown);
+    c.Implements<ES::IPointerDownHandler>();
+}
+
+VU2RID_DESCRIBE(UIFrameworkTest::IdleBehaviour) {}
 
 VU2RID_DESCRIBE(UIFrameworkTest::PooledThing)
 {

@@ -122,6 +122,21 @@ namespace UIFrameworkTest
         int32_t get_renderOrderPriority() override { return m_RenderOrderPriority; }
     };
 
+    // The dispatch benchmark's handler: counts its pointer-downs.
+    class CountingDownHandler : public ES::UIBehaviour
+    {
+        VU2RID_CLASS(CountingDownHandler, ES::UIBehaviour)
+    public:
+        static int64_t s_Calls;
+        virtual void OnPointerDown(ES::PointerEventData*) { ++s_Calls; }
+    };
+
+    // A behaviour that handles nothing (the benchmark's other components).
+    class IdleBehaviour : public ES::UIBehaviour
+    {
+        VU2RID_CLASS(IdleBehaviour, ES::UIBehaviour)
+    };
+
     // What the pool tests pool: counts its constructions.
     class PooledThing : public System::Object
     {

@@ -111,8 +111,9 @@ namespace ZuvevEngine::EventSystems
             return behaviour == nullptr || behaviour->get_isActiveAndEnabled();
         }
 
-        // Appends go's handlers of I, in component order; nothing for a null,
-        // destroyed or inactive object. A null list raises ArgumentException.
+        // Appends go's components for which ShouldSendToComponent<I> holds, in
+        // component order; nothing for a null, destroyed or inactive object.
+        // A null list raises ArgumentException.
         template<class I>
         static void GetEventList(GameObject* go, HandlerList* results)
         {
