@@ -5,8 +5,8 @@
 // input manager; a 320 x 568-point view on a 640 x 1136-pixel screen; and
 // the headless driver's tick (the shell's UI events, input processing, one
 // frame of scripts, end of input frame). Touches go through the shell's
-// touch entry points; positions are given in screen pixels (origin
-// bottom-left) and converted to the view's points.
+// touch entry points as the driver's scripted touches; positions are given
+// in screen pixels (origin bottom-left) and converted to the view's points.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "PlatformDependent/iPhonePlayer/SimulateInputEvents.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInputEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
@@ -115,6 +116,8 @@ namespace InputModuleTests
         // The driver's tick after the shell's events; time moves on by seconds.
         void Tick(double seconds = kFrameSeconds)
         {
+            m_Touches.Deliver(m_Frame, GetTimeSinceStartup());
+            ++m_Frame;
             iphone::DeliverZuvevUIEvents();
             ZuvevInputProcess();
             m_Input->ProcessInput();
@@ -122,40 +125,19 @@ namespace InputModuleTests
             m_Input->InputEndFrame();
         }
 
-        // One platform event for the touch at a screen pixel, through the entry
-        // point of its phase; every touch still down rides along.
-        void Send(const ZuvevTouchRef& touch, int phase, float pixelX, float pixelY)
+        // A finger's event before the next tick, at a screen pixel, through
+        // the driver's scripted touches (ZuvevTouch phases).
+        void Send(int finger, int phase, float pixelX, float pixelY)
         {
-            m_Timestamp += 0.001;
-            touch->previousX = touch->x;
-            touch->previousY = touch->y;
-            touch->x = pixelX / 2.0F;
-            touch->y = (kScreenHeight - pixelY) / 2.0F;
-            touch->phase = phase;
-            touch->timestamp = m_Timestamp;
-            if (std::find(m_Down.begin(), m_Down.end(), touch) == m_Down.end())
-                m_Down.push_back(touch);
-            const ZuvevTouchSet changed{touch};
-            const ZuvevTouchEvent event{m_Down};
-            switch (phase)
-            {
-                case ZuvevTouch::kBegan: ZuvevSendTouchesBegin(&changed, &event); break;
-                case ZuvevTouch::kMoved: ZuvevSendTouchesMoved(&changed, &event); break;
-                case ZuvevTouch::kEnded: ZuvevSendTouchesEnded(&changed, &event); break;
-                default: ZuvevSendTouchesCancelled(&changed, &event); break;
-            }
-            if (phase == ZuvevTouch::kEnded || phase == ZuvevTouch::kCancelled)
-                m_Down.erase(std::find(m_Down.begin(), m_Down.end(), touch));
+            static const ScriptedTouches::Phase kPhases[] = {ScriptedTouches::kDown, ScriptedTouches::kMove, ScriptedTouches::kMove,
+                                                             ScriptedTouches::kUp, ScriptedTouches::kCancel};
+            m_Touches.Add(m_Frame, finger, kPhases[phase], pixelX / 2.0F, (kScreenHeight - pixelY) / 2.0F);
         }
-        ZuvevTouchRef Begin(float pixelX, float pixelY, int type = ZuvevTouch::kDirect)
+        // A new finger down before the next tick.
+        int Begin(float pixelX, float pixelY)
         {
-            ZuvevTouchRef touch = std::make_shared<ZuvevTouch>();
-            touch->view = ZuvevGetGLView();
-            touch->type = type;
-            touch->x = touch->previousX = pixelX / 2.0F;
-            touch->y = touch->previousY = (kScreenHeight - pixelY) / 2.0F;
-            Send(touch, ZuvevTouch::kBegan, pixelX, pixelY);
-            return touch;
+            Send(++m_Fingers, ZuvevTouch::kBegan, pixelX, pixelY);
+            return m_Fingers;
         }
 
         // The mouse on a touchless frame: position in pixels, left button state.
@@ -164,8 +146,9 @@ namespace InputModuleTests
 
         InputManager* m_Input = nullptr;
         std::vector<int> m_Made;
-        std::vector<ZuvevTouchRef> m_Down;
-        double m_Timestamp = 0.0;
+        ScriptedTouches m_Touches;
+        int m_Frame = 0;
+        int m_Fingers = 0;
         ScopedManualTimeSource m_Clock;
     };
 }

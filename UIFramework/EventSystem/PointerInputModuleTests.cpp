@@ -142,7 +142,7 @@ TEST_F(PointerTracking, AFingerFirstSeenMoving_IsAPress_ThenNotAgain)
 TEST_F(PointerTracking, ClearSelection_ExitsEveryEnteredObject_ForgetsThePointers_AndDeselects)
 {
     HoverAt(150, 150);
-    ZuvevTouchRef finger = Begin(350, 150);
+    int finger = Begin(350, 150);
     Tick();
     m_System->SetSelectedGameObject(S);
     Heard().clear();

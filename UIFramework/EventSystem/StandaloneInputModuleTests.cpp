@@ -117,7 +117,7 @@ TEST_F(StandaloneModule, TouchTable_PressReleaseClickDragAndDrop_FrameByFrame)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ZuvevTouchRef finger;
+        int finger = 0;
         std::vector<std::string> frames;
         for (const TouchStep& step : c.steps)
         {
@@ -143,9 +143,17 @@ TEST_F(StandaloneModule, IndirectTouch_SendsNothing_AndKeepsTheMousePathFromRunn
     // Were the mouse path run, the left button held at M would press M.
     Mouse(10, 10);
     MouseButton(0, true);
-    ZuvevTouchRef finger = Begin(150, 150, ZuvevTouch::kIndirect);
+    ZuvevTouchRef touch = std::make_shared<ZuvevTouch>();
+    touch->view = ZuvevGetGLView();
+    touch->type = ZuvevTouch::kIndirect;
+    touch->x = touch->previousX = 75.0F;
+    touch->y = touch->previousY = 493.0F;
+    const ZuvevTouchSet touches{touch};
+    const ZuvevTouchEvent event{{touch}};
+    ZuvevSendTouchesBegin(&touches, &event);
     EXPECT_EQ("", Frame());
-    Send(finger, ZuvevTouch::kEnded, 150, 150);
+    touch->phase = ZuvevTouch::kEnded;
+    ZuvevSendTouchesEnded(&touches, &event);
     EXPECT_EQ("", Frame());
 }
 
@@ -154,7 +162,7 @@ TEST_F(StandaloneModule, TapToPlay_PointerOverAfterThePress_NotAfterTheRelease_W
     for (const float endX : {150.0F, 50.0F})
     {
         SCOPED_TRACE(endX);
-        ZuvevTouchRef finger = Begin(150, 150);
+        int finger = Begin(150, 150);
         Tick();
         const int fingerId = 0;
         EXPECT_TRUE(ES::EventSystem::get_current()->IsPointerOverGameObject(fingerId));
@@ -172,7 +180,7 @@ TEST_F(StandaloneModule, PressOnEmptySpace_DeselectsTheSelection)
 {
     m_System->SetSelectedGameObject(S);
     EXPECT_EQ("Select S", TakeHeard());
-    ZuvevTouchRef finger = Begin(50, 600);
+    int finger = Begin(50, 600);
     EXPECT_EQ("UpdateSelected S, Deselect S", Frame()) << "the selection's update, then the press";
     EXPECT_EQ(nullptr, m_System->get_currentSelectedGameObject());
     Send(finger, ZuvevTouch::kEnded, 50, 600);
@@ -301,7 +309,7 @@ TEST_F(Navigation, Activation_SelectsTheFirstSelectedObject)
 TEST_F(StandaloneModule, SteadyFrames_MovingTouch_NoInput_MouseHover_AllocateNoManagedMemory)
 {
     // Warm-up: every path once.
-    ZuvevTouchRef finger = Begin(150, 150);
+    int finger = Begin(150, 150);
     Tick();
     Send(finger, ZuvevTouch::kMoved, 160, 150);
     Tick();
@@ -357,7 +365,7 @@ TEST_F(StandaloneModule, TouchModule_ProcessesTouches_AndNeverTheMouse)
     Tick();
     ASSERT_EQ(ZuvevEngine::ObjectRef<ES::BaseInputModule>(touchModule), touchSystem->get_currentInputModule());
 
-    ZuvevTouchRef finger = Begin(150, 150);
+    int finger = Begin(150, 150);
     EXPECT_EQ("Enter X, Down X", Frame());
     Send(finger, ZuvevTouch::kEnded, 150, 150);
     EXPECT_EQ("Up X, Click X 1, Exit X", Frame());
