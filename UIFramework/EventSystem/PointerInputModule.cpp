@@ -346,6 +346,18 @@ namespace ZuvevEngine::EventSystems
         }
     }
 
+    bool PointerInputModule::AnyTouchDown()
+    {
+        const int32_t count = Input::get_touchCount();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const TouchPhase phase = Input::GetTouch(i).get_phase();
+            if (phase == TouchPhase::Began || phase == TouchPhase::Moved || phase == TouchPhase::Stationary)
+                return true;
+        }
+        return false;
+    }
+
     bool PointerInputModule::ProcessTouches()
     {
         const int32_t count = Input::get_touchCount();

@@ -107,6 +107,8 @@ namespace ZuvevEngine::EventSystems
         {
             ProcessPress(pointerEvent, pressed, released, PressSource::Touch);
         }
+        // Some current touch is in the phase began, moved or stationary.
+        static bool AnyTouchDown();
         // Every current touch but indirect ones: its data, ProcessPress, then
         // either forgetting it (released) or move and drag. Whether there
         // was any touch, indirect ones included.

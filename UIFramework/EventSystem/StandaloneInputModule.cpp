@@ -97,13 +97,7 @@ namespace ZuvevEngine::EventSystems
         shouldActivate |= !Mathf::Approximately(Input::GetAxisRaw(m_VerticalAxis), 0.0F);
         shouldActivate |= Vector2::SqrMagnitude(m_MousePosition - m_LastMousePosition) > 0.0F;
         shouldActivate |= Input::GetMouseButtonDown(0);
-        const int32_t count = Input::get_touchCount();
-        for (int32_t i = 0; i < count && !shouldActivate; ++i)
-        {
-            const TouchPhase phase = Input::GetTouch(i).get_phase();
-            shouldActivate = phase == TouchPhase::Began || phase == TouchPhase::Moved || phase == TouchPhase::Stationary;
-        }
-        return shouldActivate;
+        return shouldActivate || AnyTouchDown();
     }
 
     void StandaloneInputModule::ActivateModule()

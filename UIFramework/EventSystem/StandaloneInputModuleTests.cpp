@@ -376,3 +376,30 @@ TEST_F(StandaloneModule, TouchModule_ProcessesTouches_AndNeverTheMouse)
     EXPECT_EQ("", Frame());
     EXPECT_EQ(0u, touchModule->ToString()->ToUTF8().find("Touches"));
 }
+
+TEST_F(StandaloneModule, ActivationWish_FollowsInputThisFrame)
+{
+    Tick();
+    EXPECT_FALSE(m_Module->ShouldActivateModule()) << "no input";
+    m_Module->set_forceModuleActive(true);
+    EXPECT_TRUE(m_Module->ShouldActivateModule()) << "forced";
+    m_Module->set_forceModuleActive(false);
+    m_Input->SetKeyState(StringToKey("escape"), true);
+    EXPECT_TRUE(m_Module->ShouldActivateModule()) << "cancel went down";
+    m_Input->SetKeyState(StringToKey("escape"), false);
+    Tick();
+    Mouse(60, 600);
+    m_Module->UpdateModule();
+    EXPECT_TRUE(m_Module->ShouldActivateModule()) << "the mouse moved";
+    m_Module->UpdateModule();
+    EXPECT_FALSE(m_Module->ShouldActivateModule()) << "the mouse still";
+    const int finger = Begin(50, 600);
+    Tick();
+    Tick();
+    EXPECT_TRUE(m_Module->ShouldActivateModule()) << "a touch held";
+    m_Module->set_enabled(false);
+    EXPECT_FALSE(m_Module->ShouldActivateModule()) << "disabled";
+    m_Module->set_enabled(true);
+    Send(finger, ZuvevTouch::kEnded, 50, 600);
+    Tick();
+}

@@ -48,14 +48,7 @@ namespace ZuvevEngine::EventSystems
             return true;
         if (UseFakeInput())
             return Input::GetMouseButtonDown(0) || Vector2::SqrMagnitude(m_MousePosition - m_LastMousePosition) > 0.0F;
-        const int32_t count = Input::get_touchCount();
-        for (int32_t i = 0; i < count; ++i)
-        {
-            const TouchPhase phase = Input::GetTouch(i).get_phase();
-            if (phase == TouchPhase::Began || phase == TouchPhase::Moved || phase == TouchPhase::Stationary)
-                return true;
-        }
-        return false;
+        return AnyTouchDown();
     }
 
     bool TouchInputModule::UseFakeInput()
