@@ -46,17 +46,17 @@ namespace ZuvevEngine::EventSystems
         if (!get_isValid())
             return Vu2Rid::NewString("");
         std::u16string text;
-        AppendLine(text, u"Name: ", m_GameObject.Get());
-        AppendLine(text, u"module: ", raycaster.Get());
-        AppendLine(text, u"module camera: ", EventCameraOf(*this));
+        AppendLine(text, u"gameObject: ", m_GameObject.Get());
+        AppendLine(text, u"raycaster: ", raycaster.Get());
+        AppendLine(text, u"eventCamera: ", EventCameraOf(*this));
         AppendLine(text, u"distance: ", distance);
-        AppendLine(text, u"index : ", index);
+        AppendLine(text, u"index: ", index);
         AppendLine(text, u"depth: ", depth);
         AppendLine(text, u"worldNormal: ", worldNormal);
         AppendLine(text, u"worldPosition: ", worldPosition);
         AppendLine(text, u"screenPosition: ", screenPosition);
-        AppendLine(text, u"module.sortOrderPriority: ", raycaster->get_sortOrderPriority());
-        AppendLine(text, u"module.renderOrderPriority: ", raycaster->get_renderOrderPriority());
+        AppendLine(text, u"sortOrderPriority: ", raycaster->get_sortOrderPriority());
+        AppendLine(text, u"renderOrderPriority: ", raycaster->get_renderOrderPriority());
         AppendLine(text, u"sortingLayer: ", sortingLayer);
         text += u"sortingOrder: ";
         Vu2Rid::AppendText(text, sortingOrder);
@@ -119,17 +119,17 @@ namespace ZuvevEngine::EventSystems
     System::String* PointerEventData::ToString()
     {
         std::u16string text;
-        AppendLine(text, u"<b>Position</b>: ", m_Position);
-        AppendLine(text, u"<b>delta</b>: ", m_Delta);
-        AppendLine(text, u"<b>eligibleForClick</b>: ", m_EligibleForClick);
-        AppendLine(text, u"<b>pointerEnter</b>: ", m_PointerEnter.Get());
-        AppendLine(text, u"<b>pointerPress</b>: ", m_PointerPress.Get());
-        AppendLine(text, u"<b>lastPointerPress</b>: ", m_LastPress.Get());
-        AppendLine(text, u"<b>pointerDrag</b>: ", m_PointerDrag.Get());
-        AppendLine(text, u"<b>Use Drag Threshold</b>: ", m_UseDragThreshold);
-        text += u"<b>Current Rayast:</b>\n";
+        AppendLine(text, u"position: ", m_Position);
+        AppendLine(text, u"delta: ", m_Delta);
+        AppendLine(text, u"eligibleForClick: ", m_EligibleForClick);
+        AppendLine(text, u"pointerEnter: ", m_PointerEnter.Get());
+        AppendLine(text, u"pointerPress: ", m_PointerPress.Get());
+        AppendLine(text, u"lastPress: ", m_LastPress.Get());
+        AppendLine(text, u"pointerDrag: ", m_PointerDrag.Get());
+        AppendLine(text, u"useDragThreshold: ", m_UseDragThreshold);
+        text += u"Current raycast:\n";
         AppendLine(text, u"", m_PointerCurrentRaycast.ToString());
-        text += u"<b>Press Rayast:</b>\n";
+        text += u"Press raycast:\n";
         Vu2Rid::AppendText(text, m_PointerPressRaycast.ToString());
         return System::String::New(text);
     }

@@ -108,6 +108,6 @@ namespace UIFrameworkTest
         data->set_pointerPressRaycast(hit);
         EXPECT_EQ(ObjectRef(scriptCamera), ObjectRef(data->get_pressEventCamera()));
         EXPECT_EQ(nullptr, ObjectRef(data->get_enterEventCamera()));
-        EXPECT_NE(std::string::npos, Text(data->ToString()).find("<b>Press Rayast:</b>"));
+        EXPECT_NE(std::string::npos, Text(data->ToString()).find("Press raycast:"));
     }
 }

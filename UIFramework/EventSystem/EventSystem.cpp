@@ -57,9 +57,9 @@ namespace ZuvevEngine::EventSystems
     {
         if (m_SelectionGuard)
         {
-            std::u16string text = u"Attempting to select ";
+            std::u16string text = u"SetSelectedGameObject(";
             Vu2Rid::AppendText(text, selected);
-            text += u" while already selecting an object.";
+            text += u") refused: a selection change is already in progress.";
             Debug::LogError(System::String::New(text), this);
             return;
         }
@@ -223,7 +223,7 @@ namespace ZuvevEngine::EventSystems
 
     System::String* EventSystem::ToString()
     {
-        std::u16string text = u"<b>Selected:</b>";
+        std::u16string text = u"Selected: ";
         Vu2Rid::AppendText(text, m_CurrentSelected.Get());
         text += u"\n\n\n";
         if (m_CurrentInputModule)

@@ -150,7 +150,7 @@ namespace UIFrameworkTest
         LogCapture log;
         system->SetSelectedGameObject(Script(x));
         EXPECT_EQ(Trace{"X.OnSelect"}, TakeTrace()) << "Z receives nothing";
-        EXPECT_EQ(1U, log.Count("while already selecting"));
+        EXPECT_EQ(1U, log.Count("refused: a selection change is already in progress"));
         EXPECT_EQ(ZuvevEngine::ObjectRef(Script(x)), ZuvevEngine::ObjectRef(system->get_currentSelectedGameObject()));
         EXPECT_FALSE(system->get_alreadySelecting());
     }

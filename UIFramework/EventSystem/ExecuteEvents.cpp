@@ -43,7 +43,8 @@ namespace ZuvevEngine::EventSystems
 
     void ExecuteEvents::RaiseInvalidEventData(BaseEventData* data, Vu2RidClass* expected)
     {
-        std::string message = "Invalid type: " + FullNameOf(vu2rid_object_get_class(data)) + " passed to event expecting " + FullNameOf(expected);
+        std::string message = "The event data is a " + FullNameOf(vu2rid_object_get_class(data)) + ", not the " + FullNameOf(expected) +
+                              " the event expects.";
         Vu2Rid::RaiseException("System", "ArgumentException", message.c_str());
     }
 
@@ -56,7 +57,7 @@ namespace ZuvevEngine::EventSystems
 
     void ExecuteEvents::LogNotAHandler(System::Object* handler, Vu2RidClass* expected)
     {
-        std::string message = "Type " + FullNameOf(expected) + " expected " + FullNameOf(vu2rid_object_get_class(handler)) + " received.";
+        std::string message = FullNameOf(vu2rid_object_get_class(handler)) + " is no " + FullNameOf(expected) + ".";
         Debug::LogException(Vu2Rid::New<System::Exception>(Vu2Rid::NewString(message.c_str())));
     }
 

@@ -107,8 +107,8 @@ namespace UIFrameworkTest
         EXPECT_TRUE(Events::Execute<ES::IPointerClickHandler>(Script(go), Vu2Rid::New<ES::BaseEventData>(m_System),
                                                                Events::get_pointerClickHandler()));
         EXPECT_EQ(Trace{}, TakeTrace());
-        EXPECT_EQ(1U, log.Count("ArgumentException: Invalid type: ZuvevEngine.EventSystems.BaseEventData passed to event expecting "
-                                "ZuvevEngine.EventSystems.PointerEventData"));
+        EXPECT_EQ(1U, log.Count("ArgumentException: The event data is a ZuvevEngine.EventSystems.BaseEventData, not the "
+                                "ZuvevEngine.EventSystems.PointerEventData the event expects."));
         // The base-data events take it as it is.
         EXPECT_TRUE(Events::Execute<ES::ISubmitHandler>(Script(go), Vu2Rid::New<ES::BaseEventData>(m_System), Events::get_submitHandler()));
         EXPECT_EQ(Trace{"X.OnSubmit"}, TakeTrace());

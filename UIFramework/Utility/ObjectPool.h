@@ -63,7 +63,7 @@ namespace ZuvevEngine::UI
         {
             if (m_Stack->get_Count() > 0 && m_Stack->Peek() == element)
             {
-                Debug::LogError(Vu2Rid::NewString("Internal error. Trying to destroy object that is already released to pool."));
+                Debug::LogError(Vu2Rid::NewString("ObjectPool.Release: the element is already in the pool; it is not released again."));
                 return;
             }
             if (m_ActionOnRelease != nullptr)

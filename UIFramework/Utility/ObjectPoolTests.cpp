@@ -49,7 +49,7 @@ namespace UIFrameworkTest
         pool->Release(thing);
         LogCapture log;
         pool->Release(thing);
-        EXPECT_EQ(1U, log.Count("already released to pool"));
+        EXPECT_EQ(1U, log.Count("the element is already in the pool"));
         EXPECT_EQ(1, pool->get_countInactive());
         EXPECT_EQ(thing, pool->Get());
         EXPECT_NE(thing, pool->Get()) << "never handed to two borrowers";
