@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Runtime/Testing/LogCapture.h"
 #include "UIFramework/EventSystem/InputModuleTestSupport.h"
 #include "UIFramework/EventSystem/PointerEventData.h"
 #include "UIFramework/EventSystem/TouchInputModule.h"
@@ -401,5 +402,14 @@ TEST_F(StandaloneModule, ActivationWish_FollowsInputThisFrame)
     EXPECT_FALSE(m_Module->ShouldActivateModule()) << "disabled";
     m_Module->set_enabled(true);
     Send(finger, ZuvevTouch::kEnded, 50, 600);
+    Tick();
+}
+
+TEST_F(StandaloneModule, DestroyingTheEventSystemsObject_LogsNothing_AndLeavesNoCurrentSystem)
+{
+    LogCapture log;
+    ZuvevEngine::Object::DestroyImmediate(m_System->get_gameObject());
+    EXPECT_TRUE(log.Entries().empty()) << log.Text();
+    EXPECT_EQ(nullptr, ES::EventSystem::get_current());
     Tick();
 }
