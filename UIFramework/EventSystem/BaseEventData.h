@@ -25,7 +25,7 @@ namespace ZuvevEngine::EventSystems
     {
         VU2RID_CLASS(BaseEventData, AbstractEventData)
     public:
-        ObjectRef<EventSystem> m_EventSystem;
+        ObjectRef<EventSystem> m_OwnerSystem;
 
         void Ctor(EventSystem* eventSystem);
         // The owner's; raise NullReferenceException when it is gone.

@@ -67,22 +67,22 @@ namespace ZuvevEngine::EventSystems
 
     void BaseEventData::Ctor(EventSystem* eventSystem)
     {
-        m_EventSystem = eventSystem;
+        m_OwnerSystem = eventSystem;
     }
 
     BaseInputModule* BaseEventData::get_currentInputModule()
     {
-        return m_EventSystem->get_currentInputModule();
+        return m_OwnerSystem->get_currentInputModule();
     }
 
     GameObject* BaseEventData::get_selectedObject()
     {
-        return m_EventSystem->get_currentSelectedGameObject();
+        return m_OwnerSystem->get_currentSelectedGameObject();
     }
 
     void BaseEventData::set_selectedObject(GameObject* value)
     {
-        m_EventSystem->SetSelectedGameObject(value, this);
+        m_OwnerSystem->SetSelectedGameObject(value, this);
     }
 
     // ---- PointerEventData ---------------------------------------------------
@@ -167,7 +167,7 @@ VU2RID_DESCRIBE(ZuvevEngine::EventSystems::AbstractEventData)
 
 VU2RID_DESCRIBE(ZuvevEngine::EventSystems::BaseEventData)
 {
-    c.Field<&Self::m_EventSystem>("m_EventSystem", kVu2RidFieldPrivate);
+    c.Field<&Self::m_OwnerSystem>("m_OwnerSystem", kVu2RidFieldPrivate);
     VU2RID_CONSTRUCTOR(Ctor);
     VU2RID_METHOD(get_currentInputModule);
     VU2RID_METHOD(get_selectedObject);

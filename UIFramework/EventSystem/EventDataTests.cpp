@@ -59,7 +59,7 @@ namespace UIFrameworkTest
         EXPECT_TRUE(data->IsPointerMoving());
         EXPECT_TRUE(data->IsScrolling());
         EXPECT_EQ(nullptr, ObjectRef(data->get_enterEventCamera())) << "no raycaster";
-        EXPECT_EQ(ObjectRef(m_System), ObjectRef(data->m_EventSystem));
+        EXPECT_EQ(ObjectRef(m_System), ObjectRef(data->m_OwnerSystem));
     }
 
     TEST_F(EventDataTests, UseAndReset_SetAndClearOnlyTheUsedFlag)

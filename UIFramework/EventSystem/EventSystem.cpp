@@ -266,7 +266,7 @@ namespace ZuvevEngine::EventSystems
 
 VU2RID_DESCRIBE(ZuvevEngine::EventSystems::EventSystem)
 {
-    c.Field<&Self::m_InputModules>("m_SystemInputModules", kVu2RidFieldPrivate);
+    c.Field<&Self::m_InputModules>("m_InputModules", kVu2RidFieldPrivate);
     c.Field<&Self::m_CurrentInputModule>("m_CurrentInputModule", kVu2RidFieldPrivate);
     c.Field<&Self::m_FirstSelected>("m_FirstSelected", kVu2RidFieldPrivate)
         .Attribute<ZuvevEngine::Serialization::FormerlySerializedAsAttribute>("m_Selected");
