@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "EngineScriptingAPI/Attributes/ComponentAttributes.h"
+#include "EngineScriptingAPI/Attributes/SerializeField.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Physics/Physics.h"
 #include "EngineScriptingAPI/Physics2D/Physics2D.h"
@@ -14,7 +15,7 @@ VU2RID_DESCRIBE(ZuvevEngine::EventSystems::PhysicsRaycaster)
 {
     c.Attribute<ZuvevEngine::RequireComponent>(Vu2Rid::TypeArg<ZuvevEngine::Camera>);
     VU2RID_PRIVATE_FIELD(m_EventCamera);
-    VU2RID_PRIVATE_FIELD(m_EventMask);
+    VU2RID_PRIVATE_FIELD(m_EventMask).Attribute<ZuvevEngine::SerializeField>();
     VU2RID_CONSTRUCTOR(Ctor);
     VU2RID_VIRTUAL(get_eventCamera);
     VU2RID_METHOD(get_depth);

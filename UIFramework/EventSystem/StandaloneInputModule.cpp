@@ -1,6 +1,7 @@
 #include "UIFramework/EventSystem/StandaloneInputModule.h"
 
 #include "EngineScriptingAPI/Attributes/FormerlySerializedAsAttribute.h"
+#include "EngineScriptingAPI/Attributes/SerializeField.h"
 #include "EngineScriptingAPI/Math/Mathf.h"
 #include "EngineScriptingAPI/Time.h"
 #include "UIFramework/EventSystem/EventSystem.h"
@@ -9,14 +10,15 @@
 
 VU2RID_DESCRIBE(ZuvevEngine::EventSystems::StandaloneInputModule)
 {
+    using ZuvevEngine::SerializeField;
     using ZuvevEngine::Serialization::FormerlySerializedAsAttribute;
-    VU2RID_PRIVATE_FIELD(m_HorizontalAxis);
-    VU2RID_PRIVATE_FIELD(m_VerticalAxis);
-    VU2RID_PRIVATE_FIELD(m_SubmitButton);
-    VU2RID_PRIVATE_FIELD(m_CancelButton);
-    VU2RID_PRIVATE_FIELD(m_InputActionsPerSecond);
-    VU2RID_PRIVATE_FIELD(m_RepeatDelay);
-    VU2RID_PRIVATE_FIELD(m_ForceModuleActive).Attribute<FormerlySerializedAsAttribute>("m_AllowActivationOnMobileDevice");
+    VU2RID_PRIVATE_FIELD(m_HorizontalAxis).Attribute<SerializeField>();
+    VU2RID_PRIVATE_FIELD(m_VerticalAxis).Attribute<SerializeField>();
+    VU2RID_PRIVATE_FIELD(m_SubmitButton).Attribute<SerializeField>();
+    VU2RID_PRIVATE_FIELD(m_CancelButton).Attribute<SerializeField>();
+    VU2RID_PRIVATE_FIELD(m_InputActionsPerSecond).Attribute<SerializeField>();
+    VU2RID_PRIVATE_FIELD(m_RepeatDelay).Attribute<SerializeField>();
+    VU2RID_PRIVATE_FIELD(m_ForceModuleActive).Attribute<SerializeField>().Attribute<FormerlySerializedAsAttribute>("m_AllowActivationOnMobileDevice");
     VU2RID_PRIVATE_FIELD(m_LastActionTime);
     VU2RID_PRIVATE_FIELD(m_LastMoveVector);
     VU2RID_PRIVATE_FIELD(m_MoveRepeatCount);

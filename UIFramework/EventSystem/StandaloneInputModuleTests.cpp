@@ -5,7 +5,11 @@
 
 #include <cmath>
 
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Testing/LogCapture.h"
+#include "UIFramework/EventSystem/PhysicsRaycaster.h"
 #include "UIFramework/EventSystem/InputModuleTestSupport.h"
 #include "UIFramework/EventSystem/PointerEventData.h"
 #include "UIFramework/EventSystem/TouchInputModule.h"
@@ -412,4 +416,22 @@ TEST_F(StandaloneModule, DestroyingTheEventSystemsObject_LogsNothing_AndLeavesNo
     EXPECT_TRUE(log.Entries().empty()) << log.Text();
     EXPECT_EQ(nullptr, ES::EventSystem::get_current());
     Tick();
+}
+
+TEST_F(InputModuleTest, StoredFields_AreTheSettings_NotTheRunTimeState)
+{
+    const auto stored = [](ScriptingClassPtr klass) {
+        SerializationCommandQueueBuilder builder;
+        BuildSerializationCommandQueueArgs args{klass, &GetCoreScriptingClasses(), 0, {kTransferKindStreamedBinaryRead, 0}};
+        BuildSerializationCommandQueueFor<StreamedBinaryRead<false>>(args, builder, false);
+        std::string names;
+        for (const SerializationCommand& command : builder.commands)
+            if (command.arguments.field.fieldName != nullptr)
+                names += std::string(names.empty() ? "" : ",") + command.arguments.field.fieldName;
+        return names;
+    };
+    EXPECT_EQ("m_HorizontalAxis,m_VerticalAxis,m_SubmitButton,m_CancelButton,m_InputActionsPerSecond,m_RepeatDelay,m_ForceModuleActive",
+              stored(reinterpret_cast<ScriptingClassPtr>(Vu2Rid::ClassOf<ES::StandaloneInputModule>())));
+    EXPECT_EQ("m_ForceModuleActive", stored(reinterpret_cast<ScriptingClassPtr>(Vu2Rid::ClassOf<ES::TouchInputModule>())));
+    EXPECT_EQ("m_EventMask", stored(reinterpret_cast<ScriptingClassPtr>(Vu2Rid::ClassOf<ES::Physics2DRaycaster>())));
 }

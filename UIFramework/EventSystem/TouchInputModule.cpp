@@ -3,6 +3,7 @@
 #include <string>
 
 #include "EngineScriptingAPI/Attributes/FormerlySerializedAsAttribute.h"
+#include "EngineScriptingAPI/Attributes/SerializeField.h"
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
 #include "UIFramework/EventSystem/PointerEventData.h"
 
@@ -11,7 +12,7 @@ VU2RID_DESCRIBE(ZuvevEngine::EventSystems::TouchInputModule)
     using ZuvevEngine::Serialization::FormerlySerializedAsAttribute;
     VU2RID_PRIVATE_FIELD(m_LastMousePosition);
     VU2RID_PRIVATE_FIELD(m_MousePosition);
-    VU2RID_PRIVATE_FIELD(m_ForceModuleActive).Attribute<FormerlySerializedAsAttribute>("m_AllowActivationOnStandalone");
+    VU2RID_PRIVATE_FIELD(m_ForceModuleActive).Attribute<ZuvevEngine::SerializeField>().Attribute<FormerlySerializedAsAttribute>("m_AllowActivationOnStandalone");
     VU2RID_VIRTUAL(UpdateModule);
     VU2RID_VIRTUAL(IsModuleSupported);
     VU2RID_VIRTUAL(ShouldActivateModule);
