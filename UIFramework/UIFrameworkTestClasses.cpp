@@ -20,6 +20,7 @@ namespace UIFrameworkTest
         {
             Vu2RidImage* image = Vu2Rid::RegisterImage(kAssemblyName);
             Vu2Rid::RegisterClass<RecordingHandler>(image, kNamespace, "RecordingHandler");
+            Vu2Rid::RegisterClass<HookRecorder>(image, kNamespace, "HookRecorder");
             Vu2Rid::RegisterClass<NestingDownHandler>(image, kNamespace, "NestingDownHandler");
             Vu2Rid::RegisterClass<ReselectingHandler>(image, kNamespace, "ReselectingHandler");
             Vu2Rid::RegisterClass<TestInputModule>(image, kNamespace, "TestInputModule");
@@ -64,6 +65,11 @@ namespace UIFrameworkTest
         if (m_Throws)
             Vu2Rid::RaiseException("System", "InvalidOperationException", "the handler failed");
     }
+
+    void HookRecorder::Awake() { TraceCall(this, "Awake"); }
+    void HookRecorder::OnEnable() { TraceCall(this, "OnEnable"); }
+    void HookRecorder::OnDisable() { TraceCall(this, "OnDisable"); }
+    void HookRecorder::OnRectTransformDimensionsChange() { TraceCall(this, "OnRectTransformDimensionsChange"); }
 
     void NestingDownHandler::OnPointerDown(ES::PointerEventData* eventData)
     {
@@ -160,6 +166,8 @@ VU2RID_DESCRIBE(UIFrameworkTest::RecordingHandler)
     c.Implements<ES::ISubmitHandler>();
     c.Implements<ES::ICancelHandler>();
 }
+
+VU2RID_DESCRIBE(UIFrameworkTest::HookRecorder) {}
 
 VU2RID_DESCRIBE(UIFrameworkTest::NestingDownHandler)
 {

@@ -58,6 +58,18 @@ namespace UIFrameworkTest
         void Record(const char* method, ES::BaseEventData* eventData);
     };
 
+    // Overrides hooks of UIBehaviour without registering them: the base's
+    // registered virtuals reach them. Records each.
+    class HookRecorder : public ES::UIBehaviour
+    {
+        VU2RID_CLASS(HookRecorder, ES::UIBehaviour)
+    public:
+        void Awake() override;
+        void OnEnable() override;
+        void OnDisable() override;
+        void OnRectTransformDimensionsChange() override;
+    };
+
     // On pointer-down: records, then dispatches pointer-down from m_Target
     // up its hierarchy and records the object that answered.
     class NestingDownHandler : public ES::UIBehaviour

@@ -117,6 +117,8 @@ namespace ZuvevEngine::EventSystems
 
     void EventSystem::RaycastAll(PointerEventData* eventData, ResultList* raycastResults)
     {
+        if (raycastResults == nullptr)
+            Vu2Rid::RaiseArgumentNull("raycastResults");
         raycastResults->Clear();
         RaycasterManager::RaycasterList* raycasters = RaycasterManager::GetRaycasters();
         for (int32_t i = 0; i < raycasters->get_Count(); ++i)

@@ -64,7 +64,8 @@ namespace ZuvevEngine::EventSystems
         void SetSelectedGameObject(GameObject* selected, BaseEventData* pointer);
         void SetSelectedGameObject(GameObject* selected);
         // Clears raycastResults, lets every enabled registered raycaster
-        // append its hits and sorts them, the first hit first.
+        // append its hits and sorts them, the first hit first. A null list
+        // raises ArgumentNullException.
         void RaycastAll(PointerEventData* eventData, ResultList* raycastResults);
         // The current module's answer for the pointer; false without a module.
         bool IsPointerOverGameObject(int32_t pointerId);

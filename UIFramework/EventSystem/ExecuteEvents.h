@@ -161,10 +161,13 @@ namespace ZuvevEngine::EventSystems
         }
 
         // Calls functor on every handler of I on target, in component order;
-        // true when there was at least one (not that they succeeded).
+        // true when there was at least one (not that they succeeded). A null
+        // functor raises ArgumentNullException.
         template<class I>
         static bool Execute(GameObject* target, BaseEventData* eventData, EventFunction<I>* functor)
         {
+            if (functor == nullptr)
+                Vu2Rid::RaiseArgumentNull("functor");
             HandlerList* handlers = HandlerListPool()->Get();
             GetEventList<I>(target, handlers);
             int32_t count = handlers->get_Count();
@@ -196,6 +199,8 @@ namespace ZuvevEngine::EventSystems
         template<class I>
         static GameObject* ExecuteHierarchy(GameObject* root, BaseEventData* eventData, EventFunction<I>* callbackFunction)
         {
+            if (callbackFunction == nullptr)
+                Vu2Rid::RaiseArgumentNull("functor");
             TransformList* chain = UI::ListPool<Transform*>::Get();
             GetEventChain(root, chain);
             GameObject* handled = nullptr;

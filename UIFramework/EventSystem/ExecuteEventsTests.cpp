@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,19 +115,44 @@ namespace UIFrameworkTest
         EXPECT_EQ(Trace{"X.OnSubmit"}, TakeTrace());
     }
 
-    TEST_F(ExecuteEventsTests, GetEventList_WithNoList_RaisesArgumentExceptionNamingIt)
+    // Bad arguments from script code raise, naming the argument; nothing crashes.
+    TEST_F(ExecuteEventsTests, MissingListsAndFunctions_RaiseArgumentErrorsNamingThem)
     {
         Zuvev::GameObject& go = MakeGameObject("X");
-        try
+        Add<RecordingHandler>(go, "RecordingHandler");
+        ZuvevEngine::GameObject* x = Script(go);
+        struct Case
         {
-            Events::GetEventList<ES::IPointerDownHandler>(Script(go), nullptr);
-            FAIL() << "no exception";
-        }
-        catch (const Vu2Rid::ManagedException& e)
+            const char* call;
+            std::function<void()> run;
+            const char* exception;
+            const char* argument;
+        };
+        const Case cases[] = {
+            {"GetEventList", [&] { Events::GetEventList<ES::IPointerDownHandler>(x, nullptr); }, "System.ArgumentException", "results"},
+            {"Execute", [&] { Events::Execute<ES::IPointerDownHandler>(x, m_Data, nullptr); }, "System.ArgumentNullException", "functor"},
+            {"ExecuteHierarchy", [&] { Events::ExecuteHierarchy<ES::IPointerDownHandler>(x, m_Data, nullptr); }, "System.ArgumentNullException",
+             "functor"},
+            {"RaycastAll", [&] { m_System->RaycastAll(m_Data, nullptr); }, "System.ArgumentNullException", "raycastResults"},
+        };
+        for (const Case& c : cases)
         {
-            EXPECT_EQ("System.ArgumentException", ExceptionClassName(e));
-            EXPECT_EQ("results", std::string(scripting_cpp_string_for(static_cast<System::ArgumentException*>(e.Get())->m_ParamName).c_str()));
+            try
+            {
+                c.run();
+                ADD_FAILURE() << c.call << ": no exception";
+            }
+            catch (const Vu2Rid::ManagedException& e)
+            {
+                EXPECT_EQ(c.exception, ExceptionClassName(e)) << c.call;
+                EXPECT_EQ(c.argument, std::string(scripting_cpp_string_for(static_cast<System::ArgumentException*>(e.Get())->m_ParamName).c_str()))
+                    << c.call;
+            }
         }
+        EXPECT_EQ(Trace{}, TakeTrace());
+        // The pools kept nothing borrowed: a dispatch still reaches the handler.
+        EXPECT_TRUE(Down(&go));
+        EXPECT_EQ(Trace{"X.OnPointerDown(7)"}, TakeTrace());
     }
 
     TEST_F(ExecuteEventsTests, EveryEventFunction_ReachesItsOwnInterfaceMethod)

@@ -21,8 +21,13 @@ namespace ZuvevEngine::UI
         static List* Get() { return Pool()->Get(); }
         static void Release(List* toRelease) { Pool()->Release(toRelease); }
 
-        // The pool's release action.
-        static void ClearList(List* list) { list->Clear(); }
+        // The pool's release action; a null list raises NullReferenceException.
+        static void ClearList(List* list)
+        {
+            if (list == nullptr)
+                Vu2Rid::RaiseNullReference();
+            list->Clear();
+        }
 
     private:
         // Made on first use.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 
 #include "Runtime/Testing/LogCapture.h"
@@ -66,5 +68,14 @@ namespace UIFrameworkTest
         EXPECT_EQ(list, again);
         EXPECT_EQ(0, again->get_Count());
         Lists::Release(again);
+        try
+        {
+            Lists::Release(nullptr);
+            ADD_FAILURE() << "no exception for a null list";
+        }
+        catch (const Vu2Rid::ManagedException& e)
+        {
+            EXPECT_EQ(std::string("NullReferenceException"), vu2rid_class_get_name(vu2rid_object_get_class(e.Get())));
+        }
     }
 }
