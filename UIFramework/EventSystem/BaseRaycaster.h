@@ -1,7 +1,8 @@
 #pragma once
 // ZuvevEngine.EventSystems.BaseRaycaster: finds what a pointer hits in one
 // kind of content and appends the hits to the event system's result list.
-// A raycaster is registered with RaycasterManager while it is enabled.
+// A raycaster is registered with RaycasterManager while it is enabled. The
+// physics raycasters are PhysicsRaycaster.h.
 
 #include <climits>
 #include <cstdint>
@@ -30,8 +31,11 @@ namespace ZuvevEngine::EventSystems
         virtual int32_t get_sortOrderPriority() { return INT32_MIN; }
         virtual int32_t get_renderOrderPriority() { return INT32_MIN; }
 
+        // Registers with RaycasterManager while enabled.
         void OnEnable() override;
         void OnDisable() override;
+        // The labelled game object, event camera and both priorities.
+        System::String* ToString() override;
     };
 
     // Registers the raycaster classes (this folder's raycasters and RaycasterManager).
