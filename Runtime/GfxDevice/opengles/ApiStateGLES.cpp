@@ -269,12 +269,17 @@ void ApiGLES::BindStencilState(const GfxStencilState* state, int reference)
     else
         Disable(gl::kStencilTest);
     // Every level this layer runs on (ES 2.0 and up, desktop core) has separate faces.
-    glStencilFuncSeparate(GL_FRONT, translate.Func(state->stencilFuncFront), reference, state->readMask);
-    glStencilOpSeparate(GL_FRONT, translate.StencilOperation(state->stencilFailOpFront), translate.StencilOperation(state->stencilZFailOpFront),
-                        translate.StencilOperation(state->stencilPassOpFront));
-    glStencilFuncSeparate(GL_BACK, translate.Func(state->stencilFuncBack), reference, state->readMask);
-    glStencilOpSeparate(GL_BACK, translate.StencilOperation(state->stencilFailOpBack), translate.StencilOperation(state->stencilZFailOpBack),
-                        translate.StencilOperation(state->stencilPassOpBack));
+    const uint32_t front[4] = { translate.Func(state->stencilFuncFront), translate.StencilOperation(state->stencilFailOpFront),
+                                translate.StencilOperation(state->stencilZFailOpFront), translate.StencilOperation(state->stencilPassOpFront) };
+    const uint32_t back[4] = { translate.Func(state->stencilFuncBack), translate.StencilOperation(state->stencilFailOpBack),
+                               translate.StencilOperation(state->stencilZFailOpBack), translate.StencilOperation(state->stencilPassOpBack) };
+    for (int i = 0; i < 4; ++i)
+        if (!IsValidEnum(front[i], "a stencil function or operation") || !IsValidEnum(back[i], "a stencil function or operation"))
+            return;
+    glStencilFuncSeparate(GL_FRONT, front[0], reference, state->readMask);
+    glStencilOpSeparate(GL_FRONT, front[1], front[2], front[3]);
+    glStencilFuncSeparate(GL_BACK, back[0], reference, state->readMask);
+    glStencilOpSeparate(GL_BACK, back[1], back[2], back[3]);
     glStencilMask(state->writeMask);
 }
 
