@@ -211,6 +211,9 @@ private:
     void BindTextureOnActiveUnit(GLuint texture, TextureDimension dimension);
     void BindElementArrayBufferNow(GLuint buffer);
     GLenum Topology(GfxPrimitiveType type) const;
+    // Calls visit with each name of the indexed extension list until it answers true.
+    template <typename Visit>
+    bool ForEachIndexedExtension(Visit visit) const;
     void InvalidateIndexedBindings(GLenum target, int first, int count);
 
     GLuint m_CurrentProgram = 0;
