@@ -615,8 +615,9 @@ void GfxFramebufferGLES::ReleaseFramebuffer(RenderSurfaceBase* surface, GfxConte
     else if (inCurrent)
         MakeCurrentFramebuffer(kPending);
 
-    if (surface->textureID != 0)
-        GetRealGfxDevice().DeleteTexture(surface->textureID);
+    GfxDevice* device = GetUncheckedRealGfxDevice();
+    if (surface->textureID != 0 && device != nullptr)
+        device->DeleteTexture(surface->textureID);
     if (renderbuffer != 0)
     {
         RenderSurfaceGLES* glesSurface = static_cast<RenderSurfaceGLES*>(surface);
