@@ -1,6 +1,8 @@
 #include "Runtime/GfxDevice/opengles/Testing/TestContextGLES.h"
 
 #include "Platform/Device/ShellPlayer.h"
+#include "Runtime/GfxDevice/opengles/Testing/CountingTableGLES.h"
+#include "Runtime/Testing/LogCapture.h"
 
 const TestContextGLES& GetTestContextGLES()
 {
@@ -22,6 +24,15 @@ const TestContextGLES& GetTestContextGLES()
 void InitTestApiGLES(ApiGLES& api, GfxDeviceLevelGL& level)
 {
     const TestContextGLES& context = GetTestContextGLES();
-    api.Init(nullptr, level);
+    {
+        LogCapture report(false);
+        api.Init(nullptr, level);
+    }
     api.Invalidate(context.framebuffer.framebuffer, 0);
+}
+
+void InitScriptedApiGLES(ApiGLES& api, GfxDeviceLevelGL& level, DriverScriptGLES& script, LookupHookGLES& hook)
+{
+    hook.script = &script;
+    InitTestApiGLES(api, level);
 }

@@ -5,7 +5,9 @@
 //   thread once per test executable, with an offscreen 64x64 framebuffer that
 //   stands for the default one (framebuffer 0 is undefined here).
 // - InitTestApiGLES: an ApiGLES brought up on it at a level, then fully
-//   invalidated with that framebuffer as the default.
+//   invalidated with that framebuffer as the default; InitScriptedApiGLES
+//   the same over a scripted driver. The console report of the capability
+//   detection is captured, not printed.
 //
 // Threads: the test's main thread.
 
@@ -21,5 +23,11 @@ struct TestContextGLES
 
 const TestContextGLES& GetTestContextGLES();
 
+class DriverScriptGLES;
+class LookupHookGLES;
+
 // Init at the level (which capability detection may lower), then Invalidate.
 void InitTestApiGLES(ApiGLES& api, GfxDeviceLevelGL& level);
+// The same with the script answering the driver strings, the extensions and
+// its integers from loading on (through the hook, which may also hide names).
+void InitScriptedApiGLES(ApiGLES& api, GfxDeviceLevelGL& level, DriverScriptGLES& script, LookupHookGLES& hook);
