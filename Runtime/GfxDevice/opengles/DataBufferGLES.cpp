@@ -214,19 +214,19 @@ void BufferManagerGLES::ReleaseBuffer(DataBufferGLES* buffer)
     if (!StillInFlight(*buffer, m_Frame))
         InsertIntoPool(buffer);
     else
-        m_Pending.push_back(buffer);
+        m_Pending.push_back({ buffer->GetLastRenderFrame(), buffer });
 }
 
 void BufferManagerGLES::UpdateLiveSetFromPending()
 {
     for (size_t i = 0; i < m_Pending.size();)
     {
-        if (StillInFlight(*m_Pending[i], m_Frame))
+        if (m_Frame - m_Pending[i].lastRender < (uint32_t)kBufferReuseFrameDistance)
         {
             ++i;
             continue;
         }
-        DataBufferGLES* buffer = m_Pending[i];
+        DataBufferGLES* buffer = m_Pending[i].buffer;
         m_Pending[i] = m_Pending.back();
         m_Pending.pop_back();
         InsertIntoPool(buffer);
@@ -263,8 +263,8 @@ void BufferManagerGLES::AdvanceFrame()
 
 void BufferManagerGLES::Clear()
 {
-    for (DataBufferGLES* buffer : m_Pending)
-        delete buffer;
+    for (PendingBuffer& pending : m_Pending)
+        delete pending.buffer;
     m_Pending.clear();
     for (std::multimap<int, DataBufferGLES*>& pool : m_Pools)
     {
@@ -276,8 +276,8 @@ void BufferManagerGLES::Clear()
 
 void BufferManagerGLES::InvalidateAll()
 {
-    for (DataBufferGLES* buffer : m_Pending)
-        buffer->m_Buffer = 0;
+    for (PendingBuffer& pending : m_Pending)
+        pending.buffer->m_Buffer = 0;
     for (std::multimap<int, DataBufferGLES*>& pool : m_Pools)
         for (std::pair<const int, DataBufferGLES*>& entry : pool)
             entry.second->m_Buffer = 0;

@@ -127,7 +127,14 @@ private:
     void InsertIntoPool(DataBufferGLES* buffer);
 
     uint32_t m_Frame = 0;
-    std::vector<DataBufferGLES*> m_Pending;
+    // A released buffer cannot be drawn again, so its last render frame is
+    // kept beside it: the per-frame scan touches no buffer that stays.
+    struct PendingBuffer
+    {
+        uint32_t lastRender;
+        DataBufferGLES* buffer;
+    };
+    std::vector<PendingBuffer> m_Pending;
     std::multimap<int, DataBufferGLES*> m_Pools[DataBufferGLES::kBufferUsageCount];
 };
 
