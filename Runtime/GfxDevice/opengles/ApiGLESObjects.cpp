@@ -29,6 +29,38 @@ namespace
         return false;
     }
 
+    // The driver's info log of a shader or program; empty when it has none.
+    template <typename GetIv, typename GetLog>
+    std::string ReadInfoLog(GetIv getIv, GetLog getLog, GLuint name)
+    {
+        GLint length = 0;
+        getIv(name, GL_INFO_LOG_LENGTH, &length);
+        if (length <= 0)
+            return std::string();
+        std::vector<char> log((size_t)length + 1, '\0');
+        getLog(name, length, nullptr, log.data());
+        return std::string(log.data());
+    }
+
+    // Wrap, filters and anisotropy of a texture or a sampler object, set
+    // through `set` (parameter name, value).
+    template <typename Set>
+    void SetSampling(const TranslateGLES& translate, Set set, TextureFilterMode filter, TextureWrapMode wrap, int anisotropy, bool hasMipmaps)
+    {
+        const GraphicsCaps& caps = GetGraphicsCaps();
+        const GLint wrapMode = (GLint)translate.Wrap(wrap);
+        set(GL_TEXTURE_WRAP_S, wrapMode);
+        set(GL_TEXTURE_WRAP_T, wrapMode);
+        if (caps.has3DTextures)
+            set(GL_TEXTURE_WRAP_R, wrapMode);
+        set(GL_TEXTURE_MAG_FILTER, (GLint)translate.FilterMag(filter));
+        const uint32_t minFilter = translate.FilterMin(filter, hasMipmaps);
+        if (IsValidEnum(minFilter, "the minification filter"))
+            set(GL_TEXTURE_MIN_FILTER, (GLint)minFilter);
+        if (anisotropy > 0 && caps.hasAnisoFilter)
+            set(GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisotropy, caps.maxAnisoLevel));
+    }
+
     // The edge of the smallest block of a compressed row: PVRTC blocks cover
     // 16 (2 bpp) or 8 (4 bpp, 2D) texels, 4x4 block formats 4.
     int BlockEdge(gl::TexFormat format, TextureDimension dimension, uint32_t flags)
@@ -78,12 +110,9 @@ bool ApiGLES::CheckShader(GLuint& shader, bool)
     if (status == GL_TRUE)
         return true;
 
-    GLint logLength = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
-    if (logLength > 0)
+    const std::string log = ReadInfoLog(glGetShaderiv, glGetShaderInfoLog, shader);
+    if (!log.empty())
     {
-        std::vector<char> log((size_t)logLength + 1, '\0');
-        glGetShaderInfoLog(shader, logLength, nullptr, log.data());
         GLint sourceLength = 0;
         glGetShaderiv(shader, GL_SHADER_SOURCE_LENGTH, &sourceLength);
         std::vector<char> source((size_t)std::max(sourceLength, 0) + 1, '\0');
@@ -97,7 +126,7 @@ bool ApiGLES::CheckShader(GLuint& shader, bool)
         printf_console("-------- failed compiling:\n");
         DebugTextLineByLine(stage != gl::kInvalidEnum ? translate.GetShaderTitle((gl::ShaderStage)stage) : "unknown shader");
         // The driver's own words name the line and the fault.
-        DebugTextLineByLine(log.data());
+        DebugTextLineByLine(log.c_str());
     }
     else
         ErrorString("GLSL compilation failed, no infolog provided");
@@ -151,14 +180,9 @@ bool ApiGLES::CheckProgram(GLuint& program)
     glGetProgramiv(program, GL_LINK_STATUS, &status);
     if (status == GL_TRUE)
         return true;
-    GLint logLength = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
-    if (logLength > 0)
-    {
-        std::vector<char> log((size_t)logLength + 1, '\0');
-        glGetProgramInfoLog(program, logLength, nullptr, log.data());
-        ErrorString(Format("-------- GLSL link error: %s\n\n", log.data()).c_str());
-    }
+    const std::string log = ReadInfoLog(glGetProgramiv, glGetProgramInfoLog, program);
+    if (!log.empty())
+        ErrorString(Format("-------- GLSL link error: %s\n\n", log.c_str()).c_str());
     else
         ErrorString("-------- GLSL link failed, no info log provided.");
     DeleteProgram(program);
@@ -327,17 +351,8 @@ void ApiGLES::TextureSampler(GLuint, TextureDimension dimension, TextureFilterMo
     const GLenum target = translate.GetTextureTarget(dimension);
     if (!IsValidEnum(target, "the texture dimension"))
         return;
-    const GLint wrapMode = (GLint)translate.Wrap(wrap);
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
-    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);
-    if (allCaps.has3DTextures)
-        glTexParameteri(target, GL_TEXTURE_WRAP_R, wrapMode);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, (GLint)translate.FilterMag(filter));
-    const uint32_t minFilter = translate.FilterMin(filter, hasMipmaps);
-    if (IsValidEnum(minFilter, "the minification filter"))
-        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, (GLint)minFilter);
-    if (anisotropy > 0 && allCaps.hasAnisoFilter)
-        glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisotropy, allCaps.maxAnisoLevel));
+    PFNGLTEXPARAMETERIPROC texParameter = glTexParameteri;
+    SetSampling(translate, [&](GLenum name, GLint value) { texParameter(target, name, value); }, filter, wrap, anisotropy, hasMipmaps);
     if (allCaps.hasMipLevelBias && glTexParameterf != nullptr)
         glTexParameterf(target, kGL_TEXTURE_LOD_BIAS, mipBias);
     if (allCaps.hasNativeShadowMap)
@@ -440,20 +455,10 @@ void ApiGLES::CommitSparseTexturePages(GLuint texture, TextureDimension dimensio
 
 GLuint ApiGLES::CreateSampler(TextureFilterMode filter, TextureWrapMode wrap, int anisotropy)
 {
-    const GraphicsCaps& allCaps = GetGraphicsCaps();
     GLuint sampler = 0;
     glGenSamplers(1, &sampler);
-    const GLint wrapMode = (GLint)translate.Wrap(wrap);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrapMode);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrapMode);
-    if (allCaps.has3DTextures)
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, wrapMode);
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, (GLint)translate.FilterMag(filter));
-    const uint32_t minFilter = translate.FilterMin(filter, false);
-    if (IsValidEnum(minFilter, "the minification filter"))
-        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, (GLint)minFilter);
-    if (anisotropy > 0 && allCaps.hasAnisoFilter)
-        glSamplerParameteri(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisotropy, allCaps.maxAnisoLevel));
+    PFNGLSAMPLERPARAMETERIPROC samplerParameter = glSamplerParameteri;
+    SetSampling(translate, [&](GLenum name, GLint value) { samplerParameter(sampler, name, value); }, filter, wrap, anisotropy, false);
     return sampler;
 }
 

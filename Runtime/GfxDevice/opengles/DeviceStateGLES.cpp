@@ -61,6 +61,18 @@ namespace
         api.glColorMask((mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
     }
 
+    // The object with one field of its description replaced (interned through
+    // create); the object itself when the field already has the value.
+    template <typename Object, typename Desc, typename Value, typename Create>
+    const Object* WithField(const Object* object, const Desc& fallback, Value Desc::*field, Value value, Create create)
+    {
+        Desc desc = object != nullptr ? object->sourceState : fallback;
+        if (object != nullptr && desc.*field == value)
+            return object;
+        desc.*field = value;
+        return create(desc);
+    }
+
     GLuint BuiltinSampler(DeviceStateGLES& state, BuiltinSamplerState sampler)
     {
         GLuint& name = state.builtinSamplers[sampler];
@@ -160,37 +172,20 @@ namespace gles
 
     const DeviceBlendStateGLES* UpdateColorMask(DeviceStateGLES& state, const DeviceBlendStateGLES* blend, uint32_t mask)
     {
-        if (blend == nullptr)
-            blend = state.blendState;
-        GfxBlendState desc = blend != nullptr ? blend->sourceState : MakeOpaqueBlendDesc();
-        if (blend != nullptr && desc.renderTargetWriteMask == mask)
-            return blend;
-        desc.renderTargetWriteMask = mask;
-        return CreateBlendState(state, desc);
+        return WithField(blend != nullptr ? blend : state.blendState, MakeOpaqueBlendDesc(), &GfxBlendState::renderTargetWriteMask, mask,
+                         [&](const GfxBlendState& desc) { return CreateBlendState(state, desc); });
     }
 
     const DeviceDepthStateGLES* UpdateDepthTest(DeviceStateGLES& state, const DeviceDepthStateGLES* depth, bool writes)
     {
-        if (depth == nullptr)
-            depth = state.depthState;
-        GfxDepthState desc = {};
-        if (depth != nullptr)
-            desc = depth->sourceState;
-        if (depth != nullptr && desc.depthWrite == writes)
-            return depth;
-        desc.depthWrite = writes;
-        return CreateDepthState(state, desc);
+        return WithField(depth != nullptr ? depth : state.depthState, GfxDepthState{}, &GfxDepthState::depthWrite, writes,
+                         [&](const GfxDepthState& desc) { return CreateDepthState(state, desc); });
     }
 
     const DeviceStencilStateGLES* UpdateStencilMask(DeviceStateGLES& state, const DeviceStencilStateGLES* stencil, uint8_t writeMask)
     {
-        if (stencil == nullptr)
-            stencil = state.stencilState;
-        GfxStencilState desc = stencil != nullptr ? stencil->sourceState : MakeStencilOffDesc();
-        if (stencil != nullptr && desc.writeMask == writeMask)
-            return stencil;
-        desc.writeMask = writeMask;
-        return CreateStencilState(state, desc);
+        return WithField(stencil != nullptr ? stencil : state.stencilState, MakeStencilOffDesc(), &GfxStencilState::writeMask, writeMask,
+                         [&](const GfxStencilState& desc) { return CreateStencilState(state, desc); });
     }
 
     const DeviceRasterState* AddDepthBias(DeviceStateGLES& state, const DeviceRasterState* raster, float bias, float slopeBias)
