@@ -326,8 +326,38 @@ uint32_t GfxFramebufferGLES::CreateFramebuffer(const GfxRenderTargetSetup& setup
         m_Api.BindFramebufferDrawBuffers(name, 1, &none);
     }
 
+    if (caps.hasDebugLabel)
+        LabelFromAttachments(setup, name);
+
     m_Api.BindFramebuffer(gl::kDrawFramebuffer, previous);
     return name;
+}
+
+void GfxFramebufferGLES::LabelFromAttachments(const GfxRenderTargetSetup& setup, uint32_t name)
+{
+    // The framebuffer takes its attachments' label when they all share one.
+    std::string label;
+    bool any = false;
+    const int colorCount = std::clamp(setup.colorCount, 0, (int)kMaxSupportedRenderTargets);
+    for (int i = 0; i <= colorCount; ++i)
+    {
+        const RenderSurfaceGLES* surface = static_cast<const RenderSurfaceGLES*>(i < colorCount ? setup.color[i] : setup.depth);
+        if (gles::IsDummySurface(surface))
+            continue;
+        char text[129] = {};
+        GLsizei length = 0;
+        const uint32_t texture = gles::GetGLTexture(surface->textureID);
+        if (texture != 0)
+            m_Api.GetDebugLabel(gl::kTexture, texture, sizeof(text), &length, text);
+        else if (surface->buffer != 0)
+            m_Api.GetDebugLabel(gl::kRenderbuffer, surface->buffer, sizeof(text), &length, text);
+        if (any && label != text)
+            return;
+        label = text;
+        any = true;
+    }
+    if (any && !label.empty())
+        m_Api.DebugLabel(gl::kFramebuffer, name, 0, label.c_str());
 }
 
 uint32_t GfxFramebufferGLES::Activate(const GfxRenderTargetSetup& setup)

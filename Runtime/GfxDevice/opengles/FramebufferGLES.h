@@ -127,6 +127,7 @@ private:
     typedef std::map<GLESRenderTargetSetup, uint32_t> FramebufferMap;
 
     uint32_t CreateFramebuffer(const GfxRenderTargetSetup& setup);
+    void LabelFromAttachments(const GfxRenderTargetSetup& setup, uint32_t name);
     void BuildDefaultSetup();
     // Detaches, deletes and erases the entry; true when it was bound.
     bool DeleteCachedFramebuffer(FramebufferMap::iterator it);

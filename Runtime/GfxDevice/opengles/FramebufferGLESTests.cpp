@@ -90,6 +90,18 @@ TEST_F(FramebufferGLESTest, SetupsWithTheSameAttachments_ShareOneFramebufferMade
     EXPECT_TRUE(api.CheckFramebuffer(name, true));
 }
 
+TEST_F(FramebufferGLESTest, NewFramebuffer_TakesTheLabelItsAttachmentsShare)
+{
+    ASSERT_TRUE(GetGraphicsCaps().gles.hasDebugLabel);
+    RenderSurfaceGLES& color = MakeColorTexture(8, 8);
+    api.DebugLabel(gl::kTexture, gles::GetGLTexture(color.textureID), 0, "Shadow map");
+    const GLuint name = framebuffer->GetFramebufferNameFromColorAttachment(&color);
+    char label[64] = {};
+    GLsizei length = 0;
+    api.GetDebugLabel(gl::kFramebuffer, name, sizeof(label), &length, label);
+    EXPECT_STREQ("Shadow map", label);
+}
+
 TEST_F(FramebufferGLESTest, PendingSurfaceWithoutSize_TakesTheDefaultSurfaceAndItsViewport)
 {
     RenderSurfaceGLES& color = MakeColorTexture(32, 32);
