@@ -42,17 +42,7 @@ namespace
         ErrorString(message);
     }
 
-    bool HasClientExtension(const char* name)
-    {
-        const char* list = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-        if (list == nullptr)
-            return false;
-        const size_t length = std::strlen(name);
-        for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name))
-            if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
-                return true;
-        return false;
-    }
+    bool HasClientExtension(const char* name) { return egl::ListHasName(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), name); }
 
     bool OpenDisplay(Display& out)
     {
@@ -109,6 +99,17 @@ namespace
 
 namespace egl
 {
+    bool ListHasName(const char* list, const char* name)
+    {
+        if (list == nullptr || name == nullptr || name[0] == '\0')
+            return false;
+        const size_t length = std::strlen(name);
+        for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name))
+            if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+                return true;
+        return false;
+    }
+
     bool InitializeDisplay()
     {
         // The display stays open for the process: contexts may live until exit.

@@ -56,6 +56,10 @@ namespace egl
     // A core entry point by name: the symbol of the running program (which
     // links the GL and EGL libraries), opened once. Null when absent.
     void* GetCoreProcAddress(const char* name);
+    // True when the name is a whole space-separated word of the list (an
+    // extension string); false for a null list or an empty name.
+    bool ListHasName(const char* list, const char* name);
+
     // An extension entry point through the driver. Only for names of an
     // extension the driver reports: the driver answers any name, known or not.
     void* GetExtensionProcAddress(const char* name);

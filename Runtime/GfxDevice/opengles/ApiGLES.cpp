@@ -95,6 +95,16 @@ namespace
                 slot = reinterpret_cast<Slot>(gles::LookUpProcAddress(name, true));
         }
 
+        // The first extension's entry when it is reported, else the second's.
+        template <typename Slot>
+        void ExtElse(Slot& slot, const char* name, const char* extension, const char* otherName, const char* otherExtension) const
+        {
+            if (m_Api.QueryExtension(extension))
+                Ext(slot, name, extension);
+            else
+                Ext(slot, otherName, otherExtension);
+        }
+
         // Replaces a filled slot: the extension's entry wins where the driver reports it.
         template <typename Slot>
         void Override(Slot& slot, const char* name, const char* extension, const char* orExtension) const
@@ -136,27 +146,20 @@ void ApiGLES::Load(GfxDeviceLevelGL level)
     load.Ext(glResolveMultisampleFramebufferAPPLE, "glResolveMultisampleFramebufferAPPLE", "GL_APPLE_framebuffer_multisample");
     load.Ext(glRenderbufferStorageMultisample, "glRenderbufferStorageMultisampleNV", "GL_NV_framebuffer_multisample");
 
-    // 3. Debug functions.
-    if (IsGfxLevelES(level))
-    {
-        load.Ext(glDebugMessageControl, "glDebugMessageControlKHR", "GL_KHR_debug");
-        load.Ext(glDebugMessageCallback, "glDebugMessageCallbackKHR", "GL_KHR_debug");
-        load.Ext(glDebugMessageInsert, "glDebugMessageInsertKHR", "GL_KHR_debug");
-        load.Ext(glObjectLabel, "glObjectLabelKHR", "GL_KHR_debug");
-        load.Ext(glGetObjectLabel, "glGetObjectLabelKHR", "GL_KHR_debug");
-        load.Ext(glPushDebugGroup, "glPushDebugGroupKHR", "GL_KHR_debug");
-        load.Ext(glPopDebugGroup, "glPopDebugGroupKHR", "GL_KHR_debug");
-    }
-    else if (IsGfxLevelCore(level))
-    {
-        load.Core(glDebugMessageControl, "glDebugMessageControl");
-        load.Core(glDebugMessageCallback, "glDebugMessageCallback");
-        load.Core(glDebugMessageInsert, "glDebugMessageInsert");
-        load.Core(glObjectLabel, "glObjectLabel");
-        load.Core(glGetObjectLabel, "glGetObjectLabel");
-        load.Core(glPushDebugGroup, "glPushDebugGroup");
-        load.Core(glPopDebugGroup, "glPopDebugGroup");
-    }
+    // 3. Debug functions: the KHR names on ES levels, the core names on desktop levels.
+    auto debugEntry = [&](auto& slot, const char* name) {
+        if (IsGfxLevelES(level))
+            load.Ext(slot, (std::string(name) + "KHR").c_str(), "GL_KHR_debug");
+        else if (IsGfxLevelCore(level))
+            load.Core(slot, name);
+    };
+    debugEntry(glDebugMessageControl, "glDebugMessageControl");
+    debugEntry(glDebugMessageCallback, "glDebugMessageCallback");
+    debugEntry(glDebugMessageInsert, "glDebugMessageInsert");
+    debugEntry(glObjectLabel, "glObjectLabel");
+    debugEntry(glGetObjectLabel, "glGetObjectLabel");
+    debugEntry(glPushDebugGroup, "glPushDebugGroup");
+    debugEntry(glPopDebugGroup, "glPopDebugGroup");
     load.Ext(glDebugMessageControl, "glDebugMessageControlARB", "GL_ARB_debug_output");
     load.Ext(glDebugMessageCallback, "glDebugMessageCallbackARB", "GL_ARB_debug_output");
     load.Ext(glDebugMessageInsert, "glDebugMessageInsertARB", "GL_ARB_debug_output");
@@ -185,10 +188,7 @@ void ApiGLES::Load(GfxDeviceLevelGL level)
     load.Ext(glDeleteVertexArrays, "glDeleteVertexArraysOES", "GL_OES_vertex_array_object");
     load.Ext(glGenVertexArrays, "glGenVertexArraysOES", "GL_OES_vertex_array_object");
     load.Ext(glGenQueries, "glGenQueriesEXT", "GL_EXT_disjoint_timer_query");
-    if (QueryExtension("GL_EXT_draw_buffers"))
-        load.Ext(glDrawBuffers, "glDrawBuffersEXT", "GL_EXT_draw_buffers");
-    else
-        load.Ext(glDrawBuffers, "glDrawBuffersNV", "GL_NV_draw_buffers");
+    load.ExtElse(glDrawBuffers, "glDrawBuffersEXT", "GL_EXT_draw_buffers", "glDrawBuffersNV", "GL_NV_draw_buffers");
     load.Ext(glReadBuffer, "glReadBufferNV", "GL_NV_read_buffer");
     load.Ext(glBlitFramebuffer, "glBlitFramebufferNV", "GL_NV_framebuffer_blit");
     load.Ext(glInvalidateFramebuffer, "glDiscardFramebufferEXT", "GL_EXT_discard_framebuffer");
@@ -200,26 +200,29 @@ void ApiGLES::Load(GfxDeviceLevelGL level)
     load.Ext(glUnmapBuffer, "glUnmapBufferOES", "GL_OES_map_buffer");
     load.Ext(glGetProgramBinary, "glGetProgramBinaryOES", "GL_OES_get_program_binary");
     load.Ext(glProgramBinary, "glProgramBinaryOES", "GL_OES_get_program_binary");
-    if (QueryExtension("GL_OES_draw_elements_base_vertex"))
-    {
-        load.Ext(glDrawElementsBaseVertex, "glDrawElementsBaseVertexOES", "GL_OES_draw_elements_base_vertex");
-        load.Ext(glDrawElementsInstancedBaseVertex, "glDrawElementsInstancedBaseVertexOES", "GL_OES_draw_elements_base_vertex");
-    }
-    else
-    {
-        load.Ext(glDrawElementsBaseVertex, "glDrawElementsBaseVertexEXT", "GL_EXT_draw_elements_base_vertex");
-        load.Ext(glDrawElementsInstancedBaseVertex, "glDrawElementsInstancedBaseVertexEXT", "GL_EXT_draw_elements_base_vertex");
-    }
-    if (QueryExtension("GL_ARB_sparse_texture"))
-        load.Ext(glTexPageCommitment, "glTexPageCommitmentARB", "GL_ARB_sparse_texture");
-    else
-        load.Ext(glTexPageCommitment, "glTexPageCommitmentEXT", "GL_EXT_sparse_texture");
+    load.ExtElse(glDrawElementsBaseVertex, "glDrawElementsBaseVertexOES", "GL_OES_draw_elements_base_vertex",
+                 "glDrawElementsBaseVertexEXT", "GL_EXT_draw_elements_base_vertex");
+    load.ExtElse(glDrawElementsInstancedBaseVertex, "glDrawElementsInstancedBaseVertexOES", "GL_OES_draw_elements_base_vertex",
+                 "glDrawElementsInstancedBaseVertexEXT", "GL_EXT_draw_elements_base_vertex");
+    load.ExtElse(glTexPageCommitment, "glTexPageCommitmentARB", "GL_ARB_sparse_texture", "glTexPageCommitmentEXT", "GL_EXT_sparse_texture");
     load.Ext(glTexStorage2D, "glTexStorage2DEXT", "GL_EXT_texture_storage");
     load.Ext(glTexStorage3D, "glTexStorage3DEXT", "GL_EXT_texture_storage");
-    if (QueryExtension("GL_KHR_blend_equation_advanced"))
-        load.Ext(glBlendBarrier, "glBlendBarrierKHR", "GL_KHR_blend_equation_advanced");
-    else
-        load.Ext(glBlendBarrier, "glBlendBarrierNV", "GL_NV_blend_equation_advanced");
+    load.ExtElse(glBlendBarrier, "glBlendBarrierKHR", "GL_KHR_blend_equation_advanced", "glBlendBarrierNV", "GL_NV_blend_equation_advanced");
+}
+
+template <typename Visit>
+bool ApiGLES::ForEachIndexedExtension(Visit visit) const
+{
+    if (glGetStringi == nullptr)
+        return false;
+    const int count = QueryCap(GL_NUM_EXTENSIONS);
+    for (int i = 0; i < count; ++i)
+    {
+        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, (GLuint)i));
+        if (visit(name != nullptr ? name : ""))
+            return true;
+    }
+    return false;
 }
 
 bool ApiGLES::QueryExtension(const char* extension) const
@@ -227,28 +230,8 @@ bool ApiGLES::QueryExtension(const char* extension) const
     if (extension == nullptr || HasARGV("no-extensions"))
         return false;
     if (IsGfxLevelES2(GetGraphicsCaps().gles.featureLevel))
-    {
-        const char* list = glGetString != nullptr ? reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)) : nullptr;
-        if (list == nullptr)
-            return false;
-        const size_t length = std::strlen(extension);
-        if (length == 0)
-            return false;
-        for (const char* at = std::strstr(list, extension); at != nullptr; at = std::strstr(at + 1, extension))
-            if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
-                return true;
-        return false;
-    }
-    if (glGetStringi == nullptr)
-        return false;
-    const int count = QueryCap(GL_NUM_EXTENSIONS);
-    for (int i = 0; i < count; ++i)
-    {
-        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, (GLuint)i));
-        if (name != nullptr && std::strcmp(name, extension) == 0)
-            return true;
-    }
-    return false;
+        return egl::ListHasName(GetDriverString(gl::kDriverQueryExtensions), extension);
+    return ForEachIndexedExtension([extension](const char* name) { return std::strcmp(name, extension) == 0; });
 }
 
 std::string ApiGLES::GetExtensionString() const
@@ -259,15 +242,11 @@ std::string ApiGLES::GetExtensionString() const
         return list != nullptr ? list : "";
     }
     std::string result;
-    if (glGetStringi == nullptr)
-        return result;
-    const int count = QueryCap(GL_NUM_EXTENSIONS);
-    for (int i = 0; i < count; ++i)
-    {
-        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, (GLuint)i));
+    ForEachIndexedExtension([&result](const char* name) {
         result += ' ';
-        result += name != nullptr ? name : "";
-    }
+        result += name;
+        return false;
+    });
     return result;
 }
 

@@ -80,16 +80,41 @@ public:
     void GetDebugLabel(gl::ObjectType type, GLuint name, GLsizei bufferSize, GLsizei* length, char* label);
 
     // ---- cached state (each: a compare and at most one GL call, no allocation)
-    void Enable(gl::EnabledCap cap);
-    void Disable(gl::EnabledCap cap);
+    void Enable(gl::EnabledCap cap)
+    {
+        if (!m_CacheValid || (m_EnabledCaps & (uint64_t(1) << cap)) == 0)
+            SetCap(cap, true);
+    }
+    void Disable(gl::EnabledCap cap)
+    {
+        if (!m_CacheValid || (m_EnabledCaps & (uint64_t(1) << cap)) != 0)
+            SetCap(cap, false);
+    }
     bool IsEnabled(gl::EnabledCap cap) const { return (m_EnabledCaps & (uint64_t(1) << cap)) != 0; }
-    void BindProgram(GLuint program, uint32_t hasTessellation = 0);
+    void BindProgram(GLuint program, uint32_t hasTessellation = 0)
+    {
+        if (!m_CacheValid || m_CurrentProgram != program)
+            UseProgram(program, hasTessellation);
+    }
     GLuint GetCurrentProgram() const { return m_CurrentProgram; }
-    void ActiveTextureUnit(int unit);
+    void ActiveTextureUnit(int unit)
+    {
+        if (!m_CacheValid || m_ActiveTextureUnit != unit)
+            SelectTextureUnit(unit);
+    }
     int GetActiveTextureUnit() const { return m_ActiveTextureUnit; }
-    void BindTexture(int unit, GLuint texture, TextureDimension dimension);
+    void BindTexture(int unit, GLuint texture, TextureDimension dimension)
+    {
+        ActiveTextureUnit(unit);
+        BindTexture(texture, dimension);
+    }
     // Binds on the active unit.
-    void BindTexture(GLuint texture, TextureDimension dimension);
+    void BindTexture(GLuint texture, TextureDimension dimension)
+    {
+        const int unit = m_ActiveTextureUnit;
+        if (unit >= 0 && unit < gl::kMaxTextureUnits && (!m_CacheValid || m_TextureBindings[unit] != texture))
+            BindTextureOnActiveUnit(texture, dimension);
+    }
     GLuint GetBoundTexture(int unit) const { return m_TextureBindings[unit]; }
     void BindSampler(int unit, GLuint sampler);
     // Binds for data transfer and answers the GL target used: the capability
@@ -98,7 +123,11 @@ public:
     // Always calls GL.
     void UnbindMemoryBuffer(gl::BufferTarget target);
     // A real call marks the device's vertex input stale (SetVertexInputDirtyFlags).
-    void BindElementArrayBuffer(GLuint buffer);
+    void BindElementArrayBuffer(GLuint buffer)
+    {
+        if (!m_CacheValid || m_BufferBindings[gl::kElementArrayBuffer] != buffer)
+            BindElementArrayBufferNow(buffer);
+    }
     void BindDrawIndirectBuffer(GLuint buffer);
     void BindUniformBuffer(int index, GLuint buffer);
     void BindTransformFeedbackBuffer(int index, GLuint buffer);
@@ -174,7 +203,17 @@ public:
     DebugGLES& debug;
 
 private:
+    // The calls behind the cached operations above, made once the cache says
+    // the driver differs.
+    void SetCap(gl::EnabledCap cap, bool enable);
+    void UseProgram(GLuint program, uint32_t hasTessellation);
+    void SelectTextureUnit(int unit);
+    void BindTextureOnActiveUnit(GLuint texture, TextureDimension dimension);
+    void BindElementArrayBufferNow(GLuint buffer);
     GLenum Topology(GfxPrimitiveType type) const;
+    // Calls visit with each name of the indexed extension list until it answers true.
+    template <typename Visit>
+    bool ForEachIndexedExtension(Visit visit) const;
     void InvalidateIndexedBindings(GLenum target, int first, int count);
 
     GLuint m_CurrentProgram = 0;

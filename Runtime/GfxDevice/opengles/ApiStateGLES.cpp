@@ -37,59 +37,41 @@ namespace
     }
 }
 
-void ApiGLES::Enable(gl::EnabledCap cap)
+void ApiGLES::SetCap(gl::EnabledCap cap, bool enable)
 {
     const uint64_t bit = uint64_t(1) << cap;
-    if (m_CacheValid && (m_EnabledCaps & bit) != 0)
-        return;
-    m_EnabledCaps |= bit;
-    glEnable(translate.Enable(cap));
+    if (enable)
+    {
+        m_EnabledCaps |= bit;
+        glEnable(translate.Enable(cap));
+    }
+    else
+    {
+        m_EnabledCaps &= ~bit;
+        glDisable(translate.Enable(cap));
+    }
 }
 
-void ApiGLES::Disable(gl::EnabledCap cap)
+void ApiGLES::UseProgram(GLuint program, uint32_t hasTessellation)
 {
-    const uint64_t bit = uint64_t(1) << cap;
-    if (m_CacheValid && (m_EnabledCaps & bit) == 0)
-        return;
-    m_EnabledCaps &= ~bit;
-    glDisable(translate.Enable(cap));
-}
-
-void ApiGLES::BindProgram(GLuint program, uint32_t hasTessellation)
-{
-    if (m_CacheValid && m_CurrentProgram == program)
-        return;
     m_CurrentProgram = program;
     m_CurrentProgramHasTessellation = hasTessellation;
     glUseProgram(program);
 }
 
-void ApiGLES::ActiveTextureUnit(int unit)
+void ApiGLES::SelectTextureUnit(int unit)
 {
-    if (m_CacheValid && m_ActiveTextureUnit == unit)
-        return;
     m_ActiveTextureUnit = unit;
     glActiveTexture(GL_TEXTURE0 + (GLenum)unit);
 }
 
-void ApiGLES::BindTexture(int unit, GLuint texture, TextureDimension dimension)
+void ApiGLES::BindTextureOnActiveUnit(GLuint texture, TextureDimension dimension)
 {
-    ActiveTextureUnit(unit);
-    BindTexture(texture, dimension);
-}
-
-void ApiGLES::BindTexture(GLuint texture, TextureDimension dimension)
-{
-    const int unit = m_ActiveTextureUnit;
-    if (unit < 0 || unit >= gl::kMaxTextureUnits)
-        return;
-    if (m_CacheValid && m_TextureBindings[unit] == texture)
-        return;
     const uint32_t target = translate.GetTextureTarget(dimension);
     if (!IsValidEnum(target, "the texture dimension"))
         return;
-    m_TextureBindings[unit] = texture;
-    m_TextureDimensions[unit] = dimension;
+    m_TextureBindings[m_ActiveTextureUnit] = texture;
+    m_TextureDimensions[m_ActiveTextureUnit] = dimension;
     glBindTexture(target, texture);
 }
 
@@ -126,10 +108,8 @@ void ApiGLES::UnbindMemoryBuffer(gl::BufferTarget target)
     glBindBuffer(translate.GetBufferTarget(target), 0);
 }
 
-void ApiGLES::BindElementArrayBuffer(GLuint buffer)
+void ApiGLES::BindElementArrayBufferNow(GLuint buffer)
 {
-    if (m_CacheValid && m_BufferBindings[gl::kElementArrayBuffer] == buffer)
-        return;
     m_BufferBindings[gl::kElementArrayBuffer] = buffer;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
     if (m_VertexInputDirtyFlags != nullptr)
@@ -289,12 +269,17 @@ void ApiGLES::BindStencilState(const GfxStencilState* state, int reference)
     else
         Disable(gl::kStencilTest);
     // Every level this layer runs on (ES 2.0 and up, desktop core) has separate faces.
-    glStencilFuncSeparate(GL_FRONT, translate.Func(state->stencilFuncFront), reference, state->readMask);
-    glStencilOpSeparate(GL_FRONT, translate.StencilOperation(state->stencilFailOpFront), translate.StencilOperation(state->stencilZFailOpFront),
-                        translate.StencilOperation(state->stencilPassOpFront));
-    glStencilFuncSeparate(GL_BACK, translate.Func(state->stencilFuncBack), reference, state->readMask);
-    glStencilOpSeparate(GL_BACK, translate.StencilOperation(state->stencilFailOpBack), translate.StencilOperation(state->stencilZFailOpBack),
-                        translate.StencilOperation(state->stencilPassOpBack));
+    const uint32_t front[4] = { translate.Func(state->stencilFuncFront), translate.StencilOperation(state->stencilFailOpFront),
+                                translate.StencilOperation(state->stencilZFailOpFront), translate.StencilOperation(state->stencilPassOpFront) };
+    const uint32_t back[4] = { translate.Func(state->stencilFuncBack), translate.StencilOperation(state->stencilFailOpBack),
+                               translate.StencilOperation(state->stencilZFailOpBack), translate.StencilOperation(state->stencilPassOpBack) };
+    for (int i = 0; i < 4; ++i)
+        if (!IsValidEnum(front[i], "a stencil function or operation") || !IsValidEnum(back[i], "a stencil function or operation"))
+            return;
+    glStencilFuncSeparate(GL_FRONT, front[0], reference, state->readMask);
+    glStencilOpSeparate(GL_FRONT, front[1], front[2], front[3]);
+    glStencilFuncSeparate(GL_BACK, back[0], reference, state->readMask);
+    glStencilOpSeparate(GL_BACK, back[1], back[2], back[3]);
     glStencilMask(state->writeMask);
 }
 

@@ -1,9 +1,12 @@
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/opengles/Testing/CountingTableGLES.h"
 #include "Runtime/GfxDevice/opengles/Testing/TestContextGLES.h"
+#include "Runtime/GfxDevice/opengles/TranslatedStatesGLES.h"
 #include "Runtime/GfxDevice/opengles/TranslateGLES.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -224,5 +227,81 @@ TEST_F(ApiStateGLESTest, Invalidate_LeavesTheDriverInTheKnownState)
     }
     EXPECT_EQ(0, api.GetActiveTextureUnit());
     api.glDeleteTextures(1, &texture);
+}
+}
+
+namespace
+{
+TEST_F(ApiStateGLESTest, StencilState_AppliedOncePerRecordAndReference_UntranslatableSkipped)
+{
+    GfxStencilState stencil = {};
+    stencil.stencilEnable = true;
+    stencil.readMask = 0x0F;
+    stencil.writeMask = 0xF0;
+    stencil.stencilFuncFront = 3;    // equal
+    stencil.stencilPassOpFront = 2;  // replace
+    stencil.stencilFuncBack = 8;
+    CountingTableGLES counts(api);
+    counts.Count<&ApiGLES::glStencilFuncSeparate>();
+    counts.Count<&ApiGLES::glStencilMask>();
+    api.BindStencilState(&stencil, 7);
+    api.BindStencilState(&stencil, 7);
+    EXPECT_EQ(2, CountingTableGLES::Calls<&ApiGLES::glStencilFuncSeparate>()) << "front and back, once";
+    EXPECT_EQ(1, CountingTableGLES::Calls<&ApiGLES::glStencilMask>());
+    EXPECT_EQ(GL_TRUE, api.glIsEnabled(GL_STENCIL_TEST));
+    EXPECT_EQ(GL_EQUAL, Get(GL_STENCIL_FUNC));
+    EXPECT_EQ(7, Get(GL_STENCIL_REF));
+    EXPECT_EQ(0x0F, Get(GL_STENCIL_VALUE_MASK));
+    EXPECT_EQ(GL_REPLACE, Get(GL_STENCIL_PASS_DEPTH_PASS));
+    EXPECT_EQ(GL_ALWAYS, Get(GL_STENCIL_BACK_FUNC));
+    api.BindStencilState(&stencil, 8);
+    EXPECT_EQ(4, CountingTableGLES::Calls<&ApiGLES::glStencilFuncSeparate>()) << "another reference";
+
+    GfxStencilState broken = stencil;
+    broken.stencilFuncBack = 9;
+    counts.ResetCounts();
+    LogCapture log(false);
+    api.BindStencilState(&broken, 8);
+    EXPECT_EQ(0, CountingTableGLES::Calls<&ApiGLES::glStencilFuncSeparate>());
+    EXPECT_TRUE(log.Contains("no GL value"));
+}
+
+TEST_F(ApiStateGLESTest, StateObjects_TranslateTheirDescription)
+{
+    struct Case { uint8_t op, opAlpha; uint16_t glOp; uint16_t flags; };
+    const Case cases[] = {
+        { 0, 0, GL_FUNC_ADD, 0 },
+        { 3, 0, GL_MIN, DeviceBlendStateGLES::kEquationMinMax },
+        { 0, 4, GL_FUNC_ADD, DeviceBlendStateGLES::kEquationMinMax },
+        { 21, 0, GL_MULTIPLY_KHR, DeviceBlendStateGLES::kEquationAdvanced },
+        { 35, 3, GL_HSL_LUMINOSITY_KHR, DeviceBlendStateGLES::kEquationAdvanced | DeviceBlendStateGLES::kEquationMinMax },
+    };
+    for (const Case& c : cases)
+    {
+        GfxBlendState blend = {};
+        blend.renderTargetWriteMask = 15;
+        blend.srcBlend = 5;
+        blend.dstBlend = 10;
+        blend.srcBlendAlpha = 1;
+        blend.blendOp = c.op;
+        blend.blendOpAlpha = c.opAlpha;
+        const DeviceBlendStateGLES device(blend);
+        EXPECT_EQ(0, std::memcmp(&blend, &device.sourceState, sizeof(blend)));
+        EXPECT_EQ(GL_SRC_ALPHA, device.srcBlend);
+        EXPECT_EQ(GL_ONE_MINUS_SRC_ALPHA, device.dstBlend);
+        EXPECT_EQ(GL_ONE, device.srcBlendAlpha);
+        EXPECT_EQ(GL_ZERO, device.dstBlendAlpha);
+        EXPECT_EQ(c.glOp, device.blendOp) << (int)c.op;
+        EXPECT_EQ(c.flags, device.equationFlags) << (int)c.op << " " << (int)c.opAlpha;
+    }
+    GfxStencilState stencil = {};
+    stencil.stencilFuncFront = 1;
+    stencil.stencilFailOpFront = 6;
+    stencil.stencilZFailOpBack = 7;
+    const DeviceStencilStateGLES device(stencil);
+    EXPECT_EQ(GL_NEVER, device.stencilFuncFront);
+    EXPECT_EQ(GL_INCR_WRAP, device.stencilFailOpFront);
+    EXPECT_EQ(GL_ALWAYS, device.stencilFuncBack) << "disabled compares always";
+    EXPECT_EQ(GL_DECR_WRAP, device.stencilZFailOpBack);
 }
 }

@@ -2,7 +2,6 @@
 
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/GfxDevice/opengles/Testing/CountingTableGLES.h"
-#include "Runtime/Testing/LogCapture.h"
 
 const TestContextGLES& GetTestContextGLES()
 {
@@ -24,10 +23,7 @@ const TestContextGLES& GetTestContextGLES()
 void InitTestApiGLES(ApiGLES& api, GfxDeviceLevelGL& level)
 {
     const TestContextGLES& context = GetTestContextGLES();
-    {
-        LogCapture report(false);
-        api.Init(nullptr, level);
-    }
+    api.Init(nullptr, level);
     api.Invalidate(context.framebuffer.framebuffer, 0);
 }
 

@@ -6,8 +6,7 @@
 //   stands for the default one (framebuffer 0 is undefined here).
 // - InitTestApiGLES: an ApiGLES brought up on it at a level, then fully
 //   invalidated with that framebuffer as the default; InitScriptedApiGLES
-//   the same over a scripted driver. The console report of the capability
-//   detection is captured, not printed.
+//   the same over a scripted driver.
 //
 // Threads: the test's main thread.
 
