@@ -2,12 +2,14 @@
 
 #include "Runtime/GfxDevice/opengles/GfxContextGLES.h"
 #include "Runtime/GfxDevice/opengles/TranslateGLES.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
 namespace
 {
     const uint32_t kUnknownTexture = 0xFFFFFFFFu;
     const uint32_t kVertexInputDirty = 7;
+    const uint16_t kUntranslated = 0xBEEF;  // a state value without a GL translation
 
     DeviceStateGLES* s_CurrentDeviceState = nullptr;
 
@@ -44,10 +46,15 @@ namespace
 
     void ApplyBlendEquation(ApiGLES& api, const DeviceBlendStateGLES& blend)
     {
-        const GraphicsCaps& caps = GetGraphicsCaps();
-        if ((blend.equationClass & 1) != 0 && !caps.hasBlendMinMax)
+        if (blend.blendOp == kUntranslated || blend.blendOpAlpha == kUntranslated)
+        {
+            ErrorString("OpenGL ES: the blend operation has no GL equation on this device; the equation is not set");
             return;
-        if ((blend.equationClass & 2) != 0)
+        }
+        const GraphicsCaps& caps = GetGraphicsCaps();
+        if ((blend.equationFlags & DeviceBlendStateGLES::kEquationMinMax) != 0 && !caps.hasBlendMinMax)
+            return;
+        if ((blend.equationFlags & DeviceBlendStateGLES::kEquationAdvanced) != 0)
         {
             if (caps.hasBlendAdvanced)
                 api.glBlendEquation(blend.blendOp);
@@ -86,43 +93,12 @@ namespace
     }
 }
 
-DeviceBlendStateGLES::DeviceBlendStateGLES(const GfxBlendState& state) : sourceState(Normalized(state))
-{
-    const TranslateGLES& translate = gGL->translate;
-    srcBlend = (uint16_t)translate.BlendFactor(state.srcBlend);
-    dstBlend = (uint16_t)translate.BlendFactor(state.dstBlend);
-    srcBlendAlpha = (uint16_t)translate.BlendFactor(state.srcBlendAlpha);
-    dstBlendAlpha = (uint16_t)translate.BlendFactor(state.dstBlendAlpha);
-    blendOp = (uint16_t)translate.BlendEquation(state.blendOp);
-    blendOpAlpha = (uint16_t)translate.BlendEquation(state.blendOpAlpha);
-    const auto isMinMax = [](int op) { return op == 3 || op == 4; };
-    const auto isAdvanced = [](int op) { return op >= 21 && op <= 35; };
-    equationClass = 0;
-    if (isMinMax(state.blendOp) || isMinMax(state.blendOpAlpha))
-        equationClass |= 1;
-    if (isAdvanced(state.blendOp) || isAdvanced(state.blendOpAlpha))
-        equationClass |= 2;
-}
-
 DeviceDepthStateGLES::DeviceDepthStateGLES(const GfxDepthState& state)
 {
     std::memset(&sourceState, 0, sizeof(sourceState));
     sourceState.depthWrite = state.depthWrite;
     sourceState.depthFunc = state.depthFunc;
     depthFunc = (uint16_t)gGL->translate.Func(state.depthFunc);
-}
-
-DeviceStencilStateGLES::DeviceStencilStateGLES(const GfxStencilState& state) : sourceState(state)
-{
-    const TranslateGLES& translate = gGL->translate;
-    stencilFuncFront = (uint16_t)translate.Func(state.stencilFuncFront);
-    stencilPassOpFront = (uint16_t)translate.StencilOperation(state.stencilPassOpFront);
-    stencilFailOpFront = (uint16_t)translate.StencilOperation(state.stencilFailOpFront);
-    stencilZFailOpFront = (uint16_t)translate.StencilOperation(state.stencilZFailOpFront);
-    stencilFuncBack = (uint16_t)translate.Func(state.stencilFuncBack);
-    stencilPassOpBack = (uint16_t)translate.StencilOperation(state.stencilPassOpBack);
-    stencilFailOpBack = (uint16_t)translate.StencilOperation(state.stencilFailOpBack);
-    stencilZFailOpBack = (uint16_t)translate.StencilOperation(state.stencilZFailOpBack);
 }
 
 namespace gles
@@ -152,7 +128,7 @@ namespace gles
 
     const DeviceBlendStateGLES* CreateBlendState(DeviceStateGLES& state, const GfxBlendState& desc)
     {
-        return &*state.blendStates.insert(DeviceBlendStateGLES(desc)).first;
+        return &*state.blendStates.insert(DeviceBlendStateGLES(Normalized(desc))).first;
     }
 
     const DeviceDepthStateGLES* CreateDepthState(DeviceStateGLES& state, GfxDepthState desc)

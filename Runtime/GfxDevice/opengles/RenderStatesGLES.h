@@ -1,23 +1,15 @@
 #pragma once
-// The OpenGL ES device's render-state objects: each an engine description
-// with its GL values translated once, interned in the device state so that its
-// address is its identity.
+// The OpenGL ES device's depth and raster state objects (blend and stencil:
+// TranslatedStatesGLES.h): each an engine description with its GL values
+// translated once, interned in the device state so that its address is its
+// identity.
 //
 // Threads: the device's thread.
 
 #include <cstdint>
 
 #include "Runtime/GfxDevice/Types/GfxDeviceTypes.h"
-
-struct DeviceBlendStateGLES
-{
-    explicit DeviceBlendStateGLES(const GfxBlendState& state);
-
-    GfxBlendState sourceState;
-    uint16_t srcBlend, dstBlend, srcBlendAlpha, dstBlendAlpha;  // GL factors
-    uint16_t blendOp, blendOpAlpha;                              // GL equations
-    uint16_t equationClass;  // bit 0: min or max; bit 1: an advanced equation
-};
+#include "Runtime/GfxDevice/opengles/TranslatedStatesGLES.h"
 
 struct DeviceDepthStateGLES
 {
@@ -25,15 +17,6 @@ struct DeviceDepthStateGLES
 
     GfxDepthState sourceState;
     uint16_t depthFunc;  // GL compare function
-};
-
-struct DeviceStencilStateGLES
-{
-    explicit DeviceStencilStateGLES(const GfxStencilState& state);
-
-    GfxStencilState sourceState;
-    uint16_t stencilFuncFront, stencilPassOpFront, stencilFailOpFront, stencilZFailOpFront;
-    uint16_t stencilFuncBack, stencilPassOpBack, stencilFailOpBack, stencilZFailOpBack;
 };
 
 struct DeviceRasterState
