@@ -73,8 +73,19 @@ namespace
         return s_Fixture;
     }
 
+    // False (the benchmark skipped with the reason) without a driver.
+    bool HasDriver(benchmark::State& state)
+    {
+        if (GetTestContextGLES().valid)
+            return true;
+        state.SkipWithError("no OpenGL ES context on this machine");
+        return false;
+    }
+
     void BM_RedundantGLState(benchmark::State& state)
     {
+        if (!HasDriver(state))
+            return;
         Fixture& fixture = GetFixture();
         ApiGLES& api = fixture.api;
         for (auto _ : state)
@@ -110,6 +121,8 @@ namespace
 
     void BM_RedundantGLState_Baseline(benchmark::State& state)
     {
+        if (!HasDriver(state))
+            return;
         Fixture& fixture = GetFixture();
         ApiGLES& api = fixture.api;
         PlainCache cache;

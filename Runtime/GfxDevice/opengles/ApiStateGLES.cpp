@@ -39,16 +39,19 @@ namespace
 
 void ApiGLES::SetCap(gl::EnabledCap cap, bool enable)
 {
+    const uint32_t glCap = translate.Enable(cap);
+    if (!IsValidEnum(glCap, "the capability"))
+        return;
     const uint64_t bit = uint64_t(1) << cap;
     if (enable)
     {
         m_EnabledCaps |= bit;
-        glEnable(translate.Enable(cap));
+        glEnable(glCap);
     }
     else
     {
         m_EnabledCaps &= ~bit;
-        glDisable(translate.Enable(cap));
+        glDisable(glCap);
     }
 }
 
