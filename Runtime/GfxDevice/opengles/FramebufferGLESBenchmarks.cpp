@@ -20,16 +20,22 @@ const int kTargetCount = 8;
 const int kSwitches = 1000;
 const int kBuffersPerFrame = 1000;
 
-// The ApiGLES of the benchmarks, brought up once.
-ApiGLES& BenchmarkApi()
+// The ApiGLES of the benchmarks, brought up once; null (the benchmark
+// skipped) on a machine without a driver.
+ApiGLES* BenchmarkApi(benchmark::State& benchState)
 {
+    if (!GetTestContextGLES().valid)
+    {
+        benchState.SkipWithError("no OpenGL ES context on this machine");
+        return nullptr;
+    }
     static ApiGLES* api = []() {
         ApiGLES* made = new ApiGLES();
         GfxDeviceLevelGL level = kGfxLevelES31AEP;
         InitTestApiGLES(*made, level);
         return made;
     }();
-    return *api;
+    return api;
 }
 
 // Eight 64x64 render textures behind colour surfaces, with their framebuffers.
@@ -68,7 +74,10 @@ struct RenderTargets
 
 void BM_RenderTargetSwitch(benchmark::State& benchState)
 {
-    ApiGLES& api = BenchmarkApi();
+    ApiGLES* const glApi = BenchmarkApi(benchState);
+    if (glApi == nullptr)
+        return;
+    ApiGLES& api = *glApi;
     RenderTargets targets(api);
     GfxFramebufferGLES framebuffer(api, GetTestContextGLES().context);
     framebuffer.SetupDefaultFramebuffer(nullptr, nullptr, GetTestContextGLES().framebuffer.framebuffer);
@@ -88,7 +97,10 @@ void BM_RenderTargetSwitch(benchmark::State& benchState)
 
 void BM_RenderTargetSwitch_Baseline(benchmark::State& benchState)
 {
-    ApiGLES& api = BenchmarkApi();
+    ApiGLES* const glApi = BenchmarkApi(benchState);
+    if (glApi == nullptr)
+        return;
+    ApiGLES& api = *glApi;
     RenderTargets targets(api);
     GfxFramebufferGLES framebuffer(api, GetTestContextGLES().context);
     GLuint names[kTargetCount];
@@ -119,8 +131,8 @@ std::vector<int> BufferSizes()
 
 void BM_BufferPool(benchmark::State& benchState)
 {
-    ApiGLES& api = BenchmarkApi();
-    (void)api;
+    if (BenchmarkApi(benchState) == nullptr)
+        return;
     const std::vector<int> sizes = BufferSizes();
     const std::vector<unsigned char> data(16384, 0x5A);
     BufferManagerGLES manager;
@@ -143,7 +155,10 @@ void BM_BufferPool(benchmark::State& benchState)
 
 void BM_BufferPool_Baseline(benchmark::State& benchState)
 {
-    ApiGLES& api = BenchmarkApi();
+    ApiGLES* const glApi = BenchmarkApi(benchState);
+    if (glApi == nullptr)
+        return;
+    ApiGLES& api = *glApi;
     const std::vector<int> sizes = BufferSizes();
     const std::vector<unsigned char> data(16384, 0x5A);
     std::vector<GLuint> frame(kBuffersPerFrame);
