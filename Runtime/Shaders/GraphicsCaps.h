@@ -219,3 +219,8 @@ GraphicsCaps& GetGraphicsCaps();
 // record reads through a query start-up installs; without one it reads 0.
 typedef int GraphicsCapsPhysicalMemoryQuery();
 void SetGraphicsCapsPhysicalMemoryQuery(GraphicsCapsPhysicalMemoryQuery* query);
+// What the installed query answers (0 without one).
+int GetGraphicsCapsPhysicalMemoryMB();
+// The devices' video memory estimate: the smallest power of two not below
+// the physical memory in MB, divided by 4 (integer division; 0 for 0).
+float EstimateVideoMemoryMB(int physicalMemoryMB);

@@ -178,6 +178,7 @@ namespace gles
         gles.discardBeforeClear = gles.isAdreno;
         gles.clearLoadActionsOnPrepare = gles.isPowerVR || gles.isMali;
         gles.hasMipLevelRendering = true;
+        caps.videoMemoryMB = EstimateVideoMemoryMB(GetGraphicsCapsPhysicalMemoryMB());
 
         // 4. Console report.
         printf_console("Renderer: %s\n", caps.deviceName.c_str());
@@ -188,7 +189,7 @@ namespace gles
         if (extensions.empty())
             printf_console("glGetString(GL_EXTENSIONS) - failure\n");
         else
-            printf_console("%s\n", extensions.c_str());
+            DebugTextLineByLine(extensions.c_str());
 
         const Extensions x(*api, gles.clampedToFeatureLevel);
         auto ext = [&](std::initializer_list<const char*> names) { return x.Ext(names); };

@@ -59,13 +59,14 @@ public:
     CountingTableGLES(const CountingTableGLES&) = delete;
     CountingTableGLES& operator=(const CountingTableGLES&) = delete;
 
-    // Wraps the slot (once); its count starts at 0.
+    // Wraps the slot (once; a null slot stays null); its count starts at 0.
     template <auto Slot>
     void Count()
     {
         using Counter = gles_testing::SlotCounter<Slot>;
         Counter::calls = 0;
-        if (m_Api.*Slot == gles_testing::MakeForward<Slot>(m_Api.*Slot))
+        // A missing entry point stays missing; a wrapped one is not wrapped again.
+        if (m_Api.*Slot == nullptr || m_Api.*Slot == gles_testing::MakeForward<Slot>(m_Api.*Slot))
             return;
         Counter::original = m_Api.*Slot;
         m_Api.*Slot = gles_testing::MakeForward<Slot>(m_Api.*Slot);
