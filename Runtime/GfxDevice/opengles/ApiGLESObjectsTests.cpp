@@ -112,11 +112,14 @@ TEST_F(ApiGLESObjectsTest, ConstantBuffers_UploadOnlyChangedBlocksAndBindEveryBi
     ASSERT_EQ(0, buffers.FindAndBindCB(5, 3, 32));
     ASSERT_EQ(1, buffers.FindAndBindCB(6, 40, 16));  // above the 16-entry table
     EXPECT_EQ(-1, buffers.FindAndBindCB(7, 0, 32));
-    buffers.UpdateBuffers();
-
     Counts counts(api);
     counts.Count<&ApiGLES::glBufferSubData>();
     counts.Count<&ApiGLES::glBindBufferBase>();
+    buffers.UpdateBuffers();
+    EXPECT_EQ(2, Counts::Calls<&ApiGLES::glBufferSubData>());
+    EXPECT_EQ(2, Counts::Calls<&ApiGLES::glBindBufferBase>());
+    counts.ResetCounts();
+
     const float value = 0.0F;  // what the zeroed copy already holds
     buffers.SetCBConstant(0, 8, &value, 4);
     const unsigned char same[8] = {};

@@ -157,6 +157,49 @@ TEST_F(FramebufferGLESTest, DontCareLoadAction_ClearsOnPrepareAndAFullClearRepla
     ExpectPixel(ReadPixels(10, 10, 1, 1), 0, 0, 255, 0, 255);
 }
 
+TEST_F(FramebufferGLESTest, DiscardedContents_AreInvalidatedOnLeaveAndNotLoaded)
+{
+    ASSERT_TRUE(GetGraphicsCaps().gles.hasInvalidateFramebuffer);
+    RenderSurfaceGLES& color = MakeColorTexture(16, 16);
+    RenderSurfaceGLES& other = MakeColorTexture(16, 16);
+    framebuffer->Activate(ColorSetup(&color));
+    framebuffer->Prepare();
+    RenderSurfaceHandle handle(&color);
+    framebuffer->DiscardContents(handle);
+    EXPECT_EQ(1, color.storeAction);
+    EXPECT_EQ(2, color.loadAction);
+    RenderSurfaceHandle idle(&other);  // not pending: nothing to invalidate on leave
+    framebuffer->DiscardContents(idle);
+    EXPECT_EQ(0, other.storeAction);
+
+    Counts counts(api);
+    counts.Count<&ApiGLES::glInvalidateFramebuffer>();
+    framebuffer->Activate(ColorSetup(&other));
+    EXPECT_EQ(1, Counts::Calls<&ApiGLES::glInvalidateFramebuffer>());
+    EXPECT_EQ(0, color.storeAction);
+    framebuffer->Activate(ColorSetup(&color));
+    EXPECT_EQ(1, Counts::Calls<&ApiGLES::glInvalidateFramebuffer>());
+}
+
+TEST_F(FramebufferGLESTest, GenerateMipmapsIfNeeded_OnlyForSurfacesAskingForAutomaticMips)
+{
+    RenderSurfaceGLES& plain = MakeColorTexture(16, 16);
+    RenderSurfaceGLES& mipmapped = MakeColorTexture(16, 16);
+    mipmapped.flags = kSurfaceHasMipmaps | kSurfaceAutoGenerateMips;
+    plain.flags = kSurfaceHasMipmaps;
+    Counts counts(api);
+    counts.Count<&ApiGLES::glGenerateMipmap>();
+    for (RenderSurfaceGLES* surface : { &plain, &mipmapped })
+    {
+        surface->loadAction = 2;
+        framebuffer->Activate(ColorSetup(surface));
+        framebuffer->Prepare();
+        framebuffer->GenerateMipmapsIfNeeded();
+        EXPECT_EQ(0, surface->loadAction);
+    }
+    EXPECT_EQ(1, Counts::Calls<&ApiGLES::glGenerateMipmap>());
+}
+
 TEST_F(FramebufferGLESTest, ReleasingASurfaceOfTheBoundFramebuffer_DeletesItAndSwitchesToTheDefault)
 {
     RecordingGfxDevice device;
