@@ -63,7 +63,8 @@ public:
     // render-texture format support, the debug layer when asked for.
     void Init(GfxContextGLES* context, GfxDeviceLevelGL& level);
     // Fills the entry-point table for the level. Never fails: a missing entry
-    // point leaves its slot null, and no capability that needs it is set.
+    // point leaves its slot null (capability detection then sets no
+    // capability that needs it).
     void Load(GfxDeviceLevelGL level);
 
     // False for every name with the command-line option "no-extensions".
