@@ -147,13 +147,11 @@ TEST_F(ScreenManagerIPhoneTest, ContextCreate_FallsBackToTheShellsContext)
     EXPECT_FALSE(needsReset);
     EXPECT_TRUE(ContextGLES::IsValid());
 
-    const int initialized = gles::GetBlitFramebufferInitializeCount();
-    BlitFramebufferDrawQuad& quad = ContextGLES::GetBlitFramebuffer();
-    EXPECT_EQ(initialized + 1, gles::GetBlitFramebufferInitializeCount());
-    EXPECT_EQ(nullptr, quad.source);
-    const int uninitialized = gles::GetBlitFramebufferUninitializeCount();
+    // Without a GL device the blit quad stays empty (the GL tests build it).
+    gles::BlitFramebufferDrawQuad& quad = ContextGLES::GetBlitFramebuffer();
+    EXPECT_EQ(0u, quad.program);
     ContextGLES::Destroy();
-    EXPECT_EQ(uninitialized + 1, gles::GetBlitFramebufferUninitializeCount());
+    EXPECT_EQ(0u, quad.vertexBuffer);
     ContextGLES::Release();
 }
 
