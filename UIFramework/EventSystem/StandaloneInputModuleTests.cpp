@@ -5,14 +5,12 @@
 
 #include <cmath>
 
-#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
-#include "Runtime/Scripting/CoreScriptingClasses.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "UIFramework/EventSystem/PhysicsRaycaster.h"
 #include "UIFramework/EventSystem/InputModuleTestSupport.h"
 #include "UIFramework/EventSystem/PointerEventData.h"
 #include "UIFramework/EventSystem/TouchInputModule.h"
+#include "UIFramework/StoredFieldsTestSupport.h"
 
 namespace
 {
@@ -420,16 +418,7 @@ TEST_F(StandaloneModule, DestroyingTheEventSystemsObject_LogsNothing_AndLeavesNo
 
 TEST_F(InputModuleTest, StoredFields_AreTheSettings_NotTheRunTimeState)
 {
-    const auto stored = [](ScriptingClassPtr klass) {
-        SerializationCommandQueueBuilder builder;
-        BuildSerializationCommandQueueArgs args{klass, &GetCoreScriptingClasses(), 0, {kTransferKindStreamedBinaryRead, 0}};
-        BuildSerializationCommandQueueFor<StreamedBinaryRead<false>>(args, builder, false);
-        std::string names;
-        for (const SerializationCommand& command : builder.commands)
-            if (command.arguments.field.fieldName != nullptr)
-                names += std::string(names.empty() ? "" : ",") + command.arguments.field.fieldName;
-        return names;
-    };
+    const auto stored = UIFrameworkTest::StoredFieldNames;
     EXPECT_EQ("m_HorizontalAxis,m_VerticalAxis,m_SubmitButton,m_CancelButton,m_InputActionsPerSecond,m_RepeatDelay,m_ForceModuleActive",
               stored(reinterpret_cast<ScriptingClassPtr>(Vu2Rid::ClassOf<ES::StandaloneInputModule>())));
     EXPECT_EQ("m_ForceModuleActive", stored(reinterpret_cast<ScriptingClassPtr>(Vu2Rid::ClassOf<ES::TouchInputModule>())));
