@@ -23,28 +23,18 @@ namespace
     // (350-450, 150-250); T (drop) at (520-620, 100-300); S (the selection
     // handlers) at (100-200, 400-500); M (like X) at (0-20, 0-20). The event
     // system has made the module current.
-    class StandaloneModule : public InputModuleTest
+    class StandaloneModule : public StandaloneSystemTest
     {
     protected:
         void SetUp() override
         {
-            InputModuleTest::SetUp();
-            m_System = MakeWith<ES::EventSystem>("Events");
-            m_Module = m_System->get_gameObject()->AddComponent<ES::StandaloneInputModule>();
-            ASSERT_NE(nullptr, m_Module);
-            m_Raycaster = MakeWith<ScreenRectRaycaster>("Raycaster");
-            X = Make("X");
-            X->AddComponent<PointerHandler>();
-            D = Make("D");
-            D->AddComponent<DragHandler>();
-            X2 = Make("X2", D);
-            X2->AddComponent<PointerHandler>();
-            T = Make("T");
-            T->AddComponent<DropHandler>();
-            S = Make("S");
-            S->AddComponent<SelectionHandler>();
-            M = Make("M");
-            M->AddComponent<PointerHandler>();
+            StandaloneSystemTest::SetUp();
+            X = MakeObjectWith<PointerHandler>("X");
+            D = MakeObjectWith<DragHandler>("D");
+            X2 = MakeObjectWith<PointerHandler>("X2", D);
+            T = MakeObjectWith<DropHandler>("T");
+            S = MakeObjectWith<SelectionHandler>("S");
+            M = MakeObjectWith<PointerHandler>("M");
             m_Raycaster->AddTarget(X, 100, 100, 200, 200);
             m_Raycaster->AddTarget(X2, 350, 150, 450, 250);
             m_Raycaster->AddTarget(D, 300, 100, 500, 300);
@@ -62,18 +52,10 @@ namespace
         {
             Tick(seconds);
             if (!withHover)
-            {
-                std::vector<HeardEvent>& heard = Heard();
-                heard.erase(std::remove_if(heard.begin(), heard.end(),
-                                           [](const HeardEvent& e) { return e.event == "Enter" || e.event == "Exit"; }),
-                            heard.end());
-            }
+                ForgetHeard([](const HeardEvent& e) { return e.event == "Enter" || e.event == "Exit"; });
             return TakeHeard();
         }
 
-        ES::EventSystem* m_System = nullptr;
-        ES::StandaloneInputModule* m_Module = nullptr;
-        ScreenRectRaycaster* m_Raycaster = nullptr;
         ZuvevEngine::GameObject* X = nullptr;
         ZuvevEngine::GameObject* D = nullptr;
         ZuvevEngine::GameObject* X2 = nullptr;
