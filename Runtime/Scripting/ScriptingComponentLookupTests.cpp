@@ -172,7 +172,6 @@ TEST_F(ScriptingComponentLookupTest, FillingAList_NullsTheTailAndBumpsTheVersion
 
     // More matches than a search holds without allocating: every one, in component order.
     Wrappers all = three;
-    all.resize(3);
     for (int i = 3; i < 12; ++i)
         all.push_back(reinterpret_cast<ScriptingObjectPtr>(list->_items[i]));
     for (int i = 12; i < 40; ++i)
