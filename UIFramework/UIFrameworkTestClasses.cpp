@@ -3,6 +3,7 @@
 #include <string>
 
 #include "EngineScriptingAPI/Camera/Camera.h"
+#include "EngineScriptingAPI/Objects/Object.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "UIFramework/UIFrameworkAssembly.h"
@@ -31,6 +32,7 @@ namespace UIFrameworkTest
             ZuvevEngine::UI::RegisterObjectPool<PooledThing*>();
             ZuvevEngine::UI::RegisterListPool<int32_t>();
             ZuvevEngine::UI::RegisterIndexedSet<PooledThing*>();
+            ZuvevEngine::UI::RegisterIndexedSet<ZuvevEngine::Object*>();   // the churn benchmark's
         }
 
         std::string Utf8(System::String* text)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "EngineScriptingAPI/Attributes/FormerlySerializedAsAttribute.h"
+#include "EngineScriptingAPI/Attributes/SerializeField.h"
 #include "EngineScriptingAPI/Camera/Camera.h"
 #include "EngineScriptingAPI/Logging/Debug.h"
 #include "EngineScriptingAPI/SortingLayer.h"
@@ -271,9 +272,10 @@ VU2RID_DESCRIBE(ZuvevEngine::EventSystems::EventSystem)
     c.Field<&Self::m_InputModules>("m_InputModules", kVu2RidFieldPrivate);
     c.Field<&Self::m_CurrentInputModule>("m_CurrentInputModule", kVu2RidFieldPrivate);
     c.Field<&Self::m_FirstSelected>("m_FirstSelected", kVu2RidFieldPrivate)
+        .Attribute<ZuvevEngine::SerializeField>()
         .Attribute<ZuvevEngine::Serialization::FormerlySerializedAsAttribute>("m_Selected");
-    c.Field<&Self::m_sendNavigationEvents>("m_sendNavigationEvents", kVu2RidFieldPrivate);
-    c.Field<&Self::m_DragThreshold>("m_DragThreshold", kVu2RidFieldPrivate);
+    c.Field<&Self::m_sendNavigationEvents>("m_sendNavigationEvents", kVu2RidFieldPrivate).Attribute<ZuvevEngine::SerializeField>();
+    c.Field<&Self::m_DragThreshold>("m_DragThreshold", kVu2RidFieldPrivate).Attribute<ZuvevEngine::SerializeField>();
     c.Field<&Self::m_CurrentSelected>("m_CurrentSelected", kVu2RidFieldPrivate);
     c.Field<&Self::m_SelectionGuard>("m_SelectionGuard", kVu2RidFieldPrivate);
     c.Field<&Self::m_DummyData>("m_DummyData", kVu2RidFieldPrivate);

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "Runtime/GameManagers/TagManagerTestSupport.h"
+#include "Runtime/Misc/CloneObject.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "UIFramework/EventSystem/RaycasterManager.h"
+#include "UIFramework/StoredFieldsTestSupport.h"
 #include "UIFramework/UIFrameworkTestSupport.h"
 
 namespace UIFrameworkTest
@@ -166,6 +168,35 @@ namespace UIFrameworkTest
         EXPECT_TRUE(system->IsPointerOverGameObject(3));
         EXPECT_TRUE(system->IsPointerOverGameObject());
         EXPECT_EQ((Trace{"ES.A.IsPointerOver(3)", "ES.A.IsPointerOver(-1)"}), TakeTrace());
+    }
+
+    // Only the settings are stored, and a copy made through the stored state
+    // (instantiation writes the source and reads the copy) keeps them.
+    TEST_F(EventSystemTests, TheSettingsAreStored_AndACopyKeepsThem)
+    {
+        EXPECT_EQ("m_FirstSelected,m_sendNavigationEvents,m_DragThreshold",
+                  StoredFieldNames(reinterpret_cast<ScriptingClassPtr>(Vu2Rid::ClassOf<ES::EventSystem>())));
+
+        Zuvev::GameObject& first = MakeGameObject("First");
+        Zuvev::GameObject& go = MakeGameObject("ES");
+        ES::EventSystem* system = MakeEventSystem(go);
+        system->set_firstSelectedGameObject(Script(first));
+        system->set_sendNavigationEvents(false);
+        system->set_pixelDragThreshold(12);
+        system->SetSelectedGameObject(Script(first));
+
+        Object* cloned = CloneObject(go);
+        ASSERT_NE(nullptr, cloned);
+        Zuvev::GameObject& copy = *static_cast<Zuvev::GameObject*>(cloned);
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(copy.QueryComponentImplementation(MonoBehaviour::GetClassIDStatic()));
+        ASSERT_NE(nullptr, behaviour);
+        auto* read = reinterpret_cast<ES::EventSystem*>(behaviour->GetInstance());
+        ASSERT_NE(nullptr, read);
+        EXPECT_EQ(ZuvevEngine::ObjectRef(Script(first)), ZuvevEngine::ObjectRef(read->get_firstSelectedGameObject()));
+        EXPECT_FALSE(read->get_sendNavigationEvents());
+        EXPECT_EQ(12, read->get_pixelDragThreshold());
+        EXPECT_EQ(nullptr, read->get_currentSelectedGameObject()) << "the selection is run-time state";
+        DestroyObjectHighLevel(cloned, true);
     }
 
     namespace

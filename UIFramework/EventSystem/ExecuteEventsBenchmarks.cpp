@@ -9,21 +9,14 @@
 
 #include <string>
 
-#include "Platform/ManagedRuntime/Vu2RidTesting.h"
-#include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/GameManagers/GameManagerTestSupport.h"
-#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"
-#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
-#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "UIFramework/EventSystem/ExecuteEvents.h"
-#include "UIFramework/UIFrameworkAssembly.h"
-#include "UIFramework/UIFrameworkTestClasses.h"
+#include "UIFramework/UIFrameworkBenchmarkSupport.h"
 
 namespace
 {
@@ -48,20 +41,7 @@ namespace
     HierarchyBench& GetBench()
     {
         static HierarchyBench bench = [] {
-            Vu2Rid::StartRuntimeForTests();
-            UIFrameworkTest::RegisterImagesOnce();
-            RegisterAllInternalCalls();
-            EnsureManagerClassesRegistered();
-            EnsureObjectLifecycleInitialized();
-            auto* manager = static_cast<MonoManager*>(Object::Produce(MonoManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-            SetManagerPtrInContext(ManagerContext::kMonoManager, manager);
-            manager->SetAssemblyNames({"ZuvevEngine.dll", ZuvevEngine::UI::kAssemblyName, UIFrameworkTest::kAssemblyName});
-            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
-            // Adding a behaviour schedules its Start.
-            for (auto [classID, slot] : {std::pair{TimeManager::GetClassIDStatic(), int(ManagerContext::kTimeManager)},
-                                         std::pair{DelayedCallManager::GetClassIDStatic(), int(ManagerContext::kDelayedCallManager)}})
-                SetManagerPtrInContext(slot, Object::Produce(classID, 0, kMemManager, kCreateObjectDefault));
-
+            UIFrameworkTest::StartBenchmarkRuntimeOnce();
             HierarchyBench made;
             made.handlerClass = scripting_class_from_fullname("", UIFrameworkTest::kNamespace, "CountingDownHandler");
             ScriptingClassPtr idle = scripting_class_from_fullname("", UIFrameworkTest::kNamespace, "IdleBehaviour");

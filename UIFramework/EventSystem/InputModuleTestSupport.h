@@ -39,6 +39,7 @@
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "UIFramework/EventSystem/EventSystem.h"
 #include "UIFramework/EventSystem/InputModuleTestClasses.h"
+#include "UIFramework/EventSystem/StandaloneInputModule.h"
 #include "UIFramework/UIFrameworkAssembly.h"
 
 namespace InputModuleTests
@@ -113,6 +114,23 @@ namespace InputModuleTests
             return component;
         }
 
+        // A new game object (as Make) with a T on it.
+        template<class T>
+        ZuvevEngine::GameObject* MakeObjectWith(const char* name, ZuvevEngine::GameObject* parent = nullptr)
+        {
+            ZuvevEngine::GameObject* made = Make(name, parent);
+            EXPECT_NE(nullptr, made->AddComponent<T>()) << name;
+            return made;
+        }
+
+        // Forgets the heard events the predicate picks.
+        template<class P>
+        static void ForgetHeard(P&& pick)
+        {
+            std::vector<HeardEvent>& heard = Heard();
+            heard.erase(std::remove_if(heard.begin(), heard.end(), pick), heard.end());
+        }
+
         // The driver's tick after the shell's events; time moves on by seconds.
         void Tick(double seconds = kFrameSeconds)
         {
@@ -150,5 +168,24 @@ namespace InputModuleTests
         int m_Frame = 0;
         int m_Fingers = 0;
         ScopedManualTimeSource m_Clock;
+    };
+
+    // Over InputModuleTest: an event system "Events" with a standalone
+    // module, and a rectangle raycaster "Raycaster" with no targets yet.
+    class StandaloneSystemTest : public InputModuleTest
+    {
+    protected:
+        void SetUp() override
+        {
+            InputModuleTest::SetUp();
+            m_System = MakeWith<ZuvevEngine::EventSystems::EventSystem>("Events");
+            m_Module = m_System->get_gameObject()->AddComponent<ZuvevEngine::EventSystems::StandaloneInputModule>();
+            ASSERT_NE(nullptr, m_Module);
+            m_Raycaster = MakeWith<ScreenRectRaycaster>("Raycaster");
+        }
+
+        ZuvevEngine::EventSystems::EventSystem* m_System = nullptr;
+        ZuvevEngine::EventSystems::StandaloneInputModule* m_Module = nullptr;
+        ScreenRectRaycaster* m_Raycaster = nullptr;
     };
 }

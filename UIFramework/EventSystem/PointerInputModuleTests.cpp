@@ -17,25 +17,18 @@ namespace
     // raycaster over P (hover handler) with its children A at (100-200,
     // 100-200) and B at (300-400, 100-200), both hover handlers; S (the
     // selection handlers) selected.
-    class PointerTracking : public InputModuleTest
+    class PointerTracking : public StandaloneSystemTest
     {
     protected:
         void SetUp() override
         {
-            InputModuleTest::SetUp();
-            m_System = MakeWith<ES::EventSystem>("Events");
-            m_Module = m_System->get_gameObject()->AddComponent<ES::StandaloneInputModule>();
-            ScreenRectRaycaster* raycaster = MakeWith<ScreenRectRaycaster>("Raycaster");
-            P = Make("P");
-            P->AddComponent<HoverHandler>();
-            A = Make("A", P);
-            A->AddComponent<HoverHandler>();
-            B = Make("B", P);
-            B->AddComponent<HoverHandler>();
-            S = Make("S");
-            S->AddComponent<SelectionHandler>();
-            raycaster->AddTarget(A, 100, 100, 200, 200);
-            raycaster->AddTarget(B, 300, 100, 400, 200);
+            StandaloneSystemTest::SetUp();
+            P = MakeObjectWith<HoverHandler>("P");
+            A = MakeObjectWith<HoverHandler>("A", P);
+            B = MakeObjectWith<HoverHandler>("B", P);
+            S = MakeObjectWith<SelectionHandler>("S");
+            m_Raycaster->AddTarget(A, 100, 100, 200, 200);
+            m_Raycaster->AddTarget(B, 300, 100, 400, 200);
             Mouse(50, 600);
             Tick();
             m_System->SetSelectedGameObject(S);
@@ -47,13 +40,10 @@ namespace
         {
             Mouse(x, y);
             Tick();
-            std::vector<HeardEvent>& heard = Heard();
-            heard.erase(std::remove_if(heard.begin(), heard.end(), [](const HeardEvent& e) { return e.object == "S"; }), heard.end());
+            ForgetHeard([](const HeardEvent& e) { return e.object == "S"; });
             return TakeHeard();
         }
 
-        ES::EventSystem* m_System = nullptr;
-        ES::StandaloneInputModule* m_Module = nullptr;
         ZuvevEngine::GameObject* P = nullptr;
         ZuvevEngine::GameObject* A = nullptr;
         ZuvevEngine::GameObject* B = nullptr;

@@ -5,14 +5,12 @@
 
 #include <cmath>
 
-#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
-#include "Runtime/Scripting/CoreScriptingClasses.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "UIFramework/EventSystem/PhysicsRaycaster.h"
 #include "UIFramework/EventSystem/InputModuleTestSupport.h"
 #include "UIFramework/EventSystem/PointerEventData.h"
 #include "UIFramework/EventSystem/TouchInputModule.h"
+#include "UIFramework/StoredFieldsTestSupport.h"
 
 namespace
 {
@@ -25,28 +23,18 @@ namespace
     // (350-450, 150-250); T (drop) at (520-620, 100-300); S (the selection
     // handlers) at (100-200, 400-500); M (like X) at (0-20, 0-20). The event
     // system has made the module current.
-    class StandaloneModule : public InputModuleTest
+    class StandaloneModule : public StandaloneSystemTest
     {
     protected:
         void SetUp() override
         {
-            InputModuleTest::SetUp();
-            m_System = MakeWith<ES::EventSystem>("Events");
-            m_Module = m_System->get_gameObject()->AddComponent<ES::StandaloneInputModule>();
-            ASSERT_NE(nullptr, m_Module);
-            m_Raycaster = MakeWith<ScreenRectRaycaster>("Raycaster");
-            X = Make("X");
-            X->AddComponent<PointerHandler>();
-            D = Make("D");
-            D->AddComponent<DragHandler>();
-            X2 = Make("X2", D);
-            X2->AddComponent<PointerHandler>();
-            T = Make("T");
-            T->AddComponent<DropHandler>();
-            S = Make("S");
-            S->AddComponent<SelectionHandler>();
-            M = Make("M");
-            M->AddComponent<PointerHandler>();
+            StandaloneSystemTest::SetUp();
+            X = MakeObjectWith<PointerHandler>("X");
+            D = MakeObjectWith<DragHandler>("D");
+            X2 = MakeObjectWith<PointerHandler>("X2", D);
+            T = MakeObjectWith<DropHandler>("T");
+            S = MakeObjectWith<SelectionHandler>("S");
+            M = MakeObjectWith<PointerHandler>("M");
             m_Raycaster->AddTarget(X, 100, 100, 200, 200);
             m_Raycaster->AddTarget(X2, 350, 150, 450, 250);
             m_Raycaster->AddTarget(D, 300, 100, 500, 300);
@@ -64,18 +52,10 @@ namespace
         {
             Tick(seconds);
             if (!withHover)
-            {
-                std::vector<HeardEvent>& heard = Heard();
-                heard.erase(std::remove_if(heard.begin(), heard.end(),
-                                           [](const HeardEvent& e) { return e.event == "Enter" || e.event == "Exit"; }),
-                            heard.end());
-            }
+                ForgetHeard([](const HeardEvent& e) { return e.event == "Enter" || e.event == "Exit"; });
             return TakeHeard();
         }
 
-        ES::EventSystem* m_System = nullptr;
-        ES::StandaloneInputModule* m_Module = nullptr;
-        ScreenRectRaycaster* m_Raycaster = nullptr;
         ZuvevEngine::GameObject* X = nullptr;
         ZuvevEngine::GameObject* D = nullptr;
         ZuvevEngine::GameObject* X2 = nullptr;
@@ -420,16 +400,7 @@ TEST_F(StandaloneModule, DestroyingTheEventSystemsObject_LogsNothing_AndLeavesNo
 
 TEST_F(InputModuleTest, StoredFields_AreTheSettings_NotTheRunTimeState)
 {
-    const auto stored = [](ScriptingClassPtr klass) {
-        SerializationCommandQueueBuilder builder;
-        BuildSerializationCommandQueueArgs args{klass, &GetCoreScriptingClasses(), 0, {kTransferKindStreamedBinaryRead, 0}};
-        BuildSerializationCommandQueueFor<StreamedBinaryRead<false>>(args, builder, false);
-        std::string names;
-        for (const SerializationCommand& command : builder.commands)
-            if (command.arguments.field.fieldName != nullptr)
-                names += std::string(names.empty() ? "" : ",") + command.arguments.field.fieldName;
-        return names;
-    };
+    const auto stored = UIFrameworkTest::StoredFieldNames;
     EXPECT_EQ("m_HorizontalAxis,m_VerticalAxis,m_SubmitButton,m_CancelButton,m_InputActionsPerSecond,m_RepeatDelay,m_ForceModuleActive",
               stored(reinterpret_cast<ScriptingClassPtr>(Vu2Rid::ClassOf<ES::StandaloneInputModule>())));
     EXPECT_EQ("m_ForceModuleActive", stored(reinterpret_cast<ScriptingClassPtr>(Vu2Rid::ClassOf<ES::TouchInputModule>())));
