@@ -49,6 +49,7 @@
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Threads/Thread.h"
 #include "Tools/SampleData/SampleScripts.h"
+#include "UIFramework/UIFrameworkAssembly.h"
 
 namespace
 {
@@ -204,7 +205,9 @@ int main(int argc, char** argv)
         Vu2Rid::SetRuntimeClock(&s_ScriptClock);
     }
 
-    // The game's scripts join the engine assembly when the runtime starts.
+    // The UI framework and the game's scripts join the engine assembly when
+    // the runtime starts, in that order.
+    ZuvevEngine::UI::QueueRegistration();
     SampleScripts::QueueRegistration();
     std::vector<const char*> arguments(argv, argv + argc);
     ZuvevParseCommandLine(int(arguments.size()), arguments.data());

@@ -128,8 +128,11 @@ ScriptingObjectPtr ScriptingGetComponentsOfTypeFromGameObject(const ScriptingGet
     CompareParameters parameters;
     DetermineSearchMethod(klass, parameters);
 
+    // Most searches find a handful: those need no allocation.
+    Zuvev::Component* firstMatches[16];
     dynamic_array<Zuvev::Component*> matches(kMemTempAlloc);
-    matches.reserve(args.firstOnly ? 1 : 10);
+    matches.assign_external(firstMatches, firstMatches + 16);
+    matches.clear();
     if (args.recursive)
         GetComponentsImplementationRecurse(*args.gameObject, args.includeInactive, args.firstOnly, args.upwards != 0, parameters, matches);
     else
@@ -148,12 +151,13 @@ ScriptingObjectPtr ScriptingGetComponentsOfTypeFromGameObject(const ScriptingGet
             Scripting::SetScriptingArrayObjectElementImpl(array, i, Scripting::ScriptingWrapperFor(matches[i]));
         return reinterpret_cast<ScriptingObjectPtr>(array);
     }
-    // The wrappers stay alive through their objects' handles while listed here.
-    dynamic_array<ScriptingObjectPtr> wrappers(kMemTempAlloc);
-    wrappers.resize_uninitialized(count);
-    for (int i = 0; i < count; ++i)
-        wrappers[i] = Scripting::ScriptingWrapperFor(matches[i]);
-    FillScriptingObjectList(args.resultList, elementClass, wrappers.data(), count, kClearListTail);
+    // Each wrapper is made as it is stored, into the list's array.
+    FillScriptingObjectList(
+        args.resultList, elementClass,
+        [](const void* context, int index) {
+            return Scripting::ScriptingWrapperFor(static_cast<Zuvev::Component* const*>(context)[index]);
+        },
+        matches.data(), count, kClearListTail);
     return nullptr;
 }
 

@@ -169,6 +169,17 @@ TEST_F(ScriptingComponentLookupTest, FillingAList_NullsTheTailAndBumpsTheVersion
     EXPECT_EQ(12u, list->_items.Length());
     EXPECT_EQ(12, list->_size);
     EXPECT_EQ(7, list->_version);
+
+    // More matches than a search holds without allocating: every one, in component order.
+    Wrappers all = three;
+    for (int i = 3; i < 12; ++i)
+        all.push_back(reinterpret_cast<ScriptingObjectPtr>(list->_items[i]));
+    for (int i = 12; i < 40; ++i)
+        all.push_back(Add(target, "Game", "Receiver").GetInstance());
+    EXPECT_EQ(nullptr, ScriptingGetComponentsOfTypeFromGameObject(args));
+    EXPECT_EQ(all, Elements(reinterpret_cast<ScriptingArrayPtr>(list->_items.array), 40));
+    EXPECT_EQ(40, list->_size);
+    EXPECT_EQ(all, All(Request(target, Receiver())));
 }
 
 TEST_F(ScriptingComponentLookupTest, AMatchingScriptWithoutScriptObject_GivesANullWrapper_AndNoneIsMade)

@@ -5,17 +5,25 @@
 
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 
-void FillScriptingObjectList(ScriptingObjectPtr listObject, ScriptingClassPtr elementClass, ScriptingObjectPtr const* objects, int count,
-                             ScriptingListTail tail)
+void FillScriptingObjectList(ScriptingObjectPtr listObject, ScriptingClassPtr elementClass, ScriptingListElementSource objectAt,
+                             const void* context, int count, ScriptingListTail tail)
 {
     ScriptingListLayout* list = reinterpret_cast<ScriptingListLayout*>(listObject);
     if (list->items == nullptr || (int)scripting_array_length(list->items) < count)
         list->items = scripting_array_new(elementClass, sizeof(ScriptingObjectPtr), count);
     const int stored = tail == kClearListTail ? (int)scripting_array_length(list->items) : count;
     for (int i = 0; i < stored; ++i)
-        Scripting::SetScriptingArrayObjectElementImpl(list->items, i, i < count ? objects[i] : nullptr);
+        Scripting::SetScriptingArrayObjectElementImpl(list->items, i, i < count ? objectAt(context, i) : nullptr);
     list->size = count;
     ++list->version;
+}
+
+void FillScriptingObjectList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, ScriptingObjectPtr const* objects, int count,
+                             ScriptingListTail tail)
+{
+    FillScriptingObjectList(
+        list, elementClass,
+        [](const void* context, int index) { return static_cast<ScriptingObjectPtr const*>(context)[index]; }, objects, count, tail);
 }
 
 void FillScriptingValueList(ScriptingObjectPtr listObject, const void* values, int count, int elementSize)

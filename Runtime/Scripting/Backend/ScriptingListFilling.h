@@ -29,6 +29,12 @@ enum ScriptingListTail
 // list is a non-null List of a reference type; the elements are script objects.
 void FillScriptingObjectList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, ScriptingObjectPtr const* objects, int count,
                              ScriptingListTail tail);
+// The same with element i made by objectAt(context, i) as it is stored, in
+// index order, after the backing array is in place: no array of the objects
+// is needed first.
+typedef ScriptingObjectPtr (*ScriptingListElementSource)(const void* context, int index);
+void FillScriptingObjectList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, ScriptingListElementSource objectAt,
+                             const void* context, int count, ScriptingListTail tail);
 
 // list is a non-null List of a value type whose elements hold no reference;
 // values are count elements of elementSize bytes, laid out as the script-side
