@@ -203,6 +203,9 @@ void Joint2D::Reset()
     m_ConnectedRigidBody = PPtr<Rigidbody2D>();
     m_BreakForce = kInfinity;
     m_BreakTorque = kInfinity;
+    // The configured anchors are back at their defaults: the next creation
+    // works them out again.
+    m_CreatedInPlay = false;
 }
 
 void Joint2D::CheckConsistency()
