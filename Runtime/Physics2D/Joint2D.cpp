@@ -247,6 +247,12 @@ void Joint2D::Deactivate(Zuvev::DeactivateOperation operation)
     Behaviour::Deactivate(operation);
 }
 
+void Joint2D::MainThreadCleanup()
+{
+    m_BreakLimitsNode.RemoveFromList();
+    Behaviour::MainThreadCleanup();
+}
+
 void Joint2D::AddToManager()
 {
     ReCreate(false);
