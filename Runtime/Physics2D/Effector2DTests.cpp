@@ -141,3 +141,17 @@ TEST_F(Effector2DBaseTest, AwakeFromLoad_RefiltersExistingContactsWithTheNewMask
     EXPECT_FALSE(HaveContact(ColliderOf(zone), ColliderOf(body)));
 }
 }
+
+namespace
+{
+TEST_F(Effector2DBaseTest, ADestroyedWorld_LeavesNoRecordBehind)
+{
+    PointEffector2D& zone = Zone();
+    MakeToucher(Vector3f(0.5F, 0.0F, 0.0F));
+    Step();
+    ASSERT_EQ(1u, zone.GetContacts().size());
+    RestartPhysics2DState();
+    EXPECT_TRUE(zone.GetContacts().empty());
+    Step();
+}
+}

@@ -90,7 +90,11 @@ void Joint2D::Cleanup(bool)
 {
     if (m_Joint == nullptr)
         return;
-    if (b2World* world = GetPhysicsWorld2D())
+    b2World* world = GetPhysicsWorld2D();
+    // Inside a step the solver keeps its joints: so does the component.
+    if (world != nullptr && world->IsLocked())
+        return;
+    if (world != nullptr)
         world->DestroyJoint(m_Joint);
     m_Joint = nullptr;
 }

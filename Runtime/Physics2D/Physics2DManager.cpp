@@ -510,7 +510,11 @@ void Physics2DState::DestroyWorld()
     {
         for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
             if (Collider2D* collider = static_cast<Collider2D*>(fixture->GetUserData()))
+            {
                 collider->ForgetFixturesOfDestroyedWorld();
+                if (Effector2D* effector = collider->GetEffector())
+                    effector->ForgetContactsOfDestroyedWorld();
+            }
         if (Rigidbody2D* owner = static_cast<Rigidbody2D*>(body->GetUserData()))
             owner->ForgetBodyOfDestroyedWorld();
     }
