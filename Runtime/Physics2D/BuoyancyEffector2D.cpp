@@ -21,11 +21,12 @@ namespace
     const float kDegToRad = 0.017453292F;
     const float kPi = 3.1415927F;
 
+    // A NaN (a script's, or stored) counts as 0.
     float Clamp(float value, float low, float high)
     {
-        if (!(value >= low))
-            return low;
-        return value > high ? high : value;
+        if (std::isnan(value))
+            value = 0.0F;
+        return value < low ? low : (value > high ? high : value);
     }
 
     b2Vec2 VelocityAt(const b2Body& body, const b2Vec2& point)

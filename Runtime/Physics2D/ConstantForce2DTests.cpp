@@ -65,7 +65,7 @@ TEST_F(ConstantForce2DTest, WithoutARigidBodyOfItsOwn_OrDisabled_NothingIsAdded)
     }
 }
 
-TEST_F(ConstantForce2DTest, CheckConsistency_ZeroesWhatIsNotFinite)
+TEST_F(ConstantForce2DTest, LoadingAndTheScriptSetter_ZeroWhatIsNotFinite)
 {
     Zuvev::GameObject& gameObject = Track(CreateGameObject("Loaded", "Transform", nullptr));
     ConstantForce2D& force = AddForce(gameObject);
@@ -77,5 +77,10 @@ TEST_F(ConstantForce2DTest, CheckConsistency_ZeroesWhatIsNotFinite)
     EXPECT_EQ(Vector2f(0.0F, 0.0F), force.GetForce());
     EXPECT_EQ(Vector2f(0.0F, 0.0F), force.GetRelativeForce());
     EXPECT_EQ(0.0F, force.GetTorque());
+
+    force.SetForce(Vector2f(3.0F, -std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(Vector2f(0.0F, 0.0F), force.GetForce()) << "from a script";
+    force.SetForce(Vector2f(3.0F, -4.0F));
+    EXPECT_EQ(Vector2f(3.0F, -4.0F), force.GetForce());
 }
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "External/Box2D/Dynamics/Joints/b2Joint.h"
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2Fixture.h"
 #include "External/Box2D/Dynamics/b2World.h"
@@ -19,7 +20,6 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
-#include "External/Box2D/Dynamics/Joints/b2Joint.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Effector2D.h"
 #include "Runtime/Physics2D/Joint2D.h"

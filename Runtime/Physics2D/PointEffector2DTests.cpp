@@ -106,7 +106,7 @@ TEST_F(PointEffector2DTest, OutOfRangeValues_AreClampedOnLoadAndFromScripts)
     EXPECT_EQ(0.0001F, zone.m_DistanceScale);
     EXPECT_EQ(0.0F, zone.m_Drag);
 
-    const float magnitudes[][2] = {{-2e6F, -1e6F}, {-20.0F, -20.0F}, {3e6F, 1e6F}};
+    const float magnitudes[][2] = {{-2e6F, -1e6F}, {-20.0F, -20.0F}, {3e6F, 1e6F}, {std::nanf(""), 0.0F}};
     for (const auto& m : magnitudes)
     {
         zone.SetForceMagnitude(m[0]);
