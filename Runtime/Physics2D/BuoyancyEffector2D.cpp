@@ -21,11 +21,12 @@ namespace
     const float kDegToRad = 0.017453292F;
     const float kPi = 3.1415927F;
 
+    // A NaN (a script's, or stored) counts as 0.
     float Clamp(float value, float low, float high)
     {
-        if (!(value >= low))
-            return low;
-        return value > high ? high : value;
+        if (std::isnan(value))
+            value = 0.0F;
+        return value < low ? low : (value > high ? high : value);
     }
 
     b2Vec2 VelocityAt(const b2Body& body, const b2Vec2& point)
@@ -33,26 +34,26 @@ namespace
         return body.GetLinearVelocity() + b2Cross(body.GetAngularVelocity(), point - body.GetWorldCenter());
     }
 
-    // The submerged area of a circle fixture and its world centroid; 0 when none of it is.
-    float CircleSubmergedArea(const b2Transform& xf, const b2CircleShape& circle, float surfaceY, b2Vec2& centroid)
+}
+
+float CalculateCircleSubmergedArea(const b2Transform& xf, const b2CircleShape& circle, float surfaceY, b2Vec2& centroid)
+{
+    const b2Vec2 centre = b2Mul(xf, circle.m_p);
+    const float radius = circle.m_radius;
+    const float depth = surfaceY - centre.y;
+    if (depth < kSmallestNormal - radius)
+        return 0.0F;
+    if (radius < depth)
     {
-        const b2Vec2 centre = b2Mul(xf, circle.m_p);
-        const float radius = circle.m_radius;
-        const float depth = surfaceY - centre.y;
-        if (depth < kSmallestNormal - radius)
-            return 0.0F;
-        if (radius < depth)
-        {
-            centroid = centre;
-            return kPi * radius * radius;
-        }
-        const float chord = radius * radius - depth * depth;
-        const float area = radius * radius * (float)(std::asin((double)depth / (double)radius) + 1.5707963267948966) + depth * std::sqrt(chord);
-        if (!(area > 0.0F))
-            return 0.0F;
-        centroid.Set(centre.x, centre.y - (2.0F / 3.0F) * std::pow(chord, 1.5F) / area);
-        return area;
+        centroid = centre;
+        return kPi * radius * radius;
     }
+    const float chord = radius * radius - depth * depth;
+    const float area = radius * radius * (float)(std::asin((double)depth / (double)radius) + 1.5707963267948966) + depth * std::sqrt(chord);
+    if (!(area > 0.0F))
+        return 0.0F;
+    centroid.Set(centre.x, centre.y - (2.0F / 3.0F) * std::pow(chord, 1.5F) / area);
+    return area;
 }
 
 float CalculatePolygonSubmergedArea(const b2Transform& xf, const b2Fixture& fixture, float surfaceY, b2Vec2& centroid)
@@ -153,7 +154,7 @@ void BuoyancyEffector2D::ContactUpdateCallback(float timeStep)
         if (fixture.GetType() == b2Shape::e_polygon)
             area = CalculatePolygonSubmergedArea(other.GetTransform(), fixture, surfaceY, centroid);
         else if (fixture.GetType() == b2Shape::e_circle)
-            area = CircleSubmergedArea(other.GetTransform(), *static_cast<const b2CircleShape*>(fixture.GetShape()), surfaceY, centroid);
+            area = CalculateCircleSubmergedArea(other.GetTransform(), *static_cast<const b2CircleShape*>(fixture.GetShape()), surfaceY, centroid);
         if (!(area >= kEpsilon))
             continue;
 

@@ -8,6 +8,7 @@
 
 #include "Runtime/Physics2D/Effector2D.h"
 
+class b2CircleShape;
 struct b2Transform;
 struct b2Vec2;
 
@@ -45,6 +46,8 @@ public:
 // The area of a polygon fixture below the world height surfaceY (the body at
 // xf), with the world centroid of that part; 0 (centroid untouched) when none is.
 float CalculatePolygonSubmergedArea(const b2Transform& xf, const b2Fixture& fixture, float surfaceY, b2Vec2& centroid);
+// The same for a circle.
+float CalculateCircleSubmergedArea(const b2Transform& xf, const b2CircleShape& circle, float surfaceY, b2Vec2& centroid);
 
 template<class TransferFunction>
 void BuoyancyEffector2D::Transfer(TransferFunction& transfer)

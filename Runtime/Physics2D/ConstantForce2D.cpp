@@ -27,6 +27,12 @@ void ConstantForce2D::FixedUpdate()
     rigidbody->AddTorque(m_Torque * kDegToRad, kForceMode2DForce);
 }
 
+void ConstantForce2D::SetForce(const Vector2f& force)
+{
+    m_Force = force;
+    ZeroUnlessFinite(m_Force);
+}
+
 void ConstantForce2D::Reset()
 {
     PhysicsUpdateBehaviour2D::Reset();

@@ -19,7 +19,8 @@ public:
     void FixedUpdate() override;
 
     const Vector2f& GetForce() const { return m_Force; }
-    void SetForce(const Vector2f& force) { m_Force = force; }
+    // A force that is not finite (from a script) becomes zero, as when loaded.
+    void SetForce(const Vector2f& force);
     const Vector2f& GetRelativeForce() const { return m_RelativeForce; }
     void SetRelativeForce(const Vector2f& force) { m_RelativeForce = force; }
     float GetTorque() const { return m_Torque; }

@@ -71,6 +71,8 @@ public:
     bool GetUseColliderMask() const { return m_UseColliderMask; }
     uint32_t GetColliderMask() const { return m_ColliderMask.m_Bits; }
     const Contacts& GetContacts() const { return m_Contacts; }
+    // The world was destroyed with the contacts in it, without ending them.
+    void ForgetContactsOfDestroyedWorld() { m_Contacts.clear(); }
     ListNode<Effector2D>& GetUpdateNode() { return m_UpdateNode; }
 
     void Reset() override;

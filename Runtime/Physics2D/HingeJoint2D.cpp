@@ -4,6 +4,7 @@
 
 #include "External/Box2D/Dynamics/Joints/b2RevoluteJoint.h"
 #include "External/Box2D/Dynamics/b2Body.h"
+#include "Runtime/Physics2D/AnchoredJoint2DPrivate.h"
 
 namespace
 {
@@ -18,14 +19,7 @@ void HingeJoint2D::Create()
         return;
     b2RevoluteJointDef def;
     ConfigureAnchors(def.localAnchorA, def.localAnchorB);
-    if (m_HasSavedReferenceAngle)
-        def.referenceAngle = m_SavedReferenceAngle;
-    else
-    {
-        const b2Body* bodyA = FetchBodyA();
-        const b2Body* bodyB = FetchBodyB();
-        def.referenceAngle = bodyA != nullptr && bodyB != nullptr ? bodyB->GetAngle() - bodyA->GetAngle() : 0.0F;
-    }
+    def.referenceAngle = ReferenceAngleForCreation(m_HasSavedReferenceAngle, m_SavedReferenceAngle, FetchBodyA(), FetchBodyB());
     def.enableLimit = m_UseLimits;
     def.lowerAngle = std::min(m_AngleLimits.m_LowerAngle, m_AngleLimits.m_UpperAngle) * kDegToRad;
     def.upperAngle = std::max(m_AngleLimits.m_LowerAngle, m_AngleLimits.m_UpperAngle) * kDegToRad;
@@ -37,13 +31,7 @@ void HingeJoint2D::Create()
 
 void HingeJoint2D::Cleanup(bool connectedBodyChanged)
 {
-    if (connectedBodyChanged)
-        m_HasSavedReferenceAngle = false;
-    else if (m_Joint != nullptr)
-    {
-        m_SavedReferenceAngle = static_cast<b2RevoluteJoint*>(m_Joint)->GetReferenceAngle();
-        m_HasSavedReferenceAngle = true;
-    }
+    KeepReferenceAngle<b2RevoluteJoint>(m_Joint, connectedBodyChanged, m_HasSavedReferenceAngle, m_SavedReferenceAngle);
     AnchoredJoint2D::Cleanup(connectedBodyChanged);
 }
 
@@ -94,18 +82,7 @@ void HingeJoint2D::AwakeFromLoad(AwakeFromLoadMode mode)
     AnchoredJoint2D::AwakeFromLoad(mode);
     if ((mode & 16) == 0)
         return;
-    // Animated values reach the live joint; the switches stay as they are.
-    const bool useMotor = m_UseMotor;
-    const bool useLimits = m_UseLimits;
-    SetMotor(m_Motor);
-    SetLimits(m_AngleLimits);
-    m_UseMotor = useMotor;
-    m_UseLimits = useLimits;
-    if (b2RevoluteJoint* joint = static_cast<b2RevoluteJoint*>(m_Joint))
-    {
-        joint->EnableMotor(useMotor);
-        joint->EnableLimit(useLimits);
-    }
+    PushAnimatedMotorAndLimits<b2RevoluteJoint>(*this, m_AngleLimits);
 }
 
 Object* HingeJoint2D::PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode)

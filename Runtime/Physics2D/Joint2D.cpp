@@ -90,7 +90,11 @@ void Joint2D::Cleanup(bool)
 {
     if (m_Joint == nullptr)
         return;
-    if (b2World* world = GetPhysicsWorld2D())
+    b2World* world = GetPhysicsWorld2D();
+    // Inside a step the solver keeps its joints: so does the component.
+    if (world != nullptr && world->IsLocked())
+        return;
+    if (world != nullptr)
         world->DestroyJoint(m_Joint);
     m_Joint = nullptr;
 }
@@ -203,6 +207,9 @@ void Joint2D::Reset()
     m_ConnectedRigidBody = PPtr<Rigidbody2D>();
     m_BreakForce = kInfinity;
     m_BreakTorque = kInfinity;
+    // The configured anchors are back at their defaults: the next creation
+    // works them out again.
+    m_CreatedInPlay = false;
 }
 
 void Joint2D::CheckConsistency()
@@ -242,6 +249,12 @@ void Joint2D::Deactivate(Zuvev::DeactivateOperation operation)
     if (operation == Zuvev::kDeactivateForComponentDestroy || operation == Zuvev::kDeactivateForGameObjectDestroy)
         Cleanup(true);
     Behaviour::Deactivate(operation);
+}
+
+void Joint2D::MainThreadCleanup()
+{
+    m_BreakLimitsNode.RemoveFromList();
+    Behaviour::MainThreadCleanup();
 }
 
 void Joint2D::AddToManager()

@@ -93,6 +93,9 @@ public:
     void CheckConsistency() override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void Deactivate(Zuvev::DeactivateOperation operation) override;
+    // The break list is main-thread state: the joint leaves it here, before
+    // its destructor runs on the batch-delete thread.
+    void MainThreadCleanup() override;
     void AddToManager() override;
     void RemoveFromManager() override;
 

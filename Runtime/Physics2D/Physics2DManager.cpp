@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "External/Box2D/Dynamics/Joints/b2Joint.h"
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2Fixture.h"
 #include "External/Box2D/Dynamics/b2World.h"
@@ -19,7 +20,6 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
-#include "External/Box2D/Dynamics/Joints/b2Joint.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Effector2D.h"
 #include "Runtime/Physics2D/Joint2D.h"
@@ -495,7 +495,11 @@ void Physics2DState::DestroyWorld()
     {
         for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
             if (Collider2D* collider = static_cast<Collider2D*>(fixture->GetUserData()))
+            {
                 collider->ForgetFixturesOfDestroyedWorld();
+                if (Effector2D* effector = collider->GetEffector())
+                    effector->ForgetContactsOfDestroyedWorld();
+            }
         if (Rigidbody2D* owner = static_cast<Rigidbody2D*>(body->GetUserData()))
             owner->ForgetBodyOfDestroyedWorld();
     }

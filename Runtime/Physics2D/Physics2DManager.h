@@ -5,7 +5,8 @@
 // fixed step and writes the bodies' poses back into their transforms,
 // parents before children, and once per frame moves interpolated and
 // extrapolated bodies between steps. Rigid bodies join the step through the
-// manager's depth lists; registering never allocates.
+// manager's depth lists, effectors and breakable joints through lists of
+// their own; registering never allocates.
 //
 // The player loop reaches the manager only through its two slots,
 // Physics2DFixedUpdate and Physics2DUpdate, which go through the 2D state

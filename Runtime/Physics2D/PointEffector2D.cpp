@@ -1,6 +1,7 @@
 #include "Runtime/Physics2D/PointEffector2D.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "External/Box2D/Collision/b2Collision.h"
 #include "External/Box2D/Dynamics/b2Body.h"
@@ -13,11 +14,12 @@ namespace
     const float kMinDistanceScale = 0.0001F;
     const float kEpsilon = 1.1920929e-7F;
 
+    // A NaN (a script's, or stored) counts as 0.
     float Clamp(float value, float low, float high)
     {
-        if (!(value >= low))
-            return low;
-        return value > high ? high : value;
+        if (std::isnan(value))
+            value = 0.0F;
+        return value < low ? low : (value > high ? high : value);
     }
 
     b2Vec2 BoundsCentre(const b2Fixture& fixture, const b2Body& body, int32 childIndex)

@@ -5,6 +5,7 @@
 
 #include "External/Box2D/Dynamics/Joints/b2PrismaticJoint.h"
 #include "External/Box2D/Dynamics/b2Body.h"
+#include "Runtime/Physics2D/AnchoredJoint2DPrivate.h"
 
 namespace
 {
@@ -35,14 +36,7 @@ void SliderJoint2D::Create()
         ConfigureAngle(def.localAnchorA, def.localAnchorB);
     const float axis = m_Angle * kDegToRad;
     def.localAxisA.Set(std::cos(axis), std::sin(axis));
-    if (m_HasSavedReferenceAngle)
-        def.referenceAngle = m_SavedReferenceAngle;
-    else
-    {
-        const b2Body* bodyA = FetchBodyA();
-        const b2Body* bodyB = FetchBodyB();
-        def.referenceAngle = bodyA != nullptr && bodyB != nullptr ? bodyB->GetAngle() - bodyA->GetAngle() : 0.0F;
-    }
+    def.referenceAngle = ReferenceAngleForCreation(m_HasSavedReferenceAngle, m_SavedReferenceAngle, FetchBodyA(), FetchBodyB());
     def.enableLimit = m_UseLimits;
     def.lowerTranslation = std::min(m_TranslationLimits.m_LowerTranslation, m_TranslationLimits.m_UpperTranslation);
     def.upperTranslation = std::max(m_TranslationLimits.m_LowerTranslation, m_TranslationLimits.m_UpperTranslation);
@@ -54,13 +48,7 @@ void SliderJoint2D::Create()
 
 void SliderJoint2D::Cleanup(bool connectedBodyChanged)
 {
-    if (connectedBodyChanged)
-        m_HasSavedReferenceAngle = false;
-    else if (m_Joint != nullptr)
-    {
-        m_SavedReferenceAngle = static_cast<b2PrismaticJoint*>(m_Joint)->GetReferenceAngle();
-        m_HasSavedReferenceAngle = true;
-    }
+    KeepReferenceAngle<b2PrismaticJoint>(m_Joint, connectedBodyChanged, m_HasSavedReferenceAngle, m_SavedReferenceAngle);
     AnchoredJoint2D::Cleanup(connectedBodyChanged);
 }
 
@@ -115,18 +103,7 @@ void SliderJoint2D::AwakeFromLoad(AwakeFromLoadMode mode)
     AnchoredJoint2D::AwakeFromLoad(mode);
     if ((mode & 16) == 0)
         return;
-    // Animated values reach the live joint; the switches stay as they are.
-    const bool useMotor = m_UseMotor;
-    const bool useLimits = m_UseLimits;
-    SetMotor(m_Motor);
-    SetLimits(m_TranslationLimits);
-    m_UseMotor = useMotor;
-    m_UseLimits = useLimits;
-    if (b2PrismaticJoint* joint = static_cast<b2PrismaticJoint*>(m_Joint))
-    {
-        joint->EnableMotor(useMotor);
-        joint->EnableLimit(useLimits);
-    }
+    PushAnimatedMotorAndLimits<b2PrismaticJoint>(*this, m_TranslationLimits);
 }
 
 Object* SliderJoint2D::PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode)
