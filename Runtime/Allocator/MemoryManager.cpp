@@ -310,11 +310,21 @@ void* MemoryManager::Allocate(uint64_t size, int align, MemLabelIdentifier label
         DebugStringToFile("Overflow in memory allocator", 0, "", __LINE__, kError | kFatal);
         return nullptr;
     }
-    // The thread's scratch stack is the hot path: kept small so it stays cheap.
-    if (label == kMemTempAlloc && IsActive())
-        if (StackAllocator* stack = m_ThreadTempAllocator->GetCurrentAllocator())
-            if (void* p = stack->Allocate((size_t)size, align))
+    // The hot paths, kept to one table read and one call: a label of the table
+    // other than the thread's scratch stack, and the scratch stack itself.
+    if (__builtin_expect(IsActive(), 1))
+    {
+        if ((uint32_t)label < (uint32_t)kMemLabelCount && label != kMemTempAlloc)
+        {
+            if (void* p = m_AllocatorMap[label]->Allocate((size_t)size, align))
                 return p;
+            return HandleAllocationFailure(size, align, label, options, file, line);
+        }
+        if (label == kMemTempAlloc)
+            if (StackAllocator* stack = m_ThreadTempAllocator->GetCurrentAllocator())
+                if (void* p = stack->Allocate((size_t)size, align))
+                    return p;
+    }
     return AllocateNormalized(size, align, label, options, file, line);
 }
 
@@ -353,12 +363,22 @@ void MemoryManager::Deallocate(void* p, MemLabelIdentifier label)
 {
     if (p == nullptr)
         return;
-    if (label == kMemTempAlloc && IsActive())
-        if (StackAllocator* stack = m_ThreadTempAllocator->GetCurrentAllocator())
+    if (__builtin_expect(IsActive(), 1))
+    {
+        // A regular label of the table: its allocator, else the owner by address.
+        if ((uint32_t)label < (uint32_t)kMemLabelCount && label > kMemTempOverflow)
         {
-            stack->TryDeallocate(p);
+            if (!m_AllocatorMap[label]->TryDeallocate(p))
+                ReleaseUnowned(p);
             return;
         }
+        if (label == kMemTempAlloc)
+            if (StackAllocator* stack = m_ThreadTempAllocator->GetCurrentAllocator())
+            {
+                stack->TryDeallocate(p);
+                return;
+            }
+    }
     DeallocateSlow(p, label);
 }
 

@@ -116,6 +116,38 @@ template<typename ZuvevDefaultAllocator<LLAllocator>::RequestType type>
 bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
 {
     uintptr_t address = (uintptr_t)p;
+    size_t word = (address >> 9) & (kLeafWords - 1);
+    uint32_t bit = 1u << ((address >> 4) & 31);
+
+    // Blocks handed out one after another mostly share a leaf: the last leaf
+    // reached is kept, so those skip the walk down the tree. Only a release
+    // that empties the leaf needs the walk (to free the nodes above it).
+    if ((address >> kLeafSpanShift) == m_LastLeafKey)
+    {
+        uint32_t& bits = reinterpret_cast<uint32_t*>(m_LastLeaf)[word];
+        if (type == kTest)
+            return (bits & bit) != 0;
+        if (type == kRegister)
+        {
+            if ((bits & bit) == 0)
+            {
+                bits |= bit;
+                if (NodeCount(m_LastLeaf, kLeafPointerWords)++ == 0)
+                    --m_EmptyLeafCount;
+            }
+            return true;
+        }
+        if ((bits & bit) == 0)
+            return false;
+        if (NodeCount(m_LastLeaf, kLeafPointerWords) > 1 || m_EmptyLeafCount < kEmptyLeavesKept)
+        {
+            bits &= ~bit;
+            if (--NodeCount(m_LastLeaf, kLeafPointerWords) == 0)
+                ++m_EmptyLeafCount;
+            return true;
+        }
+    }
+
     uint32_t upper = (uint32_t)(address >> 32);
 
     // A region is found by comparing its stored upper bits, so a region claimed
@@ -151,9 +183,7 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
 
     size_t i1 = (address >> 25) & (kLevel1Entries - 1);
     size_t i2 = (address >> 18) & (kLevel2Entries - 1);
-    size_t i3 = (address >> 13) & (kLevel3Entries - 1);
-    size_t word = (address >> 9) & (kLeafWords - 1);
-    uint32_t bit = 1u << ((address >> 4) & 31);
+    size_t i3 = (address >> kLeafSpanShift) & (kLevel3Entries - 1);
 
     void** level1 = region->root;
     void** level2 = static_cast<void**>(level1[i1]);
@@ -172,6 +202,16 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
         // parent's count only changes when a child node goes.
         if (--NodeCount(leaf, kLeafPointerWords) != 0)
             return true;
+        if (m_EmptyLeafCount < kEmptyLeavesKept)
+        {
+            ++m_EmptyLeafCount;
+            return true;
+        }
+        if (leaf == m_LastLeaf)
+        {
+            m_LastLeaf = nullptr;
+            m_LastLeafKey = kNoLeafKey;
+        }
         ReturnNode(3, leaf);
         level3[i3] = nullptr;
         if (--NodeCount(level3, kLevel3Entries) != 0)
@@ -213,12 +253,16 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
             return false;
         level3[i3] = leaf;
         ++NodeCount(level3, kLevel3Entries);
+        ++m_EmptyLeafCount;   // until the bit below is set
     }
+    m_LastLeaf = leaf;
+    m_LastLeafKey = address >> kLeafSpanShift;
     uint32_t& bits = reinterpret_cast<uint32_t*>(leaf)[word];
     if ((bits & bit) != 0)
         return true;
     bits |= bit;
-    ++NodeCount(leaf, kLeafPointerWords);
+    if (NodeCount(leaf, kLeafPointerWords)++ == 0)
+        --m_EmptyLeafCount;
     return true;
 }
 
@@ -289,12 +333,15 @@ void* ZuvevDefaultAllocator<LLAllocator>::Allocate(size_t size, int align)
     void* raw = LLAllocator::Malloc(AllocationSizeHeader::RawSize(size, align));
     if (raw == nullptr)
         return nullptr;
-    void* p = AllocationSizeHeader::Init(raw, size, align);
+    // The header is written after the lock: nobody else can reach the block
+    // before it is returned, and the lock's atomic then waits for fewer stores.
+    void* p = AllocationSizeHeader::UserFor(raw, align);
     bool overflowed;
     {
         AllocatorSpinLock::AutoLock lock(m_Mutex);
         overflowed = RegisterAllocation(p, size);
     }
+    AllocationSizeHeader::Init(raw, size, align);
     LogRegionOverflowOnce(overflowed);
     return p;
 }

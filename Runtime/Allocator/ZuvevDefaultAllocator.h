@@ -55,6 +55,15 @@ private:
     Region m_Regions[kRegionCount] = {};
     AddressSet m_OutsideRegions;   // addresses of regions that found no free slot
     bool m_RegionOverflowLogged = false;
+    // The leaf last reached by a registration, and its address >> kLeafSpanShift.
+    // Up to kEmptyLeavesKept leaves stay in the tree once emptied: a batch of
+    // blocks released and allocated again would otherwise free and rebuild the
+    // same leaves (and the nodes above them) every time.
+    enum { kLeafSpanShift = 13, kEmptyLeavesKept = 32 };
+    int m_EmptyLeafCount = 0;
+    static constexpr uintptr_t kNoLeafKey = ~(uintptr_t)0;
+    void** m_LastLeaf = nullptr;
+    uintptr_t m_LastLeafKey = kNoLeafKey;
     void** m_NodeCache[4] = {};     // emptied nodes, linked through their first word
     int m_NodeCacheCount[4] = {};
     mutable AllocatorSpinLock m_Mutex;
