@@ -116,34 +116,37 @@ template<typename ZuvevDefaultAllocator<LLAllocator>::RequestType type>
 bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
 {
     uintptr_t address = (uintptr_t)p;
+    size_t i3 = (address >> 13) & (kLevel3Entries - 1);
     size_t word = (address >> 9) & (kLeafWords - 1);
     uint32_t bit = 1u << ((address >> 4) & 31);
 
-    // Blocks handed out one after another mostly share a leaf: the last leaf
-    // reached is kept, so those skip the walk down the tree. Only a release
-    // that empties the leaf needs the walk (to free the nodes above it).
-    if ((address >> kLeafSpanShift) == m_LastLeafKey)
+    // Blocks handed out near each other share a third-level node (256 KiB of
+    // address space): the last one reached is kept, so those skip the walk
+    // down from the region. Only a release that frees the leaf takes the walk
+    // (to free the nodes above it too).
+    if ((address >> kLevel3SpanShift) == m_LastLevel3Key)
     {
-        uint32_t& bits = reinterpret_cast<uint32_t*>(m_LastLeaf)[word];
+        void** leaf = static_cast<void**>(m_LastLevel3[i3]);
         if (type == kTest)
-            return (bits & bit) != 0;
+            return leaf != nullptr && (reinterpret_cast<uint32_t*>(leaf)[word] & bit) != 0;
         if (type == kRegister)
         {
-            if ((bits & bit) == 0)
+            if (leaf == nullptr)
             {
-                bits |= bit;
-                if (NodeCount(m_LastLeaf, kLeafPointerWords)++ == 0)
-                    --m_EmptyLeafCount;
+                if ((leaf = TakeNode(3)) == nullptr)
+                    return false;
+                m_LastLevel3[i3] = leaf;
+                ++NodeCount(m_LastLevel3, kLevel3Entries);
+                ++m_EmptyLeafCount;   // until its first bit is set
             }
+            SetInLeaf(leaf, word, bit);
             return true;
         }
-        if ((bits & bit) == 0)
+        if (leaf == nullptr || (reinterpret_cast<uint32_t*>(leaf)[word] & bit) == 0)
             return false;
-        if (NodeCount(m_LastLeaf, kLeafPointerWords) > 1 || m_EmptyLeafCount < kEmptyLeavesKept)
+        if (NodeCount(leaf, kLeafPointerWords) > 1 || m_EmptyLeafCount < kEmptyLeavesKept)
         {
-            bits &= ~bit;
-            if (--NodeCount(m_LastLeaf, kLeafPointerWords) == 0)
-                ++m_EmptyLeafCount;
+            ClearInLeaf(leaf, word, bit);
             return true;
         }
     }
@@ -182,8 +185,7 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
     }
 
     size_t i1 = (address >> 25) & (kLevel1Entries - 1);
-    size_t i2 = (address >> 18) & (kLevel2Entries - 1);
-    size_t i3 = (address >> kLeafSpanShift) & (kLevel3Entries - 1);
+    size_t i2 = (address >> kLevel3SpanShift) & (kLevel2Entries - 1);
 
     void** level1 = region->root;
     void** level2 = static_cast<void**>(level1[i1]);
@@ -197,25 +199,22 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
     {
         if (leaf == nullptr || (reinterpret_cast<uint32_t*>(leaf)[word] & bit) == 0)
             return false;
-        reinterpret_cast<uint32_t*>(leaf)[word] &= ~bit;
-        // Free every node left with nothing beneath it, from the leaf up. A
-        // parent's count only changes when a child node goes.
-        if (--NodeCount(leaf, kLeafPointerWords) != 0)
-            return true;
-        if (m_EmptyLeafCount < kEmptyLeavesKept)
+        m_LastLevel3 = level3;
+        m_LastLevel3Key = address >> kLevel3SpanShift;
+        if (NodeCount(leaf, kLeafPointerWords) > 1 || m_EmptyLeafCount < kEmptyLeavesKept)
         {
-            ++m_EmptyLeafCount;
+            ClearInLeaf(leaf, word, bit);
             return true;
         }
-        if (leaf == m_LastLeaf)
-        {
-            m_LastLeaf = nullptr;
-            m_LastLeafKey = kNoLeafKey;
-        }
+        // The leaf's last block, with no room to keep it: free every node left
+        // with nothing beneath it, from the leaf up. A parent's count only
+        // changes when a child node goes.
         ReturnNode(3, leaf);
         level3[i3] = nullptr;
         if (--NodeCount(level3, kLevel3Entries) != 0)
             return true;
+        m_LastLevel3 = nullptr;
+        m_LastLevel3Key = kNoNodeKey;
         ReturnNode(2, level3);
         level2[i2] = nullptr;
         if (--NodeCount(level2, kLevel2Entries) != 0)
@@ -253,17 +252,31 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
             return false;
         level3[i3] = leaf;
         ++NodeCount(level3, kLevel3Entries);
-        ++m_EmptyLeafCount;   // until the bit below is set
+        ++m_EmptyLeafCount;   // until its first bit is set
     }
-    m_LastLeaf = leaf;
-    m_LastLeafKey = address >> kLeafSpanShift;
+    m_LastLevel3 = level3;
+    m_LastLevel3Key = address >> kLevel3SpanShift;
+    SetInLeaf(leaf, word, bit);
+    return true;
+}
+
+template<class LLAllocator>
+void ZuvevDefaultAllocator<LLAllocator>::SetInLeaf(void** leaf, size_t word, uint32_t bit)
+{
     uint32_t& bits = reinterpret_cast<uint32_t*>(leaf)[word];
     if ((bits & bit) != 0)
-        return true;
+        return;
     bits |= bit;
     if (NodeCount(leaf, kLeafPointerWords)++ == 0)
         --m_EmptyLeafCount;
-    return true;
+}
+
+template<class LLAllocator>
+void ZuvevDefaultAllocator<LLAllocator>::ClearInLeaf(void** leaf, size_t word, uint32_t bit)
+{
+    reinterpret_cast<uint32_t*>(leaf)[word] &= ~bit;
+    if (--NodeCount(leaf, kLeafPointerWords) == 0)
+        ++m_EmptyLeafCount;
 }
 
 template<class LLAllocator>

@@ -43,6 +43,9 @@ private:
     // Tree nodes by level (0 the root .. 3 the leaf): zero-filled, from the cache when possible.
     void** TakeNode(int level);
     void ReturnNode(int level, void** node);
+    // One block's bit in a leaf, with the leaf's count and the empty-leaf count.
+    void SetInLeaf(void** leaf, size_t word, uint32_t bit);
+    void ClearInLeaf(void** leaf, size_t word, uint32_t bit);
     void LogRegionOverflowOnce(bool overflowed);
 
     enum { kRegionCount = 5 };
@@ -55,15 +58,15 @@ private:
     Region m_Regions[kRegionCount] = {};
     AddressSet m_OutsideRegions;   // addresses of regions that found no free slot
     bool m_RegionOverflowLogged = false;
-    // The leaf last reached by a registration, and its address >> kLeafSpanShift.
-    // Up to kEmptyLeavesKept leaves stay in the tree once emptied: a batch of
-    // blocks released and allocated again would otherwise free and rebuild the
-    // same leaves (and the nodes above them) every time.
-    enum { kLeafSpanShift = 13, kEmptyLeavesKept = 32 };
+    // The third-level node last reached, and its address >> kLevel3SpanShift.
+    // Up to kEmptyLeavesKept leaves stay in the tree once emptied (counted in
+    // m_EmptyLeafCount): a batch of blocks released and allocated again would
+    // otherwise free and rebuild the same leaves every time.
+    enum { kLevel3SpanShift = 18, kEmptyLeavesKept = 32 };
+    static constexpr uintptr_t kNoNodeKey = ~(uintptr_t)0;
+    void** m_LastLevel3 = nullptr;
+    uintptr_t m_LastLevel3Key = kNoNodeKey;
     int m_EmptyLeafCount = 0;
-    static constexpr uintptr_t kNoLeafKey = ~(uintptr_t)0;
-    void** m_LastLeaf = nullptr;
-    uintptr_t m_LastLeafKey = kNoLeafKey;
     void** m_NodeCache[4] = {};     // emptied nodes, linked through their first word
     int m_NodeCacheCount[4] = {};
     mutable AllocatorSpinLock m_Mutex;
