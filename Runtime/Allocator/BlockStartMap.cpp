@@ -17,7 +17,7 @@ BlockStartMap::~BlockStartMap()
 uint8_t* BlockStartMap::Make(const void* p)
 {
     uintptr_t address = (uintptr_t)p;
-    if ((address & ((1u << kGranuleShift) - 1)) != 0 || (address >> kAddressBits) != 0)
+    if (!CanHold(address))
         return nullptr;
     AllocatorSpinLock::AutoLock lock(m_GrowLock);
     // Zero-filled by the system heap before they are published, so a reader

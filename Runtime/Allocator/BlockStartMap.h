@@ -67,11 +67,16 @@ private:
         kRootEntries = 1u << (kAddressBits - kNodeShift),
     };
 
+    // Whether the address has a place in the map: a granule's start below 2^48.
+    static bool CanHold(uintptr_t address)
+    {
+        return (address & ((1u << kGranuleShift) - 1)) == 0 && (address >> kAddressBits) == 0;
+    }
     // The mark of p, or null when p is misaligned, out of range or has no leaf yet.
     uint8_t* Find(const void* p) const
     {
         uintptr_t address = (uintptr_t)p;
-        if ((address & ((1u << kGranuleShift) - 1)) != 0 || (address >> kAddressBits) != 0)
+        if (!CanHold(address))
             return nullptr;
         uint8_t** node = std::atomic_ref<uint8_t**>(m_Root[address >> kNodeShift]).load(std::memory_order_acquire);
         if (node == nullptr)

@@ -113,7 +113,7 @@ void ZuvevDefaultAllocator<LLAllocator>::ReturnNode(int level, void** node)
 
 template<class LLAllocator>
 template<typename ZuvevDefaultAllocator<LLAllocator>::RequestType type>
-bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
+__attribute__((always_inline)) inline bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
 {
     uintptr_t address = (uintptr_t)p;
     size_t i3 = (address >> 13) & (kLevel3Entries - 1);
@@ -131,14 +131,8 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
             return leaf != nullptr && (reinterpret_cast<uint32_t*>(leaf)[word] & bit) != 0;
         if (type == kRegister)
         {
-            if (leaf == nullptr)
-            {
-                if ((leaf = TakeNode(3)) == nullptr)
-                    return false;
-                m_LastLevel3[i3] = leaf;
-                ++NodeCount(m_LastLevel3, kLevel3Entries);
-                ++m_EmptyLeafCount;   // until its first bit is set
-            }
+            if (leaf == nullptr && (leaf = AttachLeaf(m_LastLevel3, i3)) == nullptr)
+                return false;
             SetInLeaf(leaf, word, bit);
             return true;
         }
@@ -150,7 +144,13 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
             return true;
         }
     }
+    return WalkAllocationPage<type>(address, i3, word, bit);
+}
 
+template<class LLAllocator>
+template<typename ZuvevDefaultAllocator<LLAllocator>::RequestType type>
+bool ZuvevDefaultAllocator<LLAllocator>::WalkAllocationPage(uintptr_t address, size_t i3, size_t word, uint32_t bit)
+{
     uint32_t upper = (uint32_t)(address >> 32);
 
     // A region is found by comparing its stored upper bits, so a region claimed
@@ -246,18 +246,24 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
         level2[i2] = level3;
         ++NodeCount(level2, kLevel2Entries);
     }
-    if (leaf == nullptr)
-    {
-        if ((leaf = TakeNode(3)) == nullptr)
-            return false;
-        level3[i3] = leaf;
-        ++NodeCount(level3, kLevel3Entries);
-        ++m_EmptyLeafCount;   // until its first bit is set
-    }
+    if (leaf == nullptr && (leaf = AttachLeaf(level3, i3)) == nullptr)
+        return false;
     m_LastLevel3 = level3;
     m_LastLevel3Key = address >> kLevel3SpanShift;
     SetInLeaf(leaf, word, bit);
     return true;
+}
+
+template<class LLAllocator>
+void** ZuvevDefaultAllocator<LLAllocator>::AttachLeaf(void** level3, size_t i3)
+{
+    void** leaf = TakeNode(3);
+    if (leaf == nullptr)
+        return nullptr;
+    level3[i3] = leaf;
+    ++NodeCount(level3, kLevel3Entries);
+    ++m_EmptyLeafCount;   // until its first bit is set
+    return leaf;
 }
 
 template<class LLAllocator>

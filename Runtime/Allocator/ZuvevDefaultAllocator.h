@@ -33,6 +33,10 @@ private:
     // The test never creates anything. Callers hold m_Mutex.
     template<RequestType type>
     bool AllocationPage(const void* p);
+    // AllocationPage past the kept third-level node: the walk from the region
+    // (i3, word and bit place the address in its node and leaf).
+    template<RequestType type>
+    __attribute__((noinline)) bool WalkAllocationPage(uintptr_t address, size_t i3, size_t word, uint32_t bit);
     // True when the message about a sixth region must be logged (by the
     // caller, after releasing the lock).
     bool RegisterAllocation(const void* p, size_t size);
@@ -43,6 +47,8 @@ private:
     // Tree nodes by level (0 the root .. 3 the leaf): zero-filled, from the cache when possible.
     void** TakeNode(int level);
     void ReturnNode(int level, void** node);
+    // A new empty leaf at level3[i3]; null when none can be had.
+    void** AttachLeaf(void** level3, size_t i3);
     // One block's bit in a leaf, with the leaf's count and the empty-leaf count.
     void SetInLeaf(void** leaf, size_t word, uint32_t bit);
     void ClearInLeaf(void** leaf, size_t word, uint32_t bit);
