@@ -310,20 +310,22 @@ void* MemoryManager::Allocate(uint64_t size, int align, MemLabelIdentifier label
         DebugStringToFile("Overflow in memory allocator", 0, "", __LINE__, kError | kFatal);
         return nullptr;
     }
-    // The hot paths, kept to one table read and one call: a label of the table
-    // other than the thread's scratch stack, and the scratch stack itself.
+    // The hot paths: the thread's scratch stack, and a label of the table (one
+    // table read and one call).
     if (__builtin_expect(IsActive(), 1))
     {
-        if ((uint32_t)label < (uint32_t)kMemLabelCount && label != kMemTempAlloc)
+        if (label == kMemTempAlloc)
+        {
+            if (StackAllocator* stack = m_ThreadTempAllocator->GetCurrentAllocator())
+                if (void* p = stack->Allocate((size_t)size, align))
+                    return p;
+        }
+        else if ((uint32_t)label < (uint32_t)kMemLabelCount)
         {
             if (void* p = m_AllocatorMap[label]->Allocate((size_t)size, align))
                 return p;
             return HandleAllocationFailure(size, align, label, options, file, line);
         }
-        if (label == kMemTempAlloc)
-            if (StackAllocator* stack = m_ThreadTempAllocator->GetCurrentAllocator())
-                if (void* p = stack->Allocate((size_t)size, align))
-                    return p;
     }
     return AllocateNormalized(size, align, label, options, file, line);
 }
@@ -365,19 +367,21 @@ void MemoryManager::Deallocate(void* p, MemLabelIdentifier label)
         return;
     if (__builtin_expect(IsActive(), 1))
     {
-        // A regular label of the table: its allocator, else the owner by address.
-        if ((uint32_t)label < (uint32_t)kMemLabelCount && label > kMemTempOverflow)
-        {
-            if (!m_AllocatorMap[label]->TryDeallocate(p))
-                ReleaseUnowned(p);
-            return;
-        }
         if (label == kMemTempAlloc)
+        {
             if (StackAllocator* stack = m_ThreadTempAllocator->GetCurrentAllocator())
             {
                 stack->TryDeallocate(p);
                 return;
             }
+        }
+        // A regular label of the table: its allocator, else the owner by address.
+        else if ((uint32_t)label < (uint32_t)kMemLabelCount && label > kMemTempOverflow)
+        {
+            if (!m_AllocatorMap[label]->TryDeallocate(p))
+                ReleaseUnowned(p);
+            return;
+        }
     }
     DeallocateSlow(p, label);
 }
