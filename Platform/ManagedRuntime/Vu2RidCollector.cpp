@@ -6,6 +6,7 @@
 #include <gc/gc.h>
 #include <gc/gc_inline.h>
 #include <gc/javaxfc.h>
+#include <gc/gc_mark.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -13,10 +14,16 @@
 #include <mutex>
 #include <thread>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "Platform/ManagedRuntime/Vu2RidPrivate.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Logging/LogAssert.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 struct Vu2RidThread
 {
@@ -561,6 +568,77 @@ void vu2rid_gc_collect(int)
     if (GC_should_invoke_finalizers())
         NotifyFinalizers();
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace
+{
+    // The ranges of live managed objects handed to LeakSanitizer as root
+    // regions; consecutive live objects are merged into one range.
+    struct LeakCheckRoots
+    {
+        std::vector<std::pair<char*, size_t>> ranges;
+        char* begin = nullptr;
+        char* end = nullptr;
+
+        void Close()
+        {
+            if (begin != end)
+                ranges.emplace_back(begin, static_cast<size_t>(end - begin));
+            begin = end = nullptr;
+        }
+    };
+    LeakCheckRoots s_LeakCheckRoots;
+
+    void GC_CALLBACK AddLeakCheckRoot(void* object, size_t bytes, void* data)
+    {
+        // Pointer-free objects are scanned too: the collector need not scan an
+        // object without managed references, but its native pointers count.
+        LeakCheckRoots& roots = *static_cast<LeakCheckRoots*>(data);
+        char* start = static_cast<char*>(object);
+        if (start != roots.end)
+        {
+            roots.Close();
+            roots.begin = start;
+        }
+        roots.end = start + bytes;
+    }
+}
+
+// The collector keeps its heap in memory LeakSanitizer does not scan, so a
+// native block that only a managed object refers to would count as lost.
+// Before a leak check the live objects (what a full collection marked,
+// including the unreachable ones kept for their finalizers, which free their
+// native blocks later) become root regions; afterwards they are dropped again.
+extern "C" void vu2rid_gc_expose_heap_to_leak_check(bool expose)
+{
+    if (expose)
+    {
+        if (!s_CollectorStarted.load() || s_ThreadSanitizerMode)
+            return;
+        // The finalizers this collection queues run to the end first: their
+        // native blocks are freed then, and none runs on into the runtime's
+        // clean-up that follows the check.
+        GC_gcollect();
+        Vu2Rid::WaitForPendingFinalizers();
+        GC_call_with_alloc_lock(
+            [](void* data) -> void* {
+                GC_enumerate_reachable_objects_inner(AddLeakCheckRoot, data);
+                return nullptr;
+            },
+            &s_LeakCheckRoots);
+        s_LeakCheckRoots.Close();
+        for (const auto& [begin, bytes] : s_LeakCheckRoots.ranges)
+            __lsan_register_root_region(begin, bytes);
+    }
+    else
+    {
+        for (const auto& [begin, bytes] : s_LeakCheckRoots.ranges)
+            __lsan_unregister_root_region(begin, bytes);
+        s_LeakCheckRoots.ranges.clear();
+        s_LeakCheckRoots.ranges.shrink_to_fit();
+    }
+}
+#endif
 
 uint64_t vu2rid_gc_allocation_count() { return t_Vu2RidAllocationCount; }
 void vu2rid_gc_disable() { GC_disable(); }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -234,10 +235,11 @@ namespace
                 all.push_back(table->interfaceClass);
         for (Vu2RidClass* i : klass->interfaces)
             CollectInterfaces(i, all);
-        std::vector<Vu2RidInterfaceTable*> tables;
+        // The tables built so far are freed when the class is refused.
+        std::vector<std::unique_ptr<Vu2RidInterfaceTable>> tables;
         for (Vu2RidClass* interfaceClass : all)
         {
-            auto* table = new Vu2RidInterfaceTable();
+            auto table = std::make_unique<Vu2RidInterfaceTable>();
             table->interfaceClass = interfaceClass;
             for (const Vu2RidMethod* im : interfaceClass->methods)
             {
@@ -267,9 +269,12 @@ namespace
                 table->methods.push_back(implementation);
                 table->functions.push_back(implementation != nullptr ? ResolveFor(klass, implementation) : nullptr);
             }
-            tables.push_back(table);
+            tables.push_back(std::move(table));
         }
-        klass->interfaceTables = std::move(tables);
+        std::vector<Vu2RidInterfaceTable*> built;
+        for (std::unique_ptr<Vu2RidInterfaceTable>& table : tables)
+            built.push_back(table.release());
+        klass->interfaceTables = std::move(built);
         return true;
     }
 
