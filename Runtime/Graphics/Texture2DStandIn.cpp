@@ -25,6 +25,8 @@ void Texture2D::SetImage(int width, int height, int format, std::vector<uint8_t>
     m_ImageFormat = format;
     m_StoredDataFormat = format;
     m_Pixels = std::move(pixels);
+    if (width > 0 && height > 0)
+        SetTexelSize(1.0F / (float)width, 1.0F / (float)height);
 }
 
 void Texture2D::SetPixel(int image, int x, int y, const ColorRGBAf& color)

@@ -1,9 +1,11 @@
 #include "Runtime/Graphics/TextureStandIn.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Utilities/StandInCallLog.h"
 
 namespace
@@ -20,6 +22,84 @@ namespace
     };
     TextureService s_TextureService;
     const bool s_TextureServiceInstalled = (SetGfxTextureService(&s_TextureService), true);
+
+    // What the shader property sheets read of textures.
+    class ShaderTextures : public ShaderTextureService
+    {
+    public:
+        void GetShaderTextureInfo(const Texture& texture, ShaderTextureInfo& info) override
+        {
+            info.textureID = texture.GetTextureID();
+            info.unscaledTextureID = texture.GetUnscaledTextureID();
+            info.dimension = texture.GetDimension();
+            info.glWidth = texture.GetGLWidth();
+            info.glHeight = texture.GetGLHeight();
+            info.dataWidth = texture.GetDataWidth();
+            info.dataHeight = texture.GetDataHeight();
+            info.texelSizeX = texture.GetTexelSizeX();
+            info.texelSizeY = texture.GetTexelSizeY();
+            info.usageMode = texture.GetUsageMode();
+            info.colorSpace = texture.GetStoredColorSpace();
+        }
+        void GetTextureDecodeValues(int usageMode, int colorSpace, float values[4]) override
+        {
+            const Vector4f decode = ::GetTextureDecodeValues(usageMode, colorSpace);
+            values[0] = decode.x;
+            values[1] = decode.y;
+            values[2] = decode.z;
+            values[3] = decode.w;
+        }
+        const TexEnvData* GetDefaultTexEnv(int dimension) override { return &builtintex::GetDefaultTexEnv(dimension); }
+    };
+    ShaderTextures s_ShaderTextures;
+    const bool s_ShaderTexturesInstalled = (SetShaderTextureService(&s_ShaderTextures), true);
+
+    const int kDimensionCount = 6;
+    bool InDimensionRange(int dimension) { return dimension >= 0 && dimension < kDimensionCount; }
+
+    // The default textures by dimension, made on first use: 2D (also any),
+    // 3D and cube; their environments set from the table before "any" copies
+    // the 2D entry, so that one binds nothing.
+    struct DefaultTextureTable
+    {
+        std::array<TextureID, kDimensionCount> ids{};
+        std::array<DadedoRoz::TexEnv, kDimensionCount> envs{};
+        DefaultTextureTable()
+        {
+            ids[kTexDim2D] = Texture::CreateTextureID();
+            ids[kTexDim3D] = Texture::CreateTextureID();
+            ids[kTexDimCube] = Texture::CreateTextureID();
+            const int name = DadedoRoz::FastPropertyName("default TexEnvs").index;
+            for (int dimension = 0; dimension < kDimensionCount; ++dimension)
+                envs[dimension].SetTextureInfo(ids[dimension], dimension, name);
+            ids[kTexDimAny] = ids[kTexDim2D];
+        }
+    };
+    DefaultTextureTable& DefaultTextures()
+    {
+        static DefaultTextureTable s_Table;
+        return s_Table;
+    }
+}
+
+TextureID Texture::CreateTextureID()
+{
+    static TextureID s_LastID = 0;
+    return ++s_LastID;
+}
+
+Vector4f GetTextureDecodeValues(int usageMode, int colorSpace)
+{
+    const bool sRGB = colorSpace == kTexColorSpaceSRGB;
+    switch (usageMode)
+    {
+        case 1:
+        case 7: return Vector4f(sRGB ? 4.5947938F : 2.0F, 0.01F, 0.0F, 0.0F);
+        case 2:
+        case 5: return sRGB ? Vector4f(34.493244F, 2.2F, 0.0F, 0.0F) : Vector4f(5.0F, 1.0F, 0.0F, 0.0F);
+        case 4: return Vector4f(2.0F, 0.01F, -1.0F, 0.0F);
+        default: return Vector4f(1.0F, 0.01F, 0.0F, 0.0F);
+    }
 }
 
 void Texture::ReloadAll(bool, bool, bool)
@@ -46,4 +126,15 @@ void Texture::ApplySettings()
     m_AppliedSettings.aniso = m_Settings.GetEffectiveAniso();
     m_AppliedSettings.mipBias = m_Settings.m_MipBias;
     ++m_ApplySettingsCount;
+}
+
+namespace builtintex
+{
+    TextureID GetDefaultTexture(int dimension) { return InDimensionRange(dimension) ? DefaultTextures().ids[dimension] : 0; }
+
+    const DadedoRoz::TexEnv& GetDefaultTexEnv(int dimension)
+    {
+        static const DadedoRoz::TexEnv s_None;
+        return InDimensionRange(dimension) ? DefaultTextures().envs[dimension] : s_None;
+    }
 }

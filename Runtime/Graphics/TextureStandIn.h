@@ -1,15 +1,21 @@
 #pragma once
 // Stand-in for the texture base (class 27) until the texture code exists:
-// the data size every texture answers, the colour space it was stored in, its
+// the texture ID every texture gets (counted, without a device), the data and
+// GPU sizes, texel size, usage mode and the colour space it was stored in, its
 // dimension and mip-map presence, and its sampling settings (anisotropy and
 // mip-map bias) with the global anisotropy limits that applying them obeys.
-// Without a device, applying records what the device would get. The texture
-// code replaces it here.
+// Without a device, applying records what the device would get. Beside it
+// stand the shader decode values of a usage mode and the default texture of
+// each dimension; it installs the texture service the shader property sheets
+// read textures through. The texture code replaces it here.
 //
 // Threads: main thread.
 
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/GfxDevice/Types/GfxDeviceTypes.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Math/Vector4.h"
+#include "Runtime/Shaders/TexEnv.h"
 
 // How a texture is sampled: its anisotropy level and its mip-map bias.
 struct TextureSettings
@@ -30,15 +36,36 @@ struct TextureSettings
 class Texture : public NamedObject
 {
 public:
-    Texture(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    Texture(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode), m_TexID(CreateTextureID()) {}
     // Re-uploads every texture to the device (stand-in: counted, nothing to upload).
     static void ReloadAll(bool unload, bool load, bool forceUnloadAll);
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 27; }
 
-    // The size of the texture's data in pixels.
+    // A new texture ID, never 0 (without a device, the next of a count).
+    static TextureID CreateTextureID();
+
+    TextureID GetTextureID() const { return m_TexID; }
+    virtual TextureID GetUnscaledTextureID() const { return m_TexID; }
+
+    // The size of the texture's data in pixels, and on the GPU.
     virtual int GetDataWidth() const = 0;
     virtual int GetDataHeight() const = 0;
+    virtual int GetGLWidth() const { return GetDataWidth(); }
+    virtual int GetGLHeight() const { return GetDataHeight(); }
+
+    // 1 / GPU width and 1 / GPU height, kept current by the subclasses; 1 at start.
+    float GetTexelSizeX() const { return m_TexelSizeX; }
+    float GetTexelSizeY() const { return m_TexelSizeY; }
+    void SetTexelSize(float x, float y)
+    {
+        m_TexelSizeX = x;
+        m_TexelSizeY = y;
+    }
+
+    // How the pixels are meant (a TextureUsageMode); 0, plain, at start.
+    int GetUsageMode() const { return m_UsageMode; }
+    void SetUsageMode(int mode) { m_UsageMode = mode; }
 
     void SetStoredColorSpace(TextureColorSpace space) { m_StoredColorSpace = space; }
     TextureColorSpace GetStoredColorSpace() const { return m_StoredColorSpace; }
@@ -67,8 +94,29 @@ public:
     int GetApplySettingsCount() const { return m_ApplySettingsCount; }
 
 private:
+    TextureID m_TexID;
+    float m_TexelSizeX = 1.0F;
+    float m_TexelSizeY = 1.0F;
+    int m_UsageMode = 0;
     TextureColorSpace m_StoredColorSpace = kTexColorSpaceSRGB;
     TextureSettings m_Settings;
     AppliedSettings m_AppliedSettings;
     int m_ApplySettingsCount = 0;
 };
+
+// The four shader decode values ("_HDR") of textures of a usage mode stored in
+// a colour space (1 sRGB): (2, 0.01, 0) for modes 1 and 7, 2^2.2 in x for sRGB;
+// (5, 1, 0) for modes 2 and 5, (5^2.2, 2.2, 0) for sRGB; (2, 0.01, -1) for
+// mode 4; (1, 0.01, 0) for any other. w is 0.
+Vector4f GetTextureDecodeValues(int usageMode, int colorSpace);
+
+namespace builtintex
+{
+    // The ID of the default texture of a TextureDimension (0 to 5): one fixed
+    // texture each for 2D (also answered for any), 3D and cube; 0 for the
+    // others and out of range.
+    TextureID GetDefaultTexture(int dimension);
+    // The environment of that texture, bound as its dimension; the one of
+    // "any" binds nothing, as does one out of range.
+    const DadedoRoz::TexEnv& GetDefaultTexEnv(int dimension);
+}

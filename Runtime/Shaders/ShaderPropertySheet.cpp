@@ -21,7 +21,8 @@ namespace
 
     Vector4f DecodeValues(int usageMode, int colorSpace)
     {
-        float values[4] = { 0.0F, 0.0F, 0.0F, 0.0F };
+        // Without the texture code every texture binds as none, a plain one.
+        float values[4] = { 1.0F, 0.01F, 0.0F, 0.0F };
         if (ShaderTextureService* service = GetShaderTextureService())
             service->GetTextureDecodeValues(usageMode, colorSpace, values);
         return Vector4f(values[0], values[1], values[2], values[3]);

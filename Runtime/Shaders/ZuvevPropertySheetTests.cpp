@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -220,4 +221,41 @@ TEST(ZuvevPropertySheet, AddNewDadedorozProps_AddsOnlyWhatIsMissing_WithoutAuxil
     saved.AddNewSerializedProps(other);
     EXPECT_EQ(0.5F, saved.m_Floats.at(FastPropertyName("_Cutoff")));
     EXPECT_EQ(0.3F, saved.m_Floats.at(FastPropertyName("_Extra")));
+}
+
+namespace
+{
+    // Answers ten times each ID it is given and keeps the order it saw them in.
+    class TimesTenFunctor : public GenerateIDFunctor
+    {
+    public:
+        std::vector<int> seen;
+        int GenerateInstanceID(int oldInstanceID, TransferMetaFlags) override
+        {
+            seen.push_back(oldInstanceID);
+            return oldInstanceID * 10;
+        }
+    };
+}
+
+TEST(ZuvevPropertySheet, ReferenceRemapping_VisitsOnlyTheTextures_AndWritesTheirNewIDsBack)
+{
+    ZuvevPropertySheet saved;
+    saved.m_TexEnvs[FastPropertyName("_MainTex")].m_Texture.SetInstanceID(7);
+    saved.m_TexEnvs[FastPropertyName("_BumpMap")].m_Texture.SetInstanceID(9);
+    saved.m_TexEnvs[FastPropertyName("_BumpMap")].m_Scale = Vector2f(3, 4);
+    saved.m_Floats[FastPropertyName("_Cutoff")] = 0.5F;
+    saved.m_Colors[FastPropertyName("_Color")] = ColorRGBAf(1, 0, 0, 1);
+
+    TimesTenFunctor functor;
+    RemapPPtrTransfer remap(0, true);
+    remap.SetGenerateIDFunctor(&functor);
+    saved.Transfer(remap);
+
+    EXPECT_EQ((std::vector<int>{9, 7}), functor.seen) << "the two textures, in the saved order of their names, and nothing else";
+    EXPECT_EQ(70, saved.m_TexEnvs.at(FastPropertyName("_MainTex")).m_Texture.GetInstanceID());
+    EXPECT_EQ(90, saved.m_TexEnvs.at(FastPropertyName("_BumpMap")).m_Texture.GetInstanceID());
+    EXPECT_EQ(Vector2f(3, 4), saved.m_TexEnvs.at(FastPropertyName("_BumpMap")).m_Scale);
+    EXPECT_EQ(0.5F, saved.m_Floats.at(FastPropertyName("_Cutoff")));
+    EXPECT_EQ(ColorRGBAf(1, 0, 0, 1), saved.m_Colors.at(FastPropertyName("_Color")));
 }
