@@ -74,7 +74,13 @@ namespace
     std::mutex& s_FinalizerMutex = *new std::mutex();
     std::condition_variable& s_FinalizerWake = *new std::condition_variable();
     std::condition_variable& s_FinalizerReady = *new std::condition_variable();
+    // Signalled each time the finalizer thread has run the queue empty.
+    std::condition_variable& s_FinalizersDrained = *new std::condition_variable();
     bool s_FinalizersPending;
+    // Requests for a pass over the queue, and the last request a finished
+    // pass answered: a waiter holding request n returns once n is answered.
+    uint64_t s_FinalizerPassesRequested;
+    uint64_t s_FinalizerPassesDone;
     bool s_FinalizerStop;
     bool s_FinalizerAttached;
     std::thread* s_FinalizerThread;
@@ -107,11 +113,13 @@ namespace
 
     // Runs in the collector's blocked state: it touches no managed memory and
     // returns with the mutex released. Returns non-null when the thread is to stop.
-    void* WaitForFinalizerWork(void*)
+    // The request the coming pass answers is stored through pass.
+    void* WaitForFinalizerWork(void* pass)
     {
         std::unique_lock<std::mutex> lock(s_FinalizerMutex);
         s_FinalizerWake.wait(lock, [] { return s_FinalizersPending || s_FinalizerStop; });
         s_FinalizersPending = false;
+        *static_cast<uint64_t*>(pass) = s_FinalizerPassesRequested;
         return s_FinalizerStop ? &s_FinalizerStop : nullptr;
     }
 
@@ -126,12 +134,36 @@ namespace
         s_FinalizerReady.notify_one();
         // Waiting as a blocked thread, the idle finalizer thread is not stopped
         // (signalled, woken and resumed) by every collection.
-        while (GC_do_blocking(WaitForFinalizerWork, nullptr) == nullptr)
+        uint64_t pass = 0;
+        while (GC_do_blocking(WaitForFinalizerWork, &pass) == nullptr)
         {
             while (GC_should_invoke_finalizers())
                 GC_invoke_finalizers();
+            {
+                std::lock_guard<std::mutex> lock(s_FinalizerMutex);
+                s_FinalizerPassesDone = pass;
+            }
+            s_FinalizersDrained.notify_all();
         }
         vu2rid_thread_detach(t_CurrentThread);
+    }
+
+    // A child process forked while the finalizer thread ran has no such
+    // thread: it forgets it (stopping it would wait for a thread that is not
+    // there), and the state the thread may have held is made anew.
+    void ForgetFinalizerThreadInChild()
+    {
+        if (s_FinalizerThread == nullptr)
+            return;
+        new (&s_FinalizerMutex) std::mutex();
+        new (&s_FinalizerWake) std::condition_variable();
+        new (&s_FinalizerReady) std::condition_variable();
+        new (&s_FinalizersDrained) std::condition_variable();
+        s_FinalizerThread = nullptr;   // its std::thread stays allocated: it cannot be joined here
+        s_FinalizerThreadId.store(std::thread::id());
+        s_FinalizersPending = false;
+        s_FinalizerStop = false;
+        s_FinalizerPassesDone = s_FinalizerPassesRequested;
     }
 
     Vu2RidAllocCache* CurrentAllocCache()
@@ -358,13 +390,16 @@ namespace Vu2Rid
     {
         if (s_FinalizerThread != nullptr || s_ThreadSanitizerMode)
             return;
+        static const bool s_ForgetInChild = pthread_atfork(nullptr, nullptr, ForgetFinalizerThreadInChild) == 0;
+        (void)s_ForgetInChild;
         s_FinalizerStop = false;
         s_FinalizerAttached = false;
-        s_FinalizerThread = new std::thread(FinalizerThreadMain);
+        std::thread* thread = new std::thread(FinalizerThreadMain);
         // Attaching allocates through the engine's allocators: start-up waits
         // for it, so a process that stops at once cannot have the thread
         // allocate while the allocators are being shut down.
         std::unique_lock<std::mutex> lock(s_FinalizerMutex);
+        s_FinalizerThread = thread;
         s_FinalizerReady.wait(lock, [] { return s_FinalizerAttached; });
     }
 
@@ -377,9 +412,12 @@ namespace Vu2Rid
             s_FinalizerStop = true;
         }
         s_FinalizerWake.notify_one();
+        s_FinalizersDrained.notify_all();
         s_FinalizerThread->join();
         delete s_FinalizerThread;
+        std::lock_guard<std::mutex> lock(s_FinalizerMutex);
         s_FinalizerThread = nullptr;
+        s_FinalizerThreadId.store(std::thread::id());
     }
 
     void RunAllFinalizers()
@@ -408,12 +446,19 @@ namespace Vu2Rid
 
     void WaitForPendingFinalizers()
     {
-        // Wake the finalizer thread until the collector has nothing left for it.
-        for (int i = 0; i < 1000 && (GC_should_invoke_finalizers() || s_FinalizersPending); ++i)
-        {
-            NotifyFinalizers();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // One pass of the finalizer thread that starts after this request
+        // runs every finalizer queued before it, to its end. Without the
+        // thread (not started, stopped, or the ThreadSanitizer mode) nothing
+        // runs them here, and on it waiting would never end.
+        if (IsFinalizerThread())
+            return;
+        std::unique_lock<std::mutex> lock(s_FinalizerMutex);
+        if (s_FinalizerThread == nullptr)
+            return;
+        const uint64_t request = ++s_FinalizerPassesRequested;
+        s_FinalizersPending = true;
+        s_FinalizerWake.notify_one();
+        s_FinalizersDrained.wait(lock, [request] { return s_FinalizerPassesDone >= request || s_FinalizerStop; });
     }
 
     // Unmapped free blocks count too: the collector returns them to the system
