@@ -232,12 +232,33 @@ TEST_F(ManagedRuntimeStrictness, TwoAttachedThreads_AllocateZeroedObjects_AndCou
     EXPECT_EQ(0, failures.load());
 }
 
+// A thread that starts the collector by attaching, then detaches and ends,
+// leaves no registration behind: a later collection does not stall on it. In
+// a fresh process, where no thread has started the collector yet.
+TEST(ManagedRuntimeCollectorStart, AThreadThatStartedTheCollector_IsUnregisteredWhenItDetaches)
+{
+    if (Vu2Rid::RuntimeTestsUnsupported())
+        GTEST_SKIP() << "collects";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::thread([] { vu2rid_thread_detach(vu2rid_thread_attach(vu2rid_domain_get())); }).join();
+            vu2rid_thread_attach(vu2rid_domain_get());
+            vu2rid_gc_collect(0);
+            fprintf(stderr, "collected\n");
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "collected");
+}
+
 namespace
 {
-    __attribute__((noinline)) void DropOwners(int count)
+    // Out of line, so that no pointer to the objects stays on the caller's stack.
+    template <typename T>
+    __attribute__((noinline)) void Drop(int count)
     {
         for (int i = 0; i < count; ++i)
-            Vu2Rid::New<Owner>();
+            Vu2Rid::New<T>();
     }
 }
 
@@ -247,7 +268,7 @@ TEST_F(ManagedRuntimeStrictness, CollectionOff_FreesNothingUntilItIsOnAgain)
         GTEST_SKIP() << "collects and finalizes";
     vu2rid_gc_disable();
     uint64_t before = Vu2Rid::GetFinalizedObjectCount();
-    DropOwners(2000);
+    Drop<Owner>(2000);
     vu2rid_gc_collect(0);
     Vu2Rid::WaitForPendingFinalizers();
     EXPECT_EQ(before, Vu2Rid::GetFinalizedObjectCount());
@@ -260,15 +281,6 @@ TEST_F(ManagedRuntimeStrictness, CollectionOff_FreesNothingUntilItIsOnAgain)
     EXPECT_GE(Vu2Rid::GetFinalizedObjectCount() - before, 1000u);
 }
 
-namespace
-{
-    __attribute__((noinline)) void DropProbes(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            Vu2Rid::New<Probe>();
-    }
-}
-
 // The wait ends only once every finalizer queued before it has run to its
 // end, not when the last one has merely been taken from the queue.
 TEST_F(ManagedRuntimeStrictness, WaitForPendingFinalizers_ReturnsWhenTheQueuedFinalizersHaveFinished)
@@ -279,7 +291,7 @@ TEST_F(ManagedRuntimeStrictness, WaitForPendingFinalizers_ReturnsWhenTheQueuedFi
     const int before = Probe::s_FinishedWhileUp.load();
     for (int round = 0; round < 50 && Probe::s_FinishedWhileUp.load() == before; ++round)
     {
-        DropProbes(2);
+        Drop<Probe>(2);
         vu2rid_gc_collect(0);
         Vu2Rid::WaitForPendingFinalizers();
         EXPECT_EQ(Probe::s_Started.load(), Probe::s_FinishedWhileUp.load());
@@ -301,7 +313,7 @@ TEST_F(ManagedRuntimeStrictness, RuntimeCleanup_RunsEveryFinalizerBeforeTheAlloc
         {
             Probe::s_Kept = Vu2Rid::New<Probe>();
             vu2rid_gchandle_new(Vu2Rid::New<Probe>(), false);
-            DropProbes(200);
+            Drop<Probe>(200);
             vu2rid_gc_collect(0);
             RuntimeCleanup();
             fprintf(stderr, "created %d, finished while up %d, after %d\n", Probe::s_Created.load(),

@@ -27,7 +27,10 @@
 
 struct Vu2RidThread
 {
-    bool registeredHere;   // false for the thread the collector was started on
+    // Registered with the collector by this attach, or by the collector's
+    // start on this thread: either way the detach unregisters it, since a
+    // thread that ends registered stalls every later collection.
+    bool unregisterOnDetach;
 };
 
 static_assert(Vu2RidAllocCache::kGranuleBytes == GC_GRANULE_BYTES, "size classes follow the collector's granule");
@@ -361,10 +364,10 @@ namespace
 
 namespace Vu2Rid
 {
-    void StartCollector()
+    bool StartCollector()
     {
         if (s_CollectorStarted.exchange(true))
-            return;
+            return false;
         // Marking on the collecting thread alone: helper markers cost every
         // refill of an allocation cache (the collector then counts free-list
         // builders under its mark lock) and did not shorten a full collection
@@ -384,6 +387,7 @@ namespace Vu2Rid
             table->freeHandles = new std::vector<uint32_t>();
             table->inUse = new std::vector<uint8_t>();
         }
+        return true;
     }
 
     void StartFinalizerThread()
@@ -660,6 +664,11 @@ extern "C" void vu2rid_gc_expose_heap_to_leak_check(bool expose)
     {
         if (!s_CollectorStarted.load() || s_ThreadSanitizerMode)
             return;
+        // Only a registered thread may collect; the runtime may have been
+        // used from other threads alone.
+        GC_stack_base base;
+        const bool registerForCheck = !GC_thread_is_registered() && GC_get_stack_base(&base) == GC_SUCCESS &&
+                                      GC_register_my_thread(&base) == GC_SUCCESS;
         // The finalizers this collection queues run to the end first: their
         // native blocks are freed then, and none runs on into the runtime's
         // clean-up that follows the check.
@@ -672,6 +681,8 @@ extern "C" void vu2rid_gc_expose_heap_to_leak_check(bool expose)
             },
             &s_LeakCheckRoots);
         s_LeakCheckRoots.Close();
+        if (registerForCheck)
+            GC_unregister_my_thread();
         for (const auto& [begin, bytes] : s_LeakCheckRoots.ranges)
             __lsan_register_root_region(begin, bytes);
     }
@@ -696,12 +707,11 @@ Vu2RidThread* vu2rid_thread_attach(Vu2RidDomain*)
 {
     if (t_CurrentThread != nullptr)
         return t_CurrentThread;
-    Vu2Rid::StartCollector();
+    bool registered = Vu2Rid::StartCollector();
     GC_stack_base base;
-    bool registeredHere = false;
-    if (GC_get_stack_base(&base) == GC_SUCCESS)
-        registeredHere = GC_register_my_thread(&base) == GC_SUCCESS;
-    t_CurrentThread = new Vu2RidThread{registeredHere};
+    if (!registered && GC_get_stack_base(&base) == GC_SUCCESS)
+        registered = GC_register_my_thread(&base) == GC_SUCCESS;
+    t_CurrentThread = new Vu2RidThread{registered};
     return t_CurrentThread;
 }
 
@@ -720,7 +730,7 @@ void vu2rid_thread_detach(Vu2RidThread* thread)
         GC_FREE(t_Vu2RidAllocCache);
         t_Vu2RidAllocCache = nullptr;
     }
-    if (thread->registeredHere)
+    if (thread->unregisterOnDetach)
         GC_unregister_my_thread();
     delete thread;
     t_CurrentThread = nullptr;
