@@ -40,13 +40,16 @@
 #include "External/Box2D/Dynamics/b2World.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Threads/Thread.h"
 #include "Tools/SampleData/SampleScripts.h"
+#include "UIFramework/UIFrameworkAssembly.h"
 
 namespace
 {
@@ -202,7 +205,9 @@ int main(int argc, char** argv)
         Vu2Rid::SetRuntimeClock(&s_ScriptClock);
     }
 
-    // The game's scripts join the engine assembly when the runtime starts.
+    // The UI framework and the game's scripts join the engine assembly when
+    // the runtime starts, in that order.
+    ZuvevEngine::UI::QueueRegistration();
     SampleScripts::QueueRegistration();
     std::vector<const char*> arguments(argv, argv + argc);
     ZuvevParseCommandLine(int(arguments.size()), arguments.data());
@@ -226,6 +231,12 @@ int main(int argc, char** argv)
     SetGfxDeviceGPURefusedForTests(options.refuseGPU);
     ZuvevInitApplicationGraphics();
     printf_console("Player: graphics started (null device, global managers)\n");
+    // The global shader time start-up wrote, beside the clock it reads.
+    if (const BuiltinShaderParamValues* values = GetCurrentBuiltinShaderParamValues())
+        printf_console("Player: \"_Time\".y %.6f, %.6f s since the level loaded\n",
+                       values->vectors[DadedoRoz::FastPropertyName("_Time").BuiltinIndex()].y, GetTimeManager().GetTimeSinceSceneLoad());
+    else
+        printf_console("Player: no device shader values after graphics start-up\n");
     ZuvevLoadApplication();
     printf_console("Player: first scene loaded\n");
     s_Physics2DFixedUpdate = gPlayerLoopCallbacks.Physics2DFixedUpdate;

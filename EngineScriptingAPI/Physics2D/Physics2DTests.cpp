@@ -7,9 +7,8 @@
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Physics2D/Collision2D.h"
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
-#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Mono/ScriptModuleHooks.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "Runtime/Scripting/Bindings/Physics2DBindingsStandIn.h"
@@ -144,43 +143,45 @@ TEST_F(Physics2DWrappers, RaycastHit2DTransform_IsTheBodysWithABody_AndTheCollid
     EXPECT_TRUE(hit.get_rigidbody() == nullptr);
 }
 
-TEST_F(Physics2DWrappers, ConvertCollision2D_FillsTheOtherSide_AndNegatesFromTheSecondBody)
+TEST_F(Physics2DWrappers, ConvertCollision2D_FillsTheOtherSide_AndTurnsRoundForTheFirstSide)
 {
     Zuvev::GameObject& car = Make("Car", "Rigidbody2D", "BoxCollider2D");
     Zuvev::GameObject& road = Make("Road", "EdgeCollider2D");
-    Collision2DReport report;
-    report.colliders[0] = car.QueryComponent<Collider2D>();
-    report.rigidbodies[0] = car.QueryComponent<Rigidbody2D>();
-    report.colliders[1] = road.QueryComponent<Collider2D>();
-    report.contacts.push_back(Collision2DContact{Vector2f(1.0F, 0.0F), Vector2f(0.0F, 1.0F)});
-    report.relativeVelocity = Vector2f(3.0F, -4.0F);
-    report.enabled = false;
+    // The contact record as the 2D physics keeps it: the normal runs from A (the car) to B (the road).
+    Collision2D record = Collision2D();
+    record.m_ColliderA = car.QueryComponent<Collider2D>();
+    record.m_RigidbodyA = car.QueryComponent<Rigidbody2D>();
+    record.m_ColliderB = road.QueryComponent<Collider2D>();
+    record.m_PointCount = 1;
+    record.m_Manifold.points[0].Set(1.0F, 0.0F);
+    record.m_Manifold.normal.Set(0.0F, 1.0F);
+    record.m_RelativeVelocity = Vector2f(3.0F, -4.0F);
+    record.m_ContactEnabled = 0;
 
-    // The car receives it: the other side is the road, which has no body.
-    CollisionToScriptingFunction* convert = GetCollisionToScriptingConverter(MessageIdentifier::kCollision2DParameter);
-    ASSERT_EQ(&ConvertCollision2DToScripting, convert);
-    Script::Collision2D* toCar = reinterpret_cast<Script::Collision2D*>(convert(&report));
+    // The car (side A) receives it: the other side is the road, which has no body; normal and velocity turn round.
+    record.m_Flipped = 1;
+    Script::Collision2D* toCar = reinterpret_cast<Script::Collision2D*>(ConvertCollision2DToScripting(&record));
     ASSERT_NE(nullptr, toCar);
     EXPECT_TRUE(toCar->get_rigidbody() == nullptr);
     EXPECT_TRUE(SameTransform(toCar->get_transform(), &road.GetComponentTransform()));
     EXPECT_TRUE(Script::ObjectRef(toCar->get_gameObject()) == Script::ObjectRef(ScriptFor<Script::GameObject>(&road)));
-    EXPECT_EQ(-4.0F, toCar->get_relativeVelocity().y);
+    EXPECT_EQ(4.0F, toCar->get_relativeVelocity().y);
     EXPECT_FALSE(toCar->get_enabled());
     ASSERT_EQ(1u, toCar->get_contacts().Length());
     const Script::ContactPoint2D contact = toCar->get_contacts()[0];
     EXPECT_EQ(1.0F, contact.get_point().x);
-    EXPECT_EQ(1.0F, contact.m_Normal.y);
+    EXPECT_EQ(-1.0F, contact.m_Normal.y);
     EXPECT_TRUE(contact.m_Collider == Script::ObjectRef(toCar->get_collider()));
     EXPECT_TRUE(contact.m_OtherCollider == Script::ObjectRef(ScriptFor<Script::Collider2D>(car.QueryComponent<Collider2D>())));
 
-    // The road receives it: the other side is the car with its body; normals and velocity turn round.
-    report.reportedToSecondBody = true;
-    Script::Collision2D* toRoad = reinterpret_cast<Script::Collision2D*>(convert(&report));
+    // The road (side B) receives it: the other side is the car with its body, as recorded.
+    record.m_Flipped = 0;
+    Script::Collision2D* toRoad = reinterpret_cast<Script::Collision2D*>(ConvertCollision2DToScripting(&record));
     EXPECT_TRUE(Script::ObjectRef(toRoad->get_rigidbody()) == Script::ObjectRef(ScriptFor<Script::Rigidbody2D>(car.QueryComponent<Rigidbody2D>())));
     EXPECT_TRUE(SameTransform(toRoad->get_transform(), &car.GetComponentTransform()));
-    EXPECT_EQ(4.0F, toRoad->get_relativeVelocity().y);
-    EXPECT_EQ(-1.0F, toRoad->get_contacts()[0].m_Normal.y);
-    EXPECT_EQ(nullptr, convert(nullptr));
+    EXPECT_EQ(-4.0F, toRoad->get_relativeVelocity().y);
+    EXPECT_EQ(1.0F, toRoad->get_contacts()[0].m_Normal.y);
+    EXPECT_EQ(nullptr, ConvertCollision2DToScripting(nullptr));
 
     // Without a body and without a collider there is nothing to name.
     Script::Collision2D* empty = Vu2Rid::New<Script::Collision2D>();

@@ -20,6 +20,7 @@ VU2RID_DESCRIBE(ZuvevEngine::Renderer)
     VU2RID_METHOD(get_sortingLayerID);
     VU2RID_METHOD(get_sortingOrder);
 }
+VU2RID_DESCRIBE(ZuvevEngine::SpriteRenderer) {}
 
 namespace ZuvevEngine
 {

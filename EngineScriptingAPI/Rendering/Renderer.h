@@ -1,5 +1,7 @@
 #pragma once
-// ZuvevEngine.Renderer: the script wrapper of a renderer component.
+// ZuvevEngine.Renderer: the script wrapper of a renderer component, and
+// ZuvevEngine.SpriteRenderer, the wrapper of a sprite renderer (no members of
+// its own: scripts find it by class and read the renderer's).
 
 #include <cstdint>
 
@@ -24,5 +26,10 @@ namespace ZuvevEngine
         Bounds get_bounds();
         int32_t get_sortingLayerID();
         int32_t get_sortingOrder();
+    };
+
+    class SpriteRenderer : public Renderer
+    {
+        VU2RID_CLASS(SpriteRenderer, Renderer)
     };
 }

@@ -69,6 +69,7 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<Sprite>(image, nameSpace, "Sprite");
         Vu2Rid::RegisterClass<Sprites::DataUtility>(image, "ZuvevEngine.Sprites", "DataUtility");
         Vu2Rid::RegisterClass<Renderer>(image, nameSpace, "Renderer");
+        Vu2Rid::RegisterClass<SpriteRenderer>(image, nameSpace, "SpriteRenderer");
         Vu2Rid::RegisterClass<Light>(image, nameSpace, "Light");
         Vu2Rid::RegisterClass<GUILayer>(image, nameSpace, "GUILayer");
     }

@@ -296,6 +296,7 @@ TEST_F(RenderingAssetWrappers, RendererMaterial_ReadTwice_IsOneInstanceOfItsOwn_
     engine.SetSortingLayerID(7);
     EXPECT_EQ(7, renderer->get_sortingLayerID());
     EXPECT_EQ(0, renderer->get_sortingOrder());
+    EXPECT_NE(nullptr, Vu2Rid::As<Script::SpriteRenderer>(renderer)) << "a sprite renderer's wrapper is of its own class";
 }
 
 TEST_F(RenderingAssetWrappers, LightShadows_OutsideNoneToSoftRaise_AndAGUILayerWithoutElementsHitsNothing)

@@ -1,8 +1,14 @@
 #pragma once
-// The shell's OpenGL ES contexts and its present, headless: contexts are
-// opaque handles, null unless a test sets them, and every call is recorded.
+// The shell's OpenGL ES contexts and its present, headless, over the
+// machine's driver without a window (Platform/EGL): a data context and a main
+// context sharing objects, made at the first ask at the major version of the
+// rendering API the shell selected (2 for OpenGL ES 2, else 3). The main
+// context answers ZuvevGetContextEAGL and, once the main screen is set up,
+// ZuvevGetMainScreenContextGLES. Calls are counted; a test may withhold a
+// context (ShellContextRecord).
 //
-// Threads: the thread that owns the graphics device.
+// Threads: any; making a context current affects the calling thread only, and
+// ZuvevGetCurrentContextEAGL answers the calling thread's context.
 
 #include <cstdint>
 
@@ -50,16 +56,16 @@ void ZuvevPresentContextCallback(ZuvevFrameStats* stats);
 
 struct ShellContextRecord
 {
-    ZuvevEAGLContext dataContext = nullptr;        // what the getters answer
-    ZuvevEAGLContext mainScreenContext = nullptr;
-    ZuvevEAGLContext context = nullptr;
-    ZuvevEAGLContext current = nullptr;            // the last context made current
+    bool withholdDataContext = false;  // the getter answers null
+    bool withholdMainScreenContext = false;
+    bool withholdContext = false;
     int initMainScreenRenderingCalls = 0;
     int makeCurrentCalls = 0;
     int getContextCalls = 0;
     int presentCalls = 0;
     ZuvevFrameStats lastPresented = {};
 };
-// The contexts to answer and the calls so far; ResetShellContexts clears all.
+// What to withhold and the calls so far; ResetShellContexts clears both and
+// forgets the main-screen set-up (the contexts themselves live on).
 ShellContextRecord& GetShellContextRecord();
 void ResetShellContexts();

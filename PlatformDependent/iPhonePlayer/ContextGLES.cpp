@@ -7,7 +7,7 @@ namespace
 {
     ZuvevEAGLContext s_ContextEAGL = nullptr;
     ZuvevEAGLContext s_DataContextEAGL = nullptr;
-    BlitFramebufferDrawQuad s_BlitQuad;
+    gles::BlitFramebufferDrawQuad s_BlitQuad;
 }
 
 namespace gl
@@ -25,7 +25,6 @@ bool ContextGLES::Create(int)
     ZuvevMakeCurrentContextEAGL(s_ContextEAGL);
     if (RenderManager* renderManager = GetRenderManagerPtr())
         renderManager->OnWindowSizeHasChanged();
-    s_BlitQuad = BlitFramebufferDrawQuad();
     return s_DataContextEAGL != nullptr;
 }
 
@@ -74,9 +73,9 @@ void ContextGLES::Destroy()
     gles::UninitializeBlitFramebuffer(s_BlitQuad);
 }
 
-BlitFramebufferDrawQuad& ContextGLES::GetBlitFramebuffer()
+gles::BlitFramebufferDrawQuad& ContextGLES::GetBlitFramebuffer()
 {
-    gles::InitializeBlitFramebuffer(s_BlitQuad, nullptr, nullptr);
+    gles::InitializeBlitFramebuffer(s_BlitQuad, gles::kBlitFramebufferAlphaOne, gles::kBlitFramebufferNoConversion);
     return s_BlitQuad;
 }
 

@@ -7,7 +7,7 @@
 // move the context between threads).
 
 #include "Platform/Device/ShellContextGLES.h"
-#include "PlatformDependent/iPhonePlayer/BlitFramebufferStandIn.h"
+#include "Runtime/GfxDevice/opengles/BlitFramebufferGLES.h"
 
 namespace gl
 {
@@ -29,8 +29,9 @@ public:
     // Hands the frame statistics to the shell, which presents.
     static void Present();
     static void Destroy();
-    // The blit quad, initialized on each call with no source and no destination.
-    static BlitFramebufferDrawQuad& GetBlitFramebuffer();
+    // The shader-blit quad of the shell's context (alpha written as 1, no
+    // colour conversion), built on first use; empty while no GL device exists.
+    static gles::BlitFramebufferDrawQuad& GetBlitFramebuffer();
 
     static ZuvevEAGLContext GetContext();
     static ZuvevEAGLContext GetDataContext();

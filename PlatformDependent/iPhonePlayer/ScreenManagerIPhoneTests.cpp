@@ -119,41 +119,40 @@ TEST_F(ScreenManagerIPhoneTest, BaseState_CursorLockFocusAndOrientationMask)
 
 TEST_F(ScreenManagerIPhoneTest, ContextCreate_FallsBackToTheShellsContext)
 {
-    int data = 0, context = 0;
     ShellContextRecord& shell = GetShellContextRecord();
-    shell.dataContext = &data;
-    shell.context = &context;
+    shell.withholdMainScreenContext = true;
     const int changes = renderManager.GetWindowSizeChangeCount();
     EXPECT_TRUE(ContextGLES::Create(3));
-    EXPECT_EQ(&data, ZuvevGetDataContextGLES());
+    EXPECT_NE(nullptr, ZuvevGetDataContextGLES());
+    EXPECT_EQ(ZuvevGetDataContextEAGL(), ZuvevGetDataContextGLES());
     EXPECT_EQ(1, shell.initMainScreenRenderingCalls);
-    EXPECT_EQ(&context, shell.current) << "no main-screen context: the shell's context";
-    EXPECT_EQ(&context, gl::GetCurrentContext());
+    EXPECT_EQ(1, shell.getContextCalls) << "no main-screen context: the shell's context";
+    EXPECT_EQ(ZuvevGetContextEAGL(), gl::GetCurrentContext());
     EXPECT_EQ(changes + 1, renderManager.GetWindowSizeChangeCount());
 
-    int mainScreen = 0;
-    shell.mainScreenContext = &mainScreen;
-    shell.dataContext = nullptr;
+    shell.withholdMainScreenContext = false;
+    shell.withholdDataContext = true;
     EXPECT_FALSE(ContextGLES::Create(3)) << "no data context";
-    EXPECT_EQ(&mainScreen, shell.current);
+    ZuvevEAGLContext mainScreen = ZuvevGetMainScreenContextGLES();
+    ASSERT_NE(nullptr, mainScreen);
+    EXPECT_EQ(mainScreen, gl::GetCurrentContext());
 
     ContextGLES::Release();
-    EXPECT_EQ(nullptr, shell.current);
+    EXPECT_EQ(nullptr, gl::GetCurrentContext());
     EXPECT_TRUE(ContextGLES::Acquire());
-    EXPECT_EQ(&mainScreen, shell.current);
+    EXPECT_EQ(mainScreen, gl::GetCurrentContext());
 
     bool needsReset = true;
     EXPECT_TRUE(ContextGLES::HandleInvalidState(&needsReset));
     EXPECT_FALSE(needsReset);
     EXPECT_TRUE(ContextGLES::IsValid());
 
-    const int initialized = gles::GetBlitFramebufferInitializeCount();
-    BlitFramebufferDrawQuad& quad = ContextGLES::GetBlitFramebuffer();
-    EXPECT_EQ(initialized + 1, gles::GetBlitFramebufferInitializeCount());
-    EXPECT_EQ(nullptr, quad.source);
-    const int uninitialized = gles::GetBlitFramebufferUninitializeCount();
+    // Without a GL device the blit quad stays empty (the GL tests build it).
+    gles::BlitFramebufferDrawQuad& quad = ContextGLES::GetBlitFramebuffer();
+    EXPECT_EQ(0u, quad.program);
     ContextGLES::Destroy();
-    EXPECT_EQ(uninitialized + 1, gles::GetBlitFramebufferUninitializeCount());
+    EXPECT_EQ(0u, quad.vertexBuffer);
+    ContextGLES::Release();
 }
 
 TEST_F(ScreenManagerIPhoneTest, ContextPresent_HandsTheFrameStatisticsToTheShell)

@@ -53,21 +53,6 @@ struct GfxRenderTargetSetup;
 struct GfxStencilState;
 namespace DadedoRoz { class SubProgram; }
 
-// The program formats a shader variant may hold.
-enum ShaderGpuProgramType
-{
-    kShaderGpuProgramUnknown = 0,
-    kShaderGpuProgramGLES31AEP = 2,
-    kShaderGpuProgramGLES31 = 3,
-    kShaderGpuProgramGLES3 = 4,
-    kShaderGpuProgramGLES = 5,
-    kShaderGpuProgramGLCore32 = 6,
-    kShaderGpuProgramGLCore41 = 7,
-    kShaderGpuProgramGLCore43 = 8,
-    kShaderGpuProgramMetalVS = 23,
-    kShaderGpuProgramMetalFS = 24,
-};
-
 // The back-end's buffer object; this layer relies on the list link, the target and the size.
 class GfxBuffer
 {

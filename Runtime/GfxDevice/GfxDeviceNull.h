@@ -7,6 +7,7 @@
 // Threads: main thread.
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
 
 class GfxDeviceNull : public GfxDevice
 {
@@ -103,7 +104,7 @@ public:
     void SetShaderPropertiesCopied(const ShaderPropertySheet&) override {}
     void SetShadersMainThread(DadedoRoz::SubProgram**, const ShaderPropertySheet*, const ShaderPropertySheet*) override {}
     bool IsShaderActive(ShaderType) const override { return false; }
-    void DestroySubProgram(DadedoRoz::SubProgram*) override {}
+    void DestroySubProgram(DadedoRoz::SubProgram* subprogram) override { DeleteSubProgramOnDevice(subprogram); }
     void SetRenderTargets(const GfxRenderTargetSetup&) override {}
     void ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
     void DiscardContents(RenderSurfaceHandle&) override {}

@@ -61,3 +61,17 @@ enum DepthBufferFormat
     kDepthFormat16 = 1,
     kDepthFormat24 = 2,
 };
+
+// The number of levels of a full mip chain of that size, down to 1 x 1 x 1.
+inline int CalculateMipMapCount3D(int width, int height, int depth)
+{
+    int largest = width > height ? width : height;
+    largest = largest > depth ? largest : depth;
+    int levels = 1;
+    while (largest > 1)
+    {
+        largest >>= 1;
+        ++levels;
+    }
+    return levels;
+}

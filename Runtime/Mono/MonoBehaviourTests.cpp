@@ -19,6 +19,9 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DScriptingClasses.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Mono/MonoBehaviourAnimationBinding.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
@@ -163,6 +166,48 @@ namespace LifeCycleScripts
         void OnRenderImage(ZuvevEngine::RenderTexture*, ZuvevEngine::RenderTexture*) { Record("OnRenderImage"); }
         void OnAudioFilterRead(Vu2Rid::ArrayOf<float>, int32_t) { Record("OnAudioFilterRead"); }
     };
+
+    // What a 2D collision handler was given, read at the call.
+    struct ReceivedCollision2D
+    {
+        std::string receiver;
+        std::string rigidbody;  // the other side's body's game object, or "<none>"
+        std::string collider;
+        std::vector<ZuvevEngine::ContactPoint2D> contacts;
+        ZuvevEngine::Vector2 relativeVelocity;
+        bool enabled = false;
+    };
+    inline std::vector<ReceivedCollision2D>& ReceivedCollisions2D()
+    {
+        static std::vector<ReceivedCollision2D> received;
+        return received;
+    }
+
+    class CollisionProbe2D : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(CollisionProbe2D, ZuvevEngine::MonoBehaviour)
+    public:
+        void OnCollisionEnter2D(ZuvevEngine::Collision2D* collision)
+        {
+            ReceivedCollision2D received;
+            received.receiver = OwnerNameOf(this);
+            received.rigidbody = OwnerNameOf(collision->get_rigidbody());
+            received.collider = OwnerNameOf(collision->get_collider());
+            for (size_t i = 0; i < collision->get_contacts().Length(); ++i)
+                received.contacts.push_back(collision->get_contacts()[i]);
+            received.relativeVelocity = collision->get_relativeVelocity();
+            received.enabled = collision->get_enabled();
+            ReceivedCollisions2D().push_back(received);
+        }
+    };
+
+    // Declared with the 3D collision: the cache refuses the handler.
+    class MistypedCollisionProbe2D : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(MistypedCollisionProbe2D, ZuvevEngine::MonoBehaviour)
+    public:
+        void OnCollisionEnter2D(ZuvevEngine::Collision*) { TraceCall(this, "OnCollisionEnter2D"); }
+    };
 }
 
 VU2RID_DESCRIBE(LifeCycleScripts::Probe)
@@ -196,6 +241,8 @@ VU2RID_DESCRIBE(LifeCycleScripts::Point)
     VU2RID_FIELD(x);
     VU2RID_FIELD(y);
 }
+VU2RID_DESCRIBE(LifeCycleScripts::CollisionProbe2D) { VU2RID_METHOD(OnCollisionEnter2D); }
+VU2RID_DESCRIBE(LifeCycleScripts::MistypedCollisionProbe2D) { VU2RID_METHOD(OnCollisionEnter2D); }
 VU2RID_DESCRIBE(LifeCycleScripts::Animal) {}
 VU2RID_DESCRIBE(LifeCycleScripts::Dog) {}
 VU2RID_DESCRIBE(LifeCycleScripts::Receiver)
@@ -240,6 +287,8 @@ namespace
         Vu2Rid::RegisterClass<GUIOnly>(image, "", "GUIOnly");
         Vu2Rid::RegisterClass<Settings>(image, "Game", "Settings");
         Vu2Rid::RegisterClass<Receiver>(image, "", "Receiver");
+        Vu2Rid::RegisterClass<CollisionProbe2D>(image, "", "CollisionProbe2D");
+        Vu2Rid::RegisterClass<MistypedCollisionProbe2D>(image, "", "MistypedCollisionProbe2D");
     }
     // Once per process, after the engine assembly its classes derive from
     // (queued at static initialisation, so never from a static initialiser).
@@ -790,4 +839,108 @@ TEST_F(MonoBehaviourTest, InvokeMethodOrCoroutineChecked_ConvertsTheArgumentToTh
         else
             EXPECT_EQ("", log.Text());
     }
+}
+
+namespace
+{
+    // Counts the script collisions made, then makes them as the 2D physics does.
+    CollisionToScriptingFunction* s_RealCollision2DConverter = nullptr;
+    int s_Collision2DConversions = 0;
+    ScriptingObjectPtr CountCollision2DConversion(void* collision)
+    {
+        ++s_Collision2DConversions;
+        return s_RealCollision2DConverter(collision);
+    }
+
+    // Two boxes on rigid bodies without gravity, "Left" and "Right", sliding
+    // past each other along their touching faces.
+    class Collision2DScriptTest : public MonoBehaviourTest
+    {
+    protected:
+        void SetUp() override
+        {
+            MonoBehaviourTest::SetUp();
+            InitializeModule_Physics2D();
+            CleanupPhysicsManager2D();
+            InitializePhysicsManager2D();
+            s_RealCollision2DConverter = GetCollisionToScriptingConverter(MessageIdentifier::kCollision2DParameter);
+            ASSERT_NE(nullptr, s_RealCollision2DConverter) << "the 2D physics installs the conversion";
+            SetCollisionToScriptingConverter(MessageIdentifier::kCollision2DParameter, &CountCollision2DConversion);
+            s_Collision2DConversions = 0;
+            ReceivedCollisions2D().clear();
+        }
+        void TearDown() override
+        {
+            SetCollisionToScriptingConverter(MessageIdentifier::kCollision2DParameter, s_RealCollision2DConverter);
+            ReceivedCollisions2D().clear();
+            MonoBehaviourTest::TearDown();
+        }
+
+        GameObject& Box(const char* name, float x, float velocityY)
+        {
+            GameObject& gameObject = MakeGameObject(name);
+            gameObject.GetComponentTransform().SetPosition(Vector3f(x, 0.0F, 0.0F));
+            std::string error;
+            EXPECT_NE(nullptr, AddComponent(gameObject, BoxCollider2D::GetClassIDStatic(), nullptr, &error)) << error;
+            Rigidbody2D* body = static_cast<Rigidbody2D*>(AddComponent(gameObject, Rigidbody2D::GetClassIDStatic(), nullptr, &error));
+            EXPECT_NE(nullptr, body) << error;
+            body->SetGravityScale(0.0F);
+            body->SetVelocity(Vector2f(0.0F, velocityY));
+            return gameObject;
+        }
+        static void Step() { GetPhysicsManager2D()->FixedUpdate(); }
+    };
+}
+
+TEST_F(Collision2DScriptTest, EachSide_ReceivesTheOtherSide_AndTheNormalAndVelocityTowardsItself)
+{
+    GameObject& left = Box("Left", -0.45F, 1.0F);
+    GameObject& right = Box("Right", 0.45F, -2.0F);
+    AddScript(left, Class("CollisionProbe2D"));
+    AddScript(right, Class("CollisionProbe2D"));
+    Step();
+    ASSERT_EQ(2u, ReceivedCollisions2D().size());
+    EXPECT_EQ(2, s_Collision2DConversions) << "one script object per receiving script method";
+    for (const ReceivedCollision2D& received : ReceivedCollisions2D())
+    {
+        SCOPED_TRACE(received.receiver);
+        const bool isLeft = received.receiver == "Left";
+        EXPECT_EQ(isLeft ? "Right" : "Left", received.rigidbody);
+        EXPECT_EQ(isLeft ? "Right" : "Left", received.collider);
+        EXPECT_TRUE(received.enabled);
+        ASSERT_EQ(2u, received.contacts.size());
+        for (const ZuvevEngine::ContactPoint2D& contact : received.contacts)
+        {
+            // From the other box towards this one; the incoming collider first, then the receiver's own.
+            EXPECT_NEAR(isLeft ? -1.0F : 1.0F, contact.m_Normal.x, 1e-4F);
+            EXPECT_NEAR(0.0F, contact.get_point().x, 0.06F);
+            EXPECT_EQ(isLeft ? "Right" : "Left", OwnerNameOf(contact.m_Collider.Get()));
+            EXPECT_EQ(received.receiver, OwnerNameOf(contact.m_OtherCollider.Get()));
+        }
+        // Its own point velocity minus the other's: Left moves up past Right.
+        EXPECT_GT(isLeft ? received.relativeVelocity.y : -received.relativeVelocity.y, 1.0F);
+    }
+    EXPECT_NEAR(ReceivedCollisions2D()[0].relativeVelocity.y, -ReceivedCollisions2D()[1].relativeVelocity.y, 1e-5F);
+}
+
+TEST_F(Collision2DScriptTest, AMistypedHandler_IsRefusedWhenCached_AndNoScriptMeansNoScriptObject)
+{
+    LogCapture log;
+    GameObject& left = Box("Left", -0.45F, 0.0F);
+    Box("Right", 0.45F, 0.0F);
+    AddScript(left, Class("MistypedCollisionProbe2D"));
+    EXPECT_TRUE(log.Contains("Script error: OnCollisionEnter2D\nThis message parameter has to be of type: \nThe message will be ignored."));
+    Step();
+    EXPECT_TRUE(ScriptTrace().empty());
+    EXPECT_EQ(0, s_Collision2DConversions) << "no script receives the message";
+}
+
+TEST_F(Collision2DScriptTest, TheScriptClasses_AreTheEngineAssemblys)
+{
+    const Physics2DScriptingClasses& classes = GetPhysics2DScriptingClasses();
+    EXPECT_EQ(scripting_class_from_fullname("ZuvevEngine.dll", "ZuvevEngine", "Collision2D"), classes.collision2D);
+    EXPECT_EQ(scripting_class_from_fullname("ZuvevEngine.dll", "ZuvevEngine", "ContactPoint2D"), classes.contactPoint2D);
+    EXPECT_EQ(scripting_class_from_fullname("ZuvevEngine.dll", "ZuvevEngine", "RaycastHit2D"), classes.raycastHit2D);
+    EXPECT_NE(nullptr, classes.collision2D);
+    EXPECT_NE(nullptr, classes.contactPoint2D);
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -99,7 +100,25 @@ namespace
 
 Collider2D::Collider2D(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode), m_Fixtures(kMemDynamicArray) {}
 
-Collider2D::~Collider2D() {}
+Collider2D::~Collider2D()
+{
+    // The contact records hash through the collider: none may outlive it.
+    if (Physics2DManager* manager = GetPhysicsManager2D())
+        manager->DestroyColliderCollisions(this);
+}
+
+uint32_t Collider2D::ColliderPairHashFunctor::Hash(uint32_t a, uint32_t b)
+{
+    uint32_t h = a + (a << 12) + 0x7ED55D16u;
+    h = (h ^ b ^ 0xC761C23Cu) ^ (h >> 19);
+    h = h + (h << 5);
+    return (h + 0xE9F8CC1Du) ^ ((h << 9) + 0xACCF6200u);
+}
+
+size_t Collider2D::ColliderPairHashFunctor::operator()(const std::pair<Collider2D*, Collider2D*>& pair) const
+{
+    return Hash(pair.first != nullptr ? (uint32_t)pair.first->GetInstanceID() : 0u, pair.second != nullptr ? (uint32_t)pair.second->GetInstanceID() : 0u);
+}
 
 void Collider2D::CalculateColliderTransformation(b2Body*& body, Matrix4x4f& matrix, const Rigidbody2D* ignore) const
 {
@@ -178,11 +197,13 @@ void Collider2D::FinalizeCreate(const Matrix4x4f& colliderToBody, b2FixtureDef& 
     m_CreatedBodyScale = BodyScale(body);
 }
 
-void Collider2D::Cleanup(bool)
+void Collider2D::Cleanup(bool keepContacts)
 {
-    // The contact tracker learns of the collider's contacts when it exists.
     if (!m_Fixtures.empty())
     {
+        // Marked before the solver ends the contacts of the fixtures.
+        if (Physics2DManager* manager = GetPhysicsManager2D())
+            manager->SetColliderCollisions(this, keepContacts ? Collision2D::kContactRecreated : Collision2D::kContactNone);
         b2Body* body = m_Fixtures[0]->GetBody();
         for (b2Fixture* fixture : m_Fixtures)
             body->DestroyFixture(fixture, false);
@@ -342,7 +363,10 @@ void Collider2D::Deactivate(Zuvev::DeactivateOperation operation)
     Behaviour::Deactivate(operation);
     Cleanup(false);
     if (Physics2DManager* manager = GetPhysicsManager2D())
+    {
+        manager->DestroyColliderCollisions(this);
         manager->DestroyColliderIgnoreCollisions(this);
+    }
 }
 
 void Collider2D::AddToManager()

@@ -12,6 +12,9 @@
 //
 // Threads: main thread only.
 
+#include <cstdint>
+#include <utility>
+
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -34,6 +37,14 @@ public:
     // The outcome of the last build.
     enum RejectedShape { kShapeBuilt = 0, kShapeRejected = 1, kShapePartlyRejected = 2 };
 
+    // The contact tracker's bucket hash of a collider pair, read from the
+    // two instance IDs (the first, then the second).
+    struct ColliderPairHashFunctor
+    {
+        static uint32_t Hash(uint32_t a, uint32_t b);
+        size_t operator()(const std::pair<Collider2D*, Collider2D*>& pair) const;
+    };
+
     Collider2D(MemLabelIdentifier label, ObjectCreationMode mode);
     ~Collider2D() override;
 
@@ -42,7 +53,9 @@ public:
     // them (one losing its body). Keeping contacts lets a touching pair go on
     // as a stay when the new fixtures touch again.
     void RecreateCollider(bool keepContacts, const Rigidbody2D* ignore);
-    // Destroys the fixtures (the contact tracker is told first).
+    // Destroys the fixtures. The contact tracker is told first: kept contacts
+    // wait to see whether the new fixtures touch again, dropped ones end
+    // without a message.
     void Cleanup(bool keepContacts);
     // The world was destroyed with the fixtures in it: the collider forgets them.
     void ForgetFixturesOfDestroyedWorld();

@@ -2,7 +2,9 @@
 // loops doing the same work: the same world stepped directly with each awake
 // body's pose written into its transform, and the same poses computed and set.
 // The polygon collider's rebuild against tessellating the same outline and
-// creating its pieces directly.
+// creating its pieces directly. The contact listener's step and reports
+// against the solver's own listener and a walk of the touching contacts that
+// sends the same stay messages.
 
 #include <cmath>
 #include <vector>
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "External/Box2D/Collision/Shapes/b2PolygonShape.h"
+#include "External/Box2D/Dynamics/Contacts/b2Contact.h"
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2Fixture.h"
 #include "External/Box2D/Dynamics/b2World.h"
@@ -18,6 +21,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Physics2D/Physics2DTestSupport.h"
+#include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
@@ -320,3 +324,114 @@ static void BM_PolygonColliderBuild_Baseline(benchmark::State& state)
     RestartPhysics2DState();
 }
 BENCHMARK(BM_PolygonColliderBuild_Baseline);
+
+namespace
+{
+    const int kContactBoxCount = 500;
+    const int kContactRowLength = 100;
+    const int kContactStepCount = 60;
+
+    // 500 unit boxes that never sleep, in five brick-laid rows of 100 on a
+    // ground chain, each row sliding the other way from the one below it:
+    // about 1,500 touching pairs, every box and the chain with native
+    // handlers of the six messages.
+    struct ContactScene
+    {
+        ContactScene()
+        {
+            EnsurePhysics2DInitialized();
+            RestartPhysics2DState();
+            ContactMessages2D() = ContactMessageRecorder2D();
+            Zuvev::GameObject& ground = CreateGameObject("Ground", "Transform", "EdgeCollider2D", nullptr);
+            gameObjects.push_back(&ground);
+            std::vector<Vector2f> points;
+            for (int i = 0; i <= 160; ++i)
+                points.push_back(Vector2f(-20.0F + (float)i, 0.0F));
+            ground.QueryComponent<EdgeCollider2D>()->SetPoints(points.data(), (int)points.size());
+            for (int i = 0; i < kContactBoxCount; ++i)
+            {
+                const int row = i / kContactRowLength;
+                Zuvev::GameObject& box = CreateGameObject("Box", "Transform", "BoxCollider2D", "Rigidbody2D", nullptr);
+                box.GetComponentTransform().SetPosition(Vector3f((float)(i % kContactRowLength) + 0.5F * (float)(row % 2), 0.5F + (float)row, 0.0F));
+                Rigidbody2D& rigidbody = *box.QueryComponent<Rigidbody2D>();
+                rigidbody.SetSleepMode(Rigidbody2D::kNeverSleep);
+                rigidbody.SetVelocity(Vector2f((row % 2) == 0 ? 1.0F : -1.0F, 0.0F));
+                gameObjects.push_back(&box);
+            }
+            // The contacts start touching in the first step.
+            GetPhysicsWorld2D()->Step(kStepTime, 8, 3);
+            GetCollisionListener2D()->ReportCollisions();
+        }
+        ~ContactScene()
+        {
+            for (Zuvev::GameObject* gameObject : gameObjects)
+                DestroyObjectHighLevel(gameObject);
+            RestartPhysics2DState();
+        }
+        static int TouchingPairs()
+        {
+            int touching = 0;
+            for (b2Contact* contact = GetPhysicsWorld2D()->GetContactList(); contact != nullptr; contact = contact->GetNext())
+                touching += contact->IsTouching() ? 1 : 0;
+            return touching;
+        }
+
+        std::vector<Zuvev::GameObject*> gameObjects;
+    };
+}
+
+namespace
+{
+    // Times kContactStepCount world steps of fresh scenes, each followed by
+    // report(world); listener null keeps the contact listener of the state.
+    template<class Report>
+    void RunContactSteps(benchmark::State& state, b2ContactListener* listener, Report report)
+    {
+        int pairs = 0;
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            {
+                ContactScene scene;
+                b2World& world = *GetPhysicsWorld2D();
+                if (listener != nullptr)
+                    world.SetContactListener(listener);
+                state.ResumeTiming();
+                for (int step = 0; step < kContactStepCount; ++step)
+                {
+                    world.Step(kStepTime, 8, 3);
+                    report(world);
+                }
+                state.PauseTiming();
+                pairs = ContactScene::TouchingPairs();
+            }
+            state.ResumeTiming();
+        }
+        state.counters["pairs"] = (double)pairs;
+        state.counters["messages"] = (double)ContactMessages2D().received;
+    }
+}
+
+static void BM_ContactReports(benchmark::State& state)
+{
+    RunContactSteps(state, nullptr, [](b2World&) { GetCollisionListener2D()->ReportCollisions(); });
+}
+BENCHMARK(BM_ContactReports)->Unit(benchmark::kMillisecond);
+
+static void BM_ContactReports_Baseline(benchmark::State& state)
+{
+    b2ContactListener defaultListener;
+    RunContactSteps(state, &defaultListener, [](b2World& world) {
+        for (b2Contact* contact = world.GetContactList(); contact != nullptr; contact = contact->GetNext())
+        {
+            if (!contact->IsTouching())
+                continue;
+            MessageData data;
+            data.type = MessageIdentifier::kCollision2DParameter;
+            data.data = reinterpret_cast<intptr_t>(contact);
+            for (const b2Fixture* fixture : {contact->GetFixtureA(), contact->GetFixtureB()})
+                static_cast<Collider2D*>(fixture->GetUserData())->GetGameObject().SendMessageAny(kCollisionStay2D, data);
+        }
+    });
+}
+BENCHMARK(BM_ContactReports_Baseline)->Unit(benchmark::kMillisecond);

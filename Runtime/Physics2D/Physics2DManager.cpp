@@ -9,12 +9,14 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Mono/ScriptModuleHooks.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -60,6 +62,11 @@ namespace
     }
 
     void RegisterModuleICalls_Physics2D() {}
+
+    ScriptingObjectPtr ConvertCollisionMessageArgument(void* collision)
+    {
+        return ConvertCollision2DToScripting(static_cast<const Collision2D*>(collision));
+    }
 }
 
 // ------------------------------------------------------------- movement state
@@ -172,9 +179,27 @@ Physics2DManager::Physics2DManager() : m_ColliderClasses(kMemPhysics2D)
 
 Physics2DManager::~Physics2DManager() {}
 
-ScriptingObjectPtr Physics2DManager::ConvertCollision2DToScripting(Collision2D&)
+ScriptingObjectPtr Physics2DManager::ConvertCollision2DToScripting(Collision2D& collision)
 {
-    return nullptr;
+    return ::ConvertCollision2DToScripting(&collision);
+}
+
+void Physics2DManager::SetColliderCollisions(const Collider2D* collider, Collision2D::ContactMode mode)
+{
+    if (CollisionListener2D* listener = GetCollisionListener2D())
+        listener->SetColliderCollisions(collider, mode);
+}
+
+void Physics2DManager::DestroyColliderCollisions(const Collider2D* collider)
+{
+    if (CollisionListener2D* listener = GetCollisionListener2D())
+        listener->DestroyColliderCollisions(collider);
+}
+
+void Physics2DManager::DestroyRigidbodyCollisions(const Rigidbody2D* rigidbody)
+{
+    if (CollisionListener2D* listener = GetCollisionListener2D())
+        listener->DestroyRigidbodyCollisions(rigidbody);
 }
 
 bool Physics2DManager::Raycast(const Ray&, float, int, RaycastHit2D&)
@@ -288,10 +313,16 @@ void Physics2DManager::FixedUpdate()
     m_InterpolationListDirty = false;
     SetTransformMessageEnabled(true);
 
-    // The joint-break walk and the collision reports arrive with the joints
-    // and the contact tracking.
+    // The joint-break walk arrives with the joints.
     Observe(kStepJointBreaks);
+
     Observe(kStepCollisionReports);
+    // Handlers may destroy objects that later reports still name: their
+    // destruction waits until every report is out.
+    const bool wasDisabled = GetDisableImmediateDestruction();
+    SetDisableImmediateDestruction(true);
+    s_State->m_CollisionListener.ReportCollisions();
+    SetDisableImmediateDestruction(wasDisabled);
 }
 
 void Physics2DManager::WriteBackPose(Rigidbody2D& rigidbody, bool rebuildInterpolation)
@@ -393,6 +424,7 @@ void Physics2DState::CreateWorld(const Vector2f& gravity)
 {
     m_World = ZUVEV_NEW(b2World, kMemPhysics2D)(b2Vec2(gravity.x, gravity.y));
     m_World->SetContactFilter(&m_ContactFilter);
+    m_World->SetContactListener(&m_CollisionListener);
     b2BodyDef ground;
     m_GroundBody = m_World->CreateBody(&ground);
 }
@@ -410,8 +442,11 @@ void Physics2DState::DestroyWorld()
         if (Rigidbody2D* owner = static_cast<Rigidbody2D*>(body->GetUserData()))
             owner->ForgetBodyOfDestroyedWorld();
     }
+    // The world's end reports no contacts: its fixtures go without a word.
+    m_World->SetContactListener(nullptr);
     m_World->DestroyBody(m_GroundBody);
     ZUVEV_DELETE(m_World, kMemPhysics2D);
+    m_CollisionListener.Clear();
     m_World = nullptr;
     m_GroundBody = nullptr;
 }
@@ -467,6 +502,11 @@ Physics2DManager* GetPhysicsManager2D()
     return s_State != nullptr ? s_State->m_Manager : nullptr;
 }
 
+CollisionListener2D* GetCollisionListener2D()
+{
+    return s_State != nullptr ? &s_State->m_CollisionListener : nullptr;
+}
+
 // -------------------------------------------------------------------- module
 
 void InitializeModule_Physics2D()
@@ -475,6 +515,7 @@ void InitializeModule_Physics2D()
         return;
     s_Module = ZUVEV_NEW_ALIGNED(Physics2DManager, kMemPhysics2D, 16)();
     SetIPhysics2D(s_Module);
+    SetCollisionToScriptingConverter(MessageIdentifier::kCollision2DParameter, &ConvertCollisionMessageArgument);
     b2SetBodyOwnerResolver([](void* userData) -> b2BodyOwner* { return static_cast<Rigidbody2D*>(userData); });
     if (s_State != nullptr)
         s_State->m_Manager = s_Module;
@@ -485,6 +526,8 @@ void CleanupModule_Physics2D()
     if (s_State != nullptr)
         s_State->m_Manager = nullptr;
     b2SetBodyOwnerResolver(nullptr);
+    if (GetCollisionToScriptingConverter(MessageIdentifier::kCollision2DParameter) == &ConvertCollisionMessageArgument)
+        SetCollisionToScriptingConverter(MessageIdentifier::kCollision2DParameter, nullptr);
     if (s_Module != nullptr)
         ZUVEV_DELETE(s_Module, kMemPhysics2D);
     s_Module = nullptr;

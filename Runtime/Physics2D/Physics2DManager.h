@@ -23,6 +23,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/ContactFilter2D.h"
 
 class b2Body;
@@ -105,9 +106,9 @@ public:
     void FixedUpdate() override;
     // Interpolated and extrapolated bodies' transforms for the current frame time.
     void DynamicUpdate() override;
-    // The collision records and queries come with the colliders: no record
-    // converts, no query hits.
+    // The script object of a contact record, for the side it is delivered to.
     ScriptingObjectPtr ConvertCollision2DToScripting(Collision2D& collision) override;
+    // The queries come with the query part: none hits.
     bool Raycast(const Ray& ray, float distance, int layerMask, RaycastHit2D& hit) override;
     Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit2D& hit) override;
     int BatchIntersect(const dynamic_array<BatchedRaycast>& raycasts, dynamic_array<BatchedRaycastResult>& results, unsigned layerMask,
@@ -119,6 +120,11 @@ public:
     void RemoveRigidbodyUpdates(Rigidbody2D& rigidbody);
     RigidbodyList& GetRigidbodyList(int depth) { return m_RigidbodyLists[depth]; }
     RigidbodyList& GetInterpolationList() { return m_InterpolationList; }
+
+    // The contact listener's cancel calls (nothing without the 2D state).
+    void SetColliderCollisions(const Collider2D* collider, Collision2D::ContactMode mode);
+    void DestroyColliderCollisions(const Collider2D* collider);
+    void DestroyRigidbodyCollisions(const Rigidbody2D* rigidbody);
 
     // False for a null or identical pair; else whether the pair never collides.
     bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const;
@@ -163,6 +169,7 @@ private:
 struct Physics2DState
 {
     // Installed in every world the state makes.
+    CollisionListener2D m_CollisionListener;
     ContactFilter2D m_ContactFilter;
     // The module object registered when the state was made (null without the module).
     Physics2DManager* m_Manager = nullptr;
@@ -186,6 +193,8 @@ void RecreatePhysicsWorld2D();
 b2World* GetPhysicsWorld2D();
 b2Body* GetPhysicsGroundBody2D();
 Physics2DManager* GetPhysicsManager2D();
+// The state's contact listener; null without the state.
+CollisionListener2D* GetCollisionListener2D();
 
 // The module's registration and the two callbacks it registers.
 void RegisterModule_Physics2D();

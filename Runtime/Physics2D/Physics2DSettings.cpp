@@ -111,7 +111,7 @@ void Physics2DSettings::Reset()
     m_AngularSleepTolerance = 2.0F;
     m_QueriesHitTriggers = true;
     m_QueriesStartInColliders = true;
-    m_ChangeStopsCallbacks = false;
+    m_ChangeStopsCallbacks = kDefaultChangeStopsCallbacks;
     UpdateBox2DProperties();
     m_LayerCollisionMatrix.assign(kLayerCount, 0xFFFFFFFFu);
 }

@@ -30,6 +30,7 @@ public:
     static constexpr float kDefaultGravityY = -9.81F;
     static constexpr int kDefaultVelocityIterations = 8;
     static constexpr int kDefaultPositionIterations = 3;
+    static constexpr bool kDefaultChangeStopsCallbacks = false;
 
     Physics2DSettings(MemLabelIdentifier label, ObjectCreationMode mode);
     ~Physics2DSettings() override;

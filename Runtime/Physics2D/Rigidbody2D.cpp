@@ -133,6 +133,8 @@ void Rigidbody2D::DestroyBody()
                 collider->Cleanup(false);
         }
     }
+    if (Physics2DManager* manager = GetPhysicsManager2D())
+        manager->DestroyRigidbodyCollisions(this);
     UpdateConstraints(true);
     if (b2World* world = GetPhysicsWorld2D())
         world->DestroyBody(m_Body);

@@ -72,7 +72,7 @@ std::string GraphicsCaps::CheckGPUSupported() const
 
 void GraphicsCaps::SharedCapsPostInitialize()
 {
-    const int memoryMB = s_PhysicalMemoryQuery != nullptr ? s_PhysicalMemoryQuery() : 0;
+    const int memoryMB = GetGraphicsCapsPhysicalMemoryMB();
     // 0 is a size the platform did not report, not an empty memory.
     hasPrePassRenderLoop = shaderLevel >= 30 && hasRenderToTexture && supportsRenderTextureFormat[kRTFormatDepth] && canAttachDepthTextureAsStencil
                            && hasRenderTargetStencil && (memoryMB >= 450 || memoryMB == 0);
@@ -88,4 +88,19 @@ GraphicsCaps& GetGraphicsCaps()
 void SetGraphicsCapsPhysicalMemoryQuery(GraphicsCapsPhysicalMemoryQuery* query)
 {
     s_PhysicalMemoryQuery = query;
+}
+
+int GetGraphicsCapsPhysicalMemoryMB()
+{
+    return s_PhysicalMemoryQuery != nullptr ? s_PhysicalMemoryQuery() : 0;
+}
+
+float EstimateVideoMemoryMB(int physicalMemoryMB)
+{
+    if (physicalMemoryMB <= 0)
+        return 0.0F;
+    int64_t power = 1;
+    while (power < physicalMemoryMB)
+        power *= 2;
+    return (float)(power / 4);
 }

@@ -24,81 +24,95 @@ enum NPOTSupport
     kNPOTFull = 2,
 };
 
-// What the OpenGL ES device detects of its driver (filled when it starts).
+// What the OpenGL ES device detects of its driver, filled when it starts
+// (gles::InitCaps); all zero before.
 struct GraphicsCapsGLES
 {
     int featureLevel = 0;                   // the device level in force (GfxDeviceLevelGL)
-    int majorVersion = 0;                   // GL version of the context
-    int minorVersion = 0;
+    bool clampedToFeatureLevel = false;     // "force-clamped": extensions beyond the level are ignored
+    int maxVertexAttributes = 0;            // at most 11
+    int maxSamples = 0;
+    int hasVertexTextures = 0;              // 1 when vertex shaders sample textures
+    int maxUniformBufferBindings = 0;       // at most 64
+    int maxTransformFeedbackBuffers = 0;    // at most 4; 0: no transform feedback
+    int maxShaderStorageBufferBindings = 0; // at most 24
+    int maxAtomicCounterBufferBindings = 0; // at most 8
+    int maxUniformBlockSize = 0;            // bytes
+    int maxVertexUniformComponents = 0;
+    int reportedESVersion = 0;              // the number after "OpenGL ES " in the version text
     const char* shaderPlatformNames[10] = {};  // shader platform names this device accepts
     int shaderPlatformNameCount = 0;
+    int defaultRenderTextureFormat = 0;     // 4 for a 5-6-5 ES back buffer, else 0
+    int memoryBufferTarget = 0;             // gl::BufferTarget for data transfer: 2 copy-write, else 1
+    bool isPowerVR = false;                 // GPU family (isPowerVR is always set on this platform)
+    bool isMali = false;
+    bool isAdreno = false;
+    bool isTegra = false;
+    bool isIntel = false;
+    bool isAMD = false;
+    bool discardBeforeClear = false;        // attachments about to be cleared are invalidated first
+    bool clearLoadActionsOnPrepare = false; // a pending clear load action is an explicit clear at prepare
+    bool hasSRGBTextures = false;
+    bool hasSRGBDecode = false;
+    bool hasSRGBDXTFormats = false;
+    bool hasSRGBPVRTC = false;
     bool hasES2Compatibility = false;       // a desktop context runs GLSL ES 2.0, 3.0, 3.1 programs
     bool hasES3Compatibility = false;
     bool hasES31Compatibility = false;
+    bool hasGeometryShader = false;
+    bool hasTessellationShader = false;
+    bool hasUniformBuffer = false;
+    bool useUniformBuffersForSkinning = false;
+    bool hasDebugLabel = false;             // "GL_EXT_debug_label"
+    bool hasBlitFramebuffer = false;
+    bool hasReadDrawFramebuffers = false;   // separate read and draw binding points
+    bool hasSRGBWriteControl = false;       // framebuffer sRGB can be switched
+    bool hasBlitScaledResolve = false;
+    bool hasInvalidateFramebuffer = false;  // invalidate or discard of attachments
+    bool hasDrawBuffers = false;
+    bool needsDrawBufferNoneWithoutColor = false;
+    bool hasDepth24 = false;
+    int bgraTextureMode = 0;                // 0 none, 1 a native BGRA format, 2 by swizzle
+    bool hasTextureStorage = false;
+    bool isESContext = false;
+    bool hasHalfFloatLinearFilter = false;
+    bool hasFloatLinearFilter = false;
+    bool hasTextureMultisample = false;
+    bool hasTextureBaseLevel = false;
+    bool hasSeamlessCubemap = false;
+    bool hasSamplerObjects = false;
+    bool hasMapBufferRange = false;
+    bool hasQueryBufferObject = false;
+    bool hasCopyBuffer = false;
+    bool hasIndirectParameters = false;
+    bool hasClearBufferObject = false;
+    bool dynamicVBOUsesMapBufferRange = false;
+    bool useDefaultVertexArray = false;     // a default vertex array is created and kept bound
+    bool hasDrawIndirect = false;
+    bool hasDrawBaseVertex = false;
+    bool hasPackedDepthStencil = false;     // also: depth formats carry stencil
+    bool useUnsynchronizedBufferMapping = false;
+    bool bindFramebuffersBeforeBlit = false;
+    bool hasHighpFloatInFragment = false;
+    bool hasShaderTextureLod = false;
+    bool bindBuffersToOwnTarget = false;
+    bool hasPolygonMode = false;
+    bool hasClearDepthf = false;
+    bool hasImplementationColorReadFormat = false;
+    bool hasDirectStateAccess = false;
+    bool hasNVDepthNonlinear = false;
+    bool hasNVCoverageSample = false;
+    bool hasMipLevelRendering = false;
+    int majorVersion = 0;                   // GL version of the context
+    int minorVersion = 0;
+    // Set by no initializer here (they stay false): driver debug output, its
+    // KHR form, program binaries and three driver workarounds.
     bool hasDebugOutput = false;
     bool hasDebugKHR = false;
-    bool hasDebugLabel = false;             // "GL_EXT_debug_label"
-    bool isTegraGpu = false;
-    bool isMaliGpu = false;
-    bool isPvrGpu = false;
-    int genericBufferTarget = 0;
-    bool hasInstancing = false;
-    bool hasDrawBaseVertex = false;
-    bool hasES2CompatibleDepthClear = false;
-    bool hasMultisample = false;
-    bool hasMultisampledRenderToTexture = false;
-    bool hasPackedDepthStencil = false;
-    bool hasDepthStencilFormats = false;
-    bool hasSeparateReadDrawFramebuffers = false;
-    bool hasBlitFramebuffer = false;
-    bool hasScaledResolve = false;
-    bool hasInvalidateFramebuffer = false;
-    bool requireClearOnLoad = false;
-    bool requireInvalidateOnLoad = false;
-    bool hasDrawBuffers = false;
-    bool hasColorlessFramebuffer = false;
-    int maxColorAttachments = 0;
-    int maxTextureUnits = 0;
-    int maxVertexAttributes = 0;
-    int maxUniformBufferBindings = 0;
-    int maxTransformFeedbackBufferBindings = 0;
-    int maxShaderStorageBufferBindings = 0;
-    int maxAtomicCounterBufferBindings = 0;
-    bool hasComputeShaders = false;
-    bool hasTessellation = false;
-    bool hasSamplerObjects = false;
-    bool useDefaultVertexArray = false;
-    bool hasCopyBuffer = false;
-    bool hasQueryBuffer = false;
-    bool hasIndirectParameters = false;
-    bool hasIndirectDraw = false;
-    bool hasMapBufferRange = false;
-    bool hasBufferClear = false;
-    bool unbindAfterBufferOperation = false;  // driver workarounds
+    bool hasProgramBinary = false;
+    bool unbindAfterBufferOperation = false;
     bool rebindProgramWorkaround = false;
     bool rebindBlitWorkaround = false;
-    bool hasPolygonMode = false;
-    bool hasSeamlessCubemap = false;
-    bool hasFramebufferSRGBEnable = false;
-    bool hasSRGB = false;
-    bool hasSRGBS3TC = false;
-    bool hasSRGBPVRTC = false;
-    bool hasNonLinearDepth = false;
-    bool hasDepth24 = false;
-    bool hasCoverageSamples = false;
-    bool hasTextureStorage = false;
-    int channelOrderMode = 0;
-    bool has3DTextures = false;
-    bool hasTextureBaseLevel = false;
-    bool hasTextureMaxLevel = false;
-    bool hasAnisoFilter = false;
-    float maxAnisoLevel = 0.0F;
-    bool hasMipLevelBias = false;
-    bool hasShadowSamplers = false;
-    bool hasSRGBDecode = false;
-    bool hasRenderToMipLevels = false;
-    bool hasProgramBinary = false;
-    bool hasDirectStateAccess = false;
 };
 
 struct GraphicsCaps
@@ -205,3 +219,8 @@ GraphicsCaps& GetGraphicsCaps();
 // record reads through a query start-up installs; without one it reads 0.
 typedef int GraphicsCapsPhysicalMemoryQuery();
 void SetGraphicsCapsPhysicalMemoryQuery(GraphicsCapsPhysicalMemoryQuery* query);
+// What the installed query answers (0 without one).
+int GetGraphicsCapsPhysicalMemoryMB();
+// The devices' video memory estimate: the smallest power of two not below
+// the physical memory in MB, divided by 4 (integer division; 0 for 0).
+float EstimateVideoMemoryMB(int physicalMemoryMB);

@@ -112,3 +112,17 @@ TEST(GraphicsCaps, SharedCapsPostInitialize_OffersThePrePassLoopOnlyWithEverythi
     unreported.SharedCapsPostInitialize();
     EXPECT_TRUE(unreported.hasPrePassRenderLoop) << "without a query the memory is unreported";
 }
+
+TEST(GraphicsCapsTest, VideoMemoryEstimate_AQuarterOfTheNextPowerOfTwo)
+{
+    const struct { int physicalMB; float expected; } cases[] = {
+        { 0, 0.0F }, { -5, 0.0F }, { 2, 0.0F }, { 3, 1.0F }, { 4, 1.0F }, { 1000, 256.0F }, { 1024, 256.0F }, { 1025, 512.0F },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, EstimateVideoMemoryMB(c.physicalMB)) << c.physicalMB;
+    s_PhysicalMemoryMB = 3000;
+    SetGraphicsCapsPhysicalMemoryQuery(&QueryPhysicalMemory);
+    EXPECT_EQ(3000, GetGraphicsCapsPhysicalMemoryMB());
+    SetGraphicsCapsPhysicalMemoryQuery(nullptr);
+    EXPECT_EQ(0, GetGraphicsCapsPhysicalMemoryMB());
+}

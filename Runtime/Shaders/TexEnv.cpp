@@ -2,6 +2,7 @@
 
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderParser/ShaderParserData.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace DadedoRoz
@@ -10,6 +11,12 @@ namespace DadedoRoz
     {
         static const char* const kNames[] = { "NONE", "1D", "2D", "3D", "cubemap", "any" };
         return dimension >= 0 && dimension < 6 ? kNames[dimension] : "unknown";
+    }
+
+    TexEnv::TexEnv(const ParserTextureProperty& texture)
+    {
+        declaredDimension = texture.m_Dimension;
+        propertyName = FastPropertyName(texture.m_DefaultName.c_str()).index;
     }
 
     void TexEnv::SetTextureInfo(TextureID id, int dimension, int propertyName)

@@ -10,10 +10,15 @@
 
 namespace DadedoRoz
 {
+    struct ParserTextureProperty;
+
     struct TexEnv : TexEnvData
     {
         TexEnv() = default;
         explicit TexEnv(const TexEnvData& data) : TexEnvData(data) {}
+        // A parsed texture property's default: no texture, the declared
+        // dimension, the default texture's name interned.
+        explicit TexEnv(const ParserTextureProperty& texture);
 
         // Binds the texture (id 0 and dimension 0 unbind). A texture whose
         // dimension differs from a required one is still bound, with the

@@ -229,6 +229,11 @@ TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
                  e.pausedTicks, e.endTime);
         EXPECT_EQ(summary, LineWith(output, "Player: summary:"));
         EXPECT_NE(std::string::npos, output.find("Car: every field holds its stored value\n"));
+        // Graphics start-up writes the global shader time from the time since the level loaded.
+        float shaderTime = -1.0F, sinceLevelLoad = -2.0F;
+        EXPECT_EQ(2, std::sscanf(LineWith(output, "Player: \"_Time\"").c_str(), "Player: \"_Time\".y %f, %f s since the level loaded",
+                                 &shaderTime, &sinceLevelLoad));
+        EXPECT_EQ(sinceLevelLoad, shaderTime);
         // Start in the first frame runs the first step of each routine; a
         // lap is a nested routine of two frames.
         const std::string counts = "Car counts: awake 2, enable 1, start 1, update " + std::to_string(e.frames) + ", fixed update " +

@@ -50,6 +50,7 @@
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Tools/SampleData/SampleScripts.h"
+#include "UIFramework/UIFrameworkAssembly.h"
 
 namespace
 {
@@ -431,6 +432,7 @@ int main(int argc, char** argv)
     FileSystem::Start();
     // The script components are made with script objects: the runtime runs
     // with the script manager of the written data in its slot.
+    ZuvevEngine::UI::QueueRegistration();
     SampleScripts::QueueRegistration();
     const char* runtimeArguments[] = { "" };
     bool written = InitializeVu2RidFromMain(nullptr, nullptr, 1, runtimeArguments);
@@ -438,7 +440,7 @@ int main(int argc, char** argv)
     if (scripts != nullptr)
     {
         scripts->Reset();
-        scripts->SetAssemblyNames({ "ZuvevEngine.dll", SampleScripts::kImageName });
+        scripts->SetAssemblyNames({ "ZuvevEngine.dll", ZuvevEngine::UI::kAssemblyName, SampleScripts::kImageName });
         SetManagerPtrInContext(ManagerContext::kMonoManager, scripts);
         scripts->AwakeFromLoad(kDefaultAwakeFromLoad);
         written = mode.empty() ? WriteSampleData(argv[1]) : WriteFuzzSeeds(argv[2], mode == "--archive-seeds");

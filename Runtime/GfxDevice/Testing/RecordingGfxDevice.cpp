@@ -4,6 +4,18 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
+
+namespace
+{
+    class RecordedGpuProgram : public GpuProgram
+    {
+    public:
+        explicit RecordedGpuProgram(bool supported) { m_NotSupported = !supported; }
+        void ApplyGpuProgram(const GpuProgramParameters&, const unsigned char*) override {}
+    };
+}
 
 const char* RecordingGfxDevice::GetOpName(Op op)
 {
@@ -397,4 +409,41 @@ void RecordingGfxDevice::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamS
         }
         m_Draws.push_back(draw);
     }
+}
+
+// ---------------------------------------------------------------- programs
+
+GpuProgram* RecordingGfxDevice::CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source, CreateGpuProgramOutput& output)
+{
+    if (!m_TestPrograms)
+        return GfxThreadableDevice::CreateGpuProgram(type, source, output);
+    const std::map<int, ProgramAnswer>::const_iterator named = m_ProgramAnswers.find((int)type);
+    const ProgramAnswer answer = named != m_ProgramAnswers.end() ? named->second : kProgramSupported;
+    GpuProgram* program = nullptr;
+    if (answer != kProgramNone)
+    {
+        program = ZUVEV_NEW(RecordedGpuProgram, kMemShader)(answer == kProgramSupported);
+        output.CreateParams().AddVectorParam(0, kShaderParamFloat, 4, "_RecordedVector", -1, output.propertyNames);
+        output.CreateChannelAssigns().Bind(kShaderChannelVertex, 0);
+    }
+    Record(kCreateGpuProgram, { (double)type, Address(program) });
+    return program;
+}
+
+void RecordingGfxDevice::SetGpuProgramName(GpuProgram* program, const char* name)
+{
+    Record(kSetGpuProgramName, { Address(program) });
+    m_ProgramNames.push_back(name != nullptr ? name : "");
+}
+
+void RecordingGfxDevice::DestroyGpuProgram(const GpuProgram* program)
+{
+    Record(kDestroyGpuProgram, { Address(program) });
+    GfxThreadableDevice::DestroyGpuProgram(program);
+}
+
+void RecordingGfxDevice::DestroySubProgram(DadedoRoz::SubProgram* subprogram)
+{
+    Record(kDestroySubProgram, { Address(subprogram) });
+    DeleteSubProgramOnDevice(subprogram);
 }

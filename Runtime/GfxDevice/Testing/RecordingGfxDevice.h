@@ -7,9 +7,16 @@
 // Its renderer is settable (4 by default); its dynamic VBO is a
 // GenericDynamicVBO of a settable mode (2, 1 MiB and 64 KiB by default).
 // Threadable like the real back-ends, so SetShadersMainThread is refused.
+// Programs are made as the real device makes them until a test turns on test
+// programs: then every format gets a supported program, which fills one
+// vector parameter ("_RecordedVector", location 0) and binds the vertex
+// channel to component 0, except the formats the test names, which get an
+// unsupported program or none; creation and naming are recorded. Destroyed
+// programs and sub-programs are recorded and deleted.
 //
 // Threads: the test's.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,7 +35,7 @@
     X(BeginFrame) X(EndFrame) X(PresentFrame) X(IsValidState) X(FinishRendering) X(CaptureScreenshot) X(ReadbackImage) \
     X(GrabIntoRenderTexture) X(BeforeDrawCall) X(ReloadResources) X(CreateDynamicVBO) \
     X(CreateIndexBuffer) X(CreateVertexBuffer) X(UpdateBuffer) X(BeginBufferWrite) X(EndBufferWrite) X(DeleteBuffer) \
-    X(GetVertexDeclaration) X(DrawBuffers)
+    X(GetVertexDeclaration) X(DrawBuffers) X(CreateGpuProgram) X(SetGpuProgramName) X(DestroyGpuProgram)
 
 class RecordingGfxDevice : public GfxThreadableDevice
 {
@@ -78,6 +85,11 @@ public:
     void SetPlatformSurfaceCreationFails(bool fails) { m_SurfaceCreationFails = fails; }
     void SetActiveColorSurface(RenderSurfaceHandle surface) { m_ActiveColor = surface; }
     void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth) { m_BackBufferColorSurface = color; m_BackBufferDepthSurface = depth; }
+    void SetTestPrograms(bool enable) { m_TestPrograms = enable; }
+    enum ProgramAnswer { kProgramSupported, kProgramUnsupported, kProgramNone };
+    void SetProgramAnswer(ShaderGpuProgramType type, ProgramAnswer answer) { m_ProgramAnswers[(int)type] = answer; }
+    // The names SetGpuProgramName gave, in call order.
+    const std::vector<std::string>& GetProgramNames() const { return m_ProgramNames; }
 
     const std::vector<Call>& GetCalls() const { return m_Calls; }
     int GetCallCount(Op op) const { return m_Counts[op]; }
@@ -123,7 +135,11 @@ public:
     void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override { Record(kSetShaderPropertiesCopied, { Address(&properties) }); }
     void SetShadersThreadable(GpuProgram** programs, const GpuProgramParameters** params, const unsigned char* const* paramsBuffer) override;
     bool IsShaderActive(ShaderType type) const override;
-    void DestroySubProgram(DadedoRoz::SubProgram* subprogram) override { Record(kDestroySubProgram, { Address(subprogram) }); }
+    void DestroySubProgram(DadedoRoz::SubProgram* subprogram) override;
+    // With test programs, records the format and the program answered (0 for none).
+    GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source, CreateGpuProgramOutput& output) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
+    void DestroyGpuProgram(const GpuProgram* program) override;
     void SetRenderTargets(const GfxRenderTargetSetup& targets) override { Record(kSetRenderTargets, { Address(&targets) }); }
     void ResolveColorSurface(RenderSurfaceHandle src, RenderSurfaceHandle dst) override { Record(kResolveColorSurface, { Address(src.object), Address(dst.object) }); }
     void DiscardContents(RenderSurfaceHandle& surface) override { Record(kDiscardContents, { Address(surface.object) }); }
@@ -191,4 +207,7 @@ private:
     RectT<int> m_Viewport{ 0, 0, 0, 0 };
     RectT<int> m_Scissor{ 0, 0, 0, 0 };
     RenderSurfaceHandle m_ActiveColor;
+    bool m_TestPrograms = false;
+    std::map<int, ProgramAnswer> m_ProgramAnswers;
+    std::vector<std::string> m_ProgramNames;
 };

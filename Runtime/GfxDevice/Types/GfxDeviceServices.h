@@ -59,3 +59,15 @@ public:
 inline ShaderTextureService* g_ShaderTextureService = nullptr;
 inline void SetShaderTextureService(ShaderTextureService* service) { g_ShaderTextureService = service; }
 inline ShaderTextureService* GetShaderTextureService() { return g_ShaderTextureService; }
+
+// Deletes a sub-program handed to the device's DestroySubProgram, on the
+// device's thread. Installed by the shader code that makes sub-programs (it
+// lives above the device); before that the devices have none to delete.
+namespace DadedoRoz { class SubProgram; }
+typedef void SubProgramDeleterFunc(DadedoRoz::SubProgram* subprogram);
+inline SubProgramDeleterFunc* g_SubProgramDeleter = nullptr;
+inline void DeleteSubProgramOnDevice(DadedoRoz::SubProgram* subprogram)
+{
+    if (subprogram != nullptr && g_SubProgramDeleter != nullptr)
+        g_SubProgramDeleter(subprogram);
+}

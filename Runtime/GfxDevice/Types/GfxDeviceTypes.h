@@ -126,6 +126,21 @@ struct GfxTextureParam
     int32_t dimension = 0;
 };
 
+// The program formats a shader variant may hold.
+enum ShaderGpuProgramType
+{
+    kShaderGpuProgramUnknown = 0,
+    kShaderGpuProgramGLES31AEP = 2,
+    kShaderGpuProgramGLES31 = 3,
+    kShaderGpuProgramGLES3 = 4,
+    kShaderGpuProgramGLES = 5,
+    kShaderGpuProgramGLCore32 = 6,
+    kShaderGpuProgramGLCore41 = 7,
+    kShaderGpuProgramGLCore43 = 8,
+    kShaderGpuProgramMetalVS = 23,
+    kShaderGpuProgramMetalFS = 24,
+};
+
 // ---------------------------------------------------------------- vertex layout
 
 enum ShaderChannel
@@ -272,4 +287,56 @@ struct ChannelAssigns
     {
         return targetMask == o.targetMask && sourceMask == o.sourceMask && std::memcmp(channels, o.channels, sizeof(channels)) == 0;
     }
+};
+
+// ---------------------------------------------------------------- render-state descriptions
+// Plain records (zero them with = {}), compared whole when a device interns them.
+
+// BlendMode: 0 zero, 1 one, 2 destination colour, 3 source colour, 4 one
+// minus destination colour, 5 source alpha, 6 one minus source colour, 7
+// destination alpha, 8 one minus destination alpha, 9 source alpha saturate,
+// 10 one minus source alpha. BlendOp: 0 add, 1 subtract, 2 reverse subtract,
+// 3 min, 4 max, 5-20 logical operations, 21-35 the advanced equations.
+struct GfxBlendState
+{
+    uint32_t renderTargetWriteMask;  // bit 3 red, 2 green, 1 blue, 0 alpha; 15 all
+    uint8_t srcBlend;
+    uint8_t dstBlend;
+    uint8_t srcBlendAlpha;
+    uint8_t dstBlendAlpha;
+    uint8_t blendOp;
+    uint8_t blendOpAlpha;
+    bool alphaToMask;
+};
+
+// CompareFunction: 0 disabled, 1 never, 2 less, 3 equal, 4 less-equal, 5
+// greater, 6 not-equal, 7 greater-equal, 8 always.
+struct GfxDepthState
+{
+    bool depthWrite;
+    uint8_t depthFunc;
+};
+
+struct GfxRasterState
+{
+    int32_t cullMode;  // CullMode
+    int32_t depthBias;
+    float slopeScaledDepthBias;
+};
+
+// StencilOp: 0 keep, 1 zero, 2 replace, 3 increment-saturate, 4
+// decrement-saturate, 5 invert, 6 increment-wrap, 7 decrement-wrap.
+struct GfxStencilState
+{
+    bool stencilEnable;
+    uint8_t readMask;
+    uint8_t writeMask;
+    uint8_t stencilFuncFront;
+    uint8_t stencilPassOpFront;
+    uint8_t stencilFailOpFront;
+    uint8_t stencilZFailOpFront;
+    uint8_t stencilFuncBack;
+    uint8_t stencilPassOpBack;
+    uint8_t stencilFailOpBack;
+    uint8_t stencilZFailOpBack;
 };

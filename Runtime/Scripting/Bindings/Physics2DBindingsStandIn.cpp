@@ -5,9 +5,7 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Mono/ScriptModuleHooks.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -94,40 +92,6 @@ Physics2DStandIn& GetPhysics2DStandIn()
 void RegisterPhysics2DStandIn()
 {
     GetPhysics2DStandIn().Reset();
-    SetCollisionToScriptingConverter(MessageIdentifier::kCollision2DParameter, &ConvertCollision2DToScripting);
-}
-
-ScriptingObjectPtr ConvertCollision2DToScripting(void* collision)
-{
-    const Collision2DReport* report = static_cast<const Collision2DReport*>(collision);
-    ScriptingClassPtr collisionClass = EngineClass("Collision2D");
-    ScriptingClassPtr contactClass = EngineClass("ContactPoint2D");
-    if (report == nullptr || collisionClass == nullptr || contactClass == nullptr)
-        return nullptr;
-    const int receiver = report->reportedToSecondBody ? 1 : 0;
-    const int other = 1 - receiver;
-    const float sign = report->reportedToSecondBody ? -1.0F : 1.0F;
-
-    ScriptingObjectPtr object = scripting_object_new(collisionClass);
-    ScriptingCollision2D& fields =
-        *reinterpret_cast<ScriptingCollision2D*>(reinterpret_cast<char*>(object) + ScriptingArgumentsDetail::kFirstFieldOffset);
-    ScriptingObjectPtr otherCollider = Scripting::ScriptingWrapperFor(report->colliders[other]);
-    ScriptingObjectPtr receiverCollider = Scripting::ScriptingWrapperFor(report->colliders[receiver]);
-    fields.rigidbody = Scripting::ScriptingWrapperFor(report->rigidbodies[other]);
-    fields.collider = otherCollider;
-    fields.contacts = scripting_array_new(contactClass, sizeof(ScriptingContactPoint2D), report->contacts.size());
-    for (size_t i = 0; i < report->contacts.size(); ++i)
-    {
-        ScriptingContactPoint2D& contact =
-            *static_cast<ScriptingContactPoint2D*>(scripting_array_element_ptr(fields.contacts, i, sizeof(ScriptingContactPoint2D)));
-        contact.point = report->contacts[i].point;
-        contact.normal = report->contacts[i].normal * sign;
-        contact.collider = otherCollider;
-        contact.otherCollider = receiverCollider;
-    }
-    fields.relativeVelocity = report->relativeVelocity * sign;
-    fields.enabled = report->enabled;
-    return object;
 }
 
 static int Physics2D_CUSTOM_INTERNAL_CALL_Internal_Raycast(const Vector2f* origin, const Vector2f* direction, float distance, int layerMask,

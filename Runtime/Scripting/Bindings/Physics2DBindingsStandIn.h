@@ -1,7 +1,6 @@
 #pragma once
-// The 2D physics' internal calls and script conversion until the 2D physics
-// is complete: the ray queries answer from hits a test (or the player)
-// configures, the body and collider calls go to the rigid body and the
+// The 2D physics' internal calls until the 2D physics is complete: the ray
+// queries answer from hits a test (or the player) configures, the body and collider calls go to the rigid body and the
 // colliders (Runtime/Physics2D), the force and effector calls read and write
 // the plain fields of their stand-ins (Runtime/Misc/ComponentStandIns.h),
 // and every call is recorded. The query rules are the 2D physics' own: the direction is
@@ -24,34 +23,6 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Scripting/Bindings/Physics2DScriptingRecords.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
-
-// One contact of a 2D collision, as seen from the first body.
-struct Collision2DContact
-{
-    Vector2f point;
-    Vector2f normal;
-};
-
-// A 2D collision as the 2D physics hands it to a collision message (kind
-// 100007): the two sides, the contacts and the relative velocity as seen from
-// the first body, and which side receives the message.
-struct Collision2DReport
-{
-    Collider2D* colliders[2] = {nullptr, nullptr};
-    // Either may be null (a collider without a body).
-    Rigidbody2D* rigidbodies[2] = {nullptr, nullptr};
-    std::vector<Collision2DContact> contacts;
-    Vector2f relativeVelocity = Vector2f(0.0F, 0.0F);
-    bool enabled = true;
-    // The second body receives the message.
-    bool reportedToSecondBody = false;
-};
-
-// A new ZuvevEngine.Collision2D filled from the report: the other side's body
-// and collider, the contacts (collider: the other side's, otherCollider: the
-// receiver's) and the relative velocity, with the normals and the relative
-// velocity negated when the second body receives it. Null for null.
-ScriptingObjectPtr ConvertCollision2DToScripting(void* collision);
 
 // A collider every ray hits, distance units from its origin (within the
 // query's distance and filters).
@@ -90,6 +61,5 @@ struct Physics2DStandIn
 };
 Physics2DStandIn& GetPhysics2DStandIn();
 
-// Installs the collision conversion of kind 100007 and empties the stand-in
-// (RegisterComponentStandIns gives the classes their rows).
+// Empties the stand-in (RegisterComponentStandIns gives the classes their rows).
 void RegisterPhysics2DStandIn();

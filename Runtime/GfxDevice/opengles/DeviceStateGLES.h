@@ -1,0 +1,118 @@
+#pragma once
+// The OpenGL ES device's state record (the fields the layer's own code
+// touches; the device adds its own) and the device-level functions above the
+// GL state cache: texture units with built-in samplers, the active program,
+// the interned render-state objects and their GL application, clears, and
+// the invalidation that brings the record back to the GL defaults.
+//
+// Threads: the thread that owns the GL context.
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+
+#include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
+#include "Runtime/Math/Color.h"
+
+class GfxContextGLES;
+class GpuProgramParameters;
+
+// Built-in sampler states: 0 point and clamp, 1 bilinear and clamp, 2 point
+// and repeat, 3 bilinear and repeat, 4 none (the texture's own parameters).
+enum BuiltinSamplerState
+{
+    kSamplerPointClamp = 0,
+    kSamplerLinearClamp = 1,
+    kSamplerPointRepeat = 2,
+    kSamplerLinearRepeat = 3,
+    kBuiltinSamplerStateCount = 4,
+    kSamplerNone = 4,
+};
+
+struct TextureUnitStateGLES
+{
+    uint32_t texture;  // GL name; -1 unknown
+    int32_t samplerState;  // BuiltinSamplerState
+    int32_t dimension;     // TextureDimension
+};
+
+// Orders the interned objects by the bytes of their engine description.
+template<typename T>
+struct BytewiseLess
+{
+    bool operator()(const T& a, const T& b) const { return std::memcmp(&a.sourceState, &b.sourceState, sizeof(a.sourceState)) < 0; }
+};
+
+struct DeviceStateGLES
+{
+    ApiGLES* api = nullptr;
+    uint32_t dirtyFlags = 0;  // the three low bits: vertex input stale
+    TextureUnitStateGLES textures[gl::kMaxTextureUnits] = {};
+    int32_t textureUnitsInUse = 0;
+    uint32_t textureUnitsInUseMask = 0;
+    int32_t activeTextureUnit = -1;
+    uint32_t builtinSamplers[kBuiltinSamplerStateCount] = {};
+
+    const DeviceDepthStateGLES* depthState = nullptr;
+    const DeviceStencilStateGLES* stencilState = nullptr;
+    const DeviceBlendStateGLES* blendState = nullptr;
+    const DeviceRasterState* rasterState = nullptr;
+    const DeviceDepthStateGLES* defaultDepthState = nullptr;
+    bool statesApplied = false;
+
+    const void* activeProgram = nullptr;  // the GLSL program object
+    const GpuProgramParameters* activeProgramParams = nullptr;
+    int32_t stencilRef = 0;
+    uint8_t requestedSRGBWrite = 0;
+    uint8_t secondFlag = 0;
+    int32_t appliedFramebufferSRGB = -1;
+    int32_t renderTargetSRGB = -1;
+
+    // The interning sets; objects live until the record is destroyed.
+    std::set<DeviceBlendStateGLES, BytewiseLess<DeviceBlendStateGLES> > blendStates;
+    std::set<DeviceDepthStateGLES, BytewiseLess<DeviceDepthStateGLES> > depthStates;
+    std::set<DeviceStencilStateGLES, BytewiseLess<DeviceStencilStateGLES> > stencilStates;
+    std::set<DeviceRasterState, BytewiseLess<DeviceRasterState> > rasterStates;
+};
+
+namespace gles
+{
+    // Interning: an equal description yields the same object.
+    const DeviceBlendStateGLES* CreateBlendState(DeviceStateGLES& state, const GfxBlendState& desc);
+    const DeviceDepthStateGLES* CreateDepthState(DeviceStateGLES& state, GfxDepthState desc);
+    const DeviceStencilStateGLES* CreateStencilState(DeviceStateGLES& state, const GfxStencilState& desc);
+    const DeviceRasterState* CreateRasterState(DeviceStateGLES& state, const GfxRasterState& desc);
+
+    // The given object (the current one when null) with one field replaced;
+    // the given object itself when it already has that value.
+    const DeviceBlendStateGLES* UpdateColorMask(DeviceStateGLES& state, const DeviceBlendStateGLES* blend, uint32_t mask);
+    const DeviceDepthStateGLES* UpdateDepthTest(DeviceStateGLES& state, const DeviceDepthStateGLES* depth, bool writes);
+    const DeviceStencilStateGLES* UpdateStencilMask(DeviceStateGLES& state, const DeviceStencilStateGLES* stencil, uint8_t writeMask);
+    // The raster object (the current one when null) with the biases added.
+    const DeviceRasterState* AddDepthBias(DeviceStateGLES& state, const DeviceRasterState* raster, float bias, float slopeBias);
+
+    // The GL application of a state object: only the calls whose values
+    // changed against the current object are made; the object becomes current.
+    void ApplyBlendState(DeviceStateGLES& state, const DeviceBlendStateGLES* blend);
+    void ApplyDepthState(DeviceStateGLES& state, const DeviceDepthStateGLES* depth);
+    void ApplyStencilState(DeviceStateGLES& state, const DeviceStencilStateGLES* stencil, int stencilRef);
+    void ApplyRasterState(DeviceStateGLES& state, const DeviceRasterState* raster);
+
+    // Clears the bound framebuffer, turning on the writes each buffer needs.
+    void ClearCurrentFramebuffer(ApiGLES* api, bool clearColor, bool clearDepth, bool clearStencil, const ColorRGBAf& color,
+                                 float depth, int stencil);
+
+    void UseGLSLProgram(DeviceStateGLES& state, uint32_t program, bool tessellation, int patchVertices);
+    void SetTexture(DeviceStateGLES& state, uint32_t texture, TextureDimension dimension, int unit, BuiltinSamplerState sampler);
+
+    void Invalidate(TextureUnitStateGLES& unit);
+    // Brings the record (and with the flag the GL cache) back to the defaults.
+    void Invalidate(const GfxContextGLES& context, DeviceStateGLES& state, bool invalidateApi);
+    void InvalidatePipelineStates(const GfxContextGLES& context, DeviceStateGLES& state, bool invalidateApi);
+
+    // The device's state record that ClearCurrentFramebuffer works on; set by
+    // whoever owns it (the device, a test fixture).
+    void SetCurrentDeviceState(DeviceStateGLES* state);
+    DeviceStateGLES* GetCurrentDeviceState();
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The input-module and raycaster tests' fixture: the runtime with the engine
+// assembly, the UI framework's image and the test doubles' image; the class
+// table with the component stand-ins (cameras); time, delayed calls and the
+// input manager; a 320 x 568-point view on a 640 x 1136-pixel screen; and
+// the headless driver's tick (the shell's UI events, input processing, one
+// frame of scripts, end of input frame). Touches go through the shell's
+// touch entry points as the driver's scripted touches; positions are given
+// in screen pixels (origin bottom-left) and converted to the view's points.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
+#include "EngineScriptingAPI/Objects/GameObject.h"
+#include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+#include "Platform/Clock/PlatformClock.h"
+#include "Platform/Device/ShellView.h"
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "PlatformDependent/iPhonePlayer/SimulateInputEvents.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInputEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
+#include "Runtime/GameManagers/DelayedCallManager.h"
+#include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Input/GUIEventManager.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Mono/ScriptFrameTestSupport.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
+#include "UIFramework/EventSystem/EventSystem.h"
+#include "UIFramework/EventSystem/InputModuleTestClasses.h"
+#include "UIFramework/UIFrameworkAssembly.h"
+
+namespace InputModuleTests
+{
+    class InputModuleTest : public EngineScriptingAPITest::OverTheEngine
+    {
+    protected:
+        static constexpr float kScreenHeight = 1136.0F;
+        static constexpr float kFrameSeconds = 0.02F;
+
+        void SetUp() override
+        {
+            RegisterTestImageOnce(ZuvevEngine::UI::RegisterUIFrameworkAssembly);
+            RegisterTestImageOnce(RegisterInputModuleTestImage);
+            RegisterComponentStandIns();
+            OverTheEngine::SetUp();
+            EnsureObjectLifecycleInitialized();
+            MonoManager* manager = MakeManager<MonoManager>(ManagerContext::kMonoManager);
+            manager->SetAssemblyNames({ZuvevEngine::kAssemblyName, ZuvevEngine::UI::kAssemblyName, "InputModuleTests.dll"});
+            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+            MakeManager<TimeManager>(ManagerContext::kTimeManager);
+            MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
+            StartTimeManagerAtZero(GetTimeManager());
+            while (GetTimeManager().StepFixedTime())
+            {
+            }
+            m_Input = MakeManager<InputManager>(ManagerContext::kInputManager);
+            g_ViewInfo = ViewInfo();
+            InitScreenManager();
+            ViewInfo_OnViewResized(640, 1136, 1);
+            ZuvevView& view = *ZuvevGetGLView();
+            view = ZuvevView();
+            view.width = 320.0F;
+            view.height = 568.0F;
+            view.multipleTouchEnabled = true;
+            SetPlayerPauseState(kPlayerRunning);
+            InputInit();
+            ResetSimulatedMouseState();
+            GetGUIEventManager().ClearEvents();
+            Heard().clear();
+        }
+        void TearDown() override
+        {
+            for (int id : m_Made)
+                if (::Object* object = ::Object::IDToPointer(id))
+                    DestroyObjectHighLevel(object, true);
+            m_Made.clear();
+            GetDelayedCallManager().ClearAll();
+            InputShutdown();
+            ReleaseScreenManager();
+            GetGUIEventManager().ClearEvents();
+            *ZuvevGetGLView() = ZuvevView();
+            Heard().clear();
+            OverTheEngine::TearDown();
+        }
+
+        // A new root game object (destroyed after the test), or a child of parent.
+        ZuvevEngine::GameObject* Make(const char* name, ZuvevEngine::GameObject* parent = nullptr)
+        {
+            ZuvevEngine::GameObject* made = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString(name));
+            if (parent != nullptr)
+                made->get_transform()->SetParent(parent->get_transform(), false);
+            else
+                m_Made.push_back(made->GetInstanceID());
+            return made;
+        }
+        template<class T>
+        T* MakeWith(const char* name, ZuvevEngine::GameObject* parent = nullptr)
+        {
+            T* component = Make(name, parent)->AddComponent<T>();
+            EXPECT_NE(nullptr, component) << name;
+            return component;
+        }
+
+        // The driver's tick after the shell's events; time moves on by seconds.
+        void Tick(double seconds = kFrameSeconds)
+        {
+            m_Touches.Deliver(m_Frame, GetTimeSinceStartup());
+            ++m_Frame;
+            iphone::DeliverZuvevUIEvents();
+            ZuvevInputProcess();
+            m_Input->ProcessInput();
+            RunScriptFrame(*m_Clock, seconds);
+            m_Input->InputEndFrame();
+        }
+
+        // A finger's event before the next tick, at a screen pixel, through
+        // the driver's scripted touches (ZuvevTouch phases).
+        void Send(int finger, int phase, float pixelX, float pixelY)
+        {
+            static const ScriptedTouches::Phase kPhases[] = {ScriptedTouches::kDown, ScriptedTouches::kMove, ScriptedTouches::kMove,
+                                                             ScriptedTouches::kUp, ScriptedTouches::kCancel};
+            m_Touches.Add(m_Frame, finger, kPhases[phase], pixelX / 2.0F, (kScreenHeight - pixelY) / 2.0F);
+        }
+        // A new finger down before the next tick.
+        int Begin(float pixelX, float pixelY)
+        {
+            Send(++m_Fingers, ZuvevTouch::kBegan, pixelX, pixelY);
+            return m_Fingers;
+        }
+
+        // The mouse on a touchless frame: position in pixels, left button state.
+        void Mouse(float pixelX, float pixelY) { m_Input->SetMousePosition(Vector2f(pixelX, pixelY)); }
+        void MouseButton(int button, bool down) { m_Input->SetKeyState(kKeyMouse0 + button, down); }
+
+        InputManager* m_Input = nullptr;
+        std::vector<int> m_Made;
+        ScriptedTouches m_Touches;
+        int m_Frame = 0;
+        int m_Fingers = 0;
+        ScopedManualTimeSource m_Clock;
+    };
+}

@@ -1,0 +1,247 @@
+// The raycaster registry and the physics raycasters over the query
+// stand-ins: cameras found or missing, depth and masks, the hits turned
+// into results (order, index, distance, sorting of sprite renderers).
+#include "UIFramework/EventSystem/PhysicsRaycaster.h"
+
+#include <cmath>
+
+#include "EngineScriptingAPI/Objects/GameObject.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Scripting/Bindings/Physics2DBindingsStandIn.h"
+#include "Runtime/Scripting/Bindings/PhysicsBindingsStandIn.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "UIFramework/EventSystem/InputModuleTestSupport.h"
+#include "UIFramework/EventSystem/PointerEventData.h"
+#include "UIFramework/EventSystem/RaycasterManager.h"
+
+namespace
+{
+    using namespace InputModuleTests;
+    namespace ES = ZuvevEngine::EventSystems;
+    using ResultList = System::Collections::Generic::List<ES::RaycastResult>;
+
+    // Raycasters on game objects with cameras, hits the query stand-ins
+    // answer, and pointer data at the screen's centre.
+    class PhysicsRaycasters : public InputModuleTest
+    {
+    protected:
+        void SetUp() override
+        {
+            RegisterSpriteRendererStandIn();
+            InputModuleTest::SetUp();
+            if (Zuvev::GameObjectManager::s_Instance == nullptr)
+                Zuvev::GameObjectManager::s_Instance = &m_GameObjects;
+            RegisterPhysicsStandIn();
+            RegisterPhysics2DStandIn();
+            InitializePhysicsManager2D();
+            m_Data = Vu2Rid::New<ES::PointerEventData>(nullptr);
+            m_Data->set_position(ZuvevEngine::Vector2(320.0F, 568.0F));
+            m_Results = ResultList::New();
+        }
+        void TearDown() override
+        {
+            GetPhysicsStandIn().Reset();
+            GetPhysics2DStandIn().Reset();
+            InputModuleTest::TearDown();
+            if (Zuvev::GameObjectManager::s_Instance == &m_GameObjects)
+                Zuvev::GameObjectManager::s_Instance = nullptr;
+        }
+
+        // The engine object of a wrapper.
+        template<class T>
+        static T* Engine(ZuvevEngine::Object* wrapper)
+        {
+            return static_cast<T*>(wrapper->GetCachedPtr());
+        }
+        template<class T>
+        static T* Script(::Object* object)
+        {
+            return reinterpret_cast<T*>(Scripting::ScriptingWrapperFor(object));
+        }
+        // A raycaster of the class on a new game object, with the camera the rule added.
+        template<class R>
+        R* MakeRaycaster(const char* name, ::Camera** camera)
+        {
+            R* raycaster = MakeWith<R>(name);
+            ZuvevEngine::Camera* script = raycaster->template GetComponent<ZuvevEngine::Camera>();
+            EXPECT_NE(nullptr, script) << "the raycaster requires a camera";
+            *camera = Engine<::Camera>(script);
+            return raycaster;
+        }
+        // A game object with a component of the engine class, as the engine holds it.
+        template<class C>
+        C* MakeEngineObjectWith(const char* name, const char* className)
+        {
+            ZuvevEngine::GameObject* object = Make(name);
+            std::string error;
+            Zuvev::GameObject& engine = *Engine<Zuvev::GameObject>(object);
+            return static_cast<C*>(AddComponent(engine, Object::StringToClassID(className), nullptr, &error));
+        }
+        static std::string NameOf(const ES::RaycastResult& result)
+        {
+            ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> object = result.get_gameObject();
+            return object != nullptr ? object->get_name()->ToUTF8() : "null";
+        }
+
+        Zuvev::GameObjectManager m_GameObjects;
+        ES::PointerEventData* m_Data = nullptr;
+        ResultList* m_Results = nullptr;
+    };
+}
+
+TEST_F(PhysicsRaycasters, EnabledTwice_OneRegistryEntry_DisabledNone)
+{
+    ::Camera* camera = nullptr;
+    ES::PhysicsRaycaster* raycaster = MakeRaycaster<ES::PhysicsRaycaster>("Raycaster", &camera);
+    raycaster->OnEnable();
+    const auto entries = [raycaster] {
+        int count = 0;
+        ES::RaycasterManager::RaycasterList* list = ES::RaycasterManager::GetRaycasters();
+        for (int32_t i = 0; i < list->get_Count(); ++i)
+            count += list->get_Item(i) == raycaster ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(1, entries());
+    raycaster->set_enabled(false);
+    EXPECT_EQ(0, entries());
+}
+
+TEST_F(PhysicsRaycasters, CameraDepthAndMasks_FromTheCameraBeside_TheMainCamera_OrNone)
+{
+    ::Camera* camera = nullptr;
+    ES::PhysicsRaycaster* raycaster = MakeRaycaster<ES::PhysicsRaycaster>("Raycaster", &camera);
+    camera->SetDepth(-1.5F);
+    camera->SetCullingMask(0x0Eu);
+    raycaster->set_eventMask(0x07);
+    EXPECT_EQ(-1, raycaster->get_depth()) << "truncated toward zero";
+    const struct
+    {
+        float depth;
+        int32_t expected;
+    } outOfRange[] = {{1e20F, INT32_MAX}, {-1e20F, INT32_MIN}, {std::nanf(""), 0}};
+    for (const auto& c : outOfRange)
+    {
+        camera->SetDepth(c.depth);
+        EXPECT_EQ(c.expected, raycaster->get_depth()) << c.depth;
+    }
+    camera->SetDepth(-1.5F);
+    EXPECT_EQ(0x06, raycaster->get_finalEventMask());
+    raycaster->Raycast(m_Data, m_Results);
+    EXPECT_EQ(1, GetPhysicsStandIn().queryCount);
+    EXPECT_EQ(0x06, GetPhysicsStandIn().lastQuery.layerMask) << "the culling mask AND the event mask";
+    EXPECT_NEAR(camera->GetFar() - camera->GetNear(), GetPhysicsStandIn().lastQuery.maxDistance, 1e-4F);
+
+    // Without its camera: the main camera, else nothing.
+    DestroyObjectHighLevel(camera, true);
+    ::Camera* main = MakeEngineObjectWith<::Camera>("Main", "Camera");
+    main->SetDepth(3.0F);
+    const unsigned kMainCameraTag = 5;
+    main->GetGameObject().SetTag(kMainCameraTag);
+    EXPECT_EQ(ZuvevEngine::ObjectRef(Script<ZuvevEngine::Camera>(main)), raycaster->get_eventCamera());
+    EXPECT_EQ(3, raycaster->get_depth());
+    main->GetGameObject().SetTag(0);
+
+    GetPhysicsStandIn().Reset();
+    EXPECT_EQ(ZuvevEngine::ObjectRef<ZuvevEngine::Camera>(nullptr), raycaster->get_eventCamera());
+    EXPECT_EQ(0xFFFFFF, raycaster->get_depth());
+    EXPECT_EQ(-1, raycaster->get_finalEventMask());
+    raycaster->Raycast(m_Data, m_Results);
+    EXPECT_EQ(0, m_Results->get_Count());
+    EXPECT_EQ(0, GetPhysicsStandIn().queryCount) << "no query without a camera";
+}
+
+TEST_F(PhysicsRaycasters, Hits3D_NearestFirst_IndexedAfterTheResultsBefore)
+{
+    ::Camera* camera = nullptr;
+    ES::PhysicsRaycaster* raycaster = MakeRaycaster<ES::PhysicsRaycaster>("Raycaster", &camera);
+    for (const auto& [name, distance] : {std::pair<const char*, float>{"Far", 7.0F}, {"Near", 3.0F}})
+    {
+        Collider* collider = static_cast<Collider*>(::Object::Produce(Collider::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        Zuvev::GameObject::AddComponentInternal(*Engine<Zuvev::GameObject>(Make(name)), *collider);
+        PhysicsStandInHit hit;
+        hit.collider = collider;
+        hit.distance = distance;
+        hit.point = Vector3f(1.0F, 2.0F, distance);
+        hit.normal = Vector3f(0.0F, 0.0F, -1.0F);
+        GetPhysicsStandIn().hits.push_back(hit);
+    }
+    ES::RaycastResult before{};
+    m_Results->Add(before);
+    raycaster->Raycast(m_Data, m_Results);
+    ASSERT_EQ(3, m_Results->get_Count());
+    const struct
+    {
+        const char* name;
+        float distance, index;
+    } expected[] = {{"Near", 3.0F, 1.0F}, {"Far", 7.0F, 2.0F}};
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        const ES::RaycastResult result = m_Results->get_Item(i + 1);
+        EXPECT_EQ(expected[i].name, NameOf(result));
+        EXPECT_EQ(expected[i].distance, result.distance);
+        EXPECT_EQ(expected[i].index, result.index);
+        EXPECT_EQ(ZuvevEngine::ObjectRef<ES::BaseRaycaster>(raycaster), result.raycaster);
+        EXPECT_EQ(expected[i].distance, result.worldPosition.z);
+        EXPECT_EQ(-1.0F, result.worldNormal.z);
+        EXPECT_EQ(568.0F, result.screenPosition.y);
+        EXPECT_EQ(0, result.depth);
+        EXPECT_EQ(0, result.sortingLayer);
+        EXPECT_EQ(0, result.sortingOrder);
+    }
+}
+
+TEST_F(PhysicsRaycasters, Hits2D_CarryASpriteRenderersSortingAndTheCameraDistance)
+{
+    ::Camera* camera = nullptr;
+    ES::Physics2DRaycaster* raycaster = MakeRaycaster<ES::Physics2DRaycaster>("Raycaster", &camera);
+    camera->GetGameObject().GetComponentTransform().SetPosition(Vector3f(0.0F, 0.0F, -10.0F));
+    const int kLayer = 1234;
+    Collider2D* sprite = MakeEngineObjectWith<Collider2D>("Sprite", "BoxCollider2D");
+    SpriteRenderer* renderer =
+        static_cast<SpriteRenderer*>(AddComponent(sprite->GetGameObject(), SpriteRenderer::GetClassIDStatic(), nullptr, nullptr));
+    ASSERT_NE(nullptr, renderer);
+    renderer->SetSortingLayerID(kLayer);
+    renderer->SetSortingOrder(4);
+    sprite->GetGameObject().GetComponentTransform().SetPosition(Vector3f(3.0F, 4.0F, 0.0F));
+    Collider2D* plain = MakeEngineObjectWith<Collider2D>("Plain", "BoxCollider2D");
+    for (Collider2D* collider : {sprite, plain})
+    {
+        Physics2DStandInHit hit;
+        hit.collider = collider;
+        hit.distance = 1.0F;
+        hit.point = Vector2f(5.0F, 6.0F);
+        hit.normal = Vector2f(0.0F, 1.0F);
+        GetPhysics2DStandIn().hits.push_back(hit);
+    }
+    // Off the screen's centre, so that the ray has a direction in the plane.
+    m_Data->set_position(ZuvevEngine::Vector2(100.0F, 100.0F));
+    camera->SetCullingMask(0x30u);
+    raycaster->set_eventMask(0x11);
+    raycaster->Raycast(m_Data, m_Results);
+    EXPECT_EQ(0x10, GetPhysics2DStandIn().lastQuery.layerMask) << "the culling mask AND the event mask";
+    EXPECT_EQ(0, m_Results->get_Count()) << "the colliders' layer 0 is not in the mask";
+    raycaster->set_eventMask(-1);
+    camera->SetCullingMask(0xFFFFFFFFu);
+    raycaster->Raycast(m_Data, m_Results);
+    ASSERT_EQ(2, m_Results->get_Count());
+    const ES::RaycastResult first = m_Results->get_Item(0);
+    EXPECT_EQ("Sprite", NameOf(first));
+    EXPECT_EQ(kLayer, first.sortingLayer);
+    EXPECT_EQ(4, first.sortingOrder);
+    EXPECT_NEAR(std::sqrt(125.0F), first.distance, 1e-4F) << "from the camera's transform to the hit's";
+    EXPECT_EQ(5.0F, first.worldPosition.x);
+    EXPECT_EQ(0.0F, first.worldPosition.z);
+    EXPECT_EQ(1.0F, first.worldNormal.y);
+    EXPECT_EQ(0.0F, first.index);
+    const ES::RaycastResult second = m_Results->get_Item(1);
+    EXPECT_EQ("Plain", NameOf(second));
+    EXPECT_EQ(0, second.sortingLayer);
+    EXPECT_EQ(0, second.sortingOrder);
+    EXPECT_NEAR(10.0F, second.distance, 1e-4F);
+    EXPECT_EQ(1.0F, second.index);
+}

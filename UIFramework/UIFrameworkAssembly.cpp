@@ -1,0 +1,26 @@
+#include "UIFramework/UIFrameworkAssembly.h"
+
+#include "UIFramework/EventSystem/BaseInputModule.h"
+#include "UIFramework/EventSystem/BaseRaycaster.h"
+#include "UIFramework/EventSystem/EventSystem.h"
+#include "UIFramework/EventSystem/ExecuteEvents.h"
+#include "UIFramework/Utility/UtilityRegistration.h"
+
+namespace ZuvevEngine::UI
+{
+    void RegisterUIFrameworkAssembly()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage(kAssemblyName);
+        RegisterUtilityClasses(image, kUINamespace);
+        EventSystems::RegisterEventSystemClasses(image, kEventSystemsNamespace);
+        EventSystems::RegisterExecuteEventsClasses(image, kEventSystemsNamespace);
+        EventSystems::RegisterRaycasterClasses(image, kEventSystemsNamespace);
+        EventSystems::RegisterInputModuleClasses(image, kEventSystemsNamespace);
+    }
+
+    void QueueRegistration()
+    {
+        static const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterUIFrameworkAssembly), true);
+        (void)s_Queued;
+    }
+}
