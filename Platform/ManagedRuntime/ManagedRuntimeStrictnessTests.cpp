@@ -1,9 +1,12 @@
 // Registration refusals, typed internal calls, checked array indexing, the
-// ThreadSanitizer mode and the finalizers that shutdown runs.
+// ThreadSanitizer mode, the wait for pending finalizers and the finalizers
+// that shutdown and the engine's clean-up run.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
@@ -15,6 +18,8 @@
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/Testing/LogCapture.h"
 
 extern char** environ;
@@ -78,6 +83,33 @@ namespace Strict
     int Owner::s_LiveNatives;
     Owner* Owner::s_Kept;
 
+    // Owns a block of the engine's allocator; its finalizer takes a while and
+    // records whether the engine's core (its allocators) was still up.
+    class Probe : public System::Object
+    {
+        VU2RID_CLASS(Probe, System::Object)
+    public:
+        void* m_Native;
+        static std::atomic<int> s_Created, s_Started, s_FinishedWhileUp, s_FinishedAfter;
+        static std::atomic<int> s_FinalizeMilliseconds;
+        static Probe* s_Kept;
+        void Ctor()
+        {
+            m_Native = ZUVEV_MALLOC(kMemDefault, 64);
+            ++s_Created;
+        }
+        void Finalize() override
+        {
+            ++s_Started;
+            std::this_thread::sleep_for(std::chrono::milliseconds(s_FinalizeMilliseconds.load()));
+            ZUVEV_FREE(kMemDefault, m_Native);
+            ++(IsRuntimeInitialized() ? s_FinishedWhileUp : s_FinishedAfter);
+        }
+    };
+    std::atomic<int> Probe::s_Created, Probe::s_Started, Probe::s_FinishedWhileUp, Probe::s_FinishedAfter;
+    std::atomic<int> Probe::s_FinalizeMilliseconds{1};
+    Probe* Probe::s_Kept;
+
     void TakesInt(int32_t) {}
     void TakesFloat(float) {}
 }
@@ -88,6 +120,13 @@ VU2RID_DESCRIBE(Strict::Uncovered) { VU2RID_FIELD(m_Registered); }
 VU2RID_DESCRIBE(Strict::HoldsList) { VU2RID_FIELD(m_List); }
 VU2RID_DESCRIBE(Strict::Tiny) { VU2RID_FIELD(m_Value); }
 VU2RID_DESCRIBE(Strict::Owner)
+{
+    VU2RID_FIELD(m_Native);
+    VU2RID_STATIC_FIELD(s_Kept);
+    VU2RID_CONSTRUCTOR(Ctor);
+    VU2RID_VIRTUAL(Finalize);
+}
+VU2RID_DESCRIBE(Strict::Probe)
 {
     VU2RID_FIELD(m_Native);
     VU2RID_STATIC_FIELD(s_Kept);
@@ -106,6 +145,7 @@ namespace
         Vu2Rid::RegisterClass<Foo>(image, "Strict", "Foo");
         Vu2Rid::RegisterClass<Tiny>(image, "Strict", "Tiny");
         Vu2Rid::RegisterClass<Owner>(image, "Strict", "Owner");
+        Vu2Rid::RegisterClass<Probe>(image, "Strict", "Probe");
     }
 
     void RegisterHoldsList()
@@ -192,12 +232,33 @@ TEST_F(ManagedRuntimeStrictness, TwoAttachedThreads_AllocateZeroedObjects_AndCou
     EXPECT_EQ(0, failures.load());
 }
 
+// A thread that starts the collector by attaching, then detaches and ends,
+// leaves no registration behind: a later collection does not stall on it. In
+// a fresh process, where no thread has started the collector yet.
+TEST(ManagedRuntimeCollectorStart, AThreadThatStartedTheCollector_IsUnregisteredWhenItDetaches)
+{
+    if (Vu2Rid::RuntimeTestsUnsupported())
+        GTEST_SKIP() << "collects";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::thread([] { vu2rid_thread_detach(vu2rid_thread_attach(vu2rid_domain_get())); }).join();
+            vu2rid_thread_attach(vu2rid_domain_get());
+            vu2rid_gc_collect(0);
+            fprintf(stderr, "collected\n");
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "collected");
+}
+
 namespace
 {
-    __attribute__((noinline)) void DropOwners(int count)
+    // Out of line, so that no pointer to the objects stays on the caller's stack.
+    template <typename T>
+    __attribute__((noinline)) void Drop(int count)
     {
         for (int i = 0; i < count; ++i)
-            Vu2Rid::New<Owner>();
+            Vu2Rid::New<T>();
     }
 }
 
@@ -207,7 +268,7 @@ TEST_F(ManagedRuntimeStrictness, CollectionOff_FreesNothingUntilItIsOnAgain)
         GTEST_SKIP() << "collects and finalizes";
     vu2rid_gc_disable();
     uint64_t before = Vu2Rid::GetFinalizedObjectCount();
-    DropOwners(2000);
+    Drop<Owner>(2000);
     vu2rid_gc_collect(0);
     Vu2Rid::WaitForPendingFinalizers();
     EXPECT_EQ(before, Vu2Rid::GetFinalizedObjectCount());
@@ -218,6 +279,50 @@ TEST_F(ManagedRuntimeStrictness, CollectionOff_FreesNothingUntilItIsOnAgain)
         Vu2Rid::WaitForPendingFinalizers();
     }
     EXPECT_GE(Vu2Rid::GetFinalizedObjectCount() - before, 1000u);
+}
+
+// The wait ends only once every finalizer queued before it has run to its
+// end, not when the last one has merely been taken from the queue.
+TEST_F(ManagedRuntimeStrictness, WaitForPendingFinalizers_ReturnsWhenTheQueuedFinalizersHaveFinished)
+{
+    if (Vu2Rid::RuntimeTestsUnsupported())
+        GTEST_SKIP() << "collects and finalizes";
+    Probe::s_FinalizeMilliseconds = 20;
+    const int before = Probe::s_FinishedWhileUp.load();
+    for (int round = 0; round < 50 && Probe::s_FinishedWhileUp.load() == before; ++round)
+    {
+        Drop<Probe>(2);
+        vu2rid_gc_collect(0);
+        Vu2Rid::WaitForPendingFinalizers();
+        EXPECT_EQ(Probe::s_Started.load(), Probe::s_FinishedWhileUp.load());
+    }
+    EXPECT_GT(Probe::s_FinishedWhileUp.load(), before);
+    Probe::s_FinalizeMilliseconds = 1;
+}
+
+// The engine's clean-up runs every finalizer, whether queued by a collection
+// (the finalizer thread may be on it), held by a handle or by a static field,
+// before the allocators are destroyed, and none after. In a fresh process, as
+// the clean-up ends the runtime for good.
+TEST_F(ManagedRuntimeStrictness, RuntimeCleanup_RunsEveryFinalizerBeforeTheAllocatorsGo)
+{
+    if (Vu2Rid::RuntimeTestsUnsupported())
+        GTEST_SKIP() << "collects and finalizes";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Probe::s_Kept = Vu2Rid::New<Probe>();
+            vu2rid_gchandle_new(Vu2Rid::New<Probe>(), false);
+            Drop<Probe>(200);
+            vu2rid_gc_collect(0);
+            RuntimeCleanup();
+            fprintf(stderr, "created %d, finished while up %d, after %d\n", Probe::s_Created.load(),
+                    Probe::s_FinishedWhileUp.load(), Probe::s_FinishedAfter.load());
+            const bool all = Probe::s_FinishedWhileUp.load() == Probe::s_Created.load();
+            fprintf(stderr, "all while up %d, none after %d\n", all, Probe::s_FinishedAfter.load() == 0);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "all while up 1, none after 1");
 }
 
 // The child's half of the test below: shutdown finalizes what is still alive.

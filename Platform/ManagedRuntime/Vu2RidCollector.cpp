@@ -6,6 +6,7 @@
 #include <gc/gc.h>
 #include <gc/gc_inline.h>
 #include <gc/javaxfc.h>
+#include <gc/gc_mark.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -13,14 +14,23 @@
 #include <mutex>
 #include <thread>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "Platform/ManagedRuntime/Vu2RidPrivate.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Logging/LogAssert.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 struct Vu2RidThread
 {
-    bool registeredHere;   // false for the thread the collector was started on
+    // Registered with the collector by this attach, or by the collector's
+    // start on this thread: either way the detach unregisters it, since a
+    // thread that ends registered stalls every later collection.
+    bool unregisterOnDetach;
 };
 
 static_assert(Vu2RidAllocCache::kGranuleBytes == GC_GRANULE_BYTES, "size classes follow the collector's granule");
@@ -67,7 +77,13 @@ namespace
     std::mutex& s_FinalizerMutex = *new std::mutex();
     std::condition_variable& s_FinalizerWake = *new std::condition_variable();
     std::condition_variable& s_FinalizerReady = *new std::condition_variable();
+    // Signalled each time the finalizer thread has run the queue empty.
+    std::condition_variable& s_FinalizersDrained = *new std::condition_variable();
     bool s_FinalizersPending;
+    // Requests for a pass over the queue, and the last request a finished
+    // pass answered: a waiter holding request n returns once n is answered.
+    uint64_t s_FinalizerPassesRequested;
+    uint64_t s_FinalizerPassesDone;
     bool s_FinalizerStop;
     bool s_FinalizerAttached;
     std::thread* s_FinalizerThread;
@@ -100,11 +116,13 @@ namespace
 
     // Runs in the collector's blocked state: it touches no managed memory and
     // returns with the mutex released. Returns non-null when the thread is to stop.
-    void* WaitForFinalizerWork(void*)
+    // The request the coming pass answers is stored through pass.
+    void* WaitForFinalizerWork(void* pass)
     {
         std::unique_lock<std::mutex> lock(s_FinalizerMutex);
         s_FinalizerWake.wait(lock, [] { return s_FinalizersPending || s_FinalizerStop; });
         s_FinalizersPending = false;
+        *static_cast<uint64_t*>(pass) = s_FinalizerPassesRequested;
         return s_FinalizerStop ? &s_FinalizerStop : nullptr;
     }
 
@@ -119,12 +137,36 @@ namespace
         s_FinalizerReady.notify_one();
         // Waiting as a blocked thread, the idle finalizer thread is not stopped
         // (signalled, woken and resumed) by every collection.
-        while (GC_do_blocking(WaitForFinalizerWork, nullptr) == nullptr)
+        uint64_t pass = 0;
+        while (GC_do_blocking(WaitForFinalizerWork, &pass) == nullptr)
         {
             while (GC_should_invoke_finalizers())
                 GC_invoke_finalizers();
+            {
+                std::lock_guard<std::mutex> lock(s_FinalizerMutex);
+                s_FinalizerPassesDone = pass;
+            }
+            s_FinalizersDrained.notify_all();
         }
         vu2rid_thread_detach(t_CurrentThread);
+    }
+
+    // A child process forked while the finalizer thread ran has no such
+    // thread: it forgets it (stopping it would wait for a thread that is not
+    // there), and the state the thread may have held is made anew.
+    void ForgetFinalizerThreadInChild()
+    {
+        if (s_FinalizerThread == nullptr)
+            return;
+        new (&s_FinalizerMutex) std::mutex();
+        new (&s_FinalizerWake) std::condition_variable();
+        new (&s_FinalizerReady) std::condition_variable();
+        new (&s_FinalizersDrained) std::condition_variable();
+        s_FinalizerThread = nullptr;   // its std::thread stays allocated: it cannot be joined here
+        s_FinalizerThreadId.store(std::thread::id());
+        s_FinalizersPending = false;
+        s_FinalizerStop = false;
+        s_FinalizerPassesDone = s_FinalizerPassesRequested;
     }
 
     Vu2RidAllocCache* CurrentAllocCache()
@@ -322,10 +364,10 @@ namespace
 
 namespace Vu2Rid
 {
-    void StartCollector()
+    bool StartCollector()
     {
         if (s_CollectorStarted.exchange(true))
-            return;
+            return false;
         // Marking on the collecting thread alone: helper markers cost every
         // refill of an allocation cache (the collector then counts free-list
         // builders under its mark lock) and did not shorten a full collection
@@ -345,19 +387,23 @@ namespace Vu2Rid
             table->freeHandles = new std::vector<uint32_t>();
             table->inUse = new std::vector<uint8_t>();
         }
+        return true;
     }
 
     void StartFinalizerThread()
     {
         if (s_FinalizerThread != nullptr || s_ThreadSanitizerMode)
             return;
+        static const bool s_ForgetInChild = pthread_atfork(nullptr, nullptr, ForgetFinalizerThreadInChild) == 0;
+        (void)s_ForgetInChild;
         s_FinalizerStop = false;
         s_FinalizerAttached = false;
-        s_FinalizerThread = new std::thread(FinalizerThreadMain);
+        std::thread* thread = new std::thread(FinalizerThreadMain);
         // Attaching allocates through the engine's allocators: start-up waits
         // for it, so a process that stops at once cannot have the thread
         // allocate while the allocators are being shut down.
         std::unique_lock<std::mutex> lock(s_FinalizerMutex);
+        s_FinalizerThread = thread;
         s_FinalizerReady.wait(lock, [] { return s_FinalizerAttached; });
     }
 
@@ -370,9 +416,12 @@ namespace Vu2Rid
             s_FinalizerStop = true;
         }
         s_FinalizerWake.notify_one();
+        s_FinalizersDrained.notify_all();
         s_FinalizerThread->join();
         delete s_FinalizerThread;
+        std::lock_guard<std::mutex> lock(s_FinalizerMutex);
         s_FinalizerThread = nullptr;
+        s_FinalizerThreadId.store(std::thread::id());
     }
 
     void RunAllFinalizers()
@@ -401,12 +450,19 @@ namespace Vu2Rid
 
     void WaitForPendingFinalizers()
     {
-        // Wake the finalizer thread until the collector has nothing left for it.
-        for (int i = 0; i < 1000 && (GC_should_invoke_finalizers() || s_FinalizersPending); ++i)
-        {
-            NotifyFinalizers();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // One pass of the finalizer thread that starts after this request
+        // runs every finalizer queued before it, to its end. Without the
+        // thread (not started, stopped, or the ThreadSanitizer mode) nothing
+        // runs them here, and on it waiting would never end.
+        if (IsFinalizerThread())
+            return;
+        std::unique_lock<std::mutex> lock(s_FinalizerMutex);
+        if (s_FinalizerThread == nullptr)
+            return;
+        const uint64_t request = ++s_FinalizerPassesRequested;
+        s_FinalizersPending = true;
+        s_FinalizerWake.notify_one();
+        s_FinalizersDrained.wait(lock, [request] { return s_FinalizerPassesDone >= request || s_FinalizerStop; });
     }
 
     // Unmapped free blocks count too: the collector returns them to the system
@@ -562,6 +618,84 @@ void vu2rid_gc_collect(int)
         NotifyFinalizers();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+namespace
+{
+    // The ranges of live managed objects handed to LeakSanitizer as root
+    // regions; consecutive live objects are merged into one range.
+    struct LeakCheckRoots
+    {
+        std::vector<std::pair<char*, size_t>> ranges;
+        char* begin = nullptr;
+        char* end = nullptr;
+
+        void Close()
+        {
+            if (begin != end)
+                ranges.emplace_back(begin, static_cast<size_t>(end - begin));
+            begin = end = nullptr;
+        }
+    };
+    LeakCheckRoots s_LeakCheckRoots;
+
+    void GC_CALLBACK AddLeakCheckRoot(void* object, size_t bytes, void* data)
+    {
+        // Pointer-free objects are scanned too: the collector need not scan an
+        // object without managed references, but its native pointers count.
+        LeakCheckRoots& roots = *static_cast<LeakCheckRoots*>(data);
+        char* start = static_cast<char*>(object);
+        if (start != roots.end)
+        {
+            roots.Close();
+            roots.begin = start;
+        }
+        roots.end = start + bytes;
+    }
+}
+
+// The collector keeps its heap in memory LeakSanitizer does not scan, so a
+// native block that only a managed object refers to would count as lost.
+// Before a leak check the live objects (what a full collection marked,
+// including the unreachable ones kept for their finalizers, which free their
+// native blocks later) become root regions; afterwards they are dropped again.
+extern "C" void vu2rid_gc_expose_heap_to_leak_check(bool expose)
+{
+    if (expose)
+    {
+        if (!s_CollectorStarted.load() || s_ThreadSanitizerMode)
+            return;
+        // Only a registered thread may collect; the runtime may have been
+        // used from other threads alone.
+        GC_stack_base base;
+        const bool registerForCheck = !GC_thread_is_registered() && GC_get_stack_base(&base) == GC_SUCCESS &&
+                                      GC_register_my_thread(&base) == GC_SUCCESS;
+        // The finalizers this collection queues run to the end first: their
+        // native blocks are freed then, and none runs on into the runtime's
+        // clean-up that follows the check.
+        GC_gcollect();
+        Vu2Rid::WaitForPendingFinalizers();
+        GC_call_with_alloc_lock(
+            [](void* data) -> void* {
+                GC_enumerate_reachable_objects_inner(AddLeakCheckRoot, data);
+                return nullptr;
+            },
+            &s_LeakCheckRoots);
+        s_LeakCheckRoots.Close();
+        if (registerForCheck)
+            GC_unregister_my_thread();
+        for (const auto& [begin, bytes] : s_LeakCheckRoots.ranges)
+            __lsan_register_root_region(begin, bytes);
+    }
+    else
+    {
+        for (const auto& [begin, bytes] : s_LeakCheckRoots.ranges)
+            __lsan_unregister_root_region(begin, bytes);
+        s_LeakCheckRoots.ranges.clear();
+        s_LeakCheckRoots.ranges.shrink_to_fit();
+    }
+}
+#endif
+
 uint64_t vu2rid_gc_allocation_count() { return t_Vu2RidAllocationCount; }
 void vu2rid_gc_disable() { GC_disable(); }
 void vu2rid_gc_enable() { GC_enable(); }
@@ -573,12 +707,11 @@ Vu2RidThread* vu2rid_thread_attach(Vu2RidDomain*)
 {
     if (t_CurrentThread != nullptr)
         return t_CurrentThread;
-    Vu2Rid::StartCollector();
+    bool registered = Vu2Rid::StartCollector();
     GC_stack_base base;
-    bool registeredHere = false;
-    if (GC_get_stack_base(&base) == GC_SUCCESS)
-        registeredHere = GC_register_my_thread(&base) == GC_SUCCESS;
-    t_CurrentThread = new Vu2RidThread{registeredHere};
+    if (!registered && GC_get_stack_base(&base) == GC_SUCCESS)
+        registered = GC_register_my_thread(&base) == GC_SUCCESS;
+    t_CurrentThread = new Vu2RidThread{registered};
     return t_CurrentThread;
 }
 
@@ -597,7 +730,7 @@ void vu2rid_thread_detach(Vu2RidThread* thread)
         GC_FREE(t_Vu2RidAllocCache);
         t_Vu2RidAllocCache = nullptr;
     }
-    if (thread->registeredHere)
+    if (thread->unregisterOnDetach)
         GC_unregister_my_thread();
     delete thread;
     t_CurrentThread = nullptr;

@@ -14,6 +14,7 @@
 #include "Platform/ManagedRuntime/Vu2RidPrivate.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 struct Vu2RidDomain
 {
@@ -414,9 +415,10 @@ bool vu2rid_init(const char* domainName)
         return false;
     s_Initialised = true;
     Vu2Rid::StartFinalizerThread();
-    // A process that never shuts the runtime down (a test executable, a player
-    // killed from its menu) must still stop the finalizer thread before static
-    // destructors run: a finalizer running during exit would touch destroyed state.
+    // The engine's clean-up shuts the runtime down first (see below). A
+    // process that never runs it (a player killed from its menu) must still
+    // stop the finalizer thread before static destructors run: a finalizer
+    // running during exit would touch destroyed state.
     static const bool s_StopAtExit = std::atexit(vu2rid_shutdown) == 0;
     (void)s_StopAtExit;
     return true;
@@ -434,6 +436,17 @@ void vu2rid_shutdown()
 }
 
 bool vu2rid_is_shutting_down() { return s_ShuttingDown; }
+
+namespace
+{
+    // The engine's clean-up shuts the runtime down before any other clean-up
+    // (the highest order runs first) and before the allocators go: the
+    // finalizer thread stops, and every finalizer, pending or registered,
+    // runs on the cleaning thread while every subsystem it may release into
+    // is still up. None runs after.
+    const int kManagedRuntimeCleanupOrder = 1000;
+    RegisterRuntimeInitializeAndCleanup s_ManagedRuntimeCleanup(nullptr, [](void*) { vu2rid_shutdown(); }, kManagedRuntimeCleanupOrder);
+}
 
 Vu2RidDomain* vu2rid_domain_get() { return &s_Domain; }
 

@@ -61,7 +61,8 @@ namespace Vu2Rid
     bool IsPointerFree(Vu2RidClass* klass);
 
     // Collector.
-    void StartCollector();
+    // True for the call that started it: the collector registered the calling thread.
+    bool StartCollector();
     void StartFinalizerThread();
     void StopFinalizerThread();
     // vu2rid_shutdown's last step: every pending finalizer, then every

@@ -18,7 +18,8 @@ namespace Vu2Rid
 
     bool IsFinalizerThread();
     uint64_t GetFinalizedObjectCount();
-    // Gives the finalizer thread a chance to run what the last collection found.
+    // Sleeps until the finalizer thread has run every finalizer queued before
+    // the call to its end; returns at once without a finalizer thread or on it.
     void WaitForPendingFinalizers();
     size_t GetLiveHandleCount();
     // Bytes of the collector's heap, free or in use.

@@ -30,8 +30,8 @@ public:
 private:
     enum : uintptr_t { kEmpty = 0, kErased = 1 };
 
-    // Owners often split addresses over several sets by a multiplicative hash of
-    // their own; a slot taken from the same kind of hash would put every key of one
+    // An owner may split addresses over several sets by a multiplicative hash of
+    // its own; a slot taken from the same kind of hash would put every key of one
     // set into a small corner of its table. A full bit mix keeps the two independent.
     size_t SlotFor(uintptr_t key) const
     {

@@ -20,6 +20,9 @@ public:
         return ((size_t)align - 1) & (0 - (uintptr_t)raw - sizeof(uint64_t));
     }
 
+    // The user pointer of a block of raw at alignment align (Init writes its header).
+    static void* UserFor(void* raw, int align) { return static_cast<uint8_t*>(raw) + PaddingFor(raw, align) + sizeof(uint64_t); }
+
     // Writes the header for a block of size bytes into raw; returns the user pointer.
     static void* Init(void* raw, size_t size, int align)
     {

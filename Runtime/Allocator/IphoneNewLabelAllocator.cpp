@@ -34,9 +34,13 @@ bool IphoneNewLabelAllocator::Record(void* p)
         --m_FailRecordsForTesting;
         return false;
     }
-    Shard& shard = ShardFor(p);
-    AllocatorSpinLock::AutoLock lock(shard.mutex);
-    return shard.blocks.Insert(p);
+    if (!m_RecordOutsideTheMap && m_Starts.Mark(p))
+        return true;
+    AllocatorSpinLock::AutoLock lock(m_OutsideMutex);
+    if (!m_Outside.Insert(p))
+        return false;
+    m_OutsideCount.store(m_Outside.Size(), std::memory_order_release);
+    return true;
 }
 
 void* IphoneNewLabelAllocator::Track(void* p)
@@ -77,11 +81,16 @@ void* IphoneNewLabelAllocator::TrackKeeping(void* p)
 
 bool IphoneNewLabelAllocator::Untrack(void* p)
 {
+    if (m_Starts.Clear(p))
+        return true;
+    if (m_OutsideCount.load(std::memory_order_acquire) != 0)
     {
-        Shard& shard = ShardFor(p);
-        AllocatorSpinLock::AutoLock lock(shard.mutex);
-        if (shard.blocks.Erase(p))
+        AllocatorSpinLock::AutoLock lock(m_OutsideMutex);
+        if (m_Outside.Erase(p))
+        {
+            m_OutsideCount.store(m_Outside.Size(), std::memory_order_release);
             return true;
+        }
     }
     return FindUntracked(p, true);
 }
@@ -162,10 +171,12 @@ bool IphoneNewLabelAllocator::Contains(const void* p) const
 {
     if (p == nullptr)
         return false;
+    if (m_Starts.Contains(p))
+        return true;
+    if (m_OutsideCount.load(std::memory_order_acquire) != 0)
     {
-        Shard& shard = ShardFor(p);
-        AllocatorSpinLock::AutoLock lock(shard.mutex);
-        if (shard.blocks.Contains(p))
+        AllocatorSpinLock::AutoLock lock(m_OutsideMutex);
+        if (m_Outside.Contains(p))
             return true;
     }
     return FindUntracked(p, false);

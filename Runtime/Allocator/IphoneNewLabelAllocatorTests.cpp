@@ -17,19 +17,35 @@ namespace
     const size_t kImpossibleSize = (size_t)1 << 62;
 }
 
-TEST(IphoneNewLabelAllocator, Contains_AnswersOnlyForItsOwnLiveBlocks)
+// Both records of block starts: the lock-free map, and the address set that
+// takes the blocks the map cannot hold.
+class IphoneNewLabelAllocatorRecords : public ::testing::TestWithParam<bool>
 {
-    IphoneNewLabelAllocator allocator("TEST_NEW");
+protected:
+    IphoneNewLabelAllocatorRecords()
+    {
+        if (GetParam())
+            allocator.RecordOutsideTheMapForTesting();
+    }
+    IphoneNewLabelAllocator allocator{"TEST_NEW"};
+};
+INSTANTIATE_TEST_SUITE_P(, IphoneNewLabelAllocatorRecords, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "AddressSet" : "Map"; });
+
+TEST_P(IphoneNewLabelAllocatorRecords, Contains_AnswersOnlyForItsOwnLiveBlocks)
+{
     char* own = static_cast<char*>(allocator.Allocate(100, 16));
     void* foreign = std::malloc(100);   // a live system-heap block it did not hand out
     EXPECT_TRUE(allocator.Contains(own));
     EXPECT_GE(allocator.GetPtrSize(own), 100u);
     EXPECT_FALSE(allocator.Contains(own + 16));
+    EXPECT_FALSE(allocator.Contains(own + 8));
     EXPECT_FALSE(allocator.Contains(foreign));
     EXPECT_EQ(0u, allocator.GetPtrSize(foreign));
     EXPECT_FALSE(allocator.TryDeallocate(foreign));
     EXPECT_TRUE(allocator.TryDeallocate(own));
     EXPECT_FALSE(allocator.Contains(own));
+    EXPECT_FALSE(allocator.TryDeallocate(own));
     std::free(foreign);
 }
 
@@ -117,13 +133,12 @@ TEST(IphoneNewLabelAllocator, MovedBlockThatCannotBeRecorded_IsReturnedAndKeptOn
         EXPECT_FALSE(allocator.Contains(p));
 }
 
-TEST(IphoneNewLabelAllocator, EightThreads_TrackTheirBlocksExactly)
+TEST_P(IphoneNewLabelAllocatorRecords, EightThreads_TrackTheirBlocksExactly)
 {
-    IphoneNewLabelAllocator allocator("TEST_NEW");
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
-        threads.emplace_back([&allocator, &wrong, t] {
+        threads.emplace_back([this, &wrong, t] {
             void* live[16] = {};
             for (int i = 0; i < 4000; ++i)
             {

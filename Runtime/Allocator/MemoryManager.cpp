@@ -310,11 +310,23 @@ void* MemoryManager::Allocate(uint64_t size, int align, MemLabelIdentifier label
         DebugStringToFile("Overflow in memory allocator", 0, "", __LINE__, kError | kFatal);
         return nullptr;
     }
-    // The thread's scratch stack is the hot path: kept small so it stays cheap.
-    if (label == kMemTempAlloc && IsActive())
-        if (StackAllocator* stack = m_ThreadTempAllocator->GetCurrentAllocator())
-            if (void* p = stack->Allocate((size_t)size, align))
+    // The hot paths: the thread's scratch stack, and a label of the table (one
+    // table read and one call).
+    if (__builtin_expect(IsActive(), 1))
+    {
+        if (label == kMemTempAlloc)
+        {
+            if (StackAllocator* stack = m_ThreadTempAllocator->GetCurrentAllocator())
+                if (void* p = stack->Allocate((size_t)size, align))
+                    return p;
+        }
+        else if ((uint32_t)label < (uint32_t)kMemLabelCount)
+        {
+            if (void* p = m_AllocatorMap[label]->Allocate((size_t)size, align))
                 return p;
+            return HandleAllocationFailure(size, align, label, options, file, line);
+        }
+    }
     return AllocateNormalized(size, align, label, options, file, line);
 }
 
@@ -353,12 +365,24 @@ void MemoryManager::Deallocate(void* p, MemLabelIdentifier label)
 {
     if (p == nullptr)
         return;
-    if (label == kMemTempAlloc && IsActive())
-        if (StackAllocator* stack = m_ThreadTempAllocator->GetCurrentAllocator())
+    if (__builtin_expect(IsActive(), 1))
+    {
+        if (label == kMemTempAlloc)
         {
-            stack->TryDeallocate(p);
+            if (StackAllocator* stack = m_ThreadTempAllocator->GetCurrentAllocator())
+            {
+                stack->TryDeallocate(p);
+                return;
+            }
+        }
+        // A regular label of the table: its allocator, else the owner by address.
+        else if ((uint32_t)label < (uint32_t)kMemLabelCount && label > kMemTempOverflow)
+        {
+            if (!m_AllocatorMap[label]->TryDeallocate(p))
+                ReleaseUnowned(p);
             return;
         }
+    }
     DeallocateSlow(p, label);
 }
 

@@ -85,7 +85,8 @@ private:
     enum { kMaxAllocators = 16, kMaxCustomAllocators = 512 };
 
     BaseAllocator* GetAllocatorByIndex(MemLabelIdentifier label) const;
-    // The paths past the thread's scratch stack; size and alignment already normalised.
+    // The paths past the hot ones (inactive manager, labels 0, 2 and 3, run-time
+    // labels, a thread without a scratch stack); size and alignment already normalised.
     __attribute__((noinline)) void* AllocateNormalized(uint64_t size, int align, MemLabelIdentifier label, int options,
                                                        const char* file, int line);
     __attribute__((noinline)) void DeallocateSlow(void* p, MemLabelIdentifier label);

@@ -113,9 +113,44 @@ void ZuvevDefaultAllocator<LLAllocator>::ReturnNode(int level, void** node)
 
 template<class LLAllocator>
 template<typename ZuvevDefaultAllocator<LLAllocator>::RequestType type>
-bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
+__attribute__((always_inline)) inline bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
 {
     uintptr_t address = (uintptr_t)p;
+    size_t i3 = (address >> 13) & (kLevel3Entries - 1);
+    size_t word = (address >> 9) & (kLeafWords - 1);
+    uint32_t bit = 1u << ((address >> 4) & 31);
+
+    // Blocks handed out near each other share a third-level node (256 KiB of
+    // address space): the last one reached is kept, so those skip the walk
+    // down from the region. Only a release that frees the leaf takes the walk
+    // (to free the nodes above it too).
+    if ((address >> kLevel3SpanShift) == m_LastLevel3Key)
+    {
+        void** leaf = static_cast<void**>(m_LastLevel3[i3]);
+        if (type == kTest)
+            return leaf != nullptr && (reinterpret_cast<uint32_t*>(leaf)[word] & bit) != 0;
+        if (type == kRegister)
+        {
+            if (leaf == nullptr && (leaf = AttachLeaf(m_LastLevel3, i3)) == nullptr)
+                return false;
+            SetInLeaf(leaf, word, bit);
+            return true;
+        }
+        if (leaf == nullptr || (reinterpret_cast<uint32_t*>(leaf)[word] & bit) == 0)
+            return false;
+        if (NodeCount(leaf, kLeafPointerWords) > 1 || m_EmptyLeafCount < kEmptyLeavesKept)
+        {
+            ClearInLeaf(leaf, word, bit);
+            return true;
+        }
+    }
+    return WalkAllocationPage<type>(address, i3, word, bit);
+}
+
+template<class LLAllocator>
+template<typename ZuvevDefaultAllocator<LLAllocator>::RequestType type>
+bool ZuvevDefaultAllocator<LLAllocator>::WalkAllocationPage(uintptr_t address, size_t i3, size_t word, uint32_t bit)
+{
     uint32_t upper = (uint32_t)(address >> 32);
 
     // A region is found by comparing its stored upper bits, so a region claimed
@@ -150,10 +185,7 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
     }
 
     size_t i1 = (address >> 25) & (kLevel1Entries - 1);
-    size_t i2 = (address >> 18) & (kLevel2Entries - 1);
-    size_t i3 = (address >> 13) & (kLevel3Entries - 1);
-    size_t word = (address >> 9) & (kLeafWords - 1);
-    uint32_t bit = 1u << ((address >> 4) & 31);
+    size_t i2 = (address >> kLevel3SpanShift) & (kLevel2Entries - 1);
 
     void** level1 = region->root;
     void** level2 = static_cast<void**>(level1[i1]);
@@ -167,15 +199,22 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
     {
         if (leaf == nullptr || (reinterpret_cast<uint32_t*>(leaf)[word] & bit) == 0)
             return false;
-        reinterpret_cast<uint32_t*>(leaf)[word] &= ~bit;
-        // Free every node left with nothing beneath it, from the leaf up. A
-        // parent's count only changes when a child node goes.
-        if (--NodeCount(leaf, kLeafPointerWords) != 0)
+        m_LastLevel3 = level3;
+        m_LastLevel3Key = address >> kLevel3SpanShift;
+        if (NodeCount(leaf, kLeafPointerWords) > 1 || m_EmptyLeafCount < kEmptyLeavesKept)
+        {
+            ClearInLeaf(leaf, word, bit);
             return true;
+        }
+        // The leaf's last block, with no room to keep it: free every node left
+        // with nothing beneath it, from the leaf up. A parent's count only
+        // changes when a child node goes.
         ReturnNode(3, leaf);
         level3[i3] = nullptr;
         if (--NodeCount(level3, kLevel3Entries) != 0)
             return true;
+        m_LastLevel3 = nullptr;
+        m_LastLevel3Key = kNoNodeKey;
         ReturnNode(2, level3);
         level2[i2] = nullptr;
         if (--NodeCount(level2, kLevel2Entries) != 0)
@@ -207,19 +246,43 @@ bool ZuvevDefaultAllocator<LLAllocator>::AllocationPage(const void* p)
         level2[i2] = level3;
         ++NodeCount(level2, kLevel2Entries);
     }
+    if (leaf == nullptr && (leaf = AttachLeaf(level3, i3)) == nullptr)
+        return false;
+    m_LastLevel3 = level3;
+    m_LastLevel3Key = address >> kLevel3SpanShift;
+    SetInLeaf(leaf, word, bit);
+    return true;
+}
+
+template<class LLAllocator>
+void** ZuvevDefaultAllocator<LLAllocator>::AttachLeaf(void** level3, size_t i3)
+{
+    void** leaf = TakeNode(3);
     if (leaf == nullptr)
-    {
-        if ((leaf = TakeNode(3)) == nullptr)
-            return false;
-        level3[i3] = leaf;
-        ++NodeCount(level3, kLevel3Entries);
-    }
+        return nullptr;
+    level3[i3] = leaf;
+    ++NodeCount(level3, kLevel3Entries);
+    ++m_EmptyLeafCount;   // until its first bit is set
+    return leaf;
+}
+
+template<class LLAllocator>
+void ZuvevDefaultAllocator<LLAllocator>::SetInLeaf(void** leaf, size_t word, uint32_t bit)
+{
     uint32_t& bits = reinterpret_cast<uint32_t*>(leaf)[word];
     if ((bits & bit) != 0)
-        return true;
+        return;
     bits |= bit;
-    ++NodeCount(leaf, kLeafPointerWords);
-    return true;
+    if (NodeCount(leaf, kLeafPointerWords)++ == 0)
+        --m_EmptyLeafCount;
+}
+
+template<class LLAllocator>
+void ZuvevDefaultAllocator<LLAllocator>::ClearInLeaf(void** leaf, size_t word, uint32_t bit)
+{
+    reinterpret_cast<uint32_t*>(leaf)[word] &= ~bit;
+    if (--NodeCount(leaf, kLeafPointerWords) == 0)
+        ++m_EmptyLeafCount;
 }
 
 template<class LLAllocator>
@@ -289,12 +352,15 @@ void* ZuvevDefaultAllocator<LLAllocator>::Allocate(size_t size, int align)
     void* raw = LLAllocator::Malloc(AllocationSizeHeader::RawSize(size, align));
     if (raw == nullptr)
         return nullptr;
-    void* p = AllocationSizeHeader::Init(raw, size, align);
+    // The header is written after the lock: nobody else can reach the block
+    // before it is returned, and the lock's atomic then waits for fewer stores.
+    void* p = AllocationSizeHeader::UserFor(raw, align);
     bool overflowed;
     {
         AllocatorSpinLock::AutoLock lock(m_Mutex);
         overflowed = RegisterAllocation(p, size);
     }
+    AllocationSizeHeader::Init(raw, size, align);
     LogRegionOverflowOnce(overflowed);
     return p;
 }

@@ -33,6 +33,10 @@ private:
     // The test never creates anything. Callers hold m_Mutex.
     template<RequestType type>
     bool AllocationPage(const void* p);
+    // AllocationPage past the kept third-level node: the walk from the region
+    // (i3, word and bit place the address in its node and leaf).
+    template<RequestType type>
+    __attribute__((noinline)) bool WalkAllocationPage(uintptr_t address, size_t i3, size_t word, uint32_t bit);
     // True when the message about a sixth region must be logged (by the
     // caller, after releasing the lock).
     bool RegisterAllocation(const void* p, size_t size);
@@ -43,6 +47,11 @@ private:
     // Tree nodes by level (0 the root .. 3 the leaf): zero-filled, from the cache when possible.
     void** TakeNode(int level);
     void ReturnNode(int level, void** node);
+    // A new empty leaf at level3[i3]; null when none can be had.
+    void** AttachLeaf(void** level3, size_t i3);
+    // One block's bit in a leaf, with the leaf's count and the empty-leaf count.
+    void SetInLeaf(void** leaf, size_t word, uint32_t bit);
+    void ClearInLeaf(void** leaf, size_t word, uint32_t bit);
     void LogRegionOverflowOnce(bool overflowed);
 
     enum { kRegionCount = 5 };
@@ -55,6 +64,15 @@ private:
     Region m_Regions[kRegionCount] = {};
     AddressSet m_OutsideRegions;   // addresses of regions that found no free slot
     bool m_RegionOverflowLogged = false;
+    // The third-level node last reached, and its address >> kLevel3SpanShift.
+    // Up to kEmptyLeavesKept leaves stay in the tree once emptied (counted in
+    // m_EmptyLeafCount): a batch of blocks released and allocated again would
+    // otherwise free and rebuild the same leaves every time.
+    enum { kLevel3SpanShift = 18, kEmptyLeavesKept = 32 };
+    static constexpr uintptr_t kNoNodeKey = ~(uintptr_t)0;
+    void** m_LastLevel3 = nullptr;
+    uintptr_t m_LastLevel3Key = kNoNodeKey;
+    int m_EmptyLeafCount = 0;
     void** m_NodeCache[4] = {};     // emptied nodes, linked through their first word
     int m_NodeCacheCount[4] = {};
     mutable AllocatorSpinLock m_Mutex;

@@ -126,7 +126,48 @@ TEST(ZuvevDefaultAllocator, ManyBlocksFreedInMixedOrder_OwnershipStaysExactAcros
     EXPECT_EQ(0, allocator.GetNumberOfAllocations());
     for (void* block : all)
         if (block != nullptr)
+        {
             EXPECT_FALSE(allocator.Contains(block));
+        }
+}
+
+TEST(ZuvevDefaultAllocator, BatchesReleasedAndAllocatedAgain_StayExactThroughKeptLeaves)
+{
+    // Released leaves stay in the tree for the next batch and the last leaf
+    // reached is remembered: neither may answer for a block that is gone, nor
+    // for another allocator's block in the same leaf.
+    DefaultAllocator allocator("TEST_DEFAULT");
+    DefaultAllocator other("TEST_OTHER");
+    for (int round = 0; round < 20; ++round)
+    {
+        std::vector<char*> mine;
+        std::vector<void*> theirs;
+        for (int i = 0; i < 64; ++i)
+        {
+            mine.push_back(static_cast<char*>(allocator.Allocate(16 + (size_t)((i * 97 + round) % 4000), 16)));
+            if (i % 8 == 0)
+                theirs.push_back(other.Allocate(32, 16));
+        }
+        for (char* p : mine)
+        {
+            ASSERT_TRUE(allocator.Contains(p));
+            ASSERT_FALSE(allocator.Contains(p + 16));
+        }
+        for (void* p : theirs)
+            ASSERT_FALSE(allocator.Contains(p));
+        for (size_t i = 0; i < mine.size(); ++i)
+        {
+            allocator.Deallocate(mine[i]);
+            ASSERT_FALSE(allocator.Contains(mine[i]));
+            if (i + 1 < mine.size())
+            {
+                ASSERT_TRUE(allocator.Contains(mine[i + 1]));
+            }
+        }
+        for (void* p : theirs)
+            other.Deallocate(p);
+        EXPECT_EQ(0, allocator.GetNumberOfAllocations());
+    }
 }
 
 TEST(ZuvevDefaultAllocator, HighAndLowRegions_NeverShareASlot)
