@@ -781,7 +781,7 @@ namespace
     public:
         bool Raycast(const Ray& ray, float distance, int mask, RaycastHit2D& hit) override
         {
-            hit.collider = reinterpret_cast<void*>(intptr_t(Answer(ray, distance, mask)));
+            hit.collider = reinterpret_cast<Collider2D*>(intptr_t(Answer(ray, distance, mask)));
             return hit.collider != nullptr;
         }
         Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit2D& hit) override { return Target(hit.collider); }

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "EngineScriptingAPI/InternalCall.h"
+#include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Scripting/Bindings/Physics2DScriptingRecords.h"
 
 VU2RID_DESCRIBE(ZuvevEngine::RaycastHit2D)
@@ -40,6 +41,13 @@ namespace ZuvevEngine
     static_assert(offsetof(RaycastHit2D, m_Distance) == offsetof(ScriptingRaycastHit2D, distance));
     static_assert(offsetof(RaycastHit2D, m_Fraction) == offsetof(ScriptingRaycastHit2D, fraction));
     static_assert(offsetof(RaycastHit2D, m_Collider) == offsetof(ScriptingRaycastHit2D, collider));
+    // The engine copies the native hit's fields before the collider as they stand.
+    static_assert(offsetof(::RaycastHit2D, centroid) == offsetof(ScriptingRaycastHit2D, centroid));
+    static_assert(offsetof(::RaycastHit2D, point) == offsetof(ScriptingRaycastHit2D, point));
+    static_assert(offsetof(::RaycastHit2D, normal) == offsetof(ScriptingRaycastHit2D, normal));
+    static_assert(offsetof(::RaycastHit2D, distance) == offsetof(ScriptingRaycastHit2D, distance));
+    static_assert(offsetof(::RaycastHit2D, fraction) == offsetof(ScriptingRaycastHit2D, fraction));
+    static_assert(offsetof(::RaycastHit2D, collider) == offsetof(ScriptingRaycastHit2D, collider) && sizeof(::RaycastHit2D) == 40);
 
     namespace
     {

@@ -7,11 +7,17 @@
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Physics2D/Collision2D.h"
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
-#include "Runtime/Graphics/Transform.h"
-#include "Runtime/Physics2D/CollisionListener2D.h"
-#include "Runtime/Physics2D/Physics2DManager.h"
 #include "External/Box2D/Dynamics/b2Body.h"
-#include "Runtime/Scripting/Bindings/Physics2DBindingsStandIn.h"
+#include "Runtime/GameManagers/GameManager.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/ConstantForce2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/PointEffector2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Scripting/Bindings/Physics2DScriptingRecords.h"
 
 using EngineScriptingAPITest::MessageRaisedBy;
 namespace Script = ZuvevEngine;
@@ -20,29 +26,46 @@ namespace
 {
     const float kInfinity = std::numeric_limits<float>::infinity();
 
+    // The wrappers over the module and a fresh 2D world, with settings in
+    // their slot for the query switches.
     class Physics2DWrappers : public EngineScriptingAPITest::ComponentWrappers
     {
     protected:
         void SetUp() override
         {
             ComponentWrappers::SetUp();
-            RegisterPhysics2DStandIn();
-            // Bodies get their solver body from the 2D state, whichever test of the program runs first.
+            InitializeModule_Physics2D();
+            CleanupPhysicsManager2D();
             InitializePhysicsManager2D();
+            m_Settings = static_cast<Physics2DSettings*>(Object::Produce(Physics2DSettings::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+            m_Settings->Reset();
+            SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, m_Settings);
         }
-
-        Physics2DStandIn& StandIn() { return GetPhysics2DStandIn(); }
-
-        // A hit on the collider, distance units along every ray.
-        void AddHit(Collider2D* collider, float distance, Vector2f point = Vector2f(1.0F, 2.0F))
+        void TearDown() override
         {
-            Physics2DStandInHit hit;
-            hit.collider = collider;
-            hit.point = point;
-            hit.normal = Vector2f(0.0F, 1.0F);
-            hit.distance = distance;
-            StandIn().hits.push_back(hit);
+            // The settings go with the context's managers.
+            ComponentWrappers::TearDown();
+            CleanupModule_Physics2D();
         }
+
+        // A static box collider of the given size at the position.
+        Collider2D& MakeBox(const char* name, const Vector3f& position, Vector2f size = Vector2f(1.0F, 1.0F))
+        {
+            Zuvev::GameObject& made = Make(name, "BoxCollider2D");
+            made.GetComponentTransform().SetPosition(position);
+            BoxCollider2D& box = *made.QueryComponent<BoxCollider2D>();
+            box.m_Size = size;
+            box.RecreateCollider(false, nullptr);
+            return box;
+        }
+
+        Script::Collider2D* ScriptCollider(Collider2D& collider) { return ScriptFor<Script::Collider2D>(&collider); }
+        static bool Hit(const Script::RaycastHit2D& hit, Script::Collider2D* collider)
+        {
+            return Script::ObjectRef(hit.get_collider()) == Script::ObjectRef(collider);
+        }
+
+        Physics2DSettings* m_Settings = nullptr;
     };
 
     bool SameTransform(Script::Transform* script, Transform* engine)
@@ -63,82 +86,117 @@ TEST_F(Physics2DWrappers, Raycast_Miss_GivesANullColliderAndZeros_AndTheShortFor
     EXPECT_TRUE(hit.get_transform() == nullptr);
     EXPECT_TRUE(hit.get_rigidbody() == nullptr);
 
-    const Physics2DStandInQuery& query = StandIn().lastQuery;
-    EXPECT_EQ(1, StandIn().queryCount);
-    EXPECT_EQ(2.0F, query.origin.y);
-    EXPECT_EQ(-1.0F, query.direction.y);
-    EXPECT_EQ(kInfinity, query.distance);
-    EXPECT_EQ(-5, query.layerMask);
-    EXPECT_EQ(-kInfinity, query.minDepth);
-    EXPECT_EQ(kInfinity, query.maxDepth);
+    // The short form: infinite distance, every layer but 2, every depth.
+    Collider2D& ignored = MakeBox("Ignored", Vector3f(1.0F, -10.0F, 0.0F));
+    ignored.GetGameObject().SetLayer(2);
+    Collider2D& far = MakeBox("Far", Vector3f(1.0F, -60000.0F, 1e30F));
+    const Script::RaycastHit2D farHit = Script::Physics2D::Raycast(Script::Vector2(1.0F, 2.0F), Script::Vector2(0.0F, -1.0F));
+    EXPECT_TRUE(Hit(farHit, ScriptCollider(far)));
+    EXPECT_NEAR(60001.5F, farHit.get_fraction(), 0.1F) << "the distance along the ray for an infinite ray";
 }
 
 TEST_F(Physics2DWrappers, FourArgumentRaycastAndRaycastAll_PassDepthsMinusAndPlusInfinity)
 {
-    Script::Physics2D::Raycast(Script::Vector2(0.0F, 0.0F), Script::Vector2(1.0F, 0.0F), 10.0F, 1);
-    EXPECT_EQ(10.0F, StandIn().lastQuery.distance);
-    EXPECT_EQ(1, StandIn().lastQuery.layerMask);
-    EXPECT_EQ(-kInfinity, StandIn().lastQuery.minDepth);
-    EXPECT_EQ(kInfinity, StandIn().lastQuery.maxDepth);
+    Collider2D& deep = MakeBox("Deep", Vector3f(4.0F, 0.0F, -1e30F));
+    Collider2D& beyond = MakeBox("Beyond", Vector3f(8.0F, 0.0F, 1e30F));
+    beyond.GetGameObject().SetLayer(1);
+    Script::RaycastHit2D hit = Script::Physics2D::Raycast(Script::Vector2(0.0F, 0.0F), Script::Vector2(1.0F, 0.0F), 10.0F, 1);
+    EXPECT_TRUE(Hit(hit, ScriptCollider(deep)));
+    EXPECT_FLOAT_EQ(0.35F, hit.get_fraction());
+    EXPECT_TRUE(Script::ObjectRef(Script::Physics2D::Raycast(Script::Vector2(6.0F, 0.0F), Script::Vector2(1.0F, 0.0F), 10.0F, 1).get_collider()) ==
+                nullptr)
+        << "layer 1 is not in mask 1";
 
-    Vu2Rid::ArrayOf<Script::RaycastHit2D> hits = Script::Physics2D::RaycastAll(Script::Vector2(0.0F, 0.0F), Script::Vector2(1.0F, 0.0F), 5.0F, 3);
-    EXPECT_EQ(0u, hits.Length());
-    EXPECT_EQ(5.0F, StandIn().lastQuery.distance);
-    EXPECT_EQ(3, StandIn().lastQuery.layerMask);
-    EXPECT_EQ(-kInfinity, StandIn().lastQuery.minDepth);
-    EXPECT_EQ(kInfinity, StandIn().lastQuery.maxDepth);
-    EXPECT_EQ(2, StandIn().queryCount);
+    Vu2Rid::ArrayOf<Script::RaycastHit2D> hits = Script::Physics2D::RaycastAll(Script::Vector2(0.0F, 0.0F), Script::Vector2(1.0F, 0.0F), 10.0F, 3);
+    ASSERT_EQ(2u, hits.Length());
+    EXPECT_TRUE(Hit(hits[0], ScriptCollider(deep)));
+    EXPECT_TRUE(Hit(hits[1], ScriptCollider(beyond)));
+    EXPECT_EQ(1u, Script::Physics2D::RaycastAll(Script::Vector2(0.0F, 0.0F), Script::Vector2(1.0F, 0.0F), 5.0F, 3).Length());
+    Vu2Rid::ArrayOf<Script::RaycastHit2D> none = Script::Physics2D::RaycastAll(Script::Vector2(0.0F, 5.0F), Script::Vector2(1.0F, 0.0F), 10.0F, -1);
+    ASSERT_TRUE(static_cast<bool>(none)) << "an empty array, never null";
+    EXPECT_EQ(0u, none.Length());
 }
 
 TEST_F(Physics2DWrappers, Queries_FollowTheRulesOfThe2DPhysics)
 {
-    Zuvev::GameObject& near = Make("Near", "BoxCollider2D");
-    Zuvev::GameObject& far = Make("Far", "CircleCollider2D");
-    Zuvev::GameObject& ignored = Make("Ignored", "BoxCollider2D");
-    Zuvev::GameObject& deep = Make("Deep", "BoxCollider2D");
-    ignored.SetLayer(2);
-    deep.GetComponentTransform().SetPosition(Vector3f(0.0F, 0.0F, 50.0F));
-    AddHit(far.QueryComponent<Collider2D>(), 40000.0F, Vector2f(7.0F, 0.0F));
-    AddHit(ignored.QueryComponent<Collider2D>(), 1.0F);
-    AddHit(near.QueryComponent<Collider2D>(), 30.0F, Vector2f(3.0F, 0.0F));
-    AddHit(deep.QueryComponent<Collider2D>(), 2.0F);
+    Collider2D& near = MakeBox("Near", Vector3f(3.5F, 0.0F, 0.0F));
+    Collider2D& far = MakeBox("Far", Vector3f(40000.5F, 0.0F, 0.0F));
+    Collider2D& ignored = MakeBox("Ignored", Vector3f(1.5F, 0.0F, 0.0F));
+    Collider2D& deep = MakeBox("Deep", Vector3f(2.5F, 0.0F, 50.0F));
+    ignored.GetGameObject().SetLayer(2);
 
     // The infinite ray reaches 100000 units; the nearest hit's fraction is scaled back by 100000.
     Script::RaycastHit2D hit = Script::Physics2D::Raycast(Script::Vector2(0.0F, 0.0F), Script::Vector2(2.0F, 0.0F), kInfinity, -5, -1.0F, 1.0F);
-    EXPECT_TRUE(Script::ObjectRef(hit.get_collider()) == Script::ObjectRef(ScriptFor<Script::Collider2D>(near.QueryComponent<Collider2D>())));
+    EXPECT_TRUE(Hit(hit, ScriptCollider(near)));
     EXPECT_EQ(3.0F, hit.get_point().x);
-    EXPECT_FLOAT_EQ(30.0F, hit.get_fraction());
+    EXPECT_EQ(-1.0F, hit.get_normal().x);
+    EXPECT_NEAR(3.0F, hit.get_fraction(), 1e-3F);
 
     // Every hit in order of fraction; a finite ray stops at its distance.
     Vu2Rid::ArrayOf<Script::RaycastHit2D> all =
         Script::Physics2D::RaycastAll(Script::Vector2(0.0F, 0.0F), Script::Vector2(1.0F, 0.0F), 50000.0F, -5);
     ASSERT_EQ(3u, all.Length());
+    EXPECT_TRUE(Hit(all[0], ScriptCollider(deep)));
     EXPECT_FLOAT_EQ(2.0F / 50000.0F, all[0].get_fraction());
-    EXPECT_FLOAT_EQ(30.0F / 50000.0F, all[1].get_fraction());
-    EXPECT_FLOAT_EQ(40000.0F / 50000.0F, all[2].get_fraction());
-    EXPECT_EQ(1u, Script::Physics2D::RaycastAll(Script::Vector2(0.0F, 0.0F), Script::Vector2(1.0F, 0.0F), 10.0F, -5).Length());
+    EXPECT_FLOAT_EQ(3.0F / 50000.0F, all[1].get_fraction());
+    EXPECT_NEAR(40000.0F / 50000.0F, all[2].get_fraction(), 1e-6F);
+    EXPECT_EQ(2u, Script::Physics2D::RaycastAll(Script::Vector2(0.0F, 0.0F), Script::Vector2(1.0F, 0.0F), 10.0F, -5).Length());
 
-    // A trigger is hit only while queries hit triggers.
-    near.QueryComponent<Collider2D>()->SetIsTrigger(true);
-    StandIn().queriesHitTriggers = false;
-    hit = Script::Physics2D::Raycast(Script::Vector2(0.0F, 0.0F), Script::Vector2(1.0F, 0.0F), 100.0F, -5, -1.0F, 1.0F);
-    EXPECT_TRUE(Script::ObjectRef(hit.get_collider()) == nullptr);
+    // A trigger with queries not hitting triggers: the solid collider behind it.
+    near.SetIsTrigger(true);
+    m_Settings->m_QueriesHitTriggers = false;
+    hit = Script::Physics2D::Raycast(Script::Vector2(0.0F, 0.0F), Script::Vector2(1.0F, 0.0F), kInfinity, -5, -1.0F, 1.0F);
+    EXPECT_TRUE(Hit(hit, ScriptCollider(far)));
+    m_Settings->m_QueriesHitTriggers = true;
+    EXPECT_TRUE(Hit(Script::Physics2D::Raycast(Script::Vector2(0.0F, 0.0F), Script::Vector2(1.0F, 0.0F), kInfinity, -5, -1.0F, 1.0F),
+                    ScriptCollider(near)));
+}
+
+TEST_F(Physics2DWrappers, RaycastInternalCall_ResolvesByItsFullSignature_AndAMissLeavesTheRecordAsPassed)
+{
+    typedef int (*RaycastFunction)(const Vector2f*, const Vector2f*, float, int, float, float, ScriptingRaycastHit2D*);
+    RaycastFunction raycast = Vu2Rid::InternalCall<RaycastFunction>(
+        "ZuvevEngine.Physics2D::INTERNAL_CALL_Internal_Raycast(ZuvevEngine.Vector2&,ZuvevEngine.Vector2&,System.Single,System.Int32,"
+        "System.Single,System.Single,ZuvevEngine.RaycastHit2D&)");
+    ASSERT_NE(nullptr, raycast);
+    typedef ScriptingArrayPtr (*RaycastAllFunction)(const Vector2f*, const Vector2f*, float, int, float, float);
+    EXPECT_NE(nullptr, Vu2Rid::InternalCall<RaycastAllFunction>("ZuvevEngine.Physics2D::INTERNAL_CALL_RaycastAll(ZuvevEngine.Vector2&,"
+                                                                "ZuvevEngine.Vector2&,System.Single,System.Int32,System.Single,System.Single)"));
+
+    Collider2D& box = MakeBox("Box", Vector3f(3.0F, 0.0F, 0.0F));
+    const Vector2f origin(0.0F, 0.0F);
+    const Vector2f direction(1.0F, 0.0F);
+    ScriptingRaycastHit2D record{Vector2f(7.0F, 7.0F), Vector2f(7.0F, 7.0F), Vector2f(7.0F, 7.0F), 7.0F, 7.0F, nullptr};
+    EXPECT_EQ(0, raycast(&origin, &direction, 1.0F, -1, -kInfinity, kInfinity, &record));
+    EXPECT_EQ(7.0F, record.point.x);
+    EXPECT_EQ(7.0F, record.fraction);
+    EXPECT_EQ(nullptr, record.collider);
+
+    ASSERT_EQ(1, raycast(&origin, &direction, 10.0F, -1, -kInfinity, kInfinity, &record));
+    EXPECT_EQ(2.5F, record.point.x);
+    EXPECT_EQ(2.5F, record.centroid.x);
+    EXPECT_EQ(2.5F, record.distance);
+    EXPECT_EQ(0.25F, record.fraction);
+    EXPECT_EQ(Scripting::ScriptingWrapperFor(&box), record.collider);
 }
 
 TEST_F(Physics2DWrappers, RaycastHit2DTransform_IsTheBodysWithABody_AndTheCollidersWithout)
 {
+    // Placed before their colliders are added, which build their shapes there.
     Zuvev::GameObject& car = Make("Car", "Rigidbody2D");
-    Zuvev::GameObject& wheel = Make("Wheel", "CircleCollider2D");
-    Zuvev::GameObject& road = Make("Road", "EdgeCollider2D");
+    Zuvev::GameObject& wheel = Make("Wheel");
     wheel.GetComponentTransform().SetParent(&car.GetComponentTransform());
-    AddHit(wheel.QueryComponent<Collider2D>(), 1.0F);
+    wheel.GetComponentTransform().SetPosition(Vector3f(2.0F, 0.0F, 0.0F));
+    ASSERT_NE(nullptr, AddComponent(wheel, "CircleCollider2D", nullptr));
     Script::RaycastHit2D hit = Script::Physics2D::Raycast(Script::Vector2(0.0F, 0.0F), Script::Vector2(1.0F, 0.0F), 10.0F, -1);
+    EXPECT_EQ(1.5F, hit.get_point().x);
     EXPECT_TRUE(SameTransform(hit.get_transform(), &car.GetComponentTransform()));
     EXPECT_TRUE(Script::ObjectRef(hit.get_rigidbody()) == Script::ObjectRef(ScriptFor<Script::Rigidbody2D>(car.QueryComponent<Rigidbody2D>())));
 
-    StandIn().hits.clear();
-    AddHit(road.QueryComponent<Collider2D>(), 1.0F);
-    hit = Script::Physics2D::Raycast(Script::Vector2(0.0F, 0.0F), Script::Vector2(1.0F, 0.0F), 10.0F, -1);
+    Zuvev::GameObject& road = Make("Road");
+    road.GetComponentTransform().SetPosition(Vector3f(0.0F, 5.0F, 0.0F));
+    ASSERT_NE(nullptr, AddComponent(road, "EdgeCollider2D", nullptr));
+    hit = Script::Physics2D::Raycast(Script::Vector2(0.0F, 0.0F), Script::Vector2(0.0F, 1.0F), 10.0F, -1);
     EXPECT_TRUE(SameTransform(hit.get_transform(), &road.GetComponentTransform()));
     EXPECT_TRUE(hit.get_rigidbody() == nullptr);
 }
@@ -203,6 +261,8 @@ TEST_F(Physics2DWrappers, BodyCalls_ReachTheRigidBody_AndAddTorqueDefaultsToMode
     script->set_isKinematic(false);
     script->AddTorque(2.5F);
     script->AddTorque(1.0F, Script::ForceMode2D::Impulse);
+    const float spun = body.GetBody()->GetAngularVelocity();
+    const float inverseInertia = body.GetBody()->GetInvInertia();
     body.GetBody()->SetTransform(body.GetBody()->GetPosition(), static_cast<float>(M_PI / 2.0));
     script->AddRelativeForce(Script::Vector2(8.0F, 0.0F), Script::ForceMode2D::Impulse);
     const float pushed = body.GetVelocity().y;
@@ -228,10 +288,20 @@ TEST_F(Physics2DWrappers, BodyCalls_ReachTheRigidBody_AndAddTorqueDefaultsToMode
     EXPECT_TRUE(car.QueryComponent<Collider2D>()->GetIsTrigger());
     EXPECT_EQ(-9.0F, car.QueryComponent<ConstantForce2D>()->m_Force.y);
     EXPECT_EQ(-20.0F, car.QueryComponent<PointEffector2D>()->m_ForceMagnitude);
-    const std::vector<std::string>& calls = StandIn().calls;
-    ASSERT_LE(5u, calls.size());
-    EXPECT_EQ("Rigidbody2D.AddTorque(2.5, 0)", calls[3]);
-    EXPECT_EQ("Rigidbody2D.AddTorque(1, 1)", calls[4]);
+    EXPECT_FLOAT_EQ(inverseInertia, spun) << "the impulse acts at once, the default mode only in the step";
+    script->set_isKinematic(true);
+    EXPECT_TRUE(script->get_isKinematic());
+    EXPECT_EQ(b2_kinematicBody, body.GetBody()->GetType());
+    script->set_isKinematic(false);
+    EXPECT_EQ(b2_dynamicBody, body.GetBody()->GetType());
+
+    // Under auto-mass the mass is the colliders' (their density counts from
+    // their next rebuild on, here the trigger switch).
+    body.SetUseAutoMass(true);
+    car.QueryComponent<Collider2D>()->m_Density = 2.0F;
+    car.QueryComponent<Collider2D>()->SetIsTrigger(false);
+    EXPECT_FLOAT_EQ(body.GetBody()->GetMass(), script->get_mass());
+    EXPECT_NEAR(2.0F, script->get_mass(), 0.05F) << "density 2 over the unit box";
 
     // The position is the body's, or the transform's while there is no body; then motion is ignored.
     body.GetBody()->SetTransform(b2Vec2(1.0F, 1.0F), 0.0F);

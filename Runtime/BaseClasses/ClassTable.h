@@ -101,16 +101,16 @@
     X(223, Canvas, 8, false, true, TABLE) \
     X(224, RectTransform, 4, false, true, LINKED) \
     X(225, CanvasGroup, 8, false, true, TABLE) \
-    X(229, AnchoredJoint2D, 230, true, false, TABLE) \
-    X(230, Joint2D, 8, true, false, TABLE) \
-    X(233, HingeJoint2D, 229, false, true, TABLE) \
-    X(234, SliderJoint2D, 229, false, true, TABLE) \
-    X(235, WheelJoint2D, 229, false, true, TABLE) \
-    X(246, PhysicsUpdateBehaviour2D, 8, true, false, TABLE) \
-    X(247, ConstantForce2D, 246, false, true, TABLE) \
-    X(248, Effector2D, 8, true, false, TABLE) \
-    X(250, PointEffector2D, 248, false, true, TABLE) \
-    X(253, BuoyancyEffector2D, 248, false, true, TABLE) \
+    X(229, AnchoredJoint2D, 230, true, false, LINKED) \
+    X(230, Joint2D, 8, true, false, LINKED) \
+    X(233, HingeJoint2D, 229, false, true, LINKED) \
+    X(234, SliderJoint2D, 229, false, true, LINKED) \
+    X(235, WheelJoint2D, 229, false, true, LINKED) \
+    X(246, PhysicsUpdateBehaviour2D, 8, true, false, LINKED) \
+    X(247, ConstantForce2D, 246, false, true, LINKED) \
+    X(248, Effector2D, 8, true, false, LINKED) \
+    X(250, PointEffector2D, 248, false, true, LINKED) \
+    X(253, BuoyancyEffector2D, 248, false, true, LINKED) \
     X(258, LightProbes, 130, false, false, TABLE) \
     X(271, SampleClip, 130, false, false, TABLE) \
     X(300, RuntimeInitializeOnLoadManager, 6, false, false, LINKED) \

@@ -19,14 +19,23 @@ namespace Zuvev
     class GameObject;
 }
 
-// What a 2D ray query hit: the module fills it and names the game object behind it.
+class Collider2D;
+
+// One hit of a 2D query. The script record ZuvevEngine.RaycastHit2D has the
+// same layout, with the collider's script object in the last field.
 struct RaycastHit2D
 {
-    Vector2f point;
-    Vector2f normal;
+    // Where the cast shape's origin is when it touches (for rays the point).
+    Vector2f centroid = Vector2f(0.0F, 0.0F);
+    Vector2f point = Vector2f(0.0F, 0.0F);
+    // Away from the hit collider.
+    Vector2f normal = Vector2f(0.0F, 0.0F);
+    // From the start to the hit.
     float distance = 0.0F;
-    // The module's own record of the collider hit.
-    void* collider = nullptr;
+    // 0 at the start, 1 at the end; the distance along the query when its
+    // distance was infinite.
+    float fraction = 0.0F;
+    Collider2D* collider = nullptr;
 };
 
 // One hit of a batched segment query.
@@ -52,11 +61,15 @@ public:
     virtual void DynamicUpdate() = 0;
     // The script object of a collision record; null for none.
     virtual ScriptingObjectPtr ConvertCollision2DToScripting(Collision2D& collision) = 0;
-    // The nearest hit along the ray (unit direction) within the distance, on the layers of the mask.
+    // Whether a 2D collider meets the 3D ray (unit direction) within the
+    // distance, on the layers of the mask; the nearest in depth from the
+    // ray's origin goes into hit.
     virtual bool Raycast(const Ray& ray, float distance, int layerMask, RaycastHit2D& hit) = 0;
     virtual Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit2D& hit) = 0;
-    // Every segment's hits on the layers of the mask, at most limit in all;
-    // the number written into results.
+    // A circle cast of each segment's radius along it, in the XY plane, on
+    // the layers of the mask: at most one result per segment, none after the
+    // result numbered limit; the number written into results (room for one
+    // per segment).
     virtual int BatchIntersect(const dynamic_array<BatchedRaycast>& raycasts, dynamic_array<BatchedRaycastResult>& results,
                                unsigned layerMask, int limit) = 0;
 };

@@ -31,10 +31,15 @@ struct RaycastHit
 struct BatchedRaycast
 {
     BatchedRaycast() {}
-    BatchedRaycast(uint32_t inIndex, const Vector3f& inFrom, const Vector3f& inTo) : index(inIndex), from(inFrom), to(inTo) {}
+    BatchedRaycast(uint32_t inIndex, const Vector3f& inFrom, const Vector3f& inTo, float inRadius = 0.0F)
+        : index(inIndex), from(inFrom), to(inTo), radius(inRadius)
+    {
+    }
     uint32_t index = 0;
     Vector3f from;
     Vector3f to;
+    // The 2D query casts a circle of this radius; the 3D one ignores it.
+    float radius = 0.0F;
 };
 
 class IRaycast

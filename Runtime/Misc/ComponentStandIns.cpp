@@ -30,9 +30,6 @@ void RegisterComponentStandIns()
 {
     SetStandIn<Camera>();
     SetStandIn<Rigidbody>();
-    SetStandIn<HingeJoint2D>();
-    SetStandIn<ConstantForce2D>();
-    SetStandIn<PointEffector2D>();
     SetStandIn<Collider>();
 }
 

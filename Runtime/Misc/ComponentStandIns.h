@@ -1,9 +1,9 @@
 #pragma once
 // Stand-ins for the component classes that the object life cycle works with
-// before their own areas exist: cameras, the 3D physics body, 3D colliders,
-// 2D joints, forces and effectors. Each gives its row of
-// the class table a factory through the class-table hook
-// (SetClassTableStandIn), so the real class replaces it by switching its row.
+// before their own areas exist: cameras, the 3D physics body and 3D
+// colliders. Each gives its row of the class table a factory through the
+// class-table hook (SetClassTableStandIn), so the real class replaces it by
+// switching its row.
 // They keep only what the life cycle and the script components rely on:
 // class identity, the enabled switch, and for the camera and the physics
 // classes what their script calls reach (below).
@@ -25,27 +25,6 @@
 #include "Runtime/Misc/Behaviour.h"
 
 class RenderTexture;
-
-// A behaviour that registers with nothing.
-#define ZUVEV_DECLARE_STAND_IN_BEHAVIOUR(ClassName, ClassID)                            \
-    class ClassName : public Behaviour                                                  \
-    {                                                                                   \
-    public:                                                                             \
-        ClassName(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {} \
-        int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }   \
-        static int GetClassIDStatic() { return ClassID; }                               \
-        void AddToManager() override {}                                                 \
-        void RemoveFromManager() override {}                                            \
-    };
-
-#define ZUVEV_DECLARE_STAND_IN_COMPONENT(ClassName, ClassID)                            \
-    class ClassName : public Zuvev::Component                                           \
-    {                                                                                   \
-    public:                                                                             \
-        ClassName(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode) {} \
-        int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }   \
-        static int GetClassIDStatic() { return ClassID; }                               \
-    };
 
 // The post-processing step a behaviour adds to a camera: the callback gets
 // the behaviour, the source and the destination render texture.
@@ -173,36 +152,6 @@ private:
     int m_RenderCount = 0;
 };
 
-ZUVEV_DECLARE_STAND_IN_BEHAVIOUR(HingeJoint2D, 233)
-
-// The constant force applied to the body every physics step.
-class ConstantForce2D : public Behaviour
-{
-public:
-    ConstantForce2D(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
-    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
-    static int GetClassIDStatic() { return 247; }
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
-    void SetForce(const Vector2f& force) { m_Force = force; }
-
-    Vector2f m_Force = Vector2f(0.0F, 0.0F);
-};
-
-// Pulls or pushes the bodies in its trigger colliders towards or from a point.
-class PointEffector2D : public Behaviour
-{
-public:
-    PointEffector2D(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
-    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
-    static int GetClassIDStatic() { return 250; }
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
-    void SetForceMagnitude(float magnitude) { m_ForceMagnitude = magnitude; }
-
-    float m_ForceMagnitude = 0.0F;
-};
-
 // The 3D body.
 class Rigidbody : public Zuvev::Component
 {
@@ -238,9 +187,6 @@ public:
 // Gives the stand-ins' rows their factories. Call once before the classes
 // are initialized; a program that has the real classes does not call it.
 void RegisterComponentStandIns();
-
-#undef ZUVEV_DECLARE_STAND_IN_BEHAVIOUR
-#undef ZUVEV_DECLARE_STAND_IN_COMPONENT
 
 class MonoScript;
 

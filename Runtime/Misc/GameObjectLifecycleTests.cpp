@@ -14,6 +14,7 @@
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/HingeJoint2D.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectSearch.h"
 #include "Runtime/Mono/MonoBehaviour.h"

@@ -10,14 +10,13 @@
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Effector2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace
 {
-    // The effector classes derive from this one (its implementation comes later).
-    const int kEffector2DClassID = 248;
     const float kMaxDensity = 1000000.0F;
     const float kChangeTolerance = 1e-5F;
 
@@ -61,14 +60,18 @@ namespace
                rigidbody->GetBody() != nullptr;
     }
 
-    Zuvev::Component* FindEffector(const Zuvev::GameObject& gameObject)
+    Effector2D* AsEffector(Zuvev::Component* component)
+    {
+        return component != nullptr && Object::IsDerivedFromClassID(component->GetClassID(), Effector2D::GetClassIDStatic())
+                   ? static_cast<Effector2D*>(component)
+                   : nullptr;
+    }
+
+    Effector2D* FindEffector(const Zuvev::GameObject& gameObject)
     {
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        {
-            Zuvev::Component* component = &gameObject.GetComponentAtIndex(i);
-            if (Object::IsDerivedFromClassID(component->GetClassID(), kEffector2DClassID))
-                return component;
-        }
+            if (Effector2D* effector = AsEffector(&gameObject.GetComponentAtIndex(i)))
+                return effector;
         return nullptr;
     }
 
@@ -84,16 +87,14 @@ namespace
 
     void OnDidAddComponent(void* receiver, int, MessageData& data)
     {
-        Zuvev::Component* added = data.GetObjectPtr<Zuvev::Component>();
-        if (added != nullptr && Object::IsDerivedFromClassID(added->GetClassID(), kEffector2DClassID))
+        if (Effector2D* added = AsEffector(data.GetObjectPtr<Zuvev::Component>()))
             static_cast<Collider2D*>(receiver)->SetEffector(added);
     }
 
     void OnDidRemoveComponent(void* receiver, int, MessageData& data)
     {
         Collider2D* collider = static_cast<Collider2D*>(receiver);
-        Zuvev::Component* removed = data.GetObjectPtr<Zuvev::Component>();
-        if (collider->GetEffector() != nullptr && removed != nullptr && Object::IsDerivedFromClassID(removed->GetClassID(), kEffector2DClassID))
+        if (collider->GetEffector() != nullptr && AsEffector(data.GetObjectPtr<Zuvev::Component>()) != nullptr)
             collider->SetEffector(nullptr);
     }
 }

@@ -28,6 +28,7 @@
 class b2Body;
 class b2Fixture;
 class b2Shape;
+class Effector2D;
 struct b2FixtureDef;
 class Rigidbody2D;
 
@@ -95,9 +96,9 @@ public:
     int GetRejectedShape() const { return m_RejectedShape; }
     const dynamic_array<b2Fixture*>& GetFixtures() const { return m_Fixtures; }
     const Matrix4x4f& GetCreatedTransformation() const { return m_CreatedTransformation; }
-    // The effector component (class 248 or derived) of the game object, or null.
-    Zuvev::Component* GetEffector() const { return m_Effector; }
-    void SetEffector(Zuvev::Component* effector) { m_Effector = effector; }
+    // The effector of the game object, or null.
+    Effector2D* GetEffector() const { return m_Effector; }
+    void SetEffector(Effector2D* effector) { m_Effector = effector; }
 
     void Reset() override;
     void CheckConsistency() override;
@@ -141,7 +142,7 @@ private:
     dynamic_array<b2Fixture*> m_Fixtures;
     Matrix4x4f m_CreatedTransformation;
     Vector3f m_CreatedBodyScale = Vector3f(1.0F, 1.0F, 1.0F);
-    Zuvev::Component* m_Effector = nullptr;
+    Effector2D* m_Effector = nullptr;
 };
 
 template<class TransferFunction>

@@ -18,6 +18,7 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Effector2D.h"
 #include "Runtime/Physics2D/Physics2DSceneTestSupport.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
@@ -230,7 +231,7 @@ TEST_F(Collider2DTest, Effectors_AreFollowedAsTheyAreAddedAndRemoved)
     EXPECT_EQ(nullptr, box.GetEffector());
     Zuvev::Component* effector = AddComponent(box.GetGameObject(), "PointEffector2D", nullptr);
     ASSERT_NE(nullptr, effector);
-    EXPECT_EQ(effector, box.GetEffector());
+    EXPECT_EQ(effector, static_cast<Zuvev::Component*>(box.GetEffector()));
     DestroyObjectHighLevel(effector);
     EXPECT_EQ(nullptr, box.GetEffector());
 }

@@ -8,6 +8,7 @@
 #include "External/Box2D/Dynamics/b2Fixture.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Physics2D/Effector2D.h"
 #include "Runtime/Physics2D/Physics2DScriptingClasses.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -95,7 +96,7 @@ Collision2D* CollisionListener2D::Find(b2Contact& contact)
 
 void CollisionListener2D::BeginContact(b2Contact* contact)
 {
-    // The effectors' begin hook runs here once effectors exist.
+    Effector2D::BeginContact(contact);
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     // Fixtures the solver was given directly belong to no collider.
@@ -126,7 +127,7 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
 
 void CollisionListener2D::EndContact(b2Contact* contact)
 {
-    // The effectors' end hook runs here once effectors exist.
+    Effector2D::EndContact(contact);
     Collision2D* entry = Find(*contact);
     if (entry == nullptr || --entry->m_TouchCount > 0)
         return;
@@ -144,10 +145,11 @@ void CollisionListener2D::EndContact(b2Contact* contact)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
+    // An effector may disable the contact.
+    Effector2D::PreSolveContact(contact);
     Collision2D* entry = Find(*contact);
     if (entry == nullptr)
         return;
-    // The effectors' pre-solve hook (which may disable the contact) runs here once effectors exist.
     entry->m_ContactEnabled = contact->IsEnabled() ? 1 : 0;
     const int32_t mode = entry->m_ContactMode;
     if (mode != Collision2D::kContactEnter && mode != Collision2D::kContactStay && mode != Collision2D::kContactRecreated)

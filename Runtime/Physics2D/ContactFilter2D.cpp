@@ -3,8 +3,18 @@
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2Fixture.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Effector2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+
+namespace
+{
+    // An effector's mask decides in place of the layer matrix.
+    bool UsesColliderMask(const Collider2D& collider)
+    {
+        return collider.GetUsedByEffector() && collider.GetEffector() != nullptr && collider.GetEffector()->GetUseColliderMask();
+    }
+}
 
 bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
 {
@@ -17,13 +27,20 @@ bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
         return false;
     if (!a->GetEnabled() || !b->GetEnabled())
         return false;
-    // The effectors' collider masks take part once effectors exist.
-    const Zuvev::GameObject* objectA = a->GetGameObjectPtr();
-    const Zuvev::GameObject* objectB = b->GetGameObjectPtr();
-    const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
-    if (settings != nullptr && objectA != nullptr && objectB != nullptr &&
-        settings->GetIgnoreLayerCollision((int)objectA->GetLayer(), (int)objectB->GetLayer()))
-        return false;
+    if (UsesColliderMask(*a) || UsesColliderMask(*b))
+    {
+        if (!Effector2D::CheckEffectorColliderMask(a, b))
+            return false;
+    }
+    else
+    {
+        const Zuvev::GameObject* objectA = a->GetGameObjectPtr();
+        const Zuvev::GameObject* objectB = b->GetGameObjectPtr();
+        const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+        if (settings != nullptr && objectA != nullptr && objectB != nullptr &&
+            settings->GetIgnoreLayerCollision((int)objectA->GetLayer(), (int)objectB->GetLayer()))
+            return false;
+    }
     const Physics2DManager* manager = GetPhysicsManager2D();
     return manager == nullptr || !manager->GetIgnoreCollision(a, b);
 }

@@ -4,8 +4,10 @@
 // The polygon collider's rebuild against tessellating the same outline and
 // creating its pieces directly. The contact listener's step and reports
 // against the solver's own listener and a walk of the touching contacts that
-// sends the same stay messages.
+// sends the same stay messages. The queries against the solver's own ray
+// cast.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Physics2D/Physics2DQueryBenchmarkSupport.h"
 #include "Runtime/Physics2D/Physics2DTestSupport.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
@@ -435,3 +438,79 @@ static void BM_ContactReports_Baseline(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ContactReports_Baseline)->Unit(benchmark::kMillisecond);
+
+// A ray along one row of the 10,000-box grid, through its 100 boxes: the
+// manager's RaycastAll against the solver's ray cast with a callback that
+// collects each fixture's point, normal and fraction, then sorts them.
+namespace
+{
+    struct RaycastAllScene
+    {
+        RaycastAllScene()
+        {
+            EnsurePhysics2DInitialized();
+            RestartPhysics2DState();
+            grid = new BoxGrid2D();
+        }
+        ~RaycastAllScene()
+        {
+            delete grid;
+            RestartPhysics2DState();
+        }
+        BoxGrid2D* grid = nullptr;
+    };
+    const Vector2f kRowStart(-1.0F, 50.1F);
+    const Vector2f kRowEnd(101.0F, 50.1F);
+
+    struct CollectingRayCast : b2RayCastCallback
+    {
+        struct Hit
+        {
+            b2Fixture* fixture;
+            b2Vec2 point;
+            b2Vec2 normal;
+            float fraction;
+        };
+        float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override
+        {
+            hits.push_back(Hit{fixture, point, normal, fraction});
+            return 1.0F;
+        }
+        std::vector<Hit> hits;
+    };
+}
+
+static void BM_RaycastAll2D(benchmark::State& state)
+{
+    RaycastAllScene scene;
+    Physics2DManager& manager = *GetPhysicsManager2D();
+    dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
+    const Vector2f direction = kRowEnd - kRowStart;
+    for (auto _ : state)
+    {
+        hits.clear();
+        manager.RaycastAll(kRowStart, direction, Magnitude(direction), -1, -INFINITY, INFINITY, false, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    if (hits.size() != BoxGrid2D::kSide)
+        state.SkipWithError("the ray should cross one row");
+}
+BENCHMARK(BM_RaycastAll2D);
+
+static void BM_RaycastAll2D_Baseline(benchmark::State& state)
+{
+    RaycastAllScene scene;
+    b2World& world = *GetPhysicsWorld2D();
+    CollectingRayCast callback;
+    for (auto _ : state)
+    {
+        callback.hits.clear();
+        world.RayCast(&callback, b2Vec2(kRowStart.x, kRowStart.y), b2Vec2(kRowEnd.x, kRowEnd.y));
+        std::sort(callback.hits.begin(), callback.hits.end(),
+                  [](const CollectingRayCast::Hit& a, const CollectingRayCast::Hit& b) { return a.fraction < b.fraction; });
+        benchmark::DoNotOptimize(callback.hits.data());
+    }
+    if (callback.hits.size() != BoxGrid2D::kSide)
+        state.SkipWithError("the ray should cross one row");
+}
+BENCHMARK(BM_RaycastAll2D_Baseline);

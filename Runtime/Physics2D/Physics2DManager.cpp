@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
+#include "External/Box2D/Dynamics/Joints/b2Joint.h"
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2Fixture.h"
 #include "External/Box2D/Dynamics/b2World.h"
@@ -15,9 +17,12 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Math/FloatConversion.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Effector2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
@@ -202,21 +207,6 @@ void Physics2DManager::DestroyRigidbodyCollisions(const Rigidbody2D* rigidbody)
         listener->DestroyRigidbodyCollisions(rigidbody);
 }
 
-bool Physics2DManager::Raycast(const Ray&, float, int, RaycastHit2D&)
-{
-    return false;
-}
-
-Zuvev::GameObject* Physics2DManager::GetGameObjectForRaycastHit(const RaycastHit2D&)
-{
-    return nullptr;
-}
-
-int Physics2DManager::BatchIntersect(const dynamic_array<BatchedRaycast>&, dynamic_array<BatchedRaycastResult>&, unsigned, int)
-{
-    return 0;
-}
-
 void Physics2DManager::AddRigidbodyUpdates(Rigidbody2D& rigidbody)
 {
     const Transform* transform = rigidbody.QueryComponentTransform();
@@ -225,6 +215,26 @@ void Physics2DManager::AddRigidbodyUpdates(Rigidbody2D& rigidbody)
         depth = kDepthListCount - 1;
     m_RigidbodyLists[depth].push_back(rigidbody.GetDepthListNode());
     m_InterpolationListDirty = true;
+}
+
+void Physics2DManager::AddEffectorUpdates(Effector2D& effector)
+{
+    m_EffectorList.push_back(effector.GetUpdateNode());
+}
+
+void Physics2DManager::RemoveEffectorUpdates(Effector2D& effector)
+{
+    effector.GetUpdateNode().RemoveFromList();
+}
+
+void Physics2DManager::AddJointBreakLimitUpdates(Joint2D& joint)
+{
+    m_JointBreakList.push_back(joint.GetBreakLimitsNode());
+}
+
+void Physics2DManager::RemoveJointBreakLimitUpdates(Joint2D& joint)
+{
+    joint.GetBreakLimitsNode().RemoveFromList();
 }
 
 void Physics2DManager::RemoveRigidbodyUpdates(Rigidbody2D& rigidbody)
@@ -266,8 +276,13 @@ void Physics2DManager::FixedUpdate()
         return;
     const float dt = FixedDeltaTime();
 
-    // The effectors' contact updates arrive with the effectors.
     Observe(kStepEffectorContactUpdates);
+    for (List<ListNode<Effector2D> >::iterator it = m_EffectorList.begin(); it != m_EffectorList.end(); ++it)
+    {
+        Effector2D& effector = *it->GetData();
+        if (!effector.GetContacts().empty())
+            effector.ContactUpdateCallback(dt);
+    }
 
     Observe(kStepInterpolationSnapshot);
     for (RigidbodyList::iterator it = m_InterpolationList.begin(); it != m_InterpolationList.end(); ++it)
@@ -313,8 +328,8 @@ void Physics2DManager::FixedUpdate()
     m_InterpolationListDirty = false;
     SetTransformMessageEnabled(true);
 
-    // The joint-break walk arrives with the joints.
     Observe(kStepJointBreaks);
+    BreakJoints(dt);
 
     Observe(kStepCollisionReports);
     // Handlers may destroy objects that later reports still name: their
@@ -323,6 +338,48 @@ void Physics2DManager::FixedUpdate()
     SetDisableImmediateDestruction(true);
     s_State->m_CollisionListener.ReportCollisions();
     SetDisableImmediateDestruction(wasDisabled);
+}
+
+namespace
+{
+    const float kNoLimit = std::numeric_limits<float>::infinity();
+
+    // The reaction torque is signed: its size is what strains the joint.
+    bool ExceedsBreakLimits(const Joint2D& joint, float dt)
+    {
+        const float force = joint.GetBreakForce();
+        if (force != kNoLimit)
+        {
+            const Vector2f reaction = joint.GetReactionForce(dt);
+            if (std::sqrt(reaction.x * reaction.x + reaction.y * reaction.y) > force)
+                return true;
+        }
+        const float torque = joint.GetBreakTorque();
+        return torque != kNoLimit && std::fabs(joint.GetReactionTorque(dt)) > torque;
+    }
+}
+
+void Physics2DManager::BreakJoints(float dt)
+{
+    List<ListNode<Joint2D> >::iterator it = m_JointBreakList.begin();
+    while (it != m_JointBreakList.end())
+    {
+        // The handler may take the joint out of the list, or destroy it.
+        Joint2D& joint = *it->GetData();
+        ++it;
+        if (joint.GetGameObjectPtr() == nullptr || !ExceedsBreakLimits(joint, dt))
+            continue;
+        const int instanceID = joint.GetInstanceID();
+        const bool wasDisabled = GetDisableImmediateDestruction();
+        SetDisableImmediateDestruction(true);
+        MessageData data = MessageData::ObjectPtr(&joint, Joint2D::GetClassIDStatic());
+        joint.GetGameObject().SendMessageAny(kJointBreak2D, data);
+        SetDisableImmediateDestruction(wasDisabled);
+        Object* alive = Object::IDToPointer(instanceID);
+        if (alive != nullptr && Object::IsDerivedFromClassID(alive->GetClassID(), Joint2D::GetClassIDStatic()) &&
+            static_cast<Joint2D*>(alive)->GetGameObjectPtr() != nullptr)
+            DestroyObjectHighLevel(alive, true);
+    }
 }
 
 void Physics2DManager::WriteBackPose(Rigidbody2D& rigidbody, bool rebuildInterpolation)
@@ -438,10 +495,17 @@ void Physics2DState::DestroyWorld()
     {
         for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
             if (Collider2D* collider = static_cast<Collider2D*>(fixture->GetUserData()))
+            {
                 collider->ForgetFixturesOfDestroyedWorld();
+                if (Effector2D* effector = collider->GetEffector())
+                    effector->ForgetContactsOfDestroyedWorld();
+            }
         if (Rigidbody2D* owner = static_cast<Rigidbody2D*>(body->GetUserData()))
             owner->ForgetBodyOfDestroyedWorld();
     }
+    for (b2Joint* joint = m_World->GetJointList(); joint != nullptr; joint = joint->GetNext())
+        if (Joint2D* owner = static_cast<Joint2D*>(joint->GetUserData()))
+            owner->ForgetJointOfDestroyedWorld();
     // The world's end reports no contacts: its fixtures go without a word.
     m_World->SetContactListener(nullptr);
     m_World->DestroyBody(m_GroundBody);

@@ -5,7 +5,8 @@
 // fixed step and writes the bodies' poses back into their transforms,
 // parents before children, and once per frame moves interpolated and
 // extrapolated bodies between steps. Rigid bodies join the step through the
-// manager's depth lists; registering never allocates.
+// manager's depth lists, effectors and breakable joints through lists of
+// their own; registering never allocates.
 //
 // The player loop reaches the manager only through its two slots,
 // Physics2DFixedUpdate and Physics2DUpdate, which go through the 2D state
@@ -108,17 +109,52 @@ public:
     void DynamicUpdate() override;
     // The script object of a contact record, for the side it is delivered to.
     ScriptingObjectPtr ConvertCollision2DToScripting(Collision2D& collision) override;
-    // The queries come with the query part: none hits.
+    // The 3D-ray query with one hit (GetRayIntersection).
     bool Raycast(const Ray& ray, float distance, int layerMask, RaycastHit2D& hit) override;
+    // The collider's rigid body's game object, else the collider's; null without a collider.
     Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit2D& hit) override;
     int BatchIntersect(const dynamic_array<BatchedRaycast>& raycasts, dynamic_array<BatchedRaycastResult>& results, unsigned layerMask,
                        int limit) override;
+
+    // Queries of the current world, between steps. Every query passes a
+    // collider only on a layer of the mask, with the Z of its transform within
+    // [minDepth, maxDepth] (infinite ends become the largest float, a range the
+    // wrong way round is swapped), and a trigger only while the settings'
+    // queries hit triggers. Each collider counts once, at its nearest fixture;
+    // hits come nearest first. An infinite distance casts 100000 units and
+    // reports fraction x 100000. All give 0 without a world.
+    //
+    // Colliders containing the origin come first, at fraction 0 with the
+    // normal back along the ray, when startInColliders is set or the settings'
+    // queries start in colliders. Raycast writes at most maxHits.
+    int Raycast(const Vector2f& origin, const Vector2f& direction, float distance, int layerMask, float minDepth, float maxDepth,
+                bool startInColliders, RaycastHit2D* hits, int maxHits);
+    // Appends; the number appended.
+    int RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance, int layerMask, float minDepth, float maxDepth,
+                   bool startInColliders, dynamic_array<RaycastHit2D>& hits);
+    // A circle swept without rotation; nothing for a radius not above 0.0001.
+    int CircleCast(const Vector2f& origin, float radius, const Vector2f& direction, float distance, int layerMask, float minDepth, float maxDepth,
+                   RaycastHit2D* hits, int maxHits);
+    // Replaces the content with the colliders containing the point, by depth ascending.
+    int OverlapPointAll(const Vector2f& point, int layerMask, float minDepth, float maxDepth, dynamic_array<Collider2D*>& colliders);
+    // The colliders a 3D ray crosses within the depth it travels, nearest in
+    // depth first, each where the ray crosses its plane (fraction and
+    // distance: that ray parameter over the distance). A ray parallel to the
+    // XY plane meets nothing. Replaces the content.
+    int GetRayIntersectionAll(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask, dynamic_array<RaycastHit2D>& hits);
+    int GetRayIntersection(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask, RaycastHit2D* hits, int maxHits);
 
     // Moves the body to the end of the list of its transform's depth (63 for
     // anything deeper); constant time, no allocation.
     void AddRigidbodyUpdates(Rigidbody2D& rigidbody);
     void RemoveRigidbodyUpdates(Rigidbody2D& rigidbody);
     RigidbodyList& GetRigidbodyList(int depth) { return m_RigidbodyLists[depth]; }
+    // The effectors asking for per-step contact updates, and the joints with
+    // finite break limits: appended (leaving any list first) or unlinked.
+    void AddEffectorUpdates(Effector2D& effector);
+    void RemoveEffectorUpdates(Effector2D& effector);
+    void AddJointBreakLimitUpdates(Joint2D& joint);
+    void RemoveJointBreakLimitUpdates(Joint2D& joint);
     RigidbodyList& GetInterpolationList() { return m_InterpolationList; }
 
     // The contact listener's cancel calls (nothing without the 2D state).
@@ -151,10 +187,11 @@ private:
             m_StepObserver(step);
     }
     void WriteBackPose(Rigidbody2D& rigidbody, bool rebuildInterpolation);
+    // Sends "OnJointBreak2D" to, then destroys, each listed joint strained beyond its limits.
+    void BreakJoints(float dt);
 
     IgnoredPairs m_IgnoredPairs;
     RigidbodyList m_RigidbodyLists[kDepthListCount];
-    // Filled by the effectors and the breakable joints when they exist.
     List<ListNode<Effector2D> > m_EffectorList;
     List<ListNode<Joint2D> > m_JointBreakList;
     // Movement states of the interpolating bodies, in depth order.

@@ -3,7 +3,8 @@
 // (ObjectLifecycleTestSupport.h) with the 2D physics module object, once per
 // process; a fresh world per test; and native handlers of the six collision
 // and trigger messages on every rigid body and collider, which count what
-// arrives and, while a test records, keep it.
+// arrives and, while a test records, keep it; and one of the joint-break
+// message on every joint component.
 
 #include <functional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
@@ -88,6 +90,28 @@ inline void RegisterContactMessageRecorders2D(int classID)
     Zuvev::GameObject::RegisterMessageHandler(classID, kTriggerExit2D, &RecordContactMessage2D<kTriggerExit2D>, kTriggerExit2D.parameterClassID);
 }
 
+// Every "OnJointBreak2D" a joint component received, with the joint the
+// message carried; onReceive runs on each.
+struct JointBreakRecorder2D
+{
+    std::vector<Object*> joints;
+    std::function<void(Zuvev::Component& receiver)> onReceive;
+};
+
+inline JointBreakRecorder2D& JointBreaks2D()
+{
+    static JointBreakRecorder2D recorder;
+    return recorder;
+}
+
+inline void RecordJointBreak2D(void* receiver, int, MessageData& data)
+{
+    JointBreakRecorder2D& recorder = JointBreaks2D();
+    recorder.joints.push_back(data.GetObjectPtr<Object>());
+    if (recorder.onReceive)
+        recorder.onReceive(*static_cast<Zuvev::Component*>(receiver));
+}
+
 inline void RegisterPhysics2DTestModule()
 {
     InitializeModule_Physics2D();
@@ -98,6 +122,7 @@ inline void RegisterPhysics2DTestModule()
                                               MessageIdentifier::kIntParameter);
     RegisterContactMessageRecorders2D(Rigidbody2D::GetClassIDStatic());
     RegisterContactMessageRecorders2D(Collider2D::GetClassIDStatic());
+    Zuvev::GameObject::RegisterMessageHandler(Joint2D::GetClassIDStatic(), kJointBreak2D, &RecordJointBreak2D, kJointBreak2D.parameterClassID);
 }
 
 inline void EnsurePhysics2DInitialized()

@@ -12,7 +12,9 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 
 namespace
@@ -75,6 +77,7 @@ Rigidbody2D::Rigidbody2D(MemLabelIdentifier label, ObjectCreationMode mode)
 
 Rigidbody2D::~Rigidbody2D()
 {
+    CleanupJoints(true);
     DestroyBody();
 }
 
@@ -481,9 +484,38 @@ void Rigidbody2D::InformCollidersOfNewBody()
         RecreateCollidersBelow(*transform);
 }
 
+namespace
+{
+    // The joint components with a solver joint on the body (the freeze
+    // constraints carry no component). Collected first: each re-creation or
+    // clean-up changes the body's joint list.
+    void CollectJointComponents(b2Body& body, dynamic_array<Joint2D*>& joints)
+    {
+        for (b2JointEdge* edge = body.GetJointList(); edge != nullptr; edge = edge->next)
+            if (Joint2D* joint = static_cast<Joint2D*>(edge->joint->GetUserData()))
+                joints.push_back(joint);
+    }
+}
+
 void Rigidbody2D::RecreateJoints()
 {
-    // The joint components re-create their solver joints once they exist.
+    if (m_Body == nullptr)
+        return;
+    dynamic_array<Joint2D*> joints(kMemTempAlloc);
+    CollectJointComponents(*m_Body, joints);
+    const bool playing = IsWorldPlaying();
+    for (Joint2D* joint : joints)
+        joint->ReCreate(!playing);
+}
+
+void Rigidbody2D::CleanupJoints(bool destroying)
+{
+    if (m_Body == nullptr)
+        return;
+    dynamic_array<Joint2D*> joints(kMemTempAlloc);
+    CollectJointComponents(*m_Body, joints);
+    for (Joint2D* joint : joints)
+        joint->Cleanup(destroying);
 }
 
 void Rigidbody2D::CorrectBodyState()
@@ -586,8 +618,7 @@ void Rigidbody2D::AwakeFromLoad(AwakeFromLoadMode mode)
 void Rigidbody2D::Deactivate(Zuvev::DeactivateOperation operation)
 {
     Zuvev::Component::Deactivate(operation);
-    // The joints are cleaned up once they exist; the contact listener
-    // forgets the body with them.
+    CleanupJoints(operation == Zuvev::kDeactivateForComponentDestroy || operation == Zuvev::kDeactivateForGameObjectDestroy);
     DestroyBody();
 }
 

@@ -48,13 +48,16 @@ public:
     // b2BodyOwner
     bool GetUseAutoMass() const override { return m_UseAutoMass; }
     float GetMass() const override { return m_Mass; }
-    // With auto-mass on: a warning, nothing changes. Else clamped to [0.0001, 1000000].
-    void SetMass(float mass) override;
+    // Auto-mass writes the shapes' total back here (the body clamped it).
+    void SetComputedMass(float mass) override { m_Mass = mass; }
     bool GetCustomInertia(float* inertia) const override;
     bool GetCustomCenterOfMass(b2Vec2* center) const override;
     // Fixed rotation from the freeze-rotation bit; the X and Y freezes as
     // wheel joints to the ground (removed, and with removeOnly not made again).
     void UpdateConstraints(bool removeOnly) override;
+
+    // With auto-mass on: a warning, nothing changes. Else clamped to [0.0001, 1000000].
+    void SetMass(float mass);
 
     float GetLinearDrag() const { return m_LinearDrag; }
     void SetLinearDrag(float drag);
@@ -111,7 +114,11 @@ public:
     // Every enabled collider of the game object and its active children is
     // rebuilt onto this body (dropping its contacts).
     void InformCollidersOfNewBody();
+    // Re-creates the joint components on the body (as new ones when the world does not play).
     void RecreateJoints();
+    // Destroys the solver joints of the joint components on the body;
+    // destroying: the body goes for good, so they forget their reference angles.
+    void CleanupJoints(bool destroying);
     // A body whose pose is not finite: to the origin, stopped.
     void CorrectBodyState();
     // The world is being destroyed with the body and its joints in it: the

@@ -60,6 +60,7 @@ TEST_F(Rigidbody2DTest, Mass_IsClamped_AndRefusedUnderAutoMass)
     }
     body.SetUseAutoMass(true);
     const float automatic = body.GetMass();
+    EXPECT_EQ(1.0F, automatic) << "the computed mass of a body without shapes, written back";
     LogCapture log;
     body.SetMass(7.0F);
     EXPECT_TRUE(log.Contains("Mass cannot be set on the rigid-body when it is using auto-mass.")) << log.Text();

@@ -1,5 +1,5 @@
-// The raycaster registry and the physics raycasters over the query
-// stand-ins: cameras found or missing, depth and masks, the hits turned
+// The raycaster registry and the physics raycasters, the 3D one over the
+// query stand-in, the 2D one over a real 2D world: cameras found or missing, depth and masks, the hits turned
 // into results (order, index, distance, sorting of sprite renderers).
 #include "UIFramework/EventSystem/PhysicsRaycaster.h"
 
@@ -12,7 +12,6 @@
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
-#include "Runtime/Scripting/Bindings/Physics2DBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/PhysicsBindingsStandIn.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "UIFramework/EventSystem/InputModuleTestSupport.h"
@@ -25,8 +24,9 @@ namespace
     namespace ES = ZuvevEngine::EventSystems;
     using ResultList = System::Collections::Generic::List<ES::RaycastResult>;
 
-    // Raycasters on game objects with cameras, hits the query stand-ins
-    // answer, and pointer data at the screen's centre.
+    // Raycasters on game objects with cameras, hits the 3D query stand-in
+    // answers, the 2D module over a fresh world, and pointer data at the
+    // screen's centre.
     class PhysicsRaycasters : public InputModuleTest
     {
     protected:
@@ -37,7 +37,8 @@ namespace
             if (Zuvev::GameObjectManager::s_Instance == nullptr)
                 Zuvev::GameObjectManager::s_Instance = &m_GameObjects;
             RegisterPhysicsStandIn();
-            RegisterPhysics2DStandIn();
+            InitializeModule_Physics2D();
+            CleanupPhysicsManager2D();
             InitializePhysicsManager2D();
             m_Data = Vu2Rid::New<ES::PointerEventData>(nullptr);
             m_Data->set_position(ZuvevEngine::Vector2(320.0F, 568.0F));
@@ -46,8 +47,9 @@ namespace
         void TearDown() override
         {
             GetPhysicsStandIn().Reset();
-            GetPhysics2DStandIn().Reset();
+            // The bodies and colliders go before the module.
             InputModuleTest::TearDown();
+            CleanupModule_Physics2D();
             if (Zuvev::GameObjectManager::s_Instance == &m_GameObjects)
                 Zuvev::GameObjectManager::s_Instance = nullptr;
         }
@@ -200,48 +202,61 @@ TEST_F(PhysicsRaycasters, Hits2D_CarryASpriteRenderersSortingAndTheCameraDistanc
     ::Camera* camera = nullptr;
     ES::Physics2DRaycaster* raycaster = MakeRaycaster<ES::Physics2DRaycaster>("Raycaster", &camera);
     camera->GetGameObject().GetComponentTransform().SetPosition(Vector3f(0.0F, 0.0F, -10.0F));
+    // Off the screen's centre, so that the ray has a direction in the plane;
+    // the colliders sit along it in the XY plane, 2, 4 and 6 units out.
+    m_Data->set_position(ZuvevEngine::Vector2(100.0F, 100.0F));
+    const ZuvevEngine::Ray ray = raycaster->get_eventCamera()->ScreenPointToRay(ZuvevEngine::Vector3(100.0F, 100.0F, 0.0F));
+    const Vector2f origin(ray.origin.x, ray.origin.y);
+    const Vector2f along = Normalize(Vector2f(ray.direction.x, ray.direction.y));
+    auto place = [&](const char* name, float units, int layer) {
+        Collider2D* collider = MakeEngineObjectWith<Collider2D>(name, "BoxCollider2D");
+        const Vector2f at = origin + along * units;
+        collider->GetGameObject().GetComponentTransform().SetPosition(Vector3f(at.x, at.y, 0.0F));
+        collider->GetGameObject().SetLayer(layer);
+        collider->RecreateCollider(false, nullptr);
+        return collider;
+    };
     const int kLayer = 1234;
-    Collider2D* sprite = MakeEngineObjectWith<Collider2D>("Sprite", "BoxCollider2D");
+    Collider2D* sprite = place("Sprite", 2.0F, 0);
     SpriteRenderer* renderer =
         static_cast<SpriteRenderer*>(AddComponent(sprite->GetGameObject(), SpriteRenderer::GetClassIDStatic(), nullptr, nullptr));
     ASSERT_NE(nullptr, renderer);
     renderer->SetSortingLayerID(kLayer);
     renderer->SetSortingOrder(4);
-    sprite->GetGameObject().GetComponentTransform().SetPosition(Vector3f(3.0F, 4.0F, 0.0F));
-    Collider2D* plain = MakeEngineObjectWith<Collider2D>("Plain", "BoxCollider2D");
-    for (Collider2D* collider : {sprite, plain})
-    {
-        Physics2DStandInHit hit;
-        hit.collider = collider;
-        hit.distance = 1.0F;
-        hit.point = Vector2f(5.0F, 6.0F);
-        hit.normal = Vector2f(0.0F, 1.0F);
-        GetPhysics2DStandIn().hits.push_back(hit);
-    }
-    // Off the screen's centre, so that the ray has a direction in the plane.
-    m_Data->set_position(ZuvevEngine::Vector2(100.0F, 100.0F));
+    Collider2D* plain = place("Plain", 4.0F, 0);
+    place("Layered", 6.0F, 4);
+
     camera->SetCullingMask(0x30u);
     raycaster->set_eventMask(0x11);
     raycaster->Raycast(m_Data, m_Results);
-    EXPECT_EQ(0x10, GetPhysics2DStandIn().lastQuery.layerMask) << "the culling mask AND the event mask";
-    EXPECT_EQ(0, m_Results->get_Count()) << "the colliders' layer 0 is not in the mask";
+    ASSERT_EQ(1, m_Results->get_Count()) << "the culling mask AND the event mask: layer 4 only";
+    EXPECT_EQ("Layered", NameOf(m_Results->get_Item(0)));
+    m_Results->Clear();
     raycaster->set_eventMask(-1);
     camera->SetCullingMask(0xFFFFFFFFu);
     raycaster->Raycast(m_Data, m_Results);
-    ASSERT_EQ(2, m_Results->get_Count());
+    ASSERT_EQ(3, m_Results->get_Count());
+
+    // Each result where the 2D query met its collider.
+    dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
+    ASSERT_EQ(3, GetPhysicsManager2D()->RaycastAll(origin, along, camera->GetFar() - camera->GetNear(), -1, -INFINITY, INFINITY, false, hits));
     const ES::RaycastResult first = m_Results->get_Item(0);
     EXPECT_EQ("Sprite", NameOf(first));
     EXPECT_EQ(kLayer, first.sortingLayer);
     EXPECT_EQ(4, first.sortingOrder);
-    EXPECT_NEAR(std::sqrt(125.0F), first.distance, 1e-4F) << "from the camera's transform to the hit's";
-    EXPECT_EQ(5.0F, first.worldPosition.x);
+    const Vector3f spriteAt = sprite->GetGameObject().GetComponentTransform().GetPosition();
+    EXPECT_NEAR(std::sqrt(spriteAt.x * spriteAt.x + spriteAt.y * spriteAt.y + 100.0F), first.distance, 1e-4F)
+        << "from the camera's transform to the collider's";
+    EXPECT_EQ(sprite, hits[0].collider);
+    EXPECT_EQ(hits[0].point.x, first.worldPosition.x);
+    EXPECT_EQ(hits[0].point.y, first.worldPosition.y);
     EXPECT_EQ(0.0F, first.worldPosition.z);
-    EXPECT_EQ(1.0F, first.worldNormal.y);
+    EXPECT_EQ(hits[0].normal.y, first.worldNormal.y);
     EXPECT_EQ(0.0F, first.index);
     const ES::RaycastResult second = m_Results->get_Item(1);
     EXPECT_EQ("Plain", NameOf(second));
+    EXPECT_EQ(plain, hits[1].collider);
     EXPECT_EQ(0, second.sortingLayer);
     EXPECT_EQ(0, second.sortingOrder);
-    EXPECT_NEAR(10.0F, second.distance, 1e-4F);
     EXPECT_EQ(1.0F, second.index);
 }

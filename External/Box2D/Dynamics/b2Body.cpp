@@ -296,7 +296,7 @@ void b2Body::ResetMassData()
     {
         computedMass = b2Clamp(computedMass, kMinAutoMass, kMaxAutoMass);
         if (owner != nullptr)
-            owner->SetMass(computedMass);
+            owner->SetComputedMass(computedMass);
         ownerMass = computedMass;
     }
     else

@@ -14,7 +14,7 @@ public:
     // The owner's stored mass.
     virtual float GetMass() const = 0;
     // Automatic mass writes the shapes' (clamped) total back into the owner.
-    virtual void SetMass(float mass) = 0;
+    virtual void SetComputedMass(float mass) = 0;
     // True, with the value, when the owner has a custom inertia.
     virtual bool GetCustomInertia(float* inertia) const = 0;
     // True, with the point in body space, when the owner has a custom centre of mass.

@@ -47,7 +47,7 @@ class RecordingBodyOwner : public b2BodyOwner
 public:
     bool GetUseAutoMass() const override { return useAutoMass; }
     float GetMass() const override { return mass; }
-    void SetMass(float m) override { mass = m; }
+    void SetComputedMass(float m) override { mass = m; }
     bool GetCustomInertia(float* inertia) const override
     {
         if (hasCustomInertia)

@@ -16,6 +16,8 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -66,10 +68,11 @@ namespace
             record.ray = ray;
             record.distance = distance;
             record.mask = mask;
-            hit.collider = record.hit;
+            hit = RaycastHit2D();
             return record.hit != nullptr;
         }
-        Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit2D& hit) override { return static_cast<Zuvev::GameObject*>(hit.collider); }
+        // The record's game object stands for the collider hit.
+        Zuvev::GameObject* GetGameObjectForRaycastHit(const RaycastHit2D&) override { return record.hit; }
         QueryRecord record;
     };
 
@@ -340,4 +343,40 @@ TEST_F(CameraBindings, EventRaycasts_UseTheCamerasLayersWithoutIgnoreRaycast_And
     EXPECT_EQ(2, module3D.record.queryTriggers);
     EXPECT_EQ(10.0F, module3D.record.distance);
     EXPECT_EQ(7.0F, module2D.record.distance);
+}
+
+TEST_F(CameraBindings, EventRaycast2D_MeetsRealColliders_AndNamesTheRigidBodysObject)
+{
+    typedef ScriptingObjectPtr (*Raycast2D)(CameraArgument, const Ray*, float, int);
+    auto raycast2D = Vu2Rid::InternalCall<Raycast2D>(
+        "ZuvevEngine.Camera::INTERNAL_CALL_RaycastTry2D(ZuvevEngine.Camera,ZuvevEngine.Ray&,System.Single,System.Int32)");
+    InitializeModule_Physics2D();
+    CleanupPhysicsManager2D();
+    InitializePhysicsManager2D();
+    Camera& camera = MakeCamera("Eye");
+    const ScriptingObjectPtr self = WrapperOf(camera);
+
+    // A body with a child box at depth 5 and a plain box at depth 8 behind it.
+    Zuvev::GameObject& car = MakeGameObject("Car");
+    car.GetComponentTransform().SetPosition(Vector3f(0.0F, 0.0F, 5.0F));
+    ASSERT_NE(nullptr, AddComponent(car, "Rigidbody2D", nullptr));
+    Zuvev::GameObject& body = MakeGameObject("Body");
+    body.GetComponentTransform().SetParent(&car.GetComponentTransform());
+    body.GetComponentTransform().SetPosition(Vector3f(0.0F, 0.0F, 5.0F));
+    ASSERT_NE(nullptr, AddComponent(body, "BoxCollider2D", nullptr));
+    Zuvev::GameObject& wall = MakeGameObject("Wall");
+    wall.GetComponentTransform().SetPosition(Vector3f(3.0F, 0.0F, 8.0F));
+    ASSERT_NE(nullptr, AddComponent(wall, "BoxCollider2D", nullptr));
+
+    const Ray forward(Vector3f(0.1F, 0.1F, 0.0F), Vector3f(0.0F, 0.0F, 1.0F));
+    EXPECT_EQ(WrapperOf(car), raycast2D(self, &forward, 100.0F, -1)) << "the child collider's rigid body";
+    const Ray atWall(Vector3f(3.0F, 0.0F, 0.0F), Vector3f(0.0F, 0.0F, 1.0F));
+    EXPECT_EQ(WrapperOf(wall), raycast2D(self, &atWall, 100.0F, -1));
+    EXPECT_EQ(nullptr, raycast2D(self, &atWall, 5.0F, -1)) << "short of its depth";
+    const Ray backward(Vector3f(0.1F, 0.1F, 0.0F), Vector3f(0.0F, 0.0F, -1.0F));
+    EXPECT_EQ(nullptr, raycast2D(self, &backward, 100.0F, -1));
+    // The bodies leave the module's lists before it goes.
+    DestroyObjectHighLevel(&car);
+    DestroyObjectHighLevel(&wall);
+    CleanupModule_Physics2D();
 }
