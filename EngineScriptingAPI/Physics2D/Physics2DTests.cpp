@@ -10,6 +10,7 @@
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/BehaviourManager.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/ConstantForce2D.h"
@@ -34,6 +35,8 @@ namespace
         void SetUp() override
         {
             ComponentWrappers::SetUp();
+            // The constant force and the effectors join the fixed-update list.
+            BehaviourManagers::CreateManagers();
             InitializeModule_Physics2D();
             CleanupPhysicsManager2D();
             InitializePhysicsManager2D();
