@@ -1,12 +1,12 @@
 #include "Runtime/Graphics/Image/ImagePixels.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "Runtime/Graphics/Image/TextureDecompressionStandIn.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Math/HalfConversion.h"
 
 namespace
@@ -184,18 +184,6 @@ namespace
             for (int column = 0; column < blockWidth; ++column)
                 ReadPixelImpl(pixels + (size_t)(y + row) * rowBytes + (size_t)(x + column) * bytesPerPixel, format, out[(size_t)row * blockWidth + column]);
         return true;
-    }
-
-    // sRGB to linear of one value (above 1 by the 2.2 power).
-    float GammaToLinear(float value)
-    {
-        if (value <= 0.04045F)
-            return value / 12.92F;
-        if (value < 1.0F)
-            return std::pow((value + 0.055F) / 1.055F, 2.4F);
-        if (value == 1.0F)
-            return 1.0F;
-        return std::pow(value, 2.2F);
     }
 }
 
@@ -476,11 +464,11 @@ Vector4f GetTextureDecodeValuesWithIntensity(int usageMode, int colorSpace, floa
     const bool sRGB = colorSpace == kTexColorSpaceSRGB;
     switch (usageMode)
     {
-        case 0: return Vector4f(sRGB ? GammaToLinear(intensity) : intensity, 0.01F, 0.0F, 0.0F);
+        case 0: return Vector4f(sRGB ? GammaToLinearSpace(intensity) : intensity, 0.01F, 0.0F, 0.0F);
         case 1:
-        case 7: return Vector4f(sRGB ? GammaToLinear(2.0F * intensity) : 2.0F * intensity, 0.01F, 0.0F, 0.0F);
+        case 7: return Vector4f(sRGB ? GammaToLinearSpace(2.0F * intensity) : 2.0F * intensity, 0.01F, 0.0F, 0.0F);
         case 2:
-        case 5: return sRGB ? Vector4f(34.493244F * GammaToLinear(intensity), 2.2F, 0.0F, 0.0F) : Vector4f(5.0F * intensity, 1.0F, 0.0F, 0.0F);
+        case 5: return sRGB ? Vector4f(34.493244F * GammaToLinearSpace(intensity), 2.2F, 0.0F, 0.0F) : Vector4f(5.0F * intensity, 1.0F, 0.0F, 0.0F);
         default: return GetTextureDecodeValues(usageMode, colorSpace);
     }
 }
