@@ -244,7 +244,7 @@ namespace prcore
             return -1;
         }
 
-        int WorkingBytes(int format) { return format == kTexFormatI8 || format == kTexFormatABGR32 ? (format == kTexFormatI8 ? 1 : 4) : GetBytesFromTextureFormat((TextureFormat)format); }
+        int WorkingBytes(int format) { return format == kTexFormatI8 ? 1 : ImageReference::GetBytesPerPixel((TextureFormat)format); }
     }
 
     // Index order of the integer tables.
@@ -554,7 +554,7 @@ namespace prcore
         };
         const uint32_t value = place(color.r, info.red) | place(color.g, info.green) | place(color.b, info.blue) | place(color.a, info.alpha);
         const uint32_t writeMask = ((clearMode & 1) ? info.red.mask | info.green.mask | info.blue.mask : 0) | ((clearMode & 2) ? info.alpha.mask : 0);
-        const int bytes = format == kTexFormatABGR32 ? 4 : GetBytesFromTextureFormat(format);
+        const int bytes = ImageReference::GetBytesPerPixel(format);
         if (bytes < 1 || bytes > 4)
             return;
         for (int row = 0; row < image.GetHeight(); ++row)
@@ -575,7 +575,7 @@ namespace prcore
         if (!image.IsValid())
             return;
         const TextureFormat format = image.GetFormat();
-        const size_t rowBytes = (size_t)image.GetWidth() * (format == kTexFormatABGR32 ? 4 : GetBytesFromTextureFormat(format));
+        const size_t rowBytes = (size_t)image.GetWidth() * ImageReference::GetBytesPerPixel(format);
         if (rowBytes == 0)
             return;
         uint8_t line[256];

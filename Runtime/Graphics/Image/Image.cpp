@@ -12,14 +12,6 @@ bool ImageReference::IsImageFormat(TextureFormat format)
            format == kTexFormatRGBFloat || format == kTexFormatABGR32;
 }
 
-namespace
-{
-    int BytesPerImagePixel(TextureFormat format)
-    {
-        return format == kTexFormatABGR32 ? 4 : GetBytesFromTextureFormat(format);
-    }
-}
-
 ImageReference::ImageReference(int width, int height, int rowBytes, TextureFormat format, void* pixels)
     : m_Format(format), m_Width(width), m_Height(height), m_RowBytes(rowBytes), m_Image((uint8_t*)pixels)
 {
@@ -61,7 +53,7 @@ ImageReference ImageReference::ClipImage(int x, int y, int width, int height) co
     clipped.m_Width = right - x > 0 ? (int)(right - x) : 0;
     clipped.m_Height = top - y > 0 ? (int)(top - y) : 0;
     clipped.m_RowBytes = m_RowBytes;
-    clipped.m_Image = GetRowPtr(y) + (int64_t)x * BytesPerImagePixel(m_Format);
+    clipped.m_Image = GetRowPtr(y) + (int64_t)x * GetBytesPerPixel(m_Format);
     return clipped;
 }
 
@@ -79,7 +71,7 @@ int64_t Image::BufferBytes(int width, int height, TextureFormat format)
 {
     if (width < 1 || height < 1 || !IsImageFormat(format))
         return 0;
-    const int64_t rowBytes = (int64_t)width * BytesPerImagePixel(format);
+    const int64_t rowBytes = (int64_t)width * GetBytesPerPixel(format);
     if (rowBytes > INT32_MAX)
         return 0;
     return rowBytes * height + GetMaxBytesPerPixel(format);
@@ -97,7 +89,7 @@ void Image::Adopt(int width, int height, TextureFormat format, uint8_t* buffer)
     m_Width = width;
     m_Height = height;
     m_Format = format;
-    m_RowBytes = buffer != nullptr ? width * BytesPerImagePixel(format) : 0;
+    m_RowBytes = buffer != nullptr ? width * GetBytesPerPixel(format) : 0;
     m_Image = buffer;
 }
 
@@ -138,10 +130,10 @@ Image& Image::operator=(Image&& other) noexcept
 
 void Image::SetImage(int width, int height, TextureFormat format, bool shrink)
 {
-    const int64_t oldBytes = m_Image != nullptr ? (int64_t)m_Height * m_RowBytes + BytesPerImagePixel(m_Format) : 0;
+    const int64_t oldBytes = m_Image != nullptr ? (int64_t)m_Height * m_RowBytes + GetBytesPerPixel(m_Format) : 0;
     const int64_t newBytes = BufferBytes(width, height, format) == 0
                                  ? -1
-                                 : (int64_t)height * width * BytesPerImagePixel(format) + BytesPerImagePixel(format);
+                                 : (int64_t)height * width * GetBytesPerPixel(format) + GetBytesPerPixel(format);
     const bool keep = newBytes >= 0 && m_Image != nullptr && (shrink ? oldBytes == newBytes : oldBytes >= newBytes);
     if (keep)
     {
@@ -179,7 +171,7 @@ void Image::ReformatImage(int width, int height, TextureFormat format, BlitMode 
 
 void CreateMipMap(uint8_t* pixels, int width, int height, int depth, TextureFormat format)
 {
-    const int bytesPerPixel = BytesPerImagePixel(format);
+    const int bytesPerPixel = ImageReference::GetBytesPerPixel(format);
     if (pixels == nullptr || bytesPerPixel == 0)
         return;
     const int levels = CalculateMipMapCount3D(width, height, depth);
@@ -255,7 +247,7 @@ void PadImageBorder(ImageReference& image, int width, int height)
 {
     if (!image.IsValid() || width < 1 || height < 1)
         return;
-    const int bytesPerPixel = BytesPerImagePixel(image.GetFormat());
+    const int bytesPerPixel = ImageReference::GetBytesPerPixel(image.GetFormat());
     const int fullWidth = image.GetWidth();
     width = width < fullWidth ? width : fullWidth;
     height = height < image.GetHeight() ? height : image.GetHeight();

@@ -41,6 +41,11 @@ public:
 
     // Alpha8 to BGR24, RGBA4444 to Reserved21, RGBFloat and ABGR32.
     static bool IsImageFormat(TextureFormat format);
+    // The byte table's entry, and 4 for the conversion-only ABGR32.
+    static int GetBytesPerPixel(TextureFormat format)
+    {
+        return format == kTexFormatABGR32 ? 4 : GetBytesFromTextureFormat(format);
+    }
 
     TextureFormat GetFormat() const { return m_Format; }
     int GetWidth() const { return m_Width; }

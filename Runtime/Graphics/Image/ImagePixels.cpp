@@ -361,14 +361,14 @@ void SetImagePixel(ImageReference& image, int x, int y, int wrapMode, const Colo
         return;
     x = WrapCoordinate(x, image.GetWidth(), wrapMode);
     y = WrapCoordinate(y, image.GetHeight(), wrapMode);
-    WritePixel(image.GetRowPtr(y) + (size_t)x * GetBytesFromTextureFormat(image.GetFormat()), color, image.GetFormat());
+    WritePixel(image.GetRowPtr(y) + (size_t)x * ImageReference::GetBytesPerPixel(image.GetFormat()), color, image.GetFormat());
 }
 
 ColorRGBAf GetImagePixel(const ImageReference& image, int x, int y)
 {
     ColorRGBAf color(1.0F, 1.0F, 1.0F, 1.0F);
     if (image.IsValid() && x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight())
-        ReadPixelImpl(image.GetRowPtr(y) + (size_t)x * GetBytesFromTextureFormat(image.GetFormat()), image.GetFormat(), color);
+        ReadPixelImpl(image.GetRowPtr(y) + (size_t)x * ImageReference::GetBytesPerPixel(image.GetFormat()), image.GetFormat(), color);
     return color;
 }
 

@@ -92,6 +92,11 @@ TEST(ImagePixels, WrappedAndBilinearLookups_PickTheColumnsTheRulesSay)
     Image image(2, 2, kTexFormatRGBA32);
     SetImagePixel(image, -1, 3, 0, ColorRGBAf(0, 1, 0, 1));
     ExpectColor(ColorRGBAf(0, 1, 0, 1), GetImagePixel(image, 1, 1), "set at the wrapped corner");
+    // The conversion-only ABGR32 steps four bytes a pixel too.
+    Image abgr(2, 1, kTexFormatABGR32);
+    std::memset(abgr.GetImageData(), 0, 8);
+    SetImagePixel(abgr, 1, 0, 1, ColorRGBAf(1, 0, 0, 1));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 0, 255, 0, 0, 255}), std::vector<uint8_t>(abgr.GetImageData(), abgr.GetImageData() + 8));
 }
 
 TEST(ImagePixels, BlockReads_CheckTheRectangleAndFormat)
