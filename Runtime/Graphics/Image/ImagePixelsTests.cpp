@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/Image/ImagePixels.h"
+#include "Runtime/Graphics/Image/TextureDecompressionStandIn.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
@@ -166,5 +167,42 @@ TEST(ImagePixels, DecodeValues_FollowTheUsageModeTable)
             EXPECT_NEAR(c.plain[i], plain[i], 1e-5F) << "mode " << c.mode << ", component " << i;
             EXPECT_NEAR(c.withIntensity[i], scaled[i], 1e-5F) << "mode " << c.mode << " with intensity, component " << i;
         }
+    }
+}
+
+TEST(ImagePixels, CompressedPixels_MatchTheWholeImageDecode)
+{
+    // Any bytes are valid blocks (ASTC may decode them as its error colour);
+    // a pixel read decodes only its block and must agree with the full decode.
+    struct Case
+    {
+        TextureFormat format;
+        int width, height;
+    };
+    const Case cases[] = {{kTexFormatETC2_RGB, 8, 8}, {kTexFormatETC2_RGBA8, 8, 4}, {kTexFormatASTC_RGB_6x6, 12, 12}};
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> blocks((size_t)CalculateImageSize(c.width, c.height, c.format));
+        uint32_t seed = 77;
+        for (uint8_t& b : blocks)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            b = (uint8_t)(seed >> 24);
+        }
+        std::vector<ColorRGBA32> whole((size_t)c.width * c.height);
+        if (!DecompressNativeTextureFormat(c.format, c.width, c.height, blocks.data(), c.width, c.height, (uint8_t*)whole.data()))
+            GTEST_SKIP() << "no software decoder for format " << c.format;
+        for (int y = 0; y < c.height; y += 3)
+            for (int x = 0; x < c.width; x += 3)
+            {
+                const ColorRGBA32 expected = whole[(size_t)y * c.width + x];
+                const ColorRGBAf read = GetImagePixel(blocks.data(), c.width, c.height, c.format, 1, x, y);
+                EXPECT_EQ(expected, ColorRGBA32((uint8_t)(read.r * 255.0F + 0.5F), (uint8_t)(read.g * 255.0F + 0.5F), (uint8_t)(read.b * 255.0F + 0.5F),
+                                                (uint8_t)(read.a * 255.0F + 0.5F)))
+                    << "format " << c.format << " at " << x << ", " << y;
+            }
+        ColorRGBA32 block[4];
+        ASSERT_TRUE(GetImagePixelBlock(blocks.data(), c.width, c.height, c.format, 3, 3, 2, 2, block));
+        EXPECT_EQ(whole[(size_t)4 * c.width + 4], block[3]) << "format " << c.format;
     }
 }
