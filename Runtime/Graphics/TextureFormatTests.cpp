@@ -108,6 +108,12 @@ TEST(TextureFormat, Predicates_AnswerTheirListsOverEveryValue)
         EXPECT_EQ(compressed ? 0 : GetBytesFromTextureFormat(F(v)), GetBytesForOnePixel(F(v))) << v;
         EXPECT_EQ(16, GetMaxBytesPerPixel(F(v)));
     }
+    // Values outside the byte table answer 0 instead of reading past it.
+    for (int v : {-1, 62, (int)kTexFormatABGR32})
+    {
+        EXPECT_EQ(0, GetBytesFromTextureFormat(F(v))) << v;
+        EXPECT_EQ(0, GetBytesForOnePixel(F(v))) << v;
+    }
     const int minimums[][2] = {{30, 16}, {31, 16}, {32, 8}, {33, 8}, {10, 4}, {47, 4}, {48, 1}, {4, 1}};
     for (const auto& m : minimums)
         EXPECT_EQ(m[1], GetMinimumTextureMipSizeForFormat(F(m[0]))) << m[0];
