@@ -88,20 +88,6 @@ TextureID Texture::CreateTextureID()
     return ++s_LastID;
 }
 
-Vector4f GetTextureDecodeValues(int usageMode, int colorSpace)
-{
-    const bool sRGB = colorSpace == kTexColorSpaceSRGB;
-    switch (usageMode)
-    {
-        case 1:
-        case 7: return Vector4f(sRGB ? 4.5947938F : 2.0F, 0.01F, 0.0F, 0.0F);
-        case 2:
-        case 5: return sRGB ? Vector4f(34.493244F, 2.2F, 0.0F, 0.0F) : Vector4f(5.0F, 1.0F, 0.0F, 0.0F);
-        case 4: return Vector4f(2.0F, 0.01F, -1.0F, 0.0F);
-        default: return Vector4f(1.0F, 0.01F, 0.0F, 0.0F);
-    }
-}
-
 void Texture::ReloadAll(bool, bool, bool)
 {
     StandInCallLog::Note("Texture::ReloadAll");

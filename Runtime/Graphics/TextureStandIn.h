@@ -13,6 +13,7 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceTypes.h"
+#include "Runtime/Graphics/Image/ImagePixels.h"  // GetTextureDecodeValues
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/TexEnv.h"
@@ -103,12 +104,6 @@ private:
     AppliedSettings m_AppliedSettings;
     int m_ApplySettingsCount = 0;
 };
-
-// The four shader decode values ("_HDR") of textures of a usage mode stored in
-// a colour space (1 sRGB): (2, 0.01, 0) for modes 1 and 7, 2^2.2 in x for sRGB;
-// (5, 1, 0) for modes 2 and 5, (5^2.2, 2.2, 0) for sRGB; (2, 0.01, -1) for
-// mode 4; (1, 0.01, 0) for any other. w is 0.
-Vector4f GetTextureDecodeValues(int usageMode, int colorSpace);
 
 namespace builtintex
 {

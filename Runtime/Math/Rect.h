@@ -43,6 +43,17 @@ public:
         return r.x < x + width && r.x + r.width > x && r.y < y + height && r.y + r.height > y;
     }
 
+    // Intersects with the other rectangle; width and height never go below 0.
+    void Clamp(const RectT& r)
+    {
+        const T right = x + width < r.x + r.width ? x + width : r.x + r.width;
+        const T top = y + height < r.y + r.height ? y + height : r.y + r.height;
+        x = x > r.x ? x : r.x;
+        y = y > r.y ? y : r.y;
+        width = right - x > T(0) ? right - x : T(0);
+        height = top - y > T(0) ? top - y : T(0);
+    }
+
     bool operator==(const RectT& r) const { return x == r.x && y == r.y && width == r.width && height == r.height; }
     bool operator!=(const RectT& r) const { return !(*this == r); }
 };

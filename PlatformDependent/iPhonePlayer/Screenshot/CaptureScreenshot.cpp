@@ -59,7 +59,9 @@ namespace
     void* WriteImageAsyncThread(void* data)
     {
         std::unique_ptr<WriteJob> job(static_cast<WriteJob*>(data));
-        if (!job->image.ReformatImage(kImageFormatRGB24) || !ConvertImageToPNGFile(job->image, job->path.c_str()))
+        Image& image = job->image;
+        image.ReformatImage(image.GetWidth(), image.GetHeight(), kTexFormatRGB24, ImageReference::kBlitCopy);
+        if (!image.IsValid() || !ConvertImageToPNGFile(image, job->path.c_str()))
             ErrorString("Failed to store screen shot");
         return nullptr;
     }
@@ -133,7 +135,9 @@ namespace
     bool CaptureSuperSized(int width, int height, int superSize, Image& result)
     {
         Image tile;
-        if (!result.Create(width * superSize, height * superSize, kImageFormatRGBA32) || !tile.Create(width, height, kImageFormatRGBA32))
+        result.SetImage(width * superSize, height * superSize, kTexFormatRGBA32, true);
+        tile.SetImage(width, height, kTexFormatRGBA32, true);
+        if (!result.IsValid() || !tile.IsValid())
             return false;
         GfxDevice& device = GetGfxDevice();
         const bool sRGBWrite = device.GetSRGBWrite();
@@ -235,7 +239,10 @@ void UpdateCaptureScreenshot()
     if (IsGfxDevice() && width > 0 && height > 0)
     {
         if (superSize < 2)
-            captured = image.Create(width, height, kImageFormatRGBA32) && GetGfxDevice().CaptureScreenshot(0, 0, width, height, image.GetImageData());
+        {
+            image.SetImage(width, height, kTexFormatRGBA32, true);
+            captured = image.IsValid() && GetGfxDevice().CaptureScreenshot(0, 0, width, height, image.GetImageData());
+        }
         else if ((long long)width * superSize <= INT_MAX && (long long)height * superSize <= INT_MAX)
             captured = CaptureSuperSized(width, height, superSize, image);
     }
