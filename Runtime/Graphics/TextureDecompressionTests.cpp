@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/TextureDecompression.h"
 
 #include "Runtime/Graphics/ETC2Decompression.h"
+#include "Runtime/Graphics/Image/ImagePixels.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -424,4 +426,34 @@ TEST(TextureDecompression, ASTC_TwoThreadsDecodeAtOnce)
     second.join();
     EXPECT_EQ(expected, results[0]);
     EXPECT_EQ(expected, results[1]);
+}
+
+TEST(TextureDecompression, PixelReadsThroughTheBlockDecode_EqualTheWholeImageDecode)
+{
+    // ETC2 RGBA8 from random blocks, and the ASTC pattern; 12 x 12 each, so
+    // reads cross block borders and the ETC image's last blocks are cut.
+    std::mt19937 rng(7);
+    std::vector<uint8_t> etc(GetDecompressionSourceSize(kTexFormatETC2_RGBA8, 10, 10));
+    for (uint8_t& byte : etc)
+        byte = uint8_t(rng());
+    const struct { TextureFormat format; int size; std::vector<uint8_t> source; } cases[] = {
+        {kTexFormatETC2_RGBA8, 10, etc},
+        {kTexFormatASTC_RGBA_6x6, 12, EncodeASTC(ASTCPattern(), 12, 12, 6)},
+    };
+    for (const auto& c : cases)
+    {
+        const Decoded whole = Decode(c.format, c.size, c.size, c.source);
+        ASSERT_TRUE(whole.ok);
+        for (const std::array<int, 2> p : {std::array<int, 2>{0, 0}, {5, 3}, {9, 9}, {c.size - 1, 4}})
+        {
+            const ColorRGBAf read = GetImagePixel(c.source.data(), c.size, c.size, c.format, 1, p[0], p[1]);
+            const Texel expected = whole.At(p[0], p[1]);
+            EXPECT_EQ(expected, (Texel{ColorRGBA32(read).r, ColorRGBA32(read).g, ColorRGBA32(read).b, ColorRGBA32(read).a}))
+                << c.format << " at " << p[0] << "," << p[1];
+        }
+        ColorRGBA32 block[4];
+        ASSERT_TRUE(GetImagePixelBlock(c.source.data(), c.size, c.size, c.format, 3, 5, 2, 2, block));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(whole.At(3 + i % 2, 5 + i / 2), (Texel{block[i].r, block[i].g, block[i].b, block[i].a})) << c.format << " block texel " << i;
+    }
 }
