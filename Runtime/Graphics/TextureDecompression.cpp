@@ -85,7 +85,8 @@ const int kRepVals0[4] = {0, 3, 5, 8};
 // Modulation of a punch-through texel: 10 above its weight.
 const int kPunchThrough = 10;
 
-// Modulation weights and modes of a 2 x 2 block neighbourhood, [x][y].
+// Modulation of a 2 x 2 block neighbourhood, [x][y]: weights at 4 bpp,
+// indices into kRepVals0 at 2 bpp, with each texel's mode.
 struct PVRTCModulation
 {
     int values[16][8];
@@ -125,8 +126,10 @@ void UnpackModulation(const PVRTCBlock& block, int offsetX, int offsetY, bool tw
             for (int y = 0; y < 4; ++y)
                 for (int x = 0; x < 8; ++x, bits >>= 1)
                 {
+                    // Kept as the index of weight 8 or 0, so that an
+                    // interpolating neighbour block reads it like its own.
                     out.modes[x + offsetX][y + offsetY] = 0;
-                    out.values[x + offsetX][y + offsetY] = (bits & 1) ? 8 : 0;
+                    out.values[x + offsetX][y + offsetY] = (bits & 1) ? 3 : 0;
                 }
         }
         return;
@@ -145,9 +148,9 @@ void UnpackModulation(const PVRTCBlock& block, int offsetX, int offsetY, bool tw
 
 int ModulationAt(const PVRTCModulation& m, int x, int y, bool twoBpp)
 {
-    if (!twoBpp || m.modes[x][y] == 0)
+    if (!twoBpp)
         return m.values[x][y];
-    if (((x ^ y) & 1) == 0)
+    if (m.modes[x][y] == 0 || ((x ^ y) & 1) == 0)
         return kRepVals0[m.values[x][y]];
     switch (m.modes[x][y])
     {
@@ -214,7 +217,7 @@ void DecompressPVRTC(const uint8_t* source, const PVRTCGrid& grid, int width, in
         const uint8_t* bytes = source + size_t(TwiddleBlockIndex(grid.blocksX, grid.blocksY, x, y)) * 8;
         return PVRTCBlock{ReadLittleEndian32(bytes), ReadLittleEndian32(bytes + 4)};
     };
-    PVRTCModulation modulation;
+    PVRTCModulation modulation = {};
     int colorsA[32][4], colorsB[32][4];
     for (int by = 0; by < grid.blocksY; ++by)
     {

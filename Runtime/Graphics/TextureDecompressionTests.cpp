@@ -457,3 +457,32 @@ TEST(TextureDecompression, PixelReadsThroughTheBlockDecode_EqualTheWholeImageDec
             EXPECT_EQ(whole.At(3 + i % 2, 5 + i / 2), (Texel{block[i].r, block[i].g, block[i].b, block[i].a})) << c.format << " block texel " << i;
     }
 }
+
+TEST(TextureDecompression, RandomBlocksOfEveryDecodedFormat_StayInsideSourceAndDestination)
+{
+    // Exact-size buffers: under AddressSanitizer any read past the source or
+    // write past the destination fails here. Odd sizes cut edge blocks.
+    std::mt19937 rng(3);
+    const struct { TextureFormat format; int width, height; } cases[] = {
+        {kTexFormatPVRTC_RGB2, 32, 16}, {kTexFormatPVRTC_RGBA2, 8, 4}, {kTexFormatPVRTC_RGB4, 16, 64}, {kTexFormatPVRTC_RGBA4, 2, 1},
+        {kTexFormatETC_RGB4, 13, 7}, {kTexFormatETC2_RGB, 1, 1}, {kTexFormatETC2_RGBA1, 9, 17}, {kTexFormatETC2_RGBA8, 5, 3},
+        {kTexFormatASTC_RGB_4x4, 7, 9}, {kTexFormatASTC_RGB_5x5, 11, 4}, {kTexFormatASTC_RGBA_8x8, 17, 3},
+        {kTexFormatASTC_RGBA_10x10, 10, 21}, {kTexFormatASTC_RGBA_12x12, 25, 13},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<uint8_t> source(GetDecompressionSourceSize(c.format, c.width, c.height));
+        ASSERT_FALSE(source.empty()) << c.format;
+        for (uint8_t& byte : source)
+            byte = uint8_t(rng());
+        for (const std::array<int, 2> dest : {std::array<int, 2>{c.width, c.height}, {c.width - 1, c.height}, {c.width, 1}})
+        {
+            if (dest[0] < 1)
+                continue;
+            std::vector<uint8_t> destination(size_t(dest[0]) * dest[1] * 4);
+            EXPECT_TRUE(DecompressNativeTextureFormat(c.format, c.width, c.height, source.data(), source.size(), dest[0], dest[1],
+                                                      destination.data()))
+                << c.format;
+        }
+    }
+}
