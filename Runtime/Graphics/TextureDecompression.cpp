@@ -320,7 +320,11 @@ void DecompressASTC(const uint8_t* source, int width, int height, int destWidth,
     const astcenc_error status = astcenc_decompress_image(context, source, ASTCImageSize(width, height, kASTCFootprints[footprintIndex]), &decoded, &identity, 0);
     astcenc_decompress_reset(context);
     if (status != ASTCENC_SUCCESS)
+    {
+        // Only printed; the destination keeps what it had rather than an undecoded buffer.
         astc_codec_internal_error(__FILE__, __LINE__);
+        return;
+    }
     if (direct)
         return;
     const int rows = std::min(height, destHeight);
