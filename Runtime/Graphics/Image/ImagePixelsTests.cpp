@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/Image/ImagePixels.h"
-#include "Runtime/Graphics/Image/TextureDecompressionStandIn.h"
+#include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
@@ -179,7 +179,7 @@ TEST(ImagePixels, CompressedPixels_MatchTheWholeImageDecode)
         TextureFormat format;
         int width, height;
     };
-    const Case cases[] = {{kTexFormatETC2_RGB, 8, 8}, {kTexFormatETC2_RGBA8, 8, 4}, {kTexFormatASTC_RGB_6x6, 12, 12}};
+    const Case cases[] = {{kTexFormatETC2_RGB, 8, 8}, {kTexFormatETC2_RGBA8, 8, 8}, {kTexFormatASTC_RGB_6x6, 12, 12}};
     for (const Case& c : cases)
     {
         std::vector<uint8_t> blocks((size_t)CalculateImageSize(c.width, c.height, c.format));
@@ -190,8 +190,8 @@ TEST(ImagePixels, CompressedPixels_MatchTheWholeImageDecode)
             b = (uint8_t)(seed >> 24);
         }
         std::vector<ColorRGBA32> whole((size_t)c.width * c.height);
-        if (!DecompressNativeTextureFormat(c.format, c.width, c.height, blocks.data(), c.width, c.height, (uint8_t*)whole.data()))
-            GTEST_SKIP() << "no software decoder for format " << c.format;
+        ASSERT_TRUE(DecompressNativeTextureFormat(c.format, c.width, c.height, blocks.data(), c.width, c.height, (uint8_t*)whole.data()))
+            << "format " << c.format;
         for (int y = 0; y < c.height; y += 3)
             for (int x = 0; x < c.width; x += 3)
             {
