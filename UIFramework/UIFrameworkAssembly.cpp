@@ -4,6 +4,8 @@
 #include "UIFramework/EventSystem/BaseRaycaster.h"
 #include "UIFramework/EventSystem/EventSystem.h"
 #include "UIFramework/EventSystem/ExecuteEvents.h"
+#include "UIFramework/Tweens/Tweens.h"
+#include "UIFramework/Utility/SetPropertyUtility.h"
 #include "UIFramework/Utility/UtilityRegistration.h"
 
 namespace ZuvevEngine::UI
@@ -16,6 +18,8 @@ namespace ZuvevEngine::UI
         EventSystems::RegisterExecuteEventsClasses(image, kEventSystemsNamespace);
         EventSystems::RegisterRaycasterClasses(image, kEventSystemsNamespace);
         EventSystems::RegisterInputModuleClasses(image, kEventSystemsNamespace);
+        RegisterSetPropertyUtility(image, kUINamespace);
+        CoroutineTween::RegisterTweenClasses(image, "ZuvevEngine.UI.CoroutineTween");
     }
 
     void QueueRegistration()

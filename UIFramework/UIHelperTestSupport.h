@@ -1,0 +1,83 @@
+#pragma once
+// The fixture of the tweens', setters', layout and mesh-effect tests: the
+// runtime with the engine assembly, the UI framework's image and
+// "UIHelperTests.dll"; the script manager, time and delayed calls on a
+// manual clock; game objects made through the engine assembly and destroyed
+// after each test; frames as the player loop runs the scripts.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
+#include "EngineScriptingAPI/Objects/GameObject.h"
+#include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+#include "Platform/Clock/PlatformClock.h"
+#include "Runtime/GameManagers/DelayedCallManager.h"
+#include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Mono/ScriptFrameTestSupport.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
+#include "Runtime/Testing/LogCapture.h"
+#include "UIFramework/UIFrameworkAssembly.h"
+#include "UIFramework/UIHelperTestClasses.h"
+
+namespace UIHelperTests
+{
+    class UIHelperTest : public EngineScriptingAPITest::OverTheEngine
+    {
+    protected:
+        void SetUp() override
+        {
+            RegisterTestImageOnce(ZuvevEngine::UI::RegisterUIFrameworkAssembly);
+            RegisterTestImageOnce(RegisterUIHelperTestImage);
+            OverTheEngine::SetUp();
+            EnsureObjectLifecycleInitialized();
+            MonoManager* manager = MakeManager<MonoManager>(ManagerContext::kMonoManager);
+            manager->SetAssemblyNames({ZuvevEngine::kAssemblyName, ZuvevEngine::UI::kAssemblyName, kAssemblyName});
+            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+            MakeManager<TimeManager>(ManagerContext::kTimeManager);
+            MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
+            StartTimeManagerAtZero(GetTimeManager());
+            while (GetTimeManager().StepFixedTime())
+            {
+            }
+        }
+        void TearDown() override
+        {
+            for (int id : m_Made)
+                if (::Object* object = ::Object::IDToPointer(id))
+                    DestroyObjectHighLevel(object, true);
+            m_Made.clear();
+            GetDelayedCallManager().ClearAll();
+            OverTheEngine::TearDown();
+        }
+
+        // A new root game object (destroyed after the test), or a child of parent.
+        ZuvevEngine::GameObject* Make(const char* name, ZuvevEngine::GameObject* parent = nullptr)
+        {
+            ZuvevEngine::GameObject* made = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString(name));
+            if (parent != nullptr)
+                made->get_transform()->SetParent(parent->get_transform(), false);
+            else
+                m_Made.push_back(made->GetInstanceID());
+            return made;
+        }
+        template<class T>
+        T* MakeWith(const char* name, ZuvevEngine::GameObject* parent = nullptr)
+        {
+            T* component = Make(name, parent)->AddComponent<T>();
+            EXPECT_NE(nullptr, component) << name;
+            return component;
+        }
+
+        // One frame of scripts; time moves on by seconds.
+        void Frame(double seconds) { RunScriptFrame(*m_Clock, seconds); }
+
+        std::vector<int> m_Made;
+        ScopedManualTimeSource m_Clock;
+    };
+}
