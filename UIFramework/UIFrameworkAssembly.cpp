@@ -4,6 +4,7 @@
 #include "UIFramework/EventSystem/BaseRaycaster.h"
 #include "UIFramework/EventSystem/EventSystem.h"
 #include "UIFramework/EventSystem/ExecuteEvents.h"
+#include "UIFramework/Graphics/VertexHelper.h"
 #include "UIFramework/Tweens/Tweens.h"
 #include "UIFramework/Utility/SetPropertyUtility.h"
 #include "UIFramework/Utility/UtilityRegistration.h"
@@ -19,6 +20,7 @@ namespace ZuvevEngine::UI
         EventSystems::RegisterRaycasterClasses(image, kEventSystemsNamespace);
         EventSystems::RegisterInputModuleClasses(image, kEventSystemsNamespace);
         RegisterSetPropertyUtility(image, kUINamespace);
+        RegisterVertexHelper(image, kUINamespace);
         CoroutineTween::RegisterTweenClasses(image, "ZuvevEngine.UI.CoroutineTween");
     }
 

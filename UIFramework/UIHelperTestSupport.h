@@ -12,7 +12,10 @@
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+#include "EngineScriptingAPI/Rendering/Mesh.h"
 #include "Platform/Clock/PlatformClock.h"
+#include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/Graphics/MeshStandIn.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
@@ -34,6 +37,7 @@ namespace UIHelperTests
         {
             RegisterTestImageOnce(ZuvevEngine::UI::RegisterUIFrameworkAssembly);
             RegisterTestImageOnce(RegisterUIHelperTestImage);
+            RegisterMeshStandIn();
             OverTheEngine::SetUp();
             EnsureObjectLifecycleInitialized();
             MonoManager* manager = MakeManager<MonoManager>(ManagerContext::kMonoManager);
@@ -52,6 +56,10 @@ namespace UIHelperTests
                 if (::Object* object = ::Object::IDToPointer(id))
                     DestroyObjectHighLevel(object, true);
             m_Made.clear();
+            for (int id : m_Assets)
+                if (::Object* object = ::Object::IDToPointer(id))
+                    DestroySingleObject(object);
+            m_Assets.clear();
             GetDelayedCallManager().ClearAll();
             OverTheEngine::TearDown();
         }
@@ -74,10 +82,19 @@ namespace UIHelperTests
             return component;
         }
 
+        // A new empty mesh, destroyed after the test.
+        ZuvevEngine::Mesh* MakeMesh()
+        {
+            ZuvevEngine::Mesh* mesh = Vu2Rid::New<ZuvevEngine::Mesh>();
+            m_Assets.push_back(mesh->GetInstanceID());
+            return mesh;
+        }
+
         // One frame of scripts; time moves on by seconds.
         void Frame(double seconds) { RunScriptFrame(*m_Clock, seconds); }
 
         std::vector<int> m_Made;
+        std::vector<int> m_Assets;
         ScopedManualTimeSource m_Clock;
     };
 }
