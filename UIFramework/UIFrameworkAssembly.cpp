@@ -5,6 +5,8 @@
 #include "UIFramework/EventSystem/EventSystem.h"
 #include "UIFramework/EventSystem/ExecuteEvents.h"
 #include "UIFramework/Graphics/VertexHelper.h"
+#include "UIFramework/Layout/LayoutInterfaces.h"
+#include "UIFramework/Layout/LayoutUtility.h"
 #include "UIFramework/Tweens/Tweens.h"
 #include "UIFramework/Utility/SetPropertyUtility.h"
 #include "UIFramework/Utility/UtilityRegistration.h"
@@ -21,6 +23,8 @@ namespace ZuvevEngine::UI
         EventSystems::RegisterInputModuleClasses(image, kEventSystemsNamespace);
         RegisterSetPropertyUtility(image, kUINamespace);
         RegisterVertexHelper(image, kUINamespace);
+        RegisterLayoutInterfaces(image, kUINamespace);
+        RegisterLayoutUtility(image, kUINamespace);
         CoroutineTween::RegisterTweenClasses(image, "ZuvevEngine.UI.CoroutineTween");
     }
 

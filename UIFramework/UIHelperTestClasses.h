@@ -3,10 +3,12 @@
 // mesh effects (image "UIHelperTests.dll"): a behaviour to host coroutines,
 // listeners that record what the tweens report, and a compound value type.
 
+#include <string>
 #include <vector>
 
 #include "EngineScriptingAPI/Math/Color.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "UIFramework/EventSystem/UIBehaviour.h"
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 
 namespace UIHelperTests
@@ -40,6 +42,68 @@ namespace UIHelperTests
             static std::vector<float> s_Floats;
             return s_Floats;
         }
+    };
+
+    // What the layout doubles were asked, in order: "<game object>.<call>".
+    std::vector<std::string>& LayoutCalls();
+
+    // A layout element whose answers the test sets (all -1 at first,
+    // priority 1); records the two calculation calls.
+    class TestLayoutElement : public ZuvevEngine::EventSystems::UIBehaviour
+    {
+        VU2RID_CLASS(TestLayoutElement, ZuvevEngine::EventSystems::UIBehaviour)
+    public:
+        float m_MinWidth;
+        float m_PreferredWidth;
+        float m_FlexibleWidth;
+        float m_MinHeight;
+        float m_PreferredHeight;
+        float m_FlexibleHeight;
+        int32_t m_LayoutPriority;
+
+        void Awake() override;
+        virtual void CalculateLayoutInputHorizontal() { Record("CalculateLayoutInputHorizontal"); }
+        virtual void CalculateLayoutInputVertical() { Record("CalculateLayoutInputVertical"); }
+        virtual float get_minWidth() { return m_MinWidth; }
+        virtual float get_preferredWidth() { return m_PreferredWidth; }
+        virtual float get_flexibleWidth() { return m_FlexibleWidth; }
+        virtual float get_minHeight() { return m_MinHeight; }
+        virtual float get_preferredHeight() { return m_PreferredHeight; }
+        virtual float get_flexibleHeight() { return m_FlexibleHeight; }
+        virtual int32_t get_layoutPriority() { return m_LayoutPriority; }
+
+    protected:
+        void Record(const char* call);
+    };
+
+    // A layout controller that records its two calls.
+    class TestLayoutController : public ZuvevEngine::EventSystems::UIBehaviour
+    {
+        VU2RID_CLASS(TestLayoutController, ZuvevEngine::EventSystems::UIBehaviour)
+    public:
+        virtual void SetLayoutHorizontal() { Record("SetLayoutHorizontal"); }
+        virtual void SetLayoutVertical() { Record("SetLayoutVertical"); }
+
+    protected:
+        void Record(const char* call);
+    };
+
+    // A layout group: an element that also drives its children.
+    class TestLayoutGroup : public TestLayoutElement
+    {
+        VU2RID_CLASS(TestLayoutGroup, TestLayoutElement)
+    public:
+        virtual void SetLayoutHorizontal() { Record("Group.SetLayoutHorizontal"); }
+        virtual void SetLayoutVertical() { Record("Group.SetLayoutVertical"); }
+    };
+
+    // A controller of its own rect.
+    class TestSelfController : public TestLayoutController
+    {
+        VU2RID_CLASS(TestSelfController, TestLayoutController)
+    public:
+        void SetLayoutHorizontal() override { Record("Self.SetLayoutHorizontal"); }
+        void SetLayoutVertical() override { Record("Self.SetLayoutVertical"); }
     };
 
     // A value type without an equality of its own: compared field by field.

@@ -11,6 +11,7 @@
 
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
+#include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 #include "EngineScriptingAPI/Rendering/Mesh.h"
 #include "Platform/Clock/PlatformClock.h"
@@ -80,6 +81,20 @@ namespace UIHelperTests
             T* component = Make(name, parent)->AddComponent<T>();
             EXPECT_NE(nullptr, component) << name;
             return component;
+        }
+
+        // A new game object with a rect transform, under parent's when given.
+        ZuvevEngine::RectTransform* MakeRect(const char* name, ZuvevEngine::RectTransform* parent = nullptr)
+        {
+            ZuvevEngine::GameObject* made = Make(name, parent != nullptr ? parent->get_gameObject() : nullptr);
+            ZuvevEngine::RectTransform* rect = made->AddComponent<ZuvevEngine::RectTransform>();
+            EXPECT_NE(nullptr, rect) << name;
+            return rect;
+        }
+        template<class T>
+        static T* Add(ZuvevEngine::RectTransform* rect)
+        {
+            return rect->get_gameObject()->AddComponent<T>();
         }
 
         // A new empty mesh, destroyed after the test.
