@@ -4,6 +4,12 @@
 #include "UIFramework/EventSystem/BaseRaycaster.h"
 #include "UIFramework/EventSystem/EventSystem.h"
 #include "UIFramework/EventSystem/ExecuteEvents.h"
+#include "UIFramework/Graphics/CanvasUpdateRegistry.h"
+#include "UIFramework/Graphics/Graphic.h"
+#include "UIFramework/Graphics/GraphicRaycaster.h"
+#include "UIFramework/Graphics/Mask.h"
+#include "UIFramework/Graphics/MaskableGraphic.h"
+#include "UIFramework/Graphics/RectMask2D.h"
 #include "UIFramework/Utility/UtilityRegistration.h"
 
 namespace ZuvevEngine::UI
@@ -16,6 +22,12 @@ namespace ZuvevEngine::UI
         EventSystems::RegisterExecuteEventsClasses(image, kEventSystemsNamespace);
         EventSystems::RegisterRaycasterClasses(image, kEventSystemsNamespace);
         EventSystems::RegisterInputModuleClasses(image, kEventSystemsNamespace);
+        RegisterCanvasUpdateClasses(image, kUINamespace);
+        RegisterGraphicClasses(image, kUINamespace);
+        RegisterMaskableGraphicClasses(image, kUINamespace);
+        RegisterRectMaskClasses(image, kUINamespace);
+        RegisterMaskClasses(image, kUINamespace);
+        RegisterGraphicRaycasterClasses(image, kUINamespace);
     }
 
     void QueueRegistration()
