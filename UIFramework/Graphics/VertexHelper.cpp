@@ -1,7 +1,15 @@
 #include "UIFramework/Graphics/VertexHelper.h"
 
+#include "UIFramework/Graphics/IMeshModifier.h"
+
 #include "EngineScriptingAPI/UI/Canvas.h"
 #include "UIFramework/Utility/ListPool.h"
+
+VU2RID_DESCRIBE(ZuvevEngine::UI::IMeshModifier)
+{
+    c.Abstract(ModifyMesh);
+    c.Abstract(ModifyMeshHelper);
+}
 
 VU2RID_DESCRIBE(ZuvevEngine::UI::VertexHelper)
 {
@@ -216,5 +224,6 @@ namespace ZuvevEngine::UI
         RegisterListPool<int32_t>();
         RegisterListPool<UIVertex>();
         Vu2Rid::RegisterClass<VertexHelper>(image, nameSpace, "VertexHelper");
+        Vu2Rid::RegisterClass<IMeshModifier>(image, nameSpace, "IMeshModifier");
     }
 }

@@ -87,5 +87,6 @@ namespace ZuvevEngine::UI
         static void InitializeDefaults();
     };
 
+    // The helper, its list pools and IMeshModifier.
     void RegisterVertexHelper(Vu2RidImage* image, const char* nameSpace);
 }

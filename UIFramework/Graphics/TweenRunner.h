@@ -17,7 +17,7 @@
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 #include "Platform/ManagedRuntime/Vu2RidIterator.h"
 
-namespace ZuvevEngine::UI::CoroutineTween
+namespace ZuvevEngine::UI
 {
     // What the runner asks of a tween.
     class ITweenValue : public System::Object
@@ -40,16 +40,16 @@ namespace ZuvevEngine::UI::CoroutineTween
         VU2RID_CLASS(FloatTweenCallback, Events::ZuvevEvent<float>)
     };
 
-    enum class ColorTweenMode : int32_t
-    {
-        All = 0,
-        RGB = 1,     // the alpha stays at the start alpha
-        Alpha = 2,   // red, green and blue stay at the start colour
-    };
-
     struct ColorTween
     {
         VU2RID_STRUCT(ColorTween);
+        enum class ColorTweenMode : int32_t
+        {
+            All = 0,
+            RGB = 1,     // the alpha stays at the start alpha
+            Alpha = 2,   // red, green and blue stay at the start colour
+        };
+
         ColorTweenCallback* m_OnValue;
         Color m_StartColor;
         Color m_TargetColor;

@@ -1,9 +1,9 @@
-#include "UIFramework/Tweens/Tweens.h"
+#include "UIFramework/Graphics/TweenRunner.h"
 
 #include "EngineScriptingAPI/Events/EventRegistration.h"
 #include "EngineScriptingAPI/Logging/Debug.h"
 
-namespace ZuvevEngine::UI::CoroutineTween
+namespace ZuvevEngine::UI
 {
     namespace
     {
@@ -60,8 +60,10 @@ namespace ZuvevEngine::UI::CoroutineTween
     void RegisterTweenClasses(Vu2RidImage* image, const char* nameSpace)
     {
         Vu2Rid::RegisterClass<ITweenValue>(image, nameSpace, "ITweenValue");
-        Vu2Rid::RegisterEnum<ColorTweenMode>(image, nameSpace, "ColorTweenMode",
-                                             {{"All", ColorTweenMode::All}, {"RGB", ColorTweenMode::RGB}, {"Alpha", ColorTweenMode::Alpha}});
+        Vu2Rid::RegisterEnum<ColorTween::ColorTweenMode>(image, nameSpace, "ColorTweenMode",
+                                             {{"All", ColorTween::ColorTweenMode::All},
+                                                          {"RGB", ColorTween::ColorTweenMode::RGB},
+                                                          {"Alpha", ColorTween::ColorTweenMode::Alpha}});
         Vu2Rid::RegisterClass<ColorTweenCallback>(image, nameSpace, "ColorTweenCallback");
         Vu2Rid::RegisterClass<FloatTweenCallback>(image, nameSpace, "FloatTweenCallback");
         Vu2Rid::RegisterValueType<ColorTween>(image, nameSpace, "ColorTween");
@@ -72,17 +74,17 @@ namespace ZuvevEngine::UI::CoroutineTween
     }
 }
 
-VU2RID_DESCRIBE(ZuvevEngine::UI::CoroutineTween::ITweenValue)
+VU2RID_DESCRIBE(ZuvevEngine::UI::ITweenValue)
 {
     c.Abstract(TweenValue);
     c.Abstract(get_ignoreTimeScale);
     c.Abstract(get_duration);
     c.Abstract(ValidTarget);
 }
-VU2RID_DESCRIBE(ZuvevEngine::UI::CoroutineTween::ColorTweenCallback) {}
-VU2RID_DESCRIBE(ZuvevEngine::UI::CoroutineTween::FloatTweenCallback) {}
+VU2RID_DESCRIBE(ZuvevEngine::UI::ColorTweenCallback) {}
+VU2RID_DESCRIBE(ZuvevEngine::UI::FloatTweenCallback) {}
 
-VU2RID_DESCRIBE(ZuvevEngine::UI::CoroutineTween::ColorTween)
+VU2RID_DESCRIBE(ZuvevEngine::UI::ColorTween)
 {
     VU2RID_PRIVATE_FIELD(m_OnValue);
     VU2RID_PRIVATE_FIELD(m_StartColor);
@@ -105,10 +107,10 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::CoroutineTween::ColorTween)
     VU2RID_METHOD(ValidTarget);
     VU2RID_METHOD(AddOnChangedCallback);
     VU2RID_METHOD(TweenValue);
-    c.Implements<ZuvevEngine::UI::CoroutineTween::ITweenValue>();
+    c.Implements<ZuvevEngine::UI::ITweenValue>();
 }
 
-VU2RID_DESCRIBE(ZuvevEngine::UI::CoroutineTween::FloatTween)
+VU2RID_DESCRIBE(ZuvevEngine::UI::FloatTween)
 {
     VU2RID_PRIVATE_FIELD(m_OnValue);
     VU2RID_PRIVATE_FIELD(m_StartValue);
@@ -128,5 +130,5 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::CoroutineTween::FloatTween)
     VU2RID_METHOD(ValidTarget);
     VU2RID_METHOD(AddOnChangedCallback);
     VU2RID_METHOD(TweenValue);
-    c.Implements<ZuvevEngine::UI::CoroutineTween::ITweenValue>();
+    c.Implements<ZuvevEngine::UI::ITweenValue>();
 }

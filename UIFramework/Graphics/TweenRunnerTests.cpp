@@ -1,4 +1,4 @@
-#include "UIFramework/Tweens/Tweens.h"
+#include "UIFramework/Graphics/TweenRunner.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 
 namespace UIHelperTests
 {
-    namespace CT = ZuvevEngine::UI::CoroutineTween;
+    namespace CT = ZuvevEngine::UI;
     using ZuvevEngine::Color;
 
     class TweensTest : public UIHelperTest
@@ -41,16 +41,16 @@ namespace UIHelperTests
     {
         struct Case
         {
-            CT::ColorTweenMode mode;
+            CT::ColorTween::ColorTweenMode mode;
             float fraction;
             Color expected;
         };
         const Case cases[] = {
-            {CT::ColorTweenMode::Alpha, 0.5F, Color(1.0F, 0.0F, 0.0F, 0.5F)},
-            {CT::ColorTweenMode::RGB, 0.5F, Color(0.5F, 0.0F, 0.5F, 1.0F)},
-            {CT::ColorTweenMode::All, 0.5F, Color(0.5F, 0.0F, 0.5F, 0.5F)},
-            {CT::ColorTweenMode::All, 1.5F, Color(0.0F, 0.0F, 1.0F, 0.0F)},
-            {CT::ColorTweenMode::All, -1.0F, Color(1.0F, 0.0F, 0.0F, 1.0F)},
+            {CT::ColorTween::ColorTweenMode::Alpha, 0.5F, Color(1.0F, 0.0F, 0.0F, 0.5F)},
+            {CT::ColorTween::ColorTweenMode::RGB, 0.5F, Color(0.5F, 0.0F, 0.5F, 1.0F)},
+            {CT::ColorTween::ColorTweenMode::All, 0.5F, Color(0.5F, 0.0F, 0.5F, 0.5F)},
+            {CT::ColorTween::ColorTweenMode::All, 1.5F, Color(0.0F, 0.0F, 1.0F, 0.0F)},
+            {CT::ColorTween::ColorTweenMode::All, -1.0F, Color(1.0F, 0.0F, 0.0F, 1.0F)},
         };
         for (const Case& c : cases)
         {
