@@ -13,6 +13,7 @@
 #include "UIFramework/Graphics/TweenRunner.h"
 #include "UIFramework/Graphics/VertexHelper.h"
 #include "UIFramework/Layout/LayoutInterfaces.h"
+#include "UIFramework/Layout/LayoutRebuilder.h"
 #include "UIFramework/Layout/LayoutUtility.h"
 #include "UIFramework/Utility/SetPropertyUtility.h"
 #include "UIFramework/Utility/UtilityRegistration.h"
@@ -38,6 +39,7 @@ namespace ZuvevEngine::UI
         RegisterGraphicRaycasterClasses(image, kUINamespace);
         RegisterLayoutInterfaces(image, kUINamespace);
         RegisterLayoutUtility(image, kUINamespace);
+        RegisterLayoutRebuilder(image, kUINamespace);
     }
 
     void QueueRegistration()

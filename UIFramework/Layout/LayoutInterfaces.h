@@ -52,5 +52,16 @@ namespace ZuvevEngine::UI
         static constexpr Vu2Rid::InterfaceMethod<bool()> get_ignoreLayout{"get_ignoreLayout", 0};
     };
 
+    // Whether the object's class implements the interface I. Unlike
+    // Vu2Rid::AsInterface, true also for the interfaces without methods of
+    // their own (ILayoutGroup, ILayoutSelfController), which have an empty
+    // call table.
+    template<class I>
+    bool IsLayoutInterface(System::Object* object)
+    {
+        Vu2RidClass* klass = object != nullptr ? vu2rid_object_get_class(object) : nullptr;
+        return klass != nullptr && vu2rid_class_is_subclass_of(klass, Vu2Rid::ClassOf<I>(), true);
+    }
+
     void RegisterLayoutInterfaces(Vu2RidImage* image, const char* nameSpace);
 }
