@@ -9,6 +9,7 @@
 #include "UIFramework/Graphics/GraphicRaycaster.h"
 #include "UIFramework/Graphics/Mask.h"
 #include "UIFramework/Graphics/MaskableGraphic.h"
+#include "UIFramework/Graphics/MeshEffects.h"
 #include "UIFramework/Graphics/RectMask2D.h"
 #include "UIFramework/Graphics/TweenRunner.h"
 #include "UIFramework/Graphics/VertexHelper.h"
@@ -37,6 +38,7 @@ namespace ZuvevEngine::UI
         RegisterRectMaskClasses(image, kUINamespace);
         RegisterMaskClasses(image, kUINamespace);
         RegisterGraphicRaycasterClasses(image, kUINamespace);
+        RegisterMeshEffects(image, kUINamespace);
         RegisterLayoutInterfaces(image, kUINamespace);
         RegisterLayoutUtility(image, kUINamespace);
         RegisterLayoutRebuilder(image, kUINamespace);

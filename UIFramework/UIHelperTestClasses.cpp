@@ -45,6 +45,8 @@ VU2RID_DESCRIBE(UIHelperTests::TestLayoutGroup)
     c.Implements<ZuvevEngine::UI::ILayoutGroup>();
 }
 VU2RID_DESCRIBE(UIHelperTests::TestSelfController) { c.Implements<ZuvevEngine::UI::ILayoutSelfController>(); }
+VU2RID_DESCRIBE(UIHelperTests::TestGraphic) {}
+VU2RID_DESCRIBE(UIHelperTests::ThrowingMeshEffect) {}
 VU2RID_DESCRIBE(UIHelperTests::FloatAndReference)
 {
     VU2RID_FIELD(m_Value);
@@ -72,6 +74,11 @@ namespace UIHelperTests
         m_MinWidth = m_PreferredWidth = m_FlexibleWidth = m_MinHeight = m_PreferredHeight = m_FlexibleHeight = -1.0F;
         m_LayoutPriority = 1;
     }
+    void ThrowingMeshEffect::ModifyMesh(ZuvevEngine::UI::VertexHelper*)
+    {
+        Vu2Rid::RaiseException("System", "InvalidOperationException", "the effect fails");
+    }
+
     void TestLayoutElement::Record(const char* call) { RecordLayoutCall(this, call); }
     void TestLayoutController::Record(const char* call) { RecordLayoutCall(this, call); }
 
@@ -84,6 +91,8 @@ namespace UIHelperTests
         Vu2Rid::RegisterClass<TestLayoutController>(image, kNamespace, "TestLayoutController");
         Vu2Rid::RegisterClass<TestLayoutGroup>(image, kNamespace, "TestLayoutGroup");
         Vu2Rid::RegisterClass<TestSelfController>(image, kNamespace, "TestSelfController");
+        Vu2Rid::RegisterClass<TestGraphic>(image, kNamespace, "TestGraphic");
+        Vu2Rid::RegisterClass<ThrowingMeshEffect>(image, kNamespace, "ThrowingMeshEffect");
         Vu2Rid::RegisterValueType<FloatAndReference>(image, kNamespace, "FloatAndReference");
     }
 }

@@ -9,6 +9,8 @@
 #include "EngineScriptingAPI/Math/Color.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "UIFramework/EventSystem/UIBehaviour.h"
+#include "UIFramework/Graphics/BaseMeshEffect.h"
+#include "UIFramework/Graphics/MaskableGraphic.h"
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 
 namespace UIHelperTests
@@ -104,6 +106,21 @@ namespace UIHelperTests
     public:
         void SetLayoutHorizontal() override { Record("Self.SetLayoutHorizontal"); }
         void SetLayoutVertical() override { Record("Self.SetLayoutVertical"); }
+    };
+
+    // A graphic with the default quad.
+    class TestGraphic : public ZuvevEngine::UI::MaskableGraphic
+    {
+        VU2RID_CLASS(TestGraphic, ZuvevEngine::UI::MaskableGraphic)
+    };
+
+    // A mesh effect whose helper form raises InvalidOperationException.
+    class ThrowingMeshEffect : public ZuvevEngine::UI::BaseMeshEffect
+    {
+        VU2RID_CLASS(ThrowingMeshEffect, ZuvevEngine::UI::BaseMeshEffect)
+    public:
+        using BaseMeshEffect::ModifyMesh;
+        void ModifyMesh(ZuvevEngine::UI::VertexHelper* vh) override;
     };
 
     // A value type without an equality of its own: compared field by field.

@@ -17,6 +17,7 @@
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Graphics/MeshStandIn.h"
+#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
@@ -39,6 +40,7 @@ namespace UIHelperTests
             RegisterTestImageOnce(ZuvevEngine::UI::RegisterUIFrameworkAssembly);
             RegisterTestImageOnce(RegisterUIHelperTestImage);
             RegisterMeshStandIn();
+            RegisterCanvasStandIn();
             OverTheEngine::SetUp();
             EnsureObjectLifecycleInitialized();
             MonoManager* manager = MakeManager<MonoManager>(ManagerContext::kMonoManager);
