@@ -61,10 +61,18 @@ namespace UIHelperTests
         return s_Calls;
     }
 
+    bool& LayoutCallsRecorded()
+    {
+        static bool s_Recorded = true;
+        return s_Recorded;
+    }
+
     namespace
     {
         void RecordLayoutCall(ZuvevEngine::Component* component, const char* call)
         {
+            if (!LayoutCallsRecorded())
+                return;
             LayoutCalls().push_back(component->get_gameObject()->get_name()->ToUTF8() + "." + call);
         }
     }

@@ -48,6 +48,8 @@ namespace UIHelperTests
 
     // What the layout doubles were asked, in order: "<game object>.<call>".
     std::vector<std::string>& LayoutCalls();
+    // Whether the doubles record their calls (a record allocates the name).
+    bool& LayoutCallsRecorded();
 
     // A layout element whose answers the test sets (all -1 at first,
     // priority 1); records the two calculation calls.

@@ -1,7 +1,9 @@
 #include "UIFramework/Layout/LayoutRebuilder.h"
 
 #include "UIFramework/Graphics/CanvasUpdateRegistry.h"
+#include "UIFramework/Graphics/MeshEffects.h"
 #include "UIFramework/Layout/LayoutInterfaces.h"
+#include "UIFramework/Layout/LayoutUtility.h"
 #include "UIFramework/UIHelperTestSupport.h"
 
 namespace UIHelperTests
@@ -21,6 +23,7 @@ namespace UIHelperTests
             // Whatever an earlier test left queued goes now.
             CanvasUpdateRegistry::get_instance()->PerformUpdate();
             LayoutCalls().clear();
+            LayoutCallsRecorded() = true;
         }
         static Calls Update()
         {
@@ -111,5 +114,42 @@ namespace UIHelperTests
         rebuilder->Rebuild(CanvasUpdate::Prelayout);
         rebuilder->Rebuild(CanvasUpdate::PostLayout);
         EXPECT_TRUE(LayoutCalls().empty());
+    }
+}
+
+namespace UIHelperTests
+{
+    // After a warm-up, marking, rebuilding and querying layout, and a shadow
+    // written into a mesh, allocate no managed memory.
+    TEST_F(LayoutRebuilderTest, SteadyFrames_AllocateNoManagedMemory)
+    {
+        RectTransform* group = MakeRect("Group");
+        Add<TestLayoutGroup>(group);
+        RectTransform* child = MakeRect("Child", group);
+        Add<TestLayoutElement>(child)->m_PreferredWidth = 20.0F;
+        ZuvevEngine::UI::Shadow* shadow = Add<ZuvevEngine::UI::Shadow>(child);
+        ZuvevEngine::Mesh* mesh = MakeMesh();
+        ZuvevEngine::UI::VertexHelper* vh = Vu2Rid::New<ZuvevEngine::UI::VertexHelper>();
+        LayoutCallsRecorded() = false;   // a record makes a name string
+        auto frame = [&] {
+            LayoutRebuilder::MarkLayoutForRebuild(child);
+            CanvasUpdateRegistry::get_instance()->PerformUpdate();
+            EXPECT_EQ(20.0F, ZuvevEngine::UI::LayoutUtility::GetPreferredWidth(child));
+            vh->Clear();
+            vh->AddVert(ZuvevEngine::Vector3(0, 0, 0), ZuvevEngine::Color32(255, 255, 255, 255), ZuvevEngine::Vector2(0, 0));
+            vh->AddVert(ZuvevEngine::Vector3(0, 1, 0), ZuvevEngine::Color32(255, 255, 255, 255), ZuvevEngine::Vector2(0, 1));
+            vh->AddVert(ZuvevEngine::Vector3(1, 1, 0), ZuvevEngine::Color32(255, 255, 255, 255), ZuvevEngine::Vector2(1, 1));
+            vh->AddTriangle(0, 1, 2);
+            shadow->ModifyMesh(vh);
+            vh->FillMesh(mesh);
+            LayoutCalls().clear();
+        };
+        frame();
+        frame();
+        const uint64_t before = vu2rid_gc_allocation_count();
+        frame();
+        EXPECT_EQ(before, vu2rid_gc_allocation_count());
+        vh->Dispose();
+        LayoutCallsRecorded() = true;
     }
 }
