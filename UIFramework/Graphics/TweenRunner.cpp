@@ -10,12 +10,19 @@ namespace ZuvevEngine::UI
         Vu2RidClass* s_TweenRunnerDefinition = nullptr;
     }
 
-    void ColorTween::AddOnChangedCallback(Events::ZuvevAction<Color>* callback)
+    namespace
     {
-        if (m_OnValue == nullptr)
-            m_OnValue = Vu2Rid::New<ColorTweenCallback>();
-        m_OnValue->AddListener(callback);
+        // Makes the callback event on first use, then adds the listener.
+        template<class E, class A>
+        void AddListener(E*& onValue, A* callback)
+        {
+            if (onValue == nullptr)
+                onValue = Vu2Rid::New<E>();
+            onValue->AddListener(callback);
+        }
     }
+
+    void ColorTween::AddOnChangedCallback(Events::ZuvevAction<Color>* callback) { AddListener(m_OnValue, callback); }
 
     void ColorTween::TweenValue(float floatPercentage)
     {
@@ -33,12 +40,7 @@ namespace ZuvevEngine::UI
         m_OnValue->Invoke(newColor);
     }
 
-    void FloatTween::AddOnChangedCallback(Events::ZuvevAction<float>* callback)
-    {
-        if (m_OnValue == nullptr)
-            m_OnValue = Vu2Rid::New<FloatTweenCallback>();
-        m_OnValue->AddListener(callback);
-    }
+    void FloatTween::AddOnChangedCallback(Events::ZuvevAction<float>* callback) { AddListener(m_OnValue, callback); }
 
     void FloatTween::TweenValue(float floatPercentage)
     {

@@ -28,9 +28,9 @@ namespace ZuvevEngine::UI
 {
     namespace
     {
-        // The enabled components of rect that implement I, in component order.
+        // The components of rect that implement I, in component order.
         template<class I>
-        void GetEnabled(RectTransform* rect, LayoutRebuilder::ComponentList* components)
+        void GetImplementing(RectTransform* rect, LayoutRebuilder::ComponentList* components)
         {
             components->Clear();
             rect->GetComponents<Component>(components);
@@ -83,22 +83,21 @@ namespace ZuvevEngine::UI
         });
     }
 
-    bool LayoutRebuilder::ValidLayoutGroup(RectTransform* parent, ComponentList* components)
+    template<class I>
+    bool LayoutRebuilder::GetEnabled(RectTransform* rect, ComponentList* components)
     {
-        if (!ObjectRef<RectTransform>(parent))
+        if (!ObjectRef<RectTransform>(rect))
             return false;
-        GetEnabled<ILayoutGroup>(parent, components);
+        GetImplementing<I>(rect, components);
         StripDisabledBehavioursFromList(components);
         return components->get_Count() > 0;
     }
 
+    bool LayoutRebuilder::ValidLayoutGroup(RectTransform* parent, ComponentList* components) { return GetEnabled<ILayoutGroup>(parent, components); }
+
     bool LayoutRebuilder::ValidController(RectTransform* layoutRoot, ComponentList* components)
     {
-        if (!ObjectRef<RectTransform>(layoutRoot))
-            return false;
-        GetEnabled<ILayoutController>(layoutRoot, components);
-        StripDisabledBehavioursFromList(components);
-        return components->get_Count() > 0;
+        return GetEnabled<ILayoutController>(layoutRoot, components);
     }
 
     void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect)
@@ -151,12 +150,8 @@ namespace ZuvevEngine::UI
 
     void LayoutRebuilder::PerformLayoutCalculation(RectTransform* rect, const Vu2Rid::InterfaceMethod<void()>& action)
     {
-        if (!ObjectRef<RectTransform>(rect))
-            return;
         ComponentList* components = ListPool<Component*>::Get();
-        GetEnabled<ILayoutElement>(rect, components);
-        StripDisabledBehavioursFromList(components);
-        if (components->get_Count() > 0)
+        if (GetEnabled<ILayoutElement>(rect, components))
         {
             for (int32_t i = 0; i < rect->get_childCount(); ++i)
                 PerformLayoutCalculation(ChildRect(rect, i), action);
@@ -168,12 +163,8 @@ namespace ZuvevEngine::UI
 
     void LayoutRebuilder::PerformLayoutControl(RectTransform* rect, const Vu2Rid::InterfaceMethod<void()>& action)
     {
-        if (!ObjectRef<RectTransform>(rect))
-            return;
         ComponentList* components = ListPool<Component*>::Get();
-        GetEnabled<ILayoutController>(rect, components);
-        StripDisabledBehavioursFromList(components);
-        if (components->get_Count() > 0)
+        if (GetEnabled<ILayoutController>(rect, components))
         {
             // Self controllers first: a group lays out its children within its own final size.
             for (int32_t i = 0; i < components->get_Count(); ++i)

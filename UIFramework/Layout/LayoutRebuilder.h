@@ -54,6 +54,10 @@ namespace ZuvevEngine::UI
         static void MarkLayoutRootForRebuild(RectTransform* controller);
         // Removes the behaviours that are not active and enabled; other components stay.
         static void StripDisabledBehavioursFromList(ComponentList* components);
+        // Fills the list with rect's enabled components implementing I;
+        // false when there are none (or no rect).
+        template<class I>
+        static bool GetEnabled(RectTransform* rect, ComponentList* components);
         static bool ValidLayoutGroup(RectTransform* parent, ComponentList* components);
         static bool ValidController(RectTransform* layoutRoot, ComponentList* components);
         static void PerformLayoutCalculation(RectTransform* rect, const Vu2Rid::InterfaceMethod<void()>& action);

@@ -61,40 +61,24 @@ namespace ZuvevEngine::UI
         s_FlexibleHeight = Vu2Rid::NewDelegate<Selector, &LayoutUtility::FlexibleHeight>();
     }
 
-    float LayoutUtility::GetMinWidth(RectTransform* rect)
+    float LayoutUtility::Resolve(RectTransform* rect, Selector* const& property)
     {
         MakeSelectors();
-        return GetLayoutProperty(rect, s_MinWidth, 0.0F);
+        return GetLayoutProperty(rect, property, 0.0F);
     }
-    float LayoutUtility::GetPreferredWidth(RectTransform* rect)
+    float LayoutUtility::AtLeast(RectTransform* rect, Selector* const& minimum, Selector* const& preferred)
     {
-        MakeSelectors();
-        const float minimum = GetLayoutProperty(rect, s_MinWidth, 0.0F);
-        const float preferred = GetLayoutProperty(rect, s_PreferredWidth, 0.0F);
-        return minimum > preferred ? minimum : preferred;
+        const float low = Resolve(rect, minimum);
+        const float wanted = Resolve(rect, preferred);
+        return low > wanted ? low : wanted;
     }
-    float LayoutUtility::GetFlexibleWidth(RectTransform* rect)
-    {
-        MakeSelectors();
-        return GetLayoutProperty(rect, s_FlexibleWidth, 0.0F);
-    }
-    float LayoutUtility::GetMinHeight(RectTransform* rect)
-    {
-        MakeSelectors();
-        return GetLayoutProperty(rect, s_MinHeight, 0.0F);
-    }
-    float LayoutUtility::GetPreferredHeight(RectTransform* rect)
-    {
-        MakeSelectors();
-        const float minimum = GetLayoutProperty(rect, s_MinHeight, 0.0F);
-        const float preferred = GetLayoutProperty(rect, s_PreferredHeight, 0.0F);
-        return minimum > preferred ? minimum : preferred;
-    }
-    float LayoutUtility::GetFlexibleHeight(RectTransform* rect)
-    {
-        MakeSelectors();
-        return GetLayoutProperty(rect, s_FlexibleHeight, 0.0F);
-    }
+
+    float LayoutUtility::GetMinWidth(RectTransform* rect) { return Resolve(rect, s_MinWidth); }
+    float LayoutUtility::GetPreferredWidth(RectTransform* rect) { return AtLeast(rect, s_MinWidth, s_PreferredWidth); }
+    float LayoutUtility::GetFlexibleWidth(RectTransform* rect) { return Resolve(rect, s_FlexibleWidth); }
+    float LayoutUtility::GetMinHeight(RectTransform* rect) { return Resolve(rect, s_MinHeight); }
+    float LayoutUtility::GetPreferredHeight(RectTransform* rect) { return AtLeast(rect, s_MinHeight, s_PreferredHeight); }
+    float LayoutUtility::GetFlexibleHeight(RectTransform* rect) { return Resolve(rect, s_FlexibleHeight); }
 
     float LayoutUtility::GetLayoutProperty(RectTransform* rect, Selector* property, float defaultValue)
     {

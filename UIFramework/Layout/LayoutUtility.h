@@ -44,6 +44,10 @@ namespace ZuvevEngine::UI
 
     private:
         static void MakeSelectors();
+        // The selector is read after MakeSelectors, hence by reference.
+        static float Resolve(RectTransform* rect, Selector* const& property);
+        // The larger of the two resolutions.
+        static float AtLeast(RectTransform* rect, Selector* const& minimum, Selector* const& preferred);
         static float MinWidth(System::Object* element);
         static float PreferredWidth(System::Object* element);
         static float FlexibleWidth(System::Object* element);
