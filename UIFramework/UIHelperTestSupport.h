@@ -27,12 +27,13 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
+#include "UIFramework/MadeGameObjects.h"
 #include "UIFramework/UIFrameworkAssembly.h"
 #include "UIFramework/UIHelperTestClasses.h"
 
 namespace UIHelperTests
 {
-    class UIHelperTest : public EngineScriptingAPITest::OverTheEngine
+    class UIHelperTest : public EngineScriptingAPITest::OverTheEngine, protected UIFrameworkTest::MadeGameObjects
     {
     protected:
         void SetUp() override
@@ -55,10 +56,7 @@ namespace UIHelperTests
         }
         void TearDown() override
         {
-            for (int id : m_Made)
-                if (::Object* object = ::Object::IDToPointer(id))
-                    DestroyObjectHighLevel(object, true);
-            m_Made.clear();
+            DestroyMade();
             for (int id : m_Assets)
                 if (::Object* object = ::Object::IDToPointer(id))
                     DestroySingleObject(object);
@@ -67,23 +65,6 @@ namespace UIHelperTests
             OverTheEngine::TearDown();
         }
 
-        // A new root game object (destroyed after the test), or a child of parent.
-        ZuvevEngine::GameObject* Make(const char* name, ZuvevEngine::GameObject* parent = nullptr)
-        {
-            ZuvevEngine::GameObject* made = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString(name));
-            if (parent != nullptr)
-                made->get_transform()->SetParent(parent->get_transform(), false);
-            else
-                m_Made.push_back(made->GetInstanceID());
-            return made;
-        }
-        template<class T>
-        T* MakeWith(const char* name, ZuvevEngine::GameObject* parent = nullptr)
-        {
-            T* component = Make(name, parent)->AddComponent<T>();
-            EXPECT_NE(nullptr, component) << name;
-            return component;
-        }
 
         // A new game object with a rect transform, under parent's when given.
         ZuvevEngine::RectTransform* MakeRect(const char* name, ZuvevEngine::RectTransform* parent = nullptr)
@@ -110,7 +91,6 @@ namespace UIHelperTests
         // One frame of scripts; time moves on by seconds.
         void Frame(double seconds) { RunScriptFrame(*m_Clock, seconds); }
 
-        std::vector<int> m_Made;
         std::vector<int> m_Assets;
         ScopedManualTimeSource m_Clock;
     };
