@@ -162,3 +162,34 @@ namespace UIHelperTests
         EXPECT_EQ(active, ListPool<Vector3>::s_ListPool->get_countActive());
     }
 }
+
+namespace UIHelperTests
+{
+    // After a warm-up, neither a rebuild pass with nothing dirty nor one that
+    // rebuilds a graphic whose colour changed allocates managed memory. (A
+    // mesh effect on the legacy generation path, the default of a graphic
+    // without code, reads the mesh's arrays and does allocate.)
+    TEST_F(MeshEffectsTest, SteadyGraphicRebuilds_AllocateNoManagedMemory)
+    {
+        RectTransform* rect = MakeRect("Graphic");
+        rect->set_sizeDelta(Vector2(40.0F, 20.0F));
+        TestGraphic* graphic = Add<TestGraphic>(rect);
+        float shade = 0.0F;
+        auto frame = [&](bool changeColour) {
+            if (changeColour)
+                graphic->set_color(Color(shade += 1.0F / 64.0F, 0.5F, 0.5F, 1.0F));
+            CanvasUpdateRegistry::get_instance()->PerformUpdate();
+        };
+        for (int i = 0; i < 3; ++i)
+            frame(true);
+        for (bool changeColour : {false, true})
+        {
+            const uint64_t before = vu2rid_gc_allocation_count();
+            frame(changeColour);
+            EXPECT_EQ(before, vu2rid_gc_allocation_count()) << (changeColour ? "colour changed" : "nothing dirty");
+        }
+        Vu2Rid::ArrayOf<Color32> colours = Graphic::get_workerMesh()->get_colors32();
+        ASSERT_EQ(4U, colours.Length());
+        EXPECT_EQ(Color32(Color(shade, 0.5F, 0.5F, 1.0F)).r, colours[0].r) << "the last colour was rebuilt";
+    }
+}
