@@ -30,6 +30,12 @@ namespace ZuvevEngine::UI
             return value > Shadow::kMaxEffectDistance ? Shadow::kMaxEffectDistance : value < -Shadow::kMaxEffectDistance ? -Shadow::kMaxEffectDistance : value;
         }
 
+        void CheckHelper(VertexHelper* vh)
+        {
+            if (vh == nullptr)
+                Vu2Rid::RaiseNullReference();
+        }
+
         void RaiseCapacity(Shadow::VertexList* verts, int32_t needed)
         {
             if (verts->get_Capacity() < needed)
@@ -74,6 +80,8 @@ namespace ZuvevEngine::UI
 
     void Shadow::ApplyShadowZeroAlloc(VertexList* verts, Color32 color, int32_t start, int32_t end, float x, float y)
     {
+        if (verts == nullptr)
+            Vu2Rid::RaiseNullReference();
         RaiseCapacity(verts, verts->get_Count() * 2);
         for (int32_t i = start; i < end; ++i)
         {
@@ -91,6 +99,8 @@ namespace ZuvevEngine::UI
 
     void Shadow::ApplyShadow(VertexList* verts, Color32 color, int32_t start, int32_t end, float x, float y)
     {
+        if (verts == nullptr)
+            Vu2Rid::RaiseNullReference();
         RaiseCapacity(verts, verts->get_Count() * 2);
         ApplyShadowZeroAlloc(verts, color, start, end, x, y);
     }
@@ -99,6 +109,7 @@ namespace ZuvevEngine::UI
     {
         if (!IsActive())
             return;
+        CheckHelper(vh);
         VertexList* output = ListPool<UIVertex>::Get();
         vh->GetUIVertexStream(output);
         ApplyShadow(output, Color32(get_effectColor()), 0, output->get_Count(), get_effectDistance().x, get_effectDistance().y);
@@ -111,6 +122,7 @@ namespace ZuvevEngine::UI
     {
         if (!IsActive())
             return;
+        CheckHelper(vh);
         VertexList* verts = ListPool<UIVertex>::Get();
         vh->GetUIVertexStream(verts);
         RaiseCapacity(verts, verts->get_Count() * 5);
@@ -133,6 +145,7 @@ namespace ZuvevEngine::UI
 
     void PositionAsUV1::ModifyMesh(VertexHelper* vh)
     {
+        CheckHelper(vh);
         UIVertex vert{};
         for (int32_t i = 0; i < vh->get_currentVertCount(); ++i)
         {

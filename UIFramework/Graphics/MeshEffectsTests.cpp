@@ -1,6 +1,10 @@
 #include "UIFramework/Graphics/MeshEffects.h"
 
+#include <functional>
+
 #include "UIFramework/Graphics/CanvasUpdateRegistry.h"
+#include "UIFramework/Layout/LayoutRebuilder.h"
+#include "UIFramework/Layout/LayoutUtility.h"
 #include "UIFramework/UIHelperTestSupport.h"
 #include "UIFramework/Utility/ListPool.h"
 
@@ -191,5 +195,36 @@ namespace UIHelperTests
         Vu2Rid::ArrayOf<Color32> colours = Graphic::get_workerMesh()->get_colors32();
         ASSERT_EQ(4U, colours.Length());
         EXPECT_EQ(Color32(Color(shade, 0.5F, 0.5F, 1.0F)).r, colours[0].r) << "the last colour was rebuilt";
+    }
+}
+
+namespace UIHelperTests
+{
+    TEST_F(MeshEffectsTest, MissingArguments_RaiseTheManagedExceptions)
+    {
+        Shadow* shadow = MakeWith<Shadow>("Shadow");
+        Outline* outline = MakeWith<Outline>("Outline");
+        PositionAsUV1* uv1 = MakeWith<PositionAsUV1>("UV1");
+        VertexHelper* vh = Vu2Rid::New<VertexHelper>();
+        RectTransform* rect = MakeRect("Rect");
+        struct Case
+        {
+            const char* name;
+            std::function<void()> call;
+            const char* raised;
+        };
+        const Case cases[] = {
+            {"helper of no mesh", [] { Vu2Rid::New<VertexHelper>(static_cast<ZuvevEngine::Mesh*>(nullptr)); }, "NullReferenceException"},
+            {"FillMesh of no mesh", [&] { vh->FillMesh(nullptr); }, "NullReferenceException"},
+            {"Shadow of no helper", [&] { shadow->ModifyMesh(static_cast<VertexHelper*>(nullptr)); }, "NullReferenceException"},
+            {"Outline of no helper", [&] { outline->ModifyMesh(static_cast<VertexHelper*>(nullptr)); }, "NullReferenceException"},
+            {"PositionAsUV1 of no helper", [&] { uv1->ModifyMesh(static_cast<VertexHelper*>(nullptr)); }, "NullReferenceException"},
+            {"shadow of no list", [&] { shadow->ApplyShadow(nullptr, Color32(0, 0, 0, 0), 0, 0, 1, 1); }, "NullReferenceException"},
+            {"layout property without selector", [&] { LayoutUtility::GetLayoutProperty(rect, nullptr, 0.0F); }, "ArgumentNullException"},
+            {"forced layout of no rect", [] { LayoutRebuilder::ForceRebuildLayoutImmediate(nullptr); }, "nothing"},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(0U, ManagedRuntimeTest::MessageRaisedBy(c.call).rfind(c.raised, 0)) << c.name;
+        vh->Dispose();
     }
 }

@@ -75,6 +75,8 @@ namespace ZuvevEngine::UI
 
     void VertexHelper::Ctor(Mesh* m)
     {
+        if (m == nullptr)
+            Vu2Rid::RaiseNullReference();
         TakeLists();
         m_Positions->AddRange(m->get_vertices());
         m_Colors->AddRange(m->get_colors32());
@@ -122,6 +124,8 @@ namespace ZuvevEngine::UI
     void VertexHelper::FillMesh(Mesh* mesh)
     {
         CheckLists();
+        if (mesh == nullptr)
+            Vu2Rid::RaiseNullReference();
         mesh->Clear();
         if (m_Positions->get_Count() >= kMaxVertexCount)
             Vu2Rid::RaiseException("System", "ArgumentException",

@@ -17,8 +17,8 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::ILayoutController)
     c.Abstract(SetLayoutHorizontal);
     c.Abstract(SetLayoutVertical);
 }
-VU2RID_DESCRIBE(ZuvevEngine::UI::ILayoutGroup) { c.Implements<ZuvevEngine::UI::ILayoutController>(); }
-VU2RID_DESCRIBE(ZuvevEngine::UI::ILayoutSelfController) { c.Implements<ZuvevEngine::UI::ILayoutController>(); }
+VU2RID_DESCRIBE(ZuvevEngine::UI::ILayoutGroup) {}
+VU2RID_DESCRIBE(ZuvevEngine::UI::ILayoutSelfController) {}
 VU2RID_DESCRIBE(ZuvevEngine::UI::ILayoutIgnorer) { c.Abstract(get_ignoreLayout); }
 
 namespace ZuvevEngine::UI

@@ -33,7 +33,9 @@ namespace ZuvevEngine::UI
         static constexpr Vu2Rid::InterfaceMethod<void()> SetLayoutVertical{"SetLayoutVertical", 1};
     };
 
-    // A controller that drives its children's rect transforms.
+    // A controller that drives its children's rect transforms. This one and
+    // ILayoutSelfController are markers: a class names ILayoutController
+    // beside them (an interface record implements no other).
     class ILayoutGroup : public System::Object
     {
         VU2RID_CLASS(ILayoutGroup, System::Object)

@@ -56,7 +56,7 @@ namespace ZuvevEngine::UI
     void LayoutRebuilder::Initialize(RectTransform* controller)
     {
         m_ToRebuild = controller;
-        m_CachedHash = controller->GetHashCode();
+        m_CachedHash = controller != nullptr ? controller->GetHashCode() : 0;
     }
 
     void LayoutRebuilder::Clear()

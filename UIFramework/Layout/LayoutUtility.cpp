@@ -91,6 +91,8 @@ namespace ZuvevEngine::UI
         source = nullptr;
         if (!ObjectRef<RectTransform>(rect))
             return 0.0F;
+        if (property == nullptr)
+            Vu2Rid::RaiseArgumentNull("property");
         float minimum = defaultValue;
         int32_t maxPriority = std::numeric_limits<int32_t>::min();
         auto* components = ListPool<Component*>::Get();
