@@ -28,6 +28,14 @@ namespace ZuvevEngine::UI
             Debug::LogError(System::String::New(text));
         }
 
+        // Empties the queue from its end: the set's Clear would drop the
+        // map's storage, which the next frame's queuing would allocate again.
+        void Empty(CanvasUpdateRegistry::ElementSet* queue)
+        {
+            for (int32_t i = queue->get_Count() - 1; i >= 0; --i)
+                queue->RemoveAt(i);
+        }
+
         // Clears a pass flag however the pass is left.
         struct PassFlag
         {
@@ -188,7 +196,7 @@ namespace ZuvevEngine::UI
                 RunStage(m_LayoutRebuildQueue, static_cast<CanvasUpdate>(stage));
             for (int32_t i = 0; i < m_LayoutRebuildQueue->get_Count(); ++i)
                 Element(m_LayoutRebuildQueue->get_Item(i)).Call(ICanvasElement::LayoutComplete);
-            m_LayoutRebuildQueue->Clear();
+            Empty(m_LayoutRebuildQueue);
         }
 
         ClipperRegistry::get_instance()->Cull();
@@ -198,7 +206,7 @@ namespace ZuvevEngine::UI
             RunStage(m_GraphicRebuildQueue, static_cast<CanvasUpdate>(stage));
         for (int32_t i = 0; i < m_GraphicRebuildQueue->get_Count(); ++i)
             Element(m_GraphicRebuildQueue->get_Item(i)).Call(ICanvasElement::GraphicUpdateComplete);
-        m_GraphicRebuildQueue->Clear();
+        Empty(m_GraphicRebuildQueue);
     }
 
     int32_t CanvasUpdateRegistry::ParentCount(Transform* child)

@@ -235,3 +235,29 @@ namespace GraphicsTests
         EXPECT_FALSE(graphic->Raycast(Vector2(10.0F, 10.0F), nullptr)) << "disabled";
     }
 }
+
+namespace GraphicsTests
+{
+    TEST_F(GraphicTests, SteadyFrames_NothingDirty_AndAColourChange_AllocateNoManagedMemory)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        TestGraphic* graphic = MakeGraphic("G", canvas->get_gameObject());
+        MakeGraphic("Other", canvas->get_gameObject());
+        for (int i = 0; i < 3; ++i)
+        {
+            graphic->set_color(Color(0.1F * static_cast<float>(i), 1.0F, 1.0F, 1.0F));
+            UIFrame();
+        }
+        uint64_t before = vu2rid_gc_allocation_count();
+        for (int i = 0; i < 5; ++i)
+            UIFrame();
+        EXPECT_EQ(before, vu2rid_gc_allocation_count()) << "nothing dirty";
+        before = vu2rid_gc_allocation_count();
+        for (int i = 0; i < 5; ++i)
+        {
+            graphic->set_color(Color(0.5F + 0.1F * static_cast<float>(i), 1.0F, 1.0F, 1.0F));
+            UIFrame();
+        }
+        EXPECT_EQ(before, vu2rid_gc_allocation_count()) << "a colour change";
+    }
+}
