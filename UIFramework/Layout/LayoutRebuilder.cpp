@@ -61,8 +61,11 @@ namespace ZuvevEngine::UI
 
     void LayoutRebuilder::Clear()
     {
+        // The hash stays until the next Initialize: the registry may still
+        // look this rebuilder up by its hash to take it off its queue after
+        // LayoutComplete has released it here, and an element whose hash
+        // changed would stay in the queue's map.
         m_ToRebuild = nullptr;
-        m_CachedHash = 0;
     }
 
     bool LayoutRebuilder::Equals(System::Object* obj) { return obj != nullptr && obj->GetHashCode() == GetHashCode(); }

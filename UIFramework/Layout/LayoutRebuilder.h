@@ -48,6 +48,7 @@ namespace ZuvevEngine::UI
 
     private:
         void Initialize(RectTransform* controller);
+        // Lets go of the root (the pool's release action).
         void Clear();
         static void ClearRebuilder(LayoutRebuilder* rebuilder) { rebuilder->Clear(); }
         static ObjectPool<LayoutRebuilder*>* Rebuilders();
