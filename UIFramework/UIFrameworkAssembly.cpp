@@ -4,6 +4,19 @@
 #include "UIFramework/EventSystem/BaseRaycaster.h"
 #include "UIFramework/EventSystem/EventSystem.h"
 #include "UIFramework/EventSystem/ExecuteEvents.h"
+#include "UIFramework/Graphics/CanvasUpdateRegistry.h"
+#include "UIFramework/Graphics/Graphic.h"
+#include "UIFramework/Graphics/GraphicRaycaster.h"
+#include "UIFramework/Graphics/Mask.h"
+#include "UIFramework/Graphics/MaskableGraphic.h"
+#include "UIFramework/Graphics/MeshEffects.h"
+#include "UIFramework/Graphics/RectMask2D.h"
+#include "UIFramework/Graphics/TweenRunner.h"
+#include "UIFramework/Graphics/VertexHelper.h"
+#include "UIFramework/Layout/LayoutInterfaces.h"
+#include "UIFramework/Layout/LayoutRebuilder.h"
+#include "UIFramework/Layout/LayoutUtility.h"
+#include "UIFramework/Utility/SetPropertyUtility.h"
 #include "UIFramework/Utility/UtilityRegistration.h"
 
 namespace ZuvevEngine::UI
@@ -16,6 +29,19 @@ namespace ZuvevEngine::UI
         EventSystems::RegisterExecuteEventsClasses(image, kEventSystemsNamespace);
         EventSystems::RegisterRaycasterClasses(image, kEventSystemsNamespace);
         EventSystems::RegisterInputModuleClasses(image, kEventSystemsNamespace);
+        RegisterSetPropertyUtility(image, kUINamespace);
+        RegisterTweenClasses(image, kUINamespace);
+        RegisterVertexHelper(image, kUINamespace);
+        RegisterCanvasUpdateClasses(image, kUINamespace);
+        RegisterGraphicClasses(image, kUINamespace);
+        RegisterMaskableGraphicClasses(image, kUINamespace);
+        RegisterRectMaskClasses(image, kUINamespace);
+        RegisterMaskClasses(image, kUINamespace);
+        RegisterGraphicRaycasterClasses(image, kUINamespace);
+        RegisterMeshEffects(image, kUINamespace);
+        RegisterLayoutInterfaces(image, kUINamespace);
+        RegisterLayoutUtility(image, kUINamespace);
+        RegisterLayoutRebuilder(image, kUINamespace);
     }
 
     void QueueRegistration()

@@ -270,6 +270,8 @@ TEST_F(CanvasWrappers, RendererState_ColourClippingCullAndDepth_CrossToTheEngine
     EXPECT_TRUE(second.m_HasPopInstruction);
     EXPECT_EQ(2u, second.m_PopMaterials.size());
 
+    EXPECT_EQ(-1, script->get_absoluteDepth()) << "before the first canvas update";
+    UI::CanvasManager::WillRenderCanvases();
     EXPECT_EQ(0, ScriptFor<Script::CanvasRenderer>(&first)->get_absoluteDepth());
     EXPECT_EQ(1, script->get_absoluteDepth());
     EXPECT_EQ(-1, ScriptFor<Script::CanvasRenderer>(&loose)->get_absoluteDepth()) << "under no canvas";

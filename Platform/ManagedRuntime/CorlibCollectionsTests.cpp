@@ -209,6 +209,30 @@ TEST_F(Corlib, Dictionary_RaisesOnDuplicatesAndMissingKeys_AndEnumeratesInInsert
     EXPECT_FALSE(System::StringComparer::get_Ordinal()->Equals(S("Label"), S("label")));
 }
 
+TEST_F(Corlib, DictionaryClear_EmptiesButKeepsTheCapacity)
+{
+    auto* d = Dictionary<int32_t, Item*>::New();
+    for (int32_t round = 0; round < 3; ++round)
+    {
+        const uint64_t before = vu2rid_gc_allocation_count();
+        for (int32_t i = 0; i < 20; ++i)
+            d->Add(i * 5, nullptr);
+        if (round > 0)
+            EXPECT_EQ(before, vu2rid_gc_allocation_count()) << "refilling after Clear";
+        EXPECT_EQ(20, d->get_Count());
+        EXPECT_TRUE(d->ContainsKey(95));
+        d->Clear();
+        EXPECT_EQ(0, d->get_Count());
+        EXPECT_FALSE(d->ContainsKey(95));
+        int32_t seen = 0;
+        for (auto entry : *d)
+            seen += entry.Key + 1;
+        EXPECT_EQ(0, seen);
+    }
+    d->Add(7, Item::Make(3));
+    EXPECT_EQ(3, d->get_Item(7)->m_Value);
+}
+
 TEST_F(Corlib, Stacks_AreLastInFirstOut_AndAnEmptyPopRaises)
 {
     auto* stack = Stack<Item*>::New();

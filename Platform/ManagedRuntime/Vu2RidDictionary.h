@@ -131,14 +131,19 @@ namespace System::Collections::Generic
             return false;
         }
 
+        // Keeps the capacity, so a dictionary cleared and refilled every frame
+        // allocates nothing; the entries let go of their keys and values.
         void Clear()
         {
             if (_count == 0)
                 return;
-            _buckets = Vu2Rid::ArrayOf<int32_t>();
-            _entries = Vu2Rid::ArrayOf<int32_t>();
-            _keys = Vu2Rid::ArrayOf<K>();
-            _values = Vu2Rid::ArrayOf<V>();
+            for (uintptr_t i = 0; i < _buckets.Length(); ++i)
+                _buckets[i] = 0;
+            for (uintptr_t i = 0; i < static_cast<uintptr_t>(_count); ++i)
+            {
+                _keys[i] = K{};
+                _values[i] = V{};
+            }
             _count = 0;
             _freeList = -1;
             _freeCount = 0;

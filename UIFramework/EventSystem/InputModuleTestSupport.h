@@ -40,11 +40,12 @@
 #include "UIFramework/EventSystem/EventSystem.h"
 #include "UIFramework/EventSystem/InputModuleTestClasses.h"
 #include "UIFramework/EventSystem/StandaloneInputModule.h"
+#include "UIFramework/MadeGameObjects.h"
 #include "UIFramework/UIFrameworkAssembly.h"
 
 namespace InputModuleTests
 {
-    class InputModuleTest : public EngineScriptingAPITest::OverTheEngine
+    class InputModuleTest : public EngineScriptingAPITest::OverTheEngine, protected UIFrameworkTest::MadeGameObjects
     {
     protected:
         static constexpr float kScreenHeight = 1136.0F;
@@ -83,10 +84,7 @@ namespace InputModuleTests
         }
         void TearDown() override
         {
-            for (int id : m_Made)
-                if (::Object* object = ::Object::IDToPointer(id))
-                    DestroyObjectHighLevel(object, true);
-            m_Made.clear();
+            DestroyMade();
             GetDelayedCallManager().ClearAll();
             InputShutdown();
             ReleaseScreenManager();
@@ -96,23 +94,6 @@ namespace InputModuleTests
             OverTheEngine::TearDown();
         }
 
-        // A new root game object (destroyed after the test), or a child of parent.
-        ZuvevEngine::GameObject* Make(const char* name, ZuvevEngine::GameObject* parent = nullptr)
-        {
-            ZuvevEngine::GameObject* made = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString(name));
-            if (parent != nullptr)
-                made->get_transform()->SetParent(parent->get_transform(), false);
-            else
-                m_Made.push_back(made->GetInstanceID());
-            return made;
-        }
-        template<class T>
-        T* MakeWith(const char* name, ZuvevEngine::GameObject* parent = nullptr)
-        {
-            T* component = Make(name, parent)->AddComponent<T>();
-            EXPECT_NE(nullptr, component) << name;
-            return component;
-        }
 
         // A new game object (as Make) with a T on it.
         template<class T>
@@ -163,7 +144,6 @@ namespace InputModuleTests
         void MouseButton(int button, bool down) { m_Input->SetKeyState(kKeyMouse0 + button, down); }
 
         InputManager* m_Input = nullptr;
-        std::vector<int> m_Made;
         ScriptedTouches m_Touches;
         int m_Frame = 0;
         int m_Fingers = 0;

@@ -9,6 +9,7 @@
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Graphics/MeshStandIn.h"
 #include "Runtime/Graphics/RectTransform.h"
+#include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Graphics/TextureStandIn.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ComponentStandIns.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/MaterialStandIn.h"
+#include "UIFramework/Graphics/StencilProperties.h"
 
 namespace UI
 {
@@ -40,19 +42,30 @@ namespace UI
             return nullptr;
         }
 
-        void CountRenderersDepthFirst(const Transform& transform, const CanvasRenderer& sought, int& index, bool& found)
+        std::vector<CanvasRenderer*> s_Renderers;
+
+        // Sends the message to every game object of the transform's hierarchy.
+        void Broadcast(Transform& transform, const MessageIdentifier& message)
         {
-            if (const CanvasRenderer* renderer = transform.QueryComponent<CanvasRenderer>())
-            {
-                if (renderer == &sought)
-                {
-                    found = true;
+            MessageData empty;
+            transform.GetGameObject().SendMessageAny(message, empty);
+            for (int i = 0; i < transform.GetChildrenCount(); ++i)
+                Broadcast(transform.GetChild(i), message);
+        }
+
+        // Numbers the renderers on active objects depth first; a nested canvas
+        // that overrides sorting is a sorting root of its own and is skipped.
+        void NumberRenderers(Transform& transform, int& index, bool isRoot)
+        {
+            if (!transform.GetGameObject().IsActive())
+                return;
+            if (!isRoot)
+                if (Canvas* canvas = transform.QueryComponent<Canvas>(); canvas != nullptr && canvas->m_OverrideSorting && canvas->IsAddedToManager())
                     return;
-                }
-                ++index;
-            }
-            for (int i = 0; i < transform.GetChildrenCount() && !found; ++i)
-                CountRenderersDepthFirst(transform.GetChild(i), sought, index, found);
+            if (CanvasRenderer* renderer = transform.QueryComponent<CanvasRenderer>())
+                renderer->OnCanvasUpdate(index++);
+            for (int i = 0; i < transform.GetChildrenCount(); ++i)
+                NumberRenderers(transform.GetChild(i), index, false);
         }
 
         // A batch update takes in every renderer's changes.
@@ -62,6 +75,12 @@ namespace UI
                 renderer->m_DirtyFlags = 0;
             for (int i = 0; i < transform.GetChildrenCount(); ++i)
                 ClearDirtyFlagsBelow(transform.GetChild(i));
+        }
+
+        Rectf RectOf(const Transform* transform)
+        {
+            RectTransform* rect = dynamic_cast<RectTransform*>(const_cast<Transform*>(transform));
+            return rect != nullptr ? rect->GetRect() : Rectf(0.0F, 0.0F, 0.0F, 0.0F);
         }
 
         // The rect's four corners in world space, clockwise from the lower left.
@@ -112,12 +131,45 @@ namespace UI
 
     void Canvas::AddToManager()
     {
-        s_Canvases.push_back(this);
+        auto at = s_Canvases.end();
+        if (GetEffectiveRenderMode() == kScreenSpaceOverlay)
+        {
+            const int order = GetSortingRoot().m_SortingOrder;
+            at = std::find_if(s_Canvases.begin(), s_Canvases.end(), [order](Canvas* listed) { return listed->GetSortingRoot().m_SortingOrder > order; });
+        }
+        s_Canvases.insert(at, this);
+        Broadcast(GetComponentTransform(), kCanvasHierarchyChanged);
     }
 
     void Canvas::RemoveFromManager()
     {
         s_Canvases.erase(std::remove(s_Canvases.begin(), s_Canvases.end(), this), s_Canvases.end());
+        Broadcast(GetComponentTransform(), kCanvasHierarchyChanged);
+    }
+
+    Canvas& Canvas::GetSortingRoot()
+    {
+        Canvas* canvas = this;
+        while (!canvas->m_OverrideSorting)
+        {
+            Canvas* parent = canvas->GetParentCanvas();
+            if (parent == nullptr)
+                break;
+            canvas = parent;
+        }
+        return *canvas;
+    }
+
+    void CanvasGroup::AddToManager() { Broadcast(GetComponentTransform(), kCanvasGroupChanged); }
+    void CanvasGroup::RemoveFromManager() { Broadcast(GetComponentTransform(), kCanvasGroupChanged); }
+
+    void CanvasGroup::SetAlpha(float alpha)
+    {
+        if (alpha == m_Alpha)
+            return;
+        m_Alpha = alpha;
+        if (IsAddedToManager())
+            Broadcast(GetComponentTransform(), kCanvasGroupChanged);
     }
 
     Canvas* Canvas::GetParentCanvas() const
@@ -133,18 +185,7 @@ namespace UI
         return *root;
     }
 
-    int Canvas::GetSortingOrder()
-    {
-        Canvas* canvas = this;
-        while (!canvas->m_OverrideSorting)
-        {
-            Canvas* parent = canvas->GetParentCanvas();
-            if (parent == nullptr)
-                break;
-            canvas = parent;
-        }
-        return canvas->m_SortingOrder;
-    }
+    int Canvas::GetSortingOrder() { return GetSortingRoot().m_SortingOrder; }
 
     int Canvas::GetRenderOrder() const
     {
@@ -152,23 +193,78 @@ namespace UI
         return found != s_Canvases.end() ? (int)(found - s_Canvases.begin()) : -1;
     }
 
-    int CanvasRenderer::GetAbsoluteDepth() const
+    CanvasRenderer::CanvasRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode)
     {
-        Canvas* canvas = FindCanvasUpward(QueryComponentTransform(), false);
-        if (canvas == nullptr)
-            return -1;
-        int index = 0;
-        bool found = false;
-        CountRenderersDepthFirst(canvas->GetRootCanvas().GetComponentTransform(), *this, index, found);
-        return found ? index : -1;
+        m_LastLocalToWorld.SetIdentity();
+        s_Renderers.push_back(this);
+    }
+
+    CanvasRenderer::~CanvasRenderer()
+    {
+        s_Renderers.erase(std::remove(s_Renderers.begin(), s_Renderers.end(), this), s_Renderers.end());
+    }
+
+    bool CanvasRenderer::HasMoved() const
+    {
+        if ((m_DirtyFlags & (kPositionDirty | kRectDirty | kDepthDirty)) != 0)
+            return true;
+        const Transform* transform = QueryComponentTransform();
+        if (transform == nullptr)
+            return false;
+        const Matrix4x4f now = transform->GetLocalToWorldMatrix();
+        for (int i = 0; i < 16; ++i)
+            if (now.m_Data[i] != m_LastLocalToWorld.m_Data[i])
+                return true;
+        const Rectf rect = RectOf(transform);
+        return !(rect.x == m_LastRect.x && rect.y == m_LastRect.y && rect.width == m_LastRect.width && rect.height == m_LastRect.height);
+    }
+
+    void CanvasRenderer::OnCanvasUpdate(int absoluteDepth)
+    {
+        if (absoluteDepth != m_AbsoluteDepth)
+            m_DirtyFlags |= kDepthDirty;
+        m_AbsoluteDepth = absoluteDepth;
+        if (const Transform* transform = QueryComponentTransform())
+        {
+            m_LastLocalToWorld = transform->GetLocalToWorldMatrix();
+            m_LastRect = RectOf(transform);
+        }
     }
 
     void CanvasRenderer::Clear()
     {
         m_Mesh = nullptr;
+        m_MeshCopy = MeshCopy();
         m_Texture = nullptr;
-        std::fill(m_Materials.begin(), m_Materials.end(), PPtr<Zuvev::Material>());
-        std::fill(m_PopMaterials.begin(), m_PopMaterials.end(), PPtr<Zuvev::Material>());
+        m_Materials.clear();
+        m_PopMaterials.clear();
+        m_Color = ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F);
+    }
+
+    void CanvasRenderer::SetMesh(Mesh* mesh)
+    {
+        m_Mesh = mesh;
+        m_MeshCopy = MeshCopy();
+        if (mesh == nullptr)
+            return;
+        const VertexData& data = mesh->GetVertexData();
+        const size_t count = data.GetVertexCount();
+        auto copy = [&](int channel, auto& out) {
+            typedef typename std::remove_reference_t<decltype(out)>::value_type T;
+            if (!data.HasChannel(channel) || count == 0)
+                return;
+            out.resize(count);
+            CopyStridedElements(reinterpret_cast<uint8_t*>(out.data()), sizeof(T), data.GetChannelDataPtr(channel),
+                                (size_t)data.GetChannelStride(channel), sizeof(T), count);
+        };
+        copy(kShaderChannelVertex, m_MeshCopy.positions);
+        copy(kShaderChannelColor, m_MeshCopy.colors);
+        copy(kShaderChannelTexCoord0, m_MeshCopy.uv0);
+        copy(kShaderChannelTexCoord1, m_MeshCopy.uv1);
+        copy(kShaderChannelNormal, m_MeshCopy.normals);
+        copy(kShaderChannelTangent, m_MeshCopy.tangents);
+        if (mesh->GetSubMeshCount() > 0)
+            mesh->GetIndices(m_MeshCopy.indices, 0);
     }
 
     bool PointInRectangle(const Vector2f& screenPoint, RectTransform* rect, Camera* camera)
@@ -206,6 +302,30 @@ namespace UI
 
     namespace CanvasManager
     {
+        const std::vector<Canvas*>& GetCanvases() { return s_Canvases; }
+
+        void UpdateCanvasRectTransforms()
+        {
+            const float width = (float)GetScreenManager().GetWidth();
+            const float height = (float)GetScreenManager().GetHeight();
+            for (Canvas* canvas : std::vector<Canvas*>(s_Canvases))
+            {
+                if (!canvas->IsRootCanvas() || canvas->m_RenderMode != kScreenSpaceOverlay)
+                    continue;
+                RectTransform* rect = dynamic_cast<RectTransform*>(canvas->QueryComponentTransform());
+                if (rect == nullptr)
+                    continue;
+                const float scale = canvas->m_ScaleFactor;
+                rect->SetAnchorMin(Vector2f(0.0F, 0.0F));
+                rect->SetAnchorMax(Vector2f(0.0F, 0.0F));
+                rect->SetPivot(Vector2f(0.5F, 0.5F));
+                rect->SetSizeDelta(scale != 0.0F ? Vector2f(width / scale, height / scale) : Vector2f(0.0F, 0.0F));
+                rect->SetLocalScale(Vector3f(scale, scale, scale));
+                rect->SetAnchoredPosition(Vector2f(width / 2.0F, height / 2.0F));
+                rect->SetLocalRotation(Quaternionf::identity());
+            }
+        }
+
         void WillRenderCanvases()
         {
             if (const CoreScriptingClasses* core = GetCoreScriptingClassesPtr(); core != nullptr && !core->sendWillRenderCanvases.IsNull())
@@ -215,11 +335,19 @@ namespace UI
                 invocation.Invoke(&exception, false);
             }
             // A canvas destroyed by a listener has left the list by now.
+            for (CanvasRenderer* renderer : s_Renderers)
+                renderer->m_AbsoluteDepth = -1;
             for (Canvas* canvas : std::vector<Canvas*>(s_Canvases))
             {
                 ++canvas->m_BatchUpdateCount;
-                ClearDirtyFlagsBelow(canvas->GetComponentTransform());
+                if (&canvas->GetSortingRoot() == canvas)
+                {
+                    int index = 0;
+                    NumberRenderers(canvas->GetComponentTransform(), index, true);
+                }
             }
+            for (Canvas* canvas : std::vector<Canvas*>(s_Canvases))
+                ClearDirtyFlagsBelow(canvas->GetComponentTransform());
         }
 
         Zuvev::Material* GetDefaultCanvasMaterial()
@@ -229,6 +357,14 @@ namespace UI
             Zuvev::Material* material = CreateObjectFromCode<Zuvev::Material>();
             material->SetName("Default UI Material");
             material->SetHideFlags(kHideAndDontSaveFlags);
+            // The stencil state and alpha clip of the user-interface shader, off.
+            for (const char* property : ZuvevEngine::UI::StencilProperties::kStencilIntegers)
+                material->SetFloat(DadedoRoz::FastPropertyName(property), 0.0F);
+            material->SetFloat(DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kColorMask), 15.0F);
+            material->SetFloat(DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kStencilReadMask), 255.0F);
+            material->SetFloat(DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kStencilWriteMask), 255.0F);
+            material->SetFloat(DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kStencilCompare), 8.0F);
+            material->SetFloat(DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kAlphaClip), 0.0F);
             s_DefaultCanvasMaterial = material;
             return material;
         }
@@ -240,6 +376,7 @@ void RegisterCanvasStandIn()
     SetClassTableStandIn(UI::Canvas::GetClassIDStatic(), &ProduceObject<UI::Canvas>, (int)sizeof(UI::Canvas));
     SetClassTableStandIn(UI::CanvasGroup::GetClassIDStatic(), &ProduceObject<UI::CanvasGroup>, (int)sizeof(UI::CanvasGroup));
     SetClassTableStandIn(UI::CanvasRenderer::GetClassIDStatic(), &ProduceObject<UI::CanvasRenderer>, (int)sizeof(UI::CanvasRenderer));
+    gPlayerLoopCallbacks.UpdateCanvasRectTransform = &UI::CanvasManager::UpdateCanvasRectTransforms;
     gPlayerLoopCallbacks.WillRenderCanvases = &UI::CanvasManager::WillRenderCanvases;
 }
 
@@ -349,7 +486,7 @@ static ScriptingObjectPtr Canvas_CUSTOM_GetDefaultCanvasMaterial()
 }
 
 static float CanvasGroup_Get_Custom_PropAlpha(CanvasGroupArgument self) { return self->m_Alpha; }
-static void CanvasGroup_Set_Custom_PropAlpha(CanvasGroupArgument self, float value) { self->m_Alpha = value; }
+static void CanvasGroup_Set_Custom_PropAlpha(CanvasGroupArgument self, float value) { self->SetAlpha(value); }
 static bool CanvasGroup_Get_Custom_PropInteractable(CanvasGroupArgument self) { return self->m_Interactable; }
 static bool CanvasGroup_Get_Custom_PropBlocksRaycasts(CanvasGroupArgument self) { return self->m_BlocksRaycasts; }
 static bool CanvasGroup_Get_Custom_PropIgnoreParentGroups(CanvasGroupArgument self) { return self->m_IgnoreParentGroups; }
@@ -376,7 +513,7 @@ static void CanvasRenderer_CUSTOM_SetPopMaterial(CanvasRendererArgument self, Ma
     SetSlot(self->m_PopMaterials, material, index, "Pop material");
 }
 static void CanvasRenderer_CUSTOM_SetTexture(CanvasRendererArgument self, TextureArgument texture) { self->m_Texture = texture.GetPtr(); }
-static void CanvasRenderer_CUSTOM_SetMesh(CanvasRendererArgument self, MeshArgument mesh) { self->m_Mesh = mesh.GetPtr(); }
+static void CanvasRenderer_CUSTOM_SetMesh(CanvasRendererArgument self, MeshArgument mesh) { self->SetMesh(mesh.GetPtr()); }
 static void CanvasRenderer_CUSTOM_Clear(CanvasRendererArgument self) { self->Clear(); }
 static bool CanvasRenderer_Get_Custom_PropCull(CanvasRendererArgument self) { return self->m_Cull; }
 static void CanvasRenderer_Set_Custom_PropCull(CanvasRendererArgument self, bool value) { self->m_Cull = value; }

@@ -3,8 +3,14 @@
 // Canvas (223), a CanvasGroup (225) and a CanvasRenderer (222) on their
 // class-table rows with the plain fields the script calls read and write,
 // the canvas geometry the rect-transform utility asks for (containment and
-// pixel snapping), and the canvas manager's per-frame callback, which raises
-// Canvas.SendWillRenderCanvases and then updates every canvas's batches.
+// pixel snapping), and the canvas manager's two per-frame callbacks: the
+// first drives every root overlay canvas's rect transform to the screen, the
+// second raises Canvas.SendWillRenderCanvases and then updates every listed
+// canvas (the renderers' depths and moved flags). A canvas broadcasts
+// "OnCanvasHierarchyChanged" down its hierarchy when it joins or leaves the
+// list; a canvas group broadcasts "OnCanvasGroupChanged" when it is enabled
+// or disabled and when its alpha changes. The renderer keeps what it is
+// handed (a copy of the mesh) for tests to read.
 // The canvas code replaces each class here by switching its row.
 //
 // Threads: main thread.
@@ -13,6 +19,7 @@
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
@@ -62,6 +69,10 @@ namespace UI
         int GetSortingOrder();
         // The position in the manager's render order; -1 while not in it.
         int GetRenderOrder() const;
+        // The root canvas's render mode.
+        int GetEffectiveRenderMode() { return GetRootCanvas().m_RenderMode; }
+        // The nearest canvas upward that overrides sorting, else the root.
+        Canvas& GetSortingRoot();
 
         int m_RenderMode = kScreenSpaceOverlay;
         PPtr<Camera> m_Camera;
@@ -82,8 +93,11 @@ namespace UI
         CanvasGroup(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
         int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
         static int GetClassIDStatic() { return 225; }
-        void AddToManager() override {}
-        void RemoveFromManager() override {}
+        // Both broadcast "OnCanvasGroupChanged" down the hierarchy.
+        void AddToManager() override;
+        void RemoveFromManager() override;
+        // Broadcasts "OnCanvasGroupChanged" when the value differs.
+        void SetAlpha(float alpha);
 
         float m_Alpha = 1.0F;
         bool m_Interactable = true;
@@ -94,9 +108,22 @@ namespace UI
     class CanvasRenderer : public Zuvev::Component
     {
     public:
-        CanvasRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode) {}
+        CanvasRenderer(MemLabelIdentifier label, ObjectCreationMode mode);
+        ~CanvasRenderer() override;
         int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
         static int GetClassIDStatic() { return 222; }
+
+        // What SetMesh was handed, copied at the call.
+        struct MeshCopy
+        {
+            std::vector<Vector3f> positions;
+            std::vector<ColorRGBA32> colors;
+            std::vector<Vector2f> uv0;
+            std::vector<Vector2f> uv1;
+            std::vector<Vector3f> normals;
+            std::vector<Vector4f> tangents;
+            std::vector<uint32_t> indices;
+        };
 
         // The transform-related bits of m_DirtyFlags, which a batch update clears.
         enum DirtyFlags
@@ -105,12 +132,19 @@ namespace UI
             kRectDirty = 1 << 1,
             kDepthDirty = 1 << 2,
         };
-        bool HasMoved() const { return (m_DirtyFlags & (kPositionDirty | kRectDirty | kDepthDirty)) != 0; }
-        // The place of this renderer among the renderers under its root canvas,
-        // depth first; -1 when no canvas is above it.
-        int GetAbsoluteDepth() const;
-        // Drops the render data: mesh, texture and the material slots' contents.
+        // Set at attach and by a change of the transform (or an ancestor's)
+        // since the last canvas update; cleared by the update.
+        bool HasMoved() const;
+        // The place of this renderer among the renderers under its sorting
+        // root, depth first, as of the last canvas update; -1 before it and
+        // when no listed canvas is above an active renderer.
+        int GetAbsoluteDepth() const { return m_AbsoluteDepth; }
+        // Drops the render data (mesh, materials, texture) and the colour goes back to white.
         void Clear();
+        // Copies the mesh's vertices and submesh 0's indices; null empties the copy.
+        void SetMesh(Mesh* mesh);
+        // The canvas update: the depth and a fresh pose to compare moves with.
+        void OnCanvasUpdate(int absoluteDepth);
 
         ColorRGBAf m_Color = ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F);
         bool m_EnableRectClipping = false;
@@ -120,8 +154,13 @@ namespace UI
         std::vector<PPtr<Zuvev::Material>> m_PopMaterials;
         PPtr<Texture> m_Texture;
         PPtr<Mesh> m_Mesh;
+        MeshCopy m_MeshCopy;
         bool m_Cull = false;
-        int m_DirtyFlags = 0;
+        int m_DirtyFlags = kPositionDirty;
+        int m_AbsoluteDepth = -1;
+        // The pose and rect of the last canvas update.
+        Matrix4x4f m_LastLocalToWorld;
+        Rectf m_LastRect;
     };
 
     // Whether the screen point lies on the rect. With a camera, the camera's
@@ -138,8 +177,14 @@ namespace UI
 
     namespace CanvasManager
     {
+        // The listed canvases: overlay ones (by their root's mode) before the
+        // first whose sorting root has a greater sorting order, the others appended.
+        const std::vector<Canvas*>& GetCanvases();
+        // The player loop's rect-transform callback: every listed root canvas
+        // of effective mode 0 covers the screen, at its scale factor.
+        void UpdateCanvasRectTransforms();
         // The player loop's canvas-update callback: Canvas.SendWillRenderCanvases
-        // (a script exception is logged), then every canvas's batches.
+        // (a script exception is logged), then every listed canvas's update.
         void WillRenderCanvases();
         // The default user-interface material, made on first use; null without
         // the material class.

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "EngineScriptingAPI/Math/Quaternion.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Scripting/Bindings/Physics2DBindingsStandIn.h"
+#include "Runtime/Scripting/Bindings/PhysicsBindingsStandIn.h"
+#include "UIFramework/EventSystem/PointerEventData.h"
+#include "UIFramework/Graphics/GraphicRaycaster.h"
+#include "UIFramework/Graphics/GraphicsTestSupport.h"
+
+namespace GraphicsTests
+{
+    namespace ES = ZuvevEngine::EventSystems;
+    using ZuvevEngine::Vector2;
+    using ZuvevEngine::Vector3;
+    using ZuvevEngine::UI::GraphicRaycaster;
+    typedef System::Collections::Generic::List<ES::RaycastResult> ResultList;
+
+    class GraphicRaycasterTests : public GraphicsTest
+    {
+    protected:
+        static constexpr float kNear = 0.3F;
+        void SetUp() override
+        {
+            GraphicsTest::SetUp();
+            if (Zuvev::GameObjectManager::s_Instance == nullptr)
+                Zuvev::GameObjectManager::s_Instance = &m_GameObjects;
+            RegisterPhysicsStandIn();
+            RegisterPhysics2DStandIn();
+            InitializePhysicsManager2D();
+            m_Data = Vu2Rid::New<ES::PointerEventData>(nullptr);
+            m_Results = ResultList::New();
+        }
+        void TearDown() override
+        {
+            GetPhysicsStandIn().Reset();
+            GetPhysics2DStandIn().Reset();
+            GraphicsTest::TearDown();
+            if (Zuvev::GameObjectManager::s_Instance == &m_GameObjects)
+                Zuvev::GameObjectManager::s_Instance = nullptr;
+        }
+
+        // A canvas with its raycaster; mode 2 and 1 get the camera (when given).
+        GraphicRaycaster* MakeRaycaster(int renderMode, ZuvevEngine::Camera* camera = nullptr)
+        {
+            ZuvevEngine::Canvas* canvas = MakeCanvas();
+            UI::Canvas& native = *static_cast<UI::Canvas*>(::Object::IDToPointer(canvas->GetInstanceID()));
+            native.m_RenderMode = renderMode;
+            if (camera != nullptr)
+                native.m_Camera = static_cast<::Camera*>(::Object::IDToPointer(camera->GetInstanceID()));
+            return canvas->get_gameObject()->AddComponent<GraphicRaycaster>();
+        }
+        // A camera at (0, 0, -10) looking along +z; its rays start on the
+        // near plane, kNear further on.
+        ZuvevEngine::Camera* MakeCamera()
+        {
+            ZuvevEngine::Camera* camera = MakeWith<ZuvevEngine::Camera>("Camera");
+            camera->get_transform()->set_position(Vector3(0.0F, 0.0F, -10.0F));
+            EXPECT_NEAR(kNear, camera->get_nearClipPlane(), 1e-6F);
+            return camera;
+        }
+        // A graphic centred on the canvas origin, z units out.
+        TestGraphic* MakeCentred(const char* name, GraphicRaycaster* raycaster, float z = 0.0F)
+        {
+            TestGraphic* graphic = MakeGraphic(name, raycaster->get_gameObject());
+            ZuvevEngine::RectTransform* rect = graphic->get_rectTransform();
+            rect->set_anchorMin(Vector2(0.5F, 0.5F));
+            rect->set_anchorMax(Vector2(0.5F, 0.5F));
+            rect->set_pivot(Vector2(0.5F, 0.5F));
+            rect->set_anchoredPosition(Vector2(0.0F, 0.0F));
+            rect->set_localPosition(Vector3(0.0F, 0.0F, z));
+            return graphic;
+        }
+        std::string Hit(GraphicRaycaster* raycaster, float x, float y)
+        {
+            m_Results->Clear();
+            m_Data->set_position(Vector2(x, y));
+            raycaster->Raycast(m_Data, m_Results);
+            std::string text;
+            for (int32_t i = 0; i < m_Results->get_Count(); ++i)
+                text += (i > 0 ? " " : "") + m_Results->get_Item(i).get_gameObject()->get_name()->ToUTF8();
+            return text;
+        }
+        Collider* MakeCollider(const char* name)
+        {
+            Collider* collider = static_cast<Collider*>(::Object::Produce(Collider::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+            Zuvev::GameObject::AddComponentInternal(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(Make(name)->GetInstanceID())), *collider);
+            return collider;
+        }
+
+        Zuvev::GameObjectManager m_GameObjects;
+        ES::PointerEventData* m_Data = nullptr;
+        ResultList* m_Results = nullptr;
+    };
+
+    TEST_F(GraphicRaycasterTests, OverlayCanvas_ViewportEdgeIsTested_TopmostFirst_DistanceZero_ConsecutiveIndices)
+    {
+        GraphicRaycaster* raycaster = MakeRaycaster(0);
+        for (const char* name : {"Below", "Above"})
+        {
+            ZuvevEngine::RectTransform* rect = MakeGraphic(name, raycaster->get_gameObject())->get_rectTransform();
+            rect->set_anchorMin(Vector2(0.0F, 0.0F));
+            rect->set_anchorMax(Vector2(1.0F, 1.0F));
+            rect->set_sizeDelta(Vector2(0.0F, 0.0F));
+        }
+        UIFrame();
+        EXPECT_EQ("Above Below", Hit(raycaster, 640.0F, 568.0F)) << "viewport x 1.0";
+        ASSERT_EQ(2, m_Results->get_Count());
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(0.0F, m_Results->get_Item(i).distance);
+            EXPECT_EQ(static_cast<float>(i), m_Results->get_Item(i).index);
+            EXPECT_EQ(1 - i, m_Results->get_Item(i).depth);
+        }
+        EXPECT_EQ("", Hit(raycaster, 640.064F, 568.0F)) << "viewport x 1.0001";
+        EXPECT_EQ(nullptr, raycaster->get_eventCamera());
+    }
+
+    TEST_F(GraphicRaycasterTests, NotARaycastTarget_OrNotYetPlaced_IsNeverHit)
+    {
+        GraphicRaycaster* raycaster = MakeRaycaster(0);
+        TestGraphic* target = MakeGraphic("Target", raycaster->get_gameObject(), 0.0F, 0.0F, 640.0F, 1136.0F);
+        TestGraphic* ignored = MakeGraphic("Ignored", raycaster->get_gameObject(), 0.0F, 0.0F, 640.0F, 1136.0F);
+        ignored->set_raycastTarget(false);
+        UIFrame();
+        MakeGraphic("Unplaced", raycaster->get_gameObject(), 0.0F, 0.0F, 640.0F, 1136.0F);
+        EXPECT_EQ("Target", Hit(raycaster, 100.0F, 100.0F));
+        UIFrame();
+        EXPECT_EQ("Unplaced Target", Hit(raycaster, 100.0F, 100.0F)) << "placed by the frame's update";
+        (void)target;
+    }
+
+    TEST_F(GraphicRaycasterTests, AWorldCanvasTurnedAway_IsMissedWithReversedGraphicsIgnored_AndHitWithout)
+    {
+        ZuvevEngine::Camera* camera = MakeCamera();
+        GraphicRaycaster* raycaster = MakeRaycaster(2, camera);
+        MakeCentred("Turned", raycaster);
+        raycaster->get_transform()->set_rotation(ZuvevEngine::Quaternion::Euler(0.0F, 180.0F, 0.0F));
+        UIFrame();
+        EXPECT_EQ("", Hit(raycaster, 320.0F, 568.0F));
+        raycaster->set_ignoreReversedGraphics(false);
+        EXPECT_EQ("Turned", Hit(raycaster, 320.0F, 568.0F));
+        ASSERT_EQ(1, m_Results->get_Count());
+        EXPECT_NEAR(10.0F - kNear, m_Results->get_Item(0).distance, 1e-4F) << "from the ray's origin on the near plane";
+    }
+
+    TEST_F(GraphicRaycasterTests, ACameraCanvasWithoutACamera_UsesTheScreenTest_AndDistanceZero)
+    {
+        GraphicRaycaster* raycaster = MakeRaycaster(1);
+        MakeGraphic("G", raycaster->get_gameObject(), 0.0F, 0.0F, 640.0F, 1136.0F);
+        UIFrame();
+        EXPECT_EQ(nullptr, raycaster->get_eventCamera());
+        EXPECT_EQ("G", Hit(raycaster, 100.0F, 100.0F));
+        EXPECT_EQ(0.0F, m_Results->get_Item(0).distance);
+    }
+
+    TEST_F(GraphicRaycasterTests, Blocking3D_DropsGraphicsAtOrBeyondTheCollider_AndIsIgnoredOnAnOverlayCanvas)
+    {
+        ZuvevEngine::Camera* camera = MakeCamera();
+        GraphicRaycaster* raycaster = MakeRaycaster(2, camera);
+        raycaster->set_blockingObjects(GraphicRaycaster::BlockingObjects::ThreeD);
+        MakeCentred("Near", raycaster, -6.0F);
+        MakeCentred("AtIt", raycaster, -10.0F + kNear + 5.0F);
+        MakeCentred("Far", raycaster, -3.0F);
+        PhysicsStandInHit hit;
+        hit.collider = MakeCollider("Blocker");
+        hit.distance = 5.0F;
+        GetPhysicsStandIn().hits.push_back(hit);
+        UIFrame();
+        EXPECT_EQ("Near", Hit(raycaster, 320.0F, 568.0F));
+
+        GraphicRaycaster* overlay = MakeRaycaster(0);
+        overlay->set_blockingObjects(GraphicRaycaster::BlockingObjects::All);
+        MakeGraphic("Overlay", overlay->get_gameObject(), 0.0F, 0.0F, 640.0F, 1136.0F);
+        UIFrame();
+        EXPECT_EQ("Overlay", Hit(overlay, 320.0F, 568.0F));
+    }
+
+    TEST_F(GraphicRaycasterTests, BlockingBothKinds_TheNearerHitBlocks_AFartherColliderUncoversNothing)
+    {
+        ZuvevEngine::Camera* camera = MakeCamera();
+        GraphicRaycaster* raycaster = MakeRaycaster(2, camera);
+        raycaster->set_blockingObjects(GraphicRaycaster::BlockingObjects::All);
+        MakeCentred("Near", raycaster, -7.0F);
+        MakeCentred("Far", raycaster, -3.0F);
+        PhysicsStandInHit hit3D;
+        hit3D.collider = MakeCollider("Blocker3D");
+        hit3D.distance = 5.0F;
+        GetPhysicsStandIn().hits.push_back(hit3D);
+        ZuvevEngine::GameObject* blocker2D = Make("Blocker2D");
+        Physics2DStandInHit hit2D;
+        hit2D.collider = static_cast<Collider2D*>(
+            AddComponent(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(blocker2D->GetInstanceID())), Object::StringToClassID("BoxCollider2D"), nullptr,
+                         nullptr));
+        hit2D.distance = 9.0F;
+        GetPhysics2DStandIn().hits.push_back(hit2D);
+        UIFrame();
+        // Off the centre, so that the 2D query has a direction in the plane.
+        EXPECT_EQ("Near", Hit(raycaster, 330.0F, 568.0F));
+        EXPECT_EQ(1, GetPhysics2DStandIn().queryCount) << "the 2D query ran";
+        GetPhysicsStandIn().hits.clear();
+        EXPECT_EQ("Far Near", Hit(raycaster, 330.0F, 568.0F)) << "the 2D collider alone lies behind both";
+        GetPhysics2DStandIn().hits[0].distance = 4.0F;
+        EXPECT_EQ("Near", Hit(raycaster, 330.0F, 568.0F)) << "and blocks once it is nearer";
+    }
+}

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "EngineScriptingAPI/UI/RectTransformUtility.h"
+#include "UIFramework/Graphics/GraphicsTestSupport.h"
+
+namespace GraphicsTests
+{
+    using ZuvevEngine::Color;
+    using ZuvevEngine::Rect;
+    using ZuvevEngine::Vector2;
+    using ZuvevEngine::UI::CanvasUpdateRegistry;
+    using ZuvevEngine::UI::GraphicRegistry;
+
+    class GraphicTests : public GraphicsTest
+    {
+    protected:
+        static bool Queued(ZuvevEngine::UI::Graphic* graphic)
+        {
+            return CanvasUpdateRegistry::get_instance()->m_GraphicRebuildQueue->Contains(graphic);
+        }
+        static UI::Canvas& NativeCanvas(ZuvevEngine::Canvas* canvas) { return *static_cast<UI::Canvas*>(::Object::IDToPointer(canvas->GetInstanceID())); }
+    };
+
+    // The canvas stand-ins.
+
+    TEST_F(GraphicTests, AnOverlayCanvas_IsDrivenOverTheScreen_AtItsScaleFactor)
+    {
+        struct Case
+        {
+            float scale, width, height;
+        };
+        for (const Case& c : {Case{1.0F, 640.0F, 1136.0F}, Case{2.0F, 320.0F, 568.0F}})
+        {
+            ZuvevEngine::Canvas* canvas = MakeCanvas("Canvas", c.scale);
+            UIFrame();
+            auto* rect = static_cast<ZuvevEngine::RectTransform*>(canvas->get_transform());
+            Rect r = rect->get_rect();
+            EXPECT_EQ(c.width, r.width) << c.scale;
+            EXPECT_EQ(c.height, r.height) << c.scale;
+            EXPECT_EQ(320.0F, rect->get_position().x) << c.scale;
+            EXPECT_EQ(568.0F, rect->get_position().y) << c.scale;
+            EXPECT_EQ(c.scale, rect->get_localScale().x) << c.scale;
+
+            ZuvevEngine::GameObject* go = Make("Stretched", canvas->get_gameObject());
+            ZuvevEngine::RectTransform* stretched = go->AddComponent<ZuvevEngine::RectTransform>();
+            stretched->set_anchorMin(Vector2(0.0F, 0.0F));
+            stretched->set_anchorMax(Vector2(1.0F, 1.0F));
+            stretched->set_sizeDelta(Vector2(0.0F, 0.0F));
+            EXPECT_TRUE(ZuvevEngine::RectTransformUtility::RectangleContainsScreenPoint(stretched, Vector2(0.0F, 0.0F), nullptr));
+            EXPECT_TRUE(ZuvevEngine::RectTransformUtility::RectangleContainsScreenPoint(stretched, Vector2(639.0F, 1135.0F), nullptr));
+            ZuvevEngine::Object::DestroyImmediate(canvas->get_gameObject(), false);
+        }
+    }
+
+    TEST_F(GraphicTests, Depths_ComeFromTheCanvasUpdate_InHierarchyOrder_AndAnInactiveRendererHasNone)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        TestGraphic* a = MakeGraphic("A", canvas->get_gameObject());
+        TestGraphic* b = MakeGraphic("B", canvas->get_gameObject());
+        TestGraphic* c = MakeGraphic("C", b->get_gameObject());
+        EXPECT_EQ(-1, a->get_depth());
+        EXPECT_EQ(-1, c->get_depth());
+        UIFrame();
+        EXPECT_EQ(0, a->get_depth());
+        EXPECT_EQ(1, b->get_depth());
+        EXPECT_EQ(2, c->get_depth());
+        a->get_gameObject()->SetActive(false);
+        UIFrame();
+        EXPECT_EQ(-1, a->get_depth());
+        EXPECT_EQ(0, b->get_depth());
+        EXPECT_EQ(1, c->get_depth());
+    }
+
+    TEST_F(GraphicTests, TheRenderer_ClearGoesBackToWhite_AndHasMovedLastsUntilTheUpdate)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        TestGraphic* graphic = MakeGraphic("G", canvas->get_gameObject());
+        ZuvevEngine::CanvasRenderer* renderer = graphic->get_canvasRenderer();
+        EXPECT_TRUE(renderer->get_hasMoved()) << "attached";
+        UIFrame();
+        EXPECT_FALSE(renderer->get_hasMoved());
+        graphic->get_transform()->set_localPosition(ZuvevEngine::Vector3(5.0F, 0.0F, 0.0F));
+        EXPECT_TRUE(renderer->get_hasMoved());
+        UIFrame();
+        EXPECT_FALSE(renderer->get_hasMoved());
+        canvas->get_transform()->set_localScale(ZuvevEngine::Vector3(3.0F, 3.0F, 3.0F));
+        EXPECT_TRUE(renderer->get_hasMoved()) << "an ancestor moved";
+
+        renderer->SetColor(Color(0.25F, 0.5F, 0.75F, 0.5F));
+        renderer->Clear();
+        Color cleared = renderer->GetColor();
+        EXPECT_TRUE(cleared.r == 1.0F && cleared.g == 1.0F && cleared.b == 1.0F && cleared.a == 1.0F);
+        EXPECT_EQ(0, renderer->get_materialCount());
+    }
+
+    // Dirtying.
+
+    TEST_F(GraphicTests, TheSameColourQueuesNothing_OneChangedComponentQueues)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        TestGraphic* graphic = MakeGraphic("G", canvas->get_gameObject());
+        UIFrame();
+        graphic->set_color(Color(1.0F, 1.0F, 1.0F, 1.0F));
+        EXPECT_FALSE(Queued(graphic));
+        graphic->set_color(Color(1.0F, 1.0F, 1.0F, 0.5F));
+        EXPECT_TRUE(Queued(graphic));
+        EXPECT_TRUE(graphic->m_GeometryDirty);
+    }
+
+    TEST_F(GraphicTests, ADisabledGraphicQueuesNothing_AndEnablingQueuesVerticesAndMaterial)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        TestGraphic* graphic = MakeGraphic("G", canvas->get_gameObject());
+        UIFrame();
+        graphic->set_enabled(false);
+        graphic->set_color(Color(0.0F, 1.0F, 1.0F, 1.0F));
+        EXPECT_FALSE(Queued(graphic));
+        EXPECT_FALSE(graphic->m_GeometryDirty);
+        graphic->set_enabled(true);
+        EXPECT_TRUE(Queued(graphic));
+        EXPECT_TRUE(graphic->m_GeometryDirty);
+        EXPECT_TRUE(graphic->m_MaterialChanged);
+    }
+
+    TEST_F(GraphicTests, ACulledGraphic_KeepsItsFlagsThroughThePass_AndIsRebuiltOnceQueuedUnculled)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        TestGraphic* graphic = MakeGraphic("G", canvas->get_gameObject());
+        UIFrame();
+        graphic->get_canvasRenderer()->set_cull(true);
+        graphic->set_color(Color(0.0F, 0.0F, 0.0F, 1.0F));
+        UIFrame();
+        EXPECT_TRUE(graphic->m_GeometryDirty);
+        EXPECT_EQ(255, Native(graphic).m_MeshCopy.colors.at(0).r) << "the old mesh stays";
+        graphic->get_canvasRenderer()->set_cull(false);
+        graphic->SetVerticesDirty();
+        UIFrame();
+        EXPECT_FALSE(graphic->m_GeometryDirty);
+        EXPECT_EQ(0, Native(graphic).m_MeshCopy.colors.at(0).r);
+    }
+
+    // Geometry and material.
+
+    TEST_F(GraphicTests, TheDefaultQuad_CornersUVsTrianglesAndColour)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        TestGraphic* graphic = MakeGraphic("G", canvas->get_gameObject(), 10.0F, 20.0F, 30.0F, 40.0F);
+        graphic->set_color(Color(0.5F, 0.5F, 0.5F, 0.5F));
+        UIFrame();
+        const UI::CanvasRenderer::MeshCopy& mesh = Native(graphic).m_MeshCopy;
+        ASSERT_EQ(4U, mesh.positions.size());
+        // The rect is in the graphic's own space: pivot at its lower-left corner.
+        const float x = 0.0F, y = 0.0F, w = 30.0F, h = 40.0F;
+        const Vector3f corners[] = {Vector3f(x, y, 0), Vector3f(x, y + h, 0), Vector3f(x + w, y + h, 0), Vector3f(x + w, y, 0)};
+        const Vector2f uvs[] = {Vector2f(0, 0), Vector2f(0, 1), Vector2f(1, 1), Vector2f(1, 0)};
+        for (size_t i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(corners[i], mesh.positions[i]) << i;
+            EXPECT_EQ(uvs[i], mesh.uv0.at(i)) << i;
+            EXPECT_EQ(127, mesh.colors.at(i).r) << i;
+            EXPECT_EQ(127, mesh.colors.at(i).a) << i;
+        }
+        EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 2, 3, 0}), mesh.indices);
+    }
+
+    TEST_F(GraphicTests, AZeroWidthGivesADegenerateQuad_ANegativeWidthAnEmptyMesh)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        TestGraphic* graphic = MakeGraphic("G", canvas->get_gameObject(), 0.0F, 0.0F, 0.0F, 40.0F);
+        UIFrame();
+        ASSERT_EQ(4U, Native(graphic).m_MeshCopy.positions.size());
+        EXPECT_EQ(Native(graphic).m_MeshCopy.positions[0].x, Native(graphic).m_MeshCopy.positions[2].x);
+        Place(graphic->get_rectTransform(), 0.0F, 0.0F, -1.0F, 40.0F);
+        UIFrame();
+        EXPECT_TRUE(Native(graphic).m_MeshCopy.positions.empty());
+        EXPECT_TRUE(Native(graphic).m_MeshCopy.indices.empty());
+    }
+
+    TEST_F(GraphicTests, MaterialModifiers_ChainInComponentOrder_AndThePushUsesOneSlotAndTheWhiteTexture)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        TestGraphic* graphic = MakeGraphic("G", canvas->get_gameObject());
+        ZuvevEngine::Material* replacement = Vu2Rid::New<ZuvevEngine::Material>(graphic->get_defaultMaterial());
+        replacement->set_name(Vu2Rid::NewString("Replacement"));
+        TestMaterialModifier* first = graphic->get_gameObject()->AddComponent<TestMaterialModifier>();
+        first->m_Replacement = replacement;
+        graphic->get_gameObject()->AddComponent<TestMaterialModifier>();
+        Calls().clear();
+        UIFrame();
+        EXPECT_EQ("G:M Default UI Material, G:M Replacement", TakeCalls());
+        const UI::CanvasRenderer& renderer = Native(graphic);
+        ASSERT_EQ(1U, renderer.m_Materials.size());
+        EXPECT_EQ(replacement->GetInstanceID(), renderer.m_Materials[0].GetInstanceID());
+        EXPECT_EQ(ZuvevEngine::Texture2D::get_whiteTexture()->GetInstanceID(), renderer.m_Texture.GetInstanceID());
+        ZuvevEngine::Object::DestroyImmediate(replacement, false);
+    }
+
+    TEST_F(GraphicTests, DisablingClearsTheRenderer_AndLeavesTheCanvasList)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        TestGraphic* a = MakeGraphic("A", canvas->get_gameObject());
+        TestGraphic* b = MakeGraphic("B", canvas->get_gameObject());
+        UIFrame();
+        EXPECT_FALSE(Native(a).m_MeshCopy.positions.empty());
+        EXPECT_EQ(2, GraphicRegistry::GetGraphicsForCanvas(canvas)->get_Count());
+        a->set_enabled(false);
+        EXPECT_TRUE(Native(a).m_MeshCopy.positions.empty());
+        EXPECT_TRUE(Native(a).m_Materials.empty());
+        GraphicRegistry::GraphicList* listed = GraphicRegistry::GetGraphicsForCanvas(canvas);
+        ASSERT_EQ(1, listed->get_Count());
+        EXPECT_EQ(b, listed->get_Item(0));
+        ZuvevEngine::Canvas* unknown = MakeCanvas("Unknown");
+        EXPECT_EQ(0, GraphicRegistry::GetGraphicsForCanvas(unknown)->get_Count());
+        EXPECT_EQ(0, GraphicRegistry::GetGraphicsForCanvas(nullptr)->get_Count());
+    }
+
+    // The hit test.
+
+    TEST_F(GraphicTests, ACanvasGroupNotBlockingRaycasts_FailsTheHitTest_UnlessALowerGroupIgnoresParentGroups)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        ZuvevEngine::GameObject* panel = Make("Panel", canvas->get_gameObject());
+        panel->AddComponent<ZuvevEngine::RectTransform>();
+        ZuvevEngine::CanvasGroup* outer = canvas->get_gameObject()->AddComponent<ZuvevEngine::CanvasGroup>();
+        TestGraphic* graphic = MakeGraphic("G", panel);
+        static_cast<UI::CanvasGroup*>(::Object::IDToPointer(outer->GetInstanceID()))->m_BlocksRaycasts = false;
+        EXPECT_FALSE(graphic->Raycast(Vector2(10.0F, 10.0F), nullptr));
+        ZuvevEngine::CanvasGroup* inner = panel->AddComponent<ZuvevEngine::CanvasGroup>();
+        static_cast<UI::CanvasGroup*>(::Object::IDToPointer(inner->GetInstanceID()))->m_IgnoreParentGroups = true;
+        EXPECT_TRUE(graphic->Raycast(Vector2(10.0F, 10.0F), nullptr));
+        static_cast<UI::CanvasGroup*>(::Object::IDToPointer(inner->GetInstanceID()))->m_BlocksRaycasts = false;
+        EXPECT_FALSE(graphic->Raycast(Vector2(10.0F, 10.0F), nullptr)) << "the ignoring group is asked itself";
+        graphic->set_enabled(false);
+        static_cast<UI::CanvasGroup*>(::Object::IDToPointer(inner->GetInstanceID()))->m_BlocksRaycasts = true;
+        EXPECT_FALSE(graphic->Raycast(Vector2(10.0F, 10.0F), nullptr)) << "disabled";
+    }
+}
+
+namespace GraphicsTests
+{
+    TEST_F(GraphicTests, SteadyFrames_NothingDirty_AndAColourChange_AllocateNoManagedMemory)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        TestGraphic* graphic = MakeGraphic("G", canvas->get_gameObject());
+        MakeGraphic("Other", canvas->get_gameObject());
+        for (int i = 0; i < 3; ++i)
+        {
+            graphic->set_color(Color(0.1F * static_cast<float>(i), 1.0F, 1.0F, 1.0F));
+            UIFrame();
+        }
+        uint64_t before = vu2rid_gc_allocation_count();
+        for (int i = 0; i < 5; ++i)
+            UIFrame();
+        EXPECT_EQ(before, vu2rid_gc_allocation_count()) << "nothing dirty";
+        before = vu2rid_gc_allocation_count();
+        for (int i = 0; i < 5; ++i)
+        {
+            graphic->set_color(Color(0.5F + 0.1F * static_cast<float>(i), 1.0F, 1.0F, 1.0F));
+            UIFrame();
+        }
+        EXPECT_EQ(before, vu2rid_gc_allocation_count()) << "a colour change";
+    }
+}

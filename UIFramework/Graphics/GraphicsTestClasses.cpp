@@ -1,0 +1,101 @@
+#include "UIFramework/Graphics/GraphicsTestClasses.h"
+
+#include "EngineScriptingAPI/Objects/GameObject.h"
+#include "UIFramework/Graphics/ClipperRegistry.h"
+
+namespace GraphicsTests
+{
+    using ZuvevEngine::UI::CanvasUpdate;
+    using ZuvevEngine::UI::CanvasUpdateRegistry;
+
+    std::vector<std::string>& Calls()
+    {
+        static std::vector<std::string> calls;
+        return calls;
+    }
+
+    std::string TakeCalls()
+    {
+        std::string text;
+        for (const std::string& call : Calls())
+            text += (text.empty() ? "" : ", ") + call;
+        Calls().clear();
+        return text;
+    }
+
+    namespace
+    {
+        void Record(ZuvevEngine::Component* self, const std::string& call)
+        {
+            const std::string name = ZuvevEngine::Object::op_Implicit(self) ? self->get_gameObject()->get_name()->ToUTF8() : "destroyed";
+            Calls().push_back(name + ":" + call);
+        }
+    }
+
+    void TestElement::Rebuild(CanvasUpdate stage)
+    {
+        const int32_t s = static_cast<int32_t>(stage);
+        Record(this, "R" + std::to_string(s));
+        if (s == m_QueueInStage && m_Other)
+            m_LastQueueAnswer = s < 3 ? CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(m_Other.Get())
+                                      : CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(m_Other.Get());
+        if (s == m_ThrowInStage)
+            Vu2Rid::RaiseException("System", "InvalidOperationException", "rebuild failed");
+    }
+
+    void TestElement::LayoutComplete()
+    {
+        Record(this, "LC");
+        if (m_ThrowInLayoutComplete)
+        {
+            m_ThrowInLayoutComplete = false;
+            Vu2Rid::RaiseException("System", "InvalidOperationException", "layout complete failed");
+        }
+    }
+
+    void TestElement::GraphicUpdateComplete() { Record(this, "GC"); }
+
+    ZuvevEngine::Material* TestMaterialModifier::GetModifiedMaterial(ZuvevEngine::Material* baseMaterial)
+    {
+        Record(this, std::string("M ") + (baseMaterial != nullptr ? baseMaterial->get_name()->ToUTF8() : "null"));
+        return m_Replacement ? m_Replacement.Get() : baseMaterial;
+    }
+
+    void TestClipper::PerformClipping() { Record(this, "Clip"); }
+
+    void RegisterGraphicsTestImage()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage(kGraphicsTestImage);
+        Vu2Rid::RegisterClass<TestGraphic>(image, "GraphicsTests", "TestGraphic");
+        Vu2Rid::RegisterClass<TestElement>(image, "GraphicsTests", "TestElement");
+        Vu2Rid::RegisterClass<TestMaterialModifier>(image, "GraphicsTests", "TestMaterialModifier");
+        Vu2Rid::RegisterClass<TestClipper>(image, "GraphicsTests", "TestClipper");
+    }
+}
+
+VU2RID_DESCRIBE(GraphicsTests::TestGraphic) {}
+VU2RID_DESCRIBE(GraphicsTests::TestElement)
+{
+    VU2RID_FIELD(m_ThrowInStage);
+    VU2RID_FIELD(m_QueueInStage);
+    VU2RID_FIELD(m_Other);
+    VU2RID_FIELD(m_ThrowInLayoutComplete);
+    VU2RID_FIELD(m_LastQueueAnswer);
+    VU2RID_CONSTRUCTOR(Ctor);
+    VU2RID_VIRTUAL(Rebuild);
+    VU2RID_VIRTUAL(LayoutComplete);
+    VU2RID_VIRTUAL(GraphicUpdateComplete);
+    VU2RID_METHOD(IsDestroyed);
+    c.Implements<ZuvevEngine::UI::ICanvasElement>();
+}
+VU2RID_DESCRIBE(GraphicsTests::TestMaterialModifier)
+{
+    VU2RID_FIELD(m_Replacement);
+    VU2RID_VIRTUAL(GetModifiedMaterial);
+    c.Implements<ZuvevEngine::UI::IMaterialModifier>();
+}
+VU2RID_DESCRIBE(GraphicsTests::TestClipper)
+{
+    VU2RID_VIRTUAL(PerformClipping);
+    c.Implements<ZuvevEngine::UI::IClipper>();
+}
