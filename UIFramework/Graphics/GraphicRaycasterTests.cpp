@@ -2,10 +2,10 @@
 
 #include "EngineScriptingAPI/Math/Quaternion.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
-#include "Runtime/Scripting/Bindings/Physics2DBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/PhysicsBindingsStandIn.h"
 #include "UIFramework/EventSystem/PointerEventData.h"
 #include "UIFramework/Graphics/GraphicRaycaster.h"
@@ -29,7 +29,8 @@ namespace GraphicsTests
             if (Zuvev::GameObjectManager::s_Instance == nullptr)
                 Zuvev::GameObjectManager::s_Instance = &m_GameObjects;
             RegisterPhysicsStandIn();
-            RegisterPhysics2DStandIn();
+            InitializeModule_Physics2D();
+            CleanupPhysicsManager2D();
             InitializePhysicsManager2D();
             m_Data = Vu2Rid::New<ES::PointerEventData>(nullptr);
             m_Results = ResultList::New();
@@ -37,8 +38,9 @@ namespace GraphicsTests
         void TearDown() override
         {
             GetPhysicsStandIn().Reset();
-            GetPhysics2DStandIn().Reset();
+            // The colliders go before the 2D module.
             GraphicsTest::TearDown();
+            CleanupModule_Physics2D();
             if (Zuvev::GameObjectManager::s_Instance == &m_GameObjects)
                 Zuvev::GameObjectManager::s_Instance = nullptr;
         }
@@ -89,6 +91,17 @@ namespace GraphicsTests
             Collider* collider = static_cast<Collider*>(::Object::Produce(Collider::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
             Zuvev::GameObject::AddComponentInternal(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(Make(name)->GetInstanceID())), *collider);
             return collider;
+        }
+
+        // A unit 2D box whose near edge lies `units` out along the in-plane
+        // direction of the camera's ray through the screen point.
+        void PlaceBox2D(Collider2D& box, ZuvevEngine::Camera* camera, float x, float y, float units)
+        {
+            const ZuvevEngine::Ray ray = camera->ScreenPointToRay(Vector3(x, y, 0.0F));
+            const Vector2f along = Normalize(Vector2f(ray.direction.x, ray.direction.y));
+            const Vector2f at = Vector2f(ray.origin.x, ray.origin.y) + along * (units + 0.5F);
+            box.GetGameObject().GetComponentTransform().SetPosition(Vector3f(at.x, at.y, 0.0F));
+            box.RecreateCollider(false, nullptr);
         }
 
         Zuvev::GameObjectManager m_GameObjects;
@@ -191,19 +204,16 @@ namespace GraphicsTests
         hit3D.distance = 5.0F;
         GetPhysicsStandIn().hits.push_back(hit3D);
         ZuvevEngine::GameObject* blocker2D = Make("Blocker2D");
-        Physics2DStandInHit hit2D;
-        hit2D.collider = static_cast<Collider2D*>(
+        Collider2D& box = *static_cast<Collider2D*>(
             AddComponent(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(blocker2D->GetInstanceID())), Object::StringToClassID("BoxCollider2D"), nullptr,
                          nullptr));
-        hit2D.distance = 9.0F;
-        GetPhysics2DStandIn().hits.push_back(hit2D);
-        UIFrame();
         // Off the centre, so that the 2D query has a direction in the plane.
+        PlaceBox2D(box, camera, 330.0F, 568.0F, 9.0F);
+        UIFrame();
         EXPECT_EQ("Near", Hit(raycaster, 330.0F, 568.0F));
-        EXPECT_EQ(1, GetPhysics2DStandIn().queryCount) << "the 2D query ran";
         GetPhysicsStandIn().hits.clear();
         EXPECT_EQ("Far Near", Hit(raycaster, 330.0F, 568.0F)) << "the 2D collider alone lies behind both";
-        GetPhysics2DStandIn().hits[0].distance = 4.0F;
+        PlaceBox2D(box, camera, 330.0F, 568.0F, 4.0F);
         EXPECT_EQ("Near", Hit(raycaster, 330.0F, 568.0F)) << "and blocks once it is nearer";
     }
 }
