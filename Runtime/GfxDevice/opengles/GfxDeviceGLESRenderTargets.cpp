@@ -1,0 +1,82 @@
+// The device's render-target switches, clears and the screen capture. The
+// framebuffer manager of the current context holds every framebuffer object
+// and binds lazily; the device decides when a switch counts.
+
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+
+void GfxDeviceGLES::Clear(unsigned clearFlags, const ColorRGBAf& color, float depth, unsigned stencil)
+{
+    GetFramebuffer().Clear(clearFlags, color, depth, (int)stencil);
+}
+
+void GfxDeviceGLES::RenderTargetBarrier()
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (caps.hasBlendAdvanced && !caps.hasBlendAdvancedCoherent && m_Api.glBlendBarrier != nullptr)
+        m_Api.glBlendBarrier();
+}
+
+void GfxDeviceGLES::SetRenderTargets(const GfxRenderTargetSetup& targets)
+{
+    GfxFramebufferGLES& framebuffer = GetFramebuffer();
+    const GLESRenderTargetSetup requested(targets);
+    if ((targets.flags & 0x10) == 0 && requested == GLESRenderTargetSetup(framebuffer.GetSetup(GfxFramebufferGLES::kCurrent)) &&
+        requested == GLESRenderTargetSetup(framebuffer.GetSetup(GfxFramebufferGLES::kPending)))
+        return;
+    // The real device counts (a threaded client's worker drives this one);
+    // before any is installed, this one.
+    GfxDevice* real = GetUncheckedRealGfxDevice();
+    ++(real != nullptr ? real : this)->GetFrameStats().m_StateChanges[0];
+    framebuffer.Activate(targets);
+    framebuffer.GenerateMipmapsIfNeeded();
+}
+
+void GfxDeviceGLES::DiscardContents(RenderSurfaceHandle& surface)
+{
+    if (surface.IsValid())
+        GetFramebuffer().DiscardContents(surface);
+}
+
+RenderSurfaceHandle GfxDeviceGLES::GetActiveRenderColorSurface(int index) const
+{
+    const GfxRenderTargetSetup& setup = GetFramebuffer().GetSetup(GfxFramebufferGLES::kPending);
+    if (index < 0 || index >= kMaxSupportedRenderTargets)
+        return RenderSurfaceHandle();
+    return RenderSurfaceHandle(setup.color[index]);
+}
+
+RenderSurfaceHandle GfxDeviceGLES::GetActiveRenderDepthSurface() const
+{
+    return RenderSurfaceHandle(GetFramebuffer().GetSetup(GfxFramebufferGLES::kPending).depth);
+}
+
+int GfxDeviceGLES::GetActiveRenderTargetCount() const
+{
+    return GetFramebuffer().GetSetup(GfxFramebufferGLES::kPending).colorCount;
+}
+
+int GfxDeviceGLES::GetCurrentTargetAA() const
+{
+    return GetFramebuffer().GetSamplesCount();
+}
+
+void GfxDeviceGLES::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    GetFramebuffer().SetBackBufferColorDepthSurface(color, depth);
+    GfxDevice::SetBackBufferColorDepthSurface(color, depth);
+}
+
+void GfxDeviceGLES::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface)
+{
+    GetFramebuffer().ReleaseFramebuffer(surface, m_Context);
+}
+
+bool GfxDeviceGLES::CaptureScreenshot(int left, int bottom, int width, int height, unsigned char* rgba32)
+{
+    if (rgba32 == nullptr || width <= 0 || height <= 0)
+        return false;
+    m_Api.BindFramebuffer(gl::kReadFramebuffer, m_Api.GetFramebufferBinding(gl::kDrawFramebuffer));
+    m_Api.glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+    return true;
+}
