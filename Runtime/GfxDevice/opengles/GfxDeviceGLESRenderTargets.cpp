@@ -3,6 +3,8 @@
 // and binds lazily; the device decides when a switch counts.
 
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
 void GfxDeviceGLES::Clear(unsigned clearFlags, const ColorRGBAf& color, float depth, unsigned stencil)
@@ -79,4 +81,25 @@ bool GfxDeviceGLES::CaptureScreenshot(int left, int bottom, int width, int heigh
     m_Api.BindFramebuffer(gl::kReadFramebuffer, m_Api.GetFramebufferBinding(gl::kDrawFramebuffer));
     m_Api.glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
     return true;
+}
+
+void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceHandle srcHandle, RenderSurfaceHandle dstHandle)
+{
+    RenderSurfaceGLES* source = static_cast<RenderSurfaceGLES*>(srcHandle.object);
+    RenderSurfaceGLES* destination = static_cast<RenderSurfaceGLES*>(dstHandle.object);
+    if (source == nullptr || destination == nullptr || !source->colorSurface || !destination->colorSurface)
+    {
+        DebugStringToFile("RenderTexture: Resolving non-color surfaces.", 0, __FILE__, __LINE__, 512);
+        return;
+    }
+    const TextureInfoGLES* record = reinterpret_cast<const TextureInfoGLES*>(TextureIdMap::QueryNativeTexture(destination->textureID));
+    const bool sourceHasStorage = source->buffer != 0 || gles::GetGLTexture(source->textureID) != 0;
+    if (record == nullptr || record->texture == 0 || !sourceHasStorage)
+    {
+        DebugStringToFile("RenderTexture: Resolving NULL buffers.", 0, __FILE__, __LINE__, 512);
+        return;
+    }
+    GfxFramebufferGLES& framebuffer = GetFramebuffer();
+    framebuffer.Prepare();
+    framebuffer.ReadbackResolveMSAA(destination, source);
 }
