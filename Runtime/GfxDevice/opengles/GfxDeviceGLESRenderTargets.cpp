@@ -4,6 +4,7 @@
 
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/opengles/TranslateGLES.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
@@ -67,6 +68,20 @@ void GfxDeviceGLES::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, Ren
 {
     GetFramebuffer().SetBackBufferColorDepthSurface(color, depth);
     GfxDevice::SetBackBufferColorDepthSurface(color, depth);
+}
+
+// False when no storage resulted (the driver refused it), so that the
+// surface is marked failed; a dummy surface never has storage.
+bool GfxDeviceGLES::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, RenderTextureFormat format)
+{
+    RenderSurfaceGLES* gles = static_cast<RenderSurfaceGLES*>(surface);
+    const gl::TexFormat glFormat = m_Api.translate.GetFormat(format, (surface->flags & kSurfaceSRGB) != 0 ? kTexColorSpaceSRGB : kTexColorSpaceLinear);
+    return gles::CreateColorRenderSurface(m_Api, gles, glFormat);
+}
+
+bool GfxDeviceGLES::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, DepthBufferFormat format)
+{
+    return gles::CreateDepthRenderSurface(m_Api, static_cast<RenderSurfaceGLES*>(surface), m_Api.translate.GetFormat(format));
 }
 
 void GfxDeviceGLES::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface)

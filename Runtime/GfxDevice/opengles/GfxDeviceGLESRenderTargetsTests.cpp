@@ -186,3 +186,101 @@ TEST_F(GfxDeviceGLESTargetsTest, RenderTargetBarrier_OnlyForIncoherentAdvancedBl
         EXPECT_EQ(c.barriers, CountingTableGLES::Calls<&ApiGLES::glBlendBarrier>()) << c.advanced << c.coherent;
     }
 }
+
+namespace
+{
+    void GL_APIENTRY GenNoRenderbuffers(GLsizei count, GLuint* names)
+    {
+        for (GLsizei i = 0; i < count; ++i)
+            names[i] = 0;
+    }
+
+    GLint TextureParameter(ApiGLES& api, GLuint texture, GLenum name)
+    {
+        GLint value = -1;
+        api.glBindTexture(GL_TEXTURE_2D, texture);
+        api.glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+        api.glBindTexture(GL_TEXTURE_2D, 0);
+        return value;
+    }
+}
+
+class GfxDeviceGLESSurfacesTest : public GfxDeviceGLESTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxDeviceGLESTest::SetUp();
+        TextureIdMap::Initialize();
+    }
+
+    // Destroys the surface and what the device's texture deletion would free.
+    void DestroySurface(RenderSurfaceHandle& handle)
+    {
+        const TextureID id = handle.object->textureID;
+        TextureInfoGLES* record = reinterpret_cast<TextureInfoGLES*>(TextureIdMap::QueryNativeTexture(id));
+        device->DestroyRenderSurface(handle);
+        if (record != nullptr)
+        {
+            device->GetApi().DeleteTexture(record->texture);
+            TextureIdMap::RemoveTexture(id);
+            ZUVEV_DELETE(record, kMemGfxDevice);
+        }
+    }
+};
+
+TEST_F(GfxDeviceGLESSurfacesTest, CreateColourSurface_StorageOrMarkedFailed)
+{
+    struct Case
+    {
+        const char* what;
+        int textureID;
+        int samples;
+        bool refuseRenderbuffers;
+        bool failed;
+    };
+    const Case cases[] = {
+        { "renderbuffer, 4 samples", 0, 4, false, false },
+        { "texture", 3001, 1, false, false },
+        { "driver gives no renderbuffer", 0, 1, true, true },
+    };
+    for (const Case& c : cases)
+    {
+        ApiGLES& api = device->GetApi();
+        const PFNGLGENRENDERBUFFERSPROC gen = api.glGenRenderbuffers;
+        if (c.refuseRenderbuffers)
+            api.glGenRenderbuffers = &GenNoRenderbuffers;
+        RenderSurfaceHandle surface =
+            device->CreateRenderColorSurface(TextureID(c.textureID), 32, 32, c.samples, 1, kTexDim2D, (RenderTextureFormat)0, 0);
+        api.glGenRenderbuffers = gen;
+        ASSERT_TRUE(surface.IsValid());
+        RenderSurfaceGLES* gles = static_cast<RenderSurfaceGLES*>(surface.object);
+        EXPECT_EQ(c.failed, (gles->flags & kSurfaceCreateFailed) != 0) << c.what;
+        EXPECT_EQ(!c.failed, gles::HasStorage(gles)) << c.what;
+        EXPECT_LE(gles->samples, std::max(1, GetGraphicsCaps().gles.maxSamples)) << c.what;
+        if (c.textureID != 0)
+            EXPECT_NE(0u, gles::GetGLTexture(TextureID(c.textureID))) << c.what;
+        DestroySurface(surface);
+    }
+}
+
+TEST_F(GfxDeviceGLESSurfacesTest, ShadowCompareDepthTexture_CompareModeOnlyWhereItCanBeSampled)
+{
+    Create(3, kGfxLevelES3);
+    ASSERT_FALSE(GetGraphicsCaps().gles.hasTextureMultisample);
+    struct Case
+    {
+        int samples;
+        GLint mode;
+    };
+    const Case cases[] = { { 1, GL_COMPARE_REF_TO_TEXTURE }, { 4, GL_NONE } };
+    for (const Case& c : cases)
+    {
+        const TextureID id(3100 + c.samples);
+        RenderSurfaceHandle depth = device->CreateRenderDepthSurface(id, 16, 16, c.samples, kTexDim2D, (DepthBufferFormat)2, kSurfaceShadowCompare);
+        const GLuint texture = gles::GetGLTexture(id);
+        ASSERT_NE(0u, texture);
+        EXPECT_EQ(c.mode, TextureParameter(device->GetApi(), texture, GL_TEXTURE_COMPARE_MODE)) << c.samples << " samples";
+        DestroySurface(depth);
+    }
+}

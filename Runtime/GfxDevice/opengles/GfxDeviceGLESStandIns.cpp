@@ -1,8 +1,8 @@
 // Neutral answers of the device operations whose paths are not built yet:
 // no program becomes active, a draw only prepares the framebuffer, the
 // dynamic VBO refuses every chunk, compute and skinning create nothing
-// (GfxDevice's defaults); texture uploads, surface storage, image readback
-// and grabs do nothing and report no storage. Each moves into its
+// (GfxDevice's defaults); texture uploads, image readback and grabs do
+// nothing. Each moves into its
 // own file when its path is built, and this file goes.
 
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -30,10 +30,6 @@ DynamicVBO* GfxDeviceGLES::CreateDynamicVBO()
     // No buffers are ever made, so every chunk is refused.
     return ZUVEV_NEW(GenericDynamicVBO, kMemGfxDevice)(*this, kGfxBufferModeDynamic, 0, 0);
 }
-
-// No storage results, so the surface is marked failed.
-bool GfxDeviceGLES::CreateColorRenderSurfacePlatform(RenderSurfaceBase*, RenderTextureFormat) { return false; }
-bool GfxDeviceGLES::CreateDepthRenderSurfacePlatform(RenderSurfaceBase*, DepthBufferFormat) { return false; }
 
 void GfxDeviceGLES::UploadTexture2D(TextureID, TextureDimension, const unsigned char*, int, int, int, TextureFormat, int, unsigned,
                                     TextureUsageMode, TextureColorSpace)
