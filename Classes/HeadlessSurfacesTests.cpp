@@ -1,0 +1,74 @@
+#include "Classes/HeadlessSurfaces.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Device/ShellPlayer.h"
+#include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/Testing/TestContextGLES.h"
+
+class HeadlessSurfacesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(GetTestContextGLES().valid);
+        SetShellSelectedRenderingAPI(3);
+        device = CreateGLESGfxDevice(kGfxLevelES31AEP);
+        ASSERT_NE(nullptr, device);
+        SetRealGfxDevice(device);
+    }
+
+    void TearDown() override
+    {
+        DestroyHeadlessSurfaces(surfaces);
+        SetRealGfxDevice(nullptr);
+        if (device != nullptr)
+            ZUVEV_DELETE(device, kMemGfxDevice);
+    }
+
+    GfxDeviceGLES* device = nullptr;
+    HeadlessSurfaces surfaces;
+};
+
+TEST_F(HeadlessSurfacesTest, AreTheDefaultFramebuffer_TheBackBufferSizeIsTheirs_AFrameClearsThem)
+{
+    ASSERT_TRUE(CreateHeadlessSurfaces(48, 40, surfaces));
+    EXPECT_EQ(surfaces.framebuffer.framebuffer, device->GetFramebuffer().GetDefaultFBO());
+    EXPECT_EQ(48, g_ViewInfo.screenWidth);
+    EXPECT_EQ(40, g_ViewInfo.screenHeight);
+
+    device->BeginFrame();
+    device->Clear(1 | 2 | 4, ColorRGBAf(0, 0, 1, 1), 1.0F, 0);
+    device->EndFrame();
+    ApiGLES& api = device->GetApi();
+    api.BindFramebuffer(gl::kReadFramebuffer, surfaces.framebuffer.framebuffer);
+    std::vector<unsigned char> pixels(48 * 40 * 4, 0);
+    api.glReadPixels(0, 0, 48, 40, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (size_t i : { (size_t)0, (size_t)48 * 40 - 1 })
+    {
+        EXPECT_EQ(0, pixels[i * 4 + 0]) << i;
+        EXPECT_EQ(255, pixels[i * 4 + 2]) << i;
+    }
+}
+
+TEST_F(HeadlessSurfacesTest, ExtensionsAnswerFromTheDriversList)
+{
+    const char* names[] = { "GL_EXT_discard_framebuffer", "GL_KHR_debug", "GL_NOT_AN_EXTENSION", "" };
+    for (const char* name : names)
+        EXPECT_EQ(device->GetApi().QueryExtension(name) ? 1 : 0, ZuvevHasRenderingAPIExtension(name)) << name;
+    EXPECT_EQ(0, ZuvevHasRenderingAPIExtension("GL_NOT_AN_EXTENSION"));
+    EXPECT_EQ(0, ZuvevHasRenderingAPIExtension(nullptr));
+}
+
+TEST_F(HeadlessSurfacesTest, WithoutTheOpenGLESDevice_NothingIsMade)
+{
+    SetRealGfxDevice(nullptr);
+    EXPECT_FALSE(CreateHeadlessSurfaces(32, 32, surfaces));
+    EXPECT_EQ(nullptr, surfaces.color);
+    EXPECT_FALSE(CreateHeadlessSurfaces(0, 32, surfaces));
+}
