@@ -36,6 +36,18 @@ namespace
 
 namespace gles
 {
+    namespace
+    {
+        void CreateStorage(ApiGLES& api, RenderSurfaceGLES* surface, gl::TexFormat format)
+        {
+            surface->format = format;
+            ClampSamples(surface);
+            EnsureTextureCreated(api, surface);
+            if (!IsDummySurface(surface))
+                InitRenderSurfaceGLES(api, surface, false);
+        }
+    }
+
     void EnsureTextureCreated(ApiGLES& api, RenderSurfaceGLES* surface)
     {
         if (surface->textureID == TextureID(0) || surface->buffer != 0)
@@ -84,21 +96,13 @@ namespace gles
 
     bool CreateColorRenderSurface(ApiGLES& api, RenderSurfaceGLES* surface, gl::TexFormat format)
     {
-        surface->format = format;
-        ClampSamples(surface);
-        EnsureTextureCreated(api, surface);
-        if (!IsDummySurface(surface))
-            InitRenderSurfaceGLES(api, surface, false);
+        CreateStorage(api, surface, format);
         return HasStorage(surface);
     }
 
     bool CreateDepthRenderSurface(ApiGLES& api, RenderSurfaceGLES* surface, gl::TexFormat format)
     {
-        surface->format = format;
-        ClampSamples(surface);
-        EnsureTextureCreated(api, surface);
-        if (!IsDummySurface(surface))
-            InitRenderSurfaceGLES(api, surface, false);
+        CreateStorage(api, surface, format);
         const GLuint texture = GetGLTexture(surface->textureID);
         if (texture != 0 && (surface->flags & kSurfaceShadowCompare) != 0 &&
             (surface->samples < 2 || GetGraphicsCaps().gles.hasTextureMultisample))
