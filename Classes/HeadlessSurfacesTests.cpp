@@ -8,6 +8,7 @@
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/Testing/TestContextGLES.h"
 
@@ -54,6 +55,47 @@ TEST_F(HeadlessSurfacesTest, AreTheDefaultFramebuffer_TheBackBufferSizeIsTheirs_
         EXPECT_EQ(0, pixels[i * 4 + 0]) << i;
         EXPECT_EQ(255, pixels[i * 4 + 2]) << i;
     }
+}
+
+TEST_F(HeadlessSurfacesTest, BlitToBackbuffer_ScalesA32SurfaceInto64WithLinearFiltering)
+{
+    InitScreenManager();
+    ASSERT_TRUE(CreateHeadlessSurfaces(64, 64, surfaces));
+    const TextureID id = device->CreateTextureID();
+    RenderSurfaceHandle source = device->CreateRenderColorSurface(id, 32, 32, 1, 1, kTexDim2D, (RenderTextureFormat)0, 0);
+    ASSERT_EQ(0u, source.object->flags & kSurfaceCreateFailed);
+    GfxRenderTargetSetup setup;
+    gles::FillRenderTargetSetup(&setup, source.object, nullptr);
+    setup.colorCount = 1;
+    device->SetRenderTargets(setup);
+    device->SetViewport(RectT<int>(0, 0, 32, 32));
+    device->SetScissorRect(RectT<int>(0, 0, 16, 32));
+    device->Clear(1, ColorRGBAf(1, 0, 0, 1), 1.0F, 0);
+    device->SetScissorRect(RectT<int>(16, 0, 16, 32));
+    device->Clear(1, ColorRGBAf(0, 1, 0, 1), 1.0F, 0);
+    device->DisableScissor();
+
+    ZuvevBlitToBackbuffer(reinterpret_cast<ZuvevRenderSurface*>(source.object), surfaces.color, surfaces.depth);
+    ApiGLES& api = device->GetApi();
+    api.BindFramebuffer(gl::kReadFramebuffer, surfaces.framebuffer.framebuffer);
+    std::vector<unsigned char> row(64 * 4, 0);
+    api.glReadPixels(0, 32, 64, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+    EXPECT_EQ(255, row[0 * 4 + 0]);
+    EXPECT_EQ(0, row[0 * 4 + 1]);
+    EXPECT_EQ(0, row[63 * 4 + 0]);
+    EXPECT_EQ(255, row[63 * 4 + 1]);
+    // Pixel 31 samples between texels 15 (red) and 16 (green).
+    EXPECT_GT(row[31 * 4 + 0], 100);
+    EXPECT_GT(row[31 * 4 + 1], 30) << "filtered, not nearest";
+
+    TextureInfoGLES* record = reinterpret_cast<TextureInfoGLES*>(TextureIdMap::QueryNativeTexture(id));
+    device->DestroyRenderSurface(source);
+    ASSERT_NE(nullptr, record);
+    api.DeleteTexture(record->texture);
+    TextureIdMap::RemoveTexture(id);
+    ZUVEV_DELETE(record, kMemGfxDevice);
+    TextureIdMap::RemoveTexture(TextureID(GetScreenManager().GetBlitTexture()->GetTextureID()));
+    ReleaseScreenManager();
 }
 
 TEST_F(HeadlessSurfacesTest, ExtensionsAnswerFromTheDriversList)

@@ -1,7 +1,9 @@
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 
 #include "Platform/Device/ShellPlayer.h"
+#include "PlatformDependent/iPhonePlayer/ContextGLES.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/TranslateGLES.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -116,7 +118,39 @@ extern "C" void ZuvevSetRenderTarget(ZuvevRenderSurface* color, ZuvevRenderSurfa
         device->SetRenderTargets(SetupOf(color, depth));
 }
 
-extern "C" void ZuvevBlitToBackbuffer(ZuvevRenderSurface*, ZuvevRenderSurface*, ZuvevRenderSurface*) {}
+extern "C" void ZuvevBlitToBackbuffer(ZuvevRenderSurface* source, ZuvevRenderSurface* color, ZuvevRenderSurface* depth)
+{
+    GfxDeviceGLES* device = GLESDevice();
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (device == nullptr || screen == nullptr || source == nullptr || color == nullptr)
+        return;
+    // The blit texture's record points at the source's GL texture; one
+    // record serves the process.
+    static TextureInfoGLES s_BlitRecord;
+    LowerResBlitTexture& blit = *screen->GetBlitTexture();
+    if (blit.GetTextureID() == 0)
+        blit.SetTextureID(device->CreateTextureID());
+    const TextureID blitID(blit.GetTextureID());
+    const RenderSurfaceBase* from = AsSurface(source);
+    s_BlitRecord.texture = gles::GetGLTexture(from->textureID);
+    s_BlitRecord.dimension = kTexDim2D;
+    if (s_BlitRecord.texture == 0)
+    {
+        ErrorString("The back-buffer blit needs a source surface over a texture.");
+        return;
+    }
+    TextureIdMap::UpdateTexture(blitID, reinterpret_cast<intptr_t>(&s_BlitRecord));
+    blit.UpdateFromNative(reinterpret_cast<intptr_t>(&s_BlitRecord), from->width, from->height);
+
+    device->SetRenderTargets(SetupOf(color, depth));
+    const RenderSurfaceBase* target = AsSurface(color);
+    device->SetViewport(RectT<int>(0, 0, target->width, target->height));
+    device->DisableScissor();
+    GfxFramebufferGLES& framebuffer = device->GetFramebuffer();
+    framebuffer.Prepare();
+    gles::ClearCurrentFramebuffer(&device->GetApi(), true, false, false, ColorRGBAf(0, 0, 0, 0), 1.0F, 0);
+    gles::BlitFramebuffer(ContextGLES::GetBlitFramebuffer(), device->GetState(), blitID);
+}
 
 extern "C" void ZuvevStartFrame(ZuvevRenderSurface* color, ZuvevRenderSurface* depth)
 {
