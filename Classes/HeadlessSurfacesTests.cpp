@@ -1,5 +1,8 @@
 #include "Classes/HeadlessSurfaces.h"
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +10,8 @@
 #include "Platform/Device/ShellPlayer.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
+#include "Runtime/Graphics/Image/ImagePNG.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -95,6 +100,54 @@ TEST_F(HeadlessSurfacesTest, BlitToBackbuffer_ScalesA32SurfaceInto64WithLinearFi
     TextureIdMap::RemoveTexture(id);
     ZUVEV_DELETE(record, kMemGfxDevice);
     TextureIdMap::RemoveTexture(TextureID(GetScreenManager().GetBlitTexture()->GetTextureID()));
+    ReleaseScreenManager();
+}
+
+TEST_F(HeadlessSurfacesTest, AFrameOfFourTiles_CapturedAsPNG_DecodesToTheTiles)
+{
+    InitScreenManager();
+    SetGfxDevice(device);
+    ASSERT_TRUE(CreateHeadlessSurfaces(32, 32, surfaces));
+    struct Tile
+    {
+        int x, y;  // bottom-left origin, as GL
+        ColorRGBAf color;
+        int fileX, fileY;  // top-left origin, as the file
+    };
+    const Tile tiles[] = {
+        { 0, 0, ColorRGBAf(1, 0, 0, 1), 4, 28 },
+        { 16, 0, ColorRGBAf(0, 1, 0, 1), 28, 28 },
+        { 0, 16, ColorRGBAf(0, 0, 1, 1), 4, 4 },
+        { 16, 16, ColorRGBAf(1, 1, 1, 1), 28, 4 },
+    };
+    device->BeginFrame();
+    for (const Tile& tile : tiles)
+    {
+        device->SetScissorRect(RectT<int>(tile.x, tile.y, 16, 16));
+        device->Clear(1, tile.color, 1.0F, 0);
+    }
+    device->DisableScissor();
+    device->EndFrame();
+
+    const std::string path = ::testing::TempDir() + "/headless-tiles.png";
+    QueueScreenshot(path.c_str(), 1);
+    UpdateCaptureScreenshot();
+    FinishAllCaptureScreenshot();
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    RGBAImage image;
+    ASSERT_TRUE(DecodePNG(bytes.data(), bytes.size(), image));
+    ASSERT_EQ(32, image.width);
+    ASSERT_EQ(32, image.height);
+    for (const Tile& tile : tiles)
+    {
+        const uint8_t* p = &image.pixels[((size_t)tile.fileY * 32 + tile.fileX) * 4];
+        EXPECT_EQ((int)(tile.color.r * 255), p[0]) << tile.x << "," << tile.y;
+        EXPECT_EQ((int)(tile.color.g * 255), p[1]) << tile.x << "," << tile.y;
+        EXPECT_EQ((int)(tile.color.b * 255), p[2]) << tile.x << "," << tile.y;
+    }
+    std::remove(path.c_str());
+    SetGfxDevice(nullptr);
     ReleaseScreenManager();
 }
 
