@@ -106,6 +106,9 @@ public:
     bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, DepthBufferFormat format) override;
     void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
     void SetSurfaceFlags(RenderSurfaceHandle, unsigned, unsigned) override {}
+    // Labels the surface's renderbuffer or texture where the driver takes labels.
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    void SetStereoTarget(StereoscopicEye eye) override;
     // Reads the framebuffer bound for drawing as it is: pending work is not applied first.
     bool CaptureScreenshot(int left, int bottom, int width, int height, unsigned char* rgba32) override;
 

@@ -118,3 +118,26 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceHandle srcHandle, RenderSur
     framebuffer.Prepare();
     framebuffer.ReadbackResolveMSAA(destination, source);
 }
+
+void GfxDeviceGLES::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
+{
+    if (surface == nullptr || name == nullptr || !GetGraphicsCaps().gles.hasDebugLabel || gles::IsDummySurface(surface))
+        return;
+    const RenderSurfaceGLES* gles = static_cast<const RenderSurfaceGLES*>(surface);
+    if (surface->textureID == TextureID(0))
+    {
+        if (gles->buffer != 0)
+            m_Api.DebugLabel(gl::kRenderbuffer, gles->buffer, 0, name);
+        return;
+    }
+    const GLuint texture = gles::GetGLTexture(surface->textureID);
+    if (texture != 0)
+        m_Api.DebugLabel(gl::kTexture, texture, 0, name);
+}
+
+void GfxDeviceGLES::SetStereoTarget(StereoscopicEye eye)
+{
+    const GLenum kBackLeft = 0x0402, kBackRight = 0x0403;  // desktop names, not in the ES headers
+    const GLenum buffer = eye == 0 ? kBackLeft : kBackRight;
+    m_Api.BindFramebufferDrawBuffers(GetFramebuffer().GetDefaultFBO(), 1, &buffer);
+}

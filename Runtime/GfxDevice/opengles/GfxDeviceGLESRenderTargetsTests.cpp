@@ -284,3 +284,26 @@ TEST_F(GfxDeviceGLESSurfacesTest, ShadowCompareDepthTexture_CompareModeOnlyWhere
         DestroySurface(depth);
     }
 }
+
+TEST_F(GfxDeviceGLESTargetsTest, SetRenderSurfaceName_LabelsTheRenderbufferOrTheTexture_NeverADummy)
+{
+    ASSERT_TRUE(GetGraphicsCaps().gles.hasDebugLabel);
+    ApiGLES& api = device->GetApi();
+    RenderSurfaceGLES& buffer = Renderbuffer(8, 1);
+    RenderSurfaceGLES& texture = Texture(8);
+    device->SetRenderSurfaceName(&buffer, "Shadow buffer");
+    device->SetRenderSurfaceName(&texture, "Camera target");
+    char label[64] = {};
+    GLsizei length = 0;
+    api.GetDebugLabel(gl::kRenderbuffer, buffer.buffer, sizeof(label), &length, label);
+    EXPECT_STREQ("Shadow buffer", label);
+    api.GetDebugLabel(gl::kTexture, gles::GetGLTexture(texture.textureID), sizeof(label), &length, label);
+    EXPECT_STREQ("Camera target", label);
+
+    RenderSurfaceGLES dummy = BlankSurface(8, true);
+    dummy.buffer = buffer.buffer;
+    dummy.flags = kSurfaceDummy;
+    device->SetRenderSurfaceName(&dummy, "Never");
+    api.GetDebugLabel(gl::kRenderbuffer, buffer.buffer, sizeof(label), &length, label);
+    EXPECT_STREQ("Shadow buffer", label);
+}
