@@ -544,6 +544,17 @@ void GfxFramebufferGLES::ReadbackResolveMSAA(RenderSurfaceBase* destination, Ren
     m_Api.BindFramebuffer(gl::kReadFramebuffer, read);
 }
 
+void GfxFramebufferGLES::ReadbackDepthIntoRenderTexture(RenderSurfaceBase* destination)
+{
+    if (destination == nullptr || !GetGraphicsCaps().gles.hasBlitFramebuffer)
+        return;
+    Prepare();
+    const uint32_t to = GetFramebufferNameFromDepthAttachment(destination);
+    m_Api.BlitFramebuffer(m_CurrentFramebuffer, gl::kFramebufferReadColor0, to, destination->width, destination->height,
+                          gl::kFramebufferMaskDepth);
+    MakeCurrentFramebuffer(kCurrent);
+}
+
 void GfxFramebufferGLES::GenerateMipmapsIfNeeded()
 {
     const int count = std::clamp(m_CurrentSetup.colorCount, 0, (int)kMaxSupportedRenderTargets);

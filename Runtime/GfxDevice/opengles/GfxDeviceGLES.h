@@ -106,6 +106,8 @@ public:
     bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, DepthBufferFormat format) override;
     void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
     void SetSurfaceFlags(RenderSurfaceHandle, unsigned, unsigned) override {}
+    // Copies the bound depth into the depth surface's texture; the colour surface is not used.
+    void ResolveDepthIntoTexture(RenderSurfaceHandle colorHandle, RenderSurfaceHandle depthHandle) override;
     // Labels the surface's renderbuffer or texture where the driver takes labels.
     void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
     void SetStereoTarget(StereoscopicEye eye) override;

@@ -119,6 +119,15 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceHandle srcHandle, RenderSur
     framebuffer.ReadbackResolveMSAA(destination, source);
 }
 
+void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle depthHandle)
+{
+    if (!depthHandle.IsValid())
+        return;
+    GfxFramebufferGLES& framebuffer = GetFramebuffer();
+    framebuffer.Prepare();
+    framebuffer.ReadbackDepthIntoRenderTexture(depthHandle.object);
+}
+
 void GfxDeviceGLES::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
 {
     if (surface == nullptr || name == nullptr || !GetGraphicsCaps().gles.hasDebugLabel || gles::IsDummySurface(surface))

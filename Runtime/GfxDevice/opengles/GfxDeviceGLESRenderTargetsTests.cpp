@@ -307,3 +307,29 @@ TEST_F(GfxDeviceGLESTargetsTest, SetRenderSurfaceName_LabelsTheRenderbufferOrThe
     api.GetDebugLabel(gl::kRenderbuffer, buffer.buffer, sizeof(label), &length, label);
     EXPECT_STREQ("Shadow buffer", label);
 }
+
+TEST_F(GfxDeviceGLESSurfacesTest, ResolveDepthIntoTexture_CopiesTheBoundDepth)
+{
+    ASSERT_TRUE(GetGraphicsCaps().gles.hasBlitFramebuffer);
+    const TextureID colorID(3201), depthID(3202);
+    RenderSurfaceHandle color = device->CreateRenderColorSurface(colorID, 16, 16, 1, 1, kTexDim2D, (RenderTextureFormat)0, 0);
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(TextureID(0), 16, 16, 1, kTexDim2D, (DepthBufferFormat)2, 0);
+    RenderSurfaceHandle copy = device->CreateRenderDepthSurface(depthID, 16, 16, 1, kTexDim2D, (DepthBufferFormat)2, 0);
+    GfxRenderTargetSetup setup;
+    gles::FillRenderTargetSetup(&setup, color.object, depth.object);
+    device->SetRenderTargets(setup);
+    device->Clear(2, ColorRGBAf(0, 0, 0, 0), 0.25F, 0);
+
+    ApiGLES& api = device->GetApi();
+    CountingTableGLES counts(api);
+    counts.Count<&ApiGLES::glBlitFramebuffer>();
+    const GLuint bound = api.GetFramebufferBinding(gl::kDrawFramebuffer);
+    device->ResolveDepthIntoTexture(RenderSurfaceHandle(), copy);
+    EXPECT_EQ(1, CountingTableGLES::Calls<&ApiGLES::glBlitFramebuffer>());
+    EXPECT_EQ(bound, api.GetFramebufferBinding(gl::kDrawFramebuffer)) << "the device's framebuffer is current again";
+    EXPECT_EQ((GLenum)GL_NO_ERROR, api.glGetError());
+
+    DestroySurface(copy);
+    DestroySurface(depth);
+    DestroySurface(color);
+}
