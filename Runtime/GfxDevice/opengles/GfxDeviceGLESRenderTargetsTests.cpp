@@ -324,6 +324,10 @@ TEST_F(GfxDeviceGLESSurfacesTest, ResolveDepthIntoTexture_CopiesTheBoundDepth)
     CountingTableGLES counts(api);
     counts.Count<&ApiGLES::glBlitFramebuffer>();
     const GLuint bound = api.GetFramebufferBinding(gl::kDrawFramebuffer);
+    while (api.glGetError() != GL_NO_ERROR)
+    {
+        // errors of earlier calls are not this copy's
+    }
     device->ResolveDepthIntoTexture(RenderSurfaceHandle(), copy);
     EXPECT_EQ(1, CountingTableGLES::Calls<&ApiGLES::glBlitFramebuffer>());
     EXPECT_EQ(bound, api.GetFramebufferBinding(gl::kDrawFramebuffer)) << "the device's framebuffer is current again";
