@@ -8,6 +8,8 @@ namespace
     ZuvevEAGLContext s_ContextEAGL = nullptr;
     ZuvevEAGLContext s_DataContextEAGL = nullptr;
     gles::BlitFramebufferDrawQuad s_BlitQuad;
+    bool s_UnusableForTests = false;
+    bool s_NeedsReloadForTests = false;
 }
 
 namespace gl
@@ -28,11 +30,22 @@ bool ContextGLES::Create(int)
     return s_DataContextEAGL != nullptr;
 }
 
+bool ContextGLES::IsValid()
+{
+    return !s_UnusableForTests;
+}
+
 bool ContextGLES::HandleInvalidState(bool* needsReset)
 {
     if (needsReset != nullptr)
-        *needsReset = false;
-    return true;
+        *needsReset = !s_UnusableForTests && s_NeedsReloadForTests;
+    return !s_UnusableForTests;
+}
+
+void ContextGLES::SetInvalidStateForTests(bool unusable, bool needsReload)
+{
+    s_UnusableForTests = unusable;
+    s_NeedsReloadForTests = needsReload;
 }
 
 bool ContextGLES::Acquire()

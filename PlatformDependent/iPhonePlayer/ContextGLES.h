@@ -21,9 +21,14 @@ public:
     // main-screen context (else the shell's context) current and tells the
     // render manager. True when a data context exists. The level is not used.
     static bool Create(int deviceLevel);
-    static bool IsValid() { return true; }
-    // The context never needs recovery: the flag becomes false, the answer true.
+    static bool IsValid();
+    // The context never needs recovery on this platform: the flag becomes
+    // false, the answer true (unless a test says otherwise).
     static bool HandleInvalidState(bool* needsReset);
+    // Test switch: the context reads as unusable (IsValid and
+    // HandleInvalidState false), or as usable but needing its resources
+    // reloaded. Both false restores the platform's answers.
+    static void SetInvalidStateForTests(bool unusable, bool needsReload);
     static bool Acquire();
     static void Release();
     // Hands the frame statistics to the shell, which presents.

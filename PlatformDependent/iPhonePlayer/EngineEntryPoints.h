@@ -74,30 +74,25 @@ extern "C"
 }
 
 // The shell's render surfaces (EngineEntryPointsSurfaces.cpp). A surface is
-// the engine's record of a framebuffer attachment. The headless device has
-// no OpenGL ES or Metal back end: no surface is ever made (the create calls
+// the engine's record of a framebuffer attachment (a RenderSurfaceBase of
+// the device). With the OpenGL ES device the GL calls reach its framebuffer
+// manager; with any other device no surface is ever made (the create calls
 // answer null), and the calls that take surfaces do nothing with it, apart
 // from telling the shell that a frame starts.
 struct ZuvevRenderSurface;
-struct ZuvevRenderSurfaceDesc
-{
-    int width = 0;
-    int height = 0;
-    int samples = 1;
-    int format = 0;
-};
+struct RenderSurfaceDesc;  // Runtime/GfxDevice/GfxDevice.h
 
 extern "C"
 {
     ZuvevRenderSurface* ZuvevCreateExternalSurfaceGLES(ZuvevRenderSurface* surface, int isColor, unsigned texture, unsigned renderbuffer,
-                                                       int format, const ZuvevRenderSurfaceDesc* desc);
+                                                       int format, const RenderSurfaceDesc* desc);
     ZuvevRenderSurface* ZuvevCreateExternalSurfaceMTL(ZuvevRenderSurface* surface, int isColor, void* texture,
-                                                      const ZuvevRenderSurfaceDesc* desc);
+                                                      const RenderSurfaceDesc* desc);
     ZuvevRenderSurface* ZuvevCreateExternalColorSurfaceMTL(ZuvevRenderSurface* surface, void* texture, void* resolveTexture,
-                                                           const ZuvevRenderSurfaceDesc* desc);
+                                                           const RenderSurfaceDesc* desc);
     ZuvevRenderSurface* ZuvevCreateExternalDepthSurfaceMTL(ZuvevRenderSurface* surface, void* texture, void* stencilTexture,
-                                                           const ZuvevRenderSurfaceDesc* desc);
-    ZuvevRenderSurface* ZuvevCreateDummySurface(ZuvevRenderSurface* surface, int isColor, const ZuvevRenderSurfaceDesc* desc);
+                                                           const RenderSurfaceDesc* desc);
+    ZuvevRenderSurface* ZuvevCreateDummySurface(ZuvevRenderSurface* surface, int isColor, const RenderSurfaceDesc* desc);
     void ZuvevDestroyExternalSurface(ZuvevRenderSurface* surface);
     void ZuvevDisableRenderBuffers(ZuvevRenderSurface* color, ZuvevRenderSurface* depth);
     void ZuvevSetRenderTarget(ZuvevRenderSurface* color, ZuvevRenderSurface* depth);
@@ -107,7 +102,7 @@ extern "C"
     void ZuvevRegisterFBO(ZuvevRenderSurface* color, ZuvevRenderSurface* depth, unsigned framebuffer);
     void ZuvevBindFramebuffer(unsigned target, unsigned framebuffer);
     void ZuvevReportBackbufferChange(ZuvevRenderSurface* color, ZuvevRenderSurface* depth);
-    // False: no OpenGL ES driver answers.
+    // From the OpenGL ES driver's list; false without the OpenGL ES device.
     int ZuvevHasRenderingAPIExtension(const char* extension);
 }
 

@@ -1,5 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 
+#include "Runtime/GfxDevice/GfxDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -140,7 +142,7 @@ TEST_F(EngineEntryPoints, OrientationsSettingsAndSurfaces_AsTheShellReadsThem)
     EXPECT_EQ(30, ZuvevGetAccelerometerFrequency());
     EXPECT_EQ(1, ZuvevGetAppBackgroundBehavior());
 
-    ZuvevRenderSurfaceDesc desc;
+    RenderSurfaceDesc desc;
     desc.width = 640;
     desc.height = 1136;
     EXPECT_EQ(nullptr, ZuvevCreateExternalSurfaceGLES(nullptr, 1, 7, 0, 0, &desc));

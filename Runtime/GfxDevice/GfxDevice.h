@@ -85,6 +85,16 @@ struct RenderSurfaceBase
 };
 enum { kSurfaceCreateFailed = 0x40 };
 
+// What the shell tells the engine about a surface it made.
+struct RenderSurfaceDesc
+{
+    int width = 0;
+    int height = 0;
+    int depth = 1;
+    int samples = 1;
+    bool backBuffer = false;
+};
+
 struct RenderSurfaceHandle
 {
     RenderSurfaceBase* object = nullptr;

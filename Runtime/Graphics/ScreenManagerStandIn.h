@@ -2,13 +2,15 @@
 // Stand-in for the engine's screen manager base until its own area exists:
 // the 31 virtual operations the platform screen manager overrides, stored
 // values for the cursor, its lock and the focus, a requested resolution that
-// SetRequestedResolution applies, the enabled-orientation mask and the
-// requested orientation. The platform layer derives from it and creates the
+// SetRequestedResolution applies, the enabled-orientation mask, the
+// requested orientation and the back-buffer blit texture. The platform layer derives from it and creates the
 // one instance (InitScreenManager).
 //
 // Threads: main thread.
 
 #include <vector>
+
+#include "Runtime/Graphics/LowerResBlitTextureStandIn.h"
 
 class Texture2D;
 
@@ -65,8 +67,9 @@ public:
     // When the lock becomes disallowed, the cursor is unlocked.
     void SetAllowCursorLock(bool allow);
     bool GetAllowCursorLock() const { return m_AllowCursorLock; }
-    // No blit texture exists until the rendering areas do.
-    Texture2D* GetBlitTexture() { return nullptr; }
+    // The texture the shell's back-buffer blit draws (a stand-in until the
+    // rendering areas exist).
+    LowerResBlitTexture* GetBlitTexture() { return &m_BlitTexture; }
     int GetEnabledOrientations() const { return m_EnabledOrientations; }
     int GetRequestedOrientation() const { return m_RequestedOrientation; }
     bool HasPendingResolution() const { return m_ResolutionRequested; }
@@ -86,6 +89,7 @@ protected:
     int m_ScreenTimeout = 0;
     int m_EnabledOrientations = 0;
     int m_RequestedOrientation = 0;
+    LowerResBlitTexture m_BlitTexture;
 };
 
 // Created by the platform layer; null before InitScreenManager and after ReleaseScreenManager.

@@ -520,6 +520,41 @@ void GfxFramebufferGLES::Clear(unsigned clearFlags, const ColorRGBAf& color, flo
     gles::ClearCurrentFramebuffer(&m_Api, clearColor, clearDepth, clearStencil, color, depth, stencil);
 }
 
+void GfxFramebufferGLES::ReadbackResolveMSAA(RenderSurfaceBase* destination, RenderSurfaceBase* source)
+{
+    const GraphicsCapsGLES& caps = GetGraphicsCaps().gles;
+    if (!GetGraphicsCaps().hasMultiSample || GetGraphicsCaps().hasMultiSampleAutoResolve || !caps.hasBlitFramebuffer)
+        return;
+    if (destination == nullptr || source == nullptr)
+        return;
+    RenderSurfaceBase* depth = m_CurrentSetup.depth;
+    if (depth != nullptr && depth->storeAction == kStoreActionDontCare)
+    {
+        const bool noColor[kMaxSupportedRenderTargets] = {};
+        InvalidateAttachments(noColor, true);
+        depth->storeAction = 0;
+    }
+    const uint32_t draw = m_Api.GetFramebufferBinding(gl::kDrawFramebuffer);
+    const uint32_t read = m_Api.GetFramebufferBinding(gl::kReadFramebuffer);
+    const uint32_t from = GetFramebufferNameFromColorAttachment(source);
+    const uint32_t to = GetFramebufferNameFromColorAttachment(destination);
+    m_Api.BlitFramebuffer(from, gl::kFramebufferReadColor0, to, std::min(source->width, destination->width),
+                          std::min(source->height, destination->height), gl::kFramebufferMaskColor);
+    m_Api.BindFramebuffer(gl::kDrawFramebuffer, draw);
+    m_Api.BindFramebuffer(gl::kReadFramebuffer, read);
+}
+
+void GfxFramebufferGLES::ReadbackDepthIntoRenderTexture(RenderSurfaceBase* destination)
+{
+    if (destination == nullptr || !GetGraphicsCaps().gles.hasBlitFramebuffer)
+        return;
+    Prepare();
+    const uint32_t to = GetFramebufferNameFromDepthAttachment(destination);
+    m_Api.BlitFramebuffer(m_CurrentFramebuffer, gl::kFramebufferReadColor0, to, destination->width, destination->height,
+                          gl::kFramebufferMaskDepth);
+    MakeCurrentFramebuffer(kCurrent);
+}
+
 void GfxFramebufferGLES::GenerateMipmapsIfNeeded()
 {
     const int count = std::clamp(m_CurrentSetup.colorCount, 0, (int)kMaxSupportedRenderTargets);

@@ -89,6 +89,14 @@ public:
     void ApplyViewport();
     void ApplyScissor();
 
+    // Resolves a multisampled colour surface into a single-sampled one of the
+    // same size; nothing on drivers without multisampling or that resolve by
+    // themselves. The bound framebuffers are kept.
+    void ReadbackResolveMSAA(RenderSurfaceBase* destination, RenderSurfaceBase* source);
+    // Copies the bound framebuffer's depth into the framebuffer of the
+    // destination depth surface (its size); nothing without framebuffer blits.
+    void ReadbackDepthIntoRenderTexture(RenderSurfaceBase* destination);
+
     // Engine clear flags: 1 colour, 2 depth, 4 stencil.
     void Clear(unsigned clearFlags, const ColorRGBAf& color, float depth, int stencil);
     void GenerateMipmapsIfNeeded();

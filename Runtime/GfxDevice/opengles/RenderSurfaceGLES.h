@@ -7,12 +7,16 @@
 #include <cstdint>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles/ApiConstantsGLES.h"
+
+class ApiGLES;
 
 // Surface flags the OpenGL ES layer reads.
 enum
 {
     kSurfaceHasMipmaps = 0x2,
     kSurfaceSRGB = 0x4,
+    kSurfaceShadowCompare = 0x8,
     kSurfaceDummy = 0x40,         // no storage at all (also set when creation failed)
     kSurfaceAutoGenerateMips = 0x80,
 };
@@ -42,4 +46,20 @@ namespace gles
     }
     // The GL texture of an engine texture ID: 0 when the ID has none.
     uint32_t GetGLTexture(TextureID texture);
+
+    // A surface with a texture ID and no renderbuffer gets a record in the
+    // texture-ID map (owned there; the device's DeleteTexture frees it) with
+    // a GL texture name.
+    void EnsureTextureCreated(ApiGLES& api, RenderSurfaceGLES* surface);
+    // Allocates the surface's storage: a renderbuffer when its texture ID has
+    // no GL texture, else the texture's levels (one, or the whole chain with
+    // kSurfaceHasMipmaps) with bilinear clamped sampling.
+    void InitRenderSurfaceGLES(ApiGLES& api, RenderSurfaceGLES* surface, bool srgbDecode);
+    // Format, sample count clamped to the driver's, storage unless dummy; a
+    // shadow-compare depth texture (flag 8) gets its compare mode where it can
+    // be sampled. True when the surface has storage afterwards.
+    bool CreateColorRenderSurface(ApiGLES& api, RenderSurfaceGLES* surface, gl::TexFormat format);
+    bool CreateDepthRenderSurface(ApiGLES& api, RenderSurfaceGLES* surface, gl::TexFormat format);
+    // A GL renderbuffer or texture stands behind the surface.
+    bool HasStorage(const RenderSurfaceGLES* surface);
 }

@@ -1,0 +1,177 @@
+#pragma once
+// The OpenGL ES graphics device: the engine's device interface over one
+// ApiGLES (entry points and GL state cache), the device state record with
+// its interned render states, and the record of the native GL contexts with
+// their framebuffer managers. It brackets frames, presents through the
+// platform context, and forgets every cached state whenever GL may have been
+// changed behind its back (a native plug-in, a context switch or loss).
+//
+// Operations of the draw, buffer, compute and skinning paths answer
+// neutrally until those paths exist (GfxDeviceGLESStandIns.cpp).
+//
+// Threads: one thread at a time, the one that owns the GL context (the main
+// thread); AcquireThreadOwnership and ReleaseThreadOwnership move the context.
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
+#include "Runtime/GfxDevice/opengles/GfxContextGLES.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Rect.h"
+
+class DataBufferGLES;
+
+class GfxDeviceGLES : public GfxThreadableDevice
+{
+public:
+    GfxDeviceGLES();
+    ~GfxDeviceGLES() override;
+
+    // Makes the platform context and brings GL up at the level, which the
+    // driver's capabilities may lower. Never fails.
+    virtual bool Init(GfxDeviceLevelGL level);
+    virtual int GetCurrentTargetAA() const;
+    virtual void SetAntiAliasFlag(bool enable);
+
+    // ---- object, state and frame
+    void InvalidateState() override;
+    void BeforePluginRender() override;
+    void AfterPluginRender() override;
+    int GetDeviceLevel() const override;
+    void OnDeviceCreated(bool) override {}
+    PresentMode GetPresentMode() override { return 1; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    void FinishRendering() override;
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
+    void SetActiveContext(void* context) override;
+    bool IsValidState() override;
+    bool HandleInvalidState() override;
+    void ReloadResources() override;
+    RenderTextureFormat GetDefaultRTFormat() const override;
+    RenderTextureFormat GetDefaultHDRRTFormat() const override;
+    // The device drives a single display.
+    bool SetDisplayTarget(unsigned) override { return false; }
+
+    // ---- render states, transforms, viewport
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetSRGBWrite(bool enable) override;
+    bool GetSRGBWrite() override;
+    void UpdateSRGBWrite();
+    void SetUserBackfaceMode(bool enable) override;
+    void SetBackfaceMode(bool backface) override;
+    void SetForceCullMode(CullMode mode) override;
+    // No wireframe on OpenGL ES.
+    void SetWireframe(bool) override {}
+    bool GetWireframe() const override { return false; }
+    // OpenGL ES needs no projection flip.
+    void SetInvertProjectionMatrix(bool) override {}
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    // Recomputes the cached product first when the world or view changed.
+    const Matrix4x4f& GetWorldViewMatrix() const override;
+    const Matrix4x4f& GetWorldMatrix() const override { return m_WorldMatrix; }
+    const Matrix4x4f& GetViewMatrix() const override;
+    const Matrix4x4f& GetProjectionMatrix() const override { return m_ProjectionMatrix; }
+    const Matrix4x4f& GetDeviceProjectionMatrix() const override { return GetProjectionMatrix(); }
+    void SetViewport(const RectT<int>& rect) override;
+    const RectT<int>& GetViewport() const override { return m_Viewport; }
+    void SetScissorRect(const RectT<int>& rect) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_ScissorEnabled; }
+    const RectT<int>& GetScissorRect() const override { return m_ScissorRect; }
+
+    // ---- render targets and readback
+    void Clear(unsigned clearFlags, const ColorRGBAf& color, float depth, unsigned stencil) override;
+    void RenderTargetBarrier() override;
+    void SetRenderTargets(const GfxRenderTargetSetup& targets) override;
+    void DiscardContents(RenderSurfaceHandle& surface) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) const override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() const override;
+    int GetActiveRenderTargetCount() const override;
+    void SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    size_t RenderSurfaceStructMemorySize(bool) override { return sizeof(RenderSurfaceGLES); }
+    // False when no storage resulted, so that the surface is marked failed.
+    bool CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, RenderTextureFormat format) override;
+    bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, DepthBufferFormat format) override;
+    void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
+    void SetSurfaceFlags(RenderSurfaceHandle, unsigned, unsigned) override {}
+    // Copies the bound depth into the depth surface's texture; the colour surface is not used.
+    void ResolveDepthIntoTexture(RenderSurfaceHandle colorHandle, RenderSurfaceHandle depthHandle) override;
+    // Labels the surface's renderbuffer or texture where the driver takes labels.
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    void SetStereoTarget(StereoscopicEye eye) override;
+    // Reads the framebuffer bound for drawing as it is: pending work is not applied first.
+    bool CaptureScreenshot(int left, int bottom, int width, int height, unsigned char* rgba32) override;
+
+    // ---- answered neutrally until their paths exist (GfxDeviceGLESStandIns.cpp)
+    void SetTextures(ShaderType shaderType, int count, const GfxTextureParam* textures) override;
+    void SetTextureParams(TextureID texture, TextureDimension dim, TextureFilterMode filter, TextureWrapMode wrap, int anisoLevel,
+                          float mipBias, bool hasMipMap, TextureColorSpace colorSpace, ShadowSamplingMode shadowSamplingMode) override;
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
+    void SetShadersThreadable(GpuProgram** programs, const GpuProgramParameters** params, const unsigned char* const* paramsBuffer) override;
+    bool IsShaderActive(ShaderType type) const override;
+    void DestroySubProgram(DadedoRoz::SubProgram* subprogram) override;
+    void BeforeDrawCall() override;
+    DynamicVBO* CreateDynamicVBO() override;
+    void ResolveColorSurface(RenderSurfaceHandle srcHandle, RenderSurfaceHandle dstHandle) override;
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const unsigned char* srcData, int srcSize, int width, int height,
+                         TextureFormat format, int mipCount, unsigned uploadFlags, TextureUsageMode usageMode, TextureColorSpace colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const unsigned char* srcData, int srcSize, int mipLevel, int x, int y, int width, int height,
+                                TextureFormat format, TextureColorSpace colorSpace) override;
+    void UploadTextureCube(TextureID texture, const unsigned char* srcData, int srcSize, int faceDataSize, int size, TextureFormat format,
+                           int mipCount, unsigned uploadFlags, TextureColorSpace colorSpace) override;
+    void UploadTexture3D(TextureID texture, const unsigned char* srcData, int srcSize, int width, int height, int depth, TextureFormat format,
+                         int mipCount, unsigned uploadFlags) override;
+    void DeleteTexture(TextureID texture) override;
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width, int height) override;
+
+    // ---- not virtual
+    GfxFramebufferGLES& GetFramebuffer() { return m_Context->GetFramebuffer(); }
+    const GfxFramebufferGLES& GetFramebuffer() const { return m_Context->GetFramebuffer(); }
+    GfxContextGLES& GetContext() { return *m_Context; }
+    ApiGLES& GetApi() { return m_Api; }
+    DeviceStateGLES& GetState() { return m_State; }
+    void InitCommonState(DeviceStateGLES& state);
+    // Bit 0 world, bit 1 view, bit 2 projection changed since the last draw.
+    uint32_t GetMatrixDirtyFlags() const { return m_MatrixDirty; }
+    bool GetBackfaceMode() const { return m_BackfaceMode; }
+
+private:
+    void ApplyFrontFace();
+
+    GfxContextGLES* m_Context = nullptr;
+    ApiGLES m_Api;
+    DeviceStateGLES m_State;
+    DataBufferGLES* m_AtomicCounterBuffers[8] = {};
+
+    Matrix4x4f m_WorldMatrix;
+    Matrix4x4f m_ProjectionMatrix;
+    mutable Matrix4x4f m_WorldViewMatrix;
+    mutable uint32_t m_MatrixDirty = 7;
+    const DeviceBlendStateGLES* m_NoColorWriteBlendState = nullptr;
+    RectT<int> m_Viewport{ 0, 0, 0, 0 };
+    RectT<int> m_ScissorRect{ 0, 0, 0, 0 };
+    bool m_BackfaceMode = false;
+    bool m_ScissorEnabled = false;
+};
+
+// The device's state record and the device itself while one exists.
+extern DeviceStateGLES* g_DeviceStateGLES;
+
+// Creates and initialises the device. Level 4 (what device creation asks
+// for) follows the shell's selected API: 2 ES 2.0, 3 ES 3.0, 4 ES 3.1, 5 ES
+// 3.1 with the extension pack; other levels are used as given. Null when the
+// device could not be initialised.
+GfxDeviceGLES* CreateGLESGfxDevice(GfxDeviceLevelGL level);
