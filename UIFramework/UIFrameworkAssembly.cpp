@@ -1,5 +1,7 @@
 #include "UIFramework/UIFrameworkAssembly.h"
 
+#include "UIFramework/Controls/ColorBlock.h"
+#include "UIFramework/Controls/Selectable.h"
 #include "UIFramework/EventSystem/BaseInputModule.h"
 #include "UIFramework/EventSystem/BaseRaycaster.h"
 #include "UIFramework/EventSystem/EventSystem.h"
@@ -42,6 +44,8 @@ namespace ZuvevEngine::UI
         RegisterLayoutInterfaces(image, kUINamespace);
         RegisterLayoutUtility(image, kUINamespace);
         RegisterLayoutRebuilder(image, kUINamespace);
+        RegisterColorBlockClasses(image, kUINamespace);
+        RegisterSelectableClasses(image, kUINamespace);
     }
 
     void QueueRegistration()
