@@ -1,5 +1,6 @@
 #include "UIFramework/UIFrameworkAssembly.h"
 
+#include "UIFramework/Controls/Button.h"
 #include "UIFramework/Controls/ColorBlock.h"
 #include "UIFramework/Controls/Selectable.h"
 #include "UIFramework/EventSystem/BaseInputModule.h"
@@ -46,6 +47,7 @@ namespace ZuvevEngine::UI
         RegisterLayoutRebuilder(image, kUINamespace);
         RegisterColorBlockClasses(image, kUINamespace);
         RegisterSelectableClasses(image, kUINamespace);
+        RegisterButtonClasses(image, kUINamespace);
     }
 
     void QueueRegistration()
