@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "UIFramework/EventSystem/EventSystem.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
 #include "UIFramework/Utility/SetPropertyUtility.h"
@@ -20,6 +21,7 @@ namespace GraphicsTests
     protected:
         void SetUp() override
         {
+            RegisterAnimationStandIn();
             GraphicsTest::SetUp();
             m_Canvas = MakeCanvas()->get_gameObject();
         }
@@ -267,5 +269,32 @@ namespace GraphicsTests
         none->OnPointerExit(press);
         none->OnSelect(Vu2Rid::New<ES::BaseEventData>(system));
         EXPECT_EQ(State::Highlighted, none->get_currentSelectionState());
+    }
+
+    TEST_F(SelectableTests, AnimationTransition_ResetsTheFourTriggersThenSetsOne_OnlyWithAnActiveAnimatorAndController)
+    {
+        CT::Selectable* s = MakeSelectable("Button");
+        s->set_transition(CT::Selectable::Transition::Animation);
+        s->DoStateTransition(State::Pressed, false);   // no animator: nothing
+
+        ZuvevEngine::Animator* animator = s->get_gameObject()->AddComponent<ZuvevEngine::Animator>();
+        ASSERT_NE(nullptr, animator);
+        Animator& native = *static_cast<Animator*>(::Object::IDToPointer(animator->GetInstanceID()));
+        s->DoStateTransition(State::Pressed, false);
+        EXPECT_TRUE(native.m_TriggerCalls.empty()) << "no controller";
+
+        RuntimeAnimatorController* controller = CreateObjectFromCode<RuntimeAnimatorController>();
+        native.m_ControllerID = controller->GetInstanceID();
+        s->DoStateTransition(State::Highlighted, false);
+        const std::vector<std::string> expected = {"Reset Normal", "Reset Pressed", "Reset Highlighted", "Reset Disabled", "Set Highlighted"};
+        EXPECT_EQ(expected, native.m_TriggerCalls);
+
+        native.m_TriggerCalls.clear();
+        s->DoStateTransition(static_cast<State>(9), false);
+        EXPECT_TRUE(native.m_TriggerCalls.empty()) << "an out-of-range state's trigger is empty";
+        animator->set_enabled(false);
+        s->DoStateTransition(State::Normal, false);
+        EXPECT_TRUE(native.m_TriggerCalls.empty()) << "a disabled animator";
+        DestroyObjectHighLevel(controller, true);
     }
 }
