@@ -9,6 +9,7 @@
 #include "UIFramework/EventSystem/ExecuteEvents.h"
 #include "UIFramework/Graphics/CanvasUpdateRegistry.h"
 #include "UIFramework/Graphics/Graphic.h"
+#include "UIFramework/Graphics/Image.h"
 #include "UIFramework/Graphics/GraphicRaycaster.h"
 #include "UIFramework/Graphics/Mask.h"
 #include "UIFramework/Graphics/MaskableGraphic.h"
@@ -45,6 +46,7 @@ namespace ZuvevEngine::UI
         RegisterLayoutInterfaces(image, kUINamespace);
         RegisterLayoutUtility(image, kUINamespace);
         RegisterLayoutRebuilder(image, kUINamespace);
+        RegisterImageClasses(image, kUINamespace);
         RegisterColorBlockClasses(image, kUINamespace);
         RegisterSelectableClasses(image, kUINamespace);
         RegisterButtonClasses(image, kUINamespace);

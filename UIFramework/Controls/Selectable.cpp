@@ -8,6 +8,7 @@
 #include "UIFramework/Controls/StoredField.h"
 #include "UIFramework/EventSystem/EventInterfaces.h"
 #include "UIFramework/EventSystem/EventSystem.h"
+#include "UIFramework/Graphics/Image.h"
 #include "UIFramework/Utility/SetPropertyUtility.h"
 
 namespace ZuvevEngine::UI
@@ -99,6 +100,17 @@ namespace ZuvevEngine::UI
 
     void Selectable::OnSetProperty() { InternalEvaluateAndTransitionToSelectionState(false); }
 
+    Image* Selectable::get_image() { return m_TargetGraphic ? Vu2Rid::As<Image>(m_TargetGraphic.Get()) : nullptr; }
+    void Selectable::set_image(Image* value) { m_TargetGraphic = value; }
+
+    void Selectable::DoSpriteSwap(Sprite* newSprite)
+    {
+        Image* target = get_image();
+        if (target == nullptr)
+            return;
+        target->set_overrideSprite(newSprite);
+    }
+
     Animator* Selectable::get_animator() { return GetComponent<Animator>(); }
 
     bool Selectable::IsInteractable() { return m_GroupsPermitInteraction && m_Interactable; }
@@ -180,6 +192,9 @@ namespace ZuvevEngine::UI
         case Transition::ColorTint:
             StartColorTween(Color(1.0F, 1.0F, 1.0F, 1.0F), true);
             break;
+        case Transition::SpriteSwap:
+            DoSpriteSwap(nullptr);
+            break;
         case Transition::Animation:
             TriggerAnimation(trigger);
             break;
@@ -199,6 +214,7 @@ namespace ZuvevEngine::UI
     void Selectable::DoStateTransition(SelectionState state, bool instant)
     {
         Color tint(0.0F, 0.0F, 0.0F, 1.0F);
+        Sprite* sprite = nullptr;
         System::String* trigger = System::String::get_Empty();
         switch (state)
         {
@@ -208,14 +224,17 @@ namespace ZuvevEngine::UI
             break;
         case SelectionState::Highlighted:
             tint = m_Colors.m_HighlightedColor;
+            sprite = m_SpriteState.get_highlightedSprite();
             trigger = m_AnimationTriggers->get_highlightedTrigger();
             break;
         case SelectionState::Pressed:
             tint = m_Colors.m_PressedColor;
+            sprite = m_SpriteState.get_pressedSprite();
             trigger = m_AnimationTriggers->get_pressedTrigger();
             break;
         case SelectionState::Disabled:
             tint = m_Colors.m_DisabledColor;
+            sprite = m_SpriteState.get_disabledSprite();
             trigger = m_AnimationTriggers->get_disabledTrigger();
             break;
         }
@@ -225,6 +244,9 @@ namespace ZuvevEngine::UI
         {
         case Transition::ColorTint:
             StartColorTween(tint * m_Colors.m_ColorMultiplier, instant);
+            break;
+        case Transition::SpriteSwap:
+            DoSpriteSwap(sprite);
             break;
         case Transition::Animation:
             TriggerAnimation(trigger);
@@ -537,6 +559,8 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::Selectable)
     VU2RID_METHOD(get_interactable);
     VU2RID_METHOD(set_interactable);
     VU2RID_METHOD(get_currentSelectionState);
+    VU2RID_METHOD(get_image);
+    VU2RID_METHOD(set_image);
     VU2RID_METHOD(get_animator);
     VU2RID_METHOD(get_isPointerInside);
     VU2RID_METHOD(get_isPointerDown);
@@ -571,6 +595,7 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::Selectable)
     VU2RID_METHOD(EvaluateAndTransitionToSelectionState);
     VU2RID_METHOD(StartColorTween);
     VU2RID_METHOD(TriggerAnimation);
+    VU2RID_METHOD(DoSpriteSwap);
     VU2RID_METHOD(Navigate);
     c.Implements<ZuvevEngine::EventSystems::IPointerEnterHandler>();
     c.Implements<ZuvevEngine::EventSystems::IPointerExitHandler>();

@@ -2,7 +2,7 @@
 // ZuvevEngine.UI.Selectable: the base of the interactive controls. It keeps
 // the visual state (normal, highlighted, pressed; disabled is shown when the
 // control or a canvas group above forbids interaction), shows it on the
-// target graphic by colour tint or animator triggers, and finds neighbours
+// target graphic by colour tint, sprite swap or animator triggers, and finds neighbours
 // for keyboard and gamepad navigation among the enabled selectables.
 // Navigation holds the navigation mode and explicit neighbours, SpriteState
 // the sprites of a sprite swap. Main thread.
@@ -17,6 +17,7 @@
 
 namespace ZuvevEngine::UI
 {
+    class Image;
     class Selectable;
 
     struct Navigation
@@ -123,6 +124,10 @@ namespace ZuvevEngine::UI
         bool get_interactable() { return m_Interactable; }
         void set_interactable(bool value);
         SelectionState get_currentSelectionState() { return m_SelectionState; }
+        // The target graphic as an image, else null.
+        Image* get_image();
+        // Stores the target graphic as it is: no change test, no new look.
+        void set_image(Image* value);
         // The own object's animator, looked up on each use.
         Animator* get_animator();
 
@@ -167,6 +172,7 @@ namespace ZuvevEngine::UI
         void EvaluateAndTransitionToSelectionState(EventSystems::BaseEventData* eventData);
         void StartColorTween(Color targetColor, bool instant);
         void TriggerAnimation(System::String* triggerName);
+        void DoSpriteSwap(Sprite* newSprite);
         void Navigate(EventSystems::AxisEventData* eventData, Selectable* target);
         // Where the ray from the rect's centre in dir leaves it (z 0).
         static Vector3 GetPointOnRectEdge(RectTransform* rect, Vector2 dir);

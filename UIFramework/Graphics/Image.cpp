@@ -1,0 +1,450 @@
+#include "UIFramework/Graphics/Image.h"
+
+#include <algorithm>
+
+#include "EngineScriptingAPI/Attributes/ComponentAttributes.h"
+#include "EngineScriptingAPI/ISerializationCallbackReceiver.h"
+#include "EngineScriptingAPI/Math/Mathf.h"
+#include "UIFramework/Controls/StoredField.h"
+#include "UIFramework/Graphics/VertexHelper.h"
+#include "UIFramework/Layout/LayoutInterfaces.h"
+#include "UIFramework/Utility/SetPropertyUtility.h"
+
+namespace ZuvevEngine::UI
+{
+    Image::Vector2Array Image::s_SliceEdges;
+    Image::Vector2Array Image::s_SliceUVs;
+    Image::Vector3Array Image::s_FillPositions;
+    Image::Vector3Array Image::s_FillUVs;
+
+    namespace
+    {
+        Vector4 Divided(Vector4 v, float by) { return Vector4(v.x / by, v.y / by, v.z / by, v.w / by); }
+    }
+
+    void Image::Ctor()
+    {
+        m_FillCenter = true;
+        m_FillMethod = FillMethod::Radial360;
+        m_FillAmount = 1.0F;
+        m_FillClockwise = true;
+        m_AlphaHitThreshold = 1.0F;
+        Super::Ctor();
+        set_useLegacyMeshGeneration(false);
+        if (!s_SliceEdges)
+        {
+            s_SliceEdges = Vector2Array::New(4);
+            s_SliceUVs = Vector2Array::New(4);
+            s_FillPositions = Vector3Array::New(4);
+            s_FillUVs = Vector3Array::New(4);
+        }
+    }
+
+    void Image::SetDirtyIf(bool changed)
+    {
+        if (changed)
+            SetVerticesDirty();
+    }
+
+    void Image::set_sprite(Sprite* value)
+    {
+        if (SetPropertyUtility::SetClass(m_Sprite, value))
+            SetAllDirty();
+    }
+
+    Sprite* Image::get_overrideSprite() { return m_SpriteOverride ? m_SpriteOverride.Get() : m_Sprite.Get(); }
+
+    void Image::set_overrideSprite(Sprite* value)
+    {
+        if (SetPropertyUtility::SetClass(m_SpriteOverride, value))
+            SetAllDirty();
+    }
+
+    void Image::set_type(Type value) { SetDirtyIf(SetPropertyUtility::SetStruct(m_Type, value)); }
+    void Image::set_preserveAspect(bool value) { SetDirtyIf(SetPropertyUtility::SetStruct(m_PreserveAspect, value)); }
+    void Image::set_fillCenter(bool value) { SetDirtyIf(SetPropertyUtility::SetStruct(m_FillCenter, value)); }
+    void Image::set_fillMethod(FillMethod value)
+    {
+        if (!SetPropertyUtility::SetStruct(m_FillMethod, value))
+            return;
+        SetVerticesDirty();
+        m_FillOrigin = 0;
+    }
+    void Image::set_fillAmount(float value) { SetDirtyIf(SetPropertyUtility::SetStruct(m_FillAmount, Mathf::Clamp01(value))); }
+    void Image::set_fillClockwise(bool value) { SetDirtyIf(SetPropertyUtility::SetStruct(m_FillClockwise, value)); }
+    void Image::set_fillOrigin(int32_t value) { SetDirtyIf(SetPropertyUtility::SetStruct(m_FillOrigin, value)); }
+
+    bool Image::get_hasBorder()
+    {
+        Sprite* active = get_overrideSprite();
+        if (!ObjectRef<Sprite>(active))
+            return false;
+        return active->get_border().get_sqrMagnitude() > 0.0F;
+    }
+
+    float Image::get_pixelsPerUnit()
+    {
+        float spritePixelsPerUnit = m_Sprite ? m_Sprite->get_pixelsPerUnit() : 100.0F;
+        Canvas* canvas = get_canvas();
+        float referencePixelsPerUnit = ObjectRef<Canvas>(canvas) ? canvas->get_referencePixelsPerUnit() : 100.0F;
+        return spritePixelsPerUnit / referencePixelsPerUnit;
+    }
+
+    Texture* Image::get_mainTexture()
+    {
+        Sprite* active = get_overrideSprite();
+        if (ObjectRef<Sprite>(active))
+            return active->get_texture();
+        Material* material = get_material();
+        if (ObjectRef<Material>(material) && ObjectRef<Texture>(material->get_mainTexture()))
+            return material->get_mainTexture();
+        return s_WhiteTextureCache.Get();
+    }
+
+    void Image::SetNativeSize()
+    {
+        Sprite* active = get_overrideSprite();
+        if (!ObjectRef<Sprite>(active))
+            return;
+        Rect rect = active->get_rect();
+        float w = rect.width / get_pixelsPerUnit();
+        float h = rect.height / get_pixelsPerUnit();
+        RectTransform* transform = get_rectTransform();
+        transform->set_anchorMax(transform->get_anchorMin());
+        transform->set_sizeDelta(Vector2(w, h));
+        SetAllDirty();
+    }
+
+    float Image::get_preferredWidth()
+    {
+        Sprite* active = get_overrideSprite();
+        if (!ObjectRef<Sprite>(active))
+            return 0.0F;
+        if (m_Type == Type::Sliced || m_Type == Type::Tiled)
+            return Sprites::DataUtility::GetMinSize(active).x / get_pixelsPerUnit();
+        return active->get_rect().width / get_pixelsPerUnit();
+    }
+
+    float Image::get_preferredHeight()
+    {
+        Sprite* active = get_overrideSprite();
+        if (!ObjectRef<Sprite>(active))
+            return 0.0F;
+        if (m_Type == Type::Sliced || m_Type == Type::Tiled)
+            return Sprites::DataUtility::GetMinSize(active).y / get_pixelsPerUnit();
+        return active->get_rect().height / get_pixelsPerUnit();
+    }
+
+    void Image::OnAfterDeserialize()
+    {
+        bool linear = m_FillMethod == FillMethod::Horizontal || m_FillMethod == FillMethod::Vertical;
+        if (m_FillOrigin < 0 || (linear && m_FillOrigin > 1) || (!linear && m_FillOrigin > 3))
+            m_FillOrigin = 0;
+        m_FillAmount = Mathf::Clamp01(m_FillAmount);
+    }
+
+    void Image::OnPopulateMesh(VertexHelper* vh)
+    {
+        if (!ObjectRef<Sprite>(get_overrideSprite()))
+        {
+            Super::OnPopulateMesh(vh);
+            return;
+        }
+        switch (m_Type)
+        {
+        case Type::Simple:
+            GenerateSimpleSprite(vh, m_PreserveAspect);
+            break;
+        case Type::Sliced:
+            GenerateSlicedSprite(vh);
+            break;
+        case Type::Tiled:
+            GenerateTiledSprite(vh);
+            break;
+        default:
+            // The filled mesh is not built yet; a type outside 0 to 3 adds nothing.
+            vh->Clear();
+            break;
+        }
+    }
+
+    Vector4 Image::GetDrawingDimensions(bool shouldPreserveAspect)
+    {
+        Sprite* active = get_overrideSprite();
+        Vector4 padding = ObjectRef<Sprite>(active) ? Sprites::DataUtility::GetPadding(active) : Vector4(0.0F, 0.0F, 0.0F, 0.0F);
+        Vector2 size = ObjectRef<Sprite>(active) ? active->get_rect().get_size() : Vector2(0.0F, 0.0F);
+        Rect r = GetPixelAdjustedRect();
+        float w = static_cast<float>(Mathf::RoundToInt(size.x));
+        float h = static_cast<float>(Mathf::RoundToInt(size.y));
+        Vector4 v(padding.x / w, padding.y / h, (w - padding.z) / w, (h - padding.w) / h);
+        if (shouldPreserveAspect && size.x * size.x + size.y * size.y > 0.0F)
+        {
+            float spriteRatio = size.x / size.y;
+            float rectRatio = r.width / r.height;
+            Vector2 pivot = get_rectTransform()->get_pivot();
+            if (spriteRatio > rectRatio)
+            {
+                float oldHeight = r.height;
+                r.height = r.width * (1.0F / spriteRatio);
+                r.y += (oldHeight - r.height) * pivot.y;
+            }
+            else
+            {
+                float oldWidth = r.width;
+                r.width = r.height * spriteRatio;
+                r.x += (oldWidth - r.width) * pivot.x;
+            }
+        }
+        return Vector4(r.x + r.width * v.x, r.y + r.height * v.y, r.x + r.width * v.z, r.y + r.height * v.w);
+    }
+
+    void Image::GenerateSimpleSprite(VertexHelper* vh, bool preserveAspect)
+    {
+        Vector4 d = GetDrawingDimensions(preserveAspect);
+        Sprite* active = get_overrideSprite();
+        Vector4 uv = ObjectRef<Sprite>(active) ? Sprites::DataUtility::GetOuterUV(active) : Vector4(0.0F, 0.0F, 0.0F, 0.0F);
+        Color32 color(m_Color);
+        vh->Clear();
+        vh->AddVert(Vector3(d.x, d.y, 0.0F), color, Vector2(uv.x, uv.y));
+        vh->AddVert(Vector3(d.x, d.w, 0.0F), color, Vector2(uv.x, uv.w));
+        vh->AddVert(Vector3(d.z, d.w, 0.0F), color, Vector2(uv.z, uv.w));
+        vh->AddVert(Vector3(d.z, d.y, 0.0F), color, Vector2(uv.z, uv.y));
+        vh->AddTriangle(0, 1, 2);
+        vh->AddTriangle(2, 3, 0);
+    }
+
+    Vector4 Image::GetAdjustedBorders(Vector4 border, Rect rect)
+    {
+        float xSum = border.x + border.z;
+        if (rect.width < xSum && xSum != 0.0F)
+        {
+            float ratio = rect.width / xSum;
+            border.x *= ratio;
+            border.z *= ratio;
+        }
+        float ySum = border.y + border.w;
+        if (rect.height < ySum && ySum != 0.0F)
+        {
+            float ratio = rect.height / ySum;
+            border.y *= ratio;
+            border.w *= ratio;
+        }
+        return border;
+    }
+
+    void Image::AddQuad(VertexHelper* vh, Vector2 posMin, Vector2 posMax, Color32 color, Vector2 uvMin, Vector2 uvMax)
+    {
+        int32_t n = vh->get_currentVertCount();
+        vh->AddVert(Vector3(posMin.x, posMin.y, 0.0F), color, Vector2(uvMin.x, uvMin.y));
+        vh->AddVert(Vector3(posMin.x, posMax.y, 0.0F), color, Vector2(uvMin.x, uvMax.y));
+        vh->AddVert(Vector3(posMax.x, posMax.y, 0.0F), color, Vector2(uvMax.x, uvMax.y));
+        vh->AddVert(Vector3(posMax.x, posMin.y, 0.0F), color, Vector2(uvMax.x, uvMin.y));
+        vh->AddTriangle(n, n + 1, n + 2);
+        vh->AddTriangle(n + 2, n + 3, n);
+    }
+
+    void Image::GenerateSlicedSprite(VertexHelper* vh)
+    {
+        if (!get_hasBorder())
+        {
+            GenerateSimpleSprite(vh, false);
+            return;
+        }
+        Sprite* active = get_overrideSprite();
+        Vector4 outer = Sprites::DataUtility::GetOuterUV(active);
+        Vector4 inner = Sprites::DataUtility::GetInnerUV(active);
+        Vector4 padding = Sprites::DataUtility::GetPadding(active);
+        Vector4 border = active->get_border();
+        Rect r = GetPixelAdjustedRect();
+        float ppu = get_pixelsPerUnit();
+        Vector4 b = GetAdjustedBorders(Divided(border, ppu), r);
+        Vector4 pad = Divided(padding, ppu);
+
+        s_SliceEdges[0] = Vector2(pad.x, pad.y);
+        s_SliceEdges[1] = Vector2(b.x, b.y);
+        s_SliceEdges[2] = Vector2(r.width - b.z, r.height - b.w);
+        s_SliceEdges[3] = Vector2(r.width - pad.z, r.height - pad.w);
+        for (uintptr_t i = 0; i < 4; ++i)
+            s_SliceEdges[i] = Vector2(s_SliceEdges[i].x + r.x, s_SliceEdges[i].y + r.y);
+        s_SliceUVs[0] = Vector2(outer.x, outer.y);
+        s_SliceUVs[1] = Vector2(inner.x, inner.y);
+        s_SliceUVs[2] = Vector2(inner.z, inner.w);
+        s_SliceUVs[3] = Vector2(outer.z, outer.w);
+
+        Color32 color(m_Color);
+        vh->Clear();
+        for (uintptr_t x = 0; x < 3; ++x)
+        {
+            for (uintptr_t y = 0; y < 3; ++y)
+            {
+                if (!m_FillCenter && x == 1 && y == 1)
+                    continue;
+                AddQuad(vh, Vector2(s_SliceEdges[x].x, s_SliceEdges[y].y), Vector2(s_SliceEdges[x + 1].x, s_SliceEdges[y + 1].y), color,
+                        Vector2(s_SliceUVs[x].x, s_SliceUVs[y].y), Vector2(s_SliceUVs[x + 1].x, s_SliceUVs[y + 1].y));
+            }
+        }
+    }
+
+    void Image::GenerateTiledSprite(VertexHelper* vh)
+    {
+        Sprite* active = get_overrideSprite();
+        bool hasSprite = ObjectRef<Sprite>(active) ? true : false;
+        Vector4 zero(0.0F, 0.0F, 0.0F, 0.0F);
+        Vector4 outer = hasSprite ? Sprites::DataUtility::GetOuterUV(active) : zero;
+        Vector4 inner = hasSprite ? Sprites::DataUtility::GetInnerUV(active) : zero;
+        Vector4 border = hasSprite ? active->get_border() : zero;
+        Vector2 spriteSize = hasSprite ? active->get_rect().get_size() : Vector2(100.0F, 100.0F);
+
+        Rect r = GetPixelAdjustedRect();
+        float ppu = get_pixelsPerUnit();
+        float tileWidth = (spriteSize.x - border.x - border.z) / ppu;
+        float tileHeight = (spriteSize.y - border.y - border.w) / ppu;
+        Vector4 b = GetAdjustedBorders(Divided(border, ppu), r);
+        Vector2 uvMin(inner.x, inner.y);
+        Vector2 uvMax(inner.z, inner.w);
+        float xMin = b.x;
+        float xMax = r.width - b.z;
+        float yMin = b.y;
+        float yMax = r.height - b.w;
+
+        vh->Clear();
+        // A tile at or below 0 (borders wider than the sprite) spans the
+        // whole centre, so the loops below always advance.
+        if (tileWidth <= 0.0F)
+            tileWidth = xMax - xMin;
+        if (tileHeight <= 0.0F)
+            tileHeight = yMax - yMin;
+        Color32 color(m_Color);
+        Vector2 corner(r.x, r.y);
+        auto quad = [&](float x1, float y1, float x2, float y2, Vector2 uv1, Vector2 uv2) {
+            AddQuad(vh, Vector2(x1 + corner.x, y1 + corner.y), Vector2(x2 + corner.x, y2 + corner.y), color, uv1, uv2);
+        };
+        // The end of the piece from start, and its far texture coordinate.
+        auto piece = [](float start, float tile, float end, float lo, float hi, float& stop, float& coordinate) {
+            stop = start + tile;
+            coordinate = hi;
+            if (stop > end)
+            {
+                coordinate = lo + (hi - lo) * (end - start) / (stop - start);
+                stop = end;
+            }
+        };
+
+        if (m_FillCenter && tileWidth > 0.0F && tileHeight > 0.0F)
+        {
+            for (float y1 = yMin; y1 < yMax; y1 += tileHeight)
+            {
+                float y2 = 0.0F;
+                float v = 0.0F;
+                piece(y1, tileHeight, yMax, uvMin.y, uvMax.y, y2, v);
+                for (float x1 = xMin; x1 < xMax; x1 += tileWidth)
+                {
+                    float x2 = 0.0F;
+                    float u = 0.0F;
+                    piece(x1, tileWidth, xMax, uvMin.x, uvMax.x, x2, u);
+                    quad(x1, y1, x2, y2, uvMin, Vector2(u, v));
+                }
+            }
+        }
+        if (!get_hasBorder())
+            return;
+        if (yMin < yMax && tileHeight > 0.0F)
+        {
+            for (float y1 = yMin; y1 < yMax; y1 += tileHeight)
+            {
+                float y2 = 0.0F;
+                float v = 0.0F;
+                piece(y1, tileHeight, yMax, uvMin.y, uvMax.y, y2, v);
+                quad(0.0F, y1, xMin, y2, Vector2(outer.x, uvMin.y), Vector2(uvMin.x, v));
+                quad(xMax, y1, r.width, y2, Vector2(uvMax.x, uvMin.y), Vector2(outer.z, v));
+            }
+        }
+        if (xMin < xMax && tileWidth > 0.0F)
+        {
+            for (float x1 = xMin; x1 < xMax; x1 += tileWidth)
+            {
+                float x2 = 0.0F;
+                float u = 0.0F;
+                piece(x1, tileWidth, xMax, uvMin.x, uvMax.x, x2, u);
+                quad(x1, 0.0F, x2, yMin, Vector2(uvMin.x, outer.y), Vector2(u, uvMin.y));
+                quad(x1, yMax, x2, r.height, Vector2(uvMin.x, uvMax.y), Vector2(u, outer.w));
+            }
+        }
+        quad(0.0F, 0.0F, xMin, yMin, Vector2(outer.x, outer.y), Vector2(uvMin.x, uvMin.y));
+        quad(xMax, 0.0F, r.width, yMin, Vector2(uvMax.x, outer.y), Vector2(outer.z, uvMin.y));
+        quad(0.0F, yMax, xMin, r.height, Vector2(outer.x, uvMax.y), Vector2(uvMin.x, outer.w));
+        quad(xMax, yMax, r.width, r.height, Vector2(uvMax.x, uvMax.y), Vector2(outer.z, outer.w));
+    }
+
+    void RegisterImageClasses(Vu2RidImage* image, const char* nameSpace)
+    {
+        Vu2Rid::RegisterEnum<Image::Type>(image, nameSpace, "Type",
+                                          {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}, {"Tiled", Image::Type::Tiled},
+                                           {"Filled", Image::Type::Filled}});
+        Vu2Rid::RegisterEnum<Image::FillMethod>(image, nameSpace, "FillMethod",
+                                                {{"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical},
+                                                 {"Radial90", Image::FillMethod::Radial90}, {"Radial180", Image::FillMethod::Radial180},
+                                                 {"Radial360", Image::FillMethod::Radial360}});
+        Vu2Rid::RegisterClass<Image>(image, nameSpace, "Image");
+    }
+}
+
+using ZuvevEngine::UI::Detail::Stored;
+
+VU2RID_DESCRIBE(ZuvevEngine::UI::Image)
+{
+    VU2RID_STATIC_FIELD(s_SliceEdges);
+    VU2RID_STATIC_FIELD(s_SliceUVs);
+    VU2RID_STATIC_FIELD(s_FillPositions);
+    VU2RID_STATIC_FIELD(s_FillUVs);
+    Stored(VU2RID_PRIVATE_FIELD(m_Sprite), "m_Frame");
+    VU2RID_PRIVATE_FIELD(m_SpriteOverride);
+    Stored(VU2RID_PRIVATE_FIELD(m_Type));
+    Stored(VU2RID_PRIVATE_FIELD(m_PreserveAspect));
+    Stored(VU2RID_PRIVATE_FIELD(m_FillCenter));
+    Stored(VU2RID_PRIVATE_FIELD(m_FillMethod));
+    Stored(VU2RID_PRIVATE_FIELD(m_FillAmount));
+    Stored(VU2RID_PRIVATE_FIELD(m_FillClockwise));
+    Stored(VU2RID_PRIVATE_FIELD(m_FillOrigin));
+    VU2RID_PRIVATE_FIELD(m_AlphaHitThreshold);
+    VU2RID_CONSTRUCTOR(Ctor);
+    VU2RID_METHOD(get_sprite);
+    VU2RID_METHOD(set_sprite);
+    VU2RID_METHOD(get_overrideSprite);
+    VU2RID_METHOD(set_overrideSprite);
+    VU2RID_METHOD(get_type);
+    VU2RID_METHOD(set_type);
+    VU2RID_METHOD(get_preserveAspect);
+    VU2RID_METHOD(set_preserveAspect);
+    VU2RID_METHOD(get_fillCenter);
+    VU2RID_METHOD(set_fillCenter);
+    VU2RID_METHOD(get_fillMethod);
+    VU2RID_METHOD(set_fillMethod);
+    VU2RID_METHOD(get_fillAmount);
+    VU2RID_METHOD(set_fillAmount);
+    VU2RID_METHOD(get_fillClockwise);
+    VU2RID_METHOD(set_fillClockwise);
+    VU2RID_METHOD(get_fillOrigin);
+    VU2RID_METHOD(set_fillOrigin);
+    VU2RID_METHOD(get_eventAlphaThreshold);
+    VU2RID_METHOD(set_eventAlphaThreshold);
+    VU2RID_METHOD(get_hasBorder);
+    VU2RID_METHOD(get_pixelsPerUnit);
+    VU2RID_VIRTUAL(get_mainTexture);
+    VU2RID_VIRTUAL(SetNativeSize);
+    c.Virtual<static_cast<void (Self::*)(ZuvevEngine::UI::VertexHelper*)>(&Self::OnPopulateMesh)>("OnPopulateMesh");
+    VU2RID_VIRTUAL(OnBeforeSerialize);
+    VU2RID_VIRTUAL(OnAfterDeserialize);
+    VU2RID_VIRTUAL(CalculateLayoutInputHorizontal);
+    VU2RID_VIRTUAL(CalculateLayoutInputVertical);
+    VU2RID_VIRTUAL(get_minWidth);
+    VU2RID_VIRTUAL(get_preferredWidth);
+    VU2RID_VIRTUAL(get_flexibleWidth);
+    VU2RID_VIRTUAL(get_minHeight);
+    VU2RID_VIRTUAL(get_preferredHeight);
+    VU2RID_VIRTUAL(get_flexibleHeight);
+    VU2RID_VIRTUAL(get_layoutPriority);
+    c.Implements<ZuvevEngine::ISerializationCallbackReceiver>();
+    c.Implements<ZuvevEngine::UI::ILayoutElement>();
+    c.Attribute<ZuvevEngine::AddComponentMenu>("UI/Image", 11);
+}
