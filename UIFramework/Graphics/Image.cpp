@@ -4,7 +4,9 @@
 
 #include "EngineScriptingAPI/Attributes/ComponentAttributes.h"
 #include "EngineScriptingAPI/ISerializationCallbackReceiver.h"
+#include "EngineScriptingAPI/Logging/Debug.h"
 #include "EngineScriptingAPI/Math/Mathf.h"
+#include "EngineScriptingAPI/UI/RectTransformUtility.h"
 #include "UIFramework/Controls/StoredField.h"
 #include "UIFramework/Graphics/VertexHelper.h"
 #include "UIFramework/Layout/LayoutInterfaces.h"
@@ -141,6 +143,77 @@ namespace ZuvevEngine::UI
         if (m_FillOrigin < 0 || (linear && m_FillOrigin > 1) || (!linear && m_FillOrigin > 3))
             m_FillOrigin = 0;
         m_FillAmount = Mathf::Clamp01(m_FillAmount);
+    }
+
+    bool Image::IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera)
+    {
+        if (m_AlphaHitThreshold >= 1.0F)
+            return true;
+        Sprite* active = get_overrideSprite();
+        if (!ObjectRef<Sprite>(active))
+            return true;
+        Vector2 local;
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(get_rectTransform(), screenPoint, eventCamera, local);
+        Rect r = GetPixelAdjustedRect();
+        Vector2 pivot = get_rectTransform()->get_pivot();
+        local = Vector2(local.x + pivot.x * r.width, local.y + pivot.y * r.height);
+        local = MapCoordinate(local, r);
+        try
+        {
+            Rect t = active->get_textureRect();
+            Vector2 n(local.x / t.width, local.y / t.height);
+            Texture2D* texture = active->get_texture();
+            float u = Mathf::Lerp(t.x, t.x + t.width, n.x) / static_cast<float>(texture->get_width());
+            float v = Mathf::Lerp(t.y, t.y + t.height, n.y) / static_cast<float>(texture->get_height());
+            return texture->GetPixelBilinear(u, v).a >= m_AlphaHitThreshold;
+        }
+        catch (const Vu2Rid::ManagedException& e)
+        {
+            System::String* message = reinterpret_cast<System::Exception*>(e.Get())->get_Message();
+            Debug::LogError(System::String::Concat(Vu2Rid::NewString("The image's texture cannot be sampled for the alpha hit test ("), message,
+                                                   Vu2Rid::NewString("); the hit counts.")),
+                            this);
+            return true;
+        }
+    }
+
+    Vector2 Image::MapCoordinate(Vector2 local, Rect rect)
+    {
+        // The sprite's own rect and borders; with only an override sprite, that one's.
+        Sprite* mapped = m_Sprite ? m_Sprite.Get() : get_overrideSprite();
+        Rect spriteRect = mapped->get_rect();
+        if (m_Type == Type::Simple || m_Type == Type::Filled)
+            return Vector2(local.x * spriteRect.width / rect.width, local.y * spriteRect.height / rect.height);
+        Vector4 border = mapped->get_border();
+        Vector4 adjusted = GetAdjustedBorders(Divided(border, get_pixelsPerUnit()), rect);
+        float point[2] = {local.x, local.y};
+        const float rectSize[2] = {rect.width, rect.height};
+        const float spriteSize[2] = {spriteRect.width, spriteRect.height};
+        const float lower[2] = {border.x, border.y};
+        const float upper[2] = {border.z, border.w};
+        const float adjustedLower[2] = {adjusted.x, adjusted.y};
+        const float adjustedUpper[2] = {adjusted.z, adjusted.w};
+        for (int i = 0; i < 2; ++i)
+        {
+            if (point[i] <= adjustedLower[i])
+                continue;
+            if (rectSize[i] - point[i] <= adjustedUpper[i])
+            {
+                point[i] -= rectSize[i] - spriteSize[i];
+                continue;
+            }
+            if (m_Type == Type::Sliced)
+            {
+                float t = Mathf::InverseLerp(adjustedLower[i], rectSize[i] - adjustedUpper[i], point[i]);
+                point[i] = Mathf::Lerp(lower[i], spriteSize[i] - upper[i], t);
+            }
+            else
+            {
+                float tile = spriteSize[i] - lower[i] - upper[i];
+                point[i] = tile > 0.0F ? Mathf::Repeat(point[i] - adjustedLower[i], tile) + lower[i] : lower[i];
+            }
+        }
+        return Vector2(point[0], point[1]);
     }
 
     void Image::OnPopulateMesh(VertexHelper* vh)
@@ -433,6 +506,7 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::Image)
     VU2RID_VIRTUAL(get_mainTexture);
     VU2RID_VIRTUAL(SetNativeSize);
     c.Virtual<static_cast<void (Self::*)(ZuvevEngine::UI::VertexHelper*)>(&Self::OnPopulateMesh)>("OnPopulateMesh");
+    VU2RID_VIRTUAL(IsRaycastLocationValid);
     VU2RID_VIRTUAL(OnBeforeSerialize);
     VU2RID_VIRTUAL(OnAfterDeserialize);
     VU2RID_VIRTUAL(CalculateLayoutInputHorizontal);
@@ -444,6 +518,7 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::Image)
     VU2RID_VIRTUAL(get_preferredHeight);
     VU2RID_VIRTUAL(get_flexibleHeight);
     VU2RID_VIRTUAL(get_layoutPriority);
+    c.Implements<ZuvevEngine::ICanvasRaycastFilter>();
     c.Implements<ZuvevEngine::ISerializationCallbackReceiver>();
     c.Implements<ZuvevEngine::UI::ILayoutElement>();
     c.Attribute<ZuvevEngine::AddComponentMenu>("UI/Image", 11);

@@ -83,6 +83,11 @@ namespace ZuvevEngine::UI
         void SetNativeSize() override;
         void OnPopulateMesh(VertexHelper* vh) override;
 
+        // ICanvasRaycastFilter: with a threshold below 1, whether the sprite's
+        // texture alpha under the point reaches it. A texture that cannot be
+        // sampled logs an error and accepts the hit.
+        virtual bool IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera);
+
         // ISerializationCallbackReceiver.
         virtual void OnBeforeSerialize() {}
         // Out-of-range fill origins become 0; the amount is clamped.
@@ -104,6 +109,8 @@ namespace ZuvevEngine::UI
         void GenerateSlicedSprite(VertexHelper* vh);
         void GenerateTiledSprite(VertexHelper* vh);
         Vector4 GetDrawingDimensions(bool shouldPreserveAspect);
+        // A point of the rect (from its lower-left corner) in the sprite's pixels.
+        Vector2 MapCoordinate(Vector2 local, Rect rect);
         static Vector4 GetAdjustedBorders(Vector4 border, Rect rect);
         static void AddQuad(VertexHelper* vh, Vector2 posMin, Vector2 posMax, Color32 color, Vector2 uvMin, Vector2 uvMax);
         void SetDirtyIf(bool changed);

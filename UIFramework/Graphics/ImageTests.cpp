@@ -136,4 +136,29 @@ namespace GraphicsTests
         s->DoStateTransition(CT::Selectable::SelectionState::Normal, false);
         EXPECT_EQ(own, image->get_overrideSprite());
     }
+
+    TEST_F(ImageTests, AlphaThreshold_RejectsAlphaBelowIt_AcceptsItExactly_AndAnUnreadableTextureLogsAndAccepts)
+    {
+        struct Case
+        {
+            float alpha;
+            bool readable;
+            bool expected;
+        };
+        const Case cases[] = {{0.4F, true, false}, {0.5F, true, true}, {0.0F, false, true}};
+        for (const Case& c : cases)
+        {
+            ZuvevEngine::Sprite* sprite = MakeSprite(4.0F, 4.0F);
+            ZuvevEngine::Texture2D* texture = sprite->get_texture();
+            for (int32_t x = 0; x < 4; ++x)
+                for (int32_t y = 0; y < 4; ++y)
+                    texture->SetPixel(x, y, ZuvevEngine::Color(1.0F, 1.0F, 1.0F, c.alpha));
+            static_cast<::Texture2D*>(::Object::IDToPointer(texture->GetInstanceID()))->SetIsReadable(c.readable);
+            CT::Image* image = MakeImage(100.0F, 100.0F, sprite, CT::Image::Type::Simple);
+            image->set_eventAlphaThreshold(0.5F);
+            LogCapture log;
+            EXPECT_EQ(c.expected, image->IsRaycastLocationValid(Vector2(50.0F, 50.0F), nullptr)) << c.alpha;
+            EXPECT_EQ(!c.readable, log.Contains("cannot be sampled for the alpha hit test")) << c.alpha;
+        }
+    }
 }
