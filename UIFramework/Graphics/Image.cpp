@@ -1,6 +1,7 @@
 #include "UIFramework/Graphics/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "EngineScriptingAPI/Attributes/ComponentAttributes.h"
 #include "EngineScriptingAPI/ISerializationCallbackReceiver.h"
@@ -234,8 +235,11 @@ namespace ZuvevEngine::UI
         case Type::Tiled:
             GenerateTiledSprite(vh);
             break;
+        case Type::Filled:
+            GenerateFilledSprite(vh, m_PreserveAspect);
+            break;
         default:
-            // The filled mesh is not built yet; a type outside 0 to 3 adds nothing.
+            // Only bad data gets here: nothing is drawn.
             vh->Clear();
             break;
         }
@@ -447,6 +451,225 @@ namespace ZuvevEngine::UI
         quad(xMax, 0.0F, r.width, yMin, Vector2(uvMax.x, outer.y), Vector2(outer.z, uvMin.y));
         quad(0.0F, yMax, xMin, r.height, Vector2(outer.x, uvMax.y), Vector2(uvMin.x, outer.w));
         quad(xMax, yMax, r.width, r.height, Vector2(uvMax.x, uvMax.y), Vector2(outer.z, outer.w));
+    }
+
+    void Image::AddQuad(VertexHelper* vh, Vector3Array quadPositions, Color32 color, Vector3Array quadUVs)
+    {
+        int32_t n = vh->get_currentVertCount();
+        for (uintptr_t i = 0; i < 4; ++i)
+            vh->AddVert(quadPositions[i], color, Vector2(quadUVs[i].x, quadUVs[i].y));
+        vh->AddTriangle(n, n + 1, n + 2);
+        vh->AddTriangle(n + 2, n + 3, n);
+    }
+
+    void Image::GenerateFilledSprite(VertexHelper* vh, bool preserveAspect)
+    {
+        vh->Clear();
+        if (m_FillAmount < 0.001F)
+            return;
+        Vector4 d = GetDrawingDimensions(preserveAspect);
+        Sprite* active = get_overrideSprite();
+        Vector4 outer = ObjectRef<Sprite>(active) ? Sprites::DataUtility::GetOuterUV(active) : Vector4(0.0F, 0.0F, 0.0F, 0.0F);
+        float x0 = d.x, y0 = d.y, x1 = d.z, y1 = d.w;
+        float uMin = outer.x, vMin = outer.y, uMax = outer.z, vMax = outer.w;
+        if (m_FillMethod == FillMethod::Horizontal)
+        {
+            float fill = (uMax - uMin) * m_FillAmount;
+            if (m_FillOrigin == 1)
+            {
+                x0 = x1 - (x1 - x0) * m_FillAmount;
+                uMin = uMax - fill;
+            }
+            else
+            {
+                x1 = x0 + (x1 - x0) * m_FillAmount;
+                uMax = uMin + fill;
+            }
+        }
+        else if (m_FillMethod == FillMethod::Vertical)
+        {
+            float fill = (vMax - vMin) * m_FillAmount;
+            if (m_FillOrigin == 1)
+            {
+                y0 = y1 - (y1 - y0) * m_FillAmount;
+                vMin = vMax - fill;
+            }
+            else
+            {
+                y1 = y0 + (y1 - y0) * m_FillAmount;
+                vMax = vMin + fill;
+            }
+        }
+        s_FillPositions[0] = Vector3(x0, y0, 0.0F);
+        s_FillPositions[1] = Vector3(x0, y1, 0.0F);
+        s_FillPositions[2] = Vector3(x1, y1, 0.0F);
+        s_FillPositions[3] = Vector3(x1, y0, 0.0F);
+        s_FillUVs[0] = Vector3(uMin, vMin, 0.0F);
+        s_FillUVs[1] = Vector3(uMin, vMax, 0.0F);
+        s_FillUVs[2] = Vector3(uMax, vMax, 0.0F);
+        s_FillUVs[3] = Vector3(uMax, vMin, 0.0F);
+        Color32 color(m_Color);
+
+        // Sets the quad to the fractions (fx0..fx1, fy0..fy1) of the whole.
+        auto part = [&](float fx0, float fx1, float fy0, float fy1) {
+            float px0 = Mathf::Lerp(x0, x1, fx0), px1 = Mathf::Lerp(x0, x1, fx1);
+            float py0 = Mathf::Lerp(y0, y1, fy0), py1 = Mathf::Lerp(y0, y1, fy1);
+            s_FillPositions[0] = Vector3(px0, py0, 0.0F);
+            s_FillPositions[1] = Vector3(px0, py1, 0.0F);
+            s_FillPositions[2] = Vector3(px1, py1, 0.0F);
+            s_FillPositions[3] = Vector3(px1, py0, 0.0F);
+            float u0 = Mathf::Lerp(uMin, uMax, fx0), u1 = Mathf::Lerp(uMin, uMax, fx1);
+            float v0 = Mathf::Lerp(vMin, vMax, fy0), v1 = Mathf::Lerp(vMin, vMax, fy1);
+            s_FillUVs[0] = Vector3(u0, v0, 0.0F);
+            s_FillUVs[1] = Vector3(u0, v1, 0.0F);
+            s_FillUVs[2] = Vector3(u1, v1, 0.0F);
+            s_FillUVs[3] = Vector3(u1, v0, 0.0F);
+        };
+
+        bool radial = m_FillMethod != FillMethod::Horizontal && m_FillMethod != FillMethod::Vertical;
+        if (m_FillAmount < 1.0F && radial)
+        {
+            if (m_FillMethod == FillMethod::Radial90)
+            {
+                if (RadialCut(s_FillPositions, s_FillUVs, m_FillAmount, m_FillClockwise, m_FillOrigin))
+                    AddQuad(vh, s_FillPositions, color, s_FillUVs);
+            }
+            else if (m_FillMethod == FillMethod::Radial180)
+            {
+                for (int32_t side = 0; side < 2; ++side)
+                {
+                    int32_t even = m_FillOrigin > 1 ? 1 : 0;
+                    float fx0, fx1, fy0, fy1;
+                    if (m_FillOrigin == 0 || m_FillOrigin == 2)
+                    {
+                        fy0 = 0.0F;
+                        fy1 = 1.0F;
+                        fx0 = side == even ? 0.0F : 0.5F;
+                        fx1 = side == even ? 0.5F : 1.0F;
+                    }
+                    else
+                    {
+                        fx0 = 0.0F;
+                        fx1 = 1.0F;
+                        fy0 = side == even ? 0.5F : 0.0F;
+                        fy1 = side == even ? 1.0F : 0.5F;
+                    }
+                    part(fx0, fx1, fy0, fy1);
+                    float value = m_FillClockwise ? m_FillAmount * 2.0F - static_cast<float>(side)
+                                                  : m_FillAmount * 2.0F - static_cast<float>(1 - side);
+                    if (RadialCut(s_FillPositions, s_FillUVs, Mathf::Clamp01(value), m_FillClockwise, (side + m_FillOrigin + 3) % 4))
+                        AddQuad(vh, s_FillPositions, color, s_FillUVs);
+                }
+            }
+            else if (m_FillMethod == FillMethod::Radial360)
+            {
+                for (int32_t corner = 0; corner < 4; ++corner)
+                {
+                    float fx0 = corner < 2 ? 0.0F : 0.5F;
+                    float fx1 = corner < 2 ? 0.5F : 1.0F;
+                    float fy0 = corner == 0 || corner == 3 ? 0.0F : 0.5F;
+                    float fy1 = corner == 0 || corner == 3 ? 0.5F : 1.0F;
+                    part(fx0, fx1, fy0, fy1);
+                    int32_t k = (corner + m_FillOrigin) % 4;
+                    float value = m_FillClockwise ? m_FillAmount * 4.0F - static_cast<float>(k)
+                                                  : m_FillAmount * 4.0F - static_cast<float>(3 - k);
+                    if (RadialCut(s_FillPositions, s_FillUVs, Mathf::Clamp01(value), m_FillClockwise, (corner + 2) % 4))
+                        AddQuad(vh, s_FillPositions, color, s_FillUVs);
+                }
+            }
+            return;
+        }
+        AddQuad(vh, s_FillPositions, color, s_FillUVs);
+    }
+
+    bool Image::RadialCut(Vector3Array xy, Vector3Array uv, float fill, bool invert, int32_t corner)
+    {
+        if (fill < 0.001F)
+            return false;
+        if ((corner & 1) == 1)
+            invert = !invert;
+        if (!invert && fill > 0.999F)
+            return true;
+        float angle = Mathf::Clamp01(fill);
+        if (invert)
+            angle = 1.0F - angle;
+        angle *= 1.5707964F;
+        float cos = std::cos(angle);
+        float sin = std::sin(angle);
+        RadialCut(xy, cos, sin, invert, corner);
+        RadialCut(uv, cos, sin, invert, corner);
+        return true;
+    }
+
+    void Image::RadialCut(Vector3Array xy, float cos, float sin, bool invert, int32_t corner)
+    {
+        // Remainders truncate toward zero, as the origin given at run time may be out of range.
+        auto index = [](int32_t i) { return static_cast<uintptr_t>(i % 4); };
+        uintptr_t i0 = index(corner), i1 = index(corner + 1), i2 = index(corner + 2), i3 = index(corner + 3);
+        if ((corner & 1) == 1)
+        {
+            if (sin > cos)
+            {
+                cos /= sin;
+                sin = 1.0F;
+                if (invert)
+                {
+                    xy[i1].x = Mathf::Lerp(xy[i0].x, xy[i2].x, cos);
+                    xy[i2].x = xy[i1].x;
+                }
+            }
+            else if (cos > sin)
+            {
+                sin /= cos;
+                cos = 1.0F;
+                if (!invert)
+                {
+                    xy[i2].y = Mathf::Lerp(xy[i0].y, xy[i2].y, sin);
+                    xy[i3].y = xy[i2].y;
+                }
+            }
+            else
+            {
+                cos = 1.0F;
+                sin = 1.0F;
+            }
+            if (!invert)
+                xy[i3].x = Mathf::Lerp(xy[i0].x, xy[i2].x, cos);
+            else
+                xy[i1].y = Mathf::Lerp(xy[i0].y, xy[i2].y, sin);
+        }
+        else
+        {
+            if (cos > sin)
+            {
+                sin /= cos;
+                cos = 1.0F;
+                if (!invert)
+                {
+                    xy[i1].y = Mathf::Lerp(xy[i0].y, xy[i2].y, sin);
+                    xy[i2].y = xy[i1].y;
+                }
+            }
+            else if (sin > cos)
+            {
+                cos /= sin;
+                sin = 1.0F;
+                if (invert)
+                {
+                    xy[i2].x = Mathf::Lerp(xy[i0].x, xy[i2].x, cos);
+                    xy[i3].x = xy[i2].x;
+                }
+            }
+            else
+            {
+                cos = 1.0F;
+                sin = 1.0F;
+            }
+            if (invert)
+                xy[i3].y = Mathf::Lerp(xy[i0].y, xy[i2].y, sin);
+            else
+                xy[i1].x = Mathf::Lerp(xy[i0].x, xy[i2].x, cos);
+        }
     }
 
     void RegisterImageClasses(Vu2RidImage* image, const char* nameSpace)

@@ -108,6 +108,11 @@ namespace ZuvevEngine::UI
         void GenerateSimpleSprite(VertexHelper* vh, bool preserveAspect);
         void GenerateSlicedSprite(VertexHelper* vh);
         void GenerateTiledSprite(VertexHelper* vh);
+        void GenerateFilledSprite(VertexHelper* vh, bool preserveAspect);
+        // Cuts the quad to the wedge of fill around the corner; false when nothing of it is drawn.
+        static bool RadialCut(Vector3Array xy, Vector3Array uv, float fill, bool invert, int32_t corner);
+        static void RadialCut(Vector3Array xy, float cos, float sin, bool invert, int32_t corner);
+        static void AddQuad(VertexHelper* vh, Vector3Array quadPositions, Color32 color, Vector3Array quadUVs);
         Vector4 GetDrawingDimensions(bool shouldPreserveAspect);
         // A point of the rect (from its lower-left corner) in the sprite's pixels.
         Vector2 MapCoordinate(Vector2 local, Rect rect);

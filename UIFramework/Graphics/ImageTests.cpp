@@ -161,4 +161,49 @@ namespace GraphicsTests
             EXPECT_EQ(!c.readable, log.Contains("cannot be sampled for the alpha hit test")) << c.alpha;
         }
     }
+
+    TEST_F(ImageTests, Fills_BarsAndWedges)
+    {
+        using M = CT::Image::FillMethod;
+        struct Case
+        {
+            const char* what;
+            M method;
+            int32_t origin;
+            bool clockwise;
+            float amount;
+            size_t vertices;
+            int index;                // a vertex to check, or -1
+            float x, y, u;
+        };
+        const Case cases[] = {
+            {"below 0.001: nothing", M::Radial360, 0, true, 0.0009F, 0, -1, 0, 0, 0},
+            {"horizontal from the right", M::Horizontal, 1, true, 0.25F, 4, 0, 75.0F, 0.0F, 0.75F},
+            {"horizontal from the right, far end", M::Horizontal, 1, true, 0.25F, 4, 2, 100.0F, 100.0F, 1.0F},
+            {"radial 90 half: vertex 3 onto vertex 2", M::Radial90, 0, true, 0.5F, 4, 3, 100.0F, 100.0F, 1.0F},
+            {"radial 90 quarter: tan 22.5 of the width", M::Radial90, 0, true, 0.25F, 4, 2, 41.421356F, 100.0F, 0.41421356F},
+            {"radial 360 quarter: quadrant 0 whole", M::Radial360, 0, true, 0.25F, 4, 2, 50.0F, 50.0F, 0.5F},
+            {"radial 360 at 0.3: part of quadrant 1 too", M::Radial360, 0, true, 0.3F, 8, 4, 0.0F, 50.0F, 0.0F},
+            {"radial 180 counter-clockwise half: the right half whole", M::Radial180, 0, false, 0.5F, 4, 0, 50.0F, 0.0F, 0.5F},
+            {"amount 1: the uncut quad", M::Radial90, 0, true, 1.0F, 4, 3, 100.0F, 0.0F, 1.0F},
+            {"0.9995 on an odd corner: vertex 2 lowered a little", M::Radial90, 1, false, 0.9995F, 4, 2, 100.0F, 99.921463F, 1.0F},
+        };
+        ZuvevEngine::Sprite* sprite = MakeSprite(100.0F, 100.0F);
+        for (const Case& c : cases)
+        {
+            CT::Image* image = MakeImage(100.0F, 100.0F, sprite, CT::Image::Type::Filled);
+            image->set_fillMethod(c.method);
+            image->set_fillOrigin(c.origin);
+            image->set_fillClockwise(c.clockwise);
+            image->set_fillAmount(c.amount);
+            std::vector<ZuvevEngine::UIVertex> vertices = Populate(image);
+            ASSERT_EQ(c.vertices, vertices.size()) << c.what;
+            if (c.index < 0)
+                continue;
+            const ZuvevEngine::UIVertex& v = vertices[static_cast<size_t>(c.index)];
+            EXPECT_NEAR(c.x, v.position.x, 1e-3F) << c.what;
+            EXPECT_NEAR(c.y, v.position.y, 1e-3F) << c.what;
+            EXPECT_NEAR(c.u, v.uv0.x, 1e-5F) << c.what;
+        }
+    }
 }
