@@ -393,30 +393,16 @@ namespace ZuvevEngine::UI
         bool Bit(Navigation::Mode mode, int32_t bit) { return (static_cast<int32_t>(mode) & bit) != 0 && mode != Navigation::Mode::Explicit; }
     }
 
-    Selectable* Selectable::FindSelectableOnLeft()
+    Selectable* Selectable::FindSelectableOn(Selectable* explicitNeighbour, int32_t modeBit, Vector3 localDirection)
     {
         if (m_Navigation.m_Mode == Navigation::Mode::Explicit)
-            return m_Navigation.m_SelectOnLeft.Get();
-        return Bit(m_Navigation.m_Mode, 1) ? FindSelectable(get_transform()->get_rotation() * Vector3(-1.0F, 0.0F, 0.0F)) : nullptr;
+            return explicitNeighbour;
+        return Bit(m_Navigation.m_Mode, modeBit) ? FindSelectable(get_transform()->get_rotation() * localDirection) : nullptr;
     }
-    Selectable* Selectable::FindSelectableOnRight()
-    {
-        if (m_Navigation.m_Mode == Navigation::Mode::Explicit)
-            return m_Navigation.m_SelectOnRight.Get();
-        return Bit(m_Navigation.m_Mode, 1) ? FindSelectable(get_transform()->get_rotation() * Vector3(1.0F, 0.0F, 0.0F)) : nullptr;
-    }
-    Selectable* Selectable::FindSelectableOnUp()
-    {
-        if (m_Navigation.m_Mode == Navigation::Mode::Explicit)
-            return m_Navigation.m_SelectOnUp.Get();
-        return Bit(m_Navigation.m_Mode, 2) ? FindSelectable(get_transform()->get_rotation() * Vector3(0.0F, 1.0F, 0.0F)) : nullptr;
-    }
-    Selectable* Selectable::FindSelectableOnDown()
-    {
-        if (m_Navigation.m_Mode == Navigation::Mode::Explicit)
-            return m_Navigation.m_SelectOnDown.Get();
-        return Bit(m_Navigation.m_Mode, 2) ? FindSelectable(get_transform()->get_rotation() * Vector3(0.0F, -1.0F, 0.0F)) : nullptr;
-    }
+    Selectable* Selectable::FindSelectableOnLeft() { return FindSelectableOn(m_Navigation.m_SelectOnLeft.Get(), 1, Vector3(-1.0F, 0.0F, 0.0F)); }
+    Selectable* Selectable::FindSelectableOnRight() { return FindSelectableOn(m_Navigation.m_SelectOnRight.Get(), 1, Vector3(1.0F, 0.0F, 0.0F)); }
+    Selectable* Selectable::FindSelectableOnUp() { return FindSelectableOn(m_Navigation.m_SelectOnUp.Get(), 2, Vector3(0.0F, 1.0F, 0.0F)); }
+    Selectable* Selectable::FindSelectableOnDown() { return FindSelectableOn(m_Navigation.m_SelectOnDown.Get(), 2, Vector3(0.0F, -1.0F, 0.0F)); }
 
     Vector3 Selectable::GetPointOnRectEdge(RectTransform* rect, Vector2 dir)
     {

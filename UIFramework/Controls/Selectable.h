@@ -179,6 +179,9 @@ namespace ZuvevEngine::UI
 
     private:
         void InternalEvaluateAndTransitionToSelectionState(bool instant);
+        // The stored neighbour in explicit mode; else the search in the
+        // rotated direction when the mode has the bit; else null.
+        Selectable* FindSelectableOn(Selectable* explicitNeighbour, int32_t modeBit, Vector3 localDirection);
         // The canvas groups from the own object up allow interaction.
         bool GroupsAllowInteraction();
     };

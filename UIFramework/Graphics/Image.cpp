@@ -118,25 +118,17 @@ namespace ZuvevEngine::UI
         SetAllDirty();
     }
 
-    float Image::get_preferredWidth()
+    float Image::PreferredSize(int32_t axis)
     {
         Sprite* active = get_overrideSprite();
         if (!ObjectRef<Sprite>(active))
             return 0.0F;
-        if (m_Type == Type::Sliced || m_Type == Type::Tiled)
-            return Sprites::DataUtility::GetMinSize(active).x / get_pixelsPerUnit();
-        return active->get_rect().width / get_pixelsPerUnit();
+        Vector2 size = m_Type == Type::Sliced || m_Type == Type::Tiled ? Sprites::DataUtility::GetMinSize(active) : active->get_rect().get_size();
+        return (axis == 0 ? size.x : size.y) / get_pixelsPerUnit();
     }
 
-    float Image::get_preferredHeight()
-    {
-        Sprite* active = get_overrideSprite();
-        if (!ObjectRef<Sprite>(active))
-            return 0.0F;
-        if (m_Type == Type::Sliced || m_Type == Type::Tiled)
-            return Sprites::DataUtility::GetMinSize(active).y / get_pixelsPerUnit();
-        return active->get_rect().height / get_pixelsPerUnit();
-    }
+    float Image::get_preferredWidth() { return PreferredSize(0); }
+    float Image::get_preferredHeight() { return PreferredSize(1); }
 
     void Image::OnAfterDeserialize()
     {

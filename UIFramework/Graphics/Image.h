@@ -105,6 +105,8 @@ namespace ZuvevEngine::UI
         virtual int32_t get_layoutPriority() { return 0; }
 
     private:
+        // The sprite's size on the axis (its minimum size when sliced or tiled) in units.
+        float PreferredSize(int32_t axis);
         void GenerateSimpleSprite(VertexHelper* vh, bool preserveAspect);
         void GenerateSlicedSprite(VertexHelper* vh);
         void GenerateTiledSprite(VertexHelper* vh);
