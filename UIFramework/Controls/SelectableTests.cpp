@@ -297,4 +297,27 @@ namespace GraphicsTests
         EXPECT_TRUE(native.m_TriggerCalls.empty()) << "a disabled animator";
         DestroyObjectHighLevel(controller, true);
     }
+
+    TEST_F(SelectableTests, SteadyEvaluations_GroupWalks_AndSearches_AllocateNoManagedMemory)
+    {
+        GameObject* grouped = Make("Grouped", m_Canvas);
+        Place(grouped->AddComponent<ZuvevEngine::RectTransform>(), 0.0F, 0.0F, 640.0F, 1136.0F);
+        Group(grouped, true, false);
+        CT::Selectable* s = MakeSelectable("Held", 0.0F, 0.0F, grouped);
+        MakeSelectable("Neighbour", 300.0F, 0.0F);
+        ES::PointerEventData* data = Pointer(s->get_gameObject());
+        s->OnPointerEnter(data);
+        for (int i = 0; i < 10; ++i)
+            UIFrame();
+        uint64_t before = vu2rid_gc_allocation_count();
+        for (int i = 0; i < 5; ++i)
+        {
+            s->OnPointerEnter(data);
+            s->OnCanvasGroupChanged();
+            EXPECT_NE(nullptr, s->FindSelectableOnRight());
+            UIFrame();
+        }
+        EXPECT_EQ(before, vu2rid_gc_allocation_count());
+        EXPECT_EQ(State::Highlighted, s->get_currentSelectionState());
+    }
 }
