@@ -736,5 +736,5 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::Image)
     c.Implements<ZuvevEngine::ICanvasRaycastFilter>();
     c.Implements<ZuvevEngine::ISerializationCallbackReceiver>();
     c.Implements<ZuvevEngine::UI::ILayoutElement>();
-    c.Attribute<ZuvevEngine::AddComponentMenu>("UI/Image", 11);
+    c.Attribute<ZuvevEngine::AddComponentMenu>("UI/Image");
 }
