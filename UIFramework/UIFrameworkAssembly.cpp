@@ -1,11 +1,15 @@
 #include "UIFramework/UIFrameworkAssembly.h"
 
+#include "UIFramework/Controls/Button.h"
+#include "UIFramework/Controls/ColorBlock.h"
+#include "UIFramework/Controls/Selectable.h"
 #include "UIFramework/EventSystem/BaseInputModule.h"
 #include "UIFramework/EventSystem/BaseRaycaster.h"
 #include "UIFramework/EventSystem/EventSystem.h"
 #include "UIFramework/EventSystem/ExecuteEvents.h"
 #include "UIFramework/Graphics/CanvasUpdateRegistry.h"
 #include "UIFramework/Graphics/Graphic.h"
+#include "UIFramework/Graphics/Image.h"
 #include "UIFramework/Graphics/GraphicRaycaster.h"
 #include "UIFramework/Graphics/Mask.h"
 #include "UIFramework/Graphics/MaskableGraphic.h"
@@ -42,6 +46,10 @@ namespace ZuvevEngine::UI
         RegisterLayoutInterfaces(image, kUINamespace);
         RegisterLayoutUtility(image, kUINamespace);
         RegisterLayoutRebuilder(image, kUINamespace);
+        RegisterImageClasses(image, kUINamespace);
+        RegisterColorBlockClasses(image, kUINamespace);
+        RegisterSelectableClasses(image, kUINamespace);
+        RegisterButtonClasses(image, kUINamespace);
     }
 
     void QueueRegistration()

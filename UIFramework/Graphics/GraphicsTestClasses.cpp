@@ -70,10 +70,12 @@ namespace GraphicsTests
         Vu2Rid::RegisterClass<TestElement>(image, "GraphicsTests", "TestElement");
         Vu2Rid::RegisterClass<TestMaterialModifier>(image, "GraphicsTests", "TestMaterialModifier");
         Vu2Rid::RegisterClass<TestClipper>(image, "GraphicsTests", "TestClipper");
+        Vu2Rid::RegisterClass<ClickListener>(image, "GraphicsTests", "ClickListener");
     }
 }
 
 VU2RID_DESCRIBE(GraphicsTests::TestGraphic) {}
+VU2RID_DESCRIBE(GraphicsTests::ClickListener) { VU2RID_METHOD(OnClick); }
 VU2RID_DESCRIBE(GraphicsTests::TestElement)
 {
     VU2RID_FIELD(m_ThrowInStage);

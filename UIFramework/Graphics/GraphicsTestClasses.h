@@ -67,6 +67,29 @@ namespace GraphicsTests
         virtual void PerformClipping();
     };
 
+    // A click listener: counts its calls and disables a behaviour the test names.
+    class ClickListener : public System::Object
+    {
+        VU2RID_CLASS(ClickListener, System::Object)
+    public:
+        static int& Count()
+        {
+            static int count = 0;
+            return count;
+        }
+        static ZuvevEngine::Behaviour*& DisableOnClick()
+        {
+            static ZuvevEngine::Behaviour* target = nullptr;
+            return target;
+        }
+        static void OnClick()
+        {
+            ++Count();
+            if (DisableOnClick() != nullptr)
+                DisableOnClick()->set_enabled(false);
+        }
+    };
+
     void RegisterGraphicsTestImage();
     inline constexpr const char kGraphicsTestImage[] = "GraphicsTests.dll";
 }

@@ -150,6 +150,8 @@ void RegisterAnimationStandIn()
 {
     SetClassTableStandIn(Animation::GetClassIDStatic(), &ProduceObject<Animation>, (int)sizeof(Animation));
     SetClassTableStandIn(Animator::GetClassIDStatic(), &ProduceObject<Animator>, (int)sizeof(Animator));
+    SetClassTableStandIn(RuntimeAnimatorController::GetClassIDStatic(), &ProduceObject<RuntimeAnimatorController>,
+                         (int)sizeof(RuntimeAnimatorController));
     const char* const states[] = {"OnStateEnter", "OnStateExit", "OnStateUpdate", "OnStateMove", "OnStateIK"};
     int slot = kFirstRegisteredSlot;
     for (const char* name : states)
@@ -178,18 +180,20 @@ static ScriptingObjectPtr Animation_CUSTOM_GetStateAtIndex(AnimationArgument sel
 static void Animator_CUSTOM_SetTriggerString(AnimatorArgument self, ICallString name)
 {
     Animator& animator = self.GetReference();
+    animator.m_TriggerCalls.push_back("Set " + name.AsStdString());
     animator.SetTrigger(AnimatorStringToHash(name.AsStdString()), true);
 }
 static void Animator_CUSTOM_ResetTriggerString(AnimatorArgument self, ICallString name)
 {
     Animator& animator = self.GetReference();
+    animator.m_TriggerCalls.push_back("Reset " + name.AsStdString());
     animator.SetTrigger(AnimatorStringToHash(name.AsStdString()), false);
 }
-// No controllers exist yet: every animator answers null.
+// The controller a test gave the animator, else null.
 static ScriptingObjectPtr Animator_Get_Custom_PropRuntimeAnimatorController(AnimatorArgument self)
 {
-    self.GetReference();
-    return nullptr;
+    Animator& animator = self.GetReference();
+    return Scripting::ScriptingWrapperFor(dynamic_cast<RuntimeAnimatorController*>(Object::IDToPointer(animator.m_ControllerID)));
 }
 static int Animator_CUSTOM_StringToHash(ICallString name) { return AnimatorStringToHash(name.AsStdString()); }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Misc/Behaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
 
@@ -54,6 +55,15 @@ public:
     std::vector<AnimationState*> m_States;
 };
 
+// An animator controller asset: only its existence; tests make one and give it to an animator.
+class RuntimeAnimatorController : public NamedObject
+{
+public:
+    RuntimeAnimatorController(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 93; }
+};
+
 class Animator : public Behaviour
 {
 public:
@@ -70,6 +80,10 @@ public:
     void SetTrigger(int hash, bool value);
 
     std::map<int, bool> m_Triggers;
+    // The controller's instance id (0: none); a destroyed one answers null.
+    int m_ControllerID = 0;
+    // Every set and reset call by name, in order: "Set <name>", "Reset <name>".
+    std::vector<std::string> m_TriggerCalls;
 };
 
 // The hash of every animator name: the CRC-32 of its UTF-8 bytes.
