@@ -16,6 +16,8 @@
 #include "UIFramework/Layout/LayoutInterfaces.h"
 #include "UIFramework/Layout/LayoutRebuilder.h"
 #include "UIFramework/Layout/LayoutUtility.h"
+#include "UIFramework/Text/FontData.h"
+#include "UIFramework/Text/Text.h"
 #include "UIFramework/Utility/SetPropertyUtility.h"
 #include "UIFramework/Utility/UtilityRegistration.h"
 
@@ -42,6 +44,8 @@ namespace ZuvevEngine::UI
         RegisterLayoutInterfaces(image, kUINamespace);
         RegisterLayoutUtility(image, kUINamespace);
         RegisterLayoutRebuilder(image, kUINamespace);
+        RegisterFontClasses(image, kUINamespace);
+        RegisterTextGraphic(image, kUINamespace);
     }
 
     void QueueRegistration()
