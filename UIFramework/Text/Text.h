@@ -5,6 +5,7 @@
 
 #include "EngineScriptingAPI/Text/TextGenerator.h"
 #include "UIFramework/Graphics/MaskableGraphic.h"
+#include "UIFramework/Graphics/VertexHelper.h"
 #include "UIFramework/Text/FontData.h"
 
 namespace ZuvevEngine::UI
@@ -66,6 +67,33 @@ namespace ZuvevEngine::UI
 
         void OnEnable() override;
         void OnDisable() override;
+
+        // The font's glyph texture, else the own material's, else white.
+        Texture* get_mainTexture() override;
+        // 1 without a canvas; the canvas's scale factor for a dynamic font (or
+        // none); for a bitmap font its own size over the drawn size (1 when
+        // either is below 1).
+        float get_pixelsPerUnit();
+        TextGenerationSettings GetGenerationSettings(Vector2 extents);
+        // The point of the rect an anchor names, (0, 0) for others.
+        static Vector2 GetTextAnchorPivot(TextAnchor anchor);
+        // A text without a font keeps its mesh.
+        void UpdateGeometry() override;
+        using MaskableGraphic::OnPopulateMesh;
+        // The generator's quads, the closing line break's dropped, in units
+        // and shifted by the anchor point's pixel snap.
+        void OnPopulateMesh(VertexHelper* toFill) override;
+
+        // ILayoutElement, measured with the layout generator.
+        virtual void CalculateLayoutInputHorizontal() {}
+        virtual void CalculateLayoutInputVertical() {}
+        virtual float get_minWidth() { return 0.0F; }
+        virtual float get_preferredWidth();
+        virtual float get_flexibleWidth() { return -1.0F; }
+        virtual float get_minHeight() { return 0.0F; }
+        virtual float get_preferredHeight();
+        virtual float get_flexibleHeight() { return -1.0F; }
+        virtual int32_t get_layoutPriority() { return 0; }
 
     private:
         // Stores a changed value and marks the vertices and the layout.

@@ -65,10 +65,12 @@ namespace TextGraphicTests
             EXPECT_EQ(nullptr, ZuvevEngine::Font::textureRebuilt) << "every text untracked";
         }
 
-        ZuvevEngine::Font* MakeFont(bool dynamic = true)
+        ZuvevEngine::Font* MakeFont(bool dynamic = true, int size = 16, const std::u16string& glyphs = u"abcdTpe1")
         {
             auto* font = static_cast<EngineFont*>(::Object::Produce(EngineFont::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
             font->m_Dynamic = dynamic;
+            font->m_FontSize = size;
+            font->CacheCharacters(reinterpret_cast<const uint16_t*>(glyphs.data()), static_cast<int>(glyphs.size()));
             m_Fonts.push_back(font->GetInstanceID());
             return reinterpret_cast<ZuvevEngine::Font*>(Scripting::ScriptingWrapperFor(font));
         }
@@ -94,6 +96,17 @@ namespace TextGraphicTests
                 return 0;
             return texts->get_Count();
         }
+        // The text's own mesh, as its geometry update would make it.
+        static std::vector<ZuvevEngine::UIVertex> Drawn(Text* text)
+        {
+            auto* vh = Vu2Rid::New<ZuvevEngine::UI::VertexHelper>();
+            text->OnPopulateMesh(vh);
+            std::vector<ZuvevEngine::UIVertex> verts(static_cast<size_t>(vh->get_currentVertCount()));
+            for (size_t i = 0; i < verts.size(); ++i)
+                vh->PopulateUIVertex(verts[i], static_cast<int32_t>(i));
+            return verts;
+        }
+        static UI::Canvas& NativeCanvas(ZuvevEngine::Canvas* canvas) { return *static_cast<UI::Canvas*>(::Object::IDToPointer(canvas->GetInstanceID())); }
         static bool Queued(Text* text) { return CanvasUpdateRegistry::get_instance()->m_GraphicRebuildQueue->Contains(text); }
 
     private:
@@ -244,5 +257,99 @@ namespace TextGraphicTests
             EXPECT_EQ(c.marks, DirtyRecorder::s_Log) << c.what;
         }
         EXPECT_TRUE(System::String::Equals(System::String::get_Empty(), text->get_text())) << "a cleared text is empty, not null";
+    }
+
+    TEST_F(TextTests, TheMesh_DropsTheClosingLineBreak_AndThePreferredSizeIsTheLaidOutText)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        Text* text = MakeText("T", MakeFont(), canvas->get_gameObject());
+        Place(text->get_rectTransform(), 0.0F, 0.0F, 200.0F, 200.0F);
+        text->set_fontSize(20);
+        text->set_text(Vu2Rid::NewString("ab\ncd"));
+        EXPECT_EQ(20u, Drawn(text).size());
+        EXPECT_EQ(24, text->get_cachedTextGenerator()->get_vertexCount());
+        EXPECT_EQ(40.0F, text->get_preferredWidth());
+        EXPECT_EQ(40.0F, text->get_preferredHeight());
+        EXPECT_EQ(24, text->get_cachedTextGenerator()->get_vertexCount()) << "measuring leaves the drawing generator alone";
+
+        text->set_text(Vu2Rid::NewString("Tapped 1"));
+        EXPECT_EQ(32u, Drawn(text).size());
+
+        // A text without a font draws nothing and keeps the mesh it had.
+        text->set_font(nullptr);
+        auto* vh = Vu2Rid::New<ZuvevEngine::UI::VertexHelper>();
+        vh->AddVert(ZuvevEngine::Vector3(1.0F, 2.0F, 0.0F), ZuvevEngine::Color32(255, 255, 255, 255), ZuvevEngine::Vector2(0.0F, 0.0F));
+        text->OnPopulateMesh(vh);
+        EXPECT_EQ(1, vh->get_currentVertCount());
+    }
+
+    TEST_F(TextTests, ABitmapFont_IsDrawnAtItsSizeOverTheTextsSize)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas("Canvas", 3.0F);
+        struct Case
+        {
+            bool dynamic;
+            int32_t drawnSize;
+            float pixelsPerUnit;
+        };
+        for (const Case& c : {Case{false, 16, 2.0F}, Case{false, 0, 1.0F}, Case{true, 16, 3.0F}})
+        {
+            Text* text = MakeText("T", MakeFont(c.dynamic, 32), canvas->get_gameObject());
+            Place(text->get_rectTransform(), 0.0F, 0.0F, 400.0F, 400.0F);
+            text->set_fontSize(c.drawnSize);
+            text->set_text(Vu2Rid::NewString("a"));
+            EXPECT_EQ(c.pixelsPerUnit, text->get_pixelsPerUnit()) << c.dynamic << c.drawnSize;
+            std::vector<ZuvevEngine::UIVertex> drawn = Drawn(text);
+            ASSERT_EQ(4u, drawn.size());
+            ZuvevEngine::TextGenerator::VertexList* generated = text->get_cachedTextGenerator()->get_verts();
+            for (size_t i = 0; i < 4; ++i)
+            {
+                EXPECT_FLOAT_EQ(generated->get_Item(static_cast<int32_t>(i)).position.x / c.pixelsPerUnit, drawn[i].position.x) << i;
+                EXPECT_FLOAT_EQ(generated->get_Item(static_cast<int32_t>(i)).position.y / c.pixelsPerUnit, drawn[i].position.y) << i;
+            }
+        }
+        Text* outside = MakeWith<Text>("Outside");
+        EXPECT_EQ(1.0F, outside->get_pixelsPerUnit()) << "no canvas";
+    }
+
+    TEST_F(TextTests, OnAPixelPerfectCanvas_EveryVertexMovesByTheAnchorPointsSnap)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        Text* text = MakeText("T", MakeFont(), canvas->get_gameObject());
+        Place(text->get_rectTransform(), 0.3F, 100.0F, 20.0F, 40.0F);
+        text->set_alignment(ZuvevEngine::TextAnchor::MiddleCenter);
+        text->set_text(Vu2Rid::NewString("ab"));
+        UIFrame();
+        std::vector<ZuvevEngine::UIVertex> loose = Drawn(text);
+        NativeCanvas(canvas).m_PixelPerfect = true;
+        std::vector<ZuvevEngine::UIVertex> snapped = Drawn(text);
+        ASSERT_EQ(8u, loose.size());
+        ASSERT_EQ(loose.size(), snapped.size());
+        for (size_t i = 0; i < loose.size(); ++i)
+        {
+            EXPECT_NEAR(-0.3F, snapped[i].position.x - loose[i].position.x, 1e-4F) << i << ": the centre at 10.3 px snaps to 10";
+            EXPECT_NEAR(0.0F, snapped[i].position.y - loose[i].position.y, 1e-4F) << i;
+        }
+    }
+
+    TEST_F(TextTests, AGlyphRebuild_DuringACanvasPass_UpdatesTheGeometryAtOnce)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        ZuvevEngine::Font* font = MakeFont();
+        Text* text = MakeText("T", font, canvas->get_gameObject());
+        Place(text->get_rectTransform(), 0.0F, 0.0F, 200.0F, 200.0F);
+        text->set_text(Vu2Rid::NewString("ab"));
+        UIFrame();
+        EXPECT_EQ(8u, Native(text).m_MeshCopy.positions.size());
+        // The text changes without a mark; a rebuild heard inside the graphic
+        // pass regenerates it there and then.
+        text->m_Text = Vu2Rid::NewString("abcd");
+        Record(text);
+        CanvasUpdateRegistry* registry = CanvasUpdateRegistry::get_instance();
+        registry->m_PerformingGraphicUpdate = true;
+        ZuvevEngine::Font::InvokeTextureRebuilt_Internal(font);
+        registry->m_PerformingGraphicUpdate = false;
+        EXPECT_EQ("", DirtyRecorder::s_Log);
+        EXPECT_EQ(16u, Native(text).m_MeshCopy.positions.size());
     }
 }
