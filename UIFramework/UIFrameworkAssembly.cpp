@@ -10,6 +10,7 @@
 #include "UIFramework/Graphics/Mask.h"
 #include "UIFramework/Graphics/MaskableGraphic.h"
 #include "UIFramework/Graphics/MeshEffects.h"
+#include "UIFramework/Graphics/RawImage.h"
 #include "UIFramework/Graphics/RectMask2D.h"
 #include "UIFramework/Graphics/TweenRunner.h"
 #include "UIFramework/Graphics/VertexHelper.h"
@@ -46,6 +47,7 @@ namespace ZuvevEngine::UI
         RegisterLayoutRebuilder(image, kUINamespace);
         RegisterFontClasses(image, kUINamespace);
         RegisterTextGraphic(image, kUINamespace);
+        RegisterRawImage(image, kUINamespace);
     }
 
     void QueueRegistration()
