@@ -214,6 +214,10 @@ namespace TextGraphicTests
         Text* text = MakeText("T", font, canvas->get_gameObject());
         UIFrame();
         Record(text);
+        // Its own generation caches new glyphs, which rebuilds the texture.
+        text->m_Text = Vu2Rid::NewString("xyz");
+        EXPECT_EQ(12u, Drawn(text).size());
+        EXPECT_EQ("", DirtyRecorder::s_Log);
         text->m_SuppressFontRebuildCallback = true;
         ZuvevEngine::Font::InvokeTextureRebuilt_Internal(font);
         EXPECT_EQ("", DirtyRecorder::s_Log);
