@@ -14,12 +14,15 @@
 #include "UIFramework/Graphics/Mask.h"
 #include "UIFramework/Graphics/MaskableGraphic.h"
 #include "UIFramework/Graphics/MeshEffects.h"
+#include "UIFramework/Graphics/RawImage.h"
 #include "UIFramework/Graphics/RectMask2D.h"
 #include "UIFramework/Graphics/TweenRunner.h"
 #include "UIFramework/Graphics/VertexHelper.h"
 #include "UIFramework/Layout/LayoutInterfaces.h"
 #include "UIFramework/Layout/LayoutRebuilder.h"
 #include "UIFramework/Layout/LayoutUtility.h"
+#include "UIFramework/Text/FontData.h"
+#include "UIFramework/Text/Text.h"
 #include "UIFramework/Utility/SetPropertyUtility.h"
 #include "UIFramework/Utility/UtilityRegistration.h"
 
@@ -50,6 +53,9 @@ namespace ZuvevEngine::UI
         RegisterColorBlockClasses(image, kUINamespace);
         RegisterSelectableClasses(image, kUINamespace);
         RegisterButtonClasses(image, kUINamespace);
+        RegisterFontClasses(image, kUINamespace);
+        RegisterTextGraphic(image, kUINamespace);
+        RegisterRawImage(image, kUINamespace);
     }
 
     void QueueRegistration()

@@ -248,7 +248,7 @@ TEST_F(TextWrappers, NonDynamicFont_GeneratesWithoutSizeStyleOrBestFit_WarningAt
     EXPECT_TRUE(Engine(generator).m_LastSettings.resizeTextForBestFit);
 }
 
-TEST_F(TextWrappers, CharacterCountVisible_IsTheQuadsAfterTheFirst_AtMostTheTextLength)
+TEST_F(TextWrappers, EveryCharacterOwnsAQuad_AndCharacterCountVisible_IsTheQuadsBeforeTheClosingOne)
 {
     EngineFont& font = MakeFont(false);
     struct Case
@@ -257,8 +257,9 @@ TEST_F(TextWrappers, CharacterCountVisible_IsTheQuadsAfterTheFirst_AtMostTheText
         int32_t vertices;
         int32_t visible;
     };
-    // Blanks and characters without a glyph get no quad.
-    const Case cases[] = {{"", 0, 0}, {"  ", 0, 0}, {"a", 4, 0}, {"a?", 4, 0}, {"abc", 12, 2}, {"ab ca", 16, 3}};
+    // Blanks and characters without a glyph get an empty quad; the closing
+    // line break adds one more.
+    const Case cases[] = {{"", 4, 0}, {"  ", 12, 2}, {"a", 8, 1}, {"a?", 12, 2}, {"abc", 16, 3}, {"ab ca", 24, 5}};
     Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>();
     for (const Case& c : cases)
     {
@@ -272,9 +273,9 @@ TEST_F(TextWrappers, CharacterCountVisible_IsTheQuadsAfterTheFirst_AtMostTheText
 TEST_F(TextWrappers, ResultLists_FillLazilyOncePerGeneration_InPlace_WithTheLayoutRecords)
 {
     EngineFont& font = MakeFont(true);
-    Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>(2);
-    EXPECT_EQ(12, generator->m_Verts->get_Capacity());
-    EXPECT_EQ(3, generator->m_Characters->get_Capacity());
+    Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>(4);
+    EXPECT_EQ(20, generator->m_Verts->get_Capacity());
+    EXPECT_EQ(5, generator->m_Characters->get_Capacity());
     EXPECT_EQ(20, generator->m_Lines->get_Capacity());
     EXPECT_EQ(0, generator->get_vertexCount());
     EXPECT_EQ(0, generator->get_lineCount());
@@ -285,12 +286,18 @@ TEST_F(TextWrappers, ResultLists_FillLazilyOncePerGeneration_InPlace_WithTheLayo
     const int32_t version = verts->_version;
     EXPECT_EQ(verts, generator->get_verts());
     EXPECT_EQ(1, Engine(generator).m_ListFills) << "read twice, filled once";
-    ASSERT_EQ(12, verts->get_Count());
-    EXPECT_EQ(12, verts->get_Capacity());
-    // "b" is the second quad of the first line, "c" the first of the second.
+    ASSERT_EQ(20, verts->get_Count());
+    EXPECT_EQ(20, verts->get_Capacity());
+    // "b" is the second quad of the first line; the line break's quad is
+    // empty at the pen; "c" is the first of the second line, then the
+    // closing line break's empty quad.
     EXPECT_EQ(Script::Vector3(10.0F, 90.0F, 0.0F), verts->get_Item(4).position);
     EXPECT_EQ(Script::Vector3(20.0F, 100.0F, 0.0F), verts->get_Item(6).position);
-    EXPECT_EQ(Script::Vector3(0.0F, 80.0F, 0.0F), verts->get_Item(8).position);
+    for (int32_t i = 8; i < 12; ++i)
+        EXPECT_EQ(Script::Vector3(20.0F, 100.0F, 0.0F), verts->get_Item(i).position) << i;
+    EXPECT_EQ(Script::Vector3(0.0F, 80.0F, 0.0F), verts->get_Item(12).position);
+    for (int32_t i = 16; i < 20; ++i)
+        EXPECT_EQ(Script::Vector3(10.0F, 90.0F, 0.0F), verts->get_Item(i).position) << i;
     EXPECT_EQ(128, verts->get_Item(0).color.r);
     EXPECT_EQ(Script::Vector3(0.0F, 0.0F, -1.0F), verts->get_Item(0).normal);
 
@@ -310,7 +317,7 @@ TEST_F(TextWrappers, ResultLists_FillLazilyOncePerGeneration_InPlace_WithTheLayo
     generator->Populate(Text("abcab"), settings);
     EXPECT_EQ(verts, generator->get_verts());
     EXPECT_EQ(4, Engine(generator).m_ListFills);
-    EXPECT_EQ(20, verts->get_Count());
+    EXPECT_EQ(24, verts->get_Count());
     EXPECT_GT(verts->_version, version);
 
     // Wrapping at the extents' width: two characters fit in 25.
@@ -406,7 +413,7 @@ TEST_F(TextWrappers, DynamicFont_GeneratingNewCharacters_RebuildsItsTexture_Thro
     EXPECT_EQ((std::vector<std::string>{"1:font"}), s_Heard);
     EXPECT_TRUE(script->HasCharacter(u'b'));
     EXPECT_FALSE(script->HasCharacter(u' ')) << "blanks are not cached";
-    EXPECT_EQ(8, generator->get_vertexCount());
+    EXPECT_EQ(16, generator->get_vertexCount());
     generator->Populate(Text("ba"), Settings(font));
     EXPECT_EQ(1u, s_Heard.size()) << "nothing new to cache";
 
@@ -419,7 +426,7 @@ TEST_F(TextWrappers, DynamicFont_GeneratingNewCharacters_RebuildsItsTexture_Thro
     LogCapture log;
     EXPECT_TRUE(generator->Populate(Text("cab"), Settings(font)));
     EXPECT_TRUE(log.Contains("listener failed"));
-    EXPECT_EQ(12, generator->get_vertexCount());
+    EXPECT_EQ(16, generator->get_vertexCount());
 }
 
 TEST_F(TextWrappers, FontAndTextMesh_ForwardToTheirEngineObjects)

@@ -135,17 +135,24 @@ namespace TextRenderingPrivate
             if (unit == '\n')
             {
                 m_Characters.push_back({Vector2f(x, top), 0.0F});
+                AddQuad(m_Vertices, x, top, 0.0F, 0.0F, color);
                 startLine(i + 1);
                 continue;
             }
             if (wrap && x > left && x + advance > left + extents.x)
                 startLine(i);
             m_Characters.push_back({Vector2f(x, top), advance});
+            // Character i owns vertices 4i to 4i + 3: blanks and missing
+            // glyphs get an empty quad at the pen.
             if (!IsBlank(unit) && font->HasCharacter(unit))
                 AddQuad(m_Vertices, x, top, advance, size, color);
+            else
+                AddQuad(m_Vertices, x, top, 0.0F, 0.0F, color);
             x += advance;
         }
+        // The closing line break's empty quad.
         m_Characters.push_back({Vector2f(x, top), 0.0F});
+        AddQuad(m_Vertices, x, top, 0.0F, 0.0F, color);
         widest = std::max(widest, x - left);
         if (settings.updateBounds)
             m_Extents = Vector2f(widest, (float)m_Lines.size() * lineHeight);

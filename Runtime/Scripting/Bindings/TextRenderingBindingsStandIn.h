@@ -2,9 +2,12 @@
 // The text rendering classes and internal calls until the text rendering
 // subsystem exists: a font (class 128) with a set of glyphs, its size, a
 // dynamic flag and a material; a text mesh (class 102) that keeps its text;
-// and a text generator that lays out one quad (four vertices) per visible
-// character at a fixed advance of one font size, with one record per
-// character (and one past the last) and one per line.
+// and a text generator that lays out one quad (four vertices) per UTF-16
+// unit at a fixed advance of one font size: character i owns vertices 4i to
+// 4i + 3, its glyph's quad, or an empty quad at the pen for white space, line
+// breaks and glyphs the font lacks; every generation ends with the closing
+// line break's empty quad. One record per character (and one past the last)
+// and one per line.
 //
 // The generator keeps no rich-text, alignment or best-fit logic: tags are
 // characters, lines start at the left edge of the extents, and the size is
