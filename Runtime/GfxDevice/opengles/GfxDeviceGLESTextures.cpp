@@ -153,8 +153,14 @@ size_t gles::UploadTexture(DeviceStateGLES& state, GLuint texture, TextureDimens
             }
             else if (decompress)
             {
-                DecompressNativeTextureFormat(format, w, h, source, w, h, scratch);
-                if (format == kTexFormatDXT3 || format == kTexFormatDXT5)
+                if (!DecompressNativeTextureFormat(format, w, h, source, (size_t)CalculateImageSize(w, h, format), w, h, scratch))
+                {
+                    // No decoder for the format: the level is sent black
+                    // rather than as uninitialised memory.
+                    ErrorString("Texture upload: the texture format cannot be decoded; the level is left black.");
+                    std::memset(scratch, 0, (size_t)w * h * 4);
+                }
+                else if (format == kTexFormatDXT3 || format == kTexFormatDXT5)
                 {
                     for (int i = 0; i < w * h; ++i)
                         std::reverse(scratch + i * 4, scratch + i * 4 + 4);

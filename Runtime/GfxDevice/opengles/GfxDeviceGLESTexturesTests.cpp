@@ -370,3 +370,14 @@ TEST_F(GfxDeviceGLESTexturesTest, Sparse_FailedCreationRecordsNothing_AndTilesWi
     device->DeleteTexture(id);
     DeleteSparseTextureGLES(id);
 }
+
+TEST_F(GfxDeviceGLESTexturesTest, UndecodableFormatTheDriverLacks_UploadsBlackNotUninitialisedMemory)
+{
+    ASSERT_TRUE(NeedToDecompressTextureFormat(kTexFormatATC_RGB4));
+    const std::vector<unsigned char> blocks = Pattern(8 * 8 / 2, 11);
+    const TextureID id = NewID();
+    device->UploadTexture2D(id, kTexDim2D, blocks.data(), (int)blocks.size(), 8, 8, kTexFormatATC_RGB4, 1, 0, kTexUsageNone, kTexColorSpaceLinear);
+    const std::vector<unsigned char> pixels = Draw(id, 8, 8);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        EXPECT_EQ(0, pixels[i] | pixels[i + 1] | pixels[i + 2]) << i / 4;
+}
