@@ -93,12 +93,9 @@ TEST_F(HeadlessSurfacesTest, BlitToBackbuffer_ScalesA32SurfaceInto64WithLinearFi
     EXPECT_GT(row[31 * 4 + 0], 100);
     EXPECT_GT(row[31 * 4 + 1], 30) << "filtered, not nearest";
 
-    TextureInfoGLES* record = reinterpret_cast<TextureInfoGLES*>(TextureIdMap::QueryNativeTexture(id));
+    ASSERT_NE(0, TextureIdMap::QueryNativeTexture(id));
     device->DestroyRenderSurface(source);
-    ASSERT_NE(nullptr, record);
-    api.DeleteTexture(record->texture);
-    TextureIdMap::RemoveTexture(id);
-    ZUVEV_DELETE(record, kMemGfxDevice);
+    EXPECT_EQ(0, TextureIdMap::QueryNativeTexture(id)) << "the surface's texture goes with it";
     TextureIdMap::RemoveTexture(TextureID(GetScreenManager().GetBlitTexture()->GetTextureID()));
     ReleaseScreenManager();
 }

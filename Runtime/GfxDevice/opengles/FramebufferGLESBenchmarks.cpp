@@ -1,6 +1,6 @@
-// Render-target switches through the framebuffer manager and buffers through
-// the pool, each against the plain GL calls doing the same work, on the
-// machine's driver.
+// Render-target switches through the framebuffer manager, buffers through
+// the pool and 2D texture uploads through the device's upload code, each
+// against the plain GL calls doing the same work, on the machine's driver.
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -12,6 +12,8 @@
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTextures.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/GfxDevice/opengles/Testing/TestContextGLES.h"
 
 namespace
@@ -175,9 +177,64 @@ void BM_BufferPool_Baseline(benchmark::State& benchState)
     api.Invalidate(GetTestContextGLES().framebuffer.framebuffer, 0);
     benchState.SetItemsProcessed(benchState.iterations() * kBuffersPerFrame);
 }
+
+// A 256x256 RGBA32 texture with its mip chain, as the texture code sends it.
+const int kUploadSize = 256;
+std::vector<unsigned char> MipChainData()
+{
+    return std::vector<unsigned char>((size_t)CalculateImageMipMapSize(kUploadSize, kUploadSize, kTexFormatRGBA32), 0x3C);
+}
+
+void BM_TextureUpload2D(benchmark::State& benchState)
+{
+    ApiGLES* const glApi = BenchmarkApi(benchState);
+    if (glApi == nullptr)
+        return;
+    ApiGLES& api = *glApi;
+    DeviceStateGLES state;
+    state.api = &api;
+    const std::vector<unsigned char> data = MipChainData();
+    const int levels = CalculateMipMapCount3D(kUploadSize, kUploadSize, 1);
+    for (auto _ : benchState)
+    {
+        GLuint texture = api.GenTexture(kTexDim2D);
+        gles::UploadTexture(state, texture, kTexDim2D, kTexFormatRGBA32, data.data(), 0, kUploadSize, kUploadSize, 1, levels, 0,
+                            kTexColorSpaceLinear, kTexUsageNone);
+        api.DeleteTexture(texture);
+    }
+    api.Invalidate(GetTestContextGLES().framebuffer.framebuffer, 0);
+}
+
+void BM_TextureUpload2D_Baseline(benchmark::State& benchState)
+{
+    ApiGLES* const glApi = BenchmarkApi(benchState);
+    if (glApi == nullptr)
+        return;
+    ApiGLES& api = *glApi;
+    const std::vector<unsigned char> data = MipChainData();
+    const int levels = CalculateMipMapCount3D(kUploadSize, kUploadSize, 1);
+    for (auto _ : benchState)
+    {
+        GLuint texture = 0;
+        api.glGenTextures(1, &texture);
+        api.glBindTexture(GL_TEXTURE_2D, texture);
+        api.glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, kUploadSize, kUploadSize);
+        const unsigned char* level = data.data();
+        for (int i = 0; i < levels; ++i)
+        {
+            const int size = std::max(kUploadSize >> i, 1);
+            api.glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, level);
+            level += (size_t)size * size * 4;
+        }
+        api.glDeleteTextures(1, &texture);
+    }
+    api.Invalidate(GetTestContextGLES().framebuffer.framebuffer, 0);
+}
 }
 
 BENCHMARK(BM_RenderTargetSwitch);
 BENCHMARK(BM_RenderTargetSwitch_Baseline);
 BENCHMARK(BM_BufferPool);
 BENCHMARK(BM_BufferPool_Baseline);
+BENCHMARK(BM_TextureUpload2D);
+BENCHMARK(BM_TextureUpload2D_Baseline);

@@ -214,18 +214,13 @@ protected:
         TextureIdMap::Initialize();
     }
 
-    // Destroys the surface and what the device's texture deletion would free.
+    // Destroys the surface and its texture (when this device is not the
+    // engine's, the surface release does not reach its texture deletion).
     void DestroySurface(RenderSurfaceHandle& handle)
     {
         const TextureID id = handle.object->textureID;
-        TextureInfoGLES* record = reinterpret_cast<TextureInfoGLES*>(TextureIdMap::QueryNativeTexture(id));
         device->DestroyRenderSurface(handle);
-        if (record != nullptr)
-        {
-            device->GetApi().DeleteTexture(record->texture);
-            TextureIdMap::RemoveTexture(id);
-            ZUVEV_DELETE(record, kMemGfxDevice);
-        }
+        device->DeleteTexture(id);
     }
 };
 

@@ -1,20 +1,14 @@
 // Neutral answers of the device operations whose paths are not built yet:
 // no program becomes active, a draw only prepares the framebuffer, the
 // dynamic VBO refuses every chunk, compute and skinning create nothing
-// (GfxDevice's defaults); texture uploads, image readback and grabs do
-// nothing. Each moves into its
-// own file when its path is built, and this file goes.
+// (GfxDevice's defaults); image readback and grabs do nothing. Each moves
+// into its own file when its path is built, and this file goes.
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 
-void GfxDeviceGLES::SetTextures(ShaderType, int, const GfxTextureParam*) {}
-void GfxDeviceGLES::SetTextureParams(TextureID, TextureDimension, TextureFilterMode, TextureWrapMode, int, float, bool, TextureColorSpace,
-                                     ShadowSamplingMode)
-{
-}
 void GfxDeviceGLES::SetShaderPropertiesCopied(const ShaderPropertySheet&) {}
 void GfxDeviceGLES::SetShadersThreadable(GpuProgram**, const GpuProgramParameters**, const unsigned char* const*) {}
 bool GfxDeviceGLES::IsShaderActive(ShaderType) const { return false; }
@@ -30,15 +24,6 @@ DynamicVBO* GfxDeviceGLES::CreateDynamicVBO()
     // No buffers are ever made, so every chunk is refused.
     return ZUVEV_NEW(GenericDynamicVBO, kMemGfxDevice)(*this, kGfxBufferModeDynamic, 0, 0);
 }
-
-void GfxDeviceGLES::UploadTexture2D(TextureID, TextureDimension, const unsigned char*, int, int, int, TextureFormat, int, unsigned,
-                                    TextureUsageMode, TextureColorSpace)
-{
-}
-void GfxDeviceGLES::UploadTextureSubData2D(TextureID, const unsigned char*, int, int, int, int, int, int, TextureFormat, TextureColorSpace) {}
-void GfxDeviceGLES::UploadTextureCube(TextureID, const unsigned char*, int, int, int, TextureFormat, int, unsigned, TextureColorSpace) {}
-void GfxDeviceGLES::UploadTexture3D(TextureID, const unsigned char*, int, int, int, int, TextureFormat, int, unsigned) {}
-void GfxDeviceGLES::DeleteTexture(TextureID) {}
 
 bool GfxDeviceGLES::ReadbackImage(ImageReference&, int, int, int, int, int, int) { return false; }
 void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) {}
