@@ -21,7 +21,16 @@
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Logging/LogAssert.h"
 
+// Both compilers' address-sanitizer builds (clang 14 names it only as a feature).
 #if defined(__SANITIZE_ADDRESS__)
+#define VU2RID_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VU2RID_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(VU2RID_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -618,7 +627,7 @@ void vu2rid_gc_collect(int)
         NotifyFinalizers();
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VU2RID_ADDRESS_SANITIZER)
 namespace
 {
     // The ranges of live managed objects handed to LeakSanitizer as root

@@ -23,6 +23,9 @@ static bool SwallowLogEntry(LogType, const char*, va_list)
     return false;
 }
 
+// The managed runtime's collector (Platform/ManagedRuntime).
+extern "C" void vu2rid_gc_expose_heap_to_leak_check(bool expose);
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RuntimeInitialize();
@@ -96,9 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     file->Release();
-    // The objects read are garbage now.
-    static int s_Inputs = 0;
-    if (++s_Inputs % 64 == 0)
-        scripting_gc_collect(0);
+    // The objects read are garbage now. The leak check after an input cannot
+    // see the collector's heap: a full collection runs their finalizers (which
+    // free their native records), and the objects still live are exposed to
+    // the check as roots.
+    vu2rid_gc_expose_heap_to_leak_check(false);
+    vu2rid_gc_expose_heap_to_leak_check(true);
     return 0;
 }
