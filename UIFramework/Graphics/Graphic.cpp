@@ -9,22 +9,10 @@
 #include "EngineScriptingAPI/UI/RectTransformUtility.h"
 #include "UIFramework/Utility/ListPool.h"
 
-// The vertex helper, the mesh-modifier interface, the colour tweens and the
-// layout rebuilder are built beside the graphic; until each is there, the
-// graphic does without it (the default quad goes straight into the mesh).
-#if __has_include("UIFramework/Graphics/VertexHelper.h") && __has_include("UIFramework/Graphics/IMeshModifier.h")
-#define ZUVEV_UI_HAS_VERTEX_HELPER 1
 #include "UIFramework/Graphics/IMeshModifier.h"
-#include "UIFramework/Graphics/VertexHelper.h"
-#endif
-#if __has_include("UIFramework/Graphics/TweenRunner.h")
-#define ZUVEV_UI_HAS_TWEENS 1
 #include "UIFramework/Graphics/TweenRunner.h"
-#endif
-#if __has_include("UIFramework/Layout/LayoutRebuilder.h")
-#define ZUVEV_UI_HAS_LAYOUT_REBUILDER 1
+#include "UIFramework/Graphics/VertexHelper.h"
 #include "UIFramework/Layout/LayoutRebuilder.h"
-#endif
 
 namespace ZuvevEngine::UI
 {
@@ -40,14 +28,25 @@ namespace ZuvevEngine::UI
 
         void MarkLayoutForRebuild(RectTransform* rect)
         {
-#if ZUVEV_UI_HAS_LAYOUT_REBUILDER
             LayoutRebuilder::MarkLayoutForRebuild(rect);
-#else
-            (void)rect;
-#endif
         }
 
         bool SameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+        // Hands each mesh modifier on the graphic's object to visit, in component order.
+        template<class Visit>
+        void ForEachMeshModifier(Graphic& graphic, Visit visit)
+        {
+            ComponentList* components = ListPool<Component*>::Get();
+            graphic.GetComponents<Component>(components);
+            for (int32_t i = 0; i < components->get_Count(); ++i)
+            {
+                Vu2Rid::InterfaceRef<IMeshModifier> modifier = Vu2Rid::AsInterface<IMeshModifier>(components->get_Item(i));
+                if (modifier)
+                    visit(modifier);
+            }
+            ListPool<Component*>::Release(components);
+        }
     }
 
     void Graphic::Ctor()
@@ -55,11 +54,9 @@ namespace ZuvevEngine::UI
         m_Color = Color(1.0F, 1.0F, 1.0F, 1.0F);
         m_RaycastTarget = true;
         Super::Ctor();
-#if ZUVEV_UI_HAS_TWEENS
         if (m_ColorFader == nullptr)
             m_ColorFader = Vu2Rid::New<TweenRunner<ColorTween>>();
         static_cast<TweenRunner<ColorTween>*>(m_ColorFader)->Init(this);
-#endif
         m_UseLegacyMeshGeneration = true;
     }
 
@@ -226,7 +223,6 @@ namespace ZuvevEngine::UI
         }
     }
 
-#if ZUVEV_UI_HAS_VERTEX_HELPER
     void Graphic::DoMeshGeneration()
     {
         if (s_SharedVertexHelper == nullptr)
@@ -235,15 +231,9 @@ namespace ZuvevEngine::UI
             OnPopulateMesh(s_SharedVertexHelper);
         else
             s_SharedVertexHelper->Clear();
-        ComponentList* components = ListPool<Component*>::Get();
-        GetComponents<Component>(components);
-        for (int32_t i = 0; i < components->get_Count(); ++i)
-        {
-            Vu2Rid::InterfaceRef<IMeshModifier> modifier = Vu2Rid::AsInterface<IMeshModifier>(components->get_Item(i));
-            if (modifier)
-                modifier.Call(IMeshModifier::ModifyMeshHelper, s_SharedVertexHelper);
-        }
-        ListPool<Component*>::Release(components);
+        ForEachMeshModifier(*this, [](Vu2Rid::InterfaceRef<IMeshModifier>& modifier) {
+            modifier.Call(IMeshModifier::ModifyMeshHelper, s_SharedVertexHelper);
+        });
         s_SharedVertexHelper->FillMesh(get_workerMesh());
         get_canvasRenderer()->SetMesh(get_workerMesh());
     }
@@ -255,15 +245,7 @@ namespace ZuvevEngine::UI
             OnPopulateMesh(mesh);
         else
             mesh->Clear();
-        ComponentList* components = ListPool<Component*>::Get();
-        GetComponents<Component>(components);
-        for (int32_t i = 0; i < components->get_Count(); ++i)
-        {
-            Vu2Rid::InterfaceRef<IMeshModifier> modifier = Vu2Rid::AsInterface<IMeshModifier>(components->get_Item(i));
-            if (modifier)
-                modifier.Call(IMeshModifier::ModifyMesh, mesh);
-        }
-        ListPool<Component*>::Release(components);
+        ForEachMeshModifier(*this, [mesh](Vu2Rid::InterfaceRef<IMeshModifier>& modifier) { modifier.Call(IMeshModifier::ModifyMesh, mesh); });
         get_canvasRenderer()->SetMesh(mesh);
     }
 
@@ -288,57 +270,6 @@ namespace ZuvevEngine::UI
         vh->AddTriangle(0, 1, 2);
         vh->AddTriangle(2, 3, 0);
     }
-#else
-    // Without the vertex helper both paths write the default quad into the
-    // worker mesh; there are no mesh modifiers yet.
-    void Graphic::DoMeshGeneration() { DoLegacyMeshGeneration(); }
-
-    void Graphic::DoLegacyMeshGeneration()
-    {
-        Mesh* mesh = get_workerMesh();
-        if (RectIsValid(get_rectTransform()))
-            OnPopulateMesh(mesh);
-        else
-            mesh->Clear();
-        get_canvasRenderer()->SetMesh(mesh);
-    }
-
-    void Graphic::OnPopulateMesh(Mesh* m)
-    {
-        using namespace System::Collections::Generic;
-        Rect r = GetPixelAdjustedRect();
-        float left = r.x, bottom = r.y, right = r.x + r.width, top = r.y + r.height;
-        Color32 color32(m_Color);
-        List<Vector3>* positions = ListPool<Vector3>::Get();
-        List<Color32>* colors = ListPool<Color32>::Get();
-        List<Vector2>* uvs = ListPool<Vector2>::Get();
-        List<int32_t>* indices = ListPool<int32_t>::Get();
-        positions->Add(Vector3(left, bottom, 0.0F));
-        positions->Add(Vector3(left, top, 0.0F));
-        positions->Add(Vector3(right, top, 0.0F));
-        positions->Add(Vector3(right, bottom, 0.0F));
-        for (int32_t i = 0; i < 4; ++i)
-            colors->Add(color32);
-        uvs->Add(Vector2(0.0F, 0.0F));
-        uvs->Add(Vector2(0.0F, 1.0F));
-        uvs->Add(Vector2(1.0F, 1.0F));
-        uvs->Add(Vector2(1.0F, 0.0F));
-        for (int32_t index : {0, 1, 2, 2, 3, 0})
-            indices->Add(index);
-        m->Clear();
-        m->SetVertices(positions);
-        m->SetColors(colors);
-        m->SetUVs(0, uvs);
-        m->SetTriangles(indices, 0);
-        m->RecalculateBounds();
-        ListPool<Vector3>::Release(positions);
-        ListPool<Color32>::Release(colors);
-        ListPool<Vector2>::Release(uvs);
-        ListPool<int32_t>::Release(indices);
-    }
-
-    void Graphic::OnPopulateMesh(VertexHelper*) {}
-#endif
 
     bool Graphic::Raycast(Vector2 sp, Camera* eventCamera)
     {
@@ -470,7 +401,6 @@ namespace ZuvevEngine::UI
         return RectTransformUtility::PixelAdjustPoint(point, get_transform(), canvas);
     }
 
-#if ZUVEV_UI_HAS_TWEENS
     void Graphic::CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha)
     {
         CrossFadeColor(targetColor, duration, ignoreTimeScale, useAlpha, true);
@@ -501,7 +431,6 @@ namespace ZuvevEngine::UI
     {
         CrossFadeColor(CreateColorFromAlpha(alpha), duration, ignoreTimeScale, true, false);
     }
-#endif
 
     void Graphic::RegisterDirtyLayoutCallback(DirtyCallback* action) { m_LayoutDirtyCallbacks = Vu2Rid::Combine(m_LayoutDirtyCallbacks, action); }
     void Graphic::UnregisterDirtyLayoutCallback(DirtyCallback* action) { m_LayoutDirtyCallbacks = Vu2Rid::Remove(m_LayoutDirtyCallbacks, action); }
@@ -567,9 +496,7 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::Graphic)
     VU2RID_STATIC_FIELD(s_DefaultMaterialCache);
     VU2RID_STATIC_FIELD(s_WhiteTextureCache);
     VU2RID_STATIC_FIELD(s_SharedMesh);
-#if ZUVEV_UI_HAS_VERTEX_HELPER
     VU2RID_STATIC_FIELD(s_SharedVertexHelper);
-#endif
     VU2RID_PRIVATE_FIELD(m_Material).Attribute<ZuvevEngine::SerializeField>().Attribute<ZuvevEngine::Serialization::FormerlySerializedAsAttribute>("m_Mat");
     VU2RID_PRIVATE_FIELD(m_Color).Attribute<ZuvevEngine::SerializeField>();
     VU2RID_PRIVATE_FIELD(m_RaycastTarget).Attribute<ZuvevEngine::SerializeField>();
@@ -611,9 +538,7 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::Graphic)
     VU2RID_VIRTUAL(UpdateMaterial);
     VU2RID_VIRTUAL(UpdateGeometry);
     c.Virtual<static_cast<void (Self::*)(ZuvevEngine::Mesh*)>(&Self::OnPopulateMesh)>("OnPopulateMesh");
-#if ZUVEV_UI_HAS_VERTEX_HELPER
     c.Virtual<static_cast<void (Self::*)(ZuvevEngine::UI::VertexHelper*)>(&Self::OnPopulateMesh)>("OnPopulateMesh");
-#endif
     VU2RID_VIRTUAL(Raycast);
     VU2RID_VIRTUAL(SetNativeSize);
     VU2RID_VIRTUAL(OnFillVBO);
@@ -626,11 +551,9 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::Graphic)
     VU2RID_VIRTUAL(OnCanvasHierarchyChanged);
     VU2RID_METHOD(GetPixelAdjustedRect);
     VU2RID_METHOD(PixelAdjustPoint);
-#if ZUVEV_UI_HAS_TWEENS
     c.Method<static_cast<void (Self::*)(ZuvevEngine::Color, float, bool, bool)>(&Self::CrossFadeColor)>("CrossFadeColor");
     c.Method<static_cast<void (Self::*)(ZuvevEngine::Color, float, bool, bool, bool)>(&Self::CrossFadeColor)>("CrossFadeColor");
     VU2RID_METHOD(CrossFadeAlpha);
-#endif
     VU2RID_METHOD(CreateColorFromAlpha);
     VU2RID_METHOD(RegisterDirtyLayoutCallback);
     VU2RID_METHOD(UnregisterDirtyLayoutCallback);
