@@ -28,14 +28,6 @@ namespace ZuvevEngine::UI
             Debug::LogError(System::String::New(text));
         }
 
-        // Empties the queue from its end: the set's Clear would drop the
-        // map's storage, which the next frame's queuing would allocate again.
-        void Empty(CanvasUpdateRegistry::ElementSet* queue)
-        {
-            for (int32_t i = queue->get_Count() - 1; i >= 0; --i)
-                queue->RemoveAt(i);
-        }
-
         // Clears a pass flag however the pass is left.
         struct PassFlag
         {
@@ -196,7 +188,7 @@ namespace ZuvevEngine::UI
                 RunStage(m_LayoutRebuildQueue, static_cast<CanvasUpdate>(stage));
             for (int32_t i = 0; i < m_LayoutRebuildQueue->get_Count(); ++i)
                 Element(m_LayoutRebuildQueue->get_Item(i)).Call(ICanvasElement::LayoutComplete);
-            Empty(m_LayoutRebuildQueue);
+            m_LayoutRebuildQueue->Clear();
         }
 
         ClipperRegistry::get_instance()->Cull();
@@ -206,7 +198,7 @@ namespace ZuvevEngine::UI
             RunStage(m_GraphicRebuildQueue, static_cast<CanvasUpdate>(stage));
         for (int32_t i = 0; i < m_GraphicRebuildQueue->get_Count(); ++i)
             Element(m_GraphicRebuildQueue->get_Item(i)).Call(ICanvasElement::GraphicUpdateComplete);
-        Empty(m_GraphicRebuildQueue);
+        m_GraphicRebuildQueue->Clear();
     }
 
     int32_t CanvasUpdateRegistry::ParentCount(Transform* child)

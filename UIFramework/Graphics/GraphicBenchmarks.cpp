@@ -38,6 +38,7 @@
 #include "UIFramework/Graphics/GraphicRaycaster.h"
 #include "UIFramework/Graphics/GraphicsTestClasses.h"
 #include "UIFramework/UIFrameworkAssembly.h"
+#include "UIFramework/UIFrameworkBenchmarkSupport.h"
 
 namespace
 {
@@ -88,21 +89,7 @@ namespace
     GraphicBench& GetBench()
     {
         static GraphicBench bench = [] {
-            RegisterComponentStandIns();
-            RegisterCanvasStandIn();
-            Vu2Rid::StartRuntimeForTests();
-            RegisterTestImageOnce(ZuvevEngine::UI::RegisterUIFrameworkAssembly);
-            RegisterTestImageOnce(GraphicsTests::RegisterGraphicsTestImage);
-            RegisterAllInternalCalls();
-            EnsureManagerClassesRegistered();
-            EnsureObjectLifecycleInitialized();
-            auto* manager = static_cast<MonoManager*>(Object::Produce(MonoManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-            SetManagerPtrInContext(ManagerContext::kMonoManager, manager);
-            manager->SetAssemblyNames({"ZuvevEngine.dll", ZuvevEngine::UI::kAssemblyName, GraphicsTests::kGraphicsTestImage});
-            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
-            for (auto [classID, slot] : {std::pair{TimeManager::GetClassIDStatic(), int(ManagerContext::kTimeManager)},
-                                         std::pair{DelayedCallManager::GetClassIDStatic(), int(ManagerContext::kDelayedCallManager)}})
-                SetManagerPtrInContext(slot, Object::Produce(classID, 0, kMemManager, kCreateObjectDefault));
+            UIFrameworkTest::StartBenchmarkRuntimeOnce();
             g_ViewInfo = ViewInfo();
             InitScreenManager();
             ViewInfo_OnViewResized(640, 1136, 1);

@@ -22,7 +22,6 @@
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Misc/ComponentStandIns.h"
-#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Mono/ScriptFrameTestSupport.h"
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
@@ -32,11 +31,12 @@
 #include "Runtime/Testing/LogCapture.h"
 #include "UIFramework/Graphics/Graphic.h"
 #include "UIFramework/Graphics/GraphicsTestClasses.h"
+#include "UIFramework/MadeGameObjects.h"
 #include "UIFramework/UIFrameworkAssembly.h"
 
 namespace GraphicsTests
 {
-    class GraphicsTest : public EngineScriptingAPITest::OverTheEngine
+    class GraphicsTest : public EngineScriptingAPITest::OverTheEngine, protected UIFrameworkTest::MadeGameObjects
     {
     protected:
         static constexpr float kFrameSeconds = 0.02F;
@@ -65,34 +65,13 @@ namespace GraphicsTests
         }
         void TearDown() override
         {
-            for (int id : m_Made)
-                if (::Object* object = ::Object::IDToPointer(id))
-                    DestroyObjectHighLevel(object, true);
-            m_Made.clear();
+            DestroyMade();
             // A frame with the objects gone empties the registry's queues.
             UIFrame();
             GetDelayedCallManager().ClearAll();
             ReleaseScreenManager();
             Calls().clear();
             OverTheEngine::TearDown();
-        }
-
-        // A new root game object (destroyed after the test), or a child of parent.
-        ZuvevEngine::GameObject* Make(const char* name, ZuvevEngine::GameObject* parent = nullptr)
-        {
-            ZuvevEngine::GameObject* made = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString(name));
-            if (parent != nullptr)
-                made->get_transform()->SetParent(parent->get_transform(), false);
-            else
-                m_Made.push_back(made->GetInstanceID());
-            return made;
-        }
-        template<class T>
-        T* MakeWith(const char* name, ZuvevEngine::GameObject* parent = nullptr)
-        {
-            T* component = Make(name, parent)->AddComponent<T>();
-            EXPECT_NE(nullptr, component) << name;
-            return component;
         }
 
         // An overlay canvas object (with a rect transform) at the given scale factor.
@@ -139,7 +118,6 @@ namespace GraphicsTests
             gPlayerLoopCallbacks.WillRenderCanvases();
         }
 
-        std::vector<int> m_Made;
         ScopedManualTimeSource m_Clock;
     };
 }
