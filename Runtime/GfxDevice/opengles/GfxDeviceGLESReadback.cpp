@@ -303,7 +303,9 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Rende
 
     gles::SetTexture(m_State, texture, kTexDim2D, 0, kSamplerNone);
     const gl::TexFormat sourceFormat = from != nullptr && from->format != gl::kTexFormatNone ? (gl::TexFormat)from->format : gl::kTexFormatRGBA8;
-    const bool sourceTexture = from != nullptr && !IsBackBuffer(framebuffer, from) && gles::GetGLTexture(from->textureID) != 0;
+    // The resolved copy is a texture even when the back buffer was resolved.
+    const bool sourceTexture =
+        from != nullptr && gles::GetGLTexture(from->textureID) != 0 && (from != source || !IsBackBuffer(framebuffer, source));
     const bool sameIntegerness = gl::IsFormatInteger(sourceFormat) == gl::IsFormatInteger(destinationFormat);
     const bool anyFloat = gl::IsFormatIEEE754(sourceFormat) || gl::IsFormatIEEE754(destinationFormat);
     const bool desktop = IsGfxLevelCore(GetGraphicsCaps().gles.featureLevel);

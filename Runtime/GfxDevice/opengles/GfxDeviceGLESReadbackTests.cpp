@@ -440,3 +440,39 @@ TEST_F(GfxDeviceGLESReadbackTest, Grab_ClipsToTheSourceAndTheTexture_RefusesAnEm
     }
     EXPECT_EQ(kBlue, Read(&destination).Pixel(4, 0)) << "unchanged";
 }
+
+TEST_F(GfxDeviceGLESReadbackTest, Grab_FromAMultisampledTarget_ResolvesWholeIntoTheTexture_OrAPartFromAResolvedCopy)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    ASSERT_TRUE(caps.hasMultiSample);
+    caps.hasMultiSampleAutoResolve = false;
+    struct Case
+    {
+        const char* what;
+        int x, y, size;
+        int blits, quads;
+    };
+    const Case cases[] = {
+        { "the whole source: resolved straight into the texture", 0, 0, 16, 1, 0 },
+        { "a part: resolved, then drawn from the resolved texture", 8, 8, 8, 1, 1 },
+    };
+    for (const Case& c : cases)
+    {
+        RenderSurfaceGLES& multisampled = Surface(16, false, kRTARGB32, 4);
+        RenderSurfaceGLES& destination = Surface(c.size, true);
+        Target(&multisampled);
+        device->Clear(1, ColorRGBAf(0, 0, 1, 1), 1.0F, 0);
+        ClearRect(8, 8, 8, 8, ColorRGBAf(1, 0, 0, 1));
+        ClearGLErrors();
+        CountingTableGLES counts(device->GetApi());
+        counts.Count<&ApiGLES::glBlitFramebuffer>();
+        counts.Count<&ApiGLES::glDrawElements>();
+        device->GrabIntoRenderTexture(RenderSurfaceHandle(&destination), RenderSurfaceHandle(), c.x, c.y, c.size, c.size);
+        EXPECT_EQ(c.blits, CountingTableGLES::Calls<&ApiGLES::glBlitFramebuffer>()) << c.what;
+        EXPECT_EQ(c.quads, CountingTableGLES::Calls<&ApiGLES::glDrawElements>()) << c.what;
+        EXPECT_EQ((GLenum)GL_NO_ERROR, device->GetApi().glGetError()) << c.what;
+        const GuardedImage read = Read(&destination);
+        EXPECT_EQ(kRed, read.Pixel(c.size - 1, c.size - 1)) << c.what;
+        EXPECT_EQ(c.size == 16 ? kBlue : kRed, read.Pixel(0, 0)) << c.what;
+    }
+}
