@@ -16,6 +16,10 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/Testing/TestContextGLES.h"
+#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 
 class HeadlessSurfacesTest : public ::testing::Test
 {
@@ -163,4 +167,150 @@ TEST_F(HeadlessSurfacesTest, WithoutTheOpenGLESDevice_NothingIsMade)
     EXPECT_FALSE(CreateHeadlessSurfaces(32, 32, surfaces));
     EXPECT_EQ(nullptr, surfaces.color);
     EXPECT_FALSE(CreateHeadlessSurfaces(0, 32, surfaces));
+}
+
+namespace
+{
+    // A shell's texture: made and deleted by the test, never by the engine.
+    struct ShellTexture
+    {
+        explicit ShellTexture(ApiGLES& gl, int size) : api(gl), name(gl.CreateTexture(kTexDim2D, gl::kTexFormatRGBA8, 1, size, size, 1)) {}
+        ~ShellTexture() { api.DeleteTexture(name); }
+        bool Exists() const { return reinterpret_cast<PFNGLISTEXTUREPROC>(gles::GetProcAddress("glIsTexture"))(name) == GL_TRUE; }
+        ApiGLES& api;
+        GLuint name;
+    };
+}
+
+TEST_F(HeadlessSurfacesTest, ExternalSurfaceOverATexture_RendersIntoTheShellsTexture_UpdatedAndDestroyedWithoutDeletingIt)
+{
+    ApiGLES& api = device->GetApi();
+    ShellTexture shell(api, 16);
+    RenderSurfaceDesc desc;
+    desc.width = desc.height = 16;
+    desc.samples = 64;
+    ZuvevRenderSurface* external = ZuvevCreateExternalSurfaceGLES(nullptr, 1, shell.name, 0, GL_RGBA8, &desc);
+    ASSERT_NE(nullptr, external);
+    RenderSurfaceGLES* surface = reinterpret_cast<RenderSurfaceGLES*>(external);
+    ASSERT_NE(TextureID(0), surface->textureID);
+    EXPECT_EQ(shell.name, gles::GetGLTexture(surface->textureID)) << "the shell's texture, not one the engine made";
+    EXPECT_EQ(gl::kTexFormatRGBA8, (int)surface->format);
+    EXPECT_EQ(1, surface->colorSurface);
+    EXPECT_EQ(std::max(1, GetGraphicsCaps().gles.maxSamples), surface->samples) << "clamped to the driver's";
+
+    surface->samples = 1;
+    ZuvevSetRenderTarget(external, nullptr);
+    device->SetViewport(RectT<int>(0, 0, 16, 16));
+    device->Clear(1, ColorRGBAf(0, 1, 0, 1), 1.0F, 0);
+    std::vector<unsigned char> pixels(16 * 16 * 4, 0);
+    ImageReference image(16, 16, 16 * 4, kTexFormatRGBA32, pixels.data());
+    ASSERT_TRUE(device->ReadbackImage(image, 0, 0, 16, 16, 0, 0));
+    EXPECT_EQ(255, pixels[(15 * 16 + 15) * 4 + 1]);
+
+    // A second texture in place, then a renderbuffer: the records follow,
+    // the shell's textures stay.
+    ShellTexture second(api, 16);
+    const TextureID id = surface->textureID;
+    ASSERT_EQ(external, ZuvevCreateExternalSurfaceGLES(external, 1, second.name, 0, GL_RGBA8, &desc));
+    EXPECT_EQ(id, surface->textureID);
+    EXPECT_EQ(second.name, gles::GetGLTexture(id));
+    GLuint renderbuffer = api.CreateRenderbuffer(1, gl::kTexFormatRGBA8, 16, 16);
+    ASSERT_EQ(external, ZuvevCreateExternalSurfaceGLES(external, 1, 0, renderbuffer, GL_RGBA8, &desc));
+    EXPECT_EQ(TextureID(0), surface->textureID);
+    EXPECT_EQ(renderbuffer, surface->buffer);
+    EXPECT_EQ(0, TextureIdMap::QueryNativeTexture(id)) << "the texture's record is forgotten";
+    EXPECT_TRUE(shell.Exists());
+    EXPECT_TRUE(second.Exists());
+
+    ZuvevRenderSurface* depth = ZuvevCreateExternalSurfaceGLES(nullptr, 0, 0, renderbuffer, GL_DEPTH24_STENCIL8, &desc);
+    EXPECT_EQ(0, reinterpret_cast<RenderSurfaceGLES*>(depth)->colorSurface);
+    EXPECT_EQ(1, reinterpret_cast<RenderSurfaceGLES*>(depth)->hasStencil);
+    ZuvevDestroyExternalSurface(depth);
+
+    ASSERT_EQ(external, ZuvevCreateExternalSurfaceGLES(external, 1, shell.name, 0, GL_RGBA8, &desc));
+    const TextureID again = surface->textureID;
+    ZuvevDestroyExternalSurface(external);
+    EXPECT_EQ(0, TextureIdMap::QueryNativeTexture(again));
+    EXPECT_TRUE(shell.Exists());
+    api.DeleteRenderbuffer(renderbuffer);
+}
+
+TEST_F(HeadlessSurfacesTest, DummySurface_HasNoStorage_AnExistingOneIsRedescribedAndForgetsItsTexture)
+{
+    ShellTexture shell(device->GetApi(), 8);
+    RenderSurfaceDesc desc;
+    desc.width = 24;
+    desc.height = 12;
+    desc.samples = 4;
+    desc.backBuffer = true;
+    ZuvevRenderSurface* made = ZuvevCreateDummySurface(nullptr, 0, &desc);
+    ZuvevRenderSurface* external = ZuvevCreateExternalSurfaceGLES(nullptr, 1, shell.name, 0, GL_RGBA8, &desc);
+    const TextureID id = reinterpret_cast<RenderSurfaceGLES*>(external)->textureID;
+    ASSERT_EQ(external, ZuvevCreateDummySurface(external, 1, &desc));
+    for (ZuvevRenderSurface* dummy : { made, external })
+    {
+        const RenderSurfaceGLES* s = reinterpret_cast<RenderSurfaceGLES*>(dummy);
+        EXPECT_TRUE(gles::IsDummySurface(s));
+        EXPECT_EQ(24, s->width);
+        EXPECT_EQ(12, s->height);
+        EXPECT_EQ(1, s->samples);
+        EXPECT_EQ(TextureID(0), s->textureID);
+        EXPECT_EQ(0u, s->buffer);
+        EXPECT_EQ(1, s->backBuffer);
+        EXPECT_FALSE(gles::HasStorage(s));
+    }
+    EXPECT_EQ(0, reinterpret_cast<RenderSurfaceGLES*>(made)->colorSurface);
+    EXPECT_EQ(1, reinterpret_cast<RenderSurfaceGLES*>(external)->colorSurface);
+    EXPECT_EQ(0, TextureIdMap::QueryNativeTexture(id));
+    EXPECT_TRUE(shell.Exists());
+    ZuvevDestroyExternalSurface(made);
+    ZuvevDestroyExternalSurface(external);
+}
+
+TEST_F(HeadlessSurfacesTest, DisableRenderBuffers_ClearsTheTargetTextureOfCamerasRenderingIntoTheSurfaces)
+{
+    ASSERT_TRUE(CreateHeadlessSurfaces(16, 16, surfaces));
+    RegisterComponentStandIns();
+    RenderManager manager;
+    SetRenderManagerPtr(&manager);
+    RenderSurfaceBase* color = reinterpret_cast<RenderSurfaceBase*>(surfaces.color);
+    RenderSurfaceBase* depth = reinterpret_cast<RenderSurfaceBase*>(surfaces.depth);
+    RenderSurfaceGLES other;
+    struct Case
+    {
+        const char* what;
+        RenderSurfaceBase* color;
+        RenderSurfaceBase* depth;
+        bool detached;
+    };
+    const Case cases[] = {
+        { "into the colour surface", color, &other, true },
+        { "into the depth surface", &other, depth, true },
+        { "elsewhere", &other, &other, false },
+    };
+    std::vector<Camera*> cameras;
+    std::vector<RenderTexture*> textures;
+    for (const Case& c : cases)
+    {
+        Camera* camera = CreateObjectFromCode<Camera>();
+        RenderTexture* texture = CreateObjectFromCode<RenderTexture>();
+        camera->SetTargetTexture(texture);
+        camera->SetCurrentTargetSurfaces(c.color, c.depth);
+        manager.AddCamera(*camera, true);
+        cameras.push_back(camera);
+        textures.push_back(texture);
+    }
+    ZuvevDisableRenderBuffers(surfaces.color, surfaces.depth);
+    for (size_t i = 0; i < cameras.size(); ++i)
+    {
+        EXPECT_EQ(cases[i].detached, cameras[i]->GetTargetTexture().GetInstanceID() == 0) << cases[i].what;
+        EXPECT_EQ(cases[i].detached, cameras[i]->GetCurrentTargetColorSurface() == nullptr) << cases[i].what;
+    }
+    for (size_t i = 0; i < cameras.size(); ++i)
+    {
+        manager.RemoveCamera(*cameras[i]);
+        DestroySingleObject(cameras[i]);
+        DestroySingleObject(textures[i]);
+    }
+    SetRenderManagerPtr(nullptr);
 }

@@ -6,6 +6,8 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/TranslateGLES.h"
+#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
 // With the OpenGL ES device the surfaces are its render-surface records and
@@ -30,18 +32,16 @@ namespace
         return setup;
     }
 
-    // Fills the record from the description; the storage is the shell's.
-    void Describe(RenderSurfaceGLES& surface, bool color, const RenderSurfaceDesc& desc)
+    // Forgets the record of a shell texture the surface was over; the GL
+    // texture stays the shell's.
+    void ForgetShellTexture(GfxDeviceGLES& device, RenderSurfaceBase* surface)
     {
-        surface.width = desc.width;
-        surface.height = desc.height;
-        surface.depth = desc.depth;
-        surface.samples = std::max(1, std::min(desc.samples, std::max(1, GetGraphicsCaps().gles.maxSamples)));
-        surface.dim = kTexDim2D;
-        surface.colorSurface = color ? 1 : 0;
-        surface.backBuffer = desc.backBuffer ? 1 : 0;
-        surface.loadAction = 0;
-        surface.storeAction = 0;
+        if (surface != nullptr && surface->textureID != TextureID(0))
+        {
+            device.UnregisterNativeTexture(surface->textureID);
+            device.FreeTextureID(surface->textureID);
+            surface->textureID = TextureID(0);
+        }
     }
 }
 
@@ -51,19 +51,13 @@ extern "C" ZuvevRenderSurface* ZuvevCreateExternalSurfaceGLES(ZuvevRenderSurface
     GfxDeviceGLES* device = GLESDevice();
     if (device == nullptr || desc == nullptr)
         return nullptr;
+    RenderSurfaceGLES* surface = static_cast<RenderSurfaceGLES*>(AsSurface(existing));
+    TextureID id(0);
     if (texture != 0)
-    {
-        ErrorString("An external OpenGL ES surface over a texture is not supported; pass a renderbuffer.");
-        return existing;
-    }
-    RenderSurfaceGLES* surface = static_cast<RenderSurfaceGLES*>(existing != nullptr ? AsSurface(existing) : device->AllocRenderSurface(isColor != 0));
-    Describe(*surface, isColor != 0, *desc);
-    surface->textureID = TextureID(0);
-    surface->flags = 0;
-    surface->buffer = renderbuffer;
-    surface->format = device->GetApi().translate.GetFormatGLES((uint32_t)format);
-    surface->stencilBuffer = 0;
-    surface->hasStencil = (device->GetApi().translate.GetFormatDesc(surface->format).flags & gl::kTexFormatFlagStencil) != 0 ? 1 : 0;
+        id = gles::TextureIDFromSurface(surface, texture);
+    else
+        ForgetShellTexture(*device, surface);
+    surface = gles::CreateUpdateRenderSurface(device->GetApi(), surface, isColor == 0, kTexDim2D, id, renderbuffer, (uint32_t)format, 0, *desc);
     return AsShell(surface);
 }
 
@@ -87,29 +81,44 @@ extern "C" ZuvevRenderSurface* ZuvevCreateDummySurface(ZuvevRenderSurface* exist
     GfxDeviceGLES* device = GLESDevice();
     if (device == nullptr || desc == nullptr)
         return nullptr;  // only for the selected OpenGL ES or Metal back end
-    RenderSurfaceGLES* surface = static_cast<RenderSurfaceGLES*>(existing != nullptr ? AsSurface(existing) : device->AllocRenderSurface(isColor != 0));
-    Describe(*surface, isColor != 0, *desc);
-    surface->textureID = TextureID(0);
-    surface->depth = 0;
-    surface->samples = 1;
-    surface->flags = kSurfaceDummy;
-    surface->buffer = 0;
-    surface->stencilBuffer = 0;
-    return AsShell(surface);
+    if (existing == nullptr)
+        return AsShell(gles::CreateDummySurface(isColor == 0, *desc));
+    RenderSurfaceGLES* surface = static_cast<RenderSurfaceGLES*>(AsSurface(existing));
+    ForgetShellTexture(*device, surface);
+    return AsShell(gles::CreateUpdateRenderSurface(device->GetApi(), surface, isColor == 0, kTexDim2D, TextureID(0), 0, 0, kSurfaceDummy, *desc));
 }
 
 extern "C" void ZuvevDestroyExternalSurface(ZuvevRenderSurface* surface)
 {
-    // Only the record goes: its storage is the shell's.
+    // Only the records go: the storage is the shell's.
     GfxDeviceGLES* device = GLESDevice();
-    if (device != nullptr && surface != nullptr)
-        device->DeallocRenderSurface(AsSurface(surface));
+    if (device == nullptr || surface == nullptr)
+        return;
+    ForgetShellTexture(*device, AsSurface(surface));
+    device->DeallocRenderSurface(AsSurface(surface));
 }
 
-extern "C" void ZuvevDisableRenderBuffers(ZuvevRenderSurface*, ZuvevRenderSurface*)
+extern "C" void ZuvevDisableRenderBuffers(ZuvevRenderSurface* color, ZuvevRenderSurface* depth)
 {
     if (GfxDeviceGLES* device = GLESDevice())
         device->FinishRendering();
+    RenderManager* renderManager = GetRenderManagerPtr();
+    if (renderManager == nullptr)
+        return;
+    // Clearing a target texture moves the camera between the lists: walk copies.
+    for (const RenderManager::CameraList* list : { &renderManager->GetOnscreenCameras(), &renderManager->GetOffscreenCameras() })
+    {
+        const RenderManager::CameraList cameras = *list;
+        for (Camera* camera : cameras)
+        {
+            const bool rendersInto = (color != nullptr && camera->GetCurrentTargetColorSurface() == AsSurface(color)) ||
+                                     (depth != nullptr && camera->GetCurrentTargetDepthSurface() == AsSurface(depth));
+            if (!rendersInto)
+                continue;
+            camera->SetTargetTexture(nullptr);
+            camera->SetCurrentTargetSurfaces(nullptr, nullptr);
+        }
+    }
 }
 
 extern "C" void ZuvevSetRenderTarget(ZuvevRenderSurface* color, ZuvevRenderSurface* depth)

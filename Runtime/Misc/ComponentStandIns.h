@@ -25,6 +25,7 @@
 #include "Runtime/Misc/Behaviour.h"
 
 class RenderTexture;
+struct RenderSurfaceBase;
 
 // The post-processing step a behaviour adds to a camera: the callback gets
 // the behaviour, the source and the destination render texture.
@@ -88,6 +89,16 @@ public:
     // between the render manager's lists.
     const PPtr<RenderTexture>& GetTargetTexture() const { return m_TargetTexture; }
     void SetTargetTexture(RenderTexture* texture);
+    // The colour and depth surfaces the camera renders into now (null before
+    // it renders). The render loop sets them; nothing renders yet, so only
+    // tests do.
+    RenderSurfaceBase* GetCurrentTargetColorSurface() const { return m_CurrentColorSurface; }
+    RenderSurfaceBase* GetCurrentTargetDepthSurface() const { return m_CurrentDepthSurface; }
+    void SetCurrentTargetSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+    {
+        m_CurrentColorSurface = color;
+        m_CurrentDepthSurface = depth;
+    }
 
     // The viewport in pixels of the render target: the target texture while
     // it exists, else the screen. With zeroOrigin the rectangle is relative
@@ -145,6 +156,8 @@ private:
     int m_ClearFlags = 1;
     Rectf m_NormalizedViewportRect = Rectf(0.0F, 0.0F, 1.0F, 1.0F);
     PPtr<RenderTexture> m_TargetTexture;
+    RenderSurfaceBase* m_CurrentColorSurface = nullptr;
+    RenderSurfaceBase* m_CurrentDepthSurface = nullptr;
     Matrix4x4f m_ExplicitProjectionMatrix;
     bool m_ImplicitProjectionMatrix = true;
     int m_StandaloneRenderCount = 0;

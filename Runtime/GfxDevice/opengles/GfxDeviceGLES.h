@@ -113,6 +113,12 @@ public:
     void SetStereoTarget(StereoscopicEye eye) override;
     // Reads the framebuffer bound for drawing as it is: pending work is not applied first.
     bool CaptureScreenshot(int left, int bottom, int width, int height, unsigned char* rgba32) override;
+    // Copies out of the current target (a multisampled one resolved first),
+    // the region clipped to the source and the destination; an empty region
+    // is refused with an error (GfxDeviceGLESReadback.cpp). ReadbackImage
+    // answers false for a format it cannot write.
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width, int height) override;
 
     // ---- answered neutrally until their paths exist (GfxDeviceGLESStandIns.cpp)
     void SetTextures(ShaderType shaderType, int count, const GfxTextureParam* textures) override;
@@ -142,8 +148,6 @@ public:
     void UnregisterNativeTexture(TextureID texture) override;
     intptr_t GetNativeTexturePointer(TextureID texture) override;
     void SetTextureName(TextureID texture, const char* name) override;
-    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY) override;
-    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width, int height) override;
 
     // ---- not virtual
     GfxFramebufferGLES& GetFramebuffer() { return m_Context->GetFramebuffer(); }

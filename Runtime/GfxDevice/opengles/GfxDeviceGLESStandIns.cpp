@@ -1,8 +1,8 @@
 // Neutral answers of the device operations whose paths are not built yet:
 // no program becomes active, a draw only prepares the framebuffer, the
 // dynamic VBO refuses every chunk, compute and skinning create nothing
-// (GfxDevice's defaults); image readback and grabs do nothing. Each moves
-// into its own file when its path is built, and this file goes.
+// (GfxDevice's defaults). Each moves into its own file when its path is
+// built, and this file goes.
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -24,6 +24,3 @@ DynamicVBO* GfxDeviceGLES::CreateDynamicVBO()
     // No buffers are ever made, so every chunk is refused.
     return ZUVEV_NEW(GenericDynamicVBO, kMemGfxDevice)(*this, kGfxBufferModeDynamic, 0, 0);
 }
-
-bool GfxDeviceGLES::ReadbackImage(ImageReference&, int, int, int, int, int, int) { return false; }
-void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) {}

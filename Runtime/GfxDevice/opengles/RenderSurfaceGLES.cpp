@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -114,5 +115,88 @@ namespace gles
             api.glTexParameteri(target, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         }
         return HasStorage(surface);
+    }
+
+    TextureID TextureIDFromSurface(RenderSurfaceBase* surface, uint32_t glTexture)
+    {
+        TextureID id = surface != nullptr ? surface->textureID : TextureID(0);
+        if (id == TextureID(0) && glTexture != 0)
+            id = GetRealGfxDevice().CreateTextureID();
+        if (id == TextureID(0))
+            return id;
+        TextureInfoGLES* record = TextureRecord(id);
+        if (record == nullptr)
+        {
+            record = ZUVEV_NEW(TextureInfoGLES, kMemGfxDevice)();
+            TextureIdMap::UpdateTexture(id, reinterpret_cast<intptr_t>(record));
+        }
+        if (glTexture != 0)
+            record->texture = glTexture;
+        return id;
+    }
+
+    namespace
+    {
+        RenderSurfaceGLES* Allocate(RenderSurfaceGLES* surface, bool isDepth)
+        {
+            return surface != nullptr ? surface : static_cast<RenderSurfaceGLES*>(GetRealGfxDevice().AllocRenderSurface(!isDepth));
+        }
+
+        void DescribeDummy(RenderSurfaceGLES* surface, bool isDepth, const RenderSurfaceDesc& desc)
+        {
+            std::memset(static_cast<void*>(surface), 0, sizeof(*surface));
+            surface->width = desc.width;
+            surface->height = desc.height;
+            surface->samples = 1;
+            surface->flags = kSurfaceDummy;
+            surface->dim = kTexDim2D;
+            surface->colorSurface = isDepth ? 0 : 1;
+            surface->backBuffer = desc.backBuffer ? 1 : 0;
+        }
+    }
+
+    RenderSurfaceGLES* CreateUpdateRenderSurface(ApiGLES& api, RenderSurfaceGLES* surface, RenderSurfaceType type, TextureDimension dim,
+                                                 TextureID texture, uint32_t renderbuffer, gl::TexFormat format, uint32_t flags,
+                                                 const RenderSurfaceDesc& desc)
+    {
+        const bool isDepth = type == kDepthSurface;
+        surface = Allocate(surface, isDepth);
+        if ((flags & kSurfaceDummy) != 0)
+        {
+            DescribeDummy(surface, isDepth, desc);
+            return surface;
+        }
+        surface->textureID = texture;
+        surface->flags = flags;
+        surface->dim = dim;
+        surface->width = desc.width;
+        surface->height = desc.height;
+        surface->depth = desc.depth;
+        surface->samples = desc.samples;
+        ClampSamples(surface);
+        surface->loadAction = 0;
+        surface->storeAction = 0;
+        surface->colorSurface = isDepth ? 0 : 1;
+        surface->backBuffer = desc.backBuffer ? 1 : 0;
+        surface->buffer = renderbuffer;
+        surface->format = format;
+        surface->stencilBuffer = 0;
+        surface->hasStencil = (api.translate.GetFormatDesc(format).flags & gl::kTexFormatFlagStencil) != 0 ? 1 : 0;
+        EnsureTextureCreated(api, surface);
+        return surface;
+    }
+
+    RenderSurfaceGLES* CreateUpdateRenderSurface(ApiGLES& api, RenderSurfaceGLES* surface, bool isDepth, TextureDimension dim, TextureID texture,
+                                                 uint32_t renderbuffer, uint32_t internalFormat, uint32_t flags, const RenderSurfaceDesc& desc)
+    {
+        return CreateUpdateRenderSurface(api, surface, isDepth ? kDepthSurface : kColorSurface, dim, texture, renderbuffer,
+                                         api.translate.GetFormatGLES(internalFormat), flags, desc);
+    }
+
+    RenderSurfaceGLES* CreateDummySurface(bool isDepth, const RenderSurfaceDesc& desc)
+    {
+        RenderSurfaceGLES* surface = Allocate(nullptr, isDepth);
+        DescribeDummy(surface, isDepth, desc);
+        return surface;
     }
 }

@@ -62,4 +62,26 @@ namespace gles
     bool CreateDepthRenderSurface(ApiGLES& api, RenderSurfaceGLES* surface, gl::TexFormat format);
     // A GL renderbuffer or texture stands behind the surface.
     bool HasStorage(const RenderSurfaceGLES* surface);
+
+    // Surfaces over GL objects the app shell made (its back buffer, external
+    // textures and renderbuffers); the objects stay the shell's. Surfaces are
+    // allocated through the real device.
+    //
+    // The surface's texture ID, made when it has none and a GL texture is
+    // given (0 when neither); the ID's record then names that GL texture.
+    TextureID TextureIDFromSurface(RenderSurfaceBase* surface, uint32_t glTexture);
+    enum RenderSurfaceType { kColorSurface = 0, kDepthSurface = 1 };
+    // Creates (surface null) or re-describes the surface: with kSurfaceDummy
+    // as CreateDummySurface does, else over the texture ID or renderbuffer in
+    // the format, its size, depth and sample count (clamped to the driver's)
+    // and back-buffer flag from the description.
+    RenderSurfaceGLES* CreateUpdateRenderSurface(ApiGLES& api, RenderSurfaceGLES* surface, RenderSurfaceType type, TextureDimension dim,
+                                                 TextureID texture, uint32_t renderbuffer, gl::TexFormat format, uint32_t flags,
+                                                 const RenderSurfaceDesc& desc);
+    // The same with a GL internal format (TranslateGLES::GetFormatGLES).
+    RenderSurfaceGLES* CreateUpdateRenderSurface(ApiGLES& api, RenderSurfaceGLES* surface, bool isDepth, TextureDimension dim, TextureID texture,
+                                                 uint32_t renderbuffer, uint32_t internalFormat, uint32_t flags, const RenderSurfaceDesc& desc);
+    // A new surface without storage of the description's size: one sample,
+    // no texture, load and store actions 0.
+    RenderSurfaceGLES* CreateDummySurface(bool isDepth, const RenderSurfaceDesc& desc);
 }
