@@ -77,6 +77,8 @@ void RegisterGlslGpuProgramGLES()
 GlslGpuProgramGLES::GlslGpuProgramGLES(ShaderGpuProgramType, const dynamic_array<unsigned char>& source, CreateGpuProgramOutput& output)
 {
     m_ImplType = 6;
+    if (source.empty())
+        return;
     // Compiled data may carry the text's terminator: the text ends there.
     const char* bytes = reinterpret_cast<const char*>(source.data());
     const std::string text(bytes, strnlen(bytes, source.size()));
