@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles/GpuProgramParamsGLES.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -305,7 +306,7 @@ void GlslGpuProgramGLES::FillParams(GLuint program, GpuProgramParameters& params
 
 // ---------------------------------------------------------------- applying values
 
-void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params, const unsigned char* buffer)
+void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params, const unsigned char* buffer, ConstantBuffersGLES* constantBuffers)
 {
     if (IsNoObject(m_Program))
         return;
@@ -352,13 +353,19 @@ void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params,
             api.glUniformMatrix4fv(param.index, 1, GL_FALSE, matrix);
     }
 
-    // Uniform-block values are the constant buffers' business; step over them.
+    // Uniform-block values: one section per block, written into its CPU copy.
     for (const GpuProgramParameters::ConstantBuffer& cb : params.GetConstantBuffers())
     {
+        const int block = constantBuffers != nullptr ? constantBuffers->FindAndBindCB(cb.nameID, cb.extra, cb.size) : -1;
         for (int32_t index = readInt(); index != -1; index = readInt())
         {
             const GpuProgramParameters::ValueParameter& param = cb.params[(size_t)index];
-            buffer += param.isMatrix == 0 && param.arraySize == 1 ? 16 : 64;
+            const bool vector = param.isMatrix == 0 && param.arraySize == 1;
+            // A 3x3 matrix fills three 16-byte columns of the block.
+            const int size = vector ? 4 * param.cols : param.rows == 3 && param.cols == 3 ? 48 : 64;
+            if (block >= 0 && size > 0 && param.index >= 0 && param.index + size <= cb.size)
+                constantBuffers->SetCBConstant(block, param.index, buffer, size);
+            buffer += vector ? 16 : 64;
         }
     }
 

@@ -1,8 +1,10 @@
 #include "Runtime/GfxDevice/opengles/GpuProgramParamsGLES.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestFixture.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLESTestSupport.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -225,10 +227,50 @@ TEST_F(GpuProgramParamsGLESTest, UniformBlocks_BecomeConstantBuffersBoundAtTheir
         EXPECT_EQ(m.offset, param->index) << m.name;
         EXPECT_EQ(m.cols, param->cols) << m.name;
     }
-    const GpuProgramParameters::ValueParameter* matrix = Find(first->params, "blockMatrix");
-    ASSERT_NE(nullptr, matrix);
-    EXPECT_EQ(80, matrix->index);
+    const GpuProgramParameters::ValueParameter* blockMatrix = Find(first->params, "blockMatrix");
+    ASSERT_NE(nullptr, blockMatrix);
+    EXPECT_EQ(80, blockMatrix->index);
     EXPECT_EQ(nullptr, Find(test.output.params->GetValueParams(), "a")) << "block members stay out of the global list";
+
+    // Applying writes the block sections into the CPU copies of the blocks.
+    ConstantBuffersGLES blocks;
+    blocks.SetCBInfo(first->nameID, first->size);
+    const float weight[4] = { 1, 2, 3, 4 };
+    float matrix[16];
+    for (int i = 0; i < 16; ++i)
+        matrix[i] = (float)i;
+    std::vector<unsigned char> values;
+    auto append = [&values](const void* bytes, size_t size) {
+        const size_t at = values.size();
+        values.resize(at + size);
+        std::memcpy(values.data() + at, bytes, size);
+    };
+    auto appendInt = [&](int32_t value) { append(&value, 4); };
+    appendInt(-1);
+    for (const GpuProgramParameters::ConstantBuffer& cb : buffers)
+    {
+        if (&cb == first)
+        {
+            appendInt((int32_t)(Find(first->params, "weights1") - first->params.data()));
+            append(weight, sizeof(weight));
+            appendInt((int32_t)(blockMatrix - first->params.data()));
+            append(matrix, sizeof(matrix));
+        }
+        appendInt(-1);
+    }
+    appendInt(0);
+    appendInt(-1);
+    test.program->ApplyGpuProgramGLES(*test.output.params, values.data(), &blocks);
+    ASSERT_TRUE(blocks.IsDirty(0));
+    blocks.UpdateBuffers();
+    const GLuint name = blocks.GetBufferName(0);
+    const float* stored = static_cast<const float*>(Api().MapBuffer(name, gl::kCopyWriteBuffer, 0, first->size, GL_MAP_READ_BIT));
+    ASSERT_NE(nullptr, stored);
+    EXPECT_EQ(0, std::memcmp(stored + 12, weight, sizeof(weight))) << "weights1 at byte 48";
+    EXPECT_EQ(0, std::memcmp(stored + 20, matrix, sizeof(matrix))) << "the matrix at byte 80";
+    Api().UnmapBuffer(name, gl::kCopyWriteBuffer);
+    test.program->ApplyGpuProgramGLES(*test.output.params, values.data(), &blocks);
+    EXPECT_FALSE(blocks.IsDirty(0)) << "the same values change nothing";
 }
 
 TEST_F(GpuProgramParamsGLESTest, StorageBlocks_TakeTheCounterNamedAfterThem)
