@@ -64,7 +64,7 @@ namespace
 
     const char* ShaderNameOf(const CreateGpuProgramOutput& output)
     {
-        return output.shaderName != nullptr ? output.shaderName : "<unknown>";
+        return output.shaderName != nullptr && output.shaderName[0] != '\0' ? output.shaderName : "<unknown>";
     }
 }
 
