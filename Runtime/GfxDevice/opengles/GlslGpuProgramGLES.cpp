@@ -219,9 +219,10 @@ bool GlslGpuProgramGLES::CompileProgram(const StageTexts& texts, ChannelAssigns&
 
     m_HasStage[kShaderVertex] = true;
     m_HasStage[kShaderFragment] = true;
-    m_HasStage[kShaderGeometry] = !texts.geometry.empty();
-    m_HasStage[kShaderHull] = !texts.hull.empty();
-    m_HasStage[kShaderDomain] = !texts.domain.empty();
+    // A stage the device cannot run was never compiled, so the program lacks it.
+    m_HasStage[kShaderGeometry] = m_Shaders[kShaderGeometry] != 0;
+    m_HasStage[kShaderHull] = m_Shaders[kShaderHull] != 0;
+    m_HasStage[kShaderDomain] = m_Shaders[kShaderDomain] != 0;
     if (m_HasStage[kShaderHull])
         api.glGetProgramiv(m_Program, GL_TESS_CONTROL_OUTPUT_VERTICES, &m_PatchVertices);
     if (m_HasStage[kShaderGeometry])
@@ -253,7 +254,7 @@ bool GlslGpuProgramGLES::BindVProgAttrbutes(const std::string& vertexText, Chann
     {
         for (const char* name : { row.glesName, row.inName })
         {
-            if (!Contains(vertexText, name))
+            if (row.location < 0 || !Contains(vertexText, name))
                 continue;
             if (row.location >= maxAttributes)
             {

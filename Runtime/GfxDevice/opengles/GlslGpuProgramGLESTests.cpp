@@ -281,6 +281,13 @@ TEST_F(GlslProgramGLESTest, GeometryStage_ItsInputTypeIsRead_AnUnsupportedOneFai
         }
     EXPECT_EQ(1u, found) << log.Text();
     EXPECT_EQ(~0u, test.GLProgram()) << "the program is deleted";
+
+    // Without the stage the block is dropped and the program has no geometry stage.
+    GetGraphicsCaps().gles.hasGeometryShader = false;
+    TestProgramGLES without(text("lines_adjacency"), nullptr, kShaderGpuProgramGLES31AEP);
+    EXPECT_TRUE(without.IsSupported());
+    EXPECT_FALSE(without.program->HasStage(kShaderGeometry));
+    EXPECT_EQ(0u, without.program->GetGLShader(kShaderGeometry));
 }
 
 TEST_F(GlslProgramGLESTest, UniformCache_SkipsUnchangedValues_AndSendsMatricesEveryTime)
