@@ -458,3 +458,37 @@ TEST_F(GlslProgramGLESTest, VertexState_StreamPastTheLastReadsTheDefaultBufferOf
     api.glGetVertexAttribiv(6, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
     EXPECT_EQ(0, enabled) << "a stream beyond the count is skipped";
 }
+
+TEST_F(GlslProgramGLESTest, AppliedProgram_DrawsItsUniformColourWhereItsVerticesLie)
+{
+    TestProgramGLES test(Program(kSimpleVertex, "uniform mediump vec4 _Color;\nvoid main() { gl_FragColor = _Color; }\n"));
+    ASSERT_TRUE(test.IsSupported());
+    // The left half of the target, as a strip wound clockwise (the device's front faces).
+    const float positions[] = { -1, -1, 0, -1, 1, 0, 0, -1, 0, 0, 1, 0 };
+    TestBufferGLES vertices(positions, sizeof(positions));
+    VertexStreamSource stream;
+    stream.buffer = &vertices;
+    stream.stride = 12;
+    VertexChannelsInfo layout;
+    layout.channels[kShaderChannelVertex] = ChannelInfo{ 0, 0, kChannelFormatFloat, 3 };
+    const VertexDeclarationGLES declaration(layout);
+
+    device->BeginFrame();
+    device->SetViewport(RectT<int>(0, 0, 64, 64));
+    device->DisableScissor();
+    device->Clear(3, ColorRGBAf(0, 0, 0, 1), 1.0F, 0);
+    device->BeforeDrawCall();
+    const float green[4] = { 0, 1, 0, 1 };
+    std::vector<unsigned char> values;
+    AppendValue(values, IndexOf(test, "_Color"), green, 4);
+    EndValues(values);
+    test.program->ApplyGpuProgramGLES(*test.output.params, values.data());
+    SetVertexStateGLES(*test.output.channelAssigns, declaration, &stream, 0, 1, 0);
+    Api().DrawArrays(kPrimitiveTriangleStrip, 0, 4, 0);
+
+    const std::vector<unsigned char> pixels = ReadDefault(0, 0, 64, 64);
+    auto at = [&](int x, int y) { return std::vector<unsigned char>(pixels.begin() + (y * 64 + x) * 4, pixels.begin() + (y * 64 + x) * 4 + 4); };
+    EXPECT_EQ((std::vector<unsigned char>{ 0, 255, 0, 255 }), at(10, 32));
+    EXPECT_EQ((std::vector<unsigned char>{ 0, 0, 0, 255 }), at(50, 32));
+    device->InvalidateState();
+}
