@@ -325,6 +325,7 @@ void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params,
     const GpuProgramParameters::ValueParameterArray& values = params.GetValueParams();
     for (int32_t index = readInt(); index != -1; index = readInt())
     {
+        AssertMsg((size_t)index < values.size(), "a prepared value names a parameter the table lacks");
         const GpuProgramParameters::ValueParameter& param = values[(size_t)index];
         if (param.isMatrix == 0 && param.arraySize == 1)
         {
