@@ -290,6 +290,30 @@ TEST_F(GlslProgramGLESTest, GeometryStage_ItsInputTypeIsRead_AnUnsupportedOneFai
     EXPECT_EQ(0u, without.program->GetGLShader(kShaderGeometry));
 }
 
+TEST_F(GlslProgramGLESTest, TessellationStages_HullAndDomainCompileForTheirStages_PatchSizeIsRead)
+{
+    Recreate(5);
+    if (!GetGraphicsCaps().gles.hasTessellationShader)
+        GTEST_SKIP() << "the driver has no tessellation stages";
+    const char* text =
+        "#version 320 es\n"
+        "#ifdef VERTEX\nin vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+        "#ifdef HULL\nlayout(vertices = 3) out;\n"
+        "void main() { gl_out[gl_InvocationID].gl_Position = gl_in[gl_InvocationID].gl_Position;\n"
+        "  gl_TessLevelOuter[0] = gl_TessLevelOuter[1] = gl_TessLevelOuter[2] = gl_TessLevelInner[0] = 1.0; }\n#endif\n"
+        "#ifdef DOMAIN\nlayout(triangles) in;\n"
+        "void main() { gl_Position = gl_TessCoord.x * gl_in[0].gl_Position + gl_TessCoord.y * gl_in[1].gl_Position\n"
+        "  + gl_TessCoord.z * gl_in[2].gl_Position; }\n#endif\n"
+        "#ifdef FRAGMENT\nprecision mediump float;\nout vec4 color;\nvoid main() { color = vec4(1.0); }\n#endif\n";
+    LogCapture log;
+    TestProgramGLES test(text, nullptr, kShaderGpuProgramGLES31AEP);
+    ASSERT_TRUE(test.IsSupported()) << log.Text();
+    EXPECT_TRUE(test.program->HasStage(kShaderHull));
+    EXPECT_TRUE(test.program->HasStage(kShaderDomain));
+    EXPECT_FALSE(test.program->HasStage(kShaderGeometry));
+    EXPECT_EQ(3, test.program->GetPatchVertexCount());
+}
+
 TEST_F(GlslProgramGLESTest, UniformCache_SkipsUnchangedValues_AndSendsMatricesEveryTime)
 {
     TestProgramGLES test(Program("attribute vec4 _glesVertex;\nuniform mat4 _Transform;\nuniform vec4 _Offset;\n"
