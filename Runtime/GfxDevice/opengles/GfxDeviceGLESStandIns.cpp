@@ -1,11 +1,9 @@
 // Neutral answers of the device operations whose paths are not built yet:
-// no program becomes active, a draw only prepares the framebuffer, the
-// dynamic VBO refuses every chunk, compute and skinning create nothing
-// (GfxDevice's defaults); image readback and grabs do nothing. Each moves
-// into its own file when its path is built, and this file goes.
+// no program becomes active, image readback and grabs do nothing, and
+// transform-feedback skinning makes nothing (a pose buffer keeps no bones and
+// skinning writes nothing). Each moves into its own file when its path is
+// built, and this file goes.
 
-#include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 
@@ -19,11 +17,13 @@ void GfxDeviceGLES::BeforeDrawCall()
     GetFramebuffer().Prepare();
 }
 
-DynamicVBO* GfxDeviceGLES::CreateDynamicVBO()
-{
-    // No buffers are ever made, so every chunk is refused.
-    return ZUVEV_NEW(GenericDynamicVBO, kMemGfxDevice)(*this, kGfxBufferModeDynamic, 0, 0);
-}
-
 bool GfxDeviceGLES::ReadbackImage(ImageReference&, int, int, int, int, int, int) { return false; }
 void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) {}
+
+// ---- transform-feedback skinning
+
+// No skinning object is made yet, so there is nothing to free.
+TransformFeedbackSkinPoseBuffer::~TransformFeedbackSkinPoseBuffer() = default;
+void TransformFeedbackSkinPoseBuffer::Update(const Matrix4x4f*, int) {}
+
+void GfxDeviceGLES::SkinOnGPU(const VertexStreamSource&, GfxBuffer*, GPUSkinPoseBuffer*, GfxBuffer*, int, int, unsigned, bool) {}
