@@ -135,15 +135,30 @@ public:
     void SkinOnGPU(const VertexStreamSource& sourceMesh, GfxBuffer* skinBuffer, GPUSkinPoseBuffer* poseBuffer, GfxBuffer* destBuffer,
                    int vertexCount, int bonesPerVertex, unsigned channelMask, bool lastThisFrame) override;
 
-    // ---- textures, programs, draws
+    // ---- programs, draws and memory barriers (GfxDeviceGLESDraw.cpp)
+    // Only the vertex entry counts: a GLSL program holds all its stages.
+    void SetShadersThreadable(GpuProgram** programs, const GpuProgramParameters** params, const unsigned char* const* paramsBuffer) override;
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
+    bool IsShaderActive(ShaderType type) const override;
+    void DestroySubProgram(DadedoRoz::SubProgram* subprogram) override;
+    void DestroyGpuProgram(const GpuProgram* program) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
+    // The framebuffer, the per-draw matrices that changed (the
+    // model-view-projection always), constant buffers, memory barriers.
+    void BeforeDrawCall() override;
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* vertexStreams, int vertexStreamCount,
+                     const DrawBuffersRange* drawRanges, int drawRangeCount, VertexDeclaration* vertexDecl,
+                     const ChannelAssigns& channels) override;
+    void DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount) override;
+    // Issues a barrier of the type now when a write at writeSerial is not covered yet.
+    void MemoryBarrierImmediate(uint64_t writeSerial, int barrierType);
+    // Issues the pending barriers the issue mask allows; the mask returns to the draws'.
+    void DoMemoryBarriers();
+
+    // ---- textures and readback
     void SetTextures(ShaderType shaderType, int count, const GfxTextureParam* textures) override;
     void SetTextureParams(TextureID texture, TextureDimension dim, TextureFilterMode filter, TextureWrapMode wrap, int anisoLevel,
                           float mipBias, bool hasMipMap, TextureColorSpace colorSpace, ShadowSamplingMode shadowSamplingMode) override;
-    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
-    void SetShadersThreadable(GpuProgram** programs, const GpuProgramParameters** params, const unsigned char* const* paramsBuffer) override;
-    bool IsShaderActive(ShaderType type) const override;
-    void DestroySubProgram(DadedoRoz::SubProgram* subprogram) override;
-    void BeforeDrawCall() override;
     void ResolveColorSurface(RenderSurfaceHandle srcHandle, RenderSurfaceHandle dstHandle) override;
     void UploadTexture2D(TextureID texture, TextureDimension dimension, const unsigned char* srcData, int srcSize, int width, int height,
                          TextureFormat format, int mipCount, unsigned uploadFlags, TextureUsageMode usageMode, TextureColorSpace colorSpace) override;
@@ -178,6 +193,7 @@ public:
 
 private:
     void ApplyFrontFace();
+    void UploadUniformMatrix4(const BuiltinMatrixParamIndex& param, const Matrix4x4f& matrix);
 
     GfxContextGLES* m_Context = nullptr;
     ApiGLES m_Api;
