@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLESStandIn.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
 namespace
 {
+    GlslGpuProgramFactory* s_GlslFactory = nullptr;
+
     // The OpenGL ES buffer binding points a program may name.
     const int kMaxGLESBufferBindings = 24;
 
@@ -84,7 +85,7 @@ GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsi
         const GraphicsCaps& caps = GetGraphicsCaps();
         if (!IsOpenGLESFamilyRenderer(renderer) || !GLSLRunsAtLevel(type, caps.gles.featureLevel, caps))
             return nullptr;
-        return ZUVEV_NEW(GlslGpuProgramGLES, kMemShader)(type, source, output);
+        return s_GlslFactory != nullptr ? s_GlslFactory(type, source, output) : nullptr;
     }
     // The Metal programs come with the Metal device.
     if (type == kShaderGpuProgramMetalVS || type == kShaderGpuProgramMetalFS)
@@ -93,6 +94,11 @@ GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsi
         return nullptr;
     ErrorString("GpuProgram creation error: shader program type is unrecognised. You might have a precompiled shader asset from an old Zuvev version.");
     return nullptr;
+}
+
+void SetGlslGpuProgramFactory(GlslGpuProgramFactory* factory)
+{
+    s_GlslFactory = factory;
 }
 
 CreateGpuProgramOutput::~CreateGpuProgramOutput()
@@ -138,13 +144,40 @@ GpuProgramParameters::ValueParameterArray* GpuProgramParameters::TargetList(int 
     return &m_ConstantBuffers[(size_t)constantBufferIndex].params;
 }
 
-int GpuProgramParameters::AddConstantBuffer(const char* name, int size)
+int GpuProgramParameters::AddConstantBuffer(const char* name, int size, int binding)
 {
     ConstantBuffer buffer;
     buffer.nameID = DadedoRoz::FastPropertyName(name).index;
     buffer.size = size;
+    buffer.extra = binding;
     m_ConstantBuffers.push_back(buffer);
+    m_State = kChanged;
     return (int)m_ConstantBuffers.size() - 1;
+}
+
+void GpuProgramParameters::AddImageParam(const char* name, int unit, PropertyNamesSet* names)
+{
+    const int id = DadedoRoz::FastPropertyName(name).index;
+    m_ImageParams.push_back(ImageParameter{ id, unit });
+    NoteName(names, id);
+}
+
+void GpuProgramParameters::AddAtomicCounterBuffer(int binding, int size)
+{
+    m_AtomicCounterBuffers.push_back(AtomicCounterBuffer{ binding, size });
+}
+
+void GpuProgramParameters::ResetConstantBuffers(size_t count)
+{
+    m_ConstantBuffers.clear();
+    m_ConstantBuffers.reserve(count);
+    m_State = kChanged;
+}
+
+void GpuProgramParameters::ResetAtomicCounterBuffers(size_t count)
+{
+    m_AtomicCounterBuffers.clear();
+    m_AtomicCounterBuffers.reserve(count);
 }
 
 void GpuProgramParameters::AddVectorParam(int index, ShaderParamType type, int componentCount, const char* name, int constantBufferIndex,

@@ -25,6 +25,7 @@ enum ShaderParamType
     kShaderParamFloat = 0,
     kShaderParamInt = 1,
     kShaderParamBool = 2,
+    kShaderParamUInt = 5,
 };
 
 class GpuProgram
@@ -120,8 +121,14 @@ public:
     // On the OpenGL ES family the list is indexed by binding (0 to 23; others
     // are refused with an error), else appended.
     void AddBufferParam(int index, const char* name, PropertyNamesSet* names, int extra0, int extra1);
-    // A constant buffer the vector and matrix adds can name by its position.
-    int AddConstantBuffer(const char* name, int size);
+    // A constant buffer the vector and matrix adds can name by its position;
+    // the binding goes to its extra field.
+    int AddConstantBuffer(const char* name, int size, int binding = 0);
+    void AddImageParam(const char* name, int unit, PropertyNamesSet* names);
+    void AddAtomicCounterBuffer(int binding, int size = 0);
+    // Empty the lists a reflection fills anew, keeping room for count entries.
+    void ResetConstantBuffers(size_t count);
+    void ResetAtomicCounterBuffers(size_t count);
 
     const ValueParameterArray& GetValueParams() const;
     void MakeReady();
@@ -131,6 +138,8 @@ public:
     const dynamic_array<BufferParameter>& GetBufferParams() const { return m_BufferParams; }
     const std::vector<ConstantBuffer>& GetConstantBuffers() const { return m_ConstantBuffers; }
     const BuiltinShaderParamIndices& GetBuiltinParams() const { return m_BuiltinParams; }
+    const dynamic_array<ImageParameter>& GetImageParams() const { return m_ImageParams; }
+    const dynamic_array<AtomicCounterBuffer>& GetAtomicCounterBuffers() const { return m_AtomicCounterBuffers; }
 
     // Appends one prepared buffer: the value blocks, the texture block, the
     // buffer block and -1. With patches, every value that came from the global
@@ -177,6 +186,11 @@ struct CreateGpuProgramOutput
 // The back-end's program for the format, or null when the real device cannot
 // run it; a format outside 1 to 24 also logs the creation error.
 GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source, CreateGpuProgramOutput& output);
+// The OpenGL ES device installs the maker of its GLSL programs; without one
+// the GLSL formats make nothing.
+typedef GpuProgram* GlslGpuProgramFactory(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source, CreateGpuProgramOutput& output);
+void SetGlslGpuProgramFactory(GlslGpuProgramFactory* factory);
+
 // 0 when the format runs on the current device, 1 when it does not.
 int CheckGpuProgramUsable(ShaderGpuProgramType type);
 

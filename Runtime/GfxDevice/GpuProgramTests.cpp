@@ -4,7 +4,6 @@
 
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
-#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLESStandIn.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -65,7 +64,21 @@ TEST_F(GpuPrograms, CheckGpuProgramUsable_FollowsTheRendererLevelAndCapabilityFl
     }
 }
 
-TEST_F(GpuPrograms, CreateGpuProgram_MakesTheGLESProgram_OrNull_ReportingOnlyUnknownFormats)
+namespace
+{
+    struct MadeProgram : GpuProgram
+    {
+        void ApplyGpuProgram(const GpuProgramParameters&, const unsigned char*) override {}
+    };
+    int s_FactoryCalls = 0;
+    GpuProgram* MakeProgram(ShaderGpuProgramType, const dynamic_array<unsigned char>&, CreateGpuProgramOutput&)
+    {
+        ++s_FactoryCalls;
+        return ZUVEV_NEW(MadeProgram, kMemShader)();
+    }
+}
+
+TEST_F(GpuPrograms, CreateGpuProgram_MakesTheGLSLProgramThroughTheInstalledMaker_OrNull_ReportingOnlyUnknownFormats)
 {
     dynamic_array<unsigned char> source(kMemTempAlloc);
     LogCapture log;
@@ -80,12 +93,16 @@ TEST_F(GpuPrograms, CreateGpuProgram_MakesTheGLESProgram_OrNull_ReportingOnlyUnk
     device.SetRenderer(kGfxRendererOpenGLES3x);
     GetGraphicsCaps().gles.featureLevel = 2;
     CreateGpuProgramOutput output;
+    SetGlslGpuProgramFactory(nullptr);
+    EXPECT_EQ(nullptr, device.CreateGpuProgram(kShaderGpuProgramGLES3, source, output)) << "no maker installed";
+    SetGlslGpuProgramFactory(&MakeProgram);
+    s_FactoryCalls = 0;
     GpuProgram* program = device.CreateGpuProgram(kShaderGpuProgramGLES3, source, output);
-    ASSERT_NE(nullptr, dynamic_cast<GlslGpuProgramGLES*>(program));
-    EXPECT_FALSE(program->IsSupported()) << "the stand-in compiles nothing";
-    EXPECT_EQ(nullptr, output.params);
+    ASSERT_NE(nullptr, dynamic_cast<MadeProgram*>(program));
     device.DestroyGpuProgram(program);
     EXPECT_EQ(nullptr, device.CreateGpuProgram(kShaderGpuProgramGLES31, source, output)) << "level 2 runs no ES 3.1 program";
+    EXPECT_EQ(1, s_FactoryCalls);
+    SetGlslGpuProgramFactory(nullptr);
 }
 
 TEST_F(GpuPrograms, AddingParameters_BuiltinMatricesGoToTheirRecords_BuffersFollowTheirBindingOnGLES)

@@ -14,7 +14,13 @@
 #include "Runtime/Math/Matrix4x4.h"  // TransformType: bit 2 flips the winding of a draw
 
 class GfxBuffer;
-class VertexDeclaration;
+
+// The back-end's description of one vertex layout (VertexDeclarationCache).
+class VertexDeclaration
+{
+public:
+    virtual ~VertexDeclaration() {}
+};
 
 // The rendering API a device draws with.
 enum GfxDeviceRenderer

@@ -5,6 +5,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/DebugGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
@@ -67,6 +68,7 @@ bool GfxDeviceGLES::Init(GfxDeviceLevelGL level)
     m_State.api = &m_Api;
     m_Api.SetVertexInputDirtyFlags(&m_State.dirtyFlags);
     gGL = &m_Api;
+    RegisterGlslGpuProgramGLES();
     SetActiveContext(kMasterContext);
     m_Api.debug.Log("OPENGL LOG: GfxDeviceGLES::Init - CreateMasterGraphicsContext\n");
     const GraphicsCapsGLES& caps = GetGraphicsCaps().gles;
