@@ -36,7 +36,8 @@ protected:
     {
         TextureIdMap::Initialize();
         GfxDeviceGLESTest::SetUp();
-        ASSERT_NE(nullptr, device->GetApi().glMemoryBarrier) << "llvmpipe at ES 3.1 has shader writes";
+        Create(4, kGfxLevelES31AEP);  // ES 3.1: shader writes, so draws order them
+        ASSERT_TRUE(GetGraphicsCaps().hasComputeShaders);
         recorder.reset(new BarrierRecorder(device->GetApi()));
     }
     void TearDown() override

@@ -138,13 +138,12 @@ void DrawBufferGLES::EndWrite(size_t bytesWritten)
 
 VertexDeclaration* VertexDeclarationCacheGLES::CreateVertexDeclaration(const VertexChannelsInfo& channels)
 {
-    return reinterpret_cast<VertexDeclaration*>(ZUVEV_NEW(VertexDeclarationGLES, kMemGfxDevice)(channels));
+    return ZUVEV_NEW(VertexDeclarationGLES, kMemGfxDevice)(channels);
 }
 
 void VertexDeclarationCacheGLES::DestroyVertexDeclaration(VertexDeclaration* declaration)
 {
-    VertexDeclarationGLES* owned = const_cast<VertexDeclarationGLES*>(AsVertexDeclarationGLES(declaration));
-    ZUVEV_DELETE(owned, kMemGfxDevice);
+    ZUVEV_DELETE(declaration, kMemGfxDevice);
 }
 
 // ---------------------------------------------------------------- device operations

@@ -17,17 +17,19 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexDeclarationCache.h"
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 
 // The pool usage of a buffer of the target in the mode: immutable static,
 // dynamic dynamic, circular stream, GPU-written a static copy (vertex
 // buffers; index buffers take the dynamic usage), any other mode dynamic.
 int BufferUsageGLES(GfxBufferTarget target, GfxBufferMode mode);
 
-class DrawBufferGLES : public GfxBuffer
+class DrawBufferGLES : public GfxBufferGLES
 {
 public:
     explicit DrawBufferGLES(GfxBufferTarget target);
     ~DrawBufferGLES() override;
+    GLuint GetGLName() const override { return m_DataBuffer != nullptr ? m_DataBuffer->GetBuffer() : 0; }
 
     // Replaces the contents (no data: storage only). A changed mode starts
     // from a fresh GL buffer; a label alone keeps it.
@@ -58,18 +60,6 @@ private:
     size_t m_WriteOffset = 0;
 };
 
-// The device's form of a vertex layout: a copy of the channel places.
-class VertexDeclarationGLES
-{
-public:
-    explicit VertexDeclarationGLES(const VertexChannelsInfo& channels) : m_Channels(channels) {}
-    virtual ~VertexDeclarationGLES() {}
-    const VertexChannelsInfo& GetChannels() const { return m_Channels; }
-
-private:
-    VertexChannelsInfo m_Channels;
-};
-
 // One declaration per distinct layout, kept until the cache goes.
 class VertexDeclarationCacheGLES : public VertexDeclarationCache
 {
@@ -81,7 +71,7 @@ public:
 
 inline const VertexDeclarationGLES* AsVertexDeclarationGLES(const VertexDeclaration* declaration)
 {
-    return reinterpret_cast<const VertexDeclarationGLES*>(declaration);
+    return static_cast<const VertexDeclarationGLES*>(declaration);
 }
 
 class TransformFeedbackSkinning;
