@@ -32,14 +32,15 @@ void GfxDeviceGLES::SetShadersThreadable(GpuProgram** programs, const GpuProgram
         return;
     }
     const GpuProgramParameters& table = *params[kShaderVertex];
+    // Another program has none of the per-draw matrices the last one was
+    // given; the same one lacks only the model-view-projection.
+    m_MatrixDirty |= program != m_State.activeProgram ? 7u : 4u;
     m_State.activeProgram = program;
     m_State.activeProgramParams = &table;
     program->ApplyGpuProgramGLES(table, paramsBuffer[kShaderVertex]);
     m_State.activeConstantBuffers = &table.GetConstantBuffers();
     m_BuiltinParamIndices[kShaderVertex] = &table.GetBuiltinParams();
     m_State.activeUniformCache = &program->GetUniformCache();
-    // Binding a program loses what the last one was given.
-    m_MatrixDirty |= 4;
 }
 
 void GfxDeviceGLES::SetShaderPropertiesCopied(const ShaderPropertySheet& properties)
