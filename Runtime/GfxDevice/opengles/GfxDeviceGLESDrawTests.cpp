@@ -52,6 +52,25 @@ namespace
         "void main() { gl_FragColor = vec4(1.0); }\n"
         "#endif\n";
 
+    // Points in, points out: drawing triangles with it mismatches.
+    const char kPointsGeometryShader[] =
+        "#version 310 es\n"
+        "#ifdef VERTEX\n"
+        "in vec4 _glesVertex;\n"
+        "void main() { gl_Position = _glesVertex; }\n"
+        "#endif\n"
+        "#ifdef GEOMETRY\n"
+        "#extension GL_EXT_geometry_shader : require\n"
+        "layout(points) in;\n"
+        "layout(points, max_vertices = 1) out;\n"
+        "void main() { gl_Position = gl_in[0].gl_Position; EmitVertex(); }\n"
+        "#endif\n"
+        "#ifdef FRAGMENT\n"
+        "precision mediump float;\n"
+        "out vec4 color;\n"
+        "void main() { color = vec4(1.0); }\n"
+        "#endif\n";
+
     const char kTexturedShader[] =
         "#ifdef VERTEX\n"
         "attribute vec4 _glesVertex;\n"
@@ -112,7 +131,11 @@ protected:
     {
         TextureIdMap::Initialize();
         GfxDeviceGLESTest::SetUp();
-        // Programs reach the device through the current one.
+        Prepare();
+    }
+    // After (re)creating the device: programs reach it as the current one.
+    void Prepare()
+    {
         SetGfxDevice(device);
         SetRealGfxDevice(device);
         VertexChannelsInfo layout;
@@ -346,6 +369,26 @@ TEST_F(GfxDeviceGLESDrawTest, TheActiveProgramStaysUntilItIsDestroyedOrReplacedB
     device->DestroyGpuProgram(active.program);
     active.program = nullptr;
     EXPECT_FALSE(device->IsShaderActive(kShaderVertex));
+}
+
+TEST_F(GfxDeviceGLESDrawTest, ATopologyTheGeometryStageDoesNotExpectIsReportedOnceAndDrawn)
+{
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+    Create(5, kGfxLevelES31AEP);
+    Prepare();
+    ASSERT_TRUE(GetGraphicsCaps().gles.hasGeometryShader);
+    TestProgram& p = Program(kPointsGeometryShader);
+    Use(p, ShaderPropertySheet());
+    ASSERT_TRUE(device->IsShaderActive(kShaderGeometry));
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    AddQuad(vertices, indices, -0.5F, -0.5F, 0.5F, 0.5F);
+    LogCapture log;
+    Draw(p, vertices, indices);
+    Draw(p, vertices, indices);
+    EXPECT_EQ(1u, log.Count("The given primitive topology does not match with the topology expected by the geometry shader"));
+    EXPECT_EQ(2, device->GetFrameStats().m_Draw.calls) << "drawn anyway";
 }
 
 // ---------------------------------------------------------------- pixels
