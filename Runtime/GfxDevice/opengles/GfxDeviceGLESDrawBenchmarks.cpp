@@ -129,6 +129,11 @@ void BeginDeviceFrame(GfxDeviceGLES& device)
     std::memset(&raster, 0, sizeof(raster));
     raster.cullMode = kCullOff;
     device.SetRasterState(device.CreateRasterState(raster));
+    GfxBlendState blend;
+    std::memset(&blend, 0, sizeof(blend));
+    blend.renderTargetWriteMask = 15;
+    blend.srcBlend = blend.srcBlendAlpha = 1;  // one, zero: opaque
+    device.SetBlendState(device.CreateBlendState(blend));
     device.SetProjectionMatrix(Matrix4x4f(Matrix4x4f::kIdentity));
     device.SetViewMatrix(Matrix4x4f(Matrix4x4f::kIdentity));
 }
@@ -147,7 +152,7 @@ struct DeviceProgram
     }
     ~DeviceProgram() { GetRealGfxDevice().DestroyGpuProgram(program); }
     bool Usable() const { return program != nullptr && program->IsSupported() && output.params != nullptr; }
-    void Use(GfxDevice& device) const
+    void Use(GfxDeviceGLES& device) const
     {
         GpuProgram* stages[kShaderTypeCount] = { program };
         const GpuProgramParameters* params[kShaderTypeCount] = { output.params };
@@ -247,6 +252,7 @@ void DeviceSpriteFrame(Bench& bench, const DeviceProgram& program, const SpriteF
 {
     GfxDeviceGLES& device = *bench.device;
     device.BeginFrame();
+    device.SetViewport(RectT<int>(0, 0, kTargetSize, kTargetSize));
     DynamicVBO::NextFrame();
     device.SwapDynamicVBOBuffers(DynamicVBO::GetFrameIndex());
     device.Clear(1, ColorRGBAf(0, 0, 0, 1), 1.0F, 0);
