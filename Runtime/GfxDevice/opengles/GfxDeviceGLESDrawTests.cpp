@@ -366,6 +366,14 @@ TEST_F(GfxDeviceGLESDrawTest, TheActiveProgramStaysUntilItIsDestroyedOrReplacedB
         EXPECT_FALSE(device->IsShaderActive((ShaderType)stage)) << stage;
 
     UseColor(active, 1, 0, 0);
+    if (GetGraphicsCaps().gles.hasDebugLabel)
+    {
+        device->SetGpuProgramName(active.program, "sprites");
+        char label[16] = {};
+        GLsizei length = 0;
+        device->GetApi().GetDebugLabel(gl::kProgram, static_cast<GlslGpuProgramGLES*>(active.program)->GetGLProgram(), sizeof(label), &length, label);
+        EXPECT_STREQ("sprites", label);
+    }
     device->DestroyGpuProgram(active.program);
     active.program = nullptr;
     EXPECT_FALSE(device->IsShaderActive(kShaderVertex));
@@ -500,6 +508,12 @@ TEST_F(GfxDeviceGLESDrawTest, TwoRangesWithTheirOwnBaseVerticesDrawBothQuads)
         EXPECT_EQ(0, At(pixels, 32, 32)[0]);
         EXPECT_EQ(0u, log.Count("base vertex")) << "no base vertex reaches a driver without base-vertex draws";
     }
+#if !defined(NDEBUG)
+    // The layer itself refuses to drop one silently.
+    LogCapture log;
+    device->GetApi().DrawElements(kPrimitiveTriangles, nullptr, 6, 4, 0);
+    EXPECT_EQ(1u, log.Count("DrawElements: a base vertex without base-vertex draws"));
+#endif
 }
 
 TEST_F(GfxDeviceGLESDrawTest, DynamicGeometryDrawsTheSamePixelsAsDrawsOneByOne)
