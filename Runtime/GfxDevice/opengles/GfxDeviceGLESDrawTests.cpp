@@ -1,4 +1,5 @@
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -109,6 +110,13 @@ namespace
         vertices.push_back({ x0, y1, 0, 0, 1 });
         for (uint16_t i : { 0, 1, 2, 0, 2, 3 })
             indices.push_back((uint16_t)(base + i));
+    }
+
+    std::pair<std::vector<Vertex>, std::vector<uint16_t>> QuadGeometry(float x0, float y0, float x1, float y1)
+    {
+        std::pair<std::vector<Vertex>, std::vector<uint16_t>> quad;
+        AddQuad(quad.first, quad.second, x0, y0, x1, y1);
+        return quad;
     }
 
     // A grid of n x n small quads over most of the target.
@@ -304,9 +312,7 @@ TEST_F(GfxDeviceGLESDrawTest, StatisticsCountRangesPrimitivesAndOneCallPerDraw)
 
 TEST_F(GfxDeviceGLESDrawTest, PerDrawMatricesAreUploadedOnlyWhenUsedAndChanged)
 {
-    std::vector<Vertex> vertices;
-    std::vector<uint16_t> indices;
-    AddQuad(vertices, indices, -0.5F, -0.5F, 0.5F, 0.5F);
+    auto [vertices, indices] = QuadGeometry(-0.5F, -0.5F, 0.5F, 0.5F);
     ApiGLES& api = device->GetApi();
     CountingTableGLES counts(api);
     counts.Count<&ApiGLES::glUniformMatrix4fv>();
@@ -389,9 +395,7 @@ TEST_F(GfxDeviceGLESDrawTest, ATopologyTheGeometryStageDoesNotExpectIsReportedOn
     TestProgram& p = Program(kPointsGeometryShader);
     Use(p, ShaderPropertySheet());
     ASSERT_TRUE(device->IsShaderActive(kShaderGeometry));
-    std::vector<Vertex> vertices;
-    std::vector<uint16_t> indices;
-    AddQuad(vertices, indices, -0.5F, -0.5F, 0.5F, 0.5F);
+    auto [vertices, indices] = QuadGeometry(-0.5F, -0.5F, 0.5F, 0.5F);
     LogCapture log;
     Draw(p, vertices, indices);
     Draw(p, vertices, indices);
@@ -404,9 +408,7 @@ TEST_F(GfxDeviceGLESDrawTest, ATopologyTheGeometryStageDoesNotExpectIsReportedOn
 TEST_F(GfxDeviceGLESDrawTest, AUniformColourQuadFillsItsRectangleOnly)
 {
     TestProgram& p = Program(kColorShader);
-    std::vector<Vertex> vertices;
-    std::vector<uint16_t> indices;
-    AddQuad(vertices, indices, -0.5F, -0.5F, 0.5F, 0.5F);
+    auto [vertices, indices] = QuadGeometry(-0.5F, -0.5F, 0.5F, 0.5F);
     ClearBlack();
     UseColor(p, 0, 1, 0);
     Draw(p, vertices, indices);
@@ -430,9 +432,7 @@ TEST_F(GfxDeviceGLESDrawTest, AUniformColourQuadFillsItsRectangleOnly)
 TEST_F(GfxDeviceGLESDrawTest, AWorldTranslationMovesTheQuad)
 {
     TestProgram& p = Program(kWorldShader);
-    std::vector<Vertex> vertices;
-    std::vector<uint16_t> indices;
-    AddQuad(vertices, indices, -0.25F, -0.25F, 0.25F, 0.25F);
+    auto [vertices, indices] = QuadGeometry(-0.25F, -0.25F, 0.25F, 0.25F);
     ClearBlack();
     UseColor(p, 1, 0, 0);
     device->SetWorldMatrix(Translation(0.5F, 0, 0));
@@ -457,9 +457,7 @@ TEST_F(GfxDeviceGLESDrawTest, ATexturedQuadSamplesItsTexture)
     }
     device->UploadTexture2D(texture, kTexDim2D, texels, sizeof(texels), 4, 4, kTexFormatRGBA32, 1, 0, kTexUsageNone, kTexColorSpaceLinear);
     device->SetTextureParams(texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, 0.0F, false, kTexColorSpaceLinear, kShadowSamplingNone);
-    std::vector<Vertex> vertices;
-    std::vector<uint16_t> indices;
-    AddQuad(vertices, indices, -1, -1, 1, 1);
+    auto [vertices, indices] = QuadGeometry(-1, -1, 1, 1);
     ShaderPropertySheet sheet;
     sheet.SetTextureWithNoAuxiliaryProperties(DadedoRoz::FastPropertyName("_MainTex"), texture, kTexDim2D);
     ClearBlack();
@@ -626,9 +624,7 @@ TEST_F(GfxDeviceGLESDrawTest, APluginsRenderEventDoesNotChangeTheNextDraw)
     textures.push_back(texture);
     const unsigned char white[16] = { 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255 };
     device->UploadTexture2D(texture, kTexDim2D, white, sizeof(white), 2, 2, kTexFormatRGBA32, 1, 0, kTexUsageNone, kTexColorSpaceLinear);
-    std::vector<Vertex> vertices;
-    std::vector<uint16_t> indices;
-    AddQuad(vertices, indices, -0.5F, -0.5F, 0.5F, 0.5F);
+    auto [vertices, indices] = QuadGeometry(-0.5F, -0.5F, 0.5F, 0.5F);
     ClearBlack();
     UseColor(p, 0, 1, 0);
     Draw(p, vertices, indices);
