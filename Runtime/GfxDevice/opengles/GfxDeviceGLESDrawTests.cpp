@@ -11,6 +11,14 @@
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Testing/LogCapture.h"
 
+// The fragment stage of the colour programs: the "_Color" uniform.
+#define COLOR_FRAGMENT                         \
+    "#ifdef FRAGMENT\n"                        \
+    "precision mediump float;\n"               \
+    "uniform vec4 _Color;\n"                   \
+    "void main() { gl_FragColor = _Color; }\n" \
+    "#endif\n"
+
 namespace
 {
     const char kColorShader[] =
@@ -19,11 +27,7 @@ namespace
         "uniform mat4 glstate_matrix_mvp;\n"
         "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
         "#endif\n"
-        "#ifdef FRAGMENT\n"
-        "precision mediump float;\n"
-        "uniform vec4 _Color;\n"
-        "void main() { gl_FragColor = _Color; }\n"
-        "#endif\n";
+        COLOR_FRAGMENT;
 
     // Positions go through the world matrix alone.
     const char kWorldShader[] =
@@ -32,11 +36,7 @@ namespace
         "uniform mat4 _Object2World;\n"
         "void main() { gl_Position = _Object2World * _glesVertex; }\n"
         "#endif\n"
-        "#ifdef FRAGMENT\n"
-        "precision mediump float;\n"
-        "uniform vec4 _Color;\n"
-        "void main() { gl_FragColor = _Color; }\n"
-        "#endif\n";
+        COLOR_FRAGMENT;
 
     // Uses three per-draw matrices (the others count for nothing).
     const char kMatricesShader[] =
