@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles/GpuProgramParamsGLES.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -63,7 +64,7 @@ namespace
 
     const char* ShaderNameOf(const CreateGpuProgramOutput& output)
     {
-        return output.shaderName != nullptr ? output.shaderName : "<unknown>";
+        return output.shaderName != nullptr && output.shaderName[0] != '\0' ? output.shaderName : "<unknown>";
     }
 }
 
@@ -77,6 +78,8 @@ void RegisterGlslGpuProgramGLES()
 GlslGpuProgramGLES::GlslGpuProgramGLES(ShaderGpuProgramType, const dynamic_array<unsigned char>& source, CreateGpuProgramOutput& output)
 {
     m_ImplType = 6;
+    if (source.empty())
+        return;
     // Compiled data may carry the text's terminator: the text ends there.
     const char* bytes = reinterpret_cast<const char*>(source.data());
     const std::string text(bytes, strnlen(bytes, source.size()));
@@ -216,9 +219,10 @@ bool GlslGpuProgramGLES::CompileProgram(const StageTexts& texts, ChannelAssigns&
 
     m_HasStage[kShaderVertex] = true;
     m_HasStage[kShaderFragment] = true;
-    m_HasStage[kShaderGeometry] = !texts.geometry.empty();
-    m_HasStage[kShaderHull] = !texts.hull.empty();
-    m_HasStage[kShaderDomain] = !texts.domain.empty();
+    // A stage the device cannot run was never compiled, so the program lacks it.
+    m_HasStage[kShaderGeometry] = m_Shaders[kShaderGeometry] != 0;
+    m_HasStage[kShaderHull] = m_Shaders[kShaderHull] != 0;
+    m_HasStage[kShaderDomain] = m_Shaders[kShaderDomain] != 0;
     if (m_HasStage[kShaderHull])
         api.glGetProgramiv(m_Program, GL_TESS_CONTROL_OUTPUT_VERTICES, &m_PatchVertices);
     if (m_HasStage[kShaderGeometry])
@@ -250,7 +254,7 @@ bool GlslGpuProgramGLES::BindVProgAttrbutes(const std::string& vertexText, Chann
     {
         for (const char* name : { row.glesName, row.inName })
         {
-            if (!Contains(vertexText, name))
+            if (row.location < 0 || !Contains(vertexText, name))
                 continue;
             if (row.location >= maxAttributes)
             {
@@ -303,7 +307,7 @@ void GlslGpuProgramGLES::FillParams(GLuint program, GpuProgramParameters& params
 
 // ---------------------------------------------------------------- applying values
 
-void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params, const unsigned char* buffer)
+void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params, const unsigned char* buffer, ConstantBuffersGLES* constantBuffers)
 {
     if (IsNoObject(m_Program))
         return;
@@ -321,6 +325,7 @@ void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params,
     const GpuProgramParameters::ValueParameterArray& values = params.GetValueParams();
     for (int32_t index = readInt(); index != -1; index = readInt())
     {
+        AssertMsg((size_t)index < values.size(), "a prepared value names a parameter the table lacks");
         const GpuProgramParameters::ValueParameter& param = values[(size_t)index];
         if (param.isMatrix == 0 && param.arraySize == 1)
         {
@@ -350,13 +355,19 @@ void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params,
             api.glUniformMatrix4fv(param.index, 1, GL_FALSE, matrix);
     }
 
-    // Uniform-block values are the constant buffers' business; step over them.
+    // Uniform-block values: one section per block, written into its CPU copy.
     for (const GpuProgramParameters::ConstantBuffer& cb : params.GetConstantBuffers())
     {
+        const int block = constantBuffers != nullptr ? constantBuffers->FindAndBindCB(cb.nameID, cb.extra, cb.size) : -1;
         for (int32_t index = readInt(); index != -1; index = readInt())
         {
             const GpuProgramParameters::ValueParameter& param = cb.params[(size_t)index];
-            buffer += param.isMatrix == 0 && param.arraySize == 1 ? 16 : 64;
+            const bool vector = param.isMatrix == 0 && param.arraySize == 1;
+            // A 3x3 matrix fills three 16-byte columns of the block.
+            const int size = vector ? 4 * param.cols : param.rows == 3 && param.cols == 3 ? 48 : 64;
+            if (block >= 0 && size > 0 && param.index >= 0 && param.index + size <= cb.size)
+                constantBuffers->SetCBConstant(block, param.index, buffer, size);
+            buffer += vector ? 16 : 64;
         }
     }
 

@@ -21,6 +21,8 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 
+class ConstantBuffersGLES;
+
 // The last value sent to each uniform location (four 32-bit words, all ones
 // before the first), for the scalar and vector parameters of one table.
 class UniformCacheGLES
@@ -82,9 +84,11 @@ public:
     void ApplyGpuProgram(const GpuProgramParameters&, const unsigned char*) override {}
 
     // Makes the program current and sends the prepared values: the global
-    // values (through the cache, matrices always), the textures, and skips
-    // the constant-buffer and compute-buffer sections.
-    void ApplyGpuProgramGLES(const GpuProgramParameters& params, const unsigned char* buffer);
+    // values (through the cache, matrices always) and the textures. Values of
+    // uniform blocks go into the device's CPU copies of the blocks when those
+    // are given and hold a block of that name and size, else nowhere; the
+    // compute-buffer section is read past.
+    void ApplyGpuProgramGLES(const GpuProgramParameters& params, const unsigned char* buffer, ConstantBuffersGLES* constantBuffers = nullptr);
 
     GLuint GetGLProgram() const { return m_Program; }
     GLuint GetGLShader(ShaderType stage) const { return m_Shaders[stage]; }
