@@ -37,7 +37,7 @@ void GfxDeviceGLES::SetShadersThreadable(GpuProgram** programs, const GpuProgram
     m_MatrixDirty |= program != m_State.activeProgram ? 7u : 4u;
     m_State.activeProgram = program;
     m_State.activeProgramParams = &table;
-    program->ApplyGpuProgramGLES(table, paramsBuffer[kShaderVertex]);
+    program->ApplyGpuProgramGLES(table, paramsBuffer[kShaderVertex], &m_State.constantBuffers);
     m_State.activeConstantBuffers = &table.GetConstantBuffers();
     m_BuiltinParamIndices[kShaderVertex] = &table.GetBuiltinParams();
     m_State.activeUniformCache = &program->GetUniformCache();
@@ -51,7 +51,7 @@ void GfxDeviceGLES::SetShaderPropertiesCopied(const ShaderPropertySheet& propert
     dynamic_array<uint8_t>& buffer = GetParamBuffer();
     buffer.clear();
     m_State.activeProgramParams->PrepareOverridingValues(properties, buffer);
-    program->ApplyGpuProgramGLES(*m_State.activeProgramParams, buffer.data());
+    program->ApplyGpuProgramGLES(*m_State.activeProgramParams, buffer.data(), &m_State.constantBuffers);
     m_MatrixDirty |= 4;
 }
 

@@ -72,6 +72,21 @@ namespace
         "void main() { color = vec4(1.0); }\n"
         "#endif\n";
 
+    // The colour comes from a uniform block.
+    const char kBlockColorShader[] =
+        "#version 300 es\n"
+        "#ifdef VERTEX\n"
+        "in vec4 _glesVertex;\n"
+        "uniform mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+        "#endif\n"
+        "#ifdef FRAGMENT\n"
+        "precision mediump float;\n"
+        "layout(std140) uniform Tints { vec4 _Padding; vec4 _Color; };\n"
+        "out vec4 color;\n"
+        "void main() { color = _Color + _Padding * 0.0; }\n"
+        "#endif\n";
+
     const char kTexturedShader[] =
         "#ifdef VERTEX\n"
         "attribute vec4 _glesVertex;\n"
@@ -427,6 +442,21 @@ TEST_F(GfxDeviceGLESDrawTest, AUniformColourQuadFillsItsRectangleOnly)
     const std::vector<unsigned char> after = Pixels();
     EXPECT_EQ(0, At(after, 32, 32)[1]);
     EXPECT_EQ(255, At(after, 32, 32)[2]);
+}
+
+TEST_F(GfxDeviceGLESDrawTest, AUniformBlockValueReachesTheDraw)
+{
+    TestProgram& p = Program(kBlockColorShader);
+    ASSERT_EQ(1u, p.output.params->GetConstantBuffers().size());
+    auto [vertices, indices] = QuadGeometry(-0.5F, -0.5F, 0.5F, 0.5F);
+    ClearBlack();
+    UseColor(p, 1, 0, 1);
+    Draw(p, vertices, indices);
+    const std::vector<unsigned char> pixels = Pixels();
+    EXPECT_EQ(255, At(pixels, 32, 32)[0]);
+    EXPECT_EQ(0, At(pixels, 32, 32)[1]);
+    EXPECT_EQ(255, At(pixels, 32, 32)[2]);
+    EXPECT_EQ(0, At(pixels, 8, 8)[0]);
 }
 
 TEST_F(GfxDeviceGLESDrawTest, AWorldTranslationMovesTheQuad)
