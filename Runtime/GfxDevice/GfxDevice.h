@@ -67,6 +67,17 @@ public:
     size_t m_BufferSize = 0;
 };
 
+// The bone matrices of one mesh skinned on the GPU; the back-end's own.
+class GPUSkinPoseBuffer
+{
+public:
+    virtual int GetBoneCount() const { return m_BoneCount; }
+    virtual ~GPUSkinPoseBuffer() {}
+
+protected:
+    int m_BoneCount = 0;
+};
+
 // The device-independent head of every render-surface record; a back-end
 // appends its own fields (the whole record is RenderSurfaceStructMemorySize bytes).
 struct RenderSurfaceBase

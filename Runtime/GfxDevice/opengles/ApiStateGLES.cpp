@@ -500,6 +500,8 @@ void ApiGLES::DrawElements(GfxPrimitiveType type, const void* indices, GLsizei c
     if (!IsValidEnum(mode, "the primitive type"))
         return;
     const bool instanced = instanceCount > 1 && GetGraphicsCaps().hasInstancing;
+    // Without base-vertex draws the caller offsets the attributes instead.
+    AssertMsg(baseVertex == 0 || GetGraphicsCaps().gles.hasDrawBaseVertex, "DrawElements: a base vertex without base-vertex draws");
     if (baseVertex != 0 && GetGraphicsCaps().gles.hasDrawBaseVertex)
     {
         if (instanced)

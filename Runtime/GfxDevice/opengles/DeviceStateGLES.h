@@ -11,12 +11,15 @@
 #include <cstring>
 #include <set>
 
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
+#include "Runtime/GfxDevice/opengles/TranslateGLES.h"
 #include "Runtime/Math/Color.h"
 
 class GfxContextGLES;
-class GpuProgramParameters;
+struct UniformCacheGLES;
 
 // Built-in sampler states: 0 point and clamp, 1 bilinear and clamp, 2 point
 // and repeat, 3 bilinear and repeat, 4 none (the texture's own parameters).
@@ -35,6 +38,30 @@ struct TextureUnitStateGLES
     uint32_t texture;  // GL name; -1 unknown
     int32_t samplerState;  // BuiltinSamplerState
     int32_t dimension;     // TextureDimension
+};
+
+// The GL memory-barrier bits of a shader's writes that later accesses need,
+// by type (0 vertex attribute array to 12 shader storage; the GL bits come
+// from the translation table). A barrier of a type covers every write made
+// before the serial it was issued at.
+struct MemoryBarrierTrackerGLES
+{
+    enum
+    {
+        kTypeTextureFetch = 3,
+        kTypeCommand = 5,
+        kTypeTextureUpdate = 7,
+        kTypeBufferUpdate = 8,
+        kTypeFramebuffer = 9,
+        kTypeCount = 13,
+    };
+    // What a flush may issue: before draws, dispatches and indirect draws.
+    enum : uint32_t { kDrawMask = 0x3C2F, kDispatchMask = 0x382C, kIndirectDrawMask = 0x3C6F };
+
+    uint64_t times[kTypeCount] = {};  // the serial each type was last issued at
+    uint64_t serial = 1;              // advanced by every issue
+    uint32_t pendingBits = 0;         // bits the accesses since the last issue need
+    uint32_t issueMask = kDrawMask;   // bits the next flush may issue
 };
 
 // Orders the interned objects by the bytes of their engine description.
@@ -63,6 +90,12 @@ struct DeviceStateGLES
 
     const void* activeProgram = nullptr;  // the GLSL program object
     const GpuProgramParameters* activeProgramParams = nullptr;
+    // Of the active program: its uniform cache and its table's constant buffers.
+    UniformCacheGLES* activeUniformCache = nullptr;
+    const std::vector<GpuProgramParameters::ConstantBuffer>* activeConstantBuffers = nullptr;
+    // The CPU copies of the uniform blocks programs name.
+    ConstantBuffersGLES constantBuffers;
+    MemoryBarrierTrackerGLES barriers;
     int32_t stencilRef = 0;
     uint8_t requestedSRGBWrite = 0;
     uint8_t secondFlag = 0;
@@ -105,6 +138,14 @@ namespace gles
 
     void UseGLSLProgram(DeviceStateGLES& state, uint32_t program, bool tessellation, int patchVertices);
     void SetTexture(DeviceStateGLES& state, uint32_t texture, TextureDimension dimension, int unit, BuiltinSamplerState sampler);
+
+    // Records that an access of the barrier type needs a barrier before it
+    // when the resource was written at writeSerial after the type's last issue.
+    inline void AddBarrierIfNeeded(DeviceStateGLES& state, uint64_t writeSerial, int barrierType)
+    {
+        if (state.barriers.times[barrierType] < writeSerial)
+            state.barriers.pendingBits |= state.api->translate.MemoryBarrierBits(barrierType);
+    }
 
     void Invalidate(TextureUnitStateGLES& unit);
     // Brings the record (and with the flag the GL cache) back to the defaults.

@@ -26,6 +26,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     ContextGLES::Acquire();
     CleanupSharedBuffers();
     DeleteDynamicVBO();
+    m_State.constantBuffers.Clear();
     ReleaseBufferManagerGLES();
     if (GetGraphicsCaps().gles.hasSamplerObjects)
     {

@@ -6,8 +6,8 @@
 // platform context, and forgets every cached state whenever GL may have been
 // changed behind its back (a native plug-in, a context switch or loss).
 //
-// Operations of the draw, buffer, compute and skinning paths answer
-// neutrally until those paths exist (GfxDeviceGLESStandIns.cpp).
+// Compute and transform-feedback skinning answer neutrally until those paths
+// exist (GfxDeviceGLESStandIns.cpp).
 //
 // Threads: one thread at a time, the one that owns the GL context (the main
 // thread); AcquireThreadOwnership and ReleaseThreadOwnership move the context.
@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxContextGLES.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLESBuffers.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 
@@ -120,16 +121,50 @@ public:
     bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY) override;
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width, int height) override;
 
-    // ---- answered neutrally until their paths exist (GfxDeviceGLESStandIns.cpp)
+    // ---- buffers, vertex declarations, skinning entry points (GfxDeviceGLESBuffers.cpp)
+    GfxBuffer* CreateIndexBuffer() override;
+    GfxBuffer* CreateVertexBuffer() override;
+    void UpdateBuffer(GfxBuffer* buffer, GfxBufferMode mode, GfxBufferLabel label, size_t size, const void* data, unsigned flags) override;
+    // Size 0 writes the buffer's whole stored size.
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset = 0, size_t size = 0) override;
+    void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override;
+    void DeleteBuffer(GfxBuffer* buffer) override;
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelsInfo& channels) override;
+    // Rings of 1 MiB and 64 KiB where ranges can be mapped, else buffers sized on demand.
+    DynamicVBO* CreateDynamicVBO() override;
+    void SetConstantBufferInfo(int id, int size) override;
+    // Null without GPU skinning.
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, const Matrix4x4f* boneMatrices, int boneCount) override;
+    void SkinOnGPU(const VertexStreamSource& sourceMesh, GfxBuffer* skinBuffer, GPUSkinPoseBuffer* poseBuffer, GfxBuffer* destBuffer,
+                   int vertexCount, int bonesPerVertex, unsigned channelMask, bool lastThisFrame) override;
+
+    // ---- programs, draws and memory barriers (GfxDeviceGLESDraw.cpp)
+    // Only the vertex entry counts: a GLSL program holds all its stages.
+    void SetShadersThreadable(GpuProgram** programs, const GpuProgramParameters** params, const unsigned char* const* paramsBuffer) override;
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
+    bool IsShaderActive(ShaderType type) const override;
+    void DestroySubProgram(DadedoRoz::SubProgram* subprogram) override;
+    void DestroyGpuProgram(const GpuProgram* program) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
+    // The framebuffer, the per-draw matrices that changed (the
+    // model-view-projection always), constant buffers, memory barriers.
+    void BeforeDrawCall() override;
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* vertexStreams, int vertexStreamCount,
+                     const DrawBuffersRange* drawRanges, int drawRangeCount, VertexDeclaration* vertexDecl,
+                     const ChannelAssigns& channels) override;
+    void DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount) override;
+    // Issues a barrier of the type now when a write at writeSerial is not covered yet.
+    void MemoryBarrierImmediate(uint64_t writeSerial, int barrierType);
+    // Issues the pending barriers the issue mask allows; the mask returns to the draws'.
+    void DoMemoryBarriers();
+
+    // ---- textures and readback
     void SetTextures(ShaderType shaderType, int count, const GfxTextureParam* textures) override;
     void SetTextureParams(TextureID texture, TextureDimension dim, TextureFilterMode filter, TextureWrapMode wrap, int anisoLevel,
                           float mipBias, bool hasMipMap, TextureColorSpace colorSpace, ShadowSamplingMode shadowSamplingMode) override;
-    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
-    void SetShadersThreadable(GpuProgram** programs, const GpuProgramParameters** params, const unsigned char* const* paramsBuffer) override;
-    bool IsShaderActive(ShaderType type) const override;
-    void DestroySubProgram(DadedoRoz::SubProgram* subprogram) override;
-    void BeforeDrawCall() override;
-    DynamicVBO* CreateDynamicVBO() override;
     void ResolveColorSurface(RenderSurfaceHandle srcHandle, RenderSurfaceHandle dstHandle) override;
     void UploadTexture2D(TextureID texture, TextureDimension dimension, const unsigned char* srcData, int srcSize, int width, int height,
                          TextureFormat format, int mipCount, unsigned uploadFlags, TextureUsageMode usageMode, TextureColorSpace colorSpace) override;
@@ -162,10 +197,12 @@ public:
 
 private:
     void ApplyFrontFace();
+    void UploadUniformMatrix4(const BuiltinMatrixParamIndex& param, const Matrix4x4f& matrix);
 
     GfxContextGLES* m_Context = nullptr;
     ApiGLES m_Api;
     DeviceStateGLES m_State;
+    VertexDeclarationCacheGLES m_VertexDeclarations;
     DataBufferGLES* m_AtomicCounterBuffers[8] = {};
 
     Matrix4x4f m_WorldMatrix;

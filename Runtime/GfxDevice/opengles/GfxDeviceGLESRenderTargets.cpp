@@ -114,6 +114,7 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceHandle srcHandle, RenderSur
         DebugStringToFile("RenderTexture: Resolving NULL buffers.", 0, __FILE__, __LINE__, 512);
         return;
     }
+    MemoryBarrierImmediate(record->lastWriteSerial, MemoryBarrierTrackerGLES::kTypeFramebuffer);
     GfxFramebufferGLES& framebuffer = GetFramebuffer();
     framebuffer.Prepare();
     framebuffer.ReadbackResolveMSAA(destination, source);
@@ -123,6 +124,8 @@ void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHa
 {
     if (!depthHandle.IsValid())
         return;
+    if (const TextureInfoGLES* record = reinterpret_cast<const TextureInfoGLES*>(TextureIdMap::QueryNativeTexture(depthHandle.object->textureID)))
+        MemoryBarrierImmediate(record->lastWriteSerial, MemoryBarrierTrackerGLES::kTypeFramebuffer);
     GfxFramebufferGLES& framebuffer = GetFramebuffer();
     framebuffer.Prepare();
     framebuffer.ReadbackDepthIntoRenderTexture(depthHandle.object);

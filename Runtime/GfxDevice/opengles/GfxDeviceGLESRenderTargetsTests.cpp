@@ -137,7 +137,13 @@ TEST_F(GfxDeviceGLESTargetsTest, Resolve_FourSampleRenderbufferClearedGreen_Text
     RenderSurfaceGLES& texture = Texture(32);
     Target(&multisampled);
     device->Clear(1, ColorRGBAf(0, 1, 0, 1), 1.0F, 0);
+    // A shader wrote the destination: its write lands before the resolve, once.
+    reinterpret_cast<TextureInfoGLES*>(TextureIdMap::QueryNativeTexture(texture.textureID))->lastWriteSerial = 1;
+    CountingTableGLES counts(device->GetApi());
+    counts.Count<&ApiGLES::glMemoryBarrier>();
     device->ResolveColorSurface(RenderSurfaceHandle(&multisampled), RenderSurfaceHandle(&texture));
+    device->ResolveColorSurface(RenderSurfaceHandle(&multisampled), RenderSurfaceHandle(&texture));
+    EXPECT_EQ(1, CountingTableGLES::Calls<&ApiGLES::glMemoryBarrier>());
 
     Target(&texture);
     device->BeforeDrawCall();

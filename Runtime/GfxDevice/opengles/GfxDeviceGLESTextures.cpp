@@ -256,9 +256,12 @@ void GfxDeviceGLES::SetTextures(ShaderType, int count, const GfxTextureParam* te
     for (int i = 0; i < count; ++i)
     {
         const TextureInfoGLES* record = FindRecord(textures[i].textureID);
-        // Image-unit writes are not tracked yet, so no barrier is added.
         if (record != nullptr)
+        {
+            // A shader's image-unit write must land before the texture is sampled.
+            gles::AddBarrierIfNeeded(m_State, record->lastWriteSerial, MemoryBarrierTrackerGLES::kTypeTextureFetch);
             gles::SetTexture(m_State, record->texture, (TextureDimension)record->dimension, textures[i].unit, kSamplerNone);
+        }
         else
             gles::SetTexture(m_State, 0, kTexDim2D, textures[i].unit, kSamplerNone);
     }
@@ -286,6 +289,7 @@ void GfxDeviceGLES::UploadTexture2D(TextureID texture, TextureDimension dimensio
         return;
     }
     const TextureInfoGLES* record = EnsureGLTexture(m_Api, texture, dimension);
+    gles::AddBarrierIfNeeded(m_State, record->lastWriteSerial, MemoryBarrierTrackerGLES::kTypeTextureUpdate);
     gles::UploadTexture(m_State, record->texture, kTexDim2D, format, srcData, 0, width, height, 1, mipCount, uploadFlags, colorSpace, usageMode);
 }
 
@@ -299,6 +303,7 @@ void GfxDeviceGLES::UploadTextureSubData2D(TextureID texture, const unsigned cha
         return;
     }
     const TextureInfoGLES* record = EnsureGLTexture(m_Api, texture, kTexDim2D);
+    gles::AddBarrierIfNeeded(m_State, record->lastWriteSerial, MemoryBarrierTrackerGLES::kTypeTextureUpdate);
     gles::UploadTexture2DSubData(m_State, record->texture, format, srcData, mipLevel, x, y, width, height, colorSpace);
 }
 
@@ -313,6 +318,7 @@ void GfxDeviceGLES::UploadTextureCube(TextureID texture, const unsigned char* sr
         return;
     }
     const TextureInfoGLES* record = EnsureGLTexture(m_Api, texture, kTexDimCube);
+    gles::AddBarrierIfNeeded(m_State, record->lastWriteSerial, MemoryBarrierTrackerGLES::kTypeTextureUpdate);
     gles::UploadTexture(m_State, record->texture, kTexDimCube, format, srcData, faceDataSize, size, size, 1, mipCount, uploadFlags, colorSpace,
                         kTexUsageNone);
 }
@@ -327,6 +333,7 @@ void GfxDeviceGLES::UploadTexture3D(TextureID texture, const unsigned char* srcD
         return;
     }
     const TextureInfoGLES* record = EnsureGLTexture(m_Api, texture, kTexDim3D);
+    gles::AddBarrierIfNeeded(m_State, record->lastWriteSerial, MemoryBarrierTrackerGLES::kTypeTextureUpdate);
     gles::UploadTexture(m_State, record->texture, kTexDim3D, format, srcData, 0, width, height, depth, mipCount, uploadFlags,
                         kTexColorSpaceLinear, kTexUsageNone);
 }
