@@ -411,7 +411,11 @@ void AsyncUploadManager::HandleAsyncReadCommands()
                 if (!instruction->conversionScheduled)
                 {
                     instruction->conversionScheduled = true;
-                    ScheduleJobInternal(instruction->conversionFence, &DoScaledPaddedJob, instruction, kJobPriorityNormal);
+                    // On a worker; with none, here and now.
+                    if (GetJobQueue() != nullptr && GetJobQueueThreadCount() > 0)
+                        ScheduleJobInternal(instruction->conversionFence, &DoScaledPaddedJob, instruction, kJobPriorityNormal);
+                    else
+                        DoScaledPaddedJob(instruction);
                 }
                 if (!IsFenceDone(instruction->conversionFence))
                     return;
