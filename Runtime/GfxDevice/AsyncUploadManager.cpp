@@ -267,7 +267,26 @@ AsyncUploadManager::~AsyncUploadManager()
 FileTextureUploadInstruction* AsyncUploadManager::CreateInstruction()
 {
     FileTextureUploadInstruction* instruction = m_Instructions.Allocate();
-    if (instruction != nullptr && instruction->fence.load(std::memory_order_acquire) == 0)
+    if (instruction == nullptr)
+        return nullptr;
+    // A reused one starts over; only its fence counter goes on.
+    instruction->textureID = instruction->unscaledTextureID = 0;
+    instruction->imageSize = instruction->faceDataSize = 0;
+    instruction->imageCount = 1;
+    instruction->width = instruction->height = 0;
+    instruction->uploadFlags = 0;
+    instruction->mipBias = 0.0F;
+    instruction->format = kTexFormatRGBA32;
+    instruction->settings = 0;
+    instruction->data = instruction->alternativeData = nullptr;
+    instruction->scaled = instruction->padded = TextureData();
+    instruction->userPointer = nullptr;
+    instruction->fileOffset = 0;
+    instruction->ringBytes = 0;
+    instruction->path.clear();
+    instruction->name.clear();
+    instruction->conversionScheduled = false;
+    if (instruction->fence.load(std::memory_order_acquire) == 0)
         instruction->fence.store(1, std::memory_order_release);
     return instruction;
 }
