@@ -231,3 +231,26 @@ TEST_P(GfxDeviceGLESAsyncUploadStreamTest, FortyTexturesFromOneDataFile_StreamIn
 
 INSTANTIATE_TEST_SUITE_P(Conversion, GfxDeviceGLESAsyncUploadStreamTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OnWorkers" : "Inline"; });
+
+// The textures' upload of streamed data: the master texture limit skips top
+// levels while lower ones remain, and data the device cannot take is refused.
+TEST_F(GfxDeviceGLESAsyncUploadTest, UploadTexture2DData_SkipsTheLimitsTopLevels_AndRefusesWhatTheDeviceCannotTake)
+{
+    const std::vector<uint8_t> chain = Pattern((size_t)CalculateImageMipMapSize(8, 8, kTexFormatRGBA32), 9);
+    const TextureID limited = NewID();
+    EXPECT_TRUE(UploadTexture2DData(limited, chain.data(), chain.size(), 8, 8, 4, kTexFormatRGBA32, 0, 0, kTexColorSpaceLinear, 1, *device));
+    const std::vector<uint8_t> level1(chain.begin() + 8 * 8 * 4, chain.begin() + 8 * 8 * 4 + 4 * 4 * 4);
+    EXPECT_EQ(level1, ReadTexture(*device, limited, 4, 4));
+
+    const TextureID single = NewID();
+    EXPECT_TRUE(UploadTexture2DData(single, chain.data(), 8 * 8 * 4, 8, 8, 1, kTexFormatRGBA32, 0, 0, kTexColorSpaceLinear, 3, *device))
+        << "a single level is never skipped";
+    EXPECT_EQ(std::vector<uint8_t>(chain.begin(), chain.begin() + 8 * 8 * 4), ReadTexture(*device, single, 8, 8));
+
+    const TextureID refused = NewID();
+    EXPECT_FALSE(UploadTexture2DData(refused, nullptr, 256, 8, 8, 1, kTexFormatRGBA32, 0, 0, kTexColorSpaceLinear, 0, *device));
+    EXPECT_FALSE(UploadTexture2DData(refused, chain.data(), (size_t)1 << 31, 8, 8, 1, kTexFormatRGBA32, 0, 0, kTexColorSpaceLinear, 0, *device));
+    EXPECT_FALSE(UploadCubemapData(refused, chain.data(), 64, 16, 2, 2, 1, kTexFormatRGBA32, 0, kTexColorSpaceLinear, *device))
+        << "six faces of 16 bytes need 96";
+    EXPECT_EQ(0, device->GetNativeTexturePointer(refused));
+}
