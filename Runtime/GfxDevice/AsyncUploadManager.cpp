@@ -282,7 +282,7 @@ FileTextureUploadInstruction* AsyncUploadManager::CreateInstruction()
     instruction->scaled = instruction->padded = TextureData();
     instruction->userPointer = nullptr;
     instruction->fileOffset = 0;
-    instruction->ringBytes = 0;
+    instruction->ringBytes = instruction->trailingRingBytes = 0;
     instruction->path.clear();
     instruction->name.clear();
     instruction->conversionScheduled = false;
@@ -406,9 +406,12 @@ void AsyncUploadManager::Upload(GfxDevice& device, FileTextureUploadInstruction&
 
 void AsyncUploadManager::Retire(FileTextureUploadInstruction& instruction)
 {
-    if (m_Ring != nullptr && instruction.ringBytes != 0)
-        ReleaseReadBytes(*m_Ring, instruction.ringBytes);
-    instruction.ringBytes = 0;
+    const uint32_t bytes = instruction.ringBytes + instruction.trailingRingBytes;
+    if (m_Ring != nullptr && bytes != 0)
+        ReleaseReadBytes(*m_Ring, bytes);
+    instruction.ringBytes = instruction.trailingRingBytes = 0;
+    if (m_LastReady == &instruction)
+        m_LastReady = nullptr;
     instruction.data = nullptr;
     instruction.conversionScheduled = false;
     m_Completed.fetch_add(1, std::memory_order_acq_rel);
@@ -442,10 +445,18 @@ void AsyncUploadManager::HandleAsyncReadCommands()
             AtomicNode* node = m_ReadyNodes.Allocate();
             node->SetData(0, instruction);
             m_ReadyQueue.Enqueue(node);
+            m_LastReady = instruction;
         }
         else if (status == AsyncReadCommand::kFailed)
         {
             SyncFence(instruction->conversionFence);
+            // Earlier reads waiting for their upload still hold the ring
+            // before this one's bytes: these go back after theirs.
+            if (m_LastReady != nullptr)
+            {
+                m_LastReady->trailingRingBytes += instruction->ringBytes;
+                instruction->ringBytes = 0;
+            }
             printf_console("async texture load: failed to load %s from %s\n", instruction->name.c_str(), instruction->path.c_str());
             Retire(*instruction);
         }

@@ -100,6 +100,9 @@ struct FileTextureUploadInstruction : AtomicNode  // the link: first member
     uint64_t fileOffset = 0;
     std::atomic<uint32_t> fence{ 0 };  // 1 for a new instruction, +1 when it completes
     uint32_t ringBytes = 0;
+    // Ring bytes of failed reads queued after it, released with its own: the
+    // ring gives bytes back in the order it handed them out.
+    uint32_t trailingRingBytes = 0;
     JobFence conversionFence;
     std::string path;
     std::string name;
@@ -207,6 +210,8 @@ private:
     AtomicQueue m_PendingQueue;
     AtomicQueue m_ReadyQueue;
     AtomicNode* m_DeferredNode = nullptr;
+    // The instruction last put on the ready queue while it waits there.
+    FileTextureUploadInstruction* m_LastReady = nullptr;
     AsyncReadCommand m_ReadCommands[kReadCommandCount];
     UploadRingBuffer* m_Ring = nullptr;
     ConcurrentFreeList<AtomicNode> m_PendingNodes;

@@ -184,6 +184,26 @@ TEST_F(AsyncUploadManagerTest, FailedRead_PrintsAndCompletesTheFence_WithNothing
     EXPECT_EQ(4, service.uploads[0].texture);
 }
 
+TEST_F(AsyncUploadManagerTest, FailedReadBehindOneWaitingForItsUpload_LeavesThatOnesRingBytesHeld)
+{
+    const std::vector<uint8_t> bytes = Pattern(256, 8);
+    const std::string path = WriteFile("data", bytes);
+    const AsyncFence waiting = Manager().UploadStreamingTexture(Make(path, 0, 8, 8, 1));
+    const AsyncFence failing = Manager().UploadStreamingTexture(Make(PathIn("missing"), 0, 8, 8, 2));
+    Manager().AsyncResourceUpload(device, 0, 4);
+    for (int round = 0; round < 100 && !AsyncUploadManager::HasCompleted(failing); ++round)
+    {
+        Manager().WaitForOutstandingWork();
+        Manager().AsyncResourceUpload(device, 0, 4);
+    }
+    ASSERT_TRUE(AsyncUploadManager::HasCompleted(failing));
+    ASSERT_NE(nullptr, Manager().GetRing());
+    EXPECT_EQ(0u, Manager().GetRing()->readPosition.load()) << "the first read's bytes wait for its upload";
+    RunUntilDone({ waiting });
+    ASSERT_EQ(1u, service.uploads.size());
+    EXPECT_EQ(bytes, service.uploads[0].bytes);
+}
+
 TEST_F(AsyncUploadManagerTest, ZeroMillisecondSlice_UploadsNothing_ButHandlesReadsAndSchedulesNewOnes_AtMost32InFlight)
 {
     const int count = 40;
