@@ -1,5 +1,21 @@
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 
+#include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
+
+namespace
+{
+    // The upload manager's settings: the current level's, 2 and 4 without one.
+    void GetAsyncUploadSettings(int& timeSliceMs, int& bufferSizeMB)
+    {
+        if (const QualitySettings* settings = GetQualitySettingsPtr())
+        {
+            timeSliceMs = settings->GetAsyncUploadTimeSlice();
+            bufferSizeMB = settings->GetAsyncUploadBufferSize();
+        }
+    }
+    const bool s_AsyncUploadSettingsInstalled = (g_GfxAsyncUploadSettings = &GetAsyncUploadSettings, true);
+}
+
 #define ZUVEV_IMPLEMENT_STAND_IN_MANAGER_REGISTRATION(ClassName)                                                \
     Object* ClassName::PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode)                               \
     {                                                                                                           \

@@ -5,7 +5,8 @@
 // in their slots of the manager context, so that the global managers load and
 // the services above them run before those managers exist. Each is replaced
 // by its real class when that lands. The quality settings keep the current
-// quality level's anti-aliasing in memory (not stored yet).
+// quality level's anti-aliasing, vertical syncs and streaming-upload settings
+// in memory (not stored yet).
 //
 // Threads: main thread.
 
@@ -51,10 +52,20 @@ public:
     // The vertical syncs per frame of the current level (0: not synced).
     int GetVSyncCount() const { return m_VSyncCount; }
     void SetVSyncCount(int count) { m_VSyncCount = count; }
+    // The current level's "asyncUploadTimeSlice" (milliseconds of streamed
+    // texture upload per frame) and "asyncUploadBufferSize" (megabytes of
+    // staging memory); the graphics device's upload manager reads them
+    // through the query this installs.
+    int GetAsyncUploadTimeSlice() const { return m_AsyncUploadTimeSlice; }
+    void SetAsyncUploadTimeSlice(int milliseconds) { m_AsyncUploadTimeSlice = milliseconds; }
+    int GetAsyncUploadBufferSize() const { return m_AsyncUploadBufferSize; }
+    void SetAsyncUploadBufferSize(int megabytes) { m_AsyncUploadBufferSize = megabytes; }
 
 private:
     int m_AntiAliasing = 0;
     int m_VSyncCount = 0;
+    int m_AsyncUploadTimeSlice = 2;
+    int m_AsyncUploadBufferSize = 4;
 };
 
 template<class TransferFunction>

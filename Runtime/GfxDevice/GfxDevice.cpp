@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Platform/Clock/PlatformClock.h"
+#include "Runtime/GfxDevice/AsyncUploadManager.h"
 #include "Runtime/GfxDevice/DrawImmediate.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
@@ -612,8 +613,14 @@ void GfxDevice::AsyncResourceUpload(int timeSliceMs, int bufferSizeMB)
 
 void GfxDevice::SyncAsyncResourceUpload(TextureID, AsyncFence fence, int bufferSizeMB)
 {
+    AsyncUploadManager& manager = GetAsyncUploadManager();
     while (!AsyncUploadManager::HasCompleted(fence))
+    {
         AsyncResourceUpload(2, bufferSizeMB);
+        // Sleep on the read (or conversion) in flight instead of spinning.
+        if (!AsyncUploadManager::HasCompleted(fence))
+            manager.WaitForOutstandingWork();
+    }
 }
 
 // ---------------------------------------------------------------- frame

@@ -21,7 +21,7 @@
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Core/Callbacks/CallbackArray.h"
-#include "Runtime/GfxDevice/AsyncUploadManagerStandIn.h"
+#include "Runtime/GfxDevice/Types/GfxDeviceServices.h"  // AsyncFence
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"

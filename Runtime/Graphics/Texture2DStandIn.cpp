@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImagePNG.h"
 
 bool Texture2D::s_ScreenReadAllowed = true;
@@ -156,4 +157,27 @@ namespace builtintex
         s_InstanceID = texture->GetInstanceID();
         return texture;
     }
+}
+
+bool UploadTexture2DData(TextureID texture, const uint8_t* data, size_t size, int width, int height, int mipCount, TextureFormat format,
+                         unsigned uploadFlags, int usageMode, TextureColorSpace colorSpace, int masterTextureLimit, GfxDevice& device)
+{
+    if (data == nullptr || size == 0 || size > 0x7FFFFFFF || width <= 0 || height <= 0 || mipCount <= 0)
+        return false;
+    const int skip = std::max(0, std::min(masterTextureLimit, mipCount - 1));
+    const int64_t offset = CalculateMipMapOffset(width, height, format, skip);
+    if (offset < 0 || (uint64_t)offset >= size)
+        return false;
+    device.UploadTexture2D(texture, kTexDim2D, data + offset, (int)(size - (size_t)offset), std::max(width >> skip, 1),
+                           std::max(height >> skip, 1), format, mipCount - skip, uploadFlags, (TextureUsageMode)usageMode, colorSpace);
+    return true;
+}
+
+bool UploadCubemapData(TextureID texture, const uint8_t* data, size_t size, size_t faceDataSize, int width, int height, int mipCount,
+                       TextureFormat format, unsigned uploadFlags, TextureColorSpace colorSpace, GfxDevice& device)
+{
+    if (data == nullptr || size == 0 || size > 0x7FFFFFFF || faceDataSize == 0 || faceDataSize * 6 > size || width <= 0 || mipCount <= 0)
+        return false;
+    device.UploadTextureCube(texture, data, (int)size, (int)faceDataSize, width, format, mipCount, uploadFlags, colorSpace);
+    return true;
 }

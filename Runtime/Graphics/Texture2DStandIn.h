@@ -6,13 +6,17 @@
 // exists. RegisterTextureAndSpriteStandIns (TextureAndSpriteStandIns.h)
 // gives the rows of textures and sprites their factories; without it the
 // class table registers the row without a factory, so no texture is loaded.
-// The texture code replaces it here.
+// Beside it stand the uploads of streamed texture data through the device and
+// the texture's pending streamed upload, which the texture service of the
+// graphics device hands to its upload manager. The texture code replaces it
+// here.
 //
 // Threads: main thread; s_ScreenReadAllowed is read on the main thread only.
 
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/GfxDevice/Types/GfxDeviceServices.h"  // AsyncFence
 #include "Runtime/Graphics/TextureStandIn.h"
 #include "Runtime/Math/Color.h"
 
@@ -68,6 +72,11 @@ public:
     };
     const ReadPixelsRequest& GetLastReadPixels() const { return m_LastReadPixels; }
 
+    // The pending streamed upload of the texture (null when none), set by
+    // whoever queued it.
+    AsyncFence GetAsyncFence() const { return m_AsyncFence; }
+    void SetAsyncFence(const AsyncFence& fence) { m_AsyncFence = fence; }
+
     // The image as PNG bytes appended to encoded; false without image data.
     bool EncodeToPNG(std::vector<uint8_t>& encoded) const;
 
@@ -87,7 +96,18 @@ private:
     int m_ApplyCount = 0;
     std::vector<uint8_t> m_Pixels;
     ReadPixelsRequest m_LastReadPixels;
+    AsyncFence m_AsyncFence;
 };
+
+class GfxDevice;
+// Upload a 2D texture's mip chain (size bytes) through the device, skipping
+// masterTextureLimit top levels while lower ones remain, and a cube map's six
+// faces (faceDataSize bytes apart). False, with nothing uploaded, without
+// data or for a size or a count the device cannot take.
+bool UploadTexture2DData(TextureID texture, const uint8_t* data, size_t size, int width, int height, int mipCount, TextureFormat format,
+                         unsigned uploadFlags, int usageMode, TextureColorSpace colorSpace, int masterTextureLimit, GfxDevice& device);
+bool UploadCubemapData(TextureID texture, const uint8_t* data, size_t size, size_t faceDataSize, int width, int height, int mipCount,
+                       TextureFormat format, unsigned uploadFlags, TextureColorSpace colorSpace, GfxDevice& device);
 
 // What decoding into a texture does with its format.
 enum LoadImageCompression

@@ -5,6 +5,7 @@
 
 #include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/Texture2DStandIn.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Utilities/StandInCallLog.h"
 
@@ -19,6 +20,23 @@ namespace
     public:
         void ReloadAllTextures(bool unload, bool load, bool forceUnloadAll) override { Texture::ReloadAll(unload, load, forceUnloadAll); }
         void ReleaseAllRenderTextures() override { RenderTexture::ReleaseAll(); }
+        AsyncFence GetAsyncFence(const Object* object) override
+        {
+            const Texture2D* texture = dynamic_cast<const Texture2D*>(object);
+            return texture != nullptr ? texture->GetAsyncFence() : AsyncFence();
+        }
+        bool UploadTexture2DData(int texture, const uint8_t* data, size_t size, int width, int height, int mipCount, int format,
+                                 unsigned uploadFlags, int usageMode, int colorSpace, int masterTextureLimit, GfxDevice& device) override
+        {
+            return ::UploadTexture2DData(texture, data, size, width, height, mipCount, (TextureFormat)format, uploadFlags, usageMode,
+                                         (TextureColorSpace)colorSpace, masterTextureLimit, device);
+        }
+        bool UploadCubemapData(int texture, const uint8_t* data, size_t size, size_t faceDataSize, int width, int height, int mipCount,
+                               int format, unsigned uploadFlags, int colorSpace, GfxDevice& device) override
+        {
+            return ::UploadCubemapData(texture, data, size, faceDataSize, width, height, mipCount, (TextureFormat)format, uploadFlags,
+                                       (TextureColorSpace)colorSpace, device);
+        }
     };
     TextureService s_TextureService;
     const bool s_TextureServiceInstalled = (SetGfxTextureService(&s_TextureService), true);

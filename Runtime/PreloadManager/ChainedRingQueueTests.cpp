@@ -41,7 +41,7 @@ TEST(ChainedRingQueue, UploadRecords_FitOnly682TimesInTheFirstBlock_AndLaterOnes
     ChainedRingQueue& uploads = queue.GetAsyncUploadQueue();
     EXPECT_EQ(16384u, uploads.GetCapacity()) << "12288 bytes asked for, raised to a power of two";
     EXPECT_EQ(24u, sizeof(TimeSliceAwakeFromLoadQueue::AsyncUploadRecord));
-    AsyncUploadInstruction instruction;
+    FileTextureUploadInstruction instruction;
     int accepted = 0;
     for (int i = 0; i < 700; ++i)
         accepted += uploads.Write(TimeSliceAwakeFromLoadQueue::AsyncUploadRecord{ AsyncFence{ &instruction, 1 }, 2 * i + 2 }) ? 1 : 0;

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "Runtime/File/AsyncReadManager.h"
+#include "Runtime/GfxDevice/AsyncUploadManager.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Graphics/Texture2DStandIn.h"
 #include "Runtime/PreloadManager/PreloadManagerTestSupport.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
@@ -16,6 +19,31 @@ IMPLEMENT_OBJECT_SERIALIZE(PersistentTestObject)
 IMPLEMENT_OBJECT_SERIALIZE(DereferencingTestObject)
 IMPLEMENT_OBJECT_SERIALIZE(UnproducibleTestObject)
 IMPLEMENT_OBJECT_SERIALIZE(BehaviourTestObject)
+
+// A streamed 2D texture: while it reads its data it takes the pending upload
+// that its first value names, as a texture queues its own.
+class StreamedTextureTestObject : public Texture2D
+{
+public:
+    StreamedTextureTestObject(MemLabelIdentifier label, ObjectCreationMode mode) : Texture2D(label, mode) {}
+    static int GetClassIDStatic() { return 294; }
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override { RecordWake(WakeEvent::kAwake, GetClassIDStatic(), GetInstanceID(), mode); }
+    static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode) { return ProduceObject<StreamedTextureTestObject>(label, mode); }
+    DECLARE_OBJECT_SERIALIZE()
+
+    static inline std::vector<AsyncFence> s_Fences;
+    dynamic_array<int32_t> m_Values{ kMemBaseObject };
+};
+
+template<class TransferFunction>
+void StreamedTextureTestObject::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Values, "m_Values");
+    if (transfer.IsReading() && !m_Values.empty() && m_Values[0] >= 0 && m_Values[0] < (int)s_Fences.size())
+        SetAsyncFence(s_Fences[m_Values[0]]);
+}
+IMPLEMENT_OBJECT_SERIALIZE(StreamedTextureTestObject)
 
 namespace
 {
@@ -34,7 +62,8 @@ protected:
     void TearDown() override
     {
         ReleasePreloadManager();
-        GetAsyncUploadManager().ClearPendingUploads();
+        AsyncUploadManager::StaticDestroy();
+        StreamedTextureTestObject::s_Fences.clear();
         UnloadObjectsLoadedBy(*m_Persistent);
         m_Persistent.reset();
         CleanupAsyncReadManager();
@@ -105,13 +134,48 @@ TEST_F(LoadOperationTest, ALoadThroughTheLoadingThread_ReadsWakesAndCompletesThe
 
 TEST_F(LoadOperationTest, TimeSlicedWaking_WakesNothingWithoutBudget_AndStopsAtAnUnfinishedUpload)
 {
-    const std::vector<int> ids = WriteRecords("uploads", 3);
-    AsyncUploadInstruction pending;
-    pending.value = 3;
-    AsyncUploadInstruction finished;
-    finished.value = 8;
-    GetAsyncUploadManager().SetPendingUpload(ids[1], AsyncFence{ &pending, 3 });
-    GetAsyncUploadManager().SetPendingUpload(ids[2], AsyncFence{ &finished, 7 });
+    static bool registered = false;
+    if (!registered)
+    {
+        registered = true;
+        Object::RegisterClass(StreamedTextureTestObject::GetClassIDStatic(), Texture2D::GetClassIDStatic(), "StreamedTextureTestObject",
+                              (int)sizeof(StreamedTextureTestObject), &StreamedTextureTestObject::PRODUCE, false, false);
+    }
+    // Two real uploads whose reads fail (no such file): the second completes
+    // now, the first stays pending until slices run.
+    AsyncUploadManager& uploads = GetAsyncUploadManager();
+    auto queueUpload = [&](const char* name) {
+        FileTextureUploadInstruction* instruction = uploads.CreateInstruction();
+        instruction->path = PathIn("missing");
+        instruction->name = name;
+        instruction->width = instruction->height = 4;
+        instruction->imageSize = 64;
+        return uploads.UploadStreamingTexture(instruction);
+    };
+    GfxDeviceNull device;
+    const AsyncFence finished = queueUpload("finished");
+    device.SyncAsyncResourceUpload(0, finished, 4);
+    const AsyncFence pending = queueUpload("pending");
+    StreamedTextureTestObject::s_Fences = { pending, finished };
+
+    SerializedFileWriter writer;
+    PersistentTestObject* plain = MakeRegistered<PersistentTestObject>();
+    writer.AddObject(*plain, 1);
+    std::vector<Object*> written{ plain };
+    for (int local = 2; local <= 3; ++local)
+    {
+        StreamedTextureTestObject* texture = MakeRegistered<StreamedTextureTestObject>();
+        texture->m_Values.push_back(local - 2);
+        writer.AddObject(*texture, local);
+        written.push_back(texture);
+    }
+    const std::string path = PathIn("uploads");
+    ASSERT_TRUE(writer.WriteToFile(path)) << writer.GetError();
+    for (Object* object : written)
+        DestroySingleObject(object);
+    std::vector<int> ids;
+    for (int local = 1; local <= 3; ++local)
+        ids.push_back(m_Persistent->GetInstanceIDFromPathAndFileID(path, local));
 
     TimeSliceAwakeFromLoadQueue queue;
     LoadProgress progress;
@@ -126,7 +190,7 @@ TEST_F(LoadOperationTest, TimeSlicedWaking_WakesNothingWithoutBudget_AndStopsAtA
     EXPECT_FALSE(queue.IntegrateTimeSliced(1000));
     EXPECT_EQ(0, AwakeCount()) << "the unfinished upload in front holds the finished one behind it";
 
-    pending.value = 4;
+    device.SyncAsyncResourceUpload(0, pending, 4);
     EXPECT_TRUE(queue.IntegrateTimeSliced(1000));
     EXPECT_EQ(2, AwakeCount());
     EXPECT_NE(nullptr, Object::IDToPointer(ids[1]));

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for what the loading code needs of the procedural-texture system
 // until it exists, with the asynchronous texture-upload manager of the
-// graphics device (AsyncUploadManagerStandIn.h) that its callers reach through
+// graphics device (AsyncUploadManager.h) that its callers reach through
 // here. Exactly the contract the loading code relies on, plus the controls
 // tests need (a procedural system that is busy). The player's own loading steps are in SceneLoadingServices.h.
 //
@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Runtime/GfxDevice/AsyncUploadManagerStandIn.h"
+#include "Runtime/GfxDevice/AsyncUploadManager.h"
 
 
 // ---------------------------------------------------------------- procedural textures

@@ -1,10 +1,29 @@
 #pragma once
 // What the graphics device asks of the code above it, as services that code
 // installs: the texture code reloads every texture and releases every render
-// texture when the device's resources are reloaded. Without an installed
-// service the calls do nothing.
+// texture when the device's resources are reloaded, uploads the streamed
+// textures' data for the upload manager and answers a texture's pending
+// upload. Without an installed service the calls do nothing (uploads report
+// failure).
 //
-// Threads: installed at start-up on the main thread, called on the device's thread.
+// Threads: installed at start-up on the main thread, called on the device's
+// thread; GetAsyncFence on any thread.
+
+#include <cstddef>
+#include <cstdint>
+
+class GfxDevice;
+class Object;
+
+// The pending streamed upload of a texture: it has completed once the
+// instruction's fence counter differs from the value. A null instruction is
+// no pending upload.
+struct FileTextureUploadInstruction;
+struct AsyncFence
+{
+    FileTextureUploadInstruction* instruction = nullptr;
+    uint32_t value = 0;
+};
 
 class GfxTextureService
 {
@@ -14,6 +33,28 @@ public:
     virtual void ReloadAllTextures(bool unload, bool load, bool forceUnloadAll) = 0;
     // Releases the device resources of every render texture.
     virtual void ReleaseAllRenderTextures() = 0;
+
+    // The pending upload of a 2D texture (or a derived one); the null fence
+    // for every other object.
+    virtual AsyncFence GetAsyncFence(const Object* object) { return AsyncFence(); }
+    // Uploads a 2D texture's data (size bytes: its mip chain) through the
+    // device, skipping masterTextureLimit top levels where the chain allows;
+    // false when nothing could be uploaded. Format, usage mode and colour
+    // space are the engine's TextureFormat, TextureUsageMode and
+    // TextureColorSpace codes.
+    virtual bool UploadTexture2DData(int texture, const uint8_t* data, size_t size, int width, int height, int mipCount, int format,
+                                     unsigned uploadFlags, int usageMode, int colorSpace, int masterTextureLimit, GfxDevice& device)
+    {
+        return false;
+    }
+    // Uploads a cube map's six faces (faceDataSize bytes apart) through the device.
+    virtual bool UploadCubemapData(int texture, const uint8_t* data, size_t size, size_t faceDataSize, int width, int height,
+                                   int mipCount, int format, unsigned uploadFlags, int colorSpace, GfxDevice& device)
+    {
+        return false;
+    }
+    // The number of top mip levels every texture skips.
+    virtual int GetMasterTextureLimit() { return 0; }
 };
 
 // Null until installed; not owned.
@@ -70,4 +111,17 @@ inline void DeleteSubProgramOnDevice(DadedoRoz::SubProgram* subprogram)
 {
     if (subprogram != nullptr && g_SubProgramDeleter != nullptr)
         g_SubProgramDeleter(subprogram);
+}
+
+// The current quality level's streaming settings, installed by the quality
+// settings (they live above the device): the upload time slice per frame in
+// milliseconds and the staging buffer in megabytes. Without a query, 2 and 4.
+typedef void GfxAsyncUploadSettingsFunc(int& timeSliceMs, int& bufferSizeMB);
+inline GfxAsyncUploadSettingsFunc* g_GfxAsyncUploadSettings = nullptr;
+inline void GetGfxAsyncUploadSettings(int& timeSliceMs, int& bufferSizeMB)
+{
+    timeSliceMs = 2;
+    bufferSizeMB = 4;
+    if (g_GfxAsyncUploadSettings != nullptr)
+        g_GfxAsyncUploadSettings(timeSliceMs, bufferSizeMB);
 }

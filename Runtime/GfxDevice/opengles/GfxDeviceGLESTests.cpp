@@ -1,6 +1,9 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 
+#include <thread>
+
 #include "Platform/Device/ShellContextGLES.h"
+#include "PlatformDependent/iPhonePlayer/ContextGLES.h"
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestFixture.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -200,4 +203,35 @@ TEST_F(GfxDeviceGLESTest, HandleInvalidState_UsableContext_InvalidatesWithoutRel
     EXPECT_TRUE(device->HandleInvalidState());
     EXPECT_FALSE(log.Contains("Cannot reload shaders"));
     EXPECT_FALSE(IsEnabled(GL_BLEND));
+}
+
+// ---------------------------------------------------------------- thread ownership
+
+TEST_F(GfxDeviceGLESTest, ThreadOwnership_MovesTheContextToAnotherThreadThatDrawsWithIt_AndBack)
+{
+    const ZuvevEAGLContext context = gl::GetCurrentContext();
+    ASSERT_NE(nullptr, context);
+    device->ReleaseThreadOwnership();
+    EXPECT_EQ(nullptr, gl::GetCurrentContext()) << "released from the main thread";
+
+    ZuvevEAGLContext onWorker = nullptr;
+    std::vector<unsigned char> pixels;
+    std::thread worker([&]() {
+        device->AcquireThreadOwnership();
+        onWorker = gl::GetCurrentContext();
+        device->BeginFrame();
+        device->Clear(1, ColorRGBAf(0, 1, 0, 1), 1.0F, 0);
+        device->EndFrame();
+        pixels = ReadDefault(0, 0, 4, 4);
+        device->ReleaseThreadOwnership();
+    });
+    worker.join();
+    device->AcquireThreadOwnership();
+
+    EXPECT_EQ(context, onWorker);
+    EXPECT_EQ(context, gl::GetCurrentContext()) << "back on the main thread";
+    ASSERT_EQ(64u, pixels.size());
+    EXPECT_EQ(0, pixels[0]);
+    EXPECT_EQ(255, pixels[1]) << "the worker cleared through the device";
+    EXPECT_EQ(255, ReadDefault(0, 0, 1, 1)[1]) << "its commands were submitted when it let go";
 }
