@@ -5,9 +5,18 @@
 // hits, on a 640 x 1136-pixel screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "EngineScriptingAPI/Events/PersistentCall.h"
 #include "EngineScriptingAPI/Text/Font.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/ScopedLocalIDTable.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
@@ -17,6 +26,7 @@
 #include "UIFramework/EventSystem/InputModuleTestSupport.h"
 #include "UIFramework/Graphics/GraphicRaycaster.h"
 #include "UIFramework/Graphics/Image.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
 
 namespace InputModuleTests
 {
@@ -43,6 +53,9 @@ namespace InputModuleTests
         void TearDown() override
         {
             DestroyMade();
+            for (int id : m_Loaded)
+                if (::Object* object = ::Object::IDToPointer(id))
+                    DestroyObjectHighLevel(object, true);
             if (::Object* font = ::Object::IDToPointer(m_FontID))
                 DestroyObjectHighLevel(font, true);
             InputModuleTest::TearDown();
@@ -78,9 +91,22 @@ namespace InputModuleTests
             GameObject* go = Make(name, m_Canvas);
             Place(go->AddComponent<ZuvevEngine::RectTransform>(), 220.0F, y0, 420.0F, y1);
             go->AddComponent<CT::Image>();
-            CT::Button* button = go->AddComponent<CT::Button>();
+            // The handler before the button: a reference to a script component
+            // that is read later than the referring one reads as null.
             TapCounter* counter = go->AddComponent<TapCounter>();
-            button->get_onClick()->AddListener(Vu2Rid::NewDelegate<ZuvevEngine::Events::ZuvevAction<>, &TapCounter::OnTap>(counter));
+            CT::Button* button = go->AddComponent<CT::Button>();
+            if (m_StoredListeners)
+            {
+                // What the scene stores: a record naming the handler on the button's object.
+                auto* call = Vu2Rid::New<ZuvevEngine::Events::PersistentCall>();
+                call->m_Target = counter;
+                call->m_MethodName = Vu2Rid::NewString("OnTap");
+                call->m_Mode = ZuvevEngine::Events::PersistentListenerMode::NoArgument;
+                call->m_CallState = ZuvevEngine::Events::ZuvevEventCallState::RuntimeOnly;
+                button->get_onClick()->m_PersistentCalls->m_Calls->Add(call);
+            }
+            else
+                button->get_onClick()->AddListener(Vu2Rid::NewDelegate<ZuvevEngine::Events::ZuvevAction<>, &TapCounter::OnTap>(counter));
             return button;
         }
         UI::CanvasRenderer& LabelRenderer()
@@ -163,6 +189,22 @@ namespace InputModuleTests
             }
         }
 
+        // Every object of the game object's hierarchy: the object, its components, then its children's.
+        static void Collect(Zuvev::GameObject& go, std::vector<::Object*>& out)
+        {
+            out.push_back(&go);
+            for (const Zuvev::GameObject::ComponentPair& pair : go.GetComponentContainerInternal())
+                out.push_back(pair.second.GetPtr());
+            Transform& transform = go.GetComponentTransform();
+            for (int i = 0; i < transform.GetChildrenCount(); ++i)
+                Collect(transform.GetChild(i).GetGameObject(), out);
+        }
+
+        GameObject* EventSystemObject() { return ES::EventSystem::get_current()->get_gameObject(); }
+        static GameObject* Find(const char* name) { return GameObject::Find(Vu2Rid::NewString(name)); }
+
+        bool m_StoredListeners = false;
+        std::vector<int> m_Loaded;
         GameObject* m_Canvas = nullptr;
         CT::Button* m_A = nullptr;
         CT::Button* m_B = nullptr;
@@ -271,5 +313,90 @@ namespace InputModuleTests
         Touch('E', kOnA);
         Frame();
         EXPECT_EQ(1, Taps(m_A));
+    }
+}
+
+namespace InputModuleTests
+{
+    // The scene of the tap, written by the data writer (script fields through
+    // the field serializer, A's click as a stored call naming its handler),
+    // read back into new objects and woken as a load wakes them; a tap on A
+    // calls the handler once.
+    TEST_F(TapTest, TheWrittenScene_LoadsAndATapOnACallsItsStoredHandlerOnce)
+    {
+        m_StoredListeners = true;
+        BuildScene();
+        std::vector<::Object*> objects;
+        for (GameObject* root : {m_Canvas, EventSystemObject(), Find("Early"), Find("Late")})
+            Collect(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(root->GetInstanceID())), objects);
+        std::vector<MonoScript*> scripts;
+        for (::Object* object : objects)
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(object))
+                if (MonoScript* script = behaviour->GetScript(); std::find(scripts.begin(), scripts.end(), script) == scripts.end())
+                    scripts.push_back(script);
+        const int aCounterLocal = [&] {
+            ::Object* counter = ::Object::IDToPointer(m_A->GetComponent<TapCounter>()->GetInstanceID());
+            return static_cast<int>(std::find(objects.begin(), objects.end(), counter) - objects.begin()) + 1;
+        }();
+
+        SerializedFileWriter writer(15);
+        std::vector<int> classIDs;
+        std::map<int64_t, int> table;
+        int64_t local = 1;
+        for (::Object* object : objects)
+        {
+            classIDs.push_back(object->GetClassID());
+            writer.AddObject(*object, local++);
+        }
+        for (MonoScript* script : scripts)
+        {
+            table[local] = script->GetInstanceID();  // the scripts stay: only the scene is read
+            writer.AddObject(*script, local++);
+        }
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+        DestroyMade();
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+
+        std::vector<::Object*> loaded;
+        for (size_t i = 0; i < classIDs.size(); ++i)
+        {
+            loaded.push_back(::Object::Produce(classIDs[i], 0, kMemBaseObject, kCreateObjectDefault));
+            ASSERT_NE(nullptr, loaded.back()) << classIDs[i];
+            table[static_cast<int64_t>(i + 1)] = loaded.back()->GetInstanceID();
+        }
+        {
+            ScopedLocalIDTable ids(table);
+            LogCapture log;
+            AwakeFromLoadQueue queue(kMemTempAlloc);
+            for (size_t i = 0; i < loaded.size(); ++i)
+            {
+                bool changed = false;
+                file->ReadObject(static_cast<int64_t>(i + 1), kCreateObjectDefault, false, nullptr, &changed, *loaded[i]);
+                queue.Add(*loaded[i]);
+            }
+            queue.PersistentManagerAwakeFromLoad();
+            EXPECT_TRUE(log.Entries().empty()) << log.Text();
+        }
+        for (::Object* object : loaded)
+            if (auto* go = dynamic_cast<Zuvev::GameObject*>(object); go != nullptr && go->GetComponentTransform().GetParent() == nullptr)
+                m_Loaded.push_back(go->GetInstanceID());
+
+        auto* counter = static_cast<TapCounter*>(static_cast<MonoBehaviour*>(loaded[static_cast<size_t>(aCounterLocal - 1)])->GetInstance());
+        ASSERT_NE(nullptr, counter);
+        EXPECT_EQ(0, counter->m_Taps);
+        Frame();
+        Touch('B', kOnA);
+        Frame();
+        EXPECT_EQ(0, counter->m_Taps) << "never on the press";
+        Touch('E', kOnA);
+        Frame();
+        EXPECT_EQ(1, counter->m_Taps);
+        Touch('B', kOnB);
+        Frame();
+        Touch('E', kOnB);
+        Frame();
+        EXPECT_EQ(1, counter->m_Taps) << "B has its own handler";
     }
 }
