@@ -80,30 +80,15 @@ namespace
 static void BM_ImageSlicedMesh(benchmark::State& state)
 {
     ImageBench& bench = GetBench();
-    bench.image->OnPopulateMesh(bench.helper);
-    const uint64_t allocations = vu2rid_gc_allocation_count();
-    for (auto _ : state)
-    {
-        bench.image->OnPopulateMesh(bench.helper);
-        benchmark::DoNotOptimize(bench.helper);
-    }
-    if (vu2rid_gc_allocation_count() != allocations)
-        state.SkipWithError("managed memory was allocated");
-    if (bench.helper->get_currentVertCount() != kSlicedVertices)
-        state.SkipWithError("the image was not sliced");
+    UIFrameworkTest::MeasurePopulateMesh(state, bench.image, bench.helper, kSlicedVertices);
 }
 BENCHMARK(BM_ImageSlicedMesh);
 
 static void BM_ImageSlicedMesh_Baseline(benchmark::State& state)
 {
     ImageBench& bench = GetBench();
-    const ColorRGBA32 color(255, 255, 255, 255);
-    std::vector<Vector3f> positions;
-    std::vector<ColorRGBA32> colors;
-    std::vector<Vector2f> uv0, uv1;
-    std::vector<Vector3f> normals;
-    std::vector<Vector4f> tangents;
-    std::vector<int32_t> indices;
+    ZuvevEngine::UIVertex vertex = ZuvevEngine::UIVertex::defaultVertex;
+    UIFrameworkTest::BaselineMesh mesh;
     for (auto _ : state)
     {
         const ::Sprite& sprite = *bench.sprite;
@@ -134,37 +119,28 @@ static void BM_ImageSlicedMesh_Baseline(benchmark::State& state)
                                    Vector2f(r.x + r.width - b.z, r.y + r.height - b.w), Vector2f(r.x + r.width - pad.z, r.y + r.height - pad.w)};
         const Vector2f uvs[4] = {Vector2f(outer.x, outer.y), Vector2f(inner.x, inner.y), Vector2f(inner.z, inner.w), Vector2f(outer.z, outer.w)};
 
-        positions.clear();
-        colors.clear();
-        uv0.clear();
-        uv1.clear();
-        normals.clear();
-        tangents.clear();
-        indices.clear();
+        mesh.Clear();
         for (int x = 0; x < 3; ++x)
         {
             for (int y = 0; y < 3; ++y)
             {
-                const int32_t n = static_cast<int32_t>(positions.size());
+                const int32_t n = static_cast<int32_t>(mesh.positions.size());
                 const Vector2f p0(edges[x].x, edges[y].y), p1(edges[x + 1].x, edges[y + 1].y);
                 const Vector2f t0(uvs[x].x, uvs[y].y), t1(uvs[x + 1].x, uvs[y + 1].y);
-                positions.insert(positions.end(), {Vector3f(p0.x, p0.y, 0.0F), Vector3f(p0.x, p1.y, 0.0F), Vector3f(p1.x, p1.y, 0.0F),
-                                                   Vector3f(p1.x, p0.y, 0.0F)});
-                uv0.insert(uv0.end(), {Vector2f(t0.x, t0.y), Vector2f(t0.x, t1.y), Vector2f(t1.x, t1.y), Vector2f(t1.x, t0.y)});
-                for (int i = 0; i < 4; ++i)
+                const Vector2f corners[4][2] = {{p0, t0}, {Vector2f(p0.x, p1.y), Vector2f(t0.x, t1.y)}, {p1, t1}, {Vector2f(p1.x, p0.y), Vector2f(t1.x, t0.y)}};
+                for (const auto& corner : corners)
                 {
-                    colors.push_back(color);
-                    uv1.push_back(Vector2f(0.0F, 0.0F));
-                    normals.push_back(Vector3f(0.0F, 0.0F, -1.0F));
-                    tangents.push_back(Vector4f(1.0F, 0.0F, 0.0F, -1.0F));
+                    vertex.position = ZuvevEngine::Vector3(corner[0].x, corner[0].y, 0.0F);
+                    vertex.uv0 = ZuvevEngine::Vector2(corner[1].x, corner[1].y);
+                    mesh.Add(vertex);
                 }
-                indices.insert(indices.end(), {n, n + 1, n + 2, n + 2, n + 3, n});
+                mesh.AddQuadIndices(n);
             }
         }
-        benchmark::DoNotOptimize(positions.data());
-        benchmark::DoNotOptimize(indices.data());
+        benchmark::DoNotOptimize(mesh.positions.data());
+        benchmark::DoNotOptimize(mesh.indices.data());
     }
-    if (positions.size() != static_cast<size_t>(kSlicedVertices))
+    if (mesh.positions.size() != static_cast<size_t>(kSlicedVertices))
         state.SkipWithError("the baseline did not slice");
 }
 BENCHMARK(BM_ImageSlicedMesh_Baseline);
