@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
+#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "UIFramework/UIFrameworkAssembly.h"
@@ -24,6 +25,9 @@ namespace UIFrameworkTest
         void SetUp() override
         {
             RegisterImagesOnce();
+            // Before the classes are initialised, whichever fixture of the
+            // executable does that first: the group's message handlers.
+            RegisterCanvasStandIn();
             ScriptComponentBindingsTest::SetUp();
         }
 

@@ -22,6 +22,7 @@ namespace
     {
         Object::FactoryFunction* factory;
         int size;
+        RegisterClassCallback* initializeClass;
     };
     StandIn gStandIns[Object::kMaxClassID] = {};
 
@@ -53,6 +54,16 @@ namespace
         const StandIn& standIn = gStandIns[ClassID];
         Object::RegisterClass(record->classID, record->baseClassID, record->name, standIn.size, standIn.factory,
                               record->isAbstract, record->auxiliaryFlag);
+    }
+
+    // The class initialiser of a row without implementation: its stand-in's,
+    // when it has one (message handlers, for instance, which need the message
+    // identifiers assigned first).
+    template<int ClassID>
+    void InitializeClassFromTable()
+    {
+        if (RegisterClassCallback* initializeClass = gStandIns[ClassID].initializeClass)
+            initializeClass();
     }
 }
 
@@ -93,14 +104,14 @@ const ClassTableRecord* FindClassTableRecord(int classID)
     return first < kClassTableSize && kClassTable[first].classID == classID ? &kClassTable[first] : nullptr;
 }
 
-void SetClassTableStandIn(int classID, Object::FactoryFunction* factory, int size)
+void SetClassTableStandIn(int classID, Object::FactoryFunction* factory, int size, RegisterClassCallback* initializeClass)
 {
     if (FindClassTableRecord(classID) == nullptr)
     {
         ErrorString(Format("Class ID %d has no row in the class table; its stand-in is ignored.", classID).c_str());
         return;
     }
-    gStandIns[classID] = StandIn{ factory, size };
+    gStandIns[classID] = StandIn{ factory, size, initializeClass };
     // Registered already, from the row alone: without factory it has produced
     // nothing yet, so the record takes the stand-in now. A registration with
     // its own factory (an implementation, or an earlier stand-in) stays.
@@ -132,7 +143,8 @@ bool IsClassRegistrationLinked(int classID)
 void RegisterAllClasses()
 {
 #define ZUVEV_REGISTER_NATIVE(id, name) RegisterClass_##name();
-#define ZUVEV_REGISTER_TABLE(id, name) RegisterInitializeClassCallback(id, &RegisterClassFromTable<id>, nullptr, nullptr, nullptr);
+#define ZUVEV_REGISTER_TABLE(id, name) \
+    RegisterInitializeClassCallback(id, &RegisterClassFromTable<id>, &InitializeClassFromTable<id>, nullptr, nullptr);
 #define ZUVEV_REGISTER_LINKED(id, name) \
     if (&RegisterClass_##name != nullptr) RegisterClass_##name(); else { ZUVEV_REGISTER_TABLE(id, name) }
 #define ZUVEV_CLASS_REGISTER(id, name, base, isAbstract, auxiliary, kind) ZUVEV_REGISTER_##kind(id, name)

@@ -136,8 +136,11 @@ const ClassTableRecord* FindClassTableRecord(int classID);
 // the row is then registered with this factory and size (its name, base and
 // flags stay the row's). A row registered already without factory takes it
 // at once; a NATIVE row ignores it, so the real class replaces the stand-in by
-// switching its row.
-void SetClassTableStandIn(int classID, Object::FactoryFunction* factory, int size);
+// switching its row. initializeClass, when given, is the row's class
+// initialiser: it runs with the other classes' in Object::CallInitializeClass,
+// after the message identifiers are assigned, so a stand-in registers its
+// message handlers there. A stand-in given again replaces the whole record.
+void SetClassTableStandIn(int classID, Object::FactoryFunction* factory, int size, RegisterClassCallback* initializeClass = nullptr);
 
 // Whether the program holds the class's own registration: true for NATIVE
 // rows and for LINKED rows whose RegisterClass_<Name> is linked; false for

@@ -279,6 +279,28 @@ TEST_F(ObjectRegistryTest, SetClassTableStandIn_AfterRegistration_TheRowProduces
     DestroySingleObject(object);
 }
 
+namespace
+{
+    int s_StandInInitCalls = 0;
+    void StandInInit() { ++s_StandInInitCalls; }
+}
+
+// A stand-in's class initialiser runs with the others, through its row's
+// callbacks, without a second registration of the row.
+TEST_F(ObjectRegistryTest, SetClassTableStandIn_WithAnInitializer_RunsItWithTheClassInitializers_UntilReplaced)
+{
+    const int kRow = 124;
+    ASSERT_NE(nullptr, FindClassTableRecord(kRow)) << "FlareLayer, a table row no other test here gives a stand-in";
+    LogCapture capture;
+    SetClassTableStandIn(kRow, nullptr, 0, &StandInInit);
+    Object::CallInitializeClass();
+    EXPECT_EQ(1, s_StandInInitCalls);
+    SetClassTableStandIn(kRow, nullptr, 0);
+    Object::CallInitializeClass();
+    EXPECT_EQ(1, s_StandInInitCalls);
+    EXPECT_EQ(0u, capture.Count("already registered"));
+}
+
 TEST_F(ObjectRegistryTest, Produce_WithAnInstanceID_RegistersByMode)
 {
     struct Case { ObjectCreationMode mode; bool registered; };

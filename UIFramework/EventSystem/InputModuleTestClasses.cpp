@@ -1,8 +1,10 @@
 #include "UIFramework/EventSystem/InputModuleTestClasses.h"
 
 #include <climits>
+#include <string>
 
 #include "EngineScriptingAPI/Objects/GameObject.h"
+#include "UIFramework/EventSystem/EventSystem.h"
 #include "UIFramework/EventSystem/PointerEventData.h"
 
 VU2RID_DESCRIBE(InputModuleTests::RecordingHandler) {}
@@ -71,6 +73,15 @@ VU2RID_DESCRIBE(InputModuleTests::SelectionHandler)
     c.Implements<IMoveHandler>();
     c.Implements<ISubmitHandler>();
     c.Implements<ICancelHandler>();
+}
+
+VU2RID_DESCRIBE(InputModuleTests::EarlyOverRecorder) { VU2RID_METHOD(Update); }
+VU2RID_DESCRIBE(InputModuleTests::LateOverRecorder) { VU2RID_METHOD(Update); }
+VU2RID_DESCRIBE(InputModuleTests::TapCounter)
+{
+    VU2RID_FIELD(m_Label);
+    VU2RID_FIELD(m_Taps);
+    VU2RID_METHOD(OnTap);
 }
 
 VU2RID_DESCRIBE(InputModuleTests::ScreenRectRaycaster)
@@ -172,6 +183,27 @@ namespace InputModuleTests
         }
     }
 
+    OverReading EarlyOverRecorder::s_Last;
+    OverReading LateOverRecorder::s_Last;
+
+    OverReading ReadEventSystem()
+    {
+        OverReading reading;
+        if (ZuvevEngine::EventSystems::EventSystem* system = ZuvevEngine::EventSystems::EventSystem::get_current())
+        {
+            reading.over = system->IsPointerOverGameObject(0);
+            reading.selected = system->get_currentSelectedGameObject();
+        }
+        return reading;
+    }
+
+    void TapCounter::OnTap()
+    {
+        ++m_Taps;
+        if (m_Label)
+            m_Label->set_text(Vu2Rid::NewString(("Tapped " + std::to_string(m_Taps)).c_str()));
+    }
+
     void RegisterInputModuleTestImage()
     {
         Vu2RidImage* image = Vu2Rid::RegisterImage("InputModuleTests.dll");
@@ -184,5 +216,8 @@ namespace InputModuleTests
         Vu2Rid::RegisterClass<ScrollHandler>(image, "InputModuleTests", "ScrollHandler");
         Vu2Rid::RegisterClass<SelectionHandler>(image, "InputModuleTests", "SelectionHandler");
         Vu2Rid::RegisterClass<ScreenRectRaycaster>(image, "InputModuleTests", "ScreenRectRaycaster");
+        Vu2Rid::RegisterClass<EarlyOverRecorder>(image, "InputModuleTests", "EarlyOverRecorder");
+        Vu2Rid::RegisterClass<LateOverRecorder>(image, "InputModuleTests", "LateOverRecorder");
+        Vu2Rid::RegisterClass<TapCounter>(image, "InputModuleTests", "TapCounter");
     }
 }

@@ -2,7 +2,9 @@
 // Test doubles of the input-module and raycaster tests, in their own image
 // "InputModuleTests.dll": handler components that record every event they
 // get (event, object, pointer id, click count), and a raycaster that hits
-// the objects it is given wherever their screen rectangle holds the pointer.
+// the objects it is given wherever their screen rectangle holds the pointer;
+// for the tap through a whole canvas, recorders of what scripts read before
+// and after the event system and a button listener that counts.
 
 #include <string>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "EngineScriptingAPI/Camera/Camera.h"
 #include "EngineScriptingAPI/Math/Vector4.h"
 #include "UIFramework/EventSystem/BaseRaycaster.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "UIFramework/EventSystem/EventInterfaces.h"
+#include "UIFramework/Text/Text.h"
 
 namespace InputModuleTests
 {
@@ -122,6 +126,42 @@ namespace InputModuleTests
         ZuvevEngine::Camera* get_eventCamera() override { return m_Camera.Get(); }
         int32_t get_sortOrderPriority() override { return m_SortOrderPriority; }
         int32_t get_renderOrderPriority() override { return m_RenderOrderPriority; }
+    };
+
+    // What a script reads of the event system in its Update: whether finger
+    // 0 is over an object, and the selection. The early one runs at
+    // execution order -100 (before the event system), the late one at +100
+    // (where the game's input handler runs), as the test sets their scripts.
+    struct OverReading
+    {
+        bool over = false;
+        ZuvevEngine::GameObject* selected = nullptr;
+    };
+    OverReading ReadEventSystem();
+    class EarlyOverRecorder : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(EarlyOverRecorder, ZuvevEngine::MonoBehaviour)
+    public:
+        static OverReading s_Last;
+        void Update() { s_Last = ReadEventSystem(); }
+    };
+    class LateOverRecorder : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(LateOverRecorder, ZuvevEngine::MonoBehaviour)
+    public:
+        static OverReading s_Last;
+        void Update() { s_Last = ReadEventSystem(); }
+    };
+
+    // A button's listener: counts its calls and shows "Tapped <n>" on its
+    // label, when it has one.
+    class TapCounter : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(TapCounter, ZuvevEngine::MonoBehaviour)
+    public:
+        ZuvevEngine::ObjectRef<ZuvevEngine::UI::Text> m_Label;
+        int32_t m_Taps;
+        void OnTap();
     };
 
     // Registers "InputModuleTests.dll" (after the UI framework's image).

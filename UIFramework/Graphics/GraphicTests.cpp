@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EngineScriptingAPI/UI/RectTransformUtility.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
 
@@ -91,6 +93,49 @@ namespace GraphicsTests
         Color cleared = renderer->GetColor();
         EXPECT_TRUE(cleared.r == 1.0F && cleared.g == 1.0F && cleared.b == 1.0F && cleared.a == 1.0F);
         EXPECT_EQ(0, renderer->get_materialCount());
+    }
+
+    TEST_F(GraphicTests, ACanvasGroup_SendsItsChange_AtEnableAlphaParentAndChildrenChanges_WhileActive)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        ZuvevEngine::GameObject* elsewhere = Make("Elsewhere");
+        ZuvevEngine::GameObject* holder = Make("G", canvas->get_gameObject());
+        holder->AddComponent<GroupListener>();
+        ZuvevEngine::GameObject* child = MakeWith<GroupListener>("L", holder)->get_gameObject();
+        EXPECT_EQ("", TakeCalls());
+        ZuvevEngine::CanvasGroup* group = holder->AddComponent<ZuvevEngine::CanvasGroup>();
+        // Scripts see a plain component: the engine side enables and disables it.
+        UI::CanvasGroup& native = *static_cast<UI::CanvasGroup*>(::Object::IDToPointer(group->GetInstanceID()));
+
+        struct Case
+        {
+            const char* what;
+            std::function<void()> change;
+            std::string heard;
+        };
+        const Case cases[] = {
+            {"enable", [] {}, "G:GroupChanged, L:GroupChanged"},
+            {"alpha", [&] { group->set_alpha(0.5F); }, "G:GroupChanged, L:GroupChanged"},
+            {"the same alpha", [&] { group->set_alpha(0.5F); }, ""},
+            {"a child added", [&] { Make("New", holder); }, "G:GroupChanged, L:GroupChanged"},
+            {"the group's object moved", [&] { holder->get_transform()->SetParent(elsewhere->get_transform(), false); },
+             "G:GroupChanged, L:GroupChanged"},
+            {"a child moved out", [&] { child->get_transform()->SetParent(canvas->get_transform(), false); }, "G:GroupChanged"},
+            {"a child moved in", [&] { child->get_transform()->SetParent(holder->get_transform(), false); }, "G:GroupChanged, L:GroupChanged"},
+            {"disable", [&] { native.SetEnabled(false); }, "G:GroupChanged, L:GroupChanged"},
+        };
+        for (const Case& c : cases)
+        {
+            c.change();
+            EXPECT_EQ(c.heard, TakeCalls()) << c.what;
+        }
+
+        native.SetEnabled(true);
+        holder->SetActive(false);
+        TakeCalls();
+        holder->get_transform()->SetParent(canvas->get_transform(), false);
+        Make("Another", holder);
+        EXPECT_EQ("", TakeCalls()) << "an inactive group sends nothing";
     }
 
     // Dirtying.

@@ -63,6 +63,8 @@ namespace GraphicsTests
 
     void TestClipper::PerformClipping() { Record(this, "Clip"); }
 
+    void GroupListener::OnCanvasGroupChanged() { Record(this, "GroupChanged"); }
+
     void RegisterGraphicsTestImage()
     {
         Vu2RidImage* image = Vu2Rid::RegisterImage(kGraphicsTestImage);
@@ -71,11 +73,13 @@ namespace GraphicsTests
         Vu2Rid::RegisterClass<TestMaterialModifier>(image, "GraphicsTests", "TestMaterialModifier");
         Vu2Rid::RegisterClass<TestClipper>(image, "GraphicsTests", "TestClipper");
         Vu2Rid::RegisterClass<ClickListener>(image, "GraphicsTests", "ClickListener");
+        Vu2Rid::RegisterClass<GroupListener>(image, "GraphicsTests", "GroupListener");
     }
 }
 
 VU2RID_DESCRIBE(GraphicsTests::TestGraphic) {}
 VU2RID_DESCRIBE(GraphicsTests::ClickListener) { VU2RID_METHOD(OnClick); }
+VU2RID_DESCRIBE(GraphicsTests::GroupListener) {}
 VU2RID_DESCRIBE(GraphicsTests::TestElement)
 {
     VU2RID_FIELD(m_ThrowInStage);

@@ -3,12 +3,13 @@
 // image "GraphicsTests.dll": a maskable graphic without code of its own (the
 // default quad), rebuild elements that record their calls and can be told to
 // throw or to queue others, material and mesh modifiers that record, and a
-// clipper that counts.
+// clipper that counts, and a listener of canvas-group changes.
 
 #include <string>
 #include <vector>
 
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "UIFramework/EventSystem/UIBehaviour.h"
 #include "UIFramework/Graphics/CanvasUpdateRegistry.h"
 #include "UIFramework/Graphics/MaskableGraphic.h"
 
@@ -65,6 +66,14 @@ namespace GraphicsTests
         VU2RID_CLASS(TestClipper, ZuvevEngine::MonoBehaviour)
     public:
         virtual void PerformClipping();
+    };
+
+    // Records "name:GroupChanged" for each "OnCanvasGroupChanged" it hears.
+    class GroupListener : public ZuvevEngine::EventSystems::UIBehaviour
+    {
+        VU2RID_CLASS(GroupListener, ZuvevEngine::EventSystems::UIBehaviour)
+    public:
+        void OnCanvasGroupChanged() override;
     };
 
     // A click listener: counts its calls and disables a behaviour the test names.

@@ -177,21 +177,72 @@ namespace ZuvevEngine::UI
 
     void VertexHelper::AddVert(UIVertex v) { AddVert(v.position, v.color, v.uv0, v.uv1, v.normal, v.tangent); }
 
+    namespace
+    {
+        // count more elements at the end of the list, as count calls of Add
+        // would leave it (the same capacity, size and version); the new
+        // elements' storage, for the caller to fill.
+        template<class T>
+        T* Extend(System::Collections::Generic::List<T>* list, int32_t count)
+        {
+            const int32_t needed = list->_size + count;
+            int32_t capacity = list->get_Capacity();
+            if (needed > capacity)
+            {
+                while (capacity < needed)
+                    capacity = capacity == 0 ? 4 : capacity * 2;
+                list->set_Capacity(capacity);
+            }
+            T* slots = list->_items.array->template Data<T>() + list->_size;
+            list->_size = needed;
+            list->_version += count;
+            return slots;
+        }
+    }
+
     void VertexHelper::AddTriangle(int32_t idx0, int32_t idx1, int32_t idx2)
     {
         CheckLists();
-        m_Indices->Add(idx0);
-        m_Indices->Add(idx1);
-        m_Indices->Add(idx2);
+        int32_t* slots = Extend(m_Indices, 3);
+        slots[0] = idx0;
+        slots[1] = idx1;
+        slots[2] = idx2;
     }
 
     void VertexHelper::AddUIVertexQuad(Vu2Rid::ArrayOf<UIVertex> verts)
     {
         const int32_t start = get_currentVertCount();
-        for (int32_t i = 0; i < 4; ++i)
-            AddVert(verts[static_cast<uintptr_t>(i)]);
-        AddTriangle(start, start + 1, start + 2);
-        AddTriangle(start + 2, start + 3, start);
+        if (verts.Length() < 4)
+        {
+            // Raises at the missing vertex, after adding those before it.
+            for (int32_t i = 0; i < 4; ++i)
+                AddVert(verts[static_cast<uintptr_t>(i)]);
+            return;
+        }
+        // Each channel grows once by the four vertices, the indices by both triangles.
+        const UIVertex* v = verts.array->Data<UIVertex>();
+        Vector3* positions = Extend(m_Positions, 4);
+        Color32* colors = Extend(m_Colors, 4);
+        Vector2* uv0 = Extend(m_UV0, 4);
+        Vector2* uv1 = Extend(m_UV1, 4);
+        Vector3* normals = Extend(m_Normals, 4);
+        Vector4* tangents = Extend(m_Tangents, 4);
+        for (int i = 0; i < 4; ++i)
+        {
+            positions[i] = v[i].position;
+            colors[i] = v[i].color;
+            uv0[i] = v[i].uv0;
+            uv1[i] = v[i].uv1;
+            normals[i] = v[i].normal;
+            tangents[i] = v[i].tangent;
+        }
+        int32_t* indices = Extend(m_Indices, 6);
+        indices[0] = start;
+        indices[1] = start + 1;
+        indices[2] = start + 2;
+        indices[3] = start + 2;
+        indices[4] = start + 3;
+        indices[5] = start;
     }
 
     void VertexHelper::AddUIVertexStream(List<UIVertex>* verts, List<int32_t>* indices)

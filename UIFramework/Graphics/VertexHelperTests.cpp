@@ -64,6 +64,57 @@ namespace UIHelperTests
         EXPECT_EQ(nullptr, back->m_Positions);
     }
 
+    // The quad grows each list at once: it must leave the lists as four
+    // vertices and two triangles added one by one do, growth included.
+    TEST_F(VertexHelperTest, Quads_LeaveTheListsAsSingleAdds_AndAShortArrayRaisesAfterTheVerticesItHas)
+    {
+        // Both from empty storage (the pooled lists keep what they had).
+        auto fresh = [] {
+            VertexHelper* helper = Vu2Rid::New<VertexHelper>();
+            helper->m_Positions->set_Capacity(0);
+            helper->m_Tangents->set_Capacity(0);
+            helper->m_Indices->set_Capacity(0);
+            return helper;
+        };
+        VertexHelper* quads = fresh();
+        VertexHelper* singles = fresh();
+        const int32_t tangentVersions = quads->m_Tangents->_version - singles->m_Tangents->_version;
+        const int32_t indexVersions = quads->m_Indices->_version - singles->m_Indices->_version;
+        Vu2Rid::ArrayOf<UIVertex> quad = Vu2Rid::ArrayOf<UIVertex>::New(4);
+        for (int n = 0; n < 9; ++n)
+        {
+            for (uintptr_t i = 0; i < 4; ++i)
+            {
+                quad[i] = Vertex((float)n, (float)i);
+                quad[i].uv1 = Vector2((float)i, 2.0F);
+                singles->AddVert(quad[i]);
+            }
+            const int32_t a = 4 * n;
+            singles->AddTriangle(a, a + 1, a + 2);
+            singles->AddTriangle(a + 2, a + 3, a);
+            quads->AddUIVertexQuad(quad);
+            SCOPED_TRACE(n);
+            EXPECT_EQ(singles->m_Positions->get_Capacity(), quads->m_Positions->get_Capacity());
+            EXPECT_EQ(singles->m_Tangents->_version + tangentVersions, quads->m_Tangents->_version);
+            EXPECT_EQ(singles->m_Indices->get_Capacity(), quads->m_Indices->get_Capacity());
+            EXPECT_EQ(singles->m_Indices->_version + indexVersions, quads->m_Indices->_version);
+            EXPECT_EQ(Indices(singles), Indices(quads));
+        }
+        for (int32_t i = 0; i < quads->get_currentVertCount(); ++i)
+        {
+            UIVertex a{}, b{};
+            quads->PopulateUIVertex(a, i);
+            singles->PopulateUIVertex(b, i);
+            EXPECT_TRUE(a.position == b.position && a.uv1 == b.uv1 && a.color.a == b.color.a && a.tangent.x == b.tangent.x && a.tangent.w == b.tangent.w) << i;
+        }
+
+        VertexHelper* helper = Vu2Rid::New<VertexHelper>();
+        Vu2Rid::ArrayOf<UIVertex> shortQuad = Vu2Rid::ArrayOf<UIVertex>::New(2);
+        EXPECT_EQ(0U, ManagedRuntimeTest::MessageRaisedBy([&] { helper->AddUIVertexQuad(shortQuad); }).rfind("IndexOutOfRangeException", 0));
+        EXPECT_EQ(2, helper->get_currentVertCount());
+        EXPECT_EQ(0, helper->get_currentIndexCount());
+    }
+
     TEST_F(VertexHelperTest, FillMesh_TakesAtMost64999Vertices)
     {
         VertexHelper* helper = Vu2Rid::New<VertexHelper>();

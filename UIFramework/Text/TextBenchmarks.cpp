@@ -72,17 +72,7 @@ namespace
 static void BM_TextPopulateMesh(benchmark::State& state)
 {
     TextBench& bench = GetBench();
-    bench.text->OnPopulateMesh(bench.helper);
-    const uint64_t allocations = vu2rid_gc_allocation_count();
-    for (auto _ : state)
-    {
-        bench.text->OnPopulateMesh(bench.helper);
-        benchmark::DoNotOptimize(bench.helper);
-    }
-    if (vu2rid_gc_allocation_count() != allocations)
-        state.SkipWithError("managed memory was allocated");
-    if (bench.helper->get_currentVertCount() != 4 * kCharacters)
-        state.SkipWithError("the text was not drawn");
+    UIFrameworkTest::MeasurePopulateMesh(state, bench.text, bench.helper, 4 * kCharacters);
 }
 BENCHMARK(BM_TextPopulateMesh);
 

@@ -160,6 +160,19 @@ namespace UI
         return *canvas;
     }
 
+    void CanvasGroup::SendCanvasGroupChanged()
+    {
+        if (IsActive())
+            Broadcast(GetComponentTransform(), kCanvasGroupChanged);
+    }
+
+    void CanvasGroup::InitializeClass()
+    {
+        const MessagePtr send = [](void* receiver, int, MessageData&) { static_cast<CanvasGroup*>(receiver)->SendCanvasGroupChanged(); };
+        Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kTransformParentChanged, send, 0);
+        Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kTransformChildrenChanged, send, 0);
+    }
+
     void CanvasGroup::AddToManager() { Broadcast(GetComponentTransform(), kCanvasGroupChanged); }
     void CanvasGroup::RemoveFromManager() { Broadcast(GetComponentTransform(), kCanvasGroupChanged); }
 
@@ -374,7 +387,8 @@ namespace UI
 void RegisterCanvasStandIn()
 {
     SetClassTableStandIn(UI::Canvas::GetClassIDStatic(), &ProduceObject<UI::Canvas>, (int)sizeof(UI::Canvas));
-    SetClassTableStandIn(UI::CanvasGroup::GetClassIDStatic(), &ProduceObject<UI::CanvasGroup>, (int)sizeof(UI::CanvasGroup));
+    SetClassTableStandIn(UI::CanvasGroup::GetClassIDStatic(), &ProduceObject<UI::CanvasGroup>, (int)sizeof(UI::CanvasGroup),
+                         &UI::CanvasGroup::InitializeClass);
     SetClassTableStandIn(UI::CanvasRenderer::GetClassIDStatic(), &ProduceObject<UI::CanvasRenderer>, (int)sizeof(UI::CanvasRenderer));
     gPlayerLoopCallbacks.UpdateCanvasRectTransform = &UI::CanvasManager::UpdateCanvasRectTransforms;
     gPlayerLoopCallbacks.WillRenderCanvases = &UI::CanvasManager::WillRenderCanvases;

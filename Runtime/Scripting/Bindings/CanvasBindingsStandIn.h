@@ -9,7 +9,8 @@
 // canvas (the renderers' depths and moved flags). A canvas broadcasts
 // "OnCanvasHierarchyChanged" down its hierarchy when it joins or leaves the
 // list; a canvas group broadcasts "OnCanvasGroupChanged" when it is enabled
-// or disabled and when its alpha changes. The renderer keeps what it is
+// or disabled, when its alpha changes and when its game object's parent or
+// children change. The renderer keeps what it is
 // handed (a copy of the mesh) for tests to read.
 // The canvas code replaces each class here by switching its row.
 //
@@ -98,6 +99,11 @@ namespace UI
         void RemoveFromManager() override;
         // Broadcasts "OnCanvasGroupChanged" when the value differs.
         void SetAlpha(float alpha);
+        // Broadcasts "OnCanvasGroupChanged" while the game object is active.
+        void SendCanvasGroupChanged();
+        // The class initialiser: the transform's parent-changed and
+        // children-changed messages send the group change.
+        static void InitializeClass();
 
         float m_Alpha = 1.0F;
         bool m_Interactable = true;
@@ -192,6 +198,7 @@ namespace UI
     }
 }
 
-// Gives the three rows their stand-ins and puts the canvas manager's
-// callback into its player-loop slot. Call before the classes are initialized.
+// Gives the three rows their stand-ins (the group's with its class
+// initialiser) and puts the canvas manager's callbacks into their player-loop
+// slots. Call before the classes are initialized.
 void RegisterCanvasStandIn();

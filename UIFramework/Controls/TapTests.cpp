@@ -1,0 +1,402 @@
+// A tap through a whole canvas, frame by frame as the player runs it: the
+// shell's touches, input processing, the canvases' rect transforms, the
+// scripts (recorders before and after the event system), the rect transforms
+// again and the canvas update. Three buttons over a background that takes no
+// hits, on a 640 x 1136-pixel screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "EngineScriptingAPI/Events/PersistentCall.h"
+#include "EngineScriptingAPI/Text/Font.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/ScopedLocalIDTable.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
+#include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "UIFramework/Controls/Button.h"
+#include "UIFramework/EventSystem/InputModuleTestSupport.h"
+#include "UIFramework/Graphics/GraphicRaycaster.h"
+#include "UIFramework/Graphics/Image.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
+
+namespace InputModuleTests
+{
+    namespace CT = ZuvevEngine::UI;
+    namespace ES = ZuvevEngine::EventSystems;
+    using ZuvevEngine::GameObject;
+    using ZuvevEngine::Vector2;
+    using State = CT::Selectable::SelectionState;
+
+    constexpr float kOnA = 550.0F, kOpen = 700.0F, kOnB = 350.0F, kOnC = 150.0F;
+
+    class TapTest : public InputModuleTest
+    {
+    protected:
+        void SetUp() override
+        {
+            RegisterTextRenderingStandIn();
+            InputModuleTest::SetUp();
+            SetExecutionOrder("EarlyOverRecorder", -100);
+            SetExecutionOrder("LateOverRecorder", 100);
+            EarlyOverRecorder::s_Last = OverReading();
+            LateOverRecorder::s_Last = OverReading();
+        }
+        void TearDown() override
+        {
+            DestroyMade();
+            for (int id : m_Loaded)
+                if (::Object* object = ::Object::IDToPointer(id))
+                    DestroyObjectHighLevel(object, true);
+            if (::Object* font = ::Object::IDToPointer(m_FontID))
+                DestroyObjectHighLevel(font, true);
+            InputModuleTest::TearDown();
+        }
+
+        static void SetExecutionOrder(const char* className, int order)
+        {
+            ScriptingClassPtr klass = scripting_class_from_fullname("", "InputModuleTests", className);
+            MonoScript* script = MonoScriptManager::FindRuntimeScript(klass);
+            if (script == nullptr)
+                script = CreateMonoScriptFromScriptingType(klass);
+            ASSERT_NE(nullptr, script) << className;
+            script->SetExecutionOrder(order);
+        }
+
+        // A rect under parent over screen pixels x0..x1, y0..y1 (the canvas covers the screen at scale 1).
+        static void Place(ZuvevEngine::RectTransform* rect, float x0, float y0, float x1, float y1)
+        {
+            rect->set_anchorMin(Vector2(0.0F, 0.0F));
+            rect->set_anchorMax(Vector2(0.0F, 0.0F));
+            rect->set_pivot(Vector2(0.0F, 0.0F));
+            rect->set_sizeDelta(Vector2(x1 - x0, y1 - y0));
+            rect->set_anchoredPosition(Vector2(x0, y0));
+        }
+        static void Stretch(ZuvevEngine::RectTransform* rect)
+        {
+            rect->set_anchorMin(Vector2(0.0F, 0.0F));
+            rect->set_anchorMax(Vector2(1.0F, 1.0F));
+            rect->set_sizeDelta(Vector2(0.0F, 0.0F));
+        }
+        CT::Button* MakeButton(const char* name, float y0, float y1)
+        {
+            GameObject* go = Make(name, m_Canvas);
+            Place(go->AddComponent<ZuvevEngine::RectTransform>(), 220.0F, y0, 420.0F, y1);
+            go->AddComponent<CT::Image>();
+            // The handler before the button: a reference to a script component
+            // that is read later than the referring one reads as null.
+            TapCounter* counter = go->AddComponent<TapCounter>();
+            CT::Button* button = go->AddComponent<CT::Button>();
+            if (m_StoredListeners)
+            {
+                // What the scene stores: a record naming the handler on the button's object.
+                auto* call = Vu2Rid::New<ZuvevEngine::Events::PersistentCall>();
+                call->m_Target = counter;
+                call->m_MethodName = Vu2Rid::NewString("OnTap");
+                call->m_Mode = ZuvevEngine::Events::PersistentListenerMode::NoArgument;
+                call->m_CallState = ZuvevEngine::Events::ZuvevEventCallState::RuntimeOnly;
+                button->get_onClick()->m_PersistentCalls->m_Calls->Add(call);
+            }
+            else
+                button->get_onClick()->AddListener(Vu2Rid::NewDelegate<ZuvevEngine::Events::ZuvevAction<>, &TapCounter::OnTap>(counter));
+            return button;
+        }
+        UI::CanvasRenderer& LabelRenderer()
+        {
+            return *static_cast<UI::CanvasRenderer*>(::Object::IDToPointer(m_Label->get_canvasRenderer()->GetInstanceID()));
+        }
+        static int Taps(CT::Button* button) { return button->GetComponent<TapCounter>()->m_Taps; }
+
+        ZuvevEngine::Font* MakeFont()
+        {
+            typedef TextRenderingPrivate::Font EngineFont;
+            auto* font = static_cast<EngineFont*>(::Object::Produce(EngineFont::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+            font->m_Dynamic = false;
+            font->m_FontSize = 16;
+            const std::u16string glyphs = u"Tapped0123456789";
+            font->CacheCharacters(reinterpret_cast<const uint16_t*>(glyphs.data()), static_cast<int>(glyphs.size()));
+            m_FontID = font->GetInstanceID();
+            return reinterpret_cast<ZuvevEngine::Font*>(Scripting::ScriptingWrapperFor(font));
+        }
+
+        // The canvas with its raycaster, the background, buttons A (with its
+        // label), B (navigation none) and C (not interactable), the event
+        // system with the standalone module, and the two recorders.
+        void BuildScene()
+        {
+            m_Canvas = Make("Canvas");
+            m_Canvas->AddComponent<ZuvevEngine::RectTransform>();
+            m_Canvas->AddComponent<ZuvevEngine::Canvas>();
+            m_Canvas->AddComponent<CT::GraphicRaycaster>();
+            GameObject* background = Make("Background", m_Canvas);
+            Stretch(background->AddComponent<ZuvevEngine::RectTransform>());
+            background->AddComponent<CT::Image>()->set_raycastTarget(false);
+
+            m_A = MakeButton("A", 500.0F, 600.0F);
+            GameObject* label = Make("Label", m_A->get_gameObject());
+            Stretch(label->AddComponent<ZuvevEngine::RectTransform>());
+            m_Label = label->AddComponent<CT::Text>();
+            m_Label->set_font(MakeFont());
+            m_A->GetComponent<TapCounter>()->m_Label = m_Label;
+
+            m_B = MakeButton("B", 300.0F, 400.0F);
+            CT::Navigation none = m_B->get_navigation();
+            none.set_mode(CT::Navigation::Mode::None);
+            m_B->set_navigation(none);
+            m_C = MakeButton("C", 100.0F, 200.0F);
+            m_C->set_interactable(false);
+
+            GameObject* events = Make("EventSystem");
+            events->AddComponent<ES::EventSystem>();
+            events->AddComponent<ES::StandaloneInputModule>();
+            Make("Early")->AddComponent<EarlyOverRecorder>();
+            Make("Late")->AddComponent<LateOverRecorder>();
+        }
+
+        // One frame of the player for the UI: input, slot 14, the scripts,
+        // slots 14 and 16, the end of the input frame.
+        void Frame()
+        {
+            m_Touches.Deliver(m_Frame, GetTimeSinceStartup());
+            ++m_Frame;
+            iphone::DeliverZuvevUIEvents();
+            ZuvevInputProcess();
+            m_Input->ProcessInput();
+            gPlayerLoopCallbacks.UpdateCanvasRectTransform();
+            RunScriptFrame(*m_Clock, kFrameSeconds);
+            gPlayerLoopCallbacks.UpdateCanvasRectTransform();
+            gPlayerLoopCallbacks.WillRenderCanvases();
+            m_Input->InputEndFrame();
+        }
+
+        // A touch step of finger 0 at (x, y): 'B'egin, 'M'ove or 'E'nd.
+        void Touch(char step, float y, float x = 320.0F)
+        {
+            switch (step)
+            {
+                case 'B': m_Finger = Begin(x, y); break;
+                case 'M': Send(m_Finger, ZuvevTouch::kMoved, x, y); break;
+                case 'E': Send(m_Finger, ZuvevTouch::kEnded, x, y); break;
+                default: break;
+            }
+        }
+
+        // Every object of the game object's hierarchy: the object, its components, then its children's.
+        static void Collect(Zuvev::GameObject& go, std::vector<::Object*>& out)
+        {
+            out.push_back(&go);
+            for (const Zuvev::GameObject::ComponentPair& pair : go.GetComponentContainerInternal())
+                out.push_back(pair.second.GetPtr());
+            Transform& transform = go.GetComponentTransform();
+            for (int i = 0; i < transform.GetChildrenCount(); ++i)
+                Collect(transform.GetChild(i).GetGameObject(), out);
+        }
+
+        GameObject* EventSystemObject() { return ES::EventSystem::get_current()->get_gameObject(); }
+        static GameObject* Find(const char* name) { return GameObject::Find(Vu2Rid::NewString(name)); }
+
+        bool m_StoredListeners = false;
+        std::vector<int> m_Loaded;
+        GameObject* m_Canvas = nullptr;
+        CT::Button* m_A = nullptr;
+        CT::Button* m_B = nullptr;
+        CT::Button* m_C = nullptr;
+        CT::Text* m_Label = nullptr;
+        int m_Finger = 0;
+        int m_FontID = 0;
+    };
+
+
+    TEST_F(TapTest, FifteenFrames_PressSelects_TheClickComesWithTheRelease_AndTheDataGoesWithIt)
+    {
+        BuildScene();
+        Frame();  // touchless: the depths
+        ASSERT_GE(m_A->get_targetGraphic()->get_depth(), 0) << "A is numbered by the canvas update";
+
+        struct Row
+        {
+            int frame;
+            char step;
+            float y;
+            int a, b, c;
+            const char* selected;  // "A" or null
+            bool earlyOver, lateOver;
+            State state;
+        };
+        const Row rows[] = {
+            {1, 'B', kOnA, 0, 0, 0, "A", false, true, State::Pressed},
+            {2, 'M', kOpen, 0, 0, 0, "A", true, false, State::Highlighted},
+            {3, 'E', kOpen, 0, 0, 0, "A", false, false, State::Highlighted},
+            {4, 'B', kOnA, 0, 0, 0, "A", false, true, State::Pressed},
+            {5, 'E', kOnA, 1, 0, 0, "A", true, false, State::Highlighted},
+            {6, 'B', kOpen, 1, 0, 0, nullptr, false, false, State::Normal},
+            {7, 'E', kOpen, 1, 0, 0, nullptr, false, false, State::Normal},
+            {8, 'B', kOnB, 1, 0, 0, nullptr, false, true, State::Normal},
+            {9, 'E', kOnB, 1, 1, 0, nullptr, true, false, State::Normal},
+            {10, 'B', kOnC, 1, 1, 0, nullptr, false, true, State::Normal},
+            {11, 'E', kOnC, 1, 1, 0, nullptr, true, false, State::Normal},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE("frame " + std::to_string(row.frame));
+            Touch(row.step, row.y);
+            Frame();
+            EXPECT_EQ(row.a, Taps(m_A));
+            EXPECT_EQ(row.b, Taps(m_B));
+            EXPECT_EQ(row.c, Taps(m_C));
+            GameObject* selected = row.selected != nullptr ? m_A->get_gameObject() : nullptr;
+            EXPECT_EQ(selected, LateOverRecorder::s_Last.selected);
+            EXPECT_EQ(row.earlyOver, EarlyOverRecorder::s_Last.over);
+            EXPECT_EQ(row.lateOver, LateOverRecorder::s_Last.over);
+            EXPECT_EQ(row.state, m_A->get_currentSelectionState());
+            if (row.frame == 5)
+            {
+                EXPECT_EQ(u"Tapped 1", m_Label->get_text()->View());
+                EXPECT_EQ(32u, LabelRenderer().m_MeshCopy.positions.size()) << "rebuilt by this frame's canvas update";
+            }
+        }
+
+        // On A, off, back on, and the release on A clicks in that frame only.
+        const char steps[] = {'B', 'M', 'M', 'E'};
+        const float ys[] = {kOnA, kOpen, kOnA, kOnA};
+        for (int i = 0; i < 4; ++i)
+        {
+            SCOPED_TRACE("frame " + std::to_string(12 + i));
+            Touch(steps[i], ys[i]);
+            Frame();
+            EXPECT_EQ(i < 3 ? 1 : 2, Taps(m_A));
+        }
+        EXPECT_EQ(m_A->get_gameObject(), LateOverRecorder::s_Last.selected);
+        EXPECT_EQ(State::Highlighted, m_A->get_currentSelectionState());
+        EXPECT_EQ(u"Tapped 2", m_Label->get_text()->View());
+    }
+}
+
+namespace InputModuleTests
+{
+    // A press makes the finger's pointer data and a state change its colour
+    // tween; frames between them make nothing.
+    TEST_F(TapTest, SteadyFrames_ATouchHeldOrMovingOnA_AllocateNoManagedMemory)
+    {
+        BuildScene();
+        Frame();
+        Touch('B', kOnA);
+        Frame();
+        // Past the press's colour fade (0.1 s).
+        for (int i = 0; i < 8; ++i)
+        {
+            Touch('M', kOnA, 300.0F + 5.0F * static_cast<float>(i));
+            Frame();
+        }
+        ASSERT_EQ(State::Pressed, m_A->get_currentSelectionState());
+
+        uint64_t before = vu2rid_gc_allocation_count();
+        for (int i = 0; i < 5; ++i)
+            Frame();
+        EXPECT_EQ(before, vu2rid_gc_allocation_count()) << "held";
+        before = vu2rid_gc_allocation_count();
+        for (int i = 0; i < 5; ++i)
+        {
+            Touch('M', kOnA + static_cast<float>(i), 330.0F - 5.0F * static_cast<float>(i));
+            Frame();
+        }
+        EXPECT_EQ(before, vu2rid_gc_allocation_count()) << "moving";
+        EXPECT_EQ(State::Pressed, m_A->get_currentSelectionState());
+        Touch('E', kOnA);
+        Frame();
+        EXPECT_EQ(1, Taps(m_A));
+    }
+}
+
+namespace InputModuleTests
+{
+    // The scene of the tap, written by the data writer (script fields through
+    // the field serializer, A's click as a stored call naming its handler),
+    // read back into new objects and woken as a load wakes them; a tap on A
+    // calls the handler once.
+    TEST_F(TapTest, TheWrittenScene_LoadsAndATapOnACallsItsStoredHandlerOnce)
+    {
+        m_StoredListeners = true;
+        BuildScene();
+        std::vector<::Object*> objects;
+        for (GameObject* root : {m_Canvas, EventSystemObject(), Find("Early"), Find("Late")})
+            Collect(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(root->GetInstanceID())), objects);
+        std::vector<MonoScript*> scripts;
+        for (::Object* object : objects)
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(object))
+                if (MonoScript* script = behaviour->GetScript(); std::find(scripts.begin(), scripts.end(), script) == scripts.end())
+                    scripts.push_back(script);
+        const int aCounterLocal = [&] {
+            ::Object* counter = ::Object::IDToPointer(m_A->GetComponent<TapCounter>()->GetInstanceID());
+            return static_cast<int>(std::find(objects.begin(), objects.end(), counter) - objects.begin()) + 1;
+        }();
+
+        SerializedFileWriter writer(15);
+        std::vector<int> classIDs;
+        std::map<int64_t, int> table;
+        int64_t local = 1;
+        for (::Object* object : objects)
+        {
+            classIDs.push_back(object->GetClassID());
+            writer.AddObject(*object, local++);
+        }
+        for (MonoScript* script : scripts)
+        {
+            table[local] = script->GetInstanceID();  // the scripts stay: only the scene is read
+            writer.AddObject(*script, local++);
+        }
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+        DestroyMade();
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+
+        std::vector<::Object*> loaded;
+        for (size_t i = 0; i < classIDs.size(); ++i)
+        {
+            loaded.push_back(::Object::Produce(classIDs[i], 0, kMemBaseObject, kCreateObjectDefault));
+            ASSERT_NE(nullptr, loaded.back()) << classIDs[i];
+            table[static_cast<int64_t>(i + 1)] = loaded.back()->GetInstanceID();
+        }
+        {
+            ScopedLocalIDTable ids(table);
+            LogCapture log;
+            AwakeFromLoadQueue queue(kMemTempAlloc);
+            for (size_t i = 0; i < loaded.size(); ++i)
+            {
+                bool changed = false;
+                file->ReadObject(static_cast<int64_t>(i + 1), kCreateObjectDefault, false, nullptr, &changed, *loaded[i]);
+                queue.Add(*loaded[i]);
+            }
+            queue.PersistentManagerAwakeFromLoad();
+            EXPECT_TRUE(log.Entries().empty()) << log.Text();
+        }
+        for (::Object* object : loaded)
+            if (auto* go = dynamic_cast<Zuvev::GameObject*>(object); go != nullptr && go->GetComponentTransform().GetParent() == nullptr)
+                m_Loaded.push_back(go->GetInstanceID());
+
+        auto* counter = static_cast<TapCounter*>(static_cast<MonoBehaviour*>(loaded[static_cast<size_t>(aCounterLocal - 1)])->GetInstance());
+        ASSERT_NE(nullptr, counter);
+        EXPECT_EQ(0, counter->m_Taps);
+        Frame();
+        Touch('B', kOnA);
+        Frame();
+        EXPECT_EQ(0, counter->m_Taps) << "never on the press";
+        Touch('E', kOnA);
+        Frame();
+        EXPECT_EQ(1, counter->m_Taps);
+        Touch('B', kOnB);
+        Frame();
+        Touch('E', kOnB);
+        Frame();
+        EXPECT_EQ(1, counter->m_Taps) << "B has its own handler";
+    }
+}
