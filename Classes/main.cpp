@@ -48,8 +48,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Threads/Thread.h"
-#include "Tools/SampleData/SampleScripts.h"
-#include "UIFramework/UIFrameworkAssembly.h"
+#include "Tools/SampleData/PlayerScriptImages.h"
 
 namespace
 {
@@ -205,10 +204,9 @@ int main(int argc, char** argv)
         Vu2Rid::SetRuntimeClock(&s_ScriptClock);
     }
 
-    // The UI framework and the game's scripts join the engine assembly when
-    // the runtime starts, in that order.
-    ZuvevEngine::UI::QueueRegistration();
-    SampleScripts::QueueRegistration();
+    // The UI framework, the game with its kits and the sample join the
+    // engine assembly when the runtime starts, in that order.
+    PlayerScriptImages::QueueAll();
     std::vector<const char*> arguments(argv, argv + argc);
     ZuvevParseCommandLine(int(arguments.size()), arguments.data());
     printf_console("Player: command line parsed, runtime initialized\n");

@@ -27,6 +27,7 @@
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/PlayerClasses.h"
 #include "Runtime/Network/NetworkManagerStandIn.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
@@ -107,11 +108,7 @@ bool InitializeEngineNoGraphics()
 {
     Thread::mainThreadId = Thread::GetCurrentThreadID();
     InitializeBatchDelete();
-    RegisterComponentStandIns();
-    RegisterCanvasStandIn();
-    RegisterTextRenderingStandIn();
-    RegisterNetworkManagerStandIn();
-    RegisterSpriteRendererStandIn();
+    RegisterPlayerStandIns();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     LogClassesRegisteredWithoutFactory();
