@@ -178,6 +178,7 @@ namespace GameTests
             m_Logic->carStartPoint = m_CarStart;
             m_Logic->sceneLight = m_Light;
             m_Handler = game->AddComponent<Game::InputHandler>();
+            BuildGameComponents();
             sound->SetActive(true);
             game->SetActive(true);
 
@@ -186,6 +187,12 @@ namespace GameTests
             m_Events = MakeWith<ES::EventSystem>("Events");
             m_Events->get_gameObject()->AddComponent<ES::StandaloneInputModule>();
         }
+
+        // The rest of the game's scene: a fixture that extends this one adds
+        // its objects and components here. The sound manager's and the game's
+        // objects stay inactive until it returns, so their references can be
+        // set before any of them wakes.
+        virtual void BuildGameComponents() {}
 
         // The driver's tick after the shell's events; time moves on by seconds of real time.
         void Tick(double seconds = kFrameSeconds)
