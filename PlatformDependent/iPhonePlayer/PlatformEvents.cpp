@@ -2,6 +2,7 @@
 
 #include "PlatformDependent/iPhonePlayer/PlatformServices.h"
 #include "Platform/Device/ShellKeyboard.h"
+#include "Platform/KitJournal/KitJournal.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
@@ -53,6 +54,8 @@ namespace iphone
             flags.willResume = false;
             SendMessageToEveryone(kPlayerPause, MessageData::Bool(false));
         }
+        // The platform kits' queued replies, once per frame.
+        PumpKitReplies();
     }
 
     void DeliverZuvevUIEvents()

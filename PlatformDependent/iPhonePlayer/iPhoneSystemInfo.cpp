@@ -27,6 +27,7 @@ namespace
 
     const int kRuntimePlatformIPhonePlayer = 8;
 
+    int s_RuntimePlatformForTests = -1;  // -1: the iPhone player
     int s_PhysicalMemoryMB = 0;  // 0: not yet computed
     int s_SystemLanguage = -1;   // -1: not yet looked up
     bool s_VibrationDetected = false;
@@ -41,7 +42,11 @@ namespace
     }
 }
 
-int systeminfo::GetRuntimePlatform() { return kRuntimePlatformIPhonePlayer; }
+int systeminfo::GetRuntimePlatform()
+{
+    return s_RuntimePlatformForTests >= 0 ? s_RuntimePlatformForTests : kRuntimePlatformIPhonePlayer;
+}
+void systeminfo::SetRuntimePlatformForTests(int platform) { s_RuntimePlatformForTests = platform; }
 bool systeminfo::IsPlatformWebPlayer(int platform) { return platform >= 3 && platform <= 5; }
 bool systeminfo::SupportsAccelerometer() { return true; }
 bool systeminfo::SupportsLocationService() { return true; }

@@ -18,8 +18,11 @@ enum
 
 namespace systeminfo
 {
-    // The iPhone player.
+    // The iPhone player (8), or the platform a test set.
     int GetRuntimePlatform();
+    // Tests: the platform GetRuntimePlatform answers (and with it
+    // Application.platform); a negative value restores 8.
+    void SetRuntimePlatformForTests(int platform);
     // Platforms 3 to 5.
     bool IsPlatformWebPlayer(int platform);
     bool SupportsAccelerometer();

@@ -19,15 +19,13 @@
 #include "Runtime/Graphics/RenderBufferManagerStandIn.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
-#include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Jobs/BackgroundJobQueue.h"
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/HalfConversion.h"
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
-#include "Runtime/Misc/ComponentStandIns.h"
-#include "Runtime/Network/NetworkManagerStandIn.h"
+#include "Runtime/Misc/PlayerClasses.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Modules/ModuleManager.h"
@@ -36,8 +34,6 @@
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
-#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
-#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -107,11 +103,7 @@ bool InitializeEngineNoGraphics()
 {
     Thread::mainThreadId = Thread::GetCurrentThreadID();
     InitializeBatchDelete();
-    RegisterComponentStandIns();
-    RegisterCanvasStandIn();
-    RegisterTextRenderingStandIn();
-    RegisterNetworkManagerStandIn();
-    RegisterSpriteRendererStandIn();
+    RegisterPlayerStandIns();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     LogClassesRegisteredWithoutFactory();

@@ -49,8 +49,9 @@
 #include "Tools/DataWriter/SerializedFileWriter.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
+#include "Tools/SampleData/PlayerScriptImages.h"
 #include "Tools/SampleData/SampleScripts.h"
-#include "UIFramework/UIFrameworkAssembly.h"
+#include "Runtime/Misc/PlayerClasses.h"
 
 namespace
 {
@@ -428,19 +429,19 @@ int main(int argc, char** argv)
         fprintf(stderr, "WriteSampleData: runtime initialization failed\n");
         return 1;
     }
+    RegisterPlayerStandIns();
     InitializeSceneClasses();
     FileSystem::Start();
     // The script components are made with script objects: the runtime runs
     // with the script manager of the written data in its slot.
-    ZuvevEngine::UI::QueueRegistration();
-    SampleScripts::QueueRegistration();
+    PlayerScriptImages::QueueAll();
     const char* runtimeArguments[] = { "" };
     bool written = InitializeVu2RidFromMain(nullptr, nullptr, 1, runtimeArguments);
     MonoManager* scripts = written ? static_cast<MonoManager*>(Object::Produce(MonoManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)) : nullptr;
     if (scripts != nullptr)
     {
         scripts->Reset();
-        scripts->SetAssemblyNames({ "ZuvevEngine.dll", ZuvevEngine::UI::kAssemblyName, SampleScripts::kImageName });
+        scripts->SetAssemblyNames(PlayerScriptImages::AssemblyNames());
         SetManagerPtrInContext(ManagerContext::kMonoManager, scripts);
         scripts->AwakeFromLoad(kDefaultAwakeFromLoad);
         written = mode.empty() ? WriteSampleData(argv[1]) : WriteFuzzSeeds(argv[2], mode == "--archive-seeds");

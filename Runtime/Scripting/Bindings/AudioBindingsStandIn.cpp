@@ -83,6 +83,7 @@ static void AudioSource_CUSTOM_Play(AudioSourceArgument self, uint64_t delay)
     if (delay != 0)
         LogWithContext("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!", kScriptingWarning, source);
     source.m_Playing = true;
+    ++source.m_PlayCount;
     source.m_PlayDelay = (double)delay / 44100.0;
 }
 static void AudioSource_CUSTOM_Stop(AudioSourceArgument self) { self->m_Playing = false; }

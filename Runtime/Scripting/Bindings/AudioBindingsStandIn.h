@@ -42,6 +42,8 @@ public:
     PPtr<AudioClip> m_Clip;
     bool m_Mute = false;
     bool m_Playing = false;
+    // Play calls so far, so that a restart of a playing source shows.
+    int m_PlayCount = 0;
     // Seconds from the play call until the clip starts.
     double m_PlayDelay = 0.0;
     std::vector<OneShot> m_OneShots;

@@ -249,6 +249,10 @@
     X(ZuvevEngine_PlayerPrefs_DeleteAll, "()") \
     X(ZuvevEngine_PlayerPrefs_Save, "()")
 
+// The platform kits' journal and pump.
+#define ZUVEV_SERVICE_KIT_CALLS(X) \
+    X(ServiceKits_KitJournal_Write, "(System.String,System.String,System.String)")
+
 // Notifications, the on-screen keyboard and downloads.
 #define ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X) \
     X(ZuvevEngine_iOS_LocalNotification_InitWrapper, "()") \
@@ -595,6 +599,7 @@
     ZUVEV_TEXTURE_SPRITE_RECT_TRANSFORM_CALLS(X) \
     ZUVEV_MATH_CURVE_GRADIENT_CALLS(X) \
     ZUVEV_DEVICE_SYSTEM_INFO_PREFERENCE_CALLS(X) \
+    ZUVEV_SERVICE_KIT_CALLS(X) \
     ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X) \
     ZUVEV_PHYSICS_2D_CALLS(X) \
     ZUVEV_PHYSICS_CALLS(X) \

@@ -1,0 +1,26 @@
+#include "Game/GameAssembly.h"
+
+#include "Game/GameLogic.h"
+#include "Game/InputHandler.h"
+#include "Game/SoundManager.h"
+#include "Platform/ManagedRuntime/Vu2Rid.h"
+#include "ServiceKits/ServiceKitsAssembly.h"
+
+namespace Game
+{
+    void RegisterGameAssembly()
+    {
+        Vu2RidImage* image = Vu2Rid::RegisterImage(kAssemblyName);
+        // The game's classes live in the global namespace, under their own names.
+        Vu2Rid::RegisterClass<GameLogic>(image, "", "GameLogic");
+        Vu2Rid::RegisterClass<InputHandler>(image, "", "InputHandler");
+        Vu2Rid::RegisterClass<SoundManager>(image, "", "SoundManager");
+    }
+
+    void QueueRegistration()
+    {
+        ServiceKits::QueueRegistration();
+        static const bool s_Queued = (Vu2Rid::QueueImageRegistration(RegisterGameAssembly), true);
+        (void)s_Queued;
+    }
+}

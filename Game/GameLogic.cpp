@@ -1,0 +1,174 @@
+#include "Game/GameLogic.h"
+
+#include "EngineScriptingAPI/Application/Application.h"
+#include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
+#include "EngineScriptingAPI/QualitySettings.h"
+#include "EngineScriptingAPI/Screen.h"
+#include "EngineScriptingAPI/Time.h"
+#include "Game/GameHookLog.h"
+#include "Game/InputHandler.h"
+#include "Game/SoundManager.h"
+
+VU2RID_DESCRIBE(Game::GameLogic)
+{
+    VU2RID_STATIC_FIELD(instance);
+    VU2RID_FIELD(useFixedLanguage);
+    VU2RID_FIELD(language);
+    VU2RID_PRIVATE_FIELD(gameState);
+    VU2RID_PRIVATE_FIELD(timeScale);
+    VU2RID_FIELD(timeScaleMenu);
+    VU2RID_FIELD(timeScalePlay);
+    VU2RID_FIELD(timeScaleGameOver);
+    VU2RID_PRIVATE_FIELD(isAccelerating);
+    VU2RID_FIELD(carStartPoint);
+    VU2RID_FIELD(sceneLight);
+    VU2RID_PRIVATE_FIELD(isBackButtonLocked);
+    VU2RID_CONSTRUCTOR(Ctor);
+    VU2RID_METHOD(Awake);
+    VU2RID_METHOD(Start);
+    VU2RID_METHOD(MenuStart);
+    VU2RID_METHOD(Update);
+    VU2RID_METHOD(GameInit);
+    VU2RID_METHOD(GameStart);
+    VU2RID_METHOD(GameOver);
+    VU2RID_METHOD(ShowInterstitialAd);
+    VU2RID_METHOD(DoGameOver);
+    VU2RID_METHOD(PressedAndroidBackButton);
+}
+
+namespace Game
+{
+    ZuvevEngine::ObjectRef<GameLogic> GameLogic::instance;
+
+    void GameLogic::Ctor()
+    {
+        Super::Ctor();
+        timeScale = 1.0F;
+        timeScaleMenu = 1.0F;
+        timeScalePlay = 1.4F;
+        timeScaleGameOver = 0.5F;
+    }
+
+    void GameLogic::ApplyTimeScale(float scale)
+    {
+        timeScale = scale;
+        ZuvevEngine::Time::set_timeScale(timeScale);
+    }
+
+    void GameLogic::Awake()
+    {
+        instance = this;
+        if (!useFixedLanguage)
+            language = ZuvevEngine::Application::get_systemLanguage();
+        ApplyTimeScale(timeScaleMenu);
+        ZuvevEngine::Screen::set_sleepTimeout(-1);
+        ZuvevEngine::Application::set_targetFrameRate(60);
+        ZuvevEngine::QualitySettings::set_antiAliasing(2);
+        sceneLight->set_shadows(ZuvevEngine::LightShadows::None);
+    }
+
+    void GameLogic::Start()
+    {
+        // ScoreManager.LoadData
+        MenuStart();
+    }
+
+    void GameLogic::MenuStart()
+    {
+        // ScoreManager.CoinUpdate
+        // MenuLogic.ShowPanelMenu (with a change of theme) calls GameInit and
+        // enters the menu; until the menus exist the menu entry is these two.
+        GameInit();
+        gameState = kGameStateMenu;
+    }
+
+    void GameLogic::Update()
+    {
+        isAccelerating = false;
+        if (gameState == kGameStatePlaying && InputHandler::instance->isPressed)
+        {
+            isAccelerating = true;
+            // MessageHowTo.OnCarAccelerate
+        }
+    }
+
+    void GameLogic::GameInit()
+    {
+        NoteHook("GameLogic.GameInit");
+        ApplyTimeScale(timeScaleMenu);
+        // ScreenshotManager.OnGameInit
+        // WordBonusManager.OnGameInit
+        // AdsManager.OnGameInit
+        // FXExplosion.OnGameInit
+        // ForegroundCycle.OnGameInit
+        // BackgroundCycle.OnGameInit
+        // MessageHowTo.OnGameInit
+        // HudNewHighScore.OnGameInit
+        // EggExplode.OnGameInit
+        // LevelSectionManager.OnGameInit
+        // Car.OnGameInit(carStartPoint's world position)
+        // GameCamera.OnGameInit
+    }
+
+    void GameLogic::GameStart()
+    {
+        NoteHook("GameLogic.GameStart");
+        ApplyTimeScale(timeScalePlay);
+        // WordBonusManager.OnGameStart
+        SoundManager::instance->PlayGameStart();
+        // ScoreManager.OnGameStart
+        // AdsManager.OnGameStart
+        // ForegroundCycle.OnGameStart
+        // BackgroundCycle.OnGameStart
+        // LevelSectionManager.OnGameStart
+        // Car.OnGameStart
+        // GameCamera.OnGameStart
+        // MenuLogic.OnGameStart, then MenuLogic.UpdateGame
+        gameState = kGameStatePlaying;
+    }
+
+    void GameLogic::GameOver()
+    {
+        // A run ends once, whatever reports the end first.
+        if (gameState != kGameStatePlaying)
+            return;
+        NoteHook("GameLogic.GameOver");
+        ApplyTimeScale(timeScaleGameOver);
+        gameState = kGameStateGameOver;
+        // AdsManager.WillShowInterstialAd chooses ShowInterstitialAd when an
+        // interstitial is due (the question also counts this run's end).
+        System::String* chosen = Vu2Rid::NewString("DoGameOver");
+        CancelInvoke(chosen);
+        Invoke(chosen, kGameOverDelay);
+    }
+
+    void GameLogic::ShowInterstitialAd()
+    {
+        // AdsManager.ShowInterstitalAd; the game-over display is prepared beneath it.
+        DoGameOver();
+    }
+
+    void GameLogic::DoGameOver()
+    {
+        NoteHook("GameLogic.DoGameOver");
+        // AdsManager.OnGameOver
+        // WordBonusManager.OnGameOver
+        // ScoreManager.OnGameOver
+        // Car.OnGameOver
+        // Egg.OnGameOver
+        // ForegroundCycle.OnGameOver
+        // BackgroundCycle.OnGameOver
+        // MessageHowTo.OnGameOver
+        // ScreenshotManager.CaptureWithDelay
+        SoundManager::instance->PlayGameOver();
+        // GameCamera.OnGameOver
+        // MenuLogic.OnGameOver
+    }
+
+    System::Collections::IEnumerator* GameLogic::PressedAndroidBackButton()
+    {
+        isBackButtonLocked = true;
+        co_yield Vu2Rid::New<ZuvevEngine::WaitForSeconds>(kBackButtonLockSeconds);
+        isBackButtonLocked = false;
+    }
+}

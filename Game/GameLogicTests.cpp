@@ -1,0 +1,180 @@
+#include "Game/GameTestSupport.h"
+
+#include "Runtime/Misc/LightStandIn.h"
+
+namespace GameTests
+{
+    using Game::GameLogic;
+
+    class GameLogicTests : public GameTest
+    {
+    };
+
+    TEST_F(GameLogicTests, Awake_AppliesTheSettings_AndTheLanguageFollowsTheSystemUnlessFixed)
+    {
+        SetSystemLanguage("fr");
+        GetTimeManager().SetTimeScale(0.25F);
+        BuildScene();
+        EXPECT_EQ(1.0F, GetTimeManager().GetTimeScale());
+        EXPECT_EQ(1.0F, m_Logic->timeScale);
+        EXPECT_EQ(60, GetTargetFrameRate());
+        EXPECT_EQ(2, GetQualitySettings().GetAntiAliasing());
+        EXPECT_EQ(-1, GetScreenManager().GetScreenTimeout());
+        EXPECT_EQ(0, NativeOf<::Light>(m_Light).GetShadowType());
+        EXPECT_EQ(Game::kLanguageFrench, m_Logic->language);
+        EXPECT_EQ(GameLogic::instance.Get(), m_Logic);
+
+        // A fixed language keeps its configured value.
+        ZuvevEngine::GameObject* other = Make("Fixed");
+        other->SetActive(false);
+        GameLogic* fixed = other->AddComponent<GameLogic>();
+        fixed->useFixedLanguage = true;
+        fixed->language = 10;
+        fixed->sceneLight = m_Light;
+        other->SetActive(true);
+        EXPECT_EQ(10, fixed->language);
+    }
+
+    TEST_F(GameLogicTests, StatesAndTimeScales_ThroughARun_SlowMotionStaysUntilTheNextInit)
+    {
+        BuildScene();
+        Tick();  // Start enters the menu
+        struct Step
+        {
+            const char* what;
+            int state;
+            float scale;
+        };
+        GameLogic* logic = m_Logic;
+        const Step steps[] = {
+            {"menu", Game::kGameStateMenu, 1.0F},
+            {"GameStart", Game::kGameStatePlaying, 1.4F},
+            {"GameOver", Game::kGameStateGameOver, 0.5F},
+            {"DoGameOver", Game::kGameStateGameOver, 0.5F},
+            {"GameOver again", Game::kGameStateGameOver, 0.5F},
+            {"GameInit", Game::kGameStateGameOver, 1.0F},
+        };
+        for (const Step& step : steps)
+        {
+            const std::string what = step.what;
+            if (what == "GameStart")
+                logic->GameStart();
+            else if (what == "GameOver" || what == "GameOver again")
+                logic->GameOver();
+            else if (what == "DoGameOver")
+                logic->DoGameOver();
+            else if (what == "GameInit")
+                logic->GameInit();
+            EXPECT_EQ(step.state, logic->gameState) << what;
+            EXPECT_EQ(step.scale, logic->timeScale) << what;
+            EXPECT_EQ(step.scale, GetTimeManager().GetTimeScale()) << what;
+        }
+    }
+}
+
+namespace GameTests
+{
+    using Game::GameLogic;
+
+    class GameRunTests : public GameTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GameTest::SetUp();
+            BuildScene();
+            Tick();  // Start enters the menu
+        }
+    };
+
+    TEST_F(GameRunTests, GameOverOutsideAPlayingRun_DoesNothing)
+    {
+        Game::RecordHooks(true);
+        for (int state : {Game::kGameStateMenu, Game::kGameStateShop})
+        {
+            m_Logic->gameState = state;
+            m_Logic->GameOver();
+            EXPECT_EQ(state, m_Logic->gameState);
+            EXPECT_EQ(1.0F, GetTimeManager().GetTimeScale());
+        }
+        TickFor(1.0);
+        EXPECT_TRUE(Game::RecordedHooks().empty());
+    }
+
+    TEST_F(GameRunTests, TwoEndReportsInOneFrame_GiveOneGameOverFanOut_FourTenthsOfGameTimeLater)
+    {
+        m_Logic->GameStart();
+        Tick();
+        Game::RecordHooks(true);
+        m_Logic->GameOver();
+        m_Logic->GameOver();
+        // 0.4 s of game time at the slow-motion scale 0.5 is 0.8 s of real time.
+        TickFor(0.78);
+        EXPECT_EQ(0, CountHook("GameLogic.DoGameOver"));
+        TickFor(0.04);
+        EXPECT_EQ(1, CountHook("GameLogic.DoGameOver"));
+        TickFor(1.0);
+        EXPECT_EQ(1, CountHook("GameLogic.DoGameOver"));
+        EXPECT_EQ(1, CountHook("GameLogic.GameOver"));
+        EXPECT_EQ(Game::kGameStateGameOver, m_Logic->gameState);
+        EXPECT_EQ(0.5F, GetTimeManager().GetTimeScale());
+    }
+
+    TEST_F(GameRunTests, IsAccelerating_OnlyWhilePlayingAndTheScreenIsHeld)
+    {
+        const float x = 500.0F, y = 100.0F;  // the open screen
+        int finger = Press(x, y);
+        Ticks(2);
+        EXPECT_FALSE(m_Logic->isAccelerating) << "held in the menu";
+        m_Logic->GameStart();
+        Ticks(2);
+        EXPECT_FALSE(m_Logic->isAccelerating) << "held through the start";
+        Release(finger, x, y);
+        Ticks(1);
+        finger = Press(x, y);
+        Ticks(2);
+        EXPECT_TRUE(m_Logic->isAccelerating) << "a new press while playing";
+        Release(finger, x, y);
+        Ticks(2);
+        EXPECT_FALSE(m_Logic->isAccelerating) << "released";
+        finger = Press(x, y);
+        Ticks(2);
+        ASSERT_TRUE(m_Logic->isAccelerating);
+        m_Logic->GameOver();
+        Ticks(1);
+        EXPECT_FALSE(m_Logic->isAccelerating) << "held after the end";
+    }
+
+    TEST_F(GameRunTests, BackButton_LocksForTwoSecondsOfGameTime_AndItsEnumeratorCannotBeReset)
+    {
+        m_Logic->GameStart();  // game time runs at 1.4
+        m_Logic->StartCoroutine(m_Logic->PressedAndroidBackButton());
+        EXPECT_TRUE(m_Logic->isBackButtonLocked);
+        TickFor(1.9 / 1.4);
+        EXPECT_TRUE(m_Logic->isBackButtonLocked);
+        TickFor(0.2 / 1.4);
+        EXPECT_FALSE(m_Logic->isBackButtonLocked);
+
+        System::Collections::IEnumerator* routine = m_Logic->PressedAndroidBackButton();
+        Vu2Rid::InterfaceRef<System::Collections::IEnumerator> enumerator = Vu2Rid::AsInterface<System::Collections::IEnumerator>(routine);
+        ASSERT_TRUE(enumerator);
+        EXPECT_EQ("NotSupportedException", EngineScriptingAPITest::MessageRaisedBy([&] { enumerator.Call(System::Collections::IEnumerator::Reset); })
+                                               .substr(0, 21));
+    }
+
+    // The run's hook order for the components of this image; each later
+    // component's hooks take their place in the lists.
+    TEST_F(GameRunTests, HookOrder_OfPreparingStartingAndEndingARun)
+    {
+        Game::RecordHooks(true);
+        m_Logic->GameInit();
+        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameInit"}), Game::RecordedHooks());
+        Game::RecordHooks(true);
+        m_Logic->GameStart();
+        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameStart", "SoundManager.PlayGameStart"}), Game::RecordedHooks());
+        Game::RecordHooks(true);
+        m_Logic->GameOver();
+        TickFor(1.0);
+        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameOver", "GameLogic.DoGameOver", "SoundManager.PlayGameOver"}), Game::RecordedHooks());
+    }
+}

@@ -1,0 +1,32 @@
+#include "Runtime/Misc/PlayerClasses.h"
+
+#include "Runtime/Camera/GUILayerStandIn.h"
+#include "Runtime/Graphics/MeshStandIn.h"
+#include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/TextureAndSpriteStandIns.h"
+#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Misc/LightStandIn.h"
+#include "Runtime/Network/NetworkManagerStandIn.h"
+#include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
+#include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
+#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
+#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
+#include "Runtime/Shaders/MaterialStandIn.h"
+
+void RegisterPlayerStandIns()
+{
+    RegisterComponentStandIns();
+    RegisterCanvasStandIn();
+    RegisterTextRenderingStandIn();
+    RegisterNetworkManagerStandIn();
+    RegisterSpriteRendererStandIn();
+    RegisterLightStandIn();
+    RegisterMaterialStandIn();
+    RegisterTextureAndSpriteStandIns();
+    RegisterAudioStandIn();
+    RegisterAnimationStandIn();
+    RegisterParticleSystemStandIn();
+    RegisterMeshStandIn();
+    RegisterGUILayerStandIn();
+}

@@ -1,0 +1,23 @@
+#include "Tools/SampleData/PlayerScriptImages.h"
+
+#include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+#include "Game/GameAssembly.h"
+#include "ServiceKits/ServiceKitsAssembly.h"
+#include "Tools/SampleData/SampleScripts.h"
+#include "UIFramework/UIFrameworkAssembly.h"
+
+namespace PlayerScriptImages
+{
+    void QueueAll()
+    {
+        ZuvevEngine::UI::QueueRegistration();
+        Game::QueueRegistration();
+        SampleScripts::QueueRegistration();
+    }
+
+    std::vector<std::string> AssemblyNames()
+    {
+        return {ZuvevEngine::kAssemblyName, ZuvevEngine::UI::kAssemblyName, ServiceKits::kAssemblyName, Game::kAssemblyName,
+                SampleScripts::kImageName};
+    }
+}
