@@ -25,6 +25,7 @@
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+#include "Game/CarSceneTestSupport.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameHookLog.h"
 #include "Game/GameLogic.h"
@@ -95,6 +96,7 @@ namespace GameTests
             MakeManager<TimeManager>(ManagerContext::kTimeManager);
             MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
             MakeManager<QualitySettings>(ManagerContext::kQualitySettings);
+            CarScene::Prepare();
             StartTimeManagerAtZero(GetTimeManager());
             while (GetTimeManager().StepFixedTime())
             {
@@ -120,6 +122,7 @@ namespace GameTests
         }
         void TearDown() override
         {
+            m_CarScene.Destroy();
             DestroyMade();
             GetDelayedCallManager().ClearAll();
             InputShutdown();
@@ -181,6 +184,7 @@ namespace GameTests
             m_Logic->carStartPoint = m_CarStart;
             m_Logic->sceneLight = m_Light;
             m_Handler = game->AddComponent<Game::InputHandler>();
+            m_CarScene.Build();
             sound->SetActive(true);
             game->SetActive(true);
         }
@@ -194,7 +198,7 @@ namespace GameTests
             ZuvevInputProcess();
             m_Input->ProcessInput();
             gPlayerLoopCallbacks.UpdateCanvasRectTransform();
-            RunScriptFrame(*m_Clock, seconds);
+            RunScriptFrame(*m_Clock, seconds, &StepPhysics2D);
             gPlayerLoopCallbacks.UpdateCanvasRectTransform();
             gPlayerLoopCallbacks.WillRenderCanvases();
             m_Input->InputEndFrame();
@@ -229,6 +233,7 @@ namespace GameTests
             return static_cast<AudioClip*>(::Object::IDToPointer(clip->GetInstanceID()));
         }
 
+        CarScene m_CarScene;
         UserDefaults m_Prefs;
         InputManager* m_Input = nullptr;
         ScriptedTouches m_Touches;
