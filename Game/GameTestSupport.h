@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,10 +144,6 @@ namespace GameTests
         {
             namespace ES = ZuvevEngine::EventSystems;
             namespace UI = ZuvevEngine::UI;
-            SetExecutionOrder(ScriptingClassOf<ES::EventSystem>(), kEventSystemExecutionOrder);
-            m_Events = MakeWith<ES::EventSystem>("Events");
-            m_Events->get_gameObject()->AddComponent<ES::StandaloneInputModule>();
-
             ZuvevEngine::GameObject* canvas = Make("Canvas");
             canvas->AddComponent<ZuvevEngine::RectTransform>();
             canvas->AddComponent<ZuvevEngine::Canvas>();
@@ -187,6 +184,11 @@ namespace GameTests
             m_CarScene.Build();
             sound->SetActive(true);
             game->SetActive(true);
+
+            // Made after the game's scripts, it still runs before them.
+            SetExecutionOrder(ScriptingClassOf<ES::EventSystem>(), kEventSystemExecutionOrder);
+            m_Events = MakeWith<ES::EventSystem>("Events");
+            m_Events->get_gameObject()->AddComponent<ES::StandaloneInputModule>();
         }
 
         // The driver's tick after the shell's events; time moves on by seconds of real time.
@@ -213,9 +215,20 @@ namespace GameTests
         int Press(float pixelX, float pixelY)
         {
             Send(++m_Fingers, ScriptedTouches::kDown, pixelX, pixelY);
+            m_Down.push_back(m_Fingers);
             return m_Fingers;
         }
-        void Release(int finger, float pixelX, float pixelY) { Send(finger, ScriptedTouches::kUp, pixelX, pixelY); }
+        void Release(int finger, float pixelX, float pixelY)
+        {
+            Send(finger, ScriptedTouches::kUp, pixelX, pixelY);
+            m_Down.erase(std::remove(m_Down.begin(), m_Down.end(), finger), m_Down.end());
+        }
+        // Lifts every finger still down, at the screen's corner.
+        void ReleaseAll()
+        {
+            while (!m_Down.empty())
+                Release(m_Down.back(), 0.0F, 0.0F);
+        }
         void Send(int finger, ScriptedTouches::Phase phase, float pixelX, float pixelY)
         {
             m_Touches.Add(m_Frame, finger, phase, pixelX / 2.0F, (kScreenHeight - pixelY) / 2.0F);
@@ -239,6 +252,7 @@ namespace GameTests
         ScriptedTouches m_Touches;
         int m_Frame = 0;
         int m_Fingers = 0;
+        std::vector<int> m_Down;
         ScopedManualTimeSource m_Clock;
 
         ZuvevEngine::EventSystems::EventSystem* m_Events = nullptr;
