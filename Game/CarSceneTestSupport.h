@@ -102,6 +102,7 @@ namespace GameTests
             if (m_Explosion != nullptr && m_Explosion->currentExplosion)
                 m_Made.push_back(m_Explosion->currentExplosion->GetInstanceID());
             DestroyMade();
+            *this = CarScene();
         }
 
         template<class N, class Wrapper>
