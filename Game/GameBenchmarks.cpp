@@ -232,13 +232,15 @@ namespace
 static void BM_RunCoreFrame(benchmark::State& state)
 {
     GameBench& bench = Bench();
-    // How far the car got in the frames: both sides drive the same world.
+    // How far the car got in how much game time: both sides drive the same world.
     float distance = 0.0F;
+    double gameSeconds = 0.0;
     for (auto _ : state)
     {
         state.PauseTiming();
         bench.BuildGame();
         bench.Hold();
+        const double started = GetTimeManager().GetCurTime();
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i)
             bench.Frame();
@@ -246,24 +248,28 @@ static void BM_RunCoreFrame(benchmark::State& state)
         if (bench.logic->gameState != Game::kGameStatePlaying || !bench.logic->isAccelerating)
             state.SkipWithError("the run ended, or the screen was not held, within the timed frames");
         distance = bench.scene.m_Wheels[0]->get_position().x;
+        gameSeconds = GetTimeManager().GetCurTime() - started;
         bench.Clear();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
     state.counters["distance"] = distance;
+    state.counters["game_seconds"] = gameSeconds;
 }
 BENCHMARK(BM_RunCoreFrame)->Unit(benchmark::kMillisecond);
 
 static void BM_RunCoreFrame_Baseline(benchmark::State& state)
 {
     GameBench& bench = Bench();
-    // How far the car got in the frames: both sides drive the same world.
+    // How far the car got in how much game time: both sides drive the same world.
     float distance = 0.0F;
+    double gameSeconds = 0.0;
     for (auto _ : state)
     {
         state.PauseTiming();
         bench.BuildBaseline();
         bench.Hold();
+        const double started = GetTimeManager().GetCurTime();
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i)
         {
@@ -273,10 +279,12 @@ static void BM_RunCoreFrame_Baseline(benchmark::State& state)
         }
         state.PauseTiming();
         distance = bench.scene.m_Wheels[0]->get_position().x;
+        gameSeconds = GetTimeManager().GetCurTime() - started;
         bench.Clear();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
     state.counters["distance"] = distance;
+    state.counters["game_seconds"] = gameSeconds;
 }
 BENCHMARK(BM_RunCoreFrame_Baseline)->Unit(benchmark::kMillisecond);
