@@ -229,7 +229,11 @@ namespace
     }
 }
 
-static void BM_RunCoreFrame(benchmark::State& state)
+// Each iteration: the scene built by build and the screen held (untimed),
+// kFrames frames with beforeFrame ahead of each (timed), then the scene
+// checked by check and destroyed (untimed).
+template<class Build, class BeforeFrame, class Check>
+static void RunFromARunsStart(benchmark::State& state, Build build, BeforeFrame beforeFrame, Check check)
 {
     GameBench& bench = Bench();
     // How far the car got in how much game time: both sides drive the same world.
@@ -238,14 +242,17 @@ static void BM_RunCoreFrame(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        bench.BuildGame();
+        build(bench);
         bench.Hold();
         const double started = GetTimeManager().GetCurTime();
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i)
+        {
+            beforeFrame(bench);
             bench.Frame();
+        }
         state.PauseTiming();
-        if (bench.logic->gameState != Game::kGameStatePlaying || !bench.logic->isAccelerating)
+        if (!check(bench))
             state.SkipWithError("the run ended, or the screen was not held, within the timed frames");
         distance = bench.scene.m_Wheels[0]->get_position().x;
         gameSeconds = GetTimeManager().GetCurTime() - started;
@@ -256,35 +263,24 @@ static void BM_RunCoreFrame(benchmark::State& state)
     state.counters["distance"] = distance;
     state.counters["game_seconds"] = gameSeconds;
 }
+
+static void BM_RunCoreFrame(benchmark::State& state)
+{
+    RunFromARunsStart(
+        state, [](GameBench& bench) { bench.BuildGame(); }, [](GameBench&) {},
+        [](GameBench& bench) { return bench.logic->gameState == Game::kGameStatePlaying && bench.logic->isAccelerating; });
+}
 BENCHMARK(BM_RunCoreFrame)->Unit(benchmark::kMillisecond);
 
+// The wheels get the angular velocity Car.Update gives them while the screen is held.
 static void BM_RunCoreFrame_Baseline(benchmark::State& state)
 {
-    GameBench& bench = Bench();
-    // How far the car got in how much game time: both sides drive the same world.
-    float distance = 0.0F;
-    double gameSeconds = 0.0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        bench.BuildBaseline();
-        bench.Hold();
-        const double started = GetTimeManager().GetCurTime();
-        state.ResumeTiming();
-        for (int i = 0; i < kFrames; ++i)
-        {
+    RunFromARunsStart(
+        state, [](GameBench& bench) { bench.BuildBaseline(); },
+        [](GameBench& bench) {
             for (ZE::Rigidbody2D* wheel : bench.scene.m_Wheels)
                 GameTests::CarScene::Native<::Rigidbody2D>(wheel).SetAngularVelocity(GameTests::CarScene::kMoveDirection);
-            bench.Frame();
-        }
-        state.PauseTiming();
-        distance = bench.scene.m_Wheels[0]->get_position().x;
-        gameSeconds = GetTimeManager().GetCurTime() - started;
-        bench.Clear();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kFrames);
-    state.counters["distance"] = distance;
-    state.counters["game_seconds"] = gameSeconds;
+        },
+        [](GameBench&) { return true; });
 }
 BENCHMARK(BM_RunCoreFrame_Baseline)->Unit(benchmark::kMillisecond);
