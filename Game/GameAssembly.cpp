@@ -1,5 +1,6 @@
 #include "Game/GameAssembly.h"
 
+#include "Game/CarAndCameraRegistration.h"
 #include "Game/GameLogic.h"
 #include "Game/InputHandler.h"
 #include "Game/SoundManager.h"
@@ -15,6 +16,7 @@ namespace Game
         Vu2Rid::RegisterClass<GameLogic>(image, "", "GameLogic");
         Vu2Rid::RegisterClass<InputHandler>(image, "", "InputHandler");
         Vu2Rid::RegisterClass<SoundManager>(image, "", "SoundManager");
+        RegisterCarAndCameraClasses(image, "");
     }
 
     void QueueRegistration()

@@ -5,6 +5,10 @@
 #include "EngineScriptingAPI/QualitySettings.h"
 #include "EngineScriptingAPI/Screen.h"
 #include "EngineScriptingAPI/Time.h"
+#include "Game/Camera/GameCamera.h"
+#include "Game/Camera/SceneryCycle.h"
+#include "Game/Car/Car.h"
+#include "Game/Car/CarEffects.h"
 #include "Game/GameHookLog.h"
 #include "Game/InputHandler.h"
 #include "Game/SoundManager.h"
@@ -99,15 +103,15 @@ namespace Game
         // ScreenshotManager.OnGameInit
         // WordBonusManager.OnGameInit
         // AdsManager.OnGameInit
-        // FXExplosion.OnGameInit
-        // ForegroundCycle.OnGameInit
-        // BackgroundCycle.OnGameInit
+        FXExplosion::instance->OnGameInit();
+        ForegroundCycle::instance->OnGameInit();
+        BackgroundCycle::instance->OnGameInit();
         // MessageHowTo.OnGameInit
         // HudNewHighScore.OnGameInit
-        // EggExplode.OnGameInit
+        EggExplode::instance->OnGameInit();
         // LevelSectionManager.OnGameInit
-        // Car.OnGameInit(carStartPoint's world position)
-        // GameCamera.OnGameInit
+        Car::instance->OnGameInit(carStartPoint->get_position());
+        GameCamera::instance->OnGameInit();
     }
 
     void GameLogic::GameStart()
@@ -118,11 +122,11 @@ namespace Game
         SoundManager::instance->PlayGameStart();
         // ScoreManager.OnGameStart
         // AdsManager.OnGameStart
-        // ForegroundCycle.OnGameStart
-        // BackgroundCycle.OnGameStart
+        ForegroundCycle::instance->OnGameStart();
+        BackgroundCycle::instance->OnGameStart();
         // LevelSectionManager.OnGameStart
-        // Car.OnGameStart
-        // GameCamera.OnGameStart
+        Car::instance->OnGameStart();
+        GameCamera::instance->OnGameStart();
         // MenuLogic.OnGameStart, then MenuLogic.UpdateGame
         gameState = kGameStatePlaying;
     }
@@ -154,14 +158,14 @@ namespace Game
         // AdsManager.OnGameOver
         // WordBonusManager.OnGameOver
         // ScoreManager.OnGameOver
-        // Car.OnGameOver
-        // Egg.OnGameOver
-        // ForegroundCycle.OnGameOver
-        // BackgroundCycle.OnGameOver
+        Car::instance->OnGameOver();
+        Car::instance->egg->OnGameOver();
+        ForegroundCycle::instance->OnGameOver();
+        BackgroundCycle::instance->OnGameOver();
         // MessageHowTo.OnGameOver
         // ScreenshotManager.CaptureWithDelay
         SoundManager::instance->PlayGameOver();
-        // GameCamera.OnGameOver
+        GameCamera::instance->OnGameOver();
         // MenuLogic.OnGameOver
     }
 

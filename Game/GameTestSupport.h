@@ -12,7 +12,8 @@
 // running before every game script) over a screen-space canvas with a
 // graphic raycaster and one button ("Button", 200 x 100 pixels at 100, 300);
 // the light; the car's start point; the sound manager with its three sources
-// and clips; and the game object "Game" with GameLogic and InputHandler,
+// and clips; the car's scene over a 2D world that each fixed step steps
+// (CarSceneTestSupport.h); and the game object "Game" with GameLogic and InputHandler,
 // awakened last, once every reference is set. Frames run from there: the
 // first frame's Start enters the menu.
 
@@ -27,6 +28,7 @@
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+#include "Game/CarSceneTestSupport.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameHookLog.h"
 #include "Game/GameLogic.h"
@@ -86,6 +88,7 @@ namespace GameTests
             MakeManager<TimeManager>(ManagerContext::kTimeManager);
             MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
             MakeManager<QualitySettings>(ManagerContext::kQualitySettings);
+            CarScene::Prepare();
             StartTimeManagerAtZero(GetTimeManager());
             while (GetTimeManager().StepFixedTime())
             {
@@ -153,6 +156,7 @@ namespace GameTests
             m_Logic->carStartPoint = m_CarStart;
             m_Logic->sceneLight = m_Light;
             m_Handler = game->AddComponent<Game::InputHandler>();
+            m_CarScene.Build();
             BuildGameComponents();
             sound->SetActive(true);
             game->SetActive(true);
@@ -161,6 +165,13 @@ namespace GameTests
             SetExecutionOrder(ScriptingClassOf<ES::EventSystem>(), kEventSystemExecutionOrder);
             m_Events = MakeWith<ES::EventSystem>("Events");
             m_Events->get_gameObject()->AddComponent<ES::StandaloneInputModule>();
+        }
+
+        // The test's objects and the car's scene.
+        void DestroyMade()
+        {
+            m_CarScene.Destroy();
+            MadeGameObjects::DestroyMade();
         }
 
         // The rest of the game's scene: a fixture that extends this one adds
@@ -174,7 +185,7 @@ namespace GameTests
         {
             BeginInputFrame();
             gPlayerLoopCallbacks.UpdateCanvasRectTransform();
-            RunScriptFrame(*m_Clock, seconds);
+            RunScriptFrame(*m_Clock, seconds, &StepPhysics2D);
             gPlayerLoopCallbacks.UpdateCanvasRectTransform();
             gPlayerLoopCallbacks.WillRenderCanvases();
             EndInputFrame();
@@ -226,6 +237,7 @@ namespace GameTests
             return static_cast<AudioClip*>(::Object::IDToPointer(clip->GetInstanceID()));
         }
 
+        CarScene m_CarScene;
         UserDefaults m_Prefs;
         std::vector<int> m_Down;
         ScopedManualTimeSource m_Clock;

@@ -1,5 +1,6 @@
 #include "Game/SoundManager.h"
 
+#include "Game/Car/Car.h"
 #include "Game/GameHookLog.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
 
@@ -67,6 +68,9 @@ namespace Game
         audioSource2->set_mute(mute);
         audioSource3->set_mute(mute);
         // The car's engine, effect and jump sources follow the switch too.
+        Car::instance->carEngineAudioSource->set_mute(mute);
+        Car::instance->sfxAudioSource->set_mute(mute);
+        Car::instance->jumpAudioSource->set_mute(mute);
         CryptoPlayerPrefs::SetInt(Vu2Rid::NewString(kSoundKey), soundSwitch);
         CryptoPlayerPrefs::Save();
     }
