@@ -31,6 +31,7 @@
 #include "Game/GameHookLog.h"
 #include "Game/GameLogic.h"
 #include "Game/InputHandler.h"
+#include "Game/Score/ScoreSceneTestSupport.h"
 #include "Game/SoundManager.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/PlatformDevice.h"
@@ -181,6 +182,7 @@ namespace GameTests
             m_Logic->sceneLight = m_Light;
             m_Handler = game->AddComponent<Game::InputHandler>();
             m_CarScene.Build();
+            m_ScoreScene.Build();
             sound->SetActive(true);
             game->SetActive(true);
 
@@ -194,6 +196,7 @@ namespace GameTests
         void DestroyMade()
         {
             m_CarScene.Destroy();
+            m_ScoreScene.Destroy();
             MadeGameObjects::DestroyMade();
         }
 
@@ -253,6 +256,7 @@ namespace GameTests
         }
 
         CarScene m_CarScene;
+        ScoreScene m_ScoreScene;
         UserDefaults m_Prefs;
         InputManager* m_Input = nullptr;
         ScriptedTouches m_Touches;
