@@ -3,18 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
-#include "EngineScriptingAPI/SocialPlatforms/GameCenterPlatform.h"
 #include "Platform/KitJournal/KitJournal.h"
-#include "PlatformDependent/iPhonePlayer/GameCenter.h"
-#include "PlatformDependent/iPhonePlayer/GameServiceStandIn.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
+#include "ServiceKits/GameServiceTestSupport.h"
 #include "ServiceKits/ServiceKitsAssembly.h"
 
 namespace
 {
-    using ZuvevEngine::SocialPlatforms::GameCenter::GameCenterPlatform;
-
     // The kit over the scripted game service, the engine's scripts loaded so
     // that the service's answers find the platform's entry points: no
     // service, nothing queued and an empty journal at the start and the end
@@ -35,19 +31,10 @@ namespace
         }
         static void Reset()
         {
-            ::GameCenter::SetScriptedGameService({});
-            ::GameCenter::ClearGameCenterCallbacks();
-            GameCenterPlatform::ResetForTests();
+            ServiceKitsTest::ResetGameService();
             ClearKitJournal();
         }
-        static ::GameCenter::ScriptedGameService Service(bool signedIn)
-        {
-            ::GameCenter::ScriptedGameService service;
-            service.available = true;
-            service.signedIn = signedIn;
-            service.localPlayer = {"Ann", "G:1", false};
-            return service;
-        }
+        static ::GameCenter::ScriptedGameService Service(bool signedIn) { return ServiceKitsTest::ServiceWithPlayer(signedIn); }
         static void DeliverAll()
         {
             while (::GameCenter::QueuedGameCenterCallbackCount() > 0)

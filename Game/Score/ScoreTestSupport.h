@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "EngineScriptingAPI/SocialPlatforms/GameCenterPlatform.h"
 #include "Game/GameTestSupport.h"
-#include "PlatformDependent/iPhonePlayer/GameCenter.h"
-#include "PlatformDependent/iPhonePlayer/GameServiceStandIn.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
+#include "ServiceKits/GameServiceTestSupport.h"
 
 namespace GameTests
 {
@@ -27,22 +25,9 @@ namespace GameTests
             ResetService();
             GameTest::TearDown();
         }
-        static void ResetService()
-        {
-            ::GameCenter::SetScriptedGameService({});
-            ::GameCenter::ClearGameCenterCallbacks();
-            ZuvevEngine::SocialPlatforms::GameCenter::GameCenterPlatform::ResetForTests();
-        }
-
+        static void ResetService() { ServiceKitsTest::ResetGameService(); }
         // A service with a player, signed in from the start or not.
-        static ::GameCenter::ScriptedGameService Service(bool signedIn)
-        {
-            ::GameCenter::ScriptedGameService service;
-            service.available = true;
-            service.signedIn = signedIn;
-            service.localPlayer = {"Ann", "G:1", false};
-            return service;
-        }
+        static ::GameCenter::ScriptedGameService Service(bool signedIn) { return ServiceKitsTest::ServiceWithPlayer(signedIn); }
 
         // One frame of the player loop: the tick, the service's next answer, the animations.
         void Frame()
