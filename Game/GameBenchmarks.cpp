@@ -57,6 +57,7 @@
 #include "UIFramework/EventSystem/StandaloneInputModule.h"
 #include "UIFramework/Graphics/GraphicRaycaster.h"
 #include "UIFramework/Graphics/Image.h"
+#include "UIFramework/MadeGameObjects.h"
 #include "UIFramework/UIFrameworkAssembly.h"
 
 namespace
@@ -81,7 +82,7 @@ namespace
 
     // The runtime, the managers a player frame reads and the null device,
     // made once for the process; each iteration builds its scene.
-    struct GameBench
+    struct GameBench : UIFrameworkTest::MadeGameObjects
     {
         ManualTimeSource clock;
         GfxDeviceNull device;
@@ -90,7 +91,6 @@ namespace
         ScriptedTouches touches;
         int frame = 0;
         int finger = 0;
-        std::vector<int> made;
         GameTests::CarScene scene;
         Game::GameLogic* logic = nullptr;
 
@@ -131,16 +131,6 @@ namespace
             script->SetExecutionOrder(-1000);
         }
 
-        ZE::GameObject* Make(const char* name, ZE::GameObject* parent = nullptr)
-        {
-            ZE::GameObject* object = Vu2Rid::New<ZE::GameObject>(Vu2Rid::NewString(name));
-            if (parent != nullptr)
-                object->get_transform()->SetParent(parent->get_transform(), false);
-            else
-                made.push_back(object->GetInstanceID());
-            return object;
-        }
-
         // The shell's touch events, then one player-loop pass.
         void Frame()
         {
@@ -173,13 +163,6 @@ namespace
             events->AddComponent<ZE::EventSystems::StandaloneInputModule>();
         }
 
-        ZE::AudioClip* MakeClip()
-        {
-            ::Object* clip = ::Object::Produce(::AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
-            made.push_back(clip->GetInstanceID());
-            return reinterpret_cast<ZE::AudioClip*>(Scripting::ScriptingWrapperFor(clip));
-        }
-
         // The game's scene in the menu after its first frame, then the run started.
         void BuildGame()
         {
@@ -196,7 +179,7 @@ namespace
             for (ZE::ObjectRef<ZE::AudioClip>* clip :
                  {&manager->clipButton, &manager->clipCoin, &manager->clipEggExplosion, &manager->clipError, &manager->clipGameOver, &manager->clipGameStart,
                   &manager->clipUnused, &manager->clipUnlock, &manager->clipBonusLetter, &manager->clipScore, &manager->clipCoinVideoReward})
-                *clip = MakeClip();
+                *clip = scene.MakeClip();
             ZE::GameObject* game = Make("Game");
             game->SetActive(false);
             logic = game->AddComponent<Game::GameLogic>();
@@ -233,10 +216,7 @@ namespace
             touches.Add(frame, finger, ScriptedTouches::kUp, kPressX / 2.0F, (kScreenHeight - kPressY) / 2.0F);
             Frame();
             scene.Destroy();
-            for (int id : made)
-                if (::Object* object = ::Object::IDToPointer(id))
-                    DestroyObjectHighLevel(object, true);
-            made.clear();
+            DestroyMade();
             GetDelayedCallManager().ClearAll();
             Frame();
         }
@@ -249,54 +229,58 @@ namespace
     }
 }
 
-static void BM_RunCoreFrame(benchmark::State& state)
+// Each iteration: the scene built by build and the screen held (untimed),
+// kFrames frames with beforeFrame ahead of each (timed), then the scene
+// checked by check and destroyed (untimed).
+template<class Build, class BeforeFrame, class Check>
+static void RunFromARunsStart(benchmark::State& state, Build build, BeforeFrame beforeFrame, Check check)
 {
     GameBench& bench = Bench();
-    // How far the car got in the frames: both sides drive the same world.
+    // How far the car got in how much game time: both sides drive the same world.
     float distance = 0.0F;
+    double gameSeconds = 0.0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        bench.BuildGame();
+        build(bench);
         bench.Hold();
-        state.ResumeTiming();
-        for (int i = 0; i < kFrames; ++i)
-            bench.Frame();
-        state.PauseTiming();
-        if (bench.logic->gameState != Game::kGameStatePlaying || !bench.logic->isAccelerating)
-            state.SkipWithError("the run ended, or the screen was not held, within the timed frames");
-        distance = bench.scene.m_Wheels[0]->get_position().x;
-        bench.Clear();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kFrames);
-    state.counters["distance"] = distance;
-}
-BENCHMARK(BM_RunCoreFrame)->Unit(benchmark::kMillisecond);
-
-static void BM_RunCoreFrame_Baseline(benchmark::State& state)
-{
-    GameBench& bench = Bench();
-    // How far the car got in the frames: both sides drive the same world.
-    float distance = 0.0F;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        bench.BuildBaseline();
-        bench.Hold();
+        const double started = GetTimeManager().GetCurTime();
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i)
         {
-            for (ZE::Rigidbody2D* wheel : bench.scene.m_Wheels)
-                GameTests::CarScene::Native<::Rigidbody2D>(wheel).SetAngularVelocity(GameTests::CarScene::kMoveDirection);
+            beforeFrame(bench);
             bench.Frame();
         }
         state.PauseTiming();
+        if (!check(bench))
+            state.SkipWithError("the run ended, or the screen was not held, within the timed frames");
         distance = bench.scene.m_Wheels[0]->get_position().x;
+        gameSeconds = GetTimeManager().GetCurTime() - started;
         bench.Clear();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
     state.counters["distance"] = distance;
+    state.counters["game_seconds"] = gameSeconds;
+}
+
+static void BM_RunCoreFrame(benchmark::State& state)
+{
+    RunFromARunsStart(
+        state, [](GameBench& bench) { bench.BuildGame(); }, [](GameBench&) {},
+        [](GameBench& bench) { return bench.logic->gameState == Game::kGameStatePlaying && bench.logic->isAccelerating; });
+}
+BENCHMARK(BM_RunCoreFrame)->Unit(benchmark::kMillisecond);
+
+// The wheels get the angular velocity Car.Update gives them while the screen is held.
+static void BM_RunCoreFrame_Baseline(benchmark::State& state)
+{
+    RunFromARunsStart(
+        state, [](GameBench& bench) { bench.BuildBaseline(); },
+        [](GameBench& bench) {
+            for (ZE::Rigidbody2D* wheel : bench.scene.m_Wheels)
+                GameTests::CarScene::Native<::Rigidbody2D>(wheel).SetAngularVelocity(GameTests::CarScene::kMoveDirection);
+        },
+        [](GameBench&) { return true; });
 }
 BENCHMARK(BM_RunCoreFrame_Baseline)->Unit(benchmark::kMillisecond);

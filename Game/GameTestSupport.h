@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,15 @@ namespace GameTests
         {
             for (int i = 0; i < count; ++i)
                 Tick();
+        }
+        // Ticks for seconds of real time (whole frames).
+        void TickFor(double seconds) { Ticks(int(std::lround(seconds / kFrameSeconds))); }
+
+        // How often the hook was noted since recording began (Game::RecordHooks).
+        static int CountHook(const char* hook)
+        {
+            const std::vector<std::string>& hooks = Game::RecordedHooks();
+            return int(std::count(hooks.begin(), hooks.end(), hook));
         }
 
         // A new finger down, moved or lifted before the next tick, at a screen pixel.
