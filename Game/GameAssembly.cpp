@@ -1,8 +1,10 @@
 #include "Game/GameAssembly.h"
 
+#include "Game/BonusWord/WordBonusManager.h"
 #include "Game/CarAndCameraRegistration.h"
 #include "Game/GameLogic.h"
 #include "Game/InputHandler.h"
+#include "Game/Score/ScoreManager.h"
 #include "Game/SoundManager.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "ServiceKits/ServiceKitsAssembly.h"
@@ -17,6 +19,8 @@ namespace Game
         Vu2Rid::RegisterClass<InputHandler>(image, "", "InputHandler");
         Vu2Rid::RegisterClass<SoundManager>(image, "", "SoundManager");
         RegisterCarAndCameraClasses(image, "");
+        RegisterScoreClasses(image, "");
+        RegisterBonusWordClasses(image, "");
     }
 
     void QueueRegistration()

@@ -4,10 +4,12 @@
 #include "EngineScriptingAPI/Math/Mathf.h"
 #include "EngineScriptingAPI/Math/Quaternion.h"
 #include "EngineScriptingAPI/Time.h"
+#include "Game/BonusWord/WordBonusManager.h"
 #include "Game/Car/CarEffects.h"
 #include "Game/GameHookLog.h"
 #include "Game/GameLogic.h"
 #include "Game/GameTags.h"
+#include "Game/Score/ScoreManager.h"
 #include "Game/ShopAndThemesStandIn.h"
 
 namespace Game
@@ -213,7 +215,13 @@ namespace Game
     void Car::OnTriggerEnter2D(ZuvevEngine::Collider2D* other)
     {
         if (isPlaying && other->CompareTag(GameTags::Coin()))
+        {
             FXCollectCoin::instance->Show();
+            // Coin.Hide on the trigger's coin
+            ScoreManager::instance->OnCollectCoin();
+        }
+        else if (isPlaying && other->CompareTag(GameTags::BonusLetter()))
+            WordBonusManager::instance->OnCollectLetter(other->GetComponent<BonusLetter>());
         if (other->CompareTag(GameTags::Water()))
         {
             System::String* name = Vu2Rid::NewString("PlayAudioCarWaterNow");
