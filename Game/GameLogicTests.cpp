@@ -1,5 +1,7 @@
 #include "Game/GameTestSupport.h"
 
+#include <cmath>
+
 #include "Runtime/Misc/LightStandIn.h"
 
 namespace GameTests
@@ -42,25 +44,148 @@ namespace GameTests
         struct Step
         {
             const char* what;
-            void (GameLogic::*call)();
             int state;
             float scale;
         };
+        GameLogic* logic = m_Logic;
         const Step steps[] = {
-            {"menu", nullptr, Game::kGameStateMenu, 1.0F},
-            {"GameStart", &GameLogic::GameStart, Game::kGameStatePlaying, 1.4F},
-            {"GameOver", &GameLogic::GameOver, Game::kGameStateGameOver, 0.5F},
-            {"DoGameOver", &GameLogic::DoGameOver, Game::kGameStateGameOver, 0.5F},
-            {"GameOver again", &GameLogic::GameOver, Game::kGameStateGameOver, 0.5F},
-            {"GameInit", &GameLogic::GameInit, Game::kGameStateGameOver, 1.0F},
+            {"menu", Game::kGameStateMenu, 1.0F},
+            {"GameStart", Game::kGameStatePlaying, 1.4F},
+            {"GameOver", Game::kGameStateGameOver, 0.5F},
+            {"DoGameOver", Game::kGameStateGameOver, 0.5F},
+            {"GameOver again", Game::kGameStateGameOver, 0.5F},
+            {"GameInit", Game::kGameStateGameOver, 1.0F},
         };
         for (const Step& step : steps)
         {
-            if (step.call != nullptr)
-                (m_Logic->*step.call)();
-            EXPECT_EQ(step.state, m_Logic->gameState) << step.what;
-            EXPECT_EQ(step.scale, m_Logic->timeScale) << step.what;
-            EXPECT_EQ(step.scale, GetTimeManager().GetTimeScale()) << step.what;
+            const std::string what = step.what;
+            if (what == "GameStart")
+                logic->GameStart();
+            else if (what == "GameOver" || what == "GameOver again")
+                logic->GameOver();
+            else if (what == "DoGameOver")
+                logic->DoGameOver();
+            else if (what == "GameInit")
+                logic->GameInit();
+            EXPECT_EQ(step.state, logic->gameState) << what;
+            EXPECT_EQ(step.scale, logic->timeScale) << what;
+            EXPECT_EQ(step.scale, GetTimeManager().GetTimeScale()) << what;
         }
+    }
+}
+
+namespace GameTests
+{
+    using Game::GameLogic;
+
+    class GameRunTests : public GameTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GameTest::SetUp();
+            BuildScene();
+            Tick();  // Start enters the menu
+        }
+        static int Count(const char* hook)
+        {
+            int count = 0;
+            for (const std::string& noted : Game::RecordedHooks())
+                count += noted == hook ? 1 : 0;
+            return count;
+        }
+        // Ticks for seconds of real time (whole frames).
+        void TickFor(double seconds) { Ticks(int(std::lround(seconds / kFrameSeconds))); }
+    };
+
+    TEST_F(GameRunTests, GameOverOutsideAPlayingRun_DoesNothing)
+    {
+        Game::RecordHooks(true);
+        for (int state : {Game::kGameStateMenu, Game::kGameStateShop})
+        {
+            m_Logic->gameState = state;
+            m_Logic->GameOver();
+            EXPECT_EQ(state, m_Logic->gameState);
+            EXPECT_EQ(1.0F, GetTimeManager().GetTimeScale());
+        }
+        TickFor(1.0);
+        EXPECT_TRUE(Game::RecordedHooks().empty());
+    }
+
+    TEST_F(GameRunTests, TwoEndReportsInOneFrame_GiveOneGameOverFanOut_FourTenthsOfGameTimeLater)
+    {
+        m_Logic->GameStart();
+        Tick();
+        Game::RecordHooks(true);
+        m_Logic->GameOver();
+        m_Logic->GameOver();
+        // 0.4 s of game time at the slow-motion scale 0.5 is 0.8 s of real time.
+        TickFor(0.78);
+        EXPECT_EQ(0, Count("GameLogic.DoGameOver"));
+        TickFor(0.04);
+        EXPECT_EQ(1, Count("GameLogic.DoGameOver"));
+        TickFor(1.0);
+        EXPECT_EQ(1, Count("GameLogic.DoGameOver"));
+        EXPECT_EQ(1, Count("GameLogic.GameOver"));
+        EXPECT_EQ(Game::kGameStateGameOver, m_Logic->gameState);
+        EXPECT_EQ(0.5F, GetTimeManager().GetTimeScale());
+    }
+
+    TEST_F(GameRunTests, IsAccelerating_OnlyWhilePlayingAndTheScreenIsHeld)
+    {
+        const float x = 500.0F, y = 100.0F;  // the open screen
+        int finger = Press(x, y);
+        Ticks(2);
+        EXPECT_FALSE(m_Logic->isAccelerating) << "held in the menu";
+        m_Logic->GameStart();
+        Ticks(2);
+        EXPECT_FALSE(m_Logic->isAccelerating) << "held through the start";
+        Release(finger, x, y);
+        Ticks(1);
+        finger = Press(x, y);
+        Ticks(2);
+        EXPECT_TRUE(m_Logic->isAccelerating) << "a new press while playing";
+        Release(finger, x, y);
+        Ticks(2);
+        EXPECT_FALSE(m_Logic->isAccelerating) << "released";
+        finger = Press(x, y);
+        Ticks(2);
+        ASSERT_TRUE(m_Logic->isAccelerating);
+        m_Logic->GameOver();
+        Ticks(1);
+        EXPECT_FALSE(m_Logic->isAccelerating) << "held after the end";
+    }
+
+    TEST_F(GameRunTests, BackButton_LocksForTwoSecondsOfGameTime_AndItsEnumeratorCannotBeReset)
+    {
+        m_Logic->GameStart();  // game time runs at 1.4
+        m_Logic->StartCoroutine(m_Logic->PressedAndroidBackButton());
+        EXPECT_TRUE(m_Logic->isBackButtonLocked);
+        TickFor(1.9 / 1.4);
+        EXPECT_TRUE(m_Logic->isBackButtonLocked);
+        TickFor(0.2 / 1.4);
+        EXPECT_FALSE(m_Logic->isBackButtonLocked);
+
+        System::Collections::IEnumerator* routine = m_Logic->PressedAndroidBackButton();
+        Vu2Rid::InterfaceRef<System::Collections::IEnumerator> enumerator = Vu2Rid::AsInterface<System::Collections::IEnumerator>(routine);
+        ASSERT_TRUE(enumerator);
+        EXPECT_EQ("NotSupportedException", EngineScriptingAPITest::MessageRaisedBy([&] { enumerator.Call(System::Collections::IEnumerator::Reset); })
+                                               .substr(0, 21));
+    }
+
+    // The run's hook order for the components of this image; each later
+    // component's hooks take their place in the lists.
+    TEST_F(GameRunTests, HookOrder_OfPreparingStartingAndEndingARun)
+    {
+        Game::RecordHooks(true);
+        m_Logic->GameInit();
+        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameInit"}), Game::RecordedHooks());
+        Game::RecordHooks(true);
+        m_Logic->GameStart();
+        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameStart", "SoundManager.PlayGameStart"}), Game::RecordedHooks());
+        Game::RecordHooks(true);
+        m_Logic->GameOver();
+        TickFor(1.0);
+        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameOver", "GameLogic.DoGameOver", "SoundManager.PlayGameOver"}), Game::RecordedHooks());
     }
 }
