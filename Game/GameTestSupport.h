@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+#include "Game/CarSceneTestSupport.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameHookLog.h"
 #include "Game/GameLogic.h"
@@ -95,6 +97,7 @@ namespace GameTests
             MakeManager<TimeManager>(ManagerContext::kTimeManager);
             MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
             MakeManager<QualitySettings>(ManagerContext::kQualitySettings);
+            CarScene::Prepare();
             StartTimeManagerAtZero(GetTimeManager());
             while (GetTimeManager().StepFixedTime())
             {
@@ -120,6 +123,7 @@ namespace GameTests
         }
         void TearDown() override
         {
+            m_CarScene.Destroy();
             DestroyMade();
             GetDelayedCallManager().ClearAll();
             InputShutdown();
@@ -140,10 +144,6 @@ namespace GameTests
         {
             namespace ES = ZuvevEngine::EventSystems;
             namespace UI = ZuvevEngine::UI;
-            SetExecutionOrder(ScriptingClassOf<ES::EventSystem>(), kEventSystemExecutionOrder);
-            m_Events = MakeWith<ES::EventSystem>("Events");
-            m_Events->get_gameObject()->AddComponent<ES::StandaloneInputModule>();
-
             ZuvevEngine::GameObject* canvas = Make("Canvas");
             canvas->AddComponent<ZuvevEngine::RectTransform>();
             canvas->AddComponent<ZuvevEngine::Canvas>();
@@ -181,8 +181,14 @@ namespace GameTests
             m_Logic->carStartPoint = m_CarStart;
             m_Logic->sceneLight = m_Light;
             m_Handler = game->AddComponent<Game::InputHandler>();
+            m_CarScene.Build();
             sound->SetActive(true);
             game->SetActive(true);
+
+            // Made after the game's scripts, it still runs before them.
+            SetExecutionOrder(ScriptingClassOf<ES::EventSystem>(), kEventSystemExecutionOrder);
+            m_Events = MakeWith<ES::EventSystem>("Events");
+            m_Events->get_gameObject()->AddComponent<ES::StandaloneInputModule>();
         }
 
         // The driver's tick after the shell's events; time moves on by seconds of real time.
@@ -194,7 +200,7 @@ namespace GameTests
             ZuvevInputProcess();
             m_Input->ProcessInput();
             gPlayerLoopCallbacks.UpdateCanvasRectTransform();
-            RunScriptFrame(*m_Clock, seconds);
+            RunScriptFrame(*m_Clock, seconds, &StepPhysics2D);
             gPlayerLoopCallbacks.UpdateCanvasRectTransform();
             gPlayerLoopCallbacks.WillRenderCanvases();
             m_Input->InputEndFrame();
@@ -209,9 +215,20 @@ namespace GameTests
         int Press(float pixelX, float pixelY)
         {
             Send(++m_Fingers, ScriptedTouches::kDown, pixelX, pixelY);
+            m_Down.push_back(m_Fingers);
             return m_Fingers;
         }
-        void Release(int finger, float pixelX, float pixelY) { Send(finger, ScriptedTouches::kUp, pixelX, pixelY); }
+        void Release(int finger, float pixelX, float pixelY)
+        {
+            Send(finger, ScriptedTouches::kUp, pixelX, pixelY);
+            m_Down.erase(std::remove(m_Down.begin(), m_Down.end(), finger), m_Down.end());
+        }
+        // Lifts every finger still down, at the screen's corner.
+        void ReleaseAll()
+        {
+            while (!m_Down.empty())
+                Release(m_Down.back(), 0.0F, 0.0F);
+        }
         void Send(int finger, ScriptedTouches::Phase phase, float pixelX, float pixelY)
         {
             m_Touches.Add(m_Frame, finger, phase, pixelX / 2.0F, (kScreenHeight - pixelY) / 2.0F);
@@ -229,11 +246,13 @@ namespace GameTests
             return static_cast<AudioClip*>(::Object::IDToPointer(clip->GetInstanceID()));
         }
 
+        CarScene m_CarScene;
         UserDefaults m_Prefs;
         InputManager* m_Input = nullptr;
         ScriptedTouches m_Touches;
         int m_Frame = 0;
         int m_Fingers = 0;
+        std::vector<int> m_Down;
         ScopedManualTimeSource m_Clock;
 
         ZuvevEngine::EventSystems::EventSystem* m_Events = nullptr;

@@ -11,10 +11,11 @@
 
 // One frame in the player loop's order: advance the clock, the time manager,
 // the delayed calls of frame start (mask 4), each fixed step with its
-// FixedUpdate list and delayed calls (mask 1), the Update list and the frame's
-// delayed calls (mask 2), the LateUpdate list and mask 2 again, the
-// end-of-frame calls (mask 32), then the main thread's message-loop jobs.
-inline void RunScriptFrame(ManualTimeSource& clock, double seconds)
+// FixedUpdate list, then physicsStep when given, and its delayed calls (mask
+// 1), the Update list and the frame's delayed calls (mask 2), the LateUpdate
+// list and mask 2 again, the end-of-frame calls (mask 32), then the main
+// thread's message-loop jobs.
+inline void RunScriptFrame(ManualTimeSource& clock, double seconds, void (*physicsStep)() = nullptr)
 {
     clock.AdvanceSeconds(seconds);
     TimeManager& time = GetTimeManager();
@@ -24,6 +25,8 @@ inline void RunScriptFrame(ManualTimeSource& clock, double seconds)
     while (time.StepFixedTime())
     {
         GetFixedBehaviourManager().Update();
+        if (physicsStep != nullptr)
+            physicsStep();
         calls.Update(DelayedCallManager::kRunInFixedStep);
     }
     GetBehaviourManager().Update();

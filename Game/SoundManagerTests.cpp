@@ -1,0 +1,123 @@
+#include "Game/GameTestSupport.h"
+
+#include "Runtime/Utilities/PlayerPrefs.h"
+
+namespace GameTests
+{
+    using Game::SoundManager;
+
+    class SoundManagerTests : public GameTest
+    {
+    protected:
+        std::vector<bool> Mutes()
+        {
+            return {NativeSource(m_Sound->audioSource1).m_Mute, NativeSource(m_Sound->audioSource2).m_Mute,
+                    NativeSource(m_Sound->audioSource3).m_Mute};
+        }
+        static std::vector<bool> All(bool mute) { return {mute, mute, mute}; }
+    };
+
+    TEST_F(SoundManagerTests, AFirstStart_HasSoundOn_AndStoresIt)
+    {
+        BuildScene();
+        Tick();
+        EXPECT_EQ(1, m_Sound->soundSwitch);
+        EXPECT_EQ(All(false), Mutes());
+        EXPECT_EQ((std::vector<std::string>{"GetInt(SoundSwitch,1)", "SetInt(SoundSwitch,1)", "Save()"}), KitJournalCalls("CryptoPlayerPrefs"));
+        EXPECT_EQ(1, PlayerPrefs::GetInt(SoundManager::kSoundKey, 0));
+    }
+
+    TEST_F(SoundManagerTests, Toggle_MutesAndUnmutesTheSources_StoresTheSwitchAndSaves)
+    {
+        BuildScene();
+        Tick();
+        ClearKitJournal();
+        m_Sound->Toggle();
+        EXPECT_EQ(All(true), Mutes());
+        EXPECT_EQ(-1, PlayerPrefs::GetInt(SoundManager::kSoundKey, 0));
+        EXPECT_EQ((std::vector<std::string>{"SetInt(SoundSwitch,-1)", "Save()"}), KitJournalCalls("CryptoPlayerPrefs"));
+        // Muted sources still play, silently.
+        m_Sound->PlayButton();
+        EXPECT_TRUE(NativeSource(m_Sound->audioSource1).m_Playing);
+        m_Sound->Toggle();
+        EXPECT_EQ(All(false), Mutes());
+        EXPECT_EQ(1, PlayerPrefs::GetInt(SoundManager::kSoundKey, 0));
+    }
+
+    // Only 1 and -1 are switch values; anything else once stored reads as off
+    // (-1), so that the next toggle turns the sound on.
+    TEST_F(SoundManagerTests, StoredSwitch_OnlyOneIsOn_AnyOtherValueIsOffAndToggleTurnsItOn)
+    {
+        const struct
+        {
+            int stored;
+            int read;
+        } cases[] = {{1, 1}, {-1, -1}, {0, -1}, {7, -1}, {-2, -1}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.stored);
+            PlayerPrefs::SetInt(SoundManager::kSoundKey, c.stored);
+            BuildScene();
+            Tick();
+            EXPECT_EQ(c.read, m_Sound->soundSwitch);
+            EXPECT_EQ(All(c.read != 1), Mutes());
+            EXPECT_EQ(c.read, PlayerPrefs::GetInt(SoundManager::kSoundKey, 99));
+            m_Sound->Toggle();
+            EXPECT_EQ(-c.read, m_Sound->soundSwitch);
+            EXPECT_EQ(All(c.read == 1), Mutes());
+            DestroyMade();
+        }
+    }
+
+    TEST_F(SoundManagerTests, EachEvent_PlaysItsClipOnItsSource_FromTheStart)
+    {
+        BuildScene();
+        Tick();
+        using Clip = ZuvevEngine::ObjectRef<ZuvevEngine::AudioClip> SoundManager::*;
+        const struct
+        {
+            const char* what;
+            void (SoundManager::*play)();
+            int source;
+            Clip clip;
+        } cases[] = {
+            {"button", &SoundManager::PlayButton, 1, &SoundManager::clipButton},
+            {"game start", &SoundManager::PlayGameStart, 1, &SoundManager::clipGameStart},
+            {"game over", &SoundManager::PlayGameOver, 1, &SoundManager::clipGameOver},
+            {"unlock", &SoundManager::PlayUnlock, 1, &SoundManager::clipUnlock},
+            {"error", &SoundManager::PlayError, 1, &SoundManager::clipError},
+            {"bonus letter", &SoundManager::PlayBonusLetter, 1, &SoundManager::clipBonusLetter},
+            {"egg explosion", &SoundManager::PlayEggExplosion, 2, &SoundManager::clipEggExplosion},
+            {"score", &SoundManager::PlayScore, 2, &SoundManager::clipScore},
+            {"coin reward", &SoundManager::PlayCoinVideoReward, 2, &SoundManager::clipCoinVideoReward},
+        };
+        AudioSource* sources[] = {&NativeSource(m_Sound->audioSource1), &NativeSource(m_Sound->audioSource2),
+                                  &NativeSource(m_Sound->audioSource3)};
+        for (const auto& c : cases)
+        {
+            int before[3];
+            for (int i = 0; i < 3; ++i)
+                before[i] = sources[i]->m_PlayCount;
+            SoundManager* sound = m_Sound;
+            (sound->*c.play)();
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(before[i] + (i + 1 == c.source ? 1 : 0), sources[i]->m_PlayCount) << c.what << ", source " << i + 1;
+            EXPECT_EQ(NativeClip(sound->*c.clip), (AudioClip*)sources[c.source - 1]->m_Clip) << c.what;
+        }
+    }
+
+    TEST_F(SoundManagerTests, Coins_PlayOnTheThirdSource_RisingByATenthFromOne)
+    {
+        BuildScene();
+        Tick();
+        AudioSource& source = NativeSource(m_Sound->audioSource3);
+        const float pitches[] = {1.0F, 1.1F, 1.2F};
+        for (int count = 1; count <= 3; ++count)
+        {
+            m_Sound->PlayCoin(count);
+            EXPECT_NEAR(pitches[count - 1], source.m_Pitch, 1e-6F) << count;
+            EXPECT_EQ(count, source.m_PlayCount);
+            EXPECT_EQ(NativeClip(m_Sound->clipCoin), (AudioClip*)source.m_Clip);
+        }
+    }
+}
