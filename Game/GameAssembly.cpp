@@ -3,6 +3,7 @@
 #include "Game/CarAndCameraRegistration.h"
 #include "Game/GameLogic.h"
 #include "Game/InputHandler.h"
+#include "Game/Road/LevelSection.h"
 #include "Game/SoundManager.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "ServiceKits/ServiceKitsAssembly.h"
@@ -17,6 +18,7 @@ namespace Game
         Vu2Rid::RegisterClass<InputHandler>(image, "", "InputHandler");
         Vu2Rid::RegisterClass<SoundManager>(image, "", "SoundManager");
         RegisterCarAndCameraClasses(image, "");
+        RegisterRoadClasses(image, "");
     }
 
     void QueueRegistration()
