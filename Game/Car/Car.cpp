@@ -8,6 +8,7 @@
 #include "Game/GameHookLog.h"
 #include "Game/GameLogic.h"
 #include "Game/GameTags.h"
+#include "Game/Road/LevelObjects.h"
 #include "Game/ShopAndThemesStandIn.h"
 
 namespace Game
@@ -213,7 +214,10 @@ namespace Game
     void Car::OnTriggerEnter2D(ZuvevEngine::Collider2D* other)
     {
         if (isPlaying && other->CompareTag(GameTags::Coin()))
+        {
             FXCollectCoin::instance->Show();
+            ZuvevEngine::ObjectRef<Coin>(other->GetComponent<Coin>())->Hide();
+        }
         if (other->CompareTag(GameTags::Water()))
         {
             System::String* name = Vu2Rid::NewString("PlayAudioCarWaterNow");
