@@ -8,16 +8,24 @@
 // dust, the coin display, the camera rig with its camera, and the two
 // scenery strips of three pieces with a theme object per theme.
 //
+// Built without scripts, the scene has every object and engine component
+// but none of the game's script components, and the egg is cloned at its
+// spawn point at once (what the benchmarks compare the game against).
+//
 // Objects with scripts are built inactive and activated once their
 // references are set, so that every Awake sees a configured scene. The
 // fixture (GameTest) prepares the world before its managers' use, builds this
 // before the game object wakes, and destroys it after each test.
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "EngineScriptingAPI/Camera/Camera.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Keyframe.h"
+#include "EngineScriptingAPI/Math/Quaternion.h"
 #include "Game/Camera/GameCamera.h"
 #include "Game/Camera/SceneryCycle.h"
 #include "Game/Car/Car.h"
@@ -32,7 +40,7 @@
 #include "Runtime/Physics2D/WheelJoint2D.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "UIFramework/MadeGameObjects.h"
+#include "Runtime/Misc/DestroyObject.h"
 
 namespace GameTests
 {
@@ -45,7 +53,7 @@ namespace GameTests
             physics->FixedUpdate();
     }
 
-    class CarScene : protected UIFrameworkTest::MadeGameObjects
+    class CarScene
     {
     public:
         static constexpr float kWaterX = -60.0F;
@@ -77,8 +85,9 @@ namespace GameTests
                 tags->RegisterTag(tag++, name);
         }
 
-        void Build()
+        void Build(bool withScripts = true)
         {
+            m_WithScripts = withScripts;
             MakeBox("Ground", nullptr, ZE::Vector3(0.0F, -0.5F, 0.0F), ZE::Vector2(2000.0F, 1.0F), Game::GameTags::Ground(), false);
             m_Water = MakeBox("Water", nullptr, ZE::Vector3(kWaterX, 0.0F, 0.0F), ZE::Vector2(10.0F, 10.0F), Game::GameTags::Water(), true);
             m_KillZone = MakeBox("KillZone", nullptr, ZE::Vector3(kKillZoneX, 0.0F, 0.0F), ZE::Vector2(10.0F, 10.0F), Game::GameTags::KillZone(), true);
@@ -89,9 +98,19 @@ namespace GameTests
             BuildCameraRig();
             m_Background = BuildStrip<Game::BackgroundCycle, Game::Mountain>("Background", kBackgroundStep, 40.0F);
             m_Foreground = BuildStrip<Game::ForegroundCycle, Game::CycledObject>("Foreground", kForegroundStep, -5.0F);
-            for (ZE::GameObject* root : {m_Car->get_gameObject(), m_Burst->get_gameObject(), m_Explosion->get_gameObject(), m_Landing->get_gameObject(),
-                                     m_Coin->get_gameObject(), m_Rig->get_gameObject(), m_Background->get_gameObject(), m_Foreground->get_gameObject()})
+            for (ZE::GameObject* root : m_Inactive)
                 root->SetActive(true);
+            m_Inactive.clear();
+            for (ZE::Rigidbody2D* body : m_Kinematic)
+                body->set_isKinematic(true);
+            m_Kinematic.clear();
+            if (!withScripts)
+            {
+                ZE::Object* egg = ZE::Object::Instantiate(m_EggTemplate, m_SpawnPoint->get_position(), ZE::Quaternion::get_identity());
+                m_Made.push_back(egg->GetInstanceID());
+                m_EggBody = Vu2Rid::Cast<ZE::GameObject>(egg)->GetComponent<ZE::Rigidbody2D>();
+                m_EggBody->set_isKinematic(false);
+            }
         }
 
         // The scene's objects, the egg the car made and a shown explosion included.
@@ -101,7 +120,10 @@ namespace GameTests
                 m_Made.push_back(m_Car->egg->get_gameObject()->GetInstanceID());
             if (m_Explosion != nullptr && m_Explosion->currentExplosion)
                 m_Made.push_back(m_Explosion->currentExplosion->GetInstanceID());
-            DestroyMade();
+            for (int id : m_Made)
+                if (::Object* object = ::Object::IDToPointer(id))
+                    DestroyObjectHighLevel(object, true);
+            *this = CarScene();
         }
 
         template<class N, class Wrapper>
@@ -113,6 +135,7 @@ namespace GameTests
         static ::AudioSource& Source(ZuvevEngine::ObjectRef<ZuvevEngine::AudioSource> source) { return Native<::AudioSource>(source.Get()); }
         static ::AudioClip* Clip(ZuvevEngine::ObjectRef<ZuvevEngine::AudioClip> clip) { return &Native<::AudioClip>(clip.Get()); }
 
+        std::vector<int> m_Made;
         Game::Car* m_Car = nullptr;
         ZuvevEngine::Transform* m_CenterOfMass = nullptr;
         ZuvevEngine::GameObject* m_EggTemplate = nullptr;
@@ -125,6 +148,9 @@ namespace GameTests
         Game::GameCamera* m_Rig = nullptr;
         Game::BackgroundCycle* m_Background = nullptr;
         Game::ForegroundCycle* m_Foreground = nullptr;
+        // Built without scripts: the egg's body and the car's wheels.
+        ZE::Rigidbody2D* m_EggBody = nullptr;
+        ZE::Rigidbody2D* m_Wheels[2] = {};
 
     private:
         static ::Zuvev::GameObject& NativeObject(ZuvevEngine::GameObject* gameObject) { return Native<::Zuvev::GameObject>(gameObject); }
@@ -134,7 +160,7 @@ namespace GameTests
         {
             std::string error;
             Zuvev::Component* added = AddComponent(NativeObject(gameObject), className, &error);
-            EXPECT_NE(nullptr, added) << className << ": " << error;
+            Check(added != nullptr, className, error);
             return static_cast<T*>(added);
         }
 
@@ -162,10 +188,30 @@ namespace GameTests
             circle->m_Radius = radius;
             circle->RecreateCollider(false, nullptr);
         }
-        template<class T>
-        T* Part(const char* name, ZuvevEngine::GameObject* parent)
+        // A scene-building error is a broken test program: it stops at once.
+        static void Check(bool ok, const char* what, const std::string& error = std::string())
         {
-            return MakeWith<T>(name, parent);
+            if (ok)
+                return;
+            fprintf(stderr, "the car's scene cannot be built: %s %s\n", what, error.c_str());
+            abort();
+        }
+        // A new root game object (destroyed with the scene), or a child of parent.
+        ZE::GameObject* Make(const char* name, ZE::GameObject* parent = nullptr)
+        {
+            ZE::GameObject* made = Vu2Rid::New<ZE::GameObject>(Vu2Rid::NewString(name));
+            if (parent != nullptr)
+                made->get_transform()->SetParent(parent->get_transform(), false);
+            else
+                m_Made.push_back(made->GetInstanceID());
+            return made;
+        }
+        template<class T>
+        T* Part(const char* name, ZE::GameObject* parent)
+        {
+            T* component = Make(name, parent)->AddComponent<T>();
+            Check(component != nullptr, name);
+            return component;
         }
         ZuvevEngine::AudioClip* MakeClip()
         {
@@ -174,109 +220,147 @@ namespace GameTests
             return reinterpret_cast<ZuvevEngine::AudioClip*>(Scripting::ScriptingWrapperFor(clip));
         }
 
+        // A root built inactive, activated once the whole scene is configured.
+        ZE::GameObject* MakeInactive(const char* name)
+        {
+            ZE::GameObject* made = Make(name);
+            made->SetActive(false);
+            m_Inactive.push_back(made);
+            return made;
+        }
+        template<class T>
+        T* AddScript(ZE::GameObject* gameObject)
+        {
+            return m_WithScripts ? gameObject->AddComponent<T>() : nullptr;
+        }
+
         void BuildCar()
         {
-            ZE::GameObject* car = Make("Car");
-            car->SetActive(false);
+            ZE::GameObject* car = MakeInactive("Car");
             car->set_tag(Game::GameTags::Car());
             car->get_transform()->set_position(ZE::Vector3(0.0F, kStartY, 0.0F));
             car->AddComponent<ZE::Rigidbody2D>();
             AddBox(car, ZE::Vector2(3.0F, 0.5F), Vector2f(0.0F, 0.0F), false);
             AddBox(car, ZE::Vector2(0.2F, 0.8F), Vector2f(-0.6F, 0.6F), false);
             AddBox(car, ZE::Vector2(0.2F, 0.8F), Vector2f(0.6F, 0.6F), false);
-            m_Car = car->AddComponent<Game::Car>();
-            m_Car->moveDirection = kMoveDirection;
             m_CenterOfMass = Make("CenterOfMass", car)->get_transform();
             m_CenterOfMass->set_localPosition(ZE::Vector3(0.0F, -0.2F, 0.0F));
-            m_Car->centerOfMassPoint = m_CenterOfMass;
-            m_Car->coinFxAnchor = Make("CoinAnchor", car)->get_transform();
-            m_Car->coinFxAnchor->set_localPosition(ZE::Vector3(0.0F, 2.0F, 0.0F));
-            m_Car->eggSpawnPoint = Make("EggSpawn", car)->get_transform();
-            m_Car->eggSpawnPoint->set_localPosition(ZE::Vector3(0.0F, kSpawnY, 0.0F));
-            m_Car->carDecal = Make("Decal", car);
-            m_Car->carEngineAudioSource = Part<ZE::AudioSource>("EngineSound", car);
-            m_Car->sfxAudioSource = Part<ZE::AudioSource>("Sfx", car);
-            m_Car->jumpAudioSource = Part<ZE::AudioSource>("JumpSound", car);
-            m_Car->clipWheelHitGround = MakeClip();
-            m_Car->clipCollision = MakeClip();
-            m_Car->clipWater = MakeClip();
-            m_Car->clipExplosion = MakeClip();
-            m_Car->dustParticles = Part<ZE::ParticleSystem>("Dust", car);
+            ZE::Transform* coinAnchor = Make("CoinAnchor", car)->get_transform();
+            coinAnchor->set_localPosition(ZE::Vector3(0.0F, 2.0F, 0.0F));
+            m_SpawnPoint = Make("EggSpawn", car)->get_transform();
+            m_SpawnPoint->set_localPosition(ZE::Vector3(0.0F, kSpawnY, 0.0F));
+            ZE::GameObject* decal = Make("Decal", car);
+            ZE::AudioSource* sources[] = {Part<ZE::AudioSource>("EngineSound", car), Part<ZE::AudioSource>("Sfx", car),
+                                          Part<ZE::AudioSource>("JumpSound", car)};
+            ZE::ParticleSystem* dust = Part<ZE::ParticleSystem>("Dust", car);
+            Game::CarWheel* wheels[2] = {};
             for (int side = 0; side < 2; ++side)
             {
                 const float x = side == 0 ? kWheelX : -kWheelX;
                 ZE::GameObject* wheel = Make(side == 0 ? "Wheel1" : "Wheel2", car);
                 wheel->set_tag(Game::GameTags::Car());
                 wheel->get_transform()->set_localPosition(ZE::Vector3(x, -0.5F, 0.0F));
-                wheel->AddComponent<ZE::Rigidbody2D>();
+                m_Wheels[side] = wheel->AddComponent<ZE::Rigidbody2D>();
                 AddCircle(wheel, 0.4F);
-                Game::CarWheel* carWheel = wheel->AddComponent<Game::CarWheel>();
-                carWheel->emitsLandingDust = side == 0;
-                (side == 0 ? m_Car->wheel1 : m_Car->wheel2) = carWheel;
+                wheels[side] = AddScript<Game::CarWheel>(wheel);
+                if (wheels[side] != nullptr)
+                    wheels[side]->emitsLandingDust = side == 0;
                 WheelJoint2D* joint = AddNative<WheelJoint2D>(car, "WheelJoint2D");
                 joint->m_Anchor = Vector2f(x, -0.5F);
-                joint->SetConnectedBody(&Native<::Rigidbody2D>(wheel->GetComponent<ZE::Rigidbody2D>()));
+                joint->SetConnectedBody(&Native<::Rigidbody2D>(m_Wheels[side]));
             }
+            m_Car = AddScript<Game::Car>(car);
+            if (m_Car == nullptr)
+                return;
+            m_Car->moveDirection = kMoveDirection;
+            m_Car->centerOfMassPoint = m_CenterOfMass;
+            m_Car->coinFxAnchor = coinAnchor;
+            m_Car->eggSpawnPoint = m_SpawnPoint;
+            m_Car->carDecal = decal;
+            m_Car->carEngineAudioSource = sources[0];
+            m_Car->sfxAudioSource = sources[1];
+            m_Car->jumpAudioSource = sources[2];
+            m_Car->clipWheelHitGround = MakeClip();
+            m_Car->clipCollision = MakeClip();
+            m_Car->clipWater = MakeClip();
+            m_Car->clipExplosion = MakeClip();
+            m_Car->dustParticles = dust;
+            m_Car->wheel1 = wheels[0];
+            m_Car->wheel2 = wheels[1];
         }
 
         void BuildEggTemplate()
         {
             // Kinematic far from everything, so that it stays where it is.
-            m_EggTemplate = Make("Egg");
-            m_EggTemplate->SetActive(false);
+            m_EggTemplate = MakeInactive("Egg");
             m_EggTemplate->set_tag(Game::GameTags::Egg());
             m_EggTemplate->get_transform()->set_position(ZE::Vector3(-1000.0F, 1000.0F, 0.0F));
-            m_EggTemplate->AddComponent<ZE::Rigidbody2D>()->set_isKinematic(true);
+            m_Kinematic.push_back(m_EggTemplate->AddComponent<ZE::Rigidbody2D>());
             AddCircle(m_EggTemplate, 0.3F);
-            Game::Egg* egg = m_EggTemplate->AddComponent<Game::Egg>();
-            egg->shellNormal = Make("ShellNormal", m_EggTemplate);
-            egg->shellSpecial = Make("ShellSpecial", m_EggTemplate);
-            m_EggTemplate->SetActive(true);
-            m_Car->eggPrefab = m_EggTemplate;
+            ZE::GameObject* shellNormal = Make("ShellNormal", m_EggTemplate);
+            ZE::GameObject* shellSpecial = Make("ShellSpecial", m_EggTemplate);
+            if (Game::Egg* egg = AddScript<Game::Egg>(m_EggTemplate))
+            {
+                egg->shellNormal = shellNormal;
+                egg->shellSpecial = shellSpecial;
+                m_Car->eggPrefab = m_EggTemplate;
+            }
         }
 
         void BuildEffects()
         {
-            ZE::GameObject* burst = Make("EggExplode");
-            burst->SetActive(false);
-            m_Burst = burst->AddComponent<Game::EggExplode>();
-            m_Burst->piecesNormalRoot = Make("PiecesNormal", burst);
-            m_Burst->piecesSpecialRoot = Make("PiecesSpecial", burst);
-            m_Burst->piecesNormal = Pieces(m_Burst->piecesNormalRoot.Get());
-            m_Burst->piecesSpecial = Pieces(m_Burst->piecesSpecialRoot.Get());
+            ZE::GameObject* burst = MakeInactive("EggExplode");
+            ZE::GameObject* normalRoot = Make("PiecesNormal", burst);
+            ZE::GameObject* specialRoot = Make("PiecesSpecial", burst);
+            Vu2Rid::ArrayOf<ZE::Rigidbody2D*> normal = Pieces(normalRoot), special = Pieces(specialRoot);
+            if ((m_Burst = AddScript<Game::EggExplode>(burst)) != nullptr)
+            {
+                m_Burst->piecesNormalRoot = normalRoot;
+                m_Burst->piecesSpecialRoot = specialRoot;
+                m_Burst->piecesNormal = normal;
+                m_Burst->piecesSpecial = special;
+            }
 
-            ZE::GameObject* explosion = Make("FXExplosion");
-            explosion->SetActive(false);
-            m_Explosion = explosion->AddComponent<Game::FXExplosion>();
+            ZE::GameObject* explosion = MakeInactive("FXExplosion");
             ZE::GameObject* explosionTemplate = Make("Explosion");
             explosionTemplate->get_transform()->set_position(ZE::Vector3(-1000.0F, -1000.0F, 0.0F));
-            m_Explosion->explosionPrefab = explosionTemplate;
+            if ((m_Explosion = AddScript<Game::FXExplosion>(explosion)) != nullptr)
+                m_Explosion->explosionPrefab = explosionTemplate;
 
-            ZE::GameObject* landing = Make("FXCarLanding");
-            landing->SetActive(false);
-            m_Landing = landing->AddComponent<Game::FXCarLanding>();
-            m_Landing->particles = landing->AddComponent<ZE::ParticleSystem>();
+            ZE::GameObject* landing = MakeInactive("FXCarLanding");
+            ZE::ParticleSystem* landingDust = landing->AddComponent<ZE::ParticleSystem>();
+            if ((m_Landing = AddScript<Game::FXCarLanding>(landing)) != nullptr)
+                m_Landing->particles = landingDust;
 
-            ZE::GameObject* coin = Make("FXCollectCoin");
-            coin->SetActive(false);
-            m_Coin = coin->AddComponent<Game::FXCollectCoin>();
-            m_Coin->root = Make("CoinRoot", coin);
-            m_Coin->label = Part<ZE::UI::Text>("CoinLabel", m_Coin->root.Get());
+            ZE::GameObject* coin = MakeInactive("FXCollectCoin");
+            ZE::GameObject* coinRoot = Make("CoinRoot", coin);
+            ZE::UI::Text* label = Part<ZE::UI::Text>("CoinLabel", coinRoot);
+            if ((m_Coin = AddScript<Game::FXCollectCoin>(coin)) != nullptr)
+            {
+                m_Coin->root = coinRoot;
+                m_Coin->label = label;
+            }
         }
-        Vu2Rid::ArrayOf<ZuvevEngine::Rigidbody2D*> Pieces(ZuvevEngine::GameObject* root)
+        // Four kinematic pieces, as the burst keeps them until it throws them.
+        Vu2Rid::ArrayOf<ZE::Rigidbody2D*> Pieces(ZE::GameObject* root)
         {
-            auto pieces = Vu2Rid::ArrayOf<ZuvevEngine::Rigidbody2D*>::New(4);
+            auto pieces = Vu2Rid::ArrayOf<ZE::Rigidbody2D*>::New(4);
             for (uintptr_t i = 0; i < pieces.Length(); ++i)
-                pieces[i] = Part<ZuvevEngine::Rigidbody2D>(("Piece" + std::to_string(i + 1)).c_str(), root);
+            {
+                pieces[i] = Part<ZE::Rigidbody2D>(("Piece" + std::to_string(i + 1)).c_str(), root);
+                m_Kinematic.push_back(pieces[i]);
+            }
             return pieces;
         }
 
         void BuildCameraRig()
         {
-            ZE::GameObject* rig = Make("CameraRig");
-            rig->SetActive(false);
-            m_Rig = rig->AddComponent<Game::GameCamera>();
-            m_Rig->cam = Part<ZE::Camera>("Camera", rig);
+            ZE::GameObject* rig = MakeInactive("CameraRig");
+            ZE::Camera* camera = Part<ZE::Camera>("Camera", rig);
+            camera->get_transform()->set_localPosition(ZE::Vector3(0.0F, 0.0F, kNearZ));
+            if ((m_Rig = AddScript<Game::GameCamera>(rig)) == nullptr)
+                return;
+            m_Rig->cam = camera;
             auto keys = Vu2Rid::ArrayOf<ZE::Keyframe>::New(2);
             keys[0] = ZE::Keyframe(0.0F, kNearZ);
             keys[1] = ZE::Keyframe(1.0F, kFarZ);
@@ -288,21 +372,34 @@ namespace GameTests
         template<class Cycle, class Element>
         Cycle* BuildStrip(const char* name, float step, float z)
         {
-            ZE::GameObject* strip = Make(name);
-            strip->SetActive(false);
-            Cycle* cycle = strip->AddComponent<Cycle>();
+            ZE::GameObject* strip = MakeInactive(name);
+            Cycle* cycle = AddScript<Cycle>(strip);
             for (int i = 0; i < 3; ++i)
             {
-                Element* element = Vu2Rid::New<Element>();
-                element->tr = Make(("Piece" + std::to_string(i + 1)).c_str(), strip)->get_transform();
-                element->tr->set_position(ZE::Vector3(step * float(i), 10.0F, z));
-                cycle->elements->Add(element);
+                ZE::Transform* piece = Make(("Piece" + std::to_string(i + 1)).c_str(), strip)->get_transform();
+                piece->set_position(ZE::Vector3(step * float(i), 10.0F, z));
+                if (cycle != nullptr)
+                {
+                    Element* element = Vu2Rid::New<Element>();
+                    element->tr = piece;
+                    cycle->elements->Add(element);
+                }
             }
-            cycle->themeObjects0 = Vu2Rid::ArrayOf<ZE::GameObject*>::New(1);
-            cycle->themeObjects0[0] = Make("Theme0", strip);
-            cycle->themeObjects1 = Vu2Rid::ArrayOf<ZE::GameObject*>::New(1);
-            cycle->themeObjects1[0] = Make("Theme1", strip);
+            ZE::GameObject* theme0 = Make("Theme0", strip);
+            ZE::GameObject* theme1 = Make("Theme1", strip);
+            if (cycle != nullptr)
+            {
+                cycle->themeObjects0 = Vu2Rid::ArrayOf<ZE::GameObject*>::New(1);
+                cycle->themeObjects0[0] = theme0;
+                cycle->themeObjects1 = Vu2Rid::ArrayOf<ZE::GameObject*>::New(1);
+                cycle->themeObjects1[0] = theme1;
+            }
             return cycle;
         }
+
+        bool m_WithScripts = true;
+        std::vector<ZE::GameObject*> m_Inactive;
+        std::vector<ZE::Rigidbody2D*> m_Kinematic;
+        ZE::Transform* m_SpawnPoint = nullptr;
     };
 }

@@ -179,13 +179,21 @@ namespace GameTests
     {
         Game::RecordHooks(true);
         m_Logic->GameInit();
-        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameInit"}), Game::RecordedHooks());
+        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameInit", "FXExplosion.OnGameInit", "ForegroundCycle.OnGameInit",
+                                            "BackgroundCycle.OnGameInit", "EggExplode.OnGameInit", "Car.OnGameInit", "Egg.OnGameInit",
+                                            "GameCamera.OnGameInit"}),
+                  Game::RecordedHooks());
         Game::RecordHooks(true);
         m_Logic->GameStart();
-        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameStart", "SoundManager.PlayGameStart"}), Game::RecordedHooks());
+        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameStart", "SoundManager.PlayGameStart", "ForegroundCycle.OnGameStart",
+                                            "BackgroundCycle.OnGameStart", "Car.OnGameStart", "Egg.OnGameStart", "GameCamera.OnGameStart"}),
+                  Game::RecordedHooks());
         Game::RecordHooks(true);
         m_Logic->GameOver();
         TickFor(1.0);
-        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameOver", "GameLogic.DoGameOver", "SoundManager.PlayGameOver"}), Game::RecordedHooks());
+        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameOver", "GameLogic.DoGameOver", "Car.OnGameOver", "Egg.OnGameOver",
+                                            "ForegroundCycle.OnGameOver", "BackgroundCycle.OnGameOver", "SoundManager.PlayGameOver",
+                                            "GameCamera.OnGameOver"}),
+                  Game::RecordedHooks());
     }
 }

@@ -123,7 +123,6 @@ namespace GameTests
         }
         void TearDown() override
         {
-            m_CarScene.Destroy();
             DestroyMade();
             GetDelayedCallManager().ClearAll();
             InputShutdown();
@@ -189,6 +188,13 @@ namespace GameTests
             SetExecutionOrder(ScriptingClassOf<ES::EventSystem>(), kEventSystemExecutionOrder);
             m_Events = MakeWith<ES::EventSystem>("Events");
             m_Events->get_gameObject()->AddComponent<ES::StandaloneInputModule>();
+        }
+
+        // The test's objects and the car's scene.
+        void DestroyMade()
+        {
+            m_CarScene.Destroy();
+            MadeGameObjects::DestroyMade();
         }
 
         // The driver's tick after the shell's events; time moves on by seconds of real time.
