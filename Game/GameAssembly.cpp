@@ -1,9 +1,11 @@
 #include "Game/GameAssembly.h"
 
+#include "Game/BonusWord/WordBonusManager.h"
 #include "Game/CarAndCameraRegistration.h"
 #include "Game/GameLogic.h"
 #include "Game/InputHandler.h"
 #include "Game/Road/LevelSection.h"
+#include "Game/Score/ScoreManager.h"
 #include "Game/SoundManager.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "ServiceKits/ServiceKitsAssembly.h"
@@ -18,6 +20,8 @@ namespace Game
         Vu2Rid::RegisterClass<InputHandler>(image, "", "InputHandler");
         Vu2Rid::RegisterClass<SoundManager>(image, "", "SoundManager");
         RegisterCarAndCameraClasses(image, "");
+        RegisterScoreClasses(image, "");
+        RegisterBonusWordClasses(image, "");
         RegisterRoadClasses(image, "");
     }
 

@@ -5,6 +5,7 @@
 #include "EngineScriptingAPI/QualitySettings.h"
 #include "EngineScriptingAPI/Screen.h"
 #include "EngineScriptingAPI/Time.h"
+#include "Game/BonusWord/WordBonusManager.h"
 #include "Game/Camera/GameCamera.h"
 #include "Game/Camera/SceneryCycle.h"
 #include "Game/Car/Car.h"
@@ -12,6 +13,7 @@
 #include "Game/GameHookLog.h"
 #include "Game/InputHandler.h"
 #include "Game/Road/LevelSection.h"
+#include "Game/Score/ScoreManager.h"
 #include "Game/SoundManager.h"
 
 VU2RID_DESCRIBE(Game::GameLogic)
@@ -74,13 +76,13 @@ namespace Game
 
     void GameLogic::Start()
     {
-        // ScoreManager.LoadData
+        ScoreManager::instance->LoadData();
         MenuStart();
     }
 
     void GameLogic::MenuStart()
     {
-        // ScoreManager.CoinUpdate
+        ScoreManager::instance->CoinUpdate();
         // MenuLogic.ShowPanelMenu (with a change of theme) calls GameInit and
         // enters the menu; until the menus exist the menu entry is these two.
         GameInit();
@@ -102,7 +104,7 @@ namespace Game
         NoteHook("GameLogic.GameInit");
         ApplyTimeScale(timeScaleMenu);
         // ScreenshotManager.OnGameInit
-        // WordBonusManager.OnGameInit
+        WordBonusManager::instance->OnGameInit();
         // AdsManager.OnGameInit
         FXExplosion::instance->OnGameInit();
         ForegroundCycle::instance->OnGameInit();
@@ -121,9 +123,9 @@ namespace Game
     {
         NoteHook("GameLogic.GameStart");
         ApplyTimeScale(timeScalePlay);
-        // WordBonusManager.OnGameStart
+        WordBonusManager::instance->OnGameStart();
         SoundManager::instance->PlayGameStart();
-        // ScoreManager.OnGameStart
+        ScoreManager::instance->OnGameStart();
         // AdsManager.OnGameStart
         ForegroundCycle::instance->OnGameStart();
         BackgroundCycle::instance->OnGameStart();
@@ -160,8 +162,8 @@ namespace Game
     {
         NoteHook("GameLogic.DoGameOver");
         // AdsManager.OnGameOver
-        // WordBonusManager.OnGameOver
-        // ScoreManager.OnGameOver
+        WordBonusManager::instance->OnGameOver();
+        ScoreManager::instance->OnGameOver();
         Car::instance->OnGameOver();
         Car::instance->egg->OnGameOver();
         ForegroundCycle::instance->OnGameOver();

@@ -3,6 +3,7 @@
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
 #include "ServiceKits/KitJournal.h"
+#include "ServiceKits/UM_GameServiceManager.h"
 
 namespace ServiceKits
 {
@@ -11,6 +12,7 @@ namespace ServiceKits
         Vu2RidImage* image = Vu2Rid::RegisterImage(kAssemblyName);
         Vu2Rid::RegisterClass<KitJournal>(image, "ServiceKits", "KitJournal");
         Vu2Rid::RegisterClass<::CryptoPlayerPrefs>(image, "", "CryptoPlayerPrefs");
+        Vu2Rid::RegisterClass<::UM_GameServiceManager>(image, "", "UM_GameServiceManager");
     }
 
     void QueueRegistration()

@@ -2,6 +2,10 @@
 
 #include "EngineScriptingAPI/Animation/Animator.h"
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
+#include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Graphics/RectTransform.h"
+#include "Runtime/Mono/ScriptFrameTestSupport.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -203,4 +207,74 @@ TEST_F(AnimationWrappers, StateMachineBehaviourOverrides_FillOnlyTheirMethodCach
     }
     EXPECT_STREQ("OnStateEnter", GetScriptMethodSlotName(kFirstRegisteredSlot));
     EXPECT_STREQ("OnStateMachineExit", GetScriptMethodSlotName(kMethodSlotCount - 1));
+}
+
+TEST_F(AnimationWrappers, Clips_PlayAloneForTheirLengthOfScaledTime_SetTheirPositionAtTheEnd_StopEndsEvery)
+{
+    ScopedManualTimeSource clock;
+    MakeManager<TimeManager>(ManagerContext::kTimeManager);
+    MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
+    StartTimeManagerAtZero(GetTimeManager());
+    GetTimeManager().SetTimeScale(2.0F);
+    std::vector<int> clips;
+    auto newClip = [&](const char* name, float length) {
+        auto* clip = static_cast<::AnimationClip*>(Object::Produce(::AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        clip->SetName(name);
+        clip->m_Length = length;
+        clips.push_back(clip->GetInstanceID());
+        return clip;
+    };
+    ::AnimationClip* show = newClip("Show", 1.0F);
+    ::AnimationClip* hide = newClip("Hide", 0.5F);
+    hide->m_SetsAnchoredPosition = true;
+    hide->m_AnchoredPosition = Vector2f(0.0F, -200.0F);
+
+    Zuvev::GameObject& banner = Make("Banner", "RectTransform", "Animation");
+    auto* rect = banner.QueryComponent<UI::RectTransform>();
+    ASSERT_NE(nullptr, rect);
+    rect->SetAnchoredPosition(Vector2f(0.0F, 50.0F));
+    ::Animation& animation = *banner.QueryComponent<::Animation>();
+    animation.AddClip(*show);
+    animation.AddClip(*hide);
+    ASSERT_EQ(2u, animation.m_Animations.size());
+    EXPECT_EQ(hide->GetInstanceID(), animation.m_Animations[1].GetInstanceID());
+    Script::Animation* script = ScriptFor<Script::Animation>(&animation);
+    // One frame of 0.1 s of real time, 0.2 s of scaled time, through the player loop's slot.
+    auto frame = [&] {
+        RunScriptFrame(*clock, 0.1);
+        gPlayerLoopCallbacks.LegacyAnimationUpdate();
+    };
+
+    EXPECT_TRUE(script->Play(Vu2Rid::NewString("Show")));
+    frame();
+    EXPECT_TRUE(script->Play(Vu2Rid::NewString("Hide")));
+    EXPECT_FALSE(animation.m_States[0]->m_Playing);
+    frame();
+    frame();
+    EXPECT_TRUE(script->get_isPlaying());
+    EXPECT_EQ(50.0F, rect->GetAnchoredPosition().y);
+    frame();
+    EXPECT_FALSE(script->get_isPlaying());
+    EXPECT_EQ(-200.0F, rect->GetAnchoredPosition().y);
+
+    // Played again from its start; a stopped clip sets nothing.
+    rect->SetAnchoredPosition(Vector2f(0.0F, 50.0F));
+    EXPECT_TRUE(script->Play(Vu2Rid::NewString("Hide")));
+    frame();
+    script->Stop();
+    EXPECT_FALSE(script->get_isPlaying());
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_EQ(50.0F, rect->GetAnchoredPosition().y);
+
+    // A state without a clip plays until stopped.
+    animation.AddState("Idle");
+    EXPECT_TRUE(script->Play(Vu2Rid::NewString("Idle")));
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_TRUE(script->get_isPlaying());
+    script->Stop();
+    EXPECT_FALSE(script->get_isPlaying());
+    for (int id : clips)
+        DestroyObjectHighLevel(Object::IDToPointer(id));
 }

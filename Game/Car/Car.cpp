@@ -4,11 +4,13 @@
 #include "EngineScriptingAPI/Math/Mathf.h"
 #include "EngineScriptingAPI/Math/Quaternion.h"
 #include "EngineScriptingAPI/Time.h"
+#include "Game/BonusWord/WordBonusManager.h"
 #include "Game/Car/CarEffects.h"
 #include "Game/GameHookLog.h"
 #include "Game/GameLogic.h"
 #include "Game/GameTags.h"
 #include "Game/Road/LevelObjects.h"
+#include "Game/Score/ScoreManager.h"
 #include "Game/ShopAndThemesStandIn.h"
 
 namespace Game
@@ -217,7 +219,10 @@ namespace Game
         {
             FXCollectCoin::instance->Show();
             ZuvevEngine::ObjectRef<Coin>(other->GetComponent<Coin>())->Hide();
+            ScoreManager::instance->OnCollectCoin();
         }
+        else if (isPlaying && other->CompareTag(GameTags::BonusLetter()))
+            WordBonusManager::instance->OnCollectLetter(other->GetComponent<BonusLetter>());
         if (other->CompareTag(GameTags::Water()))
         {
             System::String* name = Vu2Rid::NewString("PlayAudioCarWaterNow");

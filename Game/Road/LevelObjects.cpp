@@ -369,30 +369,6 @@ namespace Game
         own->set_localRotation(startLocalRotation);
         isShown = false;
     }
-
-    // -------------------------------------------------------------- BonusLetter
-
-    void BonusLetter::Awake()
-    {
-        tr = get_transform();
-        letterCollider = GetComponent<ZuvevEngine::CircleCollider2D>();
-    }
-
-    void BonusLetter::DoCollectAnimation()
-    {
-        if (isCollectPlayed)
-            return;
-        isCollectPlayed = true;
-        animation->Play(Vu2Rid::NewString(kCollectClip));
-        Reschedule(this, "Hide", kHideDelay);
-    }
-
-    void BonusLetter::Hide()
-    {
-        tr->set_position(LetterHiddenPosition());
-        animation->Stop();
-        isCollectPlayed = false;
-    }
 }
 
 VU2RID_DESCRIBE(Game::LevelDynamicObject)
@@ -513,20 +489,6 @@ VU2RID_DESCRIBE(Game::Coin)
     VU2RID_METHOD(Hide);
 }
 
-VU2RID_DESCRIBE(Game::BonusLetter)
-{
-    VU2RID_PRIVATE_FIELD(isActive);
-    VU2RID_PRIVATE_FIELD(isCollectPlayed);
-    VU2RID_FIELD(letterIndex);
-    VU2RID_PRIVATE_FIELD(tr);
-    VU2RID_PRIVATE_FIELD(letterCollider);
-    VU2RID_FIELD(animation);
-    VU2RID_FIELD(visual);
-    VU2RID_METHOD(Awake);
-    VU2RID_METHOD(DoCollectAnimation);
-    VU2RID_METHOD(Hide);
-}
-
 namespace Game
 {
     void RegisterLevelObjectClasses(Vu2RidImage* image, const char* nameSpace)
@@ -539,6 +501,5 @@ namespace Game
         Vu2Rid::RegisterClass<GameElementDynamicBumper1>(image, nameSpace, "GameElementDynamicBumper1");
         Vu2Rid::RegisterClass<Lift>(image, nameSpace, "Lift");
         Vu2Rid::RegisterClass<Coin>(image, nameSpace, "Coin");
-        Vu2Rid::RegisterClass<BonusLetter>(image, nameSpace, "BonusLetter");
     }
 }

@@ -13,7 +13,6 @@
 // callbacks, the 2D physics reports after each step and delayed calls by
 // name (always cancelled and scheduled again, in scaled game time).
 
-#include "EngineScriptingAPI/Animation/Animation.h"
 #include "EngineScriptingAPI/Math/Quaternion.h"
 #include "EngineScriptingAPI/Math/Vector3.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
@@ -205,34 +204,9 @@ namespace Game
         void Hide();
     };
 
-    // One letter of the bonus word. Placing and counting it belong to the
-    // bonus word's manager; the letter plays its collect clip and leaves.
-    class BonusLetter : public ZuvevEngine::MonoBehaviour
-    {
-        VU2RID_CLASS(BonusLetter, ZuvevEngine::MonoBehaviour)
-    public:
-        bool isActive;
-        bool isCollectPlayed;
-        int32_t letterIndex;
-        ZuvevEngine::ObjectRef<ZuvevEngine::Transform> tr;
-        ZuvevEngine::ObjectRef<ZuvevEngine::CircleCollider2D> letterCollider;
-        ZuvevEngine::ObjectRef<ZuvevEngine::Animation> animation;
-        ZuvevEngine::ObjectRef<ZuvevEngine::Transform> visual;
-
-        // The clip on animation that the collect plays.
-        static constexpr const char* kCollectClip = "BonusLetterCollect";
-        static constexpr float kHideDelay = 0.2F;
-
-        void Awake();
-        void DoCollectAnimation();
-        void Hide();
-    };
-
-    // Far away from every road: a picked-up coin (local), a broken ramp and a
-    // letter that left (world).
+    // Far away from every road: a picked-up coin (local) and a broken ramp (world).
     inline ZuvevEngine::Vector3 CoinHiddenLocalPosition() { return ZuvevEngine::Vector3(-2000.0F, -2000.0F, 0.0F); }
     inline ZuvevEngine::Vector3 RampHiddenPosition() { return ZuvevEngine::Vector3(-2400.0F, -500.0F, 0.0F); }
-    inline ZuvevEngine::Vector3 LetterHiddenPosition() { return ZuvevEngine::Vector3(-2300.0F, -1300.0F, 0.0F); }
 
     // Registers the classes above, bases first.
     void RegisterLevelObjectClasses(Vu2RidImage* image, const char* nameSpace);

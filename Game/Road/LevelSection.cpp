@@ -5,8 +5,10 @@
 #include "EngineScriptingAPI/Logging/Debug.h"
 #include "EngineScriptingAPI/Math/Quaternion.h"
 #include "EngineScriptingAPI/Math/Random.h"
+#include "Game/BonusWord/WordBonusManager.h"
 #include "Game/Car/Car.h"
 #include "Game/GameTags.h"
+#include "Game/Score/ScoreManager.h"
 #include "Platform/ManagedRuntime/Vu2RidRandom.h"
 
 namespace Game
@@ -64,7 +66,7 @@ namespace Game
             return;
         isPassed = true;
         ShowFlag();
-        // ScoreManager.OnTriggerScore
+        ScoreManager::instance->OnTriggerScore(scoreNumber);
     }
 
     void TriggerScore::HideFlag() { flag->set_localRotation(Quaternion::get_identity()); }
@@ -326,9 +328,7 @@ namespace Game
         section->OnGameStart();
         activeSections->Add(taken);
         if (spawnBonusScoreModulo > 0 && spawnedCount % spawnBonusScoreModulo == 0)
-        {
-            // WordBonusManager.SpawnBonusLetter at section->bonusLetterSpawnPoint
-        }
+            WordBonusManager::instance->SpawnBonusLetter(section->bonusLetterSpawnPoint.Get());
     }
 
     void LevelSectionManager::OnGameInit()
@@ -348,7 +348,7 @@ namespace Game
             ObjectRef(oldest)->RemoveFromGame();
             pool->Add(oldest);
         }
-        spawnBonusScoreModulo = BonusLetterSpacing(0 /* WordBonusManager.words */);
+        spawnBonusScoreModulo = BonusLetterSpacing(WordBonusManager::instance->words);
         for (int32_t i = 0; i < initialSectionCount; ++i)
             SpawnNewSection();
     }

@@ -1,8 +1,12 @@
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
@@ -87,8 +91,19 @@ ScriptingObjectPtr AnimationState::GetScriptObject()
     return object;
 }
 
+namespace
+{
+    // The animations in the manager, in the order they joined.
+    std::vector<Animation*>& ManagedAnimations()
+    {
+        static std::vector<Animation*> animations;
+        return animations;
+    }
+}
+
 Animation::~Animation()
 {
+    RemoveFromManager();
     for (AnimationState* state : m_States)
         delete state;
 }
@@ -97,6 +112,26 @@ AnimationState& Animation::AddState(const std::string& name)
 {
     m_States.push_back(new AnimationState(name));
     return *m_States.back();
+}
+void Animation::AddToManager()
+{
+    std::vector<Animation*>& animations = ManagedAnimations();
+    if (std::find(animations.begin(), animations.end(), this) == animations.end())
+        animations.push_back(this);
+}
+
+void Animation::RemoveFromManager()
+{
+    std::vector<Animation*>& animations = ManagedAnimations();
+    animations.erase(std::remove(animations.begin(), animations.end(), this), animations.end());
+}
+
+AnimationState& Animation::AddClip(AnimationClip& clip)
+{
+    m_Animations.push_back(PPtr<AnimationClip>(&clip));
+    AnimationState& state = AddState(clip.GetName());
+    state.m_Clip = &clip;
+    return state;
 }
 
 bool Animation::Play(const std::string& name, int mode)
@@ -107,9 +142,45 @@ bool Animation::Play(const std::string& name, int mode)
             played = state;
     if (played == nullptr)
         return false;
+    for (AnimationState* state : m_States)
+        state->m_Playing = false;
     played->m_Playing = true;
     played->m_PlayMode = mode;
+    played->m_Time = 0.0F;
     return true;
+}
+
+void Animation::Advance(float seconds)
+{
+    for (AnimationState* state : m_States)
+    {
+        if (!state->m_Playing || state->m_Clip.IsNull())
+            continue;
+        AnimationClip* clip = state->m_Clip;
+        if (clip == nullptr)
+        {
+            // The clip was destroyed: nothing is left to play.
+            state->m_Playing = false;
+            continue;
+        }
+        state->m_Time += seconds;
+        if (state->m_Time < clip->m_Length)
+            continue;
+        state->m_Playing = false;
+        if (clip->m_SetsAnchoredPosition)
+            if (UI::RectTransform* rect = QueryComponent<UI::RectTransform>())
+                rect->SetAnchoredPosition(clip->m_AnchoredPosition);
+    }
+}
+
+void UpdateLegacyAnimations()
+{
+    const float seconds = GetTimeManager().GetDeltaTime();
+    // A clip's value can wake or disable other animations: walk a copy.
+    std::vector<Animation*> animations = ManagedAnimations();
+    for (Animation* animation : animations)
+        if (std::find(ManagedAnimations().begin(), ManagedAnimations().end(), animation) != ManagedAnimations().end())
+            animation->Advance(seconds);
 }
 
 void Animation::Stop()
@@ -150,6 +221,8 @@ void RegisterAnimationStandIn()
 {
     SetClassTableStandIn(Animation::GetClassIDStatic(), &ProduceObject<Animation>, (int)sizeof(Animation));
     SetClassTableStandIn(Animator::GetClassIDStatic(), &ProduceObject<Animator>, (int)sizeof(Animator));
+    SetClassTableStandIn(AnimationClip::GetClassIDStatic(), &ProduceObject<AnimationClip>, (int)sizeof(AnimationClip));
+    gPlayerLoopCallbacks.LegacyAnimationUpdate = &UpdateLegacyAnimations;
     SetClassTableStandIn(RuntimeAnimatorController::GetClassIDStatic(), &ProduceObject<RuntimeAnimatorController>,
                          (int)sizeof(RuntimeAnimatorController));
     const char* const states[] = {"OnStateEnter", "OnStateExit", "OnStateUpdate", "OnStateMove", "OnStateIK"};

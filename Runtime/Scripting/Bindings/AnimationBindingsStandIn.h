@@ -3,7 +3,16 @@
 // Animation and an Animator on their class-table rows with the plain fields
 // the script calls reach, their internal calls, the animator's name hash
 // (CRC-32), and the validators of the state-machine callbacks, which fill
-// the method-cache slots 21 to 27.
+// the method-cache slots 21 to 27. The animation system's legacy animation
+// and its animation state retire Animation and AnimationState, and its clip
+// retires AnimationClip.
+//
+// A clip (class 74) has a name, a length and at most one value, the
+// anchored position of the animated object's rect transform, set when the
+// clip ends. The animation lists its clips in m_Animations, one state each.
+// Play stops every other state; a state with a clip plays for the clip's
+// length of scaled time, advanced in the player loop's legacy animation
+// slot, and a state without one plays until stopped. Stop ends every state.
 //
 // Threads: main thread.
 
@@ -12,8 +21,24 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/Misc/Behaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
+
+class AnimationClip : public NamedObject
+{
+public:
+    AnimationClip(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 74; }
+
+    // Seconds of scaled time.
+    float m_Length = 0.0F;
+    // Set on the animated object's rect transform when the clip ends.
+    bool m_SetsAnchoredPosition = false;
+    Vector2f m_AnchoredPosition;
+};
 
 // One state of a legacy animation. Its script object (an AnimationState,
 // pointing back here) is made on first request and lives as long as it.
@@ -30,6 +55,10 @@ public:
     std::string m_Name;
     bool m_Playing = false;
     int m_PlayMode = 0;
+    // None for a state added by name.
+    PPtr<AnimationClip> m_Clip;
+    // Scaled seconds since Play.
+    float m_Time = 0.0F;
 
 private:
     ScriptingGCHandle m_ScriptHandle = 0;
@@ -42,18 +71,29 @@ public:
     ~Animation() override;
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 111; }
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
+    // While active and enabled, its states advance each frame.
+    void AddToManager() override;
+    void RemoveFromManager() override;
 
     // Adds a state at the end of the list.
     AnimationState& AddState(const std::string& name);
-    // False (nothing plays) for a name without a state.
+    // Lists the clip and adds its state, named as the clip.
+    AnimationState& AddClip(AnimationClip& clip);
+    // Stops every other state; false (nothing plays) for a name without a state.
     bool Play(const std::string& name, int mode);
     void Stop();
     bool IsPlaying() const;
+    // Advances the playing states by seconds; a state whose clip's length is
+    // reached stops and sets the clip's value.
+    void Advance(float seconds);
 
+    std::vector<PPtr<AnimationClip>> m_Animations;
     std::vector<AnimationState*> m_States;
 };
+
+// The player loop's legacy animation slot: advances every animation in the
+// manager by the frame's scaled time.
+void UpdateLegacyAnimations();
 
 // An animator controller asset: only its existence; tests make one and give it to an animator.
 class RuntimeAnimatorController : public NamedObject
@@ -89,6 +129,6 @@ public:
 // The hash of every animator name: the CRC-32 of its UTF-8 bytes.
 int AnimatorStringToHash(const std::string& name);
 
-// Gives the two rows their stand-ins and registers the state-machine
+// Gives the rows their stand-ins, fills the legacy animation slot and registers the state-machine
 // validators (what the animator's class initialization does).
 void RegisterAnimationStandIn();
