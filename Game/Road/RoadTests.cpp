@@ -1,10 +1,7 @@
 #include <set>
 #include <vector>
 
-#include "Game/GameTestSupport.h"
 #include "Game/Road/RoadTestSupport.h"
-#include "Platform/ManagedRuntime/Vu2RidClock.h"
-#include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace GameTests
@@ -12,61 +9,6 @@ namespace GameTests
     using Game::LevelSection;
     using ZuvevEngine::ObjectRef;
     using ZuvevEngine::Vector3;
-
-    // A runtime clock that stands still, so that every shuffle of a test is the same.
-    struct StillClock
-    {
-        static int64_t Ticks() { return 630000000000000000; }
-        static int64_t Milliseconds() { return 424242; }
-        static constexpr Vu2Rid::RuntimeClock kClock = {&Ticks, &Milliseconds};
-    };
-
-    class RoadTest : public GameTest
-    {
-    protected:
-        void SetUp() override
-        {
-            GameTest::SetUp();
-            Vu2Rid::SetRuntimeClock(&StillClock::kClock);
-            GetScriptingRand().Seed(7);
-        }
-        void TearDown() override
-        {
-            m_Road.Destroy();
-            Vu2Rid::SetRuntimeClock(nullptr);
-            GameTest::TearDown();
-        }
-
-        // The scene with its road, before the first frame.
-        void BuildRoad(int poolCount = 3)
-        {
-            BuildScene();
-            m_Road.Build(poolCount);
-        }
-        // The first frame enters the menu, which lays the road out.
-        void BuildMenu(int poolCount = 3)
-        {
-            BuildRoad(poolCount);
-            Tick();
-        }
-        Game::LevelSectionManager& Manager() { return *m_Road.m_Manager; }
-        LevelSection& Active(int index) { return *ObjectRef(Manager().activeSections->get_Item(index)).Get(); }
-        std::vector<LevelSection*> Everything()
-        {
-            std::vector<LevelSection*> all;
-            for (LevelSection* section : *Manager().pool)
-                all.push_back(section);
-            for (LevelSection* section : *Manager().activeSections)
-                all.push_back(section);
-            return all;
-        }
-        ZuvevEngine::Collider2D* EggCollider() { return m_CarScene.m_Car->egg->GetComponent<ZuvevEngine::Collider2D>(); }
-        // The egg enters the section's checkpoint.
-        void Pass(LevelSection& section) { section.checkpoint->OnTriggerEnter2D(EggCollider()); }
-        void PassOldestAhead(int passed) { Pass(Active(passed < 3 ? passed : 2)); }
-
-        RoadScene m_Road;
-    };
 
     TEST_F(RoadTest, GameInit_LaysTheStartAndThreeSectionsEndToEnd_AndEveryCopyParksAtItsOwnPlaceUnderTheManager)
     {
