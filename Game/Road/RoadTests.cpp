@@ -211,6 +211,7 @@ namespace GameTests
         first.OnTriggerEnter2D(EggCollider());
         first.OnTriggerEnter2D(EggCollider());
         EXPECT_TRUE(first.isPassed);
+        EXPECT_EQ(first.scoreNumber, Game::ScoreManager::instance->score);
         EXPECT_NEAR(90.0F, first.flag->get_localRotation().get_eulerAngles().z, 1e-3F) << "turned once";
         first.OnTriggerEnter2D(m_CarScene.m_Car->get_gameObject()->GetComponent<ZuvevEngine::Collider2D>());
 
@@ -242,6 +243,28 @@ namespace GameTests
         m_Road.m_Word->words = 3;
         manager.OnGameInit();
         EXPECT_EQ(5, manager.spawnBonusScoreModulo);
+    }
+
+    TEST_F(RoadTest, StartPoints_BringTheirBoxTrigger_AndTellTheManagerTheSectionTheUnbrokenEggEntered)
+    {
+        BuildMenu();
+        m_Logic->GameStart();
+        LevelSection& section = Active(1);
+        ZuvevEngine::GameObject* holder = m_Road.Child("Start", section.get_gameObject(), Vector3(1.0F, 0.0F, 0.0F));
+        ZuvevEngine::GameObject* trigger = m_Road.Child("Trigger", holder, Vector3(0.0F, 0.0F, 0.0F));
+        Game::LevelSectionStartPoint* start = trigger->AddComponent<Game::LevelSectionStartPoint>();
+        EXPECT_TRUE(ObjectRef(trigger->GetComponent<ZuvevEngine::BoxCollider2D>())) << "its required box collider";
+        Tick();
+        ASSERT_TRUE(ObjectRef(start->section) == ObjectRef(&section));
+        EXPECT_EQ(0, Manager().currentSectionId);
+        m_CarScene.m_Car->egg->isFinished = true;
+        start->OnTriggerEnter2D(EggCollider());
+        EXPECT_EQ(0, Manager().currentSectionId) << "a broken egg";
+        m_CarScene.m_Car->egg->isFinished = false;
+        start->OnTriggerEnter2D(EggCollider());
+        EXPECT_EQ(section.sectionID, Manager().currentSectionId);
+        Manager().OnGameStart();
+        EXPECT_EQ(0, Manager().currentSectionId) << "cleared at each run start";
     }
 
     TEST(RoadLetterSpacing, GrowsWithTheWordsCompleted)
