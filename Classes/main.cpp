@@ -9,11 +9,13 @@
 //
 // usage: player [--frames N] [--real-time] [--screen WxH]
 //               [--pause FRAME:FRAMES] [--message FRAME:OBJECT:METHOD:TEXT]
-//               [--touch FRAME:FINGER:down|move|up|cancel:X:Y] [--terminate FRAME] <bundle folder>
+//               [--touch FRAME:FINGER:down|move|up|cancel:X:Y] [--terminate FRAME]
+//               [--kit-modes FILE] <bundle folder>
 // --terminate: the shell terminates the application before that tick (it
 // cleans up, and the driver's own clean-up at the end then does nothing).
 // --touch: X and Y are view points from the top-left; the view is the
 // screen at two pixels per point (640 x 1136 pixels are 320 x 568 points).
+// --kit-modes: the platform kits' configured modes, "kit mode" lines.
 // Test hooks of the start-up failures: --test-refuse-device, --test-refuse-gpu.
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
@@ -34,6 +36,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellPlayer.h"
+#include "Platform/KitJournal/KitJournal.h"
 #include "Platform/ManagedRuntime/Vu2RidClock.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/Object.h"
@@ -74,6 +77,7 @@ namespace
             std::string object, method, text;
         };
         std::vector<Message> messages;
+        std::string kitModes;
         // The shell's termination before this tick: cleanup as the shell does, then the run ends.
         int terminateAt = -1;
         // Test hooks: the device refuses creation, or the GPU is refused.
@@ -89,6 +93,8 @@ namespace
             const bool hasValue = i + 1 < argc;
             if (arg == "--frames" && hasValue)
                 options.frames = std::atoi(argv[++i]);
+            else if (arg == "--kit-modes" && hasValue)
+                options.kitModes = argv[++i];
             else if (arg == "--terminate" && hasValue)
                 options.terminateAt = std::atoi(argv[++i]);
             else if (arg == "--real-time")
@@ -194,7 +200,8 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options))
     {
         std::fprintf(stderr, "usage: player [--frames N] [--real-time] [--screen WxH] [--pause FRAME:FRAMES] "
-                             "[--message FRAME:OBJECT:METHOD:TEXT] [--touch FRAME:FINGER:PHASE:X:Y] [--terminate FRAME] <bundle folder>\n");
+                             "[--message FRAME:OBJECT:METHOD:TEXT] [--touch FRAME:FINGER:PHASE:X:Y] [--terminate FRAME] "
+                             "[--kit-modes FILE] <bundle folder>\n");
         return 1;
     }
     if (!options.realTime)
@@ -207,6 +214,8 @@ int main(int argc, char** argv)
     // The UI framework, the game with its kits and the sample join the
     // engine assembly when the runtime starts, in that order.
     PlayerScriptImages::QueueAll();
+    if (!options.kitModes.empty() && !LoadKitModes(options.kitModes))
+        return 1;
     std::vector<const char*> arguments(argv, argv + argc);
     ZuvevParseCommandLine(int(arguments.size()), arguments.data());
     printf_console("Player: command line parsed, runtime initialized\n");

@@ -40,7 +40,7 @@
 #include "Runtime/Physics2D/WheelJoint2D.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Misc/DestroyObject.h"
+#include "UIFramework/MadeGameObjects.h"
 
 namespace GameTests
 {
@@ -53,7 +53,7 @@ namespace GameTests
             physics->FixedUpdate();
     }
 
-    class CarScene
+    class CarScene : protected UIFrameworkTest::MadeGameObjects
     {
     public:
         static constexpr float kWaterX = -60.0F;
@@ -120,9 +120,7 @@ namespace GameTests
                 m_Made.push_back(m_Car->egg->get_gameObject()->GetInstanceID());
             if (m_Explosion != nullptr && m_Explosion->currentExplosion)
                 m_Made.push_back(m_Explosion->currentExplosion->GetInstanceID());
-            for (int id : m_Made)
-                if (::Object* object = ::Object::IDToPointer(id))
-                    DestroyObjectHighLevel(object, true);
+            DestroyMade();
             *this = CarScene();
         }
 
@@ -135,7 +133,14 @@ namespace GameTests
         static ::AudioSource& Source(ZuvevEngine::ObjectRef<ZuvevEngine::AudioSource> source) { return Native<::AudioSource>(source.Get()); }
         static ::AudioClip* Clip(ZuvevEngine::ObjectRef<ZuvevEngine::AudioClip> clip) { return &Native<::AudioClip>(clip.Get()); }
 
-        std::vector<int> m_Made;
+        // An audio clip, destroyed with the scene.
+        ZuvevEngine::AudioClip* MakeClip()
+        {
+            ::Object* clip = ::Object::Produce(::AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
+            m_Made.push_back(clip->GetInstanceID());
+            return reinterpret_cast<ZuvevEngine::AudioClip*>(Scripting::ScriptingWrapperFor(clip));
+        }
+
         Game::Car* m_Car = nullptr;
         ZuvevEngine::Transform* m_CenterOfMass = nullptr;
         ZuvevEngine::GameObject* m_EggTemplate = nullptr;
@@ -196,28 +201,12 @@ namespace GameTests
             fprintf(stderr, "the car's scene cannot be built: %s %s\n", what, error.c_str());
             abort();
         }
-        // A new root game object (destroyed with the scene), or a child of parent.
-        ZE::GameObject* Make(const char* name, ZE::GameObject* parent = nullptr)
-        {
-            ZE::GameObject* made = Vu2Rid::New<ZE::GameObject>(Vu2Rid::NewString(name));
-            if (parent != nullptr)
-                made->get_transform()->SetParent(parent->get_transform(), false);
-            else
-                m_Made.push_back(made->GetInstanceID());
-            return made;
-        }
         template<class T>
         T* Part(const char* name, ZE::GameObject* parent)
         {
             T* component = Make(name, parent)->AddComponent<T>();
             Check(component != nullptr, name);
             return component;
-        }
-        ZuvevEngine::AudioClip* MakeClip()
-        {
-            ::Object* clip = ::Object::Produce(::AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
-            m_Made.push_back(clip->GetInstanceID());
-            return reinterpret_cast<ZuvevEngine::AudioClip*>(Scripting::ScriptingWrapperFor(clip));
         }
 
         // A root built inactive, activated once the whole scene is configured.

@@ -1,7 +1,5 @@
 #include "Game/GameTestSupport.h"
 
-#include <cmath>
-
 #include "Runtime/Misc/LightStandIn.h"
 
 namespace GameTests
@@ -87,15 +85,6 @@ namespace GameTests
             BuildScene();
             Tick();  // Start enters the menu
         }
-        static int Count(const char* hook)
-        {
-            int count = 0;
-            for (const std::string& noted : Game::RecordedHooks())
-                count += noted == hook ? 1 : 0;
-            return count;
-        }
-        // Ticks for seconds of real time (whole frames).
-        void TickFor(double seconds) { Ticks(int(std::lround(seconds / kFrameSeconds))); }
     };
 
     TEST_F(GameRunTests, GameOverOutsideAPlayingRun_DoesNothing)
@@ -121,12 +110,12 @@ namespace GameTests
         m_Logic->GameOver();
         // 0.4 s of game time at the slow-motion scale 0.5 is 0.8 s of real time.
         TickFor(0.78);
-        EXPECT_EQ(0, Count("GameLogic.DoGameOver"));
+        EXPECT_EQ(0, CountHook("GameLogic.DoGameOver"));
         TickFor(0.04);
-        EXPECT_EQ(1, Count("GameLogic.DoGameOver"));
+        EXPECT_EQ(1, CountHook("GameLogic.DoGameOver"));
         TickFor(1.0);
-        EXPECT_EQ(1, Count("GameLogic.DoGameOver"));
-        EXPECT_EQ(1, Count("GameLogic.GameOver"));
+        EXPECT_EQ(1, CountHook("GameLogic.DoGameOver"));
+        EXPECT_EQ(1, CountHook("GameLogic.GameOver"));
         EXPECT_EQ(Game::kGameStateGameOver, m_Logic->gameState);
         EXPECT_EQ(0.5F, GetTimeManager().GetTimeScale());
     }

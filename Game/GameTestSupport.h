@@ -12,13 +12,15 @@
 // running before every game script) over a screen-space canvas with a
 // graphic raycaster and one button ("Button", 200 x 100 pixels at 100, 300);
 // the light; the car's start point; the sound manager with its three sources
-// and clips; and the game object "Game" with GameLogic and InputHandler,
+// and clips; the car's scene over a 2D world that each fixed step steps
+// (CarSceneTestSupport.h); and the game object "Game" with GameLogic and InputHandler,
 // awakened last, once every reference is set. Frames run from there: the
 // first frame's Start enters the menu.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,25 +34,16 @@
 #include "Game/GameLogic.h"
 #include "Game/InputHandler.h"
 #include "Game/SoundManager.h"
-#include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/PlatformDevice.h"
-#include "Platform/Device/ShellView.h"
+#include "PlatformDependent/iPhonePlayer/HeadlessInputTestSupport.h"
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Platform/KitJournal/KitJournal.h"
 #include "Platform/Preferences/UserDefaults.h"
-#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
-#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
-#include "PlatformDependent/iPhonePlayer/SimulateInputEvents.h"
-#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
-#include "PlatformDependent/iPhonePlayer/iPhoneInputEntryPoints.h"
-#include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
-#include "Runtime/Input/GUIEventManager.h"
-#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Misc/PlayerClasses.h"
@@ -72,11 +65,9 @@
 
 namespace GameTests
 {
-    class GameTest : public EngineScriptingAPITest::OverTheEngine, protected UIFrameworkTest::MadeGameObjects
+    class GameTest : public EngineScriptingAPITest::OverTheEngine, protected UIFrameworkTest::MadeGameObjects, protected HeadlessInputTest
     {
     protected:
-        static constexpr float kScreenWidth = 640.0F;
-        static constexpr float kScreenHeight = 1136.0F;
         static constexpr float kFrameSeconds = 0.02F;
         // The button's rectangle on the screen, in pixels.
         static constexpr float kButtonX = 100.0F, kButtonY = 300.0F, kButtonWidth = 200.0F, kButtonHeight = 100.0F;
@@ -102,19 +93,7 @@ namespace GameTests
             while (GetTimeManager().StepFixedTime())
             {
             }
-            m_Input = MakeManager<InputManager>(ManagerContext::kInputManager);
-            g_ViewInfo = ViewInfo();
-            InitScreenManager();
-            ViewInfo_OnViewResized(int(kScreenWidth), int(kScreenHeight), 1);
-            ZuvevView& view = *ZuvevGetGLView();
-            view = ZuvevView();
-            view.width = kScreenWidth / 2.0F;
-            view.height = kScreenHeight / 2.0F;
-            view.multipleTouchEnabled = true;
-            SetPlayerPauseState(kPlayerRunning);
-            InputInit();
-            ResetSimulatedMouseState();
-            GetGUIEventManager().ClearEvents();
+            SetUpHeadlessInput(MakeManager<InputManager>(ManagerContext::kInputManager));
             SetStandardUserDefaults(&m_Prefs);
             ClearKitJournal();
             SetSystemLanguage("en");
@@ -125,10 +104,7 @@ namespace GameTests
         {
             DestroyMade();
             GetDelayedCallManager().ClearAll();
-            InputShutdown();
-            ReleaseScreenManager();
-            GetGUIEventManager().ClearEvents();
-            *ZuvevGetGLView() = ZuvevView();
+            TearDownHeadlessInput();
             SetStandardUserDefaults(nullptr);
             ClearKitJournal();
             SetSystemLanguageFromEnvironment();
@@ -181,6 +157,7 @@ namespace GameTests
             m_Logic->sceneLight = m_Light;
             m_Handler = game->AddComponent<Game::InputHandler>();
             m_CarScene.Build();
+            BuildGameComponents();
             sound->SetActive(true);
             game->SetActive(true);
 
@@ -197,24 +174,35 @@ namespace GameTests
             MadeGameObjects::DestroyMade();
         }
 
+        // The rest of the game's scene: a fixture that extends this one adds
+        // its objects and components here. The sound manager's and the game's
+        // objects stay inactive until it returns, so their references can be
+        // set before any of them wakes.
+        virtual void BuildGameComponents() {}
+
         // The driver's tick after the shell's events; time moves on by seconds of real time.
         void Tick(double seconds = kFrameSeconds)
         {
-            m_Touches.Deliver(m_Frame, GetTimeSinceStartup());
-            ++m_Frame;
-            iphone::DeliverZuvevUIEvents();
-            ZuvevInputProcess();
-            m_Input->ProcessInput();
+            BeginInputFrame();
             gPlayerLoopCallbacks.UpdateCanvasRectTransform();
             RunScriptFrame(*m_Clock, seconds, &StepPhysics2D);
             gPlayerLoopCallbacks.UpdateCanvasRectTransform();
             gPlayerLoopCallbacks.WillRenderCanvases();
-            m_Input->InputEndFrame();
+            EndInputFrame();
         }
         void Ticks(int count)
         {
             for (int i = 0; i < count; ++i)
                 Tick();
+        }
+        // Ticks for seconds of real time (whole frames).
+        void TickFor(double seconds) { Ticks(int(std::lround(seconds / kFrameSeconds))); }
+
+        // How often the hook was noted since recording began (Game::RecordHooks).
+        static int CountHook(const char* hook)
+        {
+            const std::vector<std::string>& hooks = Game::RecordedHooks();
+            return int(std::count(hooks.begin(), hooks.end(), hook));
         }
 
         // A new finger down, moved or lifted before the next tick, at a screen pixel.
@@ -235,10 +223,7 @@ namespace GameTests
             while (!m_Down.empty())
                 Release(m_Down.back(), 0.0F, 0.0F);
         }
-        void Send(int finger, ScriptedTouches::Phase phase, float pixelX, float pixelY)
-        {
-            m_Touches.Add(m_Frame, finger, phase, pixelX / 2.0F, (kScreenHeight - pixelY) / 2.0F);
-        }
+        void Send(int finger, ScriptedTouches::Phase phase, float pixelX, float pixelY) { SendTouch(finger, phase, pixelX, pixelY); }
 
         // The native object behind a wrapper.
         template<class Native, class Wrapper>
@@ -254,10 +239,6 @@ namespace GameTests
 
         CarScene m_CarScene;
         UserDefaults m_Prefs;
-        InputManager* m_Input = nullptr;
-        ScriptedTouches m_Touches;
-        int m_Frame = 0;
-        int m_Fingers = 0;
         std::vector<int> m_Down;
         ScopedManualTimeSource m_Clock;
 

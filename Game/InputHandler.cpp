@@ -52,7 +52,7 @@ namespace Game
         {
             if (pressed && belowLine)
             {
-                EventSystem* events = EventSystem::get_current();
+                ZuvevEngine::ObjectRef<EventSystem> events = EventSystem::get_current();
                 if (events->IsPointerOverGameObject(pointerId))
                     pressedUiObject = events->get_currentSelectedGameObject();
                 else
@@ -66,7 +66,7 @@ namespace Game
         // The screen fade (ScreenFade.isFading) holds tap-to-play for the frame.
         if (!pressed && !released)
             return;
-        EventSystem* events = EventSystem::get_current();
+        ZuvevEngine::ObjectRef<EventSystem> events = EventSystem::get_current();
         const bool overUi = events->IsPointerOverGameObject(pointerId);
         if (pressed && belowLine && overUi)
             pressedUiObject = events->get_currentSelectedGameObject();

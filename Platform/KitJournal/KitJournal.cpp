@@ -3,7 +3,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <utility>
 
 #include "Runtime/Logging/LogAssert.h"
 
@@ -12,7 +11,8 @@ namespace
     struct KitState
     {
         std::vector<KitJournalEntry> journal;
-        std::vector<std::pair<std::string, std::function<void()>>> pumps;
+        std::vector<std::pair<std::string, KitPump>> pumps;
+        std::vector<KitPump> pumping;  // the pumps of the running PumpKitReplies
         std::map<std::string, std::string> modes;
         int (*frame)() = nullptr;
     };
@@ -45,15 +45,15 @@ void ClearKitJournal() { State().journal.clear(); }
 
 void SetKitJournalFrameSource(int (*frame)()) { State().frame = frame; }
 
-void RegisterKitPump(const std::string& kit, std::function<void()> pump)
+void RegisterKitPump(const std::string& kit, KitPump pump)
 {
     for (auto& entry : State().pumps)
         if (entry.first == kit)
         {
-            entry.second = std::move(pump);
+            entry.second = pump;
             return;
         }
-    State().pumps.emplace_back(kit, std::move(pump));
+    State().pumps.emplace_back(kit, pump);
 }
 
 void UnregisterKitPump(const std::string& kit)
@@ -69,13 +69,18 @@ void UnregisterKitPump(const std::string& kit)
 
 void PumpKitReplies()
 {
-    // A pump may register or remove pumps: run the ones registered when the pump started.
-    std::vector<std::function<void()>> pumps;
-    for (const auto& entry : State().pumps)
+    // A pump may register or remove pumps: run the ones registered when this
+    // call began, from a list whose storage is kept between frames.
+    KitState& state = State();
+    std::vector<KitPump> pumps;
+    pumps.swap(state.pumping);
+    pumps.clear();
+    for (const auto& entry : state.pumps)
         pumps.push_back(entry.second);
-    for (const auto& pump : pumps)
-        if (pump)
+    for (KitPump pump : pumps)
+        if (pump != nullptr)
             pump();
+    state.pumping.swap(pumps);
 }
 
 std::string GetKitMode(const std::string& kit, const std::string& fallback)

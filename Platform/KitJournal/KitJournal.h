@@ -14,7 +14,6 @@
 //
 // Threads: main thread only.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,9 +36,11 @@ void SetKitJournalFrameSource(int (*frame)());
 
 // A kit's pump: delivers that kit's queued replies. Kits register one each;
 // registering a name again replaces its pump.
-void RegisterKitPump(const std::string& kit, std::function<void()> pump);
+using KitPump = void (*)();
+void RegisterKitPump(const std::string& kit, KitPump pump);
 void UnregisterKitPump(const std::string& kit);
-// Runs every kit's pump, in registration order.
+// Runs every kit's pump, in registration order; a pump registered or removed
+// by a pump takes effect from the next call. Allocates nothing.
 void PumpKitReplies();
 
 // The configured mode of a kit, or the fallback when none is set.

@@ -11,6 +11,7 @@ namespace
 {
     int s_Frame = 0;
     int CurrentFrame() { return s_Frame; }
+    std::vector<std::string> s_Delivered;
 
     class KitJournalTest : public ::testing::Test
     {
@@ -41,13 +42,20 @@ namespace
 
     TEST_F(KitJournalTest, Pumps_RunOnlyWhenPumped_InRegistrationOrder_AReRegistrationReplaces)
     {
-        std::vector<std::string> delivered;
-        RegisterKitPump("ads", [&] { delivered.push_back("ads"); });
-        RegisterKitPump("store", [&] { delivered.push_back("store"); });
-        RegisterKitPump("ads", [&] { delivered.push_back("ads2"); });
-        EXPECT_TRUE(delivered.empty());
+        s_Delivered.clear();
+        RegisterKitPump("ads", [] { s_Delivered.push_back("ads"); });
+        RegisterKitPump("store", [] {
+            s_Delivered.push_back("store");
+            // A pump that registers another: it runs from the next call on.
+            RegisterKitPump("share", [] { s_Delivered.push_back("share"); });
+        });
+        RegisterKitPump("ads", [] { s_Delivered.push_back("ads2"); });
+        EXPECT_TRUE(s_Delivered.empty());
         PumpKitReplies();
-        EXPECT_EQ((std::vector<std::string>{"ads2", "store"}), delivered);
+        EXPECT_EQ((std::vector<std::string>{"ads2", "store"}), s_Delivered);
+        PumpKitReplies();
+        EXPECT_EQ((std::vector<std::string>{"ads2", "store", "ads2", "store", "share"}), s_Delivered);
+        UnregisterKitPump("share");
     }
 
     TEST_F(KitJournalTest, ModesFile_SetsEachKit_ABadLineChangesNothing)

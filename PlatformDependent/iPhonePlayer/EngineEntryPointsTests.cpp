@@ -19,6 +19,8 @@
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Utilities/Argv.h"
+#include "Runtime/Utilities/PlayerPrefs.h"
+#include "Platform/Preferences/UserDefaults.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
@@ -315,4 +317,25 @@ TEST_F(EngineEntryPoints, StartUpWithoutGraphics_ReadsTheDebuggerVariableOnce_An
             _exit(0);
         },
         ::testing::ExitedWithCode(0), "requested 1 builtin /bundle/Data/zuvev default resources extra Resources/zuvev_builtin_extra");
+}
+
+// The game's progress is saved through the preferences, which reach storage
+// when the application pauses even if the game never saves them itself.
+TEST_F(EngineEntryPoints, Pause_WritesThePreferencesToTheirFile)
+{
+    const std::string path = ::testing::TempDir() + "pause.prefs";
+    std::remove(path.c_str());
+    {
+        UserDefaults file(path);
+        SetStandardUserDefaults(&file);
+        PlayerPrefs::SetInt("best", 12);
+        ZuvevPause(1);
+        ZuvevPause(0);
+        SetStandardUserDefaults(nullptr);
+    }
+    UserDefaults reread(path);
+    SetStandardUserDefaults(&reread);
+    EXPECT_EQ(12, PlayerPrefs::GetInt("best", 0));
+    SetStandardUserDefaults(nullptr);
+    std::remove(path.c_str());
 }

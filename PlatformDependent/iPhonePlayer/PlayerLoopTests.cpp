@@ -10,6 +10,7 @@
 
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/iOS/Advertising.h"
+#include "Platform/KitJournal/KitJournal.h"
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -465,7 +466,13 @@ TEST_F(PlayerLoopTests, DeferredEvents_AreDeliveredOncePerFrame_PauseBeforeResum
     iphone::ShouldFireWillPause();
     for (int i = 0; i < 4; ++i)
         iphone::ShouldFireAdBannerWasLoaded();
+    // The platform kits' replies come once per frame, after the deferred events.
+    RegisterKitPump("test kit", [] { ScriptTrace().push_back("kit replies"); });
     Frame();
+    EXPECT_EQ(1, std::count(ScriptTrace().begin(), ScriptTrace().end(), "kit replies"));
+    EXPECT_LT(std::find(ScriptTrace().begin(), ScriptTrace().end(), "R.OnApplicationPause(false)"),
+              std::find(ScriptTrace().begin(), ScriptTrace().end(), "kit replies"));
+    ScriptTrace().erase(std::remove(ScriptTrace().begin(), ScriptTrace().end(), "kit replies"), ScriptTrace().end());
     EXPECT_EQ((Trace{"BannerWasLoaded", "R.OnApplicationPause(true)", "R.OnApplicationPause(false)"}),
               Trace(ScriptTrace().begin(), ScriptTrace().begin() + std::min<size_t>(3, ScriptTrace().size())));
     EXPECT_EQ(1, std::count(ScriptTrace().begin(), ScriptTrace().end(), "BannerWasLoaded"));
@@ -475,6 +482,8 @@ TEST_F(PlayerLoopTests, DeferredEvents_AreDeliveredOncePerFrame_PauseBeforeResum
     Frame();
     EXPECT_FALSE(Has(ScriptTrace(), "BannerWasLoaded"));
     EXPECT_FALSE(Has(ScriptTrace(), "R.OnApplicationPause(true)"));
+    EXPECT_EQ(1, std::count(ScriptTrace().begin(), ScriptTrace().end(), "kit replies"));
+    UnregisterKitPump("test kit");
     ADBannerView::onBannerWasLoaded = nullptr;
     ADBannerView::onBannerWasClicked = nullptr;
     ADBannerView::onBannerFailedToLoad = nullptr;

@@ -19,18 +19,10 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellView.h"
-#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
-#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
-#include "PlatformDependent/iPhonePlayer/SimulateInputEvents.h"
-#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
-#include "PlatformDependent/iPhonePlayer/iPhoneInputEntryPoints.h"
-#include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
+#include "PlatformDependent/iPhonePlayer/HeadlessInputTestSupport.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
-#include "Runtime/Input/GUIEventManager.h"
-#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
@@ -45,10 +37,9 @@
 
 namespace InputModuleTests
 {
-    class InputModuleTest : public EngineScriptingAPITest::OverTheEngine, protected UIFrameworkTest::MadeGameObjects
+    class InputModuleTest : public EngineScriptingAPITest::OverTheEngine, protected UIFrameworkTest::MadeGameObjects, protected HeadlessInputTest
     {
     protected:
-        static constexpr float kScreenHeight = 1136.0F;
         static constexpr float kFrameSeconds = 0.02F;
 
         void SetUp() override
@@ -67,29 +58,14 @@ namespace InputModuleTests
             while (GetTimeManager().StepFixedTime())
             {
             }
-            m_Input = MakeManager<InputManager>(ManagerContext::kInputManager);
-            g_ViewInfo = ViewInfo();
-            InitScreenManager();
-            ViewInfo_OnViewResized(640, 1136, 1);
-            ZuvevView& view = *ZuvevGetGLView();
-            view = ZuvevView();
-            view.width = 320.0F;
-            view.height = 568.0F;
-            view.multipleTouchEnabled = true;
-            SetPlayerPauseState(kPlayerRunning);
-            InputInit();
-            ResetSimulatedMouseState();
-            GetGUIEventManager().ClearEvents();
+            SetUpHeadlessInput(MakeManager<InputManager>(ManagerContext::kInputManager));
             Heard().clear();
         }
         void TearDown() override
         {
             DestroyMade();
             GetDelayedCallManager().ClearAll();
-            InputShutdown();
-            ReleaseScreenManager();
-            GetGUIEventManager().ClearEvents();
-            *ZuvevGetGLView() = ZuvevView();
+            TearDownHeadlessInput();
             Heard().clear();
             OverTheEngine::TearDown();
         }
@@ -115,13 +91,9 @@ namespace InputModuleTests
         // The driver's tick after the shell's events; time moves on by seconds.
         void Tick(double seconds = kFrameSeconds)
         {
-            m_Touches.Deliver(m_Frame, GetTimeSinceStartup());
-            ++m_Frame;
-            iphone::DeliverZuvevUIEvents();
-            ZuvevInputProcess();
-            m_Input->ProcessInput();
+            BeginInputFrame();
             RunScriptFrame(*m_Clock, seconds);
-            m_Input->InputEndFrame();
+            EndInputFrame();
         }
 
         // A finger's event before the next tick, at a screen pixel, through
@@ -130,7 +102,7 @@ namespace InputModuleTests
         {
             static const ScriptedTouches::Phase kPhases[] = {ScriptedTouches::kDown, ScriptedTouches::kMove, ScriptedTouches::kMove,
                                                              ScriptedTouches::kUp, ScriptedTouches::kCancel};
-            m_Touches.Add(m_Frame, finger, kPhases[phase], pixelX / 2.0F, (kScreenHeight - pixelY) / 2.0F);
+            SendTouch(finger, kPhases[phase], pixelX, pixelY);
         }
         // A new finger down before the next tick.
         int Begin(float pixelX, float pixelY)
@@ -143,10 +115,6 @@ namespace InputModuleTests
         void Mouse(float pixelX, float pixelY) { m_Input->SetMousePosition(Vector2f(pixelX, pixelY)); }
         void MouseButton(int button, bool down) { m_Input->SetKeyState(kKeyMouse0 + button, down); }
 
-        InputManager* m_Input = nullptr;
-        ScriptedTouches m_Touches;
-        int m_Frame = 0;
-        int m_Fingers = 0;
         ScopedManualTimeSource m_Clock;
     };
 

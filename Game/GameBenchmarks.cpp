@@ -1,0 +1,282 @@
+// 120 player-loop frames of the game's scene from a run's start, the screen
+// held (a touch through the shell's entry points), each iteration over a
+// scene built anew outside the timing. Ours runs the game's components; the
+// baseline is the same scene without them (the event system, the canvas and
+// every body, collider and joint stay), with the car's bodies made dynamic as
+// the run's start does and, before each frame, the wheels given the angular
+// velocity the car would give them, so that the world does the same work.
+// The ratio is the cost of the game's script calls and of the collision
+// records its handlers receive.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineScriptingAPI/Objects/GameObject.h"
+#include "EngineScriptingAPI/Objects/RectTransform.h"
+#include "EngineScriptingAPI/Objects/ScriptObjectsBenchmarkSupport.h"
+#include "EngineScriptingAPI/Rendering/Light.h"
+#include "EngineScriptingAPI/UI/Canvas.h"
+#include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+#include "Game/CarSceneTestSupport.h"
+#include "Game/GameAssembly.h"
+#include "Game/GameLogic.h"
+#include "Game/InputHandler.h"
+#include "Game/SoundManager.h"
+#include "Platform/Clock/PlatformClock.h"
+#include "Platform/Device/ShellView.h"
+#include "Platform/KitJournal/KitJournal.h"
+#include "Platform/ManagedRuntime/Vu2Rid.h"
+#include "Platform/Preferences/UserDefaults.h"
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "PlatformDependent/iPhonePlayer/SimulateInputEvents.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInputEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
+#include "Runtime/GameManagers/BuildSettings.h"
+#include "Runtime/GameManagers/DelayedCallManager.h"
+#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Graphics/RenderBufferManagerStandIn.h"
+#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Input/GUIEventManager.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/PlayerClasses.h"
+#include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
+#include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "ServiceKits/ServiceKitsAssembly.h"
+#include "UIFramework/Controls/Button.h"
+#include "UIFramework/EventSystem/EventSystem.h"
+#include "UIFramework/EventSystem/StandaloneInputModule.h"
+#include "UIFramework/Graphics/GraphicRaycaster.h"
+#include "UIFramework/Graphics/Image.h"
+#include "UIFramework/MadeGameObjects.h"
+#include "UIFramework/UIFrameworkAssembly.h"
+
+namespace
+{
+    namespace ZE = ZuvevEngine;
+
+    constexpr int kFrames = 120;
+    constexpr double kFrameSeconds = 1.0 / 60.0;
+    constexpr float kScreenWidth = 640.0F, kScreenHeight = 1136.0F;
+    // The open screen, where a press drives the car.
+    constexpr float kPressX = 500.0F, kPressY = 100.0F;
+
+    template<class T>
+    T& MakeManager(int slot)
+    {
+        T* manager = static_cast<T*>(Object::Produce(T::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+        manager->Reset();
+        SetManagerPtrInContext(slot, manager);
+        manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return *manager;
+    }
+
+    // The runtime, the managers a player frame reads and the null device,
+    // made once for the process; each iteration builds its scene.
+    struct GameBench : UIFrameworkTest::MadeGameObjects
+    {
+        ManualTimeSource clock;
+        GfxDeviceNull device;
+        RenderManager renderManager;
+        UserDefaults prefs;
+        ScriptedTouches touches;
+        int frame = 0;
+        int finger = 0;
+        GameTests::CarScene scene;
+        Game::GameLogic* logic = nullptr;
+
+        GameBench()
+        {
+            RegisterPlayerStandIns();
+            ZE::UI::QueueRegistration();
+            Game::QueueRegistration();
+            EngineScriptingAPIBench::StartEngineAssemblyOnce();
+            GetMonoManager().SetAssemblyNames({ZE::kAssemblyName, ZE::UI::kAssemblyName, ServiceKits::kAssemblyName, Game::kAssemblyName});
+            GetMonoManager().LoadAssemblies();
+            SetTimeSource(&clock);
+            StartTimeManagerAtZero(MakeManager<TimeManager>(ManagerContext::kTimeManager));
+            MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
+            MakeManager<InputManager>(ManagerContext::kInputManager);
+            MakeManager<BuildSettings>(ManagerContext::kBuildSettings);
+            MakeManager<QualitySettings>(ManagerContext::kQualitySettings);
+            GameTests::CarScene::Prepare();
+            SetGfxDevice(&device);
+            SetRenderManagerPtr(&renderManager);
+            g_ViewInfo = ViewInfo();
+            InitScreenManager();
+            InitRenderBufferManager();
+            ViewInfo_OnViewResized(int(kScreenWidth), int(kScreenHeight), 1);
+            ZuvevView& view = *ZuvevGetGLView();
+            view = ZuvevView();
+            view.width = kScreenWidth / 2.0F;
+            view.height = kScreenHeight / 2.0F;
+            SetPlayerPauseState(kPlayerRunning);
+            InputInit();
+            ResetSimulatedMouseState();
+            SetStandardUserDefaults(&prefs);
+            // The event system runs before the game's scripts.
+            ScriptingClassPtr events = reinterpret_cast<ScriptingClassPtr>(Vu2Rid::ClassOf<ZE::EventSystems::EventSystem>());
+            MonoScript* script = MonoScriptManager::FindRuntimeScript(events);
+            if (script == nullptr)
+                script = CreateMonoScriptFromScriptingType(events);
+            script->SetExecutionOrder(-1000);
+        }
+
+        // The shell's touch events, then one player-loop pass.
+        void Frame()
+        {
+            touches.Deliver(frame++, GetTimeSinceStartup());
+            iphone::DeliverZuvevUIEvents();
+            ZuvevInputProcess();
+            clock.AdvanceSeconds(kFrameSeconds);
+            PlayerLoop(false, false);
+        }
+
+        // Both sides: an event system over a screen-space canvas with a button.
+        void BuildInterface()
+        {
+            namespace UI = ZE::UI;
+            ZE::GameObject* canvas = Make("Canvas");
+            canvas->AddComponent<ZE::RectTransform>();
+            canvas->AddComponent<ZE::Canvas>();
+            canvas->AddComponent<UI::GraphicRaycaster>();
+            ZE::GameObject* button = Make("Button", canvas);
+            ZE::RectTransform* rect = button->AddComponent<ZE::RectTransform>();
+            rect->set_anchorMin(ZE::Vector2(0.0F, 0.0F));
+            rect->set_anchorMax(ZE::Vector2(0.0F, 0.0F));
+            rect->set_pivot(ZE::Vector2(0.0F, 0.0F));
+            rect->set_sizeDelta(ZE::Vector2(200.0F, 100.0F));
+            rect->set_anchoredPosition(ZE::Vector2(100.0F, 300.0F));
+            button->AddComponent<UI::Image>();
+            button->AddComponent<UI::Button>();
+            ZE::GameObject* events = Make("Events");
+            events->AddComponent<ZE::EventSystems::EventSystem>();
+            events->AddComponent<ZE::EventSystems::StandaloneInputModule>();
+        }
+
+        // The game's scene in the menu after its first frame, then the run started.
+        void BuildGame()
+        {
+            BuildInterface();
+            ZE::Light* light = Make("Light")->AddComponent<ZE::Light>();
+            ZE::Transform* start = Make("CarStart")->get_transform();
+            start->set_position(ZE::Vector3(0.0F, GameTests::CarScene::kStartY, 0.0F));
+            ZE::GameObject* sound = Make("Sound");
+            sound->SetActive(false);
+            Game::SoundManager* manager = sound->AddComponent<Game::SoundManager>();
+            manager->audioSource1 = Make("Source1", sound)->AddComponent<ZE::AudioSource>();
+            manager->audioSource2 = Make("Source2", sound)->AddComponent<ZE::AudioSource>();
+            manager->audioSource3 = Make("Source3", sound)->AddComponent<ZE::AudioSource>();
+            for (ZE::ObjectRef<ZE::AudioClip>* clip :
+                 {&manager->clipButton, &manager->clipCoin, &manager->clipEggExplosion, &manager->clipError, &manager->clipGameOver, &manager->clipGameStart,
+                  &manager->clipUnused, &manager->clipUnlock, &manager->clipBonusLetter, &manager->clipScore, &manager->clipCoinVideoReward})
+                *clip = scene.MakeClip();
+            ZE::GameObject* game = Make("Game");
+            game->SetActive(false);
+            logic = game->AddComponent<Game::GameLogic>();
+            logic->carStartPoint = start;
+            logic->sceneLight = light;
+            game->AddComponent<Game::InputHandler>();
+            scene.Build(true);
+            sound->SetActive(true);
+            game->SetActive(true);
+            Frame();
+            logic->GameStart();
+        }
+
+        // The same bodies, colliders and joints, all dynamic from the start as
+        // the run's start leaves them, after the same first frame, at the
+        // playing state's time scale.
+        void BuildBaseline()
+        {
+            BuildInterface();
+            scene.Build(false);
+            Frame();
+            GetTimeManager().SetTimeScale(1.4F);
+        }
+
+        // The screen held from the next frame on, and that frame taken.
+        void Hold()
+        {
+            touches.Add(frame, ++finger, ScriptedTouches::kDown, kPressX / 2.0F, (kScreenHeight - kPressY) / 2.0F);
+            Frame();
+        }
+
+        void Clear()
+        {
+            touches.Add(frame, finger, ScriptedTouches::kUp, kPressX / 2.0F, (kScreenHeight - kPressY) / 2.0F);
+            Frame();
+            scene.Destroy();
+            DestroyMade();
+            GetDelayedCallManager().ClearAll();
+            Frame();
+        }
+    };
+
+    GameBench& Bench()
+    {
+        static GameBench* bench = new GameBench();
+        return *bench;
+    }
+}
+
+static void BM_RunCoreFrame(benchmark::State& state)
+{
+    GameBench& bench = Bench();
+    // How far the car got in the frames: both sides drive the same world.
+    float distance = 0.0F;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        bench.BuildGame();
+        bench.Hold();
+        state.ResumeTiming();
+        for (int i = 0; i < kFrames; ++i)
+            bench.Frame();
+        state.PauseTiming();
+        if (bench.logic->gameState != Game::kGameStatePlaying || !bench.logic->isAccelerating)
+            state.SkipWithError("the run ended, or the screen was not held, within the timed frames");
+        distance = bench.scene.m_Wheels[0]->get_position().x;
+        bench.Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+    state.counters["distance"] = distance;
+}
+BENCHMARK(BM_RunCoreFrame)->Unit(benchmark::kMillisecond);
+
+static void BM_RunCoreFrame_Baseline(benchmark::State& state)
+{
+    GameBench& bench = Bench();
+    // How far the car got in the frames: both sides drive the same world.
+    float distance = 0.0F;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        bench.BuildBaseline();
+        bench.Hold();
+        state.ResumeTiming();
+        for (int i = 0; i < kFrames; ++i)
+        {
+            for (ZE::Rigidbody2D* wheel : bench.scene.m_Wheels)
+                GameTests::CarScene::Native<::Rigidbody2D>(wheel).SetAngularVelocity(GameTests::CarScene::kMoveDirection);
+            bench.Frame();
+        }
+        state.PauseTiming();
+        distance = bench.scene.m_Wheels[0]->get_position().x;
+        bench.Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+    state.counters["distance"] = distance;
+}
+BENCHMARK(BM_RunCoreFrame_Baseline)->Unit(benchmark::kMillisecond);
