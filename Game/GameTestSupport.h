@@ -33,6 +33,7 @@
 #include "Game/GameHookLog.h"
 #include "Game/GameLogic.h"
 #include "Game/InputHandler.h"
+#include "Game/Score/ScoreSceneTestSupport.h"
 #include "Game/SoundManager.h"
 #include "Platform/Device/PlatformDevice.h"
 #include "PlatformDependent/iPhonePlayer/HeadlessInputTestSupport.h"
@@ -157,6 +158,7 @@ namespace GameTests
             m_Logic->sceneLight = m_Light;
             m_Handler = game->AddComponent<Game::InputHandler>();
             m_CarScene.Build();
+            m_ScoreScene.Build();
             BuildGameComponents();
             sound->SetActive(true);
             game->SetActive(true);
@@ -171,6 +173,7 @@ namespace GameTests
         void DestroyMade()
         {
             m_CarScene.Destroy();
+            m_ScoreScene.Destroy();
             MadeGameObjects::DestroyMade();
         }
 
@@ -238,6 +241,7 @@ namespace GameTests
         }
 
         CarScene m_CarScene;
+        ScoreScene m_ScoreScene;
         UserDefaults m_Prefs;
         std::vector<int> m_Down;
         ScopedManualTimeSource m_Clock;

@@ -23,7 +23,12 @@ namespace GameTests
         Tick();
         EXPECT_EQ(1, m_Sound->soundSwitch);
         EXPECT_EQ(All(false), Mutes());
-        EXPECT_EQ((std::vector<std::string>{"GetInt(SoundSwitch,1)", "SetInt(SoundSwitch,1)", "Save()"}), KitJournalCalls("CryptoPlayerPrefs"));
+        // The score and the bonus word load their own keys meanwhile.
+        std::vector<std::string> calls;
+        for (const std::string& call : KitJournalCalls("CryptoPlayerPrefs"))
+            if (call.find("SoundSwitch") != std::string::npos || call == "Save()")
+                calls.push_back(call);
+        EXPECT_EQ((std::vector<std::string>{"GetInt(SoundSwitch,1)", "SetInt(SoundSwitch,1)", "Save()"}), calls);
         EXPECT_EQ(1, PlayerPrefs::GetInt(SoundManager::kSoundKey, 0));
     }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Game/GameHookLog.h"
 #include "Game/Score/GameServiceIds.h"
 #include "Game/SoundManager.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
@@ -56,17 +55,12 @@ namespace Game
         words = std::max(CryptoPlayerPrefs::GetInt(Key(PreferenceKeys::kBonusWords), 0), 0);
     }
 
-    void WordBonusManager::OnGameInit()
-    {
-        NoteHook("WordBonusManager.OnGameInit");
-        HideAllLetters();
-    }
+    void WordBonusManager::OnGameInit() { HideAllLetters(); }
 
-    void WordBonusManager::OnGameStart() { NoteHook("WordBonusManager.OnGameStart"); }
+    void WordBonusManager::OnGameStart() {}
 
     void WordBonusManager::OnGameOver()
     {
-        NoteHook("WordBonusManager.OnGameOver");
         CryptoPlayerPrefs::SetInt(Key(PreferenceKeys::kBonusCollected), collected);
         CryptoPlayerPrefs::Save();
     }

@@ -1,7 +1,6 @@
 #include "Game/Score/ScoreManager.h"
 
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
-#include "Game/GameHookLog.h"
 #include "Game/Score/GameServiceIds.h"
 #include "Game/SoundManager.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
@@ -92,7 +91,6 @@ namespace Game
 
     void ScoreManager::OnGameStart()
     {
-        NoteHook("ScoreManager.OnGameStart");
         ++gamesPlayed;
         score = 0;
         runCoins = 0;
@@ -100,7 +98,6 @@ namespace Game
 
     void ScoreManager::OnGameOver()
     {
-        NoteHook("ScoreManager.OnGameOver");
         SaveData();
     }
 

@@ -1,0 +1,169 @@
+#pragma once
+// The score's and the bonus word's part of the game's test scene, built in
+// code: the score keeper; the word's manager with its five letters (each a
+// bonus-letter-tagged trigger circle with a collect clip and a visual child,
+// parked far away); and the strip with five lit and five unlit letters and
+// its show and hide clips (the hide clip moves the strip's anchored position
+// to kStripHiddenY when it ends). Objects with scripts are built inactive
+// and activated once their references are set, so every Awake sees a
+// configured scene. The fixture (GameTest) builds it before the game object
+// wakes and destroys it after each test.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "EngineScriptingAPI/Animation/Animation.h"
+#include "EngineScriptingAPI/Objects/GameObject.h"
+#include "EngineScriptingAPI/Objects/RectTransform.h"
+#include "Game/BonusWord/WordBonusManager.h"
+#include "Game/GameTags.h"
+#include "Game/Score/ScoreManager.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+
+namespace GameTests
+{
+    class ScoreScene
+    {
+    public:
+        static constexpr float kCollectClipLength = 0.1F;
+        static constexpr float kStripClipLength = 0.3F;
+        static constexpr float kStripHiddenY = -300.0F;
+
+        void Build()
+        {
+            namespace ZE = ZuvevEngine;
+            ZE::GameObject* score = MakeInactive("Score");
+            m_Score = score->AddComponent<Game::ScoreManager>();
+
+            ZE::GameObject* word = MakeInactive("WordBonus");
+            m_Word = word->AddComponent<Game::WordBonusManager>();
+            m_Word->letters = Vu2Rid::ArrayOf<Game::BonusLetter*>::New(Game::kBonusWordLength);
+            for (int i = 0; i < Game::kBonusWordLength; ++i)
+            {
+                ZE::GameObject* letter = Make(("Letter" + std::to_string(i)).c_str(), word);
+                letter->set_tag(Game::GameTags::BonusLetter());
+                letter->get_transform()->set_position(ZE::Vector3(Game::kParkedLetterX, Game::kParkedLetterY, 0.0F));
+                CircleCollider2D* circle = AddNative<CircleCollider2D>(letter, "CircleCollider2D");
+                circle->m_Radius = 0.5F;
+                circle->SetIsTrigger(true);
+                circle->RecreateCollider(false, nullptr);
+                ZE::Animation* animation = letter->AddComponent<ZE::Animation>();
+                AddClip(animation, Game::BonusLetter::kCollectClip, kCollectClipLength);
+                Game::BonusLetter* pickup = letter->AddComponent<Game::BonusLetter>();
+                pickup->letterIndex = i;
+                pickup->animation = animation;
+                pickup->visual = Make("Visual", letter)->get_transform();
+                m_Word->letters[uintptr_t(i)] = pickup;
+            }
+
+            ZE::GameObject* strip = MakeInactive("WordStrip");
+            m_StripRect = strip->AddComponent<ZE::RectTransform>();
+            ZE::Animation* stripAnimation = strip->AddComponent<ZE::Animation>();
+            AddClip(stripAnimation, Game::WordBonusUI::kShowClip, kStripClipLength);
+            ::AnimationClip& hide = AddClip(stripAnimation, Game::WordBonusUI::kHideClip, kStripClipLength);
+            hide.m_SetsAnchoredPosition = true;
+            hide.m_AnchoredPosition = Vector2f(0.0F, kStripHiddenY);
+            m_Strip = strip->AddComponent<Game::WordBonusUI>();
+            m_Strip->lettersOn = Vu2Rid::ArrayOf<ZE::GameObject*>::New(Game::kBonusWordLength);
+            m_Strip->lettersOff = Vu2Rid::ArrayOf<ZE::GameObject*>::New(Game::kBonusWordLength);
+            for (uintptr_t i = 0; i < uintptr_t(Game::kBonusWordLength); ++i)
+            {
+                m_Strip->lettersOn[i] = Make("Lit", strip);
+                m_Strip->lettersOff[i] = Make("Unlit", strip);
+            }
+
+            for (ZE::GameObject* root : m_Inactive)
+                root->SetActive(true);
+            m_Inactive.clear();
+        }
+
+        void Destroy()
+        {
+            for (int id : m_Made)
+                if (::Object* object = ::Object::IDToPointer(id))
+                    DestroyObjectHighLevel(object, true);
+            *this = ScoreScene();
+        }
+
+        // The native animation behind a wrapper.
+        static ::Animation& NativeAnimation(ZuvevEngine::Animation* animation)
+        {
+            return *static_cast<::Animation*>(::Object::IDToPointer(animation->GetInstanceID()));
+        }
+        // The name of the state playing, or "".
+        static std::string Playing(ZuvevEngine::Animation* animation)
+        {
+            for (AnimationState* state : NativeAnimation(animation).m_States)
+                if (state->m_Playing)
+                    return state->m_Name;
+            return std::string();
+        }
+        // Lit positions as '1', unlit as '0'; '?' where both or neither show.
+        std::string StripLights() const
+        {
+            std::string lights;
+            for (uintptr_t i = 0; i < uintptr_t(Game::kBonusWordLength); ++i)
+            {
+                const bool on = m_Strip->lettersOn[i]->get_activeSelf();
+                const bool off = m_Strip->lettersOff[i]->get_activeSelf();
+                lights += on == off ? '?' : on ? '1' : '0';
+            }
+            return lights;
+        }
+
+        Game::ScoreManager* m_Score = nullptr;
+        Game::WordBonusManager* m_Word = nullptr;
+        Game::WordBonusUI* m_Strip = nullptr;
+        ZuvevEngine::RectTransform* m_StripRect = nullptr;
+
+    private:
+        ZuvevEngine::GameObject* Make(const char* name, ZuvevEngine::GameObject* parent = nullptr)
+        {
+            auto* made = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString(name));
+            if (parent != nullptr)
+                made->get_transform()->SetParent(parent->get_transform(), false);
+            else
+                m_Made.push_back(made->GetInstanceID());
+            return made;
+        }
+        ZuvevEngine::GameObject* MakeInactive(const char* name)
+        {
+            ZuvevEngine::GameObject* made = Make(name);
+            made->SetActive(false);
+            m_Inactive.push_back(made);
+            return made;
+        }
+        template<class T>
+        static T* AddNative(ZuvevEngine::GameObject* gameObject, const char* className)
+        {
+            std::string error;
+            auto& native = *static_cast<::Zuvev::GameObject*>(::Object::IDToPointer(gameObject->GetInstanceID()));
+            Zuvev::Component* added = AddComponent(native, className, &error);
+            if (added == nullptr)
+            {
+                fprintf(stderr, "the score's scene cannot be built: %s %s\n", className, error.c_str());
+                abort();
+            }
+            return static_cast<T*>(added);
+        }
+        ::AnimationClip& AddClip(ZuvevEngine::Animation* animation, const char* name, float length)
+        {
+            auto* clip = static_cast<::AnimationClip*>(
+                ::Object::Produce(::AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+            clip->SetName(name);
+            clip->m_Length = length;
+            m_Made.push_back(clip->GetInstanceID());
+            NativeAnimation(animation).AddClip(*clip);
+            return *clip;
+        }
+
+        std::vector<int> m_Made;
+        std::vector<ZuvevEngine::GameObject*> m_Inactive;
+    };
+}
