@@ -18,6 +18,7 @@
 #include "Game/CarSceneTestSupport.h"
 #include "Game/GameAssembly.h"
 #include "Game/Road/RoadSceneTestSupport.h"
+#include "Game/Score/ScoreSceneTestSupport.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Preferences/UserDefaults.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
@@ -51,6 +52,7 @@ namespace
     {
         ManualTimeSource clock;
         UserDefaults prefs;
+        GameTests::ScoreScene score;
 
         RoadBench()
         {
@@ -66,6 +68,7 @@ namespace
             MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
             GameTests::CarScene::Prepare();
             SetStandardUserDefaults(&prefs);
+            score.Build();
             Build();
             m_Manager->OnGameInit();
             m_Manager->OnGameStart();

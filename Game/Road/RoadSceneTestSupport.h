@@ -6,8 +6,8 @@
 // bumper), under a road manager with three copies per template. The
 // templates stay active far from the play area, as scene objects do.
 //
-// The score manager and the bonus word's manager with its five letters come
-// with it when the scene has none. Build it after the game fixture's scene
+// The road reports to the score's and the bonus word's managers of the
+// game's scene (ScoreSceneTestSupport.h). Build it after the game fixture's scene
 // (BuildScene) and before the first frame, whose menu entry lays the road
 // out; Destroy it before the fixture's objects go.
 
@@ -17,10 +17,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "EngineScriptingAPI/Animation/Animation.h"
-#include "Game/BonusWord/WordBonusManager.h"
 #include "Game/Road/LevelSection.h"
-#include "Game/Score/ScoreManager.h"
 #include "Game/GameTags.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
@@ -52,10 +49,6 @@ namespace GameTests
         void Build(int poolCount = 3)
         {
             namespace ZE = ZuvevEngine;
-            if (!Game::ScoreManager::instance)
-                MakeWith<Game::ScoreManager>("Score");
-            if (!Game::WordBonusManager::instance)
-                BuildBonusWord();
             m_StartTemplate = MakeSection(kStartKind, Obstacle::None);
             for (int kind = 1; kind <= kTemplates; ++kind)
                 m_Templates[kind - 1] = MakeSection(kind, Obstacle(kind));
@@ -203,27 +196,6 @@ namespace GameTests
             return bumper;
         }
 
-        void BuildBonusWord()
-        {
-            namespace ZE = ZuvevEngine;
-            ZE::GameObject* word = Make("BonusWord");
-            word->SetActive(false);
-            m_Word = word->AddComponent<Game::WordBonusManager>();
-            m_Word->letters = Vu2Rid::ArrayOf<Game::BonusLetter*>::New(Game::kBonusWordLength);
-            for (int i = 0; i < Game::kBonusWordLength; ++i)
-            {
-                ZE::GameObject* letterObject = Child(("Letter" + std::to_string(i + 1)).c_str(), word, ZE::Vector3(-2300.0F, -1300.0F, 0.0F));
-                letterObject->set_tag(Game::GameTags::BonusLetter());
-                AddCircle(letterObject, 0.5F, true);
-                Game::BonusLetter* letter = letterObject->AddComponent<Game::BonusLetter>();
-                letter->letterIndex = i;
-                letter->animation = letterObject->AddComponent<ZE::Animation>();
-                letter->visual = Make("Visual", letterObject)->get_transform();
-                m_Word->letters[uintptr_t(i)] = letter;
-            }
-            word->SetActive(true);
-        }
-
         // A new root game object (destroyed with the scene), or a child of parent.
         ZuvevEngine::GameObject* Make(const char* name, ZuvevEngine::GameObject* parent = nullptr)
         {
@@ -246,7 +218,6 @@ namespace GameTests
             return component;
         }
 
-        Game::WordBonusManager* m_Word = nullptr;
         Game::LevelSectionManager* m_Manager = nullptr;
         ZuvevEngine::GameObject* m_StartTemplate = nullptr;
         ZuvevEngine::GameObject* m_Templates[kTemplates] = {};

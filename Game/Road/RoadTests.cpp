@@ -223,24 +223,23 @@ namespace GameTests
     TEST_F(RoadTest, BonusLetters_GoIntoEverySpacingThSection_TheFirstAtTheThirdSectionOfTheRoad)
     {
         BuildMenu();
-        ASSERT_NE(nullptr, m_Road.m_Word);
         Game::LevelSectionManager& manager = Manager();
         EXPECT_EQ(3, manager.spawnBonusScoreModulo);
-        Game::BonusLetter& first = *ObjectRef(m_Road.m_Word->letters[0]).Get();
+        Game::BonusLetter& first = *ObjectRef(m_ScoreScene.m_Word->letters[0]).Get();
         EXPECT_TRUE(first.isActive);
         EXPECT_EQ(Active(2).bonusLetterSpawnPoint->get_position(), first.tr->get_position());
 
         // Collected letters are not placed again; the next one goes three sections on.
-        m_Road.m_Word->collected = 1;
+        m_ScoreScene.m_Word->collected = 1;
         m_Logic->GameStart();
         for (int passed = 0; passed < 3; ++passed)
             PassOldestAhead(passed);
-        Game::BonusLetter& second = *ObjectRef(m_Road.m_Word->letters[1]).Get();
+        Game::BonusLetter& second = *ObjectRef(m_ScoreScene.m_Word->letters[1]).Get();
         EXPECT_TRUE(second.isActive);
         EXPECT_EQ(Active(manager.activeSections->get_Count() - 1).bonusLetterSpawnPoint->get_position(), second.tr->get_position());
 
         // Three words completed space them five apart from the next run on.
-        m_Road.m_Word->words = 3;
+        m_ScoreScene.m_Word->words = 3;
         manager.OnGameInit();
         EXPECT_EQ(5, manager.spawnBonusScoreModulo);
     }
