@@ -161,6 +161,7 @@ namespace GameTests
         m_CarScene.m_Car->OnTriggerEnter2D(coin.GetComponent<ZuvevEngine::Collider2D>());
         EXPECT_EQ(Vector3(-2000.0F, -2000.0F, 0.0F), coin.get_transform()->get_localPosition());
         EXPECT_FALSE(coin.isShown);
+        EXPECT_EQ(1, m_ScoreScene.m_Score->runCoins) << "and counted";
         const float spin = coin.visual->get_localRotation().get_eulerAngles().z;
         Ticks(5);
         EXPECT_NEAR(spin, coin.visual->get_localRotation().get_eulerAngles().z, 1e-3F) << "a hidden coin does not spin";
