@@ -30,6 +30,26 @@ namespace Game
 
         void Cancel(ZuvevEngine::MonoBehaviour* self, const char* method) { self->CancelInvoke(Vu2Rid::NewString(method)); }
 
+        // Both bumpers' pulse: the force on for bumpDuration, off for pauseDuration.
+        template<class B>
+        void PulseOn(B& bumper)
+        {
+            if (bumper.isBumping)
+                return;
+            bumper.isBumping = true;
+            bumper.constantForce->set_force(bumper.bumpForce);
+            Reschedule(&bumper, "BumpStop", bumper.bumpDuration);
+        }
+        template<class B>
+        void PulseOff(B& bumper)
+        {
+            if (!bumper.isBumping)
+                return;
+            bumper.isBumping = false;
+            bumper.constantForce->set_force(Vector2::get_zero());
+            Reschedule(&bumper, "BumpStart", bumper.pauseDuration);
+        }
+
         float Draw(Vector2 range) { return ZuvevEngine::Random::Range(range.x, range.y); }
 
         bool IsCarOrEgg(ZuvevEngine::Collision2D* collision)
@@ -254,23 +274,9 @@ namespace Game
         Invoke(Vu2Rid::NewString("BumpStart"), ZuvevEngine::Random::Range(0.0F, firstBumpMaxDelay));
     }
 
-    void Bumper::BumpStart()
-    {
-        if (isBumping)
-            return;
-        isBumping = true;
-        constantForce->set_force(bumpForce);
-        Reschedule(this, "BumpStop", bumpDuration);
-    }
+    void Bumper::BumpStart() { PulseOn(*this); }
 
-    void Bumper::BumpStop()
-    {
-        if (!isBumping)
-            return;
-        isBumping = false;
-        constantForce->set_force(Vector2::get_zero());
-        Reschedule(this, "BumpStart", pauseDuration);
-    }
+    void Bumper::BumpStop() { PulseOff(*this); }
 
     void Bumper::RemoveFromGame()
     {
@@ -292,23 +298,9 @@ namespace Game
 
     void GameElementDynamicBumper1::Start() { Reschedule(this, "BumpStart", ZuvevEngine::Random::Range(0.0F, firstBumpMaxDelay)); }
 
-    void GameElementDynamicBumper1::BumpStart()
-    {
-        if (isBumping)
-            return;
-        isBumping = true;
-        constantForce->set_force(bumpForce);
-        Reschedule(this, "BumpStop", bumpDuration);
-    }
+    void GameElementDynamicBumper1::BumpStart() { PulseOn(*this); }
 
-    void GameElementDynamicBumper1::BumpStop()
-    {
-        if (!isBumping)
-            return;
-        isBumping = false;
-        constantForce->set_force(Vector2::get_zero());
-        Reschedule(this, "BumpStart", pauseDuration);
-    }
+    void GameElementDynamicBumper1::BumpStop() { PulseOff(*this); }
 
     // --------------------------------------------------------------------- Lift
 

@@ -5,8 +5,11 @@
 //   one back in the pool;
 // - baseline: a fresh clone of the same template is instantiated, placed and
 //   started the same way, and the oldest section is destroyed.
-// Each iteration ends with the frame's delayed-call pass, which carries out
-// the baseline's queued destruction.
+// Each iteration ends as a frame of the player loop would: one step of the
+// 2D world (without it the broad phase's move buffer, which a step empties,
+// grows with every moved collider and slows both sides alike) and the
+// frame's delayed-call pass, which carries out the baseline's queued
+// destruction.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,8 @@
 #include "Game/Score/ScoreSceneTestSupport.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Preferences/UserDefaults.h"
+#include "Runtime/GameManagers/GameManager.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
@@ -46,27 +51,51 @@ namespace
         return *manager;
     }
 
-    // The runtime with the game's images, the managers the road needs and the
-    // road laid out and started; made once and kept for the process.
+    // The runtime with the game's images and the managers the road needs,
+    // started once for the process the way the game's other benchmark starts
+    // it (whichever runs first), and kept.
+    void StartOnce()
+    {
+        static ManualTimeSource* clock = nullptr;
+        static UserDefaults* prefs = nullptr;
+        if (prefs != nullptr)
+            return;
+        RegisterPlayerStandIns();
+        ZuvevEngine::UI::QueueRegistration();
+        Game::QueueRegistration();
+        EngineScriptingAPIBench::StartEngineAssemblyOnce();
+        GetMonoManager().SetAssemblyNames({ZuvevEngine::kAssemblyName, ZuvevEngine::UI::kAssemblyName, ServiceKits::kAssemblyName, Game::kAssemblyName});
+        GetMonoManager().LoadAssemblies();
+        if (GetManagerPtrFromContext(ManagerContext::kTimeManager) == nullptr)
+        {
+            clock = new ManualTimeSource();
+            SetTimeSource(clock);
+            StartTimeManagerAtZero(MakeManager<TimeManager>(ManagerContext::kTimeManager));
+        }
+        if (GetManagerPtrFromContext(ManagerContext::kDelayedCallManager) == nullptr)
+            MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
+        if (GetPhysicsManager2D() == nullptr)
+            GameTests::CarScene::Prepare();
+        prefs = new UserDefaults();
+    }
+
+    void DelayedCallPass() { GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame); }
+    void EndFrame()
+    {
+        GameTests::StepPhysics2D();
+        DelayedCallPass();
+    }
+
+    // The road laid out and started, built for one benchmark run and
+    // destroyed after it, so that nothing of it outlives the run.
     struct RoadBench : GameTests::RoadScene
     {
-        ManualTimeSource clock;
-        UserDefaults prefs;
         GameTests::ScoreScene score;
+        UserDefaults prefs;
 
         RoadBench()
         {
-            EngineScriptingAPIBench::StartEngineAssemblyOnce();
-            RegisterTestImageOnce(ZuvevEngine::UI::RegisterUIFrameworkAssembly);
-            RegisterTestImageOnce(ServiceKits::RegisterServiceKitsAssembly);
-            RegisterTestImageOnce(Game::RegisterGameAssembly);
-            RegisterPlayerStandIns();
-            GetMonoManager().SetAssemblyNames({ZuvevEngine::kAssemblyName, ZuvevEngine::UI::kAssemblyName, ServiceKits::kAssemblyName, Game::kAssemblyName});
-            GetMonoManager().LoadAssemblies();
-            SetTimeSource(&clock);
-            StartTimeManagerAtZero(MakeManager<TimeManager>(ManagerContext::kTimeManager));
-            MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
-            GameTests::CarScene::Prepare();
+            StartOnce();
             SetStandardUserDefaults(&prefs);
             score.Build();
             Build();
@@ -74,32 +103,31 @@ namespace
             m_Manager->OnGameStart();
             // From the third pass on, every pass returns one section.
             for (int i = 0; i < 3; ++i)
+            {
                 Pass();
+                EndFrame();
+            }
+        }
+        ~RoadBench()
+        {
+            Destroy();
+            score.Destroy();
+            DelayedCallPass();
+            SetStandardUserDefaults(nullptr);
         }
 
-        void Pass()
-        {
-            m_Manager->SectionPassed(List()->get_Item(2));
-        }
+        void Pass() { m_Manager->SectionPassed(List()->get_Item(2)); }
         System::Collections::Generic::List<LevelSection*>* List() { return m_Manager->activeSections; }
     };
-
-    RoadBench& Bench()
-    {
-        static RoadBench* bench = new RoadBench();
-        return *bench;
-    }
-
-    void DelayedCallPass() { GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame); }
 }
 
 static void BM_SectionStreaming(benchmark::State& state)
 {
-    RoadBench& bench = Bench();
+    RoadBench bench;
     for (auto _ : state)
     {
         bench.Pass();
-        DelayedCallPass();
+        EndFrame();
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -107,7 +135,7 @@ BENCHMARK(BM_SectionStreaming)->Unit(benchmark::kMicrosecond);
 
 static void BM_SectionStreaming_Baseline(benchmark::State& state)
 {
-    RoadBench& bench = Bench();
+    RoadBench bench;
     // A road of five fresh clones after the pooled road's end, kept apart from it.
     std::deque<ObjectRef<LevelSection>> road;
     Vector3 end = ObjectRef(bench.List()->get_Item(bench.List()->get_Count() - 1))->sectionEndPoint->get_position() + Vector3(0.0F, 500.0F, 0.0F);
@@ -129,9 +157,14 @@ static void BM_SectionStreaming_Baseline(benchmark::State& state)
     for (auto _ : state)
     {
         spawn();
+        // A destroyed bumper's pending pulse is dropped only when it falls
+        // due, and game time stands still here: it is cancelled as parking
+        // cancels it, or the queue would grow with every clone.
+        for (Game::Bumper* bumper : road.front()->bumpers)
+            ObjectRef(bumper)->CancelInvoke();
         ZuvevEngine::Object::Destroy(road.front()->get_gameObject());
         road.pop_front();
-        DelayedCallPass();
+        EndFrame();
     }
     for (ObjectRef<LevelSection>& section : road)
         ZuvevEngine::Object::Destroy(section->get_gameObject());
