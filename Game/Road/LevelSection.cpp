@@ -7,6 +7,7 @@
 #include "EngineScriptingAPI/Math/Random.h"
 #include "Game/BonusWord/WordBonusManager.h"
 #include "Game/Car/Car.h"
+#include "Game/GameHookLog.h"
 #include "Game/GameTags.h"
 #include "Game/Score/ScoreManager.h"
 #include "Platform/ManagedRuntime/Vu2RidRandom.h"
@@ -333,6 +334,7 @@ namespace Game
 
     void LevelSectionManager::OnGameInit()
     {
+        NoteHook("LevelSectionManager.OnGameInit");
         spawnedCount = 0;
         passedCount = 0;
         if (!sectionStart)
@@ -355,6 +357,7 @@ namespace Game
 
     void LevelSectionManager::OnGameStart()
     {
+        NoteHook("LevelSectionManager.OnGameStart");
         currentSectionId = 0;
         sectionStart->OnGameStart();
         for (LevelSection* section : *activeSections)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -264,6 +265,25 @@ namespace GameTests
         EXPECT_EQ(section.sectionID, Manager().currentSectionId);
         Manager().OnGameStart();
         EXPECT_EQ(0, Manager().currentSectionId) << "cleared at each run start";
+    }
+
+    TEST_F(RoadTest, TheRunsFanOuts_LayOutTheRoadAfterTheEggsBurstAndStartItAfterTheScenery_BeforeTheCar)
+    {
+        BuildMenu();
+        auto between = [](const char* hook, const char* before, const char* after) {
+            const std::vector<std::string>& hooks = Game::RecordedHooks();
+            auto at = [&](const char* name) { return std::find(hooks.begin(), hooks.end(), name) - hooks.begin(); };
+            EXPECT_LT(at(hook), std::ptrdiff_t(hooks.size())) << hook;
+            EXPECT_EQ(at(before) + 1, at(hook)) << hook;
+            EXPECT_EQ(at(hook) + 1, at(after)) << hook;
+        };
+        Game::RecordHooks(true);
+        m_Logic->GameInit();
+        between("LevelSectionManager.OnGameInit", "EggExplode.OnGameInit", "Car.OnGameInit");
+        Game::RecordHooks(true);
+        m_Logic->GameStart();
+        between("LevelSectionManager.OnGameStart", "BackgroundCycle.OnGameStart", "Car.OnGameStart");
+        Game::RecordHooks(false);
     }
 
     TEST(RoadLetterSpacing, GrowsWithTheWordsCompleted)
