@@ -77,9 +77,13 @@ namespace GameTests
             InitializeModule_Physics2D();
             CleanupPhysicsManager2D();
             InitializePhysicsManager2D();
-            auto* tags = static_cast<TagManager*>(::Object::Produce(TagManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+            auto* tags = static_cast<TagManager*>(GetManagerPtrFromContext(ManagerContext::kTagManager));
+            if (tags == nullptr)
+            {
+                tags = static_cast<TagManager*>(::Object::Produce(TagManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+                SetManagerPtrInContext(ManagerContext::kTagManager, tags);
+            }
             tags->Reset();
-            SetManagerPtrInContext(ManagerContext::kTagManager, tags);
             uint32_t tag = TagManager::kFirstUserTag;
             for (const char* name : Game::kTagNames)
                 tags->RegisterTag(tag++, name);

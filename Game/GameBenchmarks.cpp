@@ -229,54 +229,58 @@ namespace
     }
 }
 
-static void BM_RunCoreFrame(benchmark::State& state)
+// Each iteration: the scene built by build and the screen held (untimed),
+// kFrames frames with beforeFrame ahead of each (timed), then the scene
+// checked by check and destroyed (untimed).
+template<class Build, class BeforeFrame, class Check>
+static void RunFromARunsStart(benchmark::State& state, Build build, BeforeFrame beforeFrame, Check check)
 {
     GameBench& bench = Bench();
-    // How far the car got in the frames: both sides drive the same world.
+    // How far the car got in how much game time: both sides drive the same world.
     float distance = 0.0F;
+    double gameSeconds = 0.0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        bench.BuildGame();
+        build(bench);
         bench.Hold();
-        state.ResumeTiming();
-        for (int i = 0; i < kFrames; ++i)
-            bench.Frame();
-        state.PauseTiming();
-        if (bench.logic->gameState != Game::kGameStatePlaying || !bench.logic->isAccelerating)
-            state.SkipWithError("the run ended, or the screen was not held, within the timed frames");
-        distance = bench.scene.m_Wheels[0]->get_position().x;
-        bench.Clear();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kFrames);
-    state.counters["distance"] = distance;
-}
-BENCHMARK(BM_RunCoreFrame)->Unit(benchmark::kMillisecond);
-
-static void BM_RunCoreFrame_Baseline(benchmark::State& state)
-{
-    GameBench& bench = Bench();
-    // How far the car got in the frames: both sides drive the same world.
-    float distance = 0.0F;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        bench.BuildBaseline();
-        bench.Hold();
+        const double started = GetTimeManager().GetCurTime();
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i)
         {
-            for (ZE::Rigidbody2D* wheel : bench.scene.m_Wheels)
-                GameTests::CarScene::Native<::Rigidbody2D>(wheel).SetAngularVelocity(GameTests::CarScene::kMoveDirection);
+            beforeFrame(bench);
             bench.Frame();
         }
         state.PauseTiming();
+        if (!check(bench))
+            state.SkipWithError("the run ended, or the screen was not held, within the timed frames");
         distance = bench.scene.m_Wheels[0]->get_position().x;
+        gameSeconds = GetTimeManager().GetCurTime() - started;
         bench.Clear();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
     state.counters["distance"] = distance;
+    state.counters["game_seconds"] = gameSeconds;
+}
+
+static void BM_RunCoreFrame(benchmark::State& state)
+{
+    RunFromARunsStart(
+        state, [](GameBench& bench) { bench.BuildGame(); }, [](GameBench&) {},
+        [](GameBench& bench) { return bench.logic->gameState == Game::kGameStatePlaying && bench.logic->isAccelerating; });
+}
+BENCHMARK(BM_RunCoreFrame)->Unit(benchmark::kMillisecond);
+
+// The wheels get the angular velocity Car.Update gives them while the screen is held.
+static void BM_RunCoreFrame_Baseline(benchmark::State& state)
+{
+    RunFromARunsStart(
+        state, [](GameBench& bench) { bench.BuildBaseline(); },
+        [](GameBench& bench) {
+            for (ZE::Rigidbody2D* wheel : bench.scene.m_Wheels)
+                GameTests::CarScene::Native<::Rigidbody2D>(wheel).SetAngularVelocity(GameTests::CarScene::kMoveDirection);
+        },
+        [](GameBench&) { return true; });
 }
 BENCHMARK(BM_RunCoreFrame_Baseline)->Unit(benchmark::kMillisecond);

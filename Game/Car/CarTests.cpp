@@ -255,6 +255,18 @@ namespace GameTests
         EXPECT_NEAR(anchor.y, coin.tr->get_position().y, 1e-4F);
     }
 
+    TEST_F(CarTests, TheSoundSwitch_MutesAndUnmutesTheCarsThreeSources)
+    {
+        BuildMenu();
+        ZuvevEngine::ObjectRef<ZuvevEngine::AudioSource> sources[] = {Car().carEngineAudioSource, Car().sfxAudioSource, Car().jumpAudioSource};
+        for (bool muted : {false, true, false})
+        {
+            for (auto& source : sources)
+                EXPECT_EQ(muted, Source(source).m_Mute) << muted;
+            m_Sound->Toggle();
+        }
+    }
+
     TEST_F(CarTests, Explosion_HoldsOneAtATime_AndGameInitRemovesIt)
     {
         BuildMenu();
