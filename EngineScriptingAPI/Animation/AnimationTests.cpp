@@ -2,10 +2,11 @@
 
 #include "EngineScriptingAPI/Animation/Animator.h"
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
+#include "Platform/Clock/PlatformClock.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
+#include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Graphics/RectTransform.h"
-#include "Runtime/Mono/ScriptFrameTestSupport.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -241,7 +242,8 @@ TEST_F(AnimationWrappers, Clips_PlayAloneForTheirLengthOfScaledTime_SetTheirPosi
     Script::Animation* script = ScriptFor<Script::Animation>(&animation);
     // One frame of 0.1 s of real time, 0.2 s of scaled time, through the player loop's slot.
     auto frame = [&] {
-        RunScriptFrame(*clock, 0.1);
+        clock->AdvanceSeconds(0.1);
+        GetTimeManager().Update();
         gPlayerLoopCallbacks.LegacyAnimationUpdate();
     };
 

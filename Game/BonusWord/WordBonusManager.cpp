@@ -80,6 +80,8 @@ namespace Game
     {
         if (collected > kBonusWordLength - 1)
             return;
+        if (anchor == nullptr)
+            Vu2Rid::RaiseNullReference();
         BonusLetter* letter = letters[uintptr_t(collected)];
         letter->isActive = true;
         letter->isCollectPlayed = false;
@@ -90,6 +92,9 @@ namespace Game
 
     void WordBonusManager::OnCollectLetter(BonusLetter* letter)
     {
+        // A bonus-letter-tagged trigger without a letter is a scene error.
+        if (letter == nullptr)
+            Vu2Rid::RaiseNullReference();
         if (!letter->isActive)
             return;
         SoundManager::instance->PlayBonusLetter();

@@ -136,6 +136,7 @@ namespace GameTests
         m_CarScene.m_Car->OnTriggerEnter2D(letter.letterCollider.Get());
         m_CarScene.m_Car->OnTriggerEnter2D(letter.letterCollider.Get());
         Word().OnCollectLetter(&letter);
+        EXPECT_EQ("NullReferenceException", EngineScriptingAPITest::MessageRaisedBy([&] { Word().OnCollectLetter(nullptr); }).substr(0, 22));
         EXPECT_EQ(1, Word().collected);
         EXPECT_EQ(plays + 1, source.m_PlayCount);
         EXPECT_EQ(m_Sound->clipBonusLetter->GetInstanceID(), source.m_Clip.GetInstanceID());

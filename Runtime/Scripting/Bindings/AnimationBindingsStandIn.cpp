@@ -176,8 +176,10 @@ void Animation::Advance(float seconds)
 void UpdateLegacyAnimations()
 {
     const float seconds = GetTimeManager().GetDeltaTime();
-    // A clip's value can wake or disable other animations: walk a copy.
-    std::vector<Animation*> animations = ManagedAnimations();
+    // A clip's value can wake or disable other animations: walk a copy,
+    // whose storage is kept from frame to frame.
+    static std::vector<Animation*> animations;
+    animations.assign(ManagedAnimations().begin(), ManagedAnimations().end());
     for (Animation* animation : animations)
         if (std::find(ManagedAnimations().begin(), ManagedAnimations().end(), animation) != ManagedAnimations().end())
             animation->Advance(seconds);
