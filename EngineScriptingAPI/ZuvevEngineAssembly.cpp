@@ -202,6 +202,8 @@ namespace ZuvevEngine
         Vu2Rid::RegisterEnum<ForceMode2D>(image, ns, "ForceMode2D", {{"Force", ForceMode2D::Force}, {"Impulse", ForceMode2D::Impulse}});
         Vu2Rid::RegisterClass<Rigidbody2D>(image, ns, "Rigidbody2D");
         Vu2Rid::RegisterClass<Collider2D>(image, ns, "Collider2D");
+        Vu2Rid::RegisterClass<BoxCollider2D>(image, ns, "BoxCollider2D");
+        Vu2Rid::RegisterClass<CircleCollider2D>(image, ns, "CircleCollider2D");
         Vu2Rid::RegisterClass<ConstantForce2D>(image, ns, "ConstantForce2D");
         Vu2Rid::RegisterClass<PointEffector2D>(image, ns, "PointEffector2D");
         Vu2Rid::RegisterValueType<RaycastHit2D>(image, ns, "RaycastHit2D");

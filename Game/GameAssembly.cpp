@@ -4,6 +4,7 @@
 #include "Game/CarAndCameraRegistration.h"
 #include "Game/GameLogic.h"
 #include "Game/InputHandler.h"
+#include "Game/Road/LevelSection.h"
 #include "Game/Score/ScoreManager.h"
 #include "Game/SoundManager.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
@@ -21,6 +22,7 @@ namespace Game
         RegisterCarAndCameraClasses(image, "");
         RegisterScoreClasses(image, "");
         RegisterBonusWordClasses(image, "");
+        RegisterRoadClasses(image, "");
     }
 
     void QueueRegistration()

@@ -12,6 +12,7 @@
 #include "Game/Car/CarEffects.h"
 #include "Game/GameHookLog.h"
 #include "Game/InputHandler.h"
+#include "Game/Road/LevelSection.h"
 #include "Game/Score/ScoreManager.h"
 #include "Game/SoundManager.h"
 
@@ -111,7 +112,9 @@ namespace Game
         // MessageHowTo.OnGameInit
         // HudNewHighScore.OnGameInit
         EggExplode::instance->OnGameInit();
-        // LevelSectionManager.OnGameInit
+        // Scenes without a road (the tests of the car alone) skip it.
+        if (LevelSectionManager::instance)
+            LevelSectionManager::instance->OnGameInit();
         Car::instance->OnGameInit(carStartPoint->get_position());
         GameCamera::instance->OnGameInit();
     }
@@ -126,7 +129,8 @@ namespace Game
         // AdsManager.OnGameStart
         ForegroundCycle::instance->OnGameStart();
         BackgroundCycle::instance->OnGameStart();
-        // LevelSectionManager.OnGameStart
+        if (LevelSectionManager::instance)
+            LevelSectionManager::instance->OnGameStart();
         Car::instance->OnGameStart();
         GameCamera::instance->OnGameStart();
         // MenuLogic.OnGameStart, then MenuLogic.UpdateGame

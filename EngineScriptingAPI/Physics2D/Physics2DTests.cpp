@@ -328,3 +328,22 @@ TEST_F(Physics2DWrappers, ComponentCalls_OnADestroyedOrNullWrapper_RaiseNullRefe
     EXPECT_EQ("NullReferenceException", MessageRaisedBy([&] { body->get_mass(); }).substr(0, 22));
     EXPECT_EQ("NullReferenceException", MessageRaisedBy([&] { Script::ObjectRef<Script::Rigidbody2D>()->AddTorque(1.0F); }).substr(0, 22));
 }
+
+TEST_F(Physics2DWrappers, BoxAndCircleColliders_ReachScriptsAsTheirOwnClasses_AndGetComponentTellsThemApart)
+{
+    Zuvev::GameObject& box = Make("Box", "BoxCollider2D");
+    Zuvev::GameObject& circle = Make("Circle", "CircleCollider2D");
+    Script::Object* boxWrapper = ScriptFor<Script::Object>(box.QueryComponent<Collider2D>());
+    Script::Object* circleWrapper = ScriptFor<Script::Object>(circle.QueryComponent<Collider2D>());
+    EXPECT_TRUE(Vu2Rid::Is<Script::BoxCollider2D>(boxWrapper));
+    EXPECT_FALSE(Vu2Rid::Is<Script::CircleCollider2D>(boxWrapper));
+    EXPECT_TRUE(Vu2Rid::Is<Script::CircleCollider2D>(circleWrapper));
+    EXPECT_TRUE(Vu2Rid::Is<Script::Collider2D>(circleWrapper));
+
+    Script::GameObject* boxObject = ScriptFor<Script::GameObject>(&box);
+    EXPECT_TRUE(Script::ObjectRef(boxObject->GetComponent<Script::BoxCollider2D>()) == Script::ObjectRef(boxWrapper));
+    EXPECT_TRUE(boxObject->GetComponent<Script::CircleCollider2D>() == nullptr);
+    Script::BoxCollider2D* asBox = boxObject->GetComponent<Script::BoxCollider2D>();
+    asBox->set_isTrigger(true);
+    EXPECT_TRUE(box.QueryComponent<Collider2D>()->GetIsTrigger());
+}

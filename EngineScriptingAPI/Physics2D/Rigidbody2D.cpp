@@ -33,6 +33,8 @@ VU2RID_DESCRIBE(ZuvevEngine::Collider2D)
     VU2RID_METHOD(set_isTrigger);
     VU2RID_METHOD(get_attachedRigidbody);
 }
+VU2RID_DESCRIBE(ZuvevEngine::BoxCollider2D) {}
+VU2RID_DESCRIBE(ZuvevEngine::CircleCollider2D) {}
 VU2RID_DESCRIBE(ZuvevEngine::ConstantForce2D) { VU2RID_METHOD(set_force); }
 VU2RID_DESCRIBE(ZuvevEngine::PointEffector2D) { VU2RID_METHOD(set_forceMagnitude); }
 

@@ -52,6 +52,19 @@ namespace ZuvevEngine
         Rigidbody2D* get_attachedRigidbody();
     };
 
+    // The box and circle shapes add no script members: the classes exist so
+    // that a component of either kind is handed to scripts as its own type
+    // (GetComponent<BoxCollider2D>, RequireComponent).
+    class BoxCollider2D : public Collider2D
+    {
+        VU2RID_CLASS(BoxCollider2D, Collider2D)
+    };
+
+    class CircleCollider2D : public Collider2D
+    {
+        VU2RID_CLASS(CircleCollider2D, Collider2D)
+    };
+
     class ConstantForce2D : public Behaviour
     {
         VU2RID_CLASS(ConstantForce2D, Behaviour)

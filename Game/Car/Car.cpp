@@ -9,6 +9,7 @@
 #include "Game/GameHookLog.h"
 #include "Game/GameLogic.h"
 #include "Game/GameTags.h"
+#include "Game/Road/LevelObjects.h"
 #include "Game/Score/ScoreManager.h"
 #include "Game/ShopAndThemesStandIn.h"
 
@@ -217,7 +218,7 @@ namespace Game
         if (isPlaying && other->CompareTag(GameTags::Coin()))
         {
             FXCollectCoin::instance->Show();
-            // Coin.Hide on the trigger's coin
+            ZuvevEngine::ObjectRef<Coin>(other->GetComponent<Coin>())->Hide();
             ScoreManager::instance->OnCollectCoin();
         }
         else if (isPlaying && other->CompareTag(GameTags::BonusLetter()))
