@@ -52,6 +52,14 @@ namespace Game
     public:
         float m_Speed;
     };
+    // References another script component.
+    class Rival : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Rival, ZuvevEngine::MonoBehaviour)
+    public:
+        ZuvevEngine::ObjectRef<ZuvevEngine::MonoBehaviour> m_Other;
+        int32_t m_Number;
+    };
     // Destroys at once, from OnDisable, its own behaviour or the behaviour's game object.
     class Quitter : public ZuvevEngine::MonoBehaviour
     {
@@ -75,6 +83,11 @@ VU2RID_DESCRIBE(Game::Player)
 }
 VU2RID_DESCRIBE(Game::Veteran) { VU2RID_FIELD(m_Medals); }
 VU2RID_DESCRIBE(Game::Enemy) { VU2RID_FIELD(m_Speed); }
+VU2RID_DESCRIBE(Game::Rival)
+{
+    VU2RID_FIELD(m_Other);
+    VU2RID_FIELD(m_Number);
+}
 
 namespace
 {
@@ -85,6 +98,7 @@ namespace
         Vu2Rid::RegisterClass<Game::Veteran>(image, "Game", "Veteran");
         Vu2Rid::RegisterClass<Game::Enemy>(image, "Game", "Enemy");
         Vu2Rid::RegisterClass<Game::Quitter>(image, "Game", "Quitter");
+        Vu2Rid::RegisterClass<Game::Rival>(image, "Game", "Rival");
     }
     // Once per process, after the engine assembly its classes derive from
     // (queued at static initialisation, so never from a static initialiser).
@@ -536,4 +550,58 @@ TEST_F(MonoBehaviourLoadingTest, TheLoadingThread_BuildsTheScriptObjectAndReadsI
     EXPECT_EQ(31, PlayerOf(*loaded).m_Health);
     EXPECT_EQ("Loaded", std::string(scripting_cpp_string_for(PlayerOf(*loaded).m_Title).c_str()));
     EXPECT_EQ(2, PlayerOf(*loaded).m_Armor);
+}
+
+// Two script components that reference each other, loaded by the loading
+// thread in either order, from files with and without type trees: each field
+// holds the other's script object once the load is done.
+TEST_F(MonoBehaviourLoadingTest, TheLoadingThread_ResolvesReferencesBetweenScriptComponentsInEitherOrder)
+{
+    const struct { const char* what; bool typeTrees; std::initializer_list<int64_t> order; } cases[] = {
+        {"in file order", false, {1, 2, 3}},
+        {"the later one first", false, {1, 3, 2}},
+        {"in file order, type trees", true, {1, 2, 3}},
+        {"the later one first, type trees", true, {1, 3, 2}},
+    };
+    int fileNumber = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MonoScript& rival = Script("Rival");
+        MonoBehaviour& first = Produced();
+        MonoBehaviour& second = Produced();
+        first.SetScript(PPtr<MonoScript>(&rival));
+        second.SetScript(PPtr<MonoScript>(&rival));
+        auto& firstFields = *static_cast<Game::Rival*>(first.GetInstance());
+        auto& secondFields = *static_cast<Game::Rival*>(second.GetInstance());
+        firstFields.m_Other = static_cast<ZuvevEngine::MonoBehaviour*>(second.GetInstance());
+        firstFields.m_Number = 1;
+        secondFields.m_Other = static_cast<ZuvevEngine::MonoBehaviour*>(first.GetInstance());
+        secondFields.m_Number = 2;
+        SerializedFileWriter writer;
+        writer.SetTypeTrees(c.typeTrees);
+        writer.AddObject(rival, 1);
+        writer.AddObject(first, 2);
+        writer.AddObject(second, 3);
+        const std::string path = m_Folder + "/rivals" + std::to_string(fileNumber++);
+        ASSERT_TRUE(writer.WriteToFile(path)) << writer.GetError();
+        DestroyObjects();
+
+        LogCapture log;
+        LoadOnTheLoadingThread(path, c.order);
+        EXPECT_TRUE(log.Entries().empty()) << log.Text();
+        MonoBehaviour* loaded[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            loaded[i] = dynamic_instanceID_cast_object<MonoBehaviour>(Object::IDToPointer(m_Persistent->GetInstanceIDFromPathAndFileID(path, i + 2)));
+            ASSERT_NE(nullptr, loaded[i]);
+            ASSERT_NE(nullptr, loaded[i]->GetInstance()) << i;
+        }
+        for (int i = 0; i < 2; ++i)
+        {
+            const auto& fields = *static_cast<Game::Rival*>(loaded[i]->GetInstance());
+            EXPECT_EQ(i + 1, fields.m_Number);
+            EXPECT_EQ(loaded[1 - i]->GetInstance(), static_cast<ScriptingObjectPtr>(fields.m_Other.Get())) << i;
+        }
+    }
 }

@@ -634,6 +634,29 @@ void SerializedFile::Type::CompareAgainstNewType(const TypeTree* runtimeTree)
         m_EqualState = 1;
 }
 
+namespace
+{
+    // The file whose object this thread reads, with the read's flags.
+    struct ReadingFile
+    {
+        const SerializedFile* file;
+        uint32_t flags;
+    };
+    thread_local ReadingFile t_ReadingFile = { nullptr, 0 };
+
+    class ReadingFileScope
+    {
+    public:
+        ReadingFileScope(const SerializedFile& file, uint32_t flags) : m_Previous(t_ReadingFile) { t_ReadingFile = { &file, flags }; }
+        ~ReadingFileScope() { t_ReadingFile = m_Previous; }
+        ReadingFileScope(const ReadingFileScope&) = delete;
+        ReadingFileScope& operator=(const ReadingFileScope&) = delete;
+
+    private:
+        ReadingFile m_Previous;
+    };
+}
+
 void SerializedFile::ReadObject(int64_t pathID, ObjectCreationMode mode, bool isPersistent, const TypeTree** storedTypeTree,
                                 bool* didTypeTreeChange, Object& object)
 {
@@ -650,6 +673,7 @@ void SerializedFile::ReadObject(int64_t pathID, ObjectCreationMode mode, bool is
         flags |= kSwapEndianess;
     if (mode == kCreateObjectFromNonMainThread)
         flags |= kThreadedSerialization;
+    const ReadingFileScope reading(*this, flags);
 
     int32_t equalState = type.m_EqualState;
     if (m_HasTypeTrees && info.classID == kMonoBehaviourClassID)
@@ -707,6 +731,45 @@ void SerializedFile::ReadObject(int64_t pathID, ObjectCreationMode mode, bool is
         *storedTypeTree = type.m_OldType.get();
     if (m_ReadFlags & kIsBuiltinResourcesFile)
         object.SetHideFlags(kHideAllFlags);
+}
+
+bool SerializedFile::BindStoredScriptOfUnreadComponent(Object& component)
+{
+    const ReadingFile reading = t_ReadingFile;
+    BehaviourScriptBindingFunction* bind = GetBehaviourScriptBindingFunction();
+    if (reading.file == nullptr || bind == nullptr || component.GetInstanceID() == 0)
+        return false;
+    const SerializedFile& file = *reading.file;
+    // The file knows its objects by path ID only: the one the ID conversion
+    // maps to the component is looked for among its script components.
+    for (const ObjectMap::value_type& entry : file.m_Objects.c)
+    {
+        const ObjectInfo& info = entry.second;
+        if (info.classID != kMonoBehaviourClassID)
+            continue;
+        LocalSerializedObjectIdentifier local;
+        local.localSerializedFileIndex = 0;
+        local.localIdentifierInFile = entry.first;
+        int instanceID = 0;
+        LocalSerializedObjectIdentifierToInstanceID(local, instanceID);
+        if (instanceID != component.GetInstanceID())
+            continue;
+        // The object table's script, else the stored "m_Script".
+        int script = 0;
+        int classID = 0;
+        LocalSerializedObjectIdentifier scriptReference;
+        MemLabelIdentifier label = kMemBaseObject;
+        if (file.GetProduceData(entry.first, classID, scriptReference, label) && scriptReference.localIdentifierInFile != 0)
+            LocalSerializedObjectIdentifierToInstanceID(scriptReference, script);
+        const std::map<int32_t, Type>::const_iterator type = file.m_Types.find(info.typeID);
+        if (script == 0 && type != file.m_Types.end() && type->second.m_OldType != nullptr)
+            script = file.StoredScriptInstanceID(info, type->second, reading.flags);
+        if (script == 0)
+            return false;
+        bind(component, script, nullptr);
+        return true;
+    }
+    return false;
 }
 
 int SerializedFile::StoredScriptInstanceID(const ObjectInfo& info, const Type& type, uint32_t flags) const

@@ -156,6 +156,14 @@ public:
     void ReadObject(int64_t pathID, ObjectCreationMode mode, bool isPersistent, const TypeTree** storedTypeTree,
                     bool* didTypeTreeChange, Object& object);
 
+    // While this thread reads an object of a file, a script component of that
+    // file that is not read yet (produced without its script) gets the script
+    // its stored data names, through the persistent manager's script binding:
+    // a reference read before the component then finds its script object.
+    // False when no read is under way, the component is none of that file's
+    // script components, or its stored data names no script.
+    static bool BindStoredScriptOfUnreadComponent(Object& component);
+
     bool IsAvailable(int64_t pathID) const { return FindObject(pathID) != nullptr; }
     // The table entry of the path ID; null when absent. Files mostly number
     // their objects 1, 2, 3...: the entry at the ID's distance from the first

@@ -91,10 +91,10 @@ namespace InputModuleTests
             GameObject* go = Make(name, m_Canvas);
             Place(go->AddComponent<ZuvevEngine::RectTransform>(), 220.0F, y0, 420.0F, y1);
             go->AddComponent<CT::Image>();
-            // The handler before the button: a reference to a script component
-            // that is read later than the referring one reads as null.
-            TapCounter* counter = go->AddComponent<TapCounter>();
+            // The handler after the button: the button's stored call names a
+            // script component that the scene stores later.
             CT::Button* button = go->AddComponent<CT::Button>();
+            TapCounter* counter = go->AddComponent<TapCounter>();
             if (m_StoredListeners)
             {
                 // What the scene stores: a record naming the handler on the button's object.
@@ -334,10 +334,11 @@ namespace InputModuleTests
             if (auto* behaviour = dynamic_cast<MonoBehaviour*>(object))
                 if (MonoScript* script = behaviour->GetScript(); std::find(scripts.begin(), scripts.end(), script) == scripts.end())
                     scripts.push_back(script);
-        const int aCounterLocal = [&] {
-            ::Object* counter = ::Object::IDToPointer(m_A->GetComponent<TapCounter>()->GetInstanceID());
-            return static_cast<int>(std::find(objects.begin(), objects.end(), counter) - objects.begin()) + 1;
-        }();
+        const auto localOf = [&](int instanceID) {
+            return static_cast<int>(std::find(objects.begin(), objects.end(), ::Object::IDToPointer(instanceID)) - objects.begin()) + 1;
+        };
+        const int aCounterLocal = localOf(m_A->GetComponent<TapCounter>()->GetInstanceID());
+        ASSERT_LT(localOf(m_A->GetInstanceID()), aCounterLocal) << "the handler is stored, and read, after the button";
 
         SerializedFileWriter writer(15);
         std::vector<int> classIDs;

@@ -78,6 +78,14 @@ namespace ComponentFiles
         ZuvevEngine::ObjectRef<ZuvevEngine::Object> m_Asset;
         int32_t m_Value;
     };
+    // A script whose field references another script component.
+    class Link : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Link, ZuvevEngine::MonoBehaviour)
+    public:
+        ZuvevEngine::ObjectRef<ZuvevEngine::MonoBehaviour> m_Other;
+        int32_t m_Value;
+    };
 }
 VU2RID_DESCRIBE(ComponentFiles::Hero)
 {
@@ -115,6 +123,11 @@ VU2RID_DESCRIBE(ComponentFiles::Pointer)
     VU2RID_FIELD(m_Asset);
     VU2RID_FIELD(m_Value);
 }
+VU2RID_DESCRIBE(ComponentFiles::Link)
+{
+    VU2RID_FIELD(m_Other);
+    VU2RID_FIELD(m_Value);
+}
 
 using namespace AssetUnloadingTest;
 
@@ -129,6 +142,7 @@ namespace
         Vu2Rid::RegisterClass<ComponentFiles::Rank>(image, "Game", "Rank");
         Vu2Rid::RegisterClass<ComponentFiles::RankGained>(image, "Game", "RankGained");
         Vu2Rid::RegisterClass<ComponentFiles::Pointer>(image, "Game", "Pointer");
+        Vu2Rid::RegisterClass<ComponentFiles::Link>(image, "Game", "Link");
     }
 
     class ScriptComponentFileTest : public Fixture
@@ -399,6 +413,54 @@ TEST_F(ScriptComponentFileTest, StreamedRead_AScriptThatGainedAField_KeepsItsDef
                 EXPECT_EQ(1u, log.Count(c.message)) << log.Text();
             }
         }
+}
+
+// Two script components of one file that reference each other, each read
+// into a component produced without its script (as a load produces them):
+// whichever is read first, and on either thread's path, each field holds the
+// other's script object, the one its own read fills.
+TEST_F(ScriptComponentFileTest, References_BetweenScriptComponentsOfAFile_ResolveWhicheverIsReadFirst)
+{
+    MonoScript& link = Script("Link");
+    MonoBehaviour& first = Produced(&link);
+    MonoBehaviour& second = Produced(&link);
+    FieldsOf<ComponentFiles::Link>(first).m_Other = static_cast<ZuvevEngine::MonoBehaviour*>(second.GetInstance());
+    FieldsOf<ComponentFiles::Link>(first).m_Value = 1;
+    FieldsOf<ComponentFiles::Link>(second).m_Other = static_cast<ZuvevEngine::MonoBehaviour*>(first.GetInstance());
+    FieldsOf<ComponentFiles::Link>(second).m_Value = 2;
+    SerializedFileWriter writer(15);
+    writer.AddObject(first, 2);
+    writer.AddObject(second, 3);
+    writer.AddObject(link, 4);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+
+    const struct { const char* what; int64_t order[2]; ObjectCreationMode mode; } cases[] = {
+        {"in file order", {2, 3}, kCreateObjectDefault},
+        {"the later one first", {3, 2}, kCreateObjectDefault},
+        {"in file order, threaded", {2, 3}, kCreateObjectFromNonMainThread},
+        {"the later one first, threaded", {3, 2}, kCreateObjectFromNonMainThread},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+        MonoBehaviour* read[2] = {&Produced(), &Produced()};
+        ScopedLocalIDTable table(std::map<int64_t, int>{{2, read[0]->GetInstanceID()}, {3, read[1]->GetInstanceID()}, {4, link.GetInstanceID()}});
+        LogCapture log;
+        for (int64_t pathID : c.order)
+            file->ReadObject(pathID, c.mode, true, nullptr, nullptr, *read[pathID - 2]);
+        EXPECT_TRUE(log.Entries().empty()) << log.Text();
+        for (int i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(i);
+            ASSERT_NE(nullptr, read[i]->GetInstance());
+            const ComponentFiles::Link& fields = FieldsOf<ComponentFiles::Link>(*read[i]);
+            EXPECT_EQ(i + 1, fields.m_Value);
+            EXPECT_EQ(read[1 - i]->GetInstance(), static_cast<ScriptingObjectPtr>(fields.m_Other.Get()));
+        }
+    }
 }
 
 // Cloning remaps the references of script fields: into the copied hierarchy

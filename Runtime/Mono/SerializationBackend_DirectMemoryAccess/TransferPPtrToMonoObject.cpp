@@ -8,8 +8,10 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -26,24 +28,44 @@ ScriptingObjectPtr TransferPPtrToMonoObject(int instanceID, ScriptingClassPtr kl
     return nullptr;
 }
 
+namespace
+{
+    // A script component has its script object once its script is set. One
+    // that the file being read holds later, produced but not read yet, is
+    // given its stored script here: the reference read first finds the same
+    // script object that the component's own read then fills.
+    ScriptingObjectPtr BindUnreadComponent(Object* object)
+    {
+        if (object == nullptr || object->GetClassID() != MonoBehaviour::GetClassIDStatic() ||
+            static_cast<MonoBehaviour*>(object)->GetScript().GetInstanceID() != 0 || !SerializedFile::BindStoredScriptOfUnreadComponent(*object))
+            return nullptr;
+        return Scripting::ScriptingWrapperFor(object);
+    }
+}
+
 ScriptingObjectPtr TransferPPtrToMonoObjectUnChecked(int instanceID, uint32_t transferFlags)
 {
-    if ((transferFlags & kThreadedSerialization) == 0)
-        return Scripting::GetScriptingWrapperForInstanceID(instanceID);
     if (instanceID == 0)
         return nullptr;
-    // The loading thread loads nothing: a registered object is taken from
-    // the map under the lock, any other is preallocated.
-    LockObjectCreation();
-    if (Object* object = Object::IDToPointer(instanceID))
+    if ((transferFlags & kThreadedSerialization) == 0)
     {
+        Object* object = InstanceIDToObject(instanceID);
         ScriptingObjectPtr wrapper = Scripting::ScriptingWrapperFor(object);
-        UnlockObjectCreation();
-        return wrapper;
+        return wrapper != nullptr ? wrapper : BindUnreadComponent(object);
     }
+    // The loading thread loads nothing: a registered object is taken from
+    // the map under the lock, any other is preallocated. A script is bound
+    // outside the lock (its constructor is script code).
+    LockObjectCreation();
+    Object* object = Object::IDToPointer(instanceID);
+    ScriptingObjectPtr wrapper = Scripting::ScriptingWrapperFor(object);
     UnlockObjectCreation();
-    Object* preallocated = PreallocateObjectFromPersistentManager(instanceID, true);
-    return preallocated != nullptr ? Scripting::ScriptingWrapperFor(preallocated) : nullptr;
+    if (object == nullptr)
+    {
+        object = PreallocateObjectFromPersistentManager(instanceID, true);
+        wrapper = Scripting::ScriptingWrapperFor(object);
+    }
+    return wrapper != nullptr ? wrapper : BindUnreadComponent(object);
 }
 
 namespace
