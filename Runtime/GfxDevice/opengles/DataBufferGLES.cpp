@@ -377,6 +377,17 @@ void ConstantBuffersGLES::UpdateBuffers()
     }
 }
 
+void ConstantBuffersGLES::RecreateBuffers()
+{
+    std::memset(m_ActiveBuffers, 0, sizeof(m_ActiveBuffers));
+    for (size_t i = 0; i < m_Buffers.size(); ++i)
+    {
+        ConstBuffer& block = m_Buffers[i];
+        block.buffer = gGL->CreateBuffer(gl::kUniformBuffer, (int)(m_BufferKeys[i] >> 16), nullptr, GL_DYNAMIC_DRAW);
+        block.dirty = true;
+    }
+}
+
 void ConstantBuffersGLES::Clear()
 {
     std::memset(m_ActiveBuffers, 0, sizeof(m_ActiveBuffers));

@@ -162,6 +162,10 @@ public:
     // Before each draw: uploads changed blocks and binds bound ones.
     void UpdateBuffers();
     void Clear();
+    // After a context loss: every block gets a new GL buffer, the names of the
+    // lost context are forgotten (never deleted: they may name new objects by
+    // now), and the CPU copies are uploaded again at the next draw.
+    void RecreateBuffers();
 
     size_t GetBlockCount() const { return m_Buffers.size(); }
     bool IsDirty(int blockIndex) const { return m_Buffers[blockIndex].dirty; }

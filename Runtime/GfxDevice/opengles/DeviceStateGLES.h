@@ -50,6 +50,7 @@ struct MemoryBarrierTrackerGLES
     {
         kTypeTextureFetch = 3,
         kTypeCommand = 5,
+        kTypePixelBuffer = 6,
         kTypeTextureUpdate = 7,
         kTypeBufferUpdate = 8,
         kTypeFramebuffer = 9,

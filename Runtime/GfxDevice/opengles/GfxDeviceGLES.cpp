@@ -195,6 +195,7 @@ bool GfxDeviceGLES::HandleInvalidState()
 void GfxDeviceGLES::ReloadResources()
 {
     GetBufferManagerGLES()->InvalidateAll();
+    m_State.constantBuffers.RecreateBuffers();
     DeleteDynamicVBO();
     GetDynamicVBO();
     CommonReloadResources(7);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/TranslateGLES.h"
 #include "Runtime/Graphics/Image/Image.h"
@@ -266,7 +267,8 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Rende
     GfxFramebufferGLES& framebuffer = GetFramebuffer();
     framebuffer.Prepare();
     RenderSurfaceGLES* source = static_cast<RenderSurfaceGLES*>(framebuffer.GetSetup(GfxFramebufferGLES::kCurrent).color[0]);
-    const GLuint texture = gles::GetGLTexture(destination->textureID);
+    const TextureInfoGLES* record = reinterpret_cast<const TextureInfoGLES*>(TextureIdMap::QueryNativeTexture(destination->textureID));
+    const GLuint texture = record != nullptr ? record->texture : 0;
     if (texture == 0)
     {
         ErrorString("GrabIntoRenderTexture: the destination has no texture; nothing is copied.");
@@ -290,6 +292,8 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Rende
     RenderSurfaceGLES* from = source;
     if (source != nullptr && resolve.Needed(source, destination))
     {
+        // A shader's writes to the destination land before the resolve writes it.
+        MemoryBarrierImmediate(record->lastWriteSerial, MemoryBarrierTrackerGLES::kTypeFramebuffer);
         if (wholeSource && region.dstX == 0 && region.dstY == 0 &&
             ((gl::TexFormat)source->format == destinationFormat || CoversChannels(source->format, destinationFormat)))
         {
@@ -302,6 +306,7 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Rende
     }
 
     gles::SetTexture(m_State, texture, kTexDim2D, 0, kSamplerNone);
+    MemoryBarrierImmediate(record->lastWriteSerial, MemoryBarrierTrackerGLES::kTypeTextureUpdate);
     const gl::TexFormat sourceFormat = from != nullptr && from->format != gl::kTexFormatNone ? (gl::TexFormat)from->format : gl::kTexFormatRGBA8;
     // The resolved copy is a texture even when the back buffer was resolved.
     const bool sourceTexture =
@@ -331,19 +336,24 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Rende
                               gl::kFramebufferMaskColor);
         m_Api.BindFramebuffer(gl::kDrawFramebuffer, savedDraw);
     }
-    else if (destinationFormat == gl::kTexFormatRGBA8)
-    {
-        const size_t size = (size_t)region.width * region.height * 4;
-        void* pixels = ZUVEV_MALLOC_ALIGNED(kMemTempAlloc, size, 16);
-        m_Api.glReadPixels(region.srcX, region.srcY, region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        // In place, at the grab's position: the render texture keeps its
-        // size and its storage, which may be immutable.
-        m_Api.TextureSubImage(texture, kTexDim2D, gl::kTexFormatRGBA8, 0, region.dstX, region.dstY, 0, region.width, region.height, 1,
-                              (int)size, pixels);
-        ZUVEV_FREE(kMemTempAlloc, pixels);
-    }
     else
-        ErrorString(Format("Unsupported render texture format :%d", (int)destinationFormat).c_str());
+    {
+        // Read back and uploaded: the pixel-transfer path.
+        MemoryBarrierImmediate(record->lastWriteSerial, MemoryBarrierTrackerGLES::kTypePixelBuffer);
+        if (destinationFormat == gl::kTexFormatRGBA8)
+        {
+            const size_t size = (size_t)region.width * region.height * 4;
+            void* pixels = ZUVEV_MALLOC_ALIGNED(kMemTempAlloc, size, 16);
+            m_Api.glReadPixels(region.srcX, region.srcY, region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            // In place, at the grab's position: the render texture keeps its
+            // size and its storage, which may be immutable.
+            m_Api.TextureSubImage(texture, kTexDim2D, gl::kTexFormatRGBA8, 0, region.dstX, region.dstY, 0, region.width, region.height, 1,
+                                  (int)size, pixels);
+            ZUVEV_FREE(kMemTempAlloc, pixels);
+        }
+        else
+            ErrorString(Format("Unsupported render texture format :%d", (int)destinationFormat).c_str());
+    }
 
     m_Api.BindFramebuffer(gl::kReadFramebuffer, savedRead);
     resolve.Teardown();

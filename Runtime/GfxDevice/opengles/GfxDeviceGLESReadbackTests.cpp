@@ -476,3 +476,53 @@ TEST_F(GfxDeviceGLESReadbackTest, Grab_FromAMultisampledTarget_ResolvesWholeInto
         EXPECT_EQ(c.size == 16 ? kBlue : kRed, read.Pixel(0, 0)) << c.what;
     }
 }
+
+TEST_F(GfxDeviceGLESReadbackTest, Grab_IntoATextureAShaderWrote_IssuesTheBarriersOfItsPathInOrder_OnlyOnce)
+{
+    Create(4, kGfxLevelES31AEP);  // ES 3.1: shader writes, so copies order them
+    GraphicsCaps& caps = GetGraphicsCaps();
+    ASSERT_TRUE(caps.hasMultiSample);
+    enum { kFramebuffer = MemoryBarrierTrackerGLES::kTypeFramebuffer, kUpdate = MemoryBarrierTrackerGLES::kTypeTextureUpdate,
+           kPixels = MemoryBarrierTrackerGLES::kTypePixelBuffer };
+    struct Case
+    {
+        const char* what;
+        int samples, sourceFormat, destinationFormat;
+        bool blits;
+        int x, size;
+        std::vector<int> types;  // issued, in this order
+    };
+    const Case cases[] = {
+        { "the whole multisampled source, resolved straight in", 4, kRTARGB32, kRTARGB32, true, 0, 16, { kFramebuffer } },
+        { "a part, from a resolved copy", 4, kRTARGB32, kRTARGB32, true, 8, 8, { kFramebuffer, kUpdate } },
+        { "a plain copy", 1, kRTARGB32, kRTARGB32, true, 0, 8, { kUpdate } },
+        { "red into RGBA, read and uploaded", 1, kRTR8, kRTARGB32, false, 0, 8, { kUpdate, kPixels } },
+        { "red into red-green, no way to copy", 1, kRTR8, kRTRGHalf, false, 0, 8, { kUpdate, kPixels } },
+    };
+    for (const Case& c : cases)
+    {
+        caps.hasMultiSampleAutoResolve = c.samples == 1;
+        caps.gles.hasBlitFramebuffer = c.blits;
+        RenderSurfaceGLES& source = Surface(16, false, c.sourceFormat, c.samples);
+        RenderSurfaceGLES& destination = Surface(c.size, true, c.destinationFormat);
+        Target(&source);
+        device->Clear(1, ColorRGBAf(1, 0, 0, 1), 1.0F, 0);
+        MemoryBarrierTrackerGLES& barriers = device->GetState().barriers;
+        barriers = MemoryBarrierTrackerGLES();
+        barriers.serial = 10;
+        reinterpret_cast<TextureInfoGLES*>(TextureIdMap::QueryNativeTexture(destination.textureID))->lastWriteSerial = 5;
+
+        CountingTableGLES counts(device->GetApi());
+        counts.Count<&ApiGLES::glMemoryBarrier>();
+        LogCapture log;
+        for (int grab = 0; grab < 2; ++grab)  // the second finds the write covered
+            device->GrabIntoRenderTexture(RenderSurfaceHandle(&destination), RenderSurfaceHandle(), c.x, c.x, c.size, c.size);
+        EXPECT_EQ((int)c.types.size(), CountingTableGLES::Calls<&ApiGLES::glMemoryBarrier>()) << c.what;
+        uint64_t expected[MemoryBarrierTrackerGLES::kTypeCount] = {};
+        for (size_t i = 0; i < c.types.size(); ++i)
+            expected[c.types[i]] = 10 + i;
+        for (int type = 0; type < MemoryBarrierTrackerGLES::kTypeCount; ++type)
+            EXPECT_EQ(expected[type], barriers.times[type]) << c.what << ": type " << type;
+    }
+    caps.gles.hasBlitFramebuffer = true;
+}

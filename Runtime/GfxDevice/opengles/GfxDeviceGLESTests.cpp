@@ -196,6 +196,42 @@ TEST_F(GfxDeviceGLESTest, HandleInvalidState_ReloadNeeded_ForgetsBuffersRemakesV
     EXPECT_EQ(255, ReadDefault(5, 5, 1, 1)[2]);
 }
 
+TEST_F(GfxDeviceGLESTest, HandleInvalidState_ReloadNeeded_GivesUniformBlocksNewBuffersThatTheNextDrawFills)
+{
+    ApiGLES& api = device->GetApi();
+    ConstantBuffersGLES& blocks = device->GetState().constantBuffers;
+    const int kName = 7, kSize = 64;
+    device->SetConstantBufferInfo(kName, kSize);
+    const int block = blocks.FindAndBindCB(kName, 2, kSize);
+    ASSERT_EQ(0, block);
+    float values[16];
+    for (int i = 0; i < 16; ++i)
+        values[i] = (float)i;
+    blocks.SetCBConstant(block, 0, values, sizeof(values));
+    device->BeforeDrawCall();
+    const GLuint lost = blocks.GetBufferName(block);
+
+    ContextGLES::SetInvalidStateForTests(false, true);
+    LogCapture log;
+    ASSERT_TRUE(device->HandleInvalidState());
+    const GLuint fresh = blocks.GetBufferName(block);
+    EXPECT_NE(lost, fresh) << "the lost context's name is not bound again";
+    auto isBuffer = reinterpret_cast<PFNGLISBUFFERPROC>(gles::GetProcAddress("glIsBuffer"));
+    EXPECT_TRUE(isBuffer(lost)) << "nor deleted: in a new context it may name another object";
+    EXPECT_TRUE(blocks.IsDirty(block));
+
+    device->BeforeDrawCall();
+    GLint bound = 0;
+    api.glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 2, &bound);
+    EXPECT_EQ((GLint)fresh, bound);
+    const void* mapped = api.MapBuffer(fresh, gl::kCopyReadBuffer, 0, kSize, GL_MAP_READ_BIT);
+    ASSERT_NE(nullptr, mapped);
+    EXPECT_EQ(0, std::memcmp(mapped, values, sizeof(values))) << "the CPU copy uploaded into the new buffer";
+    api.UnmapBuffer(fresh, gl::kCopyReadBuffer);
+    GLuint stale = lost;
+    api.glDeleteBuffers(1, &stale);  // the test context was never really lost
+}
+
 TEST_F(GfxDeviceGLESTest, HandleInvalidState_UsableContext_InvalidatesWithoutReload)
 {
     device->SetBlendState(device->CreateBlendState(Blend(15, kOne, kOne, kAdd)));
