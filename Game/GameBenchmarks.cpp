@@ -22,6 +22,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameLogic.h"
 #include "Game/InputHandler.h"
+#include "Game/Score/ScoreSceneTestSupport.h"
 #include "Game/SoundManager.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellView.h"
@@ -92,6 +93,7 @@ namespace
         int frame = 0;
         int finger = 0;
         GameTests::CarScene scene;
+        GameTests::ScoreScene scoreScene;
         Game::GameLogic* logic = nullptr;
 
         GameBench()
@@ -187,6 +189,7 @@ namespace
             logic->sceneLight = light;
             game->AddComponent<Game::InputHandler>();
             scene.Build(true);
+            scoreScene.Build();
             sound->SetActive(true);
             game->SetActive(true);
             Frame();
@@ -216,6 +219,7 @@ namespace
             touches.Add(frame, finger, ScriptedTouches::kUp, kPressX / 2.0F, (kScreenHeight - kPressY) / 2.0F);
             Frame();
             scene.Destroy();
+            scoreScene.Destroy();
             DestroyMade();
             GetDelayedCallManager().ClearAll();
             Frame();
