@@ -53,19 +53,6 @@ namespace
         invocation.Invoke();
     }
 
-    // Null elements read as "".
-    std::vector<std::string> Strings(ScriptingArrayPtr array)
-    {
-        std::vector<std::string> texts;
-        const int count = GetScriptingArraySize(array);
-        for (int i = 0; i < count; ++i)
-        {
-            ScriptingStringPtr element = *static_cast<ScriptingStringPtr*>(scripting_array_element_ptr(array, (uintptr_t)i, sizeof(ScriptingStringPtr)));
-            texts.push_back(ICallString{element}.AsStdString());
-        }
-        return texts;
-    }
-
     // The native kinds the script side passes; any other number names none.
     bool AdKindOf(int kind, AdKind& out)
     {
@@ -140,7 +127,7 @@ static bool Purchases_CUSTOM_IsProductPurchased(ICallString productId) { return 
 static void ShareSheet_CUSTOM_ShareItems(ScriptingArrayPtr items)
 {
     if (items != nullptr)
-        ShareSheetShareItems(Strings(items));
+        ShareSheetShareItems(ScriptingStringArrayToVector(items));
 }
 
 ZUVEV_BINDING(ServiceKits_KitJournal_Write, "ServiceKits.KitJournal::Write", &KitJournal_CUSTOM_Write)
