@@ -11,6 +11,7 @@
 
 #include "EngineScriptingAPI/Audio/AudioSource.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "Game/KitIdentifiers.h"
 
 namespace Game
 {
@@ -58,7 +59,7 @@ namespace Game
         void PlayCoin(int32_t count);
 
         // The preference key of the switch.
-        static constexpr const char* kSoundKey = "SoundSwitch";
+        static constexpr const char* kSoundKey = kSoundSwitchKey;
 
     private:
         static void Play(ZuvevEngine::ObjectRef<ZuvevEngine::AudioSource> source, ZuvevEngine::ObjectRef<ZuvevEngine::AudioClip> clip);

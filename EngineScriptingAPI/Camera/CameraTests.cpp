@@ -7,6 +7,7 @@
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/Texture2DStandIn.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 
 namespace Script = ZuvevEngine;
@@ -238,4 +239,34 @@ TEST_F(CameraWrappers, Render_FiresPreCullPreRenderAndPostRender_InThatOrder)
     Script::Camera::onPostRender = Listen(3);
     eye->Render();
     EXPECT_EQ((std::vector<std::string>{"1:Eye", "2:Eye", "3:Eye"}), CameraTests::s_Heard);
+}
+
+TEST_F(CameraWrappers, Render_FillsItsTargetWithTheBackground_WhichReadPixelsReadsFromTheActiveTexture)
+{
+    Script::Camera* script = ScriptCamera("Capture");
+    RenderTexture& target = MakeRenderTexture(4, 2);
+    script->set_backgroundColor(Script::Color(1.0F, 0.5F, 0.0F, 1.0F));
+    script->set_targetTexture(ScriptFor<Script::RenderTexture>(&target));
+    script->Render();
+    EXPECT_EQ(ColorRGBA32(255, 128, 0, 255).GetPacked(), target.GetPixel(3, 1).GetPacked());
+
+    Script::Texture2D* picture = Vu2Rid::New<Script::Texture2D>(4, 4);
+    const auto pixel = [&](int x, int y) {
+        const std::vector<uint8_t>& pixels = static_cast<::Texture2D*>(picture->GetCachedPtr())->GetImagePixels();
+        const uint8_t* p = &pixels[(size_t)(y * 4 + x) * 4];
+        return ColorRGBA32(p[0], p[1], p[2], p[3]).GetPacked();
+    };
+    picture->SetPixel(0, 3, Script::Color(0.0F, 0.0F, 1.0F, 1.0F));
+    Script::RenderTexture::set_active(ScriptFor<Script::RenderTexture>(&target));
+    // Rows 0 and 1 come from the texture; row 2 lies past its top and reads as zeros; row 3 is not written.
+    picture->ReadPixels(Script::Rect(0.0F, 0.0F, 4.0F, 3.0F), 0, 0);
+    EXPECT_EQ(ColorRGBA32(255, 128, 0, 255).GetPacked(), pixel(0, 0));
+    EXPECT_EQ(ColorRGBA32(255, 128, 0, 255).GetPacked(), pixel(3, 1));
+    EXPECT_EQ(0u, pixel(2, 2));
+    EXPECT_EQ(ColorRGBA32(0, 0, 255, 255).GetPacked(), pixel(0, 3));
+    // The default target (no device) reads as zeros.
+    Script::RenderTexture::set_active(nullptr);
+    picture->ReadPixels(Script::Rect(0.0F, 0.0F, 4.0F, 4.0F), 0, 0);
+    EXPECT_EQ(0u, pixel(0, 0));
+    DestroySingleObject(static_cast<::Texture2D*>(picture->GetCachedPtr()));
 }

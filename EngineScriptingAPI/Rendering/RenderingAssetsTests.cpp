@@ -107,6 +107,12 @@ TEST_F(RenderingAssetWrappers, MaterialProperties_ByNameAndByID_ReachTheSameEngi
     // color and mainTexture are the default shaders' main colour and texture.
     material->set_color(Script::Color(0.25F, 0.5F, 0.75F, 1.0F));
     EXPECT_EQ(ColorRGBAf(0.25F, 0.5F, 0.75F, 1.0F), engine.GetColor(Property("_Color")));
+    // Each colour is kept under its own name (the scenery's two colours).
+    material->SetColor(Vu2Rid::NewString("_TopColor"), Script::Color(1.0F, 0.0F, 0.0F, 1.0F));
+    material->SetColor(Vu2Rid::NewString("_BottomColor"), Script::Color(0.0F, 1.0F, 0.0F, 1.0F));
+    EXPECT_EQ(ColorRGBAf(1.0F, 0.0F, 0.0F, 1.0F), engine.GetColor(Property("_TopColor")));
+    EXPECT_EQ(ColorRGBAf(0.0F, 1.0F, 0.0F, 1.0F), engine.GetColor(Property("_BottomColor")));
+    EXPECT_EQ(ColorRGBAf(0.25F, 0.5F, 0.75F, 1.0F), engine.GetColor(Property("_Color")));
     Script::Texture2D* texture = Track(Vu2Rid::New<Script::Texture2D>(2, 2));
     material->set_mainTexture(texture);
     EXPECT_EQ(&Engine<Texture>(texture), engine.GetTexture(Property("_MainTex")));

@@ -1,5 +1,8 @@
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Utilities/StandInCallLog.h"
 
@@ -7,6 +10,30 @@ namespace
 {
     // By instance ID, so that a destroyed texture is not reached.
     PPtr<RenderTexture> s_Active;
+}
+
+const std::vector<uint8_t>& RenderTexture::GetPixels()
+{
+    const size_t size = (size_t)std::max(m_Width, 0) * (size_t)std::max(m_Height, 0) * 4;
+    if (m_Pixels.size() != size)
+        m_Pixels.assign(size, 0);
+    return m_Pixels;
+}
+
+void RenderTexture::Fill(const ColorRGBA32& color)
+{
+    GetPixels();
+    for (size_t i = 0; i < m_Pixels.size(); i += 4)
+        std::memcpy(&m_Pixels[i], &color.r, 4);
+}
+
+ColorRGBA32 RenderTexture::GetPixel(int x, int y)
+{
+    const std::vector<uint8_t>& pixels = GetPixels();
+    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
+        return ColorRGBA32();
+    const uint8_t* pixel = &pixels[((size_t)y * (size_t)m_Width + (size_t)x) * 4];
+    return ColorRGBA32(pixel[0], pixel[1], pixel[2], pixel[3]);
 }
 
 void RenderTexture::ReleaseAll()

@@ -1,11 +1,15 @@
 #pragma once
 // Stand-in for the render texture (class 84) until the texture code exists:
-// its size and which render target is active. The texture code replaces it
-// here.
+// its size, its RGBA32 pixels (what a render can show without a device) and
+// which render target is active. The texture code replaces it here.
 //
 // Threads: main thread.
 
+#include <cstdint>
+#include <vector>
+
 #include "Runtime/Graphics/TextureStandIn.h"
+#include "Runtime/Math/Color.h"
 
 class RenderTexture : public Texture
 {
@@ -21,6 +25,14 @@ public:
     void SetWidth(int width) { m_Width = width; }
     void SetHeight(int height) { m_Height = height; }
 
+    // The pixels: width x height RGBA32, rows from the bottom, transparent
+    // black until something draws. A change of size clears them.
+    const std::vector<uint8_t>& GetPixels();
+    // Every pixel to the colour (a camera clearing its target).
+    void Fill(const ColorRGBA32& color);
+    // Transparent black outside the texture.
+    ColorRGBA32 GetPixel(int x, int y);
+
     // Makes the texture (null: the default target) the active render target
     // for a mip level, a cubemap face (-1 none) and flags.
     static void SetActive(RenderTexture* texture, int mipLevel, int face, unsigned flags);
@@ -33,4 +45,5 @@ public:
 private:
     int m_Width = 256;
     int m_Height = 256;
+    std::vector<uint8_t> m_Pixels;
 };

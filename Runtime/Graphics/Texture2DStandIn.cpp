@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImagePNG.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
 
 bool Texture2D::s_ScreenReadAllowed = true;
 
@@ -101,14 +102,30 @@ void Texture2D::ReadPixels(int image, int x, int y, int width, int height, int d
     m_LastReadPixels = ReadPixelsRequest{x, y, width, height, destX, destY, flip, computeMipMap};
     if (image != 0 || m_Pixels.empty())
         return;
-    // The back buffer reads as zeros until a device exists.
+    // The active render texture's pixels; the back buffer reads as zeros
+    // until a device exists, and so does any part outside the source.
+    RenderTexture* source = RenderTexture::GetActive();
+    const std::vector<uint8_t>* sourcePixels = source != nullptr ? &source->GetPixels() : nullptr;
+    const long long sourceWidth = source != nullptr ? source->GetWidth() : 0;
+    const long long sourceHeight = source != nullptr ? source->GetHeight() : 0;
     const int x0 = std::max(destX, 0);
     const int y0 = std::max(destY, 0);
     const int x1 = (int)std::min<long long>((long long)destX + std::max(width, 0), m_Width);
     const int y1 = (int)std::min<long long>((long long)destY + std::max(height, 0), m_Height);
     for (int row = y0; row < y1; ++row)
-        if (x0 < x1)
-            std::memset(&m_Pixels[((size_t)row * (size_t)m_Width + (size_t)x0) * 4], 0, (size_t)(x1 - x0) * 4);
+    {
+        const long long offsetY = (long long)row - destY;
+        const long long sourceY = (long long)y + (flip ? (long long)height - 1 - offsetY : offsetY);
+        for (int column = x0; column < x1; ++column)
+        {
+            uint8_t* out = &m_Pixels[((size_t)row * (size_t)m_Width + (size_t)column) * 4];
+            const long long sourceX = (long long)x + ((long long)column - destX);
+            if (sourcePixels != nullptr && sourceX >= 0 && sourceY >= 0 && sourceX < sourceWidth && sourceY < sourceHeight)
+                std::memcpy(out, &(*sourcePixels)[((size_t)sourceY * (size_t)sourceWidth + (size_t)sourceX) * 4], 4);
+            else
+                std::memset(out, 0, 4);
+        }
+    }
 }
 
 bool Texture2D::EncodeToPNG(std::vector<uint8_t>& encoded) const

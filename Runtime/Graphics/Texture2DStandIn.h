@@ -61,7 +61,9 @@ public:
     int GetApplyCount() const { return m_ApplyCount; }
 
     // Copies the rectangle (x, y, width, height) of the current render target
-    // to (destX, destY), clipped to the image; flip reads it upside down.
+    // (the active render texture; the back buffer, without a device, reads as
+    // zeros, as does any part outside the source) to (destX, destY), clipped
+    // to the image; flip reads it upside down.
     void ReadPixels(int image, int x, int y, int width, int height, int destX, int destY, bool flip, bool computeMipMap);
     // What the last ReadPixels asked of the render target, since no device
     // exists to show it otherwise.

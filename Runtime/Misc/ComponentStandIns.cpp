@@ -209,6 +209,8 @@ void Camera::StandaloneRender(int renderFlags, Object*, const std::string&)
 {
     ++m_StandaloneRenderCount;
     m_LastStandaloneRenderFlags = renderFlags;
+    if (RenderTexture* target = m_TargetTexture)
+        target->Fill(ColorRGBA32(m_BackGroundColor));
     Render();
 }
 

@@ -122,8 +122,9 @@ public:
     void ResetProjectionMatrix() { m_ImplicitProjectionMatrix = true; }
     bool IsImplicitProjectionMatrix() const { return m_ImplicitProjectionMatrix; }
 
-    // Renders once outside the player loop (counted: nothing draws yet):
-    // culls, renders and finishes as Render does.
+    // Renders once outside the player loop (counted): with no renderers to
+    // draw, all it shows is its target texture (if any) filled with the
+    // background colour; then it culls, renders and finishes as Render does.
     void StandaloneRender(int renderFlags, Object* replacementShader, const std::string& replacementTag);
     // One culling and drawing pass: the game object gets "OnPreCull", then
     // the script callback Camera.onPreCull runs; "OnPreRender", then

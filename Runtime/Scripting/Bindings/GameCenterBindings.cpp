@@ -18,19 +18,6 @@ namespace
 {
     ScriptingStringPtr NewString(const std::string& text) { return scripting_string_new(text.c_str(), (unsigned)text.size()); }
 
-    // Null elements read as "".
-    std::vector<std::string> Strings(ScriptingArrayPtr array)
-    {
-        std::vector<std::string> texts;
-        const int count = GetScriptingArraySize(array);
-        for (int i = 0; i < count; ++i)
-        {
-            ScriptingStringPtr element = *static_cast<ScriptingStringPtr*>(scripting_array_element_ptr(array, (uintptr_t)i, sizeof(ScriptingStringPtr)));
-            texts.push_back(ICallString{element}.AsStdString());
-        }
-        return texts;
-    }
-
     GameCenter::GcLocalUser& LocalUser() { return GameCenter::GcLocalUser::GetInstance(); }
 
     // A new native request in the script object's first field (a request
@@ -60,7 +47,7 @@ static ScriptingStringPtr GameCenterPlatform_CUSTOM_Internal_UserID() { return N
 static bool GameCenterPlatform_CUSTOM_Internal_Underage() { return LocalUser().GetIsUnderage(); }
 static ScriptingObjectPtr GameCenterPlatform_CUSTOM_Internal_UserImage() { return LocalUser().GetUserImage(); }
 static void GameCenterPlatform_CUSTOM_Internal_LoadFriends() { LocalUser().LoadFriends(); }
-static void GameCenterPlatform_CUSTOM_Internal_LoadUsers(ScriptingArrayPtr userIDs) { LocalUser().LoadUsers(Strings(userIDs)); }
+static void GameCenterPlatform_CUSTOM_Internal_LoadUsers(ScriptingArrayPtr userIDs) { LocalUser().LoadUsers(ScriptingStringArrayToVector(userIDs)); }
 static void GameCenterPlatform_CUSTOM_Internal_LoadAchievementDescriptions() { GameCenter::GcAchievementDescription::LoadAchievementDescriptions(); }
 static void GameCenterPlatform_CUSTOM_Internal_LoadAchievements() { GameCenter::GcAchievement::LoadAchievements(); }
 static void GameCenterPlatform_CUSTOM_Internal_ReportProgress(ICallString id, double progress)
@@ -93,7 +80,7 @@ static void GcLeaderboard_CUSTOM_Internal_LoadScores(LeaderboardArgument self, I
 static void GcLeaderboard_CUSTOM_Internal_LoadScoresWithUsers(LeaderboardArgument self, ICallString category, int timeScope,
                                                               ScriptingArrayPtr userIDs)
 {
-    const std::vector<std::string> players = Strings(userIDs);
+    const std::vector<std::string> players = ScriptingStringArrayToVector(userIDs);
     // A filtered load always asks for the first ten of all players.
     NewNativeLeaderboard(self, &players).LoadScores(category.AsStdString(), 1, 10, 0, timeScope);
 }

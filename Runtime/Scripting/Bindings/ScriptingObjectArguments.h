@@ -13,9 +13,12 @@
 // Threads: those of the calling script code.
 
 #include <cstring>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "Platform/ManagedRuntime/Vu2RidClassDeclaration.h"
+#include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 
 template<class T>
@@ -98,3 +101,16 @@ static_assert(sizeof(ScriptingObjectWithIntPtrField<int>) == sizeof(void*) && st
 template<class T> struct Vu2Rid::ManagedParameter<ReadOnlyScriptingObjectOfType<T>> { static std::string Name() { return std::string(); } };
 template<class T> struct Vu2Rid::ManagedParameter<ScriptingObjectOfType<T>> { static std::string Name() { return std::string(); } };
 template<class T> struct Vu2Rid::ManagedParameter<ScriptingObjectWithIntPtrField<T>> { static std::string Name() { return std::string(); } };
+
+// The texts of a script string array (System.String[]), null elements as "".
+inline std::vector<std::string> ScriptingStringArrayToVector(ScriptingArrayPtr array)
+{
+    std::vector<std::string> texts;
+    const int count = GetScriptingArraySize(array);
+    for (int i = 0; i < count; ++i)
+    {
+        ScriptingStringPtr element = *static_cast<ScriptingStringPtr*>(scripting_array_element_ptr(array, (uintptr_t)i, sizeof(ScriptingStringPtr)));
+        texts.push_back(ICallString{element}.AsStdString());
+    }
+    return texts;
+}

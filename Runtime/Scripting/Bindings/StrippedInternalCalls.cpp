@@ -249,9 +249,22 @@
     X(ZuvevEngine_PlayerPrefs_DeleteAll, "()") \
     X(ZuvevEngine_PlayerPrefs_Save, "()")
 
-// The platform kits' journal and pump.
+// The platform kits: the journal, advertising, analytics, purchases, the share sheet.
 #define ZUVEV_SERVICE_KIT_CALLS(X) \
-    X(ServiceKits_KitJournal_Write, "(System.String,System.String,System.String)")
+    X(ServiceKits_KitJournal_Write, "(System.String,System.String,System.String)") \
+    X(ServiceKits_AdMediation_Start, "(System.String,System.Int32)") \
+    X(ServiceKits_AdMediation_IsAvailable, "(System.Int32)") \
+    X(ServiceKits_AdMediation_Fetch, "(System.Int32)") \
+    X(ServiceKits_AdMediation_Show, "(System.Int32)") \
+    X(ServiceKits_AdMediation_ShowBanner, "(System.String,System.String)") \
+    X(ServiceKits_AdMediation_DestroyBanner, "()") \
+    X(ServiceKits_Analytics_StartSession, "(System.String,System.Boolean)") \
+    X(ServiceKits_Purchases_Init, "()") \
+    X(ServiceKits_Purchases_IsInited, "()") \
+    X(ServiceKits_Purchases_Purchase, "(System.String)") \
+    X(ServiceKits_Purchases_Restore, "()") \
+    X(ServiceKits_Purchases_IsProductPurchased, "(System.String)") \
+    X(ServiceKits_ShareSheet_ShareItems, "(System.String[])")
 
 // Notifications, the on-screen keyboard and downloads.
 #define ZUVEV_NOTIFICATION_KEYBOARD_DOWNLOAD_CALLS(X) \
