@@ -51,6 +51,11 @@ namespace
             RegisterTestImageOnce(ServiceKits::RegisterServiceKitsAssembly);
             RegisterTestImageOnce(RegisterAdTestImage);
             OverTheEngine::SetUp();
+            // The kit started, as the game starts it before any ad state can
+            // arrive; that also puts the replies' way into the script side in
+            // place, so a test that fires states by hand does not depend on
+            // an earlier test having made a call.
+            HeyzapAds::Start(Vu2Rid::NewString("publisher"), 0);
             Reset();
         }
         void TearDown() override
