@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Game/Road/LevelSection.h"
+#include "UIFramework/MadeGameObjects.h"
 #include "Game/GameTags.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
@@ -30,7 +31,7 @@
 
 namespace GameTests
 {
-    class RoadScene
+    class RoadScene : protected UIFrameworkTest::MadeGameObjects
     {
     public:
         static constexpr int kTemplates = 3;
@@ -196,42 +197,11 @@ namespace GameTests
             return bumper;
         }
 
-        // A new root game object (destroyed with the scene), or a child of parent.
-        ZuvevEngine::GameObject* Make(const char* name, ZuvevEngine::GameObject* parent = nullptr)
-        {
-            ZuvevEngine::GameObject* made = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString(name));
-            if (parent != nullptr)
-                made->get_transform()->SetParent(parent->get_transform(), false);
-            else
-                m_Made.push_back(made->GetInstanceID());
-            return made;
-        }
-        template<class T>
-        T* MakeWith(const char* name, ZuvevEngine::GameObject* parent = nullptr)
-        {
-            T* component = Make(name, parent)->AddComponent<T>();
-            if (component == nullptr)
-            {
-                fprintf(stderr, "the road's scene cannot be built: %s\n", name);
-                abort();
-            }
-            return component;
-        }
-
         Game::LevelSectionManager* m_Manager = nullptr;
         ZuvevEngine::GameObject* m_StartTemplate = nullptr;
         ZuvevEngine::GameObject* m_Templates[kTemplates] = {};
 
     private:
-        void DestroyMade()
-        {
-            for (int id : m_Made)
-                if (::Object* object = ::Object::IDToPointer(id))
-                    DestroyObjectHighLevel(object, true);
-            m_Made.clear();
-        }
-
-        std::vector<int> m_Made;
 
         void AddObstacle(Game::LevelSection* section, Obstacle obstacle, float length)
         {

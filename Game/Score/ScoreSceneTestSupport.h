@@ -25,10 +25,11 @@
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "UIFramework/MadeGameObjects.h"
 
 namespace GameTests
 {
-    class ScoreScene
+    class ScoreScene : protected UIFrameworkTest::MadeGameObjects
     {
     public:
         static constexpr float kCollectClipLength = 0.1F;
@@ -85,9 +86,7 @@ namespace GameTests
 
         void Destroy()
         {
-            for (int id : m_Made)
-                if (::Object* object = ::Object::IDToPointer(id))
-                    DestroyObjectHighLevel(object, true);
+            DestroyMade();
             *this = ScoreScene();
         }
 
@@ -123,15 +122,6 @@ namespace GameTests
         ZuvevEngine::RectTransform* m_StripRect = nullptr;
 
     private:
-        ZuvevEngine::GameObject* Make(const char* name, ZuvevEngine::GameObject* parent = nullptr)
-        {
-            auto* made = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString(name));
-            if (parent != nullptr)
-                made->get_transform()->SetParent(parent->get_transform(), false);
-            else
-                m_Made.push_back(made->GetInstanceID());
-            return made;
-        }
         ZuvevEngine::GameObject* MakeInactive(const char* name)
         {
             ZuvevEngine::GameObject* made = Make(name);
@@ -163,7 +153,6 @@ namespace GameTests
             return *clip;
         }
 
-        std::vector<int> m_Made;
         std::vector<ZuvevEngine::GameObject*> m_Inactive;
     };
 }
