@@ -197,6 +197,20 @@ namespace GameTests
             return bumper;
         }
 
+        // A component on a new object; the scene cannot go on without it, and
+        // the benchmarks that build it run without a test framework.
+        template<class T>
+        T* MakeWith(const char* name, ZuvevEngine::GameObject* parent = nullptr)
+        {
+            T* component = Make(name, parent)->AddComponent<T>();
+            if (component == nullptr)
+            {
+                fprintf(stderr, "the road's scene cannot be built: %s\n", name);
+                abort();
+            }
+            return component;
+        }
+
         Game::LevelSectionManager* m_Manager = nullptr;
         ZuvevEngine::GameObject* m_StartTemplate = nullptr;
         ZuvevEngine::GameObject* m_Templates[kTemplates] = {};
