@@ -89,13 +89,21 @@ namespace GameTests
         for (int gameOver = 1; gameOver <= 10; ++gameOver)
         {
             const int before = AdShownCount(kAdInterstitial);
+            Game::RecordHooks(true);
             PlayAndEnd();
+            // The request to show comes first, and the fan-out follows in the same call.
+            const std::vector<std::string>& hooks = Game::RecordedHooks();
+            const auto shown = std::find(hooks.begin(), hooks.end(), "AdsManager.ShowInterstitalAd");
+            if (shown != hooks.end())
+                EXPECT_TRUE(shown + 1 != hooks.end() && shown[1] == "GameLogic.DoGameOver") << gameOver;
+            EXPECT_EQ(AdShownCount(kAdInterstitial) != before, shown != hooks.end()) << gameOver;
             if (AdShownCount(kAdInterstitial) != before)
                 shownAfter += std::to_string(gameOver) + " ";
             // The game-over fan-out and its saving run whether an ad showed or not.
             EXPECT_EQ(gameOver, m_ScoreScene.m_Score->gamesPlayed) << gameOver;
         }
         EXPECT_EQ("5 10 ", shownAfter);
+        Game::RecordHooks(false);
     }
 
     TEST_F(AdsTest, ACompletedVideo_RestartsTheCount_AndPaysTwentyCoins_WhileAnIncompleteOnePaysNothing)
