@@ -3,6 +3,7 @@
 #include "EngineScriptingAPI/Screen.h"
 #include "EngineScriptingAPI/Time.h"
 #include "Game/KitIdentifiers.h"
+#include "Game/Score/GameServiceIds.h"
 #include "Game/Score/ScoreManager.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
@@ -278,5 +279,57 @@ namespace GameTests
             EXPECT_EQ(c.noAds, m_Ads->noAds) << what;
             EXPECT_EQ(c.noAds ? 1 : 0, StoredNoAds()) << what;
         }
+    }
+}
+
+namespace GameTests
+{
+    // The rewarded video's two listeners, state by state: the coins, the
+    // count, the time scale (paused by the ad), portrait, and the prefetch.
+    TEST_F(AdsTest, VideoListeners_ReactToEachStateAsTheirOfferAsks)
+    {
+        struct Case
+        {
+            bool fromShop;
+            const char* state;
+            bool paid, countRestarts, timeScaleRestored, portrait, prefetched;
+        };
+        const Case cases[] = {
+            {false, "incentivized_result_complete", true, true, false, true, true},
+            {false, "incentivized_result_incomplete", false, false, true, true, true},
+            {false, "hide", false, false, true, true, true},
+            {false, "show", false, false, false, false, false},
+            {true, "incentivized_result_complete", true, true, false, true, true},
+            {true, "incentivized_result_incomplete", false, false, false, true, true},
+            {true, "hide", false, false, false, true, true},
+            {true, "show", false, false, false, false, false},
+        };
+        Start();
+        SetAdFetchDelay(kAdIncentivized, -1);
+        for (const Case& c : cases)
+        {
+            const std::string what = std::string(c.fromShop ? "shop " : "panel ") + c.state;
+            SetAdAvailable(kAdIncentivized, false);
+            if (c.fromShop)
+                m_Ads->ShowVideoAdForCoinsFromShop();
+            else
+                m_Ads->ShowVideoAdForCoinsFromGameOver();
+            m_Ads->gameOverCount = 3;
+            ZuvevEngine::Time::set_timeScale(0.0F);
+            GetScreenManager().RequestOrientation(int(ZuvevEngine::ScreenOrientation::LandscapeLeft));
+            const int coins = m_ScoreScene.m_Score->coins;
+            const int fetches = AdFetchCount(kAdIncentivized);
+            FireAdState(kAdIncentivized, c.state, kAdDefaultTag);
+            PumpKitReplies();
+            EXPECT_EQ(c.paid ? Game::ScoreManager::kVideoCoins : 0, m_ScoreScene.m_Score->coins - coins) << what;
+            EXPECT_EQ(c.countRestarts ? 0 : 3, m_Ads->gameOverCount) << what;
+            EXPECT_EQ(c.timeScaleRestored ? m_Logic->timeScale : 0.0F, GetTimeManager().GetTimeScale()) << what;
+            EXPECT_EQ(int(c.portrait ? ZuvevEngine::ScreenOrientation::Portrait : ZuvevEngine::ScreenOrientation::LandscapeLeft),
+                      GetScreenManager().GetRequestedOrientation())
+                << what;
+            EXPECT_EQ(c.prefetched ? 1 : 0, AdFetchCount(kAdIncentivized) - fetches) << what;
+        }
+        // The paid coins are stored at once.
+        EXPECT_EQ(2 * Game::ScoreManager::kVideoCoins, CryptoPlayerPrefs::GetInt(Vu2Rid::NewString(Game::PreferenceKeys::kCoins), 0));
     }
 }
