@@ -1,5 +1,6 @@
 #include "Game/GameAssembly.h"
 
+#include "Game/Ads/AdsManager.h"
 #include "Game/BonusWord/WordBonusManager.h"
 #include "Game/CarAndCameraRegistration.h"
 #include "Game/GameLogic.h"
@@ -23,6 +24,7 @@ namespace Game
         RegisterScoreClasses(image, "");
         RegisterBonusWordClasses(image, "");
         RegisterRoadClasses(image, "");
+        RegisterAdsClasses(image, "");
     }
 
     void QueueRegistration()

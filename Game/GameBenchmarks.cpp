@@ -18,6 +18,7 @@
 #include "EngineScriptingAPI/Rendering/Light.h"
 #include "EngineScriptingAPI/UI/Canvas.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+#include "Game/Ads/AdsTestSupport.h"
 #include "Game/CarSceneTestSupport.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameLogic.h"
@@ -188,6 +189,7 @@ namespace
             logic->carStartPoint = start;
             logic->sceneLight = light;
             game->AddComponent<Game::InputHandler>();
+            game->AddComponent<Game::AdsManager>();
             scene.Build(true);
             scoreScene.Build();
             sound->SetActive(true);
@@ -222,6 +224,8 @@ namespace
             scoreScene.Destroy();
             DestroyMade();
             GetDelayedCallManager().ClearAll();
+            GameTests::ResetAdKits();
+            ClearKitJournal();
             Frame();
         }
     };

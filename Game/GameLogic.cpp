@@ -5,6 +5,7 @@
 #include "EngineScriptingAPI/QualitySettings.h"
 #include "EngineScriptingAPI/Screen.h"
 #include "EngineScriptingAPI/Time.h"
+#include "Game/Ads/AdsManager.h"
 #include "Game/BonusWord/WordBonusManager.h"
 #include "Game/Camera/GameCamera.h"
 #include "Game/Camera/SceneryCycle.h"
@@ -105,7 +106,7 @@ namespace Game
         ApplyTimeScale(timeScaleMenu);
         // ScreenshotManager.OnGameInit
         WordBonusManager::instance->OnGameInit();
-        // AdsManager.OnGameInit
+        AdsManager::instance->OnGameInit();
         FXExplosion::instance->OnGameInit();
         ForegroundCycle::instance->OnGameInit();
         BackgroundCycle::instance->OnGameInit();
@@ -126,7 +127,7 @@ namespace Game
         WordBonusManager::instance->OnGameStart();
         SoundManager::instance->PlayGameStart();
         ScoreManager::instance->OnGameStart();
-        // AdsManager.OnGameStart
+        AdsManager::instance->OnGameStart();
         ForegroundCycle::instance->OnGameStart();
         BackgroundCycle::instance->OnGameStart();
         if (LevelSectionManager::instance)
@@ -145,23 +146,23 @@ namespace Game
         NoteHook("GameLogic.GameOver");
         ApplyTimeScale(timeScaleGameOver);
         gameState = kGameStateGameOver;
-        // AdsManager.WillShowInterstialAd chooses ShowInterstitialAd when an
-        // interstitial is due (the question also counts this run's end).
-        System::String* chosen = Vu2Rid::NewString("DoGameOver");
+        // The question also counts this run's end.
+        System::String* chosen = Vu2Rid::NewString(AdsManager::instance->WillShowInterstialAd() ? "ShowInterstitialAd" : "DoGameOver");
         CancelInvoke(chosen);
         Invoke(chosen, kGameOverDelay);
     }
 
     void GameLogic::ShowInterstitialAd()
     {
-        // AdsManager.ShowInterstitalAd; the game-over display is prepared beneath it.
+        // The game-over display is prepared beneath the advertisement.
+        AdsManager::instance->ShowInterstitalAd();
         DoGameOver();
     }
 
     void GameLogic::DoGameOver()
     {
         NoteHook("GameLogic.DoGameOver");
-        // AdsManager.OnGameOver
+        AdsManager::instance->OnGameOver();
         WordBonusManager::instance->OnGameOver();
         ScoreManager::instance->OnGameOver();
         Car::instance->OnGameOver();

@@ -28,6 +28,7 @@
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+#include "Game/Ads/AdsTestSupport.h"
 #include "Game/CarSceneTestSupport.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameHookLog.h"
@@ -97,6 +98,7 @@ namespace GameTests
             SetUpHeadlessInput(MakeManager<InputManager>(ManagerContext::kInputManager));
             SetStandardUserDefaults(&m_Prefs);
             ClearKitJournal();
+            ResetAdKits();
             SetSystemLanguage("en");
             iphone::ResetDeviceInfoCaches();
             Game::RecordHooks(false);
@@ -108,6 +110,7 @@ namespace GameTests
             TearDownHeadlessInput();
             SetStandardUserDefaults(nullptr);
             ClearKitJournal();
+            ResetAdKits();
             SetSystemLanguageFromEnvironment();
             iphone::ResetDeviceInfoCaches();
             systeminfo::SetRuntimePlatformForTests(-1);
@@ -157,6 +160,7 @@ namespace GameTests
             m_Logic->carStartPoint = m_CarStart;
             m_Logic->sceneLight = m_Light;
             m_Handler = game->AddComponent<Game::InputHandler>();
+            m_Ads = game->AddComponent<Game::AdsManager>();
             m_CarScene.Build();
             m_ScoreScene.Build();
             BuildGameComponents();
@@ -253,6 +257,7 @@ namespace GameTests
         Game::SoundManager* m_Sound = nullptr;
         Game::GameLogic* m_Logic = nullptr;
         Game::InputHandler* m_Handler = nullptr;
+        Game::AdsManager* m_Ads = nullptr;
 
     private:
         template<class T>
