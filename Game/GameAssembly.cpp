@@ -6,6 +6,8 @@
 #include "Game/InputHandler.h"
 #include "Game/Road/LevelSection.h"
 #include "Game/Score/ScoreManager.h"
+#include "Game/Shop/ShopManager.h"
+#include "Game/Shop/ThemeManager.h"
 #include "Game/SoundManager.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "ServiceKits/ServiceKitsAssembly.h"
@@ -23,6 +25,8 @@ namespace Game
         RegisterScoreClasses(image, "");
         RegisterBonusWordClasses(image, "");
         RegisterRoadClasses(image, "");
+        RegisterShopClasses(image, "");
+        RegisterThemeClasses(image, "");
     }
 
     void QueueRegistration()
