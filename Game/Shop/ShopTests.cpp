@@ -1,0 +1,225 @@
+#include <string>
+#include <vector>
+
+#include "EngineScriptingAPI/Math/Random.h"
+#include "Game/Score/GameServiceIds.h"
+#include "Game/Score/ScoreTestSupport.h"
+#include "Game/Shop/ShopManager.h"
+#include "Game/Shop/ThemeManager.h"
+#include "Runtime/Math/Random/Rand.h"
+#include "Runtime/Misc/ComponentStandIns.h"
+
+namespace GameTests
+{
+    namespace Keys = Game::PreferenceKeys;
+    namespace Ids = Game::GameServiceIds;
+
+    class ShopTests : public ScoreTest
+    {
+    protected:
+        Game::ShopManager& Shop() { return *m_ScoreScene.m_Shop; }
+        Game::ThemeManager& Themes() { return *m_ScoreScene.m_Themes; }
+
+        // "s" for selected, "-" for unlocked, "L" for locked, per design.
+        template<class List>
+        static std::string States(const List& list)
+        {
+            std::string states;
+            for (uintptr_t i = 0; i < list.Length(); ++i)
+                states += list[i]->selected ? (list[i]->locked ? '!' : 's') : (list[i]->locked ? 'L' : '-');
+            return states;
+        }
+        std::string CarStates() { return States(Shop().carThemes); }
+        std::string EggStates() { return States(Shop().eggThemes); }
+
+        int ErrorPlays() { return Plays(m_Sound->clipError); }
+        int UnlockPlays() { return Plays(m_Sound->clipUnlock); }
+        int Plays(ZuvevEngine::ObjectRef<ZuvevEngine::AudioClip> clip)
+        {
+            AudioSource& source = NativeSource(m_Sound->audioSource1);
+            return (AudioClip*)source.m_Clip == NativeClip(clip) ? source.m_PlayCount : 0;
+        }
+        static std::string CarFlag(int i) { return Keys::kCarUnlockedPrefix + std::to_string(i); }
+        static std::string EggFlag(int i) { return Keys::kEggUnlockedPrefix + std::to_string(i); }
+        static int StoredValue(const std::string& key) { return ScoreTest::StoredValue(key.c_str()); }
+    };
+
+    TEST_F(ShopTests, AFirstStart_HasDesignZeroOfEachListSelectedAndUnlocked_TheOthersLockedAtTheirPrice)
+    {
+        StartGame();
+        EXPECT_EQ("sLL", CarStates());
+        EXPECT_EQ("sL", EggStates());
+        for (uintptr_t i = 1; i < Shop().carThemes.Length(); ++i)
+            EXPECT_EQ(200, Shop().carThemes[i]->price);
+        EXPECT_EQ(200, Shop().eggThemes[1]->price);
+        EXPECT_EQ(0, Shop().selectedCar);
+        EXPECT_EQ(0, Shop().selectedEgg);
+    }
+
+    // Only a stored 1 unlocks; a stored selection outside its list, or naming
+    // a design never paid for, falls back to design 0.
+    TEST_F(ShopTests, StoredProgress_OnlyAFlagOfOneUnlocks_ASelectionOutOfRangeOrLockedFallsBackToDesignZero)
+    {
+        struct Case
+        {
+            const char* what;
+            int flag1, flag2, selectedCar;
+            std::string cars;
+        };
+        const Case cases[] = {
+            {"flags 1 and a selection of an unlocked design", 1, 1, 2, "--s"},
+            {"a flag other than 1 reads as locked", 2, 0, 0, "sLL"},
+            {"a selection past the list", 1, 0, 7, "s-L"},
+            {"a negative selection", 0, 1, -1, "sL-"},
+            {"a selection of a locked design", 0, 0, 2, "sLL"},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            Stored(CarFlag(1).c_str(), c.flag1);
+            Stored(CarFlag(2).c_str(), c.flag2);
+            Stored(Keys::kSelectedCar, c.selectedCar);
+            StartGame();
+            EXPECT_EQ(c.cars, CarStates());
+            EXPECT_EQ(int(c.cars.find('s')), Shop().selectedCar);
+            DestroyMade();
+        }
+    }
+
+    TEST_F(ShopTests, Buying_APriceEqualToTheBalanceBuysAndLeavesZero_StoresTheFlagAsOneAndTheSelection)
+    {
+        Stored(Keys::kCoins, 200);
+        StartGame();
+        ClearKitJournal();
+        Shop().SelectCar(2);
+        EXPECT_EQ(0, Score().coins);
+        EXPECT_EQ("-Ls", CarStates());
+        EXPECT_EQ(1, UnlockPlays());
+        EXPECT_EQ((std::vector<std::string>{"SetInt(Coins,0)", "Save()", "SetInt(" + CarFlag(2) + ",1)", "Save()", "SetInt(SelectedEgg,0)",
+                                            "SetInt(SelectedCar,2)"}),
+                  KitJournalCalls("CryptoPlayerPrefs"));
+        // The two-tone design shows the car's two-tone part, and the next run's car its decal.
+        EXPECT_TRUE(Shop().carTwoTonePart->get_activeSelf());
+        m_Logic->GameInit();
+        EXPECT_TRUE(m_CarScene.m_Car->carDecal->get_activeSelf());
+
+        // Bought stays bought: selecting design 0 and design 2 again costs nothing.
+        Shop().SelectCar(0);
+        EXPECT_FALSE(Shop().carTwoTonePart->get_activeSelf());
+        Shop().SelectCar(2);
+        EXPECT_EQ(0, Score().coins);
+        DestroyMade();
+        StartGame();
+        EXPECT_EQ("-Ls", CarStates());
+    }
+
+    TEST_F(ShopTests, Buying_APriceAboveTheBalance_PlaysTheErrorSoundAndChangesNothing)
+    {
+        Stored(Keys::kCoins, 199);
+        StartGame();
+        ClearKitJournal();
+        Shop().SelectEgg(1);
+        EXPECT_EQ(1, ErrorPlays());
+        EXPECT_EQ(199, Score().coins);
+        EXPECT_EQ("sL", EggStates());
+        EXPECT_EQ(0, Shop().selectedEgg);
+        EXPECT_TRUE(KitJournalCalls("CryptoPlayerPrefs").empty());
+        EXPECT_TRUE(Shop().eggDesign0->get_activeSelf());
+    }
+
+    TEST_F(ShopTests, AnEggOfDesignOne_ShowsItsShellInTheShopAndOnTheNextRunsEgg)
+    {
+        Stored(Keys::kCoins, 500);
+        StartGame();
+        Shop().SelectEgg(1);
+        EXPECT_EQ(300, Score().coins);
+        EXPECT_EQ(1, StoredValue(EggFlag(1)));
+        EXPECT_FALSE(Shop().eggDesign0->get_activeSelf());
+        EXPECT_TRUE(Shop().eggDesign1->get_activeSelf());
+        m_Logic->GameInit();
+        EXPECT_TRUE(m_CarScene.m_Car->egg->shellSpecial->get_activeSelf());
+    }
+
+    // Re-selecting the selected design keeps it selected and stores the selection again.
+    TEST_F(ShopTests, ClickingTheSelectedDesign_ReselectsItAndStoresTheSelectionAgain)
+    {
+        StartGame();
+        ClearKitJournal();
+        Shop().SelectCar(0);
+        EXPECT_EQ("sLL", CarStates());
+        EXPECT_EQ((std::vector<std::string>{"SetInt(SelectedEgg,0)", "SetInt(SelectedCar,0)"}), KitJournalCalls("CryptoPlayerPrefs"));
+    }
+
+    // The all-cars achievement comes with the last locked car, only while connected.
+    TEST_F(ShopTests, BuyingTheLastLockedCar_UnlocksAllCars_OnlyWhileConnected)
+    {
+        for (const bool connected : {true, false})
+        {
+            SCOPED_TRACE(connected ? "connected" : "signed out");
+            ::GameCenter::SetScriptedGameService(Service(connected));
+            Stored(Keys::kCoins, 1000);
+            for (int i = 1; i <= 2; ++i)
+            {
+                Stored(CarFlag(i).c_str(), 0);
+                Stored(EggFlag(i).c_str(), 0);
+            }
+            StartGame();
+            Shop().SelectCar(1);
+            EXPECT_TRUE(Sent().empty()) << "design 2 is still locked";
+            Shop().SelectCar(2);
+            EXPECT_EQ(connected ? std::vector<std::string>{Unlocked(Ids::kAllCars)} : std::vector<std::string>{}, Sent());
+            Shop().SelectEgg(1);
+            const std::vector<std::string> both = {Unlocked(Ids::kAllCars), Unlocked(Ids::kAllEggs)};
+            EXPECT_EQ(connected ? both : std::vector<std::string>{}, Sent());
+            DestroyMade();
+            ResetService();
+        }
+    }
+
+    // First theme 0; then theme 1 exactly when the seeded generator's draw is
+    // at most 0.5; a fixed theme never changes.
+    TEST_F(ShopTests, ChangeTheme_FirstGivesThemeZero_ThenOneExactlyWhenTheDrawIsAtMostAHalf_AFixedThemeNeverChanges)
+    {
+        StartGame();
+        Themes().fixedTheme = false;
+        Themes().Awake();
+        EXPECT_EQ(1, Themes().themeIndex) << "before the first choice";
+        bool seen[2] = {false, false};
+        for (uint32_t seed = 1; seed <= 12; ++seed)
+        {
+            GetScriptingRand().Seed(seed);
+            const float draw = ZuvevEngine::Random::Range(0.0F, 1.0F);
+            GetScriptingRand().Seed(seed);
+            Themes().ChangeTheme();
+            const int expected = seed == 1 ? 0 : draw <= 0.5F ? 1 : 0;
+            EXPECT_EQ(expected, Themes().themeIndex) << "seed " << seed << ", draw " << draw;
+            if (seed > 1)
+                seen[expected] = true;
+        }
+        EXPECT_TRUE(seen[0] && seen[1]) << "the seeds give both themes";
+
+        Themes().fixedTheme = true;
+        const int fixedIndex = Themes().themeIndex;
+        for (int i = 0; i < 5; ++i)
+            Themes().ChangeTheme();
+        EXPECT_EQ(fixedIndex, Themes().themeIndex);
+    }
+
+    // The theme's colours reach the camera and the scenery's variants.
+    TEST_F(ShopTests, ChangeTheme_ColoursTheCameraAndShowsTheScenerysVariant)
+    {
+        StartGame();
+        for (const int index : {1, 0})
+        {
+            SCOPED_TRACE(index);
+            Themes().themeIndex = index;
+            Themes().ChangeTheme();
+            const ZuvevEngine::Color expected = index == 0 ? ScoreScene::kTheme0Background : ScoreScene::kTheme1Background;
+            const ColorRGBAf& background = NativeOf<::Camera>(m_CarScene.m_Rig->cam.Get()).GetBackgroundColor();
+            EXPECT_FLOAT_EQ(expected.r, background.r);
+            EXPECT_FLOAT_EQ(expected.b, background.b);
+            for (uintptr_t i = 0; i < m_CarScene.m_Background->themeObjects1.Length(); ++i)
+                EXPECT_EQ(index == 1, m_CarScene.m_Background->themeObjects1[i]->get_activeSelf());
+        }
+    }
+}
