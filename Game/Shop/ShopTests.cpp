@@ -7,6 +7,8 @@
 #include "Game/Shop/ShopManager.h"
 #include "Game/Shop/ThemeManager.h"
 #include "Runtime/Math/Random/Rand.h"
+#include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
+#include "Runtime/Shaders/MaterialStandIn.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 
 namespace GameTests
@@ -221,5 +223,91 @@ namespace GameTests
             for (uintptr_t i = 0; i < m_CarScene.m_Background->themeObjects1.Length(); ++i)
                 EXPECT_EQ(index == 1, m_CarScene.m_Background->themeObjects1[i]->get_activeSelf());
         }
+    }
+}
+
+namespace GameTests
+{
+    // The theme's and the selected designs' colours on real materials and particles.
+    class ShopColourTests : public ShopTests
+    {
+    protected:
+        void SetUp() override
+        {
+            RegisterMaterialStandIn();
+            ShopTests::SetUp();
+        }
+        void TearDown() override
+        {
+            for (int id : m_Materials)
+                if (::Object* object = ::Object::IDToPointer(id))
+                    DestroySingleObject(object);
+            ShopTests::TearDown();
+        }
+        ZuvevEngine::ObjectRef<ZuvevEngine::Material> MakeMaterial()
+        {
+            Zuvev::Material* material = CreateObjectFromCode<Zuvev::Material>();
+            m_Materials.push_back(material->GetInstanceID());
+            return reinterpret_cast<ZuvevEngine::Material*>(Scripting::ScriptingWrapperFor(material));
+        }
+        static ColorRGBAf Get(ZuvevEngine::ObjectRef<ZuvevEngine::Material> material, const char* property)
+        {
+            return NativeOf<Zuvev::Material>(material.Get()).GetColor(DadedoRoz::FastPropertyName(property));
+        }
+        static void ExpectColor(ZuvevEngine::Color expected, ColorRGBAf actual, const char* what)
+        {
+            EXPECT_FLOAT_EQ(expected.r, actual.r) << what;
+            EXPECT_FLOAT_EQ(expected.g, actual.g) << what;
+            EXPECT_FLOAT_EQ(expected.b, actual.b) << what;
+            EXPECT_FLOAT_EQ(expected.a, actual.a) << what;
+        }
+
+        std::vector<int> m_Materials;
+    };
+
+    TEST_F(ShopColourTests, ChangeTheme_ColoursTheParticlesTheSceneryMaterial_AndTheSelectedDesignsMaterials)
+    {
+        Stored(Keys::kCoins, 1000);
+        StartGame();
+        Game::ThemeManager& themes = Themes();
+        ZuvevEngine::ObjectRef<ZuvevEngine::Material>* materials[] = {
+            &themes.sceneryMaterial, &themes.eggMaterial1, &themes.eggMaterial2, &themes.eggMaterial3, &themes.carMaterial1,
+            &themes.carMaterial2,    &themes.carMaterial3, &themes.carMaterial4, &themes.carMaterial5};
+        for (auto* material : materials)
+            *material = MakeMaterial();
+        themes.particles = Make("ThemeParticles")->AddComponent<ZuvevEngine::ParticleSystem>();
+        themes.theme1->sceneryColor1 = ZuvevEngine::Color(0.1F, 0.0F, 0.0F, 1.0F);
+        themes.theme1->sceneryColor2 = ZuvevEngine::Color(0.0F, 0.2F, 0.0F, 1.0F);
+        themes.theme1->particleStartColor = ZuvevEngine::Color(0.0F, 0.0F, 0.3F, 0.5F);
+        Game::CarTheme& car = *Shop().carThemes[1];
+        car.color1 = ZuvevEngine::Color(0.11F, 0.0F, 0.0F, 1.0F);
+        car.color2 = ZuvevEngine::Color(0.12F, 0.0F, 0.0F, 1.0F);
+        car.color3 = ZuvevEngine::Color(0.13F, 0.0F, 0.0F, 1.0F);
+        car.color4 = ZuvevEngine::Color(0.14F, 0.0F, 0.0F, 1.0F);
+        car.color5 = ZuvevEngine::Color(0.15F, 0.0F, 0.0F, 1.0F);
+        Game::EggTheme& egg = *Shop().eggThemes[1];
+        egg.colorA = ZuvevEngine::Color(0.21F, 0.0F, 0.0F, 1.0F);
+        egg.colorB = ZuvevEngine::Color(0.22F, 0.0F, 0.0F, 1.0F);
+        egg.colorC = ZuvevEngine::Color(0.23F, 0.0F, 0.0F, 1.0F);
+        Shop().SelectCar(1);
+        Shop().SelectEgg(1);
+        // Selecting already colours the materials.
+        ExpectColor(car.color3, Get(themes.carMaterial3, "_Color"), "car material 3 at selection");
+
+        for (auto* material : materials)
+            NativeOf<Zuvev::Material>(material->Get()).SetColor(DadedoRoz::FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
+        themes.themeIndex = 1;
+        themes.ChangeTheme();
+        ExpectColor(themes.theme1->particleStartColor, ColorRGBAf(NativeOf<::ParticleSystem>(themes.particles.Get()).m_StartColor), "particles");
+        ExpectColor(themes.theme1->sceneryColor1, Get(themes.sceneryMaterial, Game::ThemeManager::kSceneryColor1Property), "scenery 1");
+        ExpectColor(themes.theme1->sceneryColor2, Get(themes.sceneryMaterial, Game::ThemeManager::kSceneryColor2Property), "scenery 2");
+        const ZuvevEngine::Color carColors[] = {car.color1, car.color2, car.color3, car.color4, car.color5};
+        ZuvevEngine::ObjectRef<ZuvevEngine::Material>* carMaterials[] = {&themes.carMaterial1, &themes.carMaterial2, &themes.carMaterial3,
+                                                                         &themes.carMaterial4, &themes.carMaterial5};
+        for (int i = 0; i < 5; ++i)
+            ExpectColor(carColors[i], Get(*carMaterials[i], "_Color"), ("car material " + std::to_string(i + 1)).c_str());
+        ExpectColor(egg.colorA, Get(themes.eggMaterial1, "_Color"), "egg material 1");
+        ExpectColor(egg.colorA, Get(themes.eggMaterial2, "_Color"), "egg material 2");
+        ExpectColor(egg.colorB, Get(themes.eggMaterial3, "_Color"), "egg material 3");
     }
 }
