@@ -11,7 +11,12 @@
 #include "EngineScriptingAPI/Animation/Animation.h"
 #include "EngineScriptingAPI/Math/Color.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
+#include "EngineScriptingAPI/Camera/Camera.h"
+#include "EngineScriptingAPI/Math/Vector3.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "EngineScriptingAPI/Objects/RectTransform.h"
+#include "UIFramework/Graphics/Graphic.h"
+#include "UIFramework/Text/Text.h"
 
 namespace Game
 {
@@ -51,18 +56,61 @@ namespace Game
         void Ctor();
     };
 
+    // One cell of the shop's grid (on the cell prefab).
+    class ShopItem : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(ShopItem, ZuvevEngine::MonoBehaviour)
+    public:
+        // 0 plain egg, 1 one-colour car, 2 egg of design 1, 3 two-tone car.
+        int32_t type;
+        // The position in its list.
+        int32_t index;
+        ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> selectionFrame;
+        ZuvevEngine::ObjectRef<ZuvevEngine::UI::Graphic> eggImage;
+        ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> eggImageObject;
+        ZuvevEngine::ObjectRef<ZuvevEngine::UI::Graphic> egg1Image;
+        ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> egg1ImageObject;
+        ZuvevEngine::ObjectRef<ZuvevEngine::UI::Graphic> carImage;
+        ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> carImageObject;
+        ZuvevEngine::ObjectRef<ZuvevEngine::UI::Graphic> car2Image;
+        ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> car2ImageObject;
+        ZuvevEngine::ObjectRef<ZuvevEngine::UI::Text> priceLabel;
+        ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> priceGroup;
+
+        // Shows and colours the image of its type, then the price (locked) or the frame.
+        void Init(int32_t cellType, int32_t cellIndex, bool locked, int32_t price, bool selected, ZuvevEngine::Color color1,
+                  ZuvevEngine::Color color2);
+        void UnlockNow(bool selected);
+        void Select();
+        void Unselect();
+        // The cell's button: the button sound, then the shop's selection.
+        void OnClick();
+    };
+
     class ShopManager : public ZuvevEngine::MonoBehaviour
     {
         VU2RID_CLASS(ShopManager, ZuvevEngine::MonoBehaviour)
     public:
         static ZuvevEngine::ObjectRef<ShopManager> instance;
 
+        bool shown;
         ZuvevEngine::ObjectRef<ZuvevEngine::Animation> eggPreviewAnimation;
         ZuvevEngine::ObjectRef<ZuvevEngine::Animation> carPreviewAnimation;
+        // Which list the grid holds (true until the first list is built).
+        bool eggListShown;
         int32_t selectedEgg;
         int32_t selectedCar;
         Vu2Rid::ArrayOf<EggTheme*> eggThemes;
         Vu2Rid::ArrayOf<CarTheme*> carThemes;
+        Vu2Rid::ArrayOf<ShopItem*> cells;
+        ZuvevEngine::Vector3 lastCellPosition;
+        ZuvevEngine::ObjectRef<ZuvevEngine::RectTransform> gridContent;
+        ZuvevEngine::ObjectRef<ShopItem> cellPrefab;
+        ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> shopRoot;
+        ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> theme0Object;
+        ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> theme1Object;
+        ZuvevEngine::ObjectRef<ZuvevEngine::Camera> previewCamera;
+        ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> shopVideoButton;
         // Shown iff the selected car is two-tone.
         ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> carTwoTonePart;
         // Shown iff the selected egg's design is not 1, and iff it is 1.
@@ -70,6 +118,19 @@ namespace Game
         ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> eggDesign1;
 
         void Awake();
+        // Opens the shop on the car list, in the theme's colours, with the video poll.
+        void Show();
+        // Closes it and stops the video poll.
+        void Hide();
+        // Rebuild the grid when it holds the other list.
+        void PressShopButtonShowCars();
+        void PressShopButtonShowEggs();
+        // Build the grid: two columns of cells, rows 120 apart.
+        void ShowCars();
+        void ShowEggs();
+        // Coroutine while shown: the video button when a rewarded video is ready, else a fetch; every 3.0 s.
+        System::Collections::IEnumerator* CheckShopVideoAds();
+        void PressShopButtonWatchVideoAd();
 
         // The selection and the unlocked flags from storage. A stored
         // selection outside its list, or naming a locked design, falls back
@@ -78,10 +139,13 @@ namespace Game
         // Stores both selected indices; the next flush writes them.
         void SavePrefs();
 
-        // Buys (when locked and affordable) and selects the design at index.
+        // Buys (when locked and affordable) and selects the cell's design.
         // Not enough coins: the error sound and the coin shake, nothing else.
-        void SelectCar(int32_t index);
-        void SelectEgg(int32_t index);
+        void SelectCar(ShopItem* cell);
+        void SelectEgg(ShopItem* cell);
+        // The same by index in the list; the grid's cells follow when it holds that list.
+        void SelectCarAt(int32_t index);
+        void SelectEggAt(int32_t index);
 
         void UpdateCarDesign();
         void UpdateEggDesign();
@@ -95,6 +159,7 @@ namespace Game
 
         // The preview animations' clip played on a selection.
         static constexpr const char* kSelectClip = "Select";
+        static constexpr float kVideoPollSeconds = 3.0F;
     };
 
     void RegisterShopClasses(Vu2RidImage* image, const char* nameSpace);

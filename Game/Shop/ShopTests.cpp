@@ -93,7 +93,7 @@ namespace GameTests
         Stored(Keys::kCoins, 200);
         StartGame();
         ClearKitJournal();
-        Shop().SelectCar(2);
+        Shop().SelectCarAt(2);
         EXPECT_EQ(0, Score().coins);
         EXPECT_EQ("-Ls", CarStates());
         EXPECT_EQ(1, UnlockPlays());
@@ -106,9 +106,9 @@ namespace GameTests
         EXPECT_TRUE(m_CarScene.m_Car->carDecal->get_activeSelf());
 
         // Bought stays bought: selecting design 0 and design 2 again costs nothing.
-        Shop().SelectCar(0);
+        Shop().SelectCarAt(0);
         EXPECT_FALSE(Shop().carTwoTonePart->get_activeSelf());
-        Shop().SelectCar(2);
+        Shop().SelectCarAt(2);
         EXPECT_EQ(0, Score().coins);
         DestroyMade();
         StartGame();
@@ -120,7 +120,7 @@ namespace GameTests
         Stored(Keys::kCoins, 199);
         StartGame();
         ClearKitJournal();
-        Shop().SelectEgg(1);
+        Shop().SelectEggAt(1);
         EXPECT_EQ(1, ErrorPlays());
         EXPECT_EQ(199, Score().coins);
         EXPECT_EQ("sL", EggStates());
@@ -133,7 +133,7 @@ namespace GameTests
     {
         Stored(Keys::kCoins, 500);
         StartGame();
-        Shop().SelectEgg(1);
+        Shop().SelectEggAt(1);
         EXPECT_EQ(300, Score().coins);
         EXPECT_EQ(1, StoredValue(EggFlag(1)));
         EXPECT_FALSE(Shop().eggDesign0->get_activeSelf());
@@ -147,7 +147,7 @@ namespace GameTests
     {
         StartGame();
         ClearKitJournal();
-        Shop().SelectCar(0);
+        Shop().SelectCarAt(0);
         EXPECT_EQ("sLL", CarStates());
         EXPECT_EQ((std::vector<std::string>{"SetInt(SelectedEgg,0)", "SetInt(SelectedCar,0)"}), KitJournalCalls("CryptoPlayerPrefs"));
     }
@@ -166,11 +166,11 @@ namespace GameTests
                 Stored(EggFlag(i).c_str(), 0);
             }
             StartGame();
-            Shop().SelectCar(1);
+            Shop().SelectCarAt(1);
             EXPECT_TRUE(Sent().empty()) << "design 2 is still locked";
-            Shop().SelectCar(2);
+            Shop().SelectCarAt(2);
             EXPECT_EQ(connected ? std::vector<std::string>{Unlocked(Ids::kAllCars)} : std::vector<std::string>{}, Sent());
-            Shop().SelectEgg(1);
+            Shop().SelectEggAt(1);
             const std::vector<std::string> both = {Unlocked(Ids::kAllCars), Unlocked(Ids::kAllEggs)};
             EXPECT_EQ(connected ? both : std::vector<std::string>{}, Sent());
             DestroyMade();
@@ -289,8 +289,8 @@ namespace GameTests
         egg.colorA = ZuvevEngine::Color(0.21F, 0.0F, 0.0F, 1.0F);
         egg.colorB = ZuvevEngine::Color(0.22F, 0.0F, 0.0F, 1.0F);
         egg.colorC = ZuvevEngine::Color(0.23F, 0.0F, 0.0F, 1.0F);
-        Shop().SelectCar(1);
-        Shop().SelectEgg(1);
+        Shop().SelectCarAt(1);
+        Shop().SelectEggAt(1);
         // Selecting already colours the materials.
         ExpectColor(car.color3, Get(themes.carMaterial3, "_Color"), "car material 3 at selection");
 
