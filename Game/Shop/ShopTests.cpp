@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -309,5 +310,153 @@ namespace GameTests
         ExpectColor(egg.colorA, Get(themes.eggMaterial1, "_Color"), "egg material 1");
         ExpectColor(egg.colorA, Get(themes.eggMaterial2, "_Color"), "egg material 2");
         ExpectColor(egg.colorB, Get(themes.eggMaterial3, "_Color"), "egg material 3");
+    }
+}
+
+namespace GameTests
+{
+    // The shop's panel: its root, the theme objects, the preview camera, the
+    // video button, and a grid over a cell prefab with every image.
+    class ShopGridTests : public ShopTests
+    {
+    protected:
+        void StartShop()
+        {
+            namespace ZE = ZuvevEngine;
+            StartGame();
+            Game::ShopManager& shop = Shop();
+            shop.shopRoot = Make("ShopRoot");
+            shop.theme0Object = Make("ShopTheme0");
+            shop.theme1Object = Make("ShopTheme1");
+            shop.previewCamera = MakeWith<ZE::Camera>("PreviewCamera");
+            shop.shopVideoButton = Make("VideoButton");
+            shop.gridContent = Make("Grid")->AddComponent<ZE::RectTransform>();
+            ZE::GameObject* prefab = Make("CellPrefab");
+            prefab->AddComponent<ZE::RectTransform>();
+            Game::ShopItem* item = prefab->AddComponent<Game::ShopItem>();
+            item->selectionFrame = Make("Frame", prefab);
+            item->priceGroup = Make("PriceGroup", prefab);
+            ZE::GameObject* label = Make("Price", prefab);
+            label->AddComponent<ZE::RectTransform>();
+            item->priceLabel = label->AddComponent<ZE::UI::Text>();
+            const struct
+            {
+                ZE::ObjectRef<ZE::UI::Graphic> Game::ShopItem::*image;
+                ZE::ObjectRef<ZE::GameObject> Game::ShopItem::*object;
+            } images[] = {{&Game::ShopItem::eggImage, &Game::ShopItem::eggImageObject},
+                          {&Game::ShopItem::egg1Image, &Game::ShopItem::egg1ImageObject},
+                          {&Game::ShopItem::carImage, &Game::ShopItem::carImageObject},
+                          {&Game::ShopItem::car2Image, &Game::ShopItem::car2ImageObject}};
+            for (const auto& image : images)
+            {
+                ZE::GameObject* made = Make("Image", prefab);
+                made->AddComponent<ZE::RectTransform>();
+                item->*image.image = made->AddComponent<ZE::UI::Image>();
+                item->*image.object = made;
+            }
+            shop.cellPrefab = item;
+        }
+        Game::ShopItem& Cell(int i) { return *Shop().cells[uintptr_t(i)]; }
+        static std::string Text(ZuvevEngine::UI::Text* text) { return text->get_text()->ToUTF8(); }
+        int VideoPolls()
+        {
+            int polls = 0;
+            for (const std::string& call : KitJournalCalls("HeyzapAds"))
+                polls += call == "IsAvailable(incentivized)" ? 1 : 0;
+            return polls;
+        }
+    };
+
+    TEST_F(ShopGridTests, Show_BuildsTheCarGrid_TwoColumnsOfCells_LockedOnesPriced_TheTwoToneCellInColoursOneAndFive)
+    {
+        StartShop();
+        Game::CarTheme& twoTone = *Shop().carThemes[2];
+        twoTone.color1 = ZuvevEngine::Color(0.3F, 0.0F, 0.0F, 1.0F);
+        twoTone.color5 = ZuvevEngine::Color(0.0F, 0.0F, 0.6F, 1.0F);
+        Shop().Show();
+        ASSERT_EQ(uintptr_t(ScoreScene::kCars), Shop().cells.Length());
+        const ZuvevEngine::Vector2 size = Shop().gridContent->get_sizeDelta();
+        EXPECT_EQ(600.0F, size.x);
+        EXPECT_EQ(ScoreScene::kCars * 60.0F + 80.0F, size.y);
+        const float expected[][2] = {{128.0F, -80.0F}, {380.0F, -80.0F}, {128.0F, -200.0F}};
+        for (int i = 0; i < ScoreScene::kCars; ++i)
+        {
+            const ZuvevEngine::Vector3 position = Cell(i).get_transform()->get_localPosition();
+            EXPECT_EQ(expected[i][0], position.x) << i;
+            EXPECT_EQ(expected[i][1], position.y) << i;
+            EXPECT_EQ(Shop().gridContent.Get(), Cell(i).get_transform()->get_parent()) << i;
+            EXPECT_EQ(i, Cell(i).index);
+            EXPECT_EQ(i != 0, Cell(i).priceGroup->get_activeSelf()) << i;
+            EXPECT_EQ(i == 0, Cell(i).selectionFrame->get_activeSelf()) << i;
+        }
+        EXPECT_EQ(1, Cell(1).type);
+        EXPECT_FALSE(Cell(1).car2ImageObject->get_activeSelf());
+        EXPECT_EQ("200", Text(Cell(1).priceLabel.Get()));
+        EXPECT_EQ(3, Cell(2).type);
+        EXPECT_TRUE(Cell(2).carImageObject->get_activeSelf());
+        EXPECT_TRUE(Cell(2).car2ImageObject->get_activeSelf());
+        EXPECT_FALSE(Cell(2).eggImageObject->get_activeSelf());
+        EXPECT_FLOAT_EQ(0.3F, Cell(2).carImage->get_color().r);
+        EXPECT_FLOAT_EQ(0.6F, Cell(2).car2Image->get_color().b);
+        EXPECT_TRUE(Shop().shopRoot->get_activeSelf());
+        EXPECT_TRUE(Shop().theme0Object->get_activeSelf());
+        EXPECT_FALSE(Shop().theme1Object->get_activeSelf());
+    }
+
+    TEST_F(ShopGridTests, ASecondOpening_KeepsTheCarCells_SwitchingToEggsAndBack_RebuildsThem)
+    {
+        StartShop();
+        Shop().Show();
+        const int first = Cell(0).GetInstanceID();
+        Shop().Hide();
+        Shop().Show();
+        EXPECT_EQ(first, Cell(0).GetInstanceID());
+        Shop().PressShopButtonShowEggs();
+        ASSERT_EQ(uintptr_t(ScoreScene::kEggs), Shop().cells.Length());
+        EXPECT_EQ(0, Cell(0).type);
+        EXPECT_EQ(2, Cell(1).type);
+        EXPECT_TRUE(Cell(1).egg1ImageObject->get_activeSelf());
+        Shop().PressShopButtonShowCars();
+        ASSERT_EQ(uintptr_t(ScoreScene::kCars), Shop().cells.Length());
+        EXPECT_NE(first, Cell(0).GetInstanceID());
+    }
+
+    // Buying through a cell: its price goes, the frame moves to it.
+    TEST_F(ShopGridTests, ClickingALockedCell_BuysIt_ItsPriceHidesAndTheFrameMovesToIt)
+    {
+        Stored(Keys::kCoins, 250);
+        StartShop();
+        Shop().Show();
+        Cell(1).OnClick();
+        EXPECT_EQ(50, Score().coins);
+        EXPECT_FALSE(Cell(1).priceGroup->get_activeSelf());
+        EXPECT_TRUE(Cell(1).selectionFrame->get_activeSelf());
+        EXPECT_FALSE(Cell(0).selectionFrame->get_activeSelf());
+        Cell(2).OnClick();
+        EXPECT_EQ(NativeClip(m_Sound->clipError), (AudioClip*)NativeSource(m_Sound->audioSource1).m_Clip);
+        EXPECT_EQ(50, Score().coins);
+        EXPECT_TRUE(Cell(1).selectionFrame->get_activeSelf());
+        EXPECT_TRUE(Cell(2).priceGroup->get_activeSelf());
+    }
+
+    TEST_F(ShopGridTests, TheVideoPoll_RunsOncePerShow_Every3Seconds_UntilHide)
+    {
+        StartShop();
+        ClearKitJournal();
+        Shop().Show();
+        EXPECT_EQ(1, VideoPolls());
+        const std::vector<std::string> calls = KitJournalCalls("HeyzapAds");
+        const bool fetched = std::find(calls.begin(), calls.end(), "Fetch(incentivized)") != calls.end();
+        EXPECT_NE(fetched, Shop().shopVideoButton->get_activeSelf()) << "the button for a ready video, else a fetch";
+        Shop().Show();
+        EXPECT_EQ(2, VideoPolls());
+        FramesFor(Game::ShopManager::kVideoPollSeconds + 0.1);
+        EXPECT_EQ(3, VideoPolls()) << "one poll after a second Show";
+        FramesFor(Game::ShopManager::kVideoPollSeconds);
+        EXPECT_EQ(4, VideoPolls());
+        Shop().Hide();
+        FramesFor(3 * Game::ShopManager::kVideoPollSeconds);
+        EXPECT_EQ(4, VideoPolls());
+        EXPECT_FALSE(Shop().shopRoot->get_activeSelf());
     }
 }
