@@ -108,7 +108,6 @@ namespace Game
 
     namespace
     {
-        constexpr ZuvevEngine::Color Rgb(float r, float g, float b) { return ZuvevEngine::Color(r / 255.0F, g / 255.0F, b / 255.0F, 1.0F); }
         constexpr int32_t kDefaultPrice = 200;
 
         int32_t Load(const std::string& key, int32_t fallback) { return CryptoPlayerPrefs::GetInt(Vu2Rid::NewString(key.c_str()), fallback); }
@@ -288,12 +287,17 @@ namespace Game
             shopRoot->SetActive(false);
     }
 
+    void ShopManager::DestroyCells()
+    {
+        for (uintptr_t i = 0; i < cells.Length(); ++i)
+            Destroy(cells[i]->get_gameObject());
+    }
+
     void ShopManager::PressShopButtonShowCars()
     {
         if (!eggListShown)
             return;
-        for (uintptr_t i = 0; i < cells.Length(); ++i)
-            Destroy(cells[i]->get_gameObject());
+        DestroyCells();
         ShowCars();
     }
 
@@ -301,8 +305,7 @@ namespace Game
     {
         if (eggListShown)
             return;
-        for (uintptr_t i = 0; i < cells.Length(); ++i)
-            Destroy(cells[i]->get_gameObject());
+        DestroyCells();
         ShowEggs();
     }
 

@@ -160,6 +160,9 @@ namespace Game
         // The preview animations' clip played on a selection.
         static constexpr const char* kSelectClip = "Select";
         static constexpr float kVideoPollSeconds = 3.0F;
+
+    private:
+        void DestroyCells();
     };
 
     void RegisterShopClasses(Vu2RidImage* image, const char* nameSpace);

@@ -144,11 +144,20 @@ namespace GameTests
     }
 
     // Re-selecting the selected design keeps it selected and stores the selection again.
-    TEST_F(ShopTests, ClickingTheSelectedDesign_ReselectsItAndStoresTheSelectionAgain)
+    TEST_F(ShopTests, ClickingTheSelectedDesign_ReselectsIt_PlaysThePreviewClip_AndStoresTheSelectionAgain)
     {
         StartGame();
+        ZuvevEngine::Animation* preview = Make("CarPreview")->AddComponent<ZuvevEngine::Animation>();
+        auto* clip = static_cast<::AnimationClip*>(
+            ::Object::Produce(::AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        clip->SetName(Game::ShopManager::kSelectClip);
+        clip->m_Length = 1.0F;
+        ScoreScene::NativeAnimation(preview).AddClip(*clip);
+        Shop().carPreviewAnimation = preview;
         ClearKitJournal();
         Shop().SelectCarAt(0);
+        EXPECT_EQ(Game::ShopManager::kSelectClip, ScoreScene::Playing(preview));
+        DestroySingleObject(clip);
         EXPECT_EQ("sLL", CarStates());
         EXPECT_EQ((std::vector<std::string>{"SetInt(SelectedEgg,0)", "SetInt(SelectedCar,0)"}), KitJournalCalls("CryptoPlayerPrefs"));
     }

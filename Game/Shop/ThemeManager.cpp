@@ -42,11 +42,6 @@ namespace Game
 {
     ZuvevEngine::ObjectRef<ThemeManager> ThemeManager::instance;
 
-    namespace
-    {
-        constexpr ZuvevEngine::Color Rgb(float r, float g, float b) { return ZuvevEngine::Color(r / 255.0F, g / 255.0F, b / 255.0F, 1.0F); }
-    }
-
     void Theme::Ctor()
     {
         sceneryColor1 = Rgb(255, 147, 10);

@@ -16,6 +16,9 @@
 
 namespace Game
 {
+    // An opaque colour from 0-255 channels, as the designs and themes are authored.
+    constexpr ZuvevEngine::Color Rgb(float r, float g, float b) { return ZuvevEngine::Color(r / 255.0F, g / 255.0F, b / 255.0F, 1.0F); }
+
     // One theme's colours (scene data).
     class Theme : public System::Object
     {
