@@ -7,6 +7,8 @@
 #include "Game/InputHandler.h"
 #include "Game/Road/LevelSection.h"
 #include "Game/Score/ScoreManager.h"
+#include "Game/Shop/ShopManager.h"
+#include "Game/Shop/ThemeManager.h"
 #include "Game/SoundManager.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "ServiceKits/ServiceKitsAssembly.h"
@@ -25,6 +27,8 @@ namespace Game
         RegisterBonusWordClasses(image, "");
         RegisterRoadClasses(image, "");
         RegisterAdsClasses(image, "");
+        RegisterShopClasses(image, "");
+        RegisterThemeClasses(image, "");
     }
 
     void QueueRegistration()

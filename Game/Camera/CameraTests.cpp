@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "Game/ShopAndThemesStandIn.h"
+#include "Game/Shop/ThemeManager.h"
 #include "Game/Utility/SceneUtilities.h"
 #include "Runtime/SceneManager/SceneManager.h"
 
@@ -16,11 +16,6 @@ namespace GameTests
     protected:
         static constexpr float kPlayFrame = kFrameSeconds * 1.4F;
 
-        void TearDown() override
-        {
-            Game::SetCurrentThemeIndexForTests(0);
-            GameTest::TearDown();
-        }
         void BuildMenu()
         {
             BuildScene();
@@ -152,7 +147,7 @@ namespace GameTests
         const Case cases[] = {{1, false, true}, {2, false, true}, {0, true, false}, {-1, true, false}};
         for (const Case& c : cases)
         {
-            Game::SetCurrentThemeIndexForTests(c.theme);
+            Game::ThemeManager::instance->themeIndex = c.theme;
             m_CarScene.m_Background->OnThemeChange();
             m_CarScene.m_Foreground->OnThemeChange();
             EXPECT_EQ(c.shows0, Shown(m_CarScene.m_Background->themeObjects0)) << c.theme;

@@ -6,7 +6,7 @@
 #include "EngineScriptingAPI/Time.h"
 #include "Game/Car/Car.h"
 #include "Game/GameHookLog.h"
-#include "Game/ShopAndThemesStandIn.h"
+#include "Game/Shop/ThemeManager.h"
 
 namespace Game
 {
@@ -109,7 +109,7 @@ namespace Game
         tr->set_position(Vector3::SmoothDamp(tr->get_position(), rigTarget, rigVelocity, smoothTime));
     }
 
-    void GameCamera::OnThemeChange() { cam->set_backgroundColor(CurrentThemeBackgroundColor()); }
+    void GameCamera::OnThemeChange() { cam->set_backgroundColor(ThemeManager::instance->CurrentTheme().cameraBackground); }
 
     void GameCamera::FaceCamera(ZuvevEngine::Transform* transform)
     {

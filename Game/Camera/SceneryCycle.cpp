@@ -4,7 +4,7 @@
 
 #include "Game/Car/Car.h"
 #include "Game/GameHookLog.h"
-#include "Game/ShopAndThemesStandIn.h"
+#include "Game/Shop/ThemeManager.h"
 
 namespace Game
 {
@@ -82,7 +82,7 @@ namespace Game
         template<class Cycle>
         void ShowTheme(Cycle& cycle)
         {
-            const int32_t theme = CurrentThemeIndex();
+            const int32_t theme = ThemeManager::instance->themeIndex;
             if (theme != 0 && theme != 1)
                 return;
             ShowAll(theme == 0 ? cycle.themeObjects1 : cycle.themeObjects0, false);

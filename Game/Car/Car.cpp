@@ -11,7 +11,7 @@
 #include "Game/GameTags.h"
 #include "Game/Road/LevelObjects.h"
 #include "Game/Score/ScoreManager.h"
-#include "Game/ShopAndThemesStandIn.h"
+#include "Game/Shop/ShopManager.h"
 
 namespace Game
 {
@@ -124,7 +124,7 @@ namespace Game
     void Egg::OnGameInit(Vector3 position)
     {
         NoteHook("Egg.OnGameInit");
-        const bool special = SelectedEggDesignValue() == 1;
+        const bool special = ShopManager::instance->SelectedEgg().design == 1;
         shellSpecial->SetActive(special);
         shellNormal->SetActive(!special);
         rb->set_isKinematic(true);
@@ -234,7 +234,7 @@ namespace Game
     void Car::OnGameInit(Vector3 position)
     {
         NoteHook("Car.OnGameInit");
-        carDecal->SetActive(SelectedCarIsTwoTone());
+        carDecal->SetActive(ShopManager::instance->SelectedCar().twoTone);
         carEngineAudioSource->Stop();
         enginePitch = 1.0F;
         Still(wheel1->wheelRB.Get());

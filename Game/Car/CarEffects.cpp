@@ -6,7 +6,7 @@
 #include "Game/Camera/GameCamera.h"
 #include "Game/Car/Car.h"
 #include "Game/GameHookLog.h"
-#include "Game/ShopAndThemesStandIn.h"
+#include "Game/Shop/ShopManager.h"
 #include "Game/SoundManager.h"
 
 namespace Game
@@ -38,7 +38,7 @@ namespace Game
     {
         NoteHook("EggExplode.OnGameInit");
         tr->set_position(Vector3(-3000.0F, 500.0F, 0.0F));
-        useSpecialShell = SelectedEggDesignValue() == 1;
+        useSpecialShell = ShopManager::instance->SelectedEgg().design == 1;
         piecesNormalRoot->SetActive(!useSpecialShell);
         piecesSpecialRoot->SetActive(useSpecialShell);
         Vu2Rid::ArrayOf<ZuvevEngine::Rigidbody2D*> pieces = Pieces();

@@ -15,6 +15,11 @@ namespace Game
         inline constexpr const char kTotalCoins[] = "TotalCoins";
         inline constexpr const char kBonusCollected[] = "BonusLettersCollected";
         inline constexpr const char kBonusWords[] = "BonusWordsCompleted";
+        // The shop: the selected designs, and one flag per design from 1 on (prefix, then the index).
+        inline constexpr const char kSelectedEgg[] = "SelectedEgg";
+        inline constexpr const char kSelectedCar[] = "SelectedCar";
+        inline constexpr const char kEggUnlockedPrefix[] = "EggUnlocked";
+        inline constexpr const char kCarUnlockedPrefix[] = "CarUnlocked";
     }
 
     namespace GameServiceIds

@@ -2,7 +2,10 @@
 // The score's and the bonus word's part of the game's test scene, built in
 // code: the score keeper; the word's manager with its five letters (each a
 // bonus-letter-tagged trigger circle with a collect clip and a visual child,
-// parked far away); and the strip with five lit and five unlit letters and
+// parked far away); the shop with three cars (the last two-tone) and two
+// eggs (the second of design 1), at the default price, and the themes
+// (fixed at theme 0 unless a test frees them, with kTheme0Background and
+// kTheme1Background); and the strip with five lit and five unlit letters and
 // its show and hide clips (the hide clip moves the strip's anchored position
 // to kStripHiddenY when it ends). Objects with scripts are built inactive
 // and activated once their references are set, so every Awake sees a
@@ -20,6 +23,8 @@
 #include "Game/BonusWord/WordBonusManager.h"
 #include "Game/GameTags.h"
 #include "Game/Score/ScoreManager.h"
+#include "Game/Shop/ShopManager.h"
+#include "Game/Shop/ThemeManager.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
@@ -35,12 +40,36 @@ namespace GameTests
         static constexpr float kCollectClipLength = 0.1F;
         static constexpr float kStripClipLength = 0.3F;
         static constexpr float kStripHiddenY = -300.0F;
+        static constexpr int kCars = 3;
+        static constexpr int kEggs = 2;
+        static constexpr ZuvevEngine::Color kTheme0Background = ZuvevEngine::Color(0.1F, 0.2F, 0.3F, 1.0F);
+        static constexpr ZuvevEngine::Color kTheme1Background = ZuvevEngine::Color(0.7F, 0.6F, 0.5F, 1.0F);
 
         void Build()
         {
             namespace ZE = ZuvevEngine;
             ZE::GameObject* score = MakeInactive("Score");
             m_Score = score->AddComponent<Game::ScoreManager>();
+
+            ZE::GameObject* shop = MakeInactive("Shop");
+            m_Shop = shop->AddComponent<Game::ShopManager>();
+            m_Shop->carThemes = Vu2Rid::ArrayOf<Game::CarTheme*>::New(kCars);
+            for (uintptr_t i = 0; i < uintptr_t(kCars); ++i)
+                m_Shop->carThemes[i] = Vu2Rid::New<Game::CarTheme>();
+            m_Shop->carThemes[uintptr_t(kCars - 1)]->twoTone = true;
+            m_Shop->eggThemes = Vu2Rid::ArrayOf<Game::EggTheme*>::New(kEggs);
+            for (uintptr_t i = 0; i < uintptr_t(kEggs); ++i)
+                m_Shop->eggThemes[i] = Vu2Rid::New<Game::EggTheme>();
+            m_Shop->eggThemes[1]->design = 1;
+            m_Shop->carTwoTonePart = Make("TwoTonePart", shop);
+            m_Shop->eggDesign0 = Make("EggDesign0", shop);
+            m_Shop->eggDesign1 = Make("EggDesign1", shop);
+            m_Themes = shop->AddComponent<Game::ThemeManager>();
+            m_Themes->fixedTheme = true;
+            m_Themes->theme0 = Vu2Rid::New<Game::Theme>();
+            m_Themes->theme0->cameraBackground = kTheme0Background;
+            m_Themes->theme1 = Vu2Rid::New<Game::Theme>();
+            m_Themes->theme1->cameraBackground = kTheme1Background;
 
             ZE::GameObject* word = MakeInactive("WordBonus");
             m_Word = word->AddComponent<Game::WordBonusManager>();
@@ -117,6 +146,8 @@ namespace GameTests
         }
 
         Game::ScoreManager* m_Score = nullptr;
+        Game::ShopManager* m_Shop = nullptr;
+        Game::ThemeManager* m_Themes = nullptr;
         Game::WordBonusManager* m_Word = nullptr;
         Game::WordBonusUI* m_Strip = nullptr;
         ZuvevEngine::RectTransform* m_StripRect = nullptr;
