@@ -6,6 +6,7 @@
 #include "Game/InputHandler.h"
 #include "Game/Road/LevelSection.h"
 #include "Game/Score/ScoreManager.h"
+#include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/SoundManager.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "ServiceKits/ServiceKitsAssembly.h"
@@ -23,6 +24,7 @@ namespace Game
         RegisterScoreClasses(image, "");
         RegisterBonusWordClasses(image, "");
         RegisterRoadClasses(image, "");
+        RegisterScreenshotClasses(image, "");
     }
 
     void QueueRegistration()

@@ -14,6 +14,7 @@
 #include "Game/InputHandler.h"
 #include "Game/Road/LevelSection.h"
 #include "Game/Score/ScoreManager.h"
+#include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/SoundManager.h"
 
 VU2RID_DESCRIBE(Game::GameLogic)
@@ -103,7 +104,8 @@ namespace Game
     {
         NoteHook("GameLogic.GameInit");
         ApplyTimeScale(timeScaleMenu);
-        // ScreenshotManager.OnGameInit
+        if (ScreenshotManager::instance)
+            ScreenshotManager::instance->OnGameInit();
         WordBonusManager::instance->OnGameInit();
         // AdsManager.OnGameInit
         FXExplosion::instance->OnGameInit();
@@ -112,7 +114,8 @@ namespace Game
         // MessageHowTo.OnGameInit
         // HudNewHighScore.OnGameInit
         EggExplode::instance->OnGameInit();
-        // Scenes without a road (the tests of the car alone) skip it.
+        // Scenes without a road (the tests of the car alone) skip it, as
+        // scenes without the screenshot rig skip theirs.
         if (LevelSectionManager::instance)
             LevelSectionManager::instance->OnGameInit();
         Car::instance->OnGameInit(carStartPoint->get_position());
@@ -169,7 +172,8 @@ namespace Game
         ForegroundCycle::instance->OnGameOver();
         BackgroundCycle::instance->OnGameOver();
         // MessageHowTo.OnGameOver
-        // ScreenshotManager.CaptureWithDelay
+        if (ScreenshotManager::instance)
+            ScreenshotManager::instance->CaptureWithDelay();
         SoundManager::instance->PlayGameOver();
         GameCamera::instance->OnGameOver();
         // MenuLogic.OnGameOver

@@ -27,4 +27,6 @@ namespace Game
     inline void SetCurrentThemeIndexForTests(int32_t index) { CurrentThemeIndexSlot() = index; }
     // The camera background colour of the theme in use.
     inline ZuvevEngine::Color CurrentThemeBackgroundColor() { return ZuvevEngine::Color(0.0F, 0.0F, 0.0F, 0.0F); }
+    // The common UI colour of the theme in use.
+    inline ZuvevEngine::Color CurrentThemeCommonUIColor() { return ZuvevEngine::Color(1.0F, 1.0F, 1.0F, 1.0F); }
 }
