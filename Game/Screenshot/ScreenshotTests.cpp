@@ -161,6 +161,7 @@ namespace GameTests
             ASSERT_EQ(1, ShareSheetShareCount());
             EXPECT_EQ((std::vector<std::string>{PicturePath(), c.message}), ShareSheetLastItems());
             EXPECT_FALSE(m_Shot->tex);
+            EXPECT_EQ(nullptr, ::RenderTexture::GetActive());
 
             std::ifstream file(PicturePath(), std::ios::binary);
             const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -188,6 +189,7 @@ namespace GameTests
         EXPECT_FALSE(std::filesystem::is_regular_file(PicturePath()));
         // The failed write left neither the texture nor the active target behind.
         EXPECT_FALSE(m_Shot->tex);
+        EXPECT_EQ(nullptr, ::RenderTexture::GetActive());
     }
 
     TEST_F(ScreenshotTest, TheFade_CoversTheScreenFor0_25s_AndHoldsMenuTapsMeanwhile)
