@@ -7,6 +7,7 @@
 #include "Game/InputHandler.h"
 #include "Game/Road/LevelSection.h"
 #include "Game/Score/ScoreManager.h"
+#include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/Shop/ShopManager.h"
 #include "Game/Shop/ThemeManager.h"
 #include "Game/SoundManager.h"
@@ -29,6 +30,7 @@ namespace Game
         RegisterAdsClasses(image, "");
         RegisterShopClasses(image, "");
         RegisterThemeClasses(image, "");
+        RegisterScreenshotClasses(image, "");
     }
 
     void QueueRegistration()

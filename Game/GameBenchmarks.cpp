@@ -8,6 +8,10 @@
 // The ratio is the cost of the game's script calls and of the collision
 // records its handlers receive.
 #include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -24,9 +28,11 @@
 #include "Game/GameLogic.h"
 #include "Game/InputHandler.h"
 #include "Game/Score/ScoreSceneTestSupport.h"
+#include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/SoundManager.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellView.h"
+#include "Platform/Folders/PlatformFolders.h"
 #include "Platform/KitJournal/KitJournal.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Platform/Preferences/UserDefaults.h"
@@ -44,6 +50,7 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Graphics/RenderBufferManagerStandIn.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Input/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
@@ -53,6 +60,7 @@
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "ServiceKits/ServiceKitsAssembly.h"
 #include "UIFramework/Controls/Button.h"
 #include "UIFramework/EventSystem/EventSystem.h"
@@ -86,6 +94,7 @@ namespace
     // made once for the process; each iteration builds its scene.
     struct GameBench : UIFrameworkTest::MadeGameObjects
     {
+        using MadeGameObjects::Make;
         ManualTimeSource clock;
         GfxDeviceNull device;
         RenderManager renderManager;
@@ -292,3 +301,87 @@ static void BM_RunCoreFrame_Baseline(benchmark::State& state)
         [](GameBench&) { return true; });
 }
 BENCHMARK(BM_RunCoreFrame_Baseline)->Unit(benchmark::kMillisecond);
+
+// The share picture: MakePostImage (the render texture read back into a new
+// texture, applied, encoded as PNG and written to the persistent folder)
+// against libpng called directly (8-bit RGBA, the default compression)
+// encoding the same 512 x 512 pixels into memory. The render texture holds
+// the capture camera's background, all a render shows without renderers.
+namespace
+{
+    struct PictureBench
+    {
+        ::RenderTexture* target = nullptr;
+        Game::ScreenshotManager* shot = nullptr;
+        std::string root;
+
+        PictureBench()
+        {
+            Bench();
+            FileSystem::Start();
+            char pattern[] = "/tmp/picturebenchXXXXXX";
+            root = mkdtemp(pattern);
+            SetPlatformFoldersRoot(root.c_str());
+            target = CreateObjectFromCode<::RenderTexture>();
+            target->SetWidth(Game::ScreenshotManager::kPictureSize);
+            target->SetHeight(Game::ScreenshotManager::kPictureSize);
+            target->Fill(ColorRGBA32(40, 120, 200, 255));
+            ZE::GameObject* rig = Bench().Make("ShotRig");
+            shot = rig->AddComponent<Game::ScreenshotManager>();
+            shot->renderTexture = reinterpret_cast<ZE::RenderTexture*>(Scripting::ScriptingWrapperFor(target));
+        }
+    };
+    PictureBench& Picture()
+    {
+        static PictureBench* bench = new PictureBench();
+        return *bench;
+    }
+
+    void WriteToVector(png_structp png, png_bytep data, png_size_t length)
+    {
+        auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+        out->insert(out->end(), data, data + length);
+    }
+    void FlushNothing(png_structp) {}
+}
+
+static void BM_MakePostImage(benchmark::State& state)
+{
+    PictureBench& bench = Picture();
+    for (auto _ : state)
+        bench.shot->MakePostImage();
+    if (!std::filesystem::is_regular_file(bench.root + "/Documents/SharePicture.png"))
+        state.SkipWithError("no picture file was written");
+}
+BENCHMARK(BM_MakePostImage)->Unit(benchmark::kMicrosecond);
+
+static void BM_MakePostImage_Baseline(benchmark::State& state)
+{
+    PictureBench& bench = Picture();
+    const int size = Game::ScreenshotManager::kPictureSize;
+    const std::vector<uint8_t>& pixels = bench.target->GetPixels();
+    std::vector<png_bytep> rows(size);
+    for (int y = 0; y < size; ++y)
+        rows[y] = const_cast<png_bytep>(pixels.data() + size_t(size - 1 - y) * size * 4);
+    std::vector<uint8_t> encoded;
+    for (auto _ : state)
+    {
+        encoded.clear();
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (setjmp(png_jmpbuf(png)))
+        {
+            png_destroy_write_struct(&png, &info);
+            state.SkipWithError("libpng failed");
+            break;
+        }
+        png_set_write_fn(png, &encoded, &WriteToVector, &FlushNothing);
+        png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        png_write_image(png, rows.data());
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        benchmark::DoNotOptimize(encoded.data());
+    }
+}
+BENCHMARK(BM_MakePostImage_Baseline)->Unit(benchmark::kMicrosecond);

@@ -15,6 +15,7 @@
 #include "Game/InputHandler.h"
 #include "Game/Road/LevelSection.h"
 #include "Game/Score/ScoreManager.h"
+#include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/SoundManager.h"
 
 VU2RID_DESCRIBE(Game::GameLogic)
@@ -104,7 +105,8 @@ namespace Game
     {
         NoteHook("GameLogic.GameInit");
         ApplyTimeScale(timeScaleMenu);
-        // ScreenshotManager.OnGameInit
+        if (ScreenshotManager::instance)
+            ScreenshotManager::instance->OnGameInit();
         WordBonusManager::instance->OnGameInit();
         AdsManager::instance->OnGameInit();
         FXExplosion::instance->OnGameInit();
@@ -113,7 +115,8 @@ namespace Game
         // MessageHowTo.OnGameInit
         // HudNewHighScore.OnGameInit
         EggExplode::instance->OnGameInit();
-        // Scenes without a road (the tests of the car alone) skip it.
+        // Scenes without a road (the tests of the car alone) skip it, as
+        // scenes without the screenshot rig skip theirs.
         if (LevelSectionManager::instance)
             LevelSectionManager::instance->OnGameInit();
         Car::instance->OnGameInit(carStartPoint->get_position());
@@ -170,7 +173,8 @@ namespace Game
         ForegroundCycle::instance->OnGameOver();
         BackgroundCycle::instance->OnGameOver();
         // MessageHowTo.OnGameOver
-        // ScreenshotManager.CaptureWithDelay
+        if (ScreenshotManager::instance)
+            ScreenshotManager::instance->CaptureWithDelay();
         SoundManager::instance->PlayGameOver();
         GameCamera::instance->OnGameOver();
         // MenuLogic.OnGameOver

@@ -4,6 +4,7 @@
 #include "EngineScriptingAPI/Input/Input.h"
 #include "EngineScriptingAPI/Screen.h"
 #include "Game/GameLogic.h"
+#include "Game/Screenshot/ScreenshotManager.h"
 #include "UIFramework/EventSystem/EventSystem.h"
 
 VU2RID_DESCRIBE(Game::InputHandler)
@@ -63,8 +64,8 @@ namespace Game
             return;
         }
         isPressed = false;
-        // The screen fade (ScreenFade.isFading) holds tap-to-play for the frame.
-        if (!pressed && !released)
+        // The screen fade holds tap-to-play for the frame.
+        if (ScreenFadeInOut::IsFading() || (!pressed && !released))
             return;
         ZuvevEngine::ObjectRef<EventSystem> events = EventSystem::get_current();
         const bool overUi = events->IsPointerOverGameObject(pointerId);

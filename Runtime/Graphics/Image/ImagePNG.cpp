@@ -49,9 +49,9 @@ bool EncodePNG(int width, int height, int channels, const uint8_t* pixels, std::
     png.width = (png_uint_32)width;
     png.height = (png_uint_32)height;
     png.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    png_alloc_size_t length = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &length, 0, pixels, 0, nullptr))
-        return false;
+    // One pass into a buffer of the largest size the image can encode to
+    // (a sizing pass first would compress everything twice).
+    png_alloc_size_t length = PNG_IMAGE_PNG_SIZE_MAX(png);
     const size_t start = encoded.size();
     encoded.resize(start + length);
     if (!png_image_write_to_memory(&png, encoded.data() + start, &length, 0, pixels, 0, nullptr))

@@ -1,0 +1,220 @@
+// The share picture, its capture and its sharing, and the screen fade, in the
+// game's scene: a capture rig (camera, two labels, a decoration per theme)
+// over a 512 x 512 render texture, and a fade overlay on its own canvas. The
+// platform folders are rooted in a temporary folder.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "EngineScriptingAPI/Application/Application.h"
+#include "Game/Car/Car.h"
+#include "Game/GameTestSupport.h"
+#include "Game/Score/ScoreManager.h"
+#include "Game/Screenshot/ScreenshotManager.h"
+#include "Game/Shop/ThemeManager.h"
+#include "Platform/Folders/PlatformFolders.h"
+#include "Platform/ShareSheet/ShareSheet.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+
+namespace GameTests
+{
+    namespace ZE = ZuvevEngine;
+
+    class ScreenshotTest : public GameTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GameTest::SetUp();
+            FileSystem::Start();
+            m_Root = std::filesystem::temp_directory_path() / ("screenshot-tests-" + std::to_string(::getpid()));
+            std::filesystem::remove_all(m_Root);
+            SetPlatformFoldersRoot(m_Root.c_str());
+            m_Folder = ZE::Application::get_persistentDataPath()->ToUTF8();
+            std::filesystem::create_directories(m_Folder);
+            ResetShareSheet();
+            BuildScene();
+            Tick();
+        }
+        void TearDown() override
+        {
+            ResetShareSheet();
+            GameTest::TearDown();
+            SetPlatformFoldersRoot(nullptr);
+            FileSystem::Shutdown();
+            std::filesystem::remove_all(m_Root);
+        }
+
+        void BuildGameComponents() override
+        {
+            ZE::GameObject* rig = Make("ShotRig");
+            rig->SetActive(false);
+            m_Shot = rig->AddComponent<Game::ScreenshotManager>();
+            m_Shot->screenshotCamera = MakeWith<ZE::Camera>("ShotCamera", rig);
+            for (auto [label, name] : {std::pair{&m_Shot->scoreLabel, "ShotScore"}, std::pair{&m_Shot->bestLabel, "ShotBest"}})
+            {
+                ZE::GameObject* object = Make(name, rig);
+                object->AddComponent<ZE::RectTransform>();
+                *label = object->AddComponent<ZE::UI::Text>();
+            }
+            m_Shot->theme0Object = Make("Theme0", rig);
+            m_Shot->theme1Object = Make("Theme1", rig);
+            m_Target = CreateObjectFromCode<::RenderTexture>();
+            m_Target->SetWidth(Game::ScreenshotManager::kPictureSize);
+            m_Target->SetHeight(Game::ScreenshotManager::kPictureSize);
+            m_Made.push_back(m_Target->GetInstanceID());
+            m_Shot->renderTexture = reinterpret_cast<ZE::RenderTexture*>(Scripting::ScriptingWrapperFor(m_Target));
+            rig->SetActive(true);
+
+            ZE::GameObject* canvas = Make("FadeCanvas");
+            canvas->AddComponent<ZE::RectTransform>();
+            canvas->AddComponent<ZE::Canvas>();
+            ZE::GameObject* overlay = Make("FadeOverlay", canvas);
+            overlay->AddComponent<ZE::RectTransform>();
+            ZE::GameObject* fade = Make("Fade");
+            fade->SetActive(false);
+            m_Fade = fade->AddComponent<Game::ScreenFadeInOut>();
+            m_Fade->fadeImage = overlay->AddComponent<ZE::UI::Image>();
+            m_Fade->fadeObject = overlay;
+            fade->SetActive(true);
+        }
+
+        // Frames of real time until the game-over display has been prepared.
+        void EndRunAndPrepareTheDisplay()
+        {
+            Game::RecordHooks(true);
+            m_Logic->GameOver();
+            while (CountHook("GameLogic.DoGameOver") == 0)
+                Tick();
+        }
+        std::string PicturePath() const { return m_Folder + "/SharePicture.png"; }
+
+        std::filesystem::path m_Root;
+        std::string m_Folder;
+        Game::ScreenshotManager* m_Shot = nullptr;
+        Game::ScreenFadeInOut* m_Fade = nullptr;
+        ::RenderTexture* m_Target = nullptr;
+    };
+
+    TEST_F(ScreenshotTest, Start_SizesTheCaptureCameraToTheScreen_AndDisablesIt)
+    {
+        const ::Camera& camera = NativeOf<::Camera>(m_Shot->screenshotCamera.Get());
+        EXPECT_FLOAT_EQ(18.0F * 1136.0F / 640.0F * 0.5633803F, camera.GetOrthographicSize());
+        EXPECT_FALSE(m_Shot->screenshotCamera->get_enabled());
+    }
+
+    TEST_F(ScreenshotTest, TheRigParksAtReset_ThenCaptures0_3sOfGameTimeAfterTheGameOverDisplay_WithTheLocalizedLabels)
+    {
+        EXPECT_EQ(ZE::Vector3(0.0F, -2000.0F, 0.0F), m_Shot->get_transform()->get_position());
+        m_Logic->language = Game::kLanguageFrench;
+        Game::ThemeManager::instance->themeIndex = 1;
+        m_Logic->GameStart();
+        Tick();
+        Game::ScoreManager::instance->score = 7;
+        Game::ScoreManager::instance->bestScore = 12;
+        EndRunAndPrepareTheDisplay();
+        m_Shot->screenshotCamera->set_enabled(false);
+        const float endX = Game::Car::instance->endPosition.x;
+
+        // The game runs at half speed from the end of a run: 0.3 s of game time is 0.6 s of real time.
+        TickFor(0.5);
+        EXPECT_EQ(ZE::Vector3(0.0F, -2000.0F, 0.0F), m_Shot->get_transform()->get_position());
+        EXPECT_EQ(0, m_Target->GetPixel(0, 0).GetPacked());
+        TickFor(0.2);
+        EXPECT_EQ(ZE::Vector3(endX, 0.0F, 0.0F), m_Shot->get_transform()->get_position());
+        EXPECT_EQ("SCORE 7", m_Shot->scoreLabel->get_text()->ToUTF8());
+        EXPECT_EQ("MEILLEUR 12", m_Shot->bestLabel->get_text()->ToUTF8());
+        EXPECT_FALSE(m_Shot->theme0Object->get_activeSelf());
+        EXPECT_TRUE(m_Shot->theme1Object->get_activeSelf());
+        Ticks(3);
+        EXPECT_FALSE(m_Shot->screenshotCamera->get_enabled());
+        EXPECT_EQ(m_Target->GetInstanceID(), NativeOf<::Camera>(m_Shot->screenshotCamera.Get()).GetTargetTexture().GetInstanceID());
+
+        m_Logic->GameInit();
+        EXPECT_EQ(ZE::Vector3(0.0F, -2000.0F, 0.0F), m_Shot->get_transform()->get_position());
+    }
+
+    TEST_F(ScreenshotTest, PostScreenshot_WritesA512x512RgbaPngOfTheRenderTexture_AndSharesItsPathWithTheMessage)
+    {
+        struct Case
+        {
+            int32_t language;
+            const char* message;
+        };
+        for (const Case& c : {Case{Game::kLanguageFrench, "J'ai fait 23 points sans casser l'oeuf ! #EggRoad"},
+                              Case{10, "I scored 23 points without breaking the egg! #EggRoad"}})
+        {
+            SCOPED_TRACE(c.language);
+            ResetShareSheet();
+            m_Logic->language = c.language;
+            Game::ScoreManager::instance->score = 23;
+            m_Shot->screenshotCamera->set_backgroundColor(ZE::Color(1.0F, 0.0F, 0.0F, 1.0F));
+            m_Shot->screenshotCamera->set_targetTexture(m_Shot->renderTexture.Get());
+            m_Shot->screenshotCamera->Render();
+            m_Shot->StartCoroutine(m_Shot->PostScreenshot());
+            Tick();
+            ASSERT_EQ(1, ShareSheetShareCount());
+            EXPECT_EQ((std::vector<std::string>{PicturePath(), c.message}), ShareSheetLastItems());
+            EXPECT_FALSE(m_Shot->tex);
+            EXPECT_EQ(nullptr, ::RenderTexture::GetActive());
+
+            std::ifstream file(PicturePath(), std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            ASSERT_GT(bytes.size(), 33u);
+            // The header: 512 x 512, 8 bits per channel, colour with alpha.
+            EXPECT_EQ((std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 2, 0, 8, 6}), std::vector<uint8_t>(bytes.begin() + 16, bytes.begin() + 26));
+            Vu2Rid::ArrayOf<uint8_t> data = Vu2Rid::ArrayOf<uint8_t>::New(int32_t(bytes.size()));
+            std::copy(bytes.begin(), bytes.end(), &data[0]);
+            ZE::Texture2D* decoded = Vu2Rid::New<ZE::Texture2D>(2, 2);
+            ASSERT_TRUE(decoded->LoadImage(data));
+            EXPECT_EQ(512, decoded->get_width());
+            const ZE::Color middle = decoded->GetPixelBilinear(0.5F, 0.5F);
+            EXPECT_EQ((std::vector<float>{1.0F, 0.0F, 0.0F, 1.0F}), (std::vector<float>{middle.r, middle.g, middle.b, middle.a}));
+            ZE::Object::DestroyImmediate(decoded);
+        }
+    }
+
+    TEST_F(ScreenshotTest, PostScreenshot_SharesNothing_WhenThePictureCannotBeWritten)
+    {
+        // A folder where the picture would go: the write is refused.
+        std::filesystem::create_directories(PicturePath());
+        m_Shot->StartCoroutine(m_Shot->PostScreenshot());
+        Tick();
+        EXPECT_EQ(0, ShareSheetShareCount());
+        EXPECT_FALSE(std::filesystem::is_regular_file(PicturePath()));
+        // The failed write left neither the texture nor the active target behind.
+        EXPECT_FALSE(m_Shot->tex);
+        EXPECT_EQ(nullptr, ::RenderTexture::GetActive());
+    }
+
+    TEST_F(ScreenshotTest, TheFade_CoversTheScreenFor0_25s_AndHoldsMenuTapsMeanwhile)
+    {
+        ASSERT_EQ(Game::kGameStateMenu, m_Logic->gameState);
+        EXPECT_FALSE(m_Fade->fadeObject->get_activeSelf());
+        m_Fade->DoTransition();
+        EXPECT_TRUE(m_Fade->fadeObject->get_activeSelf());
+        EXPECT_TRUE(Game::ScreenFadeInOut::IsFading());
+
+        // A tap on the open screen during the fade starts nothing.
+        const int finger = Press(320.0F, 100.0F);
+        Tick();
+        Release(finger, 320.0F, 100.0F);
+        Tick();
+        EXPECT_EQ(Game::kGameStateMenu, m_Logic->gameState);
+
+        TickFor(0.14);
+        EXPECT_TRUE(Game::ScreenFadeInOut::IsFading());
+        // 0.25 s of game time (the menu's time scale is 1), give or take the frame that runs the delayed call.
+        TickFor(0.14);
+        EXPECT_FALSE(Game::ScreenFadeInOut::IsFading());
+        EXPECT_FALSE(m_Fade->fadeObject->get_activeSelf());
+        const int again = Press(320.0F, 100.0F);
+        Tick();
+        Release(again, 320.0F, 100.0F);
+        Tick();
+        EXPECT_EQ(Game::kGameStatePlaying, m_Logic->gameState);
+    }
+}
