@@ -80,14 +80,15 @@ namespace Game
         const float span = high - low;
         // A flat mesh has no gradient to follow: every vertex sits at t = 0.
         const float scale = span != 0.0F ? 1.0F / span : 0.0F;
-        UIVertex v{};
+        // Only the colour channel changes: positions are read and colours
+        // written in place, the other channels stay as they are.
         const int32_t vertices = vh->get_currentVertCount();
         for (int32_t i = 0; i < vertices; ++i)
         {
-            vh->PopulateUIVertex(v, i);
-            const float t = span != 0.0F ? (coordinate(v) - low) * scale - Offset : -Offset;
-            v.color = Color32::Lerp(EndColor, StartColor, t);
-            vh->SetUIVertex(v, i);
+            const Vector3 position = vh->m_Positions->get_Item(i);
+            const float c = horizontal ? position.x : position.y;
+            const float t = span != 0.0F ? (c - low) * scale - Offset : -Offset;
+            vh->m_Colors->set_Item(i, Color32::Lerp(EndColor, StartColor, t));
         }
     }
 
