@@ -10,6 +10,7 @@
 #include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/Shop/ShopManager.h"
 #include "Game/Shop/ThemeManager.h"
+#include "Game/UI/UIComponents.h"
 #include "Game/SoundManager.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "ServiceKits/ServiceKitsAssembly.h"
@@ -31,6 +32,9 @@ namespace Game
         RegisterShopClasses(image, "");
         RegisterThemeClasses(image, "");
         RegisterScreenshotClasses(image, "");
+        Vu2Rid::RegisterClass<Gradient>(image, "", "Gradient");
+        Vu2Rid::RegisterClass<LocalizeMe>(image, "", "LocalizeMe");
+        Vu2Rid::RegisterClass<ButtonScaleOnClick>(image, "", "ButtonScaleOnClick");
     }
 
     void QueueRegistration()

@@ -29,6 +29,7 @@
 #include "Game/InputHandler.h"
 #include "Game/Score/ScoreSceneTestSupport.h"
 #include "Game/Screenshot/ScreenshotManager.h"
+#include "Game/UI/UIComponents.h"
 #include "Game/SoundManager.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellView.h"
@@ -385,3 +386,107 @@ static void BM_MakePostImage_Baseline(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MakePostImage_Baseline)->Unit(benchmark::kMicrosecond);
+
+// The gradient over a 4,096-vertex quad mesh. Ours runs ModifyMesh on the
+// helper; the baseline does the same work in plain C++ over arrays of the
+// same channels: the triangle stream copied out, the scan for the low and
+// high y, and the Color32 blend written into every vertex.
+namespace
+{
+    constexpr int kGradientQuads = 1024;
+
+    void QuadCorners(int q, ZuvevEngine::Vector3 corners[4])
+    {
+        const float x = float(q % 32) * 10.0F;
+        const float y = float(q / 32) * 10.0F;
+        corners[0] = ZuvevEngine::Vector3(x, y, 0);
+        corners[1] = ZuvevEngine::Vector3(x, y + 10, 0);
+        corners[2] = ZuvevEngine::Vector3(x + 10, y + 10, 0);
+        corners[3] = ZuvevEngine::Vector3(x + 10, y, 0);
+    }
+}
+
+static void BM_GradientModifyMesh(benchmark::State& state)
+{
+    namespace ZE = ZuvevEngine;
+    GameBench& bench = Bench();
+    Game::Gradient* gradient = bench.Make("Gradient")->AddComponent<Game::Gradient>();
+    ZE::UI::VertexHelper* vh = Vu2Rid::New<ZE::UI::VertexHelper>();
+    for (int q = 0; q < kGradientQuads; ++q)
+    {
+        ZE::Vector3 corners[4];
+        QuadCorners(q, corners);
+        for (const ZE::Vector3& corner : corners)
+            vh->AddVert(corner, ZE::Color32(255, 255, 255, 255), ZE::Vector2(0, 0));
+        vh->AddTriangle(q * 4, q * 4 + 1, q * 4 + 2);
+        vh->AddTriangle(q * 4 + 2, q * 4 + 3, q * 4);
+    }
+    for (auto _ : state)
+        gradient->ModifyMesh(vh);
+    ZE::UIVertex top{};
+    vh->PopulateUIVertex(top, kGradientQuads * 4 - 2);
+    if (top.color.r != 255 || vh->get_currentVertCount() != kGradientQuads * 4)
+        state.SkipWithError("the mesh was not coloured");
+    vh->Dispose();
+    bench.Clear();
+}
+BENCHMARK(BM_GradientModifyMesh)->Unit(benchmark::kMicrosecond);
+
+static void BM_GradientModifyMesh_Baseline(benchmark::State& state)
+{
+    namespace ZE = ZuvevEngine;
+    std::vector<ZE::Vector3> positions, normals;
+    std::vector<ZE::Color32> colors;
+    std::vector<ZE::Vector2> uv0, uv1;
+    std::vector<ZE::Vector4> tangents;
+    std::vector<int32_t> indices;
+    for (int q = 0; q < kGradientQuads; ++q)
+    {
+        ZE::Vector3 corners[4];
+        QuadCorners(q, corners);
+        for (const ZE::Vector3& corner : corners)
+        {
+            positions.push_back(corner);
+            normals.push_back(ZE::Vector3(0, 0, -1));
+            colors.push_back(ZE::Color32(255, 255, 255, 255));
+            uv0.push_back(ZE::Vector2(0, 0));
+            uv1.push_back(ZE::Vector2(0, 0));
+            tangents.push_back(ZE::Vector4(1, 0, 0, -1));
+        }
+        for (int i : {0, 1, 2, 2, 3, 0})
+            indices.push_back(q * 4 + i);
+    }
+    const ZE::Color32 start(255, 255, 255, 255);
+    const ZE::Color32 end(0, 0, 0, 255);
+    std::vector<ZE::UIVertex> stream;
+    for (auto _ : state)
+    {
+        stream.clear();
+        for (int32_t index : indices)
+        {
+            ZE::UIVertex v{};
+            v.position = positions[index];
+            v.normal = normals[index];
+            v.color = colors[index];
+            v.uv0 = uv0[index];
+            v.uv1 = uv1[index];
+            v.tangent = tangents[index];
+            stream.push_back(v);
+        }
+        float low = stream[0].position.y;
+        float high = low;
+        for (size_t i = stream.size() - 1; i >= 1; --i)
+        {
+            const float c = stream[i].position.y;
+            if (c > high)
+                high = c;
+            else if (c < low)
+                low = c;
+        }
+        const float scale = 1.0F / (high - low);
+        for (size_t i = 0; i < positions.size(); ++i)
+            colors[i] = ZE::Color32::Lerp(end, start, (positions[i].y - low) * scale);
+        benchmark::DoNotOptimize(colors.data());
+    }
+}
+BENCHMARK(BM_GradientModifyMesh_Baseline)->Unit(benchmark::kMicrosecond);
