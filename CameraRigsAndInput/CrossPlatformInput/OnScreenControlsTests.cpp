@@ -141,7 +141,7 @@ namespace CrossPlatformInputTests
             {"relative: from the press", ControlStyle::Relative, 1.0F, {{350.0F, 500.0F, 0.0F, 0.0F}, {350.0F, 430.0F, 0.0F, -1.0F}, {380.0F, 540.0F, 0.6F, 0.8F}}},
             {"relative, x twice as sensitive, normalised again", ControlStyle::Relative, 2.0F,
              {{350.0F, 500.0F, 0.0F, 0.0F}, {380.0F, 540.0F, 1.2F / std::sqrt(2.08F), 0.8F / std::sqrt(2.08F)}, {350.0F, 590.0F, 0.0F, 1.0F}}},
-            {"swipe: the last move's direction, none without a move", ControlStyle::Swipe, 1.0F, {{350.0F, 500.0F, 0.0F, 0.0F}, {350.0F, 450.0F, 0.0F, -1.0F}, {350.0F, 450.0F, 0.0F, 0.0F}}},
+            {"swipe: the last move's direction, from the press on; none without a move", ControlStyle::Swipe, 1.0F, {{350.0F, 500.0F, 0.0F, 0.0F}, {350.0F, 450.0F, 0.0F, -1.0F}, {350.0F, 450.0F, 0.0F, 0.0F}}},
         };
         for (const auto& c : cases)
         {
@@ -163,13 +163,6 @@ namespace CrossPlatformInputTests
                 if (!pressed)
                     Move(finger, step.x, step.y);
                 Tick();
-                // The pad reads the touch in its Update, which may come before
-                // the event system's in the frame of the press; a swipe's first
-                // frames start from wherever the last touch ended.
-                if (pressed)
-                    Tick();
-                if (pressed && c.style == ControlStyle::Swipe)
-                    continue;
                 EXPECT_NEAR(step.expectedX, Axis(horizontal), 1e-5F);
                 EXPECT_NEAR(step.expectedY, Axis(vertical), 1e-5F);
             }
