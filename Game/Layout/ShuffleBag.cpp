@@ -48,12 +48,15 @@ namespace Game
     void ShuffleBag::ShuffleList()
     {
         System::Random* shuffle = System::Random::New();
-        for (int32_t n = items->get_Count() - 1; n >= 1; --n)
+        // Held in a local: the generator's calls cannot be seen to leave the
+        // field alone, so the list would be loaded again after each.
+        IntList* list = items;
+        for (int32_t n = list->get_Count() - 1; n >= 1; --n)
         {
             const int32_t k = shuffle->Next(n + 1);
-            const int32_t kept = items->get_Item(n);
-            items->set_Item(n, items->get_Item(k));
-            items->set_Item(k, kept);
+            const int32_t kept = list->get_Item(n);
+            list->set_Item(n, list->get_Item(k));
+            list->set_Item(k, kept);
         }
     }
 
@@ -66,11 +69,13 @@ namespace Game
             ShuffleList();
             return items->get_Item(0);
         }
-        const int32_t k = random->Next(cursor + 1);
-        const int32_t value = items->get_Item(k);
-        items->set_Item(k, items->get_Item(cursor));
-        items->set_Item(cursor, value);
-        --cursor;
+        IntList* list = items;
+        const int32_t last = cursor;
+        const int32_t k = random->Next(last + 1);
+        const int32_t value = list->get_Item(k);
+        list->set_Item(k, list->get_Item(last));
+        list->set_Item(last, value);
+        cursor = last - 1;
         return value;
     }
 
