@@ -5,6 +5,8 @@
 // renderers with a local box, and the screen's size set in pixels. Main thread.
 
 #include "EngineScriptingAPI/Camera/Camera.h"
+#include "EngineScriptingAPI/Math/Bounds.h"
+#include "EngineScriptingAPI/Math/Rect.h"
 #include "EngineScriptingAPI/Rendering/Renderer.h"
 #include "Game/GameTestSupport.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
@@ -14,6 +16,18 @@
 
 namespace GameTests
 {
+    // The layout tests' names for the script types.
+    namespace ZE = ZuvevEngine;
+    using ZE::Bounds;
+    using ZE::Component;
+    using ZE::GameObject;
+    using ZE::HideFlags;
+    using ZE::Rect;
+    using ZE::RectTransform;
+    using ZE::Renderer;
+    using ZE::Vector2;
+    using ZE::Vector3;
+
     class LayoutTest : public GameTest
     {
     protected:

@@ -25,16 +25,6 @@ VU2RID_DESCRIBE(GameTests::ResizeCounter)
 
 namespace GameTests
 {
-    namespace ZE = ZuvevEngine;
-    using ZE::Bounds;
-    using ZE::Component;
-    using ZE::GameObject;
-    using ZE::HideFlags;
-    using ZE::Rect;
-    using ZE::RectTransform;
-    using ZE::Renderer;
-    using ZE::Vector2;
-    using ZE::Vector3;
     using Game::PreviewScreenUtil;
 
     void RegisterPreviewScreenUtilTestImage()

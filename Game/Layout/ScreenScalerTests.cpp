@@ -5,16 +5,6 @@
 
 namespace GameTests
 {
-    namespace ZE = ZuvevEngine;
-    using ZE::Bounds;
-    using ZE::Component;
-    using ZE::GameObject;
-    using ZE::HideFlags;
-    using ZE::Rect;
-    using ZE::RectTransform;
-    using ZE::Renderer;
-    using ZE::Vector2;
-    using ZE::Vector3;
 
     class ScreenScalerTest : public LayoutTest
     {

@@ -12,9 +12,11 @@
 
 namespace Game
 {
-    class UIHightDependence : public ZuvevEngine::MonoBehaviour
+    // What the two share: their fields, wake, update and the rectangle; each
+    // drives ApplyTransformation by its own axis.
+    class UIScreenDependence : public ZuvevEngine::MonoBehaviour
     {
-        VU2RID_CLASS(UIHightDependence, ZuvevEngine::MonoBehaviour)
+        VU2RID_CLASS(UIScreenDependence, ZuvevEngine::MonoBehaviour)
     public:
         ZuvevEngine::ObjectRef<ZuvevEngine::RectTransform> rectTransform;
         bool lock;
@@ -24,30 +26,38 @@ namespace Game
         // (0, 0, screen width, screen height) at design time.
         ZuvevEngine::Rect InitialScreen;
 
+        // Applies the design while playing.
         void Awake();
+        // Playing: applies the design every frame unless only at start. In
+        // edit mode: locked, applies it and marks the rectangle not editable
+        // (hide flag 8); unlocked, records it from the rectangle and this
+        // screen, and makes the rectangle editable again.
         void Update();
-        // Height := screen height x design height / design-time screen height;
-        // width and anchored position in the design's proportions.
-        void ApplyTransformation();
+        virtual void ApplyTransformation() {}
         // The rectangle transform, looked up on first use and kept.
         ZuvevEngine::RectTransform* get_rect();
+
+    protected:
+        // The design scaled by the screen's height (or width) over the
+        // design-time screen's, proportions kept; a design without extent
+        // (never recorded) is left alone.
+        void ApplyScaled(bool byHeight);
     };
 
-    class UIWidthDependence : public ZuvevEngine::MonoBehaviour
+    class UIHightDependence : public UIScreenDependence
     {
-        VU2RID_CLASS(UIWidthDependence, ZuvevEngine::MonoBehaviour)
+        VU2RID_CLASS(UIHightDependence, UIScreenDependence)
     public:
-        ZuvevEngine::ObjectRef<ZuvevEngine::RectTransform> rectTransform;
-        bool lock;
-        bool onlyAtStart;
-        ZuvevEngine::Rect designRect;
-        ZuvevEngine::Rect InitialScreen;
+        // Height := screen height x design height / design-time screen height.
+        void ApplyTransformation() override { ApplyScaled(true); }
+    };
 
-        void Awake();
-        void Update();
-        // As UIHightDependence's, driven by the width.
-        void ApplyTransformation();
-        ZuvevEngine::RectTransform* get_rect();
+    class UIWidthDependence : public UIScreenDependence
+    {
+        VU2RID_CLASS(UIWidthDependence, UIScreenDependence)
+    public:
+        // Width := screen width x design width / design-time screen width.
+        void ApplyTransformation() override { ApplyScaled(false); }
     };
 
     void RegisterUIScreenDependenceClasses(Vu2RidImage* image, const char* nameSpace);
