@@ -5,6 +5,7 @@
 #include "Game/CarAndCameraRegistration.h"
 #include "Game/GameLogic.h"
 #include "Game/InputHandler.h"
+#include "Game/Layout/LayoutRegistration.h"
 #include "Game/Road/LevelSection.h"
 #include "Game/Score/ScoreManager.h"
 #include "Game/Screenshot/ScreenshotManager.h"
@@ -35,6 +36,7 @@ namespace Game
         Vu2Rid::RegisterClass<Gradient>(image, "", "Gradient");
         Vu2Rid::RegisterClass<LocalizeMe>(image, "", "LocalizeMe");
         Vu2Rid::RegisterClass<ButtonScaleOnClick>(image, "", "ButtonScaleOnClick");
+        RegisterLayoutClasses(image, "");
     }
 
     void QueueRegistration()

@@ -27,6 +27,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameLogic.h"
 #include "Game/InputHandler.h"
+#include "Game/Layout/ShuffleBag.h"
 #include "Game/Score/ScoreSceneTestSupport.h"
 #include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/UI/UIComponents.h"
@@ -490,3 +491,68 @@ static void BM_GradientModifyMesh_Baseline(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GradientModifyMesh_Baseline)->Unit(benchmark::kMicrosecond);
+
+// One million draws from a bag of 64 items. Ours draws through the bag (its
+// List<int> and its generators); the baseline does the same System.Random
+// draws and the same swaps (a new generator per reshuffle, the bag's own for
+// the draws in between) on a std::vector<int>.
+namespace
+{
+    constexpr int32_t kBagItems = 64;
+    constexpr int kBagDraws = 1000000;
+}
+
+static void BM_ShuffleBagNext(benchmark::State& state)
+{
+    Bench();
+    Game::ShuffleBag* bag = Vu2Rid::New<Game::ShuffleBag>();
+    for (int32_t i = 0; i < kBagItems; ++i)
+        bag->Add(i);
+    int64_t sum = 0;
+    for (auto _ : state)
+    {
+        for (int draw = 0; draw < kBagDraws; ++draw)
+            sum += bag->Next();
+        benchmark::DoNotOptimize(sum);
+    }
+    if (sum < 0)
+        state.SkipWithError("the bag drew nothing");
+}
+BENCHMARK(BM_ShuffleBagNext)->Unit(benchmark::kMillisecond);
+
+static void BM_ShuffleBagNext_Baseline(benchmark::State& state)
+{
+    Bench();
+    std::vector<int32_t> items;
+    items.reserve(kBagItems);
+    for (int32_t i = 0; i < kBagItems; ++i)
+        items.push_back(i);
+    int32_t cursor = -1;
+    System::Random* random = System::Random::New();
+    int64_t sum = 0;
+    for (auto _ : state)
+    {
+        for (int draw = 0; draw < kBagDraws; ++draw)
+        {
+            if (cursor < 1)
+            {
+                cursor = kBagItems - 1;
+                System::Random* shuffle = System::Random::New();
+                for (int32_t n = kBagItems - 1; n >= 1; --n)
+                    std::swap(items[size_t(n)], items[size_t(shuffle->Next(n + 1))]);
+                sum += items[0];
+                continue;
+            }
+            const int32_t k = random->Next(cursor + 1);
+            const int32_t value = items[size_t(k)];
+            items[size_t(k)] = items[size_t(cursor)];
+            items[size_t(cursor)] = value;
+            --cursor;
+            sum += value;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    if (sum < 0)
+        state.SkipWithError("the model drew nothing");
+}
+BENCHMARK(BM_ShuffleBagNext_Baseline)->Unit(benchmark::kMillisecond);

@@ -3,8 +3,32 @@
 #include <algorithm>
 #include <string>
 
+#include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Shaders/MaterialStandIn.h"
+
+namespace
+{
+    // Any change of the transform or a parent's (position, rotation, scale,
+    // parent) moves the world bounds.
+    void OnTransformChanged(void* receiver, int, MessageData&)
+    {
+        static_cast<Renderer*>(receiver)->SetTransformInfoDirty();
+    }
+
+    void InitializeRendererClass()
+    {
+        Zuvev::GameObject::RegisterMessageHandler(Renderer::GetClassIDStatic(), kTransformChanged, &OnTransformChanged,
+                                                  MessageIdentifier::kIntParameter);
+    }
+}
+
+void RegisterRendererStandIn()
+{
+    // The row is abstract: no factory, only the class initialiser.
+    SetClassTableStandIn(Renderer::GetClassIDStatic(), nullptr, 0, &InitializeRendererClass);
+}
 
 Renderer::Renderer(MemLabelIdentifier label, ObjectCreationMode mode)
     : Zuvev::Component(label, mode)

@@ -3,9 +3,11 @@
 // switch, the material slots, the sorting layer and order, and the bounds a
 // renderer keeps for the bounding utilities. A renderer caches its world
 // matrix, transform type and world bounds from its transform and refreshes
-// them when marked dirty (the rendering subsystem's transform-changed handler
-// marks it; until then callers do); its local bounds are set by whoever owns
-// its geometry.
+// them when marked dirty: its kTransformChanged handler marks it whenever its
+// transform or a parent's moves, turns or scales, and setting the local
+// bounds marks it too; its local bounds are set by whoever owns its geometry.
+// RegisterRendererStandIn gives the base row (25) the handler, which every
+// renderer class inherits; the player's stand-in list calls it.
 //
 // Threads: main thread.
 
@@ -76,3 +78,7 @@ private:
     bool m_TransformDirty;
     bool m_BoundsDirty;
 };
+
+// The Renderer row's class initialiser, the kTransformChanged handler. Call
+// before Object::CallInitializeClass.
+void RegisterRendererStandIn();

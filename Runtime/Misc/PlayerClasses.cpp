@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/GUILayerStandIn.h"
 #include "Runtime/Graphics/MeshStandIn.h"
+#include "Runtime/Graphics/RendererStandIn.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Misc/ComponentStandIns.h"
@@ -20,6 +21,7 @@ void RegisterPlayerStandIns()
     RegisterCanvasStandIn();
     RegisterTextRenderingStandIn();
     RegisterNetworkManagerStandIn();
+    RegisterRendererStandIn();
     RegisterSpriteRendererStandIn();
     RegisterLightStandIn();
     RegisterMaterialStandIn();

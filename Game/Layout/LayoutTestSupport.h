@@ -1,0 +1,96 @@
+#pragma once
+// The game fixture for the screen-relative layout components: a main camera
+// that maps world x and y one to one onto screen pixels (orthographic, half
+// the screen high, centred on the screen, 10 units in front of z = 0), sprite
+// renderers with a local box, and the screen's size set in pixels. Main thread.
+
+#include "EngineScriptingAPI/Camera/Camera.h"
+#include "EngineScriptingAPI/Math/Bounds.h"
+#include "EngineScriptingAPI/Math/Rect.h"
+#include "EngineScriptingAPI/Rendering/Renderer.h"
+#include "Game/GameTestSupport.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Modules/WorldPlaying.h"
+
+namespace GameTests
+{
+    // The layout tests' names for the script types.
+    namespace ZE = ZuvevEngine;
+    using ZE::Bounds;
+    using ZE::Component;
+    using ZE::GameObject;
+    using ZE::HideFlags;
+    using ZE::Rect;
+    using ZE::RectTransform;
+    using ZE::Renderer;
+    using ZE::Vector2;
+    using ZE::Vector3;
+
+    class LayoutTest : public GameTest
+    {
+    protected:
+        void TearDown() override
+        {
+            SetWorldPlayingForTests(true);
+            GameTest::TearDown();
+        }
+
+        // The screen's size in pixels; the camera, when made, follows it.
+        void SetScreen(int width, int height)
+        {
+            ViewInfo_OnViewResized(width, height, 1);
+            if (m_Camera != nullptr)
+                FitCamera();
+        }
+
+        // The main camera of the pixel mapping above.
+        ZuvevEngine::Camera* MakePixelCamera()
+        {
+            m_Camera = MakeWith<ZuvevEngine::Camera>("Main Camera");
+            m_Camera->get_gameObject()->set_tag(Vu2Rid::NewString("MainCamera"));
+            NativeOf<::Camera>(m_Camera).SetOrthographic(true);
+            FitCamera();
+            return m_Camera;
+        }
+
+        // A game object at (x, y, z) with a sprite renderer whose local box
+        // has these half extents; inactive, so that scripts added next wake
+        // only when the test activates it.
+        ZuvevEngine::GameObject* MakeSprite(const char* name, ZuvevEngine::Vector3 halfExtents, ZuvevEngine::Vector3 position = {},
+                                            ZuvevEngine::GameObject* parent = nullptr)
+        {
+            ZuvevEngine::GameObject* sprite = MakeInactive(name, parent);
+            sprite->get_transform()->set_position(position);
+            ZuvevEngine::SpriteRenderer* renderer = sprite->AddComponent<ZuvevEngine::SpriteRenderer>();
+            NativeOf<::SpriteRenderer>(renderer).SetLocalAABB(
+                AABB(Vector3f::zero, Vector3f(halfExtents.x, halfExtents.y, halfExtents.z)));
+            return sprite;
+        }
+        ZuvevEngine::GameObject* MakeInactive(const char* name, ZuvevEngine::GameObject* parent = nullptr)
+        {
+            ZuvevEngine::GameObject* made = Make(name, parent);
+            made->SetActive(false);
+            return made;
+        }
+
+        ZuvevEngine::Camera* m_Camera = nullptr;
+
+    private:
+        void FitCamera()
+        {
+            const float width = float(GetScreenManager().GetWidth());
+            const float height = float(GetScreenManager().GetHeight());
+            NativeOf<::Camera>(m_Camera).SetOrthographicSize(height / 2.0F);
+            m_Camera->get_transform()->set_position(ZuvevEngine::Vector3(width / 2.0F, height / 2.0F, -10.0F));
+        }
+    };
+
+    inline void ExpectVector(ZuvevEngine::Vector3 expected, ZuvevEngine::Vector3 actual, float tolerance = 1e-3F)
+    {
+        EXPECT_NEAR(expected.x, actual.x, tolerance);
+        EXPECT_NEAR(expected.y, actual.y, tolerance);
+        EXPECT_NEAR(expected.z, actual.z, tolerance);
+    }
+}
