@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/GUILayerStandIn.h"
 #include "Runtime/Graphics/MeshStandIn.h"
+#include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Misc/ComponentStandIns.h"
@@ -21,6 +22,7 @@ void RegisterPlayerStandIns()
     RegisterTextRenderingStandIn();
     RegisterNetworkManagerStandIn();
     RegisterSpriteRendererStandIn();
+    RegisterParticleAndTrailRendererStandIns();
     RegisterLightStandIn();
     RegisterMaterialStandIn();
     RegisterTextureAndSpriteStandIns();
