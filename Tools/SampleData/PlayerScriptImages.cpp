@@ -1,5 +1,6 @@
 #include "Tools/SampleData/PlayerScriptImages.h"
 
+#include "CameraRigsAndInput/CameraRigsAndInputAssembly.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 #include "Game/GameAssembly.h"
 #include "ServiceKits/ServiceKitsAssembly.h"
@@ -12,12 +13,13 @@ namespace PlayerScriptImages
     {
         ZuvevEngine::UI::QueueRegistration();
         Game::QueueRegistration();
+        CameraRigsAndInput::QueueRegistration();
         SampleScripts::QueueRegistration();
     }
 
     std::vector<std::string> AssemblyNames()
     {
         return {ZuvevEngine::kAssemblyName, ZuvevEngine::UI::kAssemblyName, ServiceKits::kAssemblyName, Game::kAssemblyName,
-                SampleScripts::kImageName};
+                CameraRigsAndInput::kAssemblyName, SampleScripts::kImageName};
     }
 }

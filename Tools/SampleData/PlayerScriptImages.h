@@ -1,7 +1,7 @@
 #pragma once
 // The player's script images, in the one order the runtime registers them and
 // the script manager lists them: the engine assembly, the UI framework, the
-// game with its kits, the sample. The player (Classes/main.cpp) and the
+// game with its kits, the camera rigs and virtual input, the sample. The player (Classes/main.cpp) and the
 // content build (WriteSampleData) both use this list, so the metadata the
 // build writes is the metadata the player checks at start-up.
 
