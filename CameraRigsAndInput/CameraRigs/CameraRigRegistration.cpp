@@ -2,6 +2,7 @@
 
 #include "CameraRigsAndInput/CameraRigs/AbstractTargetFollower.h"
 #include "CameraRigsAndInput/CameraRigs/AutoCam.h"
+#include "CameraRigsAndInput/CameraRigs/FreeLookCam.h"
 #include "CameraRigsAndInput/CameraRigs/LookatTarget.h"
 #include "CameraRigsAndInput/CameraRigs/ProtectCameraFromWallClip.h"
 #include "CameraRigsAndInput/CameraRigs/TargetFieldOfView.h"
@@ -19,6 +20,7 @@ namespace CameraRigsAndInput
     {
         RegisterTargetFollowerClasses(image, kNameSpace);
         Vu2Rid::RegisterClass<AutoCam>(image, kNameSpace, "AutoCam");
+        Vu2Rid::RegisterClass<FreeLookCam>(image, kNameSpace, "FreeLookCam");
         RegisterLookatTargetClasses(image, kNameSpace);
         Vu2Rid::RegisterClass<TargetFieldOfView>(image, kNameSpace, "TargetFieldOfView");
         RegisterWallClipClasses(image, kNameSpace);

@@ -1,81 +1,38 @@
 #pragma once
-// The camera rigs' test fixture: the runtime with the engine assembly, the UI
-// framework's image and this folder's; the player's stand-in classes with the
-// 3D query stand-in emptied; time, delayed calls, tags and the input manager
-// around the headless driver's view; frames of 0.02 s (one fixed step each)
-// on a manual clock. Rig objects are built in code and destroyed after the test.
+// The camera rigs' test fixture: the virtual input's (the runtime with the
+// three images, the player's stand-in classes, time, the input manager around
+// the headless driver's view, frames of 0.02 s with one fixed step each, the
+// mobile input active), with the tags and the 3D query stand-in emptied. Rig
+// objects are built in code and destroyed after the test.
 
-#include <gtest/gtest.h>
-
-#include "CameraRigsAndInput/CameraRigsAndInputAssembly.h"
+#include "CameraRigsAndInput/CrossPlatformInput/CrossPlatformInputTestSupport.h"
 #include "EngineScriptingAPI/Camera/Camera.h"
-#include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
-#include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Physics/Rigidbody.h"
-#include "EngineScriptingAPI/ZuvevEngineAssembly.h"
-#include "PlatformDependent/iPhonePlayer/HeadlessInputTestSupport.h"
-#include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TagManager.h"
-#include "Runtime/GameManagers/TimeManager.h"
-#include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Misc/ComponentStandIns.h"
-#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
-#include "Runtime/Misc/PlayerClasses.h"
 #include "Runtime/Modules/WorldPlaying.h"
-#include "Runtime/Mono/ScriptFrameTestSupport.h"
 #include "Runtime/Scripting/Bindings/PhysicsBindingsStandIn.h"
-#include "Runtime/Scripting/ScriptingManager.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
-#include "UIFramework/MadeGameObjects.h"
-#include "UIFramework/UIFrameworkAssembly.h"
 
 namespace CameraRigTests
 {
     namespace ZE = ZuvevEngine;
 
-    class CameraRigTest : public EngineScriptingAPITest::OverTheEngine, protected UIFrameworkTest::MadeGameObjects, protected HeadlessInputTest
+    class CameraRigTest : public CrossPlatformInputTests::CrossPlatformInputTest
     {
     protected:
-        static constexpr float kFrameSeconds = 0.02F;
-
         void SetUp() override
         {
-            RegisterTestImageOnce(ZE::UI::RegisterUIFrameworkAssembly);
-            RegisterTestImageOnce(CameraRigsAndInput::RegisterCameraRigsAndInputAssembly);
-            RegisterPlayerStandIns();
-            OverTheEngine::SetUp();
-            EnsureObjectLifecycleInitialized();
-            MonoManager* manager = MakeManager<MonoManager>(ManagerContext::kMonoManager);
-            manager->SetAssemblyNames({ZE::kAssemblyName, ZE::UI::kAssemblyName, CameraRigsAndInput::kAssemblyName});
-            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
-            MakeManager<TimeManager>(ManagerContext::kTimeManager);
-            MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
+            CrossPlatformInputTest::SetUp();
             MakeManager<TagManager>(ManagerContext::kTagManager)->Reset();
-            StartTimeManagerAtZero(GetTimeManager());
-            while (GetTimeManager().StepFixedTime())
-            {
-            }
-            SetUpHeadlessInput(MakeManager<InputManager>(ManagerContext::kInputManager));
             RegisterPhysicsStandIn();
         }
         void TearDown() override
         {
-            DestroyMade();
-            GetDelayedCallManager().ClearAll();
-            TearDownHeadlessInput();
+            CrossPlatformInputTest::TearDown();
             GetPhysicsStandIn().Reset();
             SetWorldPlayingForTests(true);
-            OverTheEngine::TearDown();
         }
 
-        // One frame of the driver: input, then fixed update, update and late update.
-        void Tick(double seconds = kFrameSeconds)
-        {
-            BeginInputFrame();
-            RunScriptFrame(*m_Clock, seconds);
-            EndInputFrame();
-        }
         void Ticks(int count)
         {
             for (int i = 0; i < count; ++i)
@@ -87,11 +44,6 @@ namespace CameraRigTests
         static Native& NativeOf(Wrapper* wrapper)
         {
             return *static_cast<Native*>(::Object::IDToPointer(wrapper->GetInstanceID()));
-        }
-        template<class Wrapper>
-        static Wrapper* ScriptFor(::Object* object)
-        {
-            return reinterpret_cast<Wrapper*>(Scripting::ScriptingWrapperFor(object));
         }
 
         // A 3D collider on the object. Its row is abstract until the concrete
@@ -119,7 +71,5 @@ namespace CameraRigTests
             camera->get_transform()->set_localPosition(ZE::Vector3(0.0F, 0.0F, -cameraDistance));
             return rig;
         }
-
-        ScopedManualTimeSource m_Clock;
     };
 }
