@@ -11,6 +11,9 @@
 
 namespace CameraRigsAndInput
 {
+    // Degrees per radian, for the rigs' angles.
+    inline constexpr float kRadToDeg = 57.29578F;
+
     enum class UpdateType : int32_t
     {
         FixedUpdate = 0,

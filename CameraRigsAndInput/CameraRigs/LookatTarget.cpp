@@ -10,11 +10,6 @@ namespace CameraRigsAndInput
     using ZuvevEngine::Quaternion;
     using ZuvevEngine::Vector3;
 
-    namespace
-    {
-        constexpr float kRadToDeg = 57.29578F;
-    }
-
     void LookatTarget::Ctor()
     {
         Super::Ctor();

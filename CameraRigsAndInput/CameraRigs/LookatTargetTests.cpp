@@ -26,18 +26,19 @@ namespace CameraRigTests
             looker->m_Target = target;
             looker->m_RotationRange = ZE::Vector2(40.0F, 60.0F);
             looker->m_UpdateType = CameraRigsAndInput::UpdateType::ManualUpdate;
-            object->get_transform()->set_localRotation(kInitial);
+            object->get_transform()->set_localRotation(Initial());
             object->SetActive(true);
             return looker;
         }
         ZE::Transform* MakeTarget(const Vector3& localToLooker)
         {
             ZE::Transform* target = Make("Target")->get_transform();
-            target->set_position(kInitial * localToLooker);
+            target->set_position(Initial() * localToLooker);
             return target;
         }
 
-        const Quaternion kInitial = Quaternion::Euler(0.0F, 30.0F, 0.0F);
+        // Made after SetUp: Euler is an internal call.
+        static Quaternion Initial() { return Quaternion::Euler(0.0F, 30.0F, 0.0F); }
     };
 
     TEST_F(LookatTargetTest, YawAndPitch_AreClampedToHalfTheRotationRange_AndEasedFromTheInitialRotation)
@@ -65,7 +66,7 @@ namespace CameraRigTests
                 looker->FollowTarget(kFrameSeconds);
             EXPECT_NEAR(c.pitch, looker->m_FollowAngles.x, 1e-3F);
             EXPECT_NEAR(c.yaw, looker->m_FollowAngles.y, 1e-3F);
-            const Quaternion expected = kInitial * Quaternion::Euler(-looker->m_FollowAngles.x, looker->m_FollowAngles.y, 0.0F);
+            const Quaternion expected = Initial() * Quaternion::Euler(-looker->m_FollowAngles.x, looker->m_FollowAngles.y, 0.0F);
             EXPECT_NEAR(1.0F, Mathf::Abs(Quaternion::Dot(expected, looker->get_transform()->get_localRotation())), 1e-6F);
         }
     }

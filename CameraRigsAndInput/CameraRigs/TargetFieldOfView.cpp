@@ -13,8 +13,6 @@ namespace CameraRigsAndInput
 
     namespace
     {
-        constexpr float kRadToDeg = 57.29578F;
-
         bool IsEffectRenderer(ZuvevEngine::Renderer* renderer)
         {
             return Vu2Rid::Is<ZuvevEngine::TrailRenderer>(renderer) || Vu2Rid::Is<ZuvevEngine::ParticleRenderer>(renderer) ||

@@ -45,7 +45,7 @@ namespace CameraRigTests
         Tick();
         EXPECT_FLOAT_EQ(2.0F, fitter->m_BoundSize);
 
-        const float wanted = Mathf::Atan2(2.0F, 10.0F) * 57.29578F * fitter->m_ZoomAmountMultiplier;
+        const float wanted = Mathf::Atan2(2.0F, 10.0F) * CameraRigsAndInput::kRadToDeg * fitter->m_ZoomAmountMultiplier;
         float fov = camera->get_fieldOfView();
         for (int i = 0; i < 5; ++i)
         {
