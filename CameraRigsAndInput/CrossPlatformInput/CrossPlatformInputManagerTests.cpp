@@ -100,8 +100,15 @@ namespace CrossPlatformInputTests
                  EXPECT_EQ(error, MessageRaisedBy([&] { Manager::SetAxis(name, 0.5F); }));
                  Manager::SwitchActiveInputMethod(ActiveInputMethod::Touch);
              }},
-            {"the hardware input reads the engine's mouse; the mobile input its virtual one",
+            {"the hardware input reads the engine's mouse and buttons; the mobile input its virtual ones",
              [&] {
+                 System::String* fire = Vu2Rid::NewString("Fire1");
+                 m_Input->SetKeyState(kKeyMouse0, true);
+                 EXPECT_FALSE(Manager::GetButton(fire));
+                 Manager::SwitchActiveInputMethod(ActiveInputMethod::Hardware);
+                 EXPECT_TRUE(Manager::GetButton(fire));
+                 Manager::SwitchActiveInputMethod(ActiveInputMethod::Touch);
+                 m_Input->SetKeyState(kKeyMouse0, false);
                  m_Input->SetMousePosition(Vector2f(12.0F, 34.0F));
                  Manager::SetVirtualMousePositionX(5.0F);
                  Manager::SetVirtualMousePositionY(6.0F);

@@ -7,9 +7,10 @@
 // frame). Touches go through the shell's touch entry points; positions are
 // screen pixels from the bottom-left.
 //
-// BuildUIScene adds an event system (standalone input module) over a
-// screen-space canvas with a graphic raycaster; MakeControl puts a control
-// on an image in it. The mobile input is active at the start of each test.
+// BuildUIScene adds an event system (standalone input module, running before
+// every other script, so a control that reads touches in its Update sees the
+// press of that frame) over a screen-space canvas with a graphic raycaster;
+// MakeControl puts a control on an image in it. The mobile input is active at the start of each test.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Misc/PlayerClasses.h"
 #include "Runtime/Mono/ScriptFrameTestSupport.h"
+#include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "UIFramework/EventSystem/EventSystem.h"
@@ -44,6 +46,7 @@ namespace CrossPlatformInputTests
     {
     protected:
         static constexpr float kFrameSeconds = 0.02F;
+        static constexpr int kEventSystemExecutionOrder = -1000;
 
         void SetUp() override
         {
@@ -80,6 +83,11 @@ namespace CrossPlatformInputTests
             m_Canvas->AddComponent<ZuvevEngine::RectTransform>();
             m_Canvas->AddComponent<ZuvevEngine::Canvas>();
             m_Canvas->AddComponent<ZuvevEngine::UI::GraphicRaycaster>();
+            ScriptingClassPtr events = reinterpret_cast<ScriptingClassPtr>(Vu2Rid::ClassOf<ZuvevEngine::EventSystems::EventSystem>());
+            MonoScript* script = MonoScriptManager::FindRuntimeScript(events);
+            if (script == nullptr)
+                script = CreateMonoScriptFromScriptingType(events);
+            script->SetExecutionOrder(kEventSystemExecutionOrder);
             m_Events = MakeWith<ZuvevEngine::EventSystems::EventSystem>("Events");
             m_Events->get_gameObject()->AddComponent<ZuvevEngine::EventSystems::StandaloneInputModule>();
         }

@@ -111,11 +111,12 @@ namespace CameraRigsAndInput
     {
         m_Dragging = true;
         m_Id = data->get_pointerId();
-        if (controlStyle != ControlStyle::Absolute)
-        {
-            const Vector2 position = data->get_position();
-            m_Center = Vector3(position.x, position.y, 0.0F);
-        }
+        if (controlStyle == ControlStyle::Absolute)
+            return;
+        const Vector2 position = data->get_position();
+        m_Center = Vector3(position.x, position.y, 0.0F);
+        // A swipe's first frame measures from the press, not from wherever the last touch ended.
+        m_PreviousTouchPos = position;
     }
 
     void TouchPad::Update()
