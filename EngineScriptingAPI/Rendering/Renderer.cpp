@@ -21,6 +21,9 @@ VU2RID_DESCRIBE(ZuvevEngine::Renderer)
     VU2RID_METHOD(get_sortingOrder);
 }
 VU2RID_DESCRIBE(ZuvevEngine::SpriteRenderer) {}
+VU2RID_DESCRIBE(ZuvevEngine::TrailRenderer) {}
+VU2RID_DESCRIBE(ZuvevEngine::ParticleRenderer) {}
+VU2RID_DESCRIBE(ZuvevEngine::ParticleSystemRenderer) {}
 
 namespace ZuvevEngine
 {

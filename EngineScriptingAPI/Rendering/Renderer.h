@@ -1,7 +1,8 @@
 #pragma once
-// ZuvevEngine.Renderer: the script wrapper of a renderer component, and
-// ZuvevEngine.SpriteRenderer, the wrapper of a sprite renderer (no members of
-// its own: scripts find it by class and read the renderer's).
+// ZuvevEngine.Renderer: the script wrapper of a renderer component, and the
+// wrappers of its kinds with no members of their own (scripts find them by
+// class and read the renderer's): ZuvevEngine.SpriteRenderer,
+// TrailRenderer, ParticleRenderer and ParticleSystemRenderer.
 
 #include <cstdint>
 
@@ -31,5 +32,20 @@ namespace ZuvevEngine
     class SpriteRenderer : public Renderer
     {
         VU2RID_CLASS(SpriteRenderer, Renderer)
+    };
+
+    class TrailRenderer : public Renderer
+    {
+        VU2RID_CLASS(TrailRenderer, Renderer)
+    };
+
+    class ParticleRenderer : public Renderer
+    {
+        VU2RID_CLASS(ParticleRenderer, Renderer)
+    };
+
+    class ParticleSystemRenderer : public Renderer
+    {
+        VU2RID_CLASS(ParticleSystemRenderer, Renderer)
     };
 }

@@ -70,6 +70,9 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<Sprites::DataUtility>(image, "ZuvevEngine.Sprites", "DataUtility");
         Vu2Rid::RegisterClass<Renderer>(image, nameSpace, "Renderer");
         Vu2Rid::RegisterClass<SpriteRenderer>(image, nameSpace, "SpriteRenderer");
+        Vu2Rid::RegisterClass<TrailRenderer>(image, nameSpace, "TrailRenderer");
+        Vu2Rid::RegisterClass<ParticleRenderer>(image, nameSpace, "ParticleRenderer");
+        Vu2Rid::RegisterClass<ParticleSystemRenderer>(image, nameSpace, "ParticleSystemRenderer");
         Vu2Rid::RegisterClass<Light>(image, nameSpace, "Light");
         Vu2Rid::RegisterClass<GUILayer>(image, nameSpace, "GUILayer");
     }

@@ -15,11 +15,13 @@
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Camera/GUILayerStandIn.h"
 #include "Runtime/Graphics/MeshStandIn.h"
+#include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Graphics/Texture2DStandIn.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/LightStandIn.h"
 #include "Runtime/Shaders/MaterialStandIn.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -38,6 +40,7 @@ namespace
             RegisterMaterialStandIn();
             RegisterMeshStandIn();
             RegisterSpriteRendererStandIn();
+            RegisterParticleAndTrailRendererStandIns();
             RegisterLightStandIn();
             RegisterGUILayerStandIn();
             ComponentWrappers::SetUp();
@@ -303,6 +306,40 @@ TEST_F(RenderingAssetWrappers, RendererMaterial_ReadTwice_IsOneInstanceOfItsOwn_
     EXPECT_EQ(7, renderer->get_sortingLayerID());
     EXPECT_EQ(0, renderer->get_sortingOrder());
     EXPECT_NE(nullptr, Vu2Rid::As<Script::SpriteRenderer>(renderer)) << "a sprite renderer's wrapper is of its own class";
+}
+
+TEST_F(RenderingAssetWrappers, TrailAndParticleRenderers_AddedByName_WrapAsTheirOwnClass_AndAnswerTheRenderersMembers)
+{
+    struct Case
+    {
+        const char* name;
+        int classID;
+        bool (*isOwnWrapper)(Script::Renderer*);
+    };
+    const Case cases[] = {
+        {"TrailRenderer", 96, [](Script::Renderer* r) { return Vu2Rid::As<Script::TrailRenderer>(r) != nullptr; }},
+        {"ParticleRenderer", 26, [](Script::Renderer* r) { return Vu2Rid::As<Script::ParticleRenderer>(r) != nullptr; }},
+        {"ParticleSystemRenderer", 199, [](Script::Renderer* r) { return Vu2Rid::As<Script::ParticleSystemRenderer>(r) != nullptr; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Zuvev::GameObject& object = Make("Effect", c.name);
+        ::Renderer* engine = object.QueryComponent<::Renderer>();
+        ASSERT_NE(nullptr, engine);
+        EXPECT_EQ(c.classID, engine->GetClassID());
+        engine->SetLocalAABB(AABB(Vector3f(0.0F, 0.0F, 0.0F), Vector3f(1.0F, 2.0F, 3.0F)));
+        object.GetComponentTransform().SetPosition(Vector3f(5.0F, 0.0F, 0.0F));
+        engine->SetTransformInfoDirty();
+
+        Script::Renderer* renderer = ScriptFor<Script::Renderer>(engine);
+        ASSERT_NE(nullptr, renderer);
+        EXPECT_TRUE(c.isOwnWrapper(renderer)) << "the wrapper is of the row's own class";
+        EXPECT_FALSE(Vu2Rid::Is<Script::SpriteRenderer>(renderer));
+        Script::Bounds bounds = renderer->get_bounds();
+        EXPECT_EQ(Script::Vector3(5.0F, 0.0F, 0.0F), bounds.get_center());
+        EXPECT_EQ(Script::Vector3(1.0F, 2.0F, 3.0F), bounds.get_extents());
+    }
 }
 
 TEST_F(RenderingAssetWrappers, LightShadows_OutsideNoneToSoftRaise_AndAGUILayerWithoutElementsHitsNothing)

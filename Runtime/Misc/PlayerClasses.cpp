@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/GUILayerStandIn.h"
 #include "Runtime/Graphics/MeshStandIn.h"
+#include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/RendererStandIn.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
@@ -23,6 +24,7 @@ void RegisterPlayerStandIns()
     RegisterNetworkManagerStandIn();
     RegisterRendererStandIn();
     RegisterSpriteRendererStandIn();
+    RegisterParticleAndTrailRendererStandIns();
     RegisterLightStandIn();
     RegisterMaterialStandIn();
     RegisterTextureAndSpriteStandIns();
