@@ -369,23 +369,29 @@ namespace GameTests
         EXPECT_EQ(purchases, PurchaseCount());
     }
 
-    TEST_F(MenuLogicTests, TheVideoButton_OfferedOnThePanel_PaysAWatchedVideo_ThenHidesForTheRewardLabel)
+    // Watched or not, the button goes; only a watched video pays and shows the reward label.
+    TEST_F(MenuLogicTests, TheVideoButton_OfferedOnThePanel_HidesAfterTheVideo_AWatchedOnePaysAndShowsTheRewardLabel)
     {
-        m_Menu->ShowPanelGameOver();
-        m_Ads->gameOverCount = Game::AdsManager::kGameOversBeforeVideoOffer;
-        SetAdAvailable(kAdIncentivized, true);
-        m_Ads->OnGameOver();
-        EXPECT_TRUE(Shown(m_Menu->buttonVideo));
-        EXPECT_EQ(Clips::kVideoButton, Playing(m_Menu->animVideoButton));
+        for (bool watched : {false, true})
+        {
+            SCOPED_TRACE(watched);
+            m_Menu->ShowPanelGameOver();
+            m_Ads->gameOverCount = Game::AdsManager::kGameOversBeforeVideoOffer;
+            SetAdAvailable(kAdIncentivized, true);
+            m_Ads->OnGameOver();
+            EXPECT_TRUE(Shown(m_Menu->buttonVideo));
+            EXPECT_EQ(Clips::kVideoButton, Playing(m_Menu->animVideoButton));
 
-        SetAdVideoCompletes(true);
-        const int32_t coins = Score().coins;
-        Tap("Video");
-        PumpKitReplies();
-        EXPECT_EQ(1, AdShownCount(kAdIncentivized));
-        EXPECT_EQ(coins + Game::ScoreManager::kVideoCoins, Score().coins);
-        EXPECT_FALSE(Shown(m_Menu->buttonVideo));
-        EXPECT_TRUE(Shown(m_Menu->videoRewardLabel));
+            SetAdVideoCompletes(watched);
+            const int32_t coins = Score().coins;
+            const int shown = AdShownCount(kAdIncentivized);
+            Tap("Video");
+            PumpKitReplies();
+            EXPECT_EQ(shown + 1, AdShownCount(kAdIncentivized));
+            EXPECT_EQ(coins + (watched ? Game::ScoreManager::kVideoCoins : 0), Score().coins);
+            EXPECT_FALSE(Shown(m_Menu->buttonVideo));
+            EXPECT_EQ(watched, Shown(m_Menu->videoRewardLabel));
+        }
     }
 
     TEST_F(MenuLogicTests, Rate_OpensTheStorePageOnIPhone_TheAndroidStoreOnAndroid_AndNothingElsewhere)
