@@ -11,6 +11,7 @@
 #include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/Shop/ShopManager.h"
 #include "Game/Shop/ThemeManager.h"
+#include "Game/UI/MenuLogic.h"
 #include "Game/UI/UIComponents.h"
 #include "Game/SoundManager.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
@@ -33,6 +34,7 @@ namespace Game
         RegisterShopClasses(image, "");
         RegisterThemeClasses(image, "");
         RegisterScreenshotClasses(image, "");
+        RegisterMenuClasses(image, "");
         Vu2Rid::RegisterClass<Gradient>(image, "", "Gradient");
         Vu2Rid::RegisterClass<LocalizeMe>(image, "", "LocalizeMe");
         Vu2Rid::RegisterClass<ButtonScaleOnClick>(image, "", "ButtonScaleOnClick");

@@ -161,8 +161,9 @@ namespace GameTests
             m_Logic->sceneLight = m_Light;
             m_Handler = game->AddComponent<Game::InputHandler>();
             m_Ads = game->AddComponent<Game::AdsManager>();
-            m_CarScene.Build();
+            // The shop wakes before the car's effects, which read its designs at wake.
             m_ScoreScene.Build();
+            m_CarScene.Build();
             BuildGameComponents();
             sound->SetActive(true);
             game->SetActive(true);

@@ -1,8 +1,12 @@
 #include "Game/Score/ScoreManager.h"
 
+#include <string>
+
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
-#include "Game/Score/GameServiceIds.h"
+#include "Game/GameConfig.h"
 #include "Game/SoundManager.h"
+#include "Game/UI/MenuLogic.h"
+#include "Platform/ManagedRuntime/Vu2RidString.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
 #include "ServiceKits/UM_GameServiceManager.h"
 
@@ -86,7 +90,8 @@ namespace Game
 
     void ScoreManager::CoinUpdate()
     {
-        // MenuLogic's coin label := coins, in decimal (the menus write it once they exist).
+        if (MenuLogic::instance)
+            MenuLogic::instance->textCoins->set_text(Vu2Rid::NewString(std::to_string(coins).c_str()));
     }
 
     void ScoreManager::OnGameStart()
@@ -105,7 +110,8 @@ namespace Game
     {
         score = number;
         // Above the best: HudNewHighScore.Show (the banner shows once per run).
-        // MenuLogic.OnTriggerScore: the score label, its pulse and the score sound.
+        if (MenuLogic::instance)
+            MenuLogic::instance->OnTriggerScore();
     }
 
     void ScoreManager::OnCollectCoin()
