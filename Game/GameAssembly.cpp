@@ -10,6 +10,8 @@
 #include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/Shop/ShopManager.h"
 #include "Game/Shop/ThemeManager.h"
+#include "Game/UI/HudNewHighScore.h"
+#include "Game/UI/MessageHowTo.h"
 #include "Game/UI/UIComponents.h"
 #include "Game/SoundManager.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
@@ -35,6 +37,8 @@ namespace Game
         Vu2Rid::RegisterClass<Gradient>(image, "", "Gradient");
         Vu2Rid::RegisterClass<LocalizeMe>(image, "", "LocalizeMe");
         Vu2Rid::RegisterClass<ButtonScaleOnClick>(image, "", "ButtonScaleOnClick");
+        Vu2Rid::RegisterClass<HudNewHighScore>(image, "", "HudNewHighScore");
+        Vu2Rid::RegisterClass<MessageHowTo>(image, "", "MessageHowTo");
     }
 
     void QueueRegistration()

@@ -17,6 +17,8 @@
 #include "Game/Score/ScoreManager.h"
 #include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/SoundManager.h"
+#include "Game/UI/HudNewHighScore.h"
+#include "Game/UI/MessageHowTo.h"
 
 VU2RID_DESCRIBE(Game::GameLogic)
 {
@@ -97,7 +99,7 @@ namespace Game
         if (gameState == kGameStatePlaying && InputHandler::instance->isPressed)
         {
             isAccelerating = true;
-            // MessageHowTo.OnCarAccelerate
+            MessageHowTo::instance->OnCarAccelerate();
         }
     }
 
@@ -112,8 +114,8 @@ namespace Game
         FXExplosion::instance->OnGameInit();
         ForegroundCycle::instance->OnGameInit();
         BackgroundCycle::instance->OnGameInit();
-        // MessageHowTo.OnGameInit
-        // HudNewHighScore.OnGameInit
+        MessageHowTo::instance->OnGameInit();
+        HudNewHighScore::instance->OnGameInit();
         EggExplode::instance->OnGameInit();
         // Scenes without a road (the tests of the car alone) skip it, as
         // scenes without the screenshot rig skip theirs.
@@ -172,7 +174,7 @@ namespace Game
         Car::instance->egg->OnGameOver();
         ForegroundCycle::instance->OnGameOver();
         BackgroundCycle::instance->OnGameOver();
-        // MessageHowTo.OnGameOver
+        MessageHowTo::instance->OnGameOver();
         if (ScreenshotManager::instance)
             ScreenshotManager::instance->CaptureWithDelay();
         SoundManager::instance->PlayGameOver();

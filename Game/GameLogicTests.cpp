@@ -169,19 +169,19 @@ namespace GameTests
         Game::RecordHooks(true);
         m_Logic->GameInit();
         EXPECT_EQ((std::vector<std::string>{"GameLogic.GameInit", "AdsManager.OnGameInit", "FXExplosion.OnGameInit", "ForegroundCycle.OnGameInit",
-                                            "BackgroundCycle.OnGameInit", "EggExplode.OnGameInit", "Car.OnGameInit", "Egg.OnGameInit",
+                                            "BackgroundCycle.OnGameInit", "MessageHowTo.OnGameInit", "HudNewHighScore.OnGameInit", "EggExplode.OnGameInit", "Car.OnGameInit", "Egg.OnGameInit",
                                             "GameCamera.OnGameInit"}),
                   Game::RecordedHooks());
         Game::RecordHooks(true);
         m_Logic->GameStart();
         EXPECT_EQ((std::vector<std::string>{"GameLogic.GameStart", "SoundManager.PlayGameStart", "AdsManager.OnGameStart", "ForegroundCycle.OnGameStart",
-                                            "BackgroundCycle.OnGameStart", "Car.OnGameStart", "Egg.OnGameStart", "GameCamera.OnGameStart"}),
+                                            "BackgroundCycle.OnGameStart", "Car.OnGameStart", "Egg.OnGameStart", "MessageHowTo.OnGameStart", "GameCamera.OnGameStart"}),
                   Game::RecordedHooks());
         Game::RecordHooks(true);
         m_Logic->GameOver();
         TickFor(1.0);
         EXPECT_EQ((std::vector<std::string>{"GameLogic.GameOver", "AdsManager.WillShowInterstialAd", "GameLogic.DoGameOver", "AdsManager.OnGameOver", "Car.OnGameOver", "Egg.OnGameOver",
-                                            "ForegroundCycle.OnGameOver", "BackgroundCycle.OnGameOver", "SoundManager.PlayGameOver",
+                                            "ForegroundCycle.OnGameOver", "BackgroundCycle.OnGameOver", "MessageHowTo.OnGameOver", "SoundManager.PlayGameOver",
                                             "GameCamera.OnGameOver"}),
                   Game::RecordedHooks());
     }

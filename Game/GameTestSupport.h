@@ -36,6 +36,7 @@
 #include "Game/InputHandler.h"
 #include "Game/Score/ScoreSceneTestSupport.h"
 #include "Game/SoundManager.h"
+#include "Game/UI/HudSceneTestSupport.h"
 #include "Platform/Device/PlatformDevice.h"
 #include "PlatformDependent/iPhonePlayer/HeadlessInputTestSupport.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
@@ -161,8 +162,10 @@ namespace GameTests
             m_Logic->sceneLight = m_Light;
             m_Handler = game->AddComponent<Game::InputHandler>();
             m_Ads = game->AddComponent<Game::AdsManager>();
-            m_CarScene.Build();
+            // The shop first: the car's shell burst reads its selected egg as it wakes.
             m_ScoreScene.Build();
+            m_CarScene.Build();
+            m_HudScene.Build();
             BuildGameComponents();
             sound->SetActive(true);
             game->SetActive(true);
@@ -178,6 +181,7 @@ namespace GameTests
         {
             m_CarScene.Destroy();
             m_ScoreScene.Destroy();
+            m_HudScene.Destroy();
             MadeGameObjects::DestroyMade();
         }
 
@@ -246,6 +250,7 @@ namespace GameTests
 
         CarScene m_CarScene;
         ScoreScene m_ScoreScene;
+        HudScene m_HudScene;
         UserDefaults m_Prefs;
         std::vector<int> m_Down;
         ScopedManualTimeSource m_Clock;

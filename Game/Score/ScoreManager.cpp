@@ -3,6 +3,7 @@
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
 #include "Game/Score/GameServiceIds.h"
 #include "Game/SoundManager.h"
+#include "Game/UI/HudNewHighScore.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
 #include "ServiceKits/UM_GameServiceManager.h"
 
@@ -104,7 +105,8 @@ namespace Game
     void ScoreManager::OnTriggerScore(int32_t number)
     {
         score = number;
-        // Above the best: HudNewHighScore.Show (the banner shows once per run).
+        if (score > bestScore)
+            HudNewHighScore::instance->Show();
         // MenuLogic.OnTriggerScore: the score label, its pulse and the score sound.
     }
 
