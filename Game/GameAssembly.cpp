@@ -11,6 +11,7 @@
 #include "Game/Shop/ShopManager.h"
 #include "Game/Shop/ThemeManager.h"
 #include "Game/UI/HudNewHighScore.h"
+#include "Game/UI/MenuLogic.h"
 #include "Game/UI/MessageHowTo.h"
 #include "Game/UI/UIComponents.h"
 #include "Game/SoundManager.h"
@@ -34,6 +35,7 @@ namespace Game
         RegisterShopClasses(image, "");
         RegisterThemeClasses(image, "");
         RegisterScreenshotClasses(image, "");
+        RegisterMenuClasses(image, "");
         Vu2Rid::RegisterClass<Gradient>(image, "", "Gradient");
         Vu2Rid::RegisterClass<LocalizeMe>(image, "", "LocalizeMe");
         Vu2Rid::RegisterClass<ButtonScaleOnClick>(image, "", "ButtonScaleOnClick");

@@ -11,7 +11,7 @@
 
 #include "EngineScriptingAPI/Audio/AudioSource.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
-#include "Game/KitIdentifiers.h"
+#include "Game/GameConfig.h"
 
 namespace Game
 {

@@ -4,10 +4,11 @@
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
 #include "EngineScriptingAPI/Screen.h"
 #include "EngineScriptingAPI/Time.h"
+#include "Game/GameConfig.h"
 #include "Game/GameHookLog.h"
 #include "Game/GameLogic.h"
-#include "Game/KitIdentifiers.h"
 #include "Game/Score/ScoreManager.h"
+#include "Game/UI/MenuLogic.h"
 #include "Libraries/Plugins/iOS/OrvantaControllerStandIn.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
 #include "ServiceKits/FlurryAnalytics.h"
@@ -52,7 +53,6 @@ namespace Game
 {
     namespace
     {
-        constexpr int32_t kPlatformAndroid = 11;
         constexpr const char kBannerBottom[] = "bottom";
 
         bool Is(System::String* state, const char* text) { return System::String::Equals(state, Vu2Rid::NewString(text)); }
@@ -146,7 +146,8 @@ namespace Game
         {
             if (HZIncentivizedAd::IsAvailable())
             {
-                // MenuLogic.ShowButtonWatchVideoAd
+                if (MenuLogic::instance)
+                    MenuLogic::instance->ShowButtonWatchVideoAd();
             }
             else
                 HZIncentivizedAd::Fetch();
@@ -207,7 +208,8 @@ namespace Game
         CryptoPlayerPrefs::SetInt(Vu2Rid::NewString(kNoAdsKey), 1);
         CryptoPlayerPrefs::Save();
         noAds = true;
-        // MenuLogic.UpdatePanelMenuIAP
+        if (MenuLogic::instance)
+            MenuLogic::instance->UpdatePanelMenuIAP();
         HZBannerAd::Destroy();
     }
 
@@ -240,14 +242,20 @@ namespace Game
         {
             RestoreTimeScale();
             PrefetchVideo();
-            // An incomplete video also hides the video button (MenuLogic.HideButtonWatchVideoAd).
+            // An incomplete video also hides the video button.
+            if (MenuLogic::instance)
+                MenuLogic::instance->HideButtonWatchVideoAd();
         }
         else if (Is(state, "incentivized_result_complete"))
         {
             ScoreManager::instance->AddVideoCoins();
             gameOverCount = 0;
             PrefetchVideo();
-            // MenuLogic.HideButtonWatchVideoAd, then MenuLogic.ShowVideoReward
+            if (MenuLogic::instance)
+            {
+                MenuLogic::instance->HideButtonWatchVideoAd();
+                MenuLogic::instance->ShowVideoReward();
+            }
         }
         else
             return;

@@ -2,8 +2,7 @@
 
 #include "EngineScriptingAPI/Screen.h"
 #include "EngineScriptingAPI/Time.h"
-#include "Game/KitIdentifiers.h"
-#include "Game/Score/GameServiceIds.h"
+#include "Game/GameConfig.h"
 #include "Game/Score/ScoreManager.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"

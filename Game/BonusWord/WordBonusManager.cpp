@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Game/Score/GameServiceIds.h"
+#include "Game/GameConfig.h"
 #include "Game/SoundManager.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
 

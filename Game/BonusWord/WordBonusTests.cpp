@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "Game/Score/GameServiceIds.h"
+#include "Game/GameConfig.h"
 #include "Game/Score/ScoreTestSupport.h"
 
 namespace GameTests

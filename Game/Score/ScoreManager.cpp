@@ -1,9 +1,13 @@
 #include "Game/Score/ScoreManager.h"
 
+#include <string>
+
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
-#include "Game/Score/GameServiceIds.h"
+#include "Game/GameConfig.h"
 #include "Game/SoundManager.h"
 #include "Game/UI/HudNewHighScore.h"
+#include "Game/UI/MenuLogic.h"
+#include "Platform/ManagedRuntime/Vu2RidString.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
 #include "ServiceKits/UM_GameServiceManager.h"
 
@@ -87,7 +91,8 @@ namespace Game
 
     void ScoreManager::CoinUpdate()
     {
-        // MenuLogic's coin label := coins, in decimal (the menus write it once they exist).
+        if (MenuLogic::instance)
+            MenuLogic::instance->textCoins->set_text(Vu2Rid::NewString(std::to_string(coins).c_str()));
     }
 
     void ScoreManager::OnGameStart()
@@ -107,7 +112,8 @@ namespace Game
         score = number;
         if (score > bestScore)
             HudNewHighScore::instance->Show();
-        // MenuLogic.OnTriggerScore: the score label, its pulse and the score sound.
+        if (MenuLogic::instance)
+            MenuLogic::instance->OnTriggerScore();
     }
 
     void ScoreManager::OnCollectCoin()

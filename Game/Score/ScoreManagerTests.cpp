@@ -1,6 +1,6 @@
 #include "Game/Score/ScoreTestSupport.h"
 
-#include "Game/Score/GameServiceIds.h"
+#include "Game/GameConfig.h"
 
 namespace GameTests
 {

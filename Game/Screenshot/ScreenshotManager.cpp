@@ -9,13 +9,13 @@
 #include "EngineScriptingAPI/Screen.h"
 #include "Game/Camera/GameCamera.h"
 #include "Game/Car/Car.h"
+#include "Game/GameConfig.h"
 #include "Game/GameLogic.h"
 #include "Game/Score/ScoreManager.h"
-#include "Game/Screenshot/ShareTexts.h"
 #include "Game/Shop/ThemeManager.h"
+#include "Game/UI/MenuLogic.h"
 #include "Platform/ManagedRuntime/Vu2RidFile.h"
 #include "Platform/ManagedRuntime/Vu2RidString.h"
-#include "ServiceKits/SharingBinding.h"
 
 VU2RID_DESCRIBE(Game::ScreenshotManager)
 {
@@ -36,7 +36,6 @@ VU2RID_DESCRIBE(Game::ScreenshotManager)
     VU2RID_METHOD(_CaptureWithDelay);
     VU2RID_METHOD(_CaptureNow);
     VU2RID_METHOD(MakePostImage);
-    VU2RID_METHOD(PostScreenshot);
 }
 
 VU2RID_DESCRIBE(Game::ScreenFadeInOut)
@@ -97,9 +96,9 @@ namespace Game
         screenshotCamera->set_backgroundColor(ThemeManager::instance->CurrentTheme().cameraBackground);
         const ZuvevEngine::Color uiColor = ThemeManager::instance->CurrentTheme().commonUIColor;
         scoreLabel->set_color(uiColor);
-        scoreLabel->set_text(Text(kPictureScorePrefix + std::to_string(ScoreManager::instance->score)));
+        scoreLabel->set_text(Text(ShareTexts::kPictureScorePrefix + std::to_string(ScoreManager::instance->score)));
         bestLabel->set_color(uiColor);
-        bestLabel->set_text(Text(HudBestPrefix(GameLogic::instance->language) + std::to_string(ScoreManager::instance->bestScore)));
+        bestLabel->set_text(Text(std::string(MenuLogic::Localized(MenuTexts::kHudBestPrefix)) + std::to_string(ScoreManager::instance->bestScore)));
         tr->set_position(ZuvevEngine::Vector3(Car::instance->endPosition.x, 0.0F, 0.0F));
 
         screenshotCamera->set_targetTexture(renderTexture.Get());
@@ -134,35 +133,9 @@ namespace Game
         System::IO::File::WriteAllBytes(PicturePath(), tex->EncodeToPNG());
     }
 
-    System::Collections::IEnumerator* ScreenshotManager::PostScreenshot()
-    {
-        co_yield Vu2Rid::New<ZuvevEngine::WaitForEndOfFrame>();
-        MakePostImage();
-        System::String* message = ShareMessage(ScoreManager::instance->score, GameLogic::instance->language);
-        System::String* path = PicturePath();
-        if (!System::IO::File::Exists(path))
-            co_return;
-        Vu2Rid::ArrayOf<System::String*> items = Vu2Rid::ArrayOf<System::String*>::New(2);
-        items[0] = path;
-        items[1] = System::String::Concat(message, Vu2Rid::NewString(kShareTrailingText));
-        SharingBinding::shareItems(items);
-    }
-
     System::String* ScreenshotManager::PicturePath()
     {
-        return System::String::Concat(ZuvevEngine::Application::get_persistentDataPath(), Vu2Rid::NewString(kSharePictureFileName));
-    }
-
-    System::String* ScreenshotManager::ShareMessage(int32_t score, int32_t language)
-    {
-        const bool french = language == kLanguageFrench;
-        return Text(std::string(french ? kShareMessagePrefixFrench : kShareMessagePrefixEnglish) + std::to_string(score) +
-                    (french ? kShareMessageSuffixFrench : kShareMessageSuffixEnglish));
-    }
-
-    const char* ScreenshotManager::HudBestPrefix(int32_t language)
-    {
-        return language == kLanguageFrench ? kHudBestPrefixFrench : kHudBestPrefixEnglish;
+        return System::String::Concat(ZuvevEngine::Application::get_persistentDataPath(), Vu2Rid::NewString(ShareTexts::kPictureFileName));
     }
 
     void ScreenFadeInOut::Awake()

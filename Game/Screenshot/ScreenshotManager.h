@@ -2,9 +2,8 @@
 // ScreenshotManager: the share picture. At every game over a second camera
 // renders the end of the run into the render texture (the game-over panel
 // shows that texture); MakePostImage reads it back into a temporary 512 x 512
-// texture and writes it as a PNG file into the persistent data folder;
-// PostScreenshot shares that file and a localized message through the
-// sharing kit. ScreenFadeInOut covers the screen with the theme colour for a
+// texture and writes it as a PNG file into the persistent data folder,
+// which the menus' share button hands to the sharing kit. ScreenFadeInOut covers the screen with the theme colour for a
 // quarter of a second whenever the menu is entered; taps wait while it runs.
 //
 // Main thread.
@@ -50,17 +49,8 @@ namespace Game
         System::Collections::IEnumerator* _CaptureNow();
         // Writes the render texture as a PNG file at PicturePath.
         void MakePostImage();
-        // The share button's coroutine (the menus start it): the picture, then
-        // the picture's absolute path and the message to the sharing kit;
-        // nothing is shared when no file is there.
-        System::Collections::IEnumerator* PostScreenshot();
-
         // The persistent data folder + the picture's file name.
         static System::String* PicturePath();
-        // The message shared with the picture (without the trailing text).
-        static System::String* ShareMessage(int32_t score, int32_t language);
-        // The heads-up display's localized best prefix.
-        static const char* HudBestPrefix(int32_t language);
     };
 
     class ScreenFadeInOut : public ZuvevEngine::MonoBehaviour

@@ -13,6 +13,7 @@
 #include "Game/Score/ScoreManager.h"
 #include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/Shop/ThemeManager.h"
+#include "Game/UI/MenuLogic.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/ShareSheet/ShareSheet.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
@@ -82,6 +83,15 @@ namespace GameTests
             fade->SetActive(true);
         }
 
+        // The share button's coroutine, on a bare menus component (made for
+        // the share alone: the menus' other operations need their panels).
+        void StartPostScreenshot()
+        {
+            if (m_Menu == nullptr)
+                m_Menu = MakeWith<Game::MenuLogic>("Menus");
+            m_Menu->StartCoroutine(m_Menu->PostScreenshot());
+        }
+
         // Frames of real time until the game-over display has been prepared.
         void EndRunAndPrepareTheDisplay()
         {
@@ -96,6 +106,7 @@ namespace GameTests
         std::string m_Folder;
         Game::ScreenshotManager* m_Shot = nullptr;
         Game::ScreenFadeInOut* m_Fade = nullptr;
+        Game::MenuLogic* m_Menu = nullptr;
         ::RenderTexture* m_Target = nullptr;
     };
 
@@ -154,7 +165,7 @@ namespace GameTests
             m_Shot->screenshotCamera->set_backgroundColor(ZE::Color(1.0F, 0.0F, 0.0F, 1.0F));
             m_Shot->screenshotCamera->set_targetTexture(m_Shot->renderTexture.Get());
             m_Shot->screenshotCamera->Render();
-            m_Shot->StartCoroutine(m_Shot->PostScreenshot());
+            StartPostScreenshot();
             Tick();
             ASSERT_EQ(1, ShareSheetShareCount());
             EXPECT_EQ((std::vector<std::string>{PicturePath(), c.message}), ShareSheetLastItems());
@@ -181,7 +192,7 @@ namespace GameTests
     {
         // A folder where the picture would go: the write is refused.
         std::filesystem::create_directories(PicturePath());
-        m_Shot->StartCoroutine(m_Shot->PostScreenshot());
+        StartPostScreenshot();
         Tick();
         EXPECT_EQ(0, ShareSheetShareCount());
         EXPECT_FALSE(std::filesystem::is_regular_file(PicturePath()));

@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "Game/Score/GameServiceIds.h"
+#include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
+#include "EngineScriptingAPI/Math/Quaternion.h"
+#include "Game/GameConfig.h"
 #include "Game/Score/ScoreManager.h"
 #include "Game/Shop/ThemeManager.h"
 #include "Game/SoundManager.h"
-#include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
-#include "EngineScriptingAPI/Math/Quaternion.h"
-#include "ServiceKits/HeyzapAds.h"
+#include "Game/UI/MenuLogic.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
+#include "ServiceKits/HeyzapAds.h"
 
 VU2RID_DESCRIBE(Game::CarTheme)
 {
@@ -206,7 +207,8 @@ namespace Game
                 if (ScoreManager::instance->coins < design.price)
                 {
                     SoundManager::instance->PlayError();
-                    // MenuLogic.ShakeCoins, once the menus exist.
+                    if (MenuLogic::instance)
+                        MenuLogic::instance->ShakeCoins();
                     return false;
                 }
                 SoundManager::instance->PlayUnlock();

@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "EngineScriptingAPI/Math/Random.h"
-#include "Game/Score/GameServiceIds.h"
+#include "Game/GameConfig.h"
 #include "Game/Score/ScoreTestSupport.h"
 #include "Game/Shop/ShopManager.h"
 #include "Game/Shop/ThemeManager.h"
 #include "Runtime/Math/Random/Rand.h"
+#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
 #include "Runtime/Shaders/MaterialStandIn.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 
 namespace GameTests
 {

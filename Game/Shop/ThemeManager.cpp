@@ -4,6 +4,7 @@
 #include "Game/Camera/GameCamera.h"
 #include "Game/Camera/SceneryCycle.h"
 #include "Game/Shop/ShopManager.h"
+#include "Game/UI/MenuLogic.h"
 
 VU2RID_DESCRIBE(Game::Theme)
 {
@@ -72,7 +73,8 @@ namespace Game
         const Theme& theme = CurrentTheme();
         if (particles)
             particles->set_startColor(theme.particleStartColor);
-        // MenuLogic.OnThemeChange, once the menus exist.
+        if (MenuLogic::instance)
+            MenuLogic::instance->OnThemeChange();
         GameCamera::instance->OnThemeChange();
         ForegroundCycle::instance->OnThemeChange();
         BackgroundCycle::instance->OnThemeChange();
