@@ -116,6 +116,7 @@ namespace GameTests
             iphone::ResetDeviceInfoCaches();
             systeminfo::SetRuntimePlatformForTests(-1);
             Game::RecordHooks(false);
+            Game::ObserveHooks(nullptr);
             OverTheEngine::TearDown();
         }
 

@@ -4,6 +4,7 @@
 
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
 #include "Game/GameConfig.h"
+#include "Game/GameHookLog.h"
 #include "Game/SoundManager.h"
 #include "Game/UI/HudNewHighScore.h"
 #include "Game/UI/MenuLogic.h"
@@ -83,6 +84,7 @@ namespace Game
 
     void ScoreManager::LoadData()
     {
+        NoteHook("ScoreManager.LoadData");
         bestScore = Load(PreferenceKeys::kBestScore);
         gamesPlayed = Load(PreferenceKeys::kGamesPlayed);
         coins = Load(PreferenceKeys::kCoins);
@@ -91,12 +93,14 @@ namespace Game
 
     void ScoreManager::CoinUpdate()
     {
+        NoteHook("ScoreManager.CoinUpdate");
         if (MenuLogic::instance)
             MenuLogic::instance->textCoins->set_text(Vu2Rid::NewString(std::to_string(coins).c_str()));
     }
 
     void ScoreManager::OnGameStart()
     {
+        NoteHook("ScoreManager.OnGameStart");
         ++gamesPlayed;
         score = 0;
         runCoins = 0;
@@ -104,6 +108,7 @@ namespace Game
 
     void ScoreManager::OnGameOver()
     {
+        NoteHook("ScoreManager.OnGameOver");
         SaveData();
     }
 
