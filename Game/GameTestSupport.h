@@ -12,8 +12,11 @@
 // running before every game script) over a screen-space canvas with a
 // graphic raycaster and one button ("Button", 200 x 100 pixels at 100, 300);
 // the light; the car's start point; the sound manager with its three sources
-// and clips; the car's scene over a 2D world that each fixed step steps
-// (CarSceneTestSupport.h); and the game object "Game" with GameLogic and InputHandler,
+// and clips; the score's, shop's and bonus word's scene
+// (Score/ScoreSceneTestSupport.h), then the car's scene over a 2D world that
+// each fixed step steps (CarSceneTestSupport.h), whose shell burst reads the
+// shop as it wakes; the hints and the new-best banner
+// (UI/HudSceneTestSupport.h); and the game object "Game" with GameLogic and InputHandler,
 // awakened last, once every reference is set. Frames run from there: the
 // first frame's Start enters the menu.
 
