@@ -1,87 +1,28 @@
 // The share picture, its capture and its sharing, and the screen fade, in the
-// game's scene: a capture rig (camera, two labels, a decoration per theme)
-// over a 512 x 512 render texture, and a fade overlay on its own canvas. The
-// platform folders are rooted in a temporary folder.
+// game's scene with the capture rig and the fade (ScreenshotSceneTestSupport.h).
 
-#include <filesystem>
+#include "Game/Screenshot/ScreenshotSceneTestSupport.h"
+
 #include <fstream>
 #include <iterator>
 
-#include "EngineScriptingAPI/Application/Application.h"
 #include "Game/Car/Car.h"
-#include "Game/GameTestSupport.h"
 #include "Game/Score/ScoreManager.h"
-#include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/Shop/ThemeManager.h"
 #include "Game/UI/MenuLogic.h"
-#include "Platform/Folders/PlatformFolders.h"
-#include "Platform/ShareSheet/ShareSheet.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
-#include "Runtime/Misc/ComponentStandIns.h"
-#include "Runtime/VirtualFileSystem/FileSystem.h"
 
 namespace GameTests
 {
-    namespace ZE = ZuvevEngine;
-
-    class ScreenshotTest : public GameTest
+    class ScreenshotTest : public ScreenshotSceneTest
     {
     protected:
         void SetUp() override
         {
-            GameTest::SetUp();
-            FileSystem::Start();
-            m_Root = std::filesystem::temp_directory_path() / ("screenshot-tests-" + std::to_string(::getpid()));
-            std::filesystem::remove_all(m_Root);
-            SetPlatformFoldersRoot(m_Root.c_str());
-            m_Folder = ZE::Application::get_persistentDataPath()->ToUTF8();
-            std::filesystem::create_directories(m_Folder);
-            ResetShareSheet();
+            ScreenshotSceneTest::SetUp();
             BuildScene();
             Tick();
         }
-        void TearDown() override
-        {
-            ResetShareSheet();
-            GameTest::TearDown();
-            SetPlatformFoldersRoot(nullptr);
-            FileSystem::Shutdown();
-            std::filesystem::remove_all(m_Root);
-        }
-
-        void BuildGameComponents() override
-        {
-            ZE::GameObject* rig = Make("ShotRig");
-            rig->SetActive(false);
-            m_Shot = rig->AddComponent<Game::ScreenshotManager>();
-            m_Shot->screenshotCamera = MakeWith<ZE::Camera>("ShotCamera", rig);
-            for (auto [label, name] : {std::pair{&m_Shot->scoreLabel, "ShotScore"}, std::pair{&m_Shot->bestLabel, "ShotBest"}})
-            {
-                ZE::GameObject* object = Make(name, rig);
-                object->AddComponent<ZE::RectTransform>();
-                *label = object->AddComponent<ZE::UI::Text>();
-            }
-            m_Shot->theme0Object = Make("Theme0", rig);
-            m_Shot->theme1Object = Make("Theme1", rig);
-            m_Target = CreateObjectFromCode<::RenderTexture>();
-            m_Target->SetWidth(Game::ScreenshotManager::kPictureSize);
-            m_Target->SetHeight(Game::ScreenshotManager::kPictureSize);
-            m_Made.push_back(m_Target->GetInstanceID());
-            m_Shot->renderTexture = reinterpret_cast<ZE::RenderTexture*>(Scripting::ScriptingWrapperFor(m_Target));
-            rig->SetActive(true);
-
-            ZE::GameObject* canvas = Make("FadeCanvas");
-            canvas->AddComponent<ZE::RectTransform>();
-            canvas->AddComponent<ZE::Canvas>();
-            ZE::GameObject* overlay = Make("FadeOverlay", canvas);
-            overlay->AddComponent<ZE::RectTransform>();
-            ZE::GameObject* fade = Make("Fade");
-            fade->SetActive(false);
-            m_Fade = fade->AddComponent<Game::ScreenFadeInOut>();
-            m_Fade->fadeImage = overlay->AddComponent<ZE::UI::Image>();
-            m_Fade->fadeObject = overlay;
-            fade->SetActive(true);
-        }
+        void BuildGameComponents() override { BuildScreenshotAndFade(); }
 
         // The share button's coroutine, on a bare menus component (made for
         // the share alone: the menus' other operations need their panels).
@@ -100,14 +41,7 @@ namespace GameTests
             while (CountHook("GameLogic.DoGameOver") == 0)
                 Tick();
         }
-        std::string PicturePath() const { return m_Folder + "/SharePicture.png"; }
-
-        std::filesystem::path m_Root;
-        std::string m_Folder;
-        Game::ScreenshotManager* m_Shot = nullptr;
-        Game::ScreenFadeInOut* m_Fade = nullptr;
         Game::MenuLogic* m_Menu = nullptr;
-        ::RenderTexture* m_Target = nullptr;
     };
 
     TEST_F(ScreenshotTest, Start_SizesTheCaptureCameraToTheScreen_AndDisablesIt)

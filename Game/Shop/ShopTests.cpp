@@ -6,6 +6,7 @@
 #include "Game/GameConfig.h"
 #include "Game/Score/ScoreTestSupport.h"
 #include "Game/Shop/ShopManager.h"
+#include "Game/Shop/ShopPanelTestSupport.h"
 #include "Game/Shop/ThemeManager.h"
 #include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Misc/ComponentStandIns.h"
@@ -333,37 +334,7 @@ namespace GameTests
         {
             namespace ZE = ZuvevEngine;
             StartGame();
-            Game::ShopManager& shop = Shop();
-            shop.shopRoot = Make("ShopRoot");
-            shop.theme0Object = Make("ShopTheme0");
-            shop.theme1Object = Make("ShopTheme1");
-            shop.previewCamera = MakeWith<ZE::Camera>("PreviewCamera");
-            shop.shopVideoButton = Make("VideoButton");
-            shop.gridContent = Make("Grid")->AddComponent<ZE::RectTransform>();
-            ZE::GameObject* prefab = Make("CellPrefab");
-            prefab->AddComponent<ZE::RectTransform>();
-            Game::ShopItem* item = prefab->AddComponent<Game::ShopItem>();
-            item->selectionFrame = Make("Frame", prefab);
-            item->priceGroup = Make("PriceGroup", prefab);
-            ZE::GameObject* label = Make("Price", prefab);
-            label->AddComponent<ZE::RectTransform>();
-            item->priceLabel = label->AddComponent<ZE::UI::Text>();
-            const struct
-            {
-                ZE::ObjectRef<ZE::UI::Graphic> Game::ShopItem::*image;
-                ZE::ObjectRef<ZE::GameObject> Game::ShopItem::*object;
-            } images[] = {{&Game::ShopItem::eggImage, &Game::ShopItem::eggImageObject},
-                          {&Game::ShopItem::egg1Image, &Game::ShopItem::egg1ImageObject},
-                          {&Game::ShopItem::carImage, &Game::ShopItem::carImageObject},
-                          {&Game::ShopItem::car2Image, &Game::ShopItem::car2ImageObject}};
-            for (const auto& image : images)
-            {
-                ZE::GameObject* made = Make("Image", prefab);
-                made->AddComponent<ZE::RectTransform>();
-                item->*image.image = made->AddComponent<ZE::UI::Image>();
-                item->*image.object = made;
-            }
-            shop.cellPrefab = item;
+            BuildShopPanel(Shop(), [this](const char* name, ZE::GameObject* parent) { return Make(name, parent); });
         }
         Game::ShopItem& Cell(int i) { return *Shop().cells[uintptr_t(i)]; }
         static std::string Text(ZuvevEngine::UI::Text* text) { return text->get_text()->ToUTF8(); }

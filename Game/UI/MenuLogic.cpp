@@ -9,6 +9,7 @@
 #include "Game/BonusWord/WordBonusManager.h"
 #include "Game/Car/Car.h"
 #include "Game/GameConfig.h"
+#include "Game/GameHookLog.h"
 #include "Game/GameLogic.h"
 #include "Game/Score/ScoreManager.h"
 #include "Game/Screenshot/ScreenshotManager.h"
@@ -161,6 +162,7 @@ namespace Game
 
     void MenuLogic::ShowPanelMenu(bool changeTheme)
     {
+        NoteHook("MenuLogic.ShowPanelMenu");
         if (changeTheme)
             ThemeManager::instance->ChangeTheme();
         GameLogic::instance->GameInit();
@@ -198,13 +200,18 @@ namespace Game
 
     void MenuLogic::OnGameStart()
     {
+        NoteHook("MenuLogic.OnGameStart");
         HidePanelMenu(true);
         panelGame->SetActive(true);
         textGameBest->set_text(Prefixed(MenuTexts::kHudBestPrefix, ScoreManager::instance->bestScore));
         Play(animHud, MenuClips::kHudEnter);
     }
 
-    void MenuLogic::UpdateGame() { textGameScore->set_text(Number(ScoreManager::instance->score)); }
+    void MenuLogic::UpdateGame()
+    {
+        NoteHook("MenuLogic.UpdateGame");
+        textGameScore->set_text(Number(ScoreManager::instance->score));
+    }
 
     void MenuLogic::OnTriggerScore()
     {
@@ -215,6 +222,7 @@ namespace Game
 
     void MenuLogic::OnGameOver()
     {
+        NoteHook("MenuLogic.OnGameOver");
         HidePanelGame();
         Play(animHud, MenuClips::kHudExit);
         ShowPanelGameOver();
