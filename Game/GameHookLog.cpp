@@ -10,20 +10,12 @@ namespace Game
             static std::vector<std::string> s_Log;
             return s_Log;
         }
-        std::function<void(const char*)>& Observer()
-        {
-            static std::function<void(const char*)> s_Observer;
-            return s_Observer;
-        }
     }
 
     void NoteHook(const char* name)
     {
-        if (!s_Recording)
-            return;
-        Log().push_back(name);
-        if (Observer())
-            Observer()(name);
+        if (s_Recording)
+            Log().push_back(name);
     }
 
     void RecordHooks(bool on)
@@ -33,6 +25,4 @@ namespace Game
     }
 
     const std::vector<std::string>& RecordedHooks() { return Log(); }
-
-    void ObserveHooks(std::function<void(const char*)> observer) { Observer() = std::move(observer); }
 }

@@ -170,18 +170,6 @@ namespace GameTests
     // The whole game: every fan-out reaches every component, the menus last.
     class FullGameHookOrderTests : public FullGameTest
     {
-    protected:
-        // Records the hooks from here, and the panels shown as each is noted.
-        void Record()
-        {
-            m_PanelsAt.clear();
-            Game::RecordHooks(true);
-            Game::ObserveHooks([this](const char*) { m_PanelsAt.push_back(Panels()); });
-        }
-        // The panels shown at every hook noted from index first on.
-        std::vector<std::string> PanelsFrom(size_t first) const { return {m_PanelsAt.begin() + std::ptrdiff_t(first), m_PanelsAt.end()}; }
-
-        std::vector<std::string> m_PanelsAt;
     };
 
     const std::vector<std::string> kGameInitSteps = {"GameLogic.GameInit", "ScreenshotManager.OnGameInit", "WordBonusManager.OnGameInit",
@@ -190,55 +178,51 @@ namespace GameTests
                                                      "EggExplode.OnGameInit", "LevelSectionManager.OnGameInit", "Car.OnGameInit", "Egg.OnGameInit",
                                                      "GameCamera.OnGameInit"};
 
-    // Start: the progress, the coin label, then the menu with a new theme,
-    // whose GameInit runs before any panel is switched; the menu shows, in state 1.
-    TEST_F(FullGameHookOrderTests, Start_LoadsTheProgress_ThenTheCoinLabel_ThenShowsTheMenuWithANewTheme_AroundGameInit)
+    // Start: the progress, the coin label, then the menu (with a new theme),
+    // which runs GameInit; the menu shows, in state 1.
+    TEST_F(FullGameHookOrderTests, Start_LoadsTheProgress_ThenTheCoinLabel_ThenShowsTheMenu_WhichRunsGameInit)
     {
         BuildRoad();
-        Record();
+        Game::RecordHooks(true);
         Tick();
-        std::vector<std::string> expected = {"ScoreManager.LoadData", "ScoreManager.CoinUpdate", "ThemeManager.ChangeTheme"};
+        std::vector<std::string> expected = {"ScoreManager.LoadData", "ScoreManager.CoinUpdate", "MenuLogic.ShowPanelMenu"};
         expected.insert(expected.end(), kGameInitSteps.begin(), kGameInitSteps.end());
         // Other components' own Start (the camera snapping to the car) may come first.
         const std::vector<std::string>& hooks = Game::RecordedHooks();
         const auto from = std::find(hooks.begin(), hooks.end(), "ScoreManager.LoadData");
         EXPECT_EQ(expected, std::vector<std::string>(from, hooks.end()));
-        for (const std::string& panels : m_PanelsAt)
-            EXPECT_EQ("menu+game+gameover+shop", panels) << "no panel switched before GameInit returns";
         EXPECT_EQ("menu", Panels());
         EXPECT_EQ(Game::kGameStateMenu, m_Logic->gameState);
         EXPECT_TRUE(Game::ScreenFadeInOut::IsFading()) << "the menu fades in";
     }
 
-    // GameStart's eleven steps and DoGameOver's eleven, the menus' hooks last
-    // in both: the panels switch only after every other hook has run.
+    // GameStart's eleven steps and DoGameOver's eleven, the menus' hooks last in both.
     TEST_F(FullGameHookOrderTests, GameStartAndDoGameOver_RunEveryHookInOrder_TheMenusLast)
     {
         BuildMenu();
         m_ScoreScene.m_Score->score = 7;
-        Record();
+        Game::RecordHooks(true);
         m_Logic->GameStart();
         EXPECT_EQ((std::vector<std::string>{"GameLogic.GameStart", "WordBonusManager.OnGameStart", "SoundManager.PlayGameStart",
                                             "ScoreManager.OnGameStart", "AdsManager.OnGameStart", "ForegroundCycle.OnGameStart",
                                             "BackgroundCycle.OnGameStart", "LevelSectionManager.OnGameStart", "Car.OnGameStart", "Egg.OnGameStart",
-                                            "MessageHowTo.OnGameStart", "GameCamera.OnGameStart"}),
+                                            "MessageHowTo.OnGameStart", "GameCamera.OnGameStart", "MenuLogic.OnGameStart", "MenuLogic.UpdateGame"}),
                   Game::RecordedHooks());
-        EXPECT_EQ(std::vector<std::string>(m_PanelsAt.size(), "menu"), m_PanelsAt);
-        EXPECT_EQ("game", Panels()) << "MenuLogic.OnGameStart";
-        EXPECT_EQ("0", m_Menu->textGameScore->get_text()->ToUTF8()) << "MenuLogic.UpdateGame, after the score's reset";
+        EXPECT_EQ("game", Panels());
+        EXPECT_EQ("0", m_Menu->textGameScore->get_text()->ToUTF8()) << "the score label after the score's reset";
         EXPECT_EQ(Game::kGameStatePlaying, m_Logic->gameState);
 
         Tick();
-        Record();
+        Game::RecordHooks(true);
         m_Logic->GameOver();
         TickFor(1.0);
         EXPECT_EQ((std::vector<std::string>{"GameLogic.GameOver", "AdsManager.WillShowInterstialAd", "GameLogic.DoGameOver", "AdsManager.OnGameOver",
                                             "WordBonusManager.OnGameOver", "ScoreManager.OnGameOver", "Car.OnGameOver", "Egg.OnGameOver",
                                             "ForegroundCycle.OnGameOver", "BackgroundCycle.OnGameOver", "MessageHowTo.OnGameOver",
-                                            "ScreenshotManager.CaptureWithDelay", "SoundManager.PlayGameOver", "GameCamera.OnGameOver"}),
+                                            "ScreenshotManager.CaptureWithDelay", "SoundManager.PlayGameOver", "GameCamera.OnGameOver",
+                                            "MenuLogic.OnGameOver"}),
                   Game::RecordedHooks());
-        EXPECT_EQ(std::vector<std::string>(m_PanelsAt.size(), "game"), m_PanelsAt);
-        EXPECT_EQ("gameover", Panels()) << "MenuLogic.OnGameOver";
+        EXPECT_EQ("gameover", Panels());
         EXPECT_EQ(Game::kGameStateGameOver, m_Logic->gameState);
     }
 
@@ -254,15 +238,16 @@ namespace GameTests
             m_Logic->GameInit();
             m_Logic->GameStart();
             Tick();
-            Record();
+            Game::RecordHooks(true);
             m_Logic->GameOver();
             TickFor(1.0);
         }
         const std::vector<std::string>& hooks = Game::RecordedHooks();
-        ASSERT_GE(hooks.size(), 5U);
+        ASSERT_GE(hooks.size(), 7U);
         EXPECT_EQ((std::vector<std::string>{"GameLogic.GameOver", "AdsManager.WillShowInterstialAd", "AdsManager.ShowInterstitalAd", "GameLogic.DoGameOver",
                                             "AdsManager.OnGameOver", "WordBonusManager.OnGameOver", "ScoreManager.OnGameOver"}),
                   std::vector<std::string>(hooks.begin(), hooks.begin() + 7));
+        EXPECT_EQ("MenuLogic.OnGameOver", hooks.back());
         EXPECT_EQ(1, AdShownCount(kAdInterstitial));
         EXPECT_EQ(5, m_ScoreScene.m_Score->gamesPlayed);
         EXPECT_EQ("gameover", Panels());

@@ -119,7 +119,6 @@ namespace GameTests
             iphone::ResetDeviceInfoCaches();
             systeminfo::SetRuntimePlatformForTests(-1);
             Game::RecordHooks(false);
-            Game::ObserveHooks(nullptr);
             OverTheEngine::TearDown();
         }
 

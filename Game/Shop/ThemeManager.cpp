@@ -3,7 +3,6 @@
 #include "EngineScriptingAPI/Math/Random.h"
 #include "Game/Camera/GameCamera.h"
 #include "Game/Camera/SceneryCycle.h"
-#include "Game/GameHookLog.h"
 #include "Game/Shop/ShopManager.h"
 #include "Game/UI/MenuLogic.h"
 
@@ -62,7 +61,6 @@ namespace Game
 
     void ThemeManager::ChangeTheme()
     {
-        NoteHook("ThemeManager.ChangeTheme");
         if (!fixedTheme)
         {
             themeIndex = ZuvevEngine::Random::Range(0.0F, 1.0F) <= 0.5F ? 1 : 0;
