@@ -165,7 +165,7 @@ namespace GameTests
             m_Logic->sceneLight = m_Light;
             m_Handler = game->AddComponent<Game::InputHandler>();
             m_Ads = game->AddComponent<Game::AdsManager>();
-            // The shop first: the car's shell burst reads its selected egg as it wakes.
+            // The shop wakes before the car's effects, which read its designs at wake.
             m_ScoreScene.Build();
             m_CarScene.Build();
             m_HudScene.Build();

@@ -4,6 +4,7 @@
 
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
 #include "EngineScriptingAPI/Math/Quaternion.h"
+#include "Game/Ads/AdsManager.h"
 #include "Game/GameConfig.h"
 #include "Game/Score/ScoreManager.h"
 #include "Game/Shop/ThemeManager.h"
@@ -376,7 +377,7 @@ namespace Game
     void ShopManager::PressShopButtonWatchVideoAd()
     {
         shopVideoButton->SetActive(false);
-        // AdsManager.ShowVideoAdForCoinsFromShop, once the advertising pacing exists.
+        AdsManager::instance->ShowVideoAdForCoinsFromShop();
     }
 
     void ShopItem::Init(int32_t cellType, int32_t cellIndex, bool locked, int32_t price, bool selected, ZuvevEngine::Color color1,

@@ -439,4 +439,18 @@ namespace GameTests
         EXPECT_EQ(4, VideoPolls());
         EXPECT_FALSE(Shop().shopRoot->get_activeSelf());
     }
+
+    TEST_F(ShopGridTests, TheVideoButton_HidesAndShowsAVideo_AWatchedOnePaysTwentyCoins)
+    {
+        StartShop();
+        SetAdAvailable(kAdIncentivized, true);
+        Shop().Show();
+        ASSERT_TRUE(Shop().shopVideoButton->get_activeSelf());
+        SetAdVideoCompletes(true);
+        Shop().PressShopButtonWatchVideoAd();
+        EXPECT_FALSE(Shop().shopVideoButton->get_activeSelf());
+        PumpKitReplies();
+        EXPECT_EQ(1, AdShownCount(kAdIncentivized));
+        EXPECT_EQ(Game::ScoreManager::kVideoCoins, Score().coins);
+    }
 }

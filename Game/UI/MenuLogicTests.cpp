@@ -11,6 +11,7 @@
 #include "Game/Shop/ThemeManager.h"
 #include "Platform/Url/PlatformUrl.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
+#include "ServiceKits/GameServiceTestSupport.h"
 
 namespace GameTests
 {
@@ -31,6 +32,7 @@ namespace GameTests
         void TearDown() override
         {
             ClearOpenedURLs();
+            ServiceKitsTest::ResetGameService();
             MenuTest::TearDown();
         }
 
@@ -481,5 +483,25 @@ namespace GameTests
         m_ScoreScene.m_Shop->SelectCarAt(1);
         EXPECT_EQ(Clips::kCoinShake, Playing(m_Menu->animCoins));
         EXPECT_EQ("35", TextOf(m_Menu->textCoins));
+    }
+
+    TEST_F(MenuLogicTests, TheLeaderboardAndAchievementButtons_OpenTheServicesScreens)
+    {
+        // Signed in at the sign-in, 1.0 s of game time after start.
+        ::GameCenter::SetScriptedGameService(ServiceKitsTest::ServiceWithPlayer(true));
+        for (int i = 0; i < 60; ++i)
+        {
+            Tick();
+            ::GameCenter::ExecuteGameCenterCallbacks();
+        }
+        Tap("Leaderboard");
+        Tap("Achievements");
+        m_Menu->ShowPanelGameOver();
+        Tap("GameOverLeaderboard");
+        std::vector<std::string> screens;
+        for (const std::string& call : ::GameCenter::GameServiceCalls())
+            if (call.rfind("Show", 0) == 0)
+                screens.push_back(call);
+        EXPECT_EQ((std::vector<std::string>{"ShowLeaderboardUI()", "ShowAchievementsUI()", "ShowLeaderboardUI()"}), screens);
     }
 }
