@@ -2,7 +2,7 @@
 // The game's fixed texts, in one place: the identifiers handed to the
 // platform kits and the game service, the preference keys of everything the
 // game saves, the menus' localized label prefixes, the store and publisher
-// addresses, the animation clip names the menus play, and the share
+// addresses, the names of the animation clips the game plays, and the share
 // picture's file name and message.
 //
 // The identifiers are public client identifiers (they ship inside every copy
@@ -92,9 +92,15 @@ namespace Game
         inline constexpr const char kPublisherPageWeb[] = "https://social.example.com/eggroadgames";
     }
 
-    // The clips the menus play, by name (scene data carries clips of these names).
-    namespace MenuClips
+    // The clips the game plays, by name (scene data carries clips of these names).
+    namespace ClipNames
     {
+        // The bonus word's strip, a bonus letter's pickup, a shop cell's design preview.
+        inline constexpr const char kWordBonusShow[] = "WordBonusShow";
+        inline constexpr const char kWordBonusHide[] = "WordBonusHide";
+        inline constexpr const char kBonusLetterCollect[] = "BonusLetterCollect";
+        inline constexpr const char kShopSelect[] = "Select";
+
         // Menu animations A, B and C.
         inline constexpr const char kMenuEnter[] = "MenuEnter";
         // The exits of A and C: one toward a run, one toward the shop.

@@ -10,6 +10,7 @@
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/Objects/Transform.h"
 #include "EngineScriptingAPI/Physics2D/Rigidbody2D.h"
+#include "Game/GameConfig.h"
 
 namespace Game
 {
@@ -33,7 +34,7 @@ namespace Game
         void DoCollectAnimation();
         void Hide();
 
-        static constexpr const char* kCollectClip = "BonusLetterCollect";
+        static constexpr const char* kCollectClip = ClipNames::kBonusLetterCollect;
         static constexpr float kHideDelay = 0.2F;
     };
 

@@ -14,6 +14,7 @@
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/Objects/Transform.h"
 #include "Game/BonusWord/BonusLetter.h"
+#include "Game/GameConfig.h"
 
 namespace Game
 {
@@ -65,8 +66,8 @@ namespace Game
         void Show(int32_t index);
         void Hide();
 
-        static constexpr const char* kShowClip = "WordBonusShow";
-        static constexpr const char* kHideClip = "WordBonusHide";
+        static constexpr const char* kShowClip = ClipNames::kWordBonusShow;
+        static constexpr const char* kHideClip = ClipNames::kWordBonusHide;
         static constexpr float kHideDelay = 2.0F;
     };
 

@@ -15,6 +15,7 @@
 #include "EngineScriptingAPI/Math/Vector3.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/Objects/RectTransform.h"
+#include "Game/GameConfig.h"
 #include "UIFramework/Graphics/Graphic.h"
 #include "UIFramework/Text/Text.h"
 
@@ -158,7 +159,7 @@ namespace Game
         EggTheme& SelectedEgg() { return *eggThemes[uintptr_t(selectedEgg)]; }
 
         // The preview animations' clip played on a selection.
-        static constexpr const char* kSelectClip = "Select";
+        static constexpr const char* kSelectClip = ClipNames::kShopSelect;
         static constexpr float kVideoPollSeconds = 3.0F;
 
     private:

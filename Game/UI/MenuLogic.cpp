@@ -174,11 +174,11 @@ namespace Game
         animShopButton->Stop();
         animShopButton->get_transform()->set_localRotation(Quaternion::get_identity());
         if (ScoreManager::instance->coins >= kShopAttentionCoins)
-            Play(animShopButton, MenuClips::kShopButtonAttention);
+            Play(animShopButton, ClipNames::kShopButtonAttention);
         UpdateButtonSFX();
-        Play(animMenuA, MenuClips::kMenuEnter);
-        Play(animMenuB, MenuClips::kMenuEnter);
-        Play(animMenuC, MenuClips::kMenuEnter);
+        Play(animMenuA, ClipNames::kMenuEnter);
+        Play(animMenuB, ClipNames::kMenuEnter);
+        Play(animMenuC, ClipNames::kMenuEnter);
         HideButtonWatchVideoAd();
         UpdatePanelMenuIAP();
         HidePanelShop();
@@ -191,7 +191,7 @@ namespace Game
 
     void MenuLogic::HidePanelMenu(bool runStarting)
     {
-        const char* exit = runStarting ? MenuClips::kMenuExitToRun : MenuClips::kMenuExitToShop;
+        const char* exit = runStarting ? ClipNames::kMenuExitToRun : ClipNames::kMenuExitToShop;
         Play(animMenuA, exit);
         Play(animMenuC, exit);
         StopAt(animShopButton, kShopButtonPosition);
@@ -204,7 +204,7 @@ namespace Game
         HidePanelMenu(true);
         panelGame->SetActive(true);
         textGameBest->set_text(Prefixed(MenuTexts::kHudBestPrefix, ScoreManager::instance->bestScore));
-        Play(animHud, MenuClips::kHudEnter);
+        Play(animHud, ClipNames::kHudEnter);
     }
 
     void MenuLogic::UpdateGame()
@@ -216,7 +216,7 @@ namespace Game
     void MenuLogic::OnTriggerScore()
     {
         textGameScore->set_text(Number(ScoreManager::instance->score));
-        Play(animScore, MenuClips::kScorePulse);
+        Play(animScore, ClipNames::kScorePulse);
         SoundManager::instance->PlayScore();
     }
 
@@ -224,7 +224,7 @@ namespace Game
     {
         NoteHook("MenuLogic.OnGameOver");
         HidePanelGame();
-        Play(animHud, MenuClips::kHudExit);
+        Play(animHud, ClipNames::kHudExit);
         ShowPanelGameOver();
     }
 
@@ -254,21 +254,21 @@ namespace Game
                 word.ResetBonus();
             }
         }
-        Play(animGameOverB, MenuClips::kGameOverEnter);
-        Play(animGameOverA, MenuClips::kGameOverEnter);
+        Play(animGameOverB, ClipNames::kGameOverEnter);
+        Play(animGameOverA, ClipNames::kGameOverEnter);
         videoRewardLabel->SetActive(false);
         animScreenshotFrame->get_transform()->set_localPosition(kScreenshotFramePosition);
         screenshotImage->set_enabled(true);
         if (ScreenshotManager::instance)
             screenshotImage->set_texture(ScreenshotManager::instance->renderTexture.Get());
-        Play(animScreenshotFrame, MenuClips::kScreenshotFrameEnter);
+        Play(animScreenshotFrame, ClipNames::kScreenshotFrameEnter);
         textGameOverScore->set_text(Number(ScoreManager::instance->score));
         textGameOverBest->set_text(Number(ScoreManager::instance->bestScore));
     }
 
     void MenuLogic::HidePanelGameOver()
     {
-        Play(animGameOverB, MenuClips::kGameOverExit);
+        Play(animGameOverB, ClipNames::kGameOverExit);
         screenshotImage->set_enabled(false);
         HideButtonWatchVideoAd();
         panelGameOver->SetActive(false);
@@ -277,7 +277,7 @@ namespace Game
     void MenuLogic::ShowButtonWatchVideoAd()
     {
         buttonVideo->SetActive(true);
-        Play(animVideoButton, MenuClips::kVideoButton);
+        Play(animVideoButton, ClipNames::kVideoButton);
     }
 
     void MenuLogic::HideButtonWatchVideoAd() { buttonVideo->SetActive(false); }
@@ -288,11 +288,11 @@ namespace Game
     {
         HidePanelMenu(false);
         panelShop->SetActive(true);
-        Play(animShop, MenuClips::kShopEnter);
+        Play(animShop, ClipNames::kShopEnter);
         UpdatePanelShopIAP();
         ShopManager::instance->Show();
         ResetShopTabs();
-        Play(animTabCars, MenuClips::kTabSelected);
+        Play(animTabCars, ClipNames::kTabSelected);
         GameLogic::instance->gameState = kGameStateShop;
     }
 
@@ -329,7 +329,7 @@ namespace Game
     void MenuLogic::ShakeCoins()
     {
         animCoins->Stop();
-        Play(animCoins, MenuClips::kCoinShake);
+        Play(animCoins, ClipNames::kCoinShake);
     }
 
     void MenuLogic::OnThemeChange()
@@ -450,7 +450,7 @@ namespace Game
     void MenuLogic::PressShopButtonShowCars()
     {
         ResetShopTabs();
-        Play(animTabCars, MenuClips::kTabSelected);
+        Play(animTabCars, ClipNames::kTabSelected);
         SoundManager::instance->PlayButton();
         ShopManager::instance->PressShopButtonShowCars();
     }
@@ -458,7 +458,7 @@ namespace Game
     void MenuLogic::PressShopButtonShowEggs()
     {
         ResetShopTabs();
-        Play(animTabEggs, MenuClips::kTabSelected);
+        Play(animTabEggs, ClipNames::kTabSelected);
         SoundManager::instance->PlayButton();
         ShopManager::instance->PressShopButtonShowEggs();
     }

@@ -16,7 +16,7 @@
 namespace GameTests
 {
     namespace ZE = ZuvevEngine;
-    namespace Clips = Game::MenuClips;
+    namespace Clips = Game::ClipNames;
     using Game::MenuLogic;
 
     class MenuLogicTests : public MenuTest

@@ -81,7 +81,7 @@ namespace GameTests
         {
             namespace ZE = ZuvevEngine;
             namespace UI = ZuvevEngine::UI;
-            namespace Clips = Game::MenuClips;
+            namespace Clips = Game::ClipNames;
             ZE::GameObject* canvas = Make("MenuCanvas");
             canvas->AddComponent<ZE::RectTransform>();
             canvas->AddComponent<ZE::Canvas>();
