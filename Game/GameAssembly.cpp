@@ -11,7 +11,9 @@
 #include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/Shop/ShopManager.h"
 #include "Game/Shop/ThemeManager.h"
+#include "Game/UI/HudNewHighScore.h"
 #include "Game/UI/MenuLogic.h"
+#include "Game/UI/MessageHowTo.h"
 #include "Game/UI/UIComponents.h"
 #include "Game/SoundManager.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
@@ -38,6 +40,8 @@ namespace Game
         Vu2Rid::RegisterClass<Gradient>(image, "", "Gradient");
         Vu2Rid::RegisterClass<LocalizeMe>(image, "", "LocalizeMe");
         Vu2Rid::RegisterClass<ButtonScaleOnClick>(image, "", "ButtonScaleOnClick");
+        Vu2Rid::RegisterClass<HudNewHighScore>(image, "", "HudNewHighScore");
+        Vu2Rid::RegisterClass<MessageHowTo>(image, "", "MessageHowTo");
         RegisterLayoutClasses(image, "");
     }
 

@@ -30,6 +30,7 @@
 #include "Game/Layout/ShuffleBag.h"
 #include "Game/Score/ScoreSceneTestSupport.h"
 #include "Game/Screenshot/ScreenshotManager.h"
+#include "Game/UI/HudSceneTestSupport.h"
 #include "Game/UI/UIComponents.h"
 #include "Game/SoundManager.h"
 #include "Platform/Clock/PlatformClock.h"
@@ -106,6 +107,7 @@ namespace
         int finger = 0;
         GameTests::CarScene scene;
         GameTests::ScoreScene scoreScene;
+        GameTests::HudScene hudScene;
         Game::GameLogic* logic = nullptr;
 
         GameBench()
@@ -201,8 +203,10 @@ namespace
             logic->sceneLight = light;
             game->AddComponent<Game::InputHandler>();
             game->AddComponent<Game::AdsManager>();
-            scene.Build(true);
+            // The shop first: the car's shell burst reads its selected egg as it wakes.
             scoreScene.Build();
+            scene.Build(true);
+            hudScene.Build();
             sound->SetActive(true);
             game->SetActive(true);
             Frame();
@@ -233,6 +237,7 @@ namespace
             Frame();
             scene.Destroy();
             scoreScene.Destroy();
+            hudScene.Destroy();
             DestroyMade();
             GetDelayedCallManager().ClearAll();
             GameTests::ResetAdKits();

@@ -17,6 +17,9 @@
 #include "Game/Score/ScoreManager.h"
 #include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/SoundManager.h"
+#include "Game/UI/HudNewHighScore.h"
+#include "Game/UI/MenuLogic.h"
+#include "Game/UI/MessageHowTo.h"
 
 VU2RID_DESCRIBE(Game::GameLogic)
 {
@@ -85,9 +88,12 @@ namespace Game
     void GameLogic::MenuStart()
     {
         ScoreManager::instance->CoinUpdate();
-        // MenuLogic.ShowPanelMenu (with a change of theme) calls GameInit and
-        // enters the menu; until the menus exist the menu entry is these two.
-        GameInit();
+        // The menu draws the themes, calls GameInit and shows itself; a scene
+        // without the menus (the tests of single parts) prepares the run alone.
+        if (MenuLogic::instance)
+            MenuLogic::instance->ShowPanelMenu(true);
+        else
+            GameInit();
         gameState = kGameStateMenu;
     }
 
@@ -97,7 +103,7 @@ namespace Game
         if (gameState == kGameStatePlaying && InputHandler::instance->isPressed)
         {
             isAccelerating = true;
-            // MessageHowTo.OnCarAccelerate
+            MessageHowTo::instance->OnCarAccelerate();
         }
     }
 
@@ -112,11 +118,11 @@ namespace Game
         FXExplosion::instance->OnGameInit();
         ForegroundCycle::instance->OnGameInit();
         BackgroundCycle::instance->OnGameInit();
-        // MessageHowTo.OnGameInit
-        // HudNewHighScore.OnGameInit
+        MessageHowTo::instance->OnGameInit();
+        HudNewHighScore::instance->OnGameInit();
         EggExplode::instance->OnGameInit();
         // Scenes without a road (the tests of the car alone) skip it, as
-        // scenes without the screenshot rig skip theirs.
+        // scenes without the screenshot rig or the menus skip theirs.
         if (LevelSectionManager::instance)
             LevelSectionManager::instance->OnGameInit();
         Car::instance->OnGameInit(carStartPoint->get_position());
@@ -137,7 +143,11 @@ namespace Game
             LevelSectionManager::instance->OnGameStart();
         Car::instance->OnGameStart();
         GameCamera::instance->OnGameStart();
-        // MenuLogic.OnGameStart, then MenuLogic.UpdateGame
+        if (MenuLogic::instance)
+        {
+            MenuLogic::instance->OnGameStart();
+            MenuLogic::instance->UpdateGame();
+        }
         gameState = kGameStatePlaying;
     }
 
@@ -172,12 +182,13 @@ namespace Game
         Car::instance->egg->OnGameOver();
         ForegroundCycle::instance->OnGameOver();
         BackgroundCycle::instance->OnGameOver();
-        // MessageHowTo.OnGameOver
+        MessageHowTo::instance->OnGameOver();
         if (ScreenshotManager::instance)
             ScreenshotManager::instance->CaptureWithDelay();
         SoundManager::instance->PlayGameOver();
         GameCamera::instance->OnGameOver();
-        // MenuLogic.OnGameOver
+        if (MenuLogic::instance)
+            MenuLogic::instance->OnGameOver();
     }
 
     System::Collections::IEnumerator* GameLogic::PressedAndroidBackButton()

@@ -1,4 +1,6 @@
+#include "Game/FullGameTestSupport.h"
 #include "Game/GameTestSupport.h"
+#include "Platform/AdMediation/AdMediation.h"
 
 #include "Runtime/Misc/LightStandIn.h"
 
@@ -161,28 +163,93 @@ namespace GameTests
         EXPECT_EQ("NotSupportedException", EngineScriptingAPITest::MessageRaisedBy([&] { enumerator.Call(System::Collections::IEnumerator::Reset); })
                                                .substr(0, 21));
     }
+}
 
-    // The run's hook order for the components of this image; each later
-    // component's hooks take their place in the lists.
-    TEST_F(GameRunTests, HookOrder_OfPreparingStartingAndEndingARun)
+namespace GameTests
+{
+    // The whole game: every fan-out reaches every component, the menus last.
+    class FullGameHookOrderTests : public FullGameTest
     {
+    };
+
+    const std::vector<std::string> kGameInitSteps = {"GameLogic.GameInit", "ScreenshotManager.OnGameInit", "WordBonusManager.OnGameInit",
+                                                     "AdsManager.OnGameInit", "FXExplosion.OnGameInit", "ForegroundCycle.OnGameInit",
+                                                     "BackgroundCycle.OnGameInit", "MessageHowTo.OnGameInit", "HudNewHighScore.OnGameInit",
+                                                     "EggExplode.OnGameInit", "LevelSectionManager.OnGameInit", "Car.OnGameInit", "Egg.OnGameInit",
+                                                     "GameCamera.OnGameInit"};
+
+    // Start: the progress, the coin label, then the menu (with a new theme),
+    // which runs GameInit; the menu shows, in state 1.
+    TEST_F(FullGameHookOrderTests, Start_LoadsTheProgress_ThenTheCoinLabel_ThenShowsTheMenu_WhichRunsGameInit)
+    {
+        BuildRoad();
         Game::RecordHooks(true);
-        m_Logic->GameInit();
-        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameInit", "AdsManager.OnGameInit", "FXExplosion.OnGameInit", "ForegroundCycle.OnGameInit",
-                                            "BackgroundCycle.OnGameInit", "EggExplode.OnGameInit", "Car.OnGameInit", "Egg.OnGameInit",
-                                            "GameCamera.OnGameInit"}),
-                  Game::RecordedHooks());
+        Tick();
+        std::vector<std::string> expected = {"ScoreManager.LoadData", "ScoreManager.CoinUpdate", "MenuLogic.ShowPanelMenu"};
+        expected.insert(expected.end(), kGameInitSteps.begin(), kGameInitSteps.end());
+        // Other components' own Start (the camera snapping to the car) may come first.
+        const std::vector<std::string>& hooks = Game::RecordedHooks();
+        const auto from = std::find(hooks.begin(), hooks.end(), "ScoreManager.LoadData");
+        EXPECT_EQ(expected, std::vector<std::string>(from, hooks.end()));
+        EXPECT_EQ("menu", Panels());
+        EXPECT_EQ(Game::kGameStateMenu, m_Logic->gameState);
+        EXPECT_TRUE(Game::ScreenFadeInOut::IsFading()) << "the menu fades in";
+    }
+
+    // GameStart's eleven steps and DoGameOver's eleven, the menus' hooks last in both.
+    TEST_F(FullGameHookOrderTests, GameStartAndDoGameOver_RunEveryHookInOrder_TheMenusLast)
+    {
+        BuildMenu();
+        m_ScoreScene.m_Score->score = 7;
         Game::RecordHooks(true);
         m_Logic->GameStart();
-        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameStart", "SoundManager.PlayGameStart", "AdsManager.OnGameStart", "ForegroundCycle.OnGameStart",
-                                            "BackgroundCycle.OnGameStart", "Car.OnGameStart", "Egg.OnGameStart", "GameCamera.OnGameStart"}),
+        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameStart", "WordBonusManager.OnGameStart", "SoundManager.PlayGameStart",
+                                            "ScoreManager.OnGameStart", "AdsManager.OnGameStart", "ForegroundCycle.OnGameStart",
+                                            "BackgroundCycle.OnGameStart", "LevelSectionManager.OnGameStart", "Car.OnGameStart", "Egg.OnGameStart",
+                                            "MessageHowTo.OnGameStart", "GameCamera.OnGameStart", "MenuLogic.OnGameStart", "MenuLogic.UpdateGame"}),
                   Game::RecordedHooks());
+        EXPECT_EQ("game", Panels());
+        EXPECT_EQ("0", m_Menu->textGameScore->get_text()->ToUTF8()) << "the score label after the score's reset";
+        EXPECT_EQ(Game::kGameStatePlaying, m_Logic->gameState);
+
+        Tick();
         Game::RecordHooks(true);
         m_Logic->GameOver();
         TickFor(1.0);
-        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameOver", "AdsManager.WillShowInterstialAd", "GameLogic.DoGameOver", "AdsManager.OnGameOver", "Car.OnGameOver", "Egg.OnGameOver",
-                                            "ForegroundCycle.OnGameOver", "BackgroundCycle.OnGameOver", "SoundManager.PlayGameOver",
-                                            "GameCamera.OnGameOver"}),
+        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameOver", "AdsManager.WillShowInterstialAd", "GameLogic.DoGameOver", "AdsManager.OnGameOver",
+                                            "WordBonusManager.OnGameOver", "ScoreManager.OnGameOver", "Car.OnGameOver", "Egg.OnGameOver",
+                                            "ForegroundCycle.OnGameOver", "BackgroundCycle.OnGameOver", "MessageHowTo.OnGameOver",
+                                            "ScreenshotManager.CaptureWithDelay", "SoundManager.PlayGameOver", "GameCamera.OnGameOver",
+                                            "MenuLogic.OnGameOver"}),
                   Game::RecordedHooks());
+        EXPECT_EQ("gameover", Panels());
+        EXPECT_EQ(Game::kGameStateGameOver, m_Logic->gameState);
+    }
+
+    // With an interstitial due (the fifth game over), the request to show it
+    // comes first and the whole fan-out, saving and panel included, follows
+    // in the same call.
+    TEST_F(FullGameHookOrderTests, AnInterstitialDue_IsShownFirst_ThenTheWholeGameOverFanOutFollowsAtOnce)
+    {
+        BuildMenu();
+        SetAdAvailable(kAdInterstitial, true);
+        for (int gameOver = 1; gameOver <= 5; ++gameOver)
+        {
+            m_Logic->GameInit();
+            m_Logic->GameStart();
+            Tick();
+            Game::RecordHooks(true);
+            m_Logic->GameOver();
+            TickFor(1.0);
+        }
+        const std::vector<std::string>& hooks = Game::RecordedHooks();
+        ASSERT_GE(hooks.size(), 7U);
+        EXPECT_EQ((std::vector<std::string>{"GameLogic.GameOver", "AdsManager.WillShowInterstialAd", "AdsManager.ShowInterstitalAd", "GameLogic.DoGameOver",
+                                            "AdsManager.OnGameOver", "WordBonusManager.OnGameOver", "ScoreManager.OnGameOver"}),
+                  std::vector<std::string>(hooks.begin(), hooks.begin() + 7));
+        EXPECT_EQ("MenuLogic.OnGameOver", hooks.back());
+        EXPECT_EQ(1, AdShownCount(kAdInterstitial));
+        EXPECT_EQ(5, m_ScoreScene.m_Score->gamesPlayed);
+        EXPECT_EQ("gameover", Panels());
     }
 }

@@ -12,8 +12,11 @@
 // running before every game script) over a screen-space canvas with a
 // graphic raycaster and one button ("Button", 200 x 100 pixels at 100, 300);
 // the light; the car's start point; the sound manager with its three sources
-// and clips; the car's scene over a 2D world that each fixed step steps
-// (CarSceneTestSupport.h); and the game object "Game" with GameLogic and InputHandler,
+// and clips; the score's, shop's and bonus word's scene
+// (Score/ScoreSceneTestSupport.h), then the car's scene over a 2D world that
+// each fixed step steps (CarSceneTestSupport.h), whose shell burst reads the
+// shop as it wakes; the hints and the new-best banner
+// (UI/HudSceneTestSupport.h); and the game object "Game" with GameLogic and InputHandler,
 // awakened last, once every reference is set. Frames run from there: the
 // first frame's Start enters the menu.
 
@@ -36,6 +39,7 @@
 #include "Game/InputHandler.h"
 #include "Game/Score/ScoreSceneTestSupport.h"
 #include "Game/SoundManager.h"
+#include "Game/UI/HudSceneTestSupport.h"
 #include "Platform/Device/PlatformDevice.h"
 #include "PlatformDependent/iPhonePlayer/HeadlessInputTestSupport.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
@@ -164,6 +168,7 @@ namespace GameTests
             // The shop wakes before the car's effects, which read its designs at wake.
             m_ScoreScene.Build();
             m_CarScene.Build();
+            m_HudScene.Build();
             BuildGameComponents();
             sound->SetActive(true);
             game->SetActive(true);
@@ -179,6 +184,7 @@ namespace GameTests
         {
             m_CarScene.Destroy();
             m_ScoreScene.Destroy();
+            m_HudScene.Destroy();
             MadeGameObjects::DestroyMade();
         }
 
@@ -247,6 +253,7 @@ namespace GameTests
 
         CarScene m_CarScene;
         ScoreScene m_ScoreScene;
+        HudScene m_HudScene;
         UserDefaults m_Prefs;
         std::vector<int> m_Down;
         ScopedManualTimeSource m_Clock;

@@ -5,6 +5,7 @@
 #include "EngineScriptingAPI/Screen.h"
 #include "Game/GameLogic.h"
 #include "Game/Screenshot/ScreenshotManager.h"
+#include "Game/UI/MenuLogic.h"
 #include "UIFramework/EventSystem/EventSystem.h"
 
 VU2RID_DESCRIBE(Game::InputHandler)
@@ -75,8 +76,11 @@ namespace Game
         {
             if (belowLine && !overUi && !pressedUiObject && state == kGameStateMenu)
             {
-                // MenuLogic.PressMenuButtonPlay starts the run once the menus exist.
-                GameLogic::instance->GameStart();
+                // As the play button does; a scene without the menus starts the run itself.
+                if (MenuLogic::instance)
+                    MenuLogic::instance->PressMenuButtonPlay();
+                else
+                    GameLogic::instance->GameStart();
                 return;
             }
             pressedUiObject = nullptr;

@@ -1,3 +1,4 @@
+#include "Game/FullGameTestSupport.h"
 #include "Game/GameTestSupport.h"
 
 #include <functional>
@@ -136,6 +137,89 @@ namespace GameTests
             BuildScene();
             EXPECT_EQ(pointerId, m_Handler->pointerId) << "platform " << platform;
             DestroyMade();
+        }
+    }
+}
+
+namespace GameTests
+{
+    // Tap-to-play in the whole game: a tap on the open menu screen starts the
+    // run as the play button does (the menu hidden, the heads-up display
+    // shown). Each row starts from a fresh game in the menu, after the menu's
+    // fade unless the row says otherwise.
+    class TapToPlayTests : public FullGameTest
+    {
+    protected:
+        static constexpr float kOpenX = 500.0F, kOpenY = 100.0F;
+        static constexpr float kTopY = kScreenHeight * 0.95F;
+        static constexpr float kButtonMidX = kButtonX + kButtonWidth / 2.0F, kButtonMidY = kButtonY + kButtonHeight / 2.0F;
+
+        void Tap(float x, float y)
+        {
+            const int finger = Press(x, y);
+            Ticks(2);
+            Release(finger, x, y);
+            Ticks(2);
+        }
+    };
+
+    TEST_F(TapToPlayTests, Table_WhatATapInTheMenuStarts)
+    {
+        struct Row
+        {
+            const char* what;
+            std::function<void()> play;
+            int state;
+            const char* panels;
+        };
+        const Row rows[] = {
+            {"a tap on the open screen starts the run", [&] { Tap(kOpenX, kOpenY); }, Game::kGameStatePlaying, "game"},
+            {"a tap that begins on a button starts nothing", [&] { Tap(kButtonMidX, kButtonMidY); }, Game::kGameStateMenu, "menu"},
+            {"a tap in the top tenth starts nothing", [&] { Tap(kOpenX, kTopY); }, Game::kGameStateMenu, "menu"},
+            {"a tap during the fade starts nothing",
+             [&] {
+                 m_Menu->ShowPanelMenu(false);  // the way back from the shop: the menu fades in again
+                 Tap(kOpenX, kOpenY);  // 0.08 s, within the 0.25 s
+                 TickFor(0.3);
+             },
+             Game::kGameStateMenu, "menu"},
+            {"a tap on the game-over screen starts nothing",
+             [&] {
+                 m_Logic->GameStart();
+                 Tick();
+                 m_Logic->GameOver();
+                 TickFor(1.0);
+                 Tap(kOpenX, kOpenY);
+             },
+             Game::kGameStateGameOver, "gameover"},
+            // The event system drops a touch's pointer data at its release, so
+            // the release over the button no longer counts as over the UI.
+            {"a touch that begins on the open screen and ends on a button starts the run",
+             [&] {
+                 const int finger = Press(kOpenX, kOpenY);
+                 Ticks(2);
+                 Send(finger, ScriptedTouches::kMove, kButtonMidX, kButtonMidY);
+                 Ticks(2);
+                 Release(finger, kButtonMidX, kButtonMidY);
+                 Ticks(2);
+             },
+             Game::kGameStatePlaying, "game"},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            BuildMenu();
+            TickFor(0.3);  // past the menu's fade
+            ASSERT_EQ(Game::kGameStateMenu, m_Logic->gameState);
+            row.play();
+            EXPECT_EQ(row.state, m_Logic->gameState);
+            EXPECT_EQ(row.panels, Panels());
+            ReleaseAll();
+            Ticks(2);
+            m_Road.Destroy();
+            DestroyMade();
+            GetDelayedCallManager().ClearAll();
+            Ticks(2);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/GameConfig.h"
+#include "Game/GameHookLog.h"
 #include "Game/SoundManager.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
 
@@ -55,12 +56,17 @@ namespace Game
         words = std::max(CryptoPlayerPrefs::GetInt(Key(PreferenceKeys::kBonusWords), 0), 0);
     }
 
-    void WordBonusManager::OnGameInit() { HideAllLetters(); }
+    void WordBonusManager::OnGameInit()
+    {
+        NoteHook("WordBonusManager.OnGameInit");
+        HideAllLetters();
+    }
 
-    void WordBonusManager::OnGameStart() {}
+    void WordBonusManager::OnGameStart() { NoteHook("WordBonusManager.OnGameStart"); }
 
     void WordBonusManager::OnGameOver()
     {
+        NoteHook("WordBonusManager.OnGameOver");
         CryptoPlayerPrefs::SetInt(Key(PreferenceKeys::kBonusCollected), collected);
         CryptoPlayerPrefs::Save();
     }

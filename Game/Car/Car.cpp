@@ -12,6 +12,7 @@
 #include "Game/Road/LevelObjects.h"
 #include "Game/Score/ScoreManager.h"
 #include "Game/Shop/ShopManager.h"
+#include "Game/UI/MessageHowTo.h"
 
 namespace Game
 {
@@ -265,6 +266,7 @@ namespace Game
         }
         egg->OnGameStart();
         isPlaying = true;
+        MessageHowTo::instance->OnGameStart();
     }
 
     void Car::OnGameOver()

@@ -4,7 +4,9 @@
 
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
 #include "Game/GameConfig.h"
+#include "Game/GameHookLog.h"
 #include "Game/SoundManager.h"
+#include "Game/UI/HudNewHighScore.h"
 #include "Game/UI/MenuLogic.h"
 #include "Platform/ManagedRuntime/Vu2RidString.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
@@ -82,6 +84,7 @@ namespace Game
 
     void ScoreManager::LoadData()
     {
+        NoteHook("ScoreManager.LoadData");
         bestScore = Load(PreferenceKeys::kBestScore);
         gamesPlayed = Load(PreferenceKeys::kGamesPlayed);
         coins = Load(PreferenceKeys::kCoins);
@@ -90,12 +93,14 @@ namespace Game
 
     void ScoreManager::CoinUpdate()
     {
+        NoteHook("ScoreManager.CoinUpdate");
         if (MenuLogic::instance)
             MenuLogic::instance->textCoins->set_text(Vu2Rid::NewString(std::to_string(coins).c_str()));
     }
 
     void ScoreManager::OnGameStart()
     {
+        NoteHook("ScoreManager.OnGameStart");
         ++gamesPlayed;
         score = 0;
         runCoins = 0;
@@ -103,13 +108,15 @@ namespace Game
 
     void ScoreManager::OnGameOver()
     {
+        NoteHook("ScoreManager.OnGameOver");
         SaveData();
     }
 
     void ScoreManager::OnTriggerScore(int32_t number)
     {
         score = number;
-        // Above the best: HudNewHighScore.Show (the banner shows once per run).
+        if (score > bestScore)
+            HudNewHighScore::instance->Show();
         if (MenuLogic::instance)
             MenuLogic::instance->OnTriggerScore();
     }

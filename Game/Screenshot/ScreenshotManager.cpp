@@ -10,6 +10,7 @@
 #include "Game/Camera/GameCamera.h"
 #include "Game/Car/Car.h"
 #include "Game/GameConfig.h"
+#include "Game/GameHookLog.h"
 #include "Game/GameLogic.h"
 #include "Game/Score/ScoreManager.h"
 #include "Game/Shop/ThemeManager.h"
@@ -76,9 +77,17 @@ namespace Game
         screenshotCamera->set_enabled(false);
     }
 
-    void ScreenshotManager::OnGameInit() { tr->set_position(ZuvevEngine::Vector3(0.0F, kParkedY, 0.0F)); }
+    void ScreenshotManager::OnGameInit()
+    {
+        NoteHook("ScreenshotManager.OnGameInit");
+        tr->set_position(ZuvevEngine::Vector3(0.0F, kParkedY, 0.0F));
+    }
 
-    void ScreenshotManager::CaptureWithDelay() { StartCoroutine(_CaptureWithDelay()); }
+    void ScreenshotManager::CaptureWithDelay()
+    {
+        NoteHook("ScreenshotManager.CaptureWithDelay");
+        StartCoroutine(_CaptureWithDelay());
+    }
 
     void ScreenshotManager::Capture() { StartCoroutine(_CaptureNow()); }
 
