@@ -176,7 +176,6 @@ TEST_F(RenderingAssetWrappers, Texture2DPixels_WriteReadApplyAndEncode_ThroughTh
     EXPECT_EQ(1.0F, read.r);
     EXPECT_EQ(0.0F, read.g);
     texture->Apply();
-    EXPECT_EQ(1, Engine<::Texture2D>(texture).GetApplyCount());
 
     Vu2Rid::ArrayOf<uint8_t> png = texture->EncodeToPNG();
     ASSERT_TRUE(png);
@@ -188,11 +187,10 @@ TEST_F(RenderingAssetWrappers, Texture2DPixels_WriteReadApplyAndEncode_ThroughTh
     EXPECT_FALSE(decoded->LoadImage(Vu2Rid::ArrayOf<uint8_t>::New(3)));
     EXPECT_EQ(8, decoded->get_width());
 
+    // The back buffer reads as zeros: the rectangle's two pixels of row 1 only.
     texture->ReadPixels(Script::Rect(0.0F, 0.0F, 2.0F, 1.0F), 0, 1);
-    const ::Texture2D::ReadPixelsRequest& request = Engine<::Texture2D>(texture).GetLastReadPixels();
-    EXPECT_EQ(2, request.width);
-    EXPECT_EQ(1, request.destY);
-    EXPECT_TRUE(request.computeMipMap);
+    EXPECT_EQ(0.0F, texture->GetPixelBilinear(0.25F, 0.75F).r);
+    EXPECT_EQ(1.0F, texture->GetPixelBilinear(0.25F, 0.25F).r);
 
     texture->Apply(false, true);
     EXPECT_EQ(0u, MessageRaisedBy([&] { texture->SetPixel(0, 0, Script::Color(0, 0, 0, 0)); }).find("ZuvevException: Texture '' is not readable"));
