@@ -172,8 +172,17 @@ namespace
             if (!ReadLines(path, lines))
                 return Fail("--touches: cannot read " + path);
             for (const auto& line : lines)
-                if (!m_Touches.Add(line.second))
+            {
+                // A line may keep the option's name, as on the command line.
+                std::string touch = line.second;
+                if (touch.rfind("--touch ", 0) == 0)
+                {
+                    touch.erase(0, 8);
+                    touch.erase(0, touch.find_first_not_of(' '));
+                }
+                if (!m_Touches.Add(touch))
                     return Fail(path + ":" + std::to_string(line.first) + ": bad touch \"" + line.second + "\"");
+            }
             return true;
         }
 

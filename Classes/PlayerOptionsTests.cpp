@@ -29,7 +29,7 @@ namespace
 
     TEST(PlayerOptions, EveryOption_FromTheCommandLineAndAnOptionsFile_LaterOnesWinning)
     {
-        const std::string touches = WriteFile("touches.txt", "# the tap\n10:1:down:160:284\n\n  12:1:up:160:284  \n");
+        const std::string touches = WriteFile("touches.txt", "# the tap\n10:1:down:160:284\n\n  --touch 12:1:up:160:284  \n");
         const std::string file = WriteFile("options.txt", "# the run\n--screen 320x480 --seed 4000000000\n--frames 90\n--touches " + touches +
                                                               "\n--kits modes.txt\n--report out.txt\n--folders /tmp/root\n--processors 2\n");
         Parsed parsed;
