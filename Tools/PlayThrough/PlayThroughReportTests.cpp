@@ -158,4 +158,37 @@ namespace
         EXPECT_FALSE(report.WriteTo(::testing::TempDir() + "no-such-folder/report.txt", error));
         EXPECT_NE(std::string::npos, error.find("no-such-folder"));
     }
+
+    TEST_F(PlayThroughReport, EachEndOfARun_IsToldApart_BurstWaterOrKillZone)
+    {
+        BuildMenu();
+        PlayThrough::Report report;
+        report.AfterFrame();
+        const struct
+        {
+            const char* how;
+            bool water;
+            bool burst;
+        } cases[] = {{"burst", false, true}, {"water", true, false}, {"kill zone", false, false}};
+        int run = 0;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.how);
+            m_Logic->GameInit();
+            m_Logic->GameStart();
+            Tick();
+            report.AfterFrame();
+            Game::Egg& egg = *m_CarScene.m_Car->egg.Get();
+            if (c.water)
+                egg.HitWater();
+            egg.TriggerGameOver(c.burst);
+            Tick();
+            report.AfterFrame();
+            const std::vector<std::string> events = Events(report);
+            const std::string prefix = "run end " + std::to_string(++run) + ": ";
+            const int ended = Find(events, prefix);
+            ASSERT_GE(ended, 0);
+            EXPECT_EQ(0u, events[(size_t)ended].find(prefix + c.how + ", egg at (")) << events[(size_t)ended];
+        }
+    }
 }
