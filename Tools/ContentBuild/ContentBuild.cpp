@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -603,7 +604,7 @@ namespace
                     if (!Object::IsDerivedFromClassID(info.classID, Component::GetClassIDStatic()))
                         return Fail(file, made.path, info.name, "the class " + info.name + " is no component");
                     const bool isTransform = Object::IsDerivedFromClassID(info.classID, Transform::GetClassIDStatic());
-                    if (isTransform != (i == 0))
+                    if (isTransform && i != 0)
                         return Fail(file, made.path, info.name, "a game object's transform is its first component, and its only one");
                     for (auto it = components[i].begin(); it != components[i].end(); ++it)
                         if (it.key() != "class" && it.key() != "fields")
@@ -882,8 +883,8 @@ bool BuildFiles(const Sources& sources, std::vector<BuiltFile>& files, std::stri
 bool WriteBundle(const std::string& bundle, const std::vector<BuiltFile>& files, std::string& error)
 {
     const std::string folder = bundle + "/Data";
-    FileSystemEntry(bundle.c_str()).CreateAsDir();
-    FileSystemEntry(folder.c_str()).CreateAsDir();
+    std::error_code made;
+    std::filesystem::create_directories(folder + "/Managed", made);
     const std::string archive = folder + "/" + kPlayerDataBundleFilename;
     ArchiveStorageCreator creator;
     bool ok = creator.Initialize(archive.c_str(), true, false) && creator.BeginBlock(kCompressionLz4, 1, 128 * 1024);
@@ -898,7 +899,6 @@ bool WriteBundle(const std::string& bundle, const std::vector<BuiltFile>& files,
     if (!ok)
         return (error = "cannot write " + archive), false;
     const std::string managed = folder + "/Managed";
-    FileSystemEntry(managed.c_str()).CreateAsDir();
     if (!Vu2Rid::WriteMetadataFile((managed + "/global-metadata.dat").c_str()))
         return (error = "cannot write " + managed + "/global-metadata.dat"), false;
     return true;
