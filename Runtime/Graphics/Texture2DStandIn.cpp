@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImagePNG.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
 bool Texture2D::s_ScreenReadAllowed = true;
 
@@ -19,6 +20,75 @@ bool Texture2D::InitTexture(int width, int height, int format, int mipmaps, int 
     m_MipMap = mipmaps != 0;
     return true;
 }
+
+namespace
+{
+    // The sampler settings the texture keeps.
+    struct GLTextureSettings
+    {
+        int m_Aniso = 1;
+        float m_MipBias = 0.0F;
+        DECLARE_SERIALIZE(GLTextureSettings)
+    };
+
+    template<class TransferFunction>
+    void GLTextureSettings::Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Aniso, "m_Aniso");
+        transfer.Transfer(m_MipBias, "m_MipBias");
+    }
+
+    int FullMipCount(int width, int height)
+    {
+        int count = 1;
+        for (int edge = std::max(width, height); edge > 1; edge /= 2)
+            ++count;
+        return count;
+    }
+}
+
+template<class TransferFunction>
+void Texture2D::Transfer(TransferFunction& transfer)
+{
+    NamedObject::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_Width, "m_Width", 16);
+    transfer.Transfer(m_Height, "m_Height", 16);
+    transfer.Transfer(m_ImageFormat, "m_TextureFormat", 1);
+    int mipCount = m_MipMap ? FullMipCount(m_Width, m_Height) : 1;
+    transfer.Transfer(mipCount, "m_MipCount", 16);
+    transfer.Transfer(m_IsReadable, "m_IsReadable");
+    transfer.Transfer(m_ReadAllowed, "m_ReadAllowed", 16);
+    transfer.Align();
+    GLTextureSettings settings;
+    settings.m_Aniso = GetSettings().m_Aniso;
+    settings.m_MipBias = GetSettings().m_MipBias;
+    transfer.Transfer(settings, "m_TextureSettings");
+    int usageMode = GetUsageMode();
+    transfer.Transfer(usageMode, "m_LightmapFormat");
+    int colorSpace = (int)GetStoredColorSpace();
+    transfer.Transfer(colorSpace, "m_ColorSpace");
+    unsigned byteCount = (unsigned)m_Pixels.size();
+    transfer.TransferTypeless(&byteCount, "image data", 1);
+    if (transfer.IsReading())
+        m_Pixels.assign(byteCount, 0);
+    transfer.TransferTypelessData(byteCount, m_Pixels.data());
+    if (!transfer.IsReading())
+        return;
+    m_StoredDataFormat = m_ImageFormat;
+    m_MipMap = mipCount > 1;
+    GetSettings().m_Aniso = settings.m_Aniso;
+    GetSettings().m_MipBias = settings.m_MipBias;
+    SetUsageMode(usageMode);
+    SetStoredColorSpace((TextureColorSpace)colorSpace);
+    const bool sized = m_Width > 0 && m_Height > 0 && m_Width <= kMaxSize && m_Height <= kMaxSize;
+    if (!sized || m_Pixels.size() != (size_t)m_Width * (size_t)m_Height * 4)
+        m_Pixels.clear();
+    if (sized)
+        SetTexelSize(1.0F / (float)m_Width, 1.0F / (float)m_Height);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Texture2D)
 
 void Texture2D::SetImage(int width, int height, int format, std::vector<uint8_t> pixels)
 {

@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/Types/GfxDeviceServices.h"  // AsyncFence
 #include "Runtime/Graphics/TextureStandIn.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
 class Texture2D : public Texture
 {
@@ -83,6 +84,11 @@ public:
     bool EncodeToPNG(std::vector<uint8_t>& encoded) const;
 
     // Image 0, RGBA32, rows from the bottom.
+    // The size, format, mip count, access flags, usage mode, colour space,
+    // sampler settings and pixels under the texture's own field names. Pixels
+    // whose byte count does not match the size (4 bytes a pixel) are dropped.
+    DECLARE_OBJECT_SERIALIZE()
+
     const std::vector<uint8_t>& GetImagePixels() const { return m_Pixels; }
     // Replaces the image with width x height RGBA32 pixels (rows from the bottom).
     void SetImage(int width, int height, int format, std::vector<uint8_t> pixels);
