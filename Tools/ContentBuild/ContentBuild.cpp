@@ -765,7 +765,16 @@ namespace
             SerializedFileWriter managers;
             for (const auto& [slot, manager] : m_ManagerObjects)
                 managers.AddObject(*manager, slot + 1);
-            if (!WriteFile(managers, "globalgamemanagers", written))
+            // The script manager lists this build's script assets, whatever
+            // else the process made before (the tool's own manager is written).
+            RuntimeScriptSet& runtimeScripts = GetMonoManager().GetRuntimeScripts();
+            RuntimeScriptSet kept;
+            kept.swap(runtimeScripts);
+            for (const auto& [name, script] : m_Scripts)
+                runtimeScripts.insert(PPtr<MonoScript>(script));
+            const bool managersWritten = WriteFile(managers, "globalgamemanagers", written);
+            runtimeScripts.swap(kept);
+            if (!managersWritten)
                 return false;
 
             SerializedFileWriter managerAssets;
