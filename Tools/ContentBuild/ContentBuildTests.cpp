@@ -18,6 +18,14 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/WheelJoint2D.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
+#include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Serialize/PersistentIDConversion.h"
+#include "Game/GameLogic.h"
+#include "Game/Road/LevelSection.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Tools/ContentBuild/ContentBuild.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
@@ -93,6 +101,77 @@ namespace
         return object;
     }
 
+    // While alive, references read from a file resolve through this map of
+    // (file index, local ID) to live objects; any other reads as null.
+    class ReferenceMap
+    {
+    public:
+        ReferenceMap()
+        {
+            GetSerializedFileIDConversion(m_ToInstance, m_ToLocal);
+            gCurrent = this;
+            SetSerializedFileIDConversion(&ToInstanceID, m_ToLocal);
+        }
+        ~ReferenceMap()
+        {
+            SetSerializedFileIDConversion(m_ToInstance, m_ToLocal);
+            gCurrent = nullptr;
+        }
+        std::map<std::pair<int32_t, int64_t>, int> ids;
+
+    private:
+        static void ToInstanceID(const LocalSerializedObjectIdentifier& identifier, int& instanceID)
+        {
+            auto it = gCurrent->ids.find({identifier.localSerializedFileIndex, identifier.localIdentifierInFile});
+            instanceID = it == gCurrent->ids.end() ? 0 : it->second;
+        }
+        static inline ReferenceMap* gCurrent = nullptr;
+        LocalToInstanceIDFunction* m_ToInstance = nullptr;
+        InstanceIDToLocalFunction* m_ToLocal = nullptr;
+    };
+
+    // The live script assets the reads below made, destroyed after the table.
+    std::vector<MonoScript*> gLiveScripts;
+
+    // The stored script component of the class: its script asset, stored in
+    // the shared assets (external 1 of the level), is mapped to a live script
+    // of the class, so that the component reads its fields.
+    template<class T>
+    T* ReadScriptComponent(SerializedFile& level, SerializedFile& shared, const char* className, MonoBehaviour*& behaviour)
+    {
+        ReferenceMap references;
+        ScriptingClassPtr klass = scripting_class_from_fullname("", "", className);
+        MonoScript* live = CreateMonoScriptFromScriptingType(klass);
+        dynamic_array<int64_t> ids(kMemTempAlloc);
+        shared.GetAllFileIDs(ids);
+        for (int64_t id : ids)
+            if (shared.GetClassID(id) == MonoScript::GetClassIDStatic())
+            {
+                MonoScript* stored = ReadStored<MonoScript>(shared, id);
+                if (stored->GetScriptClassName() == className)
+                    references.ids[{1, id}] = live->GetInstanceID();
+                DestroySingleObject(stored);
+            }
+        EXPECT_EQ(1u, references.ids.size()) << "one script asset of " << className;
+        behaviour = nullptr;
+        level.GetAllFileIDs(ids);
+        std::sort(ids.begin(), ids.end());
+        for (int64_t id : ids)
+        {
+            if (level.GetClassID(id) != MonoBehaviour::GetClassIDStatic())
+                continue;
+            MonoBehaviour* read = ReadStored<MonoBehaviour>(level, id);
+            if (read->GetInstance() != nullptr && read->GetClass() == klass)
+            {
+                behaviour = read;
+                break;
+            }
+            DestroySingleObject(read);
+        }
+        gLiveScripts.push_back(live);
+        return behaviour != nullptr ? static_cast<T*>(behaviour->GetInstance()) : nullptr;
+    }
+
     const char* const kTestContent = CONTENT_BUILD_TEST_CONTENT;
     const char* const kGameContent = CONTENT_BUILD_GAME_CONTENT;
 }
@@ -141,9 +220,10 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
     }
 
     const std::vector<ContentBuild::BuiltFile> files = Build(Read(kTestContent));
-    SerializedFilePtr managers, level;
+    SerializedFilePtr managers, level, shared;
     ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "globalgamemanagers"), managers, 0, "globalgamemanagers"));
     ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "level0"), level, 0, "level0"));
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "sharedassets0.assets"), shared, 0, "sharedassets0.assets"));
     // Each manager at its slot + 1: the 2D settings at 17.
     EXPECT_EQ(Physics2DSettings::GetClassIDStatic(), managers->GetClassID(ManagerContext::kPhysics2DSettings + 1));
     EXPECT_EQ(ManagerContext::kPhysics2DSettings + 1, 17);
@@ -172,12 +252,43 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
              EXPECT_TRUE(std::isinf(joint->GetBreakForce())) << "unbreakable: a field left out keeps its Reset value";
              DestroySingleObject(joint);
          }},
+        {"an AudioSource", [&] {
+             AudioSource* source = ReadStored<AudioSource>(*level, FirstOfClass(*level, AudioSource::GetClassIDStatic()));
+             EXPECT_FLOAT_EQ(1.25F, source->m_Pitch);
+             EXPECT_FALSE(source->m_Mute) << "left out: the Reset value";
+             DestroySingleObject(source);
+         }},
+        {"the render texture", [&] {
+             RenderTexture* texture = ReadStored<RenderTexture>(*shared, FirstOfClass(*shared, RenderTexture::GetClassIDStatic()));
+             EXPECT_EQ(512, texture->GetWidth());
+             EXPECT_EQ(512, texture->GetHeight());
+             EXPECT_STREQ("Textures/Share", texture->GetName());
+             DestroySingleObject(texture);
+         }},
+        {"GameLogic", [&] {
+             MonoBehaviour* behaviour = nullptr;
+             Game::GameLogic* logic = ReadScriptComponent<Game::GameLogic>(*level, *shared, "GameLogic", behaviour);
+             ASSERT_NE(nullptr, logic);
+             EXPECT_FLOAT_EQ(1.4F, logic->timeScalePlay);
+             EXPECT_FLOAT_EQ(0.5F, logic->timeScaleGameOver) << "left out: the script's default";
+             DestroySingleObject(behaviour);
+         }},
+        {"a LevelSection", [&] {
+             MonoBehaviour* behaviour = nullptr;
+             Game::LevelSection* section = ReadScriptComponent<Game::LevelSection>(*level, *shared, "LevelSection", behaviour);
+             ASSERT_NE(nullptr, section);
+             EXPECT_EQ(3, section->sectionID);
+             DestroySingleObject(behaviour);
+         }},
     };
     for (const Sample& sample : samples)
     {
         SCOPED_TRACE(sample.what);
         sample.check();
     }
+    for (MonoScript* script : gLiveScripts)
+        DestroySingleObject(script);
+    gLiveScripts.clear();
 }
 
 // Each case changes one file of the test description; the build must fail
