@@ -30,21 +30,10 @@ namespace
         {"Rigidbody2D", "m_Interpolate", 2},
         {"Rigidbody2D", "m_SleepingMode", 2},
         {"Camera", "m_ClearFlags", 4},
-        {"Light", "m_Type", 3},
         {"Light", "m_Shadows.m_Type", 2},
-        {"AudioSource", "rolloffMode", 2},
-        {"Selectable", "m_Navigation.m_Mode", 4},
         {"Canvas", "m_RenderMode", 2},
     };
 
-    // Script fields are known by the script class, engine fields by the
-    // engine class; selectables share the navigation mode of Selectable.
-    bool ClassMatches(const std::string& className, const char* entry)
-    {
-        if (className == entry)
-            return true;
-        return std::strcmp(entry, "Selectable") == 0 && (className == "Button" || className == "Toggle" || className == "Slider");
-    }
 
     const size_t kBlockSize = 4096;
 
@@ -117,6 +106,8 @@ namespace
                 ok = Node(n.firstChild, &chars, pos, inner, path);
                 next = inner;
             }
+            else if (IsColorWord(n) && value != nullptr && value->is_array())
+                ok = ColorWord(node, *value, pos, next, path);
             else if (IsWrappedArray(n) && value != nullptr)
             {
                 size_t inner = 0;
@@ -145,6 +136,28 @@ namespace
         bool IsWrappedArray(const TypeTreeIndex::Node& n) const
         {
             return n.firstChild != TypeTreeIndex::kNone && m_Nodes[n.firstChild].isArray && m_Nodes[n.firstChild].next == TypeTreeIndex::kNone;
+        }
+
+        // A 32-bit colour, stored as its four bytes in one "rgba" word.
+        bool IsColorWord(const TypeTreeIndex::Node& n) const
+        {
+            return std::strcmp(n.type, "ColorRGBA") == 0 && std::strcmp(m_Nodes[n.firstChild].name, "rgba") == 0 &&
+                   m_Nodes[n.firstChild].next == TypeTreeIndex::kNone;
+        }
+
+        // [r, g, b, a], each 0 to 1, into the word's bytes in that order.
+        bool ColorWord(uint32_t node, const json& value, const size_t* pos, size_t& next, const std::string& path)
+        {
+            if (value.size() != 4)
+                return Fail(path, "wrong type: expected [r, g, b, a]");
+            for (const json& channel : value)
+            {
+                if (!channel.is_number() || channel.get<double>() < 0.0 || channel.get<double>() > 1.0)
+                    return Fail(path, "wrong type: colour channels are numbers from 0 to 1");
+                m_Out.push_back((uint8_t)std::lround(channel.get<double>() * 255.0));
+            }
+            next = pos != nullptr ? *pos + (size_t)m_Nodes[node].byteSize : 0;
+            return true;
         }
 
         bool Fail(const std::string& path, const std::string& message)
@@ -355,7 +368,7 @@ namespace
 int EnumFieldMaximum(const std::string& className, const std::string& fieldPath)
 {
     for (const EnumField& entry : kEnumFields)
-        if (fieldPath == entry.field && ClassMatches(className, entry.className))
+        if (fieldPath == entry.field && className == entry.className)
             return entry.maximum;
     return -1;
 }
