@@ -91,6 +91,8 @@ namespace
         Object* object = nullptr;
     };
 
+}
+
     class Builder
     {
     public:
@@ -119,6 +121,9 @@ namespace
         }
 
         const BuildError& GetError() const { return m_Error; }
+
+        // The four files again from the objects made.
+        bool WriteAgain(std::vector<BuiltFile>& files) { return Write(files); }
 
     private:
         bool Fail(const std::string& file, const std::string& path, const std::string& field, const std::string& message)
@@ -835,6 +840,8 @@ namespace
         std::map<std::string, size_t> m_TemplateByName;
     };
 
+namespace
+{
     bool ReadText(const std::string& path, std::string& text)
     {
         std::ifstream in(path, std::ios::binary);
@@ -886,6 +893,32 @@ bool BuildFiles(const Sources& sources, std::vector<BuiltFile>& files, std::stri
         return true;
     files.clear();
     error = builder.GetError().Text();
+    return false;
+}
+
+MadeContent::MadeContent() = default;
+MadeContent::~MadeContent() = default;
+
+bool MadeContent::Build(const Sources& sources, std::vector<BuiltFile>& files, std::string& error)
+{
+    files.clear();
+    m_Builder.reset(new Builder(sources));
+    if (m_Builder->Build(files))
+        return true;
+    error = m_Builder->GetError().Text();
+    files.clear();
+    m_Builder.reset();
+    return false;
+}
+
+bool MadeContent::WriteFiles(std::vector<BuiltFile>& files, std::string& error)
+{
+    files.clear();
+    if (m_Builder == nullptr)
+        return (error = "nothing was built"), false;
+    if (m_Builder->WriteAgain(files))
+        return true;
+    error = m_Builder->GetError().Text();
     return false;
 }
 

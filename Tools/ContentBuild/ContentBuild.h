@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,25 @@ namespace ContentBuild
 
     // The whole build: the description in folder into bundle; nothing is written on an error.
     bool BuildContent(const std::string& folder, const std::string& bundle, std::string& error);
+
+    class Builder;
+
+    // A build whose objects are kept: WriteFiles writes the same four files
+    // again from the objects already made (what the data writer alone costs).
+    class MadeContent
+    {
+    public:
+        MadeContent();
+        ~MadeContent();
+        MadeContent(const MadeContent&) = delete;
+        MadeContent& operator=(const MadeContent&) = delete;
+        // Reads, checks and makes the objects and writes the files once.
+        bool Build(const Sources& sources, std::vector<BuiltFile>& files, std::string& error);
+        bool WriteFiles(std::vector<BuiltFile>& files, std::string& error);
+
+    private:
+        std::unique_ptr<Builder> m_Builder;
+    };
 
     // The process set up as the player is; false from Start when the runtime did not start.
     class ContentBuildSession

@@ -141,7 +141,7 @@ namespace
         // A 32-bit colour, stored as its four bytes in one "rgba" word.
         bool IsColorWord(const TypeTreeIndex::Node& n) const
         {
-            return std::strcmp(n.type, "ColorRGBA") == 0 && std::strcmp(m_Nodes[n.firstChild].name, "rgba") == 0 &&
+            return std::strcmp(n.type, "ColorRGBA") == 0 && n.firstChild != TypeTreeIndex::kNone && std::strcmp(m_Nodes[n.firstChild].name, "rgba") == 0 &&
                    m_Nodes[n.firstChild].next == TypeTreeIndex::kNone;
         }
 
