@@ -27,6 +27,8 @@
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
@@ -213,8 +215,23 @@ namespace
             return static_cast<T*>(object);
         }
 
-        // Looks a class up by name; false with a message when it is unknown or cannot be produced.
+        // Looks a class up by name (once per name); false with a message when
+        // it is unknown or cannot be produced.
         bool FindClass(const std::string& name, ClassInfo& info, std::string& message)
+        {
+            auto cached = m_Classes.find(name);
+            if (cached == m_Classes.end())
+            {
+                FoundClass found;
+                found.known = LookUpClass(name, found.info, found.message);
+                cached = m_Classes.emplace(name, std::move(found)).first;
+            }
+            info = cached->second.info;
+            message = cached->second.message;
+            return cached->second.known;
+        }
+
+        static bool LookUpClass(const std::string& name, ClassInfo& info, std::string& message)
         {
             info = ClassInfo();
             info.name = name;
@@ -246,19 +263,35 @@ namespace
             return space.empty() ? scripting_class_get_name(klass) : space + "." + scripting_class_get_name(klass);
         }
 
-        // Whether the object (a component or asset) is of the class named; script classes by their inheritance.
-        static bool IsOfClass(Object& object, const std::string& name)
+        // Whether the object (a component or asset) is of the class named;
+        // script classes by their inheritance, by name or full name.
+        bool IsOfClass(Object& object, const std::string& name)
         {
-            const int classID = Object::StringToClassID(name);
-            if (classID >= 0)
-                return Object::IsDerivedFromClassID(object.GetClassID(), classID);
-            MonoBehaviour* behaviour = dynamic_instanceID_cast_object<MonoBehaviour>(&object);
-            if (behaviour == nullptr)
+            auto engine = m_EngineClassIDs.find(name);
+            if (engine == m_EngineClassIDs.end())
+                engine = m_EngineClassIDs.emplace(name, Object::StringToClassID(name)).first;
+            if (engine->second >= 0)
+                return Object::IsDerivedFromClassID(object.GetClassID(), engine->second);
+            if (object.GetClassID() != MonoBehaviour::GetClassIDStatic())
                 return false;
-            for (ScriptingClassPtr klass = behaviour->GetClass(); klass != nullptr; klass = scripting_class_get_parent(klass))
-                if (name == scripting_class_get_name(klass) || name == ScriptFullName(klass))
+            const bool qualified = name.find('.') != std::string::npos;
+            for (ScriptingClassPtr klass = static_cast<MonoBehaviour&>(object).GetClass(); klass != nullptr; klass = scripting_class_get_parent(klass))
+                if (qualified ? name == ScriptFullName(klass) : name == scripting_class_get_name(klass))
                     return true;
             return false;
+        }
+
+        // The runtime type tree every object of the object's class (or script class) shares.
+        const TypeTree& TreeOf(Object& object)
+        {
+            ScriptingClassPtr script = object.GetClassID() == MonoBehaviour::GetClassIDStatic() ? static_cast<MonoBehaviour&>(object).GetClass() : nullptr;
+            std::unique_ptr<TypeTree>& tree = m_Trees[{object.GetClassID(), script}];
+            if (tree == nullptr)
+            {
+                tree = std::make_unique<TypeTree>();
+                GenerateTypeTree(object, *tree, 0);
+            }
+            return *tree;
         }
 
         static std::string ClassNameOf(Object& object)
@@ -302,6 +335,17 @@ namespace
 
         // Replaces every {"text": key} given where the stored field is a
         // string; other objects pass unchanged to the patcher.
+        static bool HasTexts(const json& value)
+        {
+            if (value.is_object() && value.contains("text"))
+                return true;
+            if (value.is_object() || value.is_array())
+                for (const json& item : value)
+                    if (HasTexts(item))
+                        return true;
+            return false;
+        }
+
         json WithTexts(const json& value, bool& ok, std::string& message)
         {
             if (value.is_object() && value.contains("text") && value.size() <= 2 && (value.size() == 1 || value.contains("language")))
@@ -387,14 +431,17 @@ namespace
         {
             bool ok = true;
             std::string message;
-            const json values = WithTexts(fields, ok, message);
+            json withTexts;
+            if (HasTexts(fields))
+                withTexts = WithTexts(fields, ok, message);
+            const json& values = HasTexts(fields) ? withTexts : fields;
             if (!ok)
                 return Fail(file, path, fieldPrefix, message);
             PatchError error;
             const ReferenceResolver resolve = [&](const json& value, const std::string& expected, int& instanceID, std::string& text) {
                 return Resolve(value, expected, scope, instanceID, text);
             };
-            if (!PatchObjectFields(object, className, values, resolve, error))
+            if (!PatchObjectFields(object, className, values, resolve, error, &TreeOf(object)))
                 return Fail(file, path, error.field.empty() ? fieldPrefix : fieldPrefix.empty() ? error.field : fieldPrefix + "." + error.field,
                             error.message);
             return true;
@@ -838,6 +885,16 @@ namespace
         std::map<std::string, size_t> m_AssetByName;
         std::vector<Scope> m_Scopes;  // the templates in order, then the scene
         std::map<std::string, size_t> m_TemplateByName;
+
+        struct FoundClass
+        {
+            bool known = false;
+            ClassInfo info;
+            std::string message;
+        };
+        std::map<std::string, FoundClass> m_Classes;
+        std::map<std::string, int> m_EngineClassIDs;
+        std::map<std::pair<int, ScriptingClassPtr>, std::unique_ptr<TypeTree>> m_Trees;
     };
 
 namespace

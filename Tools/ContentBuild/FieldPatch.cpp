@@ -373,7 +373,8 @@ int EnumFieldMaximum(const std::string& className, const std::string& fieldPath)
     return -1;
 }
 
-bool PatchObjectFields(Object& object, const std::string& className, const json& fields, const ReferenceResolver& resolve, PatchError& error)
+bool PatchObjectFields(Object& object, const std::string& className, const json& fields, const ReferenceResolver& resolve, PatchError& error,
+                       const TypeTree* tree)
 {
     if (!fields.is_object())
     {
@@ -382,10 +383,14 @@ bool PatchObjectFields(Object& object, const std::string& className, const json&
     }
     if (fields.empty())
         return true;
-    TypeTree tree;
-    GenerateTypeTree(object, tree, 0);
+    TypeTree generated;
+    if (tree == nullptr)
+    {
+        GenerateTypeTree(object, generated, 0);
+        tree = &generated;
+    }
     const std::vector<uint8_t> old = WriteObject(object);
-    Patcher patcher(tree.GetIndex(), old, className, resolve);
+    Patcher patcher(tree->GetIndex(), old, className, resolve);
     const size_t start = 0;
     size_t next = 0;
     if (!patcher.Node(0, &fields, &start, next, ""))

@@ -43,9 +43,11 @@ namespace ContentBuild
     // names the object's class for the enum table (a script component's
     // script class for its fields). False with error set on an unknown field,
     // a value of the wrong type or out of range, or a reference the resolver
-    // refuses; the object is then unchanged.
+    // refuses; the object is then unchanged. tree: the object's runtime type
+    // tree when the caller keeps it (every object of a class, or of a script
+    // class, has the same), else it is generated.
     bool PatchObjectFields(Object& object, const std::string& className, const nlohmann::json& fields,
-                           const ReferenceResolver& resolve, PatchError& error);
+                           const ReferenceResolver& resolve, PatchError& error, const TypeTree* tree = nullptr);
 
     // The object's fields as lines "path: type" (for authoring the description).
     std::vector<std::string> DescribeFields(Object& object);
