@@ -373,6 +373,9 @@ namespace
             std::string described;
             if (value.contains("asset"))
             {
+                // The managers are made before the assets and load before the scene's files.
+                if (m_SettingManagers)
+                    return (message = "a global manager refers to no asset of the scene's files"), false;
                 const std::string name = value["asset"].is_string() ? value["asset"].get<std::string>() : "";
                 auto it = m_AssetByName.find(name);
                 if (it == m_AssetByName.end())
@@ -479,8 +482,11 @@ namespace
                 Object* manager = slot == ManagerContext::kMonoManager ? &GetMonoManager() : Produce<Object>(classID);
                 if (manager == nullptr)
                     continue;
-                if (given.contains(name) && slot != ManagerContext::kMonoManager &&
-                    !SetFields(*manager, name, given[name], nullptr, m_ManagersFile, name, ""))
+                m_SettingManagers = true;
+                const bool set = !given.contains(name) || slot == ManagerContext::kMonoManager ||
+                                 SetFields(*manager, name, given[name], nullptr, m_ManagersFile, name, "");
+                m_SettingManagers = false;
+                if (!set)
                     return false;
                 m_ManagerObjects[slot] = manager;
             }
@@ -879,6 +885,7 @@ namespace
         std::vector<Object*> m_Made;
         std::map<int, Object*> m_ManagerObjects;
         TagManager* m_TagManager = nullptr;
+        bool m_SettingManagers = false;
         std::map<std::string, ScriptingClassPtr> m_ScriptClasses;
         std::map<std::string, MonoScript*> m_Scripts;
         std::vector<Asset> m_AssetList;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -219,6 +220,35 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
         }
     }
 
+    // The scene's objects, class by class, are the description's.
+    for (const char* folder : {kTestContent, kGameContent})
+    {
+        const ContentBuild::Sources sources = Read(folder);
+        std::map<int, int> described;
+        const json scene = json::parse(sources.at("scene.json"));
+        for (const json& object : scene["objects"])
+        {
+            ++described[Object::StringToClassID("GameObject")];
+            const json components = object.value("components", json::array());
+            const bool hasTransform = !components.empty() && (components[0]["class"] == "Transform" || components[0]["class"] == "RectTransform");
+            if (!hasTransform)
+                ++described[Object::StringToClassID("Transform")];
+            for (const json& component : components)
+            {
+                const int classID = Object::StringToClassID(component["class"].get<std::string>());
+                ++described[classID >= 0 ? classID : MonoBehaviour::GetClassIDStatic()];
+            }
+        }
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(Build(sources), "level0"), file, 0, "level0"));
+        dynamic_array<int64_t> ids(kMemTempAlloc);
+        file->GetAllFileIDs(ids);
+        std::map<int, int> stored;
+        for (int64_t id : ids)
+            ++stored[file->GetClassID(id)];
+        EXPECT_EQ(described, stored) << folder;
+    }
+
     const std::vector<ContentBuild::BuiltFile> files = Build(Read(kTestContent));
     SerializedFilePtr managers, level, shared;
     ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "globalgamemanagers"), managers, 0, "globalgamemanagers"));
@@ -332,6 +362,9 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
          "egg.json: Egg: Rigidbody2D.m_Mass: wrong type"},
         {"a manager field out of range", "managers.json", [](json& managers) { managers["managers"]["Physics2DSettings"]["m_VelocityIterations"] = 1e12; },
          "managers.json: Physics2DSettings: m_VelocityIterations: value"},
+        {"a manager's reference to an asset", "managers.json",
+         [](json& managers) { managers["managers"]["Physics2DSettings"]["m_DefaultMaterial"] = {{"asset", "Physics/Wheel"}}; },
+         "managers.json: Physics2DSettings: m_DefaultMaterial: a global manager refers to no asset"},
         {"a second scene", "managers.json", [](json& managers) { managers["managers"]["BuildSettings"]["scenes"].push_back("Assets/Scenes/Other.zuvev"); },
          "managers.json: BuildSettings: scenes:"},
     };
