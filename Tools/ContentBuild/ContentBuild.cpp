@@ -700,12 +700,15 @@ namespace
 
         bool SetGameObjectSettings(const json& object, const std::string& file, SceneObject& made)
         {
+            // A game object is made inactive; the description's default is active.
+            bool active = true;
             if (object.contains("active"))
             {
                 if (!object["active"].is_boolean())
                     return Fail(file, made.path, "active", "wrong type: expected true or false");
-                made.go->SetSelfActive(object["active"].get<bool>());
+                active = object["active"].get<bool>();
             }
+            made.go->SetSelfActive(active);
             if (object.contains("tag"))
             {
                 if (!object["tag"].is_string())
