@@ -234,7 +234,7 @@ void Texture::SetMasterTextureLimit(int level, bool reloadTextures)
     if (!reloadTextures)
         return;
     dynamic_array<Object*> textures(kMemTempAlloc);
-    Object::FindObjectsOfType(GetClassIDStatic(), textures);
+    Object::FindObjectsOfType(GetClassIDStatic(), textures, true);
     for (Object* object : textures)
     {
         if (object->GetClassID() == kProceduralTextureClassID)
