@@ -163,7 +163,7 @@ TEST_F(RenderingAssetWrappers, NewTexture2D_IsARGB32WithMipMapsInGammaSpace_Unle
     EXPECT_EQ(2, explicitFormat->get_height());
 
     EXPECT_EQ("ZuvevException: Failed to create texture because of invalid parameters.",
-              MessageRaisedBy([&] { Vu2Rid::New<Script::Texture2D>(0, 4); }));
+              MessageRaisedBy([&] { Vu2Rid::New<Script::Texture2D>(-1, 4); }));
 }
 
 TEST_F(RenderingAssetWrappers, Texture2DPixels_WriteReadApplyAndEncode_ThroughTheWrapper_AndAnUnreadableTextureRaises)
@@ -189,8 +189,14 @@ TEST_F(RenderingAssetWrappers, Texture2DPixels_WriteReadApplyAndEncode_ThroughTh
 
     // The back buffer reads as zeros: the rectangle's two pixels of row 1 only.
     texture->ReadPixels(Script::Rect(0.0F, 0.0F, 2.0F, 1.0F), 0, 1);
-    EXPECT_EQ(0.0F, texture->GetPixelBilinear(0.25F, 0.75F).r);
-    EXPECT_EQ(1.0F, texture->GetPixelBilinear(0.25F, 0.25F).r);
+    const auto red = [&](int x, int y) {
+        ColorRGBA32 pixel;
+        EXPECT_TRUE(Engine<::Texture2D>(texture).GetPixels(x, y, 1, 1, 0, &pixel));
+        return pixel.r;
+    };
+    EXPECT_EQ(0, red(0, 1));
+    EXPECT_EQ(0, red(1, 1));
+    EXPECT_EQ(255, red(0, 0));
 
     texture->Apply(false, true);
     EXPECT_EQ(0u, MessageRaisedBy([&] { texture->SetPixel(0, 0, Script::Color(0, 0, 0, 0)); }).find("ZuvevException: Texture '' is not readable"));

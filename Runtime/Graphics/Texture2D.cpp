@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/TextureDecompression.h"
+#include "Runtime/File/FileUtilities.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
@@ -125,7 +126,7 @@ namespace
     // Logs with the texture as context.
     void ErrorStringObject(const char* message, const Object* object)
     {
-        DebugStringToFile(message, object != nullptr ? object->GetInstanceID() : 0, __FILE__, __LINE__, kError);
+        DebugStringToFile(message, 0, __FILE__, __LINE__, kError, object != nullptr ? object->GetInstanceID() : 0);
     }
 }
 
@@ -647,8 +648,14 @@ std::string ResolveStreamedTexturePath(const StreamingInfo& info)
             return std::string();
         start = end + 1;
     }
+    // Inside the data folder (relative paths) or a mounted archive, and the
+    // range within the file.
     FileSystem* fileSystem = GetFileSystem();
-    return fileSystem != nullptr ? fileSystem->ToAbsolute(path.c_str()) : path;
+    const std::string resolved = fileSystem != nullptr ? fileSystem->ToAbsolute(path.c_str()) : path;
+    const uint64_t length = GetFileLength(resolved);
+    if ((uint64_t)info.offset + (uint64_t)info.size > length)
+        return std::string();
+    return resolved;
 }
 
 void ConvertTextureEndianessRead(TextureFormat format, uint8_t* data, size_t size)

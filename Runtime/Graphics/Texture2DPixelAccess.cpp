@@ -18,7 +18,7 @@ namespace
 {
     void ErrorStringObject(const char* message, const Object& object)
     {
-        DebugStringToFile(message, object.GetInstanceID(), __FILE__, __LINE__, kError);
+        DebugStringToFile(message, 0, __FILE__, __LINE__, kError, object.GetInstanceID());
     }
 
     // Level 0 of image 0 as RGBA32, rows from the bottom.

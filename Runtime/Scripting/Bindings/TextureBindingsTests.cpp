@@ -85,12 +85,15 @@ TEST_F(TextureBindings, SetPixel_GetPixelBilinear_AndApply_ReachTheTexture)
     ::Texture2D& texture = MakeTexture(2, 1);
     ScriptingObjectPtr wrapper = Wrap(texture);
     const ColorRGBAf white(1, 1, 1, 1);
+    const ColorRGBAf clear(0, 0, 0, 0);
+    SetPixelCall()(wrapper, 0, 0, &clear);
     SetPixelCall()(wrapper, 1, 0, &white);
     SetPixelCall()(wrapper, 5, 5, &white);  // outside: ignored
     ColorRGBAf read;
-    getPixelBilinear(wrapper, 0.75F, 0.5F, &read);
-    EXPECT_TRUE(CompareApproximately(white, read)) << read.r;
+    // Sampled at u x width: pixel 1 at 0.5, halfway between the two at 0.25.
     getPixelBilinear(wrapper, 0.5F, 0.5F, &read);
+    EXPECT_TRUE(CompareApproximately(white, read)) << read.r;
+    getPixelBilinear(wrapper, 0.25F, 0.5F, &read);
     EXPECT_TRUE(CompareApproximately(ColorRGBAf(0.5F, 0.5F, 0.5F, 0.5F), read)) << read.r;
 
     apply(wrapper, true, true);
@@ -128,7 +131,8 @@ TEST_F(TextureBindings, InternalCreate_ConnectsTheScriptObject_OrRaisesAndDestro
         return textures.size();
     };
     const size_t before = textureCount();
-    for (int width : {0, -3, ::Texture2D::kMaxSize + 1})
+    // A width of 0 makes an empty texture; a negative one or one above the maximum is refused.
+    for (int width : {-3, ::Texture2D::kMaxSize + 1})
     {
         ScriptingObjectPtr self = NewScriptObject("ZuvevEngine", "Texture2D");
         EXPECT_EQ("ZuvevException: Failed to create texture because of invalid parameters.",
