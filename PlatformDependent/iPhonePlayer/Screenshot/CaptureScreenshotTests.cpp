@@ -297,8 +297,8 @@ TEST_F(CaptureScreenshotTest, SuperSizedCapture_OverTheEngineTextures_SharpensMi
     Texture2D* plain = CreateObjectFromCode<Texture2D>();
     m_Made.push_back(mipmapped->GetInstanceID());
     m_Made.push_back(plain->GetInstanceID());
-    ASSERT_TRUE(mipmapped->InitTexture(4, 4, 5, 1, 1, 0, 0));
-    ASSERT_TRUE(plain->InitTexture(4, 4, 5, 0, 1, 0, 0));
+    ASSERT_TRUE(mipmapped->InitTexture(4, 4, 5, 1, 1, -1, 0));
+    ASSERT_TRUE(plain->InitTexture(4, 4, 5, 0, 1, -1, 0));
     mipmapped->SetMipMapBias(0.5F);
     plain->SetMipMapBias(0.25F);
     int minimumBefore = 0;
