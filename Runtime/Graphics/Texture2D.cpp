@@ -635,19 +635,8 @@ void Texture2D::UpdateFileTextureUploadInstruction(FileTextureUploadInstruction*
 std::string ResolveStreamedTexturePath(const StreamingInfo& info)
 {
     const std::string path(info.path.c_str());
-    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos)
+    if (path.empty() || path.find('\\') != std::string::npos || !IsExternalPathConfined(path))
         return std::string();
-    // No ".." component anywhere.
-    size_t start = 0;
-    while (start <= path.size())
-    {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (path.compare(start, end - start, "..") == 0)
-            return std::string();
-        start = end + 1;
-    }
     // Inside the data folder (relative paths) or a mounted archive, and the
     // range within the file.
     FileSystem* fileSystem = GetFileSystem();
