@@ -104,7 +104,11 @@ TextureID Texture::CreateTextureID()
 
 Texture::Texture(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode), m_TexID(CreateTextureID()) {}
 
-Texture::~Texture() {}
+Texture::~Texture()
+{
+    // A texture destroyed without its main-thread clean-up leaves no entry behind.
+    RemoveFromTextureIDMap(m_TexID);
+}
 
 void Texture::RegisterClass()
 {

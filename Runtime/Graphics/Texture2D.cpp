@@ -134,6 +134,7 @@ Texture2D::Texture2D(MemLabelIdentifier label, ObjectCreationMode mode) : Textur
 
 Texture2D::~Texture2D()
 {
+    RemoveFromTextureIDMap(m_UnscaledTexID);
     ReleaseBlock(m_TexData);
     if (IsGfxDevice())
         DeleteGfxTexture();

@@ -10,6 +10,8 @@
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/GfxDevice/AsyncUploadManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -306,6 +308,21 @@ TEST_F(Texture2DFile, AStreamedTexture_FillsItsInstruction_AndItsPathStaysInside
     EXPECT_EQ(4, settings.aniso);
     EXPECT_FALSE(settings.paddedToUnscaled);
     EXPECT_FALSE(texture.HasImageData()) << "a streamed texture holds no pixels";
+
+    // The main thread's awake waits for the streamed upload (here one that
+    // has completed) on the current device, maps the ID and keeps no pixels.
+    RecordingGfxDevice device;
+    GfxDevice* saved = GetUncheckedGfxDevice();
+    SetGfxDevice(&device);
+    FileTextureUploadInstruction done;
+    done.fence.store(2);
+    texture.SetAsyncFence(AsyncFence{&done, 1});
+    texture.AwakeFromLoad(kDidLoadFromDisk);
+    SetGfxDevice(saved);
+    EXPECT_EQ(0, device.GetCallCount(RecordingGfxDevice::kUploadTexture2D)) << "the upload manager uploaded it";
+    EXPECT_EQ(&texture, Texture::FindTextureByID(texture.GetTextureID()));
+    EXPECT_FALSE(texture.HasImageData());
+    EXPECT_EQ(nullptr, texture.GetAsyncFence().instruction);
 
     texture.SetStreamData(StreamingInfo());
     EXPECT_FALSE(texture.CreateFileTextureUploadInstruction(&instruction)) << "not streamed";
