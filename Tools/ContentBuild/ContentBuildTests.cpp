@@ -409,6 +409,8 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
         {"a missing singleton", "scene.json", [](json& scene) { scene["objects"].erase(0); }, "scene.json: -: GameLogic: missing singleton"},
         {"a doubled singleton", "scene.json", [](json& scene) { scene["objects"].push_back({{"path", "Game2"}, {"components", {{{"class", "GameLogic"}}}}}); },
          "scene.json: Game2: GameLogic: doubled singleton"},
+        {"a singleton that never wakes", "scene.json", [](json& scene) { scene["objects"][0]["active"] = false; },
+         "scene.json: Game: GameLogic: singleton GameLogic under the inactive object Game"},
         {"an unknown tag", "scene.json", [](json& scene) { scene["objects"][2]["tag"] = "Truck"; }, "scene.json: Car: tag: unknown tag"},
         {"an unknown text", "scene.json", [](json& scene) { scene["objects"][4]["components"][0]["fields"]["defaultText"]["text"] = "bye"; },
          "scene.json: Label: LocalizeMe: dangling reference"},
