@@ -24,6 +24,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
+#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Serialize/PersistentIDConversion.h"
 #include "Game/GameLogic.h"
@@ -335,7 +336,8 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
 // The game's buttons: a press selects them (navigation is not stored, so
 // each keeps the default mode, which is not none), and each click calls one
 // handler of the menus or the shop by name, without arguments, at run time.
-TEST(ContentBuildTests, TheGameButtons_KeepANavigationMode_AndCallAMenuOrShopHandlerByName)
+// The labels' font is one the interface can draw with.
+TEST(ContentBuildTests, TheGameMenus_ButtonsKeepANavigationModeAndCallAHandlerByName_LabelsHaveADynamicFont)
 {
     const ContentBuild::Sources sources = Read(kGameContent);
     size_t described = 0;
@@ -370,6 +372,13 @@ TEST(ContentBuildTests, TheGameButtons_KeepANavigationMode_AndCallAMenuOrShopHan
         DestroySingleObject(behaviour);
     }
     EXPECT_LT(15u, names.size()) << "the handlers differ";
+
+    // The labels' font reads back dynamic: the text generator makes its glyphs.
+    TextRenderingPrivate::Font* font = ReadStored<TextRenderingPrivate::Font>(*shared, FirstOfClass(*shared, TextRenderingPrivate::Font::GetClassIDStatic()));
+    EXPECT_STREQ("Fonts/Main", font->GetName());
+    EXPECT_TRUE(font->m_Dynamic);
+    EXPECT_EQ(32, font->m_FontSize);
+    DestroySingleObject(font);
     for (MonoScript* script : gLiveScripts)
         DestroySingleObject(script);
     gLiveScripts.clear();
