@@ -9,6 +9,7 @@
 #include "Game/GameLogic.h"
 #include "Game/Road/LevelSection.h"
 #include "Game/Score/ScoreManager.h"
+#include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/UI/MenuLogic.h"
 #include "EngineScriptingAPI/Input/Input.h"
 #include "UIFramework/EventSystem/EventSystem.h"
@@ -52,7 +53,11 @@ namespace PlayThrough
         std::string open;
         for (const auto& panel : panels)
             if (panel.panel && panel.panel->get_activeSelf())
-                open += (open.empty() ? "" : "+") + std::string(panel.name);
+            {
+                if (!open.empty())
+                    open += '+';
+                open += panel.name;
+            }
         return open.empty() ? "-" : open;
     }
 
@@ -121,6 +126,14 @@ namespace PlayThrough
 
         ReadSections(frame);
         ReportPress(frame);
+
+        // The share picture: the manager's camera renders into its texture.
+        bool picture = false;
+        if (ZuvevEngine::ObjectRef<Game::ScreenshotManager> screenshots = Game::ScreenshotManager::instance)
+            picture = screenshots->screenshotCamera && screenshots->screenshotCamera->get_enabled();
+        if (picture && !m_PictureCamera)
+            Add(frame, "picture taken");
+        m_PictureCamera = picture;
 
         const std::vector<std::string>& hooks = Game::RecordedHooks();
         for (; m_HooksRead < hooks.size(); ++m_HooksRead)

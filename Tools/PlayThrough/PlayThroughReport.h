@@ -80,6 +80,7 @@ namespace PlayThrough
         int m_SectionsReturned = 0;
         int m_RunsEnded = 0;
         int m_Presses = 0;
+        bool m_PictureCamera = false;
         int m_Frames = 0;
         bool m_Finished = false;
     };

@@ -96,6 +96,8 @@ def check_run(lines):
     check("panel game over" in at_over, "no game-over panel at DoGameOver")
     check(any(e.startswith("kit HeyzapAds ShowWithOptions(") for e in at_over), "no banner at DoGameOver")
     check("hook ScreenshotManager.CaptureWithDelay" in at_over, "no picture requested at DoGameOver")
+    picture = first(lines, r"picture taken", over[0] - 1)
+    check(picture is not None and 0.3 <= picture[1] - over[1] < 0.3 + 1 / 60.0, f"the picture not taken 0.3 s after DoGameOver: {picture}")
     best = max(scores)
     coins = max([int(e.split()[2]) for e in events if re.fullmatch(r"run coins \d+", e)] or [0])
     check(coins > 0, "no coins counted while held")
