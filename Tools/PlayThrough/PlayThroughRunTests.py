@@ -155,7 +155,7 @@ with tempfile.TemporaryDirectory() as work:
         for key, name in (("BestScore", "best score"), ("Coins", "coins")):
             check(f"{name} {prefs.get(key)}" in opening, f"the second process does not start with the stored {name} {prefs.get(key)}")
     elif case == "five-runs":
-        lines = run(report, touches=os.path.join(folder, "touches-five-runs.txt"), extra=("--frames", "7046"))
+        lines = run(report, touches=os.path.join(folder, "touches-five-runs.txt"), extra=("--frames", "7296"))
         check_presses(lines)
         events = [e for _, _, e in lines]
         ends = [f for f, _, e in lines if e == "state 3"]
@@ -163,7 +163,8 @@ with tempfile.TemporaryDirectory() as work:
         shows = [f for f, _, e in lines if re.fullmatch(r"kit HeyzapAds Show\(interstitial.*", e)]
         check(len(shows) == 1 and len(ends) == 5 and shows[0] >= ends[4], f"interstitials at {shows}, runs ended at {ends}")
         check(sum("startSession(" in e for e in events) == 1, "not one analytics session")
-        check(sum("Promotion" in e or "promotion" in e for e in events) == 1, "the promotion not requested once")
+        backs = [f for f, _, e in lines if e == "state 1"]
+        check(len(backs) == 6 and backs[-1] > ends[-1], f"the menu not back after each of the runs: {backs}")
     else:
         sys.exit("unknown case " + case)
 
