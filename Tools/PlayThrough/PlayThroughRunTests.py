@@ -82,6 +82,7 @@ def check_run(lines):
         check(wanted in after, f"at the tap: no '{wanted}'")
     scores = [int(e.split()[1]) for e in events if re.fullmatch(r"score \d+", e)]
     check(all(b == a + 1 or b == 0 for a, b in zip(scores, scores[1:])), f"the score does not rise gate by gate: {scores}")
+    check(max(scores) >= 2, f"the held run passed fewer than two gates: {scores}")
     end = first(lines, r"state 3", tap[0])
     check(end is not None and end[0] < frame_limit(), "the egg did not end the run within the frame limit")
     if end is None:
