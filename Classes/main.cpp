@@ -33,6 +33,7 @@
 
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/GameServiceStandIn.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
@@ -129,6 +130,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "player: %s\n%s\n", error.c_str(), kPlayerUsage);
         return 1;
     }
+    // The engine works from the bundle's data folder: the paths the driver
+    // keeps are taken from the folder it was started in.
+    for (std::string* path : {&options.folders, &options.report})
+        if (!path->empty())
+            *path = std::filesystem::absolute(*path).string();
     // The shell's folders exist before the application starts, as the
     // operating system makes them on the phone.
     if (!options.folders.empty())
@@ -159,6 +165,16 @@ int main(int argc, char** argv)
     PlayerScriptImages::QueueAll();
     if (!options.kits.empty() && !LoadKitModes(options.kits))
         return 1;
+    // "GameCenter scripted": the engine's scripted game service, available
+    // and signed out, its sign-in completing at the next pass.
+    if (GetKitMode("GameCenter", "none") == "scripted")
+    {
+        GameCenter::ScriptedGameService service;
+        service.available = true;
+        service.localPlayer.playerID = "G:1";
+        service.localPlayer.alias = "Player";
+        GameCenter::SetScriptedGameService(service);
+    }
     std::vector<const char*> arguments(argv, argv + argc);
     ZuvevParseCommandLine(int(arguments.size()), arguments.data());
     printf_console("Player: command line parsed, runtime initialized\n");
@@ -196,7 +212,10 @@ int main(int argc, char** argv)
     // The report reads the game after each frame the loop ran.
     std::unique_ptr<PlayThrough::Report> report;
     if (!options.report.empty())
+    {
         report.reset(new PlayThrough::Report());
+        PlayThrough::SetPanelReader(&PlayThrough::ReadMenuPanel);
+    }
     int frames = 0;
     int pausedFrames = 0;
     double gameTime = 0.0;
@@ -256,6 +275,7 @@ int main(int argc, char** argv)
         if (!reportOk)
             printf_console("Player: %s\n", error.c_str());
         report.reset();
+        PlayThrough::SetPanelReader(nullptr);
     }
     ZuvevCleanup();  // does nothing when a quit already cleaned up
     printf_console("Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down\n", frames, pausedFrames, gameTime);

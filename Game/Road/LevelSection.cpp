@@ -155,7 +155,13 @@ namespace Game
 
     // --------------------------------------------------- LevelSectionStartPoint
 
-    void LevelSectionStartPoint::Start() { section = get_transform()->get_parent()->get_parent()->GetComponent<LevelSection>(); }
+    // Two levels below its section; placed anywhere else, the missing parent
+    // raises a NullReferenceException here and a missing section one at the
+    // first trigger.
+    void LevelSectionStartPoint::Start()
+    {
+        section = ObjectRef(ObjectRef(get_transform()->get_parent())->get_parent())->GetComponent<LevelSection>();
+    }
 
     void LevelSectionStartPoint::OnTriggerEnter2D(ZuvevEngine::Collider2D* other)
     {

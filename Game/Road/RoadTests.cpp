@@ -271,6 +271,30 @@ namespace GameTests
         EXPECT_EQ(0, Manager().currentSectionId) << "cleared at each run start";
     }
 
+    // Misplaced content fails as a managed exception, never a crash: a start
+    // point without a grandparent, one whose grandparent is no section, and a
+    // gate without its label or flag.
+    TEST_F(RoadTest, MisplacedStartPointsAndIncompleteGates_RaiseNullReferences)
+    {
+        BuildMenu();
+        m_Logic->GameStart();
+        auto raises = [](auto&& call) { return EngineScriptingAPITest::MessageRaisedBy(call).rfind("NullReferenceException", 0) == 0; };
+        LevelSection& section = Active(1);
+        Game::LevelSectionStartPoint* atRoot = Make("LooseStart")->AddComponent<Game::LevelSectionStartPoint>();
+        EXPECT_TRUE(raises([&] { atRoot->Start(); })) << "no parent";
+        ZuvevEngine::GameObject* oneLevel = m_Road.Child("ShallowStart", section.get_gameObject(), Vector3(1.0F, 0.0F, 0.0F));
+        Game::LevelSectionStartPoint* shallow = oneLevel->AddComponent<Game::LevelSectionStartPoint>();
+        shallow->Start();
+        EXPECT_FALSE(ObjectRef(shallow->section)) << "its grandparent holds no section";
+        EXPECT_TRUE(raises([&] { shallow->OnTriggerEnter2D(EggCollider()); }));
+
+        Game::TriggerScore& gate = *ObjectRef(section.triggerScores[0]).Get();
+        gate.label = nullptr;
+        EXPECT_TRUE(raises([&] { gate.Init(7); })) << "no label";
+        gate.flag = nullptr;
+        EXPECT_TRUE(raises([&] { gate.Start(); })) << "no flag";
+    }
+
     TEST_F(RoadTest, TheRunsFanOuts_LayOutTheRoadAfterTheEggsBurstAndStartItAfterTheScenery_BeforeTheCar)
     {
         BuildMenu();

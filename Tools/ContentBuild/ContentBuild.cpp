@@ -789,6 +789,14 @@ namespace
                 if (holders.size() != 1)
                     return Fail(m_SceneFile, holders.empty() ? "" : holders[1], name,
                                 holders.empty() ? "missing singleton " + name : "doubled singleton " + name + " (also on " + holders[0] + ")");
+                // Inactive objects do not wake, so the singleton would never register.
+                for (size_t end = 0; end != std::string::npos;)
+                {
+                    end = holders[0].find('/', end + 1);
+                    const SceneObject& holder = scene.objects[scene.byPath.at(holders[0].substr(0, end))];
+                    if (!holder.description->value("active", true))
+                        return Fail(m_SceneFile, holders[0], name, "singleton " + name + " under the inactive object " + holder.path + ", which never wakes");
+                }
             }
             return true;
         }

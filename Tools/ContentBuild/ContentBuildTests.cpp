@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -23,11 +24,13 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
+#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Serialize/PersistentIDConversion.h"
 #include "Game/GameLogic.h"
 #include "Game/Road/LevelSection.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "UIFramework/Controls/Button.h"
 #include "Tools/ContentBuild/ContentBuild.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 
@@ -134,42 +137,51 @@ namespace
     // The live script assets the reads below made, destroyed after the table.
     std::vector<MonoScript*> gLiveScripts;
 
-    // The stored script component of the class: its script asset, stored in
-    // the shared assets (external 1 of the level), is mapped to a live script
-    // of the class, so that the component reads its fields.
-    template<class T>
-    T* ReadScriptComponent(SerializedFile& level, SerializedFile& shared, const char* className, MonoBehaviour*& behaviour)
+    // The stored script components of the class, in local-ID order: its script
+    // asset, stored in the shared assets (external 1 of the level), is mapped
+    // to a live script of the class, so that the components read their fields.
+    std::vector<MonoBehaviour*> ReadScriptComponents(SerializedFile& level, SerializedFile& shared, const char* nameSpace, const char* className,
+                                                     size_t most = SIZE_MAX)
     {
         ReferenceMap references;
-        ScriptingClassPtr klass = scripting_class_from_fullname("", "", className);
+        ScriptingClassPtr klass = scripting_class_from_fullname("", nameSpace, className);
         MonoScript* live = CreateMonoScriptFromScriptingType(klass);
+        const std::string fullName = *nameSpace ? std::string(nameSpace) + "." + className : className;
         dynamic_array<int64_t> ids(kMemTempAlloc);
         shared.GetAllFileIDs(ids);
         for (int64_t id : ids)
             if (shared.GetClassID(id) == MonoScript::GetClassIDStatic())
             {
                 MonoScript* stored = ReadStored<MonoScript>(shared, id);
-                if (stored->GetScriptClassName() == className)
+                if (stored->GetScriptFullClassName() == fullName)
                     references.ids[{1, id}] = live->GetInstanceID();
                 DestroySingleObject(stored);
             }
-        EXPECT_EQ(1u, references.ids.size()) << "one script asset of " << className;
-        behaviour = nullptr;
+        EXPECT_EQ(1u, references.ids.size()) << "one script asset of " << fullName;
+        std::vector<MonoBehaviour*> behaviours;
+        ids.clear();
         level.GetAllFileIDs(ids);
         std::sort(ids.begin(), ids.end());
         for (int64_t id : ids)
         {
-            if (level.GetClassID(id) != MonoBehaviour::GetClassIDStatic())
+            if (behaviours.size() == most || level.GetClassID(id) != MonoBehaviour::GetClassIDStatic())
                 continue;
             MonoBehaviour* read = ReadStored<MonoBehaviour>(level, id);
             if (read->GetInstance() != nullptr && read->GetClass() == klass)
-            {
-                behaviour = read;
-                break;
-            }
-            DestroySingleObject(read);
+                behaviours.push_back(read);
+            else
+                DestroySingleObject(read);
         }
         gLiveScripts.push_back(live);
+        return behaviours;
+    }
+
+    // The first stored script component of the class.
+    template<class T>
+    T* ReadScriptComponent(SerializedFile& level, SerializedFile& shared, const char* className, MonoBehaviour*& behaviour)
+    {
+        const std::vector<MonoBehaviour*> read = ReadScriptComponents(level, shared, "", className, 1);
+        behaviour = read.empty() ? nullptr : read[0];
         return behaviour != nullptr ? static_cast<T*>(behaviour->GetInstance()) : nullptr;
     }
 
@@ -321,6 +333,57 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
     gLiveScripts.clear();
 }
 
+// The game's buttons: a press selects them (navigation is not stored, so
+// each keeps the default mode, which is not none), and each click calls one
+// handler of the menus or the shop by name, without arguments, at run time.
+// The labels' font is one the interface can draw with.
+TEST(ContentBuildTests, TheGameMenus_ButtonsKeepANavigationModeAndCallAHandlerByName_LabelsHaveADynamicFont)
+{
+    const ContentBuild::Sources sources = Read(kGameContent);
+    size_t described = 0;
+    const json scene = json::parse(sources.at("scene.json"));
+    for (const json& object : scene["objects"])
+        for (const json& component : object.value("components", json::array()))
+            described += component["class"] == "ZuvevEngine.UI.Button" ? 1 : 0;
+    const std::vector<ContentBuild::BuiltFile> files = Build(sources);
+    SerializedFilePtr level, shared;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "level0"), level, 0, "level0"));
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "sharedassets0.assets"), shared, 0, "sharedassets0.assets"));
+    const ScriptingClassPtr handlers[] = {scripting_class_from_fullname("", "", "MenuLogic"), scripting_class_from_fullname("", "", "ShopManager")};
+    const std::vector<MonoBehaviour*> buttons = ReadScriptComponents(*level, *shared, "ZuvevEngine.UI", "Button");
+    EXPECT_LT(15u, described) << "the panels' buttons";
+    EXPECT_EQ(described, buttons.size());
+    std::set<std::string> names;
+    for (MonoBehaviour* behaviour : buttons)
+    {
+        auto* button = static_cast<ZuvevEngine::UI::Button*>(behaviour->GetInstance());
+        auto* calls = button->get_onClick()->m_PersistentCalls->m_Calls;
+        ASSERT_EQ(1, calls->get_Count());
+        ZuvevEngine::Events::PersistentCall* call = calls->get_Item(0);
+        const std::string method = Vu2Rid::ToUTF8(call->m_MethodName);
+        const std::string where = "the button calling " + method;
+        EXPECT_NE(ZuvevEngine::UI::Navigation::Mode::None, button->get_navigation().get_mode()) << where;
+        EXPECT_EQ(ZuvevEngine::Events::PersistentListenerMode::NoArgument, call->m_Mode) << where;
+        EXPECT_EQ(ZuvevEngine::Events::ZuvevEventCallState::RuntimeOnly, call->m_CallState) << where;
+        const bool found = std::any_of(std::begin(handlers), std::end(handlers),
+                                       [&](ScriptingClassPtr klass) { return scripting_class_get_method_from_name(klass, method.c_str(), 0) != ScriptingMethodVu2Rid::Null; });
+        EXPECT_TRUE(found) << where;
+        names.insert(method);
+        DestroySingleObject(behaviour);
+    }
+    EXPECT_LT(15u, names.size()) << "the handlers differ";
+
+    // The labels' font reads back dynamic: the text generator makes its glyphs.
+    TextRenderingPrivate::Font* font = ReadStored<TextRenderingPrivate::Font>(*shared, FirstOfClass(*shared, TextRenderingPrivate::Font::GetClassIDStatic()));
+    EXPECT_STREQ("Fonts/Main", font->GetName());
+    EXPECT_TRUE(font->m_Dynamic);
+    EXPECT_EQ(32, font->m_FontSize);
+    DestroySingleObject(font);
+    for (MonoScript* script : gLiveScripts)
+        DestroySingleObject(script);
+    gLiveScripts.clear();
+}
+
 // Each case changes one file of the test description; the build must fail
 // naming the file, the object and the field, and write nothing.
 TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
@@ -355,6 +418,8 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
         {"a missing singleton", "scene.json", [](json& scene) { scene["objects"].erase(0); }, "scene.json: -: GameLogic: missing singleton"},
         {"a doubled singleton", "scene.json", [](json& scene) { scene["objects"].push_back({{"path", "Game2"}, {"components", {{{"class", "GameLogic"}}}}}); },
          "scene.json: Game2: GameLogic: doubled singleton"},
+        {"a singleton that never wakes", "scene.json", [](json& scene) { scene["objects"][0]["active"] = false; },
+         "scene.json: Game: GameLogic: singleton GameLogic under the inactive object Game"},
         {"an unknown tag", "scene.json", [](json& scene) { scene["objects"][2]["tag"] = "Truck"; }, "scene.json: Car: tag: unknown tag"},
         {"an unknown text", "scene.json", [](json& scene) { scene["objects"][4]["components"][0]["fields"]["defaultText"]["text"] = "bye"; },
          "scene.json: Label: LocalizeMe: dangling reference"},

@@ -9,6 +9,10 @@
 #include "Game/GameLogic.h"
 #include "Game/Road/LevelSection.h"
 #include "Game/Score/ScoreManager.h"
+#include "Game/Screenshot/ScreenshotManager.h"
+#include "Game/UI/MenuLogic.h"
+#include "EngineScriptingAPI/Input/Input.h"
+#include "UIFramework/EventSystem/EventSystem.h"
 #include "Platform/KitJournal/KitJournal.h"
 #include "Platform/Preferences/UserDefaults.h"
 #include "Runtime/GameManagers/TimeManager.h"
@@ -35,6 +39,27 @@ namespace PlayThrough
     }
 
     void SetPanelReader(PanelReader* reader) { s_PanelReader = reader; }
+
+    std::string ReadMenuPanel()
+    {
+        ZuvevEngine::ObjectRef<Game::MenuLogic> menus = Game::MenuLogic::instance;
+        if (!menus)
+            return "";
+        const struct
+        {
+            const char* name;
+            ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> panel;
+        } panels[] = {{"menu", menus->panelMenu}, {"game", menus->panelGame}, {"game over", menus->panelGameOver}, {"shop", menus->panelShop}};
+        std::string open;
+        for (const auto& panel : panels)
+            if (panel.panel && panel.panel->get_activeSelf())
+            {
+                if (!open.empty())
+                    open += '+';
+                open += panel.name;
+            }
+        return open.empty() ? "-" : open;
+    }
 
     Report::Report() { Game::RecordHooks(true); }
 
@@ -100,6 +125,15 @@ namespace PlayThrough
         m_Last = now;
 
         ReadSections(frame);
+        ReportPress(frame);
+
+        // The share picture: the manager's camera renders into its texture.
+        bool picture = false;
+        if (ZuvevEngine::ObjectRef<Game::ScreenshotManager> screenshots = Game::ScreenshotManager::instance)
+            picture = screenshots->screenshotCamera && screenshots->screenshotCamera->get_enabled();
+        if (picture && !m_PictureCamera)
+            Add(frame, "picture taken");
+        m_PictureCamera = picture;
 
         const std::vector<std::string>& hooks = Game::RecordedHooks();
         for (; m_HooksRead < hooks.size(); ++m_HooksRead)
@@ -145,6 +179,26 @@ namespace PlayThrough
                                Position(alive[i]->get_transform()->get_position()));
             }
         m_Sections = sections;
+    }
+
+    void Report::ReportPress(int frame)
+    {
+        using ZuvevEngine::Input;
+        if (Input::get_touchCount() < 1 || Input::GetTouch(0).m_Phase != ZuvevEngine::TouchPhase::Began)
+            return;
+        // A press selects the button under it (buttons keep a navigation
+        // mode); a press on no interface object is on the open screen.
+        std::string target = "open screen";
+        if (ZuvevEngine::ObjectRef<ZuvevEngine::EventSystems::EventSystem> events = ZuvevEngine::EventSystems::EventSystem::get_current())
+            if (events->IsPointerOverGameObject(0) || events->IsPointerOverGameObject(-1))
+            {
+                ZuvevEngine::ObjectRef<ZuvevEngine::GameObject> selected = events->get_currentSelectedGameObject();
+                target = selected ? "button " + selected->get_name()->ToUTF8() : std::string("interface");
+            }
+        const ZuvevEngine::Vector2 point = Input::GetTouch(0).m_Position;
+        const ZuvevEngine::Vector3 position(point.x, point.y, 0.0F);
+        ++m_Presses;
+        Add(frame, "press at " + Position(position) + " on " + target);
     }
 
     void Report::ReportRunEnd(int frame)

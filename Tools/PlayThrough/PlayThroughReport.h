@@ -25,6 +25,9 @@ namespace PlayThrough
     // reported (the field stays "").
     typedef std::string PanelReader();
     void SetPanelReader(PanelReader* reader);
+    // The menus' reader: the open panels of MenuLogic ("menu", "game",
+    // "game over", "shop", joined by "+"; "-" for none), "" before the menus exist.
+    std::string ReadMenuPanel();
 
     class Report
     {
@@ -59,6 +62,7 @@ namespace PlayThrough
         void Add(int frame, const std::string& text);
         void ReadSections(int frame);
         void ReportRunEnd(int frame);
+        void ReportPress(int frame);
 
         std::vector<std::string> m_Lines;
         Observed m_Last;
@@ -75,6 +79,8 @@ namespace PlayThrough
         int m_SectionsSpawned = 0;
         int m_SectionsReturned = 0;
         int m_RunsEnded = 0;
+        int m_Presses = 0;
+        bool m_PictureCamera = false;
         int m_Frames = 0;
         bool m_Finished = false;
     };

@@ -75,6 +75,18 @@ namespace TextRenderingPrivate
         InvokeFontTextureRebuiltCallback();
     }
 
+    template<class TransferFunction>
+    void Font::Transfer(TransferFunction& transfer)
+    {
+        NamedObject::Transfer(transfer);
+        transfer.Transfer(m_FontSize, "m_FontSize");
+        transfer.Transfer(m_Dynamic, "m_Dynamic");
+        transfer.Align();
+        transfer.Transfer(m_Material, "m_Material");
+    }
+
+    IMPLEMENT_OBJECT_SERIALIZE(Font)
+
     void Font::InvokeFontTextureRebuiltCallback()
     {
         ScriptingObjectPtr wrapper = GetCachedScriptingObject();

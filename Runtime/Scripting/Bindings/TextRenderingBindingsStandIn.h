@@ -1,7 +1,7 @@
 #pragma once
 // The text rendering classes and internal calls until the text rendering
 // subsystem exists: a font (class 128) with a set of glyphs, its size, a
-// dynamic flag and a material; a text mesh (class 102) that keeps its text;
+// dynamic flag and a material (stored but for the glyphs); a text mesh (class 102) that keeps its text;
 // and a text generator that lays out one quad (four vertices) per UTF-16
 // unit at a fixed advance of one font size: character i owns vertices 4i to
 // 4i + 3, its glyph's quad, or an empty quad at the pen for white space, line
@@ -45,6 +45,9 @@ namespace TextRenderingPrivate
         static int GetClassIDStatic() { return 128; }
         // A loaded font reports its texture as rebuilt.
         void AwakeFromLoad(AwakeFromLoadMode mode) override;
+        // The name, then the stand-in's own fields: the size, the dynamic
+        // flag and the material (the glyphs are made at run time).
+        DECLARE_OBJECT_SERIALIZE()
 
         bool HasCharacter(uint16_t unit) const;
         // Adds the glyphs of the text that the font lacks, line breaks and

@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""The scripted play-through of the game's data, read from its report.
+
+Usage: PlayThroughRunTests.py CASE PLAYER BUNDLE CONTENT_PLAY_THROUGH_FOLDER
+CASE is one of: run, repetition, five-runs, second-process. Each plays the
+player process on the built folder (Content/PlayThrough/play) and exits
+non-zero with the failed checks listed.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+case, player, bundle, folder = sys.argv[1:5]
+play = os.path.join(folder, "play")
+failures = []
+
+
+def check(condition, text):
+    if not condition:
+        failures.append(text)
+
+
+def run(report, touches=None, extra=(), env=None):
+    command = [play, player, bundle, report, touches or os.path.join(folder, "touches.txt")] + list(extra)
+    status = subprocess.run(command, env=env).returncode
+    with open(report + ".log", errors="replace") as log_file:
+        log = log_file.read()
+    check(status == 0, f"player exit status {status} ({' '.join(command)})")
+    check("ERROR: AddressSanitizer" not in log and "ERROR: LeakSanitizer" not in log, "sanitizer report in " + report + ".log")
+    check(re.search(r"Player: summary: \d+ frames.*shut down", log) is not None, "no clean shutdown in " + report + ".log")
+    with open(report) as report_file:
+        return [parse(line) for line in report_file.read().splitlines()]
+
+
+def parse(line):
+    frame, time, event = line.split(" ", 2)
+    return int(frame), float(time), event
+
+
+def first(lines, pattern, after=-1):
+    for frame, time, event in lines:
+        if frame > after and re.fullmatch(pattern, event):
+            return frame, time, event
+    return None
+
+
+def frame_limit():
+    with open(os.path.join(folder, "options.txt")) as options:
+        return int(re.search(r"--frames (\d+)", options.read()).group(1))
+
+
+def check_presses(lines):
+    # A press lands on the open screen in the menu, on Retry on the game-over panel.
+    state, panel = None, None
+    for frame, time, event in lines:
+        if event.startswith("state "):
+            state = int(event.split()[1])
+        elif event.startswith("panel "):
+            panel = event[len("panel "):]
+        elif event.startswith("press at "):
+            target = event.split(" on ", 1)[1]
+            wanted = {1: "open screen", 2: "open screen"}.get(state)
+            if panel == "game over":
+                wanted = "button Retry"
+            check(target == wanted, f"frame {frame}: press on {target}, in state {state} with panel {panel}; wanted {wanted}")
+
+
+def check_run(lines):
+    events = [event for _, _, event in lines]
+    tap = first(lines, r"state 2")
+    check(tap is not None, "the run never started")
+    if tap is None:
+        return
+    before = [event for frame, _, event in lines if frame < tap[0]]
+    for wanted in ("state 1", "time scale 1", "panel menu", "games played 0"):
+        check(wanted in before, f"before the tap: no '{wanted}'")
+    check(sum(e.startswith("section spawned") for e in before) == 3, "before the tap: not three sections ahead")
+    after = [event for frame, _, event in lines if frame == tap[0]]
+    for wanted in ("time scale 1.39999998", "panel game", "games played 1"):
+        check(wanted in after, f"at the tap: no '{wanted}'")
+    scores = [int(e.split()[1]) for e in events if re.fullmatch(r"score \d+", e)]
+    check(all(b == a + 1 or b == 0 for a, b in zip(scores, scores[1:])), f"the score does not rise gate by gate: {scores}")
+    check(max(scores) >= 2, f"the held run passed fewer than two gates: {scores}")
+    end = first(lines, r"state 3", tap[0])
+    check(end is not None and end[0] < frame_limit(), "the egg did not end the run within the frame limit")
+    if end is None:
+        return
+    check(first(lines, r"run end 1: (burst|water|kill zone), .*", end[0] - 1) is not None, "no run end line")
+    check((end[0], end[1], "time scale 0.5") in lines, "no time scale 0.5 at the run's end")
+    over = first(lines, r"hook GameLogic.DoGameOver", end[0])
+    check(over is not None and abs(over[1] - end[1] - 0.4) < 0.01, f"DoGameOver not 0.4 s after the end: {over}")
+    if over is None:
+        return
+    at_over = [event for frame, _, event in lines if frame == over[0]]
+    check("panel game over" in at_over, "no game-over panel at DoGameOver")
+    check(any(e.startswith("kit HeyzapAds ShowWithOptions(") for e in at_over), "no banner at DoGameOver")
+    check("hook ScreenshotManager.CaptureWithDelay" in at_over, "no picture requested at DoGameOver")
+    picture = first(lines, r"picture taken", over[0] - 1)
+    check(picture is not None and 0.3 <= picture[1] - over[1] < 0.3 + 1 / 60.0, f"the picture not taken 0.3 s after DoGameOver: {picture}")
+    best = max(scores)
+    coins = max([int(e.split()[2]) for e in events if re.fullmatch(r"run coins \d+", e)] or [0])
+    check(coins > 0, "no coins counted while held")
+    prefs = {e.split()[1]: e.split()[3] for e in events if e.startswith("preference ")}
+    for key, value in (("GamesPlayed", 1), ("BestScore", best), ("Coins", coins), ("TotalCoins", coins)):
+        check(prefs.get(key) == str(value), f"saved {key} {prefs.get(key)}, wanted {value}")
+    submitted = [e for e in events if "SubmitScore(" in e]
+    check(submitted == ([f"kit UM_GameServiceManager SubmitScore(leaderboard.best_score,{best})"] if best >= 1 else []),
+          f"SubmitScore calls {submitted} for best {best}")
+    retry = first(lines, r"press at .* on button Retry", over[0])
+    check(retry is not None, "retry never pressed")
+    if retry is None:
+        return
+    back = first(lines, r"state 1", retry[0])
+    check(back is not None, "no menu after retry")
+    if back is None:
+        return
+    at_back = [event for frame, _, event in lines if frame == back[0]]
+    check("panel menu" in at_back and "hook Car.OnGameInit" in at_back, "the menu and the car's start are not back together")
+    check(sum(e.startswith("section returned") for e in at_back) == 3 and sum(e.startswith("section spawned") for e in at_back) == 3,
+          "the road is not rebuilt at the menu")
+    check(lines[-1][0] - back[0] == 120, "the run does not stop two seconds after the menu is back")
+
+
+def read(path):
+    with open(path) as text:
+        return text.read()
+
+
+with tempfile.TemporaryDirectory() as work:
+    report = os.path.join(work, "report.txt")
+    if case == "run":
+        lines = run(report)
+        check_run(lines)
+        check_presses(lines)
+        check(read(report) == read(os.path.join(folder, "expected-report.txt")),
+              "the report differs from Content/PlayThrough/expected-report.txt (diff " + report + ")")
+    elif case == "repetition":
+        run(report)
+        for name, extra in (("again", ()), ("processors-1", ("--processors", "1")), ("processors-2", ("--processors", "2"))):
+            other = os.path.join(work, name + ".txt")
+            run(other, extra=extra)
+            check(read(other) == read(report), f"the {name} report differs")
+        changed = os.path.join(work, "touches.txt")
+        with open(changed, "w") as touches:
+            touches.write(read(os.path.join(folder, "touches.txt")).replace("540:0:up", "300:0:up"))
+        run(os.path.join(work, "changed.txt"), touches=changed)
+        check(read(os.path.join(work, "changed.txt")) != read(report), "a changed touch file leaves the report as it was")
+    elif case == "second-process":
+        env = dict(os.environ, PLAY_THROUGH_FOLDER=os.path.join(work, "play"))
+        first_lines = run(report, env=env)
+        prefs = {e.split()[1]: e.split()[3] for _, _, e in first_lines if e.startswith("preference ")}
+        second = run(os.path.join(work, "second.txt"), extra=("--frames", "30"), env=env)
+        opening = [e for f, _, e in second if f == 1]
+        for key, name in (("BestScore", "best score"), ("Coins", "coins")):
+            check(f"{name} {prefs.get(key)}" in opening, f"the second process does not start with the stored {name} {prefs.get(key)}")
+    elif case == "five-runs":
+        lines = run(report, touches=os.path.join(folder, "touches-five-runs.txt"), extra=("--frames", "7296"))
+        check_presses(lines)
+        events = [e for _, _, e in lines]
+        ends = [f for f, _, e in lines if e == "state 3"]
+        check(len(ends) == 5, f"{len(ends)} runs ended, wanted 5")
+        shows = [f for f, _, e in lines if re.fullmatch(r"kit HeyzapAds Show\(interstitial.*", e)]
+        check(len(shows) == 1 and len(ends) == 5 and shows[0] >= ends[4], f"interstitials at {shows}, runs ended at {ends}")
+        check(sum("startSession(" in e for e in events) == 1, "not one analytics session")
+        backs = [f for f, _, e in lines if e == "state 1"]
+        check(len(backs) == 6 and backs[-1] > ends[-1], f"the menu not back after each of the runs: {backs}")
+    else:
+        sys.exit("unknown case " + case)
+
+for failure in failures:
+    print("FAILED:", failure)
+sys.exit(1 if failures else 0)
