@@ -534,12 +534,17 @@ void Texture2D::AwakeFromLoad(AwakeFromLoadMode mode)
 void Texture2D::AwakeFromLoadThreaded()
 {
     Texture::AwakeFromLoadThreaded();
-    if (m_StreamData.path.empty())
+    if (m_StreamData.path.empty() || m_TexData == nullptr)
         return;
+    // Checked before an instruction is taken from the pool: a refused one
+    // would never go back to it.
+    if (ResolveStreamedTexturePath(m_StreamData).empty())
+    {
+        ErrorStringObject("Texture streaming data refused: the path leaves the data folder or the range exceeds the file", this);
+        return;
+    }
     FileTextureUploadInstruction* instruction = GetAsyncUploadManager().CreateInstruction();
-    if (instruction == nullptr)
-        return;
-    if (!CreateFileTextureUploadInstruction(instruction))
+    if (instruction == nullptr || !CreateFileTextureUploadInstruction(instruction))
         return;
     m_AsyncFence = GetAsyncUploadManager().UploadStreamingTexture(instruction);
     m_TextureUploaded = true;
