@@ -459,10 +459,9 @@ void Texture2D::UploadToGfxDevice()
 {
     if (m_IsUnreloadable)
         return;
-    if (HasImageData() || m_IsReadable)
+    if (m_TexData != nullptr || m_IsReadable)
     {
-        if (HasImageData())
-            UploadTexture(true);
+        UploadTexture(true);
         return;
     }
     // The pixels live only in the file: load the object again, keeping the
