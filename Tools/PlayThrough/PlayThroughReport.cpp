@@ -11,6 +11,7 @@
 #include "Game/Score/ScoreManager.h"
 #include "Game/Screenshot/ScreenshotManager.h"
 #include "Game/UI/MenuLogic.h"
+#include "Libraries/Plugins/iOS/OrvantaControllerStandIn.h"
 #include "EngineScriptingAPI/Input/Input.h"
 #include "UIFramework/EventSystem/EventSystem.h"
 #include "Platform/KitJournal/KitJournal.h"
@@ -134,6 +135,11 @@ namespace PlayThrough
         if (picture && !m_PictureCamera)
             Add(frame, "picture taken");
         m_PictureCamera = picture;
+
+        // The cross-promotion requests the controller received.
+        const int promotions = OrvantaPromoRequestCount();
+        for (; m_PromotionsSeen < promotions; ++m_PromotionsSeen)
+            Add(frame, "promotion requested");
 
         const std::vector<std::string>& hooks = Game::RecordedHooks();
         for (; m_HooksRead < hooks.size(); ++m_HooksRead)

@@ -164,6 +164,8 @@ with tempfile.TemporaryDirectory() as work:
         shows = [f for f, _, e in lines if re.fullmatch(r"kit HeyzapAds Show\(interstitial.*", e)]
         check(len(shows) == 1 and len(ends) == 5 and shows[0] >= ends[4], f"interstitials at {shows}, runs ended at {ends}")
         check(sum("startSession(" in e for e in events) == 1, "not one analytics session")
+        promotions = [t for _, t, e in lines if e == "promotion requested"]
+        check(len(promotions) == 1 and 0.1 <= promotions[0] < 0.1 + 2 / 60.0, f"promotion requests at game times {promotions}, wanted one 0.1 s in")
         backs = [f for f, _, e in lines if e == "state 1"]
         check(len(backs) == 6 and backs[-1] > ends[-1], f"the menu not back after each of the runs: {backs}")
     else:
