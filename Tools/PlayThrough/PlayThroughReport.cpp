@@ -10,6 +10,7 @@
 #include "Game/Road/LevelSection.h"
 #include "Game/Score/ScoreManager.h"
 #include "Game/Screenshot/ScreenshotManager.h"
+#include "Game/Shop/ThemeManager.h"
 #include "Game/UI/MenuLogic.h"
 #include "Libraries/Plugins/iOS/OrvantaControllerStandIn.h"
 #include "EngineScriptingAPI/Input/Input.h"
@@ -106,6 +107,11 @@ namespace PlayThrough
             if (now.state == Game::kGameStateGameOver && m_Last.state == Game::kGameStatePlaying)
                 ReportRunEnd(frame);
         }
+        // The colour theme (its later changes follow the engine's seeded generator).
+        if (ZuvevEngine::ObjectRef<Game::ThemeManager> themes = Game::ThemeManager::instance)
+            now.theme = themes->themeIndex;
+        if (now.theme != m_Last.theme && now.theme >= 0)
+            Add(frame, "theme " + std::to_string(now.theme));
         if (now.present && (!m_Last.present || now.timeScale != m_Last.timeScale))
             Add(frame, "time scale " + Number(now.timeScale));
         if (now.panel != m_Last.panel)

@@ -57,6 +57,7 @@ namespace PlayThrough
             std::string panel;
             int score = 0, bestScore = 0, gamesPlayed = 0, coins = 0, runCoins = 0, totalCoins = 0;
             bool hasScore = false;
+            int theme = -1;
         };
 
         void Add(int frame, const std::string& text);

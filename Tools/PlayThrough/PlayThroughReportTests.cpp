@@ -78,7 +78,7 @@ namespace
         Frame(report);
         Frame(report, 2);  // nothing changes: nothing is reported
         std::vector<std::string> events = Events(report);
-        const std::vector<std::string> menu = {"state 1", "time scale 1", "panel Menu", "score 0", "best score 0", "games played 0", "coins 0",
+        const std::vector<std::string> menu = {"state 1", "theme 0", "time scale 1", "panel Menu", "score 0", "best score 0", "games played 0", "coins 0",
                                                "run coins 0", "total coins 0"};
         ASSERT_GE(events.size(), menu.size() + 3);
         EXPECT_EQ(menu, std::vector<std::string>(events.begin(), events.begin() + (std::ptrdiff_t)menu.size()));

@@ -30,6 +30,10 @@ def run(report, touches=None, extra=(), env=None):
     check(status == 0, f"player exit status {status} ({' '.join(command)})")
     check("ERROR: AddressSanitizer" not in log and "ERROR: LeakSanitizer" not in log, "sanitizer report in " + report + ".log")
     check(re.search(r"Player: summary: \d+ frames.*shut down", log) is not None, "no clean shutdown in " + report + ".log")
+    return parse_file(report)
+
+
+def parse_file(report):
     with open(report) as report_file:
         return [parse(line) for line in report_file.read().splitlines()]
 
@@ -74,7 +78,7 @@ def check_run(lines):
     if tap is None:
         return
     before = [event for frame, _, event in lines if frame < tap[0]]
-    for wanted in ("state 1", "time scale 1", "panel menu", "games played 0"):
+    for wanted in ("state 1", "time scale 1", "theme 0", "panel menu", "games played 0"):
         check(wanted in before, f"before the tap: no '{wanted}'")
     check(sum(e.startswith("section spawned") for e in before) == 3, "before the tap: not three sections ahead")
     after = [event for frame, _, event in lines if frame == tap[0]]
@@ -147,6 +151,12 @@ with tempfile.TemporaryDirectory() as work:
             touches.write(read(os.path.join(folder, "touches.txt")).replace("540:0:up", "300:0:up"))
         run(os.path.join(work, "changed.txt"), touches=changed)
         check(read(os.path.join(work, "changed.txt")) != read(report), "a changed touch file leaves the report as it was")
+        # The retry's new theme is the engine generator's draw: seed 1 (the
+        # options') turns it to 1, seed 3 keeps 0.
+        seeded = run(os.path.join(work, "seed-3.txt"), extra=("--seed", "3"))
+        themes = lambda lines: [event for _, _, event in lines if event.startswith("theme ")]
+        check(themes(parse_file(report)) == ["theme 0", "theme 1"] and themes(seeded) == ["theme 0"],
+              f"themes {themes(parse_file(report))} for seed 1 and {themes(seeded)} for seed 3")
     elif case == "second-process":
         env = dict(os.environ, PLAY_THROUGH_FOLDER=os.path.join(work, "play"))
         first_lines = run(report, env=env)
