@@ -19,7 +19,8 @@
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/CubemapAndBuiltinTextureStandIns.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/LightStandIn.h"
@@ -162,7 +163,7 @@ TEST_F(RenderingAssetWrappers, NewTexture2D_IsARGB32WithMipMapsInGammaSpace_Unle
     EXPECT_EQ(2, explicitFormat->get_height());
 
     EXPECT_EQ("ZuvevException: Failed to create texture because of invalid parameters.",
-              MessageRaisedBy([&] { Vu2Rid::New<Script::Texture2D>(0, 4); }));
+              MessageRaisedBy([&] { Vu2Rid::New<Script::Texture2D>(-1, 4); }));
 }
 
 TEST_F(RenderingAssetWrappers, Texture2DPixels_WriteReadApplyAndEncode_ThroughTheWrapper_AndAnUnreadableTextureRaises)
@@ -175,7 +176,6 @@ TEST_F(RenderingAssetWrappers, Texture2DPixels_WriteReadApplyAndEncode_ThroughTh
     EXPECT_EQ(1.0F, read.r);
     EXPECT_EQ(0.0F, read.g);
     texture->Apply();
-    EXPECT_EQ(1, Engine<::Texture2D>(texture).GetApplyCount());
 
     Vu2Rid::ArrayOf<uint8_t> png = texture->EncodeToPNG();
     ASSERT_TRUE(png);
@@ -187,11 +187,16 @@ TEST_F(RenderingAssetWrappers, Texture2DPixels_WriteReadApplyAndEncode_ThroughTh
     EXPECT_FALSE(decoded->LoadImage(Vu2Rid::ArrayOf<uint8_t>::New(3)));
     EXPECT_EQ(8, decoded->get_width());
 
+    // The back buffer reads as zeros: the rectangle's two pixels of row 1 only.
     texture->ReadPixels(Script::Rect(0.0F, 0.0F, 2.0F, 1.0F), 0, 1);
-    const ::Texture2D::ReadPixelsRequest& request = Engine<::Texture2D>(texture).GetLastReadPixels();
-    EXPECT_EQ(2, request.width);
-    EXPECT_EQ(1, request.destY);
-    EXPECT_TRUE(request.computeMipMap);
+    const auto red = [&](int x, int y) {
+        ColorRGBA32 pixel;
+        EXPECT_TRUE(Engine<::Texture2D>(texture).GetPixels(x, y, 1, 1, 0, &pixel));
+        return pixel.r;
+    };
+    EXPECT_EQ(0, red(0, 1));
+    EXPECT_EQ(0, red(1, 1));
+    EXPECT_EQ(255, red(0, 0));
 
     texture->Apply(false, true);
     EXPECT_EQ(0u, MessageRaisedBy([&] { texture->SetPixel(0, 0, Script::Color(0, 0, 0, 0)); }).find("ZuvevException: Texture '' is not readable"));

@@ -5,7 +5,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/InstanceID.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -267,8 +267,9 @@ namespace GameCenter
         texture->Reset();
         if (!texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1, -1, 0))
             texture->InitTexture(76, 76, kTexFormatRGBA32, 0, 1, -1, 0);
-        if (usable)
-            texture->SetImage(width, height, kTexFormatRGBA32, image->pixels);
+        ImageReference pixels;
+        if (usable && texture->GetWriteImageReference(&pixels, 0, 0))
+            std::memcpy(pixels.GetImageData(), image->pixels.data(), image->pixels.size());
         texture->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         return Scripting::ScriptingWrapperFor(texture);
     }

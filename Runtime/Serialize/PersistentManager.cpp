@@ -44,6 +44,12 @@ bool IsBuiltinResourcesPath(const std::string& path)
     return StrICmp(path.c_str(), "library/zuvev default resources") == 0 || StrICmp(path.c_str(), "library/zuvev editor resources") == 0;
 }
 
+bool CompareInsensitive(const std::pair<std::string, std::string>& entry, const std::string& key)
+{
+    return StrICmp(entry.first.c_str(), key.c_str()) < 0;
+}
+}
+
 // Paths a serialized file names as its externals come from outside: they may
 // name a file relative to the data folder or one inside a mounted archive,
 // never an absolute path of the disk or one that climbs out with "..".
@@ -66,12 +72,6 @@ bool IsExternalPathConfined(const std::string& path)
     // What remains is relative to the current (data) folder, or a path a
     // mounted handler such as an archive claims as its own.
     return true;
-}
-
-bool CompareInsensitive(const std::pair<std::string, std::string>& entry, const std::string& key)
-{
-    return StrICmp(entry.first.c_str(), key.c_str()) < 0;
-}
 }
 
 // ---------------------------------------------------------------- Remapper

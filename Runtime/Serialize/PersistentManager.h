@@ -497,5 +497,10 @@ void SetBehaviourScriptBindingFunction(BehaviourScriptBindingFunction* function)
 BehaviourScriptBindingFunction* GetBehaviourScriptBindingFunction();
 
 // The global instance, or null.
+// Whether a path read from a data file stays confined: relative to the data
+// folder or one a mounted handler (an archive) claims, never an absolute path
+// of the disk or one that climbs out with "..". The empty path is confined.
+bool IsExternalPathConfined(const std::string& path);
+
 PersistentManager& GetPersistentManager();
 PersistentManager* GetPersistentManagerPtr();

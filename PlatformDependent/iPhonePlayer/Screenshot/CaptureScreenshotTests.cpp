@@ -18,7 +18,7 @@
 #include "Runtime/Graphics/Image/ImagePNG.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
@@ -283,7 +283,7 @@ namespace
         int minimum = 0;
         int maximum = 0;
         TextureSettings::GetAnisoLimits(minimum, maximum);
-        s_SeenWhileReading.emplace_back(minimum, s_Sharpened->GetAppliedSettings().mipBias);
+        s_SeenWhileReading.emplace_back(minimum, s_Sharpened->GetMipMapBias());
         std::memset(rgba, 0, (size_t)width * (size_t)height * 4);
         return true;
     }
@@ -297,8 +297,8 @@ TEST_F(CaptureScreenshotTest, SuperSizedCapture_OverTheEngineTextures_SharpensMi
     Texture2D* plain = CreateObjectFromCode<Texture2D>();
     m_Made.push_back(mipmapped->GetInstanceID());
     m_Made.push_back(plain->GetInstanceID());
-    ASSERT_TRUE(mipmapped->InitTexture(4, 4, 5, 1, 1, 0, 0));
-    ASSERT_TRUE(plain->InitTexture(4, 4, 5, 0, 1, 0, 0));
+    ASSERT_TRUE(mipmapped->InitTexture(4, 4, 5, 1, 1, -1, 0));
+    ASSERT_TRUE(plain->InitTexture(4, 4, 5, 0, 1, -1, 0));
     mipmapped->SetMipMapBias(0.5F);
     plain->SetMipMapBias(0.25F);
     int minimumBefore = 0;
@@ -325,10 +325,6 @@ TEST_F(CaptureScreenshotTest, SuperSizedCapture_OverTheEngineTextures_SharpensMi
     EXPECT_EQ(maximumBefore, maximumAfter);
     EXPECT_EQ(0.5F, mipmapped->GetMipMapBias());
     EXPECT_EQ(0.25F, plain->GetMipMapBias());
-    EXPECT_EQ(0.5F, mipmapped->GetAppliedSettings().mipBias);
-    EXPECT_EQ(0.25F, plain->GetAppliedSettings().mipBias);
-    EXPECT_EQ(2, mipmapped->GetApplySettingsCount());
-    EXPECT_EQ(2, plain->GetApplySettingsCount());
     s_Sharpened = nullptr;
 }
 

@@ -12,7 +12,8 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestFixture.h"
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Graphics/Image/Image.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/CubemapAndBuiltinTextureStandIns.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
@@ -233,14 +234,21 @@ INSTANTIATE_TEST_SUITE_P(Conversion, GfxDeviceGLESAsyncUploadStreamTest, ::testi
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OnWorkers" : "Inline"; });
 
 // The textures' upload of streamed data: the master texture limit skips top
-// levels while lower ones remain, and data the device cannot take is refused.
+// levels while lower ones remain (never below 8 texels), and data the device
+// cannot take is refused.
 TEST_F(GfxDeviceGLESAsyncUploadTest, UploadTexture2DData_SkipsTheLimitsTopLevels_AndRefusesWhatTheDeviceCannotTake)
 {
-    const std::vector<uint8_t> chain = Pattern((size_t)CalculateImageMipMapSize(8, 8, kTexFormatRGBA32), 9);
+    const std::vector<uint8_t> chain16 = Pattern((size_t)CalculateImageMipMapSize(16, 16, kTexFormatRGBA32), 5);
     const TextureID limited = NewID();
-    EXPECT_TRUE(UploadTexture2DData(limited, chain.data(), chain.size(), 8, 8, 4, kTexFormatRGBA32, 0, 0, kTexColorSpaceLinear, 1, *device));
-    const std::vector<uint8_t> level1(chain.begin() + 8 * 8 * 4, chain.begin() + 8 * 8 * 4 + 4 * 4 * 4);
-    EXPECT_EQ(level1, ReadTexture(*device, limited, 4, 4));
+    EXPECT_TRUE(UploadTexture2DData(limited, chain16.data(), chain16.size(), 16, 16, 5, kTexFormatRGBA32, 0, 0, kTexColorSpaceLinear, 1, *device));
+    const std::vector<uint8_t> level1(chain16.begin() + 16 * 16 * 4, chain16.begin() + 16 * 16 * 4 + 8 * 8 * 4);
+    EXPECT_EQ(level1, ReadTexture(*device, limited, 8, 8));
+
+    // Never below 8 texels: an 8 x 8 chain keeps its top level.
+    const std::vector<uint8_t> chain = Pattern((size_t)CalculateImageMipMapSize(8, 8, kTexFormatRGBA32), 9);
+    const TextureID kept = NewID();
+    EXPECT_TRUE(UploadTexture2DData(kept, chain.data(), chain.size(), 8, 8, 4, kTexFormatRGBA32, 0, 0, kTexColorSpaceLinear, 1, *device));
+    EXPECT_EQ(std::vector<uint8_t>(chain.begin(), chain.begin() + 8 * 8 * 4), ReadTexture(*device, kept, 8, 8));
 
     const TextureID single = NewID();
     EXPECT_TRUE(UploadTexture2DData(single, chain.data(), 8 * 8 * 4, 8, 8, 1, kTexFormatRGBA32, 0, 0, kTexColorSpaceLinear, 3, *device))

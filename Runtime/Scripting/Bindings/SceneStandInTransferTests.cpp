@@ -11,7 +11,7 @@
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/LightStandIn.h"
@@ -180,8 +180,8 @@ TEST_F(SceneStandInFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnF
         {"ParticleSystem", {"InitialModule"}},
         {"AnimationClip", {"m_Length", "m_SetsAnchoredPosition", "m_AnchoredPosition"}},
         {"Animation", {"m_Animations"}},
-        {"Texture2D", {"m_Width", "m_Height", "m_TextureFormat", "m_MipCount", "m_IsReadable", "m_ReadAllowed", "m_TextureSettings",
-                       "m_LightmapFormat", "m_ColorSpace", "image data"}},
+        {"Texture2D", {"m_Width", "m_Height", "m_CompleteImageSize", "m_TextureFormat", "m_MipCount", "m_IsReadable", "m_ReadAllowed",
+                       "m_ImageCount", "m_TextureDimension", "m_TextureSettings", "m_LightmapFormat", "m_ColorSpace", "image data", "m_StreamData"}},
         {"Material", {"m_ShaderKeywords", "m_SavedProperties"}},
         {"Canvas", {"m_RenderMode", "m_Camera", "m_PixelPerfect", "m_OverrideSorting", "m_SortingLayerID", "m_SortingOrder"}},
         {"CanvasRenderer", {}},
@@ -263,8 +263,9 @@ TEST_F(SceneStandInFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnF
     EXPECT_TRUE(loadedTexture->HasMipMap());
     EXPECT_FALSE(loadedTexture->IsReadable());
     EXPECT_EQ(6, loadedTexture->GetUsageMode());
-    const std::vector<uint8_t> redAtOneZero = {0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(redAtOneZero, loadedTexture->GetImagePixels());
+    ASSERT_TRUE(loadedTexture->HasImageData()) << "no device took the pixels";
+    const std::vector<uint8_t> redAtOneZero = {255, 0, 0, 255};
+    EXPECT_EQ(redAtOneZero, std::vector<uint8_t>(loadedTexture->GetRawImageData() + 4, loadedTexture->GetRawImageData() + 8));
 
     EXPECT_STREQ("Body", loadedMaterial->GetName());
     EXPECT_EQ(ColorRGBAf(0.2F, 0.4F, 0.6F, 0.8F), loadedMaterial->GetColor(DadedoRoz::FastPropertyName("_Color")));
@@ -328,7 +329,7 @@ TEST_F(SceneStandInFile, DamagedTextures_LoadWithoutPixelsOrWithOneTexel)
     auto* loadedTexture = Loaded<Texture2D>(path, 1);
     auto* loadedRenderTexture = Loaded<RenderTexture>(path, 2);
     ASSERT_TRUE(loadedTexture && loadedRenderTexture);
-    EXPECT_EQ(64, loadedTexture->GetDataWidth());
+    EXPECT_EQ(0, loadedTexture->GetDataWidth()) << "refused: left empty";
     EXPECT_FALSE(loadedTexture->HasImageData()) << "16 bytes cannot be 64 x 64 pixels";
     loadedTexture->SetPixel(0, 63, 63, ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F));
     EXPECT_EQ(1, loadedRenderTexture->GetWidth());
