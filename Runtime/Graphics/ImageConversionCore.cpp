@@ -7,6 +7,8 @@
 
 #include <png.h>
 
+#include "Runtime/File/FileUtilities.h"
+#include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/ImageConversionJpegDst.h"
 #include "Runtime/Graphics/ImageConversionJpegSrc.h"
 
@@ -401,4 +403,73 @@ bool ConvertBufferToJPGBuffer(const void* pixels, int width, int height, int row
     jpeg_destroy_compress(&cinfo);
     std::free(buffer);
     return written;
+}
+
+// ---------------------------------------------------------------- Images
+
+void WriteToBufferFunc(void* user, const void* bytes, size_t count)
+{
+    dynamic_array<uint8_t>& output = *static_cast<dynamic_array<uint8_t>*>(user);
+    const size_t size = output.size();
+    if (size + count > output.capacity())
+    {
+        const size_t grown = output.capacity() + output.capacity() / 2;
+        if (!output.reserve(size + count > grown ? size + count : grown))
+            return;
+    }
+    output.resize_uninitialized(size + count);
+    std::memcpy(output.data() + size, bytes, count);
+}
+
+namespace
+{
+    // The image itself when it already has the format, else a converted copy in scratch.
+    const ImageReference& InFormat(const ImageReference& image, TextureFormat format, Image& scratch)
+    {
+        if (image.GetFormat() == format)
+            return image;
+        scratch.SetImage(image.GetWidth(), image.GetHeight(), format, true);
+        if (scratch.IsValid())
+            scratch.BlitImage(image, ImageReference::kBlitCopy);
+        return scratch;
+    }
+}
+
+bool ConvertImageToPNGBuffer(const ImageReference& image, dynamic_array<uint8_t>& output)
+{
+    output.clear();
+    if (!image.IsValid())
+        return false;
+    Image scratch;
+    const ImageReference& source = InFormat(image, HasAlphaTextureFormat(image.GetFormat()) ? kTexFormatRGBA32 : kTexFormatRGB24, scratch);
+    if (!source.IsValid())
+        return false;
+    output.reserve(4096);
+    if (!ConvertBufferToPNGBuffer(source.GetImageData(), source.GetWidth(), source.GetHeight(), source.GetRowBytes(), source.GetFormat(), &output,
+                                  WriteToBufferFunc))
+        output.clear();
+    return !output.empty();
+}
+
+bool ConvertImageToJPGBuffer(const ImageReference& image, dynamic_array<uint8_t>& output, int quality)
+{
+    output.clear();
+    if (!image.IsValid())
+        return false;
+    Image scratch;
+    const ImageReference& source = InFormat(image, kTexFormatRGB24, scratch);
+    if (!source.IsValid())
+        return false;
+    if (!ConvertBufferToJPGBuffer(source.GetImageData(), source.GetWidth(), source.GetHeight(), source.GetRowBytes(), quality, &output,
+                                  WriteToBufferFunc))
+        output.clear();
+    return !output.empty();
+}
+
+bool ConvertImageToPNGFile(const ImageReference& image, const std::string& path)
+{
+    dynamic_array<uint8_t> encoded(kMemTempAlloc);
+    if (!ConvertImageToPNGBuffer(image, encoded))
+        return false;
+    return WriteBytesToFile(encoded.data(), encoded.size(), path);
 }
