@@ -7,7 +7,7 @@
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 
 namespace Script = ZuvevEngine;

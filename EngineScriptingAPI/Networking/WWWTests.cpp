@@ -4,7 +4,7 @@
 
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"

@@ -8,7 +8,7 @@
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
 #include "EngineScriptingAPI/SocialPlatforms/GameCenterPlatform.h"
 #include "PlatformDependent/iPhonePlayer/GameServiceStandIn.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using namespace ZuvevEngine::SocialPlatforms;

@@ -3,7 +3,7 @@
 
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
 #include "EngineScriptingAPI/SocialPlatforms/SocialRecords.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using namespace ZuvevEngine::SocialPlatforms;

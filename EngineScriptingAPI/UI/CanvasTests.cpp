@@ -7,7 +7,7 @@
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
 #include "Runtime/Shaders/MaterialStandIn.h"
 #include "Runtime/Testing/LogCapture.h"

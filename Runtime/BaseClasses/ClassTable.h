@@ -40,8 +40,8 @@
     X(23, MeshRenderer, 25, false, true, TABLE) \
     X(25, Renderer, 2, true, false, TABLE) \
     X(26, ParticleRenderer, 25, false, false, TABLE) \
-    X(27, Texture, 130, true, false, TABLE) \
-    X(28, Texture2D, 27, false, false, TABLE) \
+    X(27, Texture, 130, true, false, LINKED) \
+    X(28, Texture2D, 27, false, false, LINKED) \
     X(30, GraphicsSettings, 6, false, false, LINKED) \
     X(33, MeshFilter, 2, false, false, TABLE) \
     X(43, Mesh, 130, false, false, TABLE) \

@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "Runtime/GameManagers/GameManager.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
+
+class Texture2D;
 
 // The screen aspect ratios the player may use; all on by construction.
 struct AspectRatios

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/TransformVerticesStandIn.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
+#include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
@@ -581,7 +583,9 @@ bool GfxDevice::IsRenderTargetConfigValid(unsigned width, unsigned height, Rende
 
 // ---------------------------------------------------------------- textures
 
-TextureID GfxDevice::CreateTextureID()
+TextureID GfxDevice::CreateTextureID() { return CreateTextureIDWithoutDevice(); }
+
+TextureID GfxDevice::CreateTextureIDWithoutDevice()
 {
     return ms_TextureIDGenerator.fetch_add(1, std::memory_order_seq_cst) + 1;
 }

@@ -118,7 +118,7 @@ struct RenderSurfaceHandle
 
 // Data shared with other threads, freed under its own label by the last release.
 class SharedMeshData : public ThreadSharedObject {};
-class SharedTextureData : public ThreadSharedObject {};
+class SharedTextureData;  // Runtime/Graphics/SharedTextureData.h
 struct GfxDeviceAsyncCommand
 {
     class Arg : public ThreadSharedObject {};
@@ -248,6 +248,9 @@ public:
     virtual bool IsRenderTargetConfigValid(unsigned width, unsigned height, RenderTextureFormat colorFormat, DepthBufferFormat depthFormat);
     virtual void SetSurfaceFlags(RenderSurfaceHandle surface, unsigned flags, unsigned keepFlags) = 0;
     virtual TextureID CreateTextureID();
+    // The next ID of the count every device's CreateTextureID draws from, for
+    // code that runs before any device exists.
+    static TextureID CreateTextureIDWithoutDevice();
     virtual void FreeTextureID(TextureID texture) {}
     virtual void RegisterNativeTexture(TextureID texture, intptr_t nativeTexture, TextureDimension dim);
     virtual void UnregisterNativeTexture(TextureID texture);

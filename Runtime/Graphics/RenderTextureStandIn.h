@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/Graphics/TextureStandIn.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Math/Color.h"
 
 class RenderTexture : public Texture
@@ -18,6 +18,11 @@ public:
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 84; }
 
+    int GetDimension() const override { return kTexDim2D; }
+    // No device resources are held: nothing to unload, upload or extract.
+    void UnloadFromGfxDevice(bool) override {}
+    void UploadToGfxDevice() override {}
+    bool ExtractImageImpl(ImageReference*, ImageReference::BlitMode, bool, int) const override { return false; }
     int GetDataWidth() const override { return m_Width; }
     int GetDataHeight() const override { return m_Height; }
     int GetWidth() const { return m_Width; }

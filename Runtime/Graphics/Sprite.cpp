@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 
 Sprite::Sprite(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode)
 {
@@ -114,3 +114,12 @@ int Sprite::GenerateOutline(float, uint8_t, bool, Polygon2DPaths& paths, int) co
             p *= scale;
     return 0;
 }
+
+namespace
+{
+    int s_ReloadAllCount = 0;
+}
+
+void Sprite::ReloadAll() { ++s_ReloadAllCount; }
+
+int Sprite::GetReloadAllCount() { return s_ReloadAllCount; }

@@ -45,6 +45,10 @@ public:
     Sprite(MemLabelIdentifier label, ObjectCreationMode mode);
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 213; }
+    // Rebuilds every sprite's render data after the textures were reloaded
+    // (stand-in: counted, in GetReloadAllCount).
+    static void ReloadAll();
+    static int GetReloadAllCount();
 
     void Reset() override;
 

@@ -3,7 +3,7 @@
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/Geometry/Polygon2D.h"
 #include "Runtime/Graphics/Sprite.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 
 namespace
 {

@@ -3,7 +3,6 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/Sprite.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
 
 namespace
 {
@@ -16,7 +15,6 @@ namespace
 
 void RegisterTextureAndSpriteStandIns()
 {
-    SetStandIn<Texture2D>();
     SetStandIn<RenderTexture>();
     SetStandIn<Sprite>();
 }

@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/InstanceID.h"
-#include "Runtime/Graphics/TextureStandIn.h"
+#include "Runtime/Graphics/Texture.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "Runtime/Shaders/ZuvevPropertySheet.h"
 
-#include "Runtime/Graphics/TextureStandIn.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 void ZuvevPropertySheet::AssignDefinedPropertiesTo(ShaderPropertySheet& sheet) const

@@ -13,7 +13,7 @@
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/Sprite.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "Runtime/Graphics/Sprite.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Shaders/MaterialStandIn.h"
 #include "UIFramework/Controls/Selectable.h"

@@ -10,7 +10,7 @@
 #include "Runtime/Graphics/MeshStandIn.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
-#include "Runtime/Graphics/TextureStandIn.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"

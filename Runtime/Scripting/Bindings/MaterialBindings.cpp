@@ -2,7 +2,7 @@
 // properties and keywords, and the constructor that copies a material.
 #include <string>
 
-#include "Runtime/Graphics/TextureStandIn.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"

@@ -16,7 +16,7 @@
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/Bindings/TextureBindingsTestClasses.h"
 #include "Runtime/Export/WWWTestSupport.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using AssetAndSceneBindingsTest::NativeOf;

@@ -5,7 +5,7 @@
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/Graphics/Sprite.h"
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/Bindings/TextureBindingsTestClasses.h"

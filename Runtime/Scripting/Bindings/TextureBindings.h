@@ -4,7 +4,8 @@
 //
 // Threads: main thread.
 
-#include "Runtime/Graphics/Texture2DStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Texture2DPixelAccess.h"
 
 // The compression a decode into the texture asks for: 2 when the texture's
 // format (its image's, else its stored one, -1 read as 5) is 10, 11 or 12,
