@@ -51,3 +51,8 @@ bool ConvertImageToPNGFile(const ImageReference& image, const std::string& path)
 // Appends to a dynamic_array<uint8_t> (the user pointer), growing its
 // capacity to max(size + count, capacity x 1.5) when short.
 void WriteToBufferFunc(void* user, const void* bytes, size_t count);
+
+// The texture's level 0 of image 0 as PNG (kind 0) or JPEG at the quality
+// (kind 1) into output. Compressed formats and failed encodes log and answer
+// false with the output empty.
+bool Texture2D_EncodeTo(Texture2D& texture, dynamic_array<uint8_t>& output, int kind, int quality);

@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/ImageConversionCore.h"
 
 namespace
@@ -252,4 +253,33 @@ TEST(ImageConversionCore, JpegEncoderError_AnswersFalseAndTheProcessGoesOn)
     Bytes file;
     EXPECT_FALSE(ConvertBufferToJPGBuffer(row.data(), width, 1, width * 3, 75, &file, AppendTo));
     EXPECT_TRUE(ConvertBufferToJPGBuffer(row.data(), 100, 1, width * 3, 75, &file, AppendTo));
+}
+
+TEST(ImageConversionCore, ImageEncoders_ChooseTheFileLayoutByFormat_AndFailEmptyOnNoPixels)
+{
+    // ARGB32 keeps its alpha: an RGBA file; RGB565 has none: an RGB file.
+    uint8_t argb[2 * 4] = {40, 10, 20, 30, 255, 1, 2, 3};
+    dynamic_array<uint8_t> file;
+    ASSERT_TRUE(ConvertImageToPNGBuffer(ImageReference(2, 1, 8, kTexFormatARGB32, argb), file));
+    ASSERT_GT(file.size(), 25u);
+    EXPECT_EQ(PNG_COLOR_TYPE_RGBA, file[25]);
+    EXPECT_EQ((Bytes{10, 20, 30, 40, 1, 2, 3, 255}), Decode<PngDecoder>(Bytes(file.begin(), file.end()), kTexFormatRGBA32, 4, true));
+
+    uint16_t rgb565[2] = {0xF800, 0x001F};
+    ASSERT_TRUE(ConvertImageToPNGBuffer(ImageReference(2, 1, 4, kTexFormatRGB565, rgb565), file));
+    EXPECT_EQ(PNG_COLOR_TYPE_RGB, file[25]);
+    EXPECT_EQ((Bytes{255, 0, 0, 255, 0, 0, 255, 255}), Decode<PngDecoder>(Bytes(file.begin(), file.end()), kTexFormatRGBA32, 4, true));
+
+    // Every JPEG has three components (the count follows the SOF marker's size fields).
+    ASSERT_TRUE(ConvertImageToJPGBuffer(ImageReference(2, 1, 8, kTexFormatARGB32, argb), file, 80));
+    const Bytes jpeg(file.begin(), file.end());
+    const uint8_t sof[] = {0xFF, 0xC0};
+    const auto at = std::search(jpeg.begin(), jpeg.end(), std::begin(sof), std::end(sof));
+    ASSERT_LT(at + 9, jpeg.end());
+    EXPECT_EQ(3, at[9]);
+
+    EXPECT_FALSE(ConvertImageToPNGBuffer(ImageReference(), file));
+    EXPECT_TRUE(file.empty());
+    EXPECT_FALSE(ConvertImageToJPGBuffer(ImageReference(), file, 80));
+    EXPECT_TRUE(file.empty());
 }
