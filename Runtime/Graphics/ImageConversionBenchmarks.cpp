@@ -16,7 +16,7 @@
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/ImageConversionCore.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 
 namespace
 {
@@ -61,7 +61,7 @@ struct DeviceScope
     RecordingGfxDevice device;
     DeviceScope()
     {
-        EnsureObjectLifecycleInitialized();
+        EnsureAllClassesRegistered();
         device.SetCountingOnly(true);
         SetGfxDevice(&device);
     }

@@ -12,8 +12,7 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Misc/DestroyObject.h"
-#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 
 namespace
 {
@@ -21,7 +20,7 @@ Texture2D* gKept = nullptr;
 
 void Start()
 {
-    EnsureObjectLifecycleInitialized();
+    EnsureAllClassesRegistered();
     static GfxDeviceNull device;
     SetGfxDevice(&device);
     // Large headers meet the budget sooner, so that the fuzzer stays fast.
