@@ -268,7 +268,7 @@ namespace GameCenter
         if (!texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1, -1, 0))
             texture->InitTexture(76, 76, kTexFormatRGBA32, 0, 1, -1, 0);
         if (usable)
-            texture->SetImage(width, height, kTexFormatRGBA32, image->pixels);
+            texture->SetPixels32(0, reinterpret_cast<const ColorRGBA32*>(image->pixels.data()), width * height);
         texture->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         return Scripting::ScriptingWrapperFor(texture);
     }

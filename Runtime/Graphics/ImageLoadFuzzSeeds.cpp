@@ -1,6 +1,6 @@
 // Seed inputs of ImageLoadFuzz, written into the folder given: small PNG
 // files (RGB, RGBA, grey, palette with transparency, 16-bit, interlaced,
-// with a gamma chunk) and JPEG files (baseline and progressive).
+// with a gamma chunk), two JPEG files and bytes that are no image.
 
 #include <png.h>
 

@@ -246,6 +246,9 @@ void Texture2D::ReadPixels(int image, int x, int y, int width, int height, int d
         LogError(width < 0 ? "Negative read pixels rectangle width" : "Negative read pixels rectangle height", *this);
         return;
     }
+    // Without a device there is no render target to read.
+    if (!IsGfxDevice())
+        return;
     GfxDevice& device = GetGfxDevice();
     if (RenderTexture::GetActive() == nullptr && !device.IsInsideFrame())
         LogError("ReadPixels was called to read pixels from system frame buffer, while not inside drawing frame.", *this);
