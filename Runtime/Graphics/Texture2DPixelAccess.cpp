@@ -53,16 +53,20 @@ namespace
 
     // Copies the rectangle (left, bottom, width, height) of the active render
     // target into the image at (destX, destY): the active render texture's
-    // pixels while one is active, else the device's readback.
+    // pixels while one is active (transparent black outside it), else the
+    // device's readback; without a device the back buffer reads as zeros.
     void ReadActiveRenderTarget(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY)
     {
         RenderTexture* active = RenderTexture::GetActive();
-        if (active == nullptr)
+        if (active == nullptr && IsGfxDevice())
         {
             GetGfxDevice().ReadbackImage(image, left, bottom, width, height, destX, destY);
             return;
         }
-        const std::vector<uint8_t>& pixels = active->GetPixels();
+        static const std::vector<uint8_t> kNothing;
+        const std::vector<uint8_t>& pixels = active != nullptr ? active->GetPixels() : kNothing;
+        const int sourceWidth = active != nullptr ? active->GetWidth() : 0;
+        const int sourceHeight = active != nullptr ? active->GetHeight() : 0;
         const int bytesPerPixel = GetBytesFromTextureFormat(image.GetFormat());
         for (int row = 0; row < height; ++row)
             for (int column = 0; column < width; ++column)
@@ -70,8 +74,8 @@ namespace
                 const int x = left + column;
                 const int y = bottom + row;
                 ColorRGBA32 color(0, 0, 0, 0);
-                if (x >= 0 && y >= 0 && x < active->GetWidth() && y < active->GetHeight())
-                    std::memcpy(&color, &pixels[((size_t)y * (size_t)active->GetWidth() + (size_t)x) * 4], 4);
+                if (x >= 0 && y >= 0 && x < sourceWidth && y < sourceHeight)
+                    std::memcpy(&color, &pixels[((size_t)y * (size_t)sourceWidth + (size_t)x) * 4], 4);
                 WritePixel(image.GetRowPtr(destY + row) + (size_t)(destX + column) * (size_t)bytesPerPixel, color, image.GetFormat());
             }
     }
@@ -246,11 +250,8 @@ void Texture2D::ReadPixels(int image, int x, int y, int width, int height, int d
         LogError(width < 0 ? "Negative read pixels rectangle width" : "Negative read pixels rectangle height", *this);
         return;
     }
-    // Without a device there is no render target to read.
-    if (!IsGfxDevice())
-        return;
-    GfxDevice& device = GetGfxDevice();
-    if (RenderTexture::GetActive() == nullptr && !device.IsInsideFrame())
+    GfxDevice* device = IsGfxDevice() ? &GetGfxDevice() : nullptr;
+    if (RenderTexture::GetActive() == nullptr && device != nullptr && !device->IsInsideFrame())
         LogError("ReadPixels was called to read pixels from system frame buffer, while not inside drawing frame.", *this);
     if (!IsValidImage(*this, image))
     {
@@ -258,7 +259,7 @@ void Texture2D::ReadPixels(int image, int x, int y, int width, int height, int d
         return;
     }
     const TextureFormat format = GetDataFormat();
-    const GfxDeviceRenderer renderer = device.GetRenderer();
+    const GfxDeviceRenderer renderer = device != nullptr ? device->GetRenderer() : kGfxRendererNone;
     const bool alphaAllowed = renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES3x || renderer == kGfxRendererMetal;
     if (format != kTexFormatRGB24 && format != kTexFormatARGB32 && format != kTexFormatARGBFloat && format != kTexFormatRGBAHalf &&
         format != kTexFormatRGBAFloat && !(format == kTexFormatAlpha8 && alphaAllowed))
