@@ -7,25 +7,29 @@
 // time source and the script runtime's clock advance one frame interval per
 // tick), so runs are fast and repeatable; --real-time paces by the wall clock.
 //
-// usage: player [--frames N] [--real-time] [--screen WxH]
-//               [--pause FRAME:FRAMES] [--message FRAME:OBJECT:METHOD:TEXT]
-//               [--touch FRAME:FINGER:down|move|up|cancel:X:Y] [--terminate FRAME]
-//               [--kit-modes FILE] <bundle folder>
+// Options (PlayerOptions.h, Classes/README.md): --frames N, --real-time,
+// --screen WxH, --pause FRAME:FRAMES, --message FRAME:OBJECT:METHOD:TEXT,
+// --touch FRAME:FINGER:down|move|up|cancel:X:Y, --touches FILE,
+// --terminate FRAME, --kits FILE, --report FILE, --folders ROOT,
+// --processors N, --seed N, --options FILE, then the bundle folder.
 // --terminate: the shell terminates the application before that tick (it
 // cleans up, and the driver's own clean-up at the end then does nothing).
 // --touch: X and Y are view points from the top-left; the view is the
 // screen at two pixels per point (640 x 1136 pixels are 320 x 568 points).
-// --kit-modes: the platform kits' configured modes, "kit mode" lines.
 // Test hooks of the start-up failures: --test-refuse-device, --test-refuse-gpu.
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "Classes/PlayerOptions.h"
 
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
@@ -36,8 +40,10 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellPlayer.h"
+#include "Platform/Folders/PlatformFolders.h"
 #include "Platform/KitJournal/KitJournal.h"
 #include "Platform/ManagedRuntime/Vu2RidClock.h"
+#include "Platform/SystemInfo/SystemInfo.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "External/Box2D/Dynamics/b2World.h"
@@ -49,96 +55,16 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Threads/Thread.h"
+#include "Tools/PlayThrough/PlayThroughReport.h"
 #include "Tools/SampleData/PlayerScriptImages.h"
 
 namespace
 {
     // The screen's pixels per view point, as on the phone the sample targets.
     constexpr float kPixelsPerPoint = 2.0F;
-
-    struct DriverOptions
-    {
-        std::string bundle;
-        int frames = 300;
-        bool realTime = false;
-        int screenWidth = 640;
-        int screenHeight = 1136;
-        struct Pause
-        {
-            int frame;
-            int length;
-        };
-        std::vector<Pause> pauses;
-        struct Message
-        {
-            int frame;
-            std::string object, method, text;
-        };
-        std::vector<Message> messages;
-        std::string kitModes;
-        // The shell's termination before this tick: cleanup as the shell does, then the run ends.
-        int terminateAt = -1;
-        // Test hooks: the device refuses creation, or the GPU is refused.
-        bool refuseDevice = false;
-        bool refuseGPU = false;
-    };
-
-    bool ParseOptions(int argc, char** argv, DriverOptions& options)
-    {
-        for (int i = 1; i < argc; ++i)
-        {
-            const std::string arg = argv[i];
-            const bool hasValue = i + 1 < argc;
-            if (arg == "--frames" && hasValue)
-                options.frames = std::atoi(argv[++i]);
-            else if (arg == "--kit-modes" && hasValue)
-                options.kitModes = argv[++i];
-            else if (arg == "--terminate" && hasValue)
-                options.terminateAt = std::atoi(argv[++i]);
-            else if (arg == "--real-time")
-                options.realTime = true;
-            else if (arg == "--test-refuse-device")
-                options.refuseDevice = true;
-            else if (arg == "--test-refuse-gpu")
-                options.refuseGPU = true;
-            else if (arg == "--screen" && hasValue)
-            {
-                if (std::sscanf(argv[++i], "%dx%d", &options.screenWidth, &options.screenHeight) != 2)
-                    return false;
-            }
-            else if (arg == "--pause" && hasValue)
-            {
-                DriverOptions::Pause pause{};
-                if (std::sscanf(argv[++i], "%d:%d", &pause.frame, &pause.length) != 2)
-                    return false;
-                options.pauses.push_back(pause);
-            }
-            else if (arg == "--message" && hasValue)
-            {
-                std::istringstream fields(argv[++i]);
-                DriverOptions::Message message;
-                std::string frame;
-                if (!std::getline(fields, frame, ':') || !std::getline(fields, message.object, ':') ||
-                    !std::getline(fields, message.method, ':'))
-                    return false;
-                std::getline(fields, message.text);
-                message.frame = std::atoi(frame.c_str());
-                options.messages.push_back(message);
-            }
-            else if (arg == "--touch" && hasValue)
-            {
-                if (!GetDriverTouches().Add(argv[++i]))
-                    return false;
-            }
-            else if (arg == "-batchmode" || arg.rfind("-", 0) == 0)
-                continue;  // the engine's own arguments
-            else
-                options.bundle = arg;
-        }
-        return !options.bundle.empty() && options.frames >= 0;
-    }
 
     // The virtual clock the engine and the script runtime read.
     ManualTimeSource s_Clock;
@@ -196,14 +122,31 @@ namespace
 
 int main(int argc, char** argv)
 {
-    DriverOptions options;
-    if (!ParseOptions(argc, argv, options))
+    PlayerOptions options;
+    std::string error;
+    if (!ParsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc), options, GetDriverTouches(), error))
     {
-        std::fprintf(stderr, "usage: player [--frames N] [--real-time] [--screen WxH] [--pause FRAME:FRAMES] "
-                             "[--message FRAME:OBJECT:METHOD:TEXT] [--touch FRAME:FINGER:PHASE:X:Y] [--terminate FRAME] "
-                             "[--kit-modes FILE] <bundle folder>\n");
+        std::fprintf(stderr, "player: %s\n%s\n", error.c_str(), kPlayerUsage);
         return 1;
     }
+    // The shell's folders exist before the application starts, as the
+    // operating system makes them on the phone.
+    if (!options.folders.empty())
+    {
+        SetPlatformFoldersRoot(options.folders.c_str());
+        std::error_code failed;
+        const std::string folders[] = {ZuvevDocumentsDir(), ZuvevCachesDir(), std::string(ZuvevLibraryDir()) + "/Preferences"};
+        for (const std::string& folder : folders)
+            if (!std::filesystem::create_directories(folder, failed) && failed)
+            {
+                std::fprintf(stderr, "player: --folders: cannot make %s: %s\n", folder.c_str(), failed.message().c_str());
+                return 1;
+            }
+    }
+    if (options.processors > 0)
+        systeminfo::SetProcessorCountOverride(options.processors);
+    if (options.hasSeed)
+        GetScriptingRand().Seed(options.seed);
     if (!options.realTime)
     {
         SetTimeSource(&s_Clock);
@@ -214,7 +157,7 @@ int main(int argc, char** argv)
     // The UI framework, the game with its kits and the sample join the
     // engine assembly when the runtime starts, in that order.
     PlayerScriptImages::QueueAll();
-    if (!options.kitModes.empty() && !LoadKitModes(options.kitModes))
+    if (!options.kits.empty() && !LoadKitModes(options.kits))
         return 1;
     std::vector<const char*> arguments(argv, argv + argc);
     ZuvevParseCommandLine(int(arguments.size()), arguments.data());
@@ -250,6 +193,10 @@ int main(int argc, char** argv)
     if (s_Physics2DFixedUpdate != nullptr)
         gPlayerLoopCallbacks.Physics2DFixedUpdate = &CountPhysics2DFixedUpdate;
 
+    // The report reads the game after each frame the loop ran.
+    std::unique_ptr<PlayThrough::Report> report;
+    if (!options.report.empty())
+        report.reset(new PlayThrough::Report());
     int frames = 0;
     int pausedFrames = 0;
     double gameTime = 0.0;
@@ -260,14 +207,14 @@ int main(int argc, char** argv)
             ZuvevCleanup();
             break;
         }
-        for (const DriverOptions::Pause& pause : options.pauses)
+        for (const PlayerOptions::Pause& pause : options.pauses)
         {
             if (pause.frame == tick)
                 ZuvevPause(1);
             if (pause.frame + pause.length == tick)
                 ZuvevPause(0);
         }
-        for (const DriverOptions::Message& message : options.messages)
+        for (const PlayerOptions::Message& message : options.messages)
             if (message.frame == tick)
                 ZuvevSendMessage(message.object.c_str(), message.method.c_str(), message.text.c_str());
 
@@ -288,6 +235,8 @@ int main(int argc, char** argv)
         if (ZuvevIsCaptureScreenshotRequested())
             ZuvevCaptureScreenshot();
         ++frames;
+        if (report)
+            report->AfterFrame();
         gameTime = GetTimeManager().GetCurTime();
         if (GetInputManager().ShouldQuit())
         {
@@ -299,6 +248,15 @@ int main(int argc, char** argv)
         printf_console("Player: 2D physics: %s, %d fixed steps, gravity (%g, %g)\n",
                        GetPhysics2DSettingsPtr() != nullptr ? "settings loaded" : "no settings", s_Physics2DSteps, world->GetGravity().x,
                        world->GetGravity().y);
+    bool reportOk = true;
+    if (report)
+    {
+        report->Finish();
+        reportOk = report->WriteTo(options.report, error);
+        if (!reportOk)
+            printf_console("Player: %s\n", error.c_str());
+        report.reset();
+    }
     ZuvevCleanup();  // does nothing when a quit already cleaned up
     printf_console("Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down\n", frames, pausedFrames, gameTime);
     if (!options.realTime)
@@ -306,5 +264,5 @@ int main(int argc, char** argv)
         Vu2Rid::SetRuntimeClock(nullptr);
         SetTimeSource(nullptr);
     }
-    return registrationsOk ? 0 : 1;
+    return registrationsOk && reportOk ? 0 : 1;
 }

@@ -25,6 +25,14 @@ endif()
 # 16-byte compare-and-swap for the lock-free containers.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-mcx16>)
 
+# Strict floating point in every tree, so that a run gives the same numbers
+# in every build kind and on every machine: no contraction into fused
+# multiply-adds, no fast-math, and the baseline x86-64 instruction set.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+  add_compile_options(-march=x86-64 -mtune=generic)
+endif()
+
 function(engine_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})

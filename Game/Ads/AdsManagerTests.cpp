@@ -95,7 +95,9 @@ namespace GameTests
             const std::vector<std::string>& hooks = Game::RecordedHooks();
             const auto shown = std::find(hooks.begin(), hooks.end(), "AdsManager.ShowInterstitalAd");
             if (shown != hooks.end())
+            {
                 EXPECT_TRUE(shown + 1 != hooks.end() && shown[1] == "GameLogic.DoGameOver") << gameOver;
+            }
             EXPECT_EQ(AdShownCount(kAdInterstitial) != before, shown != hooks.end()) << gameOver;
             if (AdShownCount(kAdInterstitial) != before)
                 shownAfter += std::to_string(gameOver) + " ";

@@ -188,7 +188,9 @@ namespace GameTests
             EXPECT_TRUE(wheel.isGrounded);
             EXPECT_EQ(c.sound ? 1 : 0, Source(Car().sfxAudioSource).m_PlayCount - sounds);
             if (c.sound)
+            {
                 EXPECT_EQ(Car().clipWheelHitGround->GetInstanceID(), Source(Car().sfxAudioSource).m_Clip.GetInstanceID());
+            }
             EXPECT_EQ(c.dust ? 1 : 0, m_CarScene.m_Landing->counter - landings);
         }
         // Already on the ground: nothing more.

@@ -114,7 +114,9 @@ namespace GameTests
         EXPECT_EQ(Vector3(-2000.0F, -2900.0F, 0.0F), clone->tr->get_position()) << "parked at its own place, not beside the start";
         for (int i = 0; i < manager.activeSections->get_Count(); ++i)
             if (originals.count(Active(i).GetInstanceID()) != 0)
+            {
                 EXPECT_EQ(2, Active(i).sectionID) << "every copy dealt from the pool is of the one kind";
+            }
     }
 
     TEST_F(RoadTest, NoDealtKinds_EverySpawnIsARandomClone)
@@ -155,7 +157,9 @@ namespace GameTests
             EXPECT_EQ(c.error ? 3U : 0U, log.Count(named)) << log.Text();
             for (int i = 0; i < 3; ++i)
                 if (c.kind != 0)
+                {
                     EXPECT_EQ(c.kind, Active(i).sectionID);
+                }
             m_Road.Destroy();
             m_CarScene.Destroy();
             DestroyMade();

@@ -25,6 +25,8 @@ VU2RID_DESCRIBE(Game::CarTheme)
     VU2RID_FIELD(twoTone);
     VU2RID_FIELD(color5);
     VU2RID_CONSTRUCTOR(Ctor);
+    // Scene data: stored inline in the owner's fields.
+    c.Flags(kVu2RidTypeSerializable);
 }
 VU2RID_DESCRIBE(Game::EggTheme)
 {
@@ -36,6 +38,8 @@ VU2RID_DESCRIBE(Game::EggTheme)
     VU2RID_FIELD(colorB);
     VU2RID_FIELD(colorC);
     VU2RID_CONSTRUCTOR(Ctor);
+    // Scene data: stored inline in the owner's fields.
+    c.Flags(kVu2RidTypeSerializable);
 }
 VU2RID_DESCRIBE(Game::ShopItem)
 {

@@ -16,6 +16,8 @@ VU2RID_DESCRIBE(Game::Theme)
     VU2RID_FIELD(commonUIColor);
     VU2RID_FIELD(particleStartColor);
     VU2RID_CONSTRUCTOR(Ctor);
+    // Scene data: stored inline in the owner's fields.
+    c.Flags(kVu2RidTypeSerializable);
 }
 VU2RID_DESCRIBE(Game::ThemeManager)
 {

@@ -267,8 +267,9 @@ namespace GameCenter
         texture->Reset();
         if (!texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1, -1, 0))
             texture->InitTexture(76, 76, kTexFormatRGBA32, 0, 1, -1, 0);
-        if (usable)
-            texture->SetPixels32(0, reinterpret_cast<const ColorRGBA32*>(image->pixels.data()), width * height);
+        ImageReference pixels;
+        if (usable && texture->GetWriteImageReference(&pixels, 0, 0))
+            std::memcpy(pixels.GetImageData(), image->pixels.data(), image->pixels.size());
         texture->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         return Scripting::ScriptingWrapperFor(texture);
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Utilities/StandInCallLog.h"
 
 namespace
@@ -11,6 +12,22 @@ namespace
     // By instance ID, so that a destroyed texture is not reached.
     PPtr<RenderTexture> s_Active;
 }
+
+template<class TransferFunction>
+void RenderTexture::Transfer(TransferFunction& transfer)
+{
+    NamedObject::Transfer(transfer);
+    transfer.Transfer(m_Width, "m_Width");
+    transfer.Transfer(m_Height, "m_Height");
+    // Loading keeps at least one texel; the pixels are made at that size on first use.
+    if (transfer.IsReading())
+    {
+        m_Width = std::clamp(m_Width, 1, kMaxEdge);
+        m_Height = std::clamp(m_Height, 1, kMaxEdge);
+    }
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(RenderTexture)
 
 const std::vector<uint8_t>& RenderTexture::GetPixels()
 {

@@ -10,6 +10,7 @@
 
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
 class RenderTexture : public Texture
 {
@@ -29,6 +30,10 @@ public:
     int GetHeight() const { return m_Height; }
     void SetWidth(int width) { m_Width = width; }
     void SetHeight(int height) { m_Height = height; }
+    // The width and the height under the render texture's own field names;
+    // read ones are kept within [1, kMaxEdge].
+    DECLARE_OBJECT_SERIALIZE()
+    static constexpr int kMaxEdge = 16384;
 
     // The pixels: width x height RGBA32, rows from the bottom, transparent
     // black until something draws. A change of size clears them.

@@ -14,7 +14,9 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
 
 namespace
@@ -37,6 +39,33 @@ namespace
 {
     RuntimeScriptByNameFinder* s_RuntimeScriptByNameFinder = nullptr;
 }
+
+// The fields the camera keeps, in the camera's own order; the others (rendering
+// path, target display and eye, HDR, occlusion culling, stereo) are left out.
+template<class TransferFunction>
+void Camera::Transfer(TransferFunction& transfer)
+{
+    Behaviour::Transfer(transfer);
+    transfer.SetVersion(2);
+    uint32_t clearFlags = (uint32_t)m_ClearFlags;
+    transfer.Transfer(clearFlags, "m_ClearFlags", 0x800);
+    m_ClearFlags = (int)clearFlags;
+    transfer.Transfer(m_BackGroundColor, "m_BackGroundColor", 0x800);
+    transfer.Transfer(m_NormalizedViewportRect, "m_NormalizedViewPortRect");
+    transfer.Transfer(m_NearClip, "near clip plane");
+    transfer.Transfer(m_FarClip, "far clip plane");
+    transfer.Transfer(m_FieldOfView, "field of view", 0x800);
+    transfer.Transfer(m_Orthographic, "orthographic");
+    transfer.Align();
+    transfer.Transfer(m_OrthographicSize, "orthographic size");
+    transfer.Transfer(m_Depth, "m_Depth");
+    BitField cullingMask(m_CullingMask);
+    transfer.Transfer(cullingMask, "m_CullingMask");
+    m_CullingMask = cullingMask.m_Bits;
+    transfer.Transfer(m_TargetTexture, "m_TargetTexture");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Camera)
 
 void Camera::RemoveImageFilter(Behaviour* behaviour, ImageFilterCallback* callback)
 {

@@ -38,8 +38,8 @@ struct ImageFilter
     bool afterOpaque = false;
 };
 
-// The camera until the rendering areas exist: its settings, a simple
-// projection for the point conversions (perspective from the vertical field
+// The camera until the rendering areas exist: its settings (serialized under
+// the camera's own field names, version 2), a simple projection for the point conversions (perspective from the vertical field
 // of view, or orthographic from the half-height; no lens shift, no oblique
 // planes), and renders that are only counted. While enabled on an active game
 // object it is in one of the render manager's two lists: the on-screen list,
@@ -135,6 +135,8 @@ public:
     int GetRenderCount() const { return m_RenderCount; }
     int GetStandaloneRenderCount() const { return m_StandaloneRenderCount; }
     int GetLastStandaloneRenderFlags() const { return m_LastStandaloneRenderFlags; }
+
+    DECLARE_OBJECT_SERIALIZE()
 
 private:
     // Camera space (x right, y up, z forward) from and to world space.

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for the light (class 108) until the lighting subsystem exists: a
-// behaviour that keeps its shadow type (0 none, 1 hard, 2 soft).
+// behaviour that keeps its shadow type (0 none, 1 hard, 2 soft), serialized
+// as the light's "m_Shadows" settings with only their "m_Type".
 // RegisterLightStandIn gives the class-table row this implementation; call it
 // before RegisterAllClasses.
 //
@@ -19,6 +20,8 @@ public:
 
     void SetShadowType(int type) { m_ShadowType = type; }
     int GetShadowType() const { return m_ShadowType; }
+
+    DECLARE_OBJECT_SERIALIZE()
 
 private:
     int m_ShadowType = 0;

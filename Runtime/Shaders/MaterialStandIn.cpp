@@ -5,6 +5,8 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
+#include "Runtime/Shaders/ZuvevPropertySheet.h"
 
 namespace
 {
@@ -41,6 +43,53 @@ namespace Zuvev
         material->SetHideFlags(hideFlags);
         return material;
     }
+
+    template<class TransferFunction>
+    void Material::Transfer(TransferFunction& transfer)
+    {
+        NamedObject::Transfer(transfer);
+        transfer.SetVersion(6);
+        std::string keywords;
+        for (const std::string& keyword : m_Keywords)
+            keywords += (keywords.empty() ? "" : " ") + keyword;
+        transfer.Transfer(keywords, "m_ShaderKeywords");
+        transfer.Align();
+        ZuvevPropertySheet saved;
+        for (const auto& entry : m_Textures)
+            saved.m_TexEnvs[DadedoRoz::FastPropertyName(entry.first)].m_Texture = entry.second;
+        for (const auto& entry : m_Floats)
+            saved.m_Floats[DadedoRoz::FastPropertyName(entry.first)] = entry.second;
+        for (const auto& entry : m_Colors)
+            saved.m_Colors[DadedoRoz::FastPropertyName(entry.first)] = entry.second;
+        transfer.Transfer(saved, "m_SavedProperties");
+        if (transfer.IsReading())
+        {
+            m_Keywords.clear();
+            for (size_t start = 0; start < keywords.size();)
+            {
+                size_t end = keywords.find(' ', start);
+                if (end == std::string::npos)
+                    end = keywords.size();
+                if (end > start)
+                    m_Keywords.push_back(keywords.substr(start, end - start));
+                start = end + 1;
+            }
+            m_Floats.clear();
+            m_Colors.clear();
+            for (const auto& entry : saved.m_Floats)
+                m_Floats.emplace_back(entry.first.index, entry.second);
+            for (const auto& entry : saved.m_Colors)
+                m_Colors.emplace_back(entry.first.index, entry.second);
+        }
+        if (transfer.IsReading() || transfer.IsRemapPPtrTransfer())
+        {
+            m_Textures.clear();
+            for (const auto& entry : saved.m_TexEnvs)
+                m_Textures.emplace_back(entry.first.index, entry.second.m_Texture);
+        }
+    }
+
+    IMPLEMENT_OBJECT_SERIALIZE(Material)
 
     void Material::SetFloat(DadedoRoz::FastPropertyName name, float value) { Set(m_Floats, name, value); }
 

@@ -15,6 +15,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 
 class Texture;
@@ -54,6 +55,11 @@ namespace Zuvev
         bool IsKeywordEnabled(const std::string& keyword) const;
         // In the order switched on.
         const std::vector<std::string>& GetShaderKeywords() const { return m_Keywords; }
+
+        // The keywords ("m_ShaderKeywords", space separated) and the values
+        // ("m_SavedProperties": textures without placement, floats, colours);
+        // no shader reference.
+        DECLARE_OBJECT_SERIALIZE()
 
     private:
         template<class T>

@@ -35,6 +35,7 @@ RecordingGfxDevice::RecordingGfxDevice()
 
 RecordingGfxDevice::~RecordingGfxDevice()
 {
+    ReleaseKeptTextureData();
     EndGeometryJobFrame();
     DeleteDynamicVBO();
     CleanupSharedBuffers();
@@ -68,6 +69,19 @@ std::vector<RecordingGfxDevice::Call> RecordingGfxDevice::GetCalls(Op op) const
         if (call.op == op)
             calls.push_back(call);
     return calls;
+}
+
+void RecordingGfxDevice::ReleaseSharedTextureData(SharedTextureData* data)
+{
+    if (data != nullptr)
+        m_KeptTextureData.push_back(data);
+}
+
+void RecordingGfxDevice::ReleaseKeptTextureData()
+{
+    for (SharedTextureData* data : m_KeptTextureData)
+        GfxDevice::ReleaseSharedTextureData(data);
+    m_KeptTextureData.clear();
 }
 
 void RecordingGfxDevice::ClearRecord()

@@ -81,6 +81,11 @@ public:
     // Before the dynamic VBO's first use.
     void SetDynamicVBOMode(GfxBufferMode mode, unsigned minVertexBufferSize, unsigned minIndexBufferSize);
     void SetCountingOnly(bool countingOnly) { m_CountingOnly = countingOnly; }
+    // Texture pixel blocks handed back by uploads stay referenced (as a
+    // threaded device holds them) until ReleaseKeptTextureData or destruction.
+    void ReleaseSharedTextureData(SharedTextureData* data) override;
+    const std::vector<SharedTextureData*>& GetKeptTextureData() const { return m_KeptTextureData; }
+    void ReleaseKeptTextureData();
     void SetCopyDrawnBytes(bool copy) { m_CopyDrawnBytes = copy; }
     void SetPlatformSurfaceCreationFails(bool fails) { m_SurfaceCreationFails = fails; }
     void SetActiveColorSurface(RenderSurfaceHandle surface) { m_ActiveColor = surface; }
@@ -194,6 +199,7 @@ private:
     std::vector<Draw> m_Draws;
     std::vector<VertexChannelsInfo> m_Declarations;  // a declaration is its index + 1
     bool m_CountingOnly = false;
+    std::vector<SharedTextureData*> m_KeptTextureData;
     bool m_CopyDrawnBytes = true;
     bool m_SurfaceCreationFails = false;
     bool m_SRGBWrite = false;

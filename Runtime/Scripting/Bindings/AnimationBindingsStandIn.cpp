@@ -13,6 +13,8 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Utilities/CRC32.h"
 
 typedef ReadOnlyScriptingObjectOfType<Animation> AnimationArgument;
@@ -101,11 +103,56 @@ namespace
     }
 }
 
+template<class TransferFunction>
+void AnimationClip::Transfer(TransferFunction& transfer)
+{
+    NamedObject::Transfer(transfer);
+    transfer.Transfer(m_Length, "m_Length");
+    transfer.Transfer(m_SetsAnchoredPosition, "m_SetsAnchoredPosition");
+    transfer.Align();
+    transfer.Transfer(m_AnchoredPosition, "m_AnchoredPosition");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(AnimationClip)
+
 Animation::~Animation()
 {
     RemoveFromManager();
+    DeleteStates();
+}
+
+void Animation::DeleteStates()
+{
     for (AnimationState* state : m_States)
         delete state;
+    m_States.clear();
+}
+
+template<class TransferFunction>
+void Animation::Transfer(TransferFunction& transfer)
+{
+    Behaviour::Transfer(transfer);
+    transfer.SetVersion(3);
+    transfer.Transfer(m_Animations, "m_Animations", 2048);
+    if (transfer.IsReading())
+    {
+        DeleteStates();
+        m_StatesFromClips = true;
+    }
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Animation)
+
+void Animation::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    if (m_StatesFromClips)
+    {
+        m_StatesFromClips = false;
+        for (const PPtr<AnimationClip>& listed : m_Animations)
+            if (AnimationClip* clip = listed)
+                AddState(clip->GetName()).m_Clip = clip;
+    }
+    Behaviour::AwakeFromLoad(mode);
 }
 
 AnimationState& Animation::AddState(const std::string& name)

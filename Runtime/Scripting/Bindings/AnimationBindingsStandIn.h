@@ -32,6 +32,8 @@ public:
     AnimationClip(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 74; }
+    // The name, then the stand-in's own fields: the length and the value.
+    DECLARE_OBJECT_SERIALIZE()
 
     // Seconds of scaled time.
     float m_Length = 0.0F;
@@ -87,8 +89,17 @@ public:
     // reached stops and sets the clip's value.
     void Advance(float seconds);
 
+    // Serializes the clip list ("m_Animations"); a read drops the states, and
+    // the next awake makes one per listed clip that exists, named as the clip.
+    DECLARE_OBJECT_SERIALIZE()
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+
     std::vector<PPtr<AnimationClip>> m_Animations;
     std::vector<AnimationState*> m_States;
+
+private:
+    void DeleteStates();
+    bool m_StatesFromClips = false;
 };
 
 // The player loop's legacy animation slot: advances every animation in the

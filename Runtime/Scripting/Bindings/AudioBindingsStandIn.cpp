@@ -8,6 +8,7 @@
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
 typedef ReadOnlyScriptingObjectOfType<AudioSource> AudioSourceArgument;
 typedef ReadOnlyScriptingObjectOfType<AudioClip> AudioClipArgument;
@@ -23,6 +24,27 @@ namespace
         DebugStringToFile(message, 0, __FILE__, __LINE__, mode, context.GetInstanceID());
     }
 }
+
+template<class TransferFunction>
+void AudioClip::Transfer(TransferFunction& transfer)
+{
+    NamedObject::Transfer(transfer);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(AudioClip)
+
+template<class TransferFunction>
+void AudioSource::Transfer(TransferFunction& transfer)
+{
+    Behaviour::Transfer(transfer);
+    transfer.SetVersion(4);
+    transfer.Transfer(m_Clip, "m_audioClip");
+    transfer.Transfer(m_Pitch, "m_Pitch");
+    transfer.Transfer(m_Mute, "Mute");
+    transfer.Align();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(AudioSource)
 
 void RegisterAudioStandIn()
 {

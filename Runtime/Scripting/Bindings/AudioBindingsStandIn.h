@@ -20,6 +20,8 @@ public:
     AudioClip(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 83; }
+    // Only the name.
+    DECLARE_OBJECT_SERIALIZE()
 };
 
 class AudioSource : public Behaviour
@@ -30,6 +32,8 @@ public:
     static int GetClassIDStatic() { return 82; }
     void AddToManager() override {}
     void RemoveFromManager() override {}
+    // The clip, the pitch and the mute switch, under the source's own field names.
+    DECLARE_OBJECT_SERIALIZE()
 
     // One clip played once over the source.
     struct OneShot

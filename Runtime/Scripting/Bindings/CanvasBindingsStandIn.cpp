@@ -20,6 +20,7 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Shaders/MaterialStandIn.h"
 #include "UIFramework/Graphics/StencilProperties.h"
 
@@ -205,6 +206,33 @@ namespace UI
         const auto found = std::find(s_Canvases.begin(), s_Canvases.end(), this);
         return found != s_Canvases.end() ? (int)(found - s_Canvases.begin()) : -1;
     }
+
+    template<class TransferFunction>
+    void Canvas::Transfer(TransferFunction& transfer)
+    {
+        Behaviour::Transfer(transfer);
+        transfer.SetVersion(2);
+        transfer.Transfer(m_RenderMode, "m_RenderMode");
+        transfer.Transfer(m_Camera, "m_Camera", 0x800);
+        transfer.Transfer(m_PixelPerfect, "m_PixelPerfect");
+        transfer.Transfer(m_OverrideSorting, "m_OverrideSorting");
+        transfer.Align();
+        transfer.Transfer(m_SortingLayerID, "m_SortingLayerID", 1);
+        int16_t sortingOrder = (int16_t)m_SortingOrder;
+        transfer.Transfer(sortingOrder, "m_SortingOrder", 1);
+        if (transfer.IsReading())
+            m_SortingOrder = sortingOrder;
+    }
+
+    IMPLEMENT_OBJECT_SERIALIZE(Canvas)
+
+    template<class TransferFunction>
+    void CanvasRenderer::Transfer(TransferFunction& transfer)
+    {
+        Zuvev::Component::Transfer(transfer);
+    }
+
+    IMPLEMENT_OBJECT_SERIALIZE(CanvasRenderer)
 
     CanvasRenderer::CanvasRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode)
     {

@@ -75,6 +75,10 @@ namespace UI
         // The nearest canvas upward that overrides sorting, else the root.
         Canvas& GetSortingRoot();
 
+        // The render mode, camera, pixel-perfect and sorting fields under the
+        // canvas's own names; the scale factor and units per pixel are not kept.
+        DECLARE_OBJECT_SERIALIZE()
+
         int m_RenderMode = kScreenSpaceOverlay;
         PPtr<Camera> m_Camera;
         float m_ScaleFactor = 1.0F;
@@ -151,6 +155,9 @@ namespace UI
         void SetMesh(Mesh* mesh);
         // The canvas update: the depth and a fresh pose to compare moves with.
         void OnCanvasUpdate(int absoluteDepth);
+
+        // Nothing beyond the component's fields.
+        DECLARE_OBJECT_SERIALIZE()
 
         ColorRGBAf m_Color = ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F);
         bool m_EnableRectClipping = false;

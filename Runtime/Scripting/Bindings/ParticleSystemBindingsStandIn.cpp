@@ -3,8 +3,52 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
 typedef ReadOnlyScriptingObjectOfType<ParticleSystem> ParticleSystemArgument;
+
+namespace
+{
+    struct MinMaxGradient
+    {
+        ColorRGBA32 maxColor;
+        DECLARE_SERIALIZE(MinMaxGradient)
+    };
+
+    template<class TransferFunction>
+    void MinMaxGradient::Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(maxColor, "maxColor");
+    }
+
+    struct InitialModule
+    {
+        MinMaxGradient startColor;
+        DECLARE_SERIALIZE(InitialModule)
+    };
+
+    template<class TransferFunction>
+    void InitialModule::Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(startColor, "startColor");
+    }
+}
+
+template<class TransferFunction>
+void ParticleSystem::Transfer(TransferFunction& transfer)
+{
+    Zuvev::Component::Transfer(transfer);
+    transfer.SetVersion(2);
+    InitialModule initial;
+    initial.startColor.maxColor = ColorRGBA32(m_StartColor);
+    transfer.Transfer(initial, "InitialModule");
+    if (transfer.IsReading())
+        m_StartColor = initial.startColor.maxColor.ToColorRGBAf();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(ParticleSystem)
 
 void RegisterParticleSystemStandIn()
 {

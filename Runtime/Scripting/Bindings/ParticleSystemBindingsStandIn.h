@@ -15,6 +15,9 @@ public:
     ParticleSystem(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode) {}
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 198; }
+    // The start colour, as the maximum colour of the initial module's start
+    // colour (8 bits a channel); the playback position is not kept.
+    DECLARE_OBJECT_SERIALIZE()
 
     // The playback position in seconds.
     float m_Time = 0.0F;

@@ -1,0 +1,393 @@
+// The content build over a small description (TestContent/) and over the
+// game's own (Content/): byte-identical builds, files the engine's reader
+// opens with their type trees and objects holding the described values, and
+// descriptions the build refuses, naming where, and writing nothing.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Physics2D/WheelJoint2D.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
+#include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Serialize/PersistentIDConversion.h"
+#include "Game/GameLogic.h"
+#include "Game/Road/LevelSection.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Tools/ContentBuild/ContentBuild.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
+
+using nlohmann::json;
+
+namespace
+{
+    class SessionEnvironment : public ::testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            std::string error;
+            m_Session = std::make_unique<ContentBuild::ContentBuildSession>();
+            ASSERT_TRUE(m_Session->Start(error)) << error;
+        }
+        void TearDown() override { m_Session.reset(); }
+
+    private:
+        std::unique_ptr<ContentBuild::ContentBuildSession> m_Session;
+    };
+    ::testing::Environment* const gSession = ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
+
+    ContentBuild::Sources Read(const std::string& folder)
+    {
+        ContentBuild::Sources sources;
+        std::string error;
+        EXPECT_TRUE(ContentBuild::ReadSources(folder, sources, error)) << error;
+        return sources;
+    }
+
+    std::vector<ContentBuild::BuiltFile> Build(const ContentBuild::Sources& sources)
+    {
+        std::vector<ContentBuild::BuiltFile> files;
+        std::string error;
+        EXPECT_TRUE(ContentBuild::BuildFiles(sources, files, error)) << error;
+        return files;
+    }
+
+    const std::vector<uint8_t>& FileBytes(const std::vector<ContentBuild::BuiltFile>& files, const std::string& name)
+    {
+        for (const ContentBuild::BuiltFile& file : files)
+            if (file.name == name)
+                return file.bytes;
+        static const std::vector<uint8_t> none;
+        ADD_FAILURE() << "no file " << name;
+        return none;
+    }
+
+    // The first object of the class in the file, in local-ID order; 0 when none.
+    int64_t FirstOfClass(SerializedFile& file, int classID)
+    {
+        dynamic_array<int64_t> ids(kMemTempAlloc);
+        file.GetAllFileIDs(ids);
+        std::sort(ids.begin(), ids.end());
+        for (int64_t id : ids)
+            if (file.GetClassID(id) == classID)
+                return id;
+        return 0;
+    }
+
+    // Reads the stored object into a fresh object of its class, through its stored type tree.
+    template<class T>
+    T* ReadStored(SerializedFile& file, int64_t localID)
+    {
+        T* object = static_cast<T*>(Object::Produce(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        object->Reset();
+        const TypeTree* stored = nullptr;
+        bool changed = false;
+        file.ReadObject(localID, kCreateObjectDefault, false, &stored, &changed, *object);
+        EXPECT_NE(nullptr, stored) << "the file keeps the object's type tree";
+        return object;
+    }
+
+    // While alive, references read from a file resolve through this map of
+    // (file index, local ID) to live objects; any other reads as null.
+    class ReferenceMap
+    {
+    public:
+        ReferenceMap()
+        {
+            GetSerializedFileIDConversion(m_ToInstance, m_ToLocal);
+            gCurrent = this;
+            SetSerializedFileIDConversion(&ToInstanceID, m_ToLocal);
+        }
+        ~ReferenceMap()
+        {
+            SetSerializedFileIDConversion(m_ToInstance, m_ToLocal);
+            gCurrent = nullptr;
+        }
+        std::map<std::pair<int32_t, int64_t>, int> ids;
+
+    private:
+        static void ToInstanceID(const LocalSerializedObjectIdentifier& identifier, int& instanceID)
+        {
+            auto it = gCurrent->ids.find({identifier.localSerializedFileIndex, identifier.localIdentifierInFile});
+            instanceID = it == gCurrent->ids.end() ? 0 : it->second;
+        }
+        static inline ReferenceMap* gCurrent = nullptr;
+        LocalToInstanceIDFunction* m_ToInstance = nullptr;
+        InstanceIDToLocalFunction* m_ToLocal = nullptr;
+    };
+
+    // The live script assets the reads below made, destroyed after the table.
+    std::vector<MonoScript*> gLiveScripts;
+
+    // The stored script component of the class: its script asset, stored in
+    // the shared assets (external 1 of the level), is mapped to a live script
+    // of the class, so that the component reads its fields.
+    template<class T>
+    T* ReadScriptComponent(SerializedFile& level, SerializedFile& shared, const char* className, MonoBehaviour*& behaviour)
+    {
+        ReferenceMap references;
+        ScriptingClassPtr klass = scripting_class_from_fullname("", "", className);
+        MonoScript* live = CreateMonoScriptFromScriptingType(klass);
+        dynamic_array<int64_t> ids(kMemTempAlloc);
+        shared.GetAllFileIDs(ids);
+        for (int64_t id : ids)
+            if (shared.GetClassID(id) == MonoScript::GetClassIDStatic())
+            {
+                MonoScript* stored = ReadStored<MonoScript>(shared, id);
+                if (stored->GetScriptClassName() == className)
+                    references.ids[{1, id}] = live->GetInstanceID();
+                DestroySingleObject(stored);
+            }
+        EXPECT_EQ(1u, references.ids.size()) << "one script asset of " << className;
+        behaviour = nullptr;
+        level.GetAllFileIDs(ids);
+        std::sort(ids.begin(), ids.end());
+        for (int64_t id : ids)
+        {
+            if (level.GetClassID(id) != MonoBehaviour::GetClassIDStatic())
+                continue;
+            MonoBehaviour* read = ReadStored<MonoBehaviour>(level, id);
+            if (read->GetInstance() != nullptr && read->GetClass() == klass)
+            {
+                behaviour = read;
+                break;
+            }
+            DestroySingleObject(read);
+        }
+        gLiveScripts.push_back(live);
+        return behaviour != nullptr ? static_cast<T*>(behaviour->GetInstance()) : nullptr;
+    }
+
+    const char* const kTestContent = CONTENT_BUILD_TEST_CONTENT;
+    const char* const kGameContent = CONTENT_BUILD_GAME_CONTENT;
+}
+
+TEST(ContentBuildTests, TwoBuilds_GiveByteIdenticalFiles_AndTheArchiveOfThem)
+{
+    for (const char* folder : {kTestContent, kGameContent})
+    {
+        const ContentBuild::Sources sources = Read(folder);
+        const std::vector<ContentBuild::BuiltFile> first = Build(sources);
+        const std::vector<ContentBuild::BuiltFile> second = Build(sources);
+        ASSERT_EQ(4u, first.size()) << folder;
+        const char* const names[] = {"globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets"};
+        for (size_t i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(names[i], first[i].name);
+            EXPECT_TRUE(first[i].bytes == second[i].bytes) << folder << " " << first[i].name;
+        }
+    }
+    const std::string root = ::testing::TempDir() + "content-build-twice";
+    std::filesystem::remove_all(root);
+    std::string error;
+    ASSERT_TRUE(ContentBuild::BuildContent(kTestContent, root + "/a", error)) << error;
+    ASSERT_TRUE(ContentBuild::BuildContent(kTestContent, root + "/b", error)) << error;
+    for (const char* name : {"/Data/data.rodov3i", "/Data/Managed/global-metadata.dat"})
+    {
+        std::ifstream a(root + "/a" + name, std::ios::binary), b(root + "/b" + name, std::ios::binary);
+        const std::string bytesA((std::istreambuf_iterator<char>(a)), {}), bytesB((std::istreambuf_iterator<char>(b)), {});
+        EXPECT_FALSE(bytesA.empty()) << name;
+        EXPECT_EQ(bytesA, bytesB) << name;
+    }
+    std::filesystem::remove_all(root);
+}
+
+TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribedValues)
+{
+    for (const char* folder : {kTestContent, kGameContent})
+    {
+        const std::vector<ContentBuild::BuiltFile> files = Build(Read(folder));
+        ASSERT_EQ(4u, files.size());
+        for (const ContentBuild::BuiltFile& built : files)
+        {
+            SerializedFilePtr file;
+            EXPECT_EQ(0, OpenSerializedFileInMemory(built.bytes, file, 0, built.name)) << folder << " " << built.name;
+        }
+    }
+
+    // The scene's objects, class by class, are the description's.
+    for (const char* folder : {kTestContent, kGameContent})
+    {
+        const ContentBuild::Sources sources = Read(folder);
+        std::map<int, int> described;
+        const json scene = json::parse(sources.at("scene.json"));
+        for (const json& object : scene["objects"])
+        {
+            ++described[Object::StringToClassID("GameObject")];
+            const json components = object.value("components", json::array());
+            const bool hasTransform = !components.empty() && (components[0]["class"] == "Transform" || components[0]["class"] == "RectTransform");
+            if (!hasTransform)
+                ++described[Object::StringToClassID("Transform")];
+            for (const json& component : components)
+            {
+                const int classID = Object::StringToClassID(component["class"].get<std::string>());
+                ++described[classID >= 0 ? classID : MonoBehaviour::GetClassIDStatic()];
+            }
+        }
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(Build(sources), "level0"), file, 0, "level0"));
+        dynamic_array<int64_t> ids(kMemTempAlloc);
+        file->GetAllFileIDs(ids);
+        std::map<int, int> stored;
+        for (int64_t id : ids)
+            ++stored[file->GetClassID(id)];
+        EXPECT_EQ(described, stored) << folder;
+    }
+
+    const std::vector<ContentBuild::BuiltFile> files = Build(Read(kTestContent));
+    SerializedFilePtr managers, level, shared;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "globalgamemanagers"), managers, 0, "globalgamemanagers"));
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "level0"), level, 0, "level0"));
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "sharedassets0.assets"), shared, 0, "sharedassets0.assets"));
+    // Each manager at its slot + 1: the 2D settings at 17.
+    EXPECT_EQ(Physics2DSettings::GetClassIDStatic(), managers->GetClassID(ManagerContext::kPhysics2DSettings + 1));
+    EXPECT_EQ(ManagerContext::kPhysics2DSettings + 1, 17);
+
+    struct Sample
+    {
+        const char* what;
+        std::function<void()> check;
+    };
+    const Sample samples[] = {
+        {"Physics2DSettings", [&] {
+             Physics2DSettings* settings = ReadStored<Physics2DSettings>(*managers, 17);
+             EXPECT_FLOAT_EQ(-12.5F, settings->GetGravity().y);
+             EXPECT_EQ(9, settings->GetVelocityIterations());
+             DestroySingleObject(settings);
+         }},
+        {"the car's Rigidbody2D", [&] {
+             Rigidbody2D* body = ReadStored<Rigidbody2D>(*level, FirstOfClass(*level, Rigidbody2D::GetClassIDStatic()));
+             EXPECT_FLOAT_EQ(1.5F, body->GetMass());
+             EXPECT_EQ(1, body->GetCollisionDetection());
+             DestroySingleObject(body);
+         }},
+        {"a WheelJoint2D", [&] {
+             WheelJoint2D* joint = ReadStored<WheelJoint2D>(*level, FirstOfClass(*level, WheelJoint2D::GetClassIDStatic()));
+             EXPECT_FALSE(joint->GetUseMotor());
+             EXPECT_TRUE(std::isinf(joint->GetBreakForce())) << "unbreakable: a field left out keeps its Reset value";
+             DestroySingleObject(joint);
+         }},
+        {"an AudioSource", [&] {
+             AudioSource* source = ReadStored<AudioSource>(*level, FirstOfClass(*level, AudioSource::GetClassIDStatic()));
+             EXPECT_FLOAT_EQ(1.25F, source->m_Pitch);
+             EXPECT_FALSE(source->m_Mute) << "left out: the Reset value";
+             DestroySingleObject(source);
+         }},
+        {"the render texture", [&] {
+             RenderTexture* texture = ReadStored<RenderTexture>(*shared, FirstOfClass(*shared, RenderTexture::GetClassIDStatic()));
+             EXPECT_EQ(512, texture->GetWidth());
+             EXPECT_EQ(512, texture->GetHeight());
+             EXPECT_STREQ("Textures/Share", texture->GetName());
+             DestroySingleObject(texture);
+         }},
+        {"GameLogic", [&] {
+             MonoBehaviour* behaviour = nullptr;
+             Game::GameLogic* logic = ReadScriptComponent<Game::GameLogic>(*level, *shared, "GameLogic", behaviour);
+             ASSERT_NE(nullptr, logic);
+             EXPECT_FLOAT_EQ(1.4F, logic->timeScalePlay);
+             EXPECT_FLOAT_EQ(0.5F, logic->timeScaleGameOver) << "left out: the script's default";
+             DestroySingleObject(behaviour);
+         }},
+        {"a LevelSection", [&] {
+             MonoBehaviour* behaviour = nullptr;
+             Game::LevelSection* section = ReadScriptComponent<Game::LevelSection>(*level, *shared, "LevelSection", behaviour);
+             ASSERT_NE(nullptr, section);
+             EXPECT_EQ(3, section->sectionID);
+             DestroySingleObject(behaviour);
+         }},
+    };
+    for (const Sample& sample : samples)
+    {
+        SCOPED_TRACE(sample.what);
+        sample.check();
+    }
+    for (MonoScript* script : gLiveScripts)
+        DestroySingleObject(script);
+    gLiveScripts.clear();
+}
+
+// Each case changes one file of the test description; the build must fail
+// naming the file, the object and the field, and write nothing.
+TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        std::function<void(json&)> change;
+        const char* expected;  // the start of the error
+    };
+    auto carField = [](const char* klass, const char* field, json value) {
+        return [=](json& scene) {
+            for (json& component : scene["objects"][2]["components"])
+                if (component["class"] == klass)
+                    component["fields"][field] = value;
+        };
+    };
+    const Case cases[] = {
+        {"a dangling reference", "scene.json", carField("Car", "wheel1", json{{"object", "Car/Nowhere"}, {"component", "CarWheel"}}),
+         "scene.json: Car: Car.wheel1: dangling reference"},
+        {"a reference of the wrong class", "scene.json", carField("Car", "wheel1", json{{"object", "Start"}, {"component", "Transform"}}),
+         "scene.json: Car: Car.wheel1: wrong type"},
+        {"an unknown field", "scene.json", carField("Rigidbody2D", "m_Weight", 2), "scene.json: Car: Rigidbody2D.m_Weight: unknown field"},
+        {"a wrong type", "scene.json", carField("Rigidbody2D", "m_Mass", "heavy"), "scene.json: Car: Rigidbody2D.m_Mass: wrong type"},
+        {"an enum out of range", "scene.json", carField("Rigidbody2D", "m_CollisionDetection", 2),
+         "scene.json: Car: Rigidbody2D.m_CollisionDetection: enum value 2 out of range"},
+        {"an unknown class", "scene.json", [](json& scene) { scene["objects"][2]["components"].push_back({{"class", "Hovercraft"}}); },
+         "scene.json: Car: -: unknown class Hovercraft"},
+        {"a class the player cannot produce", "scene.json", [](json& scene) { scene["objects"][2]["components"].push_back({{"class", "Collider2D"}}); },
+         "scene.json: Car: -: the player cannot produce the class Collider2D"},
+        {"a missing singleton", "scene.json", [](json& scene) { scene["objects"].erase(0); }, "scene.json: -: GameLogic: missing singleton"},
+        {"a doubled singleton", "scene.json", [](json& scene) { scene["objects"].push_back({{"path", "Game2"}, {"components", {{{"class", "GameLogic"}}}}}); },
+         "scene.json: Game2: GameLogic: doubled singleton"},
+        {"an unknown tag", "scene.json", [](json& scene) { scene["objects"][2]["tag"] = "Truck"; }, "scene.json: Car: tag: unknown tag"},
+        {"an unknown text", "scene.json", [](json& scene) { scene["objects"][4]["components"][0]["fields"]["defaultText"]["text"] = "bye"; },
+         "scene.json: Label: LocalizeMe: dangling reference"},
+        {"a template field of the wrong type", "egg.json", [](json& egg) { egg["objects"][0]["components"][0]["fields"]["m_Mass"] = true; },
+         "egg.json: Egg: Rigidbody2D.m_Mass: wrong type"},
+        {"a manager field out of range", "managers.json", [](json& managers) { managers["managers"]["Physics2DSettings"]["m_VelocityIterations"] = 1e12; },
+         "managers.json: Physics2DSettings: m_VelocityIterations: value"},
+        {"a manager's reference to an asset", "managers.json",
+         [](json& managers) { managers["managers"]["Physics2DSettings"]["m_DefaultMaterial"] = {{"asset", "Physics/Wheel"}}; },
+         "managers.json: Physics2DSettings: m_DefaultMaterial: a global manager refers to no asset"},
+        {"a second scene", "managers.json", [](json& managers) { managers["managers"]["BuildSettings"]["scenes"].push_back("Assets/Scenes/Other.zuvev"); },
+         "managers.json: BuildSettings: scenes:"},
+    };
+    const std::string bundle = ::testing::TempDir() + "content-build-invalid";
+    const ContentBuild::Sources valid = Read(kTestContent);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        const std::string folder = ::testing::TempDir() + "content-build-description";
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(bundle);
+        std::filesystem::create_directories(folder);
+        for (const auto& [name, text] : valid)
+        {
+            json value = json::parse(text);
+            if (name == test.file)
+                test.change(value);
+            std::ofstream(folder + "/" + name) << value.dump(1);
+        }
+        std::string error;
+        EXPECT_FALSE(ContentBuild::BuildContent(folder, bundle, error));
+        EXPECT_EQ(0u, error.rfind(test.expected, 0)) << error;
+        EXPECT_FALSE(std::filesystem::exists(bundle)) << "nothing is written";
+        std::filesystem::remove_all(folder);
+    }
+}
