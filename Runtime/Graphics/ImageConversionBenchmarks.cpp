@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/ImageConversionCore.h"
+#include "Runtime/Graphics/ImageConversionTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 
@@ -40,17 +41,12 @@ const std::vector<uint8_t>& Pixels()
     return pixels;
 }
 
-void AppendToVector(void* user, const void* bytes, size_t count)
-{
-    std::vector<uint8_t>& out = *static_cast<std::vector<uint8_t>*>(user);
-    out.insert(out.end(), static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + count);
-}
 
 const std::vector<uint8_t>& PngFile()
 {
     static const std::vector<uint8_t> file = [] {
         std::vector<uint8_t> out;
-        ConvertBufferToPNGBuffer(Pixels().data(), kSize, kSize, kSize * 4, kTexFormatRGBA32, &out, AppendToVector);
+        ConvertBufferToPNGBuffer(Pixels().data(), kSize, kSize, kSize * 4, kTexFormatRGBA32, &out, image_conversion_testing::AppendTo);
         return out;
     }();
     return file;
@@ -84,8 +80,6 @@ void ReadFromSource(png_structp png, png_bytep destination, png_size_t count)
     source.remaining -= count;
 }
 
-void VectorWrite(png_structp png, png_bytep bytes, png_size_t count) { AppendToVector(png_get_io_ptr(png), bytes, count); }
-void FlushNothing(png_structp) {}
 }
 
 static void BM_LoadImagePNG(benchmark::State& state)
@@ -174,7 +168,7 @@ static void BM_EncodeToPNG_Baseline(benchmark::State& state)
             state.SkipWithError("libpng failed");
             break;
         }
-        png_set_write_fn(png, &encoded, VectorWrite, FlushNothing);
+        png_set_write_fn(png, &encoded, image_conversion_testing::PngAppend, image_conversion_testing::PngNoFlush);
         png_set_compression_level(png, 1);
         png_set_IHDR(png, info, kSize, kSize, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);

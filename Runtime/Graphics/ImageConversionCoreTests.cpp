@@ -9,43 +9,11 @@
 
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/ImageConversionCore.h"
+#include "Runtime/Graphics/ImageConversionTestSupport.h"
 
 namespace
 {
-    typedef std::vector<uint8_t> Bytes;
-
-    void AppendTo(void* user, const void* bytes, size_t count)
-    {
-        Bytes& out = *static_cast<Bytes*>(user);
-        out.insert(out.end(), static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + count);
-    }
-
-    void PngAppend(png_structp png, png_bytep bytes, png_size_t count) { AppendTo(png_get_io_ptr(png), bytes, count); }
-    void PngNoFlush(png_structp) {}
-
-    // A PNG written by libpng itself: rows top first, gamma 0 writes no gamma chunk.
-    Bytes MakePng(int width, int height, int colorType, int bitDepth, const Bytes& rows, double gamma = 0.0)
-    {
-        Bytes out;
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        if (setjmp(png_jmpbuf(png)))
-        {
-            png_destroy_write_struct(&png, &info);
-            return Bytes();
-        }
-        png_set_write_fn(png, &out, PngAppend, PngNoFlush);
-        png_set_IHDR(png, info, width, height, bitDepth, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        if (gamma != 0.0)
-            png_set_gAMA(png, info, gamma);
-        png_write_info(png, info);
-        const size_t rowBytes = rows.size() / height;
-        for (int y = 0; y < height; ++y)
-            png_write_row(png, const_cast<png_bytep>(rows.data() + y * rowBytes));
-        png_write_end(png, info);
-        png_destroy_write_struct(&png, &info);
-        return out;
-    }
+    using namespace image_conversion_testing;
 
     // Decodes into tightly packed rows of bytesPerPixel; empty on failure.
     template<class Decoder>

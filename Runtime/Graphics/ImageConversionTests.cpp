@@ -10,19 +10,14 @@
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/ImageConversionCore.h"
+#include "Runtime/Graphics/ImageConversionTestSupport.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
 {
-    typedef std::vector<uint8_t> Bytes;
-
-    void AppendTo(void* user, const void* bytes, size_t count)
-    {
-        Bytes& out = *static_cast<Bytes*>(user);
-        out.insert(out.end(), static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + count);
-    }
+    using namespace image_conversion_testing;
 
     // Rows bottom first: row y is (y * 40, 100, 200, 255 - y) across.
     Bytes Rows(int width, int height, int channels)
@@ -134,7 +129,9 @@ TEST_F(ImageConversionTest, Load_ChoosesTheDecoderByTheFirstByte_AndGivesTheErro
         EXPECT_EQ(c.format, texture.GetDataFormat());
         EXPECT_TRUE(texture.IsReadable());
         if (c.width == 8)
+        {
             EXPECT_EQ(errorImage, Level0(texture));
+        }
     }
 }
 

@@ -34,7 +34,9 @@ namespace
             Texture2D* texture = CreateObjectFromCode<Texture2D>();
             m_Made.push_back(texture->GetInstanceID());
             if (width > 0)
+            {
                 EXPECT_TRUE(texture->InitTexture(width, height, format, flags, 1, -1, 0));
+            }
             return *texture;
         }
         static std::vector<ColorRGBA32> Pixels(const Texture2D& texture)
@@ -49,8 +51,6 @@ namespace
     private:
         std::vector<int> m_Made;
     };
-
-    bool operator==(const ColorRGBA32& a, const ColorRGBA32& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }
 
 TEST_F(Texture2DPixelAccessTest, GetPixels32_OfACompressedLevel_NeedsTheFormatsMinimumBlockArea)
