@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <png.h>
@@ -250,4 +251,28 @@ TEST(ImageConversionCore, ImageEncoders_ChooseTheFileLayoutByFormat_AndFailEmpty
     EXPECT_TRUE(file.empty());
     EXPECT_FALSE(ConvertImageToJPGBuffer(ImageReference(), file, 80));
     EXPECT_TRUE(file.empty());
+}
+
+TEST(ImageConversionCore, EncodersAndDecodersOnTwoThreads_KeepTheirOwnStateAndErrors)
+{
+    // One thread's libjpeg error must not end up in the other's call.
+    const Bytes pixels = Noise(64 * 64 * 4);
+    const Bytes wide((size_t)70000 * 3, 1);
+    const auto work = [&](bool* ok) {
+        for (int i = 0; i < 20; ++i)
+        {
+            Bytes png, jpeg, failed;
+            const bool encoded = ConvertBufferToPNGBuffer(pixels.data(), 64, 64, 64 * 4, kTexFormatRGBA32, &png, AppendTo) &&
+                                 ConvertBufferToJPGBuffer(pixels.data(), 64, 64, 64 * 4, 80, &jpeg, AppendTo) &&
+                                 !ConvertBufferToJPGBuffer(wide.data(), 70000, 1, 70000 * 3, 80, &failed, AppendTo);
+            *ok = *ok && encoded && Decode<PngDecoder>(png, kTexFormatRGBA32, 4, true) == pixels &&
+                  Decode<JpegDecoder>(jpeg, kTexFormatRGB24, 3, true).size() == 64u * 64 * 3;
+        }
+    };
+    bool first = true, second = true;
+    std::thread other(work, &second);
+    work(&first);
+    other.join();
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
 }
