@@ -80,7 +80,7 @@ namespace
     const int gForceAnisoMinLevel = 9;
     const int gAnisoMaxLevel = 16;
 
-    Texture::TextureIDMap& TextureIDMap()
+    Texture::TextureIDMap& GetTextureIDMap()
     {
         // Tests and tools may upload before the class is initialised.
         if (Texture::s_TextureIDMap == nullptr)
@@ -209,7 +209,7 @@ void Texture::SetMipMapBias(float bias)
 void Texture::InsertIntoTextureIDMap(TextureID id, Texture* texture)
 {
     if (id != 0)
-        TextureIDMap().insert(std::make_pair(id, texture));
+        GetTextureIDMap().insert(std::make_pair(id, texture));
 }
 
 void Texture::RemoveFromTextureIDMap(TextureID id)
@@ -234,7 +234,7 @@ void Texture::SetMasterTextureLimit(int level, bool reloadTextures)
     if (!reloadTextures)
         return;
     dynamic_array<Object*> textures(kMemTempAlloc);
-    Object::FindObjectsOfType(GetClassIDStatic(), textures);
+    Object::FindObjectsOfType(GetClassIDStatic(), textures, true);
     for (Object* object : textures)
     {
         if (object->GetClassID() == kProceduralTextureClassID)

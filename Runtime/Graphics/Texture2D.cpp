@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "Runtime/GfxDevice/AsyncUploadManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -32,6 +33,30 @@ namespace
 
     int LevelEdge(int edge, int level) { return std::max(edge >> level, 1); }
 
+    // The bytes of a block level from its start to the end of the block's storage.
+    size_t BytesFrom(const SharedTextureData& block, const uint8_t* pixels)
+    {
+        const uint8_t* end = block.GetData() + block.GetDataSize();
+        return pixels != nullptr && pixels < end ? (size_t)(end - pixels) : 0;
+    }
+
+    // A compressed level as whole blocks: the size rules store some formats
+    // (ETC, EAC) without rounding their edges up to blocks, so a level whose
+    // edges are not block multiples is copied into a zero-padded buffer
+    // before a decoder or a block copy reads its last row of blocks.
+    const uint8_t* WholeBlocks(TextureFormat format, int width, int height, const uint8_t* pixels, size_t available, std::vector<uint8_t>& padded)
+    {
+        const int edge = std::max(GetTextureFormatBlockEdge(format), 1);
+        const int roundedWidth = (width + edge - 1) / edge * edge;
+        const int roundedHeight = (height + edge - 1) / edge * edge;
+        const int64_t needed = CalculateImageSize(roundedWidth, roundedHeight, format);
+        if (needed <= 0 || (uint64_t)needed <= available)
+            return pixels;
+        padded.assign((size_t)needed, 0);
+        std::memcpy(padded.data(), pixels, available);
+        return padded.data();
+    }
+
     // A level of the source into the destination reference: scaled with a
     // blit mode, or copied to the top-left and padded with the edge pixels.
     bool ExtractImage(const SharedTextureData& source, ImageReference& destination, ImageReference::BlitMode mode, bool chooseLevel, int image)
@@ -49,8 +74,11 @@ namespace
             const int roundedHeight = (height + 3) & ~3;
             decoded.SetImage(roundedWidth, roundedHeight, kTexFormatRGBA32, false);
             const uint8_t* pixels = source.GetImagePointer(image, level);
-            if (pixels == nullptr ||
-                !DecompressNativeTextureFormatWithMipLevel(format, roundedWidth, roundedHeight, level, pixels, roundedWidth, roundedHeight,
+            std::vector<uint8_t> padded;
+            if (pixels == nullptr)
+                return false;
+            pixels = WholeBlocks(format, width, height, pixels, BytesFrom(source, pixels), padded);
+            if (!DecompressNativeTextureFormatWithMipLevel(format, roundedWidth, roundedHeight, level, pixels, roundedWidth, roundedHeight,
                                                            decoded.GetImageData()))
                 return false;
             level0 = decoded.ClipImage(0, 0, width, height);
@@ -80,8 +108,13 @@ namespace
             const uint8_t* from = source.GetImagePointer(image, sourceLevel);
             uint8_t* to = destination.GetImagePointer(image, level);
             if (from != nullptr && to != nullptr)
-                BlitCopyCompressedImage(destination.GetFormat(), from, LevelEdge(source.GetWidth(), sourceLevel),
-                                        LevelEdge(source.GetHeight(), sourceLevel), to, width, height, false);
+            {
+                const int sourceWidth = LevelEdge(source.GetWidth(), sourceLevel);
+                const int sourceHeight = LevelEdge(source.GetHeight(), sourceLevel);
+                std::vector<uint8_t> padded;
+                from = WholeBlocks(source.GetFormat(), sourceWidth, sourceHeight, from, BytesFrom(source, from), padded);
+                BlitCopyCompressedImage(destination.GetFormat(), from, sourceWidth, sourceHeight, to, width, height, false);
+            }
             return;
         }
         ImageReference target;

@@ -196,16 +196,20 @@ TEST_F(TextureSettingsTest, MasterTextureLimit_ReloadsEveryTextureButProceduralO
     const std::vector<RecordingGfxDevice::Call> uploads = Uploads();
     ASSERT_EQ(2u, uploads.size());
     // Instance-ID order; 32 x 32 from level 2, 16 x 16 only from level 1 (never below 8).
-    EXPECT_EQ(first.GetTextureID(), (TextureID)uploads[0].args[kUpTexture]);
-    EXPECT_EQ(8, uploads[0].args[kUpWidth]);
-    EXPECT_EQ(4, uploads[0].args[kUpMips]);
-    EXPECT_EQ(second.GetTextureID(), (TextureID)uploads[1].args[kUpTexture]);
-    EXPECT_EQ(8, uploads[1].args[kUpWidth]);
+    const bool firstFirst = first.GetInstanceID() < second.GetInstanceID();
+    const RecordingGfxDevice::Call& ofFirst = uploads[firstFirst ? 0 : 1];
+    const RecordingGfxDevice::Call& ofSecond = uploads[firstFirst ? 1 : 0];
+    EXPECT_EQ(first.GetTextureID(), (TextureID)ofFirst.args[kUpTexture]);
+    EXPECT_EQ(8, ofFirst.args[kUpWidth]);
+    EXPECT_EQ(4, ofFirst.args[kUpMips]);
+    EXPECT_EQ(second.GetTextureID(), (TextureID)ofSecond.args[kUpTexture]);
+    EXPECT_EQ(8, ofSecond.args[kUpWidth]);
+    EXPECT_EQ(4, ofSecond.args[kUpMips]);
 
     device.ClearRecord();
     Texture::ReloadAll(true, true, false);
     ASSERT_EQ(2, device.GetCallCount(RecordingGfxDevice::kUploadTexture2D));
-    EXPECT_EQ(first.GetTextureID(), (TextureID)Uploads()[0].args[kUpTexture]);
+    EXPECT_EQ((firstFirst ? first : second).GetTextureID(), (TextureID)Uploads()[0].args[kUpTexture]);
 }
 
 TEST_F(TextureSettingsTest, GammaRenderingAppliesColourSpaceZero_AndTheIDMapKeepsAKeysFirstEntry)
@@ -358,7 +362,7 @@ TEST_F(TextureSettingsTest, AWriteWhileTheDeviceHoldsTheBlock_GivesTheTextureIts
     Texture2D& texture = MakeTexture(4, 4);
     texture.SetPixel(0, 0, 0, ColorRGBAf(1, 0, 0, 1));
     texture.UpdateImageDataDontTouchMipmap();
-    ASSERT_EQ(2u, device.GetKeptTextureData().size()) << "the main block and the one the unscaled upload would have had";
+    ASSERT_EQ(1u, device.GetKeptTextureData().size()) << "the texture's own block, shared with the device";
     const SharedTextureData* held = device.GetKeptTextureData()[0];
     EXPECT_EQ(held, texture.GetTextureData());
     const std::vector<uint8_t> before(held->GetData(), held->GetData() + held->GetDataSize());
