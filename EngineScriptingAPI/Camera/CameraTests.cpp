@@ -252,8 +252,9 @@ TEST_F(CameraWrappers, Render_FillsItsTargetWithTheBackground_WhichReadPixelsRea
 
     Script::Texture2D* picture = Vu2Rid::New<Script::Texture2D>(4, 4);
     const auto pixel = [&](int x, int y) {
-        const uint8_t* p = static_cast<::Texture2D*>(picture->GetCachedPtr())->GetRawImageData() + (size_t)(y * 4 + x) * 4;
-        return ColorRGBA32(p[0], p[1], p[2], p[3]).GetPacked();
+        ColorRGBA32 pixels[4 * 4];
+        EXPECT_TRUE(static_cast<::Texture2D*>(picture->GetCachedPtr())->GetPixels32(0, pixels, 4 * 4));
+        return pixels[y * 4 + x].GetPacked();
     };
     picture->SetPixel(0, 3, Script::Color(0.0F, 0.0F, 1.0F, 1.0F));
     Script::RenderTexture::set_active(ScriptFor<Script::RenderTexture>(&target));
