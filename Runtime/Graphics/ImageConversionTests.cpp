@@ -6,13 +6,12 @@
 #include <iterator>
 #include <vector>
 
-#include "Runtime/BaseClasses/GameObjectTestSupport.h"
-#include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/ImageConversionCore.h"
 #include "Runtime/Graphics/ImageConversionTestSupport.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Texture2DTestFixture.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
@@ -46,28 +45,9 @@ namespace
         return file;
     }
 
-    class ImageConversionTest : public SceneTest::SceneFixture
+    class ImageConversionTest : public Texture2DOnRecordingDeviceTest
     {
     protected:
-        void SetUp() override
-        {
-            SceneTest::SceneFixture::SetUp();
-            SetGfxDevice(&m_Device);
-        }
-        void TearDown() override
-        {
-            for (int id : m_Made)
-                if (Object* object = Object::IDToPointer(id))
-                    DestroySingleObject(object);
-            SetGfxDevice(nullptr);
-            SceneTest::SceneFixture::TearDown();
-        }
-        Texture2D& MakeTexture()
-        {
-            Texture2D* texture = CreateObjectFromCode<Texture2D>();
-            m_Made.push_back(texture->GetInstanceID());
-            return *texture;
-        }
         static Bytes Level0(const Texture2D& texture)
         {
             ImageReference level;
@@ -78,11 +58,6 @@ namespace
                 bytes.insert(bytes.end(), level.GetRowPtr(y), level.GetRowPtr(y) + level.GetWidth() * GetBytesFromTextureFormat(level.GetFormat()));
             return bytes;
         }
-
-        RecordingGfxDevice m_Device;
-
-    private:
-        std::vector<int> m_Made;
     };
 }
 

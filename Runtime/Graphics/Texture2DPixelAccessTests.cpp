@@ -2,54 +2,23 @@
 
 #include <vector>
 
-#include "Runtime/BaseClasses/GameObjectTestSupport.h"
-#include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Logging/LogRepeatingMessages.h"
+#include "Runtime/Graphics/Texture2DTestFixture.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
 {
-    class Texture2DPixelAccessTest : public SceneTest::SceneFixture
+    class Texture2DPixelAccessTest : public Texture2DOnRecordingDeviceTest
     {
     protected:
-        void SetUp() override
-        {
-            SceneTest::SceneFixture::SetUp();
-            SetGfxDevice(&m_Device);
-            ClearRepeatingLogMessageState();
-        }
-        void TearDown() override
-        {
-            for (int id : m_Made)
-                if (Object* object = Object::IDToPointer(id))
-                    DestroySingleObject(object);
-            SetGfxDevice(nullptr);
-            SceneTest::SceneFixture::TearDown();
-        }
-        Texture2D& MakeTexture(int width, int height, TextureFormat format, int flags = 0)
-        {
-            Texture2D* texture = CreateObjectFromCode<Texture2D>();
-            m_Made.push_back(texture->GetInstanceID());
-            if (width > 0)
-            {
-                EXPECT_TRUE(texture->InitTexture(width, height, format, flags, 1, -1, 0));
-            }
-            return *texture;
-        }
         static std::vector<ColorRGBA32> Pixels(const Texture2D& texture)
         {
             std::vector<ColorRGBA32> pixels((size_t)texture.GetDataWidth() * texture.GetDataHeight());
             EXPECT_TRUE(texture.GetPixels32(0, pixels.data(), (int)pixels.size()));
             return pixels;
         }
-
-        RecordingGfxDevice m_Device;
-
-    private:
-        std::vector<int> m_Made;
     };
 }
 
