@@ -1,17 +1,18 @@
 #include "Classes/HeadlessSurfaces.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include "Platform/Device/ShellPlayer.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
-#include "Runtime/Graphics/Image/ImagePNG.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 
 class HeadlessSurfacesTest : public ::testing::Test
 {
@@ -130,14 +132,26 @@ TEST_F(HeadlessSurfacesTest, AFrameOfFourTiles_CapturedAsPNG_DecodesToTheTiles)
     device->DisableScissor();
     device->EndFrame();
 
+    // The writer stores its file through the file system.
+    FileSystem::Start();
     const std::string path = ::testing::TempDir() + "/headless-tiles.png";
     QueueScreenshot(path.c_str(), 1);
     UpdateCaptureScreenshot();
     FinishAllCaptureScreenshot();
     std::ifstream file(path, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    RGBAImage image;
-    ASSERT_TRUE(DecodePNG(bytes.data(), bytes.size(), image));
+    // libpng reads the file as 8-bit RGBA, rows from the top.
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()));
+    png.format = PNG_FORMAT_RGBA;
+    struct
+    {
+        int width, height;
+        std::vector<uint8_t> pixels;
+    } image{(int)png.width, (int)png.height, std::vector<uint8_t>(PNG_IMAGE_SIZE(png))};
+    ASSERT_TRUE(png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr));
     ASSERT_EQ(32, image.width);
     ASSERT_EQ(32, image.height);
     for (const Tile& tile : tiles)

@@ -252,9 +252,9 @@ TEST_F(CameraWrappers, Render_FillsItsTargetWithTheBackground_WhichReadPixelsRea
 
     Script::Texture2D* picture = Vu2Rid::New<Script::Texture2D>(4, 4);
     const auto pixel = [&](int x, int y) {
-        ColorRGBA32 color;
-        EXPECT_TRUE(static_cast<::Texture2D*>(picture->GetCachedPtr())->GetPixels(x, y, 1, 1, 0, &color));
-        return color.GetPacked();
+        ColorRGBA32 pixels[4 * 4];
+        EXPECT_TRUE(static_cast<::Texture2D*>(picture->GetCachedPtr())->GetPixels32(0, pixels, 4 * 4));
+        return pixels[y * 4 + x].GetPacked();
     };
     picture->SetPixel(0, 3, Script::Color(0.0F, 0.0F, 1.0F, 1.0F));
     Script::RenderTexture::set_active(ScriptFor<Script::RenderTexture>(&target));

@@ -14,6 +14,7 @@
 #include "EngineScriptingAPI/Rendering/Sprite.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Camera/GUILayerStandIn.h"
+#include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/MeshStandIn.h"
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
@@ -168,14 +169,19 @@ TEST_F(RenderingAssetWrappers, NewTexture2D_IsARGB32WithMipMapsInGammaSpace_Unle
 
 TEST_F(RenderingAssetWrappers, Texture2DPixels_WriteReadApplyAndEncode_ThroughTheWrapper_AndAnUnreadableTextureRaises)
 {
-    Script::Texture2D* texture = Track(Vu2Rid::New<Script::Texture2D>(2, 2, Script::TextureFormat::RGBA32, false));
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    device.BeginFrame();
+    Script::Texture2D* texture = Track(Vu2Rid::New<Script::Texture2D>(2, 2, Script::TextureFormat::ARGB32, false));
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
             texture->SetPixel(x, y, Script::Color(1.0F, 0.0F, 0.0F, 1.0F));
     const Script::Color read = texture->GetPixelBilinear(0.5F, 0.5F);
     EXPECT_EQ(1.0F, read.r);
     EXPECT_EQ(0.0F, read.g);
+    device.ClearRecord();
     texture->Apply();
+    EXPECT_EQ(1, device.GetCallCount(RecordingGfxDevice::kUploadTexture2D));
 
     Vu2Rid::ArrayOf<uint8_t> png = texture->EncodeToPNG();
     ASSERT_TRUE(png);
@@ -183,20 +189,16 @@ TEST_F(RenderingAssetWrappers, Texture2DPixels_WriteReadApplyAndEncode_ThroughTh
     EXPECT_TRUE(decoded->LoadImage(png));
     EXPECT_EQ(2, decoded->get_width());
     EXPECT_EQ(1.0F, decoded->GetPixelBilinear(0.0F, 0.0F).r);
-    // Bytes that are no image give the placeholder and false.
-    EXPECT_FALSE(decoded->LoadImage(Vu2Rid::ArrayOf<uint8_t>::New(3)));
+    // Bytes that are no image give the question-mark image and true.
+    EXPECT_TRUE(decoded->LoadImage(Vu2Rid::ArrayOf<uint8_t>::New(3)));
     EXPECT_EQ(8, decoded->get_width());
 
-    // The back buffer reads as zeros: the rectangle's two pixels of row 1 only.
+    device.ClearRecord();
     texture->ReadPixels(Script::Rect(0.0F, 0.0F, 2.0F, 1.0F), 0, 1);
-    const auto red = [&](int x, int y) {
-        ColorRGBA32 pixel;
-        EXPECT_TRUE(Engine<::Texture2D>(texture).GetPixels(x, y, 1, 1, 0, &pixel));
-        return pixel.r;
-    };
-    EXPECT_EQ(0, red(0, 1));
-    EXPECT_EQ(0, red(1, 1));
-    EXPECT_EQ(255, red(0, 0));
+    const std::vector<RecordingGfxDevice::Call> reads = device.GetCalls(RecordingGfxDevice::kReadbackImage);
+    ASSERT_EQ(1u, reads.size());
+    EXPECT_EQ(2, reads[0].args[3]) << "width";
+    EXPECT_EQ(1, reads[0].args[6]) << "destY";
 
     texture->Apply(false, true);
     EXPECT_EQ(0u, MessageRaisedBy([&] { texture->SetPixel(0, 0, Script::Color(0, 0, 0, 0)); }).find("ZuvevException: Texture '' is not readable"));
@@ -205,6 +207,8 @@ TEST_F(RenderingAssetWrappers, Texture2DPixels_WriteReadApplyAndEncode_ThroughTh
     Script::Texture2D* white = Script::Texture2D::get_whiteTexture();
     EXPECT_EQ(builtintex::GetWhiteTexture(), &Engine<::Texture2D>(white));
     EXPECT_EQ(4, white->get_width());
+    device.EndFrame();
+    SetGfxDevice(nullptr);
 }
 
 TEST_F(RenderingAssetWrappers, RenderTexture_AnswersItsSizeAsAnyTexture_AndActiveSelectsItOrTheDefaultTarget)

@@ -9,7 +9,7 @@
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/Image/ImageStandIn.h"
+#include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Graphics/Texture.h"
@@ -61,7 +61,7 @@ namespace
         std::unique_ptr<WriteJob> job(static_cast<WriteJob*>(data));
         Image& image = job->image;
         image.ReformatImage(image.GetWidth(), image.GetHeight(), kTexFormatRGB24, ImageReference::kBlitCopy);
-        if (!image.IsValid() || !ConvertImageToPNGFile(image, job->path.c_str()))
+        if (!image.IsValid() || !ConvertImageToPNGFile(image, job->path))
             ErrorString("Failed to store screen shot");
         return nullptr;
     }

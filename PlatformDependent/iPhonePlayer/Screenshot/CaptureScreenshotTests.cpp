@@ -13,9 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include <png.h>
+
 #include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
-#include "Runtime/Graphics/Image/ImagePNG.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -23,9 +24,33 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 
 namespace
 {
+    // The file as libpng reads it: 8-bit RGBA, rows from the top.
+    struct DecodedPng
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> pixels;
+    };
+    bool DecodePngFile(const std::string& path, DecodedPng& decoded)
+    {
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        png_image png;
+        std::memset(&png, 0, sizeof(png));
+        png.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+            return false;
+        png.format = PNG_FORMAT_RGBA;
+        decoded.width = (int)png.width;
+        decoded.height = (int)png.height;
+        decoded.pixels.resize(PNG_IMAGE_SIZE(png));
+        return png_image_finish_read(&png, nullptr, decoded.pixels.data(), 0, nullptr) != 0;
+    }
+
     // What the capture hook saw at each read: the perspective camera's and
     // the orthographic camera's projection shift, the anisotropic limits and
     // the biased texture's mip-map bias.
@@ -71,6 +96,8 @@ namespace
         void SetUp() override
         {
             EnsureObjectLifecycleInitialized();
+            // The writer stores its files through the file system.
+            FileSystem::Start();
             char pattern[] = "/tmp/screenshotXXXXXX";
             ASSERT_NE(nullptr, mkdtemp(pattern));
             m_Folder = pattern;
@@ -111,16 +138,14 @@ namespace
             ZuvevCaptureScreenshot();
             FinishAllCaptureScreenshot();
         }
-        static RGBAImage Decoded(const std::string& path)
+        static DecodedPng Decoded(const std::string& path)
         {
-            std::ifstream file(path, std::ios::binary);
-            const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            RGBAImage image;
-            EXPECT_TRUE(DecodePNG(bytes.data(), bytes.size(), image)) << path;
+            DecodedPng image;
+            EXPECT_TRUE(DecodePngFile(path, image)) << path;
             return image;
         }
         // The pixel (x, y) of the decoded file, y counted from the bottom as the back buffer reads.
-        static const uint8_t* PixelAt(const RGBAImage& image, int x, int y)
+        static const uint8_t* PixelAt(const DecodedPng& image, int x, int y)
         {
             return &image.pixels[((size_t)(image.height - 1 - y) * (size_t)image.width + (size_t)x) * 4];
         }
@@ -183,7 +208,7 @@ TEST_F(CaptureScreenshotTest, BelowSuperSizeTwo_ReadsTheBackBufferOnce_IntoAnRGB
         CaptureAndWrite();
         EXPECT_EQ(0, ZuvevIsCaptureScreenshotRequested());
         EXPECT_EQ(1u, s_Reads.size()) << superSize;
-        const RGBAImage image = Decoded(path);
+        const DecodedPng image = Decoded(path);
         ASSERT_EQ(4, image.width);
         ASSERT_EQ(3, image.height);
         // The bottom row of the back buffer is the file's last; alpha is dropped.
@@ -198,7 +223,7 @@ TEST_F(CaptureScreenshotTest, SuperSizeTwo_RendersFourTiles_EachTilePixelOnEvery
     QueueScreenshot(PathOf("big.png").c_str(), 2);
     CaptureAndWrite();
     EXPECT_EQ(4u, s_Reads.size());
-    const RGBAImage image = Decoded(PathOf("big.png"));
+    const DecodedPng image = Decoded(PathOf("big.png"));
     ASSERT_EQ(6, image.width);
     ASSERT_EQ(4, image.height);
     for (int row = 0; row < 4; ++row)
@@ -218,7 +243,7 @@ TEST_F(CaptureScreenshotTest, SuperSizeAboveSixteen_CapturesAtSixteen)
     QueueScreenshot(PathOf("capped.png").c_str(), 1 << 20);
     CaptureAndWrite();
     EXPECT_EQ(256u, s_Reads.size());
-    const RGBAImage image = Decoded(PathOf("capped.png"));
+    const DecodedPng image = Decoded(PathOf("capped.png"));
     EXPECT_EQ(32, image.width);
     EXPECT_EQ(16, image.height);
 }

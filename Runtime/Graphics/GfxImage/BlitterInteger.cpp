@@ -427,7 +427,8 @@ namespace prcore
             const int buffers = (convertIn ? (mode == ImageReference::kBlitBilinearScale ? 2 : 1) : 0) + (convertOut ? 1 : 0);
             uint8_t* storage = buffers > 0 ? (uint8_t*)malloc_internal(bufferBytes * buffers, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__)
                                            : nullptr;
-            uint8_t* rows[2] = {storage, mode == ImageReference::kBlitBilinearScale ? storage + bufferBytes : storage};
+            // Without a conversion there is no storage (and no offset into it).
+            uint8_t* rows[2] = {storage, mode == ImageReference::kBlitBilinearScale && storage != nullptr ? storage + bufferBytes : storage};
             int cached[2] = {-1, -1};
             uint8_t* output = convertOut ? storage + bufferBytes * (buffers - 1) : nullptr;
 

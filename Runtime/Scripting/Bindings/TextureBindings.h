@@ -5,7 +5,7 @@
 // Threads: main thread.
 
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/Texture2DPixelAccess.h"
+#include "Runtime/Graphics/ImageConversion.h"
 
 // The compression a decode into the texture asks for: 2 when the texture's
 // format (its image's, else its stored one, -1 read as 5) is 10, 11 or 12,

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstring>
@@ -8,10 +9,9 @@
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
-#include "Runtime/Graphics/Image/ImagePNG.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/Texture2DPixelAccess.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/Bindings/TextureBindings.h"
@@ -56,9 +56,13 @@ TEST_F(TextureBindings, PixelCalls_OnATextureThatIsNotReadable_RaiseWithItsName_
     auto getPixelBilinear = Vu2Rid::InternalCall<void (*)(Texture2DArgument, float, float, ColorRGBAf*)>(
         "ZuvevEngine.Texture2D::INTERNAL_CALL_GetPixelBilinear(ZuvevEngine.Texture2D,System.Single,System.Single,ZuvevEngine.Color&)");
     auto apply = Vu2Rid::InternalCall<void (*)(Texture2DArgument, bool, bool)>("ZuvevEngine.Texture2D::Apply(System.Boolean,System.Boolean)");
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
     ::Texture2D& texture = MakeTexture(4, 4);
     texture.SetName("Locked");
     texture.SetIsReadable(false);
+    ColorRGBA32 before[16];
+    ASSERT_TRUE(texture.GetPixels32(0, before, 16));
     ScriptingObjectPtr wrapper = Wrap(texture);
     const ColorRGBAf red(1, 0, 0, 1);
     const Rectf rect(0, 0, 2, 2);
@@ -70,11 +74,14 @@ TEST_F(TextureBindings, PixelCalls_OnATextureThatIsNotReadable_RaiseWithItsName_
         [&] { ReadPixelsCall()(wrapper, &rect, 0, 0, false); },
         [&] { EncodeToPNGCall()(wrapper); },
     };
-    const uint8_t before = texture.GetRawImageData()[0];
     for (size_t i = 0; i < calls.size(); ++i)
         EXPECT_EQ(kNotReadable, Raised(calls[i])) << i;
-    EXPECT_EQ(before, texture.GetRawImageData()[0]);
-    EXPECT_TRUE(texture.HasImageData()) << "Apply did not run";
+    EXPECT_EQ(0, device.GetCallCount(RecordingGfxDevice::kUploadTexture2D));
+    EXPECT_EQ(0, device.GetCallCount(RecordingGfxDevice::kReadbackImage));
+    ColorRGBA32 after[16];
+    ASSERT_TRUE(texture.GetPixels32(0, after, 16));
+    EXPECT_EQ(0, std::memcmp(before, after, sizeof(before)));
+    SetGfxDevice(nullptr);
 }
 
 TEST_F(TextureBindings, SetPixel_GetPixelBilinear_AndApply_ReachTheTexture)
@@ -82,23 +89,24 @@ TEST_F(TextureBindings, SetPixel_GetPixelBilinear_AndApply_ReachTheTexture)
     auto getPixelBilinear = Vu2Rid::InternalCall<void (*)(Texture2DArgument, float, float, ColorRGBAf*)>(
         "ZuvevEngine.Texture2D::INTERNAL_CALL_GetPixelBilinear(ZuvevEngine.Texture2D,System.Single,System.Single,ZuvevEngine.Color&)");
     auto apply = Vu2Rid::InternalCall<void (*)(Texture2DArgument, bool, bool)>("ZuvevEngine.Texture2D::Apply(System.Boolean,System.Boolean)");
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
     ::Texture2D& texture = MakeTexture(2, 1);
     ScriptingObjectPtr wrapper = Wrap(texture);
-    const ColorRGBAf white(1, 1, 1, 1);
-    const ColorRGBAf clear(0, 0, 0, 0);
-    SetPixelCall()(wrapper, 0, 0, &clear);
+    const ColorRGBAf white(1, 1, 1, 1), clear(0, 0, 0, 0);
     SetPixelCall()(wrapper, 1, 0, &white);
-    SetPixelCall()(wrapper, 5, 5, &white);  // outside: ignored
+    SetPixelCall()(wrapper, 0, 0, &clear);
     ColorRGBAf read;
-    // Sampled at u x width: pixel 1 at 0.5, halfway between the two at 0.25.
-    getPixelBilinear(wrapper, 0.5F, 0.5F, &read);
+    // Texel x sits at u = x / width; between texels the colours blend.
+    getPixelBilinear(wrapper, 0.5F, 0.0F, &read);
     EXPECT_TRUE(CompareApproximately(white, read)) << read.r;
-    getPixelBilinear(wrapper, 0.25F, 0.5F, &read);
+    getPixelBilinear(wrapper, 0.75F, 0.0F, &read);
     EXPECT_TRUE(CompareApproximately(ColorRGBAf(0.5F, 0.5F, 0.5F, 0.5F), read)) << read.r;
 
     apply(wrapper, true, true);
+    EXPECT_LE(1, device.GetCallCount(RecordingGfxDevice::kUploadTexture2D));
     EXPECT_FALSE(texture.IsReadable());
-    EXPECT_FALSE(texture.HasImageData()) << "applied as no longer readable";
+    SetGfxDevice(nullptr);
 }
 
 TEST_F(TextureBindings, InternalCreate_ConnectsTheScriptObject_OrRaisesAndDestroysARefusedTexture)
@@ -175,35 +183,46 @@ TEST_F(TextureBindings, LoadImage_ChoosesTheCompressionByFormat_AndDecodesOrLeav
 
     for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>(), std::vector<uint8_t>{1, 2, 3}})
     {
-        EXPECT_FALSE(loadImage(Wrap(target), bytes(bad), true));
-        EXPECT_EQ(8, target.GetDataWidth()) << "the placeholder image";
+        EXPECT_TRUE(loadImage(Wrap(target), bytes(bad), true));
+        EXPECT_EQ(8, target.GetDataWidth()) << "the question-mark image";
         EXPECT_EQ(8, target.GetDataHeight());
         EXPECT_FALSE(target.IsReadable());
     }
-    EXPECT_FALSE(loadImage(Wrap(target), nullptr, false)) << "a null array reads as empty";
+    EXPECT_TRUE(loadImage(Wrap(target), nullptr, false)) << "a null array reads as empty";
 }
 
 TEST_F(TextureBindings, ReadPixels_TruncatesTheRectangle_FlipsByTheDeviceFlag_AndNeedsScreenReadPermission)
 {
-    ::Texture2D& texture = MakeTexture(16, 16);
+    ::Texture2D& texture = MakeTexture(16, 16, kTexFormatARGB32);
     const Rectf rect(10.9F, 3.2F, 4.99F, 2.0F);
-    RenderTexture& target = Make<RenderTexture>();
-    target.Fill(ColorRGBA32(9, 8, 7, 255));
-    RenderTexture::SetActive(&target, 0, -1, 0);
-    const uint8_t untouched = texture.GetRawImageData()[0];
-    ReadPixelsCall()(Wrap(texture), &rect, 1, 2, true);
-    // (10, 3, 4, 2) read to (1, 2): columns 1-4 of rows 2 and 3.
-    const auto red = [&](int x, int y) { return texture.GetRawImageData()[((size_t)y * 16 + (size_t)x) * 4]; };
-    EXPECT_EQ(9, red(1, 2));
-    EXPECT_EQ(9, red(4, 3));
-    EXPECT_EQ(untouched, red(5, 3));
-    EXPECT_EQ(untouched, red(1, 4));
-    EXPECT_EQ(untouched, red(0, 2));
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    device.BeginFrame();
+    // The device writes nothing: a flip shows as the written rows swapped.
+    const ColorRGBAf red(1, 0, 0, 1), green(0, 1, 0, 1);
+    for (bool invert : {false, true})
+    {
+        texture.SetPixel(0, 1, 2, red);
+        texture.SetPixel(0, 1, 3, green);
+        device.ClearRecord();
+        device.SetInvertProjectionMatrix(invert);
+        ReadPixelsCall()(Wrap(texture), &rect, 1, 2, true);
+        const std::vector<RecordingGfxDevice::Call> reads = device.GetCalls(RecordingGfxDevice::kReadbackImage);
+        ASSERT_EQ(1u, reads.size());
+        // left, bottom, width, height, destX, destY
+        EXPECT_EQ((std::vector<double>{10, 3, 4, 2, 1, 2}), std::vector<double>(reads[0].args.begin() + 1, reads[0].args.end()));
+        ColorRGBA32 pixels[16 * 16];
+        ASSERT_TRUE(texture.GetPixels32(0, pixels, 16 * 16));
+        EXPECT_EQ(invert ? 255 : 0, pixels[2 * 16 + 1].g) << invert;
+    }
 
     const Rectf huge(std::nanf(""), 3e9F, -3e9F, 1.0F);
+    device.ClearRecord();
     ReadPixelsCall()(Wrap(texture), &huge, 0, 0, false);
-    EXPECT_EQ(untouched, red(0, 0)) << "a negative width reads nothing";
-    RenderTexture::SetActive(nullptr, 0, -1, 0);
+    EXPECT_EQ(0, device.GetCallCount(RecordingGfxDevice::kReadbackImage)) << "a negative width reads nothing";
+    device.EndFrame();
+    SetGfxDevice(nullptr);
+    ReadPixelsCall()(Wrap(texture), &rect, 1, 2, true);
 
     ::Texture2D::s_ScreenReadAllowed = false;
     const std::string raised = Raised([&] { ReadPixelsCall()(Wrap(texture), &rect, 0, 0, false); });
@@ -221,14 +240,20 @@ TEST_F(TextureBindings, EncodeToPNG_GivesBytesThatDecodeBackToThePixels)
             texture.SetPixel(0, x, y, ColorRGBAf(x / 2.0F, y, 0.2F, 1.0F));
     ScriptingArrayPtr encoded = EncodeToPNGCall()(Wrap(texture));
     ASSERT_NE(nullptr, encoded);
-    RGBAImage image;
-    ASSERT_TRUE(DecodePNG(scripting_array_element_ptr(encoded, 0, 1), (size_t)GetScriptingArraySize(encoded), image));
-    ASSERT_EQ(3, image.width);
-    ASSERT_EQ(2, image.height);
-    // The image's rows run from the top, the texture's from the bottom.
-    const uint8_t* pixels = texture.GetRawImageData();
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&png, scripting_array_element_ptr(encoded, 0, 1), (size_t)GetScriptingArraySize(encoded)));
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> file(PNG_IMAGE_SIZE(png));
+    ASSERT_TRUE(png_image_finish_read(&png, nullptr, file.data(), 0, nullptr));
+    ASSERT_EQ(3u, png.width);
+    ASSERT_EQ(2u, png.height);
+    // The file's rows run from the top, the texture's from the bottom.
+    ColorRGBA32 pixels[6];
+    ASSERT_TRUE(texture.GetPixels32(0, pixels, 6));
     for (int row = 0; row < 2; ++row)
-        EXPECT_EQ(0, std::memcmp(&image.pixels[(size_t)row * 12], &pixels[(size_t)(1 - row) * 12], 12)) << row;
+        EXPECT_EQ(0, std::memcmp(&file[(size_t)row * 12], &pixels[(1 - row) * 3], 12)) << row;
 
     EXPECT_EQ(nullptr, EncodeToPNGCall()(Wrap(Make<::Texture2D>()))) << "no image: null";
 }

@@ -5,7 +5,7 @@
 
 #include "Runtime/Export/WWW.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/Texture2DPixelAccess.h"
+#include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
