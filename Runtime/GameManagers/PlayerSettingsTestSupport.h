@@ -3,6 +3,8 @@
 // written before the five renames.
 
 #include "Runtime/GameManagers/PlayerSettings.h"
+// The settings hold texture references, whose type strings need the class.
+#include "Runtime/Graphics/Texture2D.h"
 
 struct OldPlayerSettingsFieldNames
 {

@@ -27,7 +27,9 @@ namespace AssetUnloadingTest
     {
         kMaterial = 21,
         kMeshRenderer = 23,
-        kTexture2D = 28,
+        // A texture class the tests stand in for (the 2D texture's row is the
+        // real class now): the 3D texture's row.
+        kTextureAsset = 117,
         kMonoBehaviour = 114,
         kReferenceHolder = 33,
         kAssetBundle = 142,
@@ -77,7 +79,7 @@ namespace AssetUnloadingTest
 
     using ::TestComponent;
 
-    typedef TestAsset<kTexture2D> Texture;
+    typedef TestAsset<kTextureAsset> Texture;
     typedef TestAsset<kMaterial> Material;
     typedef TestAsset<kAssetBundle> AssetBundle;
     typedef TestComponent<kMeshRenderer> Renderer;
@@ -90,7 +92,7 @@ namespace AssetUnloadingTest
         if (registered)
             return;
         registered = true;
-        SetClassTableStandIn(kTexture2D, &ProduceObject<Texture>, (int)sizeof(Texture));
+        SetClassTableStandIn(kTextureAsset, &ProduceObject<Texture>, (int)sizeof(Texture));
         SetClassTableStandIn(kMaterial, &ProduceObject<Material>, (int)sizeof(Material));
         SetClassTableStandIn(kAssetBundle, &ProduceObject<AssetBundle>, (int)sizeof(AssetBundle));
         SetClassTableStandIn(kMeshRenderer, &ProduceObject<Renderer>, (int)sizeof(Renderer));
