@@ -51,6 +51,7 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Graphics/ImageConversionTestSupport.h"
 #include "Runtime/Graphics/RenderBufferManagerStandIn.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
@@ -343,13 +344,6 @@ namespace
         static PictureBench* bench = new PictureBench();
         return *bench;
     }
-
-    void WriteToVector(png_structp png, png_bytep data, png_size_t length)
-    {
-        auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-        out->insert(out->end(), data, data + length);
-    }
-    void FlushNothing(png_structp) {}
 }
 
 static void BM_MakePostImage(benchmark::State& state)
@@ -382,7 +376,9 @@ static void BM_MakePostImage_Baseline(benchmark::State& state)
             state.SkipWithError("libpng failed");
             break;
         }
-        png_set_write_fn(png, &encoded, &WriteToVector, &FlushNothing);
+        png_set_write_fn(png, &encoded, image_conversion_testing::PngAppend, image_conversion_testing::PngNoFlush);
+        // The engine's encoder writes at compression level 1.
+        png_set_compression_level(png, 1);
         png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         png_write_image(png, rows.data());

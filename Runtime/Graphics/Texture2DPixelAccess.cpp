@@ -63,21 +63,18 @@ namespace
             GetGfxDevice().ReadbackImage(image, left, bottom, width, height, destX, destY);
             return;
         }
-        static const std::vector<uint8_t> kNothing;
-        const std::vector<uint8_t>& pixels = active != nullptr ? active->GetPixels() : kNothing;
         const int sourceWidth = active != nullptr ? active->GetWidth() : 0;
         const int sourceHeight = active != nullptr ? active->GetHeight() : 0;
-        const int bytesPerPixel = GetBytesFromTextureFormat(image.GetFormat());
-        for (int row = 0; row < height; ++row)
-            for (int column = 0; column < width; ++column)
-            {
-                const int x = left + column;
-                const int y = bottom + row;
-                ColorRGBA32 color(0, 0, 0, 0);
-                if (x >= 0 && y >= 0 && x < sourceWidth && y < sourceHeight)
-                    std::memcpy(&color, &pixels[((size_t)y * (size_t)sourceWidth + (size_t)x) * 4], 4);
-                WritePixel(image.GetRowPtr(destY + row) + (size_t)(destX + column) * (size_t)bytesPerPixel, color, image.GetFormat());
-            }
+        const int x0 = std::max(left, 0), y0 = std::max(bottom, 0);
+        const int x1 = std::min(left + width, sourceWidth), y1 = std::min(bottom + height, sourceHeight);
+        const bool inside = x0 == left && y0 == bottom && x1 == left + width && y1 == bottom + height;
+        if (!inside)
+            image.ClipImage(destX, destY, width, height).ClearImage(ColorRGBA32(0, 0, 0, 0));
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        // The stand-in's pixels are RGBA32 rows from the bottom, as the image's are.
+        const ImageReference source(sourceWidth, sourceHeight, sourceWidth * 4, kTexFormatRGBA32, const_cast<uint8_t*>(active->GetPixels().data()));
+        image.ClipImage(destX + (x0 - left), destY + (y0 - bottom), x1 - x0, y1 - y0).BlitImage(source.ClipImage(x0, y0, x1 - x0, y1 - y0));
     }
 }
 
