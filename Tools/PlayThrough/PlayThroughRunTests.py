@@ -2,7 +2,7 @@
 """The scripted play-through of the game's data, read from its report.
 
 Usage: PlayThroughRunTests.py CASE PLAYER BUNDLE CONTENT_PLAY_THROUGH_FOLDER
-CASE is one of: run, repetition, five-runs, second-process. Each plays the
+CASE is one of: run, repetition, five-runs, second-process, held-roads. Each plays the
 player process on the built folder (Content/PlayThrough/play) and exits
 non-zero with the failed checks listed.
 """
@@ -11,6 +11,7 @@ import re
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 case, player, bundle, folder = sys.argv[1:5]
 play = os.path.join(folder, "play")
@@ -94,7 +95,9 @@ def check_run(lines):
     check(first(lines, r"run end 1: (burst|water|kill zone), .*", end[0] - 1) is not None, "no run end line")
     check((end[0], end[1], "time scale 0.5") in lines, "no time scale 0.5 at the run's end")
     over = first(lines, r"hook GameLogic.DoGameOver", end[0])
-    check(over is not None and abs(over[1] - end[1] - 0.4) < 0.01, f"DoGameOver not 0.4 s after the end: {over}")
+    # The egg ends the run in a fixed step, whose time is up to one step (0.02 s)
+    # behind the frame's: DoGameOver comes 0.4 s after that, at a frame.
+    check(over is not None and 0.4 - 0.02 - 1e-6 <= over[1] - end[1] < 0.4 + 1 / 120.0 + 1e-6, f"DoGameOver not 0.4 s after the end: {over}")
     if over is None:
         return
     at_over = [event for frame, _, event in lines if frame == over[0]]
@@ -125,6 +128,38 @@ def check_run(lines):
     check(sum(e.startswith("section returned") for e in at_back) == 3 and sum(e.startswith("section spawned") for e in at_back) == 3,
           "the road is not rebuilt at the menu")
     check(lines[-1][0] - back[0] == 120, "the run does not stop two seconds after the menu is back")
+
+
+# A held run ends within this many frames of the press that drives it, on any
+# road (touches-five-runs.txt holds each run this long).
+HELD_FRAMES = 1500
+# The kinds whose sections end a held run: the bomb's and the water pit's.
+ENDING_KINDS = {2, 4}
+# Pauses before the first frame: each moves the virtual clock on, and with it
+# the seed of the shuffle that deals the road's first three sections. These
+# deal every order of three different kinds, so each kind comes first and
+# each pair of kinds follows each other.
+HELD_PAUSES = (0, 1, 2, 3, 5, 6, 7, 8, 9, 12, 13, 15, 16, 19, 22, 23, 24, 27, 36, 42, 47, 54, 58, 61)
+
+
+def held_run(work, pause):
+    # Tap the open screen, then hold from frame 60 on: the run must end.
+    touches = os.path.join(work, f"held-{pause}-touches.txt")
+    with open(touches, "w") as touch_file:
+        touch_file.write("".join(f"{pause + frame}:0:{kind}:160:300\n" for frame, kind in ((40, "down"), (42, "up"), (60, "down"))))
+    lines = run(os.path.join(work, f"held-{pause}.txt"), touches=touches, extra=("--pause", f"0:{pause}", "--frames", str(pause + 62 + HELD_FRAMES)))
+    sections = [(int(m.group(1)), float(m.group(2))) for _, _, e in lines for m in [re.fullmatch(r"section spawned id (\d+) at \(([^,]+), .*\)", e)] if m]
+    hold = first(lines, r"press at .* on open screen", 42)
+    end = first(lines, r"run end 1: (burst|water|kill zone), egg at \(([^,]+), .*")
+    if hold is None or end is None or end[0] - hold[0] > HELD_FRAMES:
+        failures.append(f"pause {pause}: the held run on sections {[k for k, _ in sections[:3]]} does not end within {HELD_FRAMES} frames")
+        return sections[:3]
+    # It ends in the first section of an ending kind: it passed every section before it.
+    x = float(re.search(r"egg at \(([^,]+),", end[2]).group(1))
+    ending = next(((at, sections[i + 1][1] if i + 1 < len(sections) else float("inf")) for i, (kind, at) in enumerate(sections) if kind in ENDING_KINDS), None)
+    check(ending is not None and ending[0] <= x < ending[1],
+          f"pause {pause}: the held run on sections {[k for k, _ in sections[:3]]} ends at x {x}, not in the first section of kind {sorted(ENDING_KINDS)}")
+    return sections[:3]
 
 
 def read(path):
@@ -166,7 +201,7 @@ with tempfile.TemporaryDirectory() as work:
         for key, name in (("BestScore", "best score"), ("Coins", "coins")):
             check(f"{name} {prefs.get(key)}" in opening, f"the second process does not start with the stored {name} {prefs.get(key)}")
     elif case == "five-runs":
-        lines = run(report, touches=os.path.join(folder, "touches-five-runs.txt"), extra=("--frames", "7296"))
+        lines = run(report, touches=os.path.join(folder, "touches-five-runs.txt"), extra=("--frames", "8747"))
         check_presses(lines)
         events = [e for _, _, e in lines]
         ends = [f for f, _, e in lines if e == "state 3"]
@@ -178,6 +213,13 @@ with tempfile.TemporaryDirectory() as work:
         check(len(promotions) == 1 and 0.1 <= promotions[0] < 0.1 + 2 / 60.0, f"promotion requests at game times {promotions}, wanted one 0.1 s in")
         backs = [f for f, _, e in lines if e == "state 1"]
         check(len(backs) == 6 and backs[-1] > ends[-1], f"the menu not back after each of the runs: {backs}")
+    elif case == "held-roads":
+        with ThreadPoolExecutor(3) as pool:
+            orders = [[kind for kind, _ in road] for road in pool.map(lambda pause: held_run(work, pause), HELD_PAUSES)]
+        kinds = {kind for order in orders for kind in order}
+        pairs = {(a, b) for order in orders for a, b in zip(order, order[1:])}
+        check(len(kinds) >= 4 and {order[0] for order in orders} == kinds and pairs == {(a, b) for a in kinds for b in kinds if a != b},
+              f"the pauses do not deal each kind first and each pair: {orders}")
     else:
         sys.exit("unknown case " + case)
 
