@@ -8,9 +8,11 @@ non-zero with the failed checks listed.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
+import traceback
 from concurrent.futures import ThreadPoolExecutor
 
 case, player, bundle, folder = sys.argv[1:5]
@@ -31,6 +33,9 @@ def run(report, touches=None, extra=(), env=None):
     check(status == 0, f"player exit status {status} ({' '.join(command)})")
     check("ERROR: AddressSanitizer" not in log and "ERROR: LeakSanitizer" not in log, "sanitizer report in " + report + ".log")
     check(re.search(r"Player: summary: \d+ frames.*shut down", log) is not None, "no clean shutdown in " + report + ".log")
+    if not os.path.exists(report):
+        failures.append("no report " + report)
+        return []
     return parse_file(report)
 
 
@@ -169,59 +174,74 @@ def read(path):
 
 with tempfile.TemporaryDirectory() as work:
     report = os.path.join(work, "report.txt")
-    if case == "run":
-        lines = run(report)
-        check_run(lines)
-        check_presses(lines)
-        check(read(report) == read(os.path.join(folder, "expected-report.txt")),
-              "the report differs from Content/PlayThrough/expected-report.txt (diff " + report + ")")
-    elif case == "repetition":
-        run(report)
-        for name, extra in (("again", ()), ("processors-1", ("--processors", "1")), ("processors-2", ("--processors", "2"))):
-            other = os.path.join(work, name + ".txt")
-            run(other, extra=extra)
-            check(read(other) == read(report), f"the {name} report differs")
-        changed = os.path.join(work, "touches.txt")
-        with open(changed, "w") as touches:
-            touches.write(read(os.path.join(folder, "touches.txt")).replace("540:0:up", "300:0:up"))
-        run(os.path.join(work, "changed.txt"), touches=changed)
-        check(read(os.path.join(work, "changed.txt")) != read(report), "a changed touch file leaves the report as it was")
-        # The retry's new theme is the engine generator's draw: seed 1 (the
-        # options') turns it to 1, seed 3 keeps 0.
-        seeded = run(os.path.join(work, "seed-3.txt"), extra=("--seed", "3"))
-        themes = lambda lines: [event for _, _, event in lines if event.startswith("theme ")]
-        check(themes(parse_file(report)) == ["theme 0", "theme 1"] and themes(seeded) == ["theme 0"],
-              f"themes {themes(parse_file(report))} for seed 1 and {themes(seeded)} for seed 3")
-    elif case == "second-process":
-        env = dict(os.environ, PLAY_THROUGH_FOLDER=os.path.join(work, "play"))
-        first_lines = run(report, env=env)
-        prefs = {e.split()[1]: e.split()[3] for _, _, e in first_lines if e.startswith("preference ")}
-        second = run(os.path.join(work, "second.txt"), extra=("--frames", "30"), env=env)
-        opening = [e for f, _, e in second if f == 1]
-        for key, name in (("BestScore", "best score"), ("Coins", "coins")):
-            check(f"{name} {prefs.get(key)}" in opening, f"the second process does not start with the stored {name} {prefs.get(key)}")
-    elif case == "five-runs":
-        lines = run(report, touches=os.path.join(folder, "touches-five-runs.txt"), extra=("--frames", "8747"))
-        check_presses(lines)
-        events = [e for _, _, e in lines]
-        ends = [f for f, _, e in lines if e == "state 3"]
-        check(len(ends) == 5, f"{len(ends)} runs ended, wanted 5")
-        shows = [f for f, _, e in lines if re.fullmatch(r"kit HeyzapAds Show\(interstitial.*", e)]
-        check(len(shows) == 1 and len(ends) == 5 and shows[0] >= ends[4], f"interstitials at {shows}, runs ended at {ends}")
-        check(sum("startSession(" in e for e in events) == 1, "not one analytics session")
-        promotions = [t for _, t, e in lines if e == "promotion requested"]
-        check(len(promotions) == 1 and 0.1 <= promotions[0] < 0.1 + 2 / 60.0, f"promotion requests at game times {promotions}, wanted one 0.1 s in")
-        backs = [f for f, _, e in lines if e == "state 1"]
-        check(len(backs) == 6 and backs[-1] > ends[-1], f"the menu not back after each of the runs: {backs}")
-    elif case == "held-roads":
-        with ThreadPoolExecutor(3) as pool:
-            orders = [[kind for kind, _ in road] for road in pool.map(lambda pause: held_run(work, pause), HELD_PAUSES)]
-        kinds = {kind for order in orders for kind in order}
-        pairs = {(a, b) for order in orders for a, b in zip(order, order[1:])}
-        check(len(kinds) >= 4 and {order[0] for order in orders} == kinds and pairs == {(a, b) for a in kinds for b in kinds if a != b},
-              f"the pauses do not deal each kind first and each pair: {orders}")
-    else:
-        sys.exit("unknown case " + case)
+    try:
+        if case == "run":
+            lines = run(report)
+            check_run(lines)
+            check_presses(lines)
+            check(read(report) == read(os.path.join(folder, "expected-report.txt")),
+                  "the report differs from Content/PlayThrough/expected-report.txt (diff " + report + ")")
+        elif case == "repetition":
+            run(report)
+            for name, extra in (("again", ()), ("processors-1", ("--processors", "1")), ("processors-2", ("--processors", "2"))):
+                other = os.path.join(work, name + ".txt")
+                run(other, extra=extra)
+                check(read(other) == read(report), f"the {name} report differs")
+            changed = os.path.join(work, "touches.txt")
+            with open(changed, "w") as touches:
+                touches.write(read(os.path.join(folder, "touches.txt")).replace("540:0:up", "300:0:up"))
+            run(os.path.join(work, "changed.txt"), touches=changed)
+            check(read(os.path.join(work, "changed.txt")) != read(report), "a changed touch file leaves the report as it was")
+            # The retry's new theme is the engine generator's draw: seed 1 (the
+            # options') turns it to 1, seed 3 keeps 0.
+            seeded = run(os.path.join(work, "seed-3.txt"), extra=("--seed", "3"))
+            themes = lambda lines: [event for _, _, event in lines if event.startswith("theme ")]
+            check(themes(parse_file(report)) == ["theme 0", "theme 1"] and themes(seeded) == ["theme 0"],
+                  f"themes {themes(parse_file(report))} for seed 1 and {themes(seeded)} for seed 3")
+        elif case == "second-process":
+            env = dict(os.environ, PLAY_THROUGH_FOLDER=os.path.join(work, "play"))
+            first_lines = run(report, env=env)
+            prefs = {e.split()[1]: e.split()[3] for _, _, e in first_lines if e.startswith("preference ")}
+            second = run(os.path.join(work, "second.txt"), extra=("--frames", "30"), env=env)
+            opening = [e for f, _, e in second if f == 1]
+            for key, name in (("BestScore", "best score"), ("Coins", "coins")):
+                check(f"{name} {prefs.get(key)}" in opening, f"the second process does not start with the stored {name} {prefs.get(key)}")
+        elif case == "five-runs":
+            lines = run(report, touches=os.path.join(folder, "touches-five-runs.txt"), extra=("--frames", "8747"))
+            check_presses(lines)
+            events = [e for _, _, e in lines]
+            ends = [f for f, _, e in lines if e == "state 3"]
+            check(len(ends) == 5, f"{len(ends)} runs ended, wanted 5")
+            shows = [f for f, _, e in lines if re.fullmatch(r"kit HeyzapAds Show\(interstitial.*", e)]
+            check(len(shows) == 1 and len(ends) == 5 and shows[0] >= ends[4], f"interstitials at {shows}, runs ended at {ends}")
+            check(sum("startSession(" in e for e in events) == 1, "not one analytics session")
+            promotions = [t for _, t, e in lines if e == "promotion requested"]
+            check(len(promotions) == 1 and 0.1 <= promotions[0] < 0.1 + 2 / 60.0, f"promotion requests at game times {promotions}, wanted one 0.1 s in")
+            backs = [f for f, _, e in lines if e == "state 1"]
+            check(len(backs) == 6 and backs[-1] > ends[-1], f"the menu not back after each of the runs: {backs}")
+        elif case == "held-roads":
+            with ThreadPoolExecutor(3) as pool:
+                orders = [[kind for kind, _ in road] for road in pool.map(lambda pause: held_run(work, pause), HELD_PAUSES)]
+            kinds = {kind for order in orders for kind in order}
+            pairs = {(a, b) for order in orders for a, b in zip(order, order[1:])}
+            check(len(kinds) >= 4 and {order[0] for order in orders} == kinds and pairs == {(a, b) for a in kinds for b in kinds if a != b},
+                  f"the pauses do not deal each kind first and each pair: {orders}")
+        else:
+            sys.exit("unknown case " + case)
+    except Exception:
+        failures.append("the test raised:\n" + traceback.format_exc())
+    # On a failure the players' reports and logs stay beside the test, and
+    # are shown: a failure that does not come back can still be read.
+    kept = os.path.join(os.getcwd(), f"PlayThroughRun-{case}-failed")
+    shutil.rmtree(kept, ignore_errors=True)
+    if failures:
+        shutil.copytree(work, kept)
+        for folder_path, _, names in sorted(os.walk(kept)):
+            for name in sorted(names):
+                path = os.path.join(folder_path, name)
+                print(f"---- {path}")
+                with open(path, errors="replace") as kept_file:
+                    print(kept_file.read(), end="")
 
 for failure in failures:
     print("FAILED:", failure)
