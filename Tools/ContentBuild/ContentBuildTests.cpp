@@ -12,6 +12,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -187,6 +190,10 @@ namespace
 
     const char* const kTestContent = CONTENT_BUILD_TEST_CONTENT;
     const char* const kGameContent = CONTENT_BUILD_GAME_CONTENT;
+
+    // A folder of this process under the shared temporary folder: test
+    // processes of other trees and checkouts run at the same time.
+    std::string TemporaryFolder(const char* name) { return ::testing::TempDir() + name + "-" + std::to_string(getpid()); }
 }
 
 TEST(ContentBuildTests, TwoBuilds_GiveByteIdenticalFiles_AndTheArchiveOfThem)
@@ -204,7 +211,7 @@ TEST(ContentBuildTests, TwoBuilds_GiveByteIdenticalFiles_AndTheArchiveOfThem)
             EXPECT_TRUE(first[i].bytes == second[i].bytes) << folder << " " << first[i].name;
         }
     }
-    const std::string root = ::testing::TempDir() + "content-build-twice";
+    const std::string root = TemporaryFolder("content-build-twice");
     std::filesystem::remove_all(root);
     std::string error;
     ASSERT_TRUE(ContentBuild::BuildContent(kTestContent, root + "/a", error)) << error;
@@ -433,12 +440,12 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
         {"a second scene", "managers.json", [](json& managers) { managers["managers"]["BuildSettings"]["scenes"].push_back("Assets/Scenes/Other.zuvev"); },
          "managers.json: BuildSettings: scenes:"},
     };
-    const std::string bundle = ::testing::TempDir() + "content-build-invalid";
+    const std::string bundle = TemporaryFolder("content-build-invalid");
     const ContentBuild::Sources valid = Read(kTestContent);
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.what);
-        const std::string folder = ::testing::TempDir() + "content-build-description";
+        const std::string folder = TemporaryFolder("content-build-description");
         std::filesystem::remove_all(folder);
         std::filesystem::remove_all(bundle);
         std::filesystem::create_directories(folder);

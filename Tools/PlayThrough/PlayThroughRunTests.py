@@ -2,15 +2,18 @@
 """The scripted play-through of the game's data, read from its report.
 
 Usage: PlayThroughRunTests.py CASE PLAYER BUNDLE CONTENT_PLAY_THROUGH_FOLDER
-CASE is one of: run, repetition, five-runs, second-process. Each plays the
+CASE is one of: run, repetition, five-runs, second-process, held-roads. Each plays the
 player process on the built folder (Content/PlayThrough/play) and exits
 non-zero with the failed checks listed.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
+import traceback
+from concurrent.futures import ThreadPoolExecutor
 
 case, player, bundle, folder = sys.argv[1:5]
 play = os.path.join(folder, "play")
@@ -30,6 +33,9 @@ def run(report, touches=None, extra=(), env=None):
     check(status == 0, f"player exit status {status} ({' '.join(command)})")
     check("ERROR: AddressSanitizer" not in log and "ERROR: LeakSanitizer" not in log, "sanitizer report in " + report + ".log")
     check(re.search(r"Player: summary: \d+ frames.*shut down", log) is not None, "no clean shutdown in " + report + ".log")
+    if not os.path.exists(report):
+        failures.append("no report " + report)
+        return []
     return parse_file(report)
 
 
@@ -94,7 +100,9 @@ def check_run(lines):
     check(first(lines, r"run end 1: (burst|water|kill zone), .*", end[0] - 1) is not None, "no run end line")
     check((end[0], end[1], "time scale 0.5") in lines, "no time scale 0.5 at the run's end")
     over = first(lines, r"hook GameLogic.DoGameOver", end[0])
-    check(over is not None and abs(over[1] - end[1] - 0.4) < 0.01, f"DoGameOver not 0.4 s after the end: {over}")
+    # The egg ends the run in a fixed step, whose time is up to one step (0.02 s)
+    # behind the frame's: DoGameOver comes 0.4 s after that, at a frame.
+    check(over is not None and 0.4 - 0.02 - 1e-6 <= over[1] - end[1] < 0.4 + 1 / 120.0 + 1e-6, f"DoGameOver not 0.4 s after the end: {over}")
     if over is None:
         return
     at_over = [event for frame, _, event in lines if frame == over[0]]
@@ -127,6 +135,38 @@ def check_run(lines):
     check(lines[-1][0] - back[0] == 120, "the run does not stop two seconds after the menu is back")
 
 
+# A held run ends within this many frames of the press that drives it, on any
+# road (touches-five-runs.txt holds each run this long).
+HELD_FRAMES = 1500
+# The kinds whose sections end a held run: the bomb's and the water pit's.
+ENDING_KINDS = {2, 4}
+# Pauses before the first frame: each moves the virtual clock on, and with it
+# the seed of the shuffle that deals the road's first three sections. These
+# deal every order of three different kinds, so each kind comes first and
+# each pair of kinds follows each other.
+HELD_PAUSES = (0, 1, 2, 3, 5, 6, 7, 8, 9, 12, 13, 15, 16, 19, 22, 23, 24, 27, 36, 42, 47, 54, 58, 61)
+
+
+def held_run(work, pause):
+    # Tap the open screen, then hold from frame 60 on: the run must end.
+    touches = os.path.join(work, f"held-{pause}-touches.txt")
+    with open(touches, "w") as touch_file:
+        touch_file.write("".join(f"{pause + frame}:0:{kind}:160:300\n" for frame, kind in ((40, "down"), (42, "up"), (60, "down"))))
+    lines = run(os.path.join(work, f"held-{pause}.txt"), touches=touches, extra=("--pause", f"0:{pause}", "--frames", str(pause + 62 + HELD_FRAMES)))
+    sections = [(int(m.group(1)), float(m.group(2))) for _, _, e in lines for m in [re.fullmatch(r"section spawned id (\d+) at \(([^,]+), .*\)", e)] if m]
+    hold = first(lines, r"press at .* on open screen", 42)
+    end = first(lines, r"run end 1: (burst|water|kill zone), egg at \(([^,]+), .*")
+    if hold is None or end is None or end[0] - hold[0] > HELD_FRAMES:
+        failures.append(f"pause {pause}: the held run on sections {[k for k, _ in sections[:3]]} does not end within {HELD_FRAMES} frames")
+        return sections[:3]
+    # It ends in the first section of an ending kind: it passed every section before it.
+    x = float(re.search(r"egg at \(([^,]+),", end[2]).group(1))
+    ending = next(((at, sections[i + 1][1] if i + 1 < len(sections) else float("inf")) for i, (kind, at) in enumerate(sections) if kind in ENDING_KINDS), None)
+    check(ending is not None and ending[0] <= x < ending[1],
+          f"pause {pause}: the held run on sections {[k for k, _ in sections[:3]]} ends at x {x}, not in the first section of kind {sorted(ENDING_KINDS)}")
+    return sections[:3]
+
+
 def read(path):
     with open(path) as text:
         return text.read()
@@ -134,52 +174,74 @@ def read(path):
 
 with tempfile.TemporaryDirectory() as work:
     report = os.path.join(work, "report.txt")
-    if case == "run":
-        lines = run(report)
-        check_run(lines)
-        check_presses(lines)
-        check(read(report) == read(os.path.join(folder, "expected-report.txt")),
-              "the report differs from Content/PlayThrough/expected-report.txt (diff " + report + ")")
-    elif case == "repetition":
-        run(report)
-        for name, extra in (("again", ()), ("processors-1", ("--processors", "1")), ("processors-2", ("--processors", "2"))):
-            other = os.path.join(work, name + ".txt")
-            run(other, extra=extra)
-            check(read(other) == read(report), f"the {name} report differs")
-        changed = os.path.join(work, "touches.txt")
-        with open(changed, "w") as touches:
-            touches.write(read(os.path.join(folder, "touches.txt")).replace("540:0:up", "300:0:up"))
-        run(os.path.join(work, "changed.txt"), touches=changed)
-        check(read(os.path.join(work, "changed.txt")) != read(report), "a changed touch file leaves the report as it was")
-        # The retry's new theme is the engine generator's draw: seed 1 (the
-        # options') turns it to 1, seed 3 keeps 0.
-        seeded = run(os.path.join(work, "seed-3.txt"), extra=("--seed", "3"))
-        themes = lambda lines: [event for _, _, event in lines if event.startswith("theme ")]
-        check(themes(parse_file(report)) == ["theme 0", "theme 1"] and themes(seeded) == ["theme 0"],
-              f"themes {themes(parse_file(report))} for seed 1 and {themes(seeded)} for seed 3")
-    elif case == "second-process":
-        env = dict(os.environ, PLAY_THROUGH_FOLDER=os.path.join(work, "play"))
-        first_lines = run(report, env=env)
-        prefs = {e.split()[1]: e.split()[3] for _, _, e in first_lines if e.startswith("preference ")}
-        second = run(os.path.join(work, "second.txt"), extra=("--frames", "30"), env=env)
-        opening = [e for f, _, e in second if f == 1]
-        for key, name in (("BestScore", "best score"), ("Coins", "coins")):
-            check(f"{name} {prefs.get(key)}" in opening, f"the second process does not start with the stored {name} {prefs.get(key)}")
-    elif case == "five-runs":
-        lines = run(report, touches=os.path.join(folder, "touches-five-runs.txt"), extra=("--frames", "7296"))
-        check_presses(lines)
-        events = [e for _, _, e in lines]
-        ends = [f for f, _, e in lines if e == "state 3"]
-        check(len(ends) == 5, f"{len(ends)} runs ended, wanted 5")
-        shows = [f for f, _, e in lines if re.fullmatch(r"kit HeyzapAds Show\(interstitial.*", e)]
-        check(len(shows) == 1 and len(ends) == 5 and shows[0] >= ends[4], f"interstitials at {shows}, runs ended at {ends}")
-        check(sum("startSession(" in e for e in events) == 1, "not one analytics session")
-        promotions = [t for _, t, e in lines if e == "promotion requested"]
-        check(len(promotions) == 1 and 0.1 <= promotions[0] < 0.1 + 2 / 60.0, f"promotion requests at game times {promotions}, wanted one 0.1 s in")
-        backs = [f for f, _, e in lines if e == "state 1"]
-        check(len(backs) == 6 and backs[-1] > ends[-1], f"the menu not back after each of the runs: {backs}")
-    else:
-        sys.exit("unknown case " + case)
+    try:
+        if case == "run":
+            lines = run(report)
+            check_run(lines)
+            check_presses(lines)
+            check(read(report) == read(os.path.join(folder, "expected-report.txt")),
+                  "the report differs from Content/PlayThrough/expected-report.txt (diff " + report + ")")
+        elif case == "repetition":
+            run(report)
+            for name, extra in (("again", ()), ("processors-1", ("--processors", "1")), ("processors-2", ("--processors", "2"))):
+                other = os.path.join(work, name + ".txt")
+                run(other, extra=extra)
+                check(read(other) == read(report), f"the {name} report differs")
+            changed = os.path.join(work, "touches.txt")
+            with open(changed, "w") as touches:
+                touches.write(read(os.path.join(folder, "touches.txt")).replace("540:0:up", "300:0:up"))
+            run(os.path.join(work, "changed.txt"), touches=changed)
+            check(read(os.path.join(work, "changed.txt")) != read(report), "a changed touch file leaves the report as it was")
+            # The retry's new theme is the engine generator's draw: seed 1 (the
+            # options') turns it to 1, seed 3 keeps 0.
+            seeded = run(os.path.join(work, "seed-3.txt"), extra=("--seed", "3"))
+            themes = lambda lines: [event for _, _, event in lines if event.startswith("theme ")]
+            check(themes(parse_file(report)) == ["theme 0", "theme 1"] and themes(seeded) == ["theme 0"],
+                  f"themes {themes(parse_file(report))} for seed 1 and {themes(seeded)} for seed 3")
+        elif case == "second-process":
+            env = dict(os.environ, PLAY_THROUGH_FOLDER=os.path.join(work, "play"))
+            first_lines = run(report, env=env)
+            prefs = {e.split()[1]: e.split()[3] for _, _, e in first_lines if e.startswith("preference ")}
+            second = run(os.path.join(work, "second.txt"), extra=("--frames", "30"), env=env)
+            opening = [e for f, _, e in second if f == 1]
+            for key, name in (("BestScore", "best score"), ("Coins", "coins")):
+                check(f"{name} {prefs.get(key)}" in opening, f"the second process does not start with the stored {name} {prefs.get(key)}")
+        elif case == "five-runs":
+            lines = run(report, touches=os.path.join(folder, "touches-five-runs.txt"), extra=("--frames", "8747"))
+            check_presses(lines)
+            events = [e for _, _, e in lines]
+            ends = [f for f, _, e in lines if e == "state 3"]
+            check(len(ends) == 5, f"{len(ends)} runs ended, wanted 5")
+            shows = [f for f, _, e in lines if re.fullmatch(r"kit HeyzapAds Show\(interstitial.*", e)]
+            check(len(shows) == 1 and len(ends) == 5 and shows[0] >= ends[4], f"interstitials at {shows}, runs ended at {ends}")
+            check(sum("startSession(" in e for e in events) == 1, "not one analytics session")
+            promotions = [t for _, t, e in lines if e == "promotion requested"]
+            check(len(promotions) == 1 and 0.1 <= promotions[0] < 0.1 + 2 / 60.0, f"promotion requests at game times {promotions}, wanted one 0.1 s in")
+            backs = [f for f, _, e in lines if e == "state 1"]
+            check(len(backs) == 6 and backs[-1] > ends[-1], f"the menu not back after each of the runs: {backs}")
+        elif case == "held-roads":
+            with ThreadPoolExecutor(3) as pool:
+                orders = [[kind for kind, _ in road] for road in pool.map(lambda pause: held_run(work, pause), HELD_PAUSES)]
+            kinds = {kind for order in orders for kind in order}
+            pairs = {(a, b) for order in orders for a, b in zip(order, order[1:])}
+            check(len(kinds) >= 4 and {order[0] for order in orders} == kinds and pairs == {(a, b) for a in kinds for b in kinds if a != b},
+                  f"the pauses do not deal each kind first and each pair: {orders}")
+        else:
+            sys.exit("unknown case " + case)
+    except Exception:
+        failures.append("the test raised:\n" + traceback.format_exc())
+    # On a failure the players' reports and logs stay beside the test, and
+    # are shown: a failure that does not come back can still be read.
+    kept = os.path.join(os.getcwd(), f"PlayThroughRun-{case}-failed")
+    shutil.rmtree(kept, ignore_errors=True)
+    if failures:
+        shutil.copytree(work, kept)
+        for folder_path, _, names in sorted(os.walk(kept)):
+            for name in sorted(names):
+                path = os.path.join(folder_path, name)
+                print(f"---- {path}")
+                with open(path, errors="replace") as kept_file:
+                    print(kept_file.read(), end="")
 
 for failure in failures:
     print("FAILED:", failure)
