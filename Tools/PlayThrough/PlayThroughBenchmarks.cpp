@@ -177,8 +177,8 @@ static void BM_HeadlessGameFrame(benchmark::State& state)
     // 1 when every measured frame was one of the held run.
     state.counters["still_playing"] = game.State() == Game::kGameStatePlaying ? 1.0 : 0.0;
 }
-// A held run of the game's data lasts about 470 frames: 400 of them.
-BENCHMARK(BM_HeadlessGameFrame)->Unit(benchmark::kMicrosecond)->Iterations(400);
+// The shortest held run of the game's data lasts about 300 frames: 240 of them.
+BENCHMARK(BM_HeadlessGameFrame)->Unit(benchmark::kMicrosecond)->Iterations(240);
 
 // The same frames' 2D fixed steps alone, through the loop's 2D slot.
 static void BM_HeadlessGameFrame_Baseline(benchmark::State& state)
