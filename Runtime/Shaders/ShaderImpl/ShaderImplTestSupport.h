@@ -126,6 +126,13 @@ namespace shaderimpltest
 
     class ShaderImplFixture : public ::testing::Test
     {
+    public:
+        // A pass: the body, then a vertex and a fragment program of one variant each.
+        static std::string PassWith(const std::string& body)
+        {
+            return "Pass { " + body + " Program \"vp\" { SubProgram { \"v\" } } Program \"fp\" { SubProgram { \"f\" } } }";
+        }
+
     protected:
         void SetUp() override
         {
@@ -169,11 +176,6 @@ namespace shaderimpltest
             if (shader != nullptr)
                 shaders.byName[name] = shader;
             return shader;
-        }
-        // A pass: the body, then a vertex and a fragment program of one variant each.
-        static std::string PassWith(const std::string& body)
-        {
-            return "Pass { " + body + " Program \"vp\" { SubProgram { \"v\" } } Program \"fp\" { SubProgram { \"f\" } } }";
         }
         // A shader of one sub-shader with the passes.
         static std::string ShaderWith(const std::string& passes, const std::string& rest = "")
