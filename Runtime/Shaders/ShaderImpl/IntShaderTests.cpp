@@ -1,5 +1,7 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderImplTestSupport.h"
 
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -119,4 +121,22 @@ TEST_F(IntShaderTest, Fallback_CopiesTheFallbackSubShadersSharingPasses)
     LogCapture log;
     EXPECT_EQ(nullptr, Build("Shader \"T\" { SubShader { " + BrokenPass("") + " } Fallback \"Missing\" }"));
     EXPECT_TRUE(log.Contains("Shader 'T': fallback shader 'Missing' not found"));
+}
+
+TEST_F(IntShaderTest, PassValuesHash_FollowsKeywordsAndTheChosenVariantsValues)
+{
+    IntShader* shader = Build(ShaderWith(PassWith("")));
+    ASSERT_NE(nullptr, shader);
+    const Pass& pass = OnlyPass(*shader);
+    // The recording device's programs read "_RecordedVector".
+    ShaderPropertySheet first(kMemShader), second(kMemShader);
+    first.SetVector(FastPropertyName("_RecordedVector"), Vector4f(1, 0, 0, 0));
+    second.SetVector(FastPropertyName("_RecordedVector"), Vector4f(2, 0, 0, 0));
+    const ShaderPropertySheet* global = &GetSharedPassContext().m_GlobalProperties;
+    ShaderKeywordSet none, spot;
+    spot.Enable(3);
+    const uint32_t hash = pass.ComputePassValuesHash(none, &first, global, shader);
+    EXPECT_EQ(hash, pass.ComputePassValuesHash(none, &first, global, shader));
+    EXPECT_NE(hash, pass.ComputePassValuesHash(none, &second, global, shader));
+    EXPECT_NE(hash, pass.ComputePassValuesHash(spot, &first, global, shader));
 }
