@@ -4,7 +4,9 @@
 // under the LOD limit, the queue and flags from its tags, the default
 // property values, and the fallback and dependencies by name. The builder
 // (ShaderBuilder.h) makes it from a parse; the shader asset owns it and
-// post-loads it.
+// post-loads it. Runtime shaders, sub-shaders and passes are allocated under
+// kMemShader (ZUVEV_NEW); an owner deletes a runtime shader with
+// ZUVEV_DELETE(shader, kMemShader).
 //
 // Threads: the thread that loads shaders builds it; the main thread uses it.
 
