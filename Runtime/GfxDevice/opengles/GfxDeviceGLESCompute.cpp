@@ -50,8 +50,9 @@ namespace
         param.type = ComputeParamType(value.type);
         param.location = value.index;
         param.arraySize = value.arraySize;
-        param.rows = value.rows;
-        param.columns = value.cols;
+        // A vector is one column of as many rows as it has components.
+        param.rows = value.isMatrix ? value.rows : value.cols;
+        param.columns = value.isMatrix ? value.cols : 1;
         return param;
     }
 

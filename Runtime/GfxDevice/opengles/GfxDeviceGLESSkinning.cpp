@@ -62,7 +62,8 @@ namespace
     const char* const kBoneDeclarations[] = {
         "uniform vec4 bones[max_bone_count*3];\n",
         "uniform MtxBlock { vec4 bones[max_bone_count*3]; } Matrices;\n",
-        "uniform sampler2D bones;\n",
+        // highp: a vertex shader's samplers default to low precision, too coarse for bone rows.
+        "uniform highp sampler2D bones;\n",
     };
 
     std::string Location(int location, const char* rest) { return "layout(location=" + std::to_string(location) + rest; }

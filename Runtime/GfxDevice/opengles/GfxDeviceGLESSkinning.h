@@ -55,6 +55,7 @@ public:
     bool IsBoneCountSupported(int boneCount) const override { return IsSupported(boneCount); }
     // Fewer bones than (maxVertexUniformComponents / 4 - 10) / 3.
     static bool IsSupported(int boneCount);
+    const dynamic_array<float>& GetRows() const { return m_Rows; }
 
 private:
     dynamic_array<float> m_Rows{ kMemGfxDevice };
