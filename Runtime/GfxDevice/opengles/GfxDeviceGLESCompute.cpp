@@ -496,30 +496,31 @@ void GfxDeviceGLES::CopyComputeBufferCount(ComputeBufferID source, ComputeBuffer
 
 // ---------------------------------------------------------------- random-write targets
 
+namespace
+{
+    // Puts the texture or the buffer in the slot, emptying its other kind.
+    void SetRandomWriteSlot(DeviceStateGLES& state, int index, TextureID texture, ComputeBufferID buffer)
+    {
+        if (index < 0 || index >= DeviceStateGLES::kMaxRandomWriteTargets)
+        {
+            ZUVEV_LOG_AT("Random write target index out of bounds", kScriptingWarning);
+            return;
+        }
+        state.randomWriteTextures[index] = texture;
+        state.randomWriteBuffers[index] = buffer;
+        if (index > state.randomWriteMaxIndex)
+            state.randomWriteMaxIndex = index;
+    }
+}
+
 void GfxDeviceGLES::SetRandomWriteTargetTexture(int index, TextureID texture)
 {
-    if (index < 0 || index >= DeviceStateGLES::kMaxRandomWriteTargets)
-    {
-        ZUVEV_LOG_AT("Random write target index out of bounds", kScriptingWarning);
-        return;
-    }
-    m_State.randomWriteTextures[index] = texture;
-    m_State.randomWriteBuffers[index] = 0;
-    if (index > m_State.randomWriteMaxIndex)
-        m_State.randomWriteMaxIndex = index;
+    SetRandomWriteSlot(m_State, index, texture, 0);
 }
 
 void GfxDeviceGLES::SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer)
 {
-    if (index < 0 || index >= DeviceStateGLES::kMaxRandomWriteTargets)
-    {
-        ZUVEV_LOG_AT("Random write target index out of bounds", kScriptingWarning);
-        return;
-    }
-    m_State.randomWriteBuffers[index] = buffer;
-    m_State.randomWriteTextures[index] = 0;
-    if (index > m_State.randomWriteMaxIndex)
-        m_State.randomWriteMaxIndex = index;
+    SetRandomWriteSlot(m_State, index, 0, buffer);
 }
 
 void GfxDeviceGLES::ClearRandomWriteTargets()

@@ -51,18 +51,6 @@ namespace
         "layout(std430, binding = 0) buffer Out { uint values[]; };\n"
         "void main() { values[0] = 1u; }\n";
 
-    // The bits of every glMemoryBarrier call.
-    struct BarrierLog
-    {
-        static inline PFNGLMEMORYBARRIERPROC original = nullptr;
-        static inline std::vector<GLbitfield> bits;
-        static void GL_APIENTRY Record(GLbitfield barriers)
-        {
-            bits.push_back(barriers);
-            original(barriers);
-        }
-    };
-
     // The engine texture objects' render-texture formats, by texture ID.
     struct TextureFormats
     {
@@ -93,16 +81,14 @@ protected:
         Create(4, kGfxLevelES31AEP);  // ES 3.1
         ASSERT_EQ(kGfxLevelES31, device->GetDeviceLevel());
         ASSERT_TRUE(GetGraphicsCaps().hasComputeShaders);
-        BarrierLog::bits.clear();
-        BarrierLog::original = device->GetApi().glMemoryBarrier;
-        device->GetApi().glMemoryBarrier = &BarrierLog::Record;
+        barriers.reset(new BarrierRecorder(device->GetApi()));
         g_GfxTextureObjectFormatQuery = &TextureFormats::Query;
     }
     void TearDown() override
     {
         g_GfxTextureObjectFormatQuery = nullptr;
         TextureFormats::formats.clear();
-        device->GetApi().glMemoryBarrier = BarrierLog::original;
+        barriers.reset();
         for (ComputeProgramHandle& program : programs)
             device->DestroyComputeProgram(program);
         for (ComputeBufferID id : buffers)
@@ -160,6 +146,7 @@ protected:
         return id;
     }
 
+    std::unique_ptr<BarrierRecorder> barriers;
     std::vector<ComputeProgramHandle> programs;
     std::vector<ComputeBufferID> buffers;
     std::vector<TextureID> textures;
@@ -209,6 +196,7 @@ TEST_F(GfxDeviceGLESComputeTest, AProgramThatDoesNotLinkIsNoProgramAndDispatches
 
 TEST_F(GfxDeviceGLESComputeTest, AtLevelTwoNothingIsMade)
 {
+    barriers.reset();  // it patches the device about to go
     Create(3, kGfxLevelES31AEP);  // ES 3.0
     ASSERT_FALSE(GetGraphicsCaps().hasComputeShaders);
     EXPECT_FALSE(Program(kIndexKernel).IsValid());
@@ -296,13 +284,13 @@ TEST_F(GfxDeviceGLESComputeTest, AnImageWriteGetsItsBarriersOnceAndADrawSampling
 
     BindImage(image);
     device->DispatchComputeProgram(program, 1, 1, 1);
-    EXPECT_TRUE(BarrierLog::bits.empty()) << "nothing was pending";
+    EXPECT_TRUE(BarrierRecorder::bits.empty()) << "nothing was pending";
 
     // A second write of the same image waits for the first.
     BindImage(image);
     device->DispatchComputeProgram(program, 1, 1, 1);
-    EXPECT_EQ(std::vector<GLbitfield>({ kImageAccessBit }), BarrierLog::bits);
-    BarrierLog::bits.clear();
+    EXPECT_EQ(std::vector<GLbitfield>({ kImageAccessBit }), BarrierRecorder::bits);
+    BarrierRecorder::bits.clear();
 
     // Sampling it afterwards needs one fetch barrier, before the first draw only.
     GfxTextureParam param;
@@ -316,14 +304,14 @@ TEST_F(GfxDeviceGLESComputeTest, AnImageWriteGetsItsBarriersOnceAndADrawSampling
     gles::BlitFramebuffer(quad, device->GetState(), image);
     device->SetTextures(kShaderFragment, 1, &param);
     device->BeforeDrawCall();
-    EXPECT_EQ(std::vector<GLbitfield>({ kTextureFetchBit }), BarrierLog::bits);
+    EXPECT_EQ(std::vector<GLbitfield>({ kTextureFetchBit }), BarrierRecorder::bits);
     const std::vector<unsigned char> pixels = ReadDefault(0, 0, 4, 4);
     for (size_t i = 0; i < pixels.size(); i += 4)
         ASSERT_EQ(std::vector<unsigned char>({ 255, 0, 0, 255 }), std::vector<unsigned char>(pixels.begin() + i, pixels.begin() + i + 4)) << i / 4;
     gles::UninitializeBlitFramebuffer(quad);
 
     LogCapture log;
-    BarrierLog::bits.clear();
+    BarrierRecorder::bits.clear();
     BindImage(Texture(8));  // a format image units refuse on OpenGL ES
     EXPECT_TRUE(log.Contains("Bad render texture format for random writes: Not supported as GL image unit format."));
     BindImage(TextureID(4242));  // no record: nothing happens
