@@ -427,7 +427,7 @@ void GfxDeviceGLES::CreateComputeBuffer(ComputeBufferID id, size_t count, size_t
     const int size = (int)(count * stride);
     DataBufferGLES* buffer = GetBufferManagerGLES()->AcquireBuffer(size, DataBufferGLES::kComputeGeneral, false);
     buffer->EnsureStorage(size);
-    if (void* mapped = buffer->Map(0, size, GL_MAP_WRITE_BIT))
+    if (void* mapped = size > 0 ? buffer->Map(0, size, GL_MAP_WRITE_BIT) : nullptr)
     {
         std::memset(mapped, 0, (size_t)size);
         buffer->Unmap();
@@ -473,6 +473,9 @@ void GfxDeviceGLES::GetComputeBufferData(ComputeBufferID id, void* dest, size_t 
     if (record == nullptr)
         return;
     MemoryBarrierImmediate(record->lastWriteSerial, MemoryBarrierTrackerGLES::kTypeBufferUpdate);
+    // More than the buffer holds cannot be mapped: nothing is copied then.
+    if (size == 0 || size > (size_t)record->buffer->GetSize())
+        return;
     const void* mapped = record->buffer->Map(0, (int)size, GL_MAP_READ_BIT);
     if (mapped == nullptr)
         return;
@@ -484,7 +487,7 @@ void GfxDeviceGLES::CopyComputeBufferCount(ComputeBufferID source, ComputeBuffer
 {
     ComputeBufferGLES* from = FindComputeBuffer(source);
     ComputeBufferGLES* to = FindComputeBuffer(dest);
-    if (from == nullptr || to == nullptr || from->counterBindIndex < 0)
+    if (from == nullptr || to == nullptr || from->counterBindIndex < 0 || (uint64_t)destOffset + 4 > (uint64_t)to->buffer->GetSize())
         return;
     MemoryBarrierImmediate(from->lastWriteSerial, MemoryBarrierTrackerGLES::kTypeBufferUpdate);
     MemoryBarrierImmediate(from->lastWriteSerial, MemoryBarrierTrackerGLES::kTypeAtomicCounter);

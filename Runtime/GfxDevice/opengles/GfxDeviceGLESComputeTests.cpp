@@ -173,6 +173,7 @@ TEST_F(GfxDeviceGLESComputeTest, EachInvocationsIndexReadsBackAndANewBufferReads
     for (uint32_t i = 0; i < 64; ++i)
         expected[i] = i;
     EXPECT_EQ(expected, Read(out, 64));
+    EXPECT_EQ(std::vector<uint32_t>(65, 0xFFFFFFFF), Read(out, 65)) << "more than the buffer holds copies nothing";
 }
 
 TEST_F(GfxDeviceGLESComputeTest, AProgramThatDoesNotLinkIsNoProgramAndDispatchesNothing)
