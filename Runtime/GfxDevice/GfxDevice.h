@@ -25,6 +25,7 @@
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Types/GfxComputeTypes.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceTypes.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Jobs/JobFence.h"
@@ -324,22 +325,29 @@ public:
     virtual void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) {}
     virtual void ClearRandomWriteTargets() {}
     virtual bool HasActiveRandomWriteTarget() const { return false; }
-    virtual void* CreateComputeProgram(const unsigned char* code, size_t codeSize) { return nullptr; }
-    virtual void DestroyComputeProgram(void*& program) {}
-    virtual void ResolveComputeProgramResources(void* program) {}
-    virtual void CreateComputeConstantBuffers(unsigned count, const unsigned* sizes, ComputeBufferID* outBuffers) {}
-    virtual void DestroyComputeConstantBuffers(unsigned count, ComputeBufferID* buffers) {}
+    virtual ComputeProgramHandle CreateComputeProgram(const unsigned char* code, size_t codeSize) { return ComputeProgramHandle(); }
+    virtual void DestroyComputeProgram(ComputeProgramHandle& program) {}
+    // Fills the kernel from the program's reflection; preserveSlots keeps the
+    // kernel's resources and only rebinds (or drops) them.
+    virtual void ResolveComputeProgramResources(ComputeProgramHandle program, ComputeShaderKernel& kernel, std::vector<ComputeShaderCB>& constantBuffers,
+                                                std::vector<ComputeShaderParam>& uniforms, bool preserveSlots) {}
+    virtual void CreateComputeConstantBuffers(unsigned count, const unsigned* sizes, ConstantBufferHandle* outBuffers) {}
+    virtual void DestroyComputeConstantBuffers(unsigned count, ConstantBufferHandle* buffers) {}
     virtual void CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, unsigned flags) {}
     virtual void DestroyComputeBuffer(ComputeBufferID handle) {}
-    virtual void SetComputeUniform(void* program, int index, size_t size, const void* data) {}
-    virtual void UpdateComputeConstantBuffers(unsigned count, ComputeBufferID* buffers, unsigned dirty, size_t dataSize, const unsigned char* data,
+    virtual void SetComputeUniform(ComputeProgramHandle program, ComputeShaderParam& param, size_t size, const void* data) {}
+    virtual void UpdateComputeConstantBuffers(unsigned count, ConstantBufferHandle* buffers, unsigned dirtyMask, size_t dataSize, const unsigned char* data,
                                               const unsigned* sizes, const unsigned* offsets, const int* bindPoints) {}
-    virtual void UpdateComputeResources(unsigned textureCount, const TextureID* textures, const int* texBindPoints, unsigned samplerCount,
-                                        const unsigned* samplers, unsigned inputBufferCount, const ComputeBufferID* inputBuffers,
-                                        const int* inputBufferBindPoints, unsigned outputBufferCount, const ComputeBufferID* outputBuffers,
-                                        const int* outputBufferBindPoints) {}
+    // Random-write entries with a negative bind point are textures on the
+    // image unit of the bind point without its top bit.
+    virtual void UpdateComputeResources(unsigned textureCount, const TextureID* textures, const TextureDimension* textureDims,
+                                        const int* textureBindPoints, unsigned samplerCount, const unsigned* samplers, unsigned bufferCount,
+                                        const ComputeBufferID* buffers, const int* bufferBindPoints, const ComputeBufferCounter* bufferCounters,
+                                        unsigned randomWriteCount, const ComputeBufferID* randomWriteBuffers, const TextureID* randomWriteTextures,
+                                        const TextureDimension* randomWriteDims, const int* randomWriteBindPoints,
+                                        const ComputeBufferCounter* randomWriteCounters) {}
     virtual void SetComputeProgram(void* program) {}
-    virtual void DispatchComputeProgram(void* program, unsigned threadGroupsX, unsigned threadGroupsY, unsigned threadGroupsZ) {}
+    virtual void DispatchComputeProgram(ComputeProgramHandle program, unsigned threadGroupsX, unsigned threadGroupsY, unsigned threadGroupsZ) {}
     virtual void DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount) {}
     virtual void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID bufferHandle, unsigned bufferOffset) {}
     virtual void SetStereoTarget(StereoscopicEye eye) {}

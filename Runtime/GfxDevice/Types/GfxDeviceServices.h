@@ -125,3 +125,14 @@ inline void GetGfxAsyncUploadSettings(int& timeSliceMs, int& bufferSizeMB)
     if (g_GfxAsyncUploadSettings != nullptr)
         g_GfxAsyncUploadSettings(timeSliceMs, bufferSizeMB);
 }
+
+// The render-texture format (a RenderTextureFormat code) of the engine
+// texture object behind a texture ID, which decides whether it may be bound
+// for random writes; installed by the texture code (it lives above the
+// device). False when the ID has no texture object, or without a query.
+typedef bool GfxTextureObjectFormatQueryFunc(int texture, int& renderTextureFormat);
+inline GfxTextureObjectFormatQueryFunc* g_GfxTextureObjectFormatQuery = nullptr;
+inline bool GetTextureObjectRenderTextureFormat(int texture, int& renderTextureFormat)
+{
+    return g_GfxTextureObjectFormatQuery != nullptr && g_GfxTextureObjectFormatQuery(texture, renderTextureFormat);
+}

@@ -173,6 +173,7 @@ enum VertexChannelFormat
 {
     kChannelFormatFloat = 0,
     kChannelFormatColor = 1,  // ColorRGBA32, dimension 1
+    kChannelFormatInt32 = 4,  // 32-bit signed integers, read as integers
 };
 
 // The upper-cased name of a channel: "VERTEX", "NORMAL", "COLOR", "TEXCOORD",

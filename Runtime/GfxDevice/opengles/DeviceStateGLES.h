@@ -49,11 +49,14 @@ struct MemoryBarrierTrackerGLES
     enum
     {
         kTypeTextureFetch = 3,
+        kTypeShaderImageAccess = 4,
         kTypeCommand = 5,
         kTypePixelBuffer = 6,
         kTypeTextureUpdate = 7,
         kTypeBufferUpdate = 8,
         kTypeFramebuffer = 9,
+        kTypeAtomicCounter = 11,
+        kTypeShaderStorage = 12,
         kTypeCount = 13,
     };
     // What a flush may issue: before draws, dispatches and indirect draws.
@@ -97,6 +100,12 @@ struct DeviceStateGLES
     // The CPU copies of the uniform blocks programs name.
     ConstantBuffersGLES constantBuffers;
     MemoryBarrierTrackerGLES barriers;
+    // The random-write targets (image units, storage buffers) every draw
+    // binds: a slot holds a texture or a buffer, never both.
+    enum { kMaxRandomWriteTargets = 8 };
+    int32_t randomWriteTextures[kMaxRandomWriteTargets] = {};  // TextureID
+    int32_t randomWriteBuffers[kMaxRandomWriteTargets] = {};   // ComputeBufferID
+    int32_t randomWriteMaxIndex = -1;
     int32_t stencilRef = 0;
     uint8_t requestedSRGBWrite = 0;
     uint8_t secondFlag = 0;

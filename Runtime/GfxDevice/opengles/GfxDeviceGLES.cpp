@@ -5,6 +5,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/DebugGLES.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLESSkinning.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -27,6 +28,15 @@ GfxDeviceGLES::~GfxDeviceGLES()
     CleanupSharedBuffers();
     DeleteDynamicVBO();
     m_State.constantBuffers.Clear();
+    TransformFeedbackSkinning::CleanupTransformFeedbackShaders();
+    // Pooled buffers go back to the manager before it goes.
+    DestroyComputeBuffers();
+    for (DataBufferGLES*& buffer : m_AtomicCounterBuffers)
+    {
+        if (buffer != nullptr)
+            buffer->Release();
+        buffer = nullptr;
+    }
     ReleaseBufferManagerGLES();
     if (GetGraphicsCaps().gles.hasSamplerObjects)
     {
@@ -36,12 +46,6 @@ GfxDeviceGLES::~GfxDeviceGLES()
                 m_Api.DeleteSampler(sampler);
             sampler = 0;
         }
-    }
-    for (DataBufferGLES*& buffer : m_AtomicCounterBuffers)
-    {
-        if (buffer != nullptr)
-            buffer->Release();
-        buffer = nullptr;
     }
     delete m_Context;
     m_Context = nullptr;
@@ -194,6 +198,7 @@ bool GfxDeviceGLES::HandleInvalidState()
 
 void GfxDeviceGLES::ReloadResources()
 {
+    TransformFeedbackSkinning::CleanupTransformFeedbackShaders();
     GetBufferManagerGLES()->InvalidateAll();
     m_State.constantBuffers.RecreateBuffers();
     DeleteDynamicVBO();

@@ -6,11 +6,14 @@
 // platform context, and forgets every cached state whenever GL may have been
 // changed behind its back (a native plug-in, a context switch or loss).
 //
-// Compute and transform-feedback skinning answer neutrally until those paths
-// exist (GfxDeviceGLESStandIns.cpp).
+// Compute programs, compute buffers and random-write targets live in
+// GfxDeviceGLESCompute.cpp, transform-feedback skinning in
+// GfxDeviceGLESSkinning.cpp.
 //
 // Threads: one thread at a time, the one that owns the GL context (the main
 // thread); AcquireThreadOwnership and ReleaseThreadOwnership move the context.
+
+#include <map>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
@@ -21,6 +24,20 @@
 #include "Runtime/Math/Rect.h"
 
 class DataBufferGLES;
+
+// One compute buffer: its GL buffer of compute usage, the counter it was last
+// bound with, its shape and the barrier serial of its last shader write.
+struct ComputeBufferGLES
+{
+    DataBufferGLES* buffer = nullptr;
+    int32_t counterBindIndex = -1;
+    int32_t counterOffset = 0;
+    uint64_t count = 0;
+    uint64_t stride = 0;
+    uint32_t flags = 0;  // bit 8 (0x100): may hold indirect draw arguments
+    uint64_t lastWriteSerial = 0;
+};
+enum { kComputeBufferIndirectArgs = 0x100 };
 
 class GfxDeviceGLES : public GfxThreadableDevice
 {
@@ -161,6 +178,46 @@ public:
     // Issues the pending barriers the issue mask allows; the mask returns to the draws'.
     void DoMemoryBarriers();
 
+    // ---- compute programs, compute buffers, random-write targets (GfxDeviceGLESCompute.cpp)
+    // Nothing without compute shaders; a compile or link failure answers no program.
+    ComputeProgramHandle CreateComputeProgram(const unsigned char* code, size_t codeSize) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void ResolveComputeProgramResources(ComputeProgramHandle program, ComputeShaderKernel& kernel, std::vector<ComputeShaderCB>& constantBuffers,
+                                        std::vector<ComputeShaderParam>& uniforms, bool preserveSlots) override;
+    void CreateComputeConstantBuffers(unsigned count, const unsigned* sizes, ConstantBufferHandle* outBuffers) override;
+    void DestroyComputeConstantBuffers(unsigned count, ConstantBufferHandle* buffers) override;
+    void UpdateComputeConstantBuffers(unsigned count, ConstantBufferHandle* buffers, unsigned dirtyMask, size_t dataSize, const unsigned char* data,
+                                      const unsigned* sizes, const unsigned* offsets, const int* bindPoints) override;
+    void SetComputeUniform(ComputeProgramHandle program, ComputeShaderParam& param, size_t size, const void* data) override;
+    void UpdateComputeResources(unsigned textureCount, const TextureID* textures, const TextureDimension* textureDims, const int* textureBindPoints,
+                                unsigned samplerCount, const unsigned* samplers, unsigned bufferCount, const ComputeBufferID* buffers,
+                                const int* bufferBindPoints, const ComputeBufferCounter* bufferCounters, unsigned randomWriteCount,
+                                const ComputeBufferID* randomWriteBuffers, const TextureID* randomWriteTextures,
+                                const TextureDimension* randomWriteDims, const int* randomWriteBindPoints,
+                                const ComputeBufferCounter* randomWriteCounters) override;
+    void DispatchComputeProgram(ComputeProgramHandle program, unsigned threadGroupsX, unsigned threadGroupsY, unsigned threadGroupsZ) override;
+    // New buffers read zeros; an ID already present keeps its buffer.
+    void CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, unsigned flags) override;
+    void DestroyComputeBuffer(ComputeBufferID id) override;
+    void SetComputeBufferData(ComputeBufferID id, const void* data, size_t size) override;
+    void GetComputeBufferData(ComputeBufferID id, void* dest, size_t size) override;
+    // Copies the source's 4-byte counter; nothing when it never had one.
+    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID dest, unsigned destOffset) override;
+    void SetRandomWriteTargetTexture(int index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    bool HasActiveRandomWriteTarget() const override { return m_State.randomWriteMaxIndex != -1; }
+    // Binds a texture to an image unit for reads and writes.
+    void SetImageTexture(TextureID texture, int unit);
+    // Binds a compute buffer as storage buffer, with its counter when the
+    // counter's binding and offset are not negative.
+    void SetComputeBuffer(ComputeBufferID id, int binding, ComputeBufferCounter counter, bool resetCounter, bool recordRender, bool markWritten);
+    ComputeBufferGLES* FindComputeBuffer(ComputeBufferID id);
+    // Binds the slots of the random-write targets before a draw.
+    void BindRandomWriteTargets();
+    // Frees the compute buffers left (device destruction).
+    void DestroyComputeBuffers();
+
     // ---- textures and readback
     void SetTextures(ShaderType shaderType, int count, const GfxTextureParam* textures) override;
     void SetTextureParams(TextureID texture, TextureDimension dim, TextureFilterMode filter, TextureWrapMode wrap, int anisoLevel,
@@ -204,6 +261,7 @@ private:
     DeviceStateGLES m_State;
     VertexDeclarationCacheGLES m_VertexDeclarations;
     DataBufferGLES* m_AtomicCounterBuffers[8] = {};
+    std::map<ComputeBufferID, ComputeBufferGLES*> m_ComputeBuffers;
 
     Matrix4x4f m_WorldMatrix;
     Matrix4x4f m_ProjectionMatrix;

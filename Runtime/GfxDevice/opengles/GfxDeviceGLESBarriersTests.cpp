@@ -6,26 +6,6 @@
 
 namespace
 {
-    // The bits of every glMemoryBarrier call.
-    struct BarrierRecorder
-    {
-        static inline PFNGLMEMORYBARRIERPROC original = nullptr;
-        static inline std::vector<GLbitfield> bits;
-        static void GL_APIENTRY Record(GLbitfield barriers)
-        {
-            bits.push_back(barriers);
-            original(barriers);
-        }
-        explicit BarrierRecorder(ApiGLES& api) : m_Api(api)
-        {
-            bits.clear();
-            original = api.glMemoryBarrier;
-            api.glMemoryBarrier = &Record;
-        }
-        ~BarrierRecorder() { m_Api.glMemoryBarrier = original; }
-        ApiGLES& m_Api;
-    };
-
     enum : uint32_t { kTextureFetchBit = 0x8, kTextureUpdateBit = 0x100, kFramebufferBit = 0x400 };
 }
 

@@ -45,10 +45,10 @@ public:
     int GetUsage() const { return m_Usage; }
     bool IsMapped() const { return m_Mapped; }
     const dynamic_array<unsigned char>& GetShadow() const { return m_Shadow; }
-
-private:
     // A data buffer of at least size bytes that can be written now.
     void EnsureBuffer(size_t size);
+
+private:
     void ReleaseDataBuffer();
 
     DataBufferGLES* m_DataBuffer = nullptr;
@@ -74,17 +74,20 @@ inline const VertexDeclarationGLES* AsVertexDeclarationGLES(const VertexDeclarat
     return static_cast<const VertexDeclarationGLES*>(declaration);
 }
 
-class TransformFeedbackSkinning;
+class TFMethod;
 
-// The bone matrices of one skinned mesh for transform-feedback skinning;
-// the skinning object holding their GL resources is made by its first update.
+// The bone matrices of one skinned mesh for transform-feedback skinning
+// (GfxDeviceGLESSkinning.h): the bone count of the last update rounded up to
+// a multiple of 8, and the method that hands them to the GPU, made by the
+// first update.
 class TransformFeedbackSkinPoseBuffer : public GPUSkinPoseBuffer
 {
 public:
     TransformFeedbackSkinPoseBuffer() = default;
     ~TransformFeedbackSkinPoseBuffer() override;
     void Update(const Matrix4x4f* boneMatrices, int boneCount);
+    TFMethod* GetMethod() const { return m_Method; }
 
 private:
-    TransformFeedbackSkinning* m_Skinning = nullptr;  // owned
+    TFMethod* m_Method = nullptr;  // owned
 };

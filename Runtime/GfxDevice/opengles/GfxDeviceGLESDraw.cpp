@@ -153,7 +153,10 @@ void GfxDeviceGLES::BeforeDrawCall()
     m_State.constantBuffers.UpdateBuffers();
     // Random-write targets come with compute; their writes are ordered here.
     if (GetGraphicsCaps().hasComputeShaders)
+    {
+        BindRandomWriteTargets();
         DoMemoryBarriers();
+    }
 }
 
 // ---------------------------------------------------------------- draws

@@ -45,6 +45,26 @@ namespace gles_device_testing
         return m;
     }
 
+    // The bits of every glMemoryBarrier call while one is alive.
+    struct BarrierRecorder
+    {
+        static inline PFNGLMEMORYBARRIERPROC original = nullptr;
+        static inline std::vector<GLbitfield> bits;
+        static void GL_APIENTRY Record(GLbitfield barriers)
+        {
+            bits.push_back(barriers);
+            original(barriers);
+        }
+        explicit BarrierRecorder(ApiGLES& api) : m_Api(api)
+        {
+            bits.clear();
+            original = api.glMemoryBarrier;
+            api.glMemoryBarrier = &Record;
+        }
+        ~BarrierRecorder() { m_Api.glMemoryBarrier = original; }
+        ApiGLES& m_Api;
+    };
+
     inline bool SameMatrix(const Matrix4x4f& a, const Matrix4x4f& b) { return std::memcmp(a.m_Data, b.m_Data, sizeof(a.m_Data)) == 0; }
 
     inline GfxBlendState Blend(uint32_t mask, uint8_t src, uint8_t dst, uint8_t op)

@@ -495,6 +495,8 @@ void SetVertexStateGLES(const ChannelAssigns& channels, const VertexDeclarationG
             kind = gl::kVertexArrayAttribNormalized;
         }
         const int componentCount = info.format == kChannelFormatColor ? 4 : info.dimension;
+        if (info.format == kChannelFormatInt32)
+            kind = gl::kVertexArrayAttribInteger;
 
         if (location >= maxAttributes)
         {

@@ -321,6 +321,7 @@ uint32_t TranslateGLES::VertexType(VertexChannelFormat format) const
     {
         case kChannelFormatFloat: return GL_FLOAT;
         case kChannelFormatColor: return GL_UNSIGNED_BYTE;
+        case kChannelFormatInt32: return GL_INT;
     }
     return kInvalidEnum;
 }
@@ -373,7 +374,7 @@ uint8_t TranslateGLES::VertexArraySizeBitfield(int componentCount) { return (uin
 
 uint8_t TranslateGLES::VertexArrayTypeBitfield(VertexChannelFormat format)
 {
-    return format == kChannelFormatColor ? 0x30 : 0x00;
+    return format == kChannelFormatColor ? 0x30 : format == kChannelFormatInt32 ? 0x10 : 0x00;
 }
 
 namespace gl
