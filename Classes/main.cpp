@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/HeadlessSurfaces.h"
 #include "Classes/PlayerOptions.h"
 
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
@@ -58,7 +59,9 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Argv.h"
 #include "Tools/PlayThrough/PlayThroughReport.h"
 #include "Tools/SampleData/PlayerScriptImages.h"
 
@@ -81,6 +84,16 @@ namespace
     {
         ++s_Physics2DSteps;
         s_Physics2DFixedUpdate();
+    }
+
+    // The start-up line's name of the device.
+    std::string DescribeDevice()
+    {
+        const GfxDevice* device = GetUncheckedGfxDevice();
+        if (device == nullptr || !IsOpenGLESFamilyRenderer(device->GetRenderer()))
+            return "null device";
+        const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
+        return "OpenGL ES " + std::to_string(gles.majorVersion) + "." + std::to_string(gles.minorVersion) + " device";
     }
 
     // False when a class of the class table was registered from its row alone
@@ -183,20 +196,41 @@ int main(int argc, char** argv)
     printf_console("Player: engine started without graphics (scripting runtime, classes, modules, settings and input)\n");
     const bool registrationsOk = CheckRegistrations();
 
-    // The view before graphics start, so the screen is never 0 x 0; the null
-    // device has no back-buffer surfaces, so its size is reported directly.
+    // The shell selects the first rendering API of the build settings; the
+    // refused-device hook selects none, so device creation fails.
+    int apis[8] = {};
+    ZuvevGetRenderingAPIs(8, apis);
+    SetShellSelectedRenderingAPI(options.refuseDevice ? 0 : apis[0]);
+    const bool batchMode = HasARGV("batchmode");
+
     // The view's bounds are the screen at the phone's two pixels per point:
     // a view without bounds (before its first layout) has its touches dropped.
+    // In batch mode the null device has no back-buffer surfaces, so the
+    // screen's size is reported directly, before graphics start.
     SetShellScreenSize(options.screenWidth, options.screenHeight);
     ZuvevView& view = *ZuvevGetGLView();
     view.width = float(options.screenWidth) / kPixelsPerPoint;
     view.height = float(options.screenHeight) / kPixelsPerPoint;
     ZuvevReportResizeView(options.screenWidth, options.screenHeight, 1);
-    ViewInfo_OnBackbufferResized(options.screenWidth, options.screenHeight);
-    SetGfxDeviceCreationRefusedForTests(options.refuseDevice);
+    if (batchMode)
+        ViewInfo_OnBackbufferResized(options.screenWidth, options.screenHeight);
     SetGfxDeviceGPURefusedForTests(options.refuseGPU);
     ZuvevInitApplicationGraphics();
-    printf_console("Player: graphics started (null device, global managers)\n");
+    // The device's back buffer: the headless surfaces at the screen's size.
+    HeadlessSurfaces surfaces;
+    if (!batchMode && !CreateHeadlessSurfaces(options.screenWidth, options.screenHeight, surfaces))
+    {
+        printf_console("Player: the headless back buffer of %d x %d could not be made\n", options.screenWidth, options.screenHeight);
+        return 1;
+    }
+    printf_console("Player: graphics started (%s, global managers)\n", DescribeDevice().c_str());
+    // The engine's clean-up, with the surfaces released before the device goes.
+    const auto cleanUp = [&surfaces] {
+        if (IsEngineCleanedUp())
+            return;
+        DestroyHeadlessSurfaces(surfaces);
+        ZuvevCleanup();
+    };
     // The global shader time start-up wrote, beside the clock it reads.
     if (const BuiltinShaderParamValues* values = GetCurrentBuiltinShaderParamValues())
         printf_console("Player: \"_Time\".y %.6f, %.6f s since the level loaded\n",
@@ -223,7 +257,7 @@ int main(int argc, char** argv)
     {
         if (tick == options.terminateAt)
         {
-            ZuvevCleanup();
+            cleanUp();
             break;
         }
         for (const PlayerOptions::Pause& pause : options.pauses)
@@ -259,7 +293,7 @@ int main(int argc, char** argv)
         gameTime = GetTimeManager().GetCurTime();
         if (GetInputManager().ShouldQuit())
         {
-            ZuvevCleanup();
+            cleanUp();
             ZuvevRequestQuit();
         }
     }
@@ -277,7 +311,7 @@ int main(int argc, char** argv)
         report.reset();
         PlayThrough::SetPanelReader(nullptr);
     }
-    ZuvevCleanup();  // does nothing when a quit already cleaned up
+    cleanUp();  // does nothing when a quit already cleaned up
     printf_console("Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down\n", frames, pausedFrames, gameTime);
     if (!options.realTime)
     {

@@ -57,3 +57,10 @@ private:
     int m_Height = 256;
     std::vector<uint8_t> m_Pixels;
 };
+
+// The map from render textures to their device surfaces (stand-in: counted,
+// none are held). Device creation makes it once the device exists.
+struct RenderTextureMap
+{
+    static void Initialize();
+};
