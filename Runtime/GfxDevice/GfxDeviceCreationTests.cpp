@@ -36,14 +36,16 @@ namespace
     }
     void BeforeCreation() { Step("before creation"); }
     void NoteStandIn(const char* name) { Step(name); }
-    int ColorSpace()
+    int QueryColorSpace()
     {
         Step("colour space" + Current());
         return kUninitializedColorSpace;
     }
+    // The back-end's own capability detection reads it too, before its device is current.
     int PhysicalMemory()
     {
-        Step("capabilities");
+        if (GetUncheckedGfxDevice() != nullptr)
+            Step("capabilities completed");
         return 0;
     }
     int PluginsRenderer()
@@ -105,7 +107,7 @@ protected:
         SetGfxTextureService(&m_Textures);
         SetGLESGfxDeviceMaker(&MakeGLESDevice);
         SetGfxPlayerSettingsQuery(&TouchSettings);
-        SetActiveColorSpaceQuery(&ColorSpace);
+        SetActiveColorSpaceQuery(&QueryColorSpace);
         SetGraphicsCapsPhysicalMemoryQuery(&PhysicalMemory);
         StandInCallLog::SetObserver(&NoteStandIn);
         gGlobalCallback.beforeGfxDeviceCreated.Register(&BeforeCreation);
@@ -192,7 +194,7 @@ TEST_F(GfxDeviceCreation, ShellSelection_GivesTheDeviceOrNull_WithEveryStepInOrd
         }
         else
             EXPECT_EQ(c.featureLevel, caps.gles.featureLevel);
-        const std::vector<std::string> after = { "colour space (current)", "capabilities", "render-texture map (texture-ID map made)",
+        const std::vector<std::string> after = { "colour space (current)", "capabilities completed", "render-texture map (texture-ID map made)",
                                                  "back buffer 0 -1 0", "resources, renderer " + std::to_string(c.renderer),
                                                  "device event 0 (current)" };
         expected.insert(expected.end(), after.begin(), after.end());
