@@ -86,14 +86,21 @@ namespace
         s_Physics2DFixedUpdate();
     }
 
-    // The start-up line's name of the device.
+    // The start-up line's name of the device: the OpenGL ES level it runs
+    // at (the driver's context may be of a later version).
     std::string DescribeDevice()
     {
         const GfxDevice* device = GetUncheckedGfxDevice();
         if (device == nullptr || !IsOpenGLESFamilyRenderer(device->GetRenderer()))
             return "null device";
-        const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
-        return "OpenGL ES " + std::to_string(gles.majorVersion) + "." + std::to_string(gles.minorVersion) + " device";
+        switch (GetGraphicsCaps().gles.featureLevel)
+        {
+            case 1: return "OpenGL ES 2.0 device";
+            case 2: return "OpenGL ES 3.0 device";
+            case 3: return "OpenGL ES 3.1 device";
+            case 4: return "OpenGL ES 3.1 device with the extension pack";
+            default: return "OpenGL device";
+        }
     }
 
     // False when a class of the class table was registered from its row alone
