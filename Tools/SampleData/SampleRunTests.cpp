@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -248,7 +249,14 @@ TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
                                    std::to_string((e.frames - 1) / 2) + ", invokes " + std::to_string(e.invokes) + ", messages 50, quit 2, field mismatches 0";
         // Each car that woke logs the counts when it gets the quit message: the last line has them all.
         EXPECT_EQ(counts, LastLineWith(output, "Car counts:")) << output;
-        EXPECT_EQ(std::string::npos, output.find("rror")) << output;
+        // The driver's report at device start (its extension list names
+        // "GL_KHR_no_error", wrapped anywhere) is not the run's.
+        std::string errors = output;
+        const size_t report = errors.find("\nRenderer: ");
+        const size_t started = errors.find("Player: graphics started");
+        if (report != std::string::npos && started != std::string::npos && report < started)
+            errors.erase(report, started - report);
+        EXPECT_EQ(std::string::npos, errors.find("rror")) << output;
         EXPECT_EQ(std::vector<std::string>(), MissingCoreTableEntries(output));
     }
 }
