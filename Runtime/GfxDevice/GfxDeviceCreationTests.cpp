@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Device/ShellContextGLES.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Platform/SystemInfo/SystemInfo.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -203,7 +204,13 @@ TEST_F(GfxDeviceCreation, ShellSelection_GivesTheDeviceOrNull_WithEveryStepInOrd
 
         s_Steps.clear();
         EXPECT_EQ(nullptr, InitializeGfxDevice(0)) << "a second creation";
+        // The OpenGL ES device makes its context current to delete its objects.
+        const ZuvevEAGLContext context = ZuvevGetCurrentContextEAGL();
+        ZuvevMakeCurrentContextEAGL(nullptr);
         DestroyGfxDevice();
+        if (!c.batchMode)
+            EXPECT_EQ(context, ZuvevGetCurrentContextEAGL());
+        ZuvevMakeCurrentContextEAGL(context);
         EXPECT_EQ((std::vector<std::string>{ "device event 1 (current)", "resources cleaned (current)" }), s_Steps);
         EXPECT_EQ(nullptr, GetUncheckedGfxDevice());
         EXPECT_EQ(4, Graphics().GetRendererImpl());
