@@ -16,7 +16,8 @@
 // cleans up, and the driver's own clean-up at the end then does nothing).
 // --touch: X and Y are view points from the top-left; the view is the
 // screen at two pixels per point (640 x 1136 pixels are 320 x 568 points).
-// Test hooks of the start-up failures: --test-refuse-device, --test-refuse-gpu.
+// Test hooks of the start-up failures: --test-refuse-device (the shell selects
+// no rendering API), --test-refuse-gpu.
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
 #include <cstdio>
@@ -225,12 +226,6 @@ int main(int argc, char** argv)
     ZuvevInitApplicationGraphics();
     // The device's back buffer: the headless surfaces at the screen's size.
     HeadlessSurfaces surfaces;
-    if (!batchMode && !CreateHeadlessSurfaces(options.screenWidth, options.screenHeight, surfaces))
-    {
-        printf_console("Player: the headless back buffer of %d x %d could not be made\n", options.screenWidth, options.screenHeight);
-        return 1;
-    }
-    printf_console("Player: graphics started (%s, global managers)\n", DescribeDevice().c_str());
     // The engine's clean-up, with the surfaces released before the device goes.
     const auto cleanUp = [&surfaces] {
         if (IsEngineCleanedUp())
@@ -238,6 +233,13 @@ int main(int argc, char** argv)
         DestroyHeadlessSurfaces(surfaces);
         ZuvevCleanup();
     };
+    if (!batchMode && !CreateHeadlessSurfaces(options.screenWidth, options.screenHeight, surfaces))
+    {
+        printf_console("Player: the headless back buffer of %d x %d could not be made\n", options.screenWidth, options.screenHeight);
+        cleanUp();
+        return 1;
+    }
+    printf_console("Player: graphics started (%s, global managers)\n", DescribeDevice().c_str());
     // The global shader time start-up wrote, beside the clock it reads.
     if (const BuiltinShaderParamValues* values = GetCurrentBuiltinShaderParamValues())
         printf_console("Player: \"_Time\".y %.6f, %.6f s since the level loaded\n",
