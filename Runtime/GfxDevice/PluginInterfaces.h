@@ -45,8 +45,6 @@ enum ZuvevGfxDeviceEventType : int
 {
     kZuvevGfxDeviceEventInitialize = 0,
     kZuvevGfxDeviceEventShutdown = 1,
-    kZuvevGfxDeviceEventBeforeReset = 2,
-    kZuvevGfxDeviceEventAfterReset = 3,
 };
 typedef void (*IZuvevGraphicsDeviceEventCallback)(ZuvevGfxDeviceEventType eventType);
 
