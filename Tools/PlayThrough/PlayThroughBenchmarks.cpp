@@ -62,8 +62,9 @@ namespace
             SetTimeSource(&s_Clock);
             Vu2Rid::SetRuntimeClock(&s_ScriptClock);
             PlayerScriptImages::QueueAll();
-            // In batch mode, as the play-through runs: the null device.
-            const char* arguments[] = {"PlayThroughBenchmarks", "-batchmode"};
+            // In batch mode, as the play-through runs: the null device. The
+            // command line is kept, not copied: it outlives the game.
+            static const char* arguments[] = {"PlayThroughBenchmarks", "-batchmode"};
             ZuvevParseCommandLine(2, arguments);
             // The benchmarks' main started the runtime before the entry point
             // named its file system, so it is started here, as the entry
