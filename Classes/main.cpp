@@ -1,8 +1,10 @@
 // The player's main program: a headless driver in place of the phone's
 // application shell. It reaches the engine only through the entry points, in
-// the shell's order — parse the command line, start without graphics, report
-// the view, start graphics, load the first scene — then ticks: UI events,
-// input, one player loop, the quit check; at the end it cleans up and exits 0.
+// the shell's order — parse the command line, start without graphics, select
+// the build's first rendering API, report the view, start graphics, hand over
+// the headless back buffer (not in batch mode, "-batchmode", which runs on the
+// null device), load the first scene — then ticks: UI events, input, one
+// player loop, the quit check; at the end it cleans up and exits 0.
 // Ticks are paced at the target frame rate on a virtual clock (the engine's
 // time source and the script runtime's clock advance one frame interval per
 // tick), so runs are fast and repeatable; --real-time paces by the wall clock.
