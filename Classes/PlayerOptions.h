@@ -46,7 +46,7 @@ struct PlayerOptions
     uint32_t seed = 0;
     // The shell's termination before this tick: cleanup as the shell does, then the run ends.
     int terminateAt = -1;
-    // Test hooks: the device refuses creation, or the GPU is refused.
+    // Test hooks: the shell selects no rendering API (device creation fails), or the GPU is refused.
     bool refuseDevice = false;
     bool refuseGPU = false;
 };

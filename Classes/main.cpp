@@ -1,8 +1,10 @@
 // The player's main program: a headless driver in place of the phone's
 // application shell. It reaches the engine only through the entry points, in
-// the shell's order — parse the command line, start without graphics, report
-// the view, start graphics, load the first scene — then ticks: UI events,
-// input, one player loop, the quit check; at the end it cleans up and exits 0.
+// the shell's order — parse the command line, start without graphics, select
+// the build's first rendering API, report the view, start graphics, hand over
+// the headless back buffer (not in batch mode, "-batchmode", which runs on the
+// null device), load the first scene — then ticks: UI events, input, one
+// player loop, the quit check; at the end it cleans up and exits 0.
 // Ticks are paced at the target frame rate on a virtual clock (the engine's
 // time source and the script runtime's clock advance one frame interval per
 // tick), so runs are fast and repeatable; --real-time paces by the wall clock.
@@ -16,7 +18,8 @@
 // cleans up, and the driver's own clean-up at the end then does nothing).
 // --touch: X and Y are view points from the top-left; the view is the
 // screen at two pixels per point (640 x 1136 pixels are 320 x 568 points).
-// Test hooks of the start-up failures: --test-refuse-device, --test-refuse-gpu.
+// Test hooks of the start-up failures: --test-refuse-device (the shell selects
+// no rendering API), --test-refuse-gpu.
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
 #include <cstdio>
@@ -29,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/HeadlessSurfaces.h"
 #include "Classes/PlayerOptions.h"
 
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
@@ -58,7 +62,9 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Argv.h"
 #include "Tools/PlayThrough/PlayThroughReport.h"
 #include "Tools/SampleData/PlayerScriptImages.h"
 
@@ -81,6 +87,23 @@ namespace
     {
         ++s_Physics2DSteps;
         s_Physics2DFixedUpdate();
+    }
+
+    // The start-up line's name of the device: the OpenGL ES level it runs
+    // at (the driver's context may be of a later version).
+    std::string DescribeDevice()
+    {
+        const GfxDevice* device = GetUncheckedGfxDevice();
+        if (device == nullptr || !IsOpenGLESFamilyRenderer(device->GetRenderer()))
+            return "null device";
+        switch (GetGraphicsCaps().gles.featureLevel)
+        {
+            case 1: return "OpenGL ES 2.0 device";
+            case 2: return "OpenGL ES 3.0 device";
+            case 3: return "OpenGL ES 3.1 device";
+            case 4: return "OpenGL ES 3.1 device with the extension pack";
+            default: return "OpenGL device";
+        }
     }
 
     // False when a class of the class table was registered from its row alone
@@ -183,20 +206,42 @@ int main(int argc, char** argv)
     printf_console("Player: engine started without graphics (scripting runtime, classes, modules, settings and input)\n");
     const bool registrationsOk = CheckRegistrations();
 
-    // The view before graphics start, so the screen is never 0 x 0; the null
-    // device has no back-buffer surfaces, so its size is reported directly.
+    // The shell selects the first rendering API of the build settings; the
+    // refused-device hook selects none, so device creation fails.
+    int apis[8] = {};
+    ZuvevGetRenderingAPIs(8, apis);
+    SetShellSelectedRenderingAPI(options.refuseDevice ? 0 : apis[0]);
+    const bool batchMode = HasARGV("batchmode");
+
     // The view's bounds are the screen at the phone's two pixels per point:
     // a view without bounds (before its first layout) has its touches dropped.
+    // In batch mode the null device has no back-buffer surfaces, so the
+    // screen's size is reported directly, before graphics start.
     SetShellScreenSize(options.screenWidth, options.screenHeight);
     ZuvevView& view = *ZuvevGetGLView();
     view.width = float(options.screenWidth) / kPixelsPerPoint;
     view.height = float(options.screenHeight) / kPixelsPerPoint;
     ZuvevReportResizeView(options.screenWidth, options.screenHeight, 1);
-    ViewInfo_OnBackbufferResized(options.screenWidth, options.screenHeight);
-    SetGfxDeviceCreationRefusedForTests(options.refuseDevice);
+    if (batchMode)
+        ViewInfo_OnBackbufferResized(options.screenWidth, options.screenHeight);
     SetGfxDeviceGPURefusedForTests(options.refuseGPU);
     ZuvevInitApplicationGraphics();
-    printf_console("Player: graphics started (null device, global managers)\n");
+    // The device's back buffer: the headless surfaces at the screen's size.
+    HeadlessSurfaces surfaces;
+    // The engine's clean-up, with the surfaces released before the device goes.
+    const auto cleanUp = [&surfaces] {
+        if (IsEngineCleanedUp())
+            return;
+        DestroyHeadlessSurfaces(surfaces);
+        ZuvevCleanup();
+    };
+    if (!batchMode && !CreateHeadlessSurfaces(options.screenWidth, options.screenHeight, surfaces))
+    {
+        printf_console("Player: the headless back buffer of %d x %d could not be made\n", options.screenWidth, options.screenHeight);
+        cleanUp();
+        return 1;
+    }
+    printf_console("Player: graphics started (%s, global managers)\n", DescribeDevice().c_str());
     // The global shader time start-up wrote, beside the clock it reads.
     if (const BuiltinShaderParamValues* values = GetCurrentBuiltinShaderParamValues())
         printf_console("Player: \"_Time\".y %.6f, %.6f s since the level loaded\n",
@@ -223,7 +268,7 @@ int main(int argc, char** argv)
     {
         if (tick == options.terminateAt)
         {
-            ZuvevCleanup();
+            cleanUp();
             break;
         }
         for (const PlayerOptions::Pause& pause : options.pauses)
@@ -259,7 +304,7 @@ int main(int argc, char** argv)
         gameTime = GetTimeManager().GetCurTime();
         if (GetInputManager().ShouldQuit())
         {
-            ZuvevCleanup();
+            cleanUp();
             ZuvevRequestQuit();
         }
     }
@@ -277,7 +322,7 @@ int main(int argc, char** argv)
         report.reset();
         PlayThrough::SetPanelReader(nullptr);
     }
-    ZuvevCleanup();  // does nothing when a quit already cleaned up
+    cleanUp();  // does nothing when a quit already cleaned up
     printf_console("Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down\n", frames, pausedFrames, gameTime);
     if (!options.realTime)
     {

@@ -16,7 +16,12 @@ typedef void* ZuvevEAGLContext;  // null: no context
 
 // The frame statistics handed to the shell at present: the player loop's
 // counters (machine absolute-time ticks and the fixed-step count), then the
-// graphics device's draw statistics.
+// graphics device's draw statistics of the frame (GfxDeviceStats::DrawStats):
+// drawCalls its calls, triangles its primitives, vertices its vertices; the
+// dynamic and static batch fields their batches, batched meshes (the batched
+// draw calls), triangles and vertices; batches and batchedDrawCalls the sums
+// of the dynamic and static ones. No counter matches drawCallTime,
+// cpuPresentTime and cpuFrameTime: they stay 0.
 struct ZuvevFrameStats
 {
     uint64_t fixedBehaviourManagerTime;

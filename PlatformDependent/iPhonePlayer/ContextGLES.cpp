@@ -1,6 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/ContextGLES.h"
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 
 namespace
@@ -68,7 +69,6 @@ void ContextGLES::Release()
 void ContextGLES::Present()
 {
     const FrameStats& frame = GetFrameStats();
-    // The device's draw statistics stay zero until the graphics device exists.
     ZuvevFrameStats stats = {};
     stats.fixedBehaviourManagerTime = frame.fixedBehaviourManagerTime;
     stats.fixedPhysicsTime = frame.fixedPhysicsTime;
@@ -78,6 +78,24 @@ void ContextGLES::Present()
     stats.animationUpdateTime = frame.animationUpdateTime;
     stats.renderTime = frame.renderTime;
     stats.fixedUpdateCount = frame.fixedUpdateCount;
+    // The device's half, as Platform/Device/ShellContextGLES.h maps it.
+    if (const GfxDevice* device = GetUncheckedRealGfxDevice())
+    {
+        const GfxDeviceStats::DrawStats& draw = device->GetFrameStats().m_Draw;
+        stats.drawCalls = draw.calls;
+        stats.batches = draw.dynamicBatches + draw.staticBatches;
+        stats.batchedDrawCalls = draw.dynamicBatchedMeshes + draw.staticBatchedMeshes;
+        stats.triangles = draw.primitives;
+        stats.vertices = uint64_t(draw.vertices > 0 ? draw.vertices : 0);
+        stats.dynamicBatches = draw.dynamicBatches;
+        stats.dynamicBatchedDrawCalls = draw.dynamicBatchedMeshes;
+        stats.dynamicBatchedTriangles = draw.dynamicBatchedTriangles;
+        stats.dynamicBatchedVertices = draw.dynamicBatchedVertices;
+        stats.staticBatches = draw.staticBatches;
+        stats.staticBatchedDrawCalls = draw.staticBatchedMeshes;
+        stats.staticBatchedTriangles = draw.staticBatchedTriangles;
+        stats.staticBatchedVertices = draw.staticBatchedVertices;
+    }
     ZuvevPresentContextCallback(&stats);
 }
 

@@ -14,6 +14,7 @@
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/Player.h"
@@ -35,6 +36,12 @@ namespace
     {
         FileSystem::Shutdown();
         File::CleanupClass();
+    }
+
+    // The OpenGL ES device at the level the shell's selected API gives.
+    GfxDevice* CreateGLESDeviceForShell()
+    {
+        return CreateGLESGfxDevice(kGfxLevelES31AEP);
     }
 
     [[noreturn]] void FailStartUp(const char* what)
@@ -86,7 +93,8 @@ extern "C" void ZuvevInitApplicationNoGraphics(const char* bundlePath)
 extern "C" void ZuvevInitApplicationGraphics()
 {
     SetGraphicsCapsPhysicalMemoryQuery(&systeminfo::GetPhysicalMemoryMB);
-    if (!InitializeGfxDevice(0))
+    SetGLESGfxDeviceMaker(&CreateGLESDeviceForShell);
+    if (InitializeGfxDevice(0) == nullptr)
         FailStartUp("gfx device intialization failed");
     ZuvevGfxInitedCallback();
     if (!PlayerInitEngineGraphics())
@@ -103,7 +111,8 @@ extern "C" void ZuvevLoadApplication()
 
 extern "C" void ZuvevPlayerLoop()
 {
-    PlayerLoop();
+    // Batch mode runs without graphics: the loop takes its batch-mode path.
+    PlayerLoop(HasARGV("batchmode"));
 }
 
 extern "C" void ZuvevCleanup()

@@ -46,7 +46,7 @@ namespace
 
 TEST_F(EngineEntryPoints, AnswerTheShellsQuestions_AsTheTableSays)
 {
-    const char* argv[] = {"player", "-batchmode"};
+    static const char* argv[] = {"player", "-batchmode"};  // kept, not copied: later lookups read it
     ZuvevParseCommandLine(2, argv);
     EXPECT_TRUE(HasARGV("batchmode"));
     EXPECT_FALSE(IsHumanControllingUs());

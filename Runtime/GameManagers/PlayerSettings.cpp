@@ -16,6 +16,11 @@ namespace
         const PlayerSettings* settings = GetPlayerSettingsPtr();
         return settings != nullptr ? settings->GetValidatedColorSpace() : kUninitializedColorSpace;
     }
+
+    const void* QueryPlayerSettings()
+    {
+        return GetPlayerSettingsPtr();
+    }
 }
 
 PlayerSettings::PlayerSettings(MemLabelIdentifier label, ObjectCreationMode mode)
@@ -94,6 +99,7 @@ void PlayerSettings::InitializeClass()
     RegisterAllowNameConversion("PlayerSettings", "iPhoneBundleVersion", "bundleVersion");
     RegisterAllowNameConversion("PlayerSettings", "enableHWStatistics", "submitAnalytics");
     SetActiveColorSpaceQuery(&QueryActiveColorSpace);
+    SetGfxPlayerSettingsQuery(&QueryPlayerSettings);
 }
 
 void PlayerSettings::PostInitializeClass()

@@ -7,17 +7,24 @@
 #include <thread>
 
 #include "Platform/Clock/PlatformClock.h"
+#include "Platform/Device/ShellPlayer.h"
+#include "Platform/SystemInfo/SystemInfo.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/AsyncUploadManager.h"
+#include "Runtime/GfxDevice/ClientGfxDeviceStandIn.h"
 #include "Runtime/GfxDevice/DrawImmediate.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/PluginInterfaces.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/TransformVerticesStandIn.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Utilities/Argv.h"
 
 // ---------------------------------------------------------------- process-wide device pointers
 
@@ -29,7 +36,8 @@ namespace
     GfxThreadingMode s_GfxThreadingMode = kGfxThreadingModeDirect;
 
     GfxDevice* s_CreatedDevice = nullptr;
-    bool s_CreationRefused = false;
+    GfxDeviceMaker* s_GLESDeviceMaker = nullptr;
+    GfxPlayerSettingsQuery* s_PlayerSettingsQuery = nullptr;
     bool s_GPURefused = false;
 }
 
@@ -101,44 +109,112 @@ GfxThreadingMode GetGfxThreadingMode()
     return s_GfxThreadingMode;
 }
 
-bool InitializeGfxDevice(int /*api*/)
+int g_ForcedGfxThreadingMode = 0;
+
+void SetGLESGfxDeviceMaker(GfxDeviceMaker* maker)
 {
-    if (s_CreationRefused || s_GfxDevice != nullptr)
-        return false;
-    TextureIdMap::Initialize();
-    s_CreatedDevice = ZUVEV_NEW(GfxDeviceNull, kMemGfxDevice)(s_GPURefused ? kGfxRendererOpenGLES3x : kGfxRendererNone);
-    SetGfxDevice(s_CreatedDevice);
-    // The null device supports every GPU, renders to textures and writes no
-    // sRGB. Posing as a refused GPU it is an OpenGL ES 3.0 context without a
-    // version.
+    s_GLESDeviceMaker = maker;
+}
+
+void SetGfxPlayerSettingsQuery(GfxPlayerSettingsQuery* query)
+{
+    s_PlayerSettingsQuery = query;
+}
+
+GfxDevice* CreateRealGfxDevice(GfxDeviceRenderer renderer, bool /*flag*/)
+{
+    switch (renderer)
+    {
+        case kGfxRendererOpenGLES20:
+        case kGfxRendererOpenGLES3x:
+        case kGfxRendererOpenGLCore:
+            return s_GLESDeviceMaker != nullptr ? s_GLESDeviceMaker() : nullptr;
+        default:
+            return nullptr;  // Metal's device does not exist yet
+    }
+}
+
+namespace
+{
+    GfxDeviceRenderer RendererForSelectedAPI(int api)
+    {
+        switch (api)
+        {
+            case 2: return kGfxRendererOpenGLES20;
+            case 3: return kGfxRendererOpenGLES3x;
+            case 4: return kGfxRendererMetal;
+            default: return kGfxRendererNone;
+        }
+    }
+
+    // Batch mode: the headless device, which renders to textures and writes
+    // no sRGB. Posing as a refused GPU it reports OpenGL ES 3.x.
+    GfxDevice* CreateBatchModeDevice()
+    {
+        GfxDevice* device = ZUVEV_NEW(GfxDeviceNull, kMemGfxDevice)(s_GPURefused ? kGfxRendererOpenGLES3x : kGfxRendererNone);
+        GraphicsCaps& caps = GetGraphicsCaps();
+        caps.hasRenderToTexture = true;
+        caps.hasSRGBReadWrite = false;
+        return device;
+    }
+}
+
+GfxDevice* InitializeGfxDevice(unsigned flags)
+{
+    if (s_CreatedDevice != nullptr)
+        return nullptr;
+    if (s_PlayerSettingsQuery != nullptr)
+        s_PlayerSettingsQuery();
+    gGlobalCallback.beforeGfxDeviceCreated.Invoke();
+    g_ForcedGfxThreadingMode = 0;
+    // No threading mode is forced, so the real device is always made directly:
+    // the threaded bit only tells the client, which does not exist.
+    const bool threaded = systeminfo::GetProcessorCount() > 1 && IsHumanControllingUs();
+    const unsigned creationFlags = flags | kGfxCreateDirect | (threaded ? kGfxCreateThreaded : 0u);
+    GfxDevice* device = nullptr;
+    if (HasARGV("batchmode"))
+        device = CreateBatchModeDevice();
+    else
+        device = CreateClientGfxDevice(RendererForSelectedAPI(ZuvevSelectedRenderingAPI()), creationFlags);
+    if (device == nullptr)
+        return nullptr;
+    s_CreatedDevice = device;
+    if ((flags & kGfxCreateDontMakeCurrent) == 0)
+        SetGfxDevice(device);
+    GetActiveColorSpace();
     GraphicsCaps& caps = GetGraphicsCaps();
-    caps.hasRenderToTexture = true;
-    caps.hasSRGBReadWrite = false;
     if (s_GPURefused)
     {
+        // Posing as a GPU the support check refuses: an OpenGL ES 3.0 context without a version.
         caps.gles.featureLevel = 2;
         caps.gles.majorVersion = 0;
         caps.gles.minorVersion = 0;
     }
     caps.SharedCapsPostInitialize();
+    TextureIdMap::Initialize();
+    GfxTextureService* textures = GetGfxTextureService();
+    if (textures != nullptr)
+    {
+        textures->InitializeRenderTextureMap();
+        textures->ActivateBackBuffer(0, -1, 0);
+    }
+    SetZuvevGraphicsRenderer(device->GetRenderer());
     GfxDevice::InitializeGfxDeviceResourcesCallbacks.Invoke();
-    return true;
+    SendZuvevGfxDeviceEvent(kZuvevGfxDeviceEventInitialize);
+    return device;
 }
 
 void DestroyGfxDevice()
 {
     if (s_CreatedDevice == nullptr)
         return;
+    SendZuvevGfxDeviceEvent(kZuvevGfxDeviceEventShutdown);
     GfxDevice::CleanupGfxDeviceResourcesCallbacks.Invoke();
     if (s_GfxDevice == s_CreatedDevice)
         SetGfxDevice(nullptr);
     ZUVEV_DELETE(s_CreatedDevice, kMemGfxDevice);
     s_CreatedDevice = nullptr;
-}
-
-void SetGfxDeviceCreationRefusedForTests(bool refused)
-{
-    s_CreationRefused = refused;
+    SetZuvevGraphicsRenderer(kGfxRendererNone);
 }
 
 void SetGfxDeviceGPURefusedForTests(bool refused)

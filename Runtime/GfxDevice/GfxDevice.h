@@ -8,8 +8,9 @@
 // the dynamic-batching accumulator) and implements the shared behaviour.
 // Operations a back-end does not support answer null, 0 or false, or do nothing.
 //
-// InitializeGfxDevice makes the headless null device (GfxDeviceNull.h), the
-// player's back-end until device creation picks a real one.
+// InitializeGfxDevice creates the device for the rendering API the shell
+// selected (the OpenGL ES device, whose library installs its constructor), or
+// the headless null device (GfxDeviceNull.h) in batch mode.
 //
 // Threads: every operation on the thread that owns the device (the main
 // thread); CreateTextureID and CreateComputeBufferID from any thread.
@@ -504,14 +505,47 @@ void DestroyRealGfxDevice();
 void SetGfxThreadingMode(GfxThreadingMode mode);
 GfxThreadingMode GetGfxThreadingMode();
 
-// Creates and installs the device for the given API (0: the player's choice,
-// the null device here); false when creation was refused (see
-// SetGfxDeviceCreationRefusedForTests) or a device exists already.
-bool InitializeGfxDevice(int api);
-// Removes and deletes the device InitializeGfxDevice made; nothing otherwise.
+// Device creation flags: 1 threaded, 2 passed on to the back-end's
+// constructor, 4 the real device made directly (always: no client device
+// exists), 32 the new device not made current.
+enum
+{
+    kGfxCreateThreaded = 1 << 0,
+    kGfxCreateDeviceFlag = 1 << 1,
+    kGfxCreateDirect = 1 << 2,
+    kGfxCreateDontMakeCurrent = 1 << 5,
+};
+// A request to force threaded rendering on (> 0) or off (< 0); creation resets
+// it to 0 before it is read, so it never forces anything.
+extern int g_ForcedGfxThreadingMode;
+
+// The back-end constructors above this library: the OpenGL ES device's
+// library installs its own (at the level the shell's selection gives) before
+// creation; null when the back-end's start failed.
+typedef GfxDevice* GfxDeviceMaker();
+void SetGLESGfxDeviceMaker(GfxDeviceMaker* maker);
+// What creation touches of the player settings, which live above the device:
+// start-up installs the lookup; without one nothing is read.
+typedef const void* GfxPlayerSettingsQuery();
+void SetGfxPlayerSettingsQuery(GfxPlayerSettingsQuery* query);
+
+// The back-end for a renderer: 8, 11 and 17 the OpenGL ES device, every other
+// value (Metal's 16 included, until that device exists) none. The bool is unused.
+GfxDevice* CreateRealGfxDevice(GfxDeviceRenderer renderer, bool flag);
+// The player's graphics start-up: runs the callbacks registered before device
+// creation, makes the device for the shell's selected API (2 OpenGL ES 2.0,
+// 3 OpenGL ES 3.x, 4 Metal; anything else none) directly on the calling
+// thread, or the null device in batch mode ("-batchmode"), and unless flag 32
+// is given makes it current; then caches the colour space, completes the
+// capabilities, makes the texture-ID and render-texture maps, activates the
+// back buffer, reports the renderer to plug-ins, runs the resource
+// callbacks and sends plug-ins the initialise event. Null (and nothing of
+// that done) when no device could be made or one was made already.
+GfxDevice* InitializeGfxDevice(unsigned flags);
+// Sends plug-ins the shutdown event, runs the resource clean-up callbacks,
+// removes the device InitializeGfxDevice made and deletes it (the OpenGL ES
+// device makes its context current first); nothing otherwise.
 void DestroyGfxDevice();
-// Test hook: the next creations fail, as a device the hardware refuses.
-void SetGfxDeviceCreationRefusedForTests(bool refused);
 // Test hook: the next devices created report an OpenGL ES 3.0 context of
 // version 0.0, which the GPU support check refuses.
 void SetGfxDeviceGPURefusedForTests(bool refused);

@@ -60,6 +60,11 @@ void RenderTexture::ReleaseAll()
     StandInCallLog::Note("RenderTexture::ReleaseAll");
 }
 
+void RenderTextureMap::Initialize()
+{
+    StandInCallLog::Note("RenderTextureMap::Initialize");
+}
+
 void RenderTexture::SetActive(RenderTexture* texture, int, int, unsigned)
 {
     s_Active = texture;

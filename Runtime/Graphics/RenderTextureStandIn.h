@@ -72,3 +72,10 @@ private:
     int m_GrabCount = 0;
     RectT<int> m_LastGrabRect;
 };
+
+// The map from render textures to their device surfaces (stand-in: counted,
+// none are held). Device creation makes it once the device exists.
+struct RenderTextureMap
+{
+    static void Initialize();
+};

@@ -22,6 +22,8 @@ namespace
     public:
         void ReloadAllTextures(bool unload, bool load, bool forceUnloadAll) override { Texture::ReloadAll(unload, load, forceUnloadAll); }
         void ReleaseAllRenderTextures() override { RenderTexture::ReleaseAll(); }
+        void InitializeRenderTextureMap() override { RenderTextureMap::Initialize(); }
+        void ActivateBackBuffer(int mipLevel, int face, unsigned flags) override { RenderTexture::SetActive(nullptr, mipLevel, face, flags); }
         AsyncFence GetAsyncFence(const Object* object) override
         {
             const Texture2D* texture = dynamic_cast<const Texture2D*>(object);

@@ -62,8 +62,10 @@ namespace
             SetTimeSource(&s_Clock);
             Vu2Rid::SetRuntimeClock(&s_ScriptClock);
             PlayerScriptImages::QueueAll();
-            const char* arguments[] = {"PlayThroughBenchmarks"};
-            ZuvevParseCommandLine(1, arguments);
+            // In batch mode, as the play-through runs: the null device. The
+            // command line is kept, not copied: it outlives the game.
+            static const char* arguments[] = {"PlayThroughBenchmarks", "-batchmode"};
+            ZuvevParseCommandLine(2, arguments);
             // The benchmarks' main started the runtime before the entry point
             // named its file system, so it is started here, as the entry
             // point would have (and shut down with the runtime).

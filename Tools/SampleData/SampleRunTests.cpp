@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -207,10 +208,12 @@ TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
         int ticks, pauseAt, pauseLength;
         std::string options;
     } cases[] = {
-        { "300 frames", 300, -1, 0, "" },
-        { "a pause of 20 ticks", 120, 40, 20, "--pause 40:20" },
+        { "300 frames", 300, -1, 0, "-batchmode" },
+        { "a pause of 20 ticks", 120, 40, 20, "-batchmode --pause 40:20" },
         // The shell cleans up before tick 60, and the driver once more at the end.
-        { "terminated at tick 60", 60, -1, 0, "--frames 300 --terminate 60" },
+        { "terminated at tick 60", 60, -1, 0, "-batchmode --frames 300 --terminate 60" },
+        // Without batch mode the frames are drawn on the OpenGL ES device the build settings select.
+        { "300 frames on the device", 300, -1, 0, "" },
     };
     for (const auto& c : cases)
     {
@@ -228,6 +231,9 @@ TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
         snprintf(summary, sizeof(summary), "Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down", e.frames,
                  e.pausedTicks, e.endTime);
         EXPECT_EQ(summary, LineWith(output, "Player: summary:"));
+        EXPECT_EQ(c.options.find("-batchmode") != std::string::npos ? "Player: graphics started (null device, global managers)"
+                                                                     : "Player: graphics started (OpenGL ES 3.0 device, global managers)",
+                  LineWith(output, "Player: graphics started"));
         EXPECT_NE(std::string::npos, output.find("Car: every field holds its stored value\n"));
         // Graphics start-up writes the global shader time from the time since the level loaded.
         float shaderTime = -1.0F, sinceLevelLoad = -2.0F;
@@ -243,7 +249,14 @@ TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
                                    std::to_string((e.frames - 1) / 2) + ", invokes " + std::to_string(e.invokes) + ", messages 50, quit 2, field mismatches 0";
         // Each car that woke logs the counts when it gets the quit message: the last line has them all.
         EXPECT_EQ(counts, LastLineWith(output, "Car counts:")) << output;
-        EXPECT_EQ(std::string::npos, output.find("rror")) << output;
+        // The driver's report at device start (its extension list names
+        // "GL_KHR_no_error", wrapped anywhere) is not the run's.
+        std::string errors = output;
+        const size_t report = errors.find("\nRenderer: ");
+        const size_t started = errors.find("Player: graphics started");
+        if (report != std::string::npos && started != std::string::npos && report < started)
+            errors.erase(report, started - report);
+        EXPECT_EQ(std::string::npos, errors.find("rror")) << output;
         EXPECT_EQ(std::vector<std::string>(), MissingCoreTableEntries(output));
     }
 }
@@ -259,7 +272,7 @@ TEST(SampleRun, ScriptedTouches_ReachTheTouchCounter_InTheFramesTheyWereGiven)
     const std::string folder = SampleFolder(failure);
     ASSERT_FALSE(folder.empty()) << failure;
     int status = 0;
-    const std::string output = RunCommand(std::string("'") + PLAYER_PROGRAM + "' --frames 20 --touch 10:0:down:100:200 " +
+    const std::string output = RunCommand(std::string("'") + PLAYER_PROGRAM + "' -batchmode --frames 20 --touch 10:0:down:100:200 " +
                                               "--touch 12:0:move:120:230 --touch 13:0:up:120:230 '" + folder + "'",
                                           status);
     EXPECT_EQ(0, status) << output;

@@ -140,6 +140,7 @@ bool WriteGlobalManagers(std::vector<Entry>& entries)
     writer.AddObject(*made.Make<DelayedCallManager>(), ManagerContext::kDelayedCallManager + 1);
     BuildSettings* build = made.Make<BuildSettings>();
     build->scenes = { "Assets/Scenes/Road.zuvev" };  // "level0"
+    build->m_GraphicsAPIs = { 11 };  // OpenGL ES 3.x: the player runs at ES 3.0
     writer.AddObject(*build, ManagerContext::kBuildSettings + 1);
     writer.AddObject(*made.Make<QualitySettings>(), ManagerContext::kQualitySettings + 1);
     writer.AddObject(*made.Make<ResourceManager>(), ManagerContext::kResourceManager + 1);

@@ -33,6 +33,10 @@ public:
     virtual void ReloadAllTextures(bool unload, bool load, bool forceUnloadAll) = 0;
     // Releases the device resources of every render texture.
     virtual void ReleaseAllRenderTextures() = 0;
+    // Device creation, once the device exists: the render-texture map, then
+    // the back buffer (no render texture) as the active render target.
+    virtual void InitializeRenderTextureMap() {}
+    virtual void ActivateBackBuffer(int mipLevel, int face, unsigned flags) {}
 
     // The pending upload of a 2D texture (or a derived one); the null fence
     // for every other object.

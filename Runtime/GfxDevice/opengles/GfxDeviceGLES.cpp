@@ -203,6 +203,7 @@ void GfxDeviceGLES::ReloadResources()
     m_State.constantBuffers.RecreateBuffers();
     DeleteDynamicVBO();
     GetDynamicVBO();
+    ResetGfxDeviceDynamicResourcesCallbacks.Invoke();
     CommonReloadResources(7);
     // Forgetting the records leaves no context current; the one in use is
     // made current again, so that the device always has a framebuffer manager.

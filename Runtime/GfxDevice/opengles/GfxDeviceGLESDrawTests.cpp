@@ -323,6 +323,26 @@ TEST_F(GfxDeviceGLESDrawTest, StatisticsCountRangesPrimitivesAndOneCallPerDraw)
     EXPECT_EQ(GetBufferManagerGLES()->GetFrame(), static_cast<DrawBufferGLES*>(indexBuffer)->GetDataBuffer()->GetLastRenderFrame());
 }
 
+// The shell's record of the frame gets the device's statistics at present.
+TEST_F(GfxDeviceGLESDrawTest, OneQuadInAFrame_ReachesTheShellAsOneDrawCallAtPresent)
+{
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    AddQuad(vertices, indices, 0, 0, 1, 1);
+    device->ResetFrameStats();
+    device->BeginFrame();
+    TestProgram& p = Program(kColorShader);
+    UseColor(p, 1, 0, 0);
+    Draw(p, vertices, indices);
+    device->EndFrame();
+    device->PresentFrame();
+    const ZuvevFrameStats& presented = GetShellContextRecord().lastPresented;
+    EXPECT_EQ(1, presented.drawCalls);
+    EXPECT_EQ(2, presented.triangles);
+    EXPECT_EQ(4u, presented.vertices);
+    EXPECT_EQ(0, presented.batches);
+}
+
 // ---------------------------------------------------------------- programs and matrices
 
 TEST_F(GfxDeviceGLESDrawTest, PerDrawMatricesAreUploadedOnlyWhenUsedAndChanged)
