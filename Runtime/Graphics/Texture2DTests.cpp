@@ -326,4 +326,16 @@ TEST_F(Texture2DFile, AStreamedTexture_FillsItsInstruction_AndItsPathStaysInside
 
     texture.SetStreamData(StreamingInfo());
     EXPECT_FALSE(texture.CreateFileTextureUploadInstruction(&instruction)) << "not streamed";
+
+    // The loading thread meets a file that is gone: no upload, and the
+    // instruction it took goes back to the pool.
+    stored.m_StreamData.path = ZuvevStr("gone.resS");
+    Texture2D& orphan = ReadStreamed<false>(stored);
+    const int out = GetAsyncUploadManager().GetInstructionsOut();
+    LogCapture log;
+    orphan.AwakeFromLoadThreaded();
+    EXPECT_TRUE(log.Contains("Texture streaming data refused"));
+    EXPECT_EQ(out, GetAsyncUploadManager().GetInstructionsOut()) << "the instruction went back to the pool";
+    EXPECT_EQ(nullptr, orphan.GetAsyncFence().instruction);
+    EXPECT_FALSE(orphan.IsTextureUploaded());
 }

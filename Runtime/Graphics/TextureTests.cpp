@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
@@ -176,7 +177,20 @@ TEST_F(TextureSettingsTest, MasterTextureLimit_ReloadsEveryTextureButProceduralO
 {
     Texture2D& first = MakeTexture(32, 32, kTexFormatRGBA32, kTextureCreateMipMap);
     Texture2D& second = MakeTexture(16, 16, kTexFormatRGBA32, kTextureCreateMipMap);
-    Make<ProceduralTestTexture>();
+    // Class 186 as a texture class, with pixels and uploaded, so that only
+    // its class ID skips it.
+    if (Object::ClassIDToRTTI(kProceduralTextureClassID) == nullptr)
+    {
+        Object::RegisterClass(kProceduralTextureClassID, Texture2D::GetClassIDStatic(), "ProceduralTestTexture", (int)sizeof(ProceduralTestTexture),
+                              nullptr, false, false);
+        Object::InitializeAllClasses();  // the derivation table with it
+    }
+    ProceduralTestTexture& procedural = Make<ProceduralTestTexture>();
+    ASSERT_TRUE(procedural.InitTexture(16, 16, kTexFormatRGBA32, 0, 1, -1, 0));
+    procedural.UpdateImageDataDontTouchMipmap();
+    dynamic_array<Object*> textures(kMemTempAlloc);
+    Object::FindObjectsOfType(Texture::GetClassIDStatic(), textures, false);
+    ASSERT_NE(textures.end(), std::find(textures.begin(), textures.end(), &procedural)) << "the reloads find it among the textures";
     first.UpdateImageDataDontTouchMipmap();
     second.UpdateImageDataDontTouchMipmap();
     Texture::s_ReloadProceduralMaterials = &CountProceduralReload;
