@@ -310,6 +310,19 @@ TEST_F(TextureSettingsTest, Upload_PaddingRepeatsTheEdgeAndScalingCoversTheDevic
     EXPECT_EQ(10, padded.GetData()[3 * 4]);
     EXPECT_EQ(4, scaled.GetWidth());
     EXPECT_EQ(10, scaled.GetData()[0]);
+    EXPECT_NE(200, scaled.GetData()[4 * 4 + 2 * 4]) << "scaling blends the source pixel";
+
+    // Usage mode 6: the one upload is the padded block, never a scaled one.
+    device.ReleaseKeptTextureData();
+    device.ClearRecord();
+    texture.SetUsageMode(6);
+    texture.UpdateImageDataDontTouchMipmap();
+    ASSERT_EQ(1u, Uploads().size());
+    ASSERT_EQ(1u, device.GetKeptTextureData().size());
+    const SharedTextureData& only = *device.GetKeptTextureData()[0];
+    ASSERT_EQ(4, only.GetWidth());
+    EXPECT_EQ(200, only.GetData()[4 * 4 + 2 * 4]);
+    EXPECT_EQ(200, only.GetData()[4 * 4 + 3 * 4]);
 }
 
 TEST_F(TextureSettingsTest, Upload_MasterLimitAndDeviceMaximum_SkipLevelsOrGiveThePlaceholder)
