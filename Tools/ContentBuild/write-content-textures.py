@@ -52,17 +52,18 @@ def scenery(x, y):
 
 
 def screenshot_frame(x, y):
-    """A 64 x 64 white frame with rounded corners and a soft grey outline
-    around a clear middle: drawn behind the share picture, which covers all
-    but its 10-pixel rim."""
-    size, radius, rim = 64, 12, 10
+    """A 64 x 64 white frame with rounded corners and a grey outline around a
+    clear middle, drawn stretched to 300 x 300 behind the share picture,
+    which covers all but its 10-pixel rim: about two texels, the outline and
+    a white line inside it."""
+    size, radius, rim = 64, 5, 3
     cx = min(max(x, radius), size - 1 - radius)
     cy = min(max(y, radius), size - 1 - radius)
     d2 = (x - cx) ** 2 + (y - cy) ** 2
     if d2 > radius * radius:
         return (0, 0, 0, 0)
     edge = min(x, y, size - 1 - x, size - 1 - y)
-    if d2 > (radius - 2) ** 2 or edge < 2:
+    if d2 > (radius - 1) ** 2 or edge < 1:
         return (150, 150, 160, 255)
     if edge < rim:
         return (255, 255, 255, 255)
