@@ -269,6 +269,7 @@ FileTextureUploadInstruction* AsyncUploadManager::CreateInstruction()
     FileTextureUploadInstruction* instruction = m_Instructions.Allocate();
     if (instruction == nullptr)
         return nullptr;
+    m_InstructionsOut.fetch_add(1, std::memory_order_relaxed);
     // A reused one starts over; only its fence counter goes on.
     instruction->textureID = instruction->unscaledTextureID = 0;
     instruction->imageSize = instruction->faceDataSize = 0;
@@ -289,6 +290,14 @@ FileTextureUploadInstruction* AsyncUploadManager::CreateInstruction()
     if (instruction->fence.load(std::memory_order_acquire) == 0)
         instruction->fence.store(1, std::memory_order_release);
     return instruction;
+}
+
+void AsyncUploadManager::ReleaseInstruction(FileTextureUploadInstruction* instruction)
+{
+    if (instruction == nullptr)
+        return;
+    m_InstructionsOut.fetch_sub(1, std::memory_order_relaxed);
+    m_Instructions.Push(instruction);
 }
 
 AsyncFence AsyncUploadManager::UploadStreamingTexture(FileTextureUploadInstruction* instruction)
@@ -416,6 +425,7 @@ void AsyncUploadManager::Retire(FileTextureUploadInstruction& instruction)
     instruction.conversionScheduled = false;
     m_Completed.fetch_add(1, std::memory_order_acq_rel);
     instruction.fence.fetch_add(1, std::memory_order_acq_rel);
+    m_InstructionsOut.fetch_sub(1, std::memory_order_relaxed);
     m_Instructions.Push(&instruction);
 }
 

@@ -156,6 +156,8 @@ public:
 
     // From the pool; its fence counter is at least 1.
     FileTextureUploadInstruction* CreateInstruction();
+    // Gives back one that was never queued (its texture could not fill it).
+    void ReleaseInstruction(FileTextureUploadInstruction* instruction);
     // Queues it for reading; the fence completes when it leaves the pipeline.
     AsyncFence UploadStreamingTexture(FileTextureUploadInstruction* instruction);
     static bool HasCompleted(const AsyncFence& fence);
@@ -177,6 +179,8 @@ public:
     int GetIssuedReads() const { return m_IssuedReads.load(); }
     int GetCompleted() const { return m_Completed.load(); }
     int GetQueued() const { return m_Queued.load(); }
+    // Instructions taken from the pool and not given back yet.
+    int GetInstructionsOut() const { return m_InstructionsOut.load(); }
     int GetRingSize() const { return m_RingSize; }
     int GetRequestedRingSize() const { return m_RequestedRingSize; }
     int GetLargestRingSize() const { return m_LargestRingSize; }
@@ -200,6 +204,7 @@ private:
     std::atomic<int32_t> m_IssuedReads{ 0 };
     std::atomic<int32_t> m_Completed{ 0 };
     std::atomic<int32_t> m_Queued{ 0 };
+    std::atomic<int32_t> m_InstructionsOut{ 0 };
     int32_t m_RingSize = 0;
     int32_t m_RequestedRingSize = 0;
     int32_t m_ReadCursor = 0;

@@ -168,6 +168,7 @@ TEST_F(AsyncUploadManagerTest, StreamedTexture_UploadsItsBytes_AndAnIdleSliceThe
     EXPECT_EQ(0, Manager().GetIssuedReads());
     EXPECT_EQ(0, Manager().GetCompleted());
     EXPECT_EQ(0, Manager().GetQueued());
+    EXPECT_EQ(0, Manager().GetInstructionsOut()) << "the instruction went back to the pool";
     EXPECT_EQ(4 * 1048576, Manager().GetLargestRingSize());
 }
 
@@ -182,6 +183,7 @@ TEST_F(AsyncUploadManagerTest, FailedRead_PrintsAndCompletesTheFence_WithNothing
     EXPECT_TRUE(log.Contains("async texture load: failed to load tex3 from " + PathIn("missing") + "\n")) << log.Text();
     ASSERT_EQ(1u, service.uploads.size());
     EXPECT_EQ(4, service.uploads[0].texture);
+    EXPECT_EQ(0, Manager().GetInstructionsOut()) << "both went back to the pool, the failed one too";
 }
 
 TEST_F(AsyncUploadManagerTest, FailedReadBehindOneWaitingForItsUpload_LeavesThatOnesRingBytesHeld)

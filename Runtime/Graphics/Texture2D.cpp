@@ -535,17 +535,18 @@ void Texture2D::AwakeFromLoadThreaded()
     Texture::AwakeFromLoadThreaded();
     if (m_StreamData.path.empty() || m_TexData == nullptr)
         return;
-    // Checked before an instruction is taken from the pool: a refused one
-    // would never go back to it.
-    if (ResolveStreamedTexturePath(m_StreamData).empty())
+    AsyncUploadManager& manager = GetAsyncUploadManager();
+    FileTextureUploadInstruction* instruction = manager.CreateInstruction();
+    if (instruction == nullptr)
+        return;
+    // A refused path, or a file gone or shorter than the range, leaves the
+    // texture without an upload; the instruction goes back to the pool.
+    if (!CreateFileTextureUploadInstruction(instruction))
     {
-        ErrorStringObject("Texture streaming data refused: the path leaves the data folder or the range exceeds the file", this);
+        manager.ReleaseInstruction(instruction);
         return;
     }
-    FileTextureUploadInstruction* instruction = GetAsyncUploadManager().CreateInstruction();
-    if (instruction == nullptr || !CreateFileTextureUploadInstruction(instruction))
-        return;
-    m_AsyncFence = GetAsyncUploadManager().UploadStreamingTexture(instruction);
+    m_AsyncFence = manager.UploadStreamingTexture(instruction);
     m_TextureUploaded = true;
 }
 

@@ -69,10 +69,15 @@ TEST_F(Texture2DPixelAccessTest, PixelDataMessages_AreLoggedOncePerText)
     empty.SetIsReadable(false);
     for (int i = 0; i < 3; ++i)
         empty.GetPixelBilinear(0, 0, 0);
+    Texture2D& flat = MakeTexture();
+    ASSERT_TRUE(flat.InitTexture(0, 4, kTexFormatRGBA32, 0, 1, -1, 0));
+    for (int i = 0; i < 3; ++i)
+        flat.SetPixel(0, 0, 0, ColorRGBAf(1, 1, 1, 1));
     EXPECT_EQ(1u, log.Count("Texture '' has no data"));
     EXPECT_EQ(1u, log.Count("Texture '' is not readable, the texture memory can not be accessed from scripts. You can make the texture readable in "
                             "the Texture Import Settings."));
-    EXPECT_EQ(2u, log.Entries().size());
+    EXPECT_EQ(1u, log.Count("Texture '' is degenerate (dimensions 0x4)"));
+    EXPECT_EQ(3u, log.Entries().size());
 }
 
 TEST_F(Texture2DPixelAccessTest, SetPixels32_OnePixelShort_ChangesNothingAndLogsNothing)

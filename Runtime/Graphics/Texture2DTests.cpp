@@ -289,6 +289,7 @@ TEST_F(Texture2DFile, AStreamedTexture_FillsItsInstruction_AndItsPathStaysInside
     stored.m_IsReadable = false;
     stored.m_TextureSettings.m_FilterMode = kTexFilterTrilinear;
     stored.m_TextureSettings.m_Aniso = 4;
+    stored.m_TextureSettings.m_WrapMode = kTexWrapClamp;
     stored.m_StreamData.path = ZuvevStr("level.resS");
     stored.m_StreamData.offset = 512;
     stored.m_StreamData.size = (uint32_t)stored.m_CompleteImageSize;
@@ -307,11 +308,24 @@ TEST_F(Texture2DFile, AStreamedTexture_FillsItsInstruction_AndItsPathStaysInside
     EXPECT_EQ(kTexFilterTrilinear, settings.filter);
     EXPECT_EQ(4, settings.aniso);
     EXPECT_FALSE(settings.paddedToUnscaled);
+    // The whole word: nothing else is set (usage mode 0, colour space 0 in
+    // gamma rendering, no converted copies).
+    EXPECT_EQ(7u << kUploadSettingsMipCountShift | 4u << kUploadSettingsAnisoShift | 2u << kUploadSettingsDimensionShift |
+                  2u << kUploadSettingsFilterShift | 1u << kUploadSettingsWrapShift | kUploadSettingsMipMap,
+              instruction.settings);
     EXPECT_FALSE(texture.HasImageData()) << "a streamed texture holds no pixels";
 
     // The main thread's awake waits for the streamed upload (here one that
     // has completed) on the current device, maps the ID and keeps no pixels.
-    RecordingGfxDevice device;
+    struct SyncRecordingDevice : RecordingGfxDevice
+    {
+        std::vector<std::pair<TextureID, AsyncFence>> syncs;
+        void SyncAsyncResourceUpload(TextureID id, AsyncFence fence, int bufferSizeMB) override
+        {
+            syncs.push_back({id, fence});
+            RecordingGfxDevice::SyncAsyncResourceUpload(id, fence, bufferSizeMB);
+        }
+    } device;
     GfxDevice* saved = GetUncheckedGfxDevice();
     SetGfxDevice(&device);
     FileTextureUploadInstruction done;
@@ -319,6 +333,9 @@ TEST_F(Texture2DFile, AStreamedTexture_FillsItsInstruction_AndItsPathStaysInside
     texture.SetAsyncFence(AsyncFence{&done, 1});
     texture.AwakeFromLoad(kDidLoadFromDisk);
     SetGfxDevice(saved);
+    ASSERT_EQ(1u, device.syncs.size()) << "the awake waits for its own upload";
+    EXPECT_EQ(texture.GetTextureID(), device.syncs[0].first);
+    EXPECT_EQ(&done, device.syncs[0].second.instruction);
     EXPECT_EQ(0, device.GetCallCount(RecordingGfxDevice::kUploadTexture2D)) << "the upload manager uploaded it";
     EXPECT_EQ(&texture, Texture::FindTextureByID(texture.GetTextureID()));
     EXPECT_FALSE(texture.HasImageData());
@@ -326,4 +343,16 @@ TEST_F(Texture2DFile, AStreamedTexture_FillsItsInstruction_AndItsPathStaysInside
 
     texture.SetStreamData(StreamingInfo());
     EXPECT_FALSE(texture.CreateFileTextureUploadInstruction(&instruction)) << "not streamed";
+
+    // The loading thread meets a file that is gone: no upload, and the
+    // instruction it took goes back to the pool.
+    stored.m_StreamData.path = ZuvevStr("gone.resS");
+    Texture2D& orphan = ReadStreamed<false>(stored);
+    const int out = GetAsyncUploadManager().GetInstructionsOut();
+    LogCapture log;
+    orphan.AwakeFromLoadThreaded();
+    EXPECT_TRUE(log.Contains("Texture streaming data refused"));
+    EXPECT_EQ(out, GetAsyncUploadManager().GetInstructionsOut()) << "the instruction went back to the pool";
+    EXPECT_EQ(nullptr, orphan.GetAsyncFence().instruction);
+    EXPECT_FALSE(orphan.IsTextureUploaded());
 }

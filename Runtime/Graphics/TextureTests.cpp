@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
@@ -176,7 +177,20 @@ TEST_F(TextureSettingsTest, MasterTextureLimit_ReloadsEveryTextureButProceduralO
 {
     Texture2D& first = MakeTexture(32, 32, kTexFormatRGBA32, kTextureCreateMipMap);
     Texture2D& second = MakeTexture(16, 16, kTexFormatRGBA32, kTextureCreateMipMap);
-    Make<ProceduralTestTexture>();
+    // Class 186 as a texture class, with pixels and uploaded, so that only
+    // its class ID skips it.
+    if (Object::ClassIDToRTTI(kProceduralTextureClassID) == nullptr)
+    {
+        Object::RegisterClass(kProceduralTextureClassID, Texture2D::GetClassIDStatic(), "ProceduralTestTexture", (int)sizeof(ProceduralTestTexture),
+                              nullptr, false, false);
+        Object::InitializeAllClasses();  // the derivation table with it
+    }
+    ProceduralTestTexture& procedural = Make<ProceduralTestTexture>();
+    ASSERT_TRUE(procedural.InitTexture(16, 16, kTexFormatRGBA32, 0, 1, -1, 0));
+    procedural.UpdateImageDataDontTouchMipmap();
+    dynamic_array<Object*> textures(kMemTempAlloc);
+    Object::FindObjectsOfType(Texture::GetClassIDStatic(), textures, false);
+    ASSERT_NE(textures.end(), std::find(textures.begin(), textures.end(), &procedural)) << "the reloads find it among the textures";
     first.UpdateImageDataDontTouchMipmap();
     second.UpdateImageDataDontTouchMipmap();
     Texture::s_ReloadProceduralMaterials = &CountProceduralReload;
@@ -296,6 +310,19 @@ TEST_F(TextureSettingsTest, Upload_PaddingRepeatsTheEdgeAndScalingCoversTheDevic
     EXPECT_EQ(10, padded.GetData()[3 * 4]);
     EXPECT_EQ(4, scaled.GetWidth());
     EXPECT_EQ(10, scaled.GetData()[0]);
+    EXPECT_NE(200, scaled.GetData()[4 * 4 + 2 * 4]) << "scaling blends the source pixel";
+
+    // Usage mode 6: the one upload is the padded block, never a scaled one.
+    device.ReleaseKeptTextureData();
+    device.ClearRecord();
+    texture.SetUsageMode(6);
+    texture.UpdateImageDataDontTouchMipmap();
+    ASSERT_EQ(1u, Uploads().size());
+    ASSERT_EQ(1u, device.GetKeptTextureData().size());
+    const SharedTextureData& only = *device.GetKeptTextureData()[0];
+    ASSERT_EQ(4, only.GetWidth());
+    EXPECT_EQ(200, only.GetData()[4 * 4 + 2 * 4]);
+    EXPECT_EQ(200, only.GetData()[4 * 4 + 3 * 4]);
 }
 
 TEST_F(TextureSettingsTest, Upload_MasterLimitAndDeviceMaximum_SkipLevelsOrGiveThePlaceholder)

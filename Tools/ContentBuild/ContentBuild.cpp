@@ -16,6 +16,8 @@
 #include "Runtime/File/FileUtilities.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/Graphics/ImageConversion.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/PlayerClasses.h"
@@ -84,6 +86,13 @@ namespace
         std::vector<SceneObject> objects;
         std::map<std::string, size_t> byPath;
     };
+
+    // Description files and the PNG files of textures stay inside its folder.
+    bool IsInsideDescription(const std::string& name) { return !name.empty() && name[0] != '/' && name.find("..") == std::string::npos; }
+
+    // The stored fields of a 2D texture that its PNG file sets.
+    const char* const kTextureFieldsFromPng[] = {"m_Width",   "m_Height",         "m_CompleteImageSize", "m_TextureFormat", "m_MipCount",
+                                                 "m_ImageCount", "m_TextureDimension", "image data",          "m_StreamData"};
 
     struct Asset
     {
@@ -593,17 +602,59 @@ namespace
                 if (Object::IsDerivedFromClassID(asset.klass.classID, Component::GetClassIDStatic()) ||
                     asset.klass.classID == GameObject::GetClassIDStatic())
                     return Fail(m_AssetsFile, asset.name, "class", "an asset is no game object or component");
+                const bool isTexture = asset.klass.classID == Texture2D::GetClassIDStatic();
                 for (auto it = description.begin(); it != description.end(); ++it)
-                    if (it.key() != "name" && it.key() != "class" && it.key() != "fields")
+                    if (it.key() != "name" && it.key() != "class" && it.key() != "fields" && !(isTexture && (it.key() == "png" || it.key() == "mipMaps")))
                         return Fail(m_AssetsFile, asset.name, it.key(), "unknown field of an asset");
                 asset.fields = description.contains("fields") ? &description["fields"] : nullptr;
                 asset.object = MakeObject(asset.klass);
                 if (asset.object == nullptr)
                     return Fail(m_AssetsFile, asset.name, "class", "the player cannot produce the class " + asset.klass.name);
                 asset.object->SetName(asset.name.c_str());
+                if (isTexture && !LoadTexture(static_cast<Texture2D&>(*asset.object), description, asset))
+                    return false;
                 m_AssetByName[asset.name] = m_AssetList.size();
                 m_AssetList.push_back(asset);
             }
+            return true;
+        }
+
+        // A 2D texture is its PNG file of the description, decoded as the
+        // player decodes downloads (into ARGB32, rows bottom first), with
+        // the whole mip chain when "mipMaps" is true. Its sampler settings
+        // and readability come from its fields; its size, format and pixels
+        // from the file alone.
+        bool LoadTexture(Texture2D& texture, const json& description, const Asset& asset)
+        {
+            if (!description.contains("png") || !description["png"].is_string())
+                return Fail(m_AssetsFile, asset.name, "png", "a Texture2D names its PNG file");
+            const std::string file = description["png"].get<std::string>();
+            if (!IsInsideDescription(file))
+                return Fail(m_AssetsFile, asset.name, "png", "a file outside the description: " + file);
+            bool mipMaps = false;
+            if (description.contains("mipMaps"))
+            {
+                if (!description["mipMaps"].is_boolean())
+                    return Fail(m_AssetsFile, asset.name, "mipMaps", "wrong type: expected true or false");
+                mipMaps = description["mipMaps"].get<bool>();
+            }
+            if (asset.fields != nullptr && asset.fields->is_object())
+                for (const char* field : kTextureFieldsFromPng)
+                    if (asset.fields->contains(field))
+                        return Fail(m_AssetsFile, asset.name, field, "set from the PNG file, not the description");
+            auto bytes = m_Sources.find(file);
+            if (bytes == m_Sources.end())
+                return Fail(m_AssetsFile, asset.name, "png", "cannot read " + file);
+            // The loader keeps the texture's mip setting: two levels ask for the chain.
+            if (mipMaps && !texture.InitTexture(2, 2, kTexFormatARGB32, kTextureCreateMipMap, 1, -1, 0))
+                return Fail(m_AssetsFile, asset.name, "mipMaps", "the texture cannot be made");
+            const std::string& png = bytes->second;
+            static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+            // Bytes the decoder refuses load as the 8 x 8 error image, in RGB24.
+            if (png.compare(0, 8, kSignature, 8) != 0 ||
+                !LoadMemoryBufferIntoTexture(texture, png.data(), png.size(), kLoadImageUncompressed, false) ||
+                texture.GetDataFormat() != kTexFormatARGB32 || !texture.HasImageData())
+                return Fail(m_AssetsFile, asset.name, "png", file + " is no PNG image the player decodes");
             return true;
         }
 
@@ -950,13 +1001,23 @@ bool ReadSources(const std::string& folder, Sources& sources, std::string& error
                     names.push_back(name.get<std::string>());
     for (const std::string& name : names)
     {
-        // Description files stay inside its folder.
-        if (name.empty() || name[0] == '/' || name.find("..") != std::string::npos)
+        if (!IsInsideDescription(name))
             return (error = std::string(kDescription) + ": -: -: a file outside the description: " + name), false;
         if (!ReadText(folder + "/" + name, text))
             return (error = name + ": -: -: cannot read the file"), false;
         sources[name] = text;
     }
+    // The textures' PNG files; the build names one that is missing or outside.
+    const std::string assetsFile = root.contains("assets") && root["assets"].is_string() ? root["assets"].get<std::string>() : "";
+    const json assets = json::parse(sources.count(assetsFile) != 0 ? sources[assetsFile] : std::string(), nullptr, false);
+    if (assets.is_object() && assets.contains("assets") && assets["assets"].is_array())
+        for (const json& asset : assets["assets"])
+            if (asset.is_object() && asset.contains("png") && asset["png"].is_string())
+            {
+                const std::string name = asset["png"].get<std::string>();
+                if (IsInsideDescription(name) && ReadText(folder + "/" + name, text))
+                    sources[name] = text;
+            }
     return true;
 }
 

@@ -7,9 +7,10 @@
 // trees), archived as "data.rodov3i" (LZ4 blocks), and the script metadata
 // "Managed/global-metadata.dat", under the bundle's "Data".
 //
-// Everything is checked before anything is written: on an error nothing is
-// written and the error names the description file, the object path and the
-// field. The output depends on the description alone (no time, no addresses;
+// 2D textures are decoded from the description's PNG files by the player's
+// own loader. Everything is checked before anything is written: on an error
+// nothing is written and the error names the description file, the object
+// path and the field. The output depends on the description alone (no time, no addresses;
 // free orders are sorted), so two builds give the same bytes.
 //
 // Needs the process set up as the player is (ContentBuildSession): the
@@ -33,10 +34,13 @@ namespace ContentBuild
         std::vector<uint8_t> bytes;
     };
 
-    // The description's texts by file name relative to its folder ("content.json" first of all).
+    // The description's files by name relative to its folder ("content.json"
+    // first of all): the JSON texts and the textures' PNG bytes.
     typedef std::map<std::string, std::string> Sources;
 
-    // Reads "content.json" of the folder and every file it names. False with error set.
+    // Reads "content.json" of the folder, every file it names and the PNG
+    // file of every texture asset. False with error set; a PNG file that is
+    // missing or outside the folder is left out, for the build to name.
     bool ReadSources(const std::string& folder, Sources& sources, std::string& error);
 
     // Builds the four serialized files, in that order, into memory. False with

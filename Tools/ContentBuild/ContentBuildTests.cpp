@@ -1,9 +1,11 @@
 // The content build over a small description (TestContent/) and over the
 // game's own (Content/): byte-identical builds, files the engine's reader
-// opens with their type trees and objects holding the described values, and
-// descriptions the build refuses, naming where, and writing nothing.
+// opens with their type trees and objects holding the described values,
+// textures equal to their PNG files, and descriptions the build refuses,
+// naming where, and writing nothing.
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cmath>
 #include <filesystem>
@@ -24,6 +26,8 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/WheelJoint2D.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/SharedTextureData.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
@@ -340,6 +344,67 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
     gLiveScripts.clear();
 }
 
+// Each 2D texture of a description reads back through its stored type tree
+// as its PNG file: the file's size, ARGB32, level 0 equal to libpng's own
+// decoding of the file (rows bottom first), the whole mip chain when the
+// description asks, and the described sampler settings and readability.
+TEST(ContentBuildTests, EveryTexture_ReadsBackAsItsPngFile_WithTheDescribedSettings)
+{
+    for (const char* folder : {kTestContent, kGameContent})
+    {
+        const ContentBuild::Sources sources = Read(folder);
+        SerializedFilePtr shared;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(Build(sources), "sharedassets0.assets"), shared, 0, "sharedassets0.assets"));
+        std::map<std::string, Texture2D*> stored;
+        dynamic_array<int64_t> ids(kMemTempAlloc);
+        shared->GetAllFileIDs(ids);
+        for (int64_t id : ids)
+            if (shared->GetClassID(id) == Texture2D::GetClassIDStatic())
+            {
+                Texture2D* texture = ReadStored<Texture2D>(*shared, id);
+                stored[texture->GetName()] = texture;
+            }
+        size_t described = 0;
+        const json assets = json::parse(sources.at("assets.json"));
+        for (const json& asset : assets["assets"])
+        {
+            if (asset["class"] != "Texture2D")
+                continue;
+            ++described;
+            const std::string name = asset["name"].get<std::string>();
+            SCOPED_TRACE(std::string(folder) + ": " + name);
+            ASSERT_EQ(1u, stored.count(name));
+            const Texture2D& texture = *stored[name];
+            const std::string& file = sources.at(asset["png"].get<std::string>());
+            png_image image{};
+            image.version = PNG_IMAGE_VERSION;
+            ASSERT_TRUE(png_image_begin_read_from_memory(&image, file.data(), file.size()));
+            image.format = PNG_FORMAT_ARGB;
+            std::vector<uint8_t> expected(PNG_IMAGE_SIZE(image));
+            // A negative row stride puts the file's first row last.
+            ASSERT_TRUE(png_image_finish_read(&image, nullptr, expected.data(), -(png_int_32)PNG_IMAGE_ROW_STRIDE(image), nullptr));
+            EXPECT_EQ((int)image.width, texture.GetDataWidth());
+            EXPECT_EQ((int)image.height, texture.GetDataHeight());
+            EXPECT_EQ(kTexFormatARGB32, texture.GetDataFormat());
+            const SharedTextureData* data = texture.GetTextureData();
+            ASSERT_TRUE(data != nullptr && data->HasStorage() && data->GetDataSize() >= expected.size());
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), data->GetData())) << "level 0 is the PNG's pixels";
+            const json fields = asset.value("fields", json::object());
+            const json settings = fields.value("m_TextureSettings", json::object());
+            EXPECT_EQ(asset.value("mipMaps", false) ? CalculateMipMapCount3D(texture.GetDataWidth(), texture.GetDataHeight(), 1) : 1,
+                      texture.CountMipmaps());
+            EXPECT_EQ(settings.value("m_FilterMode", 1), texture.GetSettings().m_FilterMode);
+            EXPECT_EQ(settings.value("m_Aniso", 1), texture.GetSettings().m_Aniso);
+            EXPECT_EQ(settings.value("m_WrapMode", 0), texture.GetSettings().m_WrapMode);
+            EXPECT_EQ(fields.value("m_IsReadable", true), texture.IsReadable());
+        }
+        EXPECT_LT(0u, described) << folder;
+        EXPECT_EQ(described, stored.size()) << folder;
+        for (const auto& [name, texture] : stored)
+            DestroySingleObject(texture);
+    }
+}
+
 // The game's buttons: a press selects them (navigation is not stored, so
 // each keeps the default mode, which is not none), and each click calls one
 // handler of the menus or the shop by name, without arguments, at run time.
@@ -401,6 +466,14 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
         const char* file;
         std::function<void(json&)> change;
         const char* expected;  // the start of the error
+        std::function<void(std::string&)> changeBytes = nullptr;  // for a file that is no JSON
+    };
+    auto checkerField = [](const char* field, json value) {
+        return [=](json& assets) {
+            for (json& asset : assets["assets"])
+                if (asset["name"] == "Textures/Checker")
+                    asset[field] = value;
+        };
     };
     auto carField = [](const char* klass, const char* field, json value) {
         return [=](json& scene) {
@@ -437,6 +510,14 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
         {"a manager's reference to an asset", "managers.json",
          [](json& managers) { managers["managers"]["Physics2DSettings"]["m_DefaultMaterial"] = {{"asset", "Physics/Wheel"}}; },
          "managers.json: Physics2DSettings: m_DefaultMaterial: a global manager refers to no asset"},
+        {"a texture's missing PNG file", "assets.json", checkerField("png", "Textures/Missing.png"),
+         "assets.json: Textures/Checker: png: cannot read Textures/Missing.png"},
+        {"a texture's PNG file outside the description", "assets.json", checkerField("png", "../Content/Textures/Coin.png"),
+         "assets.json: Textures/Checker: png: a file outside the description"},
+        {"an undecodable PNG file", "Textures/Checker.png", nullptr, "assets.json: Textures/Checker: png: Textures/Checker.png is no PNG image",
+         [](std::string& png) { png.resize(60); }},
+        {"a texture field its PNG file sets", "assets.json", checkerField("fields", json{{"m_Width", 4}}),
+         "assets.json: Textures/Checker: m_Width: set from the PNG file"},
         {"a second scene", "managers.json", [](json& managers) { managers["managers"]["BuildSettings"]["scenes"].push_back("Assets/Scenes/Other.zuvev"); },
          "managers.json: BuildSettings: scenes:"},
     };
@@ -451,6 +532,15 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
         std::filesystem::create_directories(folder);
         for (const auto& [name, text] : valid)
         {
+            std::filesystem::create_directories(std::filesystem::path(folder + "/" + name).parent_path());
+            if (std::filesystem::path(name).extension() == ".png")
+            {
+                std::string bytes = text;
+                if (name == test.file)
+                    test.changeBytes(bytes);
+                std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+                continue;
+            }
             json value = json::parse(text);
             if (name == test.file)
                 test.change(value);

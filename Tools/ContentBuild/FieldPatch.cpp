@@ -1,5 +1,6 @@
 #include "Tools/ContentBuild/FieldPatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -224,6 +225,17 @@ namespace
             const uint32_t element = n.element;
             if (element == TypeTreeIndex::kNone)
                 return Fail(path, "an array without elements in the stored layout");
+            // Kept whole (a texture's pixels among them): one copy, not one step per element.
+            const TypeTreeIndex::Node& e = m_Nodes[element];
+            if (value == nullptr && pos != nullptr && e.stepsBySize && !e.aligns && e.byteSize > 0)
+            {
+                const uint64_t bytes = (uint64_t)std::max(oldCount, 0) * (uint64_t)e.byteSize;
+                if (cursor + bytes > m_Old.size())
+                    return Fail(path, "the written data ends early");
+                m_Out.insert(m_Out.end(), m_Old.begin() + (ptrdiff_t)cursor, m_Old.begin() + (ptrdiff_t)(cursor + bytes));
+                next = cursor + (size_t)bytes;
+                return true;
+            }
             for (int32_t i = 0; i < std::max(count, oldCount); ++i)
             {
                 const bool hasOld = pos != nullptr && i < oldCount;
