@@ -20,10 +20,12 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: ContentBuild <description folder> <bundle> | --fields <class>\n");
         return 1;
     }
-    std::string error;
     bool ok = false;
     {
         ContentBuild::ContentBuildSession session;
+        // Made after the session, so it goes back to the engine's allocator
+        // before the session shuts that down.
+        std::string error;
         if (!session.Start(error))
             fprintf(stderr, "ContentBuild: %s\n", error.c_str());
         else if (fields)
