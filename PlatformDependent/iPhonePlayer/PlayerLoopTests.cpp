@@ -260,7 +260,6 @@ TEST_F(PlayerLoopTests, APlayingFrameWithOneFixedStep_CallsEverythingInTheFrameO
         "slot29", "slot11", "slot12",
         "RenderManager::RenderOffscreenCameras", "gfx.BeginFrame", "RenderManager::RenderCameras", "slot13(0)", "slot42(0)",
         "delayed32", "slot41", "gfx.EndFrame", "gfx.PresentFrame",
-        "Shader::HandleShadersWithErrors",
         "gfx.ResetFrameStats",
     };
     EXPECT_EQ(expected, ScriptTrace());
