@@ -18,7 +18,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,9 +52,8 @@
 #include "Tools/SampleData/PlayerScriptImages.h"
 #include "Tools/SampleData/SampleScripts.h"
 #include "Runtime/Misc/PlayerClasses.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
 #include "Runtime/Shaders/ScriptMapper.h"
-#include "Tools/ShaderBuild/ShaderAssetBuilder.h"
+#include "Tools/ShaderBuild/BuiltinShaders.h"
 
 namespace
 {
@@ -130,83 +128,14 @@ bool Write(SerializedFileWriter& writer, const char* name, std::vector<Entry>& e
     return true;
 }
 
-// The built-in shaders at the local IDs the built-in resource table gives them.
-struct BuiltinShader
-{
-    const char* file;
-    int64_t localID;
-};
-const BuiltinShader kBuiltinShaders[] = {
-    { "Internal-ErrorShader.shader", 17 },
-    { "Internal-BlitCopy.shader", 66 },
-    { "Internal-Clear.shader", 68 },
-    { "Sprites-Default.shader", 10753 },
-};
-const int64_t kSpritesDefaultMaterialID = 10754;
-const char* const kDefaultResourcesPath = "library/zuvev default resources";
-
-// The built-in shaders, built from Tools/BuiltinResources/Shaders.
-class BuiltinShaders
-{
-public:
-    bool Build()
-    {
-        for (const BuiltinShader& shader : kBuiltinShaders)
-        {
-            BuiltShaderSource built;
-            if (!BuildShaderFile(std::string(BUILTIN_SHADERS_FOLDER "/") + shader.file, built))
-            {
-                fprintf(stderr, "WriteSampleData: %s\n", built.error.c_str());
-                return false;
-            }
-            std::string assetName = shader.file;
-            assetName.resize(assetName.size() - strlen(".shader"));
-            m_Layouts.emplace_back(built, assetName);
-            m_Names.push_back(built.name);
-        }
-        return true;
-    }
-
-    // "zuvev default resources": the shaders and the sprites' material.
-    bool WriteDefaultResources(std::vector<Entry>& entries)
-    {
-        Made made;
-        SerializedFileWriter writer;
-        for (size_t i = 0; i < m_Layouts.size(); ++i)
-            writer.AddStoredLayout(m_Layouts[i], "Shader", Shader::GetClassIDStatic(), kBuiltinShaders[i].localID);
-        Zuvev::Material* sprites = made.Make<Zuvev::Material>();
-        sprites->SetName("Sprites-Default");
-        writer.AddObject(*sprites, kSpritesDefaultMaterialID);
-        return Write(writer, "zuvev default resources", entries);
-    }
-
-    // A registry naming every built-in shader, whose references go to the
-    // default resources (a new external of the writer); its shaders are
-    // stand-ins made for their instance IDs, destroyed with made.
-    ScriptMapper* MakeRegistry(Made& made, SerializedFileWriter& writer) const
-    {
-        ScriptMapper* registry = made.Make<ScriptMapper>();
-        const int external = writer.AddExternal(kDefaultResourcesPath);
-        for (size_t i = 0; i < m_Names.size(); ++i)
-        {
-            Shader* shader = made.Make<Shader>();
-            writer.MapInstanceID(shader->GetInstanceID(), external, kBuiltinShaders[i].localID);
-            registry->AddShader(PPtr<Shader>(shader), m_Names[i]);
-        }
-        return registry;
-    }
-
-private:
-    std::vector<ShaderAssetLayout> m_Layouts;
-    std::vector<std::string> m_Names;
-};
-
 // The global managers, each at its slot + 1.
-bool WriteGlobalManagers(const BuiltinShaders& shaders, std::vector<Entry>& entries)
+bool WriteGlobalManagers(const BuiltinShaderSet& shaders, std::vector<Entry>& entries)
 {
     Made made;
     SerializedFileWriter writer;
-    writer.AddObject(*shaders.MakeRegistry(made, writer), ManagerContext::kScriptMapper + 1);
+    ScriptMapper* registry = made.Make<ScriptMapper>();
+    shaders.RegisterIn(*registry, writer);
+    writer.AddObject(*registry, ManagerContext::kScriptMapper + 1);
     writer.AddObject(*made.Make<PlayerSettings>(), ManagerContext::kPlayerSettings + 1);
     writer.AddObject(*made.Make<InputManager>(), ManagerContext::kInputManager + 1);
     writer.AddObject(*made.Make<TagManager>(), ManagerContext::kTagManager + 1);
@@ -437,11 +366,32 @@ bool WriteArchive(const std::string& path, const std::vector<Entry>& entries, bo
     return creator.Finalize(crc);
 }
 
+// The built-in resources: the engine's shaders and the sprites' material.
+bool WriteDefaultResources(BuiltinShaderSet& shaders, std::vector<Entry>& entries)
+{
+    Entry entry;
+    entry.name = BuiltinShaderSet::kFileName;
+    std::string error;
+    if (!shaders.WriteDefaultResources(entry.bytes, error))
+    {
+        fprintf(stderr, "WriteSampleData: %s: %s\n", BuiltinShaderSet::kFileName, error.c_str());
+        return false;
+    }
+    entries.push_back(std::move(entry));
+    return true;
+}
+
 bool WriteSampleEntries(std::vector<Entry>& entries)
 {
-    BuiltinShaders shaders;
-    return shaders.Build() && WriteGlobalManagers(shaders, entries) && WritePreloadTableOnly("globalgamemanagers.assets", entries) &&
-           WriteLevel(entries) && shaders.WriteDefaultResources(entries);
+    BuiltinShaderSet shaders;
+    std::string error;
+    if (!shaders.Build(error))
+    {
+        fprintf(stderr, "WriteSampleData: %s\n", error.c_str());
+        return false;
+    }
+    return WriteGlobalManagers(shaders, entries) && WritePreloadTableOnly("globalgamemanagers.assets", entries) && WriteLevel(entries) &&
+           WriteDefaultResources(shaders, entries);
 }
 
 // The seeds of the loading fuzz targets into folder (made when missing).
