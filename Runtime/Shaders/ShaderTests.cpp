@@ -13,6 +13,7 @@
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderAssetHooks.h"
 #include "Runtime/Shaders/ShaderParser/ShaderParserData.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Tools/ShaderBuild/ShaderAssetBuilder.h"
 
@@ -283,4 +284,21 @@ TEST_F(ParsedShaderTest, ShaderWhoseVariantsAllFailOnTheDevice_DrawsTheErrorShad
     EXPECT_TRUE(shader.IsSupported()) << "demoted only at the safe point";
     Shader::HandleShadersWithErrors();
     EXPECT_FALSE(shader.IsSupported());
+}
+
+TEST_F(ParsedShaderTest, WarmupShaders_DrawsEachVariantOfAPassTypeOnce_TheFirstTimeOnly)
+{
+    Shader& shader = Loaded();
+    ShaderKeywordSet red;
+    red.Enable(keywords::Create("RED_ON"));
+    ShaderVariantCollection collection;
+    collection.Add(shader, 0, ShaderKeywordSet());  // the pass has no light mode: ALWAYS
+    collection.Add(shader, 0, red);
+    collection.Add(shader, 8, ShaderKeywordSet());  // no SHADOWCASTER pass: nothing drawn
+    collection.Add(shader, 12, ShaderKeywordSet());  // no such pass type
+    collection.WarmupShaders();
+    EXPECT_TRUE(collection.IsWarmedUp());
+    EXPECT_EQ(2, m_Device.GetCallCount(RecordingGfxDevice::kDrawBuffers));
+    collection.WarmupShaders();
+    EXPECT_EQ(2, m_Device.GetCallCount(RecordingGfxDevice::kDrawBuffers));
 }
