@@ -37,6 +37,7 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Shaders/ShaderImpl/Pass.h"
 #include "Runtime/Shaders/ShaderStandIn.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/HardwareInfoReporter.h"
@@ -255,7 +256,7 @@ void CleanupAllObjects()
     });
     if (RenderBufferManager* buffers = GetRenderBufferManagerPtr())
         buffers->Cleanup();
-    Pass::DidClearAllTempRenderTextures();
+    DadedoRoz::Pass::DidClearAllTempRenderTextures();
     ForEachLiveObject([](Object& object) {
         if (!IsGameManager(object) && (object.GetHideFlags() & kHideFlagDontSave) == 0)
             DestroySingleObject(&object);

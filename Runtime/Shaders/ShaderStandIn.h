@@ -1,8 +1,7 @@
 #pragma once
-// Stand-ins for the shader system until it exists: the default shaders,
-// clean-up, the re-check of shaders with errors and the passes' notice that
-// temporary render textures are gone do nothing and are counted
-// (StandInCallLog).
+// Stand-ins for the shader assets until they exist: the default shaders,
+// clean-up and the re-check of shaders with errors do nothing and are
+// counted (StandInCallLog).
 //
 // Threads: main thread.
 
@@ -15,10 +14,4 @@ class Shader
 public:
     static void LoadDefaultShaders() { StandInCallLog::Note("Shader::LoadDefaultShaders"); }
     static void HandleShadersWithErrors() { StandInCallLog::Note("Shader::HandleShadersWithErrors"); }
-};
-
-class Pass
-{
-public:
-    static void DidClearAllTempRenderTextures() { StandInCallLog::Note("Pass::DidClearAllTempRenderTextures"); }
 };
