@@ -25,7 +25,7 @@
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/LightStandIn.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace Script = ZuvevEngine;
@@ -39,7 +39,6 @@ namespace
         void SetUp() override
         {
             RegisterTextureAndSpriteStandIns();
-            RegisterMaterialStandIn();
             RegisterMeshStandIn();
             RegisterSpriteRendererStandIn();
             RegisterParticleAndTrailRendererStandIns();

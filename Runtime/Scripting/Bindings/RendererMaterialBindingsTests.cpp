@@ -16,7 +16,7 @@
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -33,7 +33,6 @@ namespace
         {
             ScriptComponentBindingsTest::SetUp();
             RegisterSpriteRendererStandIn();
-            RegisterMaterialStandIn();
         }
         void TearDown() override
         {

@@ -21,7 +21,7 @@
 #include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/VirtualFileSystem/Testing/FileSystemTestFixture.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 
@@ -38,7 +38,6 @@ protected:
         RegisterAudioStandIn();
         RegisterParticleSystemStandIn();
         RegisterAnimationStandIn();
-        RegisterMaterialStandIn();
         RegisterTextureAndSpriteStandIns();
         RegisterCanvasStandIn();
         SceneTest::EnsureSceneInitialized();

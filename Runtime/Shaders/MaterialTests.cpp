@@ -1,0 +1,1 @@
+#include "Runtime/Shaders/Material.h"
