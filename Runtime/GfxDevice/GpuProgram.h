@@ -35,6 +35,9 @@ public:
     virtual ~GpuProgram() {}
     virtual void ApplyGpuProgram(const GpuProgramParameters& params, const unsigned char* preparedValues) = 0;
     virtual bool IsSupported() const { return !m_NotSupported; }
+    int GetImplType() const { return m_ImplType; }
+    // A program whose parameters exceed what the device binds.
+    void SetNotSupported() { m_NotSupported = true; }
 
 protected:
     int m_ImplType = -1;  // the back-end's own kind

@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-namespace
-{
-    RenderManager* s_RenderManager = nullptr;
-}
-
-RenderManager& GetRenderManager() { return *s_RenderManager; }
-RenderManager* GetRenderManagerPtr() { return s_RenderManager; }
-void SetRenderManagerPtr(RenderManager* manager) { s_RenderManager = manager; }
-
 void RenderManager::AddCamera(Camera& camera, bool offScreen)
 {
     for (const CameraList* list : {&m_Cameras, &m_OffScreenCameras})

@@ -3,14 +3,19 @@
 // OnWindowSizeHasChanged, counted for tests, the player's render loops (counted), the list of behaviours whose
 // OnRenderObject it calls after rendering, and the two camera lists (cameras
 // that draw to the screen, and those that draw into a render texture), which
-// enabled cameras join and leave themselves. No render manager exists unless
-// one was installed.
+// enabled cameras join and leave themselves, and the camera rendering now with
+// what the shader code reads of it (its pixel rectangle, the rectangle it
+// renders into, whether it renders in HDR this frame), which the camera's
+// rendering sets. No render manager exists unless one was installed. The
+// instance and the current camera are reached header-only, so that the shader
+// code below the scene can read them.
 //
 // Threads: main thread.
 
 #include <vector>
 
 #include "Runtime/Containers/LinkedList.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Utilities/StandInCallLog.h"
 
 class Behaviour;
@@ -44,15 +49,42 @@ public:
     const CameraList& GetOnscreenCameras() const { return m_Cameras; }
     const CameraList& GetOffscreenCameras() const { return m_OffScreenCameras; }
 
+    // The camera rendering now; null when no camera renders.
+    Camera* GetCurrentCameraPtr() const { return m_CurrentCamera; }
+    void SetCurrentCamera(Camera* camera, const Rectf& cameraRect, const Rectf& renderRect, bool hdr)
+    {
+        m_CurrentCamera = camera;
+        m_CurrentCameraRect = cameraRect;
+        m_CurrentRenderRect = renderRect;
+        m_CurrentCameraHDR = hdr;
+    }
+    // The current camera's pixel rectangle, the rectangle rendered into and its HDR flag.
+    const Rectf& GetCurrentCameraRect() const { return m_CurrentCameraRect; }
+    const Rectf& GetCurrentRenderRectangle() const { return m_CurrentRenderRect; }
+    bool GetCurrentCameraHDR() const { return m_CurrentCameraHDR; }
+
 private:
+    Camera* m_CurrentCamera = nullptr;
+    Rectf m_CurrentCameraRect;
+    Rectf m_CurrentRenderRect;
+    bool m_CurrentCameraHDR = false;
     BehaviourList m_OnRenderObjectCallbacks;
     CameraList m_Cameras;
     CameraList m_OffScreenCameras;
     int m_WindowSizeChanges = 0;
 };
 
-RenderManager& GetRenderManager();
+namespace RenderManagerStandIn
+{
+    inline RenderManager*& Instance()
+    {
+        static RenderManager* manager = nullptr;
+        return manager;
+    }
+}
+
+inline RenderManager& GetRenderManager() { return *RenderManagerStandIn::Instance(); }
 // Null unless one was installed.
-RenderManager* GetRenderManagerPtr();
+inline RenderManager* GetRenderManagerPtr() { return RenderManagerStandIn::Instance(); }
 // Stand-in control: installs the render manager (null removes it); not owned.
-void SetRenderManagerPtr(RenderManager* manager);
+inline void SetRenderManagerPtr(RenderManager* manager) { RenderManagerStandIn::Instance() = manager; }

@@ -5,6 +5,8 @@
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Utilities/StandInCallLog.h"
 
 namespace
@@ -67,4 +69,15 @@ RenderTexture* RenderTexture::GetActive()
 {
     Object* active = Object::IDToPointer(s_Active.GetInstanceID());
     return active != nullptr ? static_cast<RenderTexture*>(active) : nullptr;
+}
+
+void RenderTexture::GrabPixels(int x, int y, int width, int height)
+{
+    ++m_GrabCount;
+    m_LastGrabRect = RectT<int>(x, y, width, height);
+}
+
+void RenderTexture::SetGlobalProperty(int name, ShaderPassContext& context)
+{
+    context.m_GlobalProperties.SetTextureWithPlacement(DadedoRoz::FastPropertyName(name), this, Vector2f(1.0F, 1.0F), Vector2f(0.0F, 0.0F));
 }

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
+
+struct ShaderPassContext;
 
 class RenderTexture : public Texture
 {
@@ -52,8 +55,20 @@ public:
     // Releases every render texture's device resources (stand-in: counted, none are held).
     static void ReleaseAll();
 
+    // Copies that area of the current target into the texture (clipped to
+    // it). Stand-in: the area and the number of grabs are recorded.
+    void GrabPixels(int x, int y, int width, int height);
+    int GetGrabCount() const { return m_GrabCount; }
+    const RectT<int>& GetLastGrabRect() const { return m_LastGrabRect; }
+    // Whether the texel size's vertical sign follows the device (stand-in: nothing to correct).
+    void CorrectVerticalTexelSize(bool) {}
+    // The texture as a global texture property of the context, scale (1, 1), offset (0, 0).
+    void SetGlobalProperty(int name, ShaderPassContext& context);
+
 private:
     int m_Width = 256;
     int m_Height = 256;
     std::vector<uint8_t> m_Pixels;
+    int m_GrabCount = 0;
+    RectT<int> m_LastGrabRect;
 };

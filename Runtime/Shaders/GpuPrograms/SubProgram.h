@@ -40,6 +40,7 @@ namespace DadedoRoz
         GpuProgramParameters& GetParams() { return *m_Params; }
         const GpuProgramParameters& GetParams() const { return *m_Params; }
         const ChannelAssigns& GetChannelAssigns() const { return m_ChannelAssigns; }
+        ChannelAssigns& GetChannelAssigns() { return m_ChannelAssigns; }
         const ShaderKeywordSet& GetKeywordSet() const { return m_KeywordSet; }
         void SetKeywordSet(const ShaderKeywordSet& set) { m_KeywordSet = set; }
         ShaderGpuProgramType GetGpuProgramType() const { return m_GpuProgramType; }

@@ -80,6 +80,7 @@ namespace DadedoRoz
         PropertyNamesSet m_PropertyNames;
 
     private:
+        friend void ::delete_internal<Pass>(Pass*, MemLabelIdentifier);
         ~Pass() = default;
     };
 }

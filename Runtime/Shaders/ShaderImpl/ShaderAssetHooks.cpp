@@ -40,6 +40,11 @@ namespace DadedoRoz
             return s_Hooks.getName(shader);
         }
 
+        int GetInstanceID(const Shader* shader)
+        {
+            return shader != nullptr && s_Hooks.getInstanceID != nullptr ? s_Hooks.getInstanceID(shader) : 0;
+        }
+
         Shader* Find(const std::string& name, ShaderDependencies& dependencies, bool keepDependencies)
         {
             return s_Hooks.findShader != nullptr ? s_Hooks.findShader(name, dependencies, keepDependencies) : nullptr;

@@ -34,8 +34,9 @@ namespace DadedoRoz
         bool (*getBlobData)(const Shader* shader, int index, const uint8_t*& data, size_t& size) = nullptr;
         // Loaded from a data file (true), or made at run time.
         bool (*isPersistent)(const Shader* shader) = nullptr;
-        // The name messages give the shader.
+        // The name messages give the shader, and its instance id (their context).
         std::string (*getName)(const Shader* shader) = nullptr;
+        int (*getInstanceID)(const Shader* shader) = nullptr;
         // Finds a shader by name for fallbacks, dependencies and use-passes
         // (from the dependency list when keep is set, else the registry,
         // recording what it found).
@@ -59,6 +60,7 @@ namespace DadedoRoz
         bool GetBlobData(const Shader* shader, int index, const uint8_t*& data, size_t& size);
         bool IsPersistent(const Shader* shader);
         std::string GetName(const Shader* shader);
+        int GetInstanceID(const Shader* shader);
         Shader* Find(const std::string& name, ShaderDependencies& dependencies, bool keepDependencies);
         void MarkHasErrors(Shader* shader);
         void MarkStateNotSupported(Shader* shader);

@@ -156,5 +156,6 @@ namespace DadedoRoz
         ShaderStencilStateDesc m_Stencil;
         ShaderPassType m_LightMode;
         int m_GpuProgramID;
+        GfxBlendState m_FirstEntryBlend;  // the blend description of m_DeviceStates[0], for the support check
     };
 }

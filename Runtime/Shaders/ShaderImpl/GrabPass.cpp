@@ -1,0 +1,119 @@
+#include "Runtime/Shaders/ShaderImpl/GrabPass.h"
+
+#include "Runtime/Camera/CameraUtilsStandIn.h"
+#include "Runtime/Graphics/RenderBufferManagerStandIn.h"
+#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GlobalShaderProperties.h"
+#include "Runtime/Shaders/ShaderImpl/Pass.h"
+
+namespace DadedoRoz
+{
+    GrabPassState s_GrabState;
+
+    namespace
+    {
+        const int kGrabDepthFormat = 2;
+        const int kDefaultRenderTextureFormat = 7;
+        const int kDefaultHDRRenderTextureFormat = 9;
+        const int kBilinearFilter = 1;
+
+        RenderTexture* RequestTexture(int width, int height, bool hdr)
+        {
+            RenderBufferManager* pool = GetRenderBufferManagerPtr();
+            if (pool == nullptr)
+                return nullptr;
+            RenderTexture* texture = pool->GetTempBuffer(width, height, kGrabDepthFormat, hdr ? kDefaultHDRRenderTextureFormat : kDefaultRenderTextureFormat,
+                                                         0, 0, 1);
+            if (texture != nullptr)
+                texture->SetName("GrabPass Temp");
+            return texture;
+        }
+
+        void ReleaseTexture(RenderTexture* texture)
+        {
+            if (texture == nullptr)
+                return;
+            if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+                pool->ReleaseTempBuffer(texture);
+        }
+
+        void Fill(RenderTexture& texture, const RenderManager& manager)
+        {
+            RectInt rect = RectfToRectInt(manager.GetCurrentRenderRectangle());
+            if (const GfxDevice* device = GetUncheckedGfxDevice())
+                ApplyViewportOffsetIfNeeded(*device, rect);
+            texture.GrabPixels(rect.x, rect.y, rect.width, rect.height);
+            texture.CorrectVerticalTexelSize(false);
+        }
+    }
+
+    int GetGrabTexturePropertyName()
+    {
+        static const FastPropertyName s_GrabTexture("_GrabTexture");
+        return s_GrabTexture.index;
+    }
+
+    void ApplyGrabPass(const Pass& pass, ShaderPassContext& context)
+    {
+        RenderManager* manager = GetRenderManagerPtr();
+        if (manager == nullptr || manager->GetCurrentCameraPtr() == nullptr)
+            return;
+        int width, height;
+        if (const RenderTexture* active = RenderTexture::GetActive())
+        {
+            width = active->GetWidth();
+            height = active->GetHeight();
+        }
+        else
+        {
+            const Rectf& rect = manager->GetCurrentCameraRect();
+            width = rect.width + 0.5F > 0.0F ? (int)(unsigned)(rect.width + 0.5F) : 0;
+            height = rect.height + 0.5F > 0.0F ? (int)(unsigned)(rect.height + 0.5F) : 0;
+        }
+        const bool hdr = manager->GetCurrentCameraHDR();
+
+        RenderTexture* texture = nullptr;
+        const int name = pass.GetGrabTextureName();
+        if (name == -1)
+        {
+            ReleaseTexture(s_GrabState.m_GrabTexture);
+            s_GrabState.m_GrabTexture = texture = RequestTexture(width, height, hdr);
+            if (texture != nullptr)
+                Fill(*texture, *manager);
+        }
+        else
+        {
+            for (const GrabPassState::NamedGrab& grab : s_GrabState.m_NamedGrabs)
+            {
+                // An entry whose request failed holds null: it counts as missing.
+                if (grab.name == name && grab.texture != nullptr)
+                {
+                    texture = grab.texture;
+                    break;
+                }
+            }
+            if (texture == nullptr)
+            {
+                texture = RequestTexture(width, height, hdr);
+                s_GrabState.m_NamedGrabs.push_back(GrabPassState::NamedGrab{ name, texture });
+                if (texture != nullptr)
+                    Fill(*texture, *manager);
+            }
+        }
+        if (texture == nullptr)
+            return;
+        texture->SetFilterMode(kBilinearFilter);
+        texture->SetGlobalProperty(name == -1 ? GetGrabTexturePropertyName() : name, context);
+    }
+
+    void ClearGrabPassFrameState()
+    {
+        ReleaseTexture(s_GrabState.m_GrabTexture);
+        s_GrabState.m_GrabTexture = nullptr;
+        for (const GrabPassState::NamedGrab& grab : s_GrabState.m_NamedGrabs)
+            ReleaseTexture(grab.texture);
+        s_GrabState.m_NamedGrabs.clear();
+    }
+}
