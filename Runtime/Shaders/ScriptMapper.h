@@ -21,7 +21,8 @@ public:
     typedef std::map<PPtr<Shader>, std::string> ObjectToName;
     typedef std::multimap<std::string, PPtr<Shader> > NameToObject;
 
-    void Add(Shader& shader);
+    // Registers the shader under the name (a shader is registered once).
+    void Add(PPtr<Shader> shader, const std::string& name);
     // The last ordinary shader of the name; a hidden one (hide flags holding
     // all of 61) only when it comes first and nothing ordinary follows. Null
     // when no reference of the name resolves.
@@ -47,8 +48,8 @@ public:
 
     // By name, then by the current name of an old built-in name; null when neither is registered.
     Shader* FindShader(const std::string& name) const;
-    // Registers the shader under its parsed name.
-    void AddShader(Shader& shader) { m_Shaders.Add(shader); }
+    // Registers the shader under the name (its parsed name, for a shader that loaded).
+    void AddShader(PPtr<Shader> shader, const std::string& name) { m_Shaders.Add(shader, name); }
     const NameToObjectMap& GetShaders() const { return m_Shaders; }
 
     bool GetPreloadShaders() const { return m_PreloadShaders; }

@@ -17,6 +17,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderAssetHooks.h"
 
 namespace DadedoRoz
 {
@@ -27,7 +28,7 @@ namespace DadedoRoz
 class Shader : public TextAsset
 {
 public:
-    typedef std::vector<PPtr<Shader> > Dependencies;
+    typedef DadedoRoz::ShaderDependencies Dependencies;
 
     Shader(MemLabelIdentifier label, ObjectCreationMode mode);
     ~Shader() override;
@@ -35,6 +36,7 @@ public:
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 48; }
     static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode);
+    // Registers the class and installs the runtime shader's hooks into it.
     static void RegisterClass();
 
     void MainThreadCleanup() override;
@@ -80,7 +82,7 @@ public:
 
     // Entry index of the decompressed sub-program blob; false when the blob
     // is empty or the index is not below the entry count.
-    bool GetBlobData(int index, const uint8_t*& data, uint32_t& length) const;
+    bool GetBlobData(int index, const uint8_t*& data, size_t& length) const;
     const std::vector<uint8_t>& GetSubProgramBlob() const { return m_SubProgramBlob; }
 
     Dependencies& GetDependencies() { return m_Dependencies; }
@@ -98,6 +100,7 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
 private:
+    friend void CleanupShaders();
     void FindShadowCasterPass();
     void ClearShadowCasterPass();
     // Demotes to the default DadedoRoz shader, destroying an own runtime shader.
