@@ -99,7 +99,7 @@ namespace
         }
 
         // The shader as the player reads it: built, stored and loaded.
-        Shader* Load(const std::string& source, int programTypeOfFirstEntry = 0)
+        Shader* Load(const std::string& source, int programTypeOfFirstEntry = 0, const std::vector<PPtr<Shader> >& dependencies = {})
         {
             BuiltShaderSource built;
             EXPECT_TRUE(BuildShaderSource(source, built)) << built.error;
@@ -114,6 +114,7 @@ namespace
                                                                     (int)built.blob.size(), (int)built.compressedBlob.size(), 9));
             }
             ShaderAssetLayout layout(built, built.name);
+            layout.m_Dependencies = dependencies;
             Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
             EXPECT_TRUE(ReadStoredLayoutInto(*shader, layout));
             shader->AwakeFromLoad(kDidLoadFromDisk);
@@ -145,7 +146,7 @@ namespace
                 { 1, 1, z, color.r, color.g, color.b, color.a, 1, 1 },
                 { -1, 1, z, color.r, color.g, color.b, color.a, 0, 1 },
             };
-            const uint16_t indices[6] = { 0, 1, 2, 0, 2, 3 };
+            const uint16_t indices[6] = { 0, 2, 1, 0, 3, 2 };  // clockwise: the front face
             VertexStreamSource stream;
             stream.buffer = Buffer(false, vertices, sizeof(vertices));
             stream.stride = sizeof(Vertex);
@@ -275,13 +276,17 @@ TEST_F(MaterialPixels, BlendFactorsFromProperties_OneStateObjectPerKey)
     Shader* shader = Load(source);
     ASSERT_TRUE(shader->IsSupported());
     Material* material = MaterialFor(shader);
+    const DadedoRoz::ShaderState& block = shader->GetShader()->GetActiveSubShader().GetPass(0)->GetState();
     struct Case { float src, dst; std::vector<int> expected; } cases[] = {
         { 5, 10, { 128, 0, 128 } },
         { 1, 1, { 255, 0, 255 } },
         { 5, 10, { 128, 0, 128 } },
     };
+    size_t statesBeforeRepeat = 0;
     for (const Case& c : cases)
     {
+        if (&c == &cases[2])
+            statesBeforeRepeat = block.GetDeviceStates().size();
         material->SetFloat(FastPropertyName("_SrcBlend"), c.src);
         material->SetFloat(FastPropertyName("_DstBlend"), c.dst);
         Clear(0, 0, 1);
@@ -289,22 +294,23 @@ TEST_F(MaterialPixels, BlendFactorsFromProperties_OneStateObjectPerKey)
         const std::vector<int> pixel = At(Pixels(), 16, 16);
         ExpectNear(c.expected, { pixel[0], pixel[1], pixel[2] }, "factors " + std::to_string((int)c.src) + ", " + std::to_string((int)c.dst));
     }
-    const DadedoRoz::Pass& pass = *shader->GetShader()->GetActiveSubShader().GetPass(0);
-    EXPECT_EQ(3u, pass.GetState().GetDeviceStates().size()) << "the key of the defaults and one per factor pair";
+    EXPECT_EQ(statesBeforeRepeat, block.GetDeviceStates().size()) << "a key seen before makes no new states";
+    for (size_t i = 0; i < block.GetDeviceStates().size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(block.GetDeviceStates()[i].key, block.GetDeviceStates()[j].key) << "one set of states per key";
 }
 
 TEST_F(MaterialPixels, KeywordVariants_FollowTheMaterialAndThePassContext)
 {
-    const std::string source = "Shader \"Test/Keywords\" { SubShader { " +
-                               FixturePass("", "void main() { gl_FragData[0] = vec4(0.0, 1.0, 0.0, 1.0); }") + " } }";
-    // Both variants in one pass: the second sub-program of each program has the keyword.
-    std::string text = source;
-    const std::string red = "SubProgram \"gles gles3 \" { Keywords { \"RED_ON\" } \"#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
-                            "uniform mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
-                            "#ifdef FRAGMENT\nprecision mediump float;\nvoid main() { gl_FragData[0] = vec4(1.0, 0.0, 0.0, 1.0); }\n#endif\n\" } ";
-    text.insert(text.find("} } Program \"fp\"") + 2, red);
-    text.insert(text.find("\"\" } } }") + 6, "SubProgram \"gles gles3 \" { Keywords { \"RED_ON\" } \"\" } ");
-    Shader* shader = Load(text);
+    const std::string vertex = "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+                               "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n";
+    const std::string fragment = "#ifdef FRAGMENT\nprecision mediump float;\nvoid main() { gl_FragData[0] = ";
+    const std::string source =
+        "Shader \"Test/Keywords\" { SubShader { Pass { Program \"vp\" {"
+        " SubProgram \"gles gles3 \" { \"" + vertex + fragment + "vec4(0.0, 1.0, 0.0, 1.0); }\n#endif\n\" }"
+        " SubProgram \"gles gles3 \" { Keywords { \"RED_ON\" } \"" + vertex + fragment + "vec4(1.0, 0.0, 0.0, 1.0); }\n#endif\n\" } }"
+        " Program \"fp\" { SubProgram \"gles gles3 \" { \"\" } SubProgram \"gles gles3 \" { Keywords { \"RED_ON\" } \"\" } } } } }";
+    Shader* shader = Load(source);
     ASSERT_TRUE(shader->IsSupported());
     Material* material = MaterialFor(shader);
 
@@ -330,14 +336,15 @@ TEST_F(MaterialPixels, ProgramTheDeviceCannotRun_DrawsTheFallback)
 {
     Shader* unlit = LoadFile("Content/Shaders/Unlit-Color.shader");
     ASSERT_TRUE(unlit->IsSupported());
-    (void)unlit;
     const std::string source = "Shader \"Test/NeedsMore\" { Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) } SubShader { " +
                                FixturePass("", "void main() { gl_FragData[0] = vec4(1.0, 1.0, 1.0, 1.0); }") +
                                " } Fallback \"Unlit/Color\" }";
-    Shader* shader = Load(source, 9);
+    // A stored shader finds its fallback among its dependencies.
+    Shader* shader = Load(source, 9, { PPtr<Shader>(unlit) });
     Material* material = MaterialFor(shader);
     material->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.2F, 0.4F, 0.6F, 1.0F));
     Clear(0, 0, 0);
     Draw(material, 0);
     ExpectAll({ 51, 102, 153, 255 }, "the fallback's colour");
 }
+

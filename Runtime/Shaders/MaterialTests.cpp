@@ -211,7 +211,8 @@ TEST_F(MaterialTest, Version6_RoundTrips_WithTheTagMapSortedByKey)
 
     const std::vector<uint8_t> bytes = WriteToBytes(*material);
     const std::string text(bytes.begin(), bytes.end());
-    const size_t queue = text.find("Queue"), renderType = text.find("RenderType");
+    const size_t queue = text.find(shadertag::GetShaderTagName(shadertag::kQueue));
+    const size_t renderType = text.find(shadertag::GetShaderTagName(shadertag::GetShaderTagID("RenderType")));
     ASSERT_NE(std::string::npos, queue);
     ASSERT_NE(std::string::npos, renderType);
     EXPECT_LT(queue, renderType) << "keys in byte order";
