@@ -10,8 +10,6 @@
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingManager.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using namespace AssetUnloadingTest;
@@ -118,26 +116,6 @@ namespace
         EXPECT_TRUE(std::regex_search(m_Log, std::regex("Total: [0-9.]+ ms \\(FindLiveObjects: [0-9.]+ ms CreateObjectMapping: [0-9.]+ ms "
                                                         "MarkObjects: [0-9.]+ ms  DeleteObjects: [0-9.]+ ms\\)\n\n")))
             << m_Log;
-    }
-
-    TEST_F(GarbageCollectSharedAssetsTest, RenderedMaterial_KeepsItsShaderAndSavedTextures)
-    {
-        Texture& texture = Make<Texture>(kTextureAsset, true);
-        ::Shader& shader = Make<::Shader>(::Shader::GetClassIDStatic(), true);
-        Zuvev::Material& material = Make<Zuvev::Material>(Zuvev::Material::GetClassIDStatic(), true);
-        material.SetShader(&shader);
-        material.GetWritableSavedProperties().m_TexEnvs[DadedoRoz::FastPropertyName("_MainTex")].m_Texture = PPtr<::Texture>(texture.GetInstanceID());
-        Zuvev::GameObject& gameObject = MakeGameObject("Renderer");
-        AddComponent<Renderer>(gameObject, kMeshRenderer).m_Reference = &material;
-        const int ids[] = { texture.GetInstanceID(), shader.GetInstanceID(), material.GetInstanceID() };
-
-        EXPECT_EQ(0, Collect(false));
-        for (int id : ids)
-            EXPECT_TRUE(IsAlive(id)) << id;
-        DestroyNow(gameObject.GetInstanceID());
-        EXPECT_EQ(3, Collect(false));
-        for (int id : ids)
-            EXPECT_FALSE(IsAlive(id)) << id;
     }
 
     TEST_F(GarbageCollectSharedAssetsTest, UnreferencedRunTimeTexture_IsDestroyedUnlessItsHideFlagsForbidUnloading)

@@ -53,7 +53,9 @@ namespace Zuvev
 
     void Material::RegisterClass()
     {
-        Object::RegisterClass(GetClassIDStatic(), 130, "Material", (int)sizeof(Material), &Material::PRODUCE, false, false);
+        if (Object::ClassIDToRTTI(NamedObject::GetClassIDStatic()) == nullptr)
+            NamedObject::RegisterClass();
+        Object::RegisterClass(GetClassIDStatic(), NamedObject::GetClassIDStatic(), "Material", (int)sizeof(Material), &Material::PRODUCE, false, false);
     }
 
     void Material::InitializeClass() {}
