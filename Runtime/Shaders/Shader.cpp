@@ -354,12 +354,10 @@ Shader* Shader::GetDefault()
 {
     if (gDefaultShader == nullptr)
     {
+        // Loading parsed it; shaders loaded before it hold no runtime shader.
         gDefaultShader = GetBuiltinResource<Shader>("Internal-ErrorShader.shader");
         if (gDefaultShader != nullptr)
-        {
-            gDefaultShader->ParseAndPostLoad();
             gDefaultDadedoRozShader = gDefaultShader->m_RuntimeShader;
-        }
     }
     return gDefaultShader;
 }

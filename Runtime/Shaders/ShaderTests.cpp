@@ -5,10 +5,15 @@
 #include <lz4hc.h>
 
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
+#include "Runtime/Shaders/GlobalShaderProperties.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Shaders/GpuPrograms/GpuProgramBlob.h"
+#include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderAssetHooks.h"
 #include "Runtime/Shaders/ShaderParser/ShaderParserData.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Tools/ShaderBuild/ShaderAssetBuilder.h"
 
@@ -174,4 +179,126 @@ TEST_F(ShaderAssetTest, BuildShaderSource_RefusesWhatThePlayerCouldNotRead)
         EXPECT_FALSE(BuildShaderSource(c.source, built)) << c.source;
         EXPECT_NE(std::string::npos, built.error.find(c.error)) << c.source << ": " << built.error;
     }
+}
+
+namespace
+{
+    // Shaders parsed for OpenGL ES 3 on the recording device, whose programs
+    // of type 5 are answered as the test sets.
+    class ParsedShaderTest : public ShaderAssetTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ShaderAssetTest::SetUp();
+            m_SavedCaps = GetGraphicsCaps().gles;
+            GetGraphicsCaps().gles.shaderPlatformNames[0] = "gles3 ";
+            GetGraphicsCaps().gles.shaderPlatformNameCount = 1;
+            GetGraphicsCaps().gles.featureLevel = 2;
+            m_Device.SetRenderer(kGfxRendererOpenGLES3x);
+            m_Device.SetTestPrograms(true);
+            SetGfxDevice(&m_Device);
+        }
+        void TearDown() override
+        {
+            Shader::HandleShadersWithErrors();
+            ShaderAssetTest::TearDown();
+            SetGfxDevice(nullptr);
+            GetGraphicsCaps().gles = m_SavedCaps;
+        }
+        // kSource built, loaded and awake.
+        Shader& Loaded()
+        {
+            BuiltShaderSource built;
+            EXPECT_TRUE(BuildShaderSource(kSource, built)) << built.error;
+            m_Layouts.emplace_back(new ShaderAssetLayout(built, "Test-Color"));
+            Shader& shader = Read(*m_Layouts.back());
+            shader.AwakeFromLoadThreaded();
+            shader.AwakeFromLoad(kDidLoadFromDisk);
+            return shader;
+        }
+        std::vector<std::unique_ptr<ShaderAssetLayout> > m_Layouts;
+        RecordingGfxDevice m_Device;
+        GraphicsCapsGLES m_SavedCaps;
+    };
+}
+
+TEST_F(ParsedShaderTest, BuiltShader_ParsesAtAwake_IsSupported_AndDropsItsBlob)
+{
+    BuiltShaderSource built;
+    ASSERT_TRUE(BuildShaderSource(kSource, built)) << built.error;
+    ShaderAssetLayout layout(built, "Test-Color");
+    Shader& shader = Read(layout);
+    shader.AwakeFromLoadThreaded();
+    EXPECT_TRUE(shader.GetNeedsParsing());
+    LogCapture log;
+    shader.AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ("", log.Text());
+    EXPECT_TRUE(shader.IsSupported());
+    EXPECT_STREQ("Test/Color", shader.GetName());
+    EXPECT_EQ("Test/Color", shader.GetScriptClassName());
+    EXPECT_TRUE(shader.GetSubProgramBlob().empty()) << "kept only until parsing consumed it";
+    ASSERT_NE(nullptr, shader.GetShader());
+    EXPECT_EQ(1, shader.GetShader()->GetSubShaderCount());
+}
+
+TEST_F(ParsedShaderTest, TextThatFailsToParse_HoldsTheDefaultShader)
+{
+    Shader& shader = Make();
+    LogCapture log;
+    EXPECT_FALSE(shader.SetScript(std::string("Shader \"Broken\" { SubShader { Pass { ")));
+    EXPECT_FALSE(shader.IsSupported());
+    EXPECT_EQ(DadedoRoz::shaderasset::GetDefaultRuntimeShader(), shader.GetShader());
+    EXPECT_TRUE(log.Contains("WARNING: Shader Unsupported: 'Broken' - Setting to default shader.")) << log.Text();
+    EXPECT_TRUE(shader.SetScript(std::string(kSource))) << "a new text parses again";
+}
+
+TEST_F(ParsedShaderTest, HandleShadersWithErrors_DemotesATwiceListedShaderOnce_AndSkipsADestroyedOne)
+{
+    Shader& listed = Loaded();
+    Shader& destroyed = Loaded();
+    Shader& untouched = Loaded();
+    ASSERT_TRUE(listed.IsSupported());
+    Shader::MarkShaderHasErrors(&listed);
+    Shader::MarkShaderHasErrors(&destroyed);
+    Shader::MarkShaderHasErrors(nullptr);
+    Shader::MarkShaderHasErrors(&listed);
+    Shader::MarkShaderStateNotSupported(&destroyed);
+    DestroySingleObject(&destroyed);
+    m_Made.erase(std::find(m_Made.begin(), m_Made.end(), &destroyed));
+    Shader::HandleShadersWithErrors();
+    EXPECT_FALSE(listed.IsSupported());
+    EXPECT_EQ(DadedoRoz::shaderasset::GetDefaultRuntimeShader(), listed.GetShader());
+    EXPECT_TRUE(untouched.IsSupported());
+}
+
+TEST_F(ParsedShaderTest, ShaderWhoseVariantsAllFailOnTheDevice_DrawsTheErrorShader_ThenIsDemotedAtTheSafePoint)
+{
+    m_Device.SetProgramAnswer(kShaderGpuProgramGLES, RecordingGfxDevice::kProgramNone);
+    Shader& shader = Loaded();
+    ASSERT_TRUE(shader.IsSupported()) << "a failed compile is tried again at first use";
+    DadedoRoz::IntShader& runtime = *shader.GetShader();
+    DadedoRoz::Pass& pass = *runtime.GetSubShader(0).GetPass(0);
+    // No error shader is loaded here, so nothing draws in its place.
+    EXPECT_EQ(nullptr, pass.ApplyPass(0, runtime.GetDefaultProperties(), GetSharedPassContext(), &shader, 0));
+    EXPECT_TRUE(shader.IsSupported()) << "demoted only at the safe point";
+    Shader::HandleShadersWithErrors();
+    EXPECT_FALSE(shader.IsSupported());
+}
+
+TEST_F(ParsedShaderTest, WarmupShaders_DrawsEachVariantOfAPassTypeOnce_TheFirstTimeOnly)
+{
+    Shader& shader = Loaded();
+    ShaderKeywordSet red;
+    red.Enable(keywords::Create("RED_ON"));
+    ShaderVariantCollection collection;
+    collection.Add(shader, 0, ShaderKeywordSet());  // the pass has no light mode: ALWAYS
+    collection.Add(shader, 0, red);
+    collection.Add(shader, 8, ShaderKeywordSet());  // no SHADOWCASTER pass: nothing drawn
+    collection.Add(shader, 12, ShaderKeywordSet());  // no such pass type
+    collection.WarmupShaders();
+    EXPECT_TRUE(collection.IsWarmedUp());
+    EXPECT_EQ(2, m_Device.GetCallCount(RecordingGfxDevice::kDrawBuffers));
+    collection.WarmupShaders();
+    EXPECT_EQ(2, m_Device.GetCallCount(RecordingGfxDevice::kDrawBuffers));
 }

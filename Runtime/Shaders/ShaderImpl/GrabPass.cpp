@@ -31,6 +31,15 @@ namespace DadedoRoz
             return texture;
         }
 
+        // A camera size in whole pixels (+ 0.5, truncated); out-of-range sizes are kept finite.
+        int PixelSize(float size)
+        {
+            const float rounded = size + 0.5F;
+            if (!(rounded > 0.0F))
+                return 0;
+            return rounded >= 1073741824.0F ? 1073741824 : (int)(unsigned)rounded;
+        }
+
         void ReleaseTexture(RenderTexture* texture)
         {
             if (texture == nullptr)
@@ -69,8 +78,8 @@ namespace DadedoRoz
         else
         {
             const Rectf& rect = manager->GetCurrentCameraRect();
-            width = rect.width + 0.5F > 0.0F ? (int)(unsigned)(rect.width + 0.5F) : 0;
-            height = rect.height + 0.5F > 0.0F ? (int)(unsigned)(rect.height + 0.5F) : 0;
+            width = PixelSize(rect.width);
+            height = PixelSize(rect.height);
         }
         const bool hdr = manager->GetCurrentCameraHDR();
 

@@ -1,0 +1,129 @@
+#include "Runtime/Shaders/ShaderImpl/ShaderImplTestSupport.h"
+
+#include "Runtime/Graphics/RenderBufferManagerStandIn.h"
+#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderImpl/GrabPass.h"
+
+using namespace DadedoRoz;
+using shaderimpltest::ShaderImplFixture;
+
+namespace
+{
+    class GrabPassTest : public ShaderImplFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            ShaderImplFixture::SetUp();
+            GetSharedPassContext().m_GlobalProperties.Clear(false);
+            InitRenderBufferManager();
+            SetRenderManagerPtr(&manager);
+            manager.SetCurrentCamera(reinterpret_cast<Camera*>(&manager), Rectf(0, 0, 99.6f, 50.2f), Rectf(1.4f, 2.6f, 64.5f, 32.4f), false);
+            unnamed = Build(ShaderWith("GrabPass { }"));
+            named = Build(ShaderWith("GrabPass { \"_Behind\" }"));
+            ASSERT_NE(nullptr, unnamed);
+            ASSERT_NE(nullptr, named);
+        }
+        void TearDown() override
+        {
+            ClearGrabPassFrameState();
+            RenderTexture::SetActive(nullptr, 0, 0, 0);
+            SetRenderManagerPtr(nullptr);
+            CleanupRenderBufferManager();
+            ShaderImplFixture::TearDown();
+        }
+
+        void Grab(IntShader* shader) { EXPECT_EQ(nullptr, OnlyPass(*shader).ApplyPass(0, nullptr, GetSharedPassContext(), nullptr, 0)); }
+        RenderBufferManager& Pool() { return GetRenderBufferManager(); }
+        TextureID Published(const char* name)
+        {
+            const int offset = GetSharedPassContext().m_GlobalProperties.FindTextureOffset(FastPropertyName(name));
+            return offset < 0 ? 0 : GetSharedPassContext().m_GlobalProperties.GetTexEnvAt(offset).textureID;
+        }
+
+        RenderManager manager;
+        IntShader* unnamed = nullptr;
+        IntShader* named = nullptr;
+    };
+}
+
+TEST_F(GrabPassTest, Unnamed_CopiesEachTimeNamed_OncePerCamera)
+{
+    Grab(unnamed);
+    RenderTexture* first = s_GrabState.m_GrabTexture;
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(RectInt(1, 3, 65, 32), first->GetLastGrabRect()) << "the render rectangle in whole pixels";
+    EXPECT_EQ(100, first->GetWidth()) << "the camera's pixel size";
+    EXPECT_EQ(50, first->GetHeight());
+    EXPECT_EQ(first->GetTextureID(), Published("_GrabTexture"));
+    Grab(unnamed);
+    EXPECT_EQ(2, Pool().GetTempBufferRequestCount());
+    EXPECT_EQ(1, Pool().GetTempBufferReleaseCount()) << "the first copy went back";
+    EXPECT_EQ(1, s_GrabState.m_GrabTexture->GetGrabCount());
+
+    Grab(named);
+    Grab(named);
+    EXPECT_EQ(3, Pool().GetTempBufferRequestCount()) << "one copy for the name";
+    ASSERT_EQ(1u, s_GrabState.m_NamedGrabs.size());
+    RenderTexture* behind = s_GrabState.m_NamedGrabs[0].texture;
+    EXPECT_EQ(1, behind->GetGrabCount());
+    EXPECT_EQ(behind->GetTextureID(), Published("_Behind"));
+
+    ClearGrabPassFrameState();
+    EXPECT_EQ(3, Pool().GetTempBufferReleaseCount());
+    Grab(named);
+    EXPECT_EQ(4, Pool().GetTempBufferRequestCount()) << "a new camera copies again";
+}
+
+TEST_F(GrabPassTest, SizeComesFromTheActiveRenderTextureAndTheHDRFlag)
+{
+    RenderTexture* target = CreateObjectFromCode<RenderTexture>();
+    target->SetWidth(256);
+    target->SetHeight(128);
+    RenderTexture::SetActive(target, 0, 0, 0);
+    manager.SetCurrentCamera(reinterpret_cast<Camera*>(&manager), Rectf(0, 0, 640, 480), Rectf(0, 0, 640, 480), true);
+    Grab(unnamed);
+    ASSERT_NE(nullptr, s_GrabState.m_GrabTexture);
+    EXPECT_EQ(256, s_GrabState.m_GrabTexture->GetWidth());
+    EXPECT_EQ(128, s_GrabState.m_GrabTexture->GetHeight());
+    EXPECT_EQ(9, Pool().GetLastColorFormat()) << "the default HDR format";
+    RenderTexture::SetActive(nullptr, 0, 0, 0);
+    DestroySingleObject(target);
+}
+
+TEST_F(GrabPassTest, NoCameraOrNoTexture_CopiesNothing)
+{
+    manager.SetCurrentCamera(nullptr, Rectf(), Rectf(), false);
+    Grab(unnamed);
+    Grab(named);
+    EXPECT_EQ(0, Pool().GetTempBufferRequestCount());
+
+    manager.SetCurrentCamera(reinterpret_cast<Camera*>(&manager), Rectf(0, 0, 32, 32), Rectf(0, 0, 32, 32), false);
+    Pool().SetFailRequests(true);
+    Grab(named);
+    ASSERT_EQ(1u, s_GrabState.m_NamedGrabs.size()) << "the failed name is still listed";
+    EXPECT_EQ(0, Published("_Behind"));
+    Pool().SetFailRequests(false);
+    Grab(named);
+    ASSERT_EQ(2u, s_GrabState.m_NamedGrabs.size());
+    RenderTexture* copy = s_GrabState.m_NamedGrabs[1].texture;
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(1, copy->GetGrabCount()) << "a listed null counts as missing: the new texture is filled";
+    EXPECT_EQ(copy->GetTextureID(), Published("_Behind"));
+}
+
+TEST_F(GrabPassTest, ClearedPool_ForgetsTheTexturesWithoutHandingThemBack)
+{
+    Grab(unnamed);
+    Grab(named);
+    RenderTexture* first = s_GrabState.m_GrabTexture;
+    RenderTexture* second = s_GrabState.m_NamedGrabs[0].texture;
+    Pass::DidClearAllTempRenderTextures();
+    EXPECT_EQ(nullptr, s_GrabState.m_GrabTexture);
+    EXPECT_TRUE(s_GrabState.m_NamedGrabs.empty());
+    EXPECT_EQ(0, Pool().GetTempBufferReleaseCount());
+    DestroySingleObject(first);
+    DestroySingleObject(second);
+}
