@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/InstanceID.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 
@@ -20,6 +20,7 @@ const struct
     { "Internal-Clear.shader", 68 },
     { "Sprites-Default.shader", 10753 },
 };
+const int64_t kSpritesDefaultShaderID = 10753;
 const int64_t kSpritesDefaultMaterialID = 10754;
 
 template<class T>
@@ -66,13 +67,20 @@ bool BuiltinShaderSet::Build(std::string& error)
 bool BuiltinShaderSet::WriteDefaultResources(std::vector<uint8_t>& bytes, std::string& error)
 {
     SerializedFileWriter writer;
+    Shader* spritesShader = nullptr;
     for (Built& shader : m_Shaders)
+    {
         writer.AddStoredLayout(shader.layout, "Shader", Shader::GetClassIDStatic(), shader.localID);
+        writer.MapInstanceID(shader.reference->GetInstanceID(), 0, shader.localID);
+        if (shader.localID == kSpritesDefaultShaderID)
+            spritesShader = static_cast<Shader*>(shader.reference);
+    }
     std::vector<Object*> made;
     Zuvev::Material* sprites = Produce<Zuvev::Material>(made);
     if (sprites != nullptr)
     {
         sprites->SetName("Sprites-Default");
+        sprites->SetShader(spritesShader);
         writer.AddObject(*sprites, kSpritesDefaultMaterialID);
     }
     const bool written = writer.WriteToMemory(bytes);

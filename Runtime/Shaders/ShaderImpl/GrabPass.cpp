@@ -11,6 +11,7 @@
 namespace DadedoRoz
 {
     GrabPassState s_GrabState;
+    FastPropertyName kSLPropGrabTexture("_GrabTexture");
 
     namespace
     {
@@ -56,12 +57,6 @@ namespace DadedoRoz
             texture.GrabPixels(rect.x, rect.y, rect.width, rect.height);
             texture.CorrectVerticalTexelSize(false);
         }
-    }
-
-    int GetGrabTexturePropertyName()
-    {
-        static const FastPropertyName s_GrabTexture("_GrabTexture");
-        return s_GrabTexture.index;
     }
 
     void ApplyGrabPass(const Pass& pass, ShaderPassContext& context)
@@ -114,7 +109,7 @@ namespace DadedoRoz
         if (texture == nullptr)
             return;
         texture->SetFilterMode(kBilinearFilter);
-        texture->SetGlobalProperty(name == -1 ? GetGrabTexturePropertyName() : name, context);
+        texture->SetGlobalProperty(name == -1 ? kSLPropGrabTexture.index : name, context);
     }
 
     void ClearGrabPassFrameState()

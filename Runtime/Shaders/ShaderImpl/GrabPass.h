@@ -7,6 +7,7 @@
 // Threads: main thread; the state is one global, not locked.
 
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 
 class RenderTexture;
 struct ShaderPassContext;
@@ -27,8 +28,8 @@ namespace DadedoRoz
     };
     extern GrabPassState s_GrabState;
 
-    // "_GrabTexture".
-    int GetGrabTexturePropertyName();
+    // "_GrabTexture", what unnamed grabs publish.
+    extern FastPropertyName kSLPropGrabTexture;
 
     // Applies a grab pass (nothing without a current camera).
     void ApplyGrabPass(const Pass& pass, ShaderPassContext& context);

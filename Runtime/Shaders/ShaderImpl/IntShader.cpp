@@ -83,6 +83,8 @@ namespace DadedoRoz
 
     int IntShader::GetRenderQueue(int subShaderIndex) const
     {
+        if (subShaderIndex < 0 || (size_t)subShaderIndex >= m_SubShaders.size())
+            return m_RenderQueue;
         const int queue = m_SubShaders[(size_t)subShaderIndex]->m_RenderQueue;
         return queue != -1 ? queue : m_RenderQueue;
     }

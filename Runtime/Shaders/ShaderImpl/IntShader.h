@@ -4,7 +4,9 @@
 // under the LOD limit, the queue and flags from its tags, the default
 // property values, and the fallback and dependencies by name. The builder
 // (ShaderBuilder.h) makes it from a parse; the shader asset owns it and
-// post-loads it.
+// post-loads it. Runtime shaders, sub-shaders and passes are allocated under
+// kMemShader (ZUVEV_NEW); an owner deletes a runtime shader with
+// ZUVEV_DELETE(shader, kMemShader).
 //
 // Threads: the thread that loads shaders builds it; the main thread uses it.
 
@@ -40,7 +42,8 @@ namespace DadedoRoz
         // The active sub-shader's tag (only active) or the first sub-shader's
         // that has the key; -1 when none.
         int GetTag(int key, bool onlyActive) const;
-        // The sub-shader's queue, or the shader's when it has none.
+        // The sub-shader's queue, or the shader's when it has none (or the
+        // index names no sub-shader).
         int GetRenderQueue(int subShaderIndex) const;
         int GetRenderQueue() const { return m_RenderQueue; }
         // Appends copies of the fallback's sub-shaders (messages when it is
@@ -59,6 +62,7 @@ namespace DadedoRoz
         // Takes ownership.
         void AddSubShader(SubShader* subShader) { m_SubShaders.push_back(subShader); }
         int GetSubShaderCount() const { return (int)m_SubShaders.size(); }
+        // A post-loaded runtime shader has at least one sub-shader.
         SubShader& GetSubShader(int index) const { return *m_SubShaders[(size_t)index]; }
         SubShader& GetActiveSubShader() const { return *m_SubShaders[(size_t)m_ActiveSubShaderIndex]; }
         int GetActiveSubShaderIndex() const { return m_ActiveSubShaderIndex; }

@@ -164,9 +164,9 @@ namespace DadedoRoz
         return program;
     }
 
-    void FromParsedShaderState(ShaderState& state, const ParserShaderState& parsed, PropertyNamesSet& names)
+    void ShaderState::FromParsedShaderState(const ParserShaderState& parsed, PropertyNamesSet& names)
     {
-        (void)names;
+        ShaderState& state = *this;
         state.m_Raster.m_Cull = CopyValue(parsed.m_Cull);
         state.m_Raster.m_OffsetUnits = CopyValue(parsed.m_OffsetUnits);
         state.m_Raster.m_OffsetFactor = CopyValue(parsed.m_OffsetFactor);
@@ -205,7 +205,7 @@ namespace DadedoRoz
             return nullptr;
         Pass* pass = ZUVEV_NEW(Pass, kMemShader)(kPassNormal);
         pass->m_PropertyNames.names.clear();
-        FromParsedShaderState(pass->m_State, parsed.m_State, pass->m_PropertyNames);
+        pass->m_State.FromParsedShaderState(parsed.m_State, pass->m_PropertyNames);
         pass->m_Tags = parsed.m_State.m_Tags;
         const int lightModeKey = shadertag::GetShaderTagID("LightMode");
         if (parsed.m_State.m_Lighting && pass->m_Tags.find(lightModeKey) == pass->m_Tags.end())

@@ -32,8 +32,6 @@ namespace DadedoRoz
     // Whether the device runs programs of the type; an obsolete type warns.
     bool IsGpuProgramUsable(ShaderGpuProgramType type, const Shader* shader);
 
-    // The state of a parsed pass (property names the stencil reference uses go to names).
-    void FromParsedShaderState(ShaderState& state, const ParserShaderState& parsed, PropertyNamesSet& names);
     // A stage program from its parsed variants (variant 0 is compiled now).
     Program* CreateFromParsedProgram(const ParserProgram& parsed, ShaderType stage, int gpuProgramID, PropertyNamesSet& names, Shader* shader);
     // One variant, or null when the device cannot run it.

@@ -13,6 +13,7 @@
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/PropertyNamesSet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderParser/ShaderParserData.h"
 
@@ -108,6 +109,10 @@ namespace DadedoRoz
         ~ShaderState();
         ShaderState(const ShaderState&) = delete;
         ShaderState& operator=(const ShaderState&) = delete;
+
+        // Copies a parsed pass's state (property names the stencil reference
+        // uses go to names) and builds the key-0 device states.
+        void FromParsedShaderState(const ParserShaderState& parsed, PropertyNamesSet& names);
 
         // Stores a supported program (one reference) with its unsupported
         // variants; an unsupported one marks the block unsupported. Null: nothing.
