@@ -270,7 +270,11 @@ namespace Zuvev
     const ChannelAssigns* Material::SetPassFast(DadedoRoz::Pass* pass, ShaderPassContext& context, Shader* shader, int passIndex)
     {
         const ShaderKeywordSet saved = context.m_Keywords;
-        BringUpToDate();
+        // Built, hashed and clean is the usual case: nothing to bring up to date.
+        if (m_SharedMaterialData == nullptr ||
+            (m_SharedMaterialData->m_Flags & (SharedMaterialData::kPropertiesBuilt | SharedMaterialData::kHashesDirty | SharedMaterialData::kDisplayListsDirty)) !=
+                SharedMaterialData::kPropertiesBuilt)
+            BringUpToDate();
         SharedMaterialData& data = *m_SharedMaterialData;
         context.m_Keywords.Add(data.m_KeywordSet);
         if (IsGfxDevice())

@@ -127,7 +127,7 @@ static void BM_MaterialSetPass_Baseline(benchmark::State& state)
         state.SkipWithError("no device states for the material's key");
         return;
     }
-    GfxDevice& device = scene.device;
+    GfxThreadableDevice& device = scene.device;
     for (auto _ : state)
     {
         for (int stage = 0; stage < kShaderTypeCount; ++stage)
