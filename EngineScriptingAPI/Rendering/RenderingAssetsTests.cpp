@@ -25,7 +25,8 @@
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/LightStandIn.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace Script = ZuvevEngine;
@@ -39,7 +40,6 @@ namespace
         void SetUp() override
         {
             RegisterTextureAndSpriteStandIns();
-            RegisterMaterialStandIn();
             RegisterMeshStandIn();
             RegisterSpriteRendererStandIn();
             RegisterParticleAndTrailRendererStandIns();
@@ -53,6 +53,10 @@ namespace
                 if (Object* object = Object::IDToPointer(made->GetInstanceID()))
                     DestroySingleObject(object);
             m_Assets.clear();
+            for (int id : m_Shaders)
+                if (Object* shader = Object::IDToPointer(id))
+                    DestroySingleObject(shader);
+            m_Shaders.clear();
             ComponentWrappers::TearDown();
         }
 
@@ -79,7 +83,11 @@ namespace
         Zuvev::Material& MakeMaterial(const char* name)
         {
             // Made directly: another fixture of this executable may have given the class row a factory of its own.
-            Zuvev::Material* material = CreateObjectFromCode<Zuvev::Material>();
+            // With a shader that declares the main texture and colour and "_Glow".
+            Shader* shader = MakeTestShader("Test/Paint", "_MainTex (\"Texture\", 2D) = \"white\" { } _Color (\"Colour\", Color) = (1, 1, 1, 1)"
+                                                          " _Glow (\"Glow\", Float) = 0");
+            m_Shaders.push_back(shader->GetInstanceID());
+            Zuvev::Material* material = Zuvev::Material::CreateMaterial(shader, 0);
             material->SetName(name);
             Track(ScriptFor<Script::Material>(material));
             return *material;
@@ -89,6 +97,7 @@ namespace
         // Script objects the collector sees through the test's frames only:
         // the instance IDs are what matters here.
         std::vector<Script::Object*> m_Assets;
+        std::vector<int> m_Shaders;
     };
 }
 
@@ -99,7 +108,7 @@ TEST_F(RenderingAssetWrappers, MaterialProperties_ByNameAndByID_ReachTheSameEngi
     System::String* glow = Vu2Rid::NewString("_Glow");
     const int32_t glowID = Script::Shader::PropertyToID(glow);
     EXPECT_EQ(glowID, Script::Shader::PropertyToID(Vu2Rid::NewString("_Glow")));
-    EXPECT_FALSE(material->HasProperty(glow));
+    EXPECT_FALSE(material->HasProperty(Vu2Rid::NewString("_Undeclared")));
 
     material->SetInt(glow, 3);
     EXPECT_EQ(3.0F, engine.GetFloat(DadedoRoz::FastPropertyName(glowID)));
@@ -307,7 +316,7 @@ TEST_F(RenderingAssetWrappers, RendererMaterial_ReadTwice_IsOneInstanceOfItsOwn_
     EXPECT_EQ(first, second);
     EXPECT_FALSE(Script::ObjectRef<Script::Material>(first) == Script::ObjectRef<Script::Material>(ScriptFor<Script::Material>(&shared)));
     first->SetFloat(Vu2Rid::NewString("_Glow"), 1.0F);
-    EXPECT_FALSE(shared.HasProperty(Property("_Glow")));
+    EXPECT_EQ(0.0F, shared.GetFloat(Property("_Glow"))) << "the shared asset keeps its value";
 
     renderer->set_enabled(false);
     EXPECT_FALSE(engine.GetEnabled());

@@ -9,7 +9,7 @@
 #include "EngineScriptingAPI/Rendering/Material.h"
 #include "EngineScriptingAPI/Text/Font.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace Script = ZuvevEngine;
@@ -61,7 +61,6 @@ namespace
         void SetUp() override
         {
             RegisterTextRenderingStandIn();
-            RegisterMaterialStandIn();
             ComponentWrappers::SetUp();
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterTextTestClasses), true);
             (void)s_Registered;

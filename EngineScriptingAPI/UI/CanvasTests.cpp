@@ -9,7 +9,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace Script = ZuvevEngine;

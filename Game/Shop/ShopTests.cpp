@@ -11,7 +11,7 @@
 #include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace GameTests
 {
@@ -243,11 +243,6 @@ namespace GameTests
     class ShopColourTests : public ShopTests
     {
     protected:
-        void SetUp() override
-        {
-            RegisterMaterialStandIn();
-            ShopTests::SetUp();
-        }
         void TearDown() override
         {
             for (int id : m_Materials)

@@ -36,7 +36,7 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
-#include "Runtime/Shaders/ShaderStandIn.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/Word.h"
 
 #include <cmath>

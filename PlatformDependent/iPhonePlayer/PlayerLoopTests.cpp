@@ -30,6 +30,7 @@
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Utilities/StandInCallLog.h"
 
@@ -260,7 +261,6 @@ TEST_F(PlayerLoopTests, APlayingFrameWithOneFixedStep_CallsEverythingInTheFrameO
         "slot29", "slot11", "slot12",
         "RenderManager::RenderOffscreenCameras", "gfx.BeginFrame", "RenderManager::RenderCameras", "slot13(0)", "slot42(0)",
         "delayed32", "slot41", "gfx.EndFrame", "gfx.PresentFrame",
-        "Shader::HandleShadersWithErrors",
         "gfx.ResetFrameStats",
     };
     EXPECT_EQ(expected, ScriptTrace());
@@ -535,6 +535,34 @@ TEST_F(PlayerLoopTests, ReleasedPlayables_AreDestroyedOnceWhereTheNextPlayablesS
     EXPECT_EQ(1, std::count(trace.begin(), trace.end(), "~released before the frame"));
     EXPECT_EQ(1, std::count(trace.begin(), trace.end(), "~released in the update"));
     EXPECT_EQ(0u, GetDirectorManager().GetScheduledCount());
+}
+
+namespace
+{
+    Shader* s_ShaderToWatch = nullptr;
+    bool s_SupportedAtPresent = false;
+    void NoteShaderAtPresent(GfxDeviceNull::Call call)
+    {
+        if (call == GfxDeviceNull::kPresentFrame)
+            s_SupportedAtPresent = s_ShaderToWatch->IsSupported();
+    }
+}
+
+// Passes that found their programs unusable mark the shader while drawing;
+// it takes the default shader after the frame is presented.
+TEST_F(PlayerLoopTests, AShaderMarkedWithErrors_IsDemotedAfterPresent)
+{
+    Shader* shader = static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    LogCapture log;  // the null device compiles no program of the text's
+    ASSERT_TRUE(shader->SetScript(std::string("Shader \"Marked\" { SubShader { Pass {"
+                                              " Program \"vp\" { SubProgram { \"v\" } } Program \"fp\" { SubProgram { \"\" } } } } }")));
+    Shader::MarkShaderHasErrors(shader);
+    s_ShaderToWatch = shader;
+    m_Device.SetCallObserver(&NoteShaderAtPresent);
+    Frame();
+    EXPECT_TRUE(s_SupportedAtPresent);
+    EXPECT_FALSE(shader->IsSupported());
+    DestroySingleObject(shader);
 }
 
 TEST(PlayerLoopRates, TheActualTargetFrameRate_FollowsVSyncOrTheTarget_Within1000)

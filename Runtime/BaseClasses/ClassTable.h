@@ -36,7 +36,7 @@
     X(18, EditorExtension, 0, false, false, NATIVE) \
     X(19, Physics2DSettings, 6, false, false, LINKED) \
     X(20, Camera, 8, false, true, TABLE) \
-    X(21, Material, 130, false, false, TABLE) \
+    X(21, Material, 130, false, false, LINKED) \
     X(23, MeshRenderer, 25, false, true, TABLE) \
     X(25, Renderer, 2, true, false, TABLE) \
     X(26, ParticleRenderer, 25, false, false, TABLE) \
@@ -46,7 +46,7 @@
     X(33, MeshFilter, 2, false, false, TABLE) \
     X(43, Mesh, 130, false, false, TABLE) \
     X(47, QualitySettings, 6, false, false, LINKED) \
-    X(48, Shader, 49, false, false, TABLE) \
+    X(48, Shader, 49, false, false, LINKED) \
     X(49, TextAsset, 130, false, false, LINKED) \
     X(50, Rigidbody2D, 2, false, true, LINKED) \
     X(53, Collider2D, 8, true, false, LINKED) \
@@ -67,7 +67,7 @@
     X(89, Cubemap, 28, false, false, TABLE) \
     X(92, GUILayer, 8, false, false, TABLE) \
     X(93, RuntimeAnimatorController, 130, true, false, TABLE) \
-    X(94, ScriptMapper, 6, false, false, TABLE) \
+    X(94, ScriptMapper, 6, false, false, LINKED) \
     X(95, Animator, 320, false, false, TABLE) \
     X(96, TrailRenderer, 25, false, false, TABLE) \
     X(98, DelayedCallManager, 6, false, false, LINKED) \

@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -81,11 +81,8 @@ Zuvev::Material* Renderer::GetAndAssignInstantiatedMaterial(int index, bool allo
     Zuvev::Material* material = GetMaterial(index);
     if (material == nullptr)
         return nullptr;
-    if (std::find(m_InstantiatedMaterials.begin(), m_InstantiatedMaterials.end(), material->GetInstanceID()) != m_InstantiatedMaterials.end())
-        return material;
-    Zuvev::Material* instance = Zuvev::Material::CreateMaterial(*material, 0, false);
-    instance->SetName((std::string(material->GetName()) + " (Instance)").c_str());
-    m_InstantiatedMaterials.push_back(instance->GetInstanceID());
-    SetMaterial(PPtr<Zuvev::Material>(instance), index);
+    Zuvev::Material* instance = Zuvev::Material::GetInstantiatedMaterial(material, *this, allowFromEditMode);
+    if (instance != material)
+        SetMaterial(PPtr<Zuvev::Material>(instance), index);
     return instance;
 }

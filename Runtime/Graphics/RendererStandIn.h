@@ -66,8 +66,6 @@ public:
 
 private:
     std::vector<PPtr<Zuvev::Material> > m_Materials;
-    // The copies GetAndAssignInstantiatedMaterial made, by instance ID.
-    std::vector<int> m_InstantiatedMaterials;
     int m_SortingLayerID;
     int16_t m_SortingOrder;
     bool m_Enabled;

@@ -25,7 +25,9 @@ namespace AssetUnloadingTest
 {
     enum
     {
-        kMaterial = 21,
+        // A material-like asset the tests stand in for (the material's row is
+        // the real class now): the light probes' row.
+        kMaterial = 258,
         kMeshRenderer = 23,
         // A texture class the tests stand in for (the 2D texture's row is the
         // real class now): the 3D texture's row.

@@ -10,15 +10,15 @@ namespace
 class BuiltinResourceManagerTest : public ResourcesTest
 {
 protected:
-    // The built-in resource file: a shader where the table expects one, and a
-    // script where it expects the halo shader.
+    // The built-in resource file: meshes where the table expects them, and a
+    // script where it expects the cylinder.
     void WriteDefaultResources()
     {
         const std::string path = FilePath("default resources");
         SerializedFileWriter writer;
-        writer.AddObject(*Make<TestShader>("Internal-Clear"), 68);
-        writer.AddObject(*Make<TestShader>("Internal-ErrorShader"), 17);
-        writer.AddObject(*Make<MonoScript>("NotAShader"), 105);
+        writer.AddObject(*Make<TestMesh>("Cube"), 10202);
+        writer.AddObject(*Make<TestMesh>("Sphere"), 10200);
+        writer.AddObject(*Make<MonoScript>("NotAMesh"), 10203);
         WriteAndForget(writer, path);
         Persistent().SetPathRemap(kResourcePath, path);
         // Its objects load under the resource path: destroyed after the test
@@ -69,18 +69,18 @@ TEST_F(BuiltinResourceManagerTest, GetResource_LoadsFromTheResourceFileOnlyWhenT
     manager.InitializeResources();
     LogCapture log;
 
-    Object* clear = manager.GetResource(48, "Internal-Clear.shader");
-    ASSERT_NE(nullptr, clear);
-    EXPECT_STREQ("Internal-Clear", clear->GetName());
-    EXPECT_EQ(48, clear->GetClassID());
-    EXPECT_EQ(clear, manager.GetResource(48, "Internal-Clear.shader"));
+    Object* cube = manager.GetResource(43, "Cube.fbx");
+    ASSERT_NE(nullptr, cube);
+    EXPECT_STREQ("Cube", cube->GetName());
+    EXPECT_EQ(43, cube->GetClassID());
+    EXPECT_EQ(cube, manager.GetResource(43, "Cube.fbx"));
     EXPECT_TRUE(log.Entries().empty()) << log.Text();
 
     const struct { int classID; const char* name; } failing[] = {
-        {28, "Internal-Clear.shader"},  // registered under another class
-        {48, "Internal-Halo.shader"},   // the file holds an object of another class there
-        {48, "Internal-Colored.shader"},  // registered, but not in the file
-        {48, "Unknown.shader"},
+        {28, "Cube.fbx"},      // registered under another class
+        {43, "Cylinder.fbx"},  // the file holds an object of another class there
+        {43, "Plane.fbx"},     // registered, but not in the file
+        {43, "Unknown.fbx"},
     };
     for (const auto& c : failing)
     {
@@ -111,15 +111,15 @@ TEST_F(BuiltinResourceManagerTest, DestroyAllResources_DestroysTheLoadedOnesAndE
     WriteDefaultResources();
     BuiltinResourceManager manager;
     manager.InitializeResources();
-    Object* clear = manager.GetResource(48, "Internal-Clear.shader");
-    ASSERT_NE(nullptr, clear);
-    const int clearID = clear->GetInstanceID();
+    Object* cube = manager.GetResource(43, "Cube.fbx");
+    ASSERT_NE(nullptr, cube);
+    const int cubeID = cube->GetInstanceID();
 
     manager.DestroyAllResources();
 
-    EXPECT_EQ(nullptr, Object::IDToPointer(clearID));
+    EXPECT_EQ(nullptr, Object::IDToPointer(cubeID));
     EXPECT_TRUE(manager.GetResources().empty());
-    EXPECT_EQ(0, manager.GetResourceInstanceID(48, "Internal-Clear.shader"));
+    EXPECT_EQ(0, manager.GetResourceInstanceID(43, "Cube.fbx"));
 }
 
 TEST_F(BuiltinResourceManagerTest, GlobalInstance_IsEmptyUntilInitializeAllResources)

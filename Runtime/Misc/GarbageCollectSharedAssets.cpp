@@ -13,6 +13,7 @@
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Misc/ScriptComponentHooks.h"
 #include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -21,6 +22,7 @@ namespace
         kGameObjectClassID = 1,
         kComponentClassID = 2,
         kTransformClassID = 4,
+        kMaterialClassID = 21,
         kMonoBehaviourClassID = 114,
         kAssetBundleClassID = 142,
         kDontUnloadHideFlag = 32,
@@ -118,6 +120,16 @@ namespace
                 if (state.liveness != nullptr && behaviour->GetCachedScriptingObject() != nullptr)
                     scripting_liveness_calculation_from_root(behaviour->GetCachedScriptingObject(), state.liveness);
                 return;
+            }
+            case kMaterialClassID:
+            {
+                // Its shader and saved textures.
+                if (auto* material = dynamic_cast<Zuvev::Material*>(&object))
+                {
+                    material->MarkDependencies([&state](int instanceID) { MarkInstanceIDAsRoot(instanceID, state); });
+                    return;
+                }
+                break;
             }
             default:
                 break;

@@ -59,9 +59,9 @@ protected:
     void WriteAssets(bool withPreloadData = true)
     {
         SerializedFileWriter writer;
-        TestShader* listed = Make<TestShader>("listed");
+        TestMesh* listed = Make<TestMesh>("listed");
         writer.AddObject(*listed, 2);
-        writer.AddObject(*Make<TestShader>("unlisted"), 3);
+        writer.AddObject(*Make<TestMesh>("unlisted"), 3);
         if (withPreloadData)
         {
             PreloadData* preload = Make<PreloadData>();
@@ -69,7 +69,7 @@ protected:
             writer.AddObject(*preload, 1);
         }
         else
-            writer.AddObject(*Make<TestShader>("not a preload table"), 1);
+            writer.AddObject(*Make<TestMesh>("not a preload table"), 1);
         WriteAndForget(writer, m_AssetsPath);
     }
 
@@ -136,7 +136,7 @@ TEST_F(GlobalManagersLoadingTest, GlobalManagers_FillRegisteredSlotsLoadTheAsset
     EXPECT_NE(nullptr, Object::IDToPointer(IDOf(m_AssetsPath, 2)));
     EXPECT_NE(nullptr, Object::IDToPointer(IDOf(m_AssetsPath, 3))) << "the whole asset file is loaded";
     EXPECT_GE(IDOf(FilePath("later"), 1), 10002);
-    EXPECT_LE(Make<TestShader>()->GetInstanceID(), -10002) << "run-time IDs continue below the managers' range";
+    EXPECT_LE(Make<TestMesh>()->GetInstanceID(), -10002) << "run-time IDs continue below the managers' range";
 }
 
 TEST_F(GlobalManagersLoadingTest, GlobalManagers_TheMaskSelectsSlots)

@@ -37,8 +37,9 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
-#include "Runtime/Shaders/ShaderStandIn.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/HardwareInfoReporter.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
@@ -281,6 +282,8 @@ void CleanupAllObjects()
     for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
         SetManagerPtrInContext(slot, nullptr);
     FinishAllCaptureScreenshot();
+    // A material something still holds keeps no runtime values past shutdown.
+    ClearAllMaterialProperties();
 }
 
 void CleanupEngineGraphics()

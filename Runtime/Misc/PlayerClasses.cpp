@@ -14,7 +14,7 @@
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 
 void RegisterPlayerStandIns()
 {
@@ -26,7 +26,6 @@ void RegisterPlayerStandIns()
     RegisterSpriteRendererStandIn();
     RegisterParticleAndTrailRendererStandIns();
     RegisterLightStandIn();
-    RegisterMaterialStandIn();
     RegisterTextureAndSpriteStandIns();
     RegisterAudioStandIn();
     RegisterAnimationStandIn();

@@ -92,11 +92,11 @@ TEST_F(ResourceManagerTest, PreloadDependencies_LoadsReachableScriptsFirstAndEnd
 {
     const std::string path = FilePath("sharedassets");
     SerializedFileWriter writer;
-    writer.AddObject(*Make<TestShader>("asset"), 1);
-    writer.AddObject(*Make<TestShader>("material"), 2);
+    writer.AddObject(*Make<TestMesh>("asset"), 1);
+    writer.AddObject(*Make<TestMesh>("material"), 2);
     writer.AddObject(*MakeScript("listedScript"), 3);
     writer.AddObject(*MakeScript("nestedScript"), 4);
-    writer.AddObject(*Make<TestShader>("unrelated"), 5);
+    writer.AddObject(*Make<TestMesh>("unrelated"), 5);
     WriteAndForget(writer, path);
     const int asset = IDOf(path, 1), material = IDOf(path, 2), listedScript = IDOf(path, 3);
     const int nestedScript = IDOf(path, 4), unrelated = IDOf(path, 5);

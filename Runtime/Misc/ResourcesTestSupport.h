@@ -54,7 +54,8 @@ private:
     void Root(TransferFunction& transfer) { TransferObjectRoot(*this, transfer, Object::ClassIDToString(ClassID)); }
 };
 
-typedef TestAsset<48> TestShader;
+// The mesh row is a table row only: a test asset can take it (the shader row is the real class).
+typedef TestAsset<43> TestMesh;
 
 // Script assets are the real class. Their awake looks their class up by
 // name; this assembly manager logs each lookup of a name the test gave an
@@ -79,11 +80,11 @@ public:
     ScriptingClassPtr ClassIDToScriptingClass(int) override { return nullptr; }
 };
 
-// Gives the shader row of the class table the stand-in above;
+// Gives the mesh row of the class table the stand-in above;
 // runs during static construction, before the classes are registered.
 inline bool RegisterTestAssetStandIns()
 {
-    SetClassTableStandIn(TestShader::GetClassIDStatic(), &TestShader::PRODUCE, (int)sizeof(TestShader));
+    SetClassTableStandIn(TestMesh::GetClassIDStatic(), &TestMesh::PRODUCE, (int)sizeof(TestMesh));
     return true;
 }
 inline const bool kTestAssetStandInsRegistered = RegisterTestAssetStandIns();

@@ -22,6 +22,8 @@ public:
     void Disable(int index) { m_Bits[index >> 6] &= ~Bit(index); }
     bool IsEnabled(int index) const { return (m_Bits[index >> 6] & Bit(index)) != 0; }
     void Reset() { m_Bits[0] = m_Bits[1] = 0; }
+    // Enables every keyword the other set has.
+    void Add(const ShaderKeywordSet& other) { m_Bits[0] |= other.m_Bits[0]; m_Bits[1] |= other.m_Bits[1]; }
     int CountEnabled() const { return std::popcount(m_Bits[0]) + std::popcount(m_Bits[1]); }
     uint64_t GetWord(int word) const { return m_Bits[word]; }
 

@@ -36,6 +36,8 @@
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
 #include "Tools/ContentBuild/FieldPatch.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Tools/ShaderBuild/BuiltinShaders.h"
 #include "Tools/SampleData/PlayerScriptImages.h"
 
 using nlohmann::json;
@@ -127,8 +129,8 @@ namespace
 
         bool Build(std::vector<BuiltFile>& files)
         {
-            return Parse() && MakeManagers() && MakeScripts() && MakeAssets() && MakeScopes() && SetAssetFields() && SetScopeFields() &&
-                   CheckSingletons() && Write(files);
+            return Parse() && MakeManagers() && MakeScripts() && MakeAssets() && MakeShaders() && MakeScopes() && SetAssetFields() &&
+                   SetScopeFields() && CheckSingletons() && Write(files);
         }
 
         const BuildError& GetError() const { return m_Error; }
@@ -197,6 +199,17 @@ namespace
                 m_Templates.emplace_back();
                 if (!ParseFile(m_TemplateFiles.back(), m_Templates.back()))
                     return false;
+            }
+            if (m_Root.contains("shaders"))
+            {
+                if (!m_Root["shaders"].is_array())
+                    return Fail(kDescription, "", "shaders", "expected the shader files");
+                for (const json& file : m_Root["shaders"])
+                {
+                    if (!file.is_string())
+                        return Fail(kDescription, "", "shaders", "expected a file name");
+                    m_ShaderFiles.push_back(file.get<std::string>());
+                }
             }
             if (m_Root.contains("singletons"))
             {
@@ -430,8 +443,19 @@ namespace
                     described += " component " + component;
                 }
             }
+            else if (value.contains("shader"))
+            {
+                // One of the description's shaders, by the name its text gives.
+                const std::string name = value["shader"].is_string() ? value["shader"].get<std::string>() : "";
+                for (const GameShader& shader : m_GameShaders)
+                    if (shader.name == name)
+                        target = shader.reference;
+                if (target == nullptr)
+                    return (message = "dangling reference: no shader " + value["shader"].dump()), false;
+                described = "shader " + name;
+            }
             else
-                return (message = "wrong type: a reference names an object, a template or an asset"), false;
+                return (message = "wrong type: a reference names an object, a template, an asset or a shader"), false;
             if (expected != "Object" && !IsOfClass(*target, expected))
                 return (message = "wrong type: " + described + " is a " + ClassNameOf(*target) + ", the field holds " + expected), false;
             instanceID = target->GetInstanceID();
@@ -852,6 +876,30 @@ namespace
             return true;
         }
 
+        // The engine's built-in shaders and the description's shaders, built
+        // from their texts; each of the latter gets a shader object for its
+        // instance ID, which the preload table and the registry refer to.
+        bool MakeShaders()
+        {
+            std::string error;
+            if (!m_BuiltinShaders.Build(error))
+                return Fail(kDescription, "", "shaders", error);
+            for (const std::string& file : m_ShaderFiles)
+            {
+                const auto source = m_Sources.find(file);
+                if (source == m_Sources.end())
+                    return Fail(file, "", "", "the file is missing");
+                BuiltShaderSource built;
+                if (!BuildShaderSource(source->second, built))
+                    return Fail(file, "", "", built.error);
+                std::string assetName = file.substr(file.rfind('/') + 1);
+                assetName = assetName.substr(0, assetName.rfind('.'));
+                Shader* reference = Produce<Shader>(Shader::GetClassIDStatic());
+                m_GameShaders.push_back({ std::make_unique<ShaderAssetLayout>(built, assetName), built.name, reference });
+            }
+            return true;
+        }
+
         // ---- Writing
         bool WriteFile(SerializedFileWriter& writer, const char* name, std::vector<BuiltFile>& files)
         {
@@ -885,6 +933,19 @@ namespace
             SerializedFileWriter managers;
             for (const auto& [slot, manager] : m_ManagerObjects)
                 managers.AddObject(*manager, slot + 1);
+            // The registry names every shader: the built-in ones in the
+            // default resources, the description's in the shared assets.
+            if (ScriptMapper* registry = dynamic_instanceID_cast_object<ScriptMapper>(
+                    m_ManagerObjects.count(ManagerContext::kScriptMapper) ? m_ManagerObjects[ManagerContext::kScriptMapper] : nullptr))
+            {
+                m_BuiltinShaders.RegisterIn(*registry, managers);
+                const int sharedFile = m_GameShaders.empty() ? 0 : managers.AddExternal(kSharedAssets);
+                for (size_t i = 0; i < m_GameShaders.size(); ++i)
+                {
+                    registry->AddShader(PPtr<Shader>(m_GameShaders[i].reference), m_GameShaders[i].name);
+                    managers.MapInstanceID(m_GameShaders[i].reference->GetInstanceID(), sharedFile, GameShaderLocalID(i));
+                }
+            }
             // The script manager lists this build's script assets, whatever
             // else the process made before (the tool's own manager is written).
             RuntimeScriptSet& runtimeScripts = GetMonoManager().GetRuntimeScripts();
@@ -920,6 +981,12 @@ namespace
                 shared.AddObject(*script, local++);
                 listed.push_back(script);
             }
+            for (GameShader& shader : m_GameShaders)
+            {
+                shared.AddStoredLayout(*shader.layout, "Shader", Shader::GetClassIDStatic(), local);
+                shared.MapInstanceID(shader.reference->GetInstanceID(), 0, local++);
+                listed.push_back(shader.reference);
+            }
             SerializedFileWriter level;
             level.AddExternal(kSharedAssets);
             for (size_t i = 0; i < listed.size(); ++i)
@@ -931,6 +998,12 @@ namespace
             AddScope(level, m_Scopes.back(), sceneLocal, nullptr);
             if (!WriteFile(level, "level0", written) || !WriteFile(shared, kSharedAssets, written))
                 return false;
+            BuiltFile resources;
+            resources.name = BuiltinShaderSet::kFileName;
+            std::string error;
+            if (!m_BuiltinShaders.WriteDefaultResources(resources.bytes, error))
+                return Fail(BuiltinShaderSet::kFileName, "", "", error);
+            written.push_back(std::move(resources));
             files = std::move(written);
             return true;
         }
@@ -942,6 +1015,7 @@ namespace
         std::map<std::string, json> m_Texts;
         std::string m_ManagersFile, m_AssetsFile, m_SceneFile;
         std::vector<std::string> m_TemplateFiles;
+        std::vector<std::string> m_ShaderFiles;
         std::vector<std::string> m_Singletons;
 
         std::vector<Object*> m_Made;
@@ -954,6 +1028,25 @@ namespace
         std::map<std::string, size_t> m_AssetByName;
         std::vector<Scope> m_Scopes;  // the templates in order, then the scene
         std::map<std::string, size_t> m_TemplateByName;
+        struct GameShader
+        {
+            std::unique_ptr<ShaderAssetLayout> layout;
+            std::string name;  // the name the text gives
+            Shader* reference;
+        };
+        std::vector<GameShader> m_GameShaders;
+        BuiltinShaderSet m_BuiltinShaders;
+
+        // The shared-assets local ID of the description's shader i: after the
+        // preload table, the templates' objects, the assets and the scripts.
+        int64_t GameShaderLocalID(size_t i) const
+        {
+            int64_t local = 2;
+            for (size_t s = 0; s + 1 < m_Scopes.size(); ++s)
+                for (const SceneObject& object : m_Scopes[s].objects)
+                    local += 1 + (int64_t)object.components.size();
+            return local + (int64_t)m_AssetList.size() + (int64_t)m_Scripts.size() + (int64_t)i;
+        }
 
         struct FoundClass
         {
@@ -994,7 +1087,7 @@ bool ReadSources(const std::string& folder, Sources& sources, std::string& error
     for (const char* key : {"managers", "assets", "scene"})
         if (root.contains(key) && root[key].is_string())
             names.push_back(root[key].get<std::string>());
-    for (const char* key : {"texts", "templates"})
+    for (const char* key : {"texts", "templates", "shaders"})
         if (root.contains(key) && (root[key].is_object() || root[key].is_array()))
             for (const json& name : root[key])
                 if (name.is_string())

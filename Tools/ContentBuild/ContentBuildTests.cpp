@@ -207,9 +207,9 @@ TEST(ContentBuildTests, TwoBuilds_GiveByteIdenticalFiles_AndTheArchiveOfThem)
         const ContentBuild::Sources sources = Read(folder);
         const std::vector<ContentBuild::BuiltFile> first = Build(sources);
         const std::vector<ContentBuild::BuiltFile> second = Build(sources);
-        ASSERT_EQ(4u, first.size()) << folder;
-        const char* const names[] = {"globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets"};
-        for (size_t i = 0; i < 4; ++i)
+        ASSERT_EQ(5u, first.size()) << folder;
+        const char* const names[] = {"globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets", "zuvev default resources"};
+        for (size_t i = 0; i < 5; ++i)
         {
             EXPECT_EQ(names[i], first[i].name);
             EXPECT_TRUE(first[i].bytes == second[i].bytes) << folder << " " << first[i].name;
@@ -230,12 +230,51 @@ TEST(ContentBuildTests, TwoBuilds_GiveByteIdenticalFiles_AndTheArchiveOfThem)
     std::filesystem::remove_all(root);
 }
 
+// The game's shaders go to the shared assets, the engine's to the built-in
+// resources (with the sprites' material), each once.
+TEST(ContentBuildTests, Shaders_GoToTheSharedAssetsAndTheBuiltinResources)
+{
+    const std::vector<ContentBuild::BuiltFile> files = Build(Read(kGameContent));
+    const struct { const char* file; int shaders; int materials; } kCases[] = {
+        { "sharedassets0.assets", 2, -1 },
+        { "zuvev default resources", 4, 1 },
+    };
+    for (const auto& c : kCases)
+    {
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, c.file), file, 0, c.file));
+        dynamic_array<int64_t> ids(kMemTempAlloc);
+        file->GetAllFileIDs(ids);
+        std::map<int, int> stored;
+        for (int64_t id : ids)
+            ++stored[file->GetClassID(id)];
+        EXPECT_EQ(c.shaders, stored[48]) << c.file;
+        if (c.materials >= 0)
+            EXPECT_EQ(c.materials, stored[21]) << c.file;
+    }
+}
+
+// A material names its shader by the text's name; a name no shader gives is refused.
+TEST(ContentBuildTests, AMaterialsShader_IsADescribedShaderByName)
+{
+    ContentBuild::Sources sources = Read(kGameContent);
+    std::string& assets = sources.at("assets.json");
+    const std::string named = "\"shader\": \"Unlit/Color\"";
+    const size_t at = assets.find(named);
+    ASSERT_NE(std::string::npos, at) << "the eggs draw with the game's colour shader";
+    assets.replace(at, named.size(), "\"shader\": \"Unlit/Colour\"");
+    std::vector<ContentBuild::BuiltFile> files;
+    std::string error;
+    EXPECT_FALSE(ContentBuild::BuildFiles(sources, files, error));
+    EXPECT_NE(std::string::npos, error.find("assets.json: Materials/Egg1: m_Shader: dangling reference: no shader \"Unlit/Colour\"")) << error;
+}
+
 TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribedValues)
 {
     for (const char* folder : {kTestContent, kGameContent})
     {
         const std::vector<ContentBuild::BuiltFile> files = Build(Read(folder));
-        ASSERT_EQ(4u, files.size());
+        ASSERT_EQ(5u, files.size());
         for (const ContentBuild::BuiltFile& built : files)
         {
             SerializedFilePtr file;

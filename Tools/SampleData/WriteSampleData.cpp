@@ -52,6 +52,8 @@
 #include "Tools/SampleData/PlayerScriptImages.h"
 #include "Tools/SampleData/SampleScripts.h"
 #include "Runtime/Misc/PlayerClasses.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Tools/ShaderBuild/BuiltinShaders.h"
 
 namespace
 {
@@ -127,10 +129,13 @@ bool Write(SerializedFileWriter& writer, const char* name, std::vector<Entry>& e
 }
 
 // The global managers, each at its slot + 1.
-bool WriteGlobalManagers(std::vector<Entry>& entries)
+bool WriteGlobalManagers(const BuiltinShaderSet& shaders, std::vector<Entry>& entries)
 {
     Made made;
     SerializedFileWriter writer;
+    ScriptMapper* registry = made.Make<ScriptMapper>();
+    shaders.RegisterIn(*registry, writer);
+    writer.AddObject(*registry, ManagerContext::kScriptMapper + 1);
     writer.AddObject(*made.Make<PlayerSettings>(), ManagerContext::kPlayerSettings + 1);
     writer.AddObject(*made.Make<InputManager>(), ManagerContext::kInputManager + 1);
     writer.AddObject(*made.Make<TagManager>(), ManagerContext::kTagManager + 1);
@@ -362,9 +367,32 @@ bool WriteArchive(const std::string& path, const std::vector<Entry>& entries, bo
     return creator.Finalize(crc);
 }
 
+// The built-in resources: the engine's shaders and the sprites' material.
+bool WriteDefaultResources(BuiltinShaderSet& shaders, std::vector<Entry>& entries)
+{
+    Entry entry;
+    entry.name = BuiltinShaderSet::kFileName;
+    std::string error;
+    if (!shaders.WriteDefaultResources(entry.bytes, error))
+    {
+        fprintf(stderr, "WriteSampleData: %s: %s\n", BuiltinShaderSet::kFileName, error.c_str());
+        return false;
+    }
+    entries.push_back(std::move(entry));
+    return true;
+}
+
 bool WriteSampleEntries(std::vector<Entry>& entries)
 {
-    return WriteGlobalManagers(entries) && WritePreloadTableOnly("globalgamemanagers.assets", entries) && WriteLevel(entries);
+    BuiltinShaderSet shaders;
+    std::string error;
+    if (!shaders.Build(error))
+    {
+        fprintf(stderr, "WriteSampleData: %s\n", error.c_str());
+        return false;
+    }
+    return WriteGlobalManagers(shaders, entries) && WritePreloadTableOnly("globalgamemanagers.assets", entries) && WriteLevel(entries) &&
+           WriteDefaultResources(shaders, entries);
 }
 
 // The seeds of the loading fuzz targets into folder (made when missing).

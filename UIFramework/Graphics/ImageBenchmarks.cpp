@@ -17,7 +17,7 @@
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 #include "UIFramework/Graphics/Image.h"
 #include "UIFramework/Graphics/VertexHelper.h"
 #include "UIFramework/UIFrameworkBenchmarkSupport.h"
@@ -45,7 +45,6 @@ namespace
     {
         static ImageBench bench = [] {
             RegisterTextureAndSpriteStandIns();
-            RegisterMaterialStandIn();
             UIFrameworkTest::StartBenchmarkRuntimeOnce();
 
             ImageBench made;

@@ -5,7 +5,7 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 #include "UIFramework/Controls/Selectable.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
 #include "UIFramework/Graphics/VertexHelper.h"
@@ -21,7 +21,6 @@ namespace GraphicsTests
         void SetUp() override
         {
             RegisterTextureAndSpriteStandIns();
-            RegisterMaterialStandIn();
             GraphicsTest::SetUp();
             m_Canvas = MakeCanvas()->get_gameObject();
             m_Helper = Vu2Rid::New<CT::VertexHelper>();

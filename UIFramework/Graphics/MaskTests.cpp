@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
 #include "UIFramework/Graphics/Mask.h"
 #include "UIFramework/Graphics/RectMask2D.h"

@@ -5,7 +5,7 @@
 #include "EngineScriptingAPI/Rendering/Material.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
 #include "UIFramework/Graphics/RawImage.h"
 
@@ -21,7 +21,6 @@ namespace GraphicsTests
         void SetUp() override
         {
             RegisterTextureAndSpriteStandIns();
-            RegisterMaterialStandIn();
             GraphicsTest::SetUp();
         }
         void TearDown() override

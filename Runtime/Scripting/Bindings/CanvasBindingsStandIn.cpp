@@ -21,7 +21,7 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 #include "UIFramework/Graphics/StencilProperties.h"
 
 namespace UI
@@ -398,14 +398,20 @@ namespace UI
             Zuvev::Material* material = CreateObjectFromCode<Zuvev::Material>();
             material->SetName("Default UI Material");
             material->SetHideFlags(kHideAndDontSaveFlags);
-            // The stencil state and alpha clip of the user-interface shader, off.
+            // What the user-interface shader declares, as saved values (so
+            // copies keep them): the texture, and the stencil state and alpha
+            // clip, off.
+            ZuvevPropertySheet& saved = material->GetWritableSavedProperties();
+            saved.m_TexEnvs[DadedoRoz::FastPropertyName("_MainTex")];
             for (const char* property : ZuvevEngine::UI::StencilProperties::kStencilIntegers)
-                material->SetFloat(DadedoRoz::FastPropertyName(property), 0.0F);
-            material->SetFloat(DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kColorMask), 15.0F);
-            material->SetFloat(DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kStencilReadMask), 255.0F);
-            material->SetFloat(DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kStencilWriteMask), 255.0F);
-            material->SetFloat(DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kStencilCompare), 8.0F);
-            material->SetFloat(DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kAlphaClip), 0.0F);
+                saved.m_Floats[DadedoRoz::FastPropertyName(property)] = 0.0F;
+            saved.m_Floats[DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kColorMask)] = 15.0F;
+            saved.m_Floats[DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kStencilReadMask)] = 255.0F;
+            saved.m_Floats[DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kStencilWriteMask)] = 255.0F;
+            saved.m_Floats[DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kStencilCompare)] = 8.0F;
+            saved.m_Floats[DadedoRoz::FastPropertyName(ZuvevEngine::UI::StencilProperties::kAlphaClip)] = 0.0F;
+            for (const auto& entry : ZuvevPropertySheet::FloatMap(saved.m_Floats))
+                material->SetFloat(entry.first, entry.second);
             s_DefaultCanvasMaterial = material;
             return material;
         }

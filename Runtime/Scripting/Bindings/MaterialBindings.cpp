@@ -7,7 +7,7 @@
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -45,7 +45,7 @@ static bool Material_CUSTOM_HasProperty(MaterialArgument self, int nameID) { ret
 
 static void Material_CUSTOM_Internal_CreateWithMaterial(ScriptingObjectOfType<Zuvev::Material> self, MaterialArgument source)
 {
-    Zuvev::Material* copy = Zuvev::Material::CreateMaterial(source.GetReference(), 0, true);
+    Zuvev::Material* copy = Zuvev::Material::CreateMaterial(source.GetReference(), 0);
     Scripting::ConnectScriptingWrapperToObject(self.GetScriptingObject(), copy);
     copy->ApplyMaterialPropertyDrawers();
 }

@@ -8,7 +8,7 @@
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 
 MatrixStack g_WorldMatrixStack;
 MatrixStack g_ViewMatrixStack;

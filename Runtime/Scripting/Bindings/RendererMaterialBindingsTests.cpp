@@ -16,7 +16,8 @@
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialTestSupport.h"
 
 namespace
 {
@@ -33,7 +34,6 @@ namespace
         {
             ScriptComponentBindingsTest::SetUp();
             RegisterSpriteRendererStandIn();
-            RegisterMaterialStandIn();
         }
         void TearDown() override
         {
@@ -51,12 +51,17 @@ namespace
             return *static_cast<Renderer*>(renderer);
         }
 
+        // With a shader that declares what the tests set.
         Zuvev::Material& MakeMaterial(const char* name)
         {
+            Shader* shader = MakeTestShader("Test/Bindings", "_Color (\"Colour\", Color) = (1, 1, 1, 1) _Cutoff (\"Cutoff\", Float) = 0"
+                                                             " _Glossiness (\"Gloss\", Float) = 0 _MainTex (\"Texture\", 2D) = \"white\" { }");
+            Track(*shader);
             Zuvev::Material* material = static_cast<Zuvev::Material*>(Object::Produce(Zuvev::Material::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
             Object::AllocateAndAssignInstanceID(material);
             material->Reset();
             material->SetName(name);
+            material->SetShader(shader);
             Track(*material);
             return *material;
         }
@@ -150,7 +155,7 @@ TEST_F(RendererMaterialBindings, PropertyIDs_AreInternedNames_AndMaterialPropert
     Zuvev::Material& material = MakeMaterial("Tinted");
     ScriptingObjectPtr wrapper = WrapperOf(&material);
     auto hasProperty = Vu2Rid::InternalCall<bool (*)(MaterialArgument, int)>("ZuvevEngine.Material::HasProperty(System.Int32)");
-    EXPECT_FALSE(hasProperty(wrapper, color));
+    EXPECT_FALSE(hasProperty(wrapper, PropertyID("_Undeclared"))) << "the shader declares no such property";
     const ColorRGBAf red(1, 0, 0, 0.5F);
     Vu2Rid::InternalCall<void (*)(MaterialArgument, int, const ColorRGBAf*)>(
         "ZuvevEngine.Material::INTERNAL_CALL_SetColor(ZuvevEngine.Material,System.Int32,ZuvevEngine.Color&)")(wrapper, color, &red);

@@ -21,7 +21,7 @@
 #include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
-#include "Runtime/Shaders/MaterialStandIn.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/VirtualFileSystem/Testing/FileSystemTestFixture.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 
@@ -38,7 +38,6 @@ protected:
         RegisterAudioStandIn();
         RegisterParticleSystemStandIn();
         RegisterAnimationStandIn();
-        RegisterMaterialStandIn();
         RegisterTextureAndSpriteStandIns();
         RegisterCanvasStandIn();
         SceneTest::EnsureSceneInitialized();
@@ -155,9 +154,11 @@ TEST_F(SceneStandInFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnF
 
     Zuvev::Material& material = Make<Zuvev::Material>();
     material.SetName("Body");
-    material.SetColor(DadedoRoz::FastPropertyName("_Color"), ColorRGBAf(0.2F, 0.4F, 0.6F, 0.8F));
-    material.SetFloat(DadedoRoz::FastPropertyName("_Glossiness"), 0.3F);
-    material.SetTexture(DadedoRoz::FastPropertyName("_MainTex"), &texture);
+    // Without a shader the saved values are what the file holds.
+    ZuvevPropertySheet& saved = material.GetWritableSavedProperties();
+    saved.m_Colors[DadedoRoz::FastPropertyName("_Color")] = ColorRGBAf(0.2F, 0.4F, 0.6F, 0.8F);
+    saved.m_Floats[DadedoRoz::FastPropertyName("_Glossiness")] = 0.3F;
+    saved.m_TexEnvs[DadedoRoz::FastPropertyName("_MainTex")].m_Texture = &texture;
     material.EnableKeyword("TINT_ON");
     material.EnableKeyword("GLOW_ON");
 
@@ -182,7 +183,7 @@ TEST_F(SceneStandInFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnF
         {"Animation", {"m_Animations"}},
         {"Texture2D", {"m_Width", "m_Height", "m_CompleteImageSize", "m_TextureFormat", "m_MipCount", "m_IsReadable", "m_ReadAllowed",
                        "m_ImageCount", "m_TextureDimension", "m_TextureSettings", "m_LightmapFormat", "m_ColorSpace", "image data", "m_StreamData"}},
-        {"Material", {"m_ShaderKeywords", "m_SavedProperties"}},
+        {"Material", {"m_Shader", "m_ShaderKeywords", "m_LightmapFlags", "m_CustomRenderQueue", "stringTagMap", "m_SavedProperties"}},
         {"Canvas", {"m_RenderMode", "m_Camera", "m_PixelPerfect", "m_OverrideSorting", "m_SortingLayerID", "m_SortingOrder"}},
         {"CanvasRenderer", {}},
     };
@@ -268,10 +269,11 @@ TEST_F(SceneStandInFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnF
     EXPECT_EQ(redAtOneZero, std::vector<uint8_t>(loadedTexture->GetRawImageData() + 4, loadedTexture->GetRawImageData() + 8));
 
     EXPECT_STREQ("Body", loadedMaterial->GetName());
-    EXPECT_EQ(ColorRGBAf(0.2F, 0.4F, 0.6F, 0.8F), loadedMaterial->GetColor(DadedoRoz::FastPropertyName("_Color")));
-    EXPECT_EQ(0.3F, loadedMaterial->GetFloat(DadedoRoz::FastPropertyName("_Glossiness")));
+    const ZuvevPropertySheet& loadedSaved = loadedMaterial->GetSavedProperties();
+    EXPECT_EQ(ColorRGBAf(0.2F, 0.4F, 0.6F, 0.8F), loadedSaved.m_Colors.at(DadedoRoz::FastPropertyName("_Color")));
+    EXPECT_EQ(0.3F, loadedSaved.m_Floats.at(DadedoRoz::FastPropertyName("_Glossiness")));
     EXPECT_EQ(loadedTexture, loadedMaterial->GetTexture(DadedoRoz::FastPropertyName("_MainTex")));
-    EXPECT_EQ((std::vector<std::string>{"TINT_ON", "GLOW_ON"}), loadedMaterial->GetShaderKeywords());
+    EXPECT_EQ((std::vector<std::string>{"GLOW_ON", "TINT_ON"}), loadedMaterial->GetShaderKeywords());
 
     EXPECT_EQ(UI::kScreenSpaceCamera, loadedCanvas->m_RenderMode);
     EXPECT_EQ(loadedCamera, static_cast<Camera*>(loadedCanvas->m_Camera));

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Seed inputs of ShaderTextFuzz: small shader texts that reach every block
-# of the grammar, written into the folder given.
+# of the grammar and the project's shader texts, written into the folder given.
 import os
 import sys
 
@@ -58,3 +58,11 @@ os.makedirs(folder, exist_ok=True)
 for name, text in seeds.items():
     with open(os.path.join(folder, name), 'wb') as f:
         f.write(text.encode())
+
+# The project's own shader texts, as the engine and the game ship them.
+root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..')
+for source in (os.path.join(root, 'Tools', 'BuiltinResources', 'Shaders'), os.path.join(root, 'Content', 'Shaders')):
+    for name in sorted(os.listdir(source)):
+        if name.endswith('.shader'):
+            with open(os.path.join(source, name), 'rb') as f, open(os.path.join(folder, 'project-' + name), 'wb') as out:
+                out.write(f.read())

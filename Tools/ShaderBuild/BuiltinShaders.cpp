@@ -1,0 +1,102 @@
+#include "Tools/ShaderBuild/BuiltinShaders.h"
+
+#include <cstring>
+
+#include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
+
+namespace
+{
+// The local IDs of the built-in resource table (BuiltinResourceManager).
+const struct
+{
+    const char* file;
+    int64_t localID;
+} kBuiltinShaders[] = {
+    { "Internal-ErrorShader.shader", 17 },
+    { "Internal-BlitCopy.shader", 66 },
+    { "Internal-Clear.shader", 68 },
+    { "Sprites-Default.shader", 10753 },
+};
+const int64_t kSpritesDefaultShaderID = 10753;
+const int64_t kSpritesDefaultMaterialID = 10754;
+
+template<class T>
+T* Produce(std::vector<Object*>& made)
+{
+    T* object = static_cast<T*>(Object::Produce(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    if (object != nullptr)
+    {
+        object->Reset();
+        made.push_back(object);
+    }
+    return object;
+}
+}
+
+const char* const BuiltinShaderSet::kFileName = "zuvev default resources";
+const char* const BuiltinShaderSet::kPath = "library/zuvev default resources";
+
+BuiltinShaderSet::~BuiltinShaderSet()
+{
+    for (Object* object : m_Made)
+        DestroySingleObject(object);
+}
+
+bool BuiltinShaderSet::Build(std::string& error)
+{
+    m_Shaders.clear();
+    m_Shaders.reserve(sizeof(kBuiltinShaders) / sizeof(kBuiltinShaders[0]));
+    for (const auto& shader : kBuiltinShaders)
+    {
+        BuiltShaderSource built;
+        if (!BuildShaderFile(std::string(BUILTIN_SHADERS_FOLDER "/") + shader.file, built))
+            return (error = built.error), false;
+        Object* reference = Produce<Shader>(m_Made);
+        if (reference == nullptr)
+            return (error = "the shader class is not linked"), false;
+        std::string assetName = shader.file;
+        assetName.resize(assetName.size() - std::strlen(".shader"));
+        m_Shaders.push_back({ ShaderAssetLayout(built, assetName), built.name, shader.localID, reference });
+    }
+    return true;
+}
+
+bool BuiltinShaderSet::WriteDefaultResources(std::vector<uint8_t>& bytes, std::string& error)
+{
+    SerializedFileWriter writer;
+    Shader* spritesShader = nullptr;
+    for (Built& shader : m_Shaders)
+    {
+        writer.AddStoredLayout(shader.layout, "Shader", Shader::GetClassIDStatic(), shader.localID);
+        writer.MapInstanceID(shader.reference->GetInstanceID(), 0, shader.localID);
+        if (shader.localID == kSpritesDefaultShaderID)
+            spritesShader = static_cast<Shader*>(shader.reference);
+    }
+    std::vector<Object*> made;
+    Zuvev::Material* sprites = Produce<Zuvev::Material>(made);
+    if (sprites != nullptr)
+    {
+        sprites->SetName("Sprites-Default");
+        sprites->SetShader(spritesShader);
+        writer.AddObject(*sprites, kSpritesDefaultMaterialID);
+    }
+    const bool written = writer.WriteToMemory(bytes);
+    for (Object* object : made)
+        DestroySingleObject(object);
+    if (!written)
+        error = writer.GetError();
+    return written;
+}
+
+void BuiltinShaderSet::RegisterIn(ScriptMapper& registry, SerializedFileWriter& writer) const
+{
+    const int external = writer.AddExternal(kPath);
+    for (const Built& shader : m_Shaders)
+    {
+        writer.MapInstanceID(shader.reference->GetInstanceID(), external, shader.localID);
+        registry.AddShader(PPtr<Shader>(shader.reference->GetInstanceID()), shader.name);
+    }
+}
