@@ -52,6 +52,13 @@ bool IsBlobTableValid(const std::vector<uint8_t>& blob)
     return true;
 }
 
+// Runtime shaders are made under the shader label.
+void DestroyRuntimeShader(DadedoRoz::IntShader* shader)
+{
+    if (shader != nullptr)
+        ZUVEV_DELETE(shader, kMemShader);
+}
+
 Shader* ResolveShader(int instanceID)
 {
     return instanceID == 0 ? nullptr : dynamic_instanceID_cast_object<Shader>(Object::IDToPointer(instanceID));
@@ -109,7 +116,7 @@ void Shader::RegisterClass()
 void Shader::MainThreadCleanup()
 {
     if (m_RuntimeShader != gDefaultDadedoRozShader)
-        delete m_RuntimeShader;
+        DestroyRuntimeShader(m_RuntimeShader);
     m_RuntimeShader = nullptr;
     ClearShadowCasterPass();
     TextAsset::MainThreadCleanup();
@@ -151,7 +158,7 @@ void Shader::Parse()
 {
     m_NeedsParsing = false;
     if (m_RuntimeShader != gDefaultDadedoRozShader)
-        delete m_RuntimeShader;
+        DestroyRuntimeShader(m_RuntimeShader);
     m_RuntimeShader = nullptr;
 
     DadedoRoz::ParserShader* parsed = nullptr;
@@ -177,7 +184,7 @@ void Shader::Parse()
         char message[255];
         snprintf(message, sizeof(message), "No valid subshaders in '%s'.shader", m_ShaderName.c_str());
         DebugStringToFile(message, 0, __FILE__, __LINE__, kError, GetInstanceID());
-        delete result;
+        DestroyRuntimeShader(result);
         m_RuntimeShader = gDefaultDadedoRozShader;
         return;
     }
@@ -225,7 +232,7 @@ void Shader::FindShadowCasterPass()
 void Shader::UseDefaultShader()
 {
     if (m_RuntimeShader != gDefaultDadedoRozShader)
-        delete m_RuntimeShader;
+        DestroyRuntimeShader(m_RuntimeShader);
     m_RuntimeShader = gDefaultDadedoRozShader;
     ClearShadowCasterPass();
 }
@@ -420,7 +427,7 @@ void CleanupShaders()
             shader->ClearShadowCasterPass();
         }
     }
-    delete gDefaultDadedoRozShader;
+    DestroyRuntimeShader(gDefaultDadedoRozShader);
     gDefaultDadedoRozShader = nullptr;
     DadedoRoz::CleanupDadedoRoz();
 }

@@ -151,6 +151,9 @@ TEST_F(ShaderAssetTest, DamagedBlob_LogsAnErrorAndLeavesTheBlobEmpty)
         size_t length = 0;
         EXPECT_FALSE(shader.GetBlobData(0, data, length)) << c.what;
         EXPECT_EQ(layout.m_Script, shader.GetScript()) << c.what << ": the text is kept for parsing";
+        shader.AwakeFromLoadThreaded();
+        shader.AwakeFromLoad(kDidLoadFromDisk);
+        EXPECT_EQ("Damaged", shader.GetScriptClassName()) << c.what << ": the text parsed";
     }
     // The same table intact reads.
     ShaderAssetLayout layout(BuiltShaderSource(), "Intact");

@@ -434,8 +434,19 @@ namespace
                     described += " component " + component;
                 }
             }
+            else if (value.contains("shader"))
+            {
+                // One of the description's shaders, by the name its text gives.
+                const std::string name = value["shader"].is_string() ? value["shader"].get<std::string>() : "";
+                for (const GameShader& shader : m_GameShaders)
+                    if (shader.name == name)
+                        target = shader.reference;
+                if (target == nullptr)
+                    return (message = "dangling reference: no shader " + value["shader"].dump()), false;
+                described = "shader " + name;
+            }
             else
-                return (message = "wrong type: a reference names an object, a template or an asset"), false;
+                return (message = "wrong type: a reference names an object, a template, an asset or a shader"), false;
             if (expected != "Object" && !IsOfClass(*target, expected))
                 return (message = "wrong type: " + described + " is a " + ClassNameOf(*target) + ", the field holds " + expected), false;
             instanceID = target->GetInstanceID();

@@ -243,6 +243,21 @@ TEST(ContentBuildTests, Shaders_GoToTheSharedAssetsAndTheBuiltinResources)
     }
 }
 
+// A material names its shader by the text's name; a name no shader gives is refused.
+TEST(ContentBuildTests, AMaterialsShader_IsADescribedShaderByName)
+{
+    ContentBuild::Sources sources = Read(kGameContent);
+    std::string& assets = sources.at("assets.json");
+    const std::string named = "\"shader\": \"Unlit/Color\"";
+    const size_t at = assets.find(named);
+    ASSERT_NE(std::string::npos, at) << "the eggs draw with the game's colour shader";
+    assets.replace(at, named.size(), "\"shader\": \"Unlit/Colour\"");
+    std::vector<ContentBuild::BuiltFile> files;
+    std::string error;
+    EXPECT_FALSE(ContentBuild::BuildFiles(sources, files, error));
+    EXPECT_NE(std::string::npos, error.find("assets.json: Materials/Egg1: m_Shader: dangling reference: no shader \"Unlit/Colour\"")) << error;
+}
+
 TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribedValues)
 {
     for (const char* folder : {kTestContent, kGameContent})
