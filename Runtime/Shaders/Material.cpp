@@ -318,16 +318,22 @@ namespace Zuvev
 
     // Properties.
 
+    template<class Write>
+    void Material::WriteRuntimeProperty(DadedoRoz::FastPropertyName name, Write&& write)
+    {
+        EnsurePropertiesBuilt();
+        UnshareMaterialData();
+        m_SharedMaterialData->SetFlag(SharedMaterialData::kDisplayListsDirty, true);
+        write(m_SharedMaterialData->m_Properties);
+        UpdateHashesOnPropertyChange(name);
+    }
+
     void Material::SetFloat(DadedoRoz::FastPropertyName name, float value)
     {
         auto saved = m_SavedProperties.m_Floats.find(name);
         if (saved != m_SavedProperties.m_Floats.end())
             saved->second = value;
-        EnsurePropertiesBuilt();
-        UnshareMaterialData();
-        m_SharedMaterialData->SetFlag(SharedMaterialData::kDisplayListsDirty, true);
-        m_SharedMaterialData->m_Properties.SetFloat(name, value, false);
-        UpdateHashesOnPropertyChange(name);
+        WriteRuntimeProperty(name, [&](ShaderPropertySheet& sheet) { sheet.SetFloat(name, value, false); });
     }
 
     void Material::SetColor(DadedoRoz::FastPropertyName name, const ColorRGBAf& color)
@@ -335,11 +341,7 @@ namespace Zuvev
         auto saved = m_SavedProperties.m_Colors.find(name);
         if (saved != m_SavedProperties.m_Colors.end())
             saved->second = color;
-        EnsurePropertiesBuilt();
-        UnshareMaterialData();
-        m_SharedMaterialData->SetFlag(SharedMaterialData::kDisplayListsDirty, true);
-        m_SharedMaterialData->m_Properties.SetVector(name, Vector4f(color.r, color.g, color.b, color.a), false);
-        UpdateHashesOnPropertyChange(name);
+        WriteRuntimeProperty(name, [&](ShaderPropertySheet& sheet) { sheet.SetVector(name, Vector4f(color.r, color.g, color.b, color.a), false); });
     }
 
     void Material::SetColorIndexed(DadedoRoz::FastPropertyName name, int component, float value)
@@ -348,12 +350,8 @@ namespace Zuvev
             return;
         auto saved = m_SavedProperties.m_Colors.find(name);
         if (saved != m_SavedProperties.m_Colors.end())
-            (&saved->second.r)[component] = value;
-        EnsurePropertiesBuilt();
-        UnshareMaterialData();
-        m_SharedMaterialData->SetFlag(SharedMaterialData::kDisplayListsDirty, true);
-        m_SharedMaterialData->m_Properties.SetVectorIndexed(name, component, value, Vector4f(0.0F, 0.0F, 0.0F, 0.0F), false);
-        UpdateHashesOnPropertyChange(name);
+            saved->second[component] = value;
+        WriteRuntimeProperty(name, [&](ShaderPropertySheet& sheet) { sheet.SetVectorIndexed(name, component, value, Vector4f(0.0F, 0.0F, 0.0F, 0.0F), false); });
     }
 
     void Material::SetTexture(DadedoRoz::FastPropertyName name, Texture* texture)
@@ -363,11 +361,7 @@ namespace Zuvev
             saved->second.m_Texture = PPtr<Texture>(texture);
         if (RuntimeOf(GetShaderNoDefault()) == nullptr)
             return;
-        EnsurePropertiesBuilt();
-        UnshareMaterialData();
-        m_SharedMaterialData->SetFlag(SharedMaterialData::kDisplayListsDirty, true);
-        m_SharedMaterialData->m_Properties.SetTexture(name, texture);
-        UpdateHashesOnPropertyChange(name);
+        WriteRuntimeProperty(name, [&](ShaderPropertySheet& sheet) { sheet.SetTexture(name, texture); });
     }
 
     void Material::SetTextureScaleAndOffset(DadedoRoz::FastPropertyName name, const Vector2f& scale, const Vector2f& offset)
@@ -378,11 +372,7 @@ namespace Zuvev
             saved->second.m_Scale = scale;
             saved->second.m_Offset = offset;
         }
-        EnsurePropertiesBuilt();
-        UnshareMaterialData();
-        m_SharedMaterialData->SetFlag(SharedMaterialData::kDisplayListsDirty, true);
-        m_SharedMaterialData->m_Properties.SetTextureScaleAndOffset(name, scale, offset);
-        UpdateHashesOnPropertyChange(name);
+        WriteRuntimeProperty(name, [&](ShaderPropertySheet& sheet) { sheet.SetTextureScaleAndOffset(name, scale, offset); });
     }
 
     void Material::SetTextureScaleAndOffsetIndexed(DadedoRoz::FastPropertyName name, int component, float value)
@@ -395,11 +385,7 @@ namespace Zuvev
             float* values[4] = { &saved->second.m_Scale.x, &saved->second.m_Scale.y, &saved->second.m_Offset.x, &saved->second.m_Offset.y };
             *values[component] = value;
         }
-        EnsurePropertiesBuilt();
-        UnshareMaterialData();
-        m_SharedMaterialData->SetFlag(SharedMaterialData::kDisplayListsDirty, true);
-        m_SharedMaterialData->m_Properties.SetTextureScaleAndOffsetIndexed(name, component, value);
-        UpdateHashesOnPropertyChange(name);
+        WriteRuntimeProperty(name, [&](ShaderPropertySheet& sheet) { sheet.SetTextureScaleAndOffsetIndexed(name, component, value); });
     }
 
     float Material::GetFloat(DadedoRoz::FastPropertyName name)

@@ -178,6 +178,9 @@ namespace Zuvev
 
     private:
         void EnsurePropertiesBuilt();
+        // The setters' common steps around the write of the runtime sheet.
+        template<class Write>
+        void WriteRuntimeProperty(DadedoRoz::FastPropertyName name, Write&& write);
         void BringUpToDate();
         Shader* GetShaderNoDefault() const;
 
