@@ -1,0 +1,3 @@
+#include "Platform/Device/Testing/TestShell.h"
+
+#include <gtest/gtest.h>

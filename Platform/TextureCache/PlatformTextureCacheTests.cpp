@@ -1,0 +1,3 @@
+#include "Platform/TextureCache/PlatformTextureCache.h"
+
+#include <gtest/gtest.h>
