@@ -160,6 +160,13 @@ TEST(PlatformEGLTest, LayerStorage_PresentShowsTheRenderbuffer_ContextInShareGro
 
     ASSERT_TRUE(egl::RenderbufferStorageFromLayer(context, nullptr));
     EXPECT_EQ(nullptr, egl::GetRenderbufferLayer(context, renderbuffer));
+    {
+        display::View gone({ 0, 0, 4, 4 }, display::View::kRendering);
+        ASSERT_TRUE(egl::RenderbufferStorageFromLayer(context, gone.Layer()));
+    }
+    LogCapture log;
+    EXPECT_FALSE(egl::PresentRenderbuffer(context)) << "the layer went: nothing to show into";
+    EXPECT_EQ(nullptr, egl::GetRenderbufferLayer(context, renderbuffer));
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &renderbuffer);
     egl::DestroyContext(other);
