@@ -2,8 +2,10 @@
 #
 #   engine_library(NAME SOURCES ... [DEPS ...])   one static library per area
 #     (a program that links it keeps its class registrations: EngineLinking.cmake)
-#   engine_test(NAME SOURCES ... [DEPS ...])      one GoogleTest executable per area
-#   engine_benchmark(NAME SOURCES ... [DEPS ...]) one Google Benchmark executable
+#   engine_test(NAME SOURCES ... [DEPS ...] [NO_TEST_SHELL])      one GoogleTest executable per area
+#   engine_benchmark(NAME SOURCES ... [DEPS ...] [NO_TEST_SHELL]) one Google Benchmark executable
+#     Both install the recording shell (Platform/Device/Testing) once its area
+#     exists; a program that links the real shell (Classes/) says NO_TEST_SHELL.
 #   engine_compile_fail_test(NAME SOURCE ... DEPS ... EXPECT REGEX)
 #     a ctest test that passes when the source does not compile and the
 #     compiler's output matches the regex (the code's own static_assert)
@@ -47,14 +49,23 @@ function(engine_library name)
   endif()
 endfunction()
 
+# The recording shell, for a test or benchmark program (an object library: the
+# program keeps the file that installs it before main).
+function(engine_link_test_shell target no_test_shell)
+  if(NOT no_test_shell AND TARGET PlatformDeviceTestShell)
+    target_link_libraries(${target} PRIVATE PlatformDeviceTestShell)
+  endif()
+endfunction()
+
 function(engine_test name)
   if(NOT ENGINE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_TEST_SHELL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock)
+  engine_link_test_shell(${name} ${ARG_NO_TEST_SHELL})
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300)
   set_property(GLOBAL APPEND PROPERTY ENGINE_TEST_TARGETS ${name})
@@ -76,10 +87,11 @@ function(engine_benchmark name)
   if(NOT ENGINE_BENCHMARKS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_TEST_SHELL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} BenchmarkSupport benchmark::benchmark)
+  engine_link_test_shell(${name} ${ARG_NO_TEST_SHELL})
   set_property(GLOBAL APPEND PROPERTY ENGINE_BENCHMARK_TARGETS ${name})
 endfunction()
 

@@ -1,11 +1,11 @@
 #pragma once
 // The shell's OpenGL ES contexts and its present, headless, over the
-// machine's driver without a window (Platform/EGL): a data context and a main
-// context sharing objects, made at the first ask at the major version of the
-// rendering API the shell selected (2 for OpenGL ES 2, else 3). The main
-// context answers ZuvevGetContextEAGL and, once the main screen is set up,
-// ZuvevGetMainScreenContextGLES. Calls are counted; a test may withhold a
-// context (ShellContextRecord).
+// machine's driver without a window (Platform/EGL). An EAGL context is an
+// egl::Context. The data context is made here at the first ask, at the major
+// version of the rendering API the shell selected (2 for OpenGL ES 2, else
+// 3). The screen contexts, the main-screen set-up and the present forward to
+// the installed shell (ShellFunctions.h): null or nothing without one. Calls
+// are counted; a test may withhold a context (ShellContextRecord).
 //
 // Threads: any; making a context current affects the calling thread only, and
 // ZuvevGetCurrentContextEAGL answers the calling thread's context.
@@ -51,6 +51,9 @@ struct ZuvevFrameStats
 };
 
 ZuvevEAGLContext ZuvevGetDataContextEAGL();
+// The data context whatever a test withholds (for shells making contexts in
+// its share group); null only when the driver has none.
+ZuvevEAGLContext GetShellDataContext();
 ZuvevEAGLContext ZuvevGetMainScreenContextGLES();
 ZuvevEAGLContext ZuvevGetContextEAGL();
 void ZuvevInitMainScreenRenderingCallback();
@@ -70,7 +73,8 @@ struct ShellContextRecord
     int presentCalls = 0;
     ZuvevFrameStats lastPresented = {};
 };
-// What to withhold and the calls so far; ResetShellContexts clears both and
-// forgets the main-screen set-up (the contexts themselves live on).
+// What to withhold and the calls so far (the recording shell counts the
+// forwarded calls here); ResetShellContexts clears both, which forgets the
+// main-screen set-up (the contexts themselves live on).
 ShellContextRecord& GetShellContextRecord();
 void ResetShellContexts();

@@ -2,8 +2,10 @@
 // The headless shell's side of the player: what the engine tells the shell
 // (quit, frame-rate changes, graphics ready, motion start, frame start,
 // present) and what it asks of it (the rendering API chosen, the display
-// manager: one display, 0, at the configured screen size). Everything told is
-// recorded for the driver and tests.
+// manager). Everything told here is recorded for the driver and tests; the
+// display manager and the frame start forward to the installed shell
+// (ShellFunctions.h), whose recording form (Testing/TestShell.h) counts into
+// the same state.
 //
 // Threads: main thread.
 
@@ -20,11 +22,10 @@ void ZuvevPresentContextCallback(int phase);
 int ZuvevSelectedRenderingAPI();
 void SetShellSelectedRenderingAPI(int api);
 
-// The display manager: display 0 only, rendering at the screen size.
+// The display manager, forwarded: without a shell no display, 0 x 0.
 int ZuvevDisplayManager_DisplayCount();
 bool ZuvevDisplayManager_DisplayAvailable(int display);
 void ZuvevDisplayManager_DisplayRenderingResolution(int display, int* width, int* height);
-void SetShellScreenSize(int width, int height);
 
 struct ShellPlayerState
 {
@@ -35,8 +36,9 @@ struct ShellPlayerState
     int coreMotionStarts = 0;
     int frameRenderingStarts = 0;
     int selectedRenderingAPI = 2;
-    int screenWidth = 0;
+    int screenWidth = 0;   // the recording shell's display 0
     int screenHeight = 0;
 };
-const ShellPlayerState& GetShellPlayerState();
+// Shells record into it; tests and the driver read it.
+ShellPlayerState& GetShellPlayerState();
 void ResetShellPlayerState();

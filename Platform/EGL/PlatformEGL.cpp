@@ -3,12 +3,19 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 
+#include "Platform/Display/PlatformDisplay.h"
 #include "Runtime/Logging/LogAssert.h"
 
 namespace egl
@@ -17,6 +24,7 @@ namespace egl
     {
         EGLContext context;
         int majorVersion;
+        uint64_t shareGroup;  // contexts sharing objects have the same one
     };
 }
 
@@ -34,6 +42,15 @@ namespace
     Display s_Display;
     std::once_flag s_DisplayOnce;
     thread_local egl::Context t_Current = nullptr;
+
+    // Renderbuffers tied to layers, by share group and name (main thread).
+    struct LayerTie
+    {
+        display::GLLayer* layer;
+        std::weak_ptr<const void> lifetime;  // a layer that went unties itself
+    };
+    std::map<std::pair<uint64_t, GLuint>, LayerTie> s_LayerStorage;
+    std::atomic<uint64_t> s_NextShareGroup{ 1 };
 
     void LogEGLError(const char* what)
     {
@@ -137,7 +154,7 @@ namespace egl
             LogEGLError("eglCreateContext");
             return nullptr;
         }
-        return new ContextRecord{ context, majorVersion };
+        return new ContextRecord{ context, majorVersion, share != nullptr ? share->shareGroup : s_NextShareGroup++ };
     }
 
     int GetContextMajorVersion(Context context) { return context != nullptr ? context->majorVersion : 0; }
@@ -213,6 +230,136 @@ namespace egl
             glDeleteRenderbuffers(2, renderbuffers);
         }
         framebuffer = OffscreenFramebuffer();
+    }
+
+    bool RenderbufferStorageFromLayer(Context context, display::GLLayer* layer)
+    {
+        if (context == nullptr || t_Current != context)
+        {
+            ErrorString("EGL: layer storage needs the context current");
+            return false;
+        }
+        GLint bound = 0;
+        glGetIntegerv(GL_RENDERBUFFER_BINDING, &bound);
+        if (bound == 0)
+        {
+            ErrorString("EGL: layer storage needs a bound renderbuffer");
+            return false;
+        }
+        const std::pair<uint64_t, GLuint> key(context->shareGroup, GLuint(bound));
+        if (layer == nullptr)
+        {
+            s_LayerStorage.erase(key);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 0, 0);
+            return true;
+        }
+        const int width = layer->PixelWidth(), height = layer->PixelHeight();
+        if (width < 1 || height < 1)
+        {
+            ErrorString("EGL: layer storage for a layer of no pixels");
+            return false;
+        }
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        s_LayerStorage[key] = LayerTie{ layer, layer->Lifetime() };
+        return true;
+    }
+
+    display::GLLayer* GetRenderbufferLayer(Context context, uint32_t renderbuffer)
+    {
+        if (context == nullptr)
+            return nullptr;
+        auto it = s_LayerStorage.find({ context->shareGroup, renderbuffer });
+        if (it == s_LayerStorage.end())
+            return nullptr;
+        if (it->second.lifetime.expired())
+        {
+            s_LayerStorage.erase(it);
+            return nullptr;
+        }
+        return it->second.layer;
+    }
+
+    bool ReadColorRGBA(ReadSource source, uint32_t name, int width, int height, uint8_t* pixels)
+    {
+        if (t_Current == nullptr || name == 0 || width < 1 || height < 1 || pixels == nullptr)
+            return false;
+        // Through a framebuffer of our own, leaving the caller's state as it was.
+        const bool es3 = t_Current->majorVersion >= 3;
+        GLint drawFramebuffer = 0, readFramebuffer = 0, packBuffer = 0, packAlignment = 4;
+        GLint packRowLength = 0, packSkipRows = 0, packSkipPixels = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawFramebuffer);
+        glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+        if (es3)
+        {
+            glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+            glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &packBuffer);
+            glGetIntegerv(GL_PACK_ROW_LENGTH, &packRowLength);
+            glGetIntegerv(GL_PACK_SKIP_ROWS, &packSkipRows);
+            glGetIntegerv(GL_PACK_SKIP_PIXELS, &packSkipPixels);
+            glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+            glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+            glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+        }
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        GLuint framebuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        if (source == kReadRenderbuffer)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, name);
+        else
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete)
+            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glDeleteFramebuffers(1, &framebuffer);
+        if (es3)
+        {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
+            glBindBuffer(GL_PIXEL_PACK_BUFFER, GLuint(packBuffer));
+            glPixelStorei(GL_PACK_ROW_LENGTH, packRowLength);
+            glPixelStorei(GL_PACK_SKIP_ROWS, packSkipRows);
+            glPixelStorei(GL_PACK_SKIP_PIXELS, packSkipPixels);
+        }
+        else
+        {
+            glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawFramebuffer));
+        }
+        glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+        return complete;
+    }
+
+    bool PresentRenderbuffer(Context context)
+    {
+        if (context == nullptr || t_Current != context)
+        {
+            ErrorString("EGL: present needs the context current");
+            return false;
+        }
+        GLint renderbuffer = 0;
+        glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+        display::GLLayer* layer = GetRenderbufferLayer(context, GLuint(renderbuffer));
+        if (layer == nullptr)
+        {
+            ErrorString("EGL: present of a renderbuffer without layer storage");
+            return false;
+        }
+        GLint width = 0, height = 0;
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+        if (width < 1 || height < 1)
+            return false;
+
+        const size_t row = size_t(width) * 4;
+        std::vector<uint8_t> bottomFirst(row * size_t(height));
+        if (!ReadColorRGBA(kReadRenderbuffer, GLuint(renderbuffer), width, height, bottomFirst.data()))
+            return false;
+        std::vector<uint8_t> topFirst(bottomFirst.size());
+        for (GLint y = 0; y < height; ++y)
+            std::copy_n(bottomFirst.data() + size_t(height - 1 - y) * row, row, topFirst.data() + size_t(y) * row);
+        layer->Show(width, height, std::move(topFirst));
+        return true;
     }
 
     void* GetCoreProcAddress(const char* name)

@@ -11,6 +11,11 @@
 
 #include <cstdint>
 
+namespace display
+{
+    class GLLayer;
+}
+
 namespace egl
 {
     struct ContextRecord;
@@ -52,6 +57,29 @@ namespace egl
     bool CreateOffscreenFramebuffer(int width, int height, OffscreenFramebuffer& framebuffer);
     // Deletes the objects in the current context (which must share them).
     void DestroyOffscreenFramebuffer(OffscreenFramebuffer& framebuffer);
+
+    // Layer storage: gives the renderbuffer bound to GL_RENDERBUFFER in the
+    // current context (which must be `context`) RGBA8 storage of the layer's
+    // pixel size and ties it to the layer; a null layer unties it and gives it
+    // no storage. False (an error logged) without a current context, without
+    // a bound renderbuffer, or for a layer of no pixels.
+    bool RenderbufferStorageFromLayer(Context context, display::GLLayer* layer);
+    // Present: the renderbuffer bound in the current context, tied to a layer,
+    // becomes the layer's shown image (read back, rows top first). False (an
+    // error logged) when the bound renderbuffer has no layer.
+    bool PresentRenderbuffer(Context context);
+    // Reads a colour renderbuffer or 2D texture (level 0) of the current
+    // context's share group as RGBA8, rows bottom first, leaving the caller's
+    // framebuffer bindings and pack state as they were. False without a
+    // current context or when the image cannot be a colour attachment.
+    enum ReadSource
+    {
+        kReadRenderbuffer,
+        kReadTexture2D,
+    };
+    bool ReadColorRGBA(ReadSource source, uint32_t name, int width, int height, uint8_t* pixels);
+    // The layer a renderbuffer of the context's share group is tied to, or null.
+    display::GLLayer* GetRenderbufferLayer(Context context, uint32_t renderbuffer);
 
     // A core entry point by name: the symbol of the running program (which
     // links the GL and EGL libraries), opened once. Null when absent.

@@ -17,6 +17,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellPlayer.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Platform/ManagedRuntime/Vu2RidClock.h"

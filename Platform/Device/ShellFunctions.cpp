@@ -1,0 +1,69 @@
+#include "Platform/Device/ShellFunctions.h"
+
+#include "Platform/Device/ShellPlayer.h"
+
+namespace
+{
+    ZuvevShellFunctions s_Functions;
+}
+
+void ZuvevShellSetFunctions(const ZuvevShellFunctions* functions)
+{
+    s_Functions = functions != nullptr ? *functions : ZuvevShellFunctions();
+}
+
+const ZuvevShellFunctions& ZuvevShellGetFunctions() { return s_Functions; }
+
+int ZuvevDisplayManager_DisplayCount() { return s_Functions.displayCount != nullptr ? s_Functions.displayCount() : 0; }
+
+bool ZuvevDisplayManager_DisplayAvailable(int display)
+{
+    return s_Functions.displayAvailable != nullptr && s_Functions.displayAvailable(display);
+}
+
+void ZuvevDisplayManager_DisplayRenderingResolution(int display, int* width, int* height)
+{
+    int w = 0, h = 0;
+    if (s_Functions.displayRenderingResolution != nullptr)
+        s_Functions.displayRenderingResolution(display, &w, &h);
+    if (width != nullptr)
+        *width = w;
+    if (height != nullptr)
+        *height = h;
+}
+
+void ZuvevStartFrameRendering()
+{
+    if (s_Functions.startFrameRendering != nullptr)
+        s_Functions.startFrameRendering();
+}
+
+ZuvevEAGLContext ZuvevGetMainScreenContextGLES()
+{
+    return s_Functions.getMainScreenContextGLES != nullptr ? s_Functions.getMainScreenContextGLES() : nullptr;
+}
+
+ZuvevEAGLContext ZuvevGetContextEAGL() { return s_Functions.getContextEAGL != nullptr ? s_Functions.getContextEAGL() : nullptr; }
+
+void ZuvevMakeCurrentContextEAGL(ZuvevEAGLContext context)
+{
+    if (s_Functions.makeCurrentContextEAGL != nullptr)
+        s_Functions.makeCurrentContextEAGL(context);
+}
+
+ZuvevEAGLContext ZuvevGetCurrentContextEAGL()
+{
+    return s_Functions.getCurrentContextEAGL != nullptr ? s_Functions.getCurrentContextEAGL() : nullptr;
+}
+
+void ZuvevInitMainScreenRenderingCallback()
+{
+    if (s_Functions.initMainScreenRendering != nullptr)
+        s_Functions.initMainScreenRendering();
+}
+
+void ZuvevPresentContextCallback(ZuvevFrameStats* stats)
+{
+    if (s_Functions.presentContext != nullptr)
+        s_Functions.presentContext(stats);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The shell's side of the calls the engine makes into it for displays, frames
+// and the screen contexts. The engine cannot link the shell (it lies above),
+// so these functions (declared in ShellPlayer.h and ShellContextGLES.h)
+// forward to what the shell installs at start; with nothing installed they
+// answer 0, null or nothing (a display's resolution 0 x 0).
+//
+// The real shell installs its own (Classes/); the engine's tests install the
+// recording one of Platform/Device/Testing. A program links one of them.
+//
+// Threads: install during start-up, before the engine calls.
+
+#include "Platform/Device/ShellContextGLES.h"
+
+struct ZuvevShellFunctions
+{
+    // The display manager (ShellPlayer.h).
+    int (*displayCount)() = nullptr;
+    bool (*displayAvailable)(int display) = nullptr;
+    void (*displayRenderingResolution)(int display, int* width, int* height) = nullptr;
+    void (*startFrameRendering)() = nullptr;
+    // The screen contexts and present (ShellContextGLES.h).
+    ZuvevEAGLContext (*getMainScreenContextGLES)() = nullptr;
+    ZuvevEAGLContext (*getContextEAGL)() = nullptr;
+    void (*makeCurrentContextEAGL)(ZuvevEAGLContext context) = nullptr;
+    ZuvevEAGLContext (*getCurrentContextEAGL)() = nullptr;
+    void (*initMainScreenRendering)() = nullptr;
+    void (*presentContext)(ZuvevFrameStats* stats) = nullptr;
+};
+// Copied; null removes them.
+void ZuvevShellSetFunctions(const ZuvevShellFunctions* functions);
+// What is installed (all null when nothing is).
+const ZuvevShellFunctions& ZuvevShellGetFunctions();

@@ -1,0 +1,95 @@
+#include "Platform/Device/Testing/TestShell.h"
+
+#include "Platform/Device/ShellPlayer.h"
+#include "Platform/EGL/PlatformEGL.h"
+
+namespace
+{
+    egl::Context s_MainContext = nullptr;
+
+    // The main context, made at the first ask in the data context's share group.
+    egl::Context MainContext()
+    {
+        if (s_MainContext == nullptr)
+        {
+            egl::Context data = static_cast<egl::Context>(GetShellDataContext());
+            if (data != nullptr)
+                s_MainContext = egl::CreateContext(egl::GetContextMajorVersion(data), data);
+        }
+        return s_MainContext;
+    }
+
+    ZuvevEAGLContext Handle(egl::Context context) { return static_cast<ZuvevEAGLContext>(context); }
+
+    int DisplayCount() { return 1; }
+    bool DisplayAvailable(int display) { return display == 0; }
+
+    void DisplayRenderingResolution(int display, int* width, int* height)
+    {
+        const bool available = DisplayAvailable(display);
+        *width = available ? GetShellPlayerState().screenWidth : 0;
+        *height = available ? GetShellPlayerState().screenHeight : 0;
+    }
+
+    void StartFrameRendering() { ++GetShellPlayerState().frameRenderingStarts; }
+
+    // The main-screen context answers once the main screen is set up.
+    ZuvevEAGLContext GetMainScreenContext()
+    {
+        const ShellContextRecord& record = GetShellContextRecord();
+        if (record.initMainScreenRenderingCalls == 0 || record.withholdMainScreenContext)
+            return nullptr;
+        return Handle(MainContext());
+    }
+
+    ZuvevEAGLContext GetContext()
+    {
+        ShellContextRecord& record = GetShellContextRecord();
+        ++record.getContextCalls;
+        egl::Context context = MainContext();
+        return record.withholdContext ? nullptr : Handle(context);
+    }
+
+    void MakeCurrentContext(ZuvevEAGLContext context)
+    {
+        ++GetShellContextRecord().makeCurrentCalls;
+        egl::MakeCurrent(static_cast<egl::Context>(context));
+    }
+
+    ZuvevEAGLContext GetCurrentContext() { return Handle(egl::GetCurrentContext()); }
+
+    void InitMainScreenRendering() { ++GetShellContextRecord().initMainScreenRenderingCalls; }
+
+    void PresentContext(ZuvevFrameStats* stats)
+    {
+        ShellContextRecord& record = GetShellContextRecord();
+        ++record.presentCalls;
+        if (stats != nullptr)
+            record.lastPresented = *stats;
+    }
+
+    // Installed before main: a program that links this library is a test.
+    const bool s_Installed = (InstallTestShell(), true);
+}
+
+void InstallTestShell()
+{
+    ZuvevShellFunctions functions;
+    functions.displayCount = DisplayCount;
+    functions.displayAvailable = DisplayAvailable;
+    functions.displayRenderingResolution = DisplayRenderingResolution;
+    functions.startFrameRendering = StartFrameRendering;
+    functions.getMainScreenContextGLES = GetMainScreenContext;
+    functions.getContextEAGL = GetContext;
+    functions.makeCurrentContextEAGL = MakeCurrentContext;
+    functions.getCurrentContextEAGL = GetCurrentContext;
+    functions.initMainScreenRendering = InitMainScreenRendering;
+    functions.presentContext = PresentContext;
+    ZuvevShellSetFunctions(&functions);
+}
+
+void SetShellScreenSize(int width, int height)
+{
+    GetShellPlayerState().screenWidth = width;
+    GetShellPlayerState().screenHeight = height;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The recording shell the engine's own tests install in place of the real one
+// (Classes/): the display manager is one display, 0, at the screen size a test
+// set; the main context is made with the data context, in its share group, at
+// the first ask; the calls are counted in ShellPlayerState and
+// ShellContextRecord (same controls as ever: GetShellPlayerState,
+// GetShellContextRecord, ResetShellContexts, withheld contexts).
+//
+// A program that links this library has it installed before main (it is
+// linked whole); the player never links it.
+//
+// Threads: main thread, except the context functions (any thread; the
+// current context is the calling thread's).
+
+#include "Platform/Device/ShellFunctions.h"
+
+// Installs the recording shell again (after a test removed or replaced it).
+void InstallTestShell();
+// The display manager's screen size (pixels) for display 0.
+void SetShellScreenSize(int width, int height);

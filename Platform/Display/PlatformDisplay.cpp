@@ -1,0 +1,157 @@
+#include "Platform/Display/PlatformDisplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Application/PlatformApplication.h"
+
+namespace display
+{
+    namespace
+    {
+        // Every screen made, for the process: a disconnected one stays valid.
+        std::vector<std::unique_ptr<Screen>> s_AllScreens;
+        std::vector<Screen*> s_Screens;
+
+        int RoundPixels(double value)
+        {
+            if (!(value > 0.0))
+                return 0;
+            return int(std::lround(value));
+        }
+    }
+
+    Screen::Screen(const ScreenDesc& desc) : m_Desc(desc)
+    {
+        if (m_Desc.modes.empty())
+        {
+            m_Desc.modes.push_back(ScreenMode{ { double(RoundPixels(desc.widthPoints * desc.scale)), double(RoundPixels(desc.heightPoints * desc.scale)) } });
+            m_Desc.preferredMode = 0;
+        }
+        if (m_Desc.preferredMode < 0 || m_Desc.preferredMode >= int(m_Desc.modes.size()))
+            m_Desc.preferredMode = 0;
+        m_CurrentMode = m_Desc.modes[size_t(m_Desc.preferredMode)];
+    }
+
+    ScreenMode Screen::PreferredMode() const { return m_Desc.modes[size_t(m_Desc.preferredMode)]; }
+
+    bool Screen::SetCurrentMode(const ScreenMode& mode)
+    {
+        if (std::find(m_Desc.modes.begin(), m_Desc.modes.end(), mode) == m_Desc.modes.end())
+            return false;
+        m_CurrentMode = mode;
+        return true;
+    }
+
+    const std::vector<Screen*>& Screens() { return s_Screens; }
+
+    Screen* MainScreen() { return s_Screens.empty() ? nullptr : s_Screens.front(); }
+
+    Screen* SetMainScreen(const ScreenDesc& desc)
+    {
+        for (Screen* screen : s_Screens)
+            screen->m_Connected = false;
+        s_Screens.clear();
+        s_AllScreens.push_back(std::make_unique<Screen>(desc));
+        s_Screens.push_back(s_AllScreens.back().get());
+        return s_Screens.front();
+    }
+
+    Screen* ConnectScreen(const ScreenDesc& desc)
+    {
+        s_AllScreens.push_back(std::make_unique<Screen>(desc));
+        Screen* screen = s_AllScreens.back().get();
+        s_Screens.push_back(screen);
+        app::NotificationCenter::Default().Post(kScreenDidConnectNotification, screen);
+        return screen;
+    }
+
+    bool DisconnectScreen(Screen* screen)
+    {
+        auto it = std::find(s_Screens.begin(), s_Screens.end(), screen);
+        if (it == s_Screens.end() || it == s_Screens.begin())
+            return false;
+        s_Screens.erase(it);
+        screen->m_Connected = false;
+        app::NotificationCenter::Default().Post(kScreenDidDisconnectNotification, screen);
+        return true;
+    }
+
+    Window::~Window() { SetRootView(nullptr); }
+
+    void Window::SetRootView(View* view)
+    {
+        if (m_RootView == view)
+            return;
+        if (m_RootView != nullptr)
+            m_RootView->m_Window = nullptr;
+        m_RootView = view;
+        if (view != nullptr)
+        {
+            view->RemoveFromSuperview();
+            if (view->m_Window != nullptr)
+                view->m_Window->m_RootView = nullptr;
+            view->m_Window = this;
+        }
+    }
+
+    bool Window::IsVisible() const { return !m_Hidden && m_Screen != nullptr && m_Screen->IsConnected(); }
+
+    View::View(const Rect& frame, Kind kind) : m_Frame(frame)
+    {
+        if (kind == kRendering)
+            m_Layer = std::make_unique<GLLayer>(*this);
+    }
+
+    View::~View()
+    {
+        RemoveFromSuperview();
+        if (m_Window != nullptr)
+            m_Window->m_RootView = nullptr;
+        for (View* subview : m_Subviews)
+            subview->m_Superview = nullptr;
+    }
+
+    void View::AddSubview(View* view)
+    {
+        if (view == nullptr || view == this)
+            return;
+        view->RemoveFromSuperview();
+        if (view->m_Window != nullptr)
+        {
+            view->m_Window->m_RootView = nullptr;
+            view->m_Window = nullptr;
+        }
+        view->m_Superview = this;
+        m_Subviews.push_back(view);
+    }
+
+    void View::RemoveFromSuperview()
+    {
+        if (m_Superview == nullptr)
+            return;
+        std::erase(m_Superview->m_Subviews, this);
+        m_Superview = nullptr;
+    }
+
+    Window* View::GetWindow() const
+    {
+        const View* view = this;
+        while (view->m_Superview != nullptr)
+            view = view->m_Superview;
+        return view->m_Window;
+    }
+
+    Rect GLLayer::Bounds() const { return m_View.Bounds(); }
+    double GLLayer::ContentsScale() const { return m_View.ContentScaleFactor(); }
+    int GLLayer::PixelWidth() const { return RoundPixels(Bounds().width * ContentsScale()); }
+    int GLLayer::PixelHeight() const { return RoundPixels(Bounds().height * ContentsScale()); }
+
+    void GLLayer::Show(int width, int height, std::vector<uint8_t> pixels)
+    {
+        m_Shown.width = width;
+        m_Shown.height = height;
+        m_Shown.pixels = std::move(pixels);
+        ++m_Shown.presentCount;
+    }
+}

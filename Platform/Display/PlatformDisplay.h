@@ -1,0 +1,245 @@
+#pragma once
+// The platform's screens, windows, views and GL layers, headless. A screen
+// has bounds in points, a scale (pixels per point), an optional native
+// scale, its modes (sizes in pixels) and an overscan compensation; the main
+// screen comes from the player's settings and tests connect and disconnect
+// further ones, which posts kScreenDidConnectNotification and
+// kScreenDidDisconnectNotification (the screen as sender) through the default
+// notification centre. A window is placed on a screen or on none, and shown
+// or hidden; a view has a frame, bounds and a content scale, subviews and a
+// hidden flag, and a rendering view has a GL layer whose pixel size is its
+// bounds times its content scale. Nothing reaches a real display: a layer's
+// shown image is the pixels presented to it last (Platform/EGL).
+//
+// Ownership: screens belong to this layer and live for the process (a
+// disconnected one stays valid, unlisted); windows and views belong to whoever
+// made them; a view owns its layer.
+// Threads: main thread.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace display
+{
+    inline constexpr const char* kScreenDidConnectNotification = "UIScreenDidConnectNotification";
+    inline constexpr const char* kScreenDidDisconnectNotification = "UIScreenDidDisconnectNotification";
+
+    struct Size
+    {
+        double width = 0.0;
+        double height = 0.0;
+        bool operator==(const Size&) const = default;
+    };
+    struct Rect
+    {
+        double x = 0.0;
+        double y = 0.0;
+        double width = 0.0;
+        double height = 0.0;
+        Size size() const { return { width, height }; }
+        bool operator==(const Rect&) const = default;
+    };
+
+    struct ScreenMode
+    {
+        Size size;  // pixels
+        bool operator==(const ScreenMode&) const = default;
+    };
+
+    // What a screen is made of. Modes empty: one mode, bounds times scale.
+    struct ScreenDesc
+    {
+        double widthPoints = 0.0;
+        double heightPoints = 0.0;
+        double scale = 1.0;
+        bool hasNativeScale = false;
+        double nativeScale = 0.0;  // may be NaN: callers must cope
+        std::vector<ScreenMode> modes;
+        int preferredMode = 0;     // index into modes
+    };
+
+    // Overscan compensation codes.
+    enum OverscanCompensation
+    {
+        kOverscanScale = 0,
+        kOverscanInsetBounds = 1,
+        kOverscanInsetApplicationFrame = 2,
+    };
+
+    class Screen;
+    Screen* SetMainScreen(const ScreenDesc& desc);
+    bool DisconnectScreen(Screen* screen);
+
+    class Screen
+    {
+    public:
+        explicit Screen(const ScreenDesc& desc);
+
+        Rect Bounds() const { return { 0.0, 0.0, m_Desc.widthPoints, m_Desc.heightPoints }; }
+        double Scale() const { return m_Desc.scale; }
+        bool HasNativeScale() const { return m_Desc.hasNativeScale; }
+        double NativeScale() const { return m_Desc.nativeScale; }
+        const std::vector<ScreenMode>& AvailableModes() const { return m_Desc.modes; }
+        ScreenMode PreferredMode() const;
+        ScreenMode CurrentMode() const { return m_CurrentMode; }
+        // A mode of the screen's list; another one is ignored (false).
+        bool SetCurrentMode(const ScreenMode& mode);
+        int OverscanCompensation() const { return m_Overscan; }
+        void SetOverscanCompensation(int compensation) { m_Overscan = compensation; }
+        bool IsConnected() const { return m_Connected; }
+
+    private:
+        friend Screen* SetMainScreen(const ScreenDesc& desc);
+        friend bool DisconnectScreen(Screen* screen);
+        ScreenDesc m_Desc;
+        ScreenMode m_CurrentMode;
+        int m_Overscan = kOverscanScale;
+        bool m_Connected = true;
+    };
+
+    // The connected screens: the main one first, then in connection order.
+    const std::vector<Screen*>& Screens();
+    // Null before SetMainScreen.
+    Screen* MainScreen();
+    // Replaces every screen by one main screen (no notification): the player's
+    // settings at start-up, a test's fixture. Screens handed out before stay
+    // valid but are no longer connected.
+    Screen* SetMainScreen(const ScreenDesc& desc);
+    // A new screen, listed, then kScreenDidConnectNotification is posted.
+    Screen* ConnectScreen(const ScreenDesc& desc);
+    // Unlists the screen (not the main one: false), then posts
+    // kScreenDidDisconnectNotification; the object stays valid.
+    bool DisconnectScreen(Screen* screen);
+
+    class View;
+
+    class Window
+    {
+    public:
+        explicit Window(const Rect& frame) : m_Frame(frame) {}
+        ~Window();
+        Window(const Window&) = delete;
+        Window& operator=(const Window&) = delete;
+
+        Rect Frame() const { return m_Frame; }
+        void SetFrame(const Rect& frame) { m_Frame = frame; }
+        Screen* GetScreen() const { return m_Screen; }
+        void SetScreen(Screen* screen) { m_Screen = screen; }
+        bool IsHidden() const { return m_Hidden; }
+        void SetHidden(bool hidden) { m_Hidden = hidden; }
+        // The window's top view (not owned); null removes it.
+        View* RootView() const { return m_RootView; }
+        void SetRootView(View* view);
+        // Shown: not hidden and placed on a connected screen.
+        bool IsVisible() const;
+
+    private:
+        friend class View;
+        Rect m_Frame;
+        Screen* m_Screen = nullptr;
+        View* m_RootView = nullptr;
+        bool m_Hidden = true;
+    };
+
+    class GLLayer;
+
+    class View
+    {
+    public:
+        enum Kind
+        {
+            kPlain,
+            kRendering,  // has a GL layer
+        };
+        View(const Rect& frame, Kind kind = kPlain);
+        ~View();  // leaves its superview and window; its subviews lose their superview
+        View(const View&) = delete;
+        View& operator=(const View&) = delete;
+
+        // Frame in the superview's points; bounds at origin 0 of the frame's size.
+        Rect Frame() const { return m_Frame; }
+        void SetFrame(const Rect& frame) { m_Frame = frame; }
+        Rect Bounds() const { return { 0.0, 0.0, m_Frame.width, m_Frame.height }; }
+        double ContentScaleFactor() const { return m_ContentScale; }
+        void SetContentScaleFactor(double scale) { m_ContentScale = scale; }
+        bool IsHidden() const { return m_Hidden; }
+        void SetHidden(bool hidden) { m_Hidden = hidden; }
+
+        // Subviews in order, not owned; a view has one superview at a time.
+        void AddSubview(View* view);
+        void RemoveFromSuperview();
+        View* Superview() const { return m_Superview; }
+        const std::vector<View*>& Subviews() const { return m_Subviews; }
+        // The window whose root view this view is or lies under, or null.
+        Window* GetWindow() const;
+
+        // Null for a plain view.
+        GLLayer* Layer() const { return m_Layer.get(); }
+
+    private:
+        friend class Window;
+        Rect m_Frame;
+        double m_ContentScale = 1.0;
+        bool m_Hidden = false;
+        View* m_Superview = nullptr;
+        Window* m_Window = nullptr;  // set on a window's root view
+        std::vector<View*> m_Subviews;
+        std::unique_ptr<GLLayer> m_Layer;
+    };
+
+    // A layer's drawable colour formats.
+    enum DrawableColorFormat
+    {
+        kDrawableRGBA8,
+        kDrawableRGB565,
+    };
+
+    // The image a layer shows: RGBA8, rows top first (as a person sees them).
+    struct LayerImage
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> pixels;  // width * height * 4
+        uint64_t presentCount = 0;    // presents so far
+    };
+
+    class GLLayer
+    {
+    public:
+        explicit GLLayer(const View& view) : m_View(view) {}
+
+        // The view's bounds and content scale.
+        Rect Bounds() const;
+        double ContentsScale() const;
+        // Bounds times content scale, rounded to whole pixels (halves away
+        // from zero), at least 0.
+        int PixelWidth() const;
+        int PixelHeight() const;
+
+        bool IsOpaque() const { return m_Opaque; }
+        void SetOpaque(bool opaque) { m_Opaque = opaque; }
+        bool RetainedBacking() const { return m_RetainedBacking; }
+        DrawableColorFormat ColorFormat() const { return m_ColorFormat; }
+        void SetDrawableProperties(bool retainedBacking, DrawableColorFormat format)
+        {
+            m_RetainedBacking = retainedBacking;
+            m_ColorFormat = format;
+        }
+
+        // What was presented last (empty before the first present).
+        const LayerImage& ShownImage() const { return m_Shown; }
+        // Called by the GL layer's present: the pixels become the shown image.
+        void Show(int width, int height, std::vector<uint8_t> pixels);
+        // Expires when the layer goes, so that what refers to it can tell.
+        std::weak_ptr<const void> Lifetime() const { return m_Lifetime; }
+
+    private:
+        const View& m_View;
+        bool m_Opaque = false;
+        bool m_RetainedBacking = false;
+        DrawableColorFormat m_ColorFormat = kDrawableRGBA8;
+        LayerImage m_Shown;
+        std::shared_ptr<const void> m_Lifetime = std::make_shared<int>(0);
+    };
+}
