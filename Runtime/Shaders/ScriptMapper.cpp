@@ -154,6 +154,10 @@ void ScriptMapper::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(ScriptMapper)
+// The stream forms the registry's round-trip tests call directly; an inlined
+// redirect would otherwise leave no out-of-line copy to link.
+template void ScriptMapper::Transfer(StreamedBinaryWrite<false>& transfer);
+template void ScriptMapper::Transfer(StreamedBinaryRead<false>& transfer);
 
 Object* ScriptMapper::PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode) { return ProduceObject<ScriptMapper>(label, mode); }
 
