@@ -72,13 +72,13 @@ void DisplayConnection::DestroySurface()
 
 ZuvevDisplaySurfaceGLES* DisplayConnection::surfaceGLES() const
 {
-    ZUVEV_FATAL_CONDITION(m_Surface->api != apiMetal);
+    ZUVEV_FATAL_CONDITION_TEXT(m_Surface->api != apiMetal, "_surface->api != apiMetal");
     return static_cast<ZuvevDisplaySurfaceGLES*>(m_Surface);
 }
 
 ZuvevDisplaySurfaceMTL* DisplayConnection::surfaceMTL() const
 {
-    ZUVEV_FATAL_CONDITION(m_Surface->api == apiMetal);
+    ZUVEV_FATAL_CONDITION_TEXT(m_Surface->api == apiMetal, "_surface->api == apiMetal");
     return static_cast<ZuvevDisplaySurfaceMTL*>(m_Surface);
 }
 
@@ -304,6 +304,7 @@ void DisplayManager::present()
 
 void DisplayManager::updateDisplayListInZuvev()
 {
+    ++m_DisplayListUpdates;
     ZuvevUpdateDisplayList();
 }
 

@@ -105,6 +105,7 @@ public:
     void endFrameRendering();
     void present();
     void updateDisplayListInZuvev();
+    int displayListUpdates() const { return m_DisplayListUpdates; }
     void screenDidConnect(const app::Notification& notification);
     void screenDidDisconnect(const app::Notification& notification);
 
@@ -113,6 +114,7 @@ private:
     std::vector<std::unique_ptr<DisplayConnection>> m_Connections;
     std::vector<DisplayConnection*> m_Order;
     DisplayConnection* m_MainDisplay = nullptr;
+    int m_DisplayListUpdates = 0;
 };
 
 // The main display's surface record, or none.

@@ -20,6 +20,7 @@
 namespace
 {
     RenderingCapsGLES s_Caps = {};
+    SurfaceBuildCountsGLES s_BuildCounts = {};
 
     const unsigned kDraw = 0;
     const unsigned kRead = 1;
@@ -108,6 +109,11 @@ const RenderingCapsGLES& GetRenderingCapsGLES()
     return s_Caps;
 }
 
+SurfaceBuildCountsGLES& GetSurfaceBuildCountsGLES()
+{
+    return s_BuildCounts;
+}
+
 void OverrideRenderingCapsGLES(const RenderingCapsGLES& caps)
 {
     s_Caps = caps;
@@ -131,6 +137,7 @@ void InitRenderingGLES()
 
 void CreateSystemRenderingSurfaceGLES(ZuvevDisplaySurfaceGLES* surface)
 {
+    ++s_BuildCounts.system;
     EAGLContextSetCurrentAutoRestore autoRestore(surface->context);
     DestroySystemRenderingSurfaceGLES(surface);
 
@@ -178,6 +185,7 @@ void DestroySystemRenderingSurfaceGLES(ZuvevDisplaySurfaceGLES* surface)
 
 void CreateRenderingSurfaceGLES(ZuvevDisplaySurfaceGLES* surface)
 {
+    ++s_BuildCounts.rendering;
     EAGLContextSetCurrentAutoRestore autoRestore(surface->context);
     DestroyRenderingSurfaceGLES(surface);
 
@@ -257,6 +265,7 @@ void DestroyRenderingSurfaceGLES(ZuvevDisplaySurfaceGLES* surface)
 
 void CreateSharedDepthbufferGLES(ZuvevDisplaySurfaceGLES* surface)
 {
+    ++s_BuildCounts.depth;
     EAGLContextSetCurrentAutoRestore autoRestore(surface->context);
     DestroySharedDepthbufferGLES(surface);
     if (surface->disableDepthStencil)
@@ -298,6 +307,7 @@ void DestroySharedDepthbufferGLES(ZuvevDisplaySurfaceGLES* surface)
 
 void CreateZuvevRenderBuffersGLES(ZuvevDisplaySurfaceGLES* surface)
 {
+    ++s_BuildCounts.engineFacing;
     EAGLContextSetCurrentAutoRestore autoRestore(surface->context);
     const RenderSurfaceDesc target = Descriptor(surface->targetWidth, surface->targetHeight, surface->sampleCount);
     const RenderSurfaceDesc system = Descriptor(surface->systemWidth, surface->systemHeight, 1);

@@ -41,5 +41,11 @@ struct RenderingCapsGLES
     bool packedDepthStencilSupported;
 };
 const RenderingCapsGLES& GetRenderingCapsGLES();
+// How many times each part was built (tests, benchmarks).
+struct SurfaceBuildCountsGLES
+{
+    int system, rendering, depth, engineFacing;
+};
+SurfaceBuildCountsGLES& GetSurfaceBuildCountsGLES();
 // Test hook: a driver without some of them (after InitRenderingGLES).
 void OverrideRenderingCapsGLES(const RenderingCapsGLES& caps);

@@ -18,3 +18,14 @@
             std::abort();                                                 \
         }                                                                 \
     } while (0)
+
+// The same with the condition's text as the caller's code names it.
+#define ZUVEV_FATAL_CONDITION_TEXT(condition, text)                \
+    do                                                             \
+    {                                                              \
+        if (!(condition))                                          \
+        {                                                          \
+            ::app::HandleAssertionFailure((text), __FILE__, __LINE__); \
+            std::abort();                                          \
+        }                                                          \
+    } while (0)

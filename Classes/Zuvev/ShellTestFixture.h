@@ -20,6 +20,7 @@
 #include "Platform/Device/ShellFunctions.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Platform/Display/PlatformDisplay.h"
+#include "PlatformDependent/iPhonePlayer/ContextGLES.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
