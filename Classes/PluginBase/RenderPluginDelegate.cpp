@@ -25,8 +25,14 @@ void RenderPluginArrayDelegate::mainDisplayInited(ZuvevDisplaySurfaceBase* surfa
 {
     RenderPluginDelegate::mainDisplayInited(surface);
     for (RenderPluginDelegate* member : m_DelegateArray)
-        if (member != nullptr)
-            member->mainDisplayInited(surface);
+    {
+        if (member == nullptr)
+            continue;
+        member->mainDisplayInited(surface);
+        // A member's own registration would deliver each event twice: the
+        // members hear them through the array.
+        app::NotificationCenter::Default().RemoveObserver(static_cast<LifeCycleListener*>(member));
+    }
 }
 
 void RenderPluginArrayDelegate::onBeforeMainDisplaySurfaceRecreate(RenderingSurfaceParams* params)

@@ -196,7 +196,7 @@ void DisplayConnection::requestRenderingResolution(display::Size size)
 
 void DisplayConnection::present()
 {
-    if (IsGLES(m_Surface))
+    if (IsGLES(m_Surface) && surfaceGLES()->systemFB != 0)
     {
         PreparePresentGLES(surfaceGLES());
         PresentGLES(surfaceGLES());

@@ -75,6 +75,27 @@ namespace
     const GLenum kColorDepthStencil[] = { GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT };
     const GLenum kDepthStencil[] = { GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT };
 
+    // The engine's GL state cache belongs to the context it renders with (the
+    // main display's): bind through it there, straight elsewhere, so that its
+    // cache never records a binding of another context.
+    void BindFramebuffer(const ZuvevDisplaySurfaceGLES* surface, unsigned kind, uint32_t framebuffer)
+    {
+        const ZuvevDisplaySurfaceBase* main = ShellMainDisplaySurface();
+        if (main == nullptr || main == surface || static_cast<const ZuvevDisplaySurfaceGLES*>(main)->context == surface->context)
+            ZuvevBindFramebuffer(kind, framebuffer);
+        else
+            GLES_CHK(glBindFramebuffer(kind == kRead ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER, framebuffer));
+    }
+
+    // The engine's surface records are made with the engine's own context
+    // current (the main display's): they only name objects of the share group.
+    ZuvevContextRef EngineContext(const ZuvevDisplaySurfaceGLES* surface)
+    {
+        const ZuvevDisplaySurfaceBase* main = ShellMainDisplaySurface();
+        const ZuvevContextRef context = main != nullptr && main->api != apiMetal ? static_cast<const ZuvevDisplaySurfaceGLES*>(main)->context : nullptr;
+        return context != nullptr ? context : surface->context;
+    }
+
     RenderSurfaceDesc Descriptor(uint32_t width, uint32_t height, int samples)
     {
         RenderSurfaceDesc desc;
@@ -150,7 +171,7 @@ void CreateSystemRenderingSurfaceGLES(ZuvevDisplaySurfaceGLES* surface)
     AllocateRenderBufferStorageFromEAGLLayer(surface->context, surface->layer);
 
     GLES_CHK(glGenFramebuffers(1, &surface->systemFB));
-    ZuvevBindFramebuffer(kDraw, surface->systemFB);
+    BindFramebuffer(surface, kDraw, surface->systemFB);
     GLES_CHK(glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->systemColorRB));
     CHECK_FRAMEBUFFER(surface->systemFB);
 }
@@ -159,7 +180,7 @@ void DestroySystemRenderingSurfaceGLES(ZuvevDisplaySurfaceGLES* surface)
 {
     EAGLContextSetCurrentAutoRestore autoRestore(surface->context);
     GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, 0));
-    ZuvevBindFramebuffer(kDraw, 0);
+    BindFramebuffer(surface, kDraw, 0);
 
     if (surface->systemColorRB != 0)
     {
@@ -219,7 +240,7 @@ void CreateRenderingSurfaceGLES(ZuvevDisplaySurfaceGLES* surface)
             GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, surface->targetWidth, surface->targetHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
 
         GLES_CHK(glGenFramebuffers(1, &surface->targetFB));
-        ZuvevBindFramebuffer(kDraw, surface->targetFB);
+        BindFramebuffer(surface, kDraw, surface->targetFB);
         GLES_CHK(glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->targetColorTexture, 0));
         CHECK_FRAMEBUFFER(surface->targetFB);
         GLES_CHK(glBindTexture(GL_TEXTURE_2D, (GLuint)oldTexture));
@@ -230,7 +251,7 @@ void CreateRenderingSurfaceGLES(ZuvevDisplaySurfaceGLES* surface)
         GLES_CHK(glGenRenderbuffers(1, &surface->msaaColorRB));
         GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->msaaColorRB));
         GLES_CHK(glGenFramebuffers(1, &surface->msaaFB));
-        ZuvevBindFramebuffer(kDraw, surface->msaaFB);
+        BindFramebuffer(surface, kDraw, surface->msaaFB);
         RenderbufferStorageMultisample(surface, surface->colorFormat);
         GLES_CHK(glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->msaaColorRB));
         CHECK_FRAMEBUFFER(surface->msaaFB);
@@ -244,8 +265,8 @@ void DestroyRenderingSurfaceGLES(ZuvevDisplaySurfaceGLES* surface)
         GLES_CHK(glDeleteTextures(1, &surface->targetColorTexture));
     surface->targetColorTexture = 0;
 
-    ZuvevBindFramebuffer(kDraw, 0);
-    ZuvevBindFramebuffer(kRead, 0);
+    BindFramebuffer(surface, kDraw, 0);
+    BindFramebuffer(surface, kRead, 0);
 
     ReleaseCVCacheTexture(surface->readableTexture);
     ReleasePixelBuffer(surface->readablePixelBuffer);
@@ -288,7 +309,7 @@ void AttachSharedDepthbufferGLES(ZuvevDisplaySurfaceGLES* surface)
         return;
     EAGLContextSetCurrentAutoRestore autoRestore(surface->context);
     const uint32_t framebuffer = surface->msaaFB != 0 ? surface->msaaFB : surface->targetFB != 0 ? surface->targetFB : surface->systemFB;
-    ZuvevBindFramebuffer(kDraw, framebuffer);
+    BindFramebuffer(surface, kDraw, framebuffer);
     GLES_CHK(glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, surface->depthRB));
     if (s_Caps.packedDepthStencilSupported)
         GLES_CHK(glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, surface->depthRB));
@@ -308,7 +329,7 @@ void DestroySharedDepthbufferGLES(ZuvevDisplaySurfaceGLES* surface)
 void CreateZuvevRenderBuffersGLES(ZuvevDisplaySurfaceGLES* surface)
 {
     ++s_BuildCounts.engineFacing;
-    EAGLContextSetCurrentAutoRestore autoRestore(surface->context);
+    EAGLContextSetCurrentAutoRestore autoRestore(EngineContext(surface));
     const RenderSurfaceDesc target = Descriptor(surface->targetWidth, surface->targetHeight, surface->sampleCount);
     const RenderSurfaceDesc system = Descriptor(surface->systemWidth, surface->systemHeight, 1);
 
@@ -345,7 +366,7 @@ void CreateZuvevRenderBuffersGLES(ZuvevDisplaySurfaceGLES* surface)
 
 void DestroyZuvevRenderBuffersGLES(ZuvevDisplaySurfaceGLES* surface)
 {
-    EAGLContextSetCurrentAutoRestore autoRestore(surface->context);
+    EAGLContextSetCurrentAutoRestore autoRestore(EngineContext(surface));
     ReleaseSurface(surface->engineColorBuffer);
     ReleaseSurface(surface->systemColorBuffer);
     ReleaseSurface(surface->engineDepthBuffer);
@@ -359,8 +380,8 @@ void PreparePresentGLES(ZuvevDisplaySurfaceGLES* surface)
         EAGLContextSetCurrentAutoRestore autoRestore(surface->context);
         if (Multisampled(surface))
         {
-            ZuvevBindFramebuffer(kRead, surface->msaaFB);
-            ZuvevBindFramebuffer(kDraw, surface->targetFB != 0 ? surface->targetFB : surface->systemFB);
+            BindFramebuffer(surface, kRead, surface->msaaFB);
+            BindFramebuffer(surface, kDraw, surface->targetFB != 0 ? surface->targetFB : surface->systemFB);
             if (s_Caps.discardSupported)
                 Discard(surface, GL_READ_FRAMEBUFFER, 2, kDepthStencil);
             if (AboveAPI2(surface))
@@ -371,7 +392,7 @@ void PreparePresentGLES(ZuvevDisplaySurfaceGLES* surface)
         }
         if (surface->screenshotAllowed && ZuvevIsCaptureScreenshotRequested())
         {
-            ZuvevBindFramebuffer(kRead, surface->targetFB != 0 ? surface->targetFB : surface->systemFB);
+            BindFramebuffer(surface, kRead, surface->targetFB != 0 ? surface->targetFB : surface->systemFB);
             ZuvevCaptureScreenshot();
         }
     }
@@ -394,10 +415,10 @@ void PreparePresentGLES(ZuvevDisplaySurfaceGLES* surface)
             Discard(surface, GL_READ_FRAMEBUFFER, 3, kColorDepthStencil);
         if (surface->targetFB != 0)
         {
-            ZuvevBindFramebuffer(kDraw, surface->targetFB);
+            BindFramebuffer(surface, kDraw, surface->targetFB);
             Discard(surface, GL_DRAW_FRAMEBUFFER, 3, kColorDepthStencil);
         }
-        ZuvevBindFramebuffer(kDraw, surface->systemFB);
+        BindFramebuffer(surface, kDraw, surface->systemFB);
         Discard(surface, GL_DRAW_FRAMEBUFFER, 2, kDepthStencil);
     }
 }

@@ -1,5 +1,15 @@
 #include "Classes/Zuvev/ShellTestFixture.h"
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <png.h>
+
+#include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
+#include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+
 #include "Platform/TextureCache/PlatformTextureCache.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
 
@@ -133,4 +143,58 @@ TEST_F(ShellTest, Surfaces_ACacheTextureThatCannotBeMade_GivesAPlainTargetTextur
     ClearEngineColor(Main(), Bytes(32, 64, 128, 255));
     DisplayManager::Instance().present();
     EXPECT_EQ(0, PixelsNotOf(view->Layer()->ShownImage(), 32, 64, 128, 255));
+}
+
+namespace
+{
+    struct DecodedPNG
+    {
+        int width = 0, height = 0;
+        std::vector<uint8_t> pixels;  // RGBA, rows from the top
+    };
+
+    DecodedPNG ReadPNG(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        png_image png;
+        std::memset(&png, 0, sizeof(png));
+        png.version = PNG_IMAGE_VERSION;
+        DecodedPNG image;
+        if (bytes.empty() || !png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+            return image;
+        png.format = PNG_FORMAT_RGBA;
+        image.pixels.resize(PNG_IMAGE_SIZE(png));
+        if (png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr))
+            image.width = (int)png.width, image.height = (int)png.height;
+        return image;
+    }
+}
+
+TEST_F(ShellTest, Screenshot_TakenOnlyByTheDisplayAllowedTo_FromTheTarget_AtTargetSize)
+{
+    SetGfxDevice(device);
+    FileSystem::Start();
+    ShellRecreateMainDisplaySurface(Params(0, 192, 288));
+    ZuvevReportBackbufferChange(Surface().engineColorBuffer, Surface().engineDepthBuffer);
+    const std::string path = ::testing::TempDir() + "/shell-screenshot.png";
+    std::remove(path.c_str());
+    QueueScreenshot(path.c_str(), 1);
+    ClearEngineColor(Main(), Bytes(32, 64, 128, 255));
+    DisplayManager::Instance().present();
+    EXPECT_EQ(1, ZuvevIsCaptureScreenshotRequested()) << "a display not allowed to never captures";
+
+    Surface().screenshotAllowed = 1;
+    ClearEngineColor(Main(), Bytes(32, 64, 128, 255));
+    DisplayManager::Instance().present();
+    EXPECT_EQ(0, ZuvevIsCaptureScreenshotRequested());
+    FinishAllCaptureScreenshot();
+    const DecodedPNG png = ReadPNG(path);
+    ASSERT_EQ(192, png.width);
+    ASSERT_EQ(288, png.height);
+    int wrong = 0;
+    for (size_t i = 0; i < png.pixels.size(); i += 4)
+        wrong += png.pixels[i] != 32 || png.pixels[i + 1] != 64 || png.pixels[i + 2] != 128;
+    EXPECT_EQ(0, wrong);
+    std::remove(path.c_str());
 }

@@ -66,6 +66,7 @@ protected:
         // The engine's surfaces go with the device, which goes in the main
         // display's context; then the displays and their GL objects.
         DisplayManager::Instance().enumerateDisplaysWithBlock([](DisplayConnection& c) { DestroyZuvevRenderBuffersGLES(c.surfaceGLES()); });
+        SetGfxDevice(nullptr);
         SetRealGfxDevice(nullptr);
         if (device != nullptr)
             ZUVEV_DELETE(device, kMemGfxDevice);
