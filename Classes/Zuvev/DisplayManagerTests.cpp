@@ -186,7 +186,7 @@ TEST_F(ShellTest, ProgrammingErrors_GoToTheAssertionHandler_AndChangeNothing)
     EXPECT_EQ(nullptr, DisplayManager::Instance()[&notAScreen]);
     EXPECT_EQ(&Main(), DisplayManager::Instance()[screen]);
     Main().createView(true);
-    EXPECT_EQ(view.get(), Main().view());
+    EXPECT_EQ(view, Main().view());
     const std::vector<std::string> expected = {
         "[DisplayManager Initialize] called after creating handler",
         "DisplayManager allows only UIScreen as subscript",
