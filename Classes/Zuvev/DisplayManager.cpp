@@ -1,6 +1,7 @@
 #include "Classes/Zuvev/DisplayManager.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/Zuvev/ContextEAGL.h"
@@ -57,17 +58,23 @@ void DisplayConnection::DestroySurface()
     if (IsGLES(m_Surface))
     {
         ZuvevDisplaySurfaceGLES* surface = surfaceGLES();
-        DestroySystemRenderingSurfaceGLES(surface);
-        DestroyRenderingSurfaceGLES(surface);
-        DestroySharedDepthbufferGLES(surface);
-        DestroyZuvevRenderBuffersGLES(surface);
+        destroySurfaceObjects();
         surface->layer = nullptr;
         ZuvevDestroyContextEAGL(surface->context);
-        delete surface;
     }
-    else
-        delete static_cast<ZuvevDisplaySurfaceMTL*>(m_Surface);
+    std::free(m_Surface);
     m_Surface = nullptr;
+}
+
+void DisplayConnection::destroySurfaceObjects()
+{
+    if (!IsGLES(m_Surface))
+        return;
+    ZuvevDisplaySurfaceGLES* surface = surfaceGLES();
+    DestroySystemRenderingSurfaceGLES(surface);
+    DestroyRenderingSurfaceGLES(surface);
+    DestroySharedDepthbufferGLES(surface);
+    DestroyZuvevRenderBuffersGLES(surface);
 }
 
 ZuvevDisplaySurfaceGLES* DisplayConnection::surfaceGLES() const
@@ -129,11 +136,11 @@ void DisplayConnection::initRendering()
     if (api == apiMetal)
     {
         // The Metal back-end comes with the Metal device: the record only.
-        m_Surface = new ZuvevDisplaySurfaceMTL();
+        m_Surface = static_cast<ZuvevDisplaySurfaceMTL*>(std::calloc(1, sizeof(ZuvevDisplaySurfaceMTL)));
     }
     else
     {
-        ZuvevDisplaySurfaceGLES* surface = new ZuvevDisplaySurfaceGLES();
+        ZuvevDisplaySurfaceGLES* surface = static_cast<ZuvevDisplaySurfaceGLES*>(std::calloc(1, sizeof(ZuvevDisplaySurfaceGLES)));
         surface->layer = m_View != nullptr ? m_View->Layer() : nullptr;
         surface->context = ZuvevCreateContextEAGL(ZuvevGetDataContextGLES(), api);
         m_Surface = surface;

@@ -48,6 +48,9 @@ public:
     // Takes effect after the next present.
     void requestRenderingResolution(display::Size size);
     void present();
+    // Destroys the surfaces' GL objects and the engine's records over them
+    // (while the device exists); the record and the context stay.
+    void destroySurfaceObjects();
 
     display::Screen* screen() const { return m_Screen; }
     display::Window* window() const { return m_Window; }

@@ -378,6 +378,10 @@ void PreparePresentGLES(ZuvevDisplaySurfaceGLES* surface)
 {
     {
         EAGLContextSetCurrentAutoRestore autoRestore(surface->context);
+        // What the engine's frame left pending is not the present's to report.
+        for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i)
+        {
+        }
         if (Multisampled(surface))
         {
             BindFramebuffer(surface, kRead, surface->msaaFB);
