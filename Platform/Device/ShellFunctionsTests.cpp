@@ -1,3 +1,96 @@
 #include "Platform/Device/Testing/TestShell.h"
 
 #include <gtest/gtest.h>
+
+#include "Platform/Device/ShellPlayer.h"
+
+namespace
+{
+class ShellFunctionsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        InstallTestShell();
+        ResetShellPlayerState();
+        ResetShellContexts();
+    }
+};
+
+TEST_F(ShellFunctionsTest, WithoutAShell_ZeroNullOrNothing)
+{
+    ZuvevShellSetFunctions(nullptr);
+    int width = 7, height = 7;
+    EXPECT_EQ(0, ZuvevDisplayManager_DisplayCount());
+    EXPECT_FALSE(ZuvevDisplayManager_DisplayAvailable(0));
+    ZuvevDisplayManager_DisplayRenderingResolution(0, &width, &height);
+    EXPECT_EQ(0, width);
+    EXPECT_EQ(0, height);
+    ZuvevDisplayManager_DisplayRenderingResolution(0, nullptr, nullptr);
+    EXPECT_EQ(nullptr, ZuvevGetContextEAGL());
+    EXPECT_EQ(nullptr, ZuvevGetMainScreenContextGLES());
+    EXPECT_EQ(nullptr, ZuvevGetCurrentContextEAGL());
+    ZuvevMakeCurrentContextEAGL(ZuvevGetDataContextEAGL());
+    EXPECT_EQ(nullptr, ZuvevGetCurrentContextEAGL());
+    ZuvevStartFrameRendering();
+    ZuvevInitMainScreenRenderingCallback();
+    ZuvevPresentContextCallback(nullptr);
+    EXPECT_EQ(0, GetShellPlayerState().frameRenderingStarts);
+    EXPECT_EQ(0, GetShellContextRecord().presentCalls);
+}
+
+// A shell of its own: every function reaches it, the resolution with the caller's pointers or none.
+TEST_F(ShellFunctionsTest, InstalledShell_ReceivesEveryCall)
+{
+    static int calls = 0;
+    static ZuvevEAGLContext madeCurrent = nullptr;
+    static int token = 0;
+    calls = 0;
+    ZuvevShellFunctions functions;
+    functions.displayCount = [] { ++calls; return 2; };
+    functions.displayAvailable = [](int display) { ++calls; return display == 1; };
+    functions.displayRenderingResolution = [](int display, int* width, int* height) { ++calls; *width = 10 * display; *height = 20 * display; };
+    functions.startFrameRendering = [] { ++calls; };
+    functions.getMainScreenContextGLES = [] { ++calls; return static_cast<ZuvevEAGLContext>(&token); };
+    functions.getContextEAGL = [] { ++calls; return static_cast<ZuvevEAGLContext>(&token); };
+    functions.makeCurrentContextEAGL = [](ZuvevEAGLContext context) { ++calls; madeCurrent = context; };
+    functions.getCurrentContextEAGL = [] { ++calls; return madeCurrent; };
+    functions.initMainScreenRendering = [] { ++calls; };
+    functions.presentContext = [](ZuvevFrameStats* stats) { ++calls; stats->drawCalls = 5; };
+    ZuvevShellSetFunctions(&functions);
+    functions = ZuvevShellFunctions();  // copied at install
+
+    EXPECT_EQ(2, ZuvevDisplayManager_DisplayCount());
+    EXPECT_TRUE(ZuvevDisplayManager_DisplayAvailable(1));
+    int width = 0, height = 0;
+    ZuvevDisplayManager_DisplayRenderingResolution(3, &width, &height);
+    EXPECT_EQ(30, width);
+    EXPECT_EQ(60, height);
+    ZuvevDisplayManager_DisplayRenderingResolution(3, nullptr, &height);
+    ZuvevStartFrameRendering();
+    EXPECT_EQ(&token, ZuvevGetMainScreenContextGLES());
+    EXPECT_EQ(&token, ZuvevGetContextEAGL());
+    ZuvevMakeCurrentContextEAGL(&token);
+    EXPECT_EQ(&token, ZuvevGetCurrentContextEAGL());
+    ZuvevInitMainScreenRenderingCallback();
+    ZuvevFrameStats stats = {};
+    ZuvevPresentContextCallback(&stats);
+    EXPECT_EQ(5, stats.drawCalls);
+    EXPECT_EQ(11, calls);
+}
+
+TEST_F(ShellFunctionsTest, RecordingShell_DisplayZeroAtTheScreenSize_CountsFrameStarts)
+{
+    SetShellScreenSize(128, 192);
+    int width = 0, height = 0;
+    EXPECT_EQ(1, ZuvevDisplayManager_DisplayCount());
+    EXPECT_FALSE(ZuvevDisplayManager_DisplayAvailable(1));
+    ZuvevDisplayManager_DisplayRenderingResolution(0, &width, &height);
+    EXPECT_EQ(128, width);
+    EXPECT_EQ(192, height);
+    ZuvevDisplayManager_DisplayRenderingResolution(1, &width, &height);
+    EXPECT_EQ(0, width);
+    ZuvevStartFrameRendering();
+    EXPECT_EQ(1, GetShellPlayerState().frameRenderingStarts);
+}
+}

@@ -231,6 +231,8 @@ namespace display
         const LayerImage& ShownImage() const { return m_Shown; }
         // Called by the GL layer's present: the pixels become the shown image.
         void Show(int width, int height, std::vector<uint8_t> pixels);
+        // Expires when the layer goes, so that what refers to it can tell.
+        std::weak_ptr<const void> Lifetime() const { return m_Lifetime; }
 
     private:
         const View& m_View;
@@ -238,5 +240,6 @@ namespace display
         bool m_RetainedBacking = false;
         DrawableColorFormat m_ColorFormat = kDrawableRGBA8;
         LayerImage m_Shown;
+        std::shared_ptr<const void> m_Lifetime = std::make_shared<int>(0);
     };
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -43,7 +44,12 @@ namespace
     thread_local egl::Context t_Current = nullptr;
 
     // Renderbuffers tied to layers, by share group and name (main thread).
-    std::map<std::pair<uint64_t, GLuint>, display::GLLayer*> s_LayerStorage;
+    struct LayerTie
+    {
+        display::GLLayer* layer;
+        std::weak_ptr<const void> lifetime;  // a layer that went unties itself
+    };
+    std::map<std::pair<uint64_t, GLuint>, LayerTie> s_LayerStorage;
     std::atomic<uint64_t> s_NextShareGroup{ 1 };
 
     void LogEGLError(const char* what)
@@ -254,7 +260,7 @@ namespace egl
             return false;
         }
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        s_LayerStorage[key] = layer;
+        s_LayerStorage[key] = LayerTie{ layer, layer->Lifetime() };
         return true;
     }
 
@@ -263,7 +269,14 @@ namespace egl
         if (context == nullptr)
             return nullptr;
         auto it = s_LayerStorage.find({ context->shareGroup, renderbuffer });
-        return it != s_LayerStorage.end() ? it->second : nullptr;
+        if (it == s_LayerStorage.end())
+            return nullptr;
+        if (it->second.lifetime.expired())
+        {
+            s_LayerStorage.erase(it);
+            return nullptr;
+        }
+        return it->second.layer;
     }
 
     bool ReadColorRGBA(ReadSource source, uint32_t name, int width, int height, uint8_t* pixels)
