@@ -2,7 +2,7 @@
 // application shell. It reaches the engine only through the entry points, in
 // the shell's order — parse the command line, start without graphics, select
 // the build's first rendering API, report the view, start graphics, hand over
-// the headless back buffer (not in batch mode, "-batchmode", which runs on the
+// the main display's surfaces made by the shell (not in batch mode, "-batchmode", which runs on the
 // null device), load the first scene — then ticks: UI events, input, one
 // player loop, the quit check; at the end it cleans up and exits 0.
 // Ticks are paced at the target frame rate on a virtual clock (the engine's
@@ -32,7 +32,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/HeadlessSurfaces.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/Zuvev/DisplayManager.h"
+#include "Classes/Zuvev/DisplaySurfaceGLES.h"
 #include "Classes/PlayerOptions.h"
 
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
@@ -45,7 +47,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellPlayer.h"
-#include "Platform/Device/Testing/TestShell.h"
+#include "Platform/Display/PlatformDisplay.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/KitJournal/KitJournal.h"
 #include "Platform/ManagedRuntime/Vu2RidClock.h"
@@ -214,11 +216,28 @@ int main(int argc, char** argv)
     SetShellSelectedRenderingAPI(options.refuseDevice ? 0 : apis[0]);
     const bool batchMode = HasARGV("batchmode");
 
-    // The view's bounds are the screen at the phone's two pixels per point:
-    // a view without bounds (before its first layout) has its touches dropped.
-    // In batch mode the null device has no back-buffer surfaces, so the
+    // The main screen, its launch window and rendering view: the configured
+    // screen at the phone's two pixels per point. The shell's display manager
+    // takes them before graphics start (the engine reaches it through its
+    // forwarders). A view without bounds (before its first layout) has its
+    // touches dropped. In batch mode the null device has no surfaces, so the
     // screen's size is reported directly, before graphics start.
-    SetShellScreenSize(options.screenWidth, options.screenHeight);
+    display::ScreenDesc screenDesc;
+    screenDesc.widthPoints = double(options.screenWidth) / kPixelsPerPoint;
+    screenDesc.heightPoints = double(options.screenHeight) / kPixelsPerPoint;
+    screenDesc.scale = kPixelsPerPoint;
+    display::Screen* mainScreen = display::SetMainScreen(screenDesc);
+    // They live for the process, as the launch window does (a start-up
+    // failure ends the process from inside the engine).
+    static display::Window* const mainWindow = new display::Window(mainScreen->Bounds());
+    static display::View* const renderingView = new display::View(mainScreen->Bounds(), display::View::kRendering);
+    mainWindow->SetScreen(mainScreen);
+    renderingView->SetContentScaleFactor(kPixelsPerPoint);
+    mainWindow->SetRootView(renderingView);
+    mainWindow->SetHidden(false);
+    DisplayManager::Initialize();
+    DisplayManager::Instance().mainDisplay()->createWithWindow(mainWindow, renderingView);
+    InstallShellFunctions();
     ZuvevView& view = *ZuvevGetGLView();
     view.width = float(options.screenWidth) / kPixelsPerPoint;
     view.height = float(options.screenHeight) / kPixelsPerPoint;
@@ -227,18 +246,32 @@ int main(int argc, char** argv)
         ViewInfo_OnBackbufferResized(options.screenWidth, options.screenHeight);
     SetGfxDeviceGPURefusedForTests(options.refuseGPU);
     ZuvevInitApplicationGraphics();
-    // The device's back buffer: the headless surfaces at the screen's size.
-    HeadlessSurfaces surfaces;
-    // The engine's clean-up, with the surfaces released before the device goes.
-    const auto cleanUp = [&surfaces] {
+    // The engine's clean-up, with the displays' surfaces released before the
+    // device goes (their records and contexts live for the process).
+    const auto cleanUp = [] {
         if (IsEngineCleanedUp())
             return;
-        DestroyHeadlessSurfaces(surfaces);
+        DisplayManager::Instance().enumerateDisplaysWithBlock([](DisplayConnection& display) { display.destroySurfaceObjects(); });
         ZuvevCleanup();
     };
-    if (!batchMode && !CreateHeadlessSurfaces(options.screenWidth, options.screenHeight, surfaces))
+    // Graphics ready, as the application delegate hears it: the OpenGL ES
+    // back-end, then the main display's surfaces at the screen's size, which
+    // become the engine's back buffer; only the main display takes screenshots.
+    ZuvevDisplaySurfaceBase* mainSurface = ShellMainDisplaySurface();
+    GfxDevice* realDevice = GetUncheckedRealGfxDevice();
+    if (!batchMode && mainSurface != nullptr && realDevice != nullptr && IsOpenGLESFamilyRenderer(realDevice->GetRenderer()))
     {
-        printf_console("Player: the headless back buffer of %d x %d could not be made\n", options.screenWidth, options.screenHeight);
+        InitRenderingGLES();
+        _renderingInited = true;
+        if (RenderPluginDelegate* delegate = ShellRenderDelegate())
+            delegate->mainDisplayInited(mainSurface);
+        ShellRecreateMainDisplaySurface({ 0, -1, -1, ZuvevGetSRGBRequested(), ZuvevDisableDepthAndStencilBuffers(), 0 });
+        mainSurface->screenshotAllowed = 1;
+        ZuvevReportBackbufferChange(mainSurface->engineColorBuffer, mainSurface->engineDepthBuffer);
+    }
+    if (!batchMode && (mainSurface == nullptr || mainSurface->engineColorBuffer == nullptr))
+    {
+        printf_console("Player: the main display's surfaces of %d x %d could not be made\n", options.screenWidth, options.screenHeight);
         cleanUp();
         return 1;
     }
@@ -296,9 +329,12 @@ int main(int argc, char** argv)
         ZuvevDeliverUIEvents();
         GetDriverTouches().Deliver(tick, GetTimeSinceStartup());
         ZuvevInputProcess();
-        ZuvevPlayerLoop();
-        if (ZuvevIsCaptureScreenshotRequested())
-            ZuvevCaptureScreenshot();
+        if (!batchMode)
+            ZuvevStartFrame(mainSurface->engineColorBuffer, mainSurface->engineDepthBuffer);
+        ZuvevPlayerLoop();  // presents through the shell, which takes a queued screenshot
+        if (!batchMode)
+            DisplayManager::Instance().endFrameRendering();
+        ZuvevEndFrame();
         ++frames;
         if (report)
             report->AfterFrame();

@@ -94,8 +94,21 @@ extern "C" void ZuvevDestroyExternalSurface(ZuvevRenderSurface* surface)
     GfxDeviceGLES* device = GLESDevice();
     if (device == nullptr || surface == nullptr)
         return;
-    ForgetShellTexture(*device, AsSurface(surface));
-    device->DeallocRenderSurface(AsSurface(surface));
+    // The framebuffer manager's setups may still name it (the target of the
+    // last back-buffer blit): they forget it before the record goes.
+    RenderSurfaceBase* record = AsSurface(surface);
+    GfxFramebufferGLES& framebuffer = device->GetFramebuffer();
+    for (GfxFramebufferGLES::Builtin builtin : { GfxFramebufferGLES::kDefault, GfxFramebufferGLES::kPending, GfxFramebufferGLES::kCurrent })
+    {
+        GfxRenderTargetSetup& setup = framebuffer.GetSetup(builtin);
+        for (RenderSurfaceBase*& color : setup.color)
+            if (color == record)
+                color = nullptr;
+        if (setup.depth == record)
+            setup.depth = nullptr;
+    }
+    ForgetShellTexture(*device, record);
+    device->DeallocRenderSurface(record);
 }
 
 extern "C" void ZuvevDisableRenderBuffers(ZuvevRenderSurface* color, ZuvevRenderSurface* depth)

@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManagerStandIn.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Jobs/BackgroundJobQueue.h"
 #include "Runtime/Jobs/JobQueue.h"
@@ -116,6 +117,7 @@ bool InitializeEngineNoGraphics()
     ModuleManager::Get().Load();
     ModuleManager::Get().InvokeSetup();
     InitScreenManager();
+    ZuvevDisplayManager_Initialize();
     if (GetRenderManagerPtr() == nullptr)
     {
         s_RenderManager = new RenderManager();

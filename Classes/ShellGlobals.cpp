@@ -1,0 +1,5 @@
+#include "Classes/ShellGlobals.h"
+
+bool _supportsMSAA = false;
+bool _renderingInited = false;
+
