@@ -66,8 +66,8 @@ namespace Game
         Theme& CurrentTheme() { return themeIndex == 0 ? *theme0 : *theme1; }
 
         // The scenery material's two colour properties.
-        static constexpr const char* kSceneryColor1Property = "_Color";
-        static constexpr const char* kSceneryColor2Property = "_Color2";
+        static constexpr const char* kSceneryColor1Property = "_TopColor";
+        static constexpr const char* kSceneryColor2Property = "_BottomColor";
     };
 
     void RegisterThemeClasses(Vu2RidImage* image, const char* nameSpace);
