@@ -214,3 +214,8 @@ void CleanupIntermediateRendererPools()
     ZUVEV_DELETE(s_CanvasBatchPool, kMemPoolAlloc);
     ZUVEV_DELETE(s_MeshIntermediatePool, kMemPoolAlloc);
 }
+
+int GetCanvasBatchRendererBlocksInUse()
+{
+    return s_CanvasBatchPool != nullptr ? s_CanvasBatchPool->GetBlocksInUse() : 0;
+}

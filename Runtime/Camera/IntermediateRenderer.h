@@ -177,3 +177,5 @@ void SetCameraIntermediateRenderersHook(CameraIntermediateRenderersFunction* fun
 // The block pools of the one-frame renderers, created and destroyed with the runtime.
 void InitializeIntermediateRendererPools();
 void CleanupIntermediateRendererPools();
+// Blocks of the canvas batch renderers' pool in use (0 without the pool).
+int GetCanvasBatchRendererBlocksInUse();
