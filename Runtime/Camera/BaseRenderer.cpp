@@ -78,7 +78,9 @@ int BaseRenderer::FlattenToRenderQueue(RenderNodeQueue& queue, BaseRenderer& ren
     node.reserved = 0;
     node.renderer = &renderer;
 
-    const ReflectionProbe* probe = FindProbeFromAnchor(renderer.m_ProbeAnchor, node.worldAABB);
+    // An unset anchor needs no object lookup.
+    Transform* anchor = renderer.m_ProbeAnchor.GetInstanceID() != 0 ? static_cast<Transform*>(renderer.m_ProbeAnchor) : nullptr;
+    const ReflectionProbe* probe = FindProbeFromAnchor(anchor, node.worldAABB);
     node.reflectionProbe = probe != nullptr ? probe->probeValue : -1;
     node.reflectionProbeIndex = probe != nullptr ? probe->index : -1;
 

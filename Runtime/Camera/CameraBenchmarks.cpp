@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 
 using Zuvev::Material;
 
@@ -55,10 +56,15 @@ namespace
         {
             EnsureAllClassesRegistered();
             DadedoRoz::InitDadedoRoz();
+            device.SetTestPrograms(true);
             device.SetCountingOnly(true);
             SetGfxDevice(&device);
-            materials[0] = CreateObjectFromCode<Material>();
-            materials[1] = CreateObjectFromCode<Material>();
+            Shader* shader = CreateObjectFromCode<Shader>();
+            shader->SetScript("Shader \"Bench/Plain\" { SubShader { Pass {"
+                              " Program \"vp\" { SubProgram \"gles gles3 \" { \"void main() { }\" } }"
+                              " Program \"fp\" { SubProgram \"gles gles3 \" { \"\" } } } } }");
+            materials[0] = Material::CreateMaterial(shader, 0);
+            materials[1] = Material::CreateMaterial(shader, 0);
             for (int i = 0; i < kFlattenRenderers; ++i)
             {
                 renderers.push_back(std::make_unique<BenchRenderer>());

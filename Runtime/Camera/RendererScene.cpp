@@ -166,17 +166,30 @@ namespace Zuvev
 
     void RendererScene::NotifyInvisible()
     {
-        for (int handle = 0; handle < GetRendererCount(); ++handle)
+        uint8_t* bits = m_VisibilityBits.data();
+        int count = GetRendererCount();
+        for (int handle = 0; handle < count; ++handle)
         {
-            const uint8_t old = m_VisibilityBits[handle];
+            const uint8_t old = bits[handle];
             if (old == kVisibleLastFrame)
             {
                 if (BaseRenderer* renderer = m_RendererNodes[handle].renderer)
+                {
                     renderer->RendererBecameInvisible();
+                    // The message may have removed renderers.
+                    bits = m_VisibilityBits.data();
+                    count = GetRendererCount();
+                    if (handle >= count)
+                        break;
+                    // Removed, with another node moved in: that one is still to age.
+                    if (m_RendererNodes[handle].renderer != renderer)
+                    {
+                        --handle;
+                        continue;
+                    }
+                }
             }
-            // The message may have removed renderers.
-            if (handle < GetRendererCount())
-                m_VisibilityBits[handle] = (uint8_t)((old & kVisibleThisFrame) << 1);
+            bits[handle] = (uint8_t)((old & kVisibleThisFrame) << 1);
         }
     }
 
