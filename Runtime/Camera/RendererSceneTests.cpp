@@ -21,8 +21,15 @@ namespace
     class SceneRenderer : public CountingRenderer
     {
     public:
+        void RendererBecameInvisible() override
+        {
+            CountingRenderer::RendererBecameInvisible();
+            if (m_LeaveWhenInvisible)
+                GetRendererScene().RemoveRenderer(m_Handle);
+        }
         int m_Handle = -1;
         int m_InstanceID = 0;
+        bool m_LeaveWhenInvisible = false;
     };
 
     std::map<int, SceneRenderer*> gByInstanceID;
@@ -189,6 +196,24 @@ TEST_F(RendererSceneTest, VisibleRendererMovedByARemoval_KeepsItsStateAndIsNotNo
     Cull({0});
     EXPECT_EQ(1, moved.m_BecameVisible);
     EXPECT_EQ(0, moved.m_BecameInvisible);
+}
+
+TEST_F(RendererSceneTest, ARendererLeavingFromItsInvisibleMessage_LeavesTheMovedNodeItsState)
+{
+    SceneRenderer& leaving = Add();
+    Add();
+    SceneRenderer& moved = Add();
+    leaving.m_LeaveWhenInvisible = true;
+    scene.NotifyInvisible();
+    Cull({0, 2});
+    scene.NotifyInvisible();
+    Cull({2});
+    scene.NotifyInvisible();  // the leaving renderer goes; the last node moves into its slot
+    ASSERT_EQ(2, scene.GetRendererCount());
+    ASSERT_EQ(0, moved.m_Handle);
+    EXPECT_EQ(RendererScene::kVisibleLastFrame, scene.GetVisibilityBits(0));
+    Cull({0});
+    EXPECT_EQ(1, moved.m_BecameVisible);
 }
 
 namespace
