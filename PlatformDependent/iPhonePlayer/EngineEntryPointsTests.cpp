@@ -15,6 +15,9 @@
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
@@ -338,4 +341,26 @@ TEST_F(EngineEntryPoints, Pause_WritesThePreferencesToTheirFile)
     EXPECT_EQ(12, PlayerPrefs::GetInt("best", 0));
     SetStandardUserDefaults(nullptr);
     std::remove(path.c_str());
+}
+
+// Start-up with graphics registers the clearing of the one-frame renderers
+// for the end of play mode. In a child process, as above.
+TEST_F(EngineEntryPoints, StartUpWithGraphics_EndOfPlayModeClearsTheOneFrameRenderers)
+{
+    EXPECT_EXIT(
+        {
+            InitializeEngineNoGraphics();
+            RecordingGfxDevice device;
+            device.SetTestPrograms(true);
+            SetGfxDevice(&device);
+            InitializeEngineGraphics();
+            AddCanvasIntermediateRenderer(nullptr, nullptr, 0, nullptr, Matrix4x4f::identity, 0, AABB::zero, PPtr<Zuvev::Material>(), 0,
+                                          kShadowCastingOff, false, nullptr);
+            IntermediateRenderers& renderers = Zuvev::GetRendererScene().GetIntermediateRenderers();
+            const int before = renderers.GetRendererCount();
+            GlobalCallbacks::Get().exitPlayMode.Invoke();
+            fprintf(stderr, "before %d after %d\n", before, renderers.GetRendererCount());
+            _exit(before == 1 && renderers.GetRendererCount() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "before 1 after 0");
 }
