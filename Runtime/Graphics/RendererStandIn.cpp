@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 namespace
 {
@@ -32,6 +33,8 @@ void RegisterRendererStandIn()
 
 Renderer::Renderer(MemLabelIdentifier label, ObjectCreationMode mode)
     : Zuvev::Component(label, mode)
+    , m_CustomProperties(nullptr)
+    , m_LightmapIndexDynamic(0xFFFF)
     , m_SortingLayerID(0)
     , m_SortingOrder(0)
     , m_Enabled(true)
@@ -41,6 +44,31 @@ Renderer::Renderer(MemLabelIdentifier label, ObjectCreationMode mode)
     , m_TransformDirty(true)
     , m_BoundsDirty(true)
 {
+}
+
+Renderer::~Renderer()
+{
+    ClearCustomProperties();
+}
+
+ShaderPropertySheet& Renderer::GetCustomPropertiesRememberToUpdateHash()
+{
+    if (m_CustomProperties == nullptr)
+        m_CustomProperties = ZUVEV_NEW(ShaderPropertySheet, GetMemoryLabel())(GetMemoryLabel());
+    else if (m_CustomProperties->GetRefCount() > 1)
+    {
+        ShaderPropertySheet* copy = ZUVEV_NEW(ShaderPropertySheet, GetMemoryLabel())(GetMemoryLabel(), *m_CustomProperties);
+        m_CustomProperties->Release(GetMemoryLabel());
+        m_CustomProperties = copy;
+    }
+    return *m_CustomProperties;
+}
+
+void Renderer::ClearCustomProperties()
+{
+    if (m_CustomProperties != nullptr)
+        m_CustomProperties->Release(GetMemoryLabel());
+    m_CustomProperties = nullptr;
 }
 
 void Renderer::GetWorldAABB(AABB& result)
