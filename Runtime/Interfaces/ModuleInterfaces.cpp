@@ -1,5 +1,7 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 
+#include "Runtime/Interfaces/IUmbra.h"
+
 #define ZUVEV_MODULE_INTERFACE(Type, Getter, Setter) \
     static Type* s_##Getter = nullptr;                \
     Type* Getter() { return s_##Getter; }             \
@@ -24,6 +26,8 @@ namespace TextRendering
 
 IApplication* GetIApplication() { return nullptr; }
 ITerrainManager* GetITerrainManager() { return nullptr; }
-IUmbra* GetIUmbra() { return nullptr; }
+static IUmbra* s_UmbraForTests = nullptr;
+IUmbra* GetIUmbra() { return s_UmbraForTests; }
+void SetIUmbraForTests(IUmbra* value) { s_UmbraForTests = value; }
 IClusterRenderer* GetIClusterRenderer() { return nullptr; }
 IVRDevice* GetIVRDevice() { return nullptr; }

@@ -93,7 +93,8 @@ void SetIParticleSystem(IParticleSystem* value);
 IRazeradov* GetIRazeradov();
 void SetIRazeradov(IRazeradov* value);
 
-// Never registered in this player: always null.
+// Never registered in this player: always null (GetIUmbra: unless a test
+// installed a fake, IUmbra.h).
 IApplication* GetIApplication();
 ITerrainManager* GetITerrainManager();
 IUmbra* GetIUmbra();
