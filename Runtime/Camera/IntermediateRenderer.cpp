@@ -5,6 +5,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Utilities/MemoryPool.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 namespace
 {
@@ -100,7 +101,10 @@ CanvasBatchIntermediateRenderer::~CanvasBatchIntermediateRenderer()
 
 void* CanvasBatchIntermediateRenderer::operator new(size_t size)
 {
-    Assert(s_CanvasBatchPool != nullptr && size <= sizeof(CanvasBatchIntermediateRenderer));
+    Assert(size <= sizeof(CanvasBatchIntermediateRenderer));
+    // Code that runs before the runtime initialisation (tests) gets the pools on first use.
+    if (s_CanvasBatchPool == nullptr)
+        InitializeIntermediateRendererPools();
     return s_CanvasBatchPool->Allocate();
 }
 
@@ -198,6 +202,9 @@ void InitializeIntermediateRendererPools()
     s_MeshIntermediatePool = ZUVEV_NEW(MemoryPool, kMemPoolAlloc)(true, "MeshIntermediateRenderer",
                                                                 (int)sizeof(CanvasBatchIntermediateRenderer), kPoolChunkSize, kMemPoolAlloc);
 }
+
+static RegisterRuntimeInitializeAndCleanup s_RegisterPools([](void*) { InitializeIntermediateRendererPools(); },
+                                                            [](void*) { CleanupIntermediateRendererPools(); });
 
 void CleanupIntermediateRendererPools()
 {

@@ -16,7 +16,9 @@ RenderNodeQueue::~RenderNodeQueue()
 
 uint32_t RenderNodeQueue::ReserveAdditionalData(uint32_t byteCount)
 {
-    const size_t offset = m_AdditionalData.size();
+    // Starts are kept pointer-aligned: material entries hold pointers and
+    // follow another node's subset indices.
+    const size_t offset = (m_AdditionalData.size() + kAdditionalDataAlignment - 1) & ~(kAdditionalDataAlignment - 1);
     const size_t needed = offset + byteCount;
     if (needed > m_AdditionalData.capacity())
     {

@@ -83,7 +83,9 @@ public:
     void reserve(int count) { m_Nodes.reserve(count); }
 
     // Grows the extra data by byteCount (capacity doubles, or grows to what
-    // is needed) and returns the offset of the new bytes.
+    // is needed) and returns the offset of the new bytes, a multiple of
+    // kAdditionalDataAlignment.
+    static const size_t kAdditionalDataAlignment = alignof(void*);
     uint32_t ReserveAdditionalData(uint32_t byteCount);
     uint8_t* GetAdditionalData() { return m_AdditionalData.data(); }
     const uint8_t* GetAdditionalData() const { return m_AdditionalData.data(); }

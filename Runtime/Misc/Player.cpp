@@ -6,6 +6,7 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -183,6 +184,12 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     return true;
 }
 
+// One-frame renderers do not outlive play mode.
+static void ClearIntermediateRenderersOnExitPlayMode()
+{
+    Zuvev::GetRendererScene().ClearIntermediateRenderers();
+}
+
 bool InitializeEngineGraphics()
 {
     if (s_EngineGraphicsInitialized)
@@ -200,6 +207,7 @@ bool InitializeEngineGraphics()
     Zuvev::GameObject::InitializeMessageHandlers();
     InitializeAllResources();
     Shader::LoadDefaultShaders();
+    GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
     s_EngineGraphicsInitialized = true;
     GlobalCallbacks::Get().initializedEngineGraphics.Invoke();
     return true;
@@ -290,6 +298,7 @@ void CleanupEngineGraphics()
 {
     if (!s_EngineGraphicsInitialized)
         return;
+    GlobalCallbacks::Get().exitPlayMode.Unregister(&ClearIntermediateRenderersOnExitPlayMode);
     CleanupShaders();
     s_EngineGraphicsInitialized = false;
 }
