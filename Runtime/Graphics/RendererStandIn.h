@@ -42,15 +42,17 @@ public:
     virtual int GetMaterialCount() const { return (int)m_Materials.size(); }
     // New slots are empty; a negative count is taken as 0.
     virtual void SetMaterialCount(int count);
-    // Null for an empty slot, a missing material or an index outside the slots.
+    // Null for an empty slot or a missing material; an index outside the
+    // slots logs an error and reads null.
     Zuvev::Material* GetMaterial(int index) const;
-    // An index outside the slots changes nothing.
+    // An index outside the slots logs an error and changes nothing.
     virtual void SetMaterial(PPtr<Zuvev::Material> material, int index);
     // The slot's material as an instance of this renderer's own: the first
     // call copies the material (named "<name> (Instance)") and assigns the
     // copy back to the slot; later calls return that copy. Null for an empty
-    // slot or an index outside the slots. The renderer does not own the copy's
-    // lifetime: it is an asset like any other (destroyed with the unused assets).
+    // slot or an index past the slots; a negative index logs an error. The
+    // renderer does not own the copy's lifetime: it is an asset like any
+    // other (destroyed with the unused assets).
     Zuvev::Material* GetAndAssignInstantiatedMaterial(int index, bool allowFromEditMode);
 
     int GetSortingLayerID() const { return m_SortingLayerID; }
@@ -82,6 +84,9 @@ public:
     void SetLightmapIndexDynamic(uint16_t index) { m_LightmapIndexDynamic = index; }
 
 private:
+    // Logs the refused operation's error for an index outside the slots.
+    bool CheckMaterialSlot(int index, const char* operation) const;
+
     std::vector<PPtr<Zuvev::Material> > m_Materials;
     ShaderPropertySheet* m_CustomProperties;
     uint16_t m_LightmapIndexDynamic;
