@@ -35,6 +35,30 @@ public:
     virtual void UpdateVideoTextures() = 0;
 };
 
+class IAnimationBinding;
+class Renderer;
+struct ColorRGBAf;
+
+// What the renderers ask of the animation module: a binding object for the
+// curves on objects of a class (or a derived one), under a custom binding
+// type. Bindings are offered a curve in registration order; the first that
+// accepts it gets its type stored in the curve's binding.
+class IAnimation
+{
+public:
+    virtual ~IAnimation() {}
+    virtual void RegisterIAnimationBinding(int classID, int customBindingType, IAnimationBinding* binding) = 0;
+};
+
+// What the renderers ask of the realtime GI module.
+class IRazeradov
+{
+public:
+    virtual ~IRazeradov() {}
+    // The renderer's emissive input to realtime GI changed to this colour.
+    virtual void FastUpdateEmissive(Renderer* renderer, const ColorRGBAf& emission) = 0;
+};
+
 namespace TextRendering
 {
     // What the player runtime asks of the text-rendering module.

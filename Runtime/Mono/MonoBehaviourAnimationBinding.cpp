@@ -1,7 +1,5 @@
 #include "Runtime/Mono/MonoBehaviourAnimationBinding.h"
 
-#include <cstring>
-
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 
@@ -9,23 +7,29 @@ namespace
 {
     MonoBehaviourPropertyBinding* s_Binding = nullptr;
 
-    Behaviour* AsBehaviour(Object& target) { return dynamic_pptr_cast<Behaviour*>(&target); }
+    Behaviour* AsBehaviour(const ZuvevEngine::Animation::BoundCurve& bound)
+    {
+        return bound.targetObject != nullptr ? dynamic_pptr_cast<Behaviour*>(bound.targetObject) : nullptr;
+    }
 }
 
-bool MonoBehaviourPropertyBinding::GenerateBinding(const char* attribute, bool isReferenceCurve) const
+bool MonoBehaviourPropertyBinding::GenerateBinding(const ZuvevStr& attribute, bool isReferenceCurve, ZuvevEngine::Animation::GenericBinding& output) const
 {
-    return !isReferenceCurve && attribute != nullptr && std::strcmp(attribute, "m_Enabled") == 0;
+    if (isReferenceCurve || !(attribute == "m_Enabled"))
+        return false;
+    output.attribute = 0;
+    return true;
 }
 
-float MonoBehaviourPropertyBinding::GetFloatValue(Object& target) const
+float MonoBehaviourPropertyBinding::GetFloatValue(const ZuvevEngine::Animation::BoundCurve& bound) const
 {
-    Behaviour* behaviour = AsBehaviour(target);
+    Behaviour* behaviour = AsBehaviour(bound);
     return behaviour != nullptr && behaviour->GetEnabled() ? 1.0f : 0.0f;
 }
 
-void MonoBehaviourPropertyBinding::SetFloatValue(Object& target, float value) const
+void MonoBehaviourPropertyBinding::SetFloatValue(const ZuvevEngine::Animation::BoundCurve& bound, float value) const
 {
-    if (Behaviour* behaviour = AsBehaviour(target))
+    if (Behaviour* behaviour = AsBehaviour(bound))
         behaviour->SetEnabled(value > 0.001f ? true : value < -0.001f);
 }
 

@@ -8,24 +8,27 @@
 
 #include <cstdint>
 
-class Object;
+#include "Runtime/zevuvaz/AnimationBinding.h"
 
-class MonoBehaviourPropertyBinding
+class MonoBehaviourPropertyBinding : public IAnimationBinding
 {
 public:
     enum { kBoolValueType = 100001, kCustomBindingType = 24 };
 
-    // Accepts "m_Enabled" on non-reference curves only.
-    bool GenerateBinding(const char* attribute, bool isReferenceCurve) const;
+    // Accepts "m_Enabled" on non-reference curves only; the attribute is 0.
+    bool GenerateBinding(const ZuvevStr& attribute, bool isReferenceCurve, ZuvevEngine::Animation::GenericBinding& output) const override;
     // The bound value's type: bool.
-    int BindValue() const { return kBoolValueType; }
-    // 1 when enabled, else 0; 0 for anything that is not a behaviour.
-    float GetFloatValue(Object& target) const;
+    int BindValue(Object&, const ZuvevEngine::Animation::GenericBinding&, ZuvevEngine::Animation::BoundCurve&) const override
+    {
+        return kBoolValueType;
+    }
+    // 1 when the target is enabled, else 0; 0 for anything that is not a behaviour.
+    float GetFloatValue(const ZuvevEngine::Animation::BoundCurve& bound) const override;
     // Enables when the value is more than 0.001 away from zero, else disables.
-    void SetFloatValue(Object& target, float value) const;
+    void SetFloatValue(const ZuvevEngine::Animation::BoundCurve& bound, float value) const override;
     // Reference curves do not apply to the flag.
-    void SetPPtrValue(Object&, int32_t) const {}
-    int32_t GetPPtrValue(Object&) const { return 0; }
+    void SetPPtrValue(const ZuvevEngine::Animation::BoundCurve&, int32_t) const override {}
+    int32_t GetPPtrValue(const ZuvevEngine::Animation::BoundCurve&) const override { return 0; }
 };
 
 // Called by the script component's class set-up and clean-up.

@@ -670,11 +670,15 @@ TEST_F(MonoBehaviourTest, EnabledCurveBinding_DisablesNearZero_AndEnablesFarther
 {
     const MonoBehaviourPropertyBinding* binding = GetMonoBehaviourAnimationBinding();
     ASSERT_NE(nullptr, binding);
-    EXPECT_TRUE(binding->GenerateBinding("m_Enabled", false));
-    EXPECT_FALSE(binding->GenerateBinding("m_Enabled", true));
-    EXPECT_FALSE(binding->GenerateBinding("m_Script", false));
-    EXPECT_EQ(100001, binding->BindValue());
+    ZuvevEngine::Animation::GenericBinding generic;
+    EXPECT_TRUE(binding->GenerateBinding(ZuvevStr("m_Enabled"), false, generic));
+    EXPECT_FALSE(binding->GenerateBinding(ZuvevStr("m_Enabled"), true, generic));
+    EXPECT_FALSE(binding->GenerateBinding(ZuvevStr("m_Script"), false, generic));
     MonoBehaviour& probe = AddProbe(MakeGameObject("A"));
+    ZuvevEngine::Animation::BoundCurve bound;
+    EXPECT_EQ(0.0f, binding->GetFloatValue(bound));
+    EXPECT_EQ(100001, binding->BindValue(probe, generic, bound));
+    bound.targetObject = &probe;
     const struct
     {
         float value;
@@ -682,9 +686,9 @@ TEST_F(MonoBehaviourTest, EnabledCurveBinding_DisablesNearZero_AndEnablesFarther
     } cases[] = { { 0.0005f, false }, { 0.5f, true }, { 0.0f, false }, { -0.5f, true }, { -0.0005f, false } };
     for (const auto& c : cases)
     {
-        binding->SetFloatValue(probe, c.value);
+        binding->SetFloatValue(bound, c.value);
         EXPECT_EQ(c.enabled, probe.GetEnabled()) << c.value;
-        EXPECT_EQ(c.enabled ? 1.0f : 0.0f, binding->GetFloatValue(probe)) << c.value;
+        EXPECT_EQ(c.enabled ? 1.0f : 0.0f, binding->GetFloatValue(bound)) << c.value;
     }
 }
 
