@@ -169,6 +169,15 @@ namespace
             image.width = (int)png.width, image.height = (int)png.height;
         return image;
     }
+
+    // Pixels of the file whose colour is not the one given (0: all of it).
+    int PNGPixelsNotOf(const DecodedPNG& png, int r, int g, int b)
+    {
+        int wrong = 0;
+        for (size_t i = 0; i + 3 < png.pixels.size(); i += 4)
+            wrong += png.pixels[i] != r || png.pixels[i + 1] != g || png.pixels[i + 2] != b;
+        return wrong;
+    }
 }
 
 TEST_F(ShellTest, Screenshot_TakenOnlyByTheDisplayAllowedTo_FromTheTarget_AtTargetSize)
@@ -192,10 +201,7 @@ TEST_F(ShellTest, Screenshot_TakenOnlyByTheDisplayAllowedTo_FromTheTarget_AtTarg
     const DecodedPNG png = ReadPNG(path);
     ASSERT_EQ(192, png.width);
     ASSERT_EQ(288, png.height);
-    int wrong = 0;
-    for (size_t i = 0; i < png.pixels.size(); i += 4)
-        wrong += png.pixels[i] != 32 || png.pixels[i + 1] != 64 || png.pixels[i + 2] != 128;
-    EXPECT_EQ(0, wrong);
+    EXPECT_EQ(0, PNGPixelsNotOf(png, 32, 64, 128));
     std::remove(path.c_str());
 }
 
@@ -229,10 +235,7 @@ TEST_F(ShellTest, ReportedBackBuffer_MultisampledAtOneAndAHalfTheScreen_TheFirst
     const DecodedPNG png = ReadPNG(path);
     ASSERT_EQ(192, png.width);
     ASSERT_EQ(288, png.height);
-    int wrong = 0;
-    for (size_t i = 0; i < png.pixels.size(); i += 4)
-        wrong += png.pixels[i] != 32 || png.pixels[i + 1] != 64 || png.pixels[i + 2] != 128;
-    EXPECT_EQ(0, wrong);
+    EXPECT_EQ(0, PNGPixelsNotOf(png, 32, 64, 128));
     display::DisconnectScreen(second);
     std::remove(path.c_str());
 }
