@@ -169,6 +169,15 @@ namespace
             image.width = (int)png.width, image.height = (int)png.height;
         return image;
     }
+
+    // Pixels of the file whose colour is not the one given (0: all of it).
+    int PNGPixelsNotOf(const DecodedPNG& png, int r, int g, int b)
+    {
+        int wrong = 0;
+        for (size_t i = 0; i + 3 < png.pixels.size(); i += 4)
+            wrong += png.pixels[i] != r || png.pixels[i + 1] != g || png.pixels[i + 2] != b;
+        return wrong;
+    }
 }
 
 TEST_F(ShellTest, Screenshot_TakenOnlyByTheDisplayAllowedTo_FromTheTarget_AtTargetSize)
@@ -192,9 +201,41 @@ TEST_F(ShellTest, Screenshot_TakenOnlyByTheDisplayAllowedTo_FromTheTarget_AtTarg
     const DecodedPNG png = ReadPNG(path);
     ASSERT_EQ(192, png.width);
     ASSERT_EQ(288, png.height);
-    int wrong = 0;
-    for (size_t i = 0; i < png.pixels.size(); i += 4)
-        wrong += png.pixels[i] != 32 || png.pixels[i + 1] != 64 || png.pixels[i + 2] != 128;
-    EXPECT_EQ(0, wrong);
+    EXPECT_EQ(0, PNGPixelsNotOf(png, 32, 64, 128));
+    std::remove(path.c_str());
+}
+
+// The back buffer reported as the engine's, on a display that resolves and
+// scales, with an external display rendering: the engine's first frame goes
+// into the multisample framebuffer, not the one bound before the report.
+TEST_F(ShellTest, ReportedBackBuffer_MultisampledAtOneAndAHalfTheScreen_TheFirstFrameIsCapturedAndShown)
+{
+    SetGfxDevice(device);
+    FileSystem::Start();
+    ShellRecreateMainDisplaySurface(Params(4, 192, 288));
+    ZuvevReportBackbufferChange(Surface().engineColorBuffer, Surface().engineDepthBuffer);
+    display::ScreenDesc external;
+    external.widthPoints = 160;
+    external.heightPoints = 120;
+    display::Screen* second = display::ConnectScreen(external);
+    int width = 0, height = 0;
+    ZuvevDisplayManager_DisplayRenderingResolution(1, &width, &height);
+    ASSERT_EQ(160, width);
+
+    const std::string path = ::testing::TempDir() + "/shell-screenshot-msaa.png";
+    std::remove(path.c_str());
+    Surface().screenshotAllowed = 1;
+    QueueScreenshot(path.c_str(), 1);
+    ::testing::internal::CaptureStdout();
+    ClearEngineColor(Main(), Bytes(32, 64, 128, 255));
+    DisplayManager::Instance().present();
+    EXPECT_EQ("", ::testing::internal::GetCapturedStdout()) << "no GL error";
+    EXPECT_EQ(0, PixelsNotOf(view->Layer()->ShownImage(), 32, 64, 128, 255));
+    FinishAllCaptureScreenshot();
+    const DecodedPNG png = ReadPNG(path);
+    ASSERT_EQ(192, png.width);
+    ASSERT_EQ(288, png.height);
+    EXPECT_EQ(0, PNGPixelsNotOf(png, 32, 64, 128));
+    display::DisconnectScreen(second);
     std::remove(path.c_str());
 }

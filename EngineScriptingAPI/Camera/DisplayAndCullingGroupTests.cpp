@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
+#include "Platform/Display/PlatformDisplay.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
@@ -130,11 +131,18 @@ TEST_F(DisplaysAndCullingGroups, UpdateDisplayList_RebuildsAtOnce_AndFiresDispla
         Vu2Rid::Combine(Script::Display::onDisplaysUpdated,
                         Vu2Rid::NewDelegate<Script::Display::DisplaysUpdatedDelegate, &CullingTests::Listener::OnDisplaysUpdated>());
 
+    // Two system screens; the tests' shell has a display only for the main one.
+    display::ScreenDesc desc;
+    desc.widthPoints = 64;
+    desc.heightPoints = 96;
+    display::Screen* main = display::SetMainScreen(desc);
+    display::Screen* second = display::ConnectScreen(desc);
     ZuvevUpdateDisplayList();
     ZuvevUpdateDisplayList();
     Vu2Rid::ArrayOf<Script::Display*> displays = Script::Display::get_displays();
-    ASSERT_EQ(1u, displays.Length());   // the headless shell's one screen
-    EXPECT_NE(nullptr, displays[0]->nativeDisplay);
+    display::DisconnectScreen(second);
+    ASSERT_EQ(1u, displays.Length());
+    EXPECT_EQ(static_cast<void*>(main), displays[0]->nativeDisplay) << "the screen itself";
     EXPECT_TRUE(CullingTests::s_Heard.empty());
 
     iphone::DeliverPlatformEvents();

@@ -1,20 +1,15 @@
 #include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
 
+#include <vector>
+
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
 #include "Platform/Device/ShellPlayer.h"
+#include "Platform/Display/PlatformDisplay.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
-
-namespace
-{
-    // The headless shell has no screen objects: a screen's native handle is
-    // the address of its slot here, the same for the whole process.
-    const int kMaxScreens = 8;
-    char s_ScreenHandles[kMaxScreens];
-}
 
 extern "C" void ZuvevUpdateDisplayList()
 {
@@ -26,12 +21,14 @@ extern "C" void ZuvevUpdateDisplayList()
     const ScriptingClassPtr intPtrClass = manager->GetCommonClasses().intptr;
     if (recreate.IsNull() || intPtrClass == nullptr)
         return;
-    void* available[kMaxScreens];
-    int count = 0;
-    const int screens = ZuvevDisplayManager_DisplayCount();
-    for (int screen = 0; screen < screens && screen < kMaxScreens; ++screen)
-        if (ZuvevDisplayManager_DisplayAvailable(screen))
-            available[count++] = &s_ScreenHandles[screen];
+    // The system's screens in their order (the main one first), each the
+    // shell reports available, by its index there.
+    std::vector<void*> available;
+    const std::vector<display::Screen*>& screens = display::Screens();
+    for (size_t screen = 0; screen < screens.size(); ++screen)
+        if (ZuvevDisplayManager_DisplayAvailable((int)screen))
+            available.push_back(screens[screen]);
+    const int count = (int)available.size();
     ScriptingArrayPtr handles = scripting_array_new(intPtrClass, sizeof(void*), (uintptr_t)count);
     for (int i = 0; i < count; ++i)
         *static_cast<void**>(scripting_array_element_ptr(handles, (uintptr_t)i, sizeof(void*))) = available[i];

@@ -7,9 +7,11 @@
 
 extern "C"
 {
-    // The shell's screens changed: the script display list is rebuilt from
-    // the available screens at once, and Display.onDisplaysUpdated runs
-    // during the next frame's platform events.
+    // The shell's screens changed: the script display list is rebuilt at
+    // once from the system's screens (Platform/Display, in their order) that
+    // the shell reports available, each display's native handle the
+    // display::Screen; Display.onDisplaysUpdated runs during the next
+    // frame's platform events.
     void ZuvevUpdateDisplayList();
     // 1 while a screenshot is queued (QueueScreenshot), else 0.
     int ZuvevIsCaptureScreenshotRequested();

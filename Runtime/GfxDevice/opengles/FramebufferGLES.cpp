@@ -213,6 +213,7 @@ void GfxFramebufferGLES::UpdateDefaultFramebuffer(const RenderSurfaceBase* color
     BuildDefaultSetup();
     m_FramebufferMap[GLESRenderTargetSetup(m_DefaultSetup)] = name;
     m_DefaultFBO = name;
+    RetargetDefaultSurfaceUsers();
 }
 
 void GfxFramebufferGLES::SetBackBufferColorDepthSurface(const RenderSurfaceBase* color, const RenderSurfaceBase* depth)
@@ -223,6 +224,19 @@ void GfxFramebufferGLES::SetBackBufferColorDepthSurface(const RenderSurfaceBase*
         m_DefaultDepth = *static_cast<const RenderSurfaceGLES*>(depth);
     BuildDefaultSetup();
     m_DefaultFBO = GetFramebufferName(m_DefaultSetup);
+    RetargetDefaultSurfaceUsers();
+}
+
+void GfxFramebufferGLES::RetargetDefaultSurfaceUsers()
+{
+    // A pending setup naming the default surfaces now names their new
+    // storage, and so compares equal to a request for it: without this, the
+    // framebuffer still bound for their old storage (0 at start) would stay
+    // bound and the engine would render into it.
+    if (m_PendingSetup.color[0] != &m_DefaultColor && m_PendingSetup.depth != &m_DefaultDepth)
+        return;
+    m_PendingFramebuffer = GetFramebufferName(m_PendingSetup);
+    m_Prepared = false;
 }
 
 uint32_t GfxFramebufferGLES::GetFramebufferName(const GfxRenderTargetSetup& setup)

@@ -132,6 +132,8 @@ public:
     RenderSurfaceGLES& GetDefaultDepthSurface() { return m_DefaultDepth; }
 
 private:
+    // After the default surfaces changed in place (the back buffer moved).
+    void RetargetDefaultSurfaceUsers();
     typedef std::map<GLESRenderTargetSetup, uint32_t> FramebufferMap;
 
     uint32_t CreateFramebuffer(const GfxRenderTargetSetup& setup);

@@ -1,4 +1,4 @@
-#include "Classes/HeadlessSurfaces.h"
+#include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 
 #include <cstring>
 #include <fstream>
@@ -10,7 +10,7 @@
 #include <png.h>
 
 #include "Platform/Device/ShellPlayer.h"
-#include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
+#include "Platform/EGL/PlatformEGL.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -23,7 +23,21 @@
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 
-class HeadlessSurfacesTest : public ::testing::Test
+namespace
+{
+    // A back buffer handed over as a shell hands its own: an offscreen
+    // framebuffer of the driver (RGBA8, 24/8 depth-stencil), both
+    // renderbuffers wrapped as engine surfaces, registered as that
+    // framebuffer and reported as the back buffer.
+    struct BackBuffer
+    {
+        egl::OffscreenFramebuffer framebuffer;
+        ZuvevRenderSurface* color = nullptr;
+        ZuvevRenderSurface* depth = nullptr;
+    };
+}
+
+class EngineSurfaceEntryPoints : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -37,19 +51,36 @@ protected:
 
     void TearDown() override
     {
-        DestroyHeadlessSurfaces(surfaces);
+        ZuvevDestroyExternalSurface(surfaces.color);
+        ZuvevDestroyExternalSurface(surfaces.depth);
+        egl::DestroyOffscreenFramebuffer(surfaces.framebuffer);
         SetRealGfxDevice(nullptr);
         if (device != nullptr)
             ZUVEV_DELETE(device, kMemGfxDevice);
     }
 
+    void MakeBackBuffer(int width, int height)
+    {
+        ASSERT_TRUE(egl::CreateOffscreenFramebuffer(width, height, surfaces.framebuffer));
+        RenderSurfaceDesc desc;
+        desc.width = width;
+        desc.height = height;
+        desc.backBuffer = true;
+        surfaces.color = ZuvevCreateExternalSurfaceGLES(nullptr, 1, 0, surfaces.framebuffer.color, GL_RGBA8, &desc);
+        surfaces.depth = ZuvevCreateExternalSurfaceGLES(nullptr, 0, 0, surfaces.framebuffer.depthStencil, GL_DEPTH24_STENCIL8, &desc);
+        ASSERT_NE(nullptr, surfaces.color);
+        ASSERT_NE(nullptr, surfaces.depth);
+        ZuvevRegisterFBO(surfaces.color, surfaces.depth, surfaces.framebuffer.framebuffer);
+        ZuvevReportBackbufferChange(surfaces.color, surfaces.depth);
+    }
+
     GfxDeviceGLES* device = nullptr;
-    HeadlessSurfaces surfaces;
+    BackBuffer surfaces;
 };
 
-TEST_F(HeadlessSurfacesTest, AreTheDefaultFramebuffer_TheBackBufferSizeIsTheirs_AFrameClearsThem)
+TEST_F(EngineSurfaceEntryPoints, AreTheDefaultFramebuffer_TheBackBufferSizeIsTheirs_AFrameClearsThem)
 {
-    ASSERT_TRUE(CreateHeadlessSurfaces(48, 40, surfaces));
+    MakeBackBuffer(48, 40);
     EXPECT_EQ(surfaces.framebuffer.framebuffer, device->GetFramebuffer().GetDefaultFBO());
     EXPECT_EQ(48, g_ViewInfo.screenWidth);
     EXPECT_EQ(40, g_ViewInfo.screenHeight);
@@ -68,10 +99,10 @@ TEST_F(HeadlessSurfacesTest, AreTheDefaultFramebuffer_TheBackBufferSizeIsTheirs_
     }
 }
 
-TEST_F(HeadlessSurfacesTest, BlitToBackbuffer_ScalesA32SurfaceInto64WithLinearFiltering)
+TEST_F(EngineSurfaceEntryPoints, BlitToBackbuffer_ScalesA32SurfaceInto64WithLinearFiltering)
 {
     InitScreenManager();
-    ASSERT_TRUE(CreateHeadlessSurfaces(64, 64, surfaces));
+    MakeBackBuffer(64, 64);
     const TextureID id = device->CreateTextureID();
     RenderSurfaceHandle source = device->CreateRenderColorSurface(id, 32, 32, 1, 1, kTexDim2D, (RenderTextureFormat)0, 0);
     ASSERT_EQ(0u, source.object->flags & kSurfaceCreateFailed);
@@ -106,11 +137,11 @@ TEST_F(HeadlessSurfacesTest, BlitToBackbuffer_ScalesA32SurfaceInto64WithLinearFi
     ReleaseScreenManager();
 }
 
-TEST_F(HeadlessSurfacesTest, AFrameOfFourTiles_CapturedAsPNG_DecodesToTheTiles)
+TEST_F(EngineSurfaceEntryPoints, AFrameOfFourTiles_CapturedAsPNG_DecodesToTheTiles)
 {
     InitScreenManager();
     SetGfxDevice(device);
-    ASSERT_TRUE(CreateHeadlessSurfaces(32, 32, surfaces));
+    MakeBackBuffer(32, 32);
     struct Tile
     {
         int x, y;  // bottom-left origin, as GL
@@ -134,7 +165,7 @@ TEST_F(HeadlessSurfacesTest, AFrameOfFourTiles_CapturedAsPNG_DecodesToTheTiles)
 
     // The writer stores its file through the file system.
     FileSystem::Start();
-    const std::string path = ::testing::TempDir() + "/headless-tiles.png";
+    const std::string path = ::testing::TempDir() + "/back-buffer-tiles.png";
     QueueScreenshot(path.c_str(), 1);
     UpdateCaptureScreenshot();
     FinishAllCaptureScreenshot();
@@ -166,21 +197,13 @@ TEST_F(HeadlessSurfacesTest, AFrameOfFourTiles_CapturedAsPNG_DecodesToTheTiles)
     ReleaseScreenManager();
 }
 
-TEST_F(HeadlessSurfacesTest, ExtensionsAnswerFromTheDriversList)
+TEST_F(EngineSurfaceEntryPoints, ExtensionsAnswerFromTheDriversList)
 {
     const char* names[] = { "GL_EXT_discard_framebuffer", "GL_KHR_debug", "GL_NOT_AN_EXTENSION", "" };
     for (const char* name : names)
         EXPECT_EQ(device->GetApi().QueryExtension(name) ? 1 : 0, ZuvevHasRenderingAPIExtension(name)) << name;
     EXPECT_EQ(0, ZuvevHasRenderingAPIExtension("GL_NOT_AN_EXTENSION"));
     EXPECT_EQ(0, ZuvevHasRenderingAPIExtension(nullptr));
-}
-
-TEST_F(HeadlessSurfacesTest, WithoutTheOpenGLESDevice_NothingIsMade)
-{
-    SetRealGfxDevice(nullptr);
-    EXPECT_FALSE(CreateHeadlessSurfaces(32, 32, surfaces));
-    EXPECT_EQ(nullptr, surfaces.color);
-    EXPECT_FALSE(CreateHeadlessSurfaces(0, 32, surfaces));
 }
 
 namespace
@@ -196,7 +219,7 @@ namespace
     };
 }
 
-TEST_F(HeadlessSurfacesTest, ExternalSurfaceOverATexture_RendersIntoTheShellsTexture_UpdatedAndDestroyedWithoutDeletingIt)
+TEST_F(EngineSurfaceEntryPoints, ExternalSurfaceOverATexture_RendersIntoTheShellsTexture_UpdatedAndDestroyedWithoutDeletingIt)
 {
     ApiGLES& api = device->GetApi();
     ShellTexture shell(api, 16);
@@ -249,7 +272,7 @@ TEST_F(HeadlessSurfacesTest, ExternalSurfaceOverATexture_RendersIntoTheShellsTex
     api.DeleteRenderbuffer(renderbuffer);
 }
 
-TEST_F(HeadlessSurfacesTest, DummySurface_HasNoStorage_AnExistingOneIsRedescribedAndForgetsItsTexture)
+TEST_F(EngineSurfaceEntryPoints, DummySurface_HasNoStorage_AnExistingOneIsRedescribedAndForgetsItsTexture)
 {
     ShellTexture shell(device->GetApi(), 8);
     RenderSurfaceDesc desc;
@@ -281,9 +304,9 @@ TEST_F(HeadlessSurfacesTest, DummySurface_HasNoStorage_AnExistingOneIsRedescribe
     ZuvevDestroyExternalSurface(external);
 }
 
-TEST_F(HeadlessSurfacesTest, DisableRenderBuffers_ClearsTheTargetTextureOfCamerasRenderingIntoTheSurfaces)
+TEST_F(EngineSurfaceEntryPoints, DisableRenderBuffers_ClearsTheTargetTextureOfCamerasRenderingIntoTheSurfaces)
 {
-    ASSERT_TRUE(CreateHeadlessSurfaces(16, 16, surfaces));
+    MakeBackBuffer(16, 16);
     RegisterComponentStandIns();
     RenderManager manager;
     SetRenderManagerPtr(&manager);
