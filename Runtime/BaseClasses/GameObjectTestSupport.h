@@ -139,12 +139,14 @@ namespace SceneTest
         GameObject::RegisterMessageHandler(kMeshFilter, kLayerChanged, &MeshFilterOnLayerChanged, 0);
         GameObject::RegisterMessageHandler(kMeshFilter, kDidAddComponent, &RecordMessage, 0);
         GameObject::RegisterMessageHandler(kAudioListener, kLayerChanged, &RecordMessage, 0);
-        GameObject::RegisterMessageHandler(25, kTransformChanged, &RecordMessage, MessageIdentifier::kIntParameter);
-        GameObject::RegisterMessageHandler(25, kLayerChanged, &RecordMessage, 0);
         GameObject::RegisterMessageHandler(kTrailRenderer, kTransformChanged, &RecordMessage, MessageIdentifier::kIntParameter);
         GameObject::RegisterMessageHandler(kTextMesh, kTransformChanged, &RecordMessage, MessageIdentifier::kBoolParameter);
         GameObject::RegisterAllMessagesHandler(kMonoBehaviour, &RecordMessage, &ScriptWouldHandle);
         Object::CallInitializeClass();
+        // After the class set-up: the recording rows under Renderer (25) are
+        // not renderers, so the recording handlers replace the renderer's own.
+        GameObject::RegisterMessageHandler(25, kTransformChanged, &RecordMessage, MessageIdentifier::kIntParameter);
+        GameObject::RegisterMessageHandler(25, kLayerChanged, &RecordMessage, 0);
 
         LogCapture log;
         GameObject::InitializeMessageHandlers();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
-#include "Runtime/Graphics/RendererStandIn.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -23,7 +23,7 @@ TEST_F(RendererSlotTest, SlotsOutsideTheListAreRefusedWithAnError)
     for (int slot : { -1, 2 })
     {
         LogCapture log;
-        EXPECT_EQ(nullptr, renderer.GetMaterial(slot)) << slot;
+        EXPECT_EQ(nullptr, static_cast<Zuvev::Material*>(renderer.GetMaterial(slot))) << slot;
         renderer.SetMaterial(PPtr<Zuvev::Material>(otherID), slot);
         EXPECT_EQ(2u, log.Count("is outside the renderer's 2 slots")) << slot;
         EXPECT_EQ(2, renderer.GetMaterialCount()) << slot;
