@@ -219,3 +219,27 @@ TEST_F(RendererSceneMembershipTest, ALightProbeUsageOfTwoIsWrittenAsFalseAndBeco
     EXPECT_EQ(WriteToBytes(off, kIsCloningObject), written);
 }
 } // namespace
+
+namespace
+{
+TEST_F(RendererSceneMembershipTest, TheSameSlotCountLeavesTheNodeClean_TheWillRenderByteFollowsTheScripts)
+{
+    Renderer& renderer = NewRenderer("R");
+    renderer.SetMaterialCount(2);
+    Renderer::UpdateAllRenderersInternal(true);
+    ASSERT_TRUE(renderer.IsInScene());
+    Zuvev::RendererScene& scene = Zuvev::GetRendererScene();
+    SceneNode& node = scene.GetRendererNode(renderer.GetSceneHandle());
+    renderer.SetMaterialCount(2);
+    EXPECT_EQ(0, node.dirtyBounds);
+    EXPECT_FALSE(renderer.IsBoundsDirty());
+    renderer.SetMaterialCount(3);
+    EXPECT_EQ(1, node.dirtyBounds);
+    scene.RecalculateDirtyBounds();
+
+    renderer.SupportedMessagesDidChange(1 << 4);
+    EXPECT_EQ(1, node.needsCullCallback);
+    renderer.SupportedMessagesDidChange(0);
+    EXPECT_EQ(0, node.needsCullCallback);
+}
+} // namespace
