@@ -163,6 +163,7 @@ TEST_F(RendererSceneMembershipTest, LayeringKeyBiasesLayerValueAndOrder)
 }
 } // namespace
 
+#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestWrite.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
@@ -241,5 +242,34 @@ TEST_F(RendererSceneMembershipTest, TheSameSlotCountLeavesTheNodeClean_TheWillRe
     EXPECT_EQ(1, node.needsCullCallback);
     renderer.SupportedMessagesDidChange(0);
     EXPECT_EQ(0, node.needsCullCallback);
+}
+} // namespace
+
+namespace
+{
+TEST_F(RendererSceneMembershipTest, AWrittenRendererReadsBackEqual)
+{
+    Renderer& written = NewRenderer("Written");
+    written.SetMaterialCount(2);
+    written.SetMaterial(PPtr<Zuvev::Material>(4242), 1);
+    written.SetSubsetIndex(0, 1);
+    written.SetShadowCastingMode(kShadowCastingShadowsOnly);
+    written.SetReceiveShadows(false);
+    written.SetLightmapIndexDynamic(3);
+    written.m_LightmapST = Vector4f(2.0F, 3.0F, 0.25F, 0.5F);
+    written.m_ReflectionProbeUsage = 2;
+    written.SetSortingLayerID(77);
+    written.SetSortingOrder(-5);
+    const std::vector<uint8_t> bytes = WriteToBytes(written, kIsCloningObject);
+
+    Renderer& read = NewRenderer("Read");
+    EXPECT_EQ(bytes.size(), ReadFromBytes<false>(bytes, read, kIsCloningObject));
+    EXPECT_EQ(bytes, WriteToBytes(read, kIsCloningObject));
+    EXPECT_EQ(2, read.GetMaterialCount());
+    EXPECT_EQ(4242, read.GetMaterial(1).GetInstanceID());
+    EXPECT_EQ(1, read.GetSubsetIndex(0));
+    EXPECT_EQ(kShadowCastingShadowsOnly, read.GetShadowCastingMode());
+    EXPECT_EQ(77, read.GetSortingLayerID());
+    EXPECT_EQ(-5, read.GetSortingOrder());
 }
 } // namespace
