@@ -38,7 +38,7 @@
     X(20, Camera, 8, false, true, TABLE) \
     X(21, Material, 130, false, false, LINKED) \
     X(23, MeshRenderer, 25, false, true, TABLE) \
-    X(25, Renderer, 2, true, false, TABLE) \
+    X(25, Renderer, 2, true, false, LINKED) \
     X(26, ParticleRenderer, 25, false, false, TABLE) \
     X(27, Texture, 130, true, false, LINKED) \
     X(28, Texture2D, 27, false, false, LINKED) \

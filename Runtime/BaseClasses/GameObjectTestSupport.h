@@ -45,7 +45,7 @@ namespace SceneTest
     {
         kMeshFilter = 33,       // handles "OnLayersChanged" and "OnDidAddComponent"
         kAudioListener = 81,    // handles "OnLayersChanged"
-        kMeshRenderer = 23,     // no own handlers; Renderer (25) handles "OnTransformChanged" and "OnLayersChanged"
+        kMeshRenderer = 23,     // records "OnTransformChanged" and "OnLayersChanged" (in place of Renderer's)
         kTrailRenderer = 96,    // Renderer's child with its own "OnTransformChanged"
         kTextMesh = 102,        // registers "OnTransformChanged" with the wrong kind (bool)
         kMonoBehaviour = 114,   // general handler for script-visible messages
@@ -139,11 +139,13 @@ namespace SceneTest
         GameObject::RegisterMessageHandler(kMeshFilter, kLayerChanged, &MeshFilterOnLayerChanged, 0);
         GameObject::RegisterMessageHandler(kMeshFilter, kDidAddComponent, &RecordMessage, 0);
         GameObject::RegisterMessageHandler(kAudioListener, kLayerChanged, &RecordMessage, 0);
-        GameObject::RegisterMessageHandler(25, kTransformChanged, &RecordMessage, MessageIdentifier::kIntParameter);
-        GameObject::RegisterMessageHandler(25, kLayerChanged, &RecordMessage, 0);
         GameObject::RegisterMessageHandler(kTrailRenderer, kTransformChanged, &RecordMessage, MessageIdentifier::kIntParameter);
         GameObject::RegisterMessageHandler(kTextMesh, kTransformChanged, &RecordMessage, MessageIdentifier::kBoolParameter);
         GameObject::RegisterAllMessagesHandler(kMonoBehaviour, &RecordMessage, &ScriptWouldHandle);
+        // The recording row under Renderer (25) is no renderer: it gets the
+        // recording handlers in place of those it would inherit.
+        GameObject::RegisterMessageHandler(kMeshRenderer, kTransformChanged, &RecordMessage, MessageIdentifier::kIntParameter);
+        GameObject::RegisterMessageHandler(kMeshRenderer, kLayerChanged, &RecordMessage, 0);
         Object::CallInitializeClass();
 
         LogCapture log;

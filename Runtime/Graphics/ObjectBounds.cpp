@@ -1,6 +1,6 @@
 #include "Runtime/Graphics/ObjectBounds.h"
 
-#include "Runtime/Graphics/RendererStandIn.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Transform.h"
 
 namespace

@@ -2,7 +2,7 @@
 // Stand-ins for the trail renderer (class 96), the legacy particle renderer
 // (26) and the particle-system renderer (199) until the trail renderer and the
 // particle renderers exist: renderers with nothing of their own beyond the
-// base, so that a scene can carry them and scripts find them by class (the
+// base, drawing nothing, so that a scene can carry them and scripts find them by class (the
 // field-of-view fitter leaves them out of its bounds). The trail renderer's
 // and the particle-system renderer's own code each replace their class here
 // and remove it from this file, as the particle renderer's does for its own.
@@ -11,12 +11,13 @@
 //
 // Threads: main thread.
 
-#include "Runtime/Graphics/RendererStandIn.h"
+#include "Runtime/Graphics/Renderer.h"
 
 class TrailRenderer : public Renderer
 {
 public:
-    TrailRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(label, mode) {}
+    TrailRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(kRendererTrail, label, mode) {}
+    void Render(int, const ChannelAssigns&) override {}
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 96; }
 };
@@ -24,7 +25,8 @@ public:
 class ParticleRenderer : public Renderer
 {
 public:
-    ParticleRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(label, mode) {}
+    ParticleRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(kRendererLegacyParticle, label, mode) {}
+    void Render(int, const ChannelAssigns&) override {}
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 26; }
 };
@@ -32,7 +34,8 @@ public:
 class ParticleSystemRenderer : public Renderer
 {
 public:
-    ParticleSystemRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(label, mode) {}
+    ParticleSystemRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(kRendererParticleSystem, label, mode) {}
+    void Render(int, const ChannelAssigns&) override {}
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 199; }
 };

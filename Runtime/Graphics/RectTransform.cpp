@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 
 namespace UI
@@ -12,6 +12,7 @@ namespace UI
     namespace
     {
         RectTransform::ReapplyDrivenPropertiesFunction* s_ReapplyDrivenProperties = nullptr;
+        SpriteRendererLookup gSpriteRendererLookup = nullptr;
 
         void OnTransformChangedHandler(void* receiver, int, MessageData& data)
         {
@@ -82,16 +83,20 @@ namespace UI
         m_Pivot = Vector2f(0.5F, 0.5F);
     }
 
+    void SetRectTransformSpriteRendererLookup(SpriteRendererLookup lookup)
+    {
+        gSpriteRendererLookup = lookup;
+    }
+
     void RectTransform::SmartReset()
     {
         Transform::SmartReset();
         Zuvev::GameObject* gameObject = GetGameObjectPtr();
         if (gameObject == nullptr)
             return;
-        SpriteRenderer* renderer = gameObject->QueryComponentExactType<SpriteRenderer>();
-        if (renderer == nullptr)
+        const Sprite* sprite = nullptr;
+        if (gSpriteRendererLookup == nullptr || !gSpriteRendererLookup(*gameObject, sprite))
             return;
-        const Sprite* sprite = renderer->GetSprite();
         if (sprite == nullptr)
         {
             SetSizeDelta(Vector2f(1.0F, 1.0F));

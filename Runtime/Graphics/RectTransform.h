@@ -14,8 +14,16 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 
+class Sprite;
+
 namespace UI
 {
+    // What a rect transform's reset reads of a sprite renderer on its game
+    // object, installed by the renderer library: false without one; with one,
+    // its sprite (null when none is assigned).
+    typedef bool (*SpriteRendererLookup)(Zuvev::GameObject& gameObject, const Sprite*& sprite);
+    void SetRectTransformSpriteRendererLookup(SpriteRendererLookup lookup);
+
     class RectTransform : public Transform
     {
     public:

@@ -15,3 +15,20 @@ void RenderManager::RemoveCamera(Camera& camera)
     for (CameraList* list : {&m_Cameras, &m_OffScreenCameras})
         list->erase(std::remove(list->begin(), list->end(), &camera), list->end());
 }
+
+namespace
+{
+    void (*gUpdateAllRenderersCallback)() = nullptr;
+}
+
+void SetRenderManagerUpdateAllRenderersCallback(void (*callback)())
+{
+    gUpdateAllRenderersCallback = callback;
+}
+
+void RenderManager::UpdateAllRenderers()
+{
+    StandInCallLog::Note("RenderManager::UpdateAllRenderers");
+    if (gUpdateAllRenderersCallback != nullptr)
+        gUpdateAllRenderersCallback();
+}

@@ -21,6 +21,10 @@
 class Behaviour;
 class Camera;
 
+// The renderers' pending-update pass, installed by the renderer library
+// (null: none).
+void SetRenderManagerUpdateAllRenderersCallback(void (*callback)());
+
 class RenderManager
 {
 public:
@@ -33,7 +37,9 @@ public:
     // The render loops of the player (stand-in: counted, the cameras draw nothing).
     void RenderOffscreenCameras() { StandInCallLog::Note("RenderManager::RenderOffscreenCameras"); }
     void RenderCameras(int /*display*/) { StandInCallLog::Note("RenderManager::RenderCameras"); }
-    void UpdateAllRenderers() { StandInCallLog::Note("RenderManager::UpdateAllRenderers"); }
+    // Counted; works off the renderers' pending scene updates through the
+    // callback the renderer library installs.
+    void UpdateAllRenderers();
     void BatchModeUpdate() { StandInCallLog::Note("RenderManager::BatchModeUpdate"); }
 
     // Script components append their node here (and unlink it themselves);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Graphics/RendererStandIn.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Shaders/FastPropertyName.h"

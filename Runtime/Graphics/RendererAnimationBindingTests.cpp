@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/RendererAnimationBinding.h"
-#include "Runtime/Graphics/RendererStandIn.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -191,7 +191,7 @@ TEST_F(RendererAnimationBindingTest, SlotReadsAndWritesStayInsideTheSlots)
     bound.customBindingValue = 1;
     EXPECT_EQ(other->GetInstanceID(), slots.GetPPtrValue(bound));
     slots.SetPPtrValue(bound, shared->GetInstanceID());
-    EXPECT_EQ(shared, renderer.GetMaterial(1));
+    EXPECT_EQ(shared, static_cast<Zuvev::Material*>(renderer.GetMaterial(1)));
 
     for (uint32_t outside : { 2u, 0xFFFFFFFFu })
     {
@@ -199,8 +199,8 @@ TEST_F(RendererAnimationBindingTest, SlotReadsAndWritesStayInsideTheSlots)
         EXPECT_EQ(0, slots.GetPPtrValue(bound)) << outside;
         slots.SetPPtrValue(bound, other->GetInstanceID());
         EXPECT_EQ(2, renderer.GetMaterialCount()) << outside;
-        EXPECT_EQ(shared, renderer.GetMaterial(0)) << outside;
-        EXPECT_EQ(shared, renderer.GetMaterial(1)) << outside;
+        EXPECT_EQ(shared, static_cast<Zuvev::Material*>(renderer.GetMaterial(0))) << outside;
+        EXPECT_EQ(shared, static_cast<Zuvev::Material*>(renderer.GetMaterial(1))) << outside;
     }
     // The slot binding has no float values.
     bound.customBindingValue = 0;

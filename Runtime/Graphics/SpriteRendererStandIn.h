@@ -1,18 +1,20 @@
 #pragma once
 // Stand-in for the sprite renderer (class 212) until the sprite subsystem
-// exists: a component that holds the sprite it draws, null when none is
-// assigned. RegisterSpriteRendererStandIn gives the class-table row this
-// implementation; call it before RegisterAllClasses.
+// exists: a renderer that holds the sprite it draws (null when none is
+// assigned) and draws nothing. RegisterSpriteRendererStandIn gives the
+// class-table row this implementation and lets a rect transform's reset read
+// the sprite; call it before RegisterAllClasses.
 //
 // Threads: main thread.
 
 #include "Runtime/Graphics/Sprite.h"
-#include "Runtime/Graphics/RendererStandIn.h"
+#include "Runtime/Graphics/Renderer.h"
 
 class SpriteRenderer : public Renderer
 {
 public:
-    SpriteRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(label, mode), m_Sprite(nullptr) {}
+    SpriteRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(kRendererSprite, label, mode), m_Sprite(nullptr) {}
+    void Render(int, const ChannelAssigns&) override {}
 
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 212; }

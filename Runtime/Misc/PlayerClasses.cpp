@@ -3,7 +3,7 @@
 #include "Runtime/Camera/GUILayerStandIn.h"
 #include "Runtime/Graphics/MeshStandIn.h"
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
-#include "Runtime/Graphics/RendererStandIn.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Misc/ComponentStandIns.h"
@@ -22,7 +22,6 @@ void RegisterPlayerStandIns()
     RegisterCanvasStandIn();
     RegisterTextRenderingStandIn();
     RegisterNetworkManagerStandIn();
-    RegisterRendererStandIn();
     RegisterSpriteRendererStandIn();
     RegisterParticleAndTrailRendererStandIns();
     RegisterLightStandIn();

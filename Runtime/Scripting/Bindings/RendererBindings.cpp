@@ -4,7 +4,7 @@
 
 #include "Runtime/Graphics/MatrixStackStandIn.h"
 #include "Runtime/Graphics/ObjectBounds.h"
-#include "Runtime/Graphics/RendererStandIn.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"

@@ -86,7 +86,7 @@ TEST_F(RendererMaterialBindings, SetMaterial_FillsSlotZero_GrowingAnEmptyRendere
     EXPECT_EQ(nullptr, getMaterial(WrapperOf(&empty))) << "no slot, no material";
     setMaterial(WrapperOf(&empty), WrapperOf(&first));
     ASSERT_EQ(1, empty.GetMaterialCount());
-    EXPECT_EQ(&first, empty.GetMaterial(0));
+    EXPECT_EQ(&first, static_cast<Zuvev::Material*>(empty.GetMaterial(0)));
 
     Renderer& three = MakeRenderer("Three");
     three.SetMaterialCount(3);
@@ -94,9 +94,9 @@ TEST_F(RendererMaterialBindings, SetMaterial_FillsSlotZero_GrowingAnEmptyRendere
         three.SetMaterial(PPtr<Zuvev::Material>(&other), i);
     setMaterial(WrapperOf(&three), WrapperOf(&first));
     ASSERT_EQ(3, three.GetMaterialCount());
-    EXPECT_EQ(&first, three.GetMaterial(0));
-    EXPECT_EQ(&other, three.GetMaterial(1));
-    EXPECT_EQ(&other, three.GetMaterial(2));
+    EXPECT_EQ(&first, static_cast<Zuvev::Material*>(three.GetMaterial(0)));
+    EXPECT_EQ(&other, static_cast<Zuvev::Material*>(three.GetMaterial(1)));
+    EXPECT_EQ(&other, static_cast<Zuvev::Material*>(three.GetMaterial(2)));
 
     // The getter hands out the renderer's own copy, the same one each time.
     first.SetFloat(DadedoRoz::FastPropertyName("_Glossiness"), 0.25F);
@@ -107,12 +107,12 @@ TEST_F(RendererMaterialBindings, SetMaterial_FillsSlotZero_GrowingAnEmptyRendere
     EXPECT_NE(&first, instance);
     EXPECT_STREQ("Paint (Instance)", instance->GetName());
     EXPECT_EQ(0.25F, instance->GetFloat(DadedoRoz::FastPropertyName("_Glossiness")));
-    EXPECT_EQ(instance, three.GetMaterial(0)) << "assigned back to the slot";
+    EXPECT_EQ(instance, static_cast<Zuvev::Material*>(three.GetMaterial(0))) << "assigned back to the slot";
     EXPECT_EQ(instanceWrapper, getMaterial(WrapperOf(&three)));
-    EXPECT_EQ(&other, three.GetMaterial(1));
+    EXPECT_EQ(&other, static_cast<Zuvev::Material*>(three.GetMaterial(1)));
 
     setMaterial(WrapperOf(&three), nullptr);
-    EXPECT_EQ(nullptr, three.GetMaterial(0)) << "a null material empties the slot";
+    EXPECT_EQ(nullptr, static_cast<Zuvev::Material*>(three.GetMaterial(0))) << "a null material empties the slot";
     EXPECT_EQ("NullReferenceException: ", Raised([&] { setMaterial(nullptr, WrapperOf(&first)); }));
 }
 

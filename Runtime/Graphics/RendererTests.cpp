@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Testing/LogCapture.h"
+
+using namespace SceneTest;
+
+namespace
+{
+class RendererSlotTest : public SceneFixture
+{
+};
+
+// Script calls reach the slot operations with any index: one outside the
+// slots is refused with an error, never read or written out of bounds.
+TEST_F(RendererSlotTest, SlotsOutsideTheListAreRefusedWithAnError)
+{
+    Renderer& renderer = Add<Renderer>(NewGameObject("R"), SpriteRenderer::GetClassIDStatic());
+    renderer.SetMaterialCount(2);
+    const int otherID = 12345;
+    for (int slot : { -1, 2 })
+    {
+        LogCapture log;
+        EXPECT_EQ(nullptr, static_cast<Zuvev::Material*>(renderer.GetMaterial(slot))) << slot;
+        renderer.SetMaterial(PPtr<Zuvev::Material>(otherID), slot);
+        EXPECT_EQ(2u, log.Count("is outside the renderer's 2 slots")) << slot;
+        EXPECT_EQ(2, renderer.GetMaterialCount()) << slot;
+    }
+    LogCapture log;
+    EXPECT_EQ(nullptr, renderer.GetAndAssignInstantiatedMaterial(-1, false));
+    EXPECT_TRUE(log.Contains("material slot -1 is negative"));
+    log.Clear();
+    // Past the list: no error.
+    EXPECT_EQ(nullptr, renderer.GetAndAssignInstantiatedMaterial(5, false));
+    EXPECT_EQ("", log.Text());
+}
+} // namespace
+
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/Transform.h"
+
+namespace
+{
+class RendererSceneMembershipTest : public SceneFixture
+{
+protected:
+    void TearDown() override
+    {
+        Zuvev::RendererScene& scene = Zuvev::GetRendererScene();
+        while (scene.IsPreventAddRemoveRenderer())
+            scene.SetPreventAddRemoveRenderer(false);
+        SceneFixture::TearDown();
+        Renderer::UpdateAllRenderersInternal(true);
+    }
+
+    Renderer& NewRenderer(const char* name)
+    {
+        Zuvev::GameObject& go = NewGameObject(name);
+        Renderer& renderer = Add<Renderer>(go, SpriteRenderer::GetClassIDStatic());
+        renderer.SetLocalAABB(AABB(Vector3f::zero, Vector3f(1.0F, 1.0F, 1.0F)));
+        return renderer;
+    }
+
+    static void RecordEvent(void*, void*, int eventCode) { Events().push_back("event " + std::to_string(eventCode)); }
+};
+
+TEST_F(RendererSceneMembershipTest, AnEnabledRendererEntersAtTheNextPendingUpdate_WithItsBoundsAndLayer)
+{
+    Renderer& renderer = NewRenderer("R");
+    renderer.GetGameObject().SetLayer(5);
+    renderer.GetComponentTransform().SetPosition(Vector3f(10.0F, 0.0F, 0.0F));
+    renderer.SetEnabled(false);
+    renderer.SetEnabled(true);
+    EXPECT_FALSE(renderer.IsInScene()) << "enabling only queues";
+    Renderer::UpdateAllRenderersInternal(true);
+    ASSERT_TRUE(renderer.IsInScene());
+    Zuvev::RendererScene& scene = Zuvev::GetRendererScene();
+    EXPECT_EQ(5, scene.GetRendererNode(renderer.GetSceneHandle()).layer);
+    EXPECT_EQ(Vector3f(10.0F, 0.0F, 0.0F), scene.GetRendererAABB(renderer.GetSceneHandle()).GetCenter());
+
+    // A move queues the node once until the scene recalculates; the bounds follow.
+    renderer.GetComponentTransform().SetPosition(Vector3f(20.0F, 0.0F, 0.0F));
+    renderer.GetComponentTransform().SetPosition(Vector3f(30.0F, 0.0F, 0.0F));
+    EXPECT_EQ(1, scene.GetRendererNode(renderer.GetSceneHandle()).dirtyBounds);
+    scene.RecalculateDirtyBounds();
+    EXPECT_EQ(Vector3f(30.0F, 0.0F, 0.0F), scene.GetRendererAABB(renderer.GetSceneHandle()).GetCenter());
+
+    renderer.GetGameObject().SetLayer(7);
+    EXPECT_EQ(7, scene.GetRendererNode(renderer.GetSceneHandle()).layer);
+}
+
+TEST_F(RendererSceneMembershipTest, DisablingAVisibleRendererRemovesItAtOnce_MessageBeforeEvent)
+{
+    Renderer& renderer = NewRenderer("R");
+    Add<Zuvev::Component>(renderer.GetGameObject(), kMonoBehaviour);
+    renderer.AddEvent(&RecordEvent, nullptr);
+    Renderer::UpdateAllRenderersInternal(true);
+    ASSERT_TRUE(renderer.IsInScene());
+    Events().clear();
+    renderer.RendererBecameVisible();
+    EXPECT_TRUE(renderer.IsVisibleInScene());
+    ASSERT_EQ(2u, Events().size());
+    EXPECT_EQ("event 0", Events()[0]);
+    EXPECT_NE(std::string::npos, Events()[1].find("OnBecameVisible"));
+    Events().clear();
+
+    renderer.SetEnabled(false);
+    EXPECT_FALSE(renderer.IsInScene());
+    EXPECT_FALSE(renderer.IsVisibleInScene());
+    ASSERT_EQ(3u, Events().size());
+    EXPECT_NE(std::string::npos, Events()[0].find("OnBecameInvisible"));
+    EXPECT_EQ("event 1", Events()[1]);
+    EXPECT_EQ("event 1", Events()[2]) << "the removal raises it once more";
+    renderer.RemoveEvent(&RecordEvent, nullptr);
+}
+
+// During culling the scene refuses additions: the renderer waits in the
+// next-frame list, which a custom cull's pass (false) leaves alone.
+TEST_F(RendererSceneMembershipTest, ARefusedAdditionIsRetriedByTheNextFramesPass)
+{
+    Renderer& renderer = NewRenderer("R");
+    Zuvev::RendererScene& scene = Zuvev::GetRendererScene();
+    scene.SetPreventAddRemoveRenderer(true);
+    Renderer::UpdateAllRenderersInternal(true);
+    EXPECT_FALSE(renderer.IsInScene());
+    EXPECT_TRUE(renderer.IsInPendingList());
+    scene.SetPreventAddRemoveRenderer(false);
+    Renderer::UpdateAllRenderersInternal(false);
+    EXPECT_FALSE(renderer.IsInScene()) << "a custom cull does not take the next-frame list";
+    Renderer::UpdateAllRenderersInternal(true);
+    EXPECT_TRUE(renderer.IsInScene());
+}
+
+TEST_F(RendererSceneMembershipTest, SubsetIndicesFollowTheSlotCount)
+{
+    Renderer& renderer = NewRenderer("R");
+    EXPECT_EQ(3, renderer.GetSubsetIndex(3)) << "an empty list maps each slot to itself";
+    renderer.SetMaterialCount(2);
+    renderer.SetSubsetIndex(5, 0);
+    EXPECT_EQ((std::vector<uint32_t>{ 0, 1 }), std::vector<uint32_t>(renderer.GetSubsetIndices().begin(), renderer.GetSubsetIndices().end()));
+    renderer.SetSubsetIndex(0, 1);
+    renderer.SetSubsetIndex(1, 0);
+    renderer.SetMaterialCount(4);
+    EXPECT_EQ((std::vector<uint32_t>{ 1, 0, 2, 3 }), std::vector<uint32_t>(renderer.GetSubsetIndices().begin(), renderer.GetSubsetIndices().end()));
+}
+
+TEST_F(RendererSceneMembershipTest, LayeringKeyBiasesLayerValueAndOrder)
+{
+    Renderer& renderer = NewRenderer("R");
+    const struct { int16_t value, order; uint32_t key; } cases[] = {
+        { 0, 0, 0x80008000u }, { -1, -1, 0x7FFF7FFFu }, { 1, 0, 0x80018000u },
+    };
+    for (const auto& c : cases)
+    {
+        renderer.SetSortingLayerValue(c.value);
+        renderer.SetSortingOrder(c.order);
+        renderer.UpdateGlobalLayeringData();
+        EXPECT_EQ(c.key, renderer.m_GlobalLayeringData) << c.value << " " << c.order;
+    }
+}
+} // namespace
+
+#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTestWrite.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
+
+namespace
+{
+// The stored form is a file format: names, types, meta flags and alignment.
+TEST_F(RendererSceneMembershipTest, TheTypeTreeListsTheStoredFieldsInOrder)
+{
+    Renderer& renderer = NewRenderer("R");
+    TypeTree tree;
+    GenerateTypeTree(renderer, tree, 0);
+    const struct { const char* name; const char* type; uint32_t meta; bool aligned; } expected[] = {
+        { "m_GameObject", "PPtr<GameObject>", 0x10041, false },
+        { "m_Enabled", "bool", 1, true },
+        { "m_CastShadows", "UInt8", 0, false },
+        { "m_ReceiveShadows", "bool", 0, true },
+        { "m_LightmapIndex", "UInt16", 0x800001, false },
+        { "m_LightmapIndexDynamic", "UInt16", 0x800001, false },
+        { "m_LightmapTilingOffset", "Vector4f", 0x800001, false },
+        { "m_LightmapTilingOffsetDynamic", "Vector4f", 0x800001, false },
+        { "m_Materials", "vector", 0, false },
+        { "m_SubsetIndices", "vector", 1, false },
+        { "m_StaticBatchRoot", "PPtr<Transform>", 1, false },
+        { "m_UseLightProbes", "bool", 0, true },
+        { "m_ReflectionProbeUsage", "int", 0, false },
+        { "m_ProbeAnchor", "PPtr<Transform>", 0, true },
+        { "m_SortingLayerID", "int", 1, false },
+        { "m_SortingOrder", "SInt16", 1, true },
+    };
+    size_t index = 0;
+    for (TypeTreeIterator child = tree.Root().Children(); !child.IsNull(); child = child.Next(), ++index)
+    {
+        ASSERT_LT(index, std::size(expected));
+        const auto& e = expected[index];
+        EXPECT_EQ(std::string(e.name), std::string(child.Name().m_Str)) << index;
+        EXPECT_EQ(std::string(e.type), std::string(child.Type().m_Str)) << e.name;
+        const uint32_t meta = (uint32_t)child.GetNode()->m_MetaFlag;
+        EXPECT_EQ(e.meta, meta & ~(uint32_t)kAlignBytesFlag) << e.name;
+        EXPECT_EQ(e.aligned, (meta & kAlignBytesFlag) != 0) << e.name;
+    }
+    EXPECT_EQ(std::size(expected), index);
+}
+
+// Any light-probe usage but 1 is stored as false, and the written renderer
+// keeps the 0 it stored.
+TEST_F(RendererSceneMembershipTest, ALightProbeUsageOfTwoIsWrittenAsFalseAndBecomesZero)
+{
+    Renderer& fixed = NewRenderer("Fixed");
+    Renderer& off = NewRenderer("Off");
+    fixed.m_LightProbeUsage = 2;
+    off.m_LightProbeUsage = 0;
+    const std::vector<uint8_t> written = WriteToBytes(fixed, kIsCloningObject);
+    EXPECT_EQ(0, fixed.m_LightProbeUsage);
+    EXPECT_EQ(WriteToBytes(off, kIsCloningObject), written);
+}
+} // namespace
+
+namespace
+{
+TEST_F(RendererSceneMembershipTest, TheSameSlotCountLeavesTheNodeClean_TheWillRenderByteFollowsTheScripts)
+{
+    Renderer& renderer = NewRenderer("R");
+    renderer.SetMaterialCount(2);
+    Renderer::UpdateAllRenderersInternal(true);
+    ASSERT_TRUE(renderer.IsInScene());
+    Zuvev::RendererScene& scene = Zuvev::GetRendererScene();
+    SceneNode& node = scene.GetRendererNode(renderer.GetSceneHandle());
+    renderer.SetMaterialCount(2);
+    EXPECT_EQ(0, node.dirtyBounds);
+    EXPECT_FALSE(renderer.IsBoundsDirty());
+    renderer.SetMaterialCount(3);
+    EXPECT_EQ(1, node.dirtyBounds);
+    scene.RecalculateDirtyBounds();
+
+    renderer.SupportedMessagesDidChange(1 << 4);
+    EXPECT_EQ(1, node.needsCullCallback);
+    renderer.SupportedMessagesDidChange(0);
+    EXPECT_EQ(0, node.needsCullCallback);
+}
+} // namespace
+
+namespace
+{
+TEST_F(RendererSceneMembershipTest, AWrittenRendererReadsBackEqual)
+{
+    Renderer& written = NewRenderer("Written");
+    written.SetMaterialCount(2);
+    written.SetMaterial(PPtr<Zuvev::Material>(4242), 1);
+    written.SetSubsetIndex(0, 1);
+    written.SetShadowCastingMode(kShadowCastingShadowsOnly);
+    written.SetReceiveShadows(false);
+    written.SetLightmapIndexDynamic(3);
+    written.m_LightmapST = Vector4f(2.0F, 3.0F, 0.25F, 0.5F);
+    written.m_ReflectionProbeUsage = 2;
+    written.SetSortingLayerID(77);
+    written.SetSortingOrder(-5);
+    const std::vector<uint8_t> bytes = WriteToBytes(written, kIsCloningObject);
+
+    Renderer& read = NewRenderer("Read");
+    EXPECT_EQ(bytes.size(), ReadFromBytes<false>(bytes, read, kIsCloningObject));
+    EXPECT_EQ(bytes, WriteToBytes(read, kIsCloningObject));
+    EXPECT_EQ(2, read.GetMaterialCount());
+    EXPECT_EQ(4242, read.GetMaterial(1).GetInstanceID());
+    EXPECT_EQ(1, read.GetSubsetIndex(0));
+    EXPECT_EQ(kShadowCastingShadowsOnly, read.GetShadowCastingMode());
+    EXPECT_EQ(77, read.GetSortingLayerID());
+    EXPECT_EQ(-5, read.GetSortingOrder());
+}
+} // namespace
