@@ -22,6 +22,7 @@ namespace
         bool quitAtStart = true;
         std::string systemName;
         size_t stackSize = 0;
+        std::atomic<long> systemThreadID{ 0 };
     };
 
     std::string CurrentSystemName()
@@ -66,10 +67,20 @@ namespace
     void* JoinSelf(void* user)
     {
         Probe* probe = static_cast<Probe*>(user);
+        probe->systemThreadID.store(syscall(SYS_gettid));
         // Run has returned once this is signalled, so the handle is in place.
         probe->release.WaitForSignal();
         probe->thread->WaitForExit(false);
         return nullptr;
+    }
+
+    // A detached thread cannot be joined: its end is seen in the process's
+    // task list, after its wrapper's last clean-up.
+    void WaitUntilSystemThreadEnded(long systemThreadID)
+    {
+        const std::string task = "/proc/self/task/" + std::to_string(systemThreadID);
+        for (int i = 0; i < 10000 && systemThreadID != 0 && access(task.c_str(), F_OK) == 0; ++i)
+            Thread::Sleep(0.001);
     }
 
     void WaitUntilEntryReturned(const Thread& thread)
@@ -226,6 +237,9 @@ TEST(Thread, JoiningItself_LogsBothErrors_AndLeavesNoHandle)
     probe.release.Signal();
     WaitUntilEntryReturned(thread);
     thread.WaitForExit();
+    // It detached itself: the runtime's clean-up after the test must not
+    // race its wrapper's.
+    WaitUntilSystemThreadEnded(probe.systemThreadID.load());
 
     char joinError[64];
     snprintf(joinError, sizeof(joinError), "Error joining threads: %d", EDEADLK);
