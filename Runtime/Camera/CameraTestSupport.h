@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderObjectsTestFixture.h"
 
 class CountingRenderer : public BaseRenderer
 {
@@ -63,31 +64,9 @@ public:
     int m_BecameInvisible = 0;
 };
 
-class CameraTest : public ::testing::Test
+class CameraTest : public ShaderObjectsTest
 {
 protected:
-    RecordingGfxDevice device;
-
-    void SetUp() override
-    {
-        EnsureAllClassesRegistered();
-        DadedoRoz::InitDadedoRoz();
-        device.SetTestPrograms(true);
-        SetGfxDevice(&device);
-    }
-    void TearDown() override
-    {
-        for (size_t i = m_Objects.size(); i-- > 0;)
-            if (Object* object = Object::IDToPointer(m_Objects[i]))
-                DestroySingleObject(object);
-        SetGfxDevice(nullptr);
-    }
-    template<class T>
-    T* Track(T* object)
-    {
-        m_Objects.push_back(object->GetInstanceID());
-        return object;
-    }
     // A one-pass shader the recording device accepts; tags go into the sub-shader.
     Shader* MakeShader(const std::string& name, const std::string& tags = "")
     {
@@ -98,8 +77,6 @@ protected:
         return shader;
     }
     Zuvev::Material* MakeMaterial() { return Track(Zuvev::Material::CreateMaterial(MakeShader("Test/Plain"), 0)); }
-
-    std::vector<int> m_Objects;
 };
 
 // References held on a material's shared data besides the material's own.

@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderObjectsTestFixture.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
@@ -29,32 +30,9 @@ namespace
                " Program \"fp\" { SubProgram \"gles gles3 \" { \"\" } } } } }";
     }
 
-    class MaterialTest : public ::testing::Test
+    class MaterialTest : public ShaderObjectsTest
     {
     protected:
-        RecordingGfxDevice device;
-
-        void SetUp() override
-        {
-            EnsureAllClassesRegistered();
-            DadedoRoz::InitDadedoRoz();
-            device.SetTestPrograms(true);
-            SetGfxDevice(&device);
-        }
-        void TearDown() override
-        {
-            for (size_t i = m_Objects.size(); i-- > 0;)
-                if (Object* object = Object::IDToPointer(m_Objects[i]))
-                    DestroySingleObject(object);
-            SetGfxDevice(nullptr);
-        }
-
-        template<class T>
-        T* Track(T* object)
-        {
-            m_Objects.push_back(object->GetInstanceID());
-            return object;
-        }
         Shader* MakeShader(const std::string& text)
         {
             Shader* shader = Track(CreateObjectFromCode<Shader>());
@@ -68,8 +46,6 @@ namespace
             return shader;
         }
         Material* MakeMaterial(Shader* shader) { return Track(Material::CreateMaterial(shader, 0)); }
-
-        std::vector<int> m_Objects;
     };
 
     Vector4f VectorOf(const ShaderPropertySheet& sheet, const char* name)
