@@ -200,7 +200,9 @@ void Renderer::SetVisible(bool visible)
 
 void Renderer::UpdateManagerState(bool needsUpdate)
 {
-    if (needsUpdate && !m_UpdateNode.IsInList())
+    if (!needsUpdate)
+        m_UpdateNode.RemoveFromList();
+    else if (!m_UpdateNode.IsInList())
         gRenderersToUpdate.push_front(m_UpdateNode);
 }
 

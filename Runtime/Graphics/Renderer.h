@@ -83,7 +83,8 @@ public:
     bool IsInScene() const { return m_SceneHandle != -1; }
     int GetSceneHandle() const { return m_SceneHandle; }
     void SetSceneHandle(int handle) { m_SceneHandle = handle; }
-    // Queues the renderer for the next pending update (added or removed then).
+    // True queues the renderer for the next pending update (added or removed
+    // then) unless it is queued already; false takes it off the pending lists.
     void UpdateManagerState(bool needsUpdate);
 
     // Works off the pending lists: with true the next-frame list is taken in

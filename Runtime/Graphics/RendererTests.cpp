@@ -134,6 +134,21 @@ TEST_F(RendererSceneMembershipTest, ARefusedAdditionIsRetriedByTheNextFramesPass
     EXPECT_TRUE(renderer.IsInScene());
 }
 
+// An awakening that finds the renderer needs no update (no active game
+// object) takes it off the pending list: no pass handles it.
+TEST_F(RendererSceneMembershipTest, NoUpdateNeeded_TakesTheRendererOffThePendingList)
+{
+    Renderer& renderer = NewRenderer("R");
+    ASSERT_TRUE(renderer.IsInPendingList());
+    renderer.UpdateManagerState(false);
+    EXPECT_FALSE(renderer.IsInPendingList());
+    Renderer::UpdateAllRenderersInternal(true);
+    EXPECT_FALSE(renderer.IsInScene());
+    renderer.UpdateManagerState(true);
+    Renderer::UpdateAllRenderersInternal(true);
+    EXPECT_TRUE(renderer.IsInScene());
+}
+
 TEST_F(RendererSceneMembershipTest, SubsetIndicesFollowTheSlotCount)
 {
     Renderer& renderer = NewRenderer("R");
