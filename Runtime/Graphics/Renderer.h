@@ -104,7 +104,8 @@ public:
     // New slots are empty; a negative count is taken as 0.
     virtual void SetMaterialCount(int count);
     // The slot's material as this renderer's own instance (copied once, then
-    // reused), assigned back to the slot, which the list grows to hold. A
+    // reused), assigned back to the slot, which the list grows to hold; an
+    // empty slot or one past the list gets a copy of the default material. A
     // negative slot logs an error and answers null.
     Zuvev::Material* GetAndAssignInstantiatedMaterial(int index, bool allowFromEditMode);
     void ClearSubsetIndices();

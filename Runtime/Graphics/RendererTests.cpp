@@ -31,10 +31,6 @@ TEST_F(RendererSlotTest, SlotsOutsideTheListAreRefusedWithAnError)
     LogCapture log;
     EXPECT_EQ(nullptr, renderer.GetAndAssignInstantiatedMaterial(-1, false));
     EXPECT_TRUE(log.Contains("material slot -1 is negative"));
-    log.Clear();
-    // Past the list: no error.
-    EXPECT_EQ(nullptr, renderer.GetAndAssignInstantiatedMaterial(5, false));
-    EXPECT_EQ("", log.Text());
 }
 } // namespace
 
@@ -392,6 +388,22 @@ TEST_F(RendererMaterialTest, TheInstantiatedMaterialIsMadeOncePerRenderer)
     m_Instances.push_back(other);
     EXPECT_NE(instance, other);
     EXPECT_NE(m_Shared, other);
+    // An empty slot, and one past the list, which grows to hold it: copies of
+    // the default material.
+    Renderer& empty = NewRenderer("Empty");
+    empty.SetMaterialCount(1);
+    LogCapture log;
+    for (int slot : { 0, 2 })
+    {
+        Zuvev::Material* copy = empty.GetAndAssignInstantiatedMaterial(slot, true);
+        ASSERT_NE(nullptr, copy) << slot;
+        m_Instances.push_back(copy);
+        EXPECT_EQ(copy, static_cast<Zuvev::Material*>(empty.GetMaterial(slot))) << slot;
+        EXPECT_EQ(copy, empty.GetAndAssignInstantiatedMaterial(slot, true)) << slot;
+    }
+    EXPECT_EQ(3, empty.GetMaterialCount());
+    EXPECT_EQ(nullptr, static_cast<Zuvev::Material*>(empty.GetMaterial(1)));
+    EXPECT_EQ("", log.Text());
 }
 
 // The render nodes of a frame keep the sheet they were built with; a write
