@@ -9,7 +9,8 @@
 
 const char* const kPlayerUsage =
     "usage: player [--frames N] [--real-time] [--screen WxH] [--pause FRAME:FRAMES] [--message FRAME:OBJECT:METHOD:TEXT] "
-    "[--touch FRAME:FINGER:PHASE:X:Y] [--touches FILE] [--terminate FRAME] [--kits FILE] [--report FILE] [--folders ROOT] "
+    "[--touch FRAME:FINGER:PHASE:X:Y] [--touches FILE] [--terminate FRAME] [--screenshot FRAME:PATH] [--kits FILE] [--report FILE] "
+    "[--folders ROOT] "
     "[--processors N] [--seed N] [--options FILE] <bundle folder>";
 
 namespace
@@ -94,7 +95,7 @@ namespace
         static bool Takes(const std::string& arg)
         {
             static const char* const kWithValue[] = {"--frames", "--screen", "--pause", "--message", "--touch", "--touches", "--terminate",
-                                                     "--kits", "--report", "--folders", "--processors", "--seed", "--options"};
+                                                     "--screenshot", "--kits", "--report", "--folders", "--processors", "--seed", "--options"};
             for (const char* name : kWithValue)
                 if (arg == name)
                     return true;
@@ -145,6 +146,14 @@ namespace
                     !ParseInt(value.substr(colon + 1), 0, pause.length))
                     return false;
                 m_Options.pauses.push_back(pause);
+                return true;
+            }
+            if (arg == "--screenshot")
+            {
+                const size_t colon = value.find(':');
+                if (colon == std::string::npos || colon + 1 == value.size() || !ParseInt(value.substr(0, colon), 0, m_Options.screenshotFrame))
+                    return false;
+                m_Options.screenshotPath = value.substr(colon + 1);
                 return true;
             }
             if (arg == "--message")

@@ -46,6 +46,11 @@ struct PlayerOptions
     uint32_t seed = 0;
     // The shell's termination before this tick: cleanup as the shell does, then the run ends.
     int terminateAt = -1;
+    // A screenshot queued before this tick's frame (as a script's capture
+    // request is), written by the engine to path; the driver writes the frame
+    // the screen then shows beside it (path + ".frame"). -1: none.
+    int screenshotFrame = -1;
+    std::string screenshotPath;
     // Test hooks: the shell selects no rendering API (device creation fails), or the GPU is refused.
     bool refuseDevice = false;
     bool refuseGPU = false;

@@ -34,7 +34,7 @@ namespace
                                                               "\n--kits modes.txt\n--report out.txt\n--folders /tmp/root\n--processors 2\n");
         Parsed parsed;
         Parse({"--frames", "10", "--options", file, "--frames", "120", "--touch", "20:2:cancel:1:2", "--pause", "5:3", "--message",
-               "4:Game:Go:a b:c", "--terminate", "100", "-batchmode", "--real-time", "bundle"},
+               "4:Game:Go:a b:c", "--terminate", "100", "--screenshot", "7:shots/a:b.png", "-batchmode", "--real-time", "bundle"},
               parsed);
         ASSERT_TRUE(parsed.ok) << parsed.error;
         const PlayerOptions& o = parsed.options;
@@ -49,6 +49,8 @@ namespace
         EXPECT_EQ("/tmp/root", o.folders);
         EXPECT_EQ(2, o.processors);
         EXPECT_EQ(100, o.terminateAt);
+        EXPECT_EQ(7, o.screenshotFrame);
+        EXPECT_EQ("shots/a:b.png", o.screenshotPath) << "split at the first colon";
         EXPECT_TRUE(o.realTime);
         ASSERT_EQ(1u, o.pauses.size());
         EXPECT_EQ(5, o.pauses[0].frame);
@@ -64,6 +66,7 @@ namespace
         EXPECT_FALSE(defaults.options.hasSeed);
         EXPECT_EQ(0, defaults.options.processors);
         EXPECT_TRUE(defaults.options.folders.empty());
+        EXPECT_EQ(-1, defaults.options.screenshotFrame);
         EXPECT_TRUE(defaults.touches.Empty());
     }
 
@@ -86,6 +89,9 @@ namespace
             {{"--seed", "12x", "b"}, "--seed: bad value"},
             {{"--screen", "640", "b"}, "--screen: bad value"},
             {{"--pause", "3", "b"}, "--pause: bad value"},
+            {{"--screenshot", "shot.png", "b"}, "--screenshot: bad value"},
+            {{"--screenshot", "-1:shot.png", "b"}, "--screenshot: bad value"},
+            {{"--screenshot", "4:", "b"}, "--screenshot: bad value"},
             {{"--touch", "1:1:down:x:2", "b"}, "--touch: bad value"},
             {{"--kits", "", "b"}, "--kits: bad value"},
             {{"b", "--report"}, "--report needs a value"},

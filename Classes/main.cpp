@@ -12,7 +12,7 @@
 // Options (PlayerOptions.h, Classes/README.md): --frames N, --real-time,
 // --screen WxH, --pause FRAME:FRAMES, --message FRAME:OBJECT:METHOD:TEXT,
 // --touch FRAME:FINGER:down|move|up|cancel:X:Y, --touches FILE,
-// --terminate FRAME, --kits FILE, --report FILE, --folders ROOT,
+// --terminate FRAME, --screenshot FRAME:PATH, --kits FILE, --report FILE, --folders ROOT,
 // --processors N, --seed N, --options FILE, then the bundle folder.
 // --terminate: the shell terminates the application before that tick (it
 // cleans up, and the driver's own clean-up at the end then does nothing).
@@ -42,6 +42,7 @@
 #include "PlatformDependent/iPhonePlayer/GameServiceStandIn.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
@@ -109,6 +110,29 @@ namespace
         }
     }
 
+    // The picture the view's layer shows, as a binary PPM file (RGB, rows
+    // from the top): what a screenshot of the same frame must hold.
+    bool WriteShownFrame(const display::View& view, const std::string& path)
+    {
+        const display::GLLayer* layer = view.Layer();
+        if (layer == nullptr || layer->ShownImage().pixels.empty())
+            return false;
+        const display::LayerImage& image = layer->ShownImage();
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr)
+            return false;
+        std::fprintf(file, "P6\n%d %d\n255\n", image.width, image.height);
+        std::vector<uint8_t> rgb((size_t)image.width * (size_t)image.height * 3);
+        for (size_t i = 0, o = 0; o < rgb.size(); i += 4, o += 3)
+        {
+            rgb[o] = image.pixels[i];
+            rgb[o + 1] = image.pixels[i + 1];
+            rgb[o + 2] = image.pixels[i + 2];
+        }
+        const bool written = std::fwrite(rgb.data(), 1, rgb.size(), file) == rgb.size();
+        return std::fclose(file) == 0 && written;
+    }
+
     // False when a class of the class table was registered from its row alone
     // (a release link dropped its registration) or a linked module did not
     // register.
@@ -158,7 +182,7 @@ int main(int argc, char** argv)
     }
     // The engine works from the bundle's data folder: the paths the driver
     // keeps are taken from the folder it was started in.
-    for (std::string* path : {&options.folders, &options.report})
+    for (std::string* path : {&options.folders, &options.report, &options.screenshotPath})
         if (!path->empty())
             *path = std::filesystem::absolute(*path).string();
     // The shell's folders exist before the application starts, as the
@@ -331,9 +355,19 @@ int main(int argc, char** argv)
         ZuvevInputProcess();
         if (!batchMode)
             ZuvevStartFrame(mainSurface->engineColorBuffer, mainSurface->engineDepthBuffer);
+        if (tick == options.screenshotFrame)
+            QueueScreenshot(options.screenshotPath.c_str(), 1);  // as a script's capture request
         ZuvevPlayerLoop();  // presents through the shell, which takes a queued screenshot
         if (!batchMode)
             DisplayManager::Instance().endFrameRendering();
+        if (tick == options.screenshotFrame)
+        {
+            const std::string shown = options.screenshotPath + ".frame";
+            if (WriteShownFrame(*renderingView, shown))
+                printf_console("Player: screenshot queued at tick %d; the frame shown written to %s\n", tick, shown.c_str());
+            else
+                printf_console("Player: screenshot queued at tick %d; no frame shown to write to %s\n", tick, shown.c_str());
+        }
         ZuvevEndFrame();
         ++frames;
         if (report)

@@ -200,7 +200,9 @@ void Renderer::SetVisible(bool visible)
 
 void Renderer::UpdateManagerState(bool needsUpdate)
 {
-    if (needsUpdate && !m_UpdateNode.IsInList())
+    if (!needsUpdate)
+        m_UpdateNode.RemoveFromList();
+    else if (!m_UpdateNode.IsInList())
         gRenderersToUpdate.push_front(m_UpdateNode);
 }
 
@@ -434,14 +436,13 @@ Zuvev::Material* Renderer::GetAndAssignInstantiatedMaterial(int index, bool allo
         ErrorString(Format("Renderer.GetAndAssignInstantiatedMaterial: material slot %d is negative.", index).c_str());
         return nullptr;
     }
-    if (index >= GetMaterialCount())
-        return nullptr;
-    Zuvev::Material* material = m_Materials[(size_t)index];
-    if (material == nullptr)
-        return nullptr;
+    // An empty slot, or one past the list, gets a copy of the default material.
+    Zuvev::Material* material = index < GetMaterialCount() ? static_cast<Zuvev::Material*>(m_Materials[(size_t)index]) : nullptr;
     Zuvev::Material* instance = Zuvev::Material::GetInstantiatedMaterial(material, *this, allowFromEditMode);
-    if (instance != material)
-        m_Materials[(size_t)index] = PPtr<Zuvev::Material>(instance);
+    if (instance == material || instance == nullptr)
+        return instance;
+    SetMaterialCount(std::max(GetMaterialCount(), index + 1));
+    m_Materials[(size_t)index] = PPtr<Zuvev::Material>(instance);
     return instance;
 }
 

@@ -83,7 +83,8 @@ public:
     bool IsInScene() const { return m_SceneHandle != -1; }
     int GetSceneHandle() const { return m_SceneHandle; }
     void SetSceneHandle(int handle) { m_SceneHandle = handle; }
-    // Queues the renderer for the next pending update (added or removed then).
+    // True queues the renderer for the next pending update (added or removed
+    // then) unless it is queued already; false takes it off the pending lists.
     void UpdateManagerState(bool needsUpdate);
 
     // Works off the pending lists: with true the next-frame list is taken in
@@ -103,7 +104,8 @@ public:
     // New slots are empty; a negative count is taken as 0.
     virtual void SetMaterialCount(int count);
     // The slot's material as this renderer's own instance (copied once, then
-    // reused), assigned back to the slot, which the list grows to hold. A
+    // reused), assigned back to the slot, which the list grows to hold; an
+    // empty slot or one past the list gets a copy of the default material. A
     // negative slot logs an error and answers null.
     Zuvev::Material* GetAndAssignInstantiatedMaterial(int index, bool allowFromEditMode);
     void ClearSubsetIndices();

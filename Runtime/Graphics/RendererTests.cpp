@@ -31,10 +31,6 @@ TEST_F(RendererSlotTest, SlotsOutsideTheListAreRefusedWithAnError)
     LogCapture log;
     EXPECT_EQ(nullptr, renderer.GetAndAssignInstantiatedMaterial(-1, false));
     EXPECT_TRUE(log.Contains("material slot -1 is negative"));
-    log.Clear();
-    // Past the list: no error.
-    EXPECT_EQ(nullptr, renderer.GetAndAssignInstantiatedMaterial(5, false));
-    EXPECT_EQ("", log.Text());
 }
 } // namespace
 
@@ -130,6 +126,21 @@ TEST_F(RendererSceneMembershipTest, ARefusedAdditionIsRetriedByTheNextFramesPass
     scene.SetPreventAddRemoveRenderer(false);
     Renderer::UpdateAllRenderersInternal(false);
     EXPECT_FALSE(renderer.IsInScene()) << "a custom cull does not take the next-frame list";
+    Renderer::UpdateAllRenderersInternal(true);
+    EXPECT_TRUE(renderer.IsInScene());
+}
+
+// An awakening that finds the renderer needs no update (no active game
+// object) takes it off the pending list: no pass handles it.
+TEST_F(RendererSceneMembershipTest, NoUpdateNeeded_TakesTheRendererOffThePendingList)
+{
+    Renderer& renderer = NewRenderer("R");
+    ASSERT_TRUE(renderer.IsInPendingList());
+    renderer.UpdateManagerState(false);
+    EXPECT_FALSE(renderer.IsInPendingList());
+    Renderer::UpdateAllRenderersInternal(true);
+    EXPECT_FALSE(renderer.IsInScene());
+    renderer.UpdateManagerState(true);
     Renderer::UpdateAllRenderersInternal(true);
     EXPECT_TRUE(renderer.IsInScene());
 }
@@ -271,5 +282,278 @@ TEST_F(RendererSceneMembershipTest, AWrittenRendererReadsBackEqual)
     EXPECT_EQ(kShadowCastingShadowsOnly, read.GetShadowCastingMode());
     EXPECT_EQ(77, read.GetSortingLayerID());
     EXPECT_EQ(-5, read.GetSortingOrder());
+}
+} // namespace
+
+namespace
+{
+// A renderer whose own update queues it again once, as a derived renderer
+// does when its update finds more to do.
+class RequeueingRenderer : public SpriteRenderer
+{
+public:
+    RequeueingRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : SpriteRenderer(label, mode) {}
+    void UpdateRenderer() override
+    {
+        ++m_Updates;
+        SpriteRenderer::UpdateRenderer();
+        if (m_Requeue)
+        {
+            m_Requeue = false;
+            UpdateManagerState(true);
+        }
+    }
+    int m_Updates = 0;
+    bool m_Requeue = true;
+};
+
+TEST_F(RendererSceneMembershipTest, ARendererRequeuedFromItsUpdateWaitsForTheNextFramesPass)
+{
+    Zuvev::GameObject& go = NewGameObject("R");
+    RequeueingRenderer* renderer = CreateObjectFromCode<RequeueingRenderer>();
+    go.GetComponentContainerInternal().push_back(Zuvev::GameObject::ComponentPair(renderer->GetClassID(), ImmediatePtr<Zuvev::Component>(renderer)));
+    renderer->SetGameObjectInternal(&go);
+    renderer->UpdateManagerState(true);
+
+    Renderer::UpdateAllRenderersInternal(true);
+    EXPECT_EQ(1, renderer->m_Updates) << "not again in the same pass";
+    EXPECT_TRUE(renderer->IsInScene());
+    EXPECT_TRUE(renderer->IsInPendingList());
+    Renderer::UpdateAllRenderersInternal(false);
+    EXPECT_EQ(1, renderer->m_Updates) << "a custom cull leaves the next-frame list";
+    Renderer::UpdateAllRenderersInternal(true);
+    EXPECT_EQ(2, renderer->m_Updates);
+    EXPECT_FALSE(Renderer::HasPendingUpdates());
+}
+} // namespace
+
+#include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GlobalShaderProperties.h"
+#include "Runtime/Shaders/MaterialTestSupport.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+
+namespace
+{
+class RendererMaterialTest : public RendererSceneMembershipTest
+{
+protected:
+    void SetUp() override
+    {
+        RendererSceneMembershipTest::SetUp();
+        DadedoRoz::InitDadedoRoz();
+        m_Device.SetTestPrograms(true);
+        SetGfxDevice(&m_Device);
+        m_Shader = MakeTestShader("Test/RendererMaterial", "_Glossiness (\"G\", Float) = 0.5");
+        m_Shared = Zuvev::Material::CreateMaterial(m_Shader, 0);
+    }
+    void TearDown() override
+    {
+        RendererSceneMembershipTest::TearDown();
+        for (Object* object : m_Instances)
+            DestroySingleObject(object);
+        DestroySingleObject(m_Shared);
+        DestroySingleObject(m_Shader);
+        SetGfxDevice(nullptr);
+    }
+
+    RecordingGfxDevice m_Device;
+    Shader* m_Shader = nullptr;
+    Zuvev::Material* m_Shared = nullptr;
+    std::vector<Object*> m_Instances;
+};
+
+// What a script's "material" reads: the renderer's own copy, made on the
+// first read and handed out again after; another renderer sharing the
+// material gets a copy of its own, and the shared one stays in neither slot.
+TEST_F(RendererMaterialTest, TheInstantiatedMaterialIsMadeOncePerRenderer)
+{
+    Renderer& first = NewRenderer("First");
+    Renderer& second = NewRenderer("Second");
+    for (Renderer* renderer : { &first, &second })
+    {
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Zuvev::Material>(m_Shared), 0);
+    }
+    Zuvev::Material* instance = first.GetAndAssignInstantiatedMaterial(0, true);
+    ASSERT_NE(nullptr, instance);
+    m_Instances.push_back(instance);
+    EXPECT_NE(m_Shared, instance);
+    EXPECT_EQ(instance, first.GetAndAssignInstantiatedMaterial(0, true)) << "read twice, one instance";
+    EXPECT_EQ(instance, static_cast<Zuvev::Material*>(first.GetMaterial(0)));
+
+    Zuvev::Material* other = second.GetAndAssignInstantiatedMaterial(0, true);
+    ASSERT_NE(nullptr, other);
+    m_Instances.push_back(other);
+    EXPECT_NE(instance, other);
+    EXPECT_NE(m_Shared, other);
+    // An empty slot, and one past the list, which grows to hold it: copies of
+    // the default material.
+    Renderer& empty = NewRenderer("Empty");
+    empty.SetMaterialCount(1);
+    LogCapture log;
+    for (int slot : { 0, 2 })
+    {
+        Zuvev::Material* copy = empty.GetAndAssignInstantiatedMaterial(slot, true);
+        ASSERT_NE(nullptr, copy) << slot;
+        m_Instances.push_back(copy);
+        EXPECT_EQ(copy, static_cast<Zuvev::Material*>(empty.GetMaterial(slot))) << slot;
+        EXPECT_EQ(copy, empty.GetAndAssignInstantiatedMaterial(slot, true)) << slot;
+    }
+    EXPECT_EQ(3, empty.GetMaterialCount());
+    EXPECT_EQ(nullptr, static_cast<Zuvev::Material*>(empty.GetMaterial(1)));
+    EXPECT_EQ("", log.Text());
+}
+
+// The render nodes of a frame keep the sheet they were built with; a write
+// after that goes to a copy, and once the nodes are gone the renderer writes
+// into its sheet in place again.
+TEST_F(RendererMaterialTest, TheCustomSheetIsCopiedOnlyWhileARenderNodeHoldsIt)
+{
+    const DadedoRoz::FastPropertyName glossiness("_Glossiness");
+    Renderer& renderer = NewRenderer("R");
+    ShaderPropertySheet* sheet = &renderer.GetCustomPropertiesRememberToUpdateHash();
+    sheet->SetFloat(glossiness, 0.25F);
+    sheet->ComputeHash();
+    EXPECT_EQ(sheet, &renderer.GetCustomPropertiesRememberToUpdateHash()) << "held by the renderer alone";
+
+    RenderNodeQueue queue;
+    ASSERT_EQ(0, renderer.AddAsRenderNode(queue, 0, -1, -1));
+    ASSERT_EQ(sheet, queue[0].customProperties);
+    ShaderPropertySheet* copy = &renderer.GetCustomPropertiesRememberToUpdateHash();
+    ASSERT_NE(sheet, copy);
+    EXPECT_EQ(0.25F, copy->GetFloatAt(copy->FindFloatOffset(glossiness)));
+    copy->SetFloat(glossiness, 0.75F);
+    EXPECT_EQ(0.25F, sheet->GetFloatAt(sheet->FindFloatOffset(glossiness))) << "the node's sheet is untouched";
+    EXPECT_EQ(sheet, queue[0].customProperties);
+
+    queue.Cleanup();
+    EXPECT_EQ(copy, &renderer.GetCustomPropertiesRememberToUpdateHash());
+}
+} // namespace
+
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
+
+namespace
+{
+// A renderer as a file that stored only some of its fields holds it.
+struct PartialRendererLayout
+{
+    PPtr<Zuvev::GameObject> gameObject;
+    bool enabled = false;
+    std::vector<PPtr<Zuvev::Material> > materials = std::vector<PPtr<Zuvev::Material> >(2);
+    int16_t sortingOrder = 9;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(gameObject, "m_GameObject");
+        transfer.Transfer(enabled, "m_Enabled");
+        transfer.Align();
+        transfer.Transfer(materials, "m_Materials");
+        transfer.Transfer(sortingOrder, "m_SortingOrder");
+        transfer.Align();
+    }
+};
+
+class RendererFileTest : public SceneFixture
+{
+protected:
+    void TearDown() override
+    {
+        for (Object* object : m_Made)
+            DestroySingleObject(object);
+        SceneFixture::TearDown();
+    }
+
+    // A sprite renderer as loading makes one: produced, not reset.
+    Renderer& Produce()
+    {
+        Object* object = Object::Produce(SpriteRenderer::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
+        Object::AllocateAndAssignInstanceID(object);
+        m_Made.push_back(object);
+        return *static_cast<Renderer*>(object);
+    }
+
+    // Reads object 1 of the written file into the renderer as loading does.
+    static void Load(SerializedFileWriter& writer, Renderer& renderer)
+    {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+        bool changed = false;
+        file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, renderer);
+        renderer.CheckConsistency();
+        renderer.AwakeFromLoad(kDidLoadFromDisk);
+    }
+
+    std::vector<Object*> m_Made;
+};
+
+// Files of either byte order (a big-endian one is read with swapping), with
+// and without type trees, load the renderer's stored fields as written.
+TEST_F(RendererFileTest, AStoredRendererLoadsInEitherByteOrder)
+{
+    Renderer& written = Produce();
+    written.SetMaterialCount(2);
+    written.SetSubsetIndex(0, 1);
+    written.SetShadowCastingMode(kShadowCastingShadowsOnly);
+    written.SetReceiveShadows(false);
+    written.m_LightmapIndices.staticIndex = 0x0102;
+    written.SetLightmapIndexDynamic(0x0304);
+    written.m_LightmapST = Vector4f(2.0F, 3.0F, 0.25F, 0.5F);
+    written.m_LightmapSTDynamic = Vector4f(-1.0F, 0.5F, 8.0F, 16.0F);
+    written.m_ReflectionProbeUsage = 0x01020304;
+    written.m_LightProbeUsage = 0;
+    written.SetSortingLayerID(0x0A0B0C0D);
+    written.SetSortingOrder(-300);
+    const std::vector<uint8_t> expected = WriteToBytes(written, kIsCloningObject);
+
+    for (bool bigEndian : { false, true })
+    {
+        for (bool typeTrees : { true, false })
+        {
+            SCOPED_TRACE(std::string(bigEndian ? "big-endian" : "little-endian") + (typeTrees ? ", type trees" : ", no type trees"));
+            SerializedFileWriter writer(kSerializedFileNewestVersion, bigEndian);
+            writer.SetTypeTrees(typeTrees);
+            writer.AddObject(written, 1);
+            Renderer& read = Produce();
+            Load(writer, read);
+            EXPECT_EQ(expected, WriteToBytes(read, kIsCloningObject));
+            EXPECT_EQ(0x0102, read.m_LightmapIndices.staticIndex);
+            EXPECT_EQ(0x01020304, read.m_ReflectionProbeUsage);
+            EXPECT_EQ(-300, read.GetSortingOrder());
+            EXPECT_EQ(1, read.GetSubsetIndex(0));
+        }
+    }
+}
+
+// Fields a file did not store keep the renderer's defaults; those it did
+// store are read by name.
+TEST_F(RendererFileTest, FieldsAFileDidNotStoreTakeTheDefaults)
+{
+    PartialRendererLayout stored;
+    SerializedFileWriter writer;
+    writer.AddStoredLayout(stored, "SpriteRenderer", SpriteRenderer::GetClassIDStatic(), 1);
+    Renderer& read = Produce();
+    Load(writer, read);
+
+    EXPECT_FALSE(read.GetEnabled());
+    EXPECT_EQ(2, read.GetMaterialCount());
+    EXPECT_EQ(9, read.GetSortingOrder());
+    EXPECT_EQ(kShadowCastingOn, read.GetShadowCastingMode());
+    EXPECT_TRUE(read.GetReceiveShadows());
+    EXPECT_EQ(0xFFFF, read.m_LightmapIndices.staticIndex);
+    EXPECT_EQ(0xFFFF, read.GetLightmapIndexDynamic());
+    EXPECT_EQ(Vector4f(1.0F, 1.0F, 0.0F, 0.0F), read.m_LightmapST);
+    EXPECT_EQ(Vector4f(1.0F, 1.0F, 0.0F, 0.0F), read.m_LightmapSTDynamic);
+    EXPECT_TRUE(read.GetSubsetIndices().empty());
+    EXPECT_EQ(1, read.m_ReflectionProbeUsage);
+    EXPECT_EQ(1, read.m_LightProbeUsage);
+    EXPECT_EQ(0, read.m_ProbeAnchor.GetInstanceID());
+    EXPECT_EQ(0, read.GetSortingLayerID());
+    EXPECT_EQ(0x80008009u, read.m_GlobalLayeringData) << "the layering key follows the stored order";
 }
 } // namespace

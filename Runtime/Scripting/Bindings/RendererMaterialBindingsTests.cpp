@@ -82,8 +82,15 @@ TEST_F(RendererMaterialBindings, SetMaterial_FillsSlotZero_GrowingAnEmptyRendere
     Zuvev::Material& first = MakeMaterial("Paint");
     Zuvev::Material& other = MakeMaterial("Other");
 
+    // Without a slot the getter grows the list to one, holding a copy of the default material.
+    Renderer& bare = MakeRenderer("Bare");
+    auto* defaultCopy = static_cast<Zuvev::Material*>(Scripting::GetCachedPtrFromScriptingWrapper(getMaterial(WrapperOf(&bare))));
+    ASSERT_NE(nullptr, defaultCopy);
+    Track(*defaultCopy);
+    EXPECT_EQ(1, bare.GetMaterialCount());
+    EXPECT_EQ(defaultCopy, static_cast<Zuvev::Material*>(bare.GetMaterial(0)));
+
     Renderer& empty = MakeRenderer("Empty");
-    EXPECT_EQ(nullptr, getMaterial(WrapperOf(&empty))) << "no slot, no material";
     setMaterial(WrapperOf(&empty), WrapperOf(&first));
     ASSERT_EQ(1, empty.GetMaterialCount());
     EXPECT_EQ(&first, static_cast<Zuvev::Material*>(empty.GetMaterial(0)));
