@@ -48,9 +48,10 @@ void Cubemap::UploadTexture(bool forceRecreate)
 {
     if (GetGLWidth() != GetGLHeight() || m_TexData == nullptr || m_TexData->GetImageCount() != kCubeFaceCount)
     {
+        // Six faces of the device edge would be read past a smaller block:
+        // such a block is not uploaded at all.
         ErrorStringObject("GetGLWidth() != GetGLHeight() || GetImageCount() != 6", this);
-        if (m_TexData == nullptr)
-            return;
+        return;
     }
     if (!m_TexData->HasStorage() || !IsGfxDevice())
         return;

@@ -25,6 +25,7 @@ namespace
     PPtr<Cubemap> gBlackCube, s_DefaultCubeTex;
     PPtr<Texture3D> s_Default3DTex, gDitherMask3DTex;
     bool s_Generated = false;
+    builtintex::LightAttenuationCurve* s_AttenuationCurve = nullptr;
 
     std::array<TextureID, kDimensionCount> gDefaultTextures{};
     std::array<DadedoRoz::TexEnv, kDimensionCount> gDefaultTexEnvs{};
@@ -61,18 +62,18 @@ namespace
     template<typename Texel, typename PixelFunction>
     void FillLevel0(Texture2D& texture, PixelFunction pixel)
     {
-        ImageReference level;
-        if (!texture.GetWriteImageReference(&level, 0, 0))
+        // Level 0 of the only image, rows back to back; a private block
+        // after the unshare, so it may be written (R16 has no image view).
+        texture.UnshareTextureData();
+        Texel* texels = reinterpret_cast<Texel*>(const_cast<uint8_t*>(texture.GetRawImageData(0)));
+        if (texels == nullptr)
             return;
         const int width = texture.GetGLWidth();
         const int height = texture.GetGLHeight();
+        const int components = GetBytesForOnePixel(texture.GetDataFormat()) / (int)sizeof(Texel);
         for (int y = 0; y < height; ++y)
-        {
-            Texel* row = reinterpret_cast<Texel*>(level.GetRowPtr(y));
-            const int components = GetBytesForOnePixel(texture.GetDataFormat()) / (int)sizeof(Texel);
             for (int x = 0; x < width; ++x)
-                pixel(row + x * components, x, y, width, height);
-        }
+                pixel(texels + ((size_t)y * width + x) * components, x, y, width, height);
     }
 
     Texture2D* CreateTexture2D(const char* name, int width, int height, TextureFormat format, TextureColorSpace colorSpace, bool mipmapped)
@@ -275,7 +276,7 @@ namespace builtintex
 {
     void GenerateBuiltinTextures()
     {
-        if (s_Generated)
+        if (s_Generated && Object::IDToPointer(gWhiteTex.GetInstanceID()) != nullptr)
             return;
         s_Generated = true;
         const GraphicsCaps& caps = GetGraphicsCaps();
@@ -294,7 +295,21 @@ namespace builtintex
         ClampAndApply(*halo);
         gHaloTex = halo;
         const bool r16 = caps.supportsTextureFormat[kTexFormatR16];
-        (void)r16;
+        if (s_AttenuationCurve != nullptr)
+        {
+            const auto curve = s_AttenuationCurve;
+            Texture2D* attenuation =
+                r16 ? BuildTexture<uint16_t>(
+                          "ZuvevAttenuation", 1024, 1, kTexFormatR16,
+                          [curve](uint16_t* texel, int x, int, int, int) { *texel = (uint16_t)std::floor(curve((float)x / 1024.0F) * 65535.0F + 0.5F); },
+                          kTexColorSpaceLinear)
+                    : BuildTexture(
+                          "ZuvevAttenuation", 1024, 1, kTexFormatAlpha8,
+                          [curve](uint8_t* texel, int x, int, int, int) { *texel = (uint8_t)std::floor(curve((float)x / 1024.0F) * 255.0F + 0.5F); },
+                          kTexColorSpaceLinear);
+            ClampAndApply(*attenuation);
+            gAttenuationTex = attenuation;
+        }
         gBlackCube = BuildColorCube("ZuvevBlackCube", 0x00000000u);
 
         Texture2D* default2D = BuildColorTexture("ZuvevDefault2D", 16, 0x80808080u, kTexColorSpaceSRGB);
@@ -337,14 +352,12 @@ namespace builtintex
         ReinitBuiltinTextures();
     }
 
+    void SetLightAttenuationCurve(LightAttenuationCurve* curve) { s_AttenuationCurve = curve; }
+
     void ReinitBuiltinTextures()
     {
         if (!IsGfxDevice())
             return;
-        struct Binding
-        {
-            const Texture* texture;
-        };
         Texture2D* black = gBlackTex;
         Texture2D* grey = s_GrayTex;
         Texture2D* ramp = s_GrayRampTex;

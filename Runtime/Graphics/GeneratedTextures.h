@@ -16,8 +16,16 @@ class Texture2D;
 
 namespace builtintex
 {
-    // Builds every texture once (later calls do nothing), then binds them.
+    // Builds every texture once, then binds them. Later calls do nothing
+    // while the textures exist; once the engine's shutdown has destroyed
+    // them, a new start-up builds them again.
     void GenerateBuiltinTextures();
+    // The light attenuation curve (over the squared distance divided by the
+    // squared range) the attenuation texture samples. The lighting code sits
+    // above this library, so start-up installs its curve before generating;
+    // without one no attenuation texture is built.
+    typedef float LightAttenuationCurve(float distanceSquaredOverRangeSquared);
+    void SetLightAttenuationCurve(LightAttenuationCurve* curve);
     // Binds the device's built-in texture properties to the generated
     // textures (texture ID 0 where one is missing).
     void ReinitBuiltinTextures();

@@ -8,6 +8,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -207,6 +208,8 @@ bool InitializeEngineGraphics()
     SetGlobalShaderTimeQuery(&kShaderTime);
     DadedoRoz::InitDadedoRoz();
     Object::CallPostInitializeClass();
+    builtintex::SetLightAttenuationCurve(&LightAttenuateNormalized);
+    RenderSettings::SetPostInitializeHook(&builtintex::GenerateBuiltinTextures);
     RenderSettings::PostInitializeClass();
     Zuvev::GameObject::InitializeMessageHandlers();
     InitializeAllResources();
