@@ -103,6 +103,17 @@ namespace
 
     // The runtime runs from start-up A on: every scene load ends with a full collection.
     void CollectAfterLoad() { scripting_gc_collect(scripting_gc_maxgeneration()); }
+
+    // The render settings' post-initialise step builds the built-in textures,
+    // over the lighting code's attenuation curve. Installed before any
+    // start-up, so that a caller may still replace the hook.
+    bool InstallBuiltinTextureGeneration()
+    {
+        builtintex::SetLightAttenuationCurve(&LightAttenuateNormalized);
+        RenderSettings::SetPostInitializeHook(&builtintex::GenerateBuiltinTextures);
+        return true;
+    }
+    const bool s_BuiltinTextureGenerationInstalled = InstallBuiltinTextureGeneration();
 }
 
 bool InitializeEngineNoGraphics()
@@ -208,8 +219,6 @@ bool InitializeEngineGraphics()
     SetGlobalShaderTimeQuery(&kShaderTime);
     DadedoRoz::InitDadedoRoz();
     Object::CallPostInitializeClass();
-    builtintex::SetLightAttenuationCurve(&LightAttenuateNormalized);
-    RenderSettings::SetPostInitializeHook(&builtintex::GenerateBuiltinTextures);
     RenderSettings::PostInitializeClass();
     Zuvev::GameObject::InitializeMessageHandlers();
     InitializeAllResources();
