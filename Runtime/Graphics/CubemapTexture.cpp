@@ -41,7 +41,10 @@ bool Cubemap::InitTexture(int width, int height, int format, int flags, int, int
         ErrorStringObject("Cubemap faces must be square", this);
         return false;
     }
-    return Texture2D::InitTexture(width, width, format, flags, kCubeFaceCount, mipCount, nativeTexture);
+    if (!Texture2D::InitTexture(width, width, format, flags, kCubeFaceCount, mipCount, nativeTexture))
+        return false;
+    m_TextureDimension = kTexDimCube;
+    return true;
 }
 
 void Cubemap::UploadTexture(bool forceRecreate)
@@ -83,6 +86,7 @@ void Cubemap::UpdateFileTextureUploadInstruction(FileTextureUploadInstruction* i
     m_TextureSettings.m_WrapMode = kTexWrapClamp;
     UploadSettings settings = UnpackUploadSettings(instruction->settings);
     settings.wrap = kTexWrapClamp;
+    settings.dimension = kTexDimCube;
     settings.convertedCopies = false;
     settings.paddedToUnscaled = false;
     instruction->settings = PackUploadSettings(settings);

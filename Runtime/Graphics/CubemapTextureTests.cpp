@@ -137,6 +137,7 @@ TEST_F(CubemapTest, AStreamedUpload_CarriesTheFacesAsOneImage_WithClamp)
     EXPECT_EQ(16, instruction.width);
     const UploadSettings after = UnpackUploadSettings(instruction.settings);
     EXPECT_EQ(kTexWrapClamp, after.wrap);
+    EXPECT_EQ(kTexDimCube, after.dimension) << "the upload manager uploads it as a cube";
     EXPECT_FALSE(after.convertedCopies);
     EXPECT_FALSE(after.paddedToUnscaled);
     EXPECT_EQ(kTexWrapClamp, cube.GetWrapMode());
