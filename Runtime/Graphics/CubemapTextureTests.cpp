@@ -5,13 +5,12 @@
 
 #include <vector>
 
+#include "Runtime/GameManagers/SettingsTestSupport.h"
 #include "Runtime/GfxDevice/AsyncUploadManager.h"
 #include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2DTestFixture.h"
-#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Testing/LogCapture.h"
-#include "Tools/DataWriter/SerializedFileWriter.h"
 
 namespace
 {
@@ -150,25 +149,18 @@ TEST_F(CubemapTest, AWrittenCube_ReadsBackEqualThroughTheDataWriter_AndSamplesWi
     ASSERT_TRUE(source.InitTexture(4, 4, kTexFormatRGBA32, 0, 6, -1, 0));
     FillFaces(source);
     source.GetSettings().m_WrapMode = kTexWrapRepeat;
-    SerializedFileWriter writer;
-    writer.AddObject(source, 1);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
-    SerializedFilePtr file;
-    ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
-
-    Cubemap& back = MakeObject<Cubemap>();
-    bool changed = false;
-    file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, back);
-    EXPECT_STREQ("Sky", back.GetName());
-    EXPECT_EQ(6, back.GetImageCount());
-    EXPECT_EQ(Bytes(source), Bytes(back));
-    EXPECT_EQ(6u, back.GetSourceTextures().size());
-    EXPECT_EQ(kTexWrapRepeat, back.GetWrapMode()) << "as stored";
-
+    Cubemap& streamed = MakeObject<Cubemap>();
+    Cubemap& safe = MakeObject<Cubemap>();
     m_Device.ClearRecord();
-    back.AwakeFromLoad(kDidLoadFromDisk);
-    EXPECT_EQ(1, m_Device.GetCallCount(RecordingGfxDevice::kUploadTextureCube));
-    EXPECT_EQ(kTexWrapClamp, back.GetWrapMode());
+    ReadBackThroughBothReaders(source, streamed, safe);
+    for (const Cubemap* back : { &streamed, &safe })
+    {
+        EXPECT_STREQ("Sky", back->GetName());
+        EXPECT_EQ(6, back->GetImageCount());
+        EXPECT_EQ(Bytes(source), Bytes(*back));
+        EXPECT_EQ(6u, const_cast<Cubemap*>(back)->GetSourceTextures().size());
+        EXPECT_EQ(kTexWrapClamp, back->GetWrapMode()) << "stored as repeat";
+    }
+    EXPECT_EQ(2, m_Device.GetCallCount(RecordingGfxDevice::kUploadTextureCube));
     EXPECT_EQ(kTexWrapClamp, m_Device.GetCalls(RecordingGfxDevice::kSetTextureParams).back().args[3]);
 }

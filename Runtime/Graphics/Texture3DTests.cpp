@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "Runtime/GameManagers/SettingsTestSupport.h"
 #include "Runtime/Graphics/Texture2DTestFixture.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -139,19 +140,22 @@ TEST_F(Texture3DTest, AWrittenVolume_ReadsBackEqualThroughTheDataWriter_AndGives
         source.GetImageDataPointer()[i] = (uint8_t)(i * 5);
     source.GetSettings().m_FilterMode = kTexFilterNearest;
     source.GetSettings().m_WrapMode = kTexWrapClamp;
-    SerializedFileWriter writer;
-    writer.AddObject(source, 1);
-    Texture3D& back = MakeObject<Texture3D>();
-    Read(writer, back);
-    EXPECT_STREQ("Fog", back.GetName());
-    EXPECT_EQ(4, back.GetDataWidth());
-    EXPECT_EQ(2, back.GetDataHeight());
-    EXPECT_EQ(2, back.GetDepth());
-    EXPECT_EQ(kTexFormatRGBA32, back.GetTextureFormat());
-    EXPECT_EQ(3, back.CountMipmaps());
-    EXPECT_EQ(kTexFilterNearest, back.GetSettings().m_FilterMode);
-    EXPECT_EQ(kTexWrapClamp, back.GetSettings().m_WrapMode);
-    EXPECT_EQ(Bytes(source), Bytes(back));
+    Texture3D& streamed = MakeObject<Texture3D>();
+    Texture3D& safe = MakeObject<Texture3D>();
+    ReadBackThroughBothReaders(source, streamed, safe);
+    for (const Texture3D* read : { &streamed, &safe })
+    {
+        EXPECT_STREQ("Fog", read->GetName());
+        EXPECT_EQ(4, read->GetDataWidth());
+        EXPECT_EQ(2, read->GetDataHeight());
+        EXPECT_EQ(2, read->GetDepth());
+        EXPECT_EQ(kTexFormatRGBA32, read->GetTextureFormat());
+        EXPECT_EQ(3, read->CountMipmaps());
+        EXPECT_EQ(kTexFilterNearest, read->GetSettings().m_FilterMode);
+        EXPECT_EQ(kTexWrapClamp, read->GetSettings().m_WrapMode);
+        EXPECT_EQ(Bytes(source), Bytes(*read));
+    }
+    const Texture3D& back = safe;
 
     Image slice(4, 2, kTexFormatRGBA32);
     ASSERT_TRUE(back.ExtractImageImpl(&slice, ImageReference::kBlitCopy, false, 0));

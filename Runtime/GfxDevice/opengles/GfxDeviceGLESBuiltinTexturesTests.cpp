@@ -4,36 +4,25 @@
 // through a framebuffer.
 #include <vector>
 
-#include "Runtime/BaseClasses/GameObjectTestSupport.h"
-#include "Runtime/GfxDevice/TextureIdMap.h"
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestFixture.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLESCurrentDeviceTestFixture.h"
 #include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
-class GfxDeviceGLESBuiltinTexturesTest : public GfxDeviceGLESTest
+class GfxDeviceGLESBuiltinTexturesTest : public GfxDeviceGLESCurrentDeviceTest
 {
 protected:
     void SetUp() override
     {
-        SceneTest::EnsureSceneInitialized();
-        TextureIdMap::Initialize();
-        GfxDeviceGLESTest::SetUp();
-        m_SavedDevice = GetUncheckedGfxDevice();
-        m_SavedRealDevice = GetUncheckedRealGfxDevice();
-        SetGfxDevice(device);
-        SetRealGfxDevice(device);
+        GfxDeviceGLESCurrentDeviceTest::SetUp();
         builtintex::ForgetBuiltinTexturesForTests();
     }
     void TearDown() override
     {
         builtintex::ForgetBuiltinTexturesForTests();
-        SetGfxDevice(m_SavedDevice);
-        SetRealGfxDevice(m_SavedRealDevice);
-        GfxDeviceGLESTest::TearDown();
-        TextureIdMap::Uninitialize();
+        GfxDeviceGLESCurrentDeviceTest::TearDown();
     }
 
     // The first texel of a level-0 image of the device texture, through a
@@ -62,9 +51,6 @@ protected:
         return texel;
     }
     Texture* Bound(int k) const { return Texture::FindTextureByID(device->GetBuiltinParamValues().GetTexEnvParam(k).textureID); }
-
-    GfxDevice* m_SavedDevice = nullptr;
-    GfxDevice* m_SavedRealDevice = nullptr;
 };
 
 TEST_F(GfxDeviceGLESBuiltinTexturesTest, TheGeneratedTextures_HoldTheirTexelsOnTheDevice)
