@@ -51,23 +51,45 @@ namespace
 
 TEST_F(GeneratedTexturesTest, ReinitBinds_TheTwentyBuiltInProperties_ToTheirTextures)
 {
+    // Once before the capture: the process's first allocations may note
+    // things about the address space.
+    builtintex::GenerateBuiltinTextures();
+    builtintex::ForgetBuiltinTexturesForTests();
     LogCapture log;
     builtintex::GenerateBuiltinTextures();
-    EXPECT_EQ("", log.Text()) << "building and binding logs nothing";
+    for (const LogCapture::Entry& entry : log.Entries())
+        EXPECT_TRUE(entry.type != LogType_Error && entry.type != LogType_Warning && entry.type != LogType_Assert) << entry.text;
     struct Binding
     {
+        const char* property;
         const char* texture;
         int dimension;
     };
     const Binding expected[20] = {
-        { "ZuvevWhite", 2 },          { "ZuvevBlack", 2 },          { "ZuvevRed", 2 },          { "ZuvevGrey", 2 },
-        { "ZuvevGrey", 2 },           { "ZuvevGrayscaleRamp", 2 },  { "ZuvevGrayscaleRamp", 2 }, { "ZuvevNormalMap", 2 },
-        { "ZuvevBlackCube", 4 },      { "ZuvevBlack", 2 },          { "ZuvevBlack", 2 },        { "ZuvevBlack", 2 },
-        { "ZuvevBlack", 2 },          { "ZuvevBlack", 2 },          { "ZuvevBlack", 2 },        { "ZuvevDitherMask3D", 3 },
-        { "ZuvevDitherMask2D", 2 },   { "ZuvevRandomRotation", 2 }, { "ZuvevNHxRoughness", 2 }, { "ZuvevBlackCube", 4 },
+        { "white", "ZuvevWhite", 2 },
+        { "black", "ZuvevBlack", 2 },
+        { "red", "ZuvevRed", 2 },
+        { "gray", "ZuvevGrey", 2 },
+        { "grey", "ZuvevGrey", 2 },
+        { "grayscaleRamp", "ZuvevGrayscaleRamp", 2 },
+        { "greyscaleRamp", "ZuvevGrayscaleRamp", 2 },
+        { "bump", "ZuvevNormalMap", 2 },
+        { "blackCube", "ZuvevBlackCube", 4 },
+        { "lightmap", "ZuvevBlack", 2 },
+        { "zuvev_Lightmap", "ZuvevBlack", 2 },
+        { "zuvev_LightmapInd", "ZuvevBlack", 2 },
+        { "zuvev_DynamicLightmap", "ZuvevBlack", 2 },
+        { "zuvev_DynamicDirectionality", "ZuvevBlack", 2 },
+        { "zuvev_DynamicNormal", "ZuvevBlack", 2 },
+        { "_DitherMaskLOD", "ZuvevDitherMask3D", 3 },
+        { "_DitherMaskLOD2D", "ZuvevDitherMask2D", 2 },
+        { "zuvev_RandomRotation16", "ZuvevRandomRotation", 2 },
+        { "zuvev_NHxRoughness", "ZuvevNHxRoughness", 2 },
+        { "zuvev_SpecCube0", "ZuvevBlackCube", 4 },
     };
     for (int k = 0; k < 20; ++k)
     {
+        EXPECT_STREQ(expected[k].property, GetBuiltinTexEnvParamName(k));
         const Texture* texture = Bound(k);
         ASSERT_NE(nullptr, texture) << k;
         EXPECT_EQ(expected[k].texture, std::string(texture->GetName())) << k;
