@@ -227,6 +227,24 @@ namespace
         return value;
     }
 
+    // A linear single-channel texture of values 0 to 1 (value of x, y and the
+    // edges), 16-bit where the device has R16, else 8-bit; wrap clamp.
+    template<typename ValueFunction>
+    Texture2D* BuildClampedValueTexture(const char* name, int width, int height, bool r16, ValueFunction value)
+    {
+        Texture2D* texture =
+            r16 ? BuildTexture<uint16_t>(
+                      name, width, height, kTexFormatR16,
+                      [&](uint16_t* texel, int x, int y, int w, int h) { *texel = (uint16_t)std::floor(value(x, y, w, h) * 65535.0F + 0.5F); },
+                      kTexColorSpaceLinear)
+                : BuildTexture(
+                      name, width, height, kTexFormatAlpha8,
+                      [&](uint8_t* texel, int x, int y, int w, int h) { *texel = (uint8_t)std::floor(value(x, y, w, h) * 255.0F + 0.5F); },
+                      kTexColorSpaceLinear);
+        ClampAndApply(*texture);
+        return texture;
+    }
+
     // Sixteen 4 x 4 slices; slice i has FF where the pattern's entry is below i.
     std::array<uint8_t, 256> DitherMask()
     {
@@ -295,21 +313,9 @@ namespace builtintex
         ClampAndApply(*halo);
         gHaloTex = halo;
         const bool r16 = caps.supportsTextureFormat[kTexFormatR16];
-        if (s_AttenuationCurve != nullptr)
-        {
-            const auto curve = s_AttenuationCurve;
-            Texture2D* attenuation =
-                r16 ? BuildTexture<uint16_t>(
-                          "ZuvevAttenuation", 1024, 1, kTexFormatR16,
-                          [curve](uint16_t* texel, int x, int, int, int) { *texel = (uint16_t)std::floor(curve((float)x / 1024.0F) * 65535.0F + 0.5F); },
-                          kTexColorSpaceLinear)
-                    : BuildTexture(
-                          "ZuvevAttenuation", 1024, 1, kTexFormatAlpha8,
-                          [curve](uint8_t* texel, int x, int, int, int) { *texel = (uint8_t)std::floor(curve((float)x / 1024.0F) * 255.0F + 0.5F); },
-                          kTexColorSpaceLinear);
-            ClampAndApply(*attenuation);
-            gAttenuationTex = attenuation;
-        }
+        if (builtintex::LightAttenuationCurve* curve = s_AttenuationCurve)
+            gAttenuationTex =
+                BuildClampedValueTexture("ZuvevAttenuation", 1024, 1, r16, [curve](int x, int, int, int) { return curve((float)x / 1024.0F); });
         gBlackCube = BuildColorCube("ZuvevBlackCube", 0x00000000u);
 
         Texture2D* default2D = BuildColorTexture("ZuvevDefault2D", 16, 0x80808080u, kTexColorSpaceSRGB);
@@ -332,21 +338,7 @@ namespace builtintex
 
         GenerateDitherTextures();
 
-        const TextureFormat lookupFormat = r16 ? kTexFormatR16 : kTexFormatAlpha8;
-        Texture2D* lookup = r16 ? BuildTexture<uint16_t>(
-                                      "ZuvevNHxRoughness", 256, 64, lookupFormat,
-                                      [](uint16_t* texel, int x, int y, int width, int height) {
-                                          *texel = (uint16_t)std::floor(NHxRoughness(x, y, width, height) * 65535.0F + 0.5F);
-                                      },
-                                      kTexColorSpaceLinear)
-                                : BuildTexture(
-                                      "ZuvevNHxRoughness", 256, 64, lookupFormat,
-                                      [](uint8_t* texel, int x, int y, int width, int height) {
-                                          *texel = (uint8_t)std::floor(NHxRoughness(x, y, width, height) * 255.0F + 0.5F);
-                                      },
-                                      kTexColorSpaceLinear);
-        ClampAndApply(*lookup);
-        s_NHxRoughnessTex = lookup;
+        s_NHxRoughnessTex = BuildClampedValueTexture("ZuvevNHxRoughness", 256, 64, r16, &NHxRoughness);
 
         gDefaultTextures[kTexDimAny] = gDefaultTextures[kTexDim2D];
         ReinitBuiltinTextures();
