@@ -173,15 +173,17 @@ TEST_F(Texture3DTest, StoredFieldsThatDoNotDescribeTheStoredBytes_LeaveTheTextur
         const char* what;
         int width, height, depth, format, mipCount;
         size_t bytes;
+        bool refused;
     };
-    for (const Case& c : { Case{ "fewer bytes than the edges need", 16, 16, 16, kTexFormatARGB32, 1, 64 },
-                           Case{ "more bytes", 4, 4, 4, kTexFormatAlpha8, 1, 65 },
-                           Case{ "a mip count the bytes do not hold", 4, 4, 4, kTexFormatAlpha8, 3, 64 },
-                           Case{ "a mip count beyond the chain", 4, 4, 4, kTexFormatAlpha8, 4, 73 },
-                           Case{ "a compressed format", 4, 4, 4, kTexFormatDXT1, 1, 32 },
-                           Case{ "an edge not a power of two", 3, 4, 4, kTexFormatAlpha8, 1, 48 },
-                           Case{ "a negative edge", -4, 4, 4, kTexFormatAlpha8, 1, 0 },
-                           Case{ "an edge beyond 2048", 4096, 1, 1, kTexFormatAlpha8, 1, 4096 } })
+    for (const Case& c : { Case{ "fewer bytes than the edges need", 16, 16, 16, kTexFormatARGB32, 1, 64, true },
+                           Case{ "more bytes", 4, 4, 4, kTexFormatAlpha8, 1, 65, true },
+                           Case{ "a mip count the bytes do not hold", 4, 4, 4, kTexFormatAlpha8, 3, 64, true },
+                           Case{ "a mip count beyond the chain", 4, 4, 4, kTexFormatAlpha8, 4, 73, true },
+                           Case{ "a compressed format", 4, 4, 4, kTexFormatDXT1, 1, 32, true },
+                           Case{ "an edge not a power of two", 3, 4, 4, kTexFormatAlpha8, 1, 48, true },
+                           Case{ "a negative edge", -4, 4, 4, kTexFormatAlpha8, 1, 0, true },
+                           Case{ "an edge beyond 2048", 4096, 1, 1, kTexFormatAlpha8, 1, 4096, true },
+                           Case{ "the whole chain", 4, 4, 4, kTexFormatAlpha8, 3, 73, false } })
     {
         StoredTexture3D stored;
         stored.m_Width = c.width;
@@ -194,28 +196,22 @@ TEST_F(Texture3DTest, StoredFieldsThatDoNotDescribeTheStoredBytes_LeaveTheTextur
         SerializedFileWriter writer;
         writer.AddStoredLayout(stored, "Texture3D", Texture3D::GetClassIDStatic(), 1);
         Texture3D& texture = MakeObject<Texture3D>();
+        m_Device.ClearRecord();
         LogCapture log;
         Read(writer, texture);
         texture.AwakeFromLoad(kDidLoadFromDisk);
+        EXPECT_EQ(c.refused ? 0 : 1, m_Device.GetCallCount(RecordingGfxDevice::kUploadTexture3D)) << c.what;
+        if (!c.refused)
+        {
+            EXPECT_EQ(0u, log.Entries().size());
+            EXPECT_EQ(c.bytes, texture.GetDataSize());
+            continue;
+        }
         ASSERT_EQ(1u, log.Entries().size()) << c.what;
         EXPECT_EQ(LogType_Error, log.Entries()[0].type);
         EXPECT_EQ(texture.GetInstanceID(), log.Entries()[0].instanceID) << c.what;
         EXPECT_EQ(nullptr, texture.GetImageDataPointer()) << c.what;
         EXPECT_EQ(0u, texture.GetDataSize());
         EXPECT_EQ(0, texture.GetDataWidth());
-        EXPECT_EQ(0, m_Device.GetCallCount(RecordingGfxDevice::kUploadTexture3D)) << c.what;
     }
-
-    StoredTexture3D valid;
-    valid.m_MipCount = 3;
-    valid.imageData.assign(73, 2);
-    SerializedFileWriter writer;
-    writer.AddStoredLayout(valid, "Texture3D", Texture3D::GetClassIDStatic(), 1);
-    Texture3D& texture = MakeObject<Texture3D>();
-    LogCapture log;
-    Read(writer, texture);
-    texture.AwakeFromLoad(kDidLoadFromDisk);
-    EXPECT_EQ(0u, log.Entries().size());
-    EXPECT_EQ(73u, texture.GetDataSize());
-    EXPECT_EQ(1, m_Device.GetCallCount(RecordingGfxDevice::kUploadTexture3D));
 }
