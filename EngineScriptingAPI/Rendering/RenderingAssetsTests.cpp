@@ -21,7 +21,7 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/CubemapAndBuiltinTextureStandIns.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/LightStandIn.h"
@@ -213,9 +213,13 @@ TEST_F(RenderingAssetWrappers, Texture2DPixels_WriteReadApplyAndEncode_ThroughTh
     EXPECT_EQ(0u, MessageRaisedBy([&] { texture->SetPixel(0, 0, Script::Color(0, 0, 0, 0)); }).find("ZuvevException: Texture '' is not readable"));
     EXPECT_NE("nothing", MessageRaisedBy([&] { texture->EncodeToPNG(); }));
 
+    builtintex::ForgetBuiltinTexturesForTests();
+    builtintex::GenerateBuiltinTextures();
     Script::Texture2D* white = Script::Texture2D::get_whiteTexture();
+    ASSERT_NE(nullptr, builtintex::GetWhiteTexture());
     EXPECT_EQ(builtintex::GetWhiteTexture(), &Engine<::Texture2D>(white));
     EXPECT_EQ(4, white->get_width());
+    builtintex::ForgetBuiltinTexturesForTests();
     device.EndFrame();
     SetGfxDevice(nullptr);
 }

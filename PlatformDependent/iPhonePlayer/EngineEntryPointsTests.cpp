@@ -28,6 +28,8 @@
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Misc/Player.h"
@@ -364,6 +366,27 @@ TEST_F(EngineEntryPoints, StartUpWithGraphics_RunsTheRenderSettingsHookOnce)
             _exit(beforeGraphics == 0 && s_Runs == 1 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "before 0 after 1");
+}
+
+// Graphics start-up builds the built-in textures through that hook and binds
+// them to the device's built-in properties. In a child process, as above.
+TEST_F(EngineEntryPoints, StartUpWithGraphics_BuildsAndBindsTheBuiltInTextures)
+{
+    EXPECT_EXIT(
+        {
+            InitializeEngineNoGraphics();
+            const bool before = builtintex::GetWhiteTexture() != nullptr;
+            RecordingGfxDevice device;
+            device.SetTestPrograms(true);
+            SetGfxDevice(&device);
+            InitializeEngineGraphics();
+            Texture2D* white = builtintex::GetWhiteTexture();
+            const bool bound = white != nullptr && device.GetBuiltinParamValues().GetTexEnvParam(0).textureID == white->GetTextureID();
+            const bool attenuation = builtintex::GetAttenuationTexture() != nullptr;
+            fprintf(stderr, "before %d bound %d attenuation %d\n", before, bound, attenuation);
+            _exit(!before && bound && attenuation ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "before 0 bound 1 attenuation 1");
 }
 
 // Start-up with graphics registers the clearing of the one-frame renderers

@@ -1,7 +1,9 @@
 #pragma once
 // Shared by the 2D texture's pixel and image conversion tests (test code
-// only): a scene fixture with a recording device as the current one, whose
-// textures are destroyed after each test, and fresh once-per-text log state.
+// only), the cube map's, the volume texture's and the built-in textures': a
+// scene fixture with a recording device as the current one, whose textures
+// are destroyed after each test, the device capabilities restored, and fresh
+// once-per-text log state.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Logging/LogRepeatingMessages.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 
 class Texture2DOnRecordingDeviceTest : public SceneTest::SceneFixture
 {
@@ -18,6 +21,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SceneFixture::SetUp();
+        m_SavedCaps = GetGraphicsCaps();
         SetGfxDevice(&m_Device);
         ClearRepeatingLogMessageState();
     }
@@ -27,6 +31,7 @@ protected:
             if (Object* object = Object::IDToPointer(id))
                 DestroySingleObject(object);
         SetGfxDevice(nullptr);
+        GetGraphicsCaps() = m_SavedCaps;
         SceneTest::SceneFixture::TearDown();
     }
     // An empty texture for a width of 0, else one made by InitTexture.
@@ -40,9 +45,18 @@ protected:
         }
         return *texture;
     }
+    // Any texture class, made from code and destroyed after the test.
+    template<class T>
+    T& MakeObject()
+    {
+        T* object = CreateObjectFromCode<T>();
+        m_Made.push_back(object->GetInstanceID());
+        return *object;
+    }
 
     RecordingGfxDevice m_Device;
 
 private:
     std::vector<int> m_Made;
+    GraphicsCaps m_SavedCaps;
 };

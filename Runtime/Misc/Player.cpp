@@ -8,6 +8,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -102,6 +103,17 @@ namespace
 
     // The runtime runs from start-up A on: every scene load ends with a full collection.
     void CollectAfterLoad() { scripting_gc_collect(scripting_gc_maxgeneration()); }
+
+    // The render settings' post-initialise step builds the built-in textures,
+    // over the lighting code's attenuation curve. Installed before any
+    // start-up, so that a caller may still replace the hook.
+    bool InstallBuiltinTextureGeneration()
+    {
+        builtintex::SetLightAttenuationCurve(&LightAttenuateNormalized);
+        RenderSettings::SetPostInitializeHook(&builtintex::GenerateBuiltinTextures);
+        return true;
+    }
+    const bool s_BuiltinTextureGenerationInstalled = InstallBuiltinTextureGeneration();
 }
 
 bool InitializeEngineNoGraphics()

@@ -17,6 +17,7 @@
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
@@ -60,6 +61,9 @@ namespace GraphicsTests
             }
             g_ViewInfo = ViewInfo();
             InitScreenManager();
+            // The white texture untextured graphics bind, as graphics start-up builds it.
+            builtintex::ForgetBuiltinTexturesForTests();
+            builtintex::GenerateBuiltinTextures();
             ViewInfo_OnViewResized(640, 1136, 1);
             Calls().clear();
         }
@@ -71,6 +75,7 @@ namespace GraphicsTests
             GetDelayedCallManager().ClearAll();
             ReleaseScreenManager();
             Calls().clear();
+            builtintex::ForgetBuiltinTexturesForTests();
             OverTheEngine::TearDown();
         }
 

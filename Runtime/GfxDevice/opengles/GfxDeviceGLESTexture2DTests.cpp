@@ -4,46 +4,32 @@
 // device's edge sizes around them.
 #include <vector>
 
-#include "Runtime/BaseClasses/GameObjectTestSupport.h"
-#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/BlitFramebufferGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestFixture.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLESCurrentDeviceTestFixture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
-class GfxDeviceGLESTexture2DTest : public GfxDeviceGLESTest
+class GfxDeviceGLESTexture2DTest : public GfxDeviceGLESCurrentDeviceTest
 {
 protected:
     void SetUp() override
     {
-        SceneTest::EnsureSceneInitialized();
-        TextureIdMap::Initialize();
-        GfxDeviceGLESTest::SetUp();
-        m_SavedDevice = GetUncheckedGfxDevice();
-        m_SavedRealDevice = GetUncheckedRealGfxDevice();
-        SetGfxDevice(device);
-        SetRealGfxDevice(device);
+        GfxDeviceGLESCurrentDeviceTest::SetUp();
         m_SavedNPOT = GetGraphicsCaps().npotTextures;
     }
     void TearDown() override
     {
-        for (int id : m_Made)
-            if (Object* object = Object::IDToPointer(id))
-                DestroySingleObject(object);
         GetGraphicsCaps().npotTextures = m_SavedNPOT;
         gles::UninitializeBlitFramebuffer(m_Quad);
-        SetGfxDevice(m_SavedDevice);
-        SetRealGfxDevice(m_SavedRealDevice);
-        GfxDeviceGLESTest::TearDown();
-        TextureIdMap::Uninitialize();
+        GfxDeviceGLESCurrentDeviceTest::TearDown();
     }
 
     // A 100 x 60 RGBA32 texture of distinct pixels, uploaded.
     Texture2D& MakeUploaded(std::vector<unsigned char>& pixels)
     {
         Texture2D* texture = CreateObjectFromCode<Texture2D>();
-        m_Made.push_back(texture->GetInstanceID());
+        Track(*texture);
         EXPECT_TRUE(texture->InitTexture(kWidth, kHeight, kTexFormatRGBA32, 0, 1, -1, 0));
         pixels.resize((size_t)kWidth * kHeight * 4);
         for (size_t i = 0; i < pixels.size(); ++i)
@@ -91,9 +77,6 @@ protected:
 
 private:
     gles::BlitFramebufferDrawQuad m_Quad;
-    std::vector<int> m_Made;
-    GfxDevice* m_SavedDevice = nullptr;
-    GfxDevice* m_SavedRealDevice = nullptr;
     int m_SavedNPOT = 0;
 };
 

@@ -394,5 +394,5 @@ void GfxDeviceGLES::SetTextureName(TextureID texture, const char* name)
 {
     const TextureInfoGLES* record = FindRecord(texture);
     if (record != nullptr && name != nullptr)
-        m_Api.DebugLabel(gl::kTexture, record->texture, -1, name);
+        m_Api.DebugLabel(gl::kTexture, record->texture, (GLsizei)std::strlen(name), name);  // the EXT entry point refuses a negative length
 }

@@ -10,6 +10,7 @@
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Rect.h"
@@ -283,10 +284,14 @@ TEST_F(TextureBindings, RenderTexture_SizeAndActiveTarget_NullOrDestroyedSelects
 
 TEST_F(TextureBindings, WhiteTexture_IsOneBuiltInWhiteTexture)
 {
+    builtintex::ForgetBuiltinTexturesForTests();
+    builtintex::GenerateBuiltinTextures();
     auto white = Vu2Rid::InternalCall<ScriptingObjectPtr (*)()>("ZuvevEngine.Texture2D::get_whiteTexture()");
     ScriptingObjectPtr wrapper = white();
     EXPECT_EQ(wrapper, white());
     ::Texture2D* texture = KeepWrapped<::Texture2D>(wrapper);
     ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(builtintex::GetWhiteTexture(), texture);
     EXPECT_TRUE(CompareApproximately(ColorRGBAf(1, 1, 1, 1), texture->GetPixelBilinear(0, 0.3F, 0.7F)));
+    builtintex::ForgetBuiltinTexturesForTests();
 }
