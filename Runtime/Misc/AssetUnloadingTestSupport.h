@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the unused-asset and scene-unload tests: stand-ins for the asset
-// and component classes the collection treats specially (textures, materials,
-// renderers, asset bundles), each with one reference field, and a fixture that builds objects and destroys what survives.
+// and component classes the collection treats specially (materials, renderers,
+// asset bundles; textures are real 3D textures), each with one reference field, and a fixture that builds objects and destroys what survives.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/TestComponentSupport.h"
@@ -29,8 +30,8 @@ namespace AssetUnloadingTest
         // the real class now): the light probes' row.
         kMaterial = 258,
         kMeshRenderer = 23,
-        // A texture class the tests stand in for (the 2D texture's row is the
-        // real class now): the 3D texture's row.
+        // The texture the tests use: a real 3D texture, which the collection
+        // marks without following its references.
         kTextureAsset = 117,
         kMonoBehaviour = 114,
         kReferenceHolder = 33,
@@ -81,7 +82,6 @@ namespace AssetUnloadingTest
 
     using ::TestComponent;
 
-    typedef TestAsset<kTextureAsset> Texture;
     typedef TestAsset<kMaterial> Material;
     typedef TestAsset<kAssetBundle> AssetBundle;
     typedef TestComponent<kMeshRenderer> Renderer;
@@ -94,7 +94,6 @@ namespace AssetUnloadingTest
         if (registered)
             return;
         registered = true;
-        SetClassTableStandIn(kTextureAsset, &ProduceObject<Texture>, (int)sizeof(Texture));
         SetClassTableStandIn(kMaterial, &ProduceObject<Material>, (int)sizeof(Material));
         SetClassTableStandIn(kAssetBundle, &ProduceObject<AssetBundle>, (int)sizeof(AssetBundle));
         SetClassTableStandIn(kMeshRenderer, &ProduceObject<Renderer>, (int)sizeof(Renderer));

@@ -15,7 +15,7 @@ namespace
 
     TEST_F(GarbageCollectMaterialTest, RenderedMaterial_KeepsItsShaderAndSavedTextures)
     {
-        auto& texture = Make<AssetUnloadingTest::Texture>(AssetUnloadingTest::kTextureAsset, true);
+        auto& texture = Make<Texture3D>(AssetUnloadingTest::kTextureAsset, true);
         auto& shader = Make<Shader>(Shader::GetClassIDStatic(), true);
         auto& material = Make<Zuvev::Material>(Zuvev::Material::GetClassIDStatic(), true);
         material.SetShader(&shader);

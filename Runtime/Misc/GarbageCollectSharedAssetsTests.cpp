@@ -98,7 +98,7 @@ namespace
 
     TEST_F(GarbageCollectSharedAssetsTest, TextureOfARenderedMaterial_StaysUntilTheRendererIsDestroyed)
     {
-        Texture& texture = Make<Texture>(kTextureAsset, true);
+        Texture3D& texture = Make<Texture3D>(kTextureAsset, true);
         Material& material = Make<Material>(kMaterial, true);
         material.m_Reference = &texture;
         Zuvev::GameObject& gameObject = MakeGameObject("Renderer");
@@ -123,7 +123,7 @@ namespace
         struct Case { int hideFlags; bool stays; } cases[] = { {0, false}, {32, true}, {4, false} };
         for (const Case& c : cases)
         {
-            Texture& texture = Make<Texture>(kTextureAsset);
+            Texture3D& texture = Make<Texture3D>(kTextureAsset);
             texture.SetHideFlags(c.hideFlags);
             const int id = texture.GetInstanceID();
             Collect(false);
@@ -155,7 +155,7 @@ namespace
         Zuvev::GameObject& child = MakeGameObject("Part", &root.GetComponentTransform(), true);
         Renderer& renderer = AddComponent<Renderer>(child, kMeshRenderer);
         renderer.SetIsPersistent(true);
-        Texture& texture = Make<Texture>(kTextureAsset, true);
+        Texture3D& texture = Make<Texture3D>(kTextureAsset, true);
         renderer.m_Reference = &texture;
         ReferenceHolder& holder = AddComponent<ReferenceHolder>(MakeGameObject("Holder"), kReferenceHolder);
         holder.m_Reference = &root;
@@ -191,7 +191,7 @@ namespace
         {
             Zuvev::GameObject& owner = MakeGameObject("Script");
             MonoBehaviour& behaviour = AddComponent<MonoBehaviour>(owner, kMonoBehaviour);
-            Texture& texture = Make<Texture>(kTextureAsset, true);
+            Texture3D& texture = Make<Texture3D>(kTextureAsset, true);
             auto* behaviourWrapper = static_cast<GarbageCollectTest::Holder*>(scripting_object_new(holderClass));
             ScriptingObjectPtr textureWrapper = scripting_object_new(scripting_class_from_fullname("", "ZuvevEngine", "Texture"));
             ASSERT_NE(nullptr, textureWrapper);
@@ -234,7 +234,7 @@ namespace
         ASSERT_NE(nullptr, script);
         MonoBehaviour& orphan = Make<MonoBehaviour>(kMonoBehaviour);
         orphan.SetScript(script);
-        Texture& texture = Make<Texture>(kTextureAsset, true);
+        Texture3D& texture = Make<Texture3D>(kTextureAsset, true);
         const int orphanID = orphan.GetInstanceID(), textureID = texture.GetInstanceID();
 
         EXPECT_EQ(2, Collect(false));
@@ -248,7 +248,7 @@ namespace
     {
         // A global manager's references are followed; a registered marker keeps its own roots.
         Material& held = Make<Material>(kMaterial, true);
-        Texture& texture = Make<Texture>(kTextureAsset, true);
+        Texture3D& texture = Make<Texture3D>(kTextureAsset, true);
         held.m_Reference = &texture;
         static int s_MarkedID;
         s_MarkedID = held.GetInstanceID();
@@ -272,10 +272,10 @@ namespace
     {
         Material& material = Make<Material>(kMaterial, true);
         AddComponent<Renderer>(MakeGameObject("Renderer"), kMeshRenderer).m_Reference = &material;
-        const int unusedID = Make<Texture>(kTextureAsset, true).GetInstanceID();
+        const int unusedID = Make<Texture3D>(kTextureAsset, true).GetInstanceID();
         OnReferenceWalk() = [this]() {
             if (m_Loaded == 0)
-                m_Loaded = Make<Texture>(kTextureAsset, true).GetInstanceID();
+                m_Loaded = Make<Texture3D>(kTextureAsset, true).GetInstanceID();
         };
         LogCapture log;
         GarbageCollectSharedAssets(false);

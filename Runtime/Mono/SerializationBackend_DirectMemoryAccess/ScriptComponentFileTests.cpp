@@ -281,7 +281,7 @@ TEST_F(ScriptComponentFileTest, Level_UnchangedScriptReadsStreamed_AddedFieldRea
 
         // A stored script that resolves to nothing, or to an object that is no script, keeps the checked reader:
         // the component is left without script and its fields unread, with the size mismatch reported.
-        Texture& texture = Make<Texture>(kTextureAsset, true);
+        Texture3D& texture = Make<Texture3D>(kTextureAsset, true);
         for (int target : {0, texture.GetInstanceID()})
         {
             SCOPED_TRACE(target == 0 ? "unresolved" : "not a script");
@@ -468,7 +468,7 @@ TEST_F(ScriptComponentFileTest, References_BetweenScriptComponentsOfAFile_Resolv
 TEST_F(ScriptComponentFileTest, Clone_ScriptFieldsReferenceTheClonedObjectAndTheSameAsset)
 {
     MonoScript& pointer = Script("Pointer");
-    Texture& texture = Make<Texture>(kTextureAsset, true);
+    Texture3D& texture = Make<Texture3D>(kTextureAsset, true);
     Zuvev::GameObject& root = MakeGameObject("Root");
     Zuvev::GameObject& child = MakeGameObject("Child", &root.GetComponentTransform());
     MonoBehaviour& behaviour = AddComponent<MonoBehaviour>(root, kMonoBehaviour);
@@ -502,7 +502,7 @@ TEST_F(ScriptComponentFileTest, Clone_ScriptFieldsReferenceTheClonedObjectAndThe
 TEST_F(ScriptComponentFileTest, UnusedAssets_AnAssetOnlyAScriptFieldReferencesStaysUntilTheFieldIsNull)
 {
     MonoScript& pointer = Script("Pointer");
-    Texture& texture = Make<Texture>(kTextureAsset, true);
+    Texture3D& texture = Make<Texture3D>(kTextureAsset, true);
     const int textureID = texture.GetInstanceID();
     MonoBehaviour& behaviour = AddComponent<MonoBehaviour>(MakeGameObject("Holder"), kMonoBehaviour);
     behaviour.SetScript(PPtr<MonoScript>(&pointer));
