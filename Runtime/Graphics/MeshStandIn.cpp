@@ -8,66 +8,6 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
-namespace
-{
-    template<size_t Size>
-    void CopyStridedFixed(uint8_t* to, size_t toStride, const uint8_t* from, size_t fromStride, size_t count)
-    {
-        for (size_t i = 0; i < count; ++i)
-            std::memcpy(to + i * toStride, from + i * fromStride, Size);
-    }
-}
-
-void CopyStridedElements(uint8_t* to, size_t toStride, const uint8_t* from, size_t fromStride, size_t size, size_t count)
-{
-    if (toStride == size && fromStride == size)
-    {
-        std::memcpy(to, from, size * count);
-        return;
-    }
-    switch (size)
-    {
-        case 4: CopyStridedFixed<4>(to, toStride, from, fromStride, count); return;
-        case 8: CopyStridedFixed<8>(to, toStride, from, fromStride, count); return;
-        case 12: CopyStridedFixed<12>(to, toStride, from, fromStride, count); return;
-        case 16: CopyStridedFixed<16>(to, toStride, from, fromStride, count); return;
-        default:
-            for (size_t i = 0; i < count; ++i)
-                std::memcpy(to + i * toStride, from + i * fromStride, size);
-    }
-}
-
-VertexData::~VertexData()
-{
-    ZUVEV_FREE(kMemVertexData, m_Data);
-}
-
-void VertexData::Resize(uint32_t vertexCount, const ChannelInfo (&channels)[kShaderChannelCount],
-                        const StreamInfo (&streams)[kMaxVertexStreams])
-{
-    size_t size = 0;
-    for (const StreamInfo& stream : streams)
-        size = std::max(size, (size_t)stream.offset + (size_t)stream.stride * vertexCount);
-    ZUVEV_FREE(kMemVertexData, m_Data);
-    m_Data = nullptr;
-    if (vertexCount != 0 && size != 0)
-    {
-        m_Data = static_cast<uint8_t*>(ZUVEV_MALLOC(kMemVertexData, size));
-        std::memset(m_Data, 0, size);
-    }
-    std::copy(std::begin(channels), std::end(channels), m_Channels);
-    std::copy(std::begin(streams), std::end(streams), m_Streams);
-    m_VertexCount = vertexCount;
-}
-
-void VertexData::Swap(VertexData& other)
-{
-    std::swap(m_Channels, other.m_Channels);
-    std::swap(m_Streams, other.m_Streams);
-    std::swap(m_Data, other.m_Data);
-    std::swap(m_VertexCount, other.m_VertexCount);
-}
-
 Mesh::Mesh(MemLabelIdentifier label, ObjectCreationMode mode)
     : NamedObject(label, mode)
     , m_SubMeshes(1)
@@ -88,46 +28,28 @@ void Mesh::Reset()
 void Mesh::ResizeVertices(uint32_t vertexCount, const ChannelInfo (&channels)[kShaderChannelCount],
                           const StreamInfo (&streams)[kMaxVertexStreams])
 {
-    m_VertexData.Resize(vertexCount, channels, streams);
+    VertexStreamsLayout streamsLayout = {};
+    VertexChannelsLayout channelsLayout = {};
+    uint32_t mask = 0;
+    for (int i = 0; i < kShaderChannelCount; ++i)
+    {
+        if (!channels[i].IsValid() || channels[i].stream >= kMaxVertexStreams)
+            continue;
+        mask |= 1u << i;
+        streamsLayout.channelMasks[channels[i].stream] |= 1u << i;
+        channelsLayout.channels[i] = { channels[i].format, channels[i].dimension };
+    }
+    VertexData fresh;
+    fresh.Resize(vertexCount, mask, 0, streamsLayout, channelsLayout);
+    m_VertexData.Swap(fresh);
 }
 
 void Mesh::RebuildLayout(uint32_t vertexCount, int changed, VertexChannelFormat format, int dimension)
 {
-    ChannelInfo channels[kShaderChannelCount];
-    StreamInfo streams[kMaxVertexStreams];
-    int stride = 0;
-    for (int i = 0; i < kShaderChannelCount; ++i)
-    {
-        ChannelInfo channel = m_VertexData.GetChannel(i);
-        if (i == changed)
-        {
-            channel.format = (uint8_t)format;
-            channel.dimension = (uint8_t)dimension;
-        }
-        if (!channel.IsValid())
-            continue;
-        channel.stream = 0;
-        channel.offset = (uint8_t)stride;
-        stride += channel.GetSize();
-        channels[i] = channel;
-    }
-    streams[0].stride = (uint8_t)stride;
-
-    VertexData rebuilt;
-    rebuilt.Resize(stride != 0 ? vertexCount : 0, channels, streams);
-    const uint32_t kept = std::min(vertexCount, m_VertexData.GetVertexCount());
-    if (m_VertexData.GetDataPtr() != nullptr && rebuilt.GetDataPtr() != nullptr)
-    {
-        for (int i = 0; i < kShaderChannelCount; ++i)
-        {
-            if (i == changed || !channels[i].IsValid())
-                continue;
-            const uint8_t* from = m_VertexData.GetChannelDataPtr(i);
-            uint8_t* to = rebuilt.GetChannelDataPtr(i);
-            CopyStridedElements(to, stride, from, m_VertexData.GetChannelStride(i), channels[i].GetSize(), kept);
-        }
-    }
-    m_VertexData.Swap(rebuilt);
+    VertexChannelsLayout layout = m_VertexData.GetChannelsLayout();
+    layout.channels[changed] = { (uint8_t)format, (uint8_t)dimension };
+    const uint32_t bit = 1u << changed;
+    m_VertexData.Resize(vertexCount, dimension != 0 ? bit : 0, dimension != 0 ? 0 : bit, VertexLayouts::kVertexStreamsDefault, layout);
 }
 
 uint32_t Mesh::ReferencedVertexCount() const
@@ -178,7 +100,7 @@ void Mesh::SetChannel(int channel, VertexChannelFormat format, int dimension, co
 void Mesh::SetVertices(const Vector3f* data, size_t count) { SetChannel(kShaderChannelVertex, kChannelFormatFloat, 3, data, count, "vertices"); }
 void Mesh::SetNormals(const Vector3f* data, size_t count) { SetChannel(kShaderChannelNormal, kChannelFormatFloat, 3, data, count, "normals"); }
 void Mesh::SetTangents(const Vector4f* data, size_t count) { SetChannel(kShaderChannelTangent, kChannelFormatFloat, 4, data, count, "tangents"); }
-void Mesh::SetColors(const ColorRGBA32* data, size_t count) { SetChannel(kShaderChannelColor, kChannelFormatColor, 1, data, count, "colors"); }
+void Mesh::SetColors(const ColorRGBA32* data, size_t count) { SetChannel(kShaderChannelColor, kChannelFormatColor, 4, data, count, "colors"); }
 
 void Mesh::SetUv(int set, const Vector2f* data, size_t count)
 {
@@ -270,16 +192,7 @@ void Mesh::RecalculateBounds()
 
 void Mesh::Clear(bool keepVertexLayout)
 {
-    ChannelInfo channels[kShaderChannelCount];
-    StreamInfo streams[kMaxVertexStreams];
-    if (keepVertexLayout)
-    {
-        for (int i = 0; i < kShaderChannelCount; ++i)
-            channels[i] = m_VertexData.GetChannel(i);
-        for (int i = 0; i < kMaxVertexStreams; ++i)
-            streams[i] = m_VertexData.GetStream(i);
-    }
-    m_VertexData.Resize(0, channels, streams);
+    m_VertexData.Resize(0, 0, keepVertexLayout ? 0 : 0xFFu, m_VertexData.GetStreamsLayout(), m_VertexData.GetChannelsLayout());
     for (std::vector<uint32_t>& indices : m_SubMeshes)
         indices.clear();
     m_LocalAABB = AABB(Vector3f::zero, Vector3f::zero);

@@ -9,7 +9,7 @@
 // channel's stream plus the channel's own offset, and vertex i lies i times
 // the stream's stride further on. A channel exists when its dimension is not
 // zero. Positions, normals, tangents and texture coordinates are floats;
-// colours are ColorRGBA32 (dimension 1).
+// colours are ColorRGBA32 (colour format, dimension 4).
 //
 // The channel setters keep the layout when the channel already exists with
 // that dimension and the count is the vertex count; otherwise the buffer is
@@ -26,47 +26,10 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceTypes.h"
+#include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
-
-// Copies count elements of size bytes between strided buffers; sizes of 4,
-// 8, 12 and 16 bytes (every channel's) copy without a call per element.
-void CopyStridedElements(uint8_t* to, size_t toStride, const uint8_t* from, size_t fromStride, size_t size, size_t count);
-
-class VertexData
-{
-public:
-    VertexData() = default;
-    ~VertexData();
-    VertexData(const VertexData&) = delete;
-    VertexData& operator=(const VertexData&) = delete;
-
-    // Null when the mesh has no vertices.
-    uint8_t* GetDataPtr() const { return m_Data; }
-    uint32_t GetVertexCount() const { return m_VertexCount; }
-    const ChannelInfo& GetChannel(int channel) const { return m_Channels[channel]; }
-    const StreamInfo& GetStream(int stream) const { return m_Streams[stream]; }
-    bool HasChannel(int channel) const { return m_Channels[channel].IsValid(); }
-    // Where vertex 0's value of an existing channel lies.
-    uint8_t* GetChannelDataPtr(int channel) const
-    {
-        return m_Data + m_Streams[m_Channels[channel].stream].offset + m_Channels[channel].offset;
-    }
-    int GetChannelStride(int channel) const { return m_Streams[m_Channels[channel].stream].stride; }
-
-    // Replaces the layout and the buffer (zeroed): streams end to end, each
-    // vertexCount times its stride long. The caller keeps channels inside their stride.
-    void Resize(uint32_t vertexCount, const ChannelInfo (&channels)[kShaderChannelCount],
-                const StreamInfo (&streams)[kMaxVertexStreams]);
-    void Swap(VertexData& other);
-
-private:
-    ChannelInfo m_Channels[kShaderChannelCount];
-    StreamInfo m_Streams[kMaxVertexStreams];
-    uint8_t* m_Data = nullptr;
-    uint32_t m_VertexCount = 0;
-};
 
 class Mesh : public NamedObject
 {
@@ -82,8 +45,10 @@ public:
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
 
     const VertexData& GetVertexData() const { return m_VertexData; }
-    // Gives the mesh that layout with zeroed data (content builds and tests
-    // that need an interleaved buffer).
+    // Gives the mesh the channels' formats and dimensions in the channels'
+    // streams with zeroed data (content builds and tests that need an
+    // interleaved buffer); offsets and strides follow the vertex data's
+    // layout rule, so only the streams' channel sets are taken from streams.
     void ResizeVertices(uint32_t vertexCount, const ChannelInfo (&channels)[kShaderChannelCount],
                         const StreamInfo (&streams)[kMaxVertexStreams]);
 

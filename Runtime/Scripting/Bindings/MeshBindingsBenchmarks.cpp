@@ -53,7 +53,7 @@ namespace
             channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
             channels[kShaderChannelNormal] = {0, 12, kChannelFormatFloat, 3};
             channels[kShaderChannelTexCoord0] = {0, 24, kChannelFormatFloat, 2};
-            streams[0] = {0, kStride};
+            streams[0] = {(1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelTexCoord0), 0, kStride};
             made.mesh->ResizeVertices(kVertexCount, channels, streams);
             made.positions = MeshBindingsTestClasses::Vector3List::New((int32_t)kVertexCount);
             for (uint32_t i = 0; i < kVertexCount; ++i)

@@ -195,31 +195,33 @@ TEST_F(MeshBindings, Channels_RoundTripThroughTheListSetters_AndMissingOnesReadA
 TEST_F(MeshBindings, Channels_AreReadThroughAnInterleavedStreamWithItsStride_AndSameCountWritesKeepTheLayout)
 {
     Mesh& mesh = MakeMesh("Interleaved");
-    // Stream 0: position at 0 and uv0 at 12 in a stride of 32; stream 1 at byte 96: normals, stride 12.
+    // Stream 0: position at 0 and uv0 at 12 in a stride of 20; stream 1 (from byte 64): normals, stride 12.
     ChannelInfo channels[kShaderChannelCount];
     StreamInfo streams[kMaxVertexStreams];
     channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
     channels[kShaderChannelTexCoord0] = {0, 12, kChannelFormatFloat, 2};
     channels[kShaderChannelNormal] = {1, 0, kChannelFormatFloat, 3};
-    streams[0] = {0, 32};
-    streams[1] = {96, 12};
+    streams[0] = {(1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0), 0, 20};
+    streams[1] = {1u << kShaderChannelNormal, 64, 12};
     mesh.ResizeVertices(3, channels, streams);
+    ASSERT_EQ(20, mesh.GetVertexData().GetChannelStride(kShaderChannelVertex));
+    ASSERT_EQ(64u, mesh.GetVertexData().GetStream(1).offset);
     uint8_t* data = mesh.GetVertexData().GetDataPtr();
     for (int v = 0; v < 3; ++v)
     {
         const Vector3f position(v, v + 0.5F, -v);
         const Vector2f uv(v * 0.25F, 1.0F);
         const Vector3f normal(0, 0, v);
-        std::memcpy(data + v * 32, &position, sizeof(position));
-        std::memcpy(data + v * 32 + 12, &uv, sizeof(uv));
-        std::memcpy(data + 96 + v * 12, &normal, sizeof(normal));
+        std::memcpy(data + v * 20, &position, sizeof(position));
+        std::memcpy(data + v * 20 + 12, &uv, sizeof(uv));
+        std::memcpy(data + 64 + v * 12, &normal, sizeof(normal));
     }
     EXPECT_EQ(Positions({{0, 0.5F, 0}, {1, 1.5F, -1}, {2, 2.5F, -2}}), Elements<Vector3f>(Get("get_vertices")(m_Wrapper)));
     EXPECT_EQ(Positions({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}), Elements<Vector3f>(Get("get_normals")(m_Wrapper)));
     EXPECT_EQ((std::vector<Vector2f>{{0, 1}, {0.25F, 1}, {0.5F, 1}}), Elements<Vector2f>(Get("get_uv")(m_Wrapper)));
 
     SetVertices({{9, 9, 9}, {8, 8, 8}, {7, 7, 7}});
-    EXPECT_EQ(32, mesh.GetVertexData().GetChannelStride(kShaderChannelVertex)) << "the same count keeps the layout";
+    EXPECT_EQ(20, mesh.GetVertexData().GetChannelStride(kShaderChannelVertex)) << "the same count keeps the layout";
     EXPECT_EQ(data, mesh.GetVertexData().GetDataPtr());
     EXPECT_EQ((std::vector<Vector2f>{{0, 1}, {0.25F, 1}, {0.5F, 1}}), Elements<Vector2f>(Get("get_uv")(m_Wrapper)));
     EXPECT_EQ(Positions({{9, 9, 9}, {8, 8, 8}, {7, 7, 7}}), Elements<Vector3f>(Get("get_vertices")(m_Wrapper)));
