@@ -4,6 +4,8 @@
 // Every write makes the shared data private first, tests its limits before it
 // changes anything (a refusal logs one message and leaves the geometry as it
 // was), and tells the mesh's users what changed.
+#include "Runtime/Graphics/Mesh/MeshEditing.h"
+
 #include "Runtime/Graphics/Mesh/Mesh.h"
 
 #include <algorithm>
@@ -69,17 +71,6 @@ namespace
         const size_t size = data.GetChannelSize(channel);
         CopyStridedElements(data.GetChannelDataPtr(channel), data.GetChannelStride(channel), static_cast<const uint8_t*>(from), size, size,
                             count);
-    }
-
-    // Every vertex's value of the channel into a packed array of formatDimension.
-    void ExtractChannel(const VertexData& data, ShaderChannel channel, void* out, ChannelFormatDimension formatDimension)
-    {
-        const uint32_t count = data.GetVertexCount();
-        if (count == 0 || out == nullptr)
-            return;
-        VertexDataInfo view;
-        view.SetAsSingleChannel(out, count, channel, formatDimension);
-        CopyVertexDataChannels(count, 1u << channel, data, view);
     }
 
     void SetColorsSwizzled(Mesh& mesh, bool swizzled)
@@ -156,6 +147,16 @@ namespace
 
 // ---------------------------------------------------------------- reading
 
+void ExtractVertexChannel(const VertexData& data, ShaderChannel channel, void* out, ChannelFormatDimension formatDimension)
+{
+    const uint32_t count = data.GetVertexCount();
+    if (count == 0 || out == nullptr)
+        return;
+    VertexDataInfo view;
+    view.SetAsSingleChannel(out, count, channel, formatDimension);
+    CopyVertexDataChannels(count, 1u << channel, data, view);
+}
+
 void Mesh::GetIndices(std::vector<uint32_t>& indices, int submesh) const
 {
     indices.clear();
@@ -175,7 +176,7 @@ void Mesh::GetIndices(std::vector<uint32_t>& indices, int submesh) const
 
 void Mesh::ExtractVertexArray(Vector3f* out) const
 {
-    ExtractChannel(GetVertexData(), kShaderChannelVertex, out, {kChannelFormatFloat, 3});
+    ExtractVertexChannel(GetVertexData(), kShaderChannelVertex, out, {kChannelFormatFloat, 3});
 }
 
 // Swizzled colours are held in the device's byte order, which leaves the four
@@ -183,19 +184,19 @@ void Mesh::ExtractVertexArray(Vector3f* out) const
 // them back needs no conversion.
 void Mesh::ExtractColorArray(ColorRGBA32* out) const
 {
-    ExtractChannel(GetVertexData(), kShaderChannelColor, out, {kChannelFormatColor, 4});
+    ExtractVertexChannel(GetVertexData(), kShaderChannelColor, out, {kChannelFormatColor, 4});
 }
 
 void Mesh::ExtractColorArray(ColorRGBAf* out) const
 {
-    ExtractChannel(GetVertexData(), kShaderChannelColor, out, {kChannelFormatFloat, 4});
+    ExtractVertexChannel(GetVertexData(), kShaderChannelColor, out, {kChannelFormatFloat, 4});
 }
 
 void Mesh::ExtractUvArray(int set, float* out, int dimension) const
 {
     if (set < 0 || set >= kMaxTexCoordSets || dimension < 1 || dimension > 4)
         return;
-    ExtractChannel(GetVertexData(), (ShaderChannel)(kShaderChannelTexCoord0 + set), out, {kChannelFormatFloat, (uint8_t)dimension});
+    ExtractVertexChannel(GetVertexData(), (ShaderChannel)(kShaderChannelTexCoord0 + set), out, {kChannelFormatFloat, (uint8_t)dimension});
 }
 
 // ---------------------------------------------------------------- vertex channels

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
-#include "Runtime/Graphics/MeshStandIn.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/Bindings/MeshBindingsTestClasses.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
@@ -41,7 +41,6 @@ namespace
         void SetUp() override
         {
             ScriptComponentBindingsTest::SetUp();
-            RegisterMeshStandIn();
         }
         void TearDown() override
         {
@@ -196,14 +195,9 @@ TEST_F(MeshBindings, Channels_AreReadThroughAnInterleavedStreamWithItsStride_And
 {
     Mesh& mesh = MakeMesh("Interleaved");
     // Stream 0: position at 0 and uv0 at 12 in a stride of 20; stream 1 (from byte 64): normals, stride 12.
-    ChannelInfo channels[kShaderChannelCount];
-    StreamInfo streams[kMaxVertexStreams];
-    channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-    channels[kShaderChannelTexCoord0] = {0, 12, kChannelFormatFloat, 2};
-    channels[kShaderChannelNormal] = {1, 0, kChannelFormatFloat, 3};
-    streams[0] = {(1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0), 0, 20};
-    streams[1] = {1u << kShaderChannelNormal, 64, 12};
-    mesh.ResizeVertices(3, channels, streams);
+    const uint32_t stream0 = (1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0);
+    const uint32_t stream1 = 1u << kShaderChannelNormal;
+    mesh.ResizeVertices(3, stream0 | stream1, stream0 | stream1, VertexLayouts::kVertexChannelsDefault, VertexStreamsLayout{{stream0, stream1, 0, 0}});
     ASSERT_EQ(20, mesh.GetVertexData().GetChannelStride(kShaderChannelVertex));
     ASSERT_EQ(64u, mesh.GetVertexData().GetStream(1).offset);
     uint8_t* data = mesh.GetVertexData().GetDataPtr();
