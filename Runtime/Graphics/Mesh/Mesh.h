@@ -141,6 +141,9 @@ public:
     const SubMesh& GetSubMesh(unsigned submesh) const { return m_SharedMeshData->m_SubMeshes[submesh]; }
     SubMesh& GetSubMeshForWriting(unsigned submesh) { return m_SharedMeshData->m_SubMeshes[submesh]; }
     const dynamic_array<uint8_t>& GetIndexBuffer() const { return m_SharedMeshData->m_IndexBuffer; }
+    // For writers that have just unshared.
+    dynamic_array<uint8_t>& GetIndexBufferForWriting() { return m_SharedMeshData->m_IndexBuffer; }
+    dynamic_array<SubMesh>& GetSubMeshesForWriting() { return m_SharedMeshData->m_SubMeshes; }
     // The sub-mesh's first index; null without index data there.
     const uint16_t* GetSubMeshBuffer16(int submesh) const;
 
