@@ -11,9 +11,26 @@
 
 namespace
 {
+    // Mesh renderers of the test scene record kDidDeleteMesh. The handler
+    // goes in before the scene's message tables are built (once per process).
+    void RegisterMeshUserHandler()
+    {
+        static bool registered = false;
+        if (registered)
+            return;
+        registered = true;
+        Zuvev::GameObject::InitializeMessageIdentifiers();
+        Zuvev::GameObject::RegisterMessageHandler(SceneTest::kMeshRenderer, kDidDeleteMesh, &SceneTest::RecordMessage, Mesh::GetClassIDStatic());
+    }
+
     class MeshTest : public SceneTest::SceneFixture
     {
     protected:
+        void SetUp() override
+        {
+            RegisterMeshUserHandler();
+            SceneTest::SceneFixture::SetUp();
+        }
         void TearDown() override
         {
             for (int id : m_Made)
@@ -199,8 +216,9 @@ TEST_F(MeshTest, VerifyBoneIndices_ChecksAgainstTheLargest_AndANegativeIndexFail
 TEST_F(MeshTest, Destroying_SendsDidDeleteMeshOnceToEachUser_AndUnlinksThem)
 {
     Zuvev::GameObject& owner = NewGameObject("Owner");
-    Zuvev::Component& first = Add(owner, SceneTest::kMonoBehaviour);
-    Zuvev::Component& second = Add(owner, SceneTest::kMonoBehaviour);
+    Zuvev::Component& first = Add(owner, SceneTest::kMeshRenderer);
+    Zuvev::GameObject& other = NewGameObject("Other");
+    Zuvev::Component& second = Add(other, SceneTest::kMeshRenderer);
     UserListNode firstNode(&first), secondNode(&second);
     Mesh* mesh = CreateObjectFromCode<Mesh>();
     mesh->GetObjectUsers().AddUser(firstNode);
@@ -211,7 +229,7 @@ TEST_F(MeshTest, Destroying_SendsDidDeleteMeshOnceToEachUser_AndUnlinksThem)
     SceneTest::Events().clear();
     DestroySingleObject(mesh);
     EXPECT_EQ(2, (int)std::count_if(SceneTest::Events().begin(), SceneTest::Events().end(),
-                                     [](const std::string& e) { return e.find(":DidDeleteMesh") != std::string::npos; }))
+                                     [](const std::string& e) { return e.find(":OnDidModifyMeshDelete") != std::string::npos; }))
         << ::testing::PrintToString(SceneTest::Events());
     EXPECT_FALSE(firstNode.IsInList());
     EXPECT_FALSE(secondNode.IsInList());
