@@ -72,7 +72,6 @@ public:
     void AwakeFromLoadThreaded() override;
     // The unused-asset collection does not follow references out of a mesh.
     bool ShouldIgnoreInGarbageDependencyTracking() override { return true; }
-    void Reset() override {}
 
     // ---- sharing and state
     // Makes the shared block private to this mesh; every change calls it first.
