@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -42,6 +43,23 @@ namespace
         mesh.GetIndices(indices, submesh);
         return indices;
     }
+
+    // Mesh renderers of the test scene record the mesh's three messages. The
+    // handlers go in once the engine runs and before any test of this program
+    // builds the scene's message tables (once per process), whichever test
+    // runs first.
+    class MeshMessageHandlers : public ::testing::EmptyTestEventListener
+    {
+        void OnEnvironmentsSetUpEnd(const ::testing::UnitTest&) override
+        {
+            Zuvev::GameObject::InitializeMessageIdentifiers();
+            using Zuvev::GameObject;
+            GameObject::RegisterMessageHandler(SceneTest::kMeshRenderer, kDidModifyMesh, &SceneTest::RecordMessage, MessageIdentifier::kNoParameter);
+            GameObject::RegisterMessageHandler(SceneTest::kMeshRenderer, kDidModifyBounds, &SceneTest::RecordMessage, MessageIdentifier::kNoParameter);
+            GameObject::RegisterMessageHandler(SceneTest::kMeshRenderer, kDidDeleteMesh, &SceneTest::RecordMessage, Mesh::GetClassIDStatic());
+        }
+    };
+    const bool s_MeshMessageHandlers = (::testing::UnitTest::GetInstance()->listeners().Append(new MeshMessageHandlers), true);
 
     class MeshEditing : public SceneTest::SceneFixture
     {
@@ -448,5 +466,41 @@ TEST_F(MeshEditing, EveryWrite_WithTheSharedDataHeldElsewhere_LeavesTheHeldBlock
         EXPECT_EQ(1u, held->m_SubMeshes.size()) << c.name;
         EXPECT_EQ(0x1u, held->m_VertexData.GetChannelMask()) << c.name;
         held->Release(kMemVertexData);
+    }
+}
+
+TEST_F(MeshEditing, Writes_TellTheUsersWhatChanged_AndRefusalsTellThemNothing)
+{
+    Zuvev::GameObject& owner = NewGameObject("Owner");
+    Zuvev::Component& user = Add(owner, SceneTest::kMeshRenderer);
+    UserListNode node(&user);
+    Mesh& mesh = MakeMesh(4);
+    mesh.GetObjectUsers().AddUser(node);
+    const std::vector<Vector3f> positions = Line(4);
+    const uint32_t triangle[3] = {0, 1, 2};
+    const std::string modified = "Owner.MeshRenderer:OnDidModifyMesh";
+    const std::string bounds = "Owner.MeshRenderer:OnDidModifyMeshBounds";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> write;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"the same number of positions", [&] { mesh.SetVertices(positions.data(), 4); }, {modified}},
+        {"another number of positions", [&] { mesh.SetVertices(positions.data(), 3); }, {modified, bounds}},
+        {"normals", [&] { mesh.SetNormals(positions.data(), 3); }, {modified}},
+        {"normals of another count", [&] { mesh.SetNormals(positions.data(), 4); }, {}},
+        {"indices", [&] { mesh.SetIndices(triangle, 3, 0, kPrimitiveTriangles); }, {bounds, modified}},
+        {"refused indices", [&] { mesh.SetIndices(triangle, 2, 0, kPrimitiveTriangles); }, {}},
+        {"more sub-meshes", [&] { mesh.SetSubMeshCount(2); }, {bounds}},
+        {"fewer sub-meshes", [&] { mesh.SetSubMeshCount(1); }, {}},
+        {"clearing", [&] { mesh.Clear(true); }, {modified}},
+    };
+    for (const Case& c : cases)
+    {
+        SceneTest::Events().clear();
+        LogCapture log;
+        c.write();
+        EXPECT_EQ(c.events, SceneTest::Events()) << c.name;
     }
 }
