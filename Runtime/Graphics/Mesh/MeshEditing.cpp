@@ -64,13 +64,27 @@ namespace
     }
 
     // Writes count packed elements of the channel's size into the channel.
-    void WriteChannel(VertexData& data, ShaderChannel channel, const void* from, size_t count)
+    void WriteChannelBytes(VertexData& data, ShaderChannel channel, const void* from, size_t count)
     {
         if (count == 0 || data.GetDataPtr() == nullptr || !data.HasChannel(channel))
             return;
         const size_t size = data.GetChannelSize(channel);
         CopyStridedElements(data.GetChannelDataPtr(channel), data.GetChannelStride(channel), static_cast<const uint8_t*>(from), size, size,
                             count);
+    }
+
+    // The same for a channel declared to hold elements of T. With the size
+    // known here the loop is one load and store per vertex, as a hand-written
+    // copy is; CopyStridedElements, with size and count in registers, costs
+    // about a third more on the hot SetVertices and Mesh.vertices paths.
+    template<class T>
+    void WriteChannel(VertexData& data, ShaderChannel channel, const T* from, size_t count)
+    {
+        StrideIterator<T> to = data.MakeStrideIterator<T>(channel);
+        if (to.GetPointer() == nullptr)
+            return;
+        for (const T* end = from + count; from != end; ++from, ++to)
+            std::memcpy(to.GetPointer(), from, sizeof(T));
     }
 
     void SetColorsSwizzled(Mesh& mesh, bool swizzled)
@@ -81,7 +95,8 @@ namespace
 
     // Normal, tangent and colour: null or count 0 removes the channel,
     // otherwise count must be the vertex count.
-    void SetDefaultFormatChannel(Mesh& mesh, ShaderChannel channel, const void* from, size_t count, const char* name)
+    template<class T>
+    void SetDefaultFormatChannel(Mesh& mesh, ShaderChannel channel, const T* from, size_t count, const char* name)
     {
         mesh.UnshareMeshData();
         VertexData& data = mesh.GetVertexDataForWriting();
@@ -176,7 +191,15 @@ void Mesh::GetIndices(std::vector<uint32_t>& indices, int submesh) const
 
 void Mesh::ExtractVertexArray(Vector3f* out) const
 {
-    ExtractVertexChannel(GetVertexData(), kShaderChannelVertex, out, {kChannelFormatFloat, 3});
+    StrideIterator<Vector3f> from = GetChannelBegin<Vector3f>(kShaderChannelVertex, kChannelFormatFloat, 3);
+    if (from.GetPointer() == nullptr || out == nullptr)
+    {
+        ExtractVertexChannel(GetVertexData(), kShaderChannelVertex, out, {kChannelFormatFloat, 3});
+        return;
+    }
+    // Float positions, the usual case, copy as typed elements (see WriteChannel).
+    for (Vector3f* end = out + GetVertexCount(); out != end; ++out, ++from)
+        std::memcpy(out, from.GetPointer(), sizeof(Vector3f));
 }
 
 // Swizzled colours are held in the device's byte order, which leaves the four
@@ -287,7 +310,7 @@ void Mesh::SetUv(int set, const float* data, int dimension, size_t count)
     }
     VertexData& vertexData = GetVertexDataForWriting();
     DeclareChannel(vertexData, (uint32_t)count, channel, {kChannelFormatFloat, (uint8_t)dimension}, CalculateStreamsLayout());
-    WriteChannel(vertexData, channel, data, count);
+    WriteChannelBytes(vertexData, channel, data, count);
     SetChannelsDirty(1u << channel, false);
 }
 
