@@ -49,11 +49,12 @@ namespace
     {
         switch (format)
         {
+            // Written so that NaN (never in range) gives 0.
             case kChannelFormatColor:
-                *at = value > 1.0F ? 255 : (uint8_t)(std::max(value, 0.0F) * 255.0F + 0.5F);
+                *at = value > 1.0F ? 255 : value > 0.0F ? (uint8_t)(value * 255.0F + 0.5F) : 0;
                 return;
             case kChannelFormatByte:
-                *at = (uint8_t)(int8_t)(value > 1.0F ? 127 : (int)std::floor(std::max(value, -1.0F) * 127.0F + 0.5F));
+                *at = (uint8_t)(int8_t)(value > 1.0F ? 127 : value < -1.0F ? -127 : value >= -1.0F ? (int)std::floor(value * 127.0F + 0.5F) : 0);
                 return;
             default:
                 std::memcpy(at, &value, 4);
@@ -293,8 +294,8 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t formatMask, uint32_t remo
         uint8_t* grown = static_cast<uint8_t*>(ZUVEV_REALLOC_ALIGNED(kMemVertexData, old.GetDataPtr(), (size_t)m_DataSize + kBlockPadding, kBlockAlignment));
         if (grown == nullptr)
         {
-            // The old block is still there and still ours.
-            m_Data = old.GetDataPtr();
+            // The old block is still there: keep it with the layout it has.
+            static_cast<VertexDataInfo&>(*this) = old;
             return;
         }
         m_Data = grown;
