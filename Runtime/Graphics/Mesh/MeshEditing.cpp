@@ -6,12 +6,11 @@
 // was), and tells the mesh's users what changed.
 #include "Runtime/Graphics/Mesh/MeshEditing.h"
 
-#include "Runtime/Graphics/Mesh/Mesh.h"
-
 #include <algorithm>
 #include <cstring>
 
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -20,9 +19,6 @@
 namespace
 {
     const uint32_t kPositionBit = 1u << kShaderChannelVertex;
-    const uint32_t kColorBit = 1u << kShaderChannelColor;
-    // Colour and the four texture-coordinate sets: what CopyTransformed copies unchanged.
-    const uint32_t kUntransformedChannels = 0x7C;
     const char* const kUvNames[kMaxTexCoordSets] = {"uv", "uv2", "uv3", "uv4"};
 
     // context: the mesh the message is about, or null for none.
@@ -75,7 +71,7 @@ namespace
 
     // The same for a channel declared to hold elements of T. With the size
     // known here the loop is one load and store per vertex, as a hand-written
-    // copy is; CopyStridedElements, with size and count in registers, costs
+    // copy is; CopyStridedElements, with size and stride in registers, costs
     // about a third more on the hot SetVertices and Mesh.vertices paths.
     template<class T>
     void WriteChannel(VertexData& data, ShaderChannel channel, const T* from, size_t count)
@@ -481,52 +477,43 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& transform)
     const uint32_t count = from.GetVertexCount();
     VertexData& to = GetVertexDataForWriting();
     if (!self)
+    {
+        // The source's channels in its formats and streams, every value as it
+        // is; positions, normals and tangents are then transformed in place.
         to.Resize(count, channels, 0xFFu & ~channels, from.GetStreamsLayout(), from.GetChannelsLayout());
-
-    // Channels of another format than float vectors are copied as they are.
-    const ChannelInfo& position = from.GetChannel(kShaderChannelVertex);
-    if (count != 0 && IsFloatVector3(position))
-        TransformPoints3x4(transform, from.MakeStrideIterator<Vector3f>(kShaderChannelVertex).GetPointer(), from.GetChannelStride(kShaderChannelVertex),
-                           to.MakeStrideIterator<Vector3f>(kShaderChannelVertex).GetPointer(), to.GetChannelStride(kShaderChannelVertex), (int)count);
-    else if (!self)
-        CopyVertexDataChannels(count, kPositionBit, from, to);
-
-    const Matrix3x3f linear(transform);
-    if (IsFloatVector3(from.GetChannel(kShaderChannelNormal)))
-    {
-        Matrix3x3f normalMatrix = linear;
-        normalMatrix.InvertTranspose();
-        StrideIterator<Vector3f> in = from.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
-        StrideIterator<Vector3f> out = to.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
-        for (uint32_t v = 0; v < count; ++v, ++in, ++out)
-            Store(out.GetPointer(), NormalizeOrZero(normalMatrix.MultiplyVector3(Load(in.GetPointer()))));
-    }
-    else if (!self)
-        CopyVertexDataChannels(count, 1u << kShaderChannelNormal, from, to);
-
-    const ChannelInfo& tangent = from.GetChannel(kShaderChannelTangent);
-    if (tangent.format == kChannelFormatFloat && tangent.dimension == 4)
-    {
-        StrideIterator<Vector4f> in = from.MakeStrideIterator<Vector4f>(kShaderChannelTangent);
-        StrideIterator<Vector4f> out = to.MakeStrideIterator<Vector4f>(kShaderChannelTangent);
-        for (uint32_t v = 0; v < count; ++v, ++in, ++out)
-        {
-            const Vector4f t = Load(in.GetPointer());
-            const Vector3f xyz = NormalizeOrZero(linear.MultiplyVector3(Vector3f(t.x, t.y, t.z)));
-            Store(out.GetPointer(), Vector4f(xyz.x, xyz.y, xyz.z, t.w));
-        }
-    }
-    else if (!self)
-        CopyVertexDataChannels(count, 1u << kShaderChannelTangent, from, to);
-
-    if (!self && source.m_SharedMeshData != m_SharedMeshData)
-    {
+        CopyVertexDataChannels(count, channels, from, to);
         m_SharedMeshData->m_IndexBuffer = source.m_SharedMeshData->m_IndexBuffer;
         m_SharedMeshData->m_SubMeshes = source.m_SharedMeshData->m_SubMeshes;
         GetSkin() = source.GetSkin();
     }
-    if (!self)
-        CopyVertexDataChannels(count, kUntransformedChannels, from, to);
+
+    // Channels of another format than float vectors stay as they are.
+    if (count != 0 && IsFloatVector3(to.GetChannel(kShaderChannelVertex)))
+    {
+        Vector3f* positions = to.MakeStrideIterator<Vector3f>(kShaderChannelVertex).GetPointer();
+        const size_t stride = to.GetChannelStride(kShaderChannelVertex);
+        TransformPoints3x4(transform, positions, stride, positions, stride, (int)count);
+    }
+    const Matrix3x3f linear(transform);
+    if (IsFloatVector3(to.GetChannel(kShaderChannelNormal)))
+    {
+        Matrix3x3f normalMatrix = linear;
+        normalMatrix.InvertTranspose();
+        StrideIterator<Vector3f> normal = to.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
+        for (uint32_t v = 0; v < count; ++v, ++normal)
+            Store(normal.GetPointer(), NormalizeOrZero(normalMatrix.MultiplyVector3(Load(normal.GetPointer()))));
+    }
+    const ChannelInfo& tangentChannel = to.GetChannel(kShaderChannelTangent);
+    if (tangentChannel.format == kChannelFormatFloat && tangentChannel.dimension == 4)
+    {
+        StrideIterator<Vector4f> tangent = to.MakeStrideIterator<Vector4f>(kShaderChannelTangent);
+        for (uint32_t v = 0; v < count; ++v, ++tangent)
+        {
+            const Vector4f t = Load(tangent.GetPointer());
+            const Vector3f xyz = NormalizeOrZero(linear.MultiplyVector3(Vector3f(t.x, t.y, t.z)));
+            Store(tangent.GetPointer(), Vector4f(xyz.x, xyz.y, xyz.z, t.w));
+        }
+    }
 
     // The bounds are the source's, untransformed: a caller that needs them
     // transformed sets them itself.
