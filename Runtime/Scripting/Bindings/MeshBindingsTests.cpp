@@ -221,6 +221,27 @@ TEST_F(MeshBindings, Channels_AreReadThroughAnInterleavedStreamWithItsStride_And
     EXPECT_EQ(Positions({{9, 9, 9}, {8, 8, 8}, {7, 7, 7}}), Elements<Vector3f>(Get("get_vertices")(m_Wrapper)));
 }
 
+TEST_F(MeshBindings, Getters_ConvertChannelsStoredInOtherFormats_ToTheirFloats)
+{
+    Mesh& mesh = MakeMesh("Packed");
+    // Half normals of two components and single-float texture coordinates.
+    const uint32_t channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelTexCoord0);
+    VertexChannelsLayout layout = VertexLayouts::kVertexChannelsDefault;
+    layout.channels[kShaderChannelNormal] = {kChannelFormatFloat16, 2};
+    layout.channels[kShaderChannelTexCoord0] = {kChannelFormatFloat, 1};
+    mesh.ResizeVertices(2, channels, channels, layout);
+    const VertexData& data = mesh.GetVertexData();
+    const uint16_t halves[2][2] = {{0x3C00, 0xB800}, {0x0000, 0x4000}};  // (1, -0.5), (0, 2)
+    const float u[2] = {0.25F, 0.75F};
+    for (int v = 0; v < 2; ++v)
+    {
+        std::memcpy(data.GetChannelDataPtr(kShaderChannelNormal) + v * data.GetChannelStride(kShaderChannelNormal), halves[v], sizeof(halves[v]));
+        std::memcpy(data.GetChannelDataPtr(kShaderChannelTexCoord0) + v * data.GetChannelStride(kShaderChannelTexCoord0), &u[v], sizeof(float));
+    }
+    EXPECT_EQ(Positions({{1, -0.5F, 0}, {0, 2, 0}}), Elements<Vector3f>(Get("get_normals")(m_Wrapper)));
+    EXPECT_EQ((std::vector<Vector2f>{{0.25F, 0}, {0.75F, 0}}), Elements<Vector2f>(Get("get_uv")(m_Wrapper)));
+}
+
 TEST_F(MeshBindings, SetUVs_TakesTwoToFourFloats_IgnoresOtherDimensions_AndRefusesACountPastTheArray)
 {
     Mesh& mesh = MakeMesh("Uvs");
