@@ -16,7 +16,6 @@
 #include "EngineScriptingAPI/Rendering/Mesh.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/BaseClasses/InstanceID.h"
-#include "Runtime/Graphics/MeshStandIn.h"
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
@@ -40,7 +39,6 @@ namespace UIHelperTests
         {
             RegisterTestImageOnce(ZuvevEngine::UI::RegisterUIFrameworkAssembly);
             RegisterTestImageOnce(RegisterUIHelperTestImage);
-            RegisterMeshStandIn();
             RegisterCanvasStandIn();
             OverTheEngine::SetUp();
             EnsureObjectLifecycleInitialized();

@@ -15,7 +15,7 @@
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Camera/GUILayerStandIn.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
-#include "Runtime/Graphics/MeshStandIn.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/Sprite.h"
@@ -40,7 +40,6 @@ namespace
         void SetUp() override
         {
             RegisterTextureAndSpriteStandIns();
-            RegisterMeshStandIn();
             RegisterSpriteRendererStandIn();
             RegisterParticleAndTrailRendererStandIns();
             RegisterLightStandIn();

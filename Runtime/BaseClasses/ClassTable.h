@@ -44,7 +44,7 @@
     X(28, Texture2D, 27, false, false, LINKED) \
     X(30, GraphicsSettings, 6, false, false, LINKED) \
     X(33, MeshFilter, 2, false, false, TABLE) \
-    X(43, Mesh, 130, false, false, TABLE) \
+    X(43, Mesh, 130, false, false, LINKED) \
     X(47, QualitySettings, 6, false, false, LINKED) \
     X(48, Shader, 49, false, false, LINKED) \
     X(49, TextAsset, 130, false, false, LINKED) \

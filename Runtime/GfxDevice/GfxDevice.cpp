@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
+
 
 #include <algorithm>
 #include <cmath>

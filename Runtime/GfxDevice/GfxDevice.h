@@ -118,8 +118,7 @@ struct RenderSurfaceHandle
     void Reset() { object = nullptr; }
 };
 
-// Data shared with other threads, freed under its own label by the last release.
-class SharedMeshData : public ThreadSharedObject {};
+class SharedMeshData;  // Runtime/Graphics/Mesh/SharedMeshData.h
 class SharedTextureData;  // Runtime/Graphics/SharedTextureData.h
 struct GfxDeviceAsyncCommand
 {

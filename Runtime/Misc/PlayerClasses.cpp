@@ -1,7 +1,6 @@
 #include "Runtime/Misc/PlayerClasses.h"
 
 #include "Runtime/Camera/GUILayerStandIn.h"
-#include "Runtime/Graphics/MeshStandIn.h"
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
@@ -29,6 +28,5 @@ void RegisterPlayerStandIns()
     RegisterAudioStandIn();
     RegisterAnimationStandIn();
     RegisterParticleSystemStandIn();
-    RegisterMeshStandIn();
     RegisterGUILayerStandIn();
 }

@@ -24,7 +24,7 @@
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/TimeManager.h"
-#include "Runtime/Graphics/MeshStandIn.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Misc/ComponentStandIns.h"

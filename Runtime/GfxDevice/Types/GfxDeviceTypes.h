@@ -169,12 +169,17 @@ enum
     kMaxTexCoordSets = 4,
 };
 
+// Component formats. A mesh stores the first four; the device also reads
+// 32-bit integers (bone indices of GPU skinning).
 enum VertexChannelFormat
 {
-    kChannelFormatFloat = 0,
-    kChannelFormatColor = 1,  // ColorRGBA32, dimension 1
-    kChannelFormatInt32 = 4,  // 32-bit signed integers, read as integers
+    kChannelFormatFloat = 0,    // IEEE single
+    kChannelFormatFloat16 = 1,  // IEEE half
+    kChannelFormatColor = 2,    // unsigned normalised byte; the device always reads four (ColorRGBA32)
+    kChannelFormatByte = 3,     // signed normalised byte
+    kChannelFormatInt32 = 4,    // 32-bit signed integers, read as integers
 };
+enum { kVertexChannelMeshFormatCount = 4 };
 
 // The upper-cased name of a channel: "VERTEX", "NORMAL", "COLOR", "TEXCOORD",
 // "TEXCOORD1" to "TEXCOORD3", "TANGENT"; -1 for any other word.
@@ -199,8 +204,17 @@ struct ChannelInfo
     uint8_t dimension = 0;  // 0 = absent
 
     bool IsValid() const { return dimension != 0; }
-    // Bytes of one vertex's value.
-    int GetSize() const { return format == kChannelFormatColor ? 4 : 4 * dimension; }
+    // Bytes of one vertex's value as the device reads it (a colour is always four bytes).
+    int GetSize() const
+    {
+        switch (format)
+        {
+            case kChannelFormatColor: return 4;
+            case kChannelFormatFloat16: return 2 * dimension;
+            case kChannelFormatByte: return dimension;
+            default: return 4 * dimension;
+        }
+    }
     bool operator==(const ChannelInfo& o) const { return stream == o.stream && offset == o.offset && format == o.format && dimension == o.dimension; }
 };
 
@@ -208,6 +222,9 @@ struct ChannelInfo
 struct VertexChannelsInfo
 {
     ChannelInfo channels[kShaderChannelCount];
+
+    VertexChannelsInfo() = default;
+    explicit VertexChannelsInfo(const ChannelInfo (&from)[kShaderChannelCount]) { std::memcpy(channels, from, sizeof(channels)); }
 
     bool operator==(const VertexChannelsInfo& o) const { return std::memcmp(channels, o.channels, sizeof(channels)) == 0; }
     bool operator<(const VertexChannelsInfo& o) const { return std::memcmp(channels, o.channels, sizeof(channels)) < 0; }
@@ -222,10 +239,15 @@ struct VertexChannelsInfo
     }
 };
 
+// One vertex stream: its channels, where it starts in the vertex block and
+// the bytes of one vertex in it.
 struct StreamInfo
 {
+    uint32_t channelMask = 0;
     uint32_t offset = 0;
     uint8_t stride = 0;
+
+    bool operator==(const StreamInfo& o) const { return channelMask == o.channelMask && offset == o.offset && stride == o.stride; }
 };
 
 // Vertices in CPU memory: the layout, the streams (end to end in one buffer) and the count.

@@ -7,7 +7,8 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Geometry/Intersection.h"
-#include "Runtime/Graphics/MeshStandIn.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshEditing.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
 #include "Runtime/Graphics/Texture.h"
@@ -289,14 +290,16 @@ namespace UI
         if (mesh == nullptr)
             return;
         const VertexData& data = mesh->GetVertexData();
-        const size_t count = data.GetVertexCount();
-        auto copy = [&](int channel, auto& out) {
+        const size_t count = data.GetDataPtr() != nullptr ? data.GetVertexCount() : 0;
+        // Each channel the mesh has, as its element type (colours as bytes, the rest as floats).
+        auto copy = [&](ShaderChannel channel, auto& out) {
             typedef typename std::remove_reference_t<decltype(out)>::value_type T;
             if (!data.HasChannel(channel) || count == 0)
                 return;
             out.resize(count);
-            CopyStridedElements(reinterpret_cast<uint8_t*>(out.data()), sizeof(T), data.GetChannelDataPtr(channel),
-                                (size_t)data.GetChannelStride(channel), sizeof(T), count);
+            const bool colour = channel == kShaderChannelColor;
+            ExtractVertexChannel(data, channel, out.data(),
+                                 {(uint8_t)(colour ? kChannelFormatColor : kChannelFormatFloat), (uint8_t)(colour ? 4 : sizeof(T) / sizeof(float))});
         };
         copy(kShaderChannelVertex, m_MeshCopy.positions);
         copy(kShaderChannelColor, m_MeshCopy.colors);

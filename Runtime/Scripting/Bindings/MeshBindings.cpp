@@ -6,7 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Graphics/MeshStandIn.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshEditing.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingListFilling.h"
@@ -60,34 +61,33 @@ namespace
 
     ScriptingArrayPtr EmptyArray(ScriptingClassPtr elementClass, int elementSize) { return scripting_array_new(elementClass, elementSize, 0); }
 
-    // A position, normal or tangent channel copied out vertex by vertex with
-    // the stream's stride (one block when the stream holds only this channel).
-    template<class T>
-    ScriptingArrayPtr ChannelToArray(const Mesh& mesh, int channel, ScriptingClassPtr elementClass)
+    // An array of count elements for a channel the mesh has, filled by
+    // extract; an empty array for a channel it lacks.
+    template<class T, class Extract>
+    ScriptingArrayPtr ChannelToArray(const Mesh& mesh, ShaderChannel channel, ScriptingClassPtr elementClass, Extract extract)
     {
         const VertexData& vertexData = mesh.GetVertexData();
-        if (!vertexData.HasChannel(channel))
-            return EmptyArray(elementClass, sizeof(T));
-        const uint32_t count = vertexData.GetDataPtr() != nullptr ? vertexData.GetVertexCount() : 0;
+        const uint32_t count = vertexData.HasChannel(channel) && vertexData.GetDataPtr() != nullptr ? vertexData.GetVertexCount() : 0;
         ScriptingArrayPtr array = scripting_array_new(elementClass, sizeof(T), count);
-        if (count == 0)
-            return array;
-        // A narrower channel than T leaves the rest of each element zero.
-        const size_t size = std::min(sizeof(T), (size_t)vertexData.GetChannel(channel).GetSize());
-        CopyStridedElements(static_cast<uint8_t*>(scripting_array_element_ptr(array, 0, sizeof(T))), sizeof(T), vertexData.GetChannelDataPtr(channel),
-                            (size_t)vertexData.GetChannelStride(channel), size, count);
+        if (count != 0)
+            extract(static_cast<T*>(scripting_array_element_ptr(array, 0, sizeof(T))));
         return array;
+    }
+
+    // A normal or tangent channel as floats of the element's dimension,
+    // converted from the stored format.
+    template<class T>
+    ScriptingArrayPtr FloatChannelToArray(const Mesh& mesh, ShaderChannel channel, ScriptingClassPtr elementClass)
+    {
+        return ChannelToArray<T>(mesh, channel, elementClass, [&](T* out) {
+            ExtractVertexChannel(mesh.GetVertexData(), channel, out, {kChannelFormatFloat, (uint8_t)(sizeof(T) / sizeof(float))});
+        });
     }
 
     ScriptingArrayPtr UvToArray(const Mesh& mesh, int set)
     {
-        ScriptingClassPtr vector2 = GetCoreScriptingClasses().vector2;
-        const VertexData& vertexData = mesh.GetVertexData();
-        if (!vertexData.HasChannel(kShaderChannelTexCoord0 + set) || vertexData.GetVertexCount() == 0)
-            return EmptyArray(vector2, sizeof(Vector2f));
-        ScriptingArrayPtr array = scripting_array_new(vector2, sizeof(Vector2f), vertexData.GetVertexCount());
-        mesh.ExtractUvArray(set, 2, static_cast<float*>(scripting_array_element_ptr(array, 0, sizeof(Vector2f))));
-        return array;
+        return ChannelToArray<Vector2f>(mesh, (ShaderChannel)(kShaderChannelTexCoord0 + set), GetCoreScriptingClasses().vector2,
+                                        [&](Vector2f* out) { mesh.ExtractUvArray(set, reinterpret_cast<float*>(out), 2); });
     }
 
     // An array of Int32 filled in one block copy.
@@ -109,7 +109,8 @@ static ScriptingArrayPtr Mesh_Get_Custom_PropVertices(MeshArgument self)
     Mesh& mesh = self.GetReference();
     if (!CanAccess(mesh, "access vertices"))
         return EmptyArray(GetCoreScriptingClasses().vector3, sizeof(Vector3f));
-    return ChannelToArray<Vector3f>(mesh, kShaderChannelVertex, GetCoreScriptingClasses().vector3);
+    return ChannelToArray<Vector3f>(mesh, kShaderChannelVertex, GetCoreScriptingClasses().vector3,
+                                    [&](Vector3f* out) { mesh.ExtractVertexArray(out); });
 }
 
 static void Mesh_CUSTOM_SetVerticesInternal(MeshArgument self, ScriptingObjectPtr list)
@@ -126,7 +127,7 @@ static ScriptingArrayPtr Mesh_Get_Custom_PropNormals(MeshArgument self)
     Mesh& mesh = self.GetReference();
     if (!CanAccess(mesh, "access normals"))
         return EmptyArray(GetCoreScriptingClasses().vector3, sizeof(Vector3f));
-    return ChannelToArray<Vector3f>(mesh, kShaderChannelNormal, GetCoreScriptingClasses().vector3);
+    return FloatChannelToArray<Vector3f>(mesh, kShaderChannelNormal, GetCoreScriptingClasses().vector3);
 }
 
 static void Mesh_CUSTOM_SetNormalsInternal(MeshArgument self, ScriptingObjectPtr list)
@@ -143,7 +144,7 @@ static ScriptingArrayPtr Mesh_Get_Custom_PropTangents(MeshArgument self)
     Mesh& mesh = self.GetReference();
     if (!CanAccess(mesh, "access tangents"))
         return EmptyArray(GetCoreScriptingClasses().vector4, sizeof(Vector4f));
-    return ChannelToArray<Vector4f>(mesh, kShaderChannelTangent, GetCoreScriptingClasses().vector4);
+    return FloatChannelToArray<Vector4f>(mesh, kShaderChannelTangent, GetCoreScriptingClasses().vector4);
 }
 
 static void Mesh_CUSTOM_SetTangentsInternal(MeshArgument self, ScriptingObjectPtr list)
@@ -206,12 +207,7 @@ static ScriptingArrayPtr Mesh_Get_Custom_PropColors32(MeshArgument self)
     ScriptingClassPtr color32 = GetCoreScriptingClasses().color32;
     if (!CanAccess(mesh, "access colors"))
         return EmptyArray(color32, sizeof(ColorRGBA32));
-    const VertexData& vertexData = mesh.GetVertexData();
-    if (!vertexData.HasChannel(kShaderChannelColor) || vertexData.GetVertexCount() == 0)
-        return EmptyArray(color32, sizeof(ColorRGBA32));
-    ScriptingArrayPtr array = scripting_array_new(color32, sizeof(ColorRGBA32), vertexData.GetVertexCount());
-    mesh.ExtractColorArray(static_cast<ColorRGBA32*>(scripting_array_element_ptr(array, 0, sizeof(ColorRGBA32))));
-    return array;
+    return ChannelToArray<ColorRGBA32>(mesh, kShaderChannelColor, color32, [&](ColorRGBA32* out) { mesh.ExtractColorArray(out); });
 }
 
 static void Mesh_CUSTOM_SetColors32Internal(MeshArgument self, ScriptingObjectPtr list)
@@ -237,7 +233,7 @@ static void Mesh_CUSTOM_SetTrianglesInternal(MeshArgument self, ScriptingObjectP
         return;
     // Negative indices arrive as large ones, which the mesh refuses.
     const ListElements<uint32_t> elements = ElementsOf<uint32_t>(list);
-    mesh.SetIndices(elements.data, elements.count, submesh, kPrimitiveTriangles);
+    mesh.SetIndices(elements.data, (uint32_t)elements.count, submesh, kPrimitiveTriangles);
 }
 
 static ScriptingArrayPtr Mesh_CUSTOM_GetIndices(MeshArgument self, int submesh)

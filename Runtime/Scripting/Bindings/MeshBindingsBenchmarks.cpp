@@ -5,7 +5,7 @@
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
-#include "Runtime/Graphics/MeshStandIn.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/Bindings/MeshBindingsTestClasses.h"
@@ -15,14 +15,15 @@
 
 namespace
 {
-    const uint32_t kVertexCount = 65536;
+    const uint32_t kVertexCount = 65535;
     const int kStride = 32;
 
     typedef ReadOnlyScriptingObjectOfType<Mesh> MeshArgument;
 
-    // A mesh of 65,536 vertices whose positions share a stride-32 stream with
-    // normals and texture coordinates, its wrapper, and a list of as many
-    // positions; made once per process over a MonoManager.
+    // A mesh of 65,535 vertices (the most SetVertices takes) whose positions
+    // share a stride-32 stream with normals and texture coordinates, its
+    // wrapper, and a list of as many positions; made once per process over a
+    // MonoManager.
     struct MeshBench
     {
         Mesh* mesh = nullptr;
@@ -38,7 +39,6 @@ namespace
             RegisterAllInternalCalls();
             EnsureManagerClassesRegistered();
             EnsureObjectLifecycleInitialized();
-            RegisterMeshStandIn();
             auto* manager = static_cast<MonoManager*>(Object::Produce(MonoManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
             SetManagerPtrInContext(ManagerContext::kMonoManager, manager);
             manager->SetAssemblyNames({"ZuvevEngine.dll"});
@@ -48,13 +48,8 @@ namespace
             made.wrapper = scripting_object_new(Vu2Rid::ClassOf<ZuvevEngine::Mesh>());
             Vu2Rid::InternalCall<void (*)(ScriptingObjectOfType<Mesh>)>("ZuvevEngine.Mesh::Internal_Create(ZuvevEngine.Mesh)")(made.wrapper);
             made.mesh = static_cast<Mesh*>(Scripting::GetCachedPtrFromScriptingWrapper(made.wrapper));
-            ChannelInfo channels[kShaderChannelCount];
-            StreamInfo streams[kMaxVertexStreams];
-            channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-            channels[kShaderChannelNormal] = {0, 12, kChannelFormatFloat, 3};
-            channels[kShaderChannelTexCoord0] = {0, 24, kChannelFormatFloat, 2};
-            streams[0] = {0, kStride};
-            made.mesh->ResizeVertices(kVertexCount, channels, streams);
+            const uint32_t channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelTexCoord0);
+            made.mesh->ResizeVertices(kVertexCount, channels, channels, VertexLayouts::kVertexChannelsDefault);
             made.positions = MeshBindingsTestClasses::Vector3List::New((int32_t)kVertexCount);
             for (uint32_t i = 0; i < kVertexCount; ++i)
                 made.positions->Add(ZuvevEngine::Vector3{(float)i, 1.0F, -(float)i});

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
-#include "Runtime/Graphics/MeshStandIn.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 #include "Runtime/Scripting/Bindings/MeshBindingsTestClasses.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
@@ -41,7 +41,6 @@ namespace
         void SetUp() override
         {
             ScriptComponentBindingsTest::SetUp();
-            RegisterMeshStandIn();
         }
         void TearDown() override
         {
@@ -195,34 +194,52 @@ TEST_F(MeshBindings, Channels_RoundTripThroughTheListSetters_AndMissingOnesReadA
 TEST_F(MeshBindings, Channels_AreReadThroughAnInterleavedStreamWithItsStride_AndSameCountWritesKeepTheLayout)
 {
     Mesh& mesh = MakeMesh("Interleaved");
-    // Stream 0: position at 0 and uv0 at 12 in a stride of 32; stream 1 at byte 96: normals, stride 12.
-    ChannelInfo channels[kShaderChannelCount];
-    StreamInfo streams[kMaxVertexStreams];
-    channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-    channels[kShaderChannelTexCoord0] = {0, 12, kChannelFormatFloat, 2};
-    channels[kShaderChannelNormal] = {1, 0, kChannelFormatFloat, 3};
-    streams[0] = {0, 32};
-    streams[1] = {96, 12};
-    mesh.ResizeVertices(3, channels, streams);
+    // Stream 0: position at 0 and uv0 at 12 in a stride of 20; stream 1 (from byte 64): normals, stride 12.
+    const uint32_t stream0 = (1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0);
+    const uint32_t stream1 = 1u << kShaderChannelNormal;
+    mesh.ResizeVertices(3, stream0 | stream1, stream0 | stream1, VertexLayouts::kVertexChannelsDefault, VertexStreamsLayout{{stream0, stream1, 0, 0}});
+    ASSERT_EQ(20, mesh.GetVertexData().GetChannelStride(kShaderChannelVertex));
+    ASSERT_EQ(64u, mesh.GetVertexData().GetStream(1).offset);
     uint8_t* data = mesh.GetVertexData().GetDataPtr();
     for (int v = 0; v < 3; ++v)
     {
         const Vector3f position(v, v + 0.5F, -v);
         const Vector2f uv(v * 0.25F, 1.0F);
         const Vector3f normal(0, 0, v);
-        std::memcpy(data + v * 32, &position, sizeof(position));
-        std::memcpy(data + v * 32 + 12, &uv, sizeof(uv));
-        std::memcpy(data + 96 + v * 12, &normal, sizeof(normal));
+        std::memcpy(data + v * 20, &position, sizeof(position));
+        std::memcpy(data + v * 20 + 12, &uv, sizeof(uv));
+        std::memcpy(data + 64 + v * 12, &normal, sizeof(normal));
     }
     EXPECT_EQ(Positions({{0, 0.5F, 0}, {1, 1.5F, -1}, {2, 2.5F, -2}}), Elements<Vector3f>(Get("get_vertices")(m_Wrapper)));
     EXPECT_EQ(Positions({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}), Elements<Vector3f>(Get("get_normals")(m_Wrapper)));
     EXPECT_EQ((std::vector<Vector2f>{{0, 1}, {0.25F, 1}, {0.5F, 1}}), Elements<Vector2f>(Get("get_uv")(m_Wrapper)));
 
     SetVertices({{9, 9, 9}, {8, 8, 8}, {7, 7, 7}});
-    EXPECT_EQ(32, mesh.GetVertexData().GetChannelStride(kShaderChannelVertex)) << "the same count keeps the layout";
+    EXPECT_EQ(20, mesh.GetVertexData().GetChannelStride(kShaderChannelVertex)) << "the same count keeps the layout";
     EXPECT_EQ(data, mesh.GetVertexData().GetDataPtr());
     EXPECT_EQ((std::vector<Vector2f>{{0, 1}, {0.25F, 1}, {0.5F, 1}}), Elements<Vector2f>(Get("get_uv")(m_Wrapper)));
     EXPECT_EQ(Positions({{9, 9, 9}, {8, 8, 8}, {7, 7, 7}}), Elements<Vector3f>(Get("get_vertices")(m_Wrapper)));
+}
+
+TEST_F(MeshBindings, Getters_ConvertChannelsStoredInOtherFormats_ToTheirFloats)
+{
+    Mesh& mesh = MakeMesh("Packed");
+    // Half normals of two components and single-float texture coordinates.
+    const uint32_t channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelTexCoord0);
+    VertexChannelsLayout layout = VertexLayouts::kVertexChannelsDefault;
+    layout.channels[kShaderChannelNormal] = {kChannelFormatFloat16, 2};
+    layout.channels[kShaderChannelTexCoord0] = {kChannelFormatFloat, 1};
+    mesh.ResizeVertices(2, channels, channels, layout);
+    const VertexData& data = mesh.GetVertexData();
+    const uint16_t halves[2][2] = {{0x3C00, 0xB800}, {0x0000, 0x4000}};  // (1, -0.5), (0, 2)
+    const float u[2] = {0.25F, 0.75F};
+    for (int v = 0; v < 2; ++v)
+    {
+        std::memcpy(data.GetChannelDataPtr(kShaderChannelNormal) + v * data.GetChannelStride(kShaderChannelNormal), halves[v], sizeof(halves[v]));
+        std::memcpy(data.GetChannelDataPtr(kShaderChannelTexCoord0) + v * data.GetChannelStride(kShaderChannelTexCoord0), &u[v], sizeof(float));
+    }
+    EXPECT_EQ(Positions({{1, -0.5F, 0}, {0, 2, 0}}), Elements<Vector3f>(Get("get_normals")(m_Wrapper)));
+    EXPECT_EQ((std::vector<Vector2f>{{0.25F, 0}, {0.75F, 0}}), Elements<Vector2f>(Get("get_uv")(m_Wrapper)));
 }
 
 TEST_F(MeshBindings, SetUVs_TakesTwoToFourFloats_IgnoresOtherDimensions_AndRefusesACountPastTheArray)
