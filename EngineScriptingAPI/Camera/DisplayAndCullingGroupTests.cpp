@@ -14,6 +14,7 @@
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Camera/Culling/CullingTestSupport.h"
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Jobs/MessageLoop.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -288,11 +289,7 @@ TEST_F(DisplaysAndCullingGroups, CullAndSendEvents_SendsTheVisibleBatchThenTheRe
     Camera& other = *Make("Other", "Camera").QueryComponent<Camera>();
     // A view from the origin down -z, as a camera culls with it.
     SceneCullingParameters view;
-    Matrix4x4f projection;
-    projection.SetPerspective(60.0F, 1.0F, 0.3F, 100.0F);
-    Plane planes[6];
-    ExtractProjectionPlanes(projection, planes);
-    SetCullingPlanes(view, planes, 6);
+    SetPerspectiveCullingPlanes(view, 60.0F, 1.0F, 0.3F, 100.0F);
 
     Script::CullingGroup* group = MakeGroup();
     ::CullingGroup& native = *static_cast<::CullingGroup*>(group->m_Ptr);

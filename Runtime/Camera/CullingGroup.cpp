@@ -195,9 +195,14 @@ namespace
 
     void CalculateDistanceBands(const GroupCullRecord& group, int begin, int end)
     {
+        const Vector4f* spheres = group.spheres;
+        uint8_t* out = group.states;
+        const Vector3f reference = group.referencePoint;
+        const CullingGroupBand* bands = group.bands;
+        const int bandCount = group.bandCount;
         int i = begin;
         for (; i + 4 <= end; i += 4)
-            CalculateBands4(group.spheres + i, group.referencePoint, group.bands, group.bandCount, group.states + i);
+            CalculateBands4(spheres + i, reference, bands, bandCount, out + i);
         if (i == end)
             return;
         // One to three left: through a block of four, padded with the last.
@@ -224,9 +229,15 @@ namespace
         if (group.updateType & kCullingGroupUpdateVisibility)
             CullBoundingSpheresWithoutUmbra(parameters, group.spheres, begin, end, group.states, kCullingStateVisible, true);
         if (group.clamp)
+        {
+            uint8_t* states = group.states;
+            const int bandCount = group.bandCount;
             for (int i = begin; i < end; ++i)
-                if ((group.states[i] & kCullingStateBandMask) >= group.bandCount)
-                    group.states[i] &= (uint8_t)~kCullingStateVisible;
+            {
+                const uint8_t beyond = (states[i] & kCullingStateBandMask) >= bandCount ? kCullingStateVisible : (uint8_t)0;
+                states[i] &= (uint8_t)~beyond;
+            }
+        }
     }
 
     void CullGroupsJob(void* userData, unsigned jobIndex)

@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Camera/Culling/CullingTestSupport.h"
 #include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Jobs/JobQueue.h"
@@ -45,11 +46,7 @@ namespace
             CreateJobSystem();
             eye = CreateObjectFromCode<Camera>();
             other = CreateObjectFromCode<Camera>();
-            Matrix4x4f projection;
-            projection.SetPerspective(60.0F, 1.0F, 0.3F, 100.0F);
-            Plane planes[6];
-            ExtractProjectionPlanes(projection, planes);
-            SetCullingPlanes(view, planes, 6);
+            SetPerspectiveCullingPlanes(view, 60.0F, 1.0F, 0.3F, 100.0F);
         }
         void TearDown() override
         {

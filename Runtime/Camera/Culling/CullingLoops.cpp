@@ -41,6 +41,9 @@ bool IsNodeVisibleFast(const SceneNode& node, const SceneCullingParameters& para
         return false;
     if (node.lodIndexMask == 0)
         return true;
+    // Without the camera's LOD data (or outside it) no level is shown.
+    if (parameters.lodDataArrays == nullptr)
+        return false;
     const LODDataArray& lod = parameters.lodDataArrays[node.lodIndexIndex];
     if (node.lodGroup >= lod.count)
         return false;
@@ -113,12 +116,12 @@ void CullBoundingSpheresWithoutUmbra(const CullingParameters& parameters, const 
 {
     const Vector4f* planes = parameters.optimizedCullingPlanes;
     const int planeCount = parameters.optimizedCullingPlaneCount;
+    // Without branches on the outcome, which is as good as random per sphere.
+    const uint8_t keep = clearWhenInvisible ? (uint8_t)~bit : (uint8_t)0xFF;
     for (int i = begin; i < end; ++i)
     {
-        if (IntersectSpherePlaneBoundsOptimized(spheres[i], planes, planeCount))
-            states[i] |= bit;
-        else if (clearWhenInvisible)
-            states[i] &= (uint8_t)~bit;
+        const uint8_t visible = IntersectSpherePlaneBoundsOptimized(spheres[i], planes, planeCount) ? bit : (uint8_t)0;
+        states[i] = (uint8_t)((states[i] & keep) | visible);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/Culling/CullingLoops.h"
+#include "Runtime/Camera/Culling/CullingTestSupport.h"
 #include "Runtime/Camera/ShadowCullDataStandIn.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
@@ -22,11 +23,7 @@ namespace
     {
         CullFixture()
         {
-            Matrix4x4f projection;
-            projection.SetPerspective(60.0F, 1.0F, 0.3F, 100.0F);
-            Plane planes[6];
-            ExtractProjectionPlanes(projection, planes);
-            SetCullingPlanes(parameters, planes, 6);
+            SetPerspectiveCullingPlanes(parameters, 60.0F, 1.0F, 0.3F, 100.0F);
             parameters.cullingMask = 0xFFFFFFFFu;
             lodData.masks = lodMasks;
             lodData.fades = lodFades;
