@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Culling/CullingParameters.h"
 #include "Runtime/Camera/Culling/CullingTestSupport.h"
 #include "Runtime/Camera/CullingGroup.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Misc/ComponentStandIns.h"
@@ -42,6 +43,7 @@ namespace
     protected:
         void SetUp() override
         {
+            EnsureAllClassesRegistered();
             systeminfo::SetProcessorCountOverride(GetParam() + 1);
             CreateJobSystem();
             eye = CreateObjectFromCode<Camera>();
@@ -112,6 +114,25 @@ TEST_P(CullingGroupTest, Events_FollowVisibilityBandsTargetCameraAndClamp)
     banded.SetKeepBeyondLastBand(true);
     Cull(*eye);
     EXPECT_EQ((std::vector<Batch>{ { "2:3>131" }, kNone }), banded.batches);
+}
+
+TEST_P(CullingGroupTest, Bands_AreMeasuredFromTheReferenceTransformWhileItExists)
+{
+    RecordingGroup group;
+    group.SetTargetCamera(eye);
+    const float bands[2] = { 5, 30 };
+    group.SetDistanceBands(bands, 2);
+    group.SetReferencePoint(Vector3f(0, 0, 0));
+    Vector4f sphere(0, 0, -20, 0);
+    group.SetBoundingSpheres(&sphere, 1);
+    Transform* anchor = CreateObjectFromCode<Transform>();
+    anchor->SetPosition(Vector3f(0, 0, -18));
+    group.SetReferenceTransform(anchor);
+    Cull(*eye);
+    EXPECT_EQ(0x80, group.GetState(0));
+    DestroySingleObject(anchor);
+    Cull(*eye);
+    EXPECT_EQ(0x81, group.GetState(0));
 }
 
 namespace
