@@ -11,7 +11,7 @@
 #include "EngineScriptingAPI/Camera/CullingGroup.h"
 #include "EngineScriptingAPI/Objects/ScriptObjectsBenchmarkSupport.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Camera/CullingGroupStandIn.h"
+#include "Runtime/Camera/CullingGroup.h"
 
 namespace CullingGroupBench
 {

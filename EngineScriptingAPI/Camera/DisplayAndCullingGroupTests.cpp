@@ -11,7 +11,11 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Camera/CullingGroupStandIn.h"
+#include "Runtime/Camera/CameraUtils.h"
+#include "Runtime/Camera/CullingGroup.h"
+#include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Camera/Culling/CullingTestSupport.h"
+#include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Jobs/MessageLoop.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -283,27 +287,37 @@ TEST_F(DisplaysAndCullingGroups, CullAndSendEvents_SendsTheVisibleBatchThenTheRe
 {
     Camera& eye = *Make("Eye", "Camera").QueryComponent<Camera>();
     Camera& other = *Make("Other", "Camera").QueryComponent<Camera>();
+    // A view from the origin down -z, as a camera culls with it.
+    SceneCullingParameters view;
+    SetPerspectiveCullingPlanes(view, 60.0F, 1.0F, 0.3F, 100.0F);
+
     Script::CullingGroup* group = MakeGroup();
     ::CullingGroup& native = *static_cast<::CullingGroup*>(group->m_Ptr);
     native.SetScriptObject(reinterpret_cast<ScriptingObjectPtr>(group));
     native.SetTargetCamera(&eye);
-    native.SetSphereCount(4);
+    Vector4f spheres[4] = {
+        Vector4f(0, 0, 7, 0.1F),     // behind, band 1: changed band while invisible
+        Vector4f(0, 0, 2, 0.1F),     // behind, band 0: unchanged
+        Vector4f(0, 0, -30, 0.1F),   // becomes visible, band 3
+        Vector4f(0, 0, -3, 0.1F),    // becomes visible, band 0
+    };
+    native.SetBoundingSpheres(spheres, 4);
+    const float bands[3] = { 5.0F, 10.0F, 20.0F };
+    native.SetDistanceBands(bands, 3);
+    native.SetKeepBeyondLastBand(true);
     group->set_onStateChanged(Listen());
 
-    native.SetCurrentState(0, 0x01);   // changed band while invisible
-    native.SetCurrentState(2, 0x83);   // became visible, band 3
-    native.SetCurrentState(3, 0x80);   // became visible, band 0
-    CullingGroupManager::CullAndSendEvents(other);
+    GetCullingGroupManagerPtr()->CullAndSendEvents(view, other, nullptr, JobFence());
     EXPECT_TRUE(CullingTests::s_Heard.empty());
-    CullingGroupManager::CullAndSendEvents(eye);
+    GetCullingGroupManagerPtr()->CullAndSendEvents(view, eye, nullptr, JobFence());
     EXPECT_EQ((std::vector<std::string>{"2:0>131", "3:0>128", "0:0>1"}), CullingTests::s_Heard);
 
     CullingTests::s_Heard.clear();
-    CullingGroupManager::CullAndSendEvents(eye);
+    GetCullingGroupManagerPtr()->CullAndSendEvents(view, eye, nullptr, JobFence());
     EXPECT_TRUE(CullingTests::s_Heard.empty());
-    native.SetCurrentState(2, 0x03);   // became invisible
-    CullingGroupManager::CullAndSendEvents(eye);
+    spheres[2] = Vector4f(0, 0, 30, 0.1F);   // becomes invisible, still band 3
+    GetCullingGroupManagerPtr()->CullAndSendEvents(view, eye, nullptr, JobFence());
     EXPECT_EQ((std::vector<std::string>{"2:131>3"}), CullingTests::s_Heard);
-    EXPECT_EQ(0x03, native.GetLastReportedState(2));
+    EXPECT_EQ(0x03, native.GetPreviousState(2));
     group->Dispose();
 }

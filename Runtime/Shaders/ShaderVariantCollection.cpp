@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Runtime/Camera/CameraUtilsStandIn.h"
+#include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/GfxDevice/DefaultMeshVertexFormatStandIn.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

@@ -1,7 +1,7 @@
 // ZuvevEngine.CullingGroup: the script object owns the engine culling group
 // (made under "Culling") through its first field.
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Camera/CullingGroupStandIn.h"
+#include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/MainThreadRelease.h"

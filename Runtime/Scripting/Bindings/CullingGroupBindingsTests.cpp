@@ -4,7 +4,7 @@
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Camera/CullingGroupStandIn.h"
+#include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Jobs/MessageLoop.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/Bindings/TextureBindingsTestClasses.h"

@@ -1,6 +1,6 @@
 #include "Runtime/Shaders/ShaderImpl/GrabPass.h"
 
-#include "Runtime/Camera/CameraUtilsStandIn.h"
+#include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Graphics/RenderBufferManagerStandIn.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
