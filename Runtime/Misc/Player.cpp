@@ -17,6 +17,7 @@
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/RenderBufferManagerStandIn.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
@@ -115,6 +116,7 @@ bool InitializeEngineNoGraphics()
     Zuvev::GameObject::InitializeMessageIdentifiers();
     ManagerContextInitializeClasses();
     InitRenderBufferManager();
+    InitializeLODGroupManager();
     ModuleManager::Get().Load();
     ModuleManager::Get().InvokeSetup();
     InitScreenManager();
@@ -313,6 +315,7 @@ void CleanupEngine()
     Object::CleanupAllClasses();
     ModuleManager::Get().InvokeCleanupAllModules();
     CleanupRenderBufferManager();
+    CleanupLODGroupManager();
     CleanupEngineGraphics();
     CleanupBatchDelete();
     if (BackgroundJobQueue* background = GetBackgroundJobQueue())
