@@ -10,8 +10,34 @@
 namespace
 {
     LODGroupManager* gLODGroupManager = nullptr;
-    // Manager IDs handed out (the global manager has ID 1).
-    int gLODGroupManagerIDs = 0;
+    // The manager ID pool: slot i is taken by the manager of index i (ID i + 1).
+    const int kMaxLODGroupManagers = 64;
+    bool gLODGroupManagerIDTaken[kMaxLODGroupManagers] = {};
+
+    int TakeLODGroupManagerIndex()
+    {
+        for (int i = 0; i < kMaxLODGroupManagers; ++i)
+        {
+            if (!gLODGroupManagerIDTaken[i])
+            {
+                gLODGroupManagerIDTaken[i] = true;
+                return i;
+            }
+        }
+        return kMaxLODGroupManagers - 1;
+    }
+
+    // The pool's size: one past the highest taken slot.
+    int LODGroupManagerIDPoolSize()
+    {
+        int size = 0;
+        for (int i = 0; i < kMaxLODGroupManagers; ++i)
+        {
+            if (gLODGroupManagerIDTaken[i])
+                size = i + 1;
+        }
+        return size;
+    }
 
     const double kLODUpdateInterval = 0.001;
 
@@ -94,7 +120,7 @@ bool CameraLODData::Extract(double now, LODDataArray& result)
 
 LODGroupManager::LODGroupManager(MemLabelIdentifier label)
     : m_Label(label)
-    , m_ManagerIndex(++gLODGroupManagerIDs - 1)
+    , m_ManagerIndex(TakeLODGroupManagerIndex())
     , m_SelectionData(label)
     , m_CameraData(label)
 {
@@ -103,6 +129,7 @@ LODGroupManager::LODGroupManager(MemLabelIdentifier label)
 
 LODGroupManager::~LODGroupManager()
 {
+    gLODGroupManagerIDTaken[m_ManagerIndex] = false;
     for (CameraLODData*& data : m_CameraData)
         ZUVEV_DELETE(data, m_Label);
 }
@@ -313,7 +340,7 @@ float LODGroupManager::CalculateLODFade(int group, uint32_t rendererMask, const 
 
 void LODGroupManager::CollectAllLODGroupManagers(const Camera* camera, dynamic_array<LODGroupManager*>& managers, bool globalOnly)
 {
-    managers.resize_initialized(std::max(gLODGroupManagerIDs, 1), nullptr);
+    managers.resize_initialized(std::max(LODGroupManagerIDPoolSize(), 1), nullptr);
     for (LODGroupManager*& manager : managers)
         manager = nullptr;
     managers[0] = gLODGroupManager;
@@ -341,5 +368,6 @@ void InitializeLODGroupManager()
 void CleanupLODGroupManager()
 {
     ZUVEV_DELETE(gLODGroupManager, kMemRenderer);
-    gLODGroupManagerIDs = 0;
+    for (bool& taken : gLODGroupManagerIDTaken)
+        taken = false;
 }
