@@ -124,6 +124,14 @@ namespace
         }
     };
 
+    // For culls of lists the test owns: the renderer scene's visibility pass
+    // reads the first two lists as its own.
+    struct WithoutSceneVisibilityPass
+    {
+        WithoutSceneVisibilityPass() { GlobalCallbacks::Get().sceneCulling.Unregister(&RendererScene::SceneAfterCullingOutputReady); }
+        ~WithoutSceneVisibilityPass() { GlobalCallbacks::Get().sceneCulling.Register(&RendererScene::SceneAfterCullingOutputReady); }
+    };
+
     std::vector<BaseRenderer*> VisibleRenderers(const CullResults& results)
     {
         std::vector<BaseRenderer*> seen;
@@ -195,6 +203,7 @@ TEST_P(CullSceneTest, DynamicRenderers_OutsideTheViewOrTheMask_AreLeftOutInEvery
 
 TEST_P(CullSceneTest, VisibleNodes_ComeListByListWithTheirLODFade)
 {
+    WithoutSceneVisibilityPass ownLists;
     // Two renderers per list (one outside the view), in lists the test owns.
     std::vector<SceneNode> nodes[kVisibleListCount];
     std::vector<AABB> bounds[kVisibleListCount];
@@ -355,6 +364,7 @@ namespace
 
 TEST_P(CullSceneTest, Occlusion_StaticListComesFromTheQueryAndAFailedQueryFallsBackToPlanes)
 {
+    WithoutSceneVisibilityPass ownLists;
     struct Case { bool fail; bool custom; };
     for (const Case& c : { Case{ false, false }, Case{ true, false }, Case{ false, true } })
     {
