@@ -317,7 +317,7 @@ namespace
         std::atomic<int> queries{ 0 };
         std::atomic<int> bufferTests{ 0 };
         int queryObjects = 0;
-        int jobCountSeen = 0;
+        std::atomic<int> jobCountSeen{ 0 };
         IndexList* staticList = nullptr;
         int objectCount = 0;
 
@@ -409,7 +409,7 @@ TEST_P(CullSceneTest, Occlusion_StaticListComesFromTheQueryAndAFailedQueryFallsB
 
         const int expectedJobs = GetParam() < 3 || c.custom ? 1 : 6;
         EXPECT_EQ(expectedJobs, umbra.queries.load()) << c.fail << c.custom;
-        EXPECT_EQ(expectedJobs, umbra.jobCountSeen);
+        EXPECT_EQ(expectedJobs, umbra.jobCountSeen.load());
         EXPECT_EQ(0, umbra.queryObjects) << "the extra query objects are released";
         const CullingOutput& output = results.sceneCullingOutput;
         if (c.fail)
