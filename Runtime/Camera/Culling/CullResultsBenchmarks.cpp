@@ -10,8 +10,8 @@
 #include "Platform/SystemInfo/SystemInfo.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/InstanceID.h"
-#include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Culling/CullingTestSupport.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Jobs/JobQueue.h"
@@ -66,12 +66,7 @@ namespace
                 nodes.push_back(node);
                 bounds.push_back(r.GetTransformInfo().worldAABB);
             }
-            Matrix4x4f projection;
-            projection.SetOrtho(-10.0F, 10.0F, -10.0F, 10.0F, 1.0F, 100.0F);
-            Plane planes[6];
-            ExtractProjectionPlanes(projection, planes);
-            SetCullingPlanes(parameters, planes, 6);
-            parameters.cullingMask = 0xFFFFFFFFu;
+            SetOrthographicTestView(parameters);
             parameters.renderers[kDynamicRenderers] = { bounds.data(), nodes.data(), kCullRenderers };
         }
         ~CullFixture()

@@ -10,8 +10,8 @@
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Camera/CameraTestSupport.h"
-#include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/Culling/CullingTestSupport.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
@@ -46,8 +46,7 @@ namespace
     void RecordHandle(BaseRenderer& renderer, int handle) { static_cast<ScriptedRenderer&>(renderer).handle = handle; }
 
     // A cull with 0, 1 or 7 worker threads, of the renderer scene (or of
-    // lists the test fills) by an orthographic view of the box x, y in
-    // [-10, 10], z in [-100, -1] (looking down -z from the origin).
+    // lists the test fills) by the orthographic test view.
     class CullSceneTest : public ::testing::TestWithParam<int>
     {
     protected:
@@ -95,17 +94,7 @@ namespace
             return r;
         }
 
-        static void FillParameters(SceneCullingParameters& parameters)
-        {
-            Matrix4x4f projection;
-            projection.SetOrtho(-10.0F, 10.0F, -10.0F, 10.0F, 1.0F, 100.0F);
-            Plane planes[6];
-            ExtractProjectionPlanes(projection, planes);
-            SetCullingPlanes(parameters, planes, 6);
-            parameters.cullingMask = 0xFFFFFFFFu;
-            parameters.isOrthographic = true;
-            parameters.orthoSize = 10.0F;
-        }
+        static void FillParameters(SceneCullingParameters& parameters) { SetOrthographicTestView(parameters); }
         // The scene's lists as a camera captures them.
         void CaptureScene(CullResults& results)
         {
