@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Camera/BaseRenderer.h"
-#include "Runtime/Camera/Culling/CullingOutputStandIn.h"
+#include "Runtime/Camera/Culling/CullingOutput.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Interfaces/IUmbra.h"

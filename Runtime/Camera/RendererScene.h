@@ -34,13 +34,15 @@ namespace Umbra
 namespace Zuvev
 {
     // What the scene needs of the component renderers above it, installed by
-    // their library: telling a renderer its new handle after a move, and
+    // their library: telling a renderer its new handle after a move,
     // finding the live renderer (class 25 or derived) of an instance ID with
-    // its handle (null when there is none).
+    // its handle (null when there is none), and sending "OnWillRenderObject"
+    // to a culled renderer's game object.
     struct RendererSceneHooks
     {
         void (*notifySceneHandleChange)(BaseRenderer& renderer, int newHandle) = nullptr;
         BaseRenderer* (*findRenderer)(int instanceID, int& sceneHandle) = nullptr;
+        void (*sendWillRenderObject)(BaseRenderer& renderer) = nullptr;
     };
 
     class RendererScene
@@ -59,6 +61,7 @@ namespace Zuvev
         RendererScene& operator=(const RendererScene&) = delete;
 
         void SetHooks(const RendererSceneHooks& hooks) { m_Hooks = hooks; }
+        const RendererSceneHooks& GetHooks() const { return m_Hooks; }
 
         // The new handle, or -1 while the counter is raised (nothing added).
         int AddRenderer(BaseRenderer* renderer);

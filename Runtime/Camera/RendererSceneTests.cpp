@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/Camera/CameraTestSupport.h"
-#include "Runtime/Camera/Culling/CullingOutputStandIn.h"
+#include "Runtime/Camera/Culling/CullingOutput.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"

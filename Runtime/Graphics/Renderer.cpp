@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Graphics/Transform.h"
@@ -48,6 +49,14 @@ namespace
             return nullptr;
         sceneHandle = renderer->GetSceneHandle();
         return renderer;
+    }
+
+    void SendWillRenderObject(BaseRenderer& renderer)
+    {
+        if (renderer.GetRendererType() == kRendererIntermediate)
+            return;
+        MessageData data;
+        Renderer::FromBaseRenderer(&renderer)->SendMessageAny(kOnWillRenderObject, data);
     }
 
     void UpdateAllRenderersEachFrame()
@@ -95,6 +104,7 @@ void Renderer::InitializeClass()
     Zuvev::RendererSceneHooks hooks;
     hooks.notifySceneHandleChange = &NotifySceneHandleChange;
     hooks.findRenderer = &FindRenderer;
+    hooks.sendWillRenderObject = &SendWillRenderObject;
     Zuvev::GetRendererScene().SetHooks(hooks);
     SetRenderManagerUpdateAllRenderersCallback(&UpdateAllRenderersEachFrame);
     InitializeRendererAnimationBindingInterface();
@@ -124,6 +134,8 @@ void Renderer::MainThreadCleanup()
     m_UpdateNode.RemoveFromList();
     if (IsInScene())
         RemoveFromScene();
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveFromCachedRenderers(this);
     m_LODGroup = nullptr;
     Zuvev::Component::MainThreadCleanup();
 }
@@ -298,10 +310,21 @@ void Renderer::UpdateSceneHandle()
     node.dirtyBounds = 0;
     node.needsCullCallback = GetGameObjectPtr() != nullptr && (GetGameObjectPtr()->GetSupportedMessages() & kWillRenderObjectSupported) != 0 ? 1 : 0;
     node.layer = GetLayer();
-    // No LOD groups in this build: not LOD-controlled.
+    UpdateLODGroup();
+}
+
+void Renderer::UpdateLODGroup()
+{
+    if (!IsInScene())
+        return;
+    uint16_t index = 0;
+    uint32_t mask = 0;
+    if (m_LODGroup != nullptr)
+        m_LODGroup->GetLODGroupIndexAndMask(GetInstanceID(), index, mask);
+    SceneNode& node = Zuvev::GetRendererScene().GetRendererNode(m_SceneHandle);
     node.lodIndexIndex = 0;
-    node.lodGroup = 0;
-    node.lodIndexMask = 0;
+    node.lodGroup = index;
+    node.lodIndexMask = mask;
 }
 
 // --- visibility -------------------------------------------------------------

@@ -97,6 +97,8 @@ public:
     void TransformChanged();
     void LayerMaskChanged();
     void UpdateSceneHandle();
+    // The LOD group index and level mask of the scene node, from the LOD group (0 and 0 without).
+    void UpdateLODGroup();
 
     // Writes an existing slot; a slot outside the list logs an error and
     // changes nothing.

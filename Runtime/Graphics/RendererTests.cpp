@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -253,6 +255,32 @@ TEST_F(RendererSceneMembershipTest, TheSameSlotCountLeavesTheNodeClean_TheWillRe
     EXPECT_EQ(1, node.needsCullCallback);
     renderer.SupportedMessagesDidChange(0);
     EXPECT_EQ(0, node.needsCullCallback);
+}
+
+TEST_F(RendererSceneMembershipTest, ARendererOfALODGroupCarriesItsLevelsAndLeavesTheGroupsCache)
+{
+    Renderer& renderer = NewRenderer("R");
+    Renderer& other = NewRenderer("Other");
+    LODGroup group;
+    group.m_LODGroupIndex = 4;
+    group.m_LevelCount = 3;
+    group.m_LevelRenderers[0].push_back(renderer.GetInstanceID());
+    group.m_LevelRenderers[2].push_back(renderer.GetInstanceID());
+    group.m_CachedRenderers.push_back(&renderer);
+    group.m_CachedRenderers.push_back(&other);
+    renderer.SetLODGroup(&group);
+    other.SetLODGroup(&group);
+    Renderer::UpdateAllRenderersInternal(true);
+    ASSERT_TRUE(renderer.IsInScene());
+    const SceneNode& node = Zuvev::GetRendererScene().GetRendererNode(renderer.GetSceneHandle());
+    EXPECT_EQ(4, node.lodGroup);
+    EXPECT_EQ(0x5u, node.lodIndexMask);
+    EXPECT_EQ(0, node.lodIndexIndex);
+
+    DestroyObjectHighLevel(&renderer);
+    ASSERT_EQ(1u, group.m_CachedRenderers.size());
+    EXPECT_EQ(&other, group.m_CachedRenderers[0]);
+    other.SetLODGroup(nullptr);
 }
 } // namespace
 

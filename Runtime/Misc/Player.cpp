@@ -19,6 +19,7 @@
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/RenderBufferManagerStandIn.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
@@ -128,6 +129,7 @@ bool InitializeEngineNoGraphics()
     Zuvev::GameObject::InitializeMessageIdentifiers();
     ManagerContextInitializeClasses();
     InitRenderBufferManager();
+    InitializeLODGroupManager();
     ModuleManager::Get().Load();
     ModuleManager::Get().InvokeSetup();
     InitScreenManager();
@@ -327,6 +329,7 @@ void CleanupEngine()
     Object::CleanupAllClasses();
     ModuleManager::Get().InvokeCleanupAllModules();
     CleanupRenderBufferManager();
+    CleanupLODGroupManager();
     CleanupEngineGraphics();
     CleanupBatchDelete();
     if (BackgroundJobQueue* background = GetBackgroundJobQueue())

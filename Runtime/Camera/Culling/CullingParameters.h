@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Camera/Culling/CullingOutputStandIn.h"
+#include "Runtime/Camera/Culling/CullingOutput.h"
 #include "Runtime/Geometry/Plane.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"

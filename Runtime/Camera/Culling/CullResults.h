@@ -1,0 +1,97 @@
+#pragma once
+// One camera's cull: which renderers of the renderer scene and of the
+// one-frame renderer lists it sees (each as a visible node with a copy of
+// the renderer's transform info and its LOD fade), the lights it found, the
+// parameters of the cull and the LOD state it used.
+//
+// CullScene runs on the main thread and spreads the work over jobs: the list
+// culling of each renderer list in blocks, a combine step per list, and the
+// visible-node pass; it joins them, runs the after-culling callbacks, the
+// per-renderer-type callbacks and "OnWillRenderObject", then hands the
+// lights over to light culling. Fences must be completed
+// (SyncFenceCullResults) before the results are read or destroyed.
+
+#include <cstdint>
+
+#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Culling/CullingOutput.h"
+#include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Camera/Culling/LightCullingStandIn.h"
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Jobs/JobFence.h"
+
+class Camera;
+class Shader;
+struct ShadowCullData;
+
+namespace Umbra
+{
+    class Tome;
+}
+
+struct VisibleNode : TransformInfo
+{
+    BaseRenderer* renderer = nullptr;
+    float lodFade = 0.0F;  // 0 unless LOD-controlled
+};
+
+struct ShaderReplaceData
+{
+    Shader* replacementShader = nullptr;
+    int replacementTagID = -1;
+};
+
+class CullResults
+{
+public:
+    CullResults();
+    ~CullResults();
+    CullResults(const CullResults&) = delete;
+    CullResults& operator=(const CullResults&) = delete;
+
+    // With occlusion data: the static visible list with room for its objects
+    // and the cull's visibility data writing into it.
+    void Init(const Umbra::Tome* umbraTome);
+    // The other output lists (and the static one unless Init made it).
+    void InitDynamic(const RendererCullData* rendererLists);
+
+    JobFence occlusionBufferIsReady;
+    JobFence sceneCullingOutputIsReady;
+    CullingOutput sceneCullingOutput;
+    JobFence nodesHaveBeenPrepared;
+    dynamic_array<VisibleNode> nodes;
+    dynamic_array<BaseRenderer*> renderersWithWillRenderObject;
+    dynamic_array<BaseRenderer*> rendererCallbackLists[kGlobalCallbackRendererTypeCount];
+    ActiveLights activeLights;
+    JobFence perObjectLightsFence;
+    dynamic_array<CulledLight> culledLights;
+    dynamic_array<uint32_t> perNodeLightOffsets;
+    dynamic_array<ShadowedLight> shadowedLights;
+    SceneCullingParameters sceneCullParameters;
+    dynamic_array<LODDataArray> lodDataArrays;
+    dynamic_array<SceneNode> extraNodes;
+    dynamic_array<AABB> extraBounds;
+    ShadowCullData* shadowCullData = nullptr;
+    JobFence combinedDynamicVisibleListFence;
+    int combinedDynamicVisibleCount = 0;
+    dynamic_array<int> combinedDynamicVisibleList;
+    dynamic_array<Vector3f> combinedDynamicVisiblePositions;
+    ShaderReplaceData shaderReplaceData;
+    bool isCulled = false;
+};
+
+// Completes the fences that may still run after CullScene returned.
+void SyncFenceCullResults(CullResults& results);
+
+// The whole cull of one camera into `results`; the parameters are the
+// results' own or a copy that lives until the cull returns.
+void CullScene(SceneCullingParameters& parameters, Camera& camera, CullResults& results);
+
+// The static occlusion query into `fence`.
+void CullStaticSceneWithUmbra(JobFence& fence, const SceneCullingParameters& parameters, CullingOutput& output);
+// The list culling of the five lists into one job set on `fence`.
+void CullDynamicScene(JobFence& fence, const JobFence& dependsOn, const SceneCullingParameters& parameters, CullingOutput& output);
+// Sends "OnWillRenderObject" to each renderer, with scene changes deferred.
+void InvokeOnWillRenderObject(const dynamic_array<BaseRenderer*>& renderers);
