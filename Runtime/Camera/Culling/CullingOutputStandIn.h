@@ -1,2 +1,0 @@
-#pragma once
-#include "Runtime/Camera/Culling/CullingOutput.h"
