@@ -3,7 +3,7 @@
 #include "CameraRigsAndInput/CameraRigs/CameraRigTestSupport.h"
 #include "EngineScriptingAPI/Math/Mathf.h"
 #include "EngineScriptingAPI/Time.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManager.h"
 
 namespace CameraRigTests
 {
@@ -127,7 +127,7 @@ namespace CameraRigTests
         EXPECT_FALSE(screen.GetShowCursor());
 
         // Something else frees the cursor: a press does not lock it again, its release does.
-        screen.SetLockCursor(0);
+        screen.SetLockCursor(kCursorNone);
         screen.SetShowCursor(true);
         const int finger = Press(100.0F, 100.0F);
         Tick();

@@ -4,7 +4,7 @@
 #include "EngineScriptingAPI/Time.h"
 #include "Game/GameConfig.h"
 #include "Game/Score/ScoreManager.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "ServiceKits/CryptoPlayerPrefs.h"
 
 namespace GameTests

@@ -11,11 +11,11 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/GameManagers/BuildSettings.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
@@ -83,7 +83,7 @@ extern "C" void ZuvevInitApplicationNoGraphics(const char* bundlePath)
         {
             screen->EnableOrientationsFromPlayerSettings();
             if (settings->defaultScreenOrientation == 4)
-                screen->RequestOrientation(5);
+                screen->RequestOrientation(kAutoRotation);
             else
                 screen->RequestConcreteOrientationFromPlayerSettings(settings->defaultScreenOrientation);
         }
@@ -188,8 +188,9 @@ extern "C" int ZuvevGetSelectedGLESVersion() { return ZuvevSelectedRenderingAPI(
 
 extern "C" int ZuvevGetDesiredMSAASampleCount(int defaultSampleCount)
 {
-    QualitySettings* quality = GetQualitySettingsPtr();
-    const int samples = quality != nullptr ? quality->GetAntiAliasing() : defaultSampleCount;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool hasLevel = quality != nullptr && !quality->GetQualitySettings().empty();
+    const int samples = hasLevel ? quality->GetCurrent().antiAliasing : defaultSampleCount;
     return samples < 0 ? 0 : samples >= 5 ? 4 : samples;
 }
 

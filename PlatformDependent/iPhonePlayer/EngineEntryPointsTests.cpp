@@ -19,7 +19,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/GameManagers/BuildSettings.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
@@ -36,7 +36,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/BaseClasses/EventManager.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 
@@ -79,6 +79,8 @@ TEST_F(EngineEntryPoints, AnswerTheShellsQuestions_AsTheTableSays)
     }
 
     QualitySettings* quality = MakeManager<QualitySettings>(ManagerContext::kQualitySettings);
+    EXPECT_EQ(4, ZuvevGetDesiredMSAASampleCount(4)) << "a manager without levels leaves the default";
+    quality->Reset();
     for (auto c : {std::pair<int, int>{-1, 0}, {8, 4}, {0, 0}, {4, 4}})
     {
         quality->SetAntiAliasing(c.first);

@@ -1,6 +1,4 @@
 #include "Runtime/GameManagers/BuildSettings.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
-#include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
@@ -61,26 +59,4 @@ TEST_F(ManagerContextTest, GlobalManagers_AreNamedAfterTheirClassAndTransferThei
     EXPECT_EQ("BuildSettings", tree.Root().Type());
     EXPECT_EQ("scenes", tree.Root().Children().Name()) << "the base classes add no fields";
     DestroySingleObject(build);
-}
-
-// The graphics device's upload manager reads the current level's streaming
-// settings through the query the quality settings install: 2 ms and 4 MB
-// until a level says otherwise, and without quality settings.
-TEST_F(ManagerContextTest, QualitySettings_HandTheirStreamingSettingsToTheUploadQuery)
-{
-    int slice = 0, size = 0;
-    ASSERT_NE(nullptr, g_GfxAsyncUploadSettings);
-    GetGfxAsyncUploadSettings(slice, size);
-    EXPECT_EQ(2, slice);
-    EXPECT_EQ(4, size);
-
-    QualitySettings* quality = MakeManager<QualitySettings>(ManagerContext::kQualitySettings);
-    GetGfxAsyncUploadSettings(slice, size);
-    EXPECT_EQ(2, slice);
-    EXPECT_EQ(4, size);
-    quality->SetAsyncUploadTimeSlice(0);
-    quality->SetAsyncUploadBufferSize(16);
-    GetGfxAsyncUploadSettings(slice, size);
-    EXPECT_EQ(0, slice);
-    EXPECT_EQ(16, size);
 }

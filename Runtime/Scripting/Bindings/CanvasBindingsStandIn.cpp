@@ -9,7 +9,7 @@
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Graphics/MeshStandIn.h"
 #include "Runtime/Graphics/RectTransform.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ComponentStandIns.h"
