@@ -124,7 +124,7 @@ namespace
             MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
             MakeManager<InputManager>(ManagerContext::kInputManager);
             MakeManager<BuildSettings>(ManagerContext::kBuildSettings);
-            MakeManager<QualitySettings>(ManagerContext::kQualitySettings)->Reset();
+            MakeManager<QualitySettings>(ManagerContext::kQualitySettings).Reset();
             GameTests::CarScene::Prepare();
             SetGfxDevice(&device);
             SetRenderManagerPtr(&renderManager);

@@ -38,7 +38,8 @@ void LowerResBlitTexture::SetDataSize(int width, int height)
 
 ScreenManager::~ScreenManager()
 {
-    DestroySingleObject(m_BlitTexture);
+    if (m_BlitTextureInstanceID != 0)
+        DestroySingleObject(Object::IDToPointer(m_BlitTextureInstanceID));
 }
 
 void ScreenManager::RequestResolution(int width, int height, bool fullScreen, int preferredRefreshRate)
@@ -130,12 +131,15 @@ void ScreenManager::SetAllowCursorLock(bool allow)
 
 LowerResBlitTexture* ScreenManager::GetBlitTexture()
 {
-    if (m_BlitTexture == nullptr)
+    if (m_BlitTextureInstanceID != 0)
     {
-        m_BlitTexture = CreateObjectFromCode<LowerResBlitTexture>(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemTexture);
-        m_BlitTexture->SetHideFlags(kHideAndDontSave);
+        if (Object* existing = Object::IDToPointer(m_BlitTextureInstanceID))
+            return static_cast<LowerResBlitTexture*>(existing);
     }
-    return m_BlitTexture;
+    LowerResBlitTexture* blit = CreateObjectFromCode<LowerResBlitTexture>(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemTexture);
+    blit->SetHideFlags(kHideAndDontSave);
+    m_BlitTextureInstanceID = blit->GetInstanceID();
+    return blit;
 }
 
 ScreenManager& GetScreenManager()

@@ -141,7 +141,9 @@ public:
     // When the lock becomes disallowed, the cursor is unlocked.
     void SetAllowCursorLock(bool allow);
     bool GetAllowCursorLock() const { return m_AllowCursorLock; }
-    // Made on first use, hidden and never saved; lives until the manager goes.
+    // Made on first use, hidden and never saved; lives until the manager
+    // goes (or the engine's clean-up destroys every object first: the next
+    // use then makes a new one).
     LowerResBlitTexture* GetBlitTexture();
 
     const ResolutionRequest& GetRequestedResolution() const { return m_Requested; }
@@ -158,7 +160,7 @@ protected:
     int m_EnabledOrientations = 0;
     ScreenOrientation m_ScreenOrientation = kPortrait;
     ScreenOrientation m_RequestedOrientation = kScreenOrientationUnknown;
-    LowerResBlitTexture* m_BlitTexture = nullptr;
+    int m_BlitTextureInstanceID = 0;    // found again by ID: the object clean-up may have destroyed it
 };
 
 // Makes the platform screen manager (defined by the platform layer); called

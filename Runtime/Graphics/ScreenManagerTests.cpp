@@ -216,4 +216,17 @@ TEST_F(ScreenManagerTest, BlitTexture_OneHiddenTwoDimensionalTextureOfThePlatfor
     EXPECT_EQ(0, TextureIdMap::QueryNativeTexture(id));
     EXPECT_EQ(nullptr, Object::IDToPointer(instanceID));
 }
+
+// The engine's clean-up destroys every object before the screen manager goes.
+TEST_F(ScreenManagerTest, BlitTexture_DestroyedBeforeTheManager_IsMadeAgain_AndTheManagerGoesSafely)
+{
+    TestScreenManager* screen = new TestScreenManager(800, 600);
+    LowerResBlitTexture* first = screen->GetBlitTexture();
+    const int firstID = first->GetInstanceID();
+    DestroySingleObject(first);
+    LowerResBlitTexture* second = screen->GetBlitTexture();
+    EXPECT_NE(firstID, second->GetInstanceID());
+    DestroySingleObject(second);
+    delete screen;
+}
 }
