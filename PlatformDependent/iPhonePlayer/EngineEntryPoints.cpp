@@ -190,7 +190,7 @@ extern "C" int ZuvevGetSelectedGLESVersion() { return ZuvevSelectedRenderingAPI(
 extern "C" int ZuvevGetDesiredMSAASampleCount(int defaultSampleCount)
 {
     const QualitySettings* quality = GetQualitySettingsPtr();
-    const bool hasLevel = quality != nullptr && !quality->GetQualitySettings().empty();
+    const bool hasLevel = quality != nullptr && quality->HasCurrentLevel();
     const int samples = hasLevel ? quality->GetCurrent().antiAliasing : defaultSampleCount;
     return samples < 0 ? 0 : samples >= 5 ? 4 : samples;
 }

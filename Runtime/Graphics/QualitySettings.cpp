@@ -19,7 +19,7 @@ namespace
     void GetAsyncUploadSettings(int& timeSliceMs, int& bufferSizeMB)
     {
         const QualitySettings* settings = GetQualitySettingsPtr();
-        if (settings == nullptr || settings->GetQualitySettings().empty())
+        if (settings == nullptr || !settings->HasCurrentLevel())
             return;
         timeSliceMs = settings->GetCurrent().asyncUploadTimeSlice;
         bufferSizeMB = settings->GetCurrent().asyncUploadBufferSize;

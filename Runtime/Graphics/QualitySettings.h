@@ -90,6 +90,9 @@ public:
     // The current level; the list is never empty once the manager is reset or awake.
     const QualitySetting& GetCurrent() const { return m_QualitySettings[m_CurrentQuality]; }
     int GetCurrentIndex() const { return m_CurrentQuality; }
+    // False until the manager is reset or awake (or while loaded data is not
+    // checked yet): early readers test it before GetCurrent.
+    bool HasCurrentLevel() const { return m_CurrentQuality >= 0 && m_CurrentQuality < (int)m_QualitySettings.size(); }
     const std::vector<QualitySetting>& GetQualitySettings() const { return m_QualitySettings; }
     // Replaces the levels and the current index as stored; CheckConsistency makes them valid.
     void SetQualitySettings(const std::vector<QualitySetting>& levels, int current);

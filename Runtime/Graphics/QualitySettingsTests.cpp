@@ -313,6 +313,10 @@ TEST_F(QualitySettingsTest, UploadQuery_AnswersTheCurrentLevelsStreamingSettings
     EXPECT_EQ(0, slice);
     EXPECT_EQ(16, size);
 
+    m_Quality->SetQualitySettings({Current()}, 3);
+    GetGfxAsyncUploadSettings(slice, size);
+    EXPECT_EQ(2, slice) << "loaded data with its index not checked yet";
+    EXPECT_EQ(4, size);
     m_Quality->SetQualitySettings({}, 0);
     GetGfxAsyncUploadSettings(slice, size);
     EXPECT_EQ(2, slice);

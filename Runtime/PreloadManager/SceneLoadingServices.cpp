@@ -49,6 +49,6 @@ void CleanupAfterLoad()
         delayed->Update(kAfterLoadDelayedCalls);
     // The loaded textures take the current level's mip limit and filtering; nothing expensive.
     QualitySettings* quality = GetQualitySettingsPtr();
-    if (quality != nullptr && !quality->GetQualitySettings().empty())
+    if (quality != nullptr && quality->HasCurrentLevel())
         quality->ApplySettings(-1, false);
 }
