@@ -3,7 +3,6 @@
 #include "Platform/Device/ShellView.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
-#include "Runtime/GfxDevice/TextureIdMap.h"
 
 namespace
 {
@@ -11,29 +10,6 @@ namespace
 
     // Hidden in every view and never saved.
     const int kHideAndDontSave = 61;
-}
-
-LowerResBlitTexture::LowerResBlitTexture(MemLabelIdentifier label, ObjectCreationMode mode) : Texture(label, mode) {}
-
-LowerResBlitTexture::~LowerResBlitTexture() {}
-
-void LowerResBlitTexture::MainThreadCleanup()
-{
-    // The ID names the native surface the platform owns: only the map entry goes.
-    TextureIdMap::RemoveTexture(m_TexID);
-    NamedObject::MainThreadCleanup();
-}
-
-int LowerResBlitTexture::GetDimension() const
-{
-    return kTexDim2D;
-}
-
-void LowerResBlitTexture::SetDataSize(int width, int height)
-{
-    m_Width = width;
-    m_Height = height;
-    SetTexelSize(width > 0 ? 1.0F / (float)width : 0.0F, height > 0 ? 1.0F / (float)height : 0.0F);
 }
 
 ScreenManager::~ScreenManager()
