@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "EngineScriptingAPI/ZuvevString.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManager.h"
 
 // The engine's screen manager answers its own Resolution, copied as is.
 static_assert(sizeof(ZuvevEngine::Resolution) == sizeof(::Resolution));

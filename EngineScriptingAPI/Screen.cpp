@@ -1,7 +1,7 @@
 #include "EngineScriptingAPI/Screen.h"
 
 #include "EngineScriptingAPI/InternalCall.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManager.h"
 
 VU2RID_DESCRIBE(ZuvevEngine::Screen) {}
 

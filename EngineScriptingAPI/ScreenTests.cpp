@@ -6,7 +6,7 @@
 #include "Platform/Device/PlatformDevice.h"
 #include "Platform/Device/ShellView.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/GameManagers/TagManagerTestSupport.h"
 
@@ -63,19 +63,20 @@ TEST_F(ScriptScreen, SleepTimeout_MinusOneDisablesTheIdleTimer_AndZeroEnablesItA
 
 TEST_F(ScriptScreen, Orientation_IsARequestTheShellReadsBack)
 {
-    Screen::set_orientation(ScreenOrientation::LandscapeLeft);
+    Screen::set_orientation(ZuvevEngine::ScreenOrientation::LandscapeLeft);
     EXPECT_EQ(3, ViewInfo_RequestedScreenOrientation());
-    Screen::set_orientation(ScreenOrientation::AutoRotation);
+    Screen::set_orientation(ZuvevEngine::ScreenOrientation::AutoRotation);
     EXPECT_TRUE(ViewInfo_ShouldAutorotate());
 }
 
 TEST_F(OverTheEngine, QualityAntiAliasing_AndSortingLayerValues_ReachTheirManagers)
 {
     ::QualitySettings& quality = *MakeManager<::QualitySettings>(ManagerContext::kQualitySettings);
+    quality.Reset();
     ZuvevEngine::QualitySettings::set_antiAliasing(4);
-    EXPECT_EQ(4, quality.GetAntiAliasing());
+    EXPECT_EQ(4, quality.GetCurrent().antiAliasing);
     ZuvevEngine::QualitySettings::set_antiAliasing(0);
-    EXPECT_EQ(0, quality.GetAntiAliasing());
+    EXPECT_EQ(0, quality.GetCurrent().antiAliasing);
 
     // Two sorting layers: "Front" is 1 behind "Default", -1 in front of it.
     TagManager& tags = *MakeManager<TagManager>(ManagerContext::kTagManager);

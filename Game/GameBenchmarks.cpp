@@ -47,7 +47,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
@@ -55,7 +55,7 @@
 #include "Runtime/Graphics/RenderBufferManagerStandIn.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -124,7 +124,7 @@ namespace
             MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
             MakeManager<InputManager>(ManagerContext::kInputManager);
             MakeManager<BuildSettings>(ManagerContext::kBuildSettings);
-            MakeManager<QualitySettings>(ManagerContext::kQualitySettings);
+            MakeManager<QualitySettings>(ManagerContext::kQualitySettings).Reset();
             GameTests::CarScene::Prepare();
             SetGfxDevice(&device);
             SetRenderManagerPtr(&renderManager);

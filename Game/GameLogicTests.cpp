@@ -20,7 +20,7 @@ namespace GameTests
         EXPECT_EQ(1.0F, GetTimeManager().GetTimeScale());
         EXPECT_EQ(1.0F, m_Logic->timeScale);
         EXPECT_EQ(60, GetTargetFrameRate());
-        EXPECT_EQ(2, GetQualitySettings().GetAntiAliasing());
+        EXPECT_EQ(2, GetQualitySettings().GetCurrent().antiAliasing);
         EXPECT_EQ(-1, GetScreenManager().GetScreenTimeout());
         EXPECT_EQ(0, NativeOf<::Light>(m_Light).GetShadowType());
         EXPECT_EQ(Game::kLanguageFrench, m_Logic->language);

@@ -47,7 +47,7 @@
 #include "Platform/Preferences/UserDefaults.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -93,7 +93,7 @@ namespace GameTests
             manager->AwakeFromLoad(kDefaultAwakeFromLoad);
             MakeManager<TimeManager>(ManagerContext::kTimeManager);
             MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
-            MakeManager<QualitySettings>(ManagerContext::kQualitySettings);
+            MakeManager<QualitySettings>(ManagerContext::kQualitySettings)->Reset();
             CarScene::Prepare();
             StartTimeManagerAtZero(GetTimeManager());
             while (GetTimeManager().StepFixedTime())

@@ -3,7 +3,7 @@
 #include "CameraRigsAndInput/CameraRigs/CameraRigTestSupport.h"
 #include "EngineScriptingAPI/Math/Mathf.h"
 #include "EngineScriptingAPI/Time.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
 
 namespace CameraRigTests
 {
@@ -117,7 +117,7 @@ namespace CameraRigTests
 
     TEST_F(FreeLookCamTest, LockCursor_LocksAndHidesAtWake_AgainAtEachMouseRelease_AndDisablingFreesIt)
     {
-        ScreenManager& screen = GetScreenManager();
+        ScopedTestScreenManager screen;
         MakeLooking();
         EXPECT_EQ(0, screen.GetLockCursor()) << "without the lock the cursor stays free";
         EXPECT_TRUE(screen.GetShowCursor());
@@ -127,7 +127,7 @@ namespace CameraRigTests
         EXPECT_FALSE(screen.GetShowCursor());
 
         // Something else frees the cursor: a press does not lock it again, its release does.
-        screen.SetLockCursor(0);
+        screen.SetLockCursor(kCursorNone);
         screen.SetShowCursor(true);
         const int finger = Press(100.0F, 100.0F);
         Tick();

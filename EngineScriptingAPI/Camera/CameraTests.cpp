@@ -8,7 +8,7 @@
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
 
 namespace Script = ZuvevEngine;
 
@@ -102,7 +102,7 @@ namespace EngineScriptingAPITest
 
         Zuvev::GameObjectManager m_GameObjects;
         RenderManager m_RenderManager;
-        ScreenManager m_Screen;
+        TestScreenManager m_Screen;
         std::vector<int> m_Textures;
     };
 }

@@ -6,7 +6,7 @@
 
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
 #include "Runtime/Graphics/RectTransform.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
 
@@ -56,7 +56,7 @@ namespace
             return ScriptFor<Script::Camera>(made.QueryComponent<Camera>());
         }
 
-        ScreenManager m_Screen;
+        TestScreenManager m_Screen;
         std::vector<int> m_Rects;
     };
 

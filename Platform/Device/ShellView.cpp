@@ -30,3 +30,18 @@ void SetDeviceDPI(float dpi)
 {
     s_DeviceDPI = dpi;
 }
+
+namespace
+{
+    int s_AutoOrientationChangeNotifyCount = 0;
+}
+
+void ZuvevNotifyAutoOrientationChange()
+{
+    ++s_AutoOrientationChangeNotifyCount;
+}
+
+int GetAutoOrientationChangeNotifyCount()
+{
+    return s_AutoOrientationChangeNotifyCount;
+}

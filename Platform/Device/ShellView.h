@@ -51,3 +51,8 @@ ZuvevView* ZuvevGetGLView();
 // The screen's dots per inch: a setting, 326 by default.
 float ZuvevDeviceDPI();
 void SetDeviceDPI(float dpi);
+
+// Asks the shell to re-evaluate automatic rotation against the enabled
+// orientations. The headless shell only counts the calls.
+void ZuvevNotifyAutoOrientationChange();
+int GetAutoOrientationChangeNotifyCount();

@@ -11,11 +11,11 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/GameManagers/BuildSettings.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
@@ -76,18 +76,19 @@ extern "C" void ZuvevInitApplicationNoGraphics(const char* bundlePath)
         FailStartUp("VU2RID intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
         FailStartUp("engine intialization failed");
-    if (ScreenManager* screen = GetScreenManagerPtr())
-    {
-        PlayerSettings* settings = GetPlayerSettingsPtr();
-        if (settings != nullptr)
-        {
-            screen->EnableOrientationsFromPlayerSettings();
-            if (settings->defaultScreenOrientation == 4)
-                screen->RequestOrientation(5);
-            else
-                screen->RequestConcreteOrientationFromPlayerSettings(settings->defaultScreenOrientation);
-        }
-    }
+    ScreenManager* screen = GetScreenManagerPtr();
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (screen != nullptr && settings != nullptr)
+        ApplyStartUpOrientations(*screen, *settings);
+}
+
+void ApplyStartUpOrientations(ScreenManager& screen, const PlayerSettings& settings)
+{
+    screen.EnableOrientationsFromPlayerSettings();
+    if (settings.defaultScreenOrientation == 4)
+        screen.RequestOrientation(kAutoRotation);
+    else
+        screen.RequestConcreteOrientationFromPlayerSettings(settings.defaultScreenOrientation);
 }
 
 extern "C" void ZuvevInitApplicationGraphics()
@@ -188,8 +189,9 @@ extern "C" int ZuvevGetSelectedGLESVersion() { return ZuvevSelectedRenderingAPI(
 
 extern "C" int ZuvevGetDesiredMSAASampleCount(int defaultSampleCount)
 {
-    QualitySettings* quality = GetQualitySettingsPtr();
-    const int samples = quality != nullptr ? quality->GetAntiAliasing() : defaultSampleCount;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool hasLevel = quality != nullptr && quality->HasCurrentLevel();
+    const int samples = hasLevel ? quality->GetCurrent().antiAliasing : defaultSampleCount;
     return samples < 0 ? 0 : samples >= 5 ? 4 : samples;
 }
 

@@ -150,9 +150,7 @@ extern "C" void ZuvevBlitToBackbuffer(ZuvevRenderSurface* source, ZuvevRenderSur
     // record serves the process.
     static TextureInfoGLES s_BlitRecord;
     LowerResBlitTexture& blit = *screen->GetBlitTexture();
-    if (blit.GetTextureID() == 0)
-        blit.SetTextureID(device->CreateTextureID());
-    const TextureID blitID(blit.GetTextureID());
+    const TextureID blitID = blit.GetTextureID();
     const RenderSurfaceBase* from = AsSurface(source);
     s_BlitRecord.texture = gles::GetGLTexture(from->textureID);
     s_BlitRecord.dimension = kTexDim2D;
@@ -162,7 +160,7 @@ extern "C" void ZuvevBlitToBackbuffer(ZuvevRenderSurface* source, ZuvevRenderSur
         return;
     }
     TextureIdMap::UpdateTexture(blitID, reinterpret_cast<intptr_t>(&s_BlitRecord));
-    blit.UpdateFromNative(reinterpret_cast<intptr_t>(&s_BlitRecord), from->width, from->height);
+    blit.SetDataSize(from->width, from->height);
 
     device->SetRenderTargets(SetupOf(color, depth));
     const RenderSurfaceBase* target = AsSurface(color);

@@ -133,8 +133,14 @@ TEST_F(EngineSurfaceEntryPoints, BlitToBackbuffer_ScalesA32SurfaceInto64WithLine
     ASSERT_NE(0, TextureIdMap::QueryNativeTexture(id));
     device->DestroyRenderSurface(source);
     EXPECT_EQ(0, TextureIdMap::QueryNativeTexture(id)) << "the surface's texture goes with it";
-    TextureIdMap::RemoveTexture(TextureID(GetScreenManager().GetBlitTexture()->GetTextureID()));
+    const LowerResBlitTexture& blit = *GetScreenManager().GetBlitTexture();
+    EXPECT_EQ(32, blit.GetDataWidth()) << "the source surface's size";
+    EXPECT_EQ(32, blit.GetDataHeight());
+    EXPECT_FLOAT_EQ(1.0F / 32.0F, blit.GetTexelSizeX());
+    const TextureID blitID = blit.GetTextureID();
+    EXPECT_NE(0, TextureIdMap::QueryNativeTexture(blitID));
     ReleaseScreenManager();
+    EXPECT_EQ(0, TextureIdMap::QueryNativeTexture(blitID)) << "the blit texture's ID leaves the map with it";
 }
 
 TEST_F(EngineSurfaceEntryPoints, AFrameOfFourTiles_CapturedAsPNG_DecodesToTheTiles)

@@ -20,7 +20,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManagerStandIn.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/SkinnedMeshRendererStandIn.h"
 #include "Runtime/Input/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
@@ -233,7 +233,7 @@ void PlayerRender(bool presentImmediately)
         if (!ZuvevDisplayManager_DisplayAvailable(display))
             continue;
         if (screen != nullptr)
-            screen->SetupDisplay();
+            screen->SetupDisplay(0);
         device.SetDisplayTarget((unsigned)display);
         if (renderManager != nullptr)
             renderManager->RenderCameras(display);
@@ -262,7 +262,7 @@ void PlayerRender(bool presentImmediately)
         s_HasFrameToPresent = false;
     }
     if (screen != nullptr)
-        screen->SetupDisplay();
+        screen->SetupDisplay(0);
 }
 
 void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
@@ -516,7 +516,7 @@ bool NotifyPlayerQuit(bool force)
     {
         screen->SetShowCursor(true);
         screen->SetCursorInsideWindow(false);
-        screen->SetLockCursor(0);
+        screen->SetLockCursor(kCursorNone);
         screen->SetAllowCursorLock(false);
     }
     StopPreloadManager();

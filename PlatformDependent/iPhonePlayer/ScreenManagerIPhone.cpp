@@ -97,14 +97,14 @@ float ScreenManagerIPhone::GetDPI() const
     return ZuvevDeviceDPI();
 }
 
-void ScreenManagerIPhone::RequestOrientation(int orientation)
+void ScreenManagerIPhone::RequestOrientation(ScreenOrientation orientation)
 {
     m_RequestedOrientation = orientation;
     g_ViewInfo.requestedOrientation = orientation;
     TweakExtentsForOrientation(orientation == 5 ? g_ViewInfo.orientation : orientation);
 }
 
-void ScreenManagerIPhone::SetScreenOrientation(int)
+void ScreenManagerIPhone::SetScreenOrientation(ScreenOrientation)
 {
     printf_console("DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n");
 }

@@ -9,7 +9,7 @@
 //
 // Threads: main thread.
 
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManager.h"
 
 struct ViewInfo
 {
@@ -43,8 +43,8 @@ public:
     int GetWidth() const override { return g_ViewInfo.screenWidth; }
     int GetHeight() const override { return g_ViewInfo.screenHeight; }
     float GetDPI() const override;
-    void RequestOrientation(int orientation) override;
-    int GetScreenOrientation() const override { return g_ViewInfo.orientation; }
+    void RequestOrientation(ScreenOrientation orientation) override;
+    ScreenOrientation GetScreenOrientation() const override { return (ScreenOrientation)g_ViewInfo.orientation; }
     // The shell owns the orientation: prints a warning and changes nothing.
-    void SetScreenOrientation(int orientation) override;
+    void SetScreenOrientation(ScreenOrientation orientation) override;
 };

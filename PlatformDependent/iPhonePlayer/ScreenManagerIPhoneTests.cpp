@@ -72,18 +72,18 @@ TEST_F(ScreenManagerIPhoneTest, RequestedResolution_TakesTheReportsShape_UntilTh
 TEST_F(ScreenManagerIPhoneTest, Orientation_Requests)
 {
     ViewInfo_OnViewResized(640, 1136, 1);
-    screen().RequestOrientation(5);
+    screen().RequestOrientation(kAutoRotation);
     EXPECT_TRUE(ViewInfo_ShouldAutorotate());
     EXPECT_EQ(1, ViewInfo_RequestedScreenOrientation());
     EXPECT_EQ(5, screen().GetRequestedOrientation());
     ViewInfo_OnViewResized(1136, 640, 3);
     EXPECT_EQ(3, ViewInfo_RequestedScreenOrientation()) << "automatic rotation follows the view";
-    screen().RequestOrientation(2);
+    screen().RequestOrientation(kPortraitUpsideDown);
     EXPECT_FALSE(ViewInfo_ShouldAutorotate());
     EXPECT_EQ(2, ViewInfo_RequestedScreenOrientation());
 
     LogCapture log(false);
-    screen().SetScreenOrientation(4);
+    screen().SetScreenOrientation(kLandscapeRight);
     EXPECT_TRUE(log.Contains("DO NOT CALL ScreenManagerIPhone::SetScreenOrientation"));
     EXPECT_EQ(3, screen().GetScreenOrientation());
 }
@@ -99,16 +99,18 @@ TEST_F(ScreenManagerIPhoneTest, TimeoutAndDPI)
     SetDeviceDPI(326.0F);
 }
 
+// The cursor and the focus are the base's: a phone has no cursor to lock.
 TEST_F(ScreenManagerIPhoneTest, BaseState_CursorLockFocusAndOrientationMask)
 {
-    screen().SetLockCursor(1);
-    screen().SetAllowCursorLock(false);
-    EXPECT_EQ(0, screen().GetLockCursor());
+    screen().SetLockCursor(kCursorLocked);
+    EXPECT_EQ(kCursorNone, screen().GetLockCursor());
+    screen().SetShowCursor(false);
+    EXPECT_TRUE(screen().GetShowCursor());
     screen().SetIsFocused(false);
-    EXPECT_FALSE(screen().GetIsFocused());
-    screen().SetIsOrientationEnabled(8, true);
-    screen().SetIsOrientationEnabled(2, true);
-    screen().SetIsOrientationEnabled(8, false);
+    EXPECT_TRUE(screen().GetIsFocused());
+    screen().SetIsOrientationEnabled(kAutorotateToLandscapeRight, true);
+    screen().SetIsOrientationEnabled(kAutorotateToPortraitUpsideDown, true);
+    screen().SetIsOrientationEnabled(kAutorotateToLandscapeRight, false);
     EXPECT_EQ(2, screen().GetEnabledOrientations());
     screen().RequestConcreteOrientationFromPlayerSettings(2);
     EXPECT_EQ(4, screen().GetRequestedOrientation());

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
 

@@ -1,10 +1,9 @@
 #include "Runtime/GameManagers/BuildSettings.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
-#include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 
 TEST_F(ManagerContextTest, InitializeClasses_LooksUpEachSlotsClassByName)
 {
@@ -63,24 +62,22 @@ TEST_F(ManagerContextTest, GlobalManagers_AreNamedAfterTheirClassAndTransferThei
     DestroySingleObject(build);
 }
 
-// The graphics device's upload manager reads the current level's streaming
-// settings through the query the quality settings install: 2 ms and 4 MB
-// until a level says otherwise, and without quality settings.
-TEST_F(ManagerContextTest, QualitySettings_HandTheirStreamingSettingsToTheUploadQuery)
+// The first manager of the class among the queued game managers; a destroyed
+// one is skipped, and a class with none queued gives null.
+TEST_F(ManagerContextTest, AwakeQueue_GetManagerFromQueue_FindsTheFirstLiveManagerOfTheClass)
 {
-    int slice = 0, size = 0;
-    ASSERT_NE(nullptr, g_GfxAsyncUploadSettings);
-    GetGfxAsyncUploadSettings(slice, size);
-    EXPECT_EQ(2, slice);
-    EXPECT_EQ(4, size);
-
-    QualitySettings* quality = MakeManager<QualitySettings>(ManagerContext::kQualitySettings);
-    GetGfxAsyncUploadSettings(slice, size);
-    EXPECT_EQ(2, slice);
-    EXPECT_EQ(4, size);
-    quality->SetAsyncUploadTimeSlice(0);
-    quality->SetAsyncUploadBufferSize(16);
-    GetGfxAsyncUploadSettings(slice, size);
-    EXPECT_EQ(0, slice);
-    EXPECT_EQ(16, size);
+    TagManager* tags = MakeManager<TagManager>();
+    TimeManager* first = MakeManager<TimeManager>();
+    TimeManager* second = MakeManager<TimeManager>();
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    for (Object* object : {static_cast<Object*>(tags), static_cast<Object*>(first), static_cast<Object*>(second)})
+        queue.Add(*object);
+    EXPECT_EQ(first, queue.GetManagerFromQueue<TimeManager>());
+    EXPECT_EQ(tags, queue.GetManagerFromQueue<TagManager>());
+    EXPECT_EQ(nullptr, queue.GetManagerFromQueue<PlayerSettings>());
+    DestroySingleObject(first);
+    EXPECT_EQ(second, queue.GetManagerFromQueue<TimeManager>());
+    DestroySingleObject(second);
+    DestroySingleObject(tags);
+    EXPECT_EQ(nullptr, queue.GetManagerFromQueue<TimeManager>());
 }

@@ -18,7 +18,7 @@
 #include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -190,7 +190,7 @@ namespace
         std::string m_Folder;
         GfxDeviceNull m_Device;
         RenderManager m_RenderManager;
-        ScreenManager m_Screen;
+        TestScreenManager m_Screen;
         std::vector<int> m_Made;
     };
 }

@@ -8,7 +8,7 @@
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/Physics2DQueryModuleTestSupport.h"
 #include "Runtime/Interfaces/IRaycast.h"
@@ -119,7 +119,7 @@ namespace
         }
 
         RenderManager m_RenderManager;
-        ScreenManager m_Screen;
+        TestScreenManager m_Screen;
         std::vector<int> m_Textures;
     };
 }

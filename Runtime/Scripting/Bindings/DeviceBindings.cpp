@@ -4,12 +4,12 @@
 #include "Platform/Device/ShellAds.h"
 #include "Platform/Device/ShellCrash.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Threads/Thread.h"
 
 static void Cursor_Set_Custom_PropVisible(bool visible) { GetScreenManager().SetShowCursor(visible); }
-static void Cursor_Set_Custom_PropLockState(int mode) { GetScreenManager().SetLockCursor(mode); }
+static void Cursor_Set_Custom_PropLockState(int mode) { GetScreenManager().SetLockCursor((CursorLockMode)mode); }
 
 static int Device_Get_Custom_PropGeneration() { return iphone::GetDeviceGeneration(); }
 

@@ -12,7 +12,7 @@
 #include "Platform/Preferences/UserDefaults.h"
 #include "Platform/SystemInfo/SystemInfo.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Misc/ShadowsStandIn.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
@@ -137,7 +137,7 @@ TEST_F(DeviceBindings, SystemInformation_ComesFromThePlatformLayerAndTheCapabili
 TEST_F(DeviceBindings, CursorAndAdCalls_ReachTheScreenManagerAndTheShell)
 {
     ScreenManager* previous = GetScreenManagerPtr();
-    ScreenManager screen;
+    TestScreenManager screen;
     SetScreenManager(&screen);
     Call<void (*)(bool)>("ZuvevEngine.Cursor::set_visible(System.Boolean)")(false);
     Call<void (*)(int)>("ZuvevEngine.Cursor::set_lockState(ZuvevEngine.CursorLockMode)")(2);

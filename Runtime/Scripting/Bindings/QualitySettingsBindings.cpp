@@ -1,6 +1,6 @@
 // ZuvevEngine.QualitySettings and ZuvevEngine.SortingLayer: settings the
 // global managers hold.
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 

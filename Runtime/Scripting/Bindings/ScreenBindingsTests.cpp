@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/GameManagers/TagManagerTestSupport.h"
-#include "Runtime/Graphics/ScreenManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
 
 namespace
@@ -20,7 +20,7 @@ namespace
         int GetWidth() const override { return 320; }
         int GetHeight() const override { return 568; }
         float GetDPI() const override { return 326.0F; }
-        void RequestOrientation(int orientation) override { requests.push_back("orientation " + std::to_string(orientation)); }
+        void RequestOrientation(ScreenOrientation orientation) override { requests.push_back("orientation " + std::to_string(orientation)); }
         void SetScreenTimeout(int timeout) override { requests.push_back("timeout " + std::to_string(timeout)); }
 
         std::vector<std::string> requests;
@@ -63,12 +63,13 @@ TEST_F(ScreenBindings, TheSixScreenCalls_ReachTheScreenManager)
 TEST_F(ScreenBindings, SetAntiAliasing_StoresTheCountInTheCurrentLevel)
 {
     QualitySettings& quality = *MakeManager<QualitySettings>(ManagerContext::kQualitySettings);
-    EXPECT_EQ(0, quality.GetAntiAliasing());
+    quality.Reset();
+    EXPECT_EQ(2, quality.GetCurrent().antiAliasing);
     auto setAntiAliasing = Vu2Rid::InternalCall<void (*)(int)>("ZuvevEngine.QualitySettings::set_antiAliasing(System.Int32)");
     for (int samples : {4, 0})
     {
         setAntiAliasing(samples);
-        EXPECT_EQ(samples, quality.GetAntiAliasing());
+        EXPECT_EQ(samples, quality.GetCurrent().antiAliasing);
     }
 }
 
