@@ -21,7 +21,7 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/CubemapAndBuiltinTextureStandIns.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/LightStandIn.h"

@@ -15,6 +15,7 @@
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
@@ -343,6 +344,28 @@ TEST_F(EngineEntryPoints, Pause_WritesThePreferencesToTheirFile)
     EXPECT_EQ(12, PlayerPrefs::GetInt("best", 0));
     SetStandardUserDefaults(nullptr);
     std::remove(path.c_str());
+}
+
+// The render settings' post-initialise hook (where the built-in textures are
+// generated) runs once graphics start-up reaches it, and not again on a
+// repeated start-up. In a child process, as above.
+TEST_F(EngineEntryPoints, StartUpWithGraphics_RunsTheRenderSettingsHookOnce)
+{
+    EXPECT_EXIT(
+        {
+            static int s_Runs = 0;
+            RenderSettings::SetPostInitializeHook([] { ++s_Runs; });
+            InitializeEngineNoGraphics();
+            const int beforeGraphics = s_Runs;
+            RecordingGfxDevice device;
+            device.SetTestPrograms(true);
+            SetGfxDevice(&device);
+            InitializeEngineGraphics();
+            InitializeEngineGraphics();
+            fprintf(stderr, "before %d after %d\n", beforeGraphics, s_Runs);
+            _exit(beforeGraphics == 0 && s_Runs == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "before 0 after 1");
 }
 
 // Start-up with graphics registers the clearing of the one-frame renderers

@@ -64,7 +64,7 @@
     X(82, AudioSource, 180, false, false, TABLE) \
     X(83, AudioClip, 271, false, false, TABLE) \
     X(84, RenderTexture, 27, false, false, TABLE) \
-    X(89, Cubemap, 28, false, false, TABLE) \
+    X(89, Cubemap, 28, false, false, LINKED) \
     X(92, GUILayer, 8, false, false, TABLE) \
     X(93, RuntimeAnimatorController, 130, true, false, TABLE) \
     X(94, ScriptMapper, 6, false, false, LINKED) \
@@ -78,7 +78,7 @@
     X(114, MonoBehaviour, 8, false, true, LINKED) \
     X(115, MonoScript, 49, false, false, LINKED) \
     X(116, MonoManager, 6, false, false, LINKED) \
-    X(117, Texture3D, 27, false, false, TABLE) \
+    X(117, Texture3D, 27, false, false, LINKED) \
     X(124, FlareLayer, 8, false, false, TABLE) \
     X(128, Font, 130, false, false, TABLE) \
     X(129, PlayerSettings, 6, false, false, LINKED) \

@@ -1,6 +1,250 @@
 #include "Runtime/Camera/LightingStandIn.h"
 
-ReflectionProbe* FindProbeFromAnchor(Transform* anchor, const AABB& worldBounds)
+#include <cstring>
+
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Shaders/GlobalShaderProperties.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+
+namespace
+{
+    // The shadow keywords' fixed places among the built-in keywords.
+    enum
+    {
+        kShadowsOff = 5,
+        kShadowsDepth = 6,
+        kShadowsScreen = 7,
+        kShadowsCube = 8,
+        kShadowsSoft = 9,
+        kShadowsSplitSpheres = 10,
+        kShadowsNative = 11,
+        kShadowsSingleCascade = 12,
+    };
+
+    // What the quality level and graphics settings would answer: every
+    // default quality level fits directional shadows stably, and screen-space
+    // shadows are off.
+    constexpr int kShadowProjectionStableFit = 1;
+    constexpr int kShadowProjection = kShadowProjectionStableFit;
+    constexpr bool kUseScreenSpaceShadows = false;
+
+    RenderSettings::PostInitializeHook* s_PostInitializeHook = nullptr;
+}
+
+LightManager& GetLightManager()
+{
+    static LightManager s_Manager;
+    return s_Manager;
+}
+
+void FindActiveLights(dynamic_array<const SharedLightData*>& directionalLights, dynamic_array<const SharedLightData*>& localLights,
+                      dynamic_array<Vector4f>& localLightSpheres, const ShadowCullData&)
+{
+    directionalLights.clear();
+    localLights.clear();
+    localLightSpheres.clear();
+}
+
+void AddDirectionalLights(const dynamic_array<const SharedLightData*>&, ActiveLights&) {}
+
+void CullLocalLights(const dynamic_array<Vector4f>&, const ShadowCullData&, dynamic_array<uint8_t>& visible) { visible.clear(); }
+
+int CullDirectionalShadowCasters(ActiveLights&, int shadowedLightCount, const ShadowCullData&) { return shadowedLightCount; }
+
+void AddActiveLocalLights(const dynamic_array<const SharedLightData*>&, const dynamic_array<uint8_t>&, ActiveLights&) {}
+
+void CullLocalLightShadowCasters(ActiveLights&, int, bool, const ShadowCullData&) {}
+
+void CullAllPerObjectLights(int, int visibleNodeCount, const ActiveLights&, dynamic_array<CulledLight>& culledLights,
+                            dynamic_array<int>& perNodeOffsets)
+{
+    culledLights.clear();
+    perNodeOffsets.clear();
+    perNodeOffsets.resize_initialized(visibleNodeCount + 1, 0);
+}
+
+void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, const void*, const void*, ShadowCullData& out)
+{
+    out = ShadowCullData();
+    out.camera = &camera;
+    out.cameraPosition = cameraPosition;
+}
+
+bool IsObjectWithinShadowRange(const ShadowCullData&, const AABB&) { return false; }
+
+void FindForwardLightsForObject(dynamic_array<uint8_t>& buffer, const CulledLight*, int, const ActiveLights&, const VisibleNode&,
+                                const FindForwardLightsParams& params)
+{
+    ForwardLightsBlock block;
+    block.ambientSH = params.ambientProbe;
+    block.mainLight = nullptr;
+    block.addLightCount = 0;
+    block.vertexLightCount = 0;
+    block.lastAddLightBlend = 0.0F;
+    block.lastVertexLightBlend = 0.0F;
+    const size_t offset = buffer.size();
+    buffer.resize_uninitialized(offset + sizeof(block), true);
+    std::memcpy(buffer.data() + offset, &block, sizeof(block));
+}
+
+void SetupForwardBaseLights(const ForwardLightsBlock&, ShaderPassContext&) {}
+void SetupForwardAddLight(const ActiveLight&, float, ShaderPassContext&) {}
+void SetupVertexLights(int, const ActiveLight* const*, ShaderPassContext&) {}
+void SetupVertexLightShaderParams(int, const ActiveLight* const*, ShaderPassContext&) {}
+void SetupLightShaderProperties(const ActiveLight&, float, ShaderPassContext&) {}
+void SetupLightShaderKeyword(const ActiveLight&, ShaderPassContext&) {}
+void SetLightScissorRect(const Rectf&, const Rectf&, bool, GfxDevice&) {}
+void ClearScissorRect(bool, const RectInt&, GfxDevice&) {}
+
+float LightAttenuateNormalized(float d)
+{
+    // 1 / (1 + 25 d), brought down linearly to 0 over the last stretch so the
+    // light ends exactly at its range.
+    const float kFadeStart = 0.64000005F;
+    const float kFadeLength = 0.35999995F;
+    if (d > 1.0F)
+        return 0.0F;
+    float value = 1.0F / (1.0F + 25.0F * d);
+    if (d >= kFadeStart)
+        value *= 1.0F - (d - kFadeStart) / kFadeLength;
+    return value;
+}
+
+bool ShouldUseShadows(bool) { return false; }
+bool GetSoftShadowsEnabled() { return false; }
+
+void SetShadowsKeywords(ShaderPassContext& context, LightType lightType, ShadowType shadowType, bool screenSpace, bool soft)
+{
+    ShaderKeywordSet& keywords = context.m_Keywords;
+    keywords.Disable(kShadowsSoft);
+    if (shadowType == kShadowSoft && soft)
+        keywords.Enable(kShadowsSoft);
+    if (lightType == kLightDirectional && shadowType != kShadowNone && kShadowProjection == kShadowProjectionStableFit)
+        keywords.Enable(kShadowsSplitSpheres);
+    else
+        keywords.Disable(kShadowsSplitSpheres);
+    for (int keyword : { kShadowsOff, kShadowsDepth, kShadowsScreen, kShadowsCube, kShadowsNative })
+        keywords.Disable(keyword);
+    const bool nativeDepthCompare = GetGraphicsCaps().hasNativeShadowMap;
+    if (screenSpace)
+    {
+        keywords.Enable(kShadowsScreen);
+        if (nativeDepthCompare && !kUseScreenSpaceShadows)
+            keywords.Enable(kShadowsNative);
+    }
+    else if (lightType == kLightPoint)
+        keywords.Enable(kShadowsCube);
+    else
+    {
+        keywords.Enable(kShadowsDepth);
+        if (nativeDepthCompare)
+            keywords.Enable(kShadowsNative);
+    }
+}
+
+void SetNoShadowsKeywords(ShaderPassContext& context)
+{
+    for (int keyword = kShadowsOff; keyword <= kShadowsSingleCascade; ++keyword)
+        context.m_Keywords.Disable(keyword);
+    context.m_Keywords.Enable(kShadowsOff);
+}
+
+void CalculateLightShadowCenterAndType(const Camera&, Vector4f& centerAndType, float& fadeStart, float& fadeEnd)
+{
+    centerAndType = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
+    fadeStart = 0.0F;
+    fadeEnd = 0.0F;
+}
+
+void CalculateLightShadowFade(const Camera&, float, float, float, Vector4f& fade) { fade = Vector4f(0.0F, 0.0F, 0.0F, 0.0F); }
+
+RenderTexture* ComputeScreenSpaceShadowMap(const Camera&, const SharedLightData&, RenderTexture*, ShadowType, ShaderPassContext&)
 {
     return nullptr;
 }
+
+void SetCascadedShadowShaderParams(const Matrix4x4f*, int, const float*, const Vector4f*, const Vector2f&, ShaderPassContext&) {}
+
+ShadowMapCache* CreateShadowMapCache() { return new ShadowMapCache(); }
+void DestroyShadowMapCache(ShadowMapCache* cache) { delete cache; }
+void ClearShadowMapCache(ShadowMapCache*) {}
+ShadowCachingData* FindShadowMapInCache(ShadowMapCache*, uint64_t) { return nullptr; }
+void StoreShadowMapInCache(ShadowMapCache*, const ShadowCachingData&, uint64_t) {}
+
+void ShadowMapJobHeader::Release()
+{
+    if (--refCount == 0)
+        delete this;
+}
+
+ShadowMapJobHeader* PrepareShadowMaps(const void*, const ActiveLight&, const AABB&) { return nullptr; }
+RenderTexture* RenderShadowMaps(ShadowMapJobHeader*, ShaderPassContext&) { return nullptr; }
+
+const AABB& ReflectionProbe::GetGlobalAABB() const { return AABB::zero; }
+
+ReflectionProbes& GetReflectionProbes()
+{
+    static ReflectionProbes s_Probes;
+    return s_Probes;
+}
+
+ReflectionProbe* FindProbeFromAnchor(Transform*, const AABB&) { return nullptr; }
+
+void GetReflectionSample(const BaseRenderer&, const AABB&, const ReflectionSample& defaultSample, ReflectionSample& out)
+{
+    out = defaultSample;
+}
+
+void LightProbes::GetCombinedProbe(int, float, SphericalHarmonicsL2& out) const { out.SetZero(); }
+
+void LightProbes::GetInterpolatedLightProbe(const Vector3f&, float, int& tetrahedronIndex, Vector4f& weights, float& t,
+                                            SphericalHarmonicsL2& out) const
+{
+    out.SetZero();
+    tetrahedronIndex = -1;
+    weights = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
+    t = 0.0F;
+}
+
+bool IsUsingLightProbesForRendering(const BaseRenderer&, bool, bool) { return false; }
+
+void GetAmbientAndLightProbeSHConstants(const BaseRenderer&, const SphericalHarmonicsL2& ambientProbe, bool, SphericalHarmonicsL2& out)
+{
+    out = ambientProbe;
+}
+
+void GISettings::Reset()
+{
+    m_BounceScale = 1.0F;
+    m_IndirectOutputScale = 1.0F;
+    m_AlbedoBoost = 1.0F;
+    m_TemporalCoherenceThreshold = 1.0F;
+    m_EnvironmentLightingMode = 0;
+    m_EnableBakedLightmaps = true;
+    m_EnableRealtimeLightmaps = true;
+}
+
+void RenderSettings::PostInitializeClass()
+{
+    if (s_PostInitializeHook != nullptr)
+        s_PostInitializeHook();
+}
+
+void RenderSettings::SetPostInitializeHook(PostInitializeHook* hook) { s_PostInitializeHook = hook; }
+
+RenderSettings& GetRenderSettings()
+{
+    static RenderSettings s_Settings;
+    return s_Settings;
+}
+
+void Skybox::RenderSkybox(Zuvev::Material*, const Camera&) {}
+
+FlareManager& GetFlareManager()
+{
+    static FlareManager s_Manager;
+    return s_Manager;
+}
+
+void InitializeHaloManager() {}
+void CleanupHaloManager() {}

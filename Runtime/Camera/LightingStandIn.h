@@ -1,21 +1,421 @@
 #pragma once
-// Stand-in for lighting, shadows and probes until they are built: there are
-// no reflection probes, so no renderer finds one.
+// Stand-in for lighting, shadows and probes until they are built. The scene
+// has no lights, shadows, reflection or light probes, skybox, fog, halo or
+// flares: every light, caster, shadow and probe query answers empty, false,
+// null or zero, and the operations that would set light values for a pass
+// set none. What does work:
+// - FindForwardLightsForObject appends a block holding the ambient probe
+//   alone (no main light, no additional or vertex lights);
+// - SetShadowsKeywords and SetNoShadowsKeywords switch the pass context's
+//   shadow keywords as the render loops expect;
+// - the render settings (GetRenderSettings) have no skybox, a zero ambient
+//   probe and black flat ambient, keep the fog flag they are given, and hold
+//   the post-initialise hook that engine graphics start-up runs;
+// - LightAttenuateNormalized is the attenuation curve.
+// The skybox (45) and flare layer (124) components stay unregistered, and the
+// light component's stand-in (108) never becomes a culled light.
 //
-// Threads: main thread.
+// Threads: main thread, except LightAttenuateNormalized (any).
 
 #include <cstdint>
 
-class AABB;
-class Transform;
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/SphericalHarmonics.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
 
-// A reflection probe as a render node stores it.
+class AABB;
+class BaseRenderer;
+class Camera;
+class GfxDevice;
+class RenderTexture;
+class Texture;
+class Transform;
+struct ShaderPassContext;
+struct VisibleNode;
+namespace Zuvev { class Material; }
+
+enum LightType
+{
+    kLightSpot = 0,
+    kLightDirectional = 1,
+    kLightPoint = 2,
+    kLightArea = 3,
+};
+
+enum ShadowType
+{
+    kShadowNone = 0,
+    kShadowHard = 1,
+    kShadowSoft = 2,
+};
+
+// ---------------------------------------------------------------------------
+// Lights and their culling
+
+// What the render loops read of a light.
+struct SharedLightData
+{
+    LightType type = kLightSpot;
+    ColorRGBAf finalColor = ColorRGBAf(0.0F, 0.0F, 0.0F, 0.0F);
+    float range = 0.0F;
+    float cotanHalfSpotAngle = 0.0F;
+    float cookieSize = 0.0F;
+    Texture* cookie = nullptr;
+    uint32_t cullingMask = 0;
+    ShadowType shadowType = kShadowNone;
+    float shadowStrength = 0.0F;
+    int lightmappingMode = 0;
+    bool actuallyLightmapped = false;
+    Matrix4x4f localToWorld = Matrix4x4f::identity;
+    Matrix4x4f worldToLight = Matrix4x4f::identity;
+    uint64_t cacheKey = 0;
+};
+
+struct ShadowedLight;
+
+// A light visible to the camera being culled.
+struct ActiveLight
+{
+    const SharedLightData* lightData = nullptr;
+    ShadowedLight* shadowedLight = nullptr;  // set when it casts shadows this frame
+    uint8_t enabled[2] = { 0, 0 };
+    bool visible = false;
+    uint32_t cullingMask = 0;
+    Rectf screenRect = Rectf(0.0F, 0.0F, 0.0F, 0.0F);  // viewport units
+    bool intersectsNear = false;
+    bool intersectsFar = false;
+};
+
+// The camera's visible lights; with hasMainLight the first is the main
+// (directional) light. Always empty here.
+struct ActiveLights
+{
+    dynamic_array<ActiveLight> lights;
+    bool hasMainLight = false;
+};
+
+// A light casting shadows this frame, with its caster lists.
+struct ShadowedLight
+{
+    int activeLightIndex = -1;
+    dynamic_array<int> casterIndices[5];
+};
+
+// One entry of a node's per-object light list: an index into the active lights.
+struct CulledLight
+{
+    int activeLightIndex = -1;
+};
+
+// What shadow-caster culling needs of the camera.
+struct ShadowCullData
+{
+    const Camera* camera = nullptr;
+    Vector3f cameraPosition = Vector3f(0.0F, 0.0F, 0.0F);
+    float shadowDistance = 0.0F;
+};
+
+// Every enabled light; the light component's stand-in never enters it.
+class LightManager
+{
+public:
+    const dynamic_array<const SharedLightData*>& GetAllLights() const { return m_Lights; }
+
+private:
+    dynamic_array<const SharedLightData*> m_Lights;
+};
+LightManager& GetLightManager();
+
+// The culling steps, in the order scene culling calls them. None finds a
+// light, a shadowed light or a caster.
+void FindActiveLights(dynamic_array<const SharedLightData*>& directionalLights, dynamic_array<const SharedLightData*>& localLights,
+                      dynamic_array<Vector4f>& localLightSpheres, const ShadowCullData& cullData);
+void AddDirectionalLights(const dynamic_array<const SharedLightData*>& directionalLights, ActiveLights& activeLights);
+void CullLocalLights(const dynamic_array<Vector4f>& localLightSpheres, const ShadowCullData& cullData, dynamic_array<uint8_t>& visible);
+// Answers the number of shadowed lights after it: the count it was given.
+int CullDirectionalShadowCasters(ActiveLights& activeLights, int shadowedLightCount, const ShadowCullData& cullData);
+void AddActiveLocalLights(const dynamic_array<const SharedLightData*>& localLights, const dynamic_array<uint8_t>& visible,
+                          ActiveLights& activeLights);
+void CullLocalLightShadowCasters(ActiveLights& activeLights, int firstShadowedLight, bool forward, const ShadowCullData& cullData);
+// Leaves every node's light range empty: offsets all 0, no culled lights.
+void CullAllPerObjectLights(int renderingPath, int visibleNodeCount, const ActiveLights& activeLights,
+                            dynamic_array<CulledLight>& culledLights, dynamic_array<int>& perNodeOffsets);
+void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, const void* replacementData,
+                         const void* sceneCullingParameters, ShadowCullData& out);
+bool IsObjectWithinShadowRange(const ShadowCullData& cullData, const AABB& bounds);
+
+// ---------------------------------------------------------------------------
+// Forward lights of one object
+
+// Written by FindForwardLightsForObject, read by the forward loop. The light
+// pointers (additional lights, then vertex lights) follow the block.
+struct ForwardLightsBlock
+{
+    SphericalHarmonicsL2 ambientSH;
+    const ActiveLight* mainLight;
+    int32_t addLightCount;
+    int32_t vertexLightCount;
+    float lastAddLightBlend;
+    float lastVertexLightBlend;
+
+    const ActiveLight* const* GetLights() const { return reinterpret_cast<const ActiveLight* const*>(this + 1); }
+    int GetLightCount() const { return addLightCount + vertexLightCount; }
+};
+
+// What the forward loop gives FindForwardLightsForObject per object.
+struct FindForwardLightsParams
+{
+    enum
+    {
+        kLightmapped = 1 << 0,
+        kVertexLitFallback = 1 << 1,
+        kAllLightsInBasePass = 1 << 2,
+        kHasLightProbeTetrahedra = 1 << 3,
+        kLightProbesBaked = 1 << 4,
+    };
+    uint8_t flags = 0;
+    int pixelLightCount = 0;
+    SphericalHarmonicsL2 ambientProbe = {};
+};
+
+// Appends the object's block to the buffer: the params' ambient probe, no
+// main light, no additional or vertex lights, fades 0.
+void FindForwardLightsForObject(dynamic_array<uint8_t>& buffer, const CulledLight* nodeLights, int nodeLightCount,
+                                const ActiveLights& activeLights, const VisibleNode& node, const FindForwardLightsParams& params);
+
+// Light values and keywords for one pass: nothing to set without lights.
+void SetupForwardBaseLights(const ForwardLightsBlock& block, ShaderPassContext& context);
+void SetupForwardAddLight(const ActiveLight& light, float fade, ShaderPassContext& context);
+void SetupVertexLights(int count, const ActiveLight* const* lights, ShaderPassContext& context);
+void SetupVertexLightShaderParams(int count, const ActiveLight* const* lights, ShaderPassContext& context);
+void SetupLightShaderProperties(const ActiveLight& light, float fade, ShaderPassContext& context);
+void SetupLightShaderKeyword(const ActiveLight& light, ShaderPassContext& context);
+void SetLightScissorRect(const Rectf& lightRect, const Rectf& cameraRect, bool flipped, GfxDevice& device);
+void ClearScissorRect(bool wasEnabled, const RectInt& savedRect, GfxDevice& device);
+
+// The light attenuation curve over the squared distance divided by the
+// squared range: 1 at 0, falling steadily to 0 at 1 and beyond (see the
+// area README).
+float LightAttenuateNormalized(float distanceSquaredOverRangeSquared);
+
+// ---------------------------------------------------------------------------
+// Shadows
+
+// Whether quality and device allow shadows: false.
+bool ShouldUseShadows(bool requireShadowDistance);
+// Whether soft shadows are rendered: false.
+bool GetSoftShadowsEnabled();
+
+// The pass context's shadow keywords for one shadowed light: SHADOWS_SOFT for
+// soft shadows when soft is allowed; SHADOWS_SPLIT_SPHERES for a directional
+// shadowed light (the stable-fit projection every quality level has); then
+// SHADOWS_SCREEN for screen-space shadows, SHADOWS_CUBE for a point light,
+// SHADOWS_DEPTH otherwise, with SHADOWS_NATIVE where the device samples shadow
+// maps with depth comparison (screen-space shadows are off in the graphics
+// settings). SHADOWS_SINGLE_CASCADE stays as it is.
+void SetShadowsKeywords(ShaderPassContext& context, LightType lightType, ShadowType shadowType, bool screenSpace, bool soft);
+// Clears every shadow keyword and sets SHADOWS_OFF.
+void SetNoShadowsKeywords(ShaderPassContext& context);
+
+// Zero: the fade centre and type, and the fade values.
+void CalculateLightShadowCenterAndType(const Camera& camera, Vector4f& centerAndType, float& fadeStart, float& fadeEnd);
+void CalculateLightShadowFade(const Camera& camera, float shadowStrength, float fadeStart, float fadeEnd, Vector4f& fade);
+// No shadow map exists to resolve: null.
+RenderTexture* ComputeScreenSpaceShadowMap(const Camera& camera, const SharedLightData& light, RenderTexture* shadowMap,
+                                           ShadowType shadowType, ShaderPassContext& context);
+// Uploads nothing: no cascades are ever rendered.
+void SetCascadedShadowShaderParams(const Matrix4x4f* matrices, int cascadeCount, const float* splitDistances,
+                                   const Vector4f* splitSpheres, const Vector2f& texelSize, ShaderPassContext& context);
+
+// A rendered shadow map and its cascades, as cached per camera.
+struct ShadowCachingData
+{
+    RenderTexture* shadowMap = nullptr;
+    Matrix4x4f cascadeMatrices[4];
+    int cascadeCount = 0;
+    Vector4f splitSpheres[4];
+    float splitRadii[4] = { 0.0F, 0.0F, 0.0F, 0.0F };
+    float splitDistances[5] = { 0.0F, 0.0F, 0.0F, 0.0F, 0.0F };
+};
+
+// A camera's shadow maps by light; nothing is ever stored.
+struct ShadowMapCache
+{
+};
+ShadowMapCache* CreateShadowMapCache();
+void DestroyShadowMapCache(ShadowMapCache* cache);
+void ClearShadowMapCache(ShadowMapCache* cache);
+ShadowCachingData* FindShadowMapInCache(ShadowMapCache* cache, uint64_t key);
+void StoreShadowMapInCache(ShadowMapCache* cache, const ShadowCachingData& data, uint64_t key);
+
+// The shadow-map jobs of one light; PrepareShadowMaps never starts any.
+struct ShadowMapJobHeader
+{
+    Matrix4x4f worldToShadow[4];
+    float splitDistances[5] = { 0.0F, 0.0F, 0.0F, 0.0F, 0.0F };
+    Vector4f splitSpheres[4];
+    int cascadeCount = 0;
+    int refCount = 1;
+    // Drops one reference; the last frees the header.
+    void Release();
+};
+ShadowMapJobHeader* PrepareShadowMaps(const void* cullResults, const ActiveLight& light, const AABB& receiverBounds);
+RenderTexture* RenderShadowMaps(ShadowMapJobHeader* header, ShaderPassContext& context);
+
+// ---------------------------------------------------------------------------
+// Reflection probes
+
+// One probe's values in a sample; a new sample is all zero.
+struct ReflectionSample
+{
+    struct Probe
+    {
+        Vector4f boxCenter = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
+        Vector4f boxExtents = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
+        Texture* cubemap = nullptr;
+        Vector4f hdrDecode = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
+        Vector4f position = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
+    };
+    Probe probes[2];
+    float blend = 0.0F;
+};
+
+// A reflection probe as a render node stores it; none exists.
 struct ReflectionProbe
 {
     int64_t probeValue = -1;
     int32_t index = -1;
+    float blendDistance = 0.0F;
+    bool boxProjection = false;
+    int importance = 0;
+
+    Texture* GetTexture() const { return nullptr; }
+    Vector4f CalculateHDRDecodeValues() const { return Vector4f(0.0F, 0.0F, 0.0F, 0.0F); }
+    const AABB& GetGlobalAABB() const;
+    Vector3f GetGlobalExtents() const { return Vector3f(0.0F, 0.0F, 0.0F); }
 };
 
+class ReflectionProbes
+{
+public:
+    const dynamic_array<ReflectionProbe*>& GetProbes() const { return m_Probes; }
+    Texture* GetDefaultTexture() const { return nullptr; }
+    Vector4f CalculateHDRDecodeValuesForDefaultTexture() const { return Vector4f(0.0F, 0.0F, 0.0F, 0.0F); }
+    const ReflectionSample& GetDefaultSample() const { return m_DefaultSample; }
+    // After the off-screen cameras: nothing to update.
+    void Update() {}
+
+private:
+    dynamic_array<ReflectionProbe*> m_Probes;
+    ReflectionSample m_DefaultSample;
+};
+ReflectionProbes& GetReflectionProbes();
+
 // The reflection probe a renderer samples at its anchor (or null) and world
-// bounds; null: no probes exist.
+// bounds: null.
 ReflectionProbe* FindProbeFromAnchor(Transform* anchor, const AABB& worldBounds);
+// The renderer's sample: the default sample.
+void GetReflectionSample(const BaseRenderer& renderer, const AABB& bounds, const ReflectionSample& defaultSample, ReflectionSample& out);
+
+// ---------------------------------------------------------------------------
+// Light probes and ambient
+
+// The light probes asset: no probes, no tetrahedra.
+class LightProbes
+{
+public:
+    struct LightProbeData
+    {
+        int GetNumProbes() const { return 0; }
+        int GetNumTetrahedra() const { return 0; }
+    };
+    const LightProbeData& GetData() const { return m_Data; }
+
+    // Probe index times the scale; with no probes the result is zero.
+    void GetCombinedProbe(int probeIndex, float scale, SphericalHarmonicsL2& out) const;
+    // Clears the result; without tetrahedra the index becomes -1.
+    void GetInterpolatedLightProbe(const Vector3f& position, float scale, int& tetrahedronIndex, Vector4f& weights, float& t,
+                                   SphericalHarmonicsL2& out) const;
+
+private:
+    LightProbeData m_Data;
+};
+
+// Whether the renderer is lit by light probes: false.
+bool IsUsingLightProbesForRendering(const BaseRenderer& renderer, bool probesBakedWithTetrahedra, bool probesBaked);
+// The object's ambient and light probe constants: the ambient probe.
+void GetAmbientAndLightProbeSHConstants(const BaseRenderer& renderer, const SphericalHarmonicsL2& ambientProbe, bool probesBaked,
+                                        SphericalHarmonicsL2& out);
+
+// The global-illumination settings of a scene.
+struct GISettings
+{
+    GISettings() { Reset(); }
+    void Reset();
+
+    float m_BounceScale;
+    float m_IndirectOutputScale;
+    float m_AlbedoBoost;
+    float m_TemporalCoherenceThreshold;
+    uint32_t m_EnvironmentLightingMode;
+    bool m_EnableBakedLightmaps;
+    bool m_EnableRealtimeLightmaps;
+};
+
+// The scene's render settings: no skybox, no fog until a caller sets it, a
+// zero ambient probe, black flat ambient, no spot cookie.
+class RenderSettings
+{
+public:
+    RenderSettings() { m_AmbientProbe.SetZero(); }
+
+    Zuvev::Material* GetSkyboxMaterial() const { return nullptr; }
+    ColorRGBAf GetFlatAmbientColor() const { return ColorRGBAf(0.0F, 0.0F, 0.0F, 1.0F); }
+    Texture* GetDefaultSpotCookie() const { return nullptr; }
+    // Sets no ambient values: they stay black.
+    void SetupAmbient() const {}
+    bool GetUseFog() const { return m_UseFog; }
+    // Changes fog without marking the settings changed.
+    void SetUseFogNoDirty(bool useFog) { m_UseFog = useFog; }
+
+    SphericalHarmonicsL2 m_AmbientProbe;
+
+    // Runs once engine graphics are initialised (InitializeEngineGraphics,
+    // after every class's post-initialise step): the installed hook, if any.
+    static void PostInitializeClass();
+    // Start-up code installs what runs there (one hook; null removes it).
+    typedef void PostInitializeHook();
+    static void SetPostInitializeHook(PostInitializeHook* hook);
+
+private:
+    bool m_UseFog = false;
+};
+RenderSettings& GetRenderSettings();
+
+// ---------------------------------------------------------------------------
+// Skybox, flares and halos
+
+// The skybox component (45), never registered: no camera has one.
+class Skybox
+{
+public:
+    Zuvev::Material* GetMaterial() const { return nullptr; }
+    static void RenderSkybox(Zuvev::Material* material, const Camera& camera);
+};
+
+class FlareManager
+{
+public:
+    // No flares: draws nothing.
+    void RenderFlares() {}
+};
+FlareManager& GetFlareManager();
+
+// No halos: registers no camera renderable.
+void InitializeHaloManager();
+void CleanupHaloManager();

@@ -3,7 +3,8 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
-#include "Runtime/Graphics/CubemapAndBuiltinTextureStandIns.h"
+#include "Runtime/Graphics/CubemapTexture.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Image/ImagePixels.h"  // GetTextureDecodeValues
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/Sprite.h"

@@ -779,6 +779,14 @@ void Texture2D::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(Texture2D)
 
+// The cube map writes and reads these fields first.
+template void Texture2D::Transfer(StreamedBinaryWrite<false>&);
+template void Texture2D::Transfer(StreamedBinaryRead<false>&);
+template void Texture2D::Transfer(StreamedBinaryRead<true>&);
+template void Texture2D::Transfer(RemapPPtrTransfer&);
+template void Texture2D::Transfer(ProxyTransfer&);
+template void Texture2D::Transfer(SafeBinaryRead&);
+
 void RegisterClass_Texture2D()
 {
     RegisterInitializeClassCallback(Texture2D::GetClassIDStatic(), &Texture2D::RegisterClass, nullptr, nullptr, nullptr);

@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/Image/ImagePixels.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/CubemapAndBuiltinTextureStandIns.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -482,6 +482,8 @@ TEST_F(TexturesOnSheets, ATextureSetOnASheet_ReadsBackItsIDTexelSizeAndDecodeVal
 
 TEST_F(TexturesOnSheets, AMissingTexture_GivesTheDefaultTextureOfItsDimension)
 {
+    GetGraphicsCaps().has3DTextures = true;
+    builtintex::GenerateBuiltinTextures();
     const TextureID default2D = builtintex::GetDefaultTexture(kTexDim2D);
     const TextureID default3D = builtintex::GetDefaultTexture(kTexDim3D);
     const TextureID defaultCube = builtintex::GetDefaultTexture(kTexDimCube);
@@ -507,4 +509,5 @@ TEST_F(TexturesOnSheets, AMissingTexture_GivesTheDefaultTextureOfItsDimension)
     }
     EXPECT_EQ(0, DadedoRoz::shaderprops::GetTexEnv(&sheet, nullptr, missing, kTexDimAny, where)->textureID) << "the any environment was set before it had a texture";
     EXPECT_EQ(0, builtintex::GetDefaultTexEnv(-1).textureID);
+    builtintex::ForgetBuiltinTexturesForTests();
 }

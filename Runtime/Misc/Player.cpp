@@ -6,6 +6,7 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/BaseClasses/ClassTable.h"
@@ -206,6 +207,7 @@ bool InitializeEngineGraphics()
     SetGlobalShaderTimeQuery(&kShaderTime);
     DadedoRoz::InitDadedoRoz();
     Object::CallPostInitializeClass();
+    RenderSettings::PostInitializeClass();
     Zuvev::GameObject::InitializeMessageHandlers();
     InitializeAllResources();
     Shader::LoadDefaultShaders();

@@ -13,7 +13,7 @@
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/CubemapAndBuiltinTextureStandIns.h"
+#include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/CubemapAndBuiltinTextureStandIns.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Math/Rect.h"
