@@ -28,10 +28,10 @@ using Zuvev::GameObject;
 
 namespace
 {
-enum { kRenderSettings = 104, kLightmapSettings = 157 };
+enum { kRenderSettings = 104 };
 
-// The two level managers of this system, until their classes exist: they
-// record their wake-up with the scene's recording components.
+// The render settings, until their class exists: they record their wake-up
+// with the scene's recording components. The lightmap settings are the real class.
 template<int ClassID>
 class RecordingLevelManager : public LevelGameManager
 {
@@ -48,8 +48,6 @@ void EnsureLoadingTestClasses()
         return;
     registered = true;
     SetClassTableStandIn(kRenderSettings, &ProduceObject<RecordingLevelManager<kRenderSettings> >, (int)sizeof(RecordingLevelManager<kRenderSettings>));
-    SetClassTableStandIn(kLightmapSettings, &ProduceObject<RecordingLevelManager<kLightmapSettings> >,
-                         (int)sizeof(RecordingLevelManager<kLightmapSettings>));
     EnsureSceneInitialized();
     EnsurePersistentTestClassesRegistered();
     ManagerContextInitializeClasses();
@@ -414,7 +412,8 @@ TEST_F(LoadSceneTest, PrepareNewBootstrapScene_ActivatesAnEmptySceneWithNewLevel
     ASSERT_NE(nullptr, renderSettings);
     ASSERT_NE(nullptr, lightmapSettings);
     EXPECT_STREQ("RenderSettings", renderSettings->GetName());
-    EXPECT_EQ((std::vector<std::string>{ "RenderSettings:Awake0", "LightmapSettings:Awake0" }), Matching(Events(), ":Awake"));
+    EXPECT_EQ((std::vector<std::string>{ "RenderSettings:Awake0" }), Matching(Events(), ":Awake"));
+    EXPECT_EQ(157, lightmapSettings->GetClassID());
     EXPECT_EQ(nullptr, GetManagerPtrFromContext(ManagerContext::kSceneSettings));
     EXPECT_EQ(nullptr, GetManagerPtrFromContext(ManagerContext::kNavMeshSettings));
 }
