@@ -63,9 +63,9 @@ TEST_F(ScriptScreen, SleepTimeout_MinusOneDisablesTheIdleTimer_AndZeroEnablesItA
 
 TEST_F(ScriptScreen, Orientation_IsARequestTheShellReadsBack)
 {
-    Screen::set_orientation(ScreenOrientation::LandscapeLeft);
+    Screen::set_orientation(ZuvevEngine::ScreenOrientation::LandscapeLeft);
     EXPECT_EQ(3, ViewInfo_RequestedScreenOrientation());
-    Screen::set_orientation(ScreenOrientation::AutoRotation);
+    Screen::set_orientation(ZuvevEngine::ScreenOrientation::AutoRotation);
     EXPECT_TRUE(ViewInfo_ShouldAutorotate());
 }
 

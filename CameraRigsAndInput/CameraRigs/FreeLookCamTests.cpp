@@ -3,7 +3,7 @@
 #include "CameraRigsAndInput/CameraRigs/CameraRigTestSupport.h"
 #include "EngineScriptingAPI/Math/Mathf.h"
 #include "EngineScriptingAPI/Time.h"
-#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
 
 namespace CameraRigTests
 {
@@ -117,7 +117,7 @@ namespace CameraRigTests
 
     TEST_F(FreeLookCamTest, LockCursor_LocksAndHidesAtWake_AgainAtEachMouseRelease_AndDisablingFreesIt)
     {
-        ScreenManager& screen = GetScreenManager();
+        ScopedTestScreenManager screen;
         MakeLooking();
         EXPECT_EQ(0, screen.GetLockCursor()) << "without the lock the cursor stays free";
         EXPECT_TRUE(screen.GetShowCursor());

@@ -33,7 +33,7 @@
 #include "Runtime/Camera/GUILayerStandIn.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
-#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/Physics2DQueryModuleTestSupport.h"
@@ -530,6 +530,7 @@ TEST_F(ScriptInput, FacadeValues_AreThePlatformsAndTheInputManagers)
     Script::Input::set_compositionCursorPos(Script::Vector2(12.0F, 34.0F));
     EXPECT_EQ(Vector2f(12.0F, 34.0F), m_Input->GetTextFieldCursorPos());
 
+    ScopedTestScreenManager cursorKeeping;
     Script::Cursor::set_visible(false);
     EXPECT_FALSE(GetScreenManager().GetShowCursor());
     Script::Cursor::set_lockState(Script::CursorLockMode::Locked);

@@ -178,7 +178,7 @@ namespace GameTests
         Frame();
         m_Logic->GameOver();
         ZuvevEngine::Time::set_timeScale(0.0F);
-        GetScreenManager().RequestOrientation(int(ZuvevEngine::ScreenOrientation::LandscapeLeft));
+        GetScreenManager().RequestOrientation(::ScreenOrientation(ZuvevEngine::ScreenOrientation::LandscapeLeft));
         FireAdState(kAdInterstitial, "show", kAdDefaultTag);
         PumpKitReplies();
         EXPECT_EQ(0.0F, GetTimeManager().GetTimeScale());
@@ -317,7 +317,7 @@ namespace GameTests
                 m_Ads->ShowVideoAdForCoinsFromGameOver();
             m_Ads->gameOverCount = 3;
             ZuvevEngine::Time::set_timeScale(0.0F);
-            GetScreenManager().RequestOrientation(int(ZuvevEngine::ScreenOrientation::LandscapeLeft));
+            GetScreenManager().RequestOrientation(::ScreenOrientation(ZuvevEngine::ScreenOrientation::LandscapeLeft));
             const int coins = m_ScoreScene.m_Score->coins;
             const int fetches = AdFetchCount(kAdIncentivized);
             FireAdState(kAdIncentivized, c.state, kAdDefaultTag);

@@ -76,18 +76,19 @@ extern "C" void ZuvevInitApplicationNoGraphics(const char* bundlePath)
         FailStartUp("VU2RID intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
         FailStartUp("engine intialization failed");
-    if (ScreenManager* screen = GetScreenManagerPtr())
-    {
-        PlayerSettings* settings = GetPlayerSettingsPtr();
-        if (settings != nullptr)
-        {
-            screen->EnableOrientationsFromPlayerSettings();
-            if (settings->defaultScreenOrientation == 4)
-                screen->RequestOrientation(kAutoRotation);
-            else
-                screen->RequestConcreteOrientationFromPlayerSettings(settings->defaultScreenOrientation);
-        }
-    }
+    ScreenManager* screen = GetScreenManagerPtr();
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (screen != nullptr && settings != nullptr)
+        ApplyStartUpOrientations(*screen, *settings);
+}
+
+void ApplyStartUpOrientations(ScreenManager& screen, const PlayerSettings& settings)
+{
+    screen.EnableOrientationsFromPlayerSettings();
+    if (settings.defaultScreenOrientation == 4)
+        screen.RequestOrientation(kAutoRotation);
+    else
+        screen.RequestConcreteOrientationFromPlayerSettings(settings.defaultScreenOrientation);
 }
 
 extern "C" void ZuvevInitApplicationGraphics()

@@ -108,3 +108,10 @@ extern "C"
 
 // Whether ZuvevCleanup has run (tests and the driver).
 bool IsEngineCleanedUp();
+
+// The start-up's orientations: the automatic-rotation switches from the
+// player settings, then automatic rotation for "defaultScreenOrientation" 4,
+// else the concrete orientation that setting names.
+class ScreenManager;
+class PlayerSettings;
+void ApplyStartUpOrientations(ScreenManager& screen, const PlayerSettings& settings);

@@ -37,7 +37,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/BaseClasses/EventManager.h"
-#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 
@@ -127,6 +127,23 @@ TEST_F(EngineEntryPoints, CleanupAllObjects_LeavesNoObjectAndEveryManagerSlotEmp
 // bit o - 1); the settings the shell reads come from the player settings,
 // with their defaults when there are none; the headless device makes no
 // render surface, and a frame start still reaches the shell.
+// "defaultScreenOrientation" 0 to 3 request orientations 1, 2, 4 and 3;
+// 4 requests automatic rotation (5), never landscape right (4).
+TEST_F(EngineEntryPoints, StartUpOrientations_FollowTheDefaultOrientationSetting)
+{
+    PlayerSettings* settings = MakeManager<PlayerSettings>(ManagerContext::kPlayerSettings);
+    settings->Reset();
+    settings->allowedAutorotateToLandscapeLeft = false;
+    for (const auto& [setting, requested] : {std::pair<int, int>{0, 1}, {1, 2}, {2, 4}, {3, 3}, {4, 5}})
+    {
+        TestScreenManager screen;
+        settings->defaultScreenOrientation = setting;
+        ApplyStartUpOrientations(screen, *settings);
+        EXPECT_EQ(requested, screen.GetRequestedOrientation()) << setting;
+        EXPECT_EQ(11, screen.GetEnabledOrientations()) << "all but landscape left";
+    }
+}
+
 TEST_F(EngineEntryPoints, OrientationsSettingsAndSurfaces_AsTheShellReadsThem)
 {
     EXPECT_EQ(0, ZuvevIsOrientationEnabled(1)) << "no screen manager";

@@ -3,6 +3,7 @@
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 
 TEST_F(ManagerContextTest, InitializeClasses_LooksUpEachSlotsClassByName)
 {
@@ -59,4 +60,24 @@ TEST_F(ManagerContextTest, GlobalManagers_AreNamedAfterTheirClassAndTransferThei
     EXPECT_EQ("BuildSettings", tree.Root().Type());
     EXPECT_EQ("scenes", tree.Root().Children().Name()) << "the base classes add no fields";
     DestroySingleObject(build);
+}
+
+// The first manager of the class among the queued game managers; a destroyed
+// one is skipped, and a class with none queued gives null.
+TEST_F(ManagerContextTest, AwakeQueue_GetManagerFromQueue_FindsTheFirstLiveManagerOfTheClass)
+{
+    TagManager* tags = MakeManager<TagManager>();
+    TimeManager* first = MakeManager<TimeManager>();
+    TimeManager* second = MakeManager<TimeManager>();
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    for (Object* object : {static_cast<Object*>(tags), static_cast<Object*>(first), static_cast<Object*>(second)})
+        queue.Add(*object);
+    EXPECT_EQ(first, queue.GetManagerFromQueue<TimeManager>());
+    EXPECT_EQ(tags, queue.GetManagerFromQueue<TagManager>());
+    EXPECT_EQ(nullptr, queue.GetManagerFromQueue<PlayerSettings>());
+    DestroySingleObject(first);
+    EXPECT_EQ(second, queue.GetManagerFromQueue<TimeManager>());
+    DestroySingleObject(second);
+    DestroySingleObject(tags);
+    EXPECT_EQ(nullptr, queue.GetManagerFromQueue<TimeManager>());
 }

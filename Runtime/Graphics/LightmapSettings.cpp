@@ -36,14 +36,6 @@ namespace
         if (shift.shift != 0 && (uint32_t)index >= (uint32_t)shift.firstIndex && index < kReservedLightmapIndex)
             index = (uint16_t)(index + shift.shift);
     }
-
-    LightmapSettings* FindLoadedLightmapSettings(AwakeFromLoadQueue& queue)
-    {
-        for (const AwakeFromLoadQueue::Item& item : queue.GetItemArray(0))
-            if (Object::IsDerivedFromClassID(item.classID, LightmapSettings::GetClassIDStatic()))
-                return dynamic_instanceID_cast_object<LightmapSettings>(Object::IDToPointer(item.instanceID));
-        return nullptr;
-    }
 }
 
 LightmapSettings::LightmapSettings(MemLabelIdentifier label, ObjectCreationMode mode)
@@ -199,7 +191,7 @@ LightmapSettings* GetLightmapSettingsPtr()
 
 void MergeLightmapData(int sceneHandle, AwakeFromLoadQueue& queue)
 {
-    LightmapSettings* loaded = FindLoadedLightmapSettings(queue);
+    LightmapSettings* loaded = queue.GetManagerFromQueue<LightmapSettings>();
     LightmapSettings* active = GetLightmapSettingsPtr();
     if (loaded == nullptr || active == nullptr || loaded == active)
         return;

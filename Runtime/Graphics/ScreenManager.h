@@ -90,7 +90,10 @@ public:
     };
 
     ScreenManager() = default;
+    // Destroys the blit texture.
     virtual ~ScreenManager();
+    ScreenManager(const ScreenManager&) = delete;
+    ScreenManager& operator=(const ScreenManager&) = delete;
 
     // Stores the request that the next SetRequestedResolution applies.
     virtual void RequestResolution(int width, int height, bool fullScreen, int preferredRefreshRate);

@@ -2,7 +2,8 @@
 // A screen manager for tests: a settable size, full-screen state and refresh
 // rate (SetResolutionImmediate applies them and answers `accepts`), and a
 // cursor whose visibility and lock mode are kept, so that code reading them
-// back sees what it set. Install it with SetScreenManager.
+// back sees what it set. Install it with SetScreenManager, or make a
+// ScopedTestScreenManager.
 
 #include "Runtime/Graphics/ScreenManager.h"
 
@@ -41,6 +42,8 @@ public:
     }
     void SetFullScreen(bool fullScreen) { m_IsFullScreen = fullScreen; }
     void SetRefreshRate(int refreshRate) { m_RefreshRate = refreshRate; }
+    // The pending request, field by field (-1 keeps the current value).
+    ResolutionRequest& Requested() { return m_Requested; }
 
     bool accepts = true;
     int resolutionChanges = 0;
@@ -51,4 +54,21 @@ private:
     int m_RefreshRate = 60;
     bool m_ShowCursor = true;
     CursorLockMode m_LockMode = kCursorNone;
+};
+
+// A test screen manager installed for its lifetime, of the size of the one it
+// replaces; the previous one comes back at the end.
+class ScopedTestScreenManager : public TestScreenManager
+{
+public:
+    ScopedTestScreenManager() : m_Previous(GetScreenManagerPtr())
+    {
+        if (m_Previous != nullptr)
+            SetSize(m_Previous->GetWidth(), m_Previous->GetHeight());
+        SetScreenManager(this);
+    }
+    ~ScopedTestScreenManager() override { SetScreenManager(m_Previous); }
+
+private:
+    ScreenManager* m_Previous;
 };

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderBufferManagerStandIn.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Logging/LogRepeatingMessages.h"
@@ -46,4 +47,8 @@ void CleanupAfterLoad()
         physics->AwakeFromLoad(kDefaultAwakeFromLoad);
     if (DelayedCallManager* delayed = dynamic_instanceID_cast_object<DelayedCallManager>(GetManagerPtrFromContext(ManagerContext::kDelayedCallManager)))
         delayed->Update(kAfterLoadDelayedCalls);
+    // The loaded textures take the current level's mip limit and filtering; nothing expensive.
+    QualitySettings* quality = GetQualitySettingsPtr();
+    if (quality != nullptr && !quality->GetQualitySettings().empty())
+        quality->ApplySettings(-1, false);
 }

@@ -24,7 +24,8 @@ void VerifyNothingIsPersistentInLoadedScene(const std::string& scenePath);
 // unused pooled render textures released, the device's cached state
 // invalidated, the repeated-log filter reset, a full collection of the
 // scripting runtime, all renderers updated, the physics manager (slot 9)
-// woken again, and the due delayed calls of mask 16.
+// woken again, the due delayed calls of mask 16, and the current quality
+// level applied again to the textures.
 void CleanupAfterLoad();
 
 // The full collection CleanupAfterLoad runs; null (the default) for none.

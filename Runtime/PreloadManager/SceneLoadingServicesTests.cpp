@@ -9,7 +9,10 @@
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderBufferManagerStandIn.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Logging/LogRepeatingMessages.h"
 #include "Runtime/PreloadManager/SceneLoadingServices.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -72,4 +75,31 @@ TEST_F(CleanupAfterLoadTest, RunsItsStepsInOrder_OnlyTheAfterLoadDelayedCalls_An
               gSteps);
     LogRepeatingStringWithFlags("once per load", 1);
     EXPECT_EQ(2u, log.Count("once per load"));
+}
+
+// The loaded textures take the current quality level's filtering and mip
+// limit; nothing expensive: the back buffer is left alone.
+TEST_F(CleanupAfterLoadTest, AppliesTheCurrentQualityLevelAgain_WithoutRemakingTheBackBuffer)
+{
+    const Texture::AnisotropicFiltering aniso = Texture::GetAnisoLimit();
+    const int mipLimit = Texture::GetMasterTextureLimit();
+    TestScreenManager screen(800, 600);
+    SetScreenManager(&screen);
+    QualitySettings* quality = MakeManager<QualitySettings>(ManagerContext::kQualitySettings);
+    quality->Reset();
+    std::vector<QualitySettings::QualitySetting> levels = quality->GetQualitySettings();
+    levels[1].textureQuality = 2;
+    levels[1].anisotropicTextures = 2;
+    quality->SetQualitySettings(levels, 1);
+    Texture::SetMasterTextureLimit(0, false);
+    Texture::SetAnisoLimit(Texture::kAnisotropicDisable);
+
+    CleanupAfterLoad();
+
+    EXPECT_EQ(2, Texture::GetMasterTextureLimit());
+    EXPECT_EQ(Texture::kAnisotropicForceEnable, Texture::GetAnisoLimit());
+    EXPECT_FALSE(screen.HasPendingResolution());
+    SetScreenManager(nullptr);
+    Texture::SetAnisoLimit(aniso);
+    Texture::SetMasterTextureLimit(mipLimit, false);
 }

@@ -58,6 +58,19 @@ public:
 
     // The items of one queue (0: the game managers), in the order added.
     const dynamic_array<Item>& GetItemArray(int index) const { return m_ItemArrays[index]; }
+    // The first game manager of the queue that is a T (or derives from it) and still exists, or null.
+    template<class T>
+    T* GetManagerFromQueue() const
+    {
+        for (const Item& item : m_ItemArrays[0])
+        {
+            if (!Object::IsDerivedFromClassID(item.classID, T::GetClassIDStatic()))
+                continue;
+            if (Object* object = Object::IDToPointer(item.instanceID))
+                return static_cast<T*>(object);
+        }
+        return nullptr;
+    }
     void ClearQueue(int index);
     void Clear();
 

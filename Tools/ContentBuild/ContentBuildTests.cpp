@@ -26,6 +26,7 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/WheelJoint2D.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -40,8 +41,6 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "UIFramework/Controls/Button.h"
 #include "Tools/ContentBuild/ContentBuild.h"
-
-#include "Runtime/Graphics/LightmapSettings.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 
 using nlohmann::json;
@@ -255,6 +254,21 @@ TEST(ContentBuildTests, Shaders_GoToTheSharedAssetsAndTheBuiltinResources)
         if (c.materials >= 0)
             EXPECT_EQ(c.materials, stored[21]) << c.file;
     }
+}
+
+// The game's quality settings: the six standard levels, "Beautiful" current.
+TEST(ContentBuildTests, QualitySettings_AreTheSixStandardLevels_WithTheGamesCurrentLevel)
+{
+    const std::vector<ContentBuild::BuiltFile> files = Build(Read(kGameContent));
+    SerializedFilePtr managers;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "globalgamemanagers"), managers, 0, "globalgamemanagers"));
+    ASSERT_EQ(QualitySettings::GetClassIDStatic(), managers->GetClassID(ManagerContext::kQualitySettings + 1));
+    QualitySettings* quality = ReadStored<QualitySettings>(*managers, ManagerContext::kQualitySettings + 1);
+    ASSERT_EQ(6u, quality->GetQualitySettings().size());
+    EXPECT_EQ("Fastest", quality->GetQualitySettings()[0].name);
+    EXPECT_EQ(4, quality->GetCurrentIndex());
+    EXPECT_EQ("Beautiful", quality->GetCurrent().name);
+    DestroySingleObject(quality);
 }
 
 // A material names its shader by the text's name; a name no shader gives is refused.

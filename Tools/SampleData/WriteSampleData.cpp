@@ -149,7 +149,10 @@ bool WriteGlobalManagers(const BuiltinShaderSet& shaders, std::vector<Entry>& en
     build->scenes = { "Assets/Scenes/Road.zuvev" };  // "level0"
     build->m_GraphicsAPIs = { 11 };  // OpenGL ES 3.x: the player runs at ES 3.0
     writer.AddObject(*build, ManagerContext::kBuildSettings + 1);
-    writer.AddObject(*made.Make<QualitySettings>(), ManagerContext::kQualitySettings + 1);
+    // The six standard levels; "Beautiful" current, as the game's content chooses.
+    QualitySettings* quality = made.Make<QualitySettings>();
+    quality->SetQualitySettings(quality->GetQualitySettings(), 4);
+    writer.AddObject(*quality, ManagerContext::kQualitySettings + 1);
     writer.AddObject(*made.Make<ResourceManager>(), ManagerContext::kResourceManager + 1);
     writer.AddObject(*made.Make<RuntimeInitializeOnLoadManager>(), ManagerContext::kRuntimeInitializeOnLoadManager + 1);
     // The tool's own script manager (a second one would take over the runtime's class lookup).
