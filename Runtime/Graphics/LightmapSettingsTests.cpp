@@ -435,6 +435,92 @@ TEST_F(LightmapSettingsTest, AVersion1File_HasBakedLightmapsOnRealtimeOffAndMode
     SetGfxDevice(nullptr);
 }
 
+TEST_F(LightmapSettingsTest, TheStoredForm_Version6Fields_AndAWrittenManagerReadsBackEqual)
+{
+    LightmapSettings* written = WithLightmaps(2);
+    written->SetLightmapsMode(2);
+    written->GetGISettingsForWriting().m_AlbedoBoost = 3.0F;
+    written->GetGISettingsForWriting().m_EnvironmentLightingMode = 1;
+    written->GetGISettingsForWriting().m_EnableRealtimeLightmaps = false;
+    ObjectFields<LightmapSettings> fields{ *written };
+    TypeTree tree;
+    GenerateTypeTreeOf(fields, tree);
+    EXPECT_EQ(6, tree.Root().GetNode()->m_Version);
+    struct Field
+    {
+        const char* name;
+        const char* type;
+        bool aligned;
+    };
+    const Field expected[] = {
+        { "m_RazeradovSceneMapping", "RazeradovSceneMapping", false },
+        { "m_LightProbes", "PPtr<LightProbes>", false },
+        { "m_Lightmaps", "vector", false },
+        { "m_LightmapsMode", "int", true },
+        { "m_GISettings", "GISettings", false },  // its last bool is aligned
+        { "m_RuntimeCPUUsage", "int", false },
+    };
+    size_t index = 0;
+    for (TypeTreeIterator child = tree.Root().Children(); !child.IsNull(); child = child.Next(), ++index)
+    {
+        ASSERT_LT(index, std::size(expected));
+        EXPECT_EQ(std::string(expected[index].name), std::string(child.Name().m_Str));
+        EXPECT_EQ(std::string(expected[index].type), std::string(child.Type().m_Str));
+        const uint32_t meta = (uint32_t)child.GetNode()->m_MetaFlag;
+        EXPECT_EQ(0u, meta & ~(uint32_t)(kAlignBytesFlag | kAnyChildUsesAlignBytesFlag)) << expected[index].name;
+        EXPECT_EQ(expected[index].aligned, (meta & kAlignBytesFlag) != 0) << expected[index].name;
+        if (std::string(child.Name().m_Str) == "m_GISettings")
+        {
+            EXPECT_EQ(2, child.GetNode()->m_Version);
+            EXPECT_NE(0, child.Children().Last().GetNode()->m_MetaFlag & kAlignBytesFlag);
+        }
+    }
+    EXPECT_EQ(std::size(expected), index);
+
+    LightmapSettings* read = Make<LightmapSettings>(LightmapSettings::GetClassIDStatic());
+    ObjectFields<LightmapSettings> readFields{ *read };
+    const std::vector<uint8_t> bytes = WriteToBytes(fields);
+    EXPECT_EQ(bytes.size(), ReadFromBytes<false>(bytes, readFields));
+    EXPECT_EQ(2u, read->GetLightmaps().size());
+    EXPECT_EQ(2, read->GetLightmapsMode());
+    EXPECT_EQ(3.0F, read->GetGISettings().m_AlbedoBoost);
+    EXPECT_EQ(1u, read->GetGISettings().m_EnvironmentLightingMode);
+    EXPECT_FALSE(read->GetGISettings().m_EnableRealtimeLightmaps);
+    EXPECT_EQ(25, read->GetRuntimeCPUUsage());
+}
+
+namespace
+{
+// Version 1 of the GI settings stored whether environment lighting was dynamic.
+struct StoredGIVersion1
+{
+    bool m_DynamicEnv = false;
+    static const char* GetTypeString() { return "GISettings"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(m_DynamicEnv, "m_DynamicEnv");
+    }
+};
+}
+
+TEST(GISettings, Version1_TakesTheEnvironmentLightingModeFromItsDynamicFlag)
+{
+    for (bool dynamic : { true, false })
+    {
+        StoredGIVersion1 stored;
+        stored.m_DynamicEnv = dynamic;
+        TypeTree tree;
+        GenerateTypeTreeOf(stored, tree);
+        GISettings settings;
+        settings.m_EnvironmentLightingMode = 7;
+        SafeReadFromBytes(WriteToBytes(stored), tree, settings);
+        EXPECT_EQ(dynamic ? 0u : 1u, settings.m_EnvironmentLightingMode);
+        EXPECT_EQ(1.0F, settings.m_BounceScale) << "absent fields keep their defaults";
+    }
+}
+
 TEST(LightProbeUtils, BarycentricWeights_AtTheVerticesAndCentroid_InEachProjection)
 {
     const Vector3f xy[3] = { Vector3f(0, 0, 0), Vector3f(3, 0, 0), Vector3f(0, 3, 0) };
