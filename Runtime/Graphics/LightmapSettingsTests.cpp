@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
-#include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Image/ImagePixels.h"
@@ -22,16 +21,11 @@
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/PreloadData.h"
-#include "Runtime/PreloadManager/LoadSceneOperation.h"
-#include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/PreloadManager/SceneLoadTestFixture.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
-#include "Runtime/Serialize/PathNamePersistentManager.h"
-#include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Utilities/Word.h"
-#include "Runtime/VirtualFileSystem/Testing/FileSystemTestFixture.h"
-#include "Tools/DataWriter/SerializedFileWriter.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(PersistentTestObject)
 IMPLEMENT_OBJECT_SERIALIZE(DereferencingTestObject)
@@ -71,45 +65,25 @@ struct SceneContent
     bool lightProbes = false;
 };
 
-class LightmapSceneTest : public FileSystemTestFixture
+class LightmapSceneTest : public SceneLoadTestFixture
 {
 protected:
     void SetUp() override
     {
-        FileSystemTestFixture::SetUp();
         EnsureSceneInitialized();
-        EnsurePersistentTestClassesRegistered();
         ManagerContextInitializeClasses();
-        InitializeAsyncReadManager();
-        m_Persistent.reset(new PathNamePersistentManager(0, 2));
-        GetSceneManager().UnloadAllScenesWithoutDestroyingGameObjects();
-        for (int slot = 23; slot < 27; ++slot)
-            SetManagerPtrInContext(slot, nullptr);
+        SceneLoadTestFixture::SetUp();
         SetIRazeradov(&m_GI);
     }
 
     void TearDown() override
     {
         SetIRazeradov(nullptr);
-        ReleasePreloadManager();
-        GetSceneManager().UnloadAllScenes();
-        UnloadObjectsLoadedBy(*m_Persistent);
-        m_Persistent.reset();
-        CleanupAsyncReadManager();
-        FileSystemTestFixture::TearDown();
+        SceneLoadTestFixture::TearDown();
     }
 
-    template<class T>
-    T* Make(int classID)
-    {
-        T* object = static_cast<T*>(Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault));
-        object->Reset();
-        m_Written.push_back(object);
-        return object;
-    }
-
-    // "level<index>" with its renderers at local IDs 3, 6, 9, ... and an empty
-    // "sharedassets<index>.assets".
+    // "level<index>" with its renderers on the roots "Lit0", "Lit1", ..., and
+    // an empty "sharedassets<index>.assets".
     void WriteScene(int index, const SceneContent& content)
     {
         SerializedFileWriter scene;
@@ -117,22 +91,15 @@ protected:
         std::vector<Renderer*> renderers;
         for (const SceneContent::Indices& indices : content.renderers)
         {
-            GameObject* go = Make<GameObject>(GameObject::GetClassIDStatic());
-            go->SetName(Format("Lit%d", (int)renderers.size()).c_str());
-            go->SetSelfActive(true);
-            Transform* transform = Make<Transform>(Transform::GetClassIDStatic());
+            GameObject* go = MakeGameObject(Format("Lit%d", (int)renderers.size()).c_str());
             Renderer* renderer = Make<Renderer>(SpriteRenderer::GetClassIDStatic());
-            for (Component* component : { static_cast<Component*>(transform), static_cast<Component*>(renderer) })
-            {
-                go->GetComponentContainerInternal().push_back(GameObject::ComponentPair(component->GetClassID(), ImmediatePtr<Component>(component)));
-                component->SetGameObjectInternal(go);
-            }
+            Attach(*go, *renderer);
             renderer->m_LightmapIndices.staticIndex = indices.baked;
             renderer->m_LightmapIndices.realtimeIndex = indices.realtime;
             if (!indices.enabled)
                 renderer->SetEnabled(false);
             scene.AddObject(*go, local++);
-            scene.AddObject(*transform, local++);
+            scene.AddObject(go->GetComponentTransform(), local++);
             scene.AddObject(*renderer, local++);
             renderers.push_back(renderer);
         }
@@ -171,28 +138,12 @@ protected:
         Write(shared, Format("sharedassets%d.assets", index));
     }
 
-    void Write(SerializedFileWriter& writer, const std::string& name)
-    {
-        const std::string path = PathIn(name);
-        EXPECT_TRUE(writer.WriteToFile(path)) << writer.GetError();
-        for (Object* object : m_Written)
-            DestroySingleObject(object);
-        m_Written.clear();
-        m_Persistent->SetPathRemap(name, path);
-    }
-
+    // Loads the scene and waits for it.
     ZuvevScene* Load(int index, RuntimeSceneManager::LoadingMode mode)
     {
         ZuvevScene* scene = nullptr;
-        LoadSceneOperation* operation = GetSceneManager().LoadSceneAsync(ZuvevStr(Format("Assets/Level%d.scene", index).c_str()),
-                                                                         ZuvevStr(Format("level%d", index).c_str()),
-                                                                         ZuvevStr(Format("sharedassets%d.assets", index).c_str()), ZuvevGUID(),
-                                                                         index, mode, false, scene);
-        for (int frames = 0; !operation->IsDone() && frames < 2000; ++frames)
-        {
-            GetPreloadManager().UpdatePreloading();
-            Thread::Sleep(0.001);
-        }
+        LoadSceneOperation* operation = SceneLoadTestFixture::Load(index, mode, scene);
+        RunFrames(*operation, 2000);
         EXPECT_TRUE(operation->IsDone());
         operation->Release();
         return scene;
@@ -223,8 +174,6 @@ protected:
     }
 
     RecordingGI m_GI;
-    std::vector<Object*> m_Written;
-    std::unique_ptr<PathNamePersistentManager> m_Persistent;
 };
 
 std::vector<uint16_t> Pair(const LightmapIndices& indices)
