@@ -90,7 +90,7 @@
     X(149, NetworkManager, 6, false, false, TABLE) \
     X(150, PreloadData, 130, false, false, LINKED) \
     X(155, MasterServerInterface, 6, false, false, TABLE) \
-    X(157, LightmapSettings, 3, false, false, TABLE) \
+    X(157, LightmapSettings, 3, false, false, LINKED) \
     X(180, AudioBehaviour, 8, true, false, TABLE) \
     X(198, ParticleSystem, 2, false, true, TABLE) \
     X(199, ParticleSystemRenderer, 25, false, true, TABLE) \

@@ -213,17 +213,6 @@ void GetAmbientAndLightProbeSHConstants(const BaseRenderer&, const SphericalHarm
     out = ambientProbe;
 }
 
-void GISettings::Reset()
-{
-    m_BounceScale = 1.0F;
-    m_IndirectOutputScale = 1.0F;
-    m_AlbedoBoost = 1.0F;
-    m_TemporalCoherenceThreshold = 1.0F;
-    m_EnvironmentLightingMode = 0;
-    m_EnableBakedLightmaps = true;
-    m_EnableRealtimeLightmaps = true;
-}
-
 void RenderSettings::PostInitializeClass()
 {
     if (s_PostInitializeHook != nullptr)

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/GISettings.h"  // the global-illumination settings of a scene
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -351,21 +352,6 @@ bool IsUsingLightProbesForRendering(const BaseRenderer& renderer, bool probesBak
 // The object's ambient and light probe constants: the ambient probe.
 void GetAmbientAndLightProbeSHConstants(const BaseRenderer& renderer, const SphericalHarmonicsL2& ambientProbe, bool probesBaked,
                                         SphericalHarmonicsL2& out);
-
-// The global-illumination settings of a scene.
-struct GISettings
-{
-    GISettings() { Reset(); }
-    void Reset();
-
-    float m_BounceScale;
-    float m_IndirectOutputScale;
-    float m_AlbedoBoost;
-    float m_TemporalCoherenceThreshold;
-    uint32_t m_EnvironmentLightingMode;
-    bool m_EnableBakedLightmaps;
-    bool m_EnableRealtimeLightmaps;
-};
 
 // The scene's render settings: no skybox, no fog until a caller sets it, a
 // zero ambient probe, black flat ambient, no spot cookie.

@@ -1,6 +1,9 @@
 #include "Runtime/Camera/RenderQueueFunctions.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 
@@ -23,4 +26,17 @@ int CalculateSubShaderIndexToUse(const Shader* shader, const Shader* replacement
             return -1;
     }
     return replacementShader->GetSubShaderWithTagValue(replacementTagID, shaderTagValue);
+}
+
+int GetCurrentRenderOptions()
+{
+    return GetQualitySettings().GetCurrent().softVegetation ? 1 : 0;
+}
+
+void SetupLightmaps(const LightmapSettings& settings, ShaderPassContext& context)
+{
+    static const DadedoRoz::FastPropertyName kLightmapHDR("zuvev_Lightmap_HDR");
+    static const DadedoRoz::FastPropertyName kDynamicLightmapHDR("zuvev_DynamicLightmap_HDR");
+    context.m_GlobalProperties.SetVector(kLightmapHDR, settings.GetLightmapDecodeValues());
+    context.m_GlobalProperties.SetVector(kDynamicLightmapHDR, LightmapSettings::GetRealtimeLightmapDecodeValues());
 }

@@ -47,6 +47,8 @@ public:
         renderers.push_back(renderer);
         emissions.push_back(emission);
     }
+    void SyncRuntimeData(int) override {}
+    void SyncRuntimeData(const char*) override {}
     std::vector<Renderer*> renderers;
     std::vector<ColorRGBAf> emissions;
 };

@@ -50,13 +50,18 @@ public:
     virtual void RegisterIAnimationBinding(int classID, int customBindingType, IAnimationBinding* binding) = 0;
 };
 
-// What the renderers ask of the realtime GI module.
+// What the renderers and the lightmap settings ask of the realtime GI module.
 class IRazeradov
 {
 public:
     virtual ~IRazeradov() {}
     // The renderer's emissive input to realtime GI changed to this colour.
     virtual void FastUpdateEmissive(Renderer* renderer, const ColorRGBAf& emission) = 0;
+    // Brings the loaded systems and probe sets in line with the active scene
+    // mapping: after every scene load with its handle, and with an empty
+    // name after a scene that had GI systems was unloaded.
+    virtual void SyncRuntimeData(int sceneHandle) = 0;
+    virtual void SyncRuntimeData(const char* sceneName) = 0;
 };
 
 namespace TextRendering

@@ -15,6 +15,7 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/PreloadManager/LoadingServicesStandIn.h"
+#include "Runtime/PreloadManager/SceneLoadTestFixture.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -28,10 +29,10 @@ using Zuvev::GameObject;
 
 namespace
 {
-enum { kRenderSettings = 104, kLightmapSettings = 157 };
+enum { kRenderSettings = 104 };
 
-// The two level managers of this system, until their classes exist: they
-// record their wake-up with the scene's recording components.
+// The render settings, until their class exists: they record their wake-up
+// with the scene's recording components. The lightmap settings are the real class.
 template<int ClassID>
 class RecordingLevelManager : public LevelGameManager
 {
@@ -48,8 +49,6 @@ void EnsureLoadingTestClasses()
         return;
     registered = true;
     SetClassTableStandIn(kRenderSettings, &ProduceObject<RecordingLevelManager<kRenderSettings> >, (int)sizeof(RecordingLevelManager<kRenderSettings>));
-    SetClassTableStandIn(kLightmapSettings, &ProduceObject<RecordingLevelManager<kLightmapSettings> >,
-                         (int)sizeof(RecordingLevelManager<kLightmapSettings>));
     EnsureSceneInitialized();
     EnsurePersistentTestClassesRegistered();
     ManagerContextInitializeClasses();
@@ -64,83 +63,15 @@ std::vector<std::string> Matching(const std::vector<std::string>& events, const 
     return out;
 }
 
-class LoadSceneTest : public FileSystemTestFixture
+class LoadSceneTest : public SceneLoadTestFixture
 {
 protected:
     void SetUp() override
     {
-        FileSystemTestFixture::SetUp();
         EnsureLoadingTestClasses();
-        InitializeAsyncReadManager();
         WakeLog().clear();
         Events().clear();
-        m_Persistent.reset(new PathNamePersistentManager(0, 2));
-        GetSceneManager().UnloadAllScenesWithoutDestroyingGameObjects();
-        for (int slot = 23; slot < 27; ++slot)
-            SetManagerPtrInContext(slot, nullptr);
-    }
-
-    void TearDown() override
-    {
-        ReleasePreloadManager();
-        GetSceneManager().UnloadAllScenes();
-        for (int id : m_Kept)
-            if (Object* object = Object::IDToPointer(id))
-                DestroyObjectHighLevel(object);
-        UnloadObjectsLoadedBy(*m_Persistent);  // the shared assets, which no scene owns
-        m_Persistent.reset();
-        CleanupAsyncReadManager();
-        FileSystemTestFixture::TearDown();
-    }
-
-    template<class T>
-    T* Make(int classID)
-    {
-        T* object = static_cast<T*>(Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault));
-        object->Reset();
-        m_Written.push_back(object);
-        return object;
-    }
-
-    void Attach(GameObject& go, Component& component)
-    {
-        go.GetComponentContainerInternal().push_back(GameObject::ComponentPair(component.GetClassID(), ImmediatePtr<Component>(&component)));
-        component.SetGameObjectInternal(&go);
-    }
-
-    // A game object with a transform, under parent when given.
-    GameObject* MakeGameObject(const char* name, Transform* parent = nullptr)
-    {
-        GameObject* go = Make<GameObject>(GameObject::GetClassIDStatic());
-        go->SetName(name);
-        go->SetSelfActive(true);
-        Transform* transform = Make<Transform>(Transform::GetClassIDStatic());
-        go->GetComponentContainerInternal().push_back(GameObject::ComponentPair(transform->GetClassID(), ImmediatePtr<Component>(transform)));
-        transform->SetGameObjectInternal(go);
-        if (parent != nullptr)
-        {
-            transform->GetParentPtrInternal() = parent;
-            parent->GetChildrenInternal().push_back(ImmediatePtr<Transform>(transform));
-        }
-        return go;
-    }
-
-    // Writes the objects made so far and destroys them; the path is remapped from name.
-    void Write(SerializedFileWriter& writer, const std::string& name)
-    {
-        const std::string path = PathIn(name);
-        EXPECT_TRUE(writer.WriteToFile(path)) << writer.GetError();
-        for (Object* object : m_Written)
-        {
-            if (Transform* transform = dynamic_instanceID_cast_object<Transform>(object))
-            {
-                transform->GetChildrenInternal().clear();
-                transform->GetParentPtrInternal() = nullptr;
-            }
-            DestroySingleObject(object);
-        }
-        m_Written.clear();
-        m_Persistent->SetPathRemap(name, path);
+        SceneLoadTestFixture::SetUp();
     }
 
     // "level<index>": a root (with a behaviour written before a mesh filter)
@@ -179,25 +110,6 @@ protected:
         Write(shared, Format("sharedassets%d.assets", index));
     }
 
-    LoadSceneOperation* Load(int index, RuntimeSceneManager::LoadingMode mode, ZuvevScene*& scene)
-    {
-        return GetSceneManager().LoadSceneAsync(ZuvevStr(Format("Assets/Level%d.scene", index).c_str()), ZuvevStr(Format("level%d", index).c_str()),
-                                                ZuvevStr(Format("sharedassets%d.assets", index).c_str()), ZuvevGUID(), index, mode, false, scene);
-    }
-
-    // Runs frames until the operation is done or the frame limit is reached.
-    static int RunFrames(AsyncOperation& operation, int limit)
-    {
-        int frames = 0;
-        while (!operation.IsDone() && frames < limit)
-        {
-            GetPreloadManager().UpdatePreloading();
-            Thread::Sleep(0.001);
-            ++frames;
-        }
-        return frames;
-    }
-
     static std::vector<std::string> RootNames(ZuvevScene& scene)
     {
         std::vector<std::string> names;
@@ -205,10 +117,6 @@ protected:
             names.push_back(node.GetData()->GetGameObjectPtr()->GetName());
         return names;
     }
-
-    std::vector<Object*> m_Written;
-    std::vector<int> m_Kept;
-    std::unique_ptr<PathNamePersistentManager> m_Persistent;
 };
 
 TEST_F(LoadSceneTest, TheFirstScene_LoadsThroughTheLoadingThread_AndActivatesWithItsManagersAndMessage)
@@ -414,7 +322,8 @@ TEST_F(LoadSceneTest, PrepareNewBootstrapScene_ActivatesAnEmptySceneWithNewLevel
     ASSERT_NE(nullptr, renderSettings);
     ASSERT_NE(nullptr, lightmapSettings);
     EXPECT_STREQ("RenderSettings", renderSettings->GetName());
-    EXPECT_EQ((std::vector<std::string>{ "RenderSettings:Awake0", "LightmapSettings:Awake0" }), Matching(Events(), ":Awake"));
+    EXPECT_EQ((std::vector<std::string>{ "RenderSettings:Awake0" }), Matching(Events(), ":Awake"));
+    EXPECT_EQ(157, lightmapSettings->GetClassID());
     EXPECT_EQ(nullptr, GetManagerPtrFromContext(ManagerContext::kSceneSettings));
     EXPECT_EQ(nullptr, GetManagerPtrFromContext(ManagerContext::kNavMeshSettings));
 }

@@ -17,6 +17,7 @@
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Graphics/ImageConversion.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -996,6 +997,11 @@ namespace
             }
             int64_t sceneLocal = 1;
             AddScope(level, m_Scopes.back(), sceneLocal, nullptr);
+            // The scene's lightmap settings: no lightmaps, mode 1.
+            LightmapSettings* lightmapSettings = Produce<LightmapSettings>(LightmapSettings::GetClassIDStatic());
+            if (lightmapSettings == nullptr)
+                return Fail("level0", "LightmapSettings", "", "the lightmap settings class is not linked into the tool");
+            level.AddObject(*lightmapSettings, sceneLocal++);
             if (!WriteFile(level, "level0", written) || !WriteFile(shared, kSharedAssets, written))
                 return false;
             BuiltFile resources;

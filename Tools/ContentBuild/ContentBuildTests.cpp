@@ -25,6 +25,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/WheelJoint2D.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/SharedTextureData.h"
@@ -298,7 +299,8 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
         }
     }
 
-    // The scene's objects, class by class, are the description's.
+    // The scene's objects, class by class, are the description's, and its
+    // lightmap settings.
     for (const char* folder : {kTestContent, kGameContent})
     {
         const ContentBuild::Sources sources = Read(folder);
@@ -317,6 +319,7 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
                 ++described[classID >= 0 ? classID : MonoBehaviour::GetClassIDStatic()];
             }
         }
+        ++described[Object::StringToClassID("LightmapSettings")];
         SerializedFilePtr file;
         ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(Build(sources), "level0"), file, 0, "level0"));
         dynamic_array<int64_t> ids(kMemTempAlloc);
@@ -365,6 +368,12 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
              EXPECT_FLOAT_EQ(1.25F, source->m_Pitch);
              EXPECT_FALSE(source->m_Mute) << "left out: the Reset value";
              DestroySingleObject(source);
+         }},
+        {"the scene's LightmapSettings", [&] {
+             LightmapSettings* settings = ReadStored<LightmapSettings>(*level, FirstOfClass(*level, LightmapSettings::GetClassIDStatic()));
+             EXPECT_TRUE(settings->GetLightmaps().empty());
+             EXPECT_EQ(1, settings->GetLightmapsMode());
+             DestroySingleObject(settings);
          }},
         {"the render texture", [&] {
              RenderTexture* texture = ReadStored<RenderTexture>(*shared, FirstOfClass(*shared, RenderTexture::GetClassIDStatic()));

@@ -27,6 +27,7 @@
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/GameManagers/TagManager.h"
@@ -322,6 +323,8 @@ bool WriteLevel(std::vector<Entry>& entries)
     }
     for (MonoBehaviour* script : scripts)
         writer.AddObject(*script, local++);
+    // Every scene carries its lightmap settings: no lightmaps, mode 1.
+    writer.AddObject(*made.Make<LightmapSettings>(), local++);
     if (!Write(writer, "level0", entries))
         return false;
     return samples.WriteShared(entries);
@@ -352,6 +355,7 @@ bool WriteLevelWithExternal(std::vector<Entry>& entries)
     level.MapInstanceID(go->GetInstanceID(), 1, 1);
     level.MapInstanceID(transform->GetInstanceID(), 1, 2);
     level.AddObject(*preload, 1);
+    level.AddObject(*made.Make<LightmapSettings>(), 2);
     return Write(level, "level1", entries) && Write(shared, "sharedassets1.assets", entries);
 }
 
