@@ -34,9 +34,10 @@ extern const int kDepthFormatBPP[kDepthFormatCount];
 enum RenderTextureSetActiveFlags
 {
     kRTSetActiveKeepViewport = 0x1,    // the viewport is left as it is
-    kRTSetActiveResolveCurrent = 0x2,  // resolve the current target even when it stays active
+    kRTSetActiveFlag2 = 0x2,           // passed on as setup flag 0x8
     kRTSetActiveDiscardColor = 0x4,    // the colour surfaces' old contents are not needed
-    kRTSetActiveDiscardDepth = 0x8,    // the depth surface's old contents are not needed
+    kRTSetActiveDiscardDepth = 0x8,    // the depth surface's old contents are not needed; a
+                                       // multisampled target that stays active is resolved too
     kRTSetActiveForce = 0x10,          // apply even when unchanged
 };
 

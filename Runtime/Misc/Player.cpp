@@ -17,7 +17,7 @@
 #include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/RenderBufferManagerStandIn.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 #include "Runtime/Graphics/ScreenManagerStandIn.h"
