@@ -829,16 +829,7 @@ void RenderTexture::GrabPixels(int x, int y, int width, int height)
     RenderSurfaceHandle target = m_ResolveHandle.IsValid() ? m_ResolveHandle : m_ColorHandle;
     if (!target.IsValid())
         return;
-    if (x < 0)
-    {
-        width += x;
-        x = 0;
-    }
-    if (y < 0)
-    {
-        height += y;
-        y = 0;
-    }
+    ClipRectOriginToZero(x, y, width, height);
     width = std::min(width, m_Width);
     height = std::min(height, m_Height);
     GfxDevice& device = GetGfxDevice();
