@@ -89,8 +89,8 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, DepthBu
             texture->GetDimension() != dimension || texture->GetSRGBReadWrite() != sRGB || texture->GetAntiAliasing() != antiAliasing ||
             texture->GetDepthSampleFlag() != depthSample || texture->GetWidth() != width || texture->GetHeight() != height)
             continue;
-        m_FreeTextures.erase(it);
-        m_TakenTextures.insert(PPtr<RenderTexture>(texture));
+        m_SpareFreeNodes.splice(m_SpareFreeNodes.end(), m_FreeTextures, it);
+        Take(texture);
         TextureSettings& settings = texture->GetSettings();
         settings.Reset();
         settings.m_WrapMode = kTexWrapClamp;
@@ -121,8 +121,21 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, DepthBu
     texture->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     if (!lazy)
         texture->Create();
-    m_TakenTextures.insert(PPtr<RenderTexture>(texture));
+    Take(texture);
     return texture;
+}
+
+void RenderBufferManager::Take(RenderTexture* texture)
+{
+    if (m_SpareTakenNodes.empty())
+    {
+        m_TakenTextures.insert(PPtr<RenderTexture>(texture));
+        return;
+    }
+    TakenSet::node_type node = std::move(m_SpareTakenNodes.back());
+    m_SpareTakenNodes.pop_back();
+    node.value() = PPtr<RenderTexture>(texture);
+    m_TakenTextures.insert(std::move(node));
 }
 
 void RenderBufferManager::ReleaseTempBuffer(RenderTexture* texture)
@@ -136,8 +149,14 @@ void RenderBufferManager::ReleaseTempBuffer(RenderTexture* texture)
                           texture->GetInstanceID());
         return;
     }
-    m_TakenTextures.erase(found);
-    m_FreeTextures.push_back(FreeEntry(m_FrameCount, PPtr<RenderTexture>(texture)));
+    m_SpareTakenNodes.push_back(m_TakenTextures.extract(found));
+    if (m_SpareFreeNodes.empty())
+        m_FreeTextures.push_back(FreeEntry(m_FrameCount, PPtr<RenderTexture>(texture)));
+    else
+    {
+        m_FreeTextures.splice(m_FreeTextures.end(), m_SpareFreeNodes, m_SpareFreeNodes.begin());
+        m_FreeTextures.back() = FreeEntry(m_FrameCount, PPtr<RenderTexture>(texture));
+    }
 }
 
 void RenderBufferManager::GarbageCollect(int frames)
@@ -164,6 +183,8 @@ void RenderBufferManager::Cleanup()
     taken.swap(m_TakenTextures);
     FreeList free;
     free.swap(m_FreeTextures);
+    m_SpareFreeNodes.clear();
+    m_SpareTakenNodes.clear();
     for (const PPtr<RenderTexture>& texture : taken)
         DestroySingleObject(Resolve(texture));
     for (const FreeEntry& entry : free)

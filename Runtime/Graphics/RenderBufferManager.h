@@ -11,6 +11,7 @@
 #include <list>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -65,12 +66,19 @@ public:
     size_t GetTakenCount() const { return m_TakenTextures.size(); }
 
 private:
+    // Enters a texture in the taken set.
+    void Take(RenderTexture* texture);
+
     typedef std::pair<int, PPtr<RenderTexture> > FreeEntry;
     typedef std::list<FreeEntry, memory_pool<FreeEntry> > FreeList;
     typedef std::set<PPtr<RenderTexture>, std::less<PPtr<RenderTexture> >, memory_pool<PPtr<RenderTexture> > > TakenSet;
 
     FreeList m_FreeTextures;
     TakenSet m_TakenTextures;
+    // Nodes of entries that moved between the two, kept for the next move so
+    // that a frame of reuses takes no node from the shared pools.
+    FreeList m_SpareFreeNodes;
+    std::vector<TakenSet::node_type> m_SpareTakenNodes;
     int m_FrameCount = 0;
     int m_CreatedCount = 0;
 };

@@ -37,7 +37,8 @@ struct Request
     int antiAliasing;
 };
 
-// Twelve settings for the warm pool; a frame asks for six of them.
+// Twelve settings for the warm pool; a frame asks for six of them, the
+// frames alternate between two sets, so that every texture stays in use.
 const Request kWarm[12] = {
     { 1024, 768, kDepthFormat24, kRTFormatARGB32, 0, 1 }, { 512, 384, kDepthFormatNone, kRTFormatARGB32, 0, 1 },
     { 256, 192, kDepthFormatNone, kRTFormatARGB32, 0, 1 }, { 128, 96, kDepthFormatNone, kRTFormatARGB32, 0, 1 },
@@ -46,7 +47,7 @@ const Request kWarm[12] = {
     { 64, 64, kDepthFormatNone, kRTFormatR8, 0, 1 }, { 1024, 768, kDepthFormat24, kRTFormatDepth, kRBSampleOnlyDepth, 1 },
     { 512, 384, kDepthFormatNone, kRTFormatARGBHalf, 0, 1 }, { 32, 32, kDepthFormatNone, kRTFormatARGB32, 0, 1 },
 };
-const int kFrame[6] = { 0, 9, 4, 1, 2, 6 };
+const int kFrames[2][6] = { { 0, 9, 4, 1, 2, 6 }, { 3, 5, 7, 8, 10, 11 } };
 
 struct PoolSetup
 {
@@ -92,9 +93,10 @@ void BM_TempBufferFrame(benchmark::State& state)
     for (RenderTexture* texture : warm)
         pool.ReleaseTempBuffer(texture);
     const int created = pool.GetCreatedCount();
+    int frame = 0;
     for (auto _ : state)
     {
-        for (int index : kFrame)
+        for (int index : kFrames[frame++ & 1])
         {
             RenderTexture* texture = Get(kWarm[index]);
             benchmark::DoNotOptimize(texture);
@@ -102,7 +104,7 @@ void BM_TempBufferFrame(benchmark::State& state)
         }
         pool.GarbageCollect(15);
     }
-    if (pool.GetCreatedCount() != created)
+    if (pool.GetCreatedCount() != created || pool.GetFreeCount() != 12)
         state.SkipWithError("a request was not a reuse");
     pool.Cleanup();
     SetGfxDevice(nullptr);
@@ -136,7 +138,7 @@ void BM_TempBufferFrame_Baseline(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        for (int index : kFrame)
+        for (int index : kFrames[frame & 1])
         {
             const Request& r = kWarm[index];
             const int dimension = (r.flags & kRBCubemap) != 0 ? 4 : 2;
