@@ -51,10 +51,11 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Graphics/GLESTestDevice.h"
 #include "Runtime/Graphics/ImageConversionTestSupport.h"
-#include "Runtime/Graphics/RenderBufferManagerStandIn.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
@@ -317,11 +318,17 @@ BENCHMARK(BM_RunCoreFrame_Baseline)->Unit(benchmark::kMillisecond);
 // the capture camera's background, all a render shows without renderers.
 namespace
 {
+    // The share picture's render texture on the OpenGL ES device over the
+    // machine's driver, cleared to one colour, and its pixels read once for
+    // the baseline. The device is current only while the picture's benchmarks
+    // run.
     struct PictureBench
     {
         ::RenderTexture* target = nullptr;
         Game::ScreenshotManager* shot = nullptr;
         std::string root;
+        GLESTestDevice* gles = nullptr;
+        std::vector<uint8_t> pixels;
 
         PictureBench()
         {
@@ -330,13 +337,25 @@ namespace
             char pattern[] = "/tmp/picturebenchXXXXXX";
             root = mkdtemp(pattern);
             SetPlatformFoldersRoot(root.c_str());
+            gles = new GLESTestDevice();
+            if (gles->Get() == nullptr)
+                return;
+            const int size = Game::ScreenshotManager::kPictureSize;
             target = CreateObjectFromCode<::RenderTexture>();
-            target->SetWidth(Game::ScreenshotManager::kPictureSize);
-            target->SetHeight(Game::ScreenshotManager::kPictureSize);
-            target->Fill(ColorRGBA32(40, 120, 200, 255));
+            target->SetWidth(size);
+            target->SetHeight(size);
+            if (::RenderTexture::SetActive(target))
+            {
+                gles->Get()->Clear(1, ColorRGBAf(40 / 255.0F, 120 / 255.0F, 200 / 255.0F, 1.0F), 1.0F, 0);
+                pixels.assign((size_t)size * size * 4, 0);
+                ImageReference image(size, size, size * 4, kTexFormatRGBA32, pixels.data());
+                gles->Get()->ReadbackImage(image, 0, 0, size, size, 0, 0);
+            }
+            ::RenderTexture::SetActive(nullptr);
             ZE::GameObject* rig = Bench().Make("ShotRig");
             shot = rig->AddComponent<Game::ScreenshotManager>();
             shot->renderTexture = reinterpret_cast<ZE::RenderTexture*>(Scripting::ScriptingWrapperFor(target));
+            SetGfxDevice(&Bench().device);
         }
     };
     PictureBench& Picture()
@@ -349,8 +368,15 @@ namespace
 static void BM_MakePostImage(benchmark::State& state)
 {
     PictureBench& bench = Picture();
+    if (bench.target == nullptr)
+    {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    SetGfxDevice(bench.gles->Get());
     for (auto _ : state)
         bench.shot->MakePostImage();
+    SetGfxDevice(&Bench().device);
     if (!std::filesystem::is_regular_file(bench.root + "/Documents/SharePicture.png"))
         state.SkipWithError("no picture file was written");
 }
@@ -360,7 +386,12 @@ static void BM_MakePostImage_Baseline(benchmark::State& state)
 {
     PictureBench& bench = Picture();
     const int size = Game::ScreenshotManager::kPictureSize;
-    const std::vector<uint8_t>& pixels = bench.target->GetPixels();
+    if (bench.target == nullptr)
+    {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    const std::vector<uint8_t>& pixels = bench.pixels;
     std::vector<png_bytep> rows(size);
     for (int y = 0; y < size; ++y)
         rows[y] = const_cast<png_bytep>(pixels.data() + size_t(size - 1 - y) * size * 4);

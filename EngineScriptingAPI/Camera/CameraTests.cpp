@@ -6,7 +6,8 @@
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/RecordingRenderTextureDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 
@@ -241,32 +242,31 @@ TEST_F(CameraWrappers, Render_FiresPreCullPreRenderAndPostRender_InThatOrder)
     EXPECT_EQ((std::vector<std::string>{"1:Eye", "2:Eye", "3:Eye"}), CameraTests::s_Heard);
 }
 
-TEST_F(CameraWrappers, Render_FillsItsTargetWithTheBackground_WhichReadPixelsReadsFromTheActiveTexture)
+TEST_F(CameraWrappers, Render_ClearsItsTargetToTheBackground_AndReadPixelsReadsTheActiveTarget)
 {
+    RecordingRenderTextureDevice recording;
+    RecordingGfxDevice& device = recording.device;
+
     Script::Camera* script = ScriptCamera("Capture");
     RenderTexture& target = MakeRenderTexture(4, 2);
     script->set_backgroundColor(Script::Color(1.0F, 0.5F, 0.0F, 1.0F));
     script->set_targetTexture(ScriptFor<Script::RenderTexture>(&target));
     script->Render();
-    EXPECT_EQ(ColorRGBA32(255, 128, 0, 255).GetPacked(), target.GetPixel(3, 1).GetPacked());
+    const std::vector<RecordingGfxDevice::Call> clears = device.GetCalls(RecordingGfxDevice::kClear);
+    ASSERT_EQ(1u, clears.size());
+    EXPECT_EQ((std::vector<double>{ 3, 1.0, 0.5, 0.0, 1.0, 1.0, 0 }), clears[0].args) << "colour and depth to the background";
+    EXPECT_TRUE(target.IsCreated());
+    EXPECT_EQ(nullptr, RenderTexture::GetActive()) << "the target active before is back";
 
     Script::Texture2D* picture = Vu2Rid::New<Script::Texture2D>(4, 4);
-    const auto pixel = [&](int x, int y) {
-        ColorRGBA32 pixels[4 * 4];
-        EXPECT_TRUE(static_cast<::Texture2D*>(picture->GetCachedPtr())->GetPixels32(0, pixels, 4 * 4));
-        return pixels[y * 4 + x].GetPacked();
-    };
-    picture->SetPixel(0, 3, Script::Color(0.0F, 0.0F, 1.0F, 1.0F));
     Script::RenderTexture::set_active(ScriptFor<Script::RenderTexture>(&target));
-    // Rows 0 and 1 come from the texture; row 2 lies past its top and reads as zeros; row 3 is not written.
+    EXPECT_EQ(&target, RenderTexture::GetActive());
     picture->ReadPixels(Script::Rect(0.0F, 0.0F, 4.0F, 3.0F), 0, 0);
-    EXPECT_EQ(ColorRGBA32(255, 128, 0, 255).GetPacked(), pixel(0, 0));
-    EXPECT_EQ(ColorRGBA32(255, 128, 0, 255).GetPacked(), pixel(3, 1));
-    EXPECT_EQ(0u, pixel(2, 2));
-    EXPECT_EQ(ColorRGBA32(0, 0, 255, 255).GetPacked(), pixel(0, 3));
-    // The default target (no device) reads as zeros.
+    const std::vector<RecordingGfxDevice::Call> reads = device.GetCalls(RecordingGfxDevice::kReadbackImage);
+    ASSERT_EQ(1u, reads.size()) << "read from the device's active target";
+    EXPECT_EQ((std::vector<double>{ 0, 0, 4, 3, 0, 0 }), std::vector<double>(reads[0].args.begin() + 1, reads[0].args.end()));
     Script::RenderTexture::set_active(nullptr);
-    picture->ReadPixels(Script::Rect(0.0F, 0.0F, 4.0F, 4.0F), 0, 0);
-    EXPECT_EQ(0u, pixel(0, 0));
+    EXPECT_EQ(nullptr, RenderTexture::GetActive());
+
     DestroySingleObject(static_cast<::Texture2D*>(picture->GetCachedPtr()));
 }

@@ -32,7 +32,7 @@
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Camera/GUILayerStandIn.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/IPhysics2D.h"

@@ -17,7 +17,8 @@
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/RecordingRenderTextureDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -225,6 +226,7 @@ TEST_F(RenderingAssetWrappers, Texture2DPixels_WriteReadApplyAndEncode_ThroughTh
 
 TEST_F(RenderingAssetWrappers, RenderTexture_AnswersItsSizeAsAnyTexture_AndActiveSelectsItOrTheDefaultTarget)
 {
+    RecordingRenderTextureDevice device;
     ::RenderTexture* engine = CreateObjectFromCode<::RenderTexture>();
     engine->SetWidth(64);
     engine->SetHeight(32);

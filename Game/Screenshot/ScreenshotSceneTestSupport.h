@@ -3,7 +3,8 @@
 // labels, a decoration per theme) over a 512 x 512 render texture, and the
 // screen fade's overlay on its own canvas (no raycaster: it never takes a
 // tap). The platform folders are rooted in a temporary folder, created
-// afresh for each test.
+// afresh for each test. The render texture lives on the OpenGL ES device over
+// the machine's driver, so the rig's camera really clears it.
 
 #include <unistd.h>
 
@@ -15,7 +16,8 @@
 #include "Game/Screenshot/ScreenshotManager.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/ShareSheet/ShareSheet.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/GLESTestDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 
@@ -82,6 +84,8 @@ namespace GameTests
         }
         std::string PicturePath() const { return m_Folder + "/SharePicture.png"; }
 
+        // Made before the scene and gone after it.
+        GLESTestDevice m_Device;
         std::filesystem::path m_Root;
         std::string m_Folder;
         Game::ScreenshotManager* m_Shot = nullptr;

@@ -67,7 +67,7 @@ namespace GameTests
         // The game runs at half speed from the end of a run: 0.3 s of game time is 0.6 s of real time.
         TickFor(0.5);
         EXPECT_EQ(ZE::Vector3(0.0F, -2000.0F, 0.0F), m_Shot->get_transform()->get_position());
-        EXPECT_EQ(0, m_Target->GetPixel(0, 0).GetPacked());
+        EXPECT_EQ(0, NativeOf<::Camera>(m_Shot->screenshotCamera.Get()).GetStandaloneRenderCount()) << "nothing captured yet";
         TickFor(0.2);
         EXPECT_EQ(ZE::Vector3(endX, 0.0F, 0.0F), m_Shot->get_transform()->get_position());
         EXPECT_EQ("SCORE 7", m_Shot->scoreLabel->get_text()->ToUTF8());

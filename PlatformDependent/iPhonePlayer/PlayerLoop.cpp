@@ -18,7 +18,7 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/RenderBufferManagerStandIn.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/SkinnedMeshRendererStandIn.h"

@@ -19,7 +19,9 @@
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
-#include "Runtime/Graphics/RenderBufferManagerStandIn.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"
@@ -135,6 +137,7 @@ namespace
             case GfxDeviceNull::kEndFrame: ScriptTrace().push_back("gfx.EndFrame"); break;
             case GfxDeviceNull::kPresentFrame: ScriptTrace().push_back("gfx.PresentFrame"); break;
             case GfxDeviceNull::kResetFrameStats: ScriptTrace().push_back("gfx.ResetFrameStats"); break;
+            case GfxDeviceNull::kDestroyRenderSurfacePlatform: ScriptTrace().push_back("gfx.DestroyRenderSurface"); break;
             default: break;
         }
     }
@@ -245,10 +248,22 @@ TEST_F(PlayerLoopTests, APlayingFrameWithOneFixedStep_CallsEverythingInTheFrameO
     m_Build->usesOnMouseEvents = true;
     ZuvevSendMessage("R", "OnMessage", "m");
     iphone::ShouldFireWillPause();
+    // A temporary texture returned 15 collections ago: this frame's collection
+    // is its 16th, so the device destroys its colour and depth surfaces there.
+    const GraphicsCaps savedCaps = GetGraphicsCaps();
+    GetGraphicsCaps().hasRenderToTexture = true;
+    GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGB32] = true;
+    RenderTexture* temporary = GetRenderBufferManager().GetTempBuffer(64, 64, kDepthFormat24, kRTFormatARGB32, 0, kRTReadWriteDefault, 1);
+    ASSERT_NE(nullptr, temporary);
+    ASSERT_TRUE(temporary->IsCreated());
+    GetRenderBufferManager().ReleaseTempBuffer(temporary);
+    for (int frame = 0; frame < 15; ++frame)
+        GetRenderBufferManager().GarbageCollect(15);
     Frame();
+    GetGraphicsCaps() = savedCaps;
     const Trace expected = {
         "slot18", "slot17", "slot39", "slot34", "slot35",
-        "RenderBufferManager::GarbageCollect", "slot19", "slot14",
+        "gfx.DestroyRenderSurface", "gfx.DestroyRenderSurface", "slot19", "slot14",
         "delayed4",
         "R.OnApplicationPause(true)", "slot30",
         "slot31", "slot6", "R.FixedUpdate", "slot25", "slot9", "slot37", "slot2", "slot8", "slot28", "delayed1",

@@ -63,7 +63,7 @@
     X(81, AudioListener, 180, false, false, TABLE) \
     X(82, AudioSource, 180, false, false, TABLE) \
     X(83, AudioClip, 271, false, false, TABLE) \
-    X(84, RenderTexture, 27, false, false, TABLE) \
+    X(84, RenderTexture, 27, false, false, LINKED) \
     X(89, Cubemap, 28, false, false, LINKED) \
     X(92, GUILayer, 8, false, false, TABLE) \
     X(93, RuntimeAnimatorController, 130, true, false, TABLE) \

@@ -29,6 +29,7 @@ public:
         kInvalidateState,
         kBeforePluginRender,
         kAfterPluginRender,
+        kDestroyRenderSurfacePlatform,
         kCallCount
     };
 
@@ -114,7 +115,7 @@ public:
     size_t RenderSurfaceStructMemorySize(bool) override { return sizeof(RenderSurfaceBase); }
     bool CreateColorRenderSurfacePlatform(RenderSurfaceBase*, RenderTextureFormat) override { return true; }
     bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase*, DepthBufferFormat) override { return true; }
-    void DestroyRenderSurfacePlatform(RenderSurfaceBase*) override {}
+    void DestroyRenderSurfacePlatform(RenderSurfaceBase*) override { Count(kDestroyRenderSurfacePlatform); }
     void SetSurfaceFlags(RenderSurfaceHandle, unsigned, unsigned) override {}
     void UploadTexture2D(TextureID, TextureDimension, const unsigned char*, int, int, int, TextureFormat, int, unsigned, TextureUsageMode, TextureColorSpace) override {}
     void UploadTextureSubData2D(TextureID, const unsigned char*, int, int, int, int, int, int, TextureFormat, TextureColorSpace) override {}

@@ -69,6 +69,7 @@ public:
     ClientStats m_Client;
     ScreenParams m_Screen;
     int64_t m_UsedTextures[8] = {};  // four groups of counts and byte sizes
+    int64_t m_GrabPixelsCount = 0;   // grabs into render textures so far; no frame resets it
     double m_FrameStartTime = 0.0;
     float m_ClientFrameTime = 0.0F;
     float m_RenderFrameTime = 0.0F;

@@ -20,6 +20,8 @@
 
 class Behaviour;
 class Camera;
+class RenderTexture;
+struct RenderSurfaceBase;
 
 // The renderers' pending-update pass, installed by the renderer library
 // (null: none).
@@ -55,6 +57,11 @@ public:
     const CameraList& GetOnscreenCameras() const { return m_Cameras; }
     const CameraList& GetOffscreenCameras() const { return m_OffScreenCameras; }
 
+    // Every camera forgets a render texture's surface before it is destroyed
+    // (stand-in: counted).
+    void OnRenderSurfaceDestroyed(RenderSurfaceBase* /*surface*/, RenderTexture* /*texture*/) { ++m_RenderSurfacesDestroyed; }
+    int GetRenderSurfaceDestroyedCount() const { return m_RenderSurfacesDestroyed; }
+
     // The camera rendering now; null when no camera renders.
     Camera* GetCurrentCameraPtr() const { return m_CurrentCamera; }
     void SetCurrentCamera(Camera* camera, const Rectf& cameraRect, const Rectf& renderRect, bool hdr)
@@ -78,6 +85,7 @@ private:
     CameraList m_Cameras;
     CameraList m_OffScreenCameras;
     int m_WindowSizeChanges = 0;
+    int m_RenderSurfacesDestroyed = 0;
 };
 
 namespace RenderManagerStandIn

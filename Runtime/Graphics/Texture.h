@@ -135,6 +135,22 @@ protected:
     int m_MipCount = 1;
 };
 
+// Moves a negative x or y of a pixel rectangle to 0, shortening the width or
+// the height by as much (reads and grabs that start left of or below an image).
+inline void ClipRectOriginToZero(int& x, int& y, int& width, int& height)
+{
+    if (x < 0)
+    {
+        width += x;
+        x = 0;
+    }
+    if (y < 0)
+    {
+        height += y;
+        y = 0;
+    }
+}
+
 // The class ID of procedural textures, which the reloads skip.
 const int kProceduralTextureClassID = 186;
 

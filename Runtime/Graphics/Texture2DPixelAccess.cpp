@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImagePixels.h"
 #include "Runtime/Graphics/ImageConversion.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureDecompression.h"
@@ -52,29 +52,17 @@ namespace
     }
 
     // Copies the rectangle (left, bottom, width, height) of the active render
-    // target into the image at (destX, destY): the active render texture's
-    // pixels while one is active (transparent black outside it), else the
-    // device's readback; without a device the back buffer reads as zeros.
+    // target (a render texture's surface or the back buffer) into the image at
+    // (destX, destY) through the device's readback; without a device the
+    // rectangle reads as transparent black.
     void ReadActiveRenderTarget(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY)
     {
-        RenderTexture* active = RenderTexture::GetActive();
-        if (active == nullptr && IsGfxDevice())
+        if (IsGfxDevice())
         {
             GetGfxDevice().ReadbackImage(image, left, bottom, width, height, destX, destY);
             return;
         }
-        const int sourceWidth = active != nullptr ? active->GetWidth() : 0;
-        const int sourceHeight = active != nullptr ? active->GetHeight() : 0;
-        const int x0 = std::max(left, 0), y0 = std::max(bottom, 0);
-        const int x1 = std::min(left + width, sourceWidth), y1 = std::min(bottom + height, sourceHeight);
-        const bool inside = x0 == left && y0 == bottom && x1 == left + width && y1 == bottom + height;
-        if (!inside)
-            image.ClipImage(destX, destY, width, height).ClearImage(ColorRGBA32(0, 0, 0, 0));
-        if (x1 <= x0 || y1 <= y0)
-            return;
-        // The stand-in's pixels are RGBA32 rows from the bottom, as the image's are.
-        const ImageReference source(sourceWidth, sourceHeight, sourceWidth * 4, kTexFormatRGBA32, const_cast<uint8_t*>(active->GetPixels().data()));
-        image.ClipImage(destX + (x0 - left), destY + (y0 - bottom), x1 - x0, y1 - y0).BlitImage(source.ClipImage(x0, y0, x1 - x0, y1 - y0));
+        image.ClipImage(destX, destY, width, height).ClearImage(ColorRGBA32(0, 0, 0, 0));
     }
 }
 
@@ -270,16 +258,7 @@ void Texture2D::ReadPixels(int image, int x, int y, int width, int height, int d
         LogError(kNoImageReference, *this);
         return;
     }
-    if (x < 0)
-    {
-        width += x;
-        x = 0;
-    }
-    if (y < 0)
-    {
-        height += y;
-        y = 0;
-    }
+    ClipRectOriginToZero(x, y, width, height);
     width = std::min(width, m_Width - destX);
     height = std::min(height, m_Height - destY);
     if (width <= 0 || height <= 0)

@@ -1,7 +1,6 @@
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 
 #include "Runtime/BaseClasses/ClassTable.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/Sprite.h"
 
 namespace
@@ -15,6 +14,5 @@ namespace
 
 void RegisterTextureAndSpriteStandIns()
 {
-    SetStandIn<RenderTexture>();
     SetStandIn<Sprite>();
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Gives the class-table rows of the render texture and the sprite their
-// stand-in implementations (factories), until the render-texture and sprite
-// code exists. Call before the classes are initialized or at any time
+// Gives the class-table row of the sprite its stand-in implementation
+// (factory), until the sprite code exists. Call before the classes are initialized or at any time
 // after; a program with the real classes does not call it.
 //
 // Threads: main thread.

@@ -93,6 +93,25 @@ enum RenderTextureFormat
     kRTFormatARGB32 = 0,
     kRTFormatDepth = 1,
     kRTFormatARGBHalf = 2,
+    kRTFormatShadowMap = 3,
+    kRTFormatRGB565 = 4,
+    kRTFormatARGB4444 = 5,
+    kRTFormatARGB1555 = 6,
+    kRTFormatDefault = 7,      // the device's default format
+    kRTFormatARGB2101010 = 8,
+    kRTFormatDefaultHDR = 9,   // the device's default HDR format
+    kRTFormatReserved10 = 10,
+    kRTFormatARGBFloat = 11,
+    kRTFormatRGFloat = 12,
+    kRTFormatRGHalf = 13,
+    kRTFormatRFloat = 14,
+    kRTFormatRHalf = 15,
+    kRTFormatR8 = 16,
+    kRTFormatARGBInt = 17,
+    kRTFormatRGInt = 18,
+    kRTFormatRInt = 19,
+    kRTFormatBGRA32 = 20,
+    kRTFormatReserved21 = 21,
 };
 
 enum DepthBufferFormat

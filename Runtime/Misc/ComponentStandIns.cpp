@@ -4,8 +4,9 @@
 
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/FloatConversion.h"
@@ -234,12 +235,27 @@ void Camera::Render()
     NotifyCameraStep(*this, kPostRender, &CoreScriptingClasses::fireOnPostRender);
 }
 
+namespace
+{
+    const unsigned kClearColorAndDepth = 1 | 2;
+}
+
 void Camera::StandaloneRender(int renderFlags, Object*, const std::string&)
 {
     ++m_StandaloneRenderCount;
     m_LastStandaloneRenderFlags = renderFlags;
     if (RenderTexture* target = m_TargetTexture)
-        target->Fill(ColorRGBA32(m_BackGroundColor));
+    {
+        // The target is cleared to the background on the device, and the
+        // target active before is restored.
+        if (IsGfxDevice())
+        {
+            RenderTexture* previous = RenderTexture::GetActive();
+            if (RenderTexture::SetActive(target) && RenderTexture::GetActive() == target)
+                GetGfxDevice().Clear(kClearColorAndDepth, m_BackGroundColor, 1.0F, 0);
+            RenderTexture::SetActive(previous);
+        }
+    }
     Render();
 }
 

@@ -123,8 +123,8 @@ public:
     bool IsImplicitProjectionMatrix() const { return m_ImplicitProjectionMatrix; }
 
     // Renders once outside the player loop (counted): with no renderers to
-    // draw, all it shows is its target texture (if any) filled with the
-    // background colour; then it culls, renders and finishes as Render does.
+    // draw, all it shows is its target texture (if any) cleared on the device
+    // to the background colour; then it culls, renders and finishes as Render does.
     void StandaloneRender(int renderFlags, Object* replacementShader, const std::string& replacementTag);
     // One culling and drawing pass: the game object gets "OnPreCull", then
     // the script callback Camera.onPreCull runs; "OnPreRender", then

@@ -9,10 +9,13 @@
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Graphics/QualitySettings.h"
-#include "Runtime/Graphics/RenderBufferManagerStandIn.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Logging/LogRepeatingMessages.h"
 #include "Runtime/PreloadManager/SceneLoadingServices.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -25,6 +28,11 @@ namespace
     void NoteCallbacks() { gSteps.push_back("after-load callbacks"); }
     void NoteCollection() { gSteps.push_back("collection"); }
     void NoteStandIn(const char* name) { gSteps.push_back(name); }
+    void NoteDevice(GfxDeviceNull::Call call)
+    {
+        if (call == GfxDeviceNull::kDestroyRenderSurfacePlatform)
+            gSteps.push_back("surface destroyed");
+    }
     void NoteDelayed(Object*, void* userData) { gSteps.push_back(static_cast<const char*>(userData)); }
 
     class CleanupAfterLoadTest : public ManagerContextTest
@@ -41,10 +49,18 @@ namespace
             SetAfterLoadCollection(&NoteCollection);
             StandInCallLog::SetObserver(&NoteStandIn);
             InitRenderBufferManager();
+            savedCaps = GetGraphicsCaps();
+            GetGraphicsCaps().hasRenderToTexture = true;
+            GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGB32] = true;
+            device.SetCallObserver(&NoteDevice);
+            SetGfxDevice(&device);
         }
         void TearDown() override
         {
+            GetRenderBufferManager().Cleanup();
             CleanupRenderBufferManager();
+            SetGfxDevice(nullptr);
+            GetGraphicsCaps() = savedCaps;
             StandInCallLog::SetObserver(nullptr);
             SetAfterLoadCollection(nullptr);
             GlobalCallbacks::Get().cleanupAfterLoad.Unregister(&NoteCallbacks);
@@ -52,11 +68,14 @@ namespace
         }
         DelayedCallManager* calls = nullptr;
         PlayerSettings* target = nullptr;
+        GfxDeviceNull device;
+        GraphicsCaps savedCaps;
     };
 }
 
-// The callbacks, the pooled textures, the collection, the renderers, then
-// only the delayed calls of mask 16; the repeated-log filter starts afresh.
+// The callbacks, the pooled textures (a returned one is destroyed at once),
+// the collection, the renderers, then only the delayed calls of mask 16; the
+// repeated-log filter starts afresh.
 TEST_F(CleanupAfterLoadTest, RunsItsStepsInOrder_OnlyTheAfterLoadDelayedCalls_AndResetsTheRepeatFilter)
 {
     calls->CallDelayed(&NoteDelayed, PPtr<Object>(target), -1.0F, const_cast<char*>("after-load call"), 0.0F, nullptr,
@@ -67,11 +86,13 @@ TEST_F(CleanupAfterLoadTest, RunsItsStepsInOrder_OnlyTheAfterLoadDelayedCalls_An
     LogRepeatingStringWithFlags("once per load", 1);
     LogRepeatingStringWithFlags("once per load", 1);
     EXPECT_EQ(1u, log.Count("once per load"));
+    RenderTexture* temporary = GetRenderBufferManager().GetTempBuffer(64, 64, kDepthFormat24, kRTFormatARGB32, 0, kRTReadWriteDefault, 1);
+    ASSERT_NE(nullptr, temporary);
+    GetRenderBufferManager().ReleaseTempBuffer(temporary);
 
     CleanupAfterLoad();
 
-    EXPECT_EQ((std::vector<std::string>{ "after-load callbacks", "RenderBufferManager::GarbageCollect", "collection",
-                                         "after-load call" }),
+    EXPECT_EQ((std::vector<std::string>{ "after-load callbacks", "surface destroyed", "surface destroyed", "collection", "after-load call" }),
               gSteps);
     LogRepeatingStringWithFlags("once per load", 1);
     EXPECT_EQ(2u, log.Count("once per load"));

@@ -156,6 +156,16 @@ struct GraphicsCaps
     bool hasBaselineFeature = true;  // never changed; the hardware report sends it
     bool hasTimerQuery = false;
     bool hasMipmappedRenderTextures = false;
+    // Render textures: mips forbidden on cube and on volume targets; a
+    // multisampled surface sampled without a resolve; a depth buffer sampled
+    // as a texture, and the flag that forbids it; render targets with the
+    // orientation of textures (no projection inversion, no texel-size fix).
+    bool noCubeRenderTextureMips = false;
+    bool noVolumeRenderTextureMips = false;
+    bool canSampleMultisampledSurfaces = false;
+    bool canSampleDepthBuffers = false;
+    bool noDepthBufferSampling = false;
+    bool renderTargetsUseTextureOrientation = false;
     bool supportsTextureFormat[kGraphicsCapsTextureFormatCount] = {};          // formats 0-21 by default
     bool supportsRenderTextureFormat[kGraphicsCapsRenderTextureFormatCount] = {};  // 7 and 9 (the defaults) by default
     bool supportsRandomWriteFormat[kGraphicsCapsRenderTextureFormatCount] = {};

@@ -213,7 +213,15 @@ RenderSurfaceHandle RecordingGfxDevice::GetActiveRenderColorSurface(int index) c
 RenderSurfaceHandle RecordingGfxDevice::GetActiveRenderDepthSurface() const
 {
     Record(kGetActiveRenderDepthSurface, {});
-    return RenderSurfaceHandle();
+    return m_ActiveDepth;
+}
+
+void RecordingGfxDevice::SetRenderTargets(const GfxRenderTargetSetup& targets)
+{
+    Record(kSetRenderTargets, { Address(&targets) });
+    m_LastRenderTargets = targets;
+    m_ActiveColor = RenderSurfaceHandle(targets.colorCount > 0 ? targets.color[0] : nullptr);
+    m_ActiveDepth = RenderSurfaceHandle(targets.depth);
 }
 
 int RecordingGfxDevice::GetActiveRenderTargetCount() const

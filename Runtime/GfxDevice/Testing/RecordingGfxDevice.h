@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxRenderTargetSetup.h"
 
 #define RECORDING_GFX_DEVICE_OPS(X) \
     X(Clear) X(CreateBlendState) X(CreateDepthState) X(CreateStencilState) X(CreateRasterState) X(SetBlendState) X(SetRasterState) \
@@ -145,7 +146,10 @@ public:
     GpuProgram* CreateGpuProgram(ShaderGpuProgramType type, const dynamic_array<unsigned char>& source, CreateGpuProgramOutput& output) override;
     void SetGpuProgramName(GpuProgram* program, const char* name) override;
     void DestroyGpuProgram(const GpuProgram* program) override;
-    void SetRenderTargets(const GfxRenderTargetSetup& targets) override { Record(kSetRenderTargets, { Address(&targets) }); }
+    // Recorded, and the first colour surface and the depth surface become the active ones.
+    void SetRenderTargets(const GfxRenderTargetSetup& targets) override;
+    // A copy of the setup the last SetRenderTargets received.
+    const GfxRenderTargetSetup& GetLastRenderTargets() const { return m_LastRenderTargets; }
     void ResolveColorSurface(RenderSurfaceHandle src, RenderSurfaceHandle dst) override { Record(kResolveColorSurface, { Address(src.object), Address(dst.object) }); }
     void DiscardContents(RenderSurfaceHandle& surface) override { Record(kDiscardContents, { Address(surface.object) }); }
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) const override;
@@ -154,7 +158,15 @@ public:
     size_t RenderSurfaceStructMemorySize(bool colorSurface) override;
     bool CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, RenderTextureFormat format) override;
     bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, DepthBufferFormat format) override;
-    void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override { Record(kDestroyRenderSurfacePlatform, { Address(surface) }); }
+    // Recorded; a destroyed active surface stops being active.
+    void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override
+    {
+        Record(kDestroyRenderSurfacePlatform, { Address(surface) });
+        if (m_ActiveColor.object == surface)
+            m_ActiveColor.Reset();
+        if (m_ActiveDepth.object == surface)
+            m_ActiveDepth.Reset();
+    }
     void SetSurfaceFlags(RenderSurfaceHandle surface, unsigned flags, unsigned keepFlags) override;
     void UploadTexture2D(TextureID texture, TextureDimension dimension, const unsigned char* srcData, int srcSize, int width, int height,
                          TextureFormat format, int mipCount, unsigned uploadFlags, TextureUsageMode usageMode, TextureColorSpace colorSpace) override;
@@ -213,6 +225,8 @@ private:
     RectT<int> m_Viewport{ 0, 0, 0, 0 };
     RectT<int> m_Scissor{ 0, 0, 0, 0 };
     RenderSurfaceHandle m_ActiveColor;
+    RenderSurfaceHandle m_ActiveDepth;
+    GfxRenderTargetSetup m_LastRenderTargets = {};
     bool m_TestPrograms = false;
     std::map<int, ProgramAnswer> m_ProgramAnswers;
     std::vector<std::string> m_ProgramNames;

@@ -8,7 +8,7 @@
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/Graphics/MatrixStackStandIn.h"
 #include "Runtime/Graphics/ObjectBounds.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"

@@ -10,7 +10,7 @@
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/File/AsyncReadManager.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Misc/ComponentStandIns.h"
@@ -172,7 +172,8 @@ TEST_F(SceneStandInFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnF
     UI::CanvasRenderer& renderer = Make<UI::CanvasRenderer>();
 
     const std::vector<StandInCase> cases = {
-        {"RenderTexture", {"m_Width", "m_Height"}},
+        {"RenderTexture", {"m_Width", "m_Height", "m_AntiAliasing", "m_DepthFormat", "m_ColorFormat", "m_MipMap", "m_GenerateMips", "m_SRGB",
+                           "m_TextureSettings"}},
         {"Camera", {"m_ClearFlags", "m_BackGroundColor", "m_NormalizedViewPortRect", "near clip plane", "far clip plane", "field of view",
                     "orthographic", "orthographic size", "m_Depth", "m_CullingMask", "m_TargetTexture"}},
         {"Light", {"m_Shadows"}},
@@ -336,6 +337,6 @@ TEST_F(SceneStandInFile, DamagedTextures_LoadWithoutPixelsOrWithOneTexel)
     loadedTexture->SetPixel(0, 63, 63, ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F));
     EXPECT_EQ(1, loadedRenderTexture->GetWidth());
     EXPECT_EQ(1, loadedRenderTexture->GetHeight());
-    EXPECT_EQ(4u, loadedRenderTexture->GetPixels().size());
+    EXPECT_FALSE(loadedRenderTexture->IsCreated());
 }
 } // namespace

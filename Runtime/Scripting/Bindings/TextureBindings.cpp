@@ -7,7 +7,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"

@@ -9,8 +9,9 @@
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
+#include "Runtime/Graphics/RecordingRenderTextureDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Rect.h"
@@ -264,6 +265,7 @@ TEST_F(TextureBindings, RenderTexture_SizeAndActiveTarget_NullOrDestroyedSelects
     auto setActive = Vu2Rid::InternalCall<void (*)(RenderTextureArgument)>("ZuvevEngine.RenderTexture::set_active(ZuvevEngine.RenderTexture)");
     auto getWidth = Vu2Rid::InternalCall<int (*)(RenderTextureArgument)>("ZuvevEngine.RenderTexture::Internal_GetWidth(ZuvevEngine.RenderTexture)");
     auto getHeight = Vu2Rid::InternalCall<int (*)(RenderTextureArgument)>("ZuvevEngine.RenderTexture::Internal_GetHeight(ZuvevEngine.RenderTexture)");
+    RecordingRenderTextureDevice device;
     ::RenderTexture& target = Make<::RenderTexture>();
     target.SetWidth(320);
     target.SetHeight(200);

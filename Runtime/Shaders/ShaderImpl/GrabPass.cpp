@@ -1,9 +1,10 @@
 #include "Runtime/Shaders/ShaderImpl/GrabPass.h"
 
 #include "Runtime/Camera/CameraUtils.h"
-#include "Runtime/Graphics/RenderBufferManagerStandIn.h"
+#include "Runtime/Camera/CameraUtilsStandIn.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
-#include "Runtime/Graphics/RenderTextureStandIn.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/ShaderImpl/Pass.h"
@@ -15,9 +16,6 @@ namespace DadedoRoz
 
     namespace
     {
-        const int kGrabDepthFormat = 2;
-        const int kDefaultRenderTextureFormat = 7;
-        const int kDefaultHDRRenderTextureFormat = 9;
         const int kBilinearFilter = 1;
 
         RenderTexture* RequestTexture(int width, int height, bool hdr)
@@ -25,8 +23,8 @@ namespace DadedoRoz
             RenderBufferManager* pool = GetRenderBufferManagerPtr();
             if (pool == nullptr)
                 return nullptr;
-            RenderTexture* texture = pool->GetTempBuffer(width, height, kGrabDepthFormat, hdr ? kDefaultHDRRenderTextureFormat : kDefaultRenderTextureFormat,
-                                                         0, 0, 1);
+            RenderTexture* texture = pool->GetTempBuffer(width, height, kDepthFormat24, hdr ? kRTFormatDefaultHDR : kRTFormatDefault, 0,
+                                                         kRTReadWriteDefault, 1);
             if (texture != nullptr)
                 texture->SetName("GrabPass Temp");
             return texture;
@@ -109,7 +107,7 @@ namespace DadedoRoz
         if (texture == nullptr)
             return;
         texture->SetFilterMode(kBilinearFilter);
-        texture->SetGlobalProperty(name == -1 ? kSLPropGrabTexture.index : name, context);
+        texture->SetGlobalProperty(name == -1 ? kSLPropGrabTexture : FastPropertyName(name), context);
     }
 
     void ClearGrabPassFrameState()
