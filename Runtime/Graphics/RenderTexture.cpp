@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "Runtime/Camera/CameraUtilsStandIn.h"
+#include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/GfxDevice/GfxRenderTargetSetup.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RenderTextureMap.h"

@@ -1,7 +1,6 @@
 #include "Runtime/Shaders/ShaderImpl/GrabPass.h"
 
 #include "Runtime/Camera/CameraUtils.h"
-#include "Runtime/Camera/CameraUtilsStandIn.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RenderTexture.h"
