@@ -113,12 +113,20 @@ struct CulledLight
     int activeLightIndex = -1;
 };
 
-// What shadow-caster culling needs of the camera.
+// What shadow-caster culling needs of the camera: filled per camera by
+// SetupShadowCullData (tests fill the caster loops' fields directly).
 struct ShadowCullData
 {
     const Camera* camera = nullptr;
     Vector3f cameraPosition = Vector3f(0.0F, 0.0F, 0.0F);
     float shadowDistance = 0.0F;
+    // Per layer: how far from the camera casters still cast (0: no limit).
+    float shadowCullDistances[32] = {};
+    // true: the distances are radii around the camera; false: planar, along
+    // the camera's far-plane normal, each distance plus the bias.
+    bool useSphericalShadowCulling = false;
+    float shadowCullDistanceBias = 0.0F;
+    Vector3f cameraFarPlaneNormal = Vector3f(0.0F, 0.0F, -1.0F);
 };
 
 // Every enabled light; the light component's stand-in never enters it.

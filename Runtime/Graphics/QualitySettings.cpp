@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
 
 namespace
@@ -192,6 +194,15 @@ void QualitySettings::ApplySettings(int previousIndex, bool applyExpensive)
     const QualitySetting& current = GetCurrent();
     Texture::SetAnisoLimit((Texture::AnisotropicFiltering)current.anisotropicTextures);
     Texture::SetMasterTextureLimit(current.textureQuality, true);
+    // While playing, the level never shows LOD levels the build stripped.
+    int maximumLODLevel = current.maximumLODLevel;
+    if (m_StrippedMaximumLODLevel > maximumLODLevel && IsWorldPlaying())
+        maximumLODLevel = m_StrippedMaximumLODLevel;
+    if (LODGroupManager* lod = GetLODGroupManagerPtr())
+    {
+        lod->SetLODBias(current.lodBias);
+        lod->SetMaximumLODLevel(maximumLODLevel);
+    }
     if (applyExpensive && previousIndex >= 0 && previousIndex < (int)m_QualitySettings.size())
     {
         const QualitySetting& previous = m_QualitySettings[previousIndex];

@@ -4,7 +4,7 @@
 // whose cost can be traded for looks reads its setting from the current level
 // (GetCurrent) each time it needs it; ApplySettings pushes the few values
 // other systems keep copies of (anisotropic filtering, the texture mip
-// limit), and ApplyExpensiveSettings asks the screen manager to request the
+// limit, the LOD group manager's LOD bias and maximum LOD level), and ApplyExpensiveSettings asks the screen manager to request the
 // resolution again so that the back buffer is made with the current
 // anti-aliasing and vertical sync.
 //

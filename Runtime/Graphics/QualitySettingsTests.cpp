@@ -7,8 +7,10 @@
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/SettingsTestSupport.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
 
 namespace
@@ -224,6 +226,38 @@ TEST_F(QualitySettingsTest, ApplySettings_HandsTheTexturesTheFilteringModeAndMip
     m_Quality->ApplySettings(-1, false);
     EXPECT_EQ(Texture::kAnisotropicDisable, Texture::GetAnisoLimit());
     EXPECT_EQ(1, Texture::GetMasterTextureLimit());
+}
+
+TEST_F(QualitySettingsTest, ApplySettings_SetsTheLODBiasAndMaximumLevel_NotBelowTheStrippedLevelWhilePlaying)
+{
+    InitializeLODGroupManager();
+    LODGroupManager& lod = GetLODGroupManager();
+    const std::vector<Level> levels = m_Quality->GetQualitySettings();
+    for (int index : {0, 5})
+    {
+        m_Quality->SetQualitySettings(levels, index);
+        m_Quality->ApplySettings(-1, false);
+        EXPECT_EQ(levels[index].lodBias, lod.GetLODBias()) << levels[index].name;
+    }
+
+    const struct
+    {
+        bool playing;
+        int stripped, levelMaximum, expected;
+    } cases[] = {{true, 2, 0, 2}, {false, 2, 0, 0}, {true, 1, 3, 3}, {true, 0, 4, 4}};
+    for (const auto& c : cases)
+    {
+        SetWorldPlayingForTests(c.playing);
+        Level level;
+        level.maximumLODLevel = c.levelMaximum;
+        UseLevel(level);
+        m_Quality->SetStrippedMaximumLODLevel(c.stripped);
+        lod.SetMaximumLODLevel(-1);
+        m_Quality->ApplySettings(-1, false);
+        EXPECT_EQ(c.expected, lod.GetMaximumLODLevel()) << c.playing << " " << c.stripped << " " << c.levelMaximum;
+    }
+    SetWorldPlayingForTests(true);
+    CleanupLODGroupManager();
 }
 
 TEST_F(QualitySettingsTest, ApplySettings_RemakesTheBackBufferOnlyWhenAskedAndAntiAliasingOrVSyncDiffer)
