@@ -41,9 +41,9 @@ struct SkinnedData
     std::vector<Matrix4x4f> matrices;
 };
 
-void BM_DeformSkinnedMesh4Bones(benchmark::State& state)
+// The record both sides read: its bone matrices in the record's own block.
+SkinMeshInfo* MakeRecord(SkinnedData& data)
 {
-    SkinnedData data;
     SkinMeshInfo* info = SkinMeshInfo::Allocate(kBoneCount, 0);
     info->freeAfterJob = false;
     std::memcpy(static_cast<void*>(info->cachedPose), data.matrices.data(), sizeof(Matrix4x4f) * kBoneCount);
@@ -57,6 +57,13 @@ void BM_DeformSkinnedMesh4Bones(benchmark::State& state)
     info->skinNormals = info->skinTangents = true;
     info->normalOffset = 12;
     info->tangentOffset = 24;
+    return info;
+}
+
+void BM_DeformSkinnedMesh4Bones(benchmark::State& state)
+{
+    SkinnedData data;
+    SkinMeshInfo* info = MakeRecord(data);
     for (auto _ : state)
     {
         DeformSkinnedMesh(*info);
@@ -70,12 +77,14 @@ BENCHMARK(BM_DeformSkinnedMesh4Bones);
 void BM_DeformSkinnedMesh4Bones_Baseline(benchmark::State& state)
 {
     SkinnedData data;
+    SkinMeshInfo* info = MakeRecord(data);
     const float* begin = data.source.data();
     for (auto _ : state)
     {
-        s_SkinVertices4Bones_Tangents_NEON(data.matrices.data(), begin, begin + data.source.size(), data.influences.data(), data.destination.data());
+        s_SkinVertices4Bones_Tangents_NEON(info->cachedPose, begin, begin + data.source.size(), data.influences.data(), data.destination.data());
         benchmark::ClobberMemory();
     }
+    SkinMeshInfo::Deallocate(info);
     state.SetItemsProcessed(state.iterations() * kVertexCount);
 }
 BENCHMARK(BM_DeformSkinnedMesh4Bones_Baseline);
