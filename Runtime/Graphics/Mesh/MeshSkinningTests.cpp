@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Mesh/MeshSkinning.h"
 
 #include "Platform/SystemInfo/SystemInfo.h"
+#include "Runtime/Graphics/Mesh/KernelTestSupport.h"
 #include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
 #include "Runtime/Graphics/Mesh/SkinningKernels.h"
 #include "Runtime/Jobs/JobFence.h"
@@ -43,12 +44,7 @@ struct Vertices
 
 void Fill(std::mt19937& rng, Vertices& v)
 {
-    std::uniform_real_distribution<float> dist(-3.0F, 3.0F);
-    for (size_t i = 0; i + 4 <= v.bytes.size(); i += 4)
-    {
-        const float f = dist(rng);
-        std::memcpy(&v.bytes[i], &f, 4);
-    }
+    kerneltest::FillRandom(rng, reinterpret_cast<float*>(v.bytes.data()), v.bytes.size() / 4, 3.0F);
 }
 
 Matrix4x4f Translation(float x, float y, float z)
@@ -58,37 +54,15 @@ Matrix4x4f Translation(float x, float y, float z)
     return m;
 }
 
-Matrix4x4f RandomMatrix(std::mt19937& rng)
+// The bones and vertices of a record.
+void Bind(SkinMeshInfo& info, int bonesPerVertex, int boneCount, const void* influences, int count, const Vertices& source, Vertices& out)
 {
-    std::uniform_real_distribution<float> dist(-2.0F, 2.0F);
-    Matrix4x4f m;
-    for (int i = 0; i < 16; ++i)
-        m[i] = dist(rng);
-    return m;
-}
-
-// Influence records of 1, 2 or 4 bones, weights in [0, 1) not summing to 1.
-std::vector<uint8_t> RandomInfluences(std::mt19937& rng, int bones, int count, int boneCount)
-{
-    std::uniform_int_distribution<int32_t> pick(0, boneCount - 1);
-    std::uniform_real_distribution<float> weight(0.0F, 1.0F);
-    const size_t recordSize = bones == 1 ? 4 : size_t(bones) * 8;
-    std::vector<uint8_t> bytes(recordSize * count);
-    for (int v = 0; v < count; ++v)
-        for (int b = 0; b < bones; ++b)
-        {
-            const int32_t index = pick(rng);
-            const float w = weight(rng);
-            uint8_t* record = bytes.data() + recordSize * v;
-            if (bones == 1)
-                std::memcpy(record, &index, 4);
-            else
-            {
-                std::memcpy(record + b * 4, &w, 4);
-                std::memcpy(record + bones * 4 + b * 4, &index, 4);
-            }
-        }
-    return bytes;
+    info.bonesPerVertex = bonesPerVertex;
+    info.boneCount = boneCount;
+    info.compactSkin = influences;
+    info.vertexCount = count;
+    info.inVertices = source.bytes.data();
+    info.outVertices = out.bytes.data();
 }
 
 void SetLayout(SkinMeshInfo& info, int attributes, int inStride, int outStride, uint32_t normalOffset, uint32_t tangentOffset)
@@ -120,20 +94,15 @@ TEST(MeshSkinning, VectorAndGenericRoutines_AgreeForEveryBoneCountAndAttributeSe
         {
             Record record(boneCount, 0);
             for (int m = 0; m < boneCount; ++m)
-                record->cachedPose[m] = RandomMatrix(rng);
-            const std::vector<uint8_t> influences = RandomInfluences(rng, kBones[b], count, boneCount);
+                record->cachedPose[m] = kerneltest::RandomMatrix(rng);
+            const std::vector<uint8_t> influences = kerneltest::RandomInfluences(rng, kBones[b], count, boneCount);
             Vertices source(count, kPackedStrides[a]);
             Fill(rng, source);
             Vertices vector(count, kPackedStrides[a]), generic(count, kPackedStrides[a]);
 
-            record->bonesPerVertex = kBones[b];
-            record->boneCount = boneCount;
-            record->compactSkin = influences.data();
-            record->vertexCount = count;
-            record->inVertices = source.bytes.data();
+            Bind(*record.info, kBones[b], boneCount, influences.data(), count, source, vector);
             SetLayout(*record.info, a, kPackedStrides[a], kPackedStrides[a], 12, 24);
 
-            record->outVertices = vector.bytes.data();
             ASSERT_TRUE(SkinMeshOptimizedMobile(*record.info));
             record->outVertices = generic.bytes.data();
             SkinMeshMathLib(*record.info);
@@ -179,12 +148,7 @@ TEST(MeshSkinning, Weights_AreUsedAsStoredAndOneBoneTakesItsMatrix)
             Record record(2, 0);
             record->cachedPose[0] = t0;
             record->cachedPose[1] = t1;
-            record->bonesPerVertex = c.bones;
-            record->boneCount = 2;
-            record->compactSkin = c.influence;
-            record->vertexCount = 1;
-            record->inVertices = source.bytes.data();
-            record->outVertices = out.bytes.data();
+            Bind(*record.info, c.bones, 2, c.influence, 1, source, out);
             SetLayout(*record.info, 0, stride, stride, 0, 0);
             DeformSkinnedMesh(*record.info);
             for (int i = 0; i < 3; ++i)
@@ -208,12 +172,7 @@ TEST(MeshSkinning, TangentsWithoutNormals_TakeTheGenericRoutineAndKeepTangentW)
     Record record(1, 0);
     record->cachedPose[0] = Translation(0.0F, 0.0F, 5.0F);
     const int32_t bones[3] = {0, 0, 0};
-    record->bonesPerVertex = 1;
-    record->boneCount = 1;
-    record->compactSkin = bones;
-    record->vertexCount = 3;
-    record->inVertices = source.bytes.data();
-    record->outVertices = out.bytes.data();
+    Bind(*record.info, 1, 1, bones, 3, source, out);
     SetLayout(*record.info, 0, 28, 28, 0, 12);
     record->skinTangents = true;
 
@@ -241,14 +200,9 @@ TEST(MeshSkinning, GenericRoutine_HandlesTheLargestStrideAndLeavesOtherBytes)
     std::memset(out.bytes.data(), 0x5A, out.bytes.size());
 
     Record record(1, 0);
-    record->cachedPose[0] = RandomMatrix(rng);
+    record->cachedPose[0] = kerneltest::RandomMatrix(rng);
     const BoneWeights2 influences[2] = {{{1.0F, 0.0F}, {0, 0}}, {{0.25F, 0.0F}, {0, 0}}};
-    record->bonesPerVertex = 2;
-    record->boneCount = 1;
-    record->compactSkin = influences;
-    record->vertexCount = 2;
-    record->inVertices = source.bytes.data();
-    record->outVertices = out.bytes.data();
+    Bind(*record.info, 2, 1, influences, 2, source, out);
     SetLayout(*record.info, 2, stride, stride, normalOffset, tangentOffset);
     DeformSkinnedMesh(*record.info);
 
@@ -280,9 +234,7 @@ TEST(MeshSkinning, NoBonesNoShapes_CopiesAndTheClothMatrixTurnsPositionsWithoutT
     std::memcpy(source.bytes.data(), vertices, sizeof(vertices));
 
     Record record(0, 0);
-    record->vertexCount = 2;
-    record->inVertices = source.bytes.data();
-    record->outVertices = out.bytes.data();
+    Bind(*record.info, 0, 0, nullptr, 2, source, out);
     SetLayout(*record.info, 1, 24, 24, 12, 0);
 
     ASSERT_NE(nullptr, record->cachedPose) << "room for one matrix";
