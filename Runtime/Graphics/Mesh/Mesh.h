@@ -72,7 +72,6 @@ public:
     void AwakeFromLoadThreaded() override;
     // The unused-asset collection does not follow references out of a mesh.
     bool ShouldIgnoreInGarbageDependencyTracking() override { return true; }
-    void Reset() override {}
 
     // ---- sharing and state
     // Makes the shared block private to this mesh; every change calls it first.
@@ -141,6 +140,9 @@ public:
     const SubMesh& GetSubMesh(unsigned submesh) const { return m_SharedMeshData->m_SubMeshes[submesh]; }
     SubMesh& GetSubMeshForWriting(unsigned submesh) { return m_SharedMeshData->m_SubMeshes[submesh]; }
     const dynamic_array<uint8_t>& GetIndexBuffer() const { return m_SharedMeshData->m_IndexBuffer; }
+    // For writers that have just unshared.
+    dynamic_array<uint8_t>& GetIndexBufferForWriting() { return m_SharedMeshData->m_IndexBuffer; }
+    dynamic_array<SubMesh>& GetSubMeshesForWriting() { return m_SharedMeshData->m_SubMeshes; }
     // The sub-mesh's first index; null without index data there.
     const uint16_t* GetSubMeshBuffer16(int submesh) const;
 
