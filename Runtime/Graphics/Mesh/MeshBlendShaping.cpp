@@ -2,6 +2,7 @@
 
 #include "Runtime/Graphics/Mesh/BlendShapeData.h"
 #include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
+#include "Runtime/Logging/LogAssert.h"
 
 #include <cstring>
 #include <vector>
@@ -88,6 +89,9 @@ void ApplyBlendShape(const BlendShape& frame, const BlendShapeVertex* vertices, 
 
 void ApplyBlendShapes(const SkinMeshInfo& info, uint8_t* destination)
 {
+    AssertMsg(info.inStride >= 12 && (!info.skinNormals || info.normalOffset + 12 <= uint32_t(info.inStride)) &&
+                  (!info.skinTangents || info.tangentOffset + 12 <= uint32_t(info.inStride)),
+              "Blend-shape record whose channels do not fit its stride");
     const size_t count = info.vertexCount > 0 ? size_t(info.vertexCount) : 0;
     std::memcpy(destination, info.inVertices, count * size_t(info.inStride));
     const BlendShapeData& data = *info.blendshapes;
