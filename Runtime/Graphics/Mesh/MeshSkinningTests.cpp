@@ -1,7 +1,9 @@
 #include "Runtime/Graphics/Mesh/MeshSkinning.h"
 
 #include "Platform/SystemInfo/SystemInfo.h"
+#include "Runtime/Graphics/Mesh/BlendShapeData.h"
 #include "Runtime/Graphics/Mesh/KernelTestSupport.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
 #include "Runtime/Graphics/Mesh/SkinningKernels.h"
 #include "Runtime/Jobs/JobFence.h"
@@ -309,9 +311,10 @@ struct ScopedJobSystem
 };
 }
 
-// The bone-matrix job runs on a worker; the deformation waits for its fence,
-// writes to the mapped vertex pointer and frees the record (a leak would fail
-// the leak check).
+// Both the bone-matrix job and the deformation run on workers, with a blend
+// shape (a temporary on the worker): the deformation waits for the matrices'
+// fence, writes to the mapped vertex pointer, frees the record and drops its
+// mesh data reference.
 TEST(MeshSkinning, Job_WaitsForTheMatricesWritesTheMappedOutputAndFreesTheRecord)
 {
     ScopedJobSystem jobs;
@@ -319,8 +322,18 @@ TEST(MeshSkinning, Job_WaitsForTheMatricesWritesTheMappedOutputAndFreesTheRecord
     float mapped[3] = {};
     float unmapped[3] = {};
     const int32_t bone = 0;
+    BlendShapeData shapes;
+    shapes.vertices.push_back(BlendShapeVertex{Vector3f(0.0F, 0.0F, 10.0F), Vector3f::zero, Vector3f::zero, 0});
+    BlendShape frame;
+    frame.vertexCount = 1;
+    shapes.shapes.push_back(frame);
+    shapes.fullWeights.push_back(1.0F);
+    shapes.channels.push_back(BlendShapeChannel());
+    shapes.channels[0].frameCount = 1;
+    SharedMeshData* meshData = ZUVEV_NEW(SharedMeshData, kMemVertexData)(kMemVertexData);
+    meshData->AddRef();
 
-    SkinMeshInfo* info = SkinMeshInfo::Allocate(1, 0);
+    SkinMeshInfo* info = SkinMeshInfo::Allocate(1, 1);
     info->cachedPose[0] = Matrix4x4f();
     info->bonesPerVertex = 1;
     info->boneCount = 1;
@@ -329,12 +342,21 @@ TEST(MeshSkinning, Job_WaitsForTheMatricesWritesTheMappedOutputAndFreesTheRecord
     info->inVertices = source;
     info->outVertices = unmapped;
     info->inStride = info->outStride = 12;
+    info->blendshapes = &shapes;
+    info->blendshapeWeights[0] = 1.0F;
+    info->blendshapeCount = 1;
     info->geometryJobData.vertexData = mapped;
+    info->sharedMeshData = meshData;
 
     ScheduleJobInternal(info->fence, WriteTranslationLate, info->cachedPose, kJobPriorityNormal);
-    DeformSkinnedMeshJob(info);
+    JobFence deform;
+    ScheduleJobInternal(deform, [](void* data) { DeformSkinnedMeshJob(static_cast<SkinMeshInfo*>(data)); }, info, kJobPriorityNormal);
+    SyncFence(deform);
 
     EXPECT_EQ(1.0F, mapped[0]);
     EXPECT_EQ(3.0F, mapped[1]) << "the matrix the job wrote";
+    EXPECT_EQ(13.0F, mapped[2]) << "the blend shape, then the bone";
     EXPECT_EQ(0.0F, unmapped[1]);
+    EXPECT_EQ(1, meshData->GetRefCount()) << "the record's reference was dropped";
+    meshData->Release(kMemVertexData);
 }
