@@ -259,12 +259,16 @@ void Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channels, uint32_t form
         UnswizzleVertexColors(true);
     m_SharedMeshData->m_VertexData.Resize(vertexCount, formatMask | (channels & ~current), current & ~channels, streamsLayout, channelsLayout);
     dynamic_array<BoneInfluence>& skin = m_SharedMeshData->m_Skinning.m_Skin;
-    if (!skin.empty())
+    if (!skin.empty() && skin.size() != vertexCount)
     {
         const size_t old = skin.size();
         skin.resize_uninitialized(vertexCount);
         if (vertexCount > old)
             std::memset(skin.data() + old, 0, (vertexCount - old) * sizeof(BoneInfluence));
+        // The 2- and 1-bone forms were built for the old count: skinning
+        // would read them past their end.
+        m_SharedMeshData->m_Skinning.ClearCache();
+        m_MaxBoneIndex = -1;
     }
     m_MeshStateFlags |= kMeshVerticesDirty;
 }

@@ -184,12 +184,16 @@ TEST_F(MeshTest, ResizeVertices_OfASkinnedMesh_AddsZeroRecords_ThatTwoBonesTakeA
 {
     Mesh& mesh = MakeMesh(std::vector<Vector3f>(1, Vector3f::zero));
     SetSkin(mesh, { { { 0.5F, 0.5F, 0, 0 }, { 1, 2, 0, 0 } } });
+    ASSERT_NE(nullptr, mesh.GetSkinInfluence(2));
+    ASSERT_TRUE(mesh.VerifyBoneIndices(3));
     mesh.ResizeVertices(3, 1u << kShaderChannelVertex);
     ASSERT_EQ(3u, mesh.GetSkin().size());
     EXPECT_EQ(0, mesh.GetSkin()[2].boneIndex[0]);
     EXPECT_EQ(0x83u, mesh.CalculateStreamsLayout().channelMasks[0]) << "skinned meshes split hot and cold";
     const BoneInfluence2* two = static_cast<const BoneInfluence2*>(mesh.GetSkinInfluence(2));
-    EXPECT_EQ(1.0F, two[2].weight[0]);
+    ASSERT_NE(nullptr, two);
+    EXPECT_EQ(0.5F, two[0].weight[0]);
+    EXPECT_EQ(1.0F, two[2].weight[0]) << "the cache of the old count was dropped";
     EXPECT_EQ(0.0F, two[2].weight[1]);
 }
 

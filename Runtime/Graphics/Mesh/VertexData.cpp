@@ -49,11 +49,12 @@ namespace
     {
         switch (format)
         {
+            // Written so that NaN (never in range) gives 0.
             case kChannelFormatColor:
-                *at = value > 1.0F ? 255 : (uint8_t)(std::max(value, 0.0F) * 255.0F + 0.5F);
+                *at = value > 1.0F ? 255 : value > 0.0F ? (uint8_t)(value * 255.0F + 0.5F) : 0;
                 return;
             case kChannelFormatByte:
-                *at = (uint8_t)(int8_t)(value > 1.0F ? 127 : (int)std::floor(std::max(value, -1.0F) * 127.0F + 0.5F));
+                *at = (uint8_t)(int8_t)(value > 1.0F ? 127 : value < -1.0F ? -127 : value >= -1.0F ? (int)std::floor(value * 127.0F + 0.5F) : 0);
                 return;
             default:
                 std::memcpy(at, &value, 4);
