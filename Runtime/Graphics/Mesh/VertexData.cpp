@@ -294,8 +294,8 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t formatMask, uint32_t remo
         uint8_t* grown = static_cast<uint8_t*>(ZUVEV_REALLOC_ALIGNED(kMemVertexData, old.GetDataPtr(), (size_t)m_DataSize + kBlockPadding, kBlockAlignment));
         if (grown == nullptr)
         {
-            // The old block is still there and still ours.
-            m_Data = old.GetDataPtr();
+            // The old block is still there: keep it with the layout it has.
+            static_cast<VertexDataInfo&>(*this) = old;
             return;
         }
         m_Data = grown;
