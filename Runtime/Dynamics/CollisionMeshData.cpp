@@ -1,17 +1,45 @@
 #include "Runtime/Dynamics/CollisionMeshData.h"
 
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+
+CollisionMeshData::~CollisionMeshData()
+{
+    Cleanup();
+}
+
 void CollisionMeshData::AwakeFromLoadThreaded(Mesh& mesh)
 {
+    IPhysics* physics = GetIPhysics();
+    if (physics == nullptr)
+        return;
+    const Matrix4x4f& identity = Matrix4x4f::identity;
+    const int usage = mesh.GetMeshUsageFlags();
+    if ((usage & Mesh::kMeshUsageTriangleCollision) != 0 && m_TriangleMesh == nullptr)
+        m_TriangleMesh = physics->CreateNxMeshFromZuvevMesh(&mesh, false, identity, kNoScaleTransform);
+    if ((usage & Mesh::kMeshUsageConvexCollision) != 0 && m_ConvexMesh == nullptr)
+        m_ConvexMesh = physics->CreateNxMeshFromZuvevMesh(&mesh, true, identity, kNoScaleTransform);
 }
 
 void CollisionMeshData::VertexDataHasChanged()
 {
-    if (m_ConvexMesh != nullptr || m_TriangleMesh != nullptr)
+    if (m_TriangleMesh != nullptr || m_ConvexMesh != nullptr)
         m_VertexDataChanged = true;
 }
 
 void CollisionMeshData::Cleanup()
 {
-    m_TriangleMesh = nullptr;
-    m_ConvexMesh = nullptr;
+    IPhysics* physics = GetIPhysics();
+    if (m_TriangleMesh != nullptr)
+    {
+        if (physics != nullptr)
+            physics->ReleaseNxTriangleMesh(m_TriangleMesh);
+        m_TriangleMesh = nullptr;
+    }
+    if (m_ConvexMesh != nullptr)
+    {
+        if (physics != nullptr)
+            physics->ReleaseNxConvexMesh(m_ConvexMesh);
+        m_ConvexMesh = nullptr;
+    }
 }

@@ -1,32 +1,42 @@
 #pragma once
-// The cooked physics meshes a mesh carries: made from baked bytes in the
-// file or cooked on the loading thread, marked stale when the mesh's
-// positions or indices change, released with the mesh.
+// The cooked physics meshes a mesh carries: a triangle mesh and a convex mesh
+// of the 3D physics module (IPhysics), made after loading for the collision
+// kinds the mesh's usage flags ask for, marked stale when the positions or
+// indices change, and released with the mesh. Without a physics module
+// nothing is made.
+//
+// Threads: AwakeFromLoadThreaded on the loading thread, before the mesh is
+// handed to the main thread; everything else on the main thread.
+
+#include "Runtime/BaseClasses/Object.h"
 
 class Mesh;
+class PhysicsModuleMesh;
 
 class CollisionMeshData
 {
 public:
     CollisionMeshData() = default;
+    // Releases what is still held (Cleanup).
+    ~CollisionMeshData();
     CollisionMeshData(const CollisionMeshData&) = delete;
     CollisionMeshData& operator=(const CollisionMeshData&) = delete;
 
-    // Loading thread: cooks the meshes the mesh's usage flags want and that
-    // are not there yet.
+    // Cooks the meshes the usage flags want (4 triangle, 2 convex) that are
+    // not there yet; meshes made from baked bytes are kept.
     void AwakeFromLoadThreaded(Mesh& mesh);
-    void AwakeFromLoad(int mode) {}
-    // Marks existing meshes stale.
+    void AwakeFromLoad(AwakeFromLoadMode mode) {}
+    // The positions or indices changed: the physics side's meshes are stale.
     void VertexDataHasChanged();
-    // Releases both meshes.
+    // Releases the triangle mesh, then the convex mesh; a second call does nothing.
     void Cleanup();
 
-    void* GetConvexMesh() const { return m_ConvexMesh; }
-    void* GetTriangleMesh() const { return m_TriangleMesh; }
+    PhysicsModuleMesh* GetTriangleMesh() const { return m_TriangleMesh; }
+    PhysicsModuleMesh* GetConvexMesh() const { return m_ConvexMesh; }
     bool HasVertexDataChanged() const { return m_VertexDataChanged; }
 
 private:
-    void* m_ConvexMesh = nullptr;
-    void* m_TriangleMesh = nullptr;
+    PhysicsModuleMesh* m_ConvexMesh = nullptr;
+    PhysicsModuleMesh* m_TriangleMesh = nullptr;
     bool m_VertexDataChanged = false;
 };

@@ -9,7 +9,10 @@
 // Threads: written at module initialisation and cleanup on the main thread,
 // before and after every reader; read without a lock.
 
-class IPhysics;
+#include <cstdint>
+
+#include "Runtime/Math/Matrix4x4.h"
+
 class IRaycast;
 class IPhysics2D;
 class IAnimation;
@@ -33,6 +36,25 @@ public:
     virtual void Update() = 0;
     virtual void StopVideoTextures() = 0;
     virtual void UpdateVideoTextures() = 0;
+};
+
+class Mesh;
+// A physics mesh of the 3D module (triangle or convex), opaque outside it.
+class PhysicsModuleMesh;
+
+// What the mesh asks of the 3D physics module: its cooked collision meshes.
+// The two creators may run on the loading thread; the module takes no lock.
+class IPhysics
+{
+public:
+    virtual ~IPhysics() {}
+    // Cooks the mesh's positions and indices under the matrix into a convex
+    // (true) or triangle (false) physics mesh; null on failure.
+    virtual PhysicsModuleMesh* CreateNxMeshFromZuvevMesh(Mesh* mesh, bool convex, const Matrix4x4f& matrix, TransformType transformType) = 0;
+    virtual void ReleaseNxTriangleMesh(PhysicsModuleMesh* mesh) = 0;
+    virtual void ReleaseNxConvexMesh(PhysicsModuleMesh* mesh) = 0;
+    // A physics mesh from previously cooked bytes (not kept); null when they cannot be read.
+    virtual PhysicsModuleMesh* CreateNxMeshFromNxStream(bool convex, const uint8_t* data, uint32_t size) = 0;
 };
 
 class IAnimationBinding;

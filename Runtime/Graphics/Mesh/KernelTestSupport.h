@@ -49,6 +49,32 @@ inline Matrix4x4f RandomMatrix(std::mt19937& rng)
     return m;
 }
 
+// Influence records of any bone count as raw bytes, in the kernels' layout.
+inline std::vector<uint8_t> RandomInfluences(std::mt19937& rng, int bones, size_t count, int boneCount)
+{
+    std::uniform_int_distribution<int> pick(0, boneCount - 1);
+    std::uniform_real_distribution<float> weight(0.0F, 1.0F);
+    const size_t recordSize = bones == 1 ? 4 : bones * 8;
+    std::vector<uint8_t> bytes(recordSize * count);
+    for (size_t v = 0; v < count; ++v)
+    {
+        uint8_t* record = bytes.data() + v * recordSize;
+        for (int b = 0; b < bones; ++b)
+        {
+            const int32_t index = pick(rng);
+            const float w = weight(rng);
+            if (bones == 1)
+                std::memcpy(record, &index, 4);
+            else
+            {
+                std::memcpy(record + b * 4, &w, 4);
+                std::memcpy(record + bones * 4 + b * 4, &index, 4);
+            }
+        }
+    }
+    return bytes;
+}
+
 // Relative comparison: kernels and references may round differently.
 inline void ExpectNearFloat(float expected, float actual, const char* what, size_t index)
 {
