@@ -320,7 +320,9 @@ uint32_t TranslateGLES::VertexType(VertexChannelFormat format) const
     switch (format)
     {
         case kChannelFormatFloat: return GL_FLOAT;
+        case kChannelFormatFloat16: return GL_HALF_FLOAT;
         case kChannelFormatColor: return GL_UNSIGNED_BYTE;
+        case kChannelFormatByte: return GL_BYTE;
         case kChannelFormatInt32: return GL_INT;
     }
     return kInvalidEnum;
@@ -372,9 +374,19 @@ uint32_t TranslateGLES::MemoryBarrierBits(int barrierType) const { return Lookup
 uint8_t TranslateGLES::VertexArrayKindBitfield(gl::VertexArrayAttribKind kind) { return (uint8_t)(kind & 3); }
 uint8_t TranslateGLES::VertexArraySizeBitfield(int componentCount) { return (uint8_t)(((componentCount - 1) & 3) << 2); }
 
+// Bits 4 to 6 of the cached attribute record: one code per component format,
+// so that a format change at the same buffer, offset and stride is applied.
 uint8_t TranslateGLES::VertexArrayTypeBitfield(VertexChannelFormat format)
 {
-    return format == kChannelFormatColor ? 0x30 : format == kChannelFormatInt32 ? 0x10 : 0x00;
+    switch (format)
+    {
+        case kChannelFormatFloat: return 0x00;
+        case kChannelFormatInt32: return 0x10;
+        case kChannelFormatFloat16: return 0x20;
+        case kChannelFormatColor: return 0x30;
+        case kChannelFormatByte: return 0x40;
+    }
+    return 0x00;
 }
 
 namespace gl

@@ -107,3 +107,28 @@ TEST_F(TranslateGLESTest, EveryInit_RecomputesTheLevelTables)
     EXPECT_EQ((uint32_t)GL_READ_FRAMEBUFFER, later.translate.FramebufferTarget(gl::kReadFramebuffer));
 }
 }
+
+// Every component format has its GL type and its own code in the cached
+// attribute record, so a format change alone is applied.
+TEST_F(TranslateGLESTest, VertexFormats_HaveTheirTypesAndDistinctCacheCodes)
+{
+    Init(kGfxLevelES3, {});
+    const TranslateGLES& t = api.translate;
+    const struct { VertexChannelFormat format; uint32_t type; } cases[] = {
+        { kChannelFormatFloat, GL_FLOAT },
+        { kChannelFormatFloat16, GL_HALF_FLOAT },
+        { kChannelFormatColor, GL_UNSIGNED_BYTE },
+        { kChannelFormatByte, GL_BYTE },
+        { kChannelFormatInt32, GL_INT },
+    };
+    std::vector<uint8_t> codes;
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.type, t.VertexType(c.format)) << (int)c.format;
+        const uint8_t code = TranslateGLES::VertexArrayTypeBitfield(c.format);
+        EXPECT_EQ(0, code & 0x0F) << "clear of the kind and size bits";
+        for (uint8_t other : codes)
+            EXPECT_NE(other, code) << (int)c.format;
+        codes.push_back(code);
+    }
+}

@@ -11,6 +11,7 @@
 
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshBlendShaping.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -440,10 +441,7 @@ void Mesh::Clear(bool keepVertexLayout)
     dynamic_array<SubMesh>& subMeshes = m_SharedMeshData->m_SubMeshes;
     subMeshes.clear();
     subMeshes.push_back(SubMesh());
-    m_Shapes.vertices.clear();
-    m_Shapes.shapes.clear();
-    m_Shapes.channels.clear();
-    m_Shapes.fullWeights.clear();
+    ClearBlendShapes(m_Shapes);
     m_SharedMeshData->m_IndexBuffer.clear();
 
     if (keepVertexLayout)
