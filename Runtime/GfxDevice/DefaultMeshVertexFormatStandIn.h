@@ -6,14 +6,14 @@
 //
 // Threads: the device's thread.
 
-#include "Runtime/GfxDevice/MeshVertexFormatStandIn.h"
+#include "Runtime/GfxDevice/VertexFormatService.h"
 
 class DefaultMeshVertexFormat
 {
 public:
-    static MeshVertexFormat& GetVertexFormat()
+    static LayoutVertexFormat& GetVertexFormat()
     {
-        static MeshVertexFormat s_Format(MakeChannels());
+        static LayoutVertexFormat s_Format(MakeChannels(), false);
         return s_Format;
     }
 

@@ -4,7 +4,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/MeshVertexFormatStandIn.h"
+#include "Runtime/GfxDevice/VertexFormatService.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
 namespace
@@ -39,7 +39,7 @@ DrawImmediate::DrawImmediate(GfxDevice& device)
     for (int unit = 0; unit < 4; ++unit)
         m_DefaultChannels.Bind((ShaderChannel)(kShaderChannelTexCoord0 + unit), (high ? 15 : 4) + unit);
     m_Channels = m_DefaultChannels;
-    m_VertexFormat = ZUVEV_NEW(MeshVertexFormat, kMemGfxDevice)(ImmediateVertexLayout());
+    m_VertexFormat = ZUVEV_NEW(LayoutVertexFormat, kMemGfxDevice)(ImmediateVertexLayout(), true);
 }
 
 DrawImmediate::~DrawImmediate()

@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/Types/GfxDeviceTypes.h"
 
 class GfxDevice;
-class MeshVertexFormat;
+class LayoutVertexFormat;
 
 class DrawImmediate
 {
@@ -60,7 +60,7 @@ private:
     GfxDevice& m_Device;
     ChannelAssigns m_Channels;
     ChannelAssigns m_DefaultChannels;
-    MeshVertexFormat* m_VertexFormat;
+    LayoutVertexFormat* m_VertexFormat;
     GfxBuffer* m_VertexBuffer = nullptr;
     GfxBuffer* m_QuadIndexBuffer = nullptr;
     Vertex88* m_WritePtr = nullptr;

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/MeshVertexFormatStandIn.h"
+#include "Runtime/GfxDevice/VertexFormatService.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -438,7 +438,7 @@ void GenericDynamicVBO::DrawChunkInternal(const DynamicVBOChunkHandle& handle, c
     {
         draw.firstVertex = stride != 0 ? (chunk->vertexOffset + range.firstVertex + stride - 1) / stride : 0;
     }
-    AddDefaultStreamsToMeshBuffers(m_Device, buffers, draw, channels.sourceMask, availableChannels);
+    AddDefaultVertexStreams(m_Device, buffers, draw, channels.sourceMask, availableChannels);
     m_Device.DrawBuffers(buffers.indexBuffer, buffers.vertexStreams, buffers.vertexStreamCount, &draw, 1, buffers.vertexDecl, channels);
 }
 

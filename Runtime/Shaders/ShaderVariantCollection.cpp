@@ -99,6 +99,6 @@ void ShaderWarmupFuncImpl(Shader& shader, int subShaderIndex, int passIndex, con
     const ChannelAssigns* channels = pass.ApplyPass(0, runtime.GetDefaultProperties(), context, &shader, 0);
     if (channels == nullptr)
         return;
-    MeshVertexFormat& format = DefaultMeshVertexFormat::GetVertexFormat();
+    LayoutVertexFormat& format = DefaultMeshVertexFormat::GetVertexFormat();
     buffer.DrawChunk(chunk, *channels, format.GetAvailableChannels(), format.GetVertexDeclaration(GetGfxDevice(), channels->sourceMask));
 }

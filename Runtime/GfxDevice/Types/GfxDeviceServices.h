@@ -140,3 +140,33 @@ inline bool GetTextureObjectRenderTextureFormat(int texture, int& renderTextureF
 {
     return g_GfxTextureObjectFormatQuery != nullptr && g_GfxTextureObjectFormatQuery(texture, renderTextureFormat);
 }
+
+// Vertex formats, installed by the mesh code (it lives above the device): the
+// shared format of a vertex layout, with the device declarations made from it
+// per wanted channel mask, and the default streams a draw gets for channels
+// its shader wants and its data lacks. Without a service the device code
+// declares the layout as it stands, reduced to the wanted channels, and adds
+// no default streams (VertexFormatService.h).
+class MeshVertexFormat;
+struct VertexChannelsInfo;
+struct MeshBuffers;
+struct VertexDeclaration;
+class GfxVertexFormatService
+{
+public:
+    virtual ~GfxVertexFormatService() {}
+    // A format of the caller's own (freed with DestroyVertexFormat); with
+    // useRealDevice its declarations come from the device the render thread owns.
+    virtual MeshVertexFormat* CreateVertexFormat(const VertexChannelsInfo& channels, bool useRealDevice) = 0;
+    virtual void DestroyVertexFormat(MeshVertexFormat* format) = 0;
+    // The shared format of a layout; it lives until shutdown.
+    virtual MeshVertexFormat* GetMeshVertexFormat(const VertexChannelsInfo& channels) = 0;
+    virtual unsigned GetAvailableChannels(const MeshVertexFormat& format) = 0;
+    virtual VertexDeclaration* GetVertexDeclaration(MeshVertexFormat& format, unsigned wantedChannels) = 0;
+    // Appends the default streams for vertexCount vertices.
+    virtual void AddDefaultStreamsToMeshBuffers(GfxDevice& device, MeshBuffers& buffers, size_t vertexCount, unsigned wantedChannels,
+                                                unsigned presentChannels) = 0;
+};
+inline GfxVertexFormatService* g_GfxVertexFormatService = nullptr;
+inline void SetGfxVertexFormatService(GfxVertexFormatService* service) { g_GfxVertexFormatService = service; }
+inline GfxVertexFormatService* GetGfxVertexFormatService() { return g_GfxVertexFormatService; }

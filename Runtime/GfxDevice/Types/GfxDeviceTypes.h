@@ -250,12 +250,14 @@ struct StreamInfo
     bool operator==(const StreamInfo& o) const { return channelMask == o.channelMask && offset == o.offset && stride == o.stride; }
 };
 
-// Vertices in CPU memory: the layout, the streams (end to end in one buffer) and the count.
+// Vertices in CPU memory: the layout, the streams (end to end in one buffer
+// of bufferSize bytes) and the count; a description, not a copy of the bytes.
 struct VertexBufferData
 {
     VertexChannelsInfo channels;
     StreamInfo streams[kMaxVertexStreams];
     uint8_t* buffer = nullptr;
+    uint32_t bufferSize = 0;
     uint32_t vertexCount = 0;
 };
 
@@ -278,12 +280,13 @@ struct DrawBuffersRange
     uint32_t instanceCount = 0;    // 0 = not instanced
 };
 
-// The buffers of one draw: an index buffer, up to four vertex streams and the declaration.
+// The buffers of one draw: an index buffer (may be null), up to four vertex
+// streams (stream i of the declaration reads record i) and the declaration.
 struct MeshBuffers
 {
     GfxBuffer* indexBuffer = nullptr;
-    VertexStreamSource vertexStreams[kMaxVertexStreams];
     int vertexStreamCount = 0;
+    VertexStreamSource vertexStreams[kMaxVertexStreams];
     VertexDeclaration* vertexDecl = nullptr;
 };
 

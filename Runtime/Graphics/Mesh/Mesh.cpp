@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/RuntimeStatic.h"
 #include "Runtime/Utilities/UniqueIDGenerator.h"
@@ -20,6 +21,8 @@ namespace
         MeshIDGenerator() : UniqueIDGenerator(kMemDynamicArray) {}
     };
     RuntimeStatic<MeshIDGenerator> s_MeshIDGenerator(kMemResource, 16, kRuntimeStaticInitializeWithRegistry, "Mesh", "MeshIDGenerator");
+    // Every program with meshes draws through their vertex formats.
+    const bool s_VertexFormatServiceInstalled = (InstallMeshVertexFormatService(), true);
 
     // Converting a colour between stored and device order leaves its bytes as
     // they are on every device this engine runs on.
