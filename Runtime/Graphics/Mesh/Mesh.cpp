@@ -191,8 +191,8 @@ void Mesh::MainThreadCleanup()
     m_ObjectUsers.Clear();
     m_IntermediateUsers.NotifyAndClear(IntermediateUsers::kAssetDeleted);
     m_CollisionMesh.Cleanup();
-    if (m_SharedMeshRenderingData != nullptr)
-        m_SharedMeshRenderingData->Unload();
+    // The device buffers go with the holder's last reference: a draw queued
+    // this frame may still hold them.
     InvalidateGpuSkinSourceBuffers();
     m_MeshStateFlags |= kMeshVerticesDirty | kMeshIndicesDirty;
     if (m_SharedMeshData != nullptr)

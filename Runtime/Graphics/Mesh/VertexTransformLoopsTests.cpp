@@ -1,0 +1,226 @@
+#include "Runtime/Graphics/Mesh/VertexTransformLoops.h"
+
+#include "Runtime/Graphics/Mesh/KernelTestSupport.h"
+#include "Runtime/Graphics/Mesh/VertexTransformKernels.h"
+
+using namespace kerneltest;
+
+namespace
+{
+// Source vertex: position, normal, five words to copy, tangent, padding.
+const int kStride = 64;
+const int kNormalOffset = 12;
+const int kCopyOffset = 24;
+const int kTangentOffset = 44;
+const int kCount = 7;
+
+struct Layout
+{
+    int normalOffset;
+    int tangentOffset;
+    int copySize;
+    uint32_t flags;
+    int copyStride = kStride;
+};
+
+struct Fixture
+{
+    explicit Fixture(unsigned seed) : rng(seed), source(kCount * kStride / 4), matrix(RandomMatrix(rng))
+    {
+        FillRandom(rng, source.data(), source.size());
+    }
+    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(source.data()); }
+
+    // Runs one entry point into a guarded buffer of exactly the output size.
+    template<typename Transform>
+    GuardedOutput Run(Transform transform, const Layout& l) const
+    {
+        GuardedOutput out(kCount * TransformVerticesOutputStride(l.normalOffset, l.tangentOffset, l.copySize, l.flags));
+        transform(out.data(), matrix, kCount, bytes(), l.normalOffset, l.tangentOffset, kStride,
+                  l.copySize > 0 ? bytes() + kCopyOffset : nullptr, l.copyStride, l.copySize, l.flags);
+        return out;
+    }
+
+    std::mt19937 rng;
+    std::vector<float> source;
+    Matrix4x4f matrix;
+};
+
+void ExpectSameBytes(const Fixture& f, const Layout& l, const char* what)
+{
+    const GuardedOutput vector = f.Run(TransformVerticesStridedARM, l);
+    const GuardedOutput portable = f.Run(TransformVerticesStridedREF, l);
+    EXPECT_EQ(portable.bytes, vector.bytes) << what;
+    EXPECT_TRUE(vector.GuardIntact()) << what;
+}
+}
+
+TEST(VertexTransformLoops, EveryKernelEntry_WritesTheBytesOfThePortableLoop)
+{
+    const Fixture f(17);
+    const int normals[3] = {-1, kNormalOffset, kNormalOffset};
+    const int tangents[3] = {-1, -1, kTangentOffset};
+    for (int kind = 0; kind < 3; ++kind)
+        for (int copySize = 0; copySize <= 20; copySize += 4)
+        {
+            const std::string what = "kind " + std::to_string(kind) + ", copy " + std::to_string(copySize);
+            ExpectSameBytes(f, Layout{normals[kind], tangents[kind], copySize, 0}, what.c_str());
+        }
+}
+
+TEST(VertexTransformLoops, LayoutsTheKernelsCannotTake_GoThePortableWay)
+{
+    const Fixture f(23);
+    const struct
+    {
+        const char* what;
+        Layout layout;
+    } cases[] = {
+        {"24-byte copy", {kNormalOffset, kTangentOffset, 24, 0}},
+        {"add normal", {-1, -1, 8, kTransformAddNormal}},
+        {"add colour", {kNormalOffset, kTangentOffset, 4, kTransformAddColor}},
+        {"add texture coordinates", {kNormalOffset, -1, 0, kTransformAddTexCoord}},
+        {"add tangent", {kNormalOffset, -1, 0, kTransformAddTangent}},
+        {"inverse transpose", {kNormalOffset, kTangentOffset, 0, kTransformNormalsInverseTranspose}},
+        {"tangent without normal", {-1, kTangentOffset, 4, 0}},
+        {"normal not after the position", {kCopyOffset, -1, 0, 0}},
+        {"copy stream of another stride", {kNormalOffset, -1, 8, 0, 16}},
+    };
+    for (const auto& c : cases)
+        ExpectSameBytes(f, c.layout, c.what);
+}
+
+TEST(VertexTransformLoops, PortableLoop_WritesTheLayoutTheFlagsAsk)
+{
+    Fixture f(5);
+    // Colour and texture coordinates on a position-only source: 24 bytes.
+    {
+        GuardedOutput out = f.Run(TransformVerticesStridedARM, Layout{-1, -1, 0, kTransformAddColor | kTransformAddTexCoord});
+        ASSERT_EQ(size_t(kCount * 24), out.payload);
+        for (int v = 0; v < kCount; ++v)
+        {
+            const Vector3f expected = f.matrix.MultiplyPoint3(
+                Vector3f(f.source[v * kStride / 4], f.source[v * kStride / 4 + 1], f.source[v * kStride / 4 + 2]));
+            EXPECT_NEAR(expected.x, out.FloatAt(v * 24), 1e-4F);
+            EXPECT_NEAR(expected.z, out.FloatAt(v * 24 + 8), 1e-4F);
+            EXPECT_EQ(0xFFFFFFFFu, out.WordAt(v * 24 + 12));
+            EXPECT_EQ(0.0F, out.FloatAt(v * 24 + 16));
+            EXPECT_EQ(0.0F, out.FloatAt(v * 24 + 20));
+        }
+        EXPECT_TRUE(out.GuardIntact());
+    }
+    // Default normal and tangent around one copied word: 44 bytes.
+    {
+        GuardedOutput out = f.Run(TransformVerticesStridedREF, Layout{-1, -1, 4, kTransformAddNormal | kTransformAddTangent});
+        ASSERT_EQ(size_t(kCount * 44), out.payload);
+        const size_t last = (kCount - 1) * 44;
+        EXPECT_EQ(0.0F, out.FloatAt(last + 12));
+        EXPECT_EQ(1.0F, out.FloatAt(last + 20));
+        uint32_t copied;
+        std::memcpy(&copied, f.bytes() + (kCount - 1) * kStride + kCopyOffset, 4);
+        EXPECT_EQ(copied, out.WordAt(last + 24));
+        const float tangent[4] = {1, 0, 0, 1};
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(tangent[c], out.FloatAt(last + 28 + 4 * c));
+        EXPECT_TRUE(out.GuardIntact());
+    }
+    // A scale of 2: normals shrink by the inverse transpose, tangents grow
+    // by the plain matrix and keep their w.
+    {
+        f.matrix.SetScale(Vector3f(2, 2, 2));
+        const float vertex[16] = {1, 2, 3, 0, 0, 4, 1, 0, 0, -1};
+        GuardedOutput out(40);
+        TransformVerticesStridedREF(out.data(), f.matrix, 1, vertex, 12, 24, 40, nullptr, 0, 0,
+                                    kTransformNormalsInverseTranspose);
+        const float expected[10] = {2, 4, 6, 0, 0, 2, 2, 0, 0, -1};
+        for (int i = 0; i < 10; ++i)
+            EXPECT_FLOAT_EQ(expected[i], out.FloatAt(4 * i)) << i;
+    }
+}
+
+TEST(VertexTransformLoops, Sprites_PickTheKernelOfTheirChannels)
+{
+    std::mt19937 rng(31);
+    const Matrix4x4f m = RandomMatrix(rng);
+    std::vector<float> sprite(5 * 4);
+    FillRandom(rng, sprite.data(), sprite.size());
+    typedef void (*Sprite)(const void*, const void*, const Matrix4x4f*, void*, uint32_t);
+    const struct
+    {
+        bool normals, tangents;
+        size_t size;
+        Sprite kernel;
+    } cases[] = {
+        {false, false, 24, s_TransformSpriteVertices_XYZ_NEON},
+        {true, false, 36, s_TransformSpriteVertices_XYZN_NEON},
+        {true, true, 52, s_TransformSpriteVertices_XYZNT_NEON},
+        {false, true, 24, s_TransformSpriteVertices_XYZ_NEON},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.size, TransformSpriteVerticesOutputStride(c.normals, c.tangents));
+        GuardedOutput out(4 * c.size);
+        GuardedOutput direct(4 * c.size);
+        TransformSpriteVerticesNEON(out.data(), m, sprite.size() * 4, sprite.data(), 0x11223344u, c.normals, c.tangents);
+        c.kernel(sprite.data(), sprite.data() + sprite.size(), &m, direct.data(), 0x11223344u);
+        EXPECT_EQ(direct.bytes, out.bytes) << c.normals << c.tangents;
+        EXPECT_TRUE(out.GuardIntact()) << c.normals << c.tangents;
+    }
+}
+
+TEST(VertexTransformLoops, BatchVertices_PackTheMaskedChannelsThroughEitherPath)
+{
+    // One stream: position, normal, colour, texture coordinates 0, tangent.
+    const int stride = 52;
+    std::mt19937 rng(41);
+    std::vector<float> floats(kCount * stride / 4);
+    FillRandom(rng, floats.data(), floats.size());
+    VertexBufferData data;
+    const int offsets[kShaderChannelCount] = {0, 12, 24, 28, -1, -1, -1, 36};
+    const uint8_t dimensions[kShaderChannelCount] = {3, 3, 4, 2, 0, 0, 0, 4};
+    for (int c = 0; c < kShaderChannelCount; ++c)
+        if (offsets[c] >= 0)
+        {
+            ChannelInfo& info = data.channels.channels[c];
+            info.offset = (uint8_t)offsets[c];
+            info.dimension = dimensions[c];
+            info.format = c == kShaderChannelColor ? kChannelFormatColor : kChannelFormatFloat;
+        }
+    data.streams[0].stride = stride;
+    data.buffer = reinterpret_cast<uint8_t*>(floats.data());
+    data.vertexCount = kCount;
+    const Matrix4x4f m = RandomMatrix(rng);
+    const uint8_t* second = data.buffer + stride;
+
+    // Every channel: the strided layout exactly, from the second vertex on.
+    {
+        const unsigned all = 0x8F;
+        GuardedOutput out((kCount - 1) * stride);
+        GuardedOutput expected((kCount - 1) * stride);
+        EXPECT_EQ(size_t(kCount - 1), TransformVertices(out.data(), m, data, 1, kCount - 1, all, kGfxTransformVerticesNone));
+        TransformVerticesStridedREF(expected.data(), m, kCount - 1, second, 12, 36, stride, second + 24, stride, 12, 0);
+        EXPECT_EQ(expected.bytes, out.bytes);
+    }
+    // Without the normal the tangent follows the texture coordinates: the
+    // per-channel path, same values.
+    {
+        const unsigned noNormal = 0x8D;
+        const size_t size = 12 + 4 + 8 + 16;
+        GuardedOutput out((kCount - 1) * size);
+        TransformVertices(out.data(), m, data, 1, kCount - 1, noNormal, kGfxTransformVerticesNone);
+        for (int v = 0; v < kCount - 1; ++v)
+        {
+            const float* in = &floats[(v + 1) * stride / 4];
+            const Vector3f p = m.MultiplyPoint3(Vector3f(in[0], in[1], in[2]));
+            const Vector3f t = m.MultiplyVector3(Vector3f(in[9], in[10], in[11]));
+            EXPECT_NEAR(p.y, out.FloatAt(v * size + 4), 1e-3F);
+            uint32_t colour;
+            std::memcpy(&colour, in + 6, 4);
+            EXPECT_EQ(colour, out.WordAt(v * size + 12));
+            EXPECT_EQ(in[8], out.FloatAt(v * size + 20));
+            EXPECT_NEAR(t.z, out.FloatAt(v * size + 32), 1e-3F);
+            EXPECT_EQ(in[12], out.FloatAt(v * size + 36));
+        }
+        EXPECT_TRUE(out.GuardIntact());
+    }
+}
