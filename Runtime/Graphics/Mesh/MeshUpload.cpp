@@ -118,8 +118,9 @@ void Mesh::UploadMeshData(bool markNoLongerReadable)
     UpdateVertexFormat();
     if ((m_MeshStateFlags & kMeshDirtyBits) != 0)
         CreateMesh();
-    // Skinning reads the CPU data every frame.
-    if (m_IsReadable || !GetSkin().empty())
+    // Skinning reads the CPU data every frame; data that did not reach a
+    // device (none yet) is all the mesh has.
+    if (m_IsReadable || !GetSkin().empty() || (m_MeshStateFlags & kMeshDirtyBits) != 0)
         return;
     UnshareMeshData();
     if (!m_KeepVertices)
