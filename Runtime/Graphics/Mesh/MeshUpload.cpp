@@ -181,6 +181,9 @@ void Mesh::CreateMesh()
     const GfxBufferMode mode = (m_MeshStateFlags & kMeshBufferMode) != 0 ? kGfxBufferModeDynamic : kGfxBufferModeImmutable;
     const GfxBufferLabel label = (m_MeshStateFlags & kMeshBufferLabel) != 0 ? kGfxBufferLabelInternal : kGfxBufferLabelDefault;
     uint8_t dirty = m_MeshStateFlags & kMeshDirtyBits;
+    // New buffers get everything.
+    if (UnshareMeshRenderingData())
+        dirty = kMeshDirtyBits;
 
     // The copies' places are recorded in the block's sub-meshes, which other
     // holders may be reading: the block is made private only when they move.
@@ -204,8 +207,6 @@ void Mesh::CreateMesh()
 
     // Keeps the pointers handed to the device valid until it releases them.
     SharedMeshData* data = AcquireSharedMeshData();
-    if (UnshareMeshRenderingData())
-        dirty = kMeshDirtyBits;
     SharedMeshRenderingData& holder = *m_SharedMeshRenderingData;
     const char* name = GetName();
 
