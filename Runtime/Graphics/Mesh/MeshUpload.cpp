@@ -186,7 +186,8 @@ void Mesh::CreateMesh()
         dirty = kMeshDirtyBits;
 
     // The copies' places are recorded in the block's sub-meshes, which other
-    // holders may be reading: the block is made private only when they move.
+    // holders may be reading: the block is made private only when a place
+    // changes.
     dynamic_array<uint16_t> triangulated(kMemTempAlloc);
     bool uploadTriangulated = false;
     const dynamic_array<uint8_t>& indexBytes = m_SharedMeshData->m_IndexBuffer;
