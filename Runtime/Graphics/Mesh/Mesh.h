@@ -172,10 +172,46 @@ public:
     int GetMeshUsageFlags() const { return m_MeshUsageFlags; }
     void SetMeshUsageFlags(int flags) { m_MeshUsageFlags = flags; }
 
-    // ---- upload
-    // Uploads the data; with markNoLongerReadable the CPU data that is not
-    // kept is freed afterwards.
+    // ---- upload and device buffers (MeshUpload.cpp)
+    // Brings the vertex format in line with the device and uploads what is
+    // dirty. With markNoLongerReadable the mesh stops being readable; a
+    // mesh that is not readable then frees its CPU vertices (unless
+    // m_KeepVertices) and indices (unless m_KeepIndices), except a skinned
+    // one, which keeps everything for skinning.
     void UploadMeshData(bool markNoLongerReadable);
+    // Converts the channels the device cannot read to float (a float normal
+    // gets 3 components), re-lays the streams (the hot/cold split of skinned
+    // and blend-shaped meshes) and puts the colours in the device's order.
+    void UpdateVertexFormat();
+    // Uploads what the dirty bits name into the holder's buffers, creating
+    // only the missing ones, then clears the bits. The device gets the shared
+    // block's own pointers (it may keep them until ReleaseSharedMeshData);
+    // strip and quad sub-meshes get triangle-list copies after the indices.
+    // Without a device nothing happens and the bits stay.
+    void CreateMesh();
+    // The sub-mesh's draw range, or that of its triangle-list copy: for a
+    // strip when stripsAsLists, for quads when not (see the free function).
+    DrawBuffersRange GetSubMeshDrawBuffersRange(int submesh, bool stripsAsLists) const;
+    // The buffers of a draw of the wanted channels, uploading a dirty mesh
+    // that still has its CPU vertices first; additionalMesh (may be null)
+    // adds its streams when they fit. appendOnly keeps the caller's index
+    // buffer and streams, appends this mesh's and adds neither default
+    // streams nor a declaration. False (and empty buffers) before the first
+    // upload or without vertices; otherwise whether there is an index buffer
+    // or a stream.
+    bool GetMeshBuffers(MeshBuffers& buffers, unsigned wantedChannels, const Mesh* additionalMesh = nullptr, bool appendOnly = false);
+    // The description of the CPU vertex data (not a copy of the bytes).
+    void GetVertexBufferData(VertexBufferData& data) const;
+    // Makes the device-buffer holder private to the mesh: while renderers
+    // still hold it, the mesh moves to a new holder with the vertex format
+    // and no buffers (the old holder keeps and later deletes its own).
+    // True when a new holder took over.
+    bool UnshareMeshRenderingData();
+    const SharedMeshRenderingData& GetSharedMeshRenderingData() const { return *m_SharedMeshRenderingData; }
+    // The bone influences for 4, 2 or 1 bones per vertex in a vertex buffer,
+    // made on first use and kept until the next upload or skin change. Null
+    // without a skin, for another count, or without an index buffer.
+    GfxBuffer* QueryGpuSkinSourceBuffer(int bonesPerVertex);
 
     // ---- settings
     bool CanAccessFromScript() const { return m_IsReadable; }

@@ -61,8 +61,23 @@ void MeshRenderingData::Release()
 
 bool MeshRenderingData::ExtractMeshBuffers(unsigned wantedChannels, MeshBuffers& buffers, bool streamsOnly) const
 {
-    MeshVertexFormat* format = m_SharedRenderingData != nullptr ? m_SharedRenderingData->m_VertexFormat : nullptr;
-    const uint32_t vertexCount = m_SharedMeshData != nullptr ? m_SharedMeshData->m_VertexData.GetVertexCount() : 0;
+    if (m_SharedRenderingData == nullptr || m_SharedMeshData == nullptr)
+    {
+        buffers = MeshBuffers();
+        return false;
+    }
+    const VertexData& vertices = m_SharedMeshData->m_VertexData;
+    const bool additional = m_AdditionalSharedRenderingData != nullptr && m_AdditionalSharedMeshData != nullptr;
+    return FillMeshBuffers(*m_SharedRenderingData, vertices.GetVertexCount(), vertices.GetChannelMask(), m_Stream0Replacement,
+                           additional ? m_AdditionalSharedRenderingData : nullptr,
+                           additional ? m_AdditionalSharedMeshData->m_VertexData.GetChannelMask() : 0, wantedChannels, buffers, streamsOnly);
+}
+
+bool FillMeshBuffers(const SharedMeshRenderingData& holder, uint32_t vertexCount, unsigned presentChannels, GfxBuffer* stream0Replacement,
+                     const SharedMeshRenderingData* additional, unsigned additionalChannels, unsigned wantedChannels, MeshBuffers& buffers,
+                     bool streamsOnly)
+{
+    MeshVertexFormat* format = holder.m_VertexFormat;
     if (format == nullptr || vertexCount == 0)
     {
         buffers = MeshBuffers();
@@ -70,26 +85,25 @@ bool MeshRenderingData::ExtractMeshBuffers(unsigned wantedChannels, MeshBuffers&
     }
     if (!streamsOnly)
     {
-        buffers.indexBuffer = m_SharedRenderingData->m_IndexBuffer;
+        buffers.indexBuffer = holder.m_IndexBuffer;
         buffers.vertexStreamCount = 0;
     }
-    AppendStreams(*m_SharedRenderingData, buffers);
-    if (m_Stream0Replacement != nullptr)
+    AppendStreams(holder, buffers);
+    if (stream0Replacement != nullptr)
     {
-        buffers.vertexStreams[0].buffer = m_Stream0Replacement;
+        buffers.vertexStreams[0].buffer = stream0Replacement;
         buffers.vertexStreamCount = std::max(buffers.vertexStreamCount, 1);
     }
 
-    unsigned presentChannels = m_SharedMeshData->m_VertexData.GetChannelMask();
     const MeshVertexFormat* second = nullptr;
-    if (m_AdditionalSharedRenderingData != nullptr && m_AdditionalSharedMeshData != nullptr)
+    if (additional != nullptr)
     {
         // Streams that would not fit in the four records are left out.
-        const MeshVertexFormat* additional = FitAdditionalVertexFormat(*format, m_AdditionalSharedRenderingData->m_VertexFormat);
-        if (additional != nullptr && AppendStreams(*m_AdditionalSharedRenderingData, buffers) > 0)
+        const MeshVertexFormat* fitted = FitAdditionalVertexFormat(*format, additional->m_VertexFormat);
+        if (fitted != nullptr && AppendStreams(*additional, buffers) > 0)
         {
-            presentChannels |= m_AdditionalSharedMeshData->m_VertexData.GetChannelMask();
-            second = additional;
+            presentChannels |= additionalChannels;
+            second = fitted;
         }
     }
 

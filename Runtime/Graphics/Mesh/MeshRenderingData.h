@@ -37,4 +37,12 @@ struct MeshRenderingData
     GfxBuffer* m_Stream0Replacement = nullptr;
 };
 
+// The buffers of a draw from a mesh's device buffers, its vertex count and
+// channel mask, an optional stream-0 replacement and an optional additional
+// vertex-streams mesh's holder and channels; what ExtractMeshBuffers
+// answers, also for Mesh::GetMeshBuffers.
+bool FillMeshBuffers(const SharedMeshRenderingData& holder, uint32_t vertexCount, unsigned presentChannels, GfxBuffer* stream0Replacement,
+                     const SharedMeshRenderingData* additional, unsigned additionalChannels, unsigned wantedChannels, MeshBuffers& buffers,
+                     bool streamsOnly);
+
 static_assert(sizeof(MeshRenderingData) == 48, "MeshRenderingData is stored in the render node queue's 48-byte slots");
