@@ -31,9 +31,6 @@ enum
     kShaderVecDynamicLightmapST = 62,
     kShaderVecSHAr = 63,  // then SHAg, SHAb, SHBr, SHBg, SHBb, SHC (69)
     kShaderVecSpecCube0HDR = 107,  // then BoxMax, BoxMin, ProbePosition; probe 1 from 111
-    kShaderVecBillboardNormal = 115,
-    kShaderVecBillboardTangent = 116,
-    kShaderVecBillboardCameraParams = 117,
     kShaderTexEnvSpecCube0 = 19,
     kShaderTexEnvSpecCube1 = 20,
 };

@@ -22,6 +22,14 @@
 
 class MeshVertexFormat;
 
+// Built-in vector indices of the billboard values.
+enum
+{
+    kBillboardNormal = 115,
+    kBillboardTangent = 116,
+    kBillboardCameraParams = 117,
+};
+
 // From a camera matrix m (column-major): the tangent is the matrix's third
 // row crossed with the up axis, normalised, or its first row as it stands
 // when that cross is (near) zero (a camera looking straight up or down); the
