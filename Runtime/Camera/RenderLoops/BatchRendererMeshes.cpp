@@ -101,8 +101,11 @@ public:
 
     bool Identify(uint32_t i, MeshKey& key) const
     {
+        BaseRenderer* renderer = m_Data.instances[i].renderer;
+        if (renderer == nullptr)
+            return false;
         Mesh* additional = nullptr;
-        Mesh* mesh = GetMeshFromRenderer(*m_Data.instances[i].renderer, additional);
+        Mesh* mesh = GetMeshFromRenderer(*renderer, additional);
         key = MeshKey{{mesh, additional, nullptr, nullptr}};
         return mesh != nullptr;
     }
@@ -125,7 +128,11 @@ public:
     int GetStaticBatchIndex(uint32_t i) const { return m_Data.instances[i].renderer->GetStaticBatchIndex(); }
 
     SharedMeshData* Acquire(const InstanceMesh& mesh) const { return mesh.mesh->AcquireSharedMeshData(); }
-    ShaderPropertySheet* GetPropertyBlock() const { return m_Data.instances[0].renderer->GetCustomProperties(); }
+    ShaderPropertySheet* GetPropertyBlock() const
+    {
+        const BaseRenderer* first = m_Data.instances[0].renderer;
+        return first != nullptr ? first->GetCustomProperties() : nullptr;
+    }
 
     void DrawStatic(const InstanceMesh& first, const BatchInstanceData* instances, int count, const ChannelAssigns& channels) const
     {
@@ -178,7 +185,11 @@ public:
         data->AddRef();
         return data;
     }
-    ShaderPropertySheet* GetPropertyBlock() const { return m_Queue[(int)m_Data.instances[0].nodeIndex].customProperties; }
+    ShaderPropertySheet* GetPropertyBlock() const
+    {
+        const uint32_t first = m_Data.instances[0].nodeIndex;
+        return first < (uint32_t)m_Queue.size() ? m_Queue[(int)first].customProperties : nullptr;
+    }
 
     void DrawAlone(const InstanceMesh& mesh, uint32_t, const ChannelAssigns& channels) const
     {
@@ -465,6 +476,9 @@ Mesh* GetMeshFromRenderer(BaseRenderer& renderer, Mesh*& additionalStreams)
 
 const MeshRenderingData* GetMeshRenderingDataFromNode(const RenderNodeQueue& queue, uint32_t nodeIndex)
 {
+    // Instances added by renderer have no node.
+    if (nodeIndex >= (uint32_t)queue.size())
+        return nullptr;
     const RenderNodeQueue::Node& node = queue[(int)nodeIndex];
     if (node.rendererDataOffset < 0 || (size_t)node.rendererDataOffset + sizeof(MeshRenderingData) > queue.GetAdditionalDataSize())
         return nullptr;
@@ -474,8 +488,8 @@ const MeshRenderingData* GetMeshRenderingDataFromNode(const RenderNodeQueue& que
 const SharedMeshData* GetSharedMeshDataFromNode(const RenderNodeQueue& queue, uint32_t nodeIndex, int& staticBatchIndex,
                                                 const SharedMeshData*& additionalStreams)
 {
-    staticBatchIndex = queue[(int)nodeIndex].meshInstanceID;
     const MeshRenderingData* renderingData = GetMeshRenderingDataFromNode(queue, nodeIndex);
+    staticBatchIndex = renderingData != nullptr ? queue[(int)nodeIndex].meshInstanceID : 0;
     additionalStreams = renderingData != nullptr ? renderingData->m_AdditionalSharedMeshData : nullptr;
     return renderingData != nullptr ? renderingData->m_SharedMeshData : nullptr;
 }
