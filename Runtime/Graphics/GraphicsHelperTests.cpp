@@ -9,8 +9,7 @@
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
-#include "Runtime/Misc/BuiltinResourceManager.h"
-#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Graphics/ScreenClearShaderTestSupport.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/GpuPrograms/SubProgram.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -76,7 +75,7 @@ namespace
     }
 
     // The recording device over a 64 x 32 surface. InstallClearShader makes
-    // the built-in screen clear shader; it is destroyed after the test.
+    // the built-in screen clear shader for the rest of the test.
     class GraphicsHelperTest : public ::testing::Test
     {
     protected:
@@ -88,34 +87,24 @@ namespace
             SetGfxDevice(&device);
             savedCaps = GetGraphicsCaps();
             GetGraphicsCaps().hasNonFullscreenClear = false;
-            savedResources = GetBuiltinResourceManager();
             surface.width = 64;
             surface.height = 32;
             device.SetActiveColorSurface(RenderSurfaceHandle(&surface));
         }
         void TearDown() override
         {
-            if (Object* shader = Object::IDToPointer(clearShaderID))
-                DestroySingleObject(shader);
-            // Later tests meet the manager as it was (not yet giving access).
-            GetBuiltinResourceManager() = savedResources;
-            persistent.reset();
+            clearShader.reset();
             GetGraphicsCaps() = savedCaps;
             SetGfxDevice(nullptr);
         }
-        // Registers the built-in resources; with passCount > 0 the clear
-        // shader is made under its reserved instance ID.
+        // With passCount 0 the resources are registered without the shader.
         Shader* InstallClearShader(int passCount)
         {
-            if (GetPersistentManagerPtr() == nullptr)
-                persistent.reset(new PathNamePersistentManager(0, 2));
-            GetBuiltinResourceManager().InitializeResources();
-            if (passCount == 0)
-                return nullptr;
-            clearShaderID = GetBuiltinResourceManager().GetResourceInstanceID(Shader::GetClassIDStatic(), "Internal-Clear.shader");
-            Shader* shader = static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), clearShaderID, kMemBaseObject, kCreateObjectDefault));
-            shader->SetScript(ClearShaderText(passCount));
-            return shader;
+            clearShader.reset();
+            clearShader.reset(new ScopedScreenClearShader(passCount > 0));
+            if (passCount > 0)
+                clearShader->Get()->SetScript(ClearShaderText(passCount));
+            return clearShader->Get();
         }
         // The vertex program that applying the pass itself sets.
         GpuProgram* ProgramOfPass(Shader& shader, int passIndex)
@@ -129,9 +118,7 @@ namespace
         GraphicsCaps savedCaps;
         RenderSurfaceBase surface = {};
         ShaderPassContext context;
-        BuiltinResourceManager savedResources;
-        std::unique_ptr<PathNamePersistentManager> persistent;
-        int clearShaderID = 0;
+        std::unique_ptr<ScopedScreenClearShader> clearShader;
     };
 }
 
@@ -234,8 +221,6 @@ TEST_F(GraphicsHelperTest, ClearByDrawingQuad_WithoutAnEightPassClearShader_Does
         EXPECT_EQ(0, device.begins) << passCount;
         EXPECT_EQ(0, device.GetCallCount(RecordingGfxDevice::kSetShadersThreadable)) << passCount;
         EXPECT_EQ(0, device.GetCallCount(RecordingGfxDevice::kSetWireframe)) << passCount;
-        if (Object* shader = Object::IDToPointer(clearShaderID))
-            DestroySingleObject(shader);
     }
 }
 
