@@ -118,8 +118,9 @@ void Mesh::UploadMeshData(bool markNoLongerReadable)
     UpdateVertexFormat();
     if ((m_MeshStateFlags & kMeshDirtyBits) != 0)
         CreateMesh();
-    // Skinning reads the CPU data every frame.
-    if (m_IsReadable || !GetSkin().empty())
+    // Skinning reads the CPU data every frame; data that did not reach a
+    // device (none yet) is all the mesh has.
+    if (m_IsReadable || !GetSkin().empty() || (m_MeshStateFlags & kMeshDirtyBits) != 0)
         return;
     UnshareMeshData();
     if (!m_KeepVertices)
@@ -271,6 +272,10 @@ bool Mesh::UnshareMeshRenderingData()
 
 DrawBuffersRange Mesh::GetSubMeshDrawBuffersRange(int submesh, bool stripsAsLists) const
 {
+    // A sub-mesh that does not exist (a script may leave a mesh without any)
+    // draws nothing.
+    if (submesh < 0 || submesh >= GetSubMeshCount())
+        return DrawBuffersRange();
     return ::GetSubMeshDrawBuffersRange(GetSubMesh((unsigned)submesh), stripsAsLists);
 }
 

@@ -186,6 +186,12 @@ TEST_F(MeshUploadTest, ListAndQuadSubMeshes_UploadTheQuadCopyPastTheIndices_AndI
         EXPECT_EQ(0u, list.firstIndexByte);
         EXPECT_EQ(3u, list.indexCount);
     }
+    for (int missing : { -1, 2 })
+    {
+        const DrawBuffersRange none = mesh.GetSubMeshDrawBuffersRange(missing, false);
+        EXPECT_EQ(0u, none.indexCount);
+        EXPECT_EQ(0u, none.vertexCount);
+    }
 }
 
 TEST_F(MeshUploadTest, AStrip_IsDrawnAsAListOnlyWhenStripsAsLists)
@@ -483,4 +489,20 @@ TEST_F(MeshUploadTest, UploadWhileARenderNodeHoldsTheOldBuffers_GivesTheMeshNewO
     ASSERT_EQ(2u, deletes.size());
     EXPECT_EQ(before.indexBuffer, Pointer(deletes[0].args[0]));
     EXPECT_EQ(before.vertexStreams[0].buffer, Pointer(deletes[1].args[0]));
+}
+
+TEST_F(MeshUploadTest, NonReadableMeshWithoutADevice_KeepsItsData_ForTheUploadStillToCome)
+{
+    Mesh& mesh = MakeMesh(3, kPos, { 0, 1, 2 });
+    SetGfxDevice(nullptr);
+    mesh.UploadMeshData(true);
+    SetGfxDevice(&device);
+
+    EXPECT_NE(nullptr, mesh.GetVertexData().GetDataPtr());
+    EXPECT_EQ(6u, mesh.GetIndexBuffer().size());
+    MeshBuffers buffers;
+    EXPECT_FALSE(mesh.GetMeshBuffers(buffers, kPos)) << "not readable: drawing does not upload it";
+    mesh.UploadMeshData(false);
+    EXPECT_TRUE(mesh.GetMeshBuffers(buffers, kPos));
+    EXPECT_EQ(nullptr, mesh.GetVertexData().GetDataPtr()) << "freed once uploaded";
 }
