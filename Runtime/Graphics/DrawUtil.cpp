@@ -108,7 +108,9 @@ void DrawUtil::DrawMeshRawFromNodeQueue(const RenderNodeQueue& queue, int nodeIn
         return;
     const SubMesh& subMesh = subMeshes[ClampSubMeshIndex(subMeshIndex, subMeshes.size())];
 
-    MeshBuffers buffers;
+    // ExtractMeshBuffers writes every field a draw reads, so the record is
+    // reused per thread rather than cleared on every node.
+    static thread_local MeshBuffers buffers;
     if (!data->ExtractMeshBuffers(channels.sourceMask, buffers, false))
         return;
     GfxDevice& device = GetGfxDevice();
