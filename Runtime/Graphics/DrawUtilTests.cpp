@@ -6,8 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "Runtime/Allocator/BaseAllocator.h"
-#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Allocator/LiveAllocationsTestSupport.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
@@ -398,19 +397,6 @@ TEST_F(DrawUtilTest, DrawProceduralIndirect_NeedsInstancingComputeAndABuffer)
         for (int counter : {after.calls - before.calls, after.ranges - before.ranges, after.primitives - before.primitives,
                             after.primitivesAgain - before.primitivesAgain, after.vertices - before.vertices})
             EXPECT_EQ(1, counter);
-    }
-}
-
-namespace
-{
-    // The live blocks of every allocator the memory manager routes to.
-    size_t LiveAllocations()
-    {
-        MemoryManager& manager = GetMemoryManager();
-        size_t count = manager.GetFallbackAllocator() != nullptr ? manager.GetFallbackAllocator()->GetNumberOfAllocations() : 0;
-        for (uint32_t i = 0; i < manager.GetNumberOfAllocators(); ++i)
-            count += manager.GetRegisteredAllocator(i)->GetNumberOfAllocations();
-        return count;
     }
 }
 
