@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RenderQueueFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -61,6 +62,9 @@ namespace
         GfxDevice& device = GetGfxDevice();
         const Matrix4x4f savedView = device.GetViewMatrix();
         const Matrix4x4f savedWorld = device.GetWorldMatrix();
+        RenderManager* manager = GetRenderManagerPtr();
+        if (const Camera* camera = manager != nullptr ? manager->GetCurrentCameraPtr() : nullptr)
+            device.SetViewMatrix(camera->GetWorldToCameraMatrix());
         SetupObjectMatrix(matrix, transformType);
         if (subMeshIndex == -1)
         {

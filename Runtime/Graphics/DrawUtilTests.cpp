@@ -8,12 +8,16 @@
 
 #include "Runtime/Allocator/LiveAllocationsTestSupport.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
+#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -247,6 +251,31 @@ TEST_F(DrawUtilTest, DrawMesh_MinusOneDrawsEverySubMeshWithTheMatrix_AndRestores
     DrawUtil::DrawMesh(channels, mesh, model, 1);
     ASSERT_EQ(1u, device.GetDraws().size());
     EXPECT_EQ(kPrimitiveTriangleStrip, device.GetDraws()[0].range.topology);
+}
+
+TEST_F(DrawUtilTest, DrawMesh_UnderACurrentCamera_DrawsWithItsView_AndRestoresTheDevicesView)
+{
+    RenderManager manager;
+    SetRenderManagerPtr(&manager);
+    Zuvev::GameObject& gameObject = CreateGameObjectWithHideFlags("Camera", true, 0, "Transform", "Camera", nullptr);
+    Camera& camera = *gameObject.QueryComponent<Camera>();
+    Matrix4x4f cameraView;
+    cameraView.SetTranslate(Vector3f(0.0F, -4.0F, -20.0F));
+    camera.SetWorldToCameraMatrix(cameraView);
+    manager.SetCurrentCamera(&camera, Rectf(0, 0, 64, 64), Rectf(0, 0, 64, 64), false);
+    Matrix4x4f deviceView;
+    deviceView.SetTranslate(Vector3f(1.0F, 0.0F, 0.0F));
+    device.SetViewMatrix(deviceView);
+    Mesh& mesh = MakeMesh();
+
+    DrawUtil::DrawMesh(channels, mesh, Matrix4x4f(), 0);
+
+    ASSERT_EQ(1u, device.viewAtDraw.size());
+    EXPECT_EQ(0, std::memcmp(camera.GetWorldToCameraMatrix().GetPtr(), device.viewAtDraw[0].GetPtr(), sizeof(float) * 16));
+    EXPECT_EQ(0, std::memcmp(deviceView.GetPtr(), device.GetViewMatrix().GetPtr(), sizeof(float) * 16));
+    manager.SetCurrentCamera(nullptr, Rectf(), Rectf(), false);
+    DestroyObjectHighLevel(&gameObject);
+    SetRenderManagerPtr(nullptr);
 }
 
 TEST_F(DrawUtilTest, MeshWithoutSubMeshesBuffersOrVertices_IsNotDrawn)
