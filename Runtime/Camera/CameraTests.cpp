@@ -592,3 +592,29 @@ TEST_F(CameraTest, Cull_MarksTheResultsOfAValidCameraOnly)
     camera.Cull(invalid);
     EXPECT_FALSE(invalid.isCulled);
 }
+
+TEST_F(CameraTargetTest, ChangesThatMoveACameraInTheListsReinsertIt)
+{
+    Camera& first = MakeCamera("First");
+    Camera& second = MakeCamera("Second");
+    EXPECT_EQ((std::vector<Camera*>{ &first, &second }), m_RenderManager.GetOnscreenCameras());
+
+    // A depth read from a file is placed when the camera is added; one set
+    // from code re-sorts it on awake.
+    first.SetDepth(5.0F);
+    first.AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ((std::vector<Camera*>{ &first, &second }), m_RenderManager.GetOnscreenCameras());
+    first.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ((std::vector<Camera*>{ &second, &first }), m_RenderManager.GetOnscreenCameras());
+
+    // Moving between render textures keeps the camera current.
+    RenderTexture& a = MakeTexture(16, 16);
+    RenderTexture& b = MakeTexture(32, 32);
+    ASSERT_TRUE(a.Create() && b.Create());
+    first.SetTargetTexture(&a);
+    m_RenderManager.SetCurrentCamera(&first, Rectf(), Rectf(), false);
+    first.SetTargetTexture(&b);
+    EXPECT_EQ(&first, m_RenderManager.GetCurrentCameraPtr());
+    EXPECT_EQ((std::vector<Camera*>{ &first }), m_RenderManager.GetOffscreenCameras());
+    EXPECT_EQ(Rectf(0.0F, 0.0F, 32.0F, 32.0F), first.GetCameraRect());
+}
