@@ -12,6 +12,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Culling/CullingParameters.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -617,4 +618,21 @@ TEST_F(CameraTargetTest, ChangesThatMoveACameraInTheListsReinsertIt)
     EXPECT_EQ(&first, m_RenderManager.GetCurrentCameraPtr());
     EXPECT_EQ((std::vector<Camera*>{ &first }), m_RenderManager.GetOffscreenCameras());
     EXPECT_EQ(Rectf(0.0F, 0.0F, 32.0F, 32.0F), first.GetCameraRect());
+}
+
+TEST_F(CameraTest, ADestroyedCameraLeavesNoLODStateBehind)
+{
+    const bool hadManager = GetLODGroupManagerPtr() != nullptr;
+    InitializeLODGroupManager();
+    LODGroupManager& lods = GetLODGroupManager();
+    const int before = lods.GetCameraDataCount();
+    Camera& camera = MakeCamera();
+    CullingParameters parameters;
+    camera.CalculateCullingParameters(parameters);
+    lods.CalculateLODDataArray(parameters, &camera, 0.0F);
+    EXPECT_EQ(before + 1, lods.GetCameraDataCount());
+    DestroyObjectHighLevel(camera.GetGameObjectPtr());
+    EXPECT_EQ(before, lods.GetCameraDataCount());
+    if (!hadManager)
+        CleanupLODGroupManager();
 }
