@@ -394,6 +394,19 @@ TEST_F(CameraTest, Conversions_WorldToScreenToWorldRoundTrips)
     ExpectNear(Vector3f(400.0F, 300.0F, 7.0F), camera.WorldToScreenPoint(ahead), 1e-3F, "a point on the axis");
 }
 
+TEST_F(CameraTest, Conversions_ViewportToCameraAndTheFarPlaneWidth)
+{
+    Camera& camera = MakeCamera();
+    const float halfHeight = std::tan(30.0F * 3.14159265F / 180.0F);
+    const float aspect = 800.0F / 600.0F;
+    // The corner of the near plane, in camera space (looking down -z).
+    ExpectNear(Vector3f(0.3F * halfHeight * aspect, 0.3F * halfHeight, 0.3F), camera.ViewportToCameraPoint(Vector3f(1.0F, 1.0F, 0.3F)), 1e-5F,
+               "near corner");
+    EXPECT_NEAR(2.0F * 1000.0F * halfHeight * aspect, camera.CalculateFarPlaneWorldSpaceLength(), 0.05F);
+    camera.SetOrthographic(true);
+    EXPECT_NEAR(2.0F * 5.0F * aspect, camera.CalculateFarPlaneWorldSpaceLength(), 1e-3F);
+}
+
 TEST_F(CameraTest, ScreenPointToRay_FromTheNearPlaneOrTheFallback)
 {
     Camera& camera = MakeCamera();
