@@ -8,6 +8,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Culling/CullingParameters.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
@@ -792,6 +793,8 @@ void Camera::Render(CullResults& results, ShaderPassContext&, const CameraRender
     const int id = GetInstanceID();
     m_IsRendering = true;
     const Vector3f position = GetPosition();
+    const TimeManager* time = GetTimeManagerPtr();
+    m_Velocity = (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 0.0F);
     m_LastPosition = position;
     if ((renderFlags & kRenderFlagReplacementShader) == 0)
     {
