@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
@@ -31,9 +31,13 @@ void CalculateBillboardProperties(const Matrix4x4f& m, Vector3f& tangent, Vector
         t = Normalize(t);
     tangent = t;
     normal = NormalizeSafe(Vector3f(t.z, 0.0F, -t.x));
+    const float kTwoPi = 6.2831855F;
     angle = std::atan2(-t.x, t.z);
     if (angle < 0.0F)
-        angle += 6.2831855F;
+        angle += kTwoPi;
+    // A tiny negative angle rounds up to 2 pi itself, which is the same direction as 0.
+    if (angle >= kTwoPi)
+        angle = 0.0F;
 }
 
 void BillboardBatchManager::SetBillboardShaderProps(ShaderKeywordSet& keywords, BuiltinShaderParamValues& values, bool faceCameraPosition,
@@ -95,7 +99,15 @@ BillboardBatchManager::BillboardBatchManager() : m_FaceCameraPositionKeyword(Fac
     uv1.format = kChannelFormatFloat;
     uv1.dimension = 2;
     m_Layout.stride = 28;
-    m_Layout.format = GetMeshVertexFormatManager().GetMeshVertexFormat(m_Layout.channels);
+    m_Layout.format = nullptr;
+}
+
+const BillboardBatchManager::VertexLayout& BillboardBatchManager::GetVertexLayout()
+{
+    // The mesh code installs the format service during start-up, possibly after this manager.
+    if (m_Layout.format == nullptr && GetGfxVertexFormatService() != nullptr)
+        m_Layout.format = GetGfxVertexFormatService()->GetMeshVertexFormat(m_Layout.channels);
+    return m_Layout;
 }
 
 void BillboardBatchManager::StaticInitialize()

@@ -46,7 +46,7 @@ public:
     {
         VertexChannelsInfo channels;
         int stride;
-        MeshVertexFormat* format;
+        MeshVertexFormat* format;  // the shared format of the layout; null without the mesh code's format service
     };
 
     // The keyword by the flag; tangent (t, 0), normal (n, 0) and camera
@@ -76,7 +76,7 @@ public:
         bool m_Applied = false;
     };
 
-    const VertexLayout& GetVertexLayout() const { return m_Layout; }
+    const VertexLayout& GetVertexLayout();
     int GetFaceCameraPositionKeyword() const { return m_FaceCameraPositionKeyword; }
     size_t GetBatchCount() const { return m_Batches.size(); }
 
