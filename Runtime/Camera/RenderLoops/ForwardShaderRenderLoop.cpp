@@ -41,6 +41,24 @@ namespace
     }
 
     int InstanceID(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
+
+    // The keys both sorters share, in order: lightmaps, static batch (greater
+    // first), shader, material, pass index. Negative when a goes first.
+    int CompareStateKeys(const RenderPassData& ra, const RenderObjectData& a, const RenderPassData& rb, const RenderObjectData& b)
+    {
+        const uint32_t lightmapA = LightmapKey(a.lightmapIndices), lightmapB = LightmapKey(b.lightmapIndices);
+        if (lightmapA != lightmapB)
+            return lightmapA < lightmapB ? -1 : 1;
+        if (a.staticBatchIndex != b.staticBatchIndex)
+            return a.staticBatchIndex > b.staticBatchIndex ? -1 : 1;
+        if (a.shader != b.shader)
+            return InstanceID(a.shader) < InstanceID(b.shader) ? -1 : 1;
+        if (a.material != b.material)
+            return InstanceID(a.material) < InstanceID(b.material) ? -1 : 1;
+        if (ra.GetPassIndex() != rb.GetPassIndex())
+            return ra.GetPassIndex() < rb.GetPassIndex() ? -1 : 1;
+        return 0;
+    }
 }
 
 bool IsPassSuitable(uint32_t renderOptions, uint32_t requiredOptions, int passType, bool lightmapped, bool rgbm, bool vertexLit,
@@ -95,17 +113,8 @@ bool RenderObjectSorter<true>::operator()(const RenderPassData& ra, const Render
         if (bucketA != bucketB)
             return bucketA < bucketB;
     }
-    const uint32_t lightmapA = LightmapKey(a.lightmapIndices), lightmapB = LightmapKey(b.lightmapIndices);
-    if (lightmapA != lightmapB)
-        return lightmapA < lightmapB;
-    if (a.staticBatchIndex != b.staticBatchIndex)
-        return a.staticBatchIndex > b.staticBatchIndex;
-    if (a.shader != b.shader)
-        return InstanceID(a.shader) < InstanceID(b.shader);
-    if (a.material != b.material)
-        return InstanceID(a.material) < InstanceID(b.material);
-    if (ra.GetPassIndex() != rb.GetPassIndex())
-        return ra.GetPassIndex() < rb.GetPassIndex();
+    if (const int order = CompareStateKeys(ra, a, rb, b))
+        return order < 0;
     if (a.distance != b.distance)
         return a.distance > b.distance;
     if (a.distanceSortPriority != b.distanceSortPriority)
@@ -131,17 +140,8 @@ bool RenderObjectSorter<false>::operator()(const RenderPassData& ra, const Rende
     const uint32_t firstA = ra.data & RenderPassData::kFirstPassBit, firstB = rb.data & RenderPassData::kFirstPassBit;
     if (firstA != firstB)
         return firstA > firstB;
-    const uint32_t lightmapA = LightmapKey(a.lightmapIndices), lightmapB = LightmapKey(b.lightmapIndices);
-    if (lightmapA != lightmapB)
-        return lightmapA < lightmapB;
-    if (a.staticBatchIndex != b.staticBatchIndex)
-        return a.staticBatchIndex > b.staticBatchIndex;
-    if (a.shader != b.shader)
-        return InstanceID(a.shader) < InstanceID(b.shader);
-    if (a.material != b.material)
-        return InstanceID(a.material) < InstanceID(b.material);
-    if (ra.GetPassIndex() != rb.GetPassIndex())
-        return ra.GetPassIndex() < rb.GetPassIndex();
+    if (const int order = CompareStateKeys(ra, a, rb, b))
+        return order < 0;
     return ra.objectIndex < rb.objectIndex;
 }
 
