@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Graphics/Mesh/VertexTransformKernels.h"
 #include "Runtime/Graphics/Mesh/VertexTransformLoops.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -78,13 +79,19 @@ bool TransformVerticesByKernel(uint8_t* dst, const Matrix4x4f& matrix, const Ver
         next += info.GetSize();
         copySize += info.GetSize();
     }
-    if (copySize % 4 != 0 || copySize > 20 || (tangentOffset >= 0 && normalOffset < 0))
-        return false;
     const StreamInfo& streamInfo = data.streams[stream];
+    if (copySize % 4 != 0 || copySize > 20 || (tangentOffset >= 0 && normalOffset < 0) || streamInfo.stride == 0)
+        return false;
+    // The layout is one the kernels take as it stands: straight to the
+    // kernel of its kind and copy size.
+    if (count == 0)
+        return true;
     const uint8_t* base = data.buffer + streamInfo.offset + firstVertex * streamInfo.stride;
-    TransformVerticesStridedARM(dst, matrix, (int)count, base + position.offset, normalOffset, tangentOffset,
-                                (int)streamInfo.stride, copySize > 0 ? base + copyStart : nullptr, (int)streamInfo.stride,
-                                copySize, 0);
+    const uint8_t* begin = base + position.offset;
+    const int kind = tangentOffset >= 0 ? kTransformVerticesXYZNT : normalOffset >= 0 ? kTransformVerticesXYZN : kTransformVerticesXYZ;
+    s_TransformVerticesStridedTable[copySize / 4 + 6 * kind](begin, begin + count * streamInfo.stride,
+                                                             copySize > 0 ? base + copyStart : nullptr, &matrix, dst,
+                                                             (int)streamInfo.stride, tangentOffset >= 0 ? begin + tangentOffset : nullptr);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RenderQueueFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -61,6 +62,9 @@ namespace
         GfxDevice& device = GetGfxDevice();
         const Matrix4x4f savedView = device.GetViewMatrix();
         const Matrix4x4f savedWorld = device.GetWorldMatrix();
+        RenderManager* manager = GetRenderManagerPtr();
+        if (const Camera* camera = manager != nullptr ? manager->GetCurrentCameraPtr() : nullptr)
+            device.SetViewMatrix(camera->GetWorldToCameraMatrix());
         SetupObjectMatrix(matrix, transformType);
         if (subMeshIndex == -1)
         {
@@ -108,7 +112,9 @@ void DrawUtil::DrawMeshRawFromNodeQueue(const RenderNodeQueue& queue, int nodeIn
         return;
     const SubMesh& subMesh = subMeshes[ClampSubMeshIndex(subMeshIndex, subMeshes.size())];
 
-    MeshBuffers buffers;
+    // ExtractMeshBuffers writes every field a draw reads, so the record is
+    // reused per thread rather than cleared on every node.
+    static thread_local MeshBuffers buffers;
     if (!data->ExtractMeshBuffers(channels.sourceMask, buffers, false))
         return;
     GfxDevice& device = GetGfxDevice();

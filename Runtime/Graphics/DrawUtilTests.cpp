@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <new>
 #include <vector>
 
+#include "Runtime/Allocator/LiveAllocationsTestSupport.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/SharedMeshRenderingData.h"
+#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -47,9 +53,21 @@ namespace
         {
             nullDraws.push_back(NullDraw{topology, -1, -1, buffer, offset});
         }
+        void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount, const DrawBuffersRange* ranges, int rangeCount,
+                         VertexDeclaration* declaration, const ChannelAssigns& channels) override
+        {
+            RecordingGfxDevice::DrawBuffers(indexBuffer, streams, streamCount, ranges, rangeCount, declaration, channels);
+            if (recordMatrices)
+            {
+                worldAtDraw.push_back(GetWorldMatrix());
+                viewAtDraw.push_back(GetViewMatrix());
+            }
+        }
 
         unsigned activeStages = 0;
         std::vector<NullDraw> nullDraws;
+        bool recordMatrices = true;
+        std::vector<Matrix4x4f> worldAtDraw, viewAtDraw;
     };
 
     // A sub-mesh record: its own range and, for strips and quads, its list copy.
@@ -113,6 +131,21 @@ namespace
             return *mesh;
         }
 
+        // A 12-vertex mesh with a list (0, 1, 2), a strip (3, 4, 5, 6) and
+        // quads (8, 9, 10, 11), uploaded on first use.
+        Mesh& MakeMesh()
+        {
+            Mesh* mesh = CreateObjectFromCode<Mesh>();
+            made.push_back(mesh->GetInstanceID());
+            mesh->ResizeVertices(12, kPos | kNormal);
+            mesh->SetSubMeshCount(3);
+            const std::vector<uint32_t> list = {0, 1, 2}, strip = {3, 4, 5, 6}, quads = {8, 9, 10, 11};
+            EXPECT_TRUE(mesh->SetIndices(list.data(), 3, 0, kPrimitiveTriangles));
+            EXPECT_TRUE(mesh->SetIndices(strip.data(), 4, 1, kPrimitiveTriangleStrip));
+            EXPECT_TRUE(mesh->SetIndices(quads.data(), 4, 2, kPrimitiveQuads));
+            return *mesh;
+        }
+
         // Appends a node whose renderer left a snapshot of mesh (and of the
         // additional-streams mesh) in the queue's extra data.
         int AddMeshNode(const Mesh& mesh, const Mesh* additional = nullptr)
@@ -149,42 +182,123 @@ namespace
     };
 }
 
-TEST_F(DrawUtilTest, NodeDraw_ClampsTheSubMeshAndTakesTheListCopyByTessellation)
+TEST_F(DrawUtilTest, MeshAndNodeDraws_ClampTheSubMesh_AndTakeTheListCopyByTessellation)
 {
     const struct
     {
         unsigned activeStages;
         int subMesh;
         GfxPrimitiveType topology;
-        uint32_t firstByte;
-        uint32_t indexCount;
+        std::vector<uint16_t> indices;
     } cases[] = {
-        {0, 0, kPrimitiveTriangles, 0, 6},
-        {0, 7, kPrimitiveTriangles, 56, 12},   // past the last: quads, drawn from their list copy
-        {0, -1, kPrimitiveTriangles, 56, 12},  // negative compares as unsigned
-        {1u << kShaderHull, 2, kPrimitiveQuads, 22, 8},
-        {0, 1, kPrimitiveTriangleStrip, 12, 5},
-        {1u << kShaderDomain, 1, kPrimitiveTriangles, 38, 9},
+        {0, 0, kPrimitiveTriangles, {0, 1, 2}},
+        {0, 7, kPrimitiveTriangles, {8, 9, 10, 8, 10, 11}},   // past the last: quads, drawn from their list copy
+        {0, -1, kPrimitiveTriangles, {8, 9, 10, 8, 10, 11}},  // negative compares as unsigned
+        {1u << kShaderHull, 2, kPrimitiveQuads, {8, 9, 10, 11}},
+        {0, 1, kPrimitiveTriangleStrip, {3, 4, 5, 6}},
+        {1u << kShaderDomain, 1, kPrimitiveTriangles, {3, 4, 5, 5, 4, 6}},
     };
-    Mesh& mesh = MakeDeviceMesh();
-    const int nodeIndex = AddMeshNode(mesh);
-    SharedMeshRenderingData* holder = mesh.AcquireSharedMeshRenderingData();
-    GfxBuffer* indexBuffer = holder->m_IndexBuffer;
-    holder->Release(kMemVertexData);
+    device.SetCopyDrawnBytes(true);
+    Mesh& mesh = MakeMesh();
     channels.Bind(kShaderChannelVertex, 0);
+    MeshBuffers buffers;
+    ASSERT_TRUE(mesh.GetMeshBuffers(buffers, channels.sourceMask));  // uploads
+    const int nodeIndex = AddMeshNode(mesh);
     for (const auto& c : cases)
     {
-        device.ClearRecord();
         device.activeStages = c.activeStages;
+        device.ClearRecord();
+        DrawUtil::DrawMeshRaw(channels, mesh, c.subMesh, 0, nullptr);
         DrawUtil::DrawMeshRawFromNodeQueue(queue, nodeIndex, channels, c.subMesh);
-        ASSERT_EQ(1u, device.GetDraws().size()) << c.subMesh;
-        const RecordingGfxDevice::Draw& draw = device.GetDraws()[0];
-        EXPECT_EQ(c.topology, draw.range.topology) << c.subMesh;
-        EXPECT_EQ(c.firstByte, draw.range.firstIndexByte) << c.subMesh;
-        EXPECT_EQ(c.indexCount, draw.range.indexCount) << c.subMesh;
-        EXPECT_EQ(indexBuffer, draw.indexBuffer);
-        EXPECT_TRUE(draw.channels == channels);
+        ASSERT_EQ(2u, device.GetDraws().size()) << c.subMesh;
+        for (const RecordingGfxDevice::Draw& draw : device.GetDraws())
+        {
+            EXPECT_EQ(c.topology, draw.range.topology) << c.subMesh;
+            EXPECT_EQ(c.indices, draw.indices) << c.subMesh;
+            EXPECT_EQ(buffers.indexBuffer, draw.indexBuffer);
+            EXPECT_NE(nullptr, draw.vertexDecl);
+            EXPECT_TRUE(draw.channels == channels);
+        }
     }
+}
+
+TEST_F(DrawUtilTest, DrawMesh_MinusOneDrawsEverySubMeshWithTheMatrix_AndRestoresViewAndWorld)
+{
+    Mesh& mesh = MakeMesh();
+    Matrix4x4f view, world, model;
+    view.SetTranslate(Vector3f(0.0F, 0.0F, -10.0F));
+    world.SetTranslate(Vector3f(5.0F, 0.0F, 0.0F));
+    model.SetScale(Vector3f(2.0F, 2.0F, 2.0F));
+    device.SetViewMatrix(view);
+    device.SetWorldMatrix(world);
+    device.SetCopyDrawnBytes(true);
+
+    DrawUtil::DrawMesh(channels, mesh, model, -1);
+
+    ASSERT_EQ(3u, device.GetDraws().size());
+    const uint16_t firstIndices[] = {0, 3, 8};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        ASSERT_FALSE(device.GetDraws()[i].indices.empty());
+        EXPECT_EQ(firstIndices[i], device.GetDraws()[i].indices[0]) << "sub-mesh " << i;
+        EXPECT_EQ(0, std::memcmp(model.GetPtr(), device.worldAtDraw[i].GetPtr(), sizeof(float) * 16)) << i;
+        EXPECT_EQ(0, std::memcmp(view.GetPtr(), device.viewAtDraw[i].GetPtr(), sizeof(float) * 16)) << "no current camera: the device's view";
+    }
+    EXPECT_EQ(0, std::memcmp(view.GetPtr(), device.GetViewMatrix().GetPtr(), sizeof(float) * 16));
+    EXPECT_EQ(0, std::memcmp(world.GetPtr(), device.GetWorldMatrix().GetPtr(), sizeof(float) * 16));
+
+    device.ClearRecord();
+    DrawUtil::DrawMesh(channels, mesh, model, 1);
+    ASSERT_EQ(1u, device.GetDraws().size());
+    EXPECT_EQ(kPrimitiveTriangleStrip, device.GetDraws()[0].range.topology);
+}
+
+TEST_F(DrawUtilTest, DrawMesh_UnderACurrentCamera_DrawsWithItsView_AndRestoresTheDevicesView)
+{
+    RenderManager manager;
+    SetRenderManagerPtr(&manager);
+    Zuvev::GameObject& gameObject = CreateGameObjectWithHideFlags("Camera", true, 0, "Transform", "Camera", nullptr);
+    Camera& camera = *gameObject.QueryComponent<Camera>();
+    Matrix4x4f cameraView;
+    cameraView.SetTranslate(Vector3f(0.0F, -4.0F, -20.0F));
+    camera.SetWorldToCameraMatrix(cameraView);
+    manager.SetCurrentCamera(&camera, Rectf(0, 0, 64, 64), Rectf(0, 0, 64, 64), false);
+    Matrix4x4f deviceView;
+    deviceView.SetTranslate(Vector3f(1.0F, 0.0F, 0.0F));
+    device.SetViewMatrix(deviceView);
+    Mesh& mesh = MakeMesh();
+
+    DrawUtil::DrawMesh(channels, mesh, Matrix4x4f(), 0);
+
+    ASSERT_EQ(1u, device.viewAtDraw.size());
+    EXPECT_EQ(0, std::memcmp(camera.GetWorldToCameraMatrix().GetPtr(), device.viewAtDraw[0].GetPtr(), sizeof(float) * 16));
+    EXPECT_EQ(0, std::memcmp(deviceView.GetPtr(), device.GetViewMatrix().GetPtr(), sizeof(float) * 16));
+    manager.SetCurrentCamera(nullptr, Rectf(), Rectf(), false);
+    DestroyObjectHighLevel(&gameObject);
+    SetRenderManagerPtr(nullptr);
+}
+
+TEST_F(DrawUtilTest, MeshWithoutSubMeshesBuffersOrVertices_IsNotDrawn)
+{
+    Mesh& noSubMeshes = MakeMesh();
+    noSubMeshes.SetSubMeshCount(0);
+    Mesh& emptySubMesh = MakeMesh();
+    emptySubMesh.SetSubMeshCount(4);  // the fourth has no indices
+    Mesh* noVertices = CreateObjectFromCode<Mesh>();
+    made.push_back(noVertices->GetInstanceID());
+
+    for (Mesh* mesh : {&noSubMeshes, noVertices})
+        for (int subMesh : {0, -1, 3})
+        {
+            DrawUtil::DrawMeshRaw(channels, *mesh, subMesh, 0, nullptr);
+            DrawUtil::DrawMesh(channels, *mesh, Matrix4x4f(), subMesh);
+        }
+    DrawUtil::DrawMeshRaw(channels, emptySubMesh, 3, 0, nullptr);
+    AddMeshNode(noSubMeshes);
+    DrawUtil::DrawMeshRawFromNodeQueue(queue, 0, channels, 0);
+    DrawUtil::DrawMeshRawFromNodeQueue(queue, 0, channels, -1);
+
+    EXPECT_EQ(0, device.GetCallCount(RecordingGfxDevice::kDrawBuffers));
 }
 
 TEST_F(DrawUtilTest, NodeDraw_LoadsTheNodesMatrixAndCustomProperties)
@@ -313,4 +427,25 @@ TEST_F(DrawUtilTest, DrawProceduralIndirect_NeedsInstancingComputeAndABuffer)
                             after.primitivesAgain - before.primitivesAgain, after.vertices - before.vertices})
             EXPECT_EQ(1, counter);
     }
+}
+
+TEST_F(DrawUtilTest, AThousandNodeDraws_AllocateNothing)
+{
+    device.SetCountingOnly(true);
+    device.recordMatrices = false;
+    Mesh& mesh = MakeMesh();
+    channels.Bind(kShaderChannelVertex, 0);
+    channels.Bind(kShaderChannelColor, 1);  // from a default stream
+    MeshBuffers buffers;
+    ASSERT_TRUE(mesh.GetMeshBuffers(buffers, channels.sourceMask));
+    queue.reserve(1000);
+    for (int i = 0; i < 1000; ++i)
+        AddMeshNode(mesh);
+    DrawUtil::DrawMeshRawFromNodeQueue(queue, 0, channels, 0);  // makes the declaration and default stream once
+
+    const size_t before = LiveAllocations();
+    for (int i = 0; i < 1000; ++i)
+        queue[i].drawCallback(queue, i, channels, i % 3);
+    EXPECT_EQ(before, LiveAllocations());
+    EXPECT_EQ(1001, device.GetCallCount(RecordingGfxDevice::kDrawBuffers));
 }

@@ -30,16 +30,20 @@ BatchRenderer::BatchRenderer(RenderLoopStats* stats)
 
 BatchRenderer::~BatchRenderer() = default;
 
-bool BatchRenderer::BeginAdd(bool batchable, int batchKey, const ChannelAssigns& channels)
+bool BatchRenderer::BeginAdd(bool batchable, int batchKey, bool isNode, const ChannelAssigns& channels)
 {
     if (HasPendingProperties())
         PerformFlushProperties();
-    if (!m_HasActiveChannels || !SameChannels(channels, m_ActiveChannels) || batchKey != m_ActiveBatchKey || !batchable)
+    // Draws by renderer and by node are never grouped together: a group is
+    // drawn by one form.
+    if (!m_HasActiveChannels || !SameChannels(channels, m_ActiveChannels) || batchKey != m_ActiveBatchKey || !batchable ||
+        isNode != m_ActiveIsNode)
     {
         Flush();
         m_ActiveChannels = channels;
         m_HasActiveChannels = true;
         m_ActiveBatchKey = batchKey;
+        m_ActiveIsNode = isNode;
     }
     return batchable;
 }
@@ -47,7 +51,7 @@ bool BatchRenderer::BeginAdd(bool batchable, int batchKey, const ChannelAssigns&
 void BatchRenderer::Add(BaseRenderer* renderer, const TransformInfo& xform, int subsetIndex, const ChannelAssigns& channels)
 {
     const bool batchable = (channels.sourceMask & (1u << kShaderChannelVertex)) != 0 && renderer->AllowsBatching();
-    if (!BeginAdd(batchable, renderer->GetRendererType(), channels))
+    if (!BeginAdd(batchable, renderer->GetRendererType(), false, channels))
     {
         SetupObjectMatrix(xform.worldMatrix, xform.transformType);
         renderer->Render(subsetIndex, channels);
@@ -71,12 +75,12 @@ void BatchRenderer::Add(BaseRenderer* renderer, const TransformInfo& xform, int 
 
 void BatchRenderer::Add(uint32_t nodeIndex, int subsetIndex, const ChannelAssigns& channels)
 {
-    if (m_RenderNodeQueue == nullptr)
+    if (m_RenderNodeQueue == nullptr || nodeIndex >= (uint32_t)m_RenderNodeQueue->size())
         return;
     const RenderNodeQueue::Node& node = (*m_RenderNodeQueue)[(int)nodeIndex];
     const bool batchable = (channels.sourceMask & (1u << kShaderChannelVertex)) != 0 &&
                            (node.flags & RenderNodeQueue::kNodeAllowsBatching) != 0;
-    if (!BeginAdd(batchable, node.rendererType, channels))
+    if (!BeginAdd(batchable, node.rendererType, true, channels))
     {
         DrawNodeAlone(nodeIndex, subsetIndex, channels);
         return;
@@ -105,7 +109,7 @@ void BatchRenderer::RenderSingle(BaseRenderer* renderer, const TransformInfo& xf
 
 void BatchRenderer::RenderSingle(uint32_t nodeIndex, int subsetIndex, const ChannelAssigns& channels)
 {
-    if (m_RenderNodeQueue == nullptr)
+    if (m_RenderNodeQueue == nullptr || nodeIndex >= (uint32_t)m_RenderNodeQueue->size())
         return;
     if (HasPendingProperties())
         PerformFlushProperties();
@@ -118,7 +122,7 @@ void BatchRenderer::DrawNodeAlone(uint32_t nodeIndex, int subsetIndex, const Cha
     SetupObjectMatrix(node.worldMatrix, node.transformType);
     if (node.drawCallback != nullptr)
         node.drawCallback(*m_RenderNodeQueue, (int)nodeIndex, channels, subsetIndex);
-    else
+    else if (node.renderer != nullptr)
         node.renderer->Render(subsetIndex, channels);
 }
 
@@ -128,7 +132,13 @@ void BatchRenderer::Flush()
     if (count == 0)
         return;
     const BatchInstanceData& first = m_Instances[0];
-    const bool isNode = first.nodeIndex != BatchInstanceData::kNoNode && m_RenderNodeQueue != nullptr;
+    const bool isNode = m_RenderNodeQueue != nullptr && first.nodeIndex < (uint32_t)m_RenderNodeQueue->size();
+    if (!isNode && first.renderer == nullptr)
+    {
+        // A node whose queue went away before the flush: nothing to draw it with.
+        m_Instances.clear();
+        return;
+    }
     if (count == 1)
     {
         if (isNode)

@@ -83,13 +83,14 @@ public:
     RenderLoopStats* GetStats() const { return m_Stats; }
 
 private:
-    bool BeginAdd(bool batchable, int batchKey, const ChannelAssigns& channels);
+    bool BeginAdd(bool batchable, int batchKey, bool isNode, const ChannelAssigns& channels);
     void DrawNodeAlone(uint32_t nodeIndex, int subsetIndex, const ChannelAssigns& channels);
 
     dynamic_array<BatchInstanceData> m_Instances;
     // A copy of the group's channel assignments, which the caller's may not outlive.
     ChannelAssigns m_ActiveChannels;
     bool m_HasActiveChannels = false;
+    bool m_ActiveIsNode = false;
     int32_t m_ActiveBatchKey = 0;
     RenderLoopStats* m_Stats;
     RenderNodeQueue* m_RenderNodeQueue = nullptr;

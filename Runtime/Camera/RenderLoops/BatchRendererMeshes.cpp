@@ -47,7 +47,9 @@ unsigned MakeChannelsContiguous(unsigned mask)
 struct InstanceMesh
 {
     const VertexDataInfo* vertices = nullptr;  // null: the instance is skipped
-    const SubMesh* subMesh = nullptr;
+    const SubMesh* subMeshes = nullptr;
+    size_t subMeshCount = 0;
+    const SubMesh* subMesh = nullptr;          // the instance's, of subMeshes
     const uint8_t* indexBytes = nullptr;
     size_t indexByteCount = 0;
     int staticBatchIndex = 0;
@@ -77,15 +79,15 @@ const SubMesh* PickSubMesh(const SubMesh* subMeshes, size_t count, int subsetInd
     return &subMeshes[std::min((uint32_t)subsetIndex, (uint32_t)count - 1)];
 }
 
-void FillFromSharedData(InstanceMesh& out, const SharedMeshData& data, int subsetIndex)
+// Which mesh an instance draws: instances of one key resolve alike.
+struct MeshKey
 {
-    out.subMesh = PickSubMesh(data.m_SubMeshes.data(), data.m_SubMeshes.size(), subsetIndex);
-    if (out.subMesh == nullptr)
-        return;
-    out.vertices = &data.m_VertexData;
-    out.indexBytes = data.m_IndexBuffer.data();
-    out.indexByteCount = data.m_IndexBuffer.size();
-}
+    const void* parts[4];
+    bool operator==(const MeshKey& other) const
+    {
+        return parts[0] == other.parts[0] && parts[1] == other.parts[1] && parts[2] == other.parts[2] && parts[3] == other.parts[3];
+    }
+};
 
 bool IsTessellating(const GfxDevice& device)
 {
@@ -97,30 +99,40 @@ class RendererInstances
 public:
     explicit RendererInstances(const RenderMultipleMeshData& data) : m_Data(data) {}
 
-    bool Resolve(uint32_t i, unsigned channelMask, InstanceMesh& out) const
+    bool Identify(uint32_t i, MeshKey& key) const
     {
-        const BatchInstanceData& instance = m_Data.instances[i];
-        Mesh* additional = nullptr;
-        Mesh* mesh = GetMeshFromRenderer(*instance.renderer, additional);
-        if (mesh == nullptr)
+        BaseRenderer* renderer = m_Data.instances[i].renderer;
+        if (renderer == nullptr)
             return false;
-        if (!mesh->GetMeshBuffers(out.buffers, channelMask, additional, false))
+        Mesh* additional = nullptr;
+        Mesh* mesh = GetMeshFromRenderer(*renderer, additional);
+        key = MeshKey{{mesh, additional, nullptr, nullptr}};
+        return mesh != nullptr;
+    }
+    // The buffers (uploading a dirty mesh first) and the CPU data.
+    bool ResolveMesh(uint32_t, const MeshKey& key, unsigned channelMask, InstanceMesh& out) const
+    {
+        Mesh* mesh = const_cast<Mesh*>(static_cast<const Mesh*>(key.parts[0]));
+        const Mesh* additional = static_cast<const Mesh*>(key.parts[1]);
+        if (!mesh->GetMeshBuffers(out.buffers, channelMask, additional, false) || mesh->GetSubMeshCount() == 0)
             return false;
         out.mesh = mesh;
-        out.staticBatchIndex = instance.renderer->GetStaticBatchIndex();
         out.hasAdditionalStreams = additional != nullptr;
-        const int subMeshCount = mesh->GetSubMeshCount();
-        out.subMesh = subMeshCount > 0 ? PickSubMesh(&mesh->GetSubMesh(0), (size_t)subMeshCount, instance.subsetIndex) : nullptr;
-        if (out.subMesh == nullptr)
-            return false;
+        out.subMeshes = &mesh->GetSubMesh(0);
+        out.subMeshCount = (size_t)mesh->GetSubMeshCount();
         out.vertices = &mesh->GetVertexData();
         out.indexBytes = mesh->GetIndexBuffer().data();
         out.indexByteCount = mesh->GetIndexBuffer().size();
         return true;
     }
+    int GetStaticBatchIndex(uint32_t i) const { return m_Data.instances[i].renderer->GetStaticBatchIndex(); }
 
     SharedMeshData* Acquire(const InstanceMesh& mesh) const { return mesh.mesh->AcquireSharedMeshData(); }
-    ShaderPropertySheet* GetPropertyBlock() const { return m_Data.instances[0].renderer->GetCustomProperties(); }
+    ShaderPropertySheet* GetPropertyBlock() const
+    {
+        const BaseRenderer* first = m_Data.instances[0].renderer;
+        return first != nullptr ? first->GetCustomProperties() : nullptr;
+    }
 
     void DrawStatic(const InstanceMesh& first, const BatchInstanceData* instances, int count, const ChannelAssigns& channels) const
     {
@@ -142,22 +154,30 @@ class NodeInstances
 public:
     NodeInstances(const RenderNodeQueue& queue, const RenderMultipleMeshData& data) : m_Queue(queue), m_Data(data) {}
 
-    bool Resolve(uint32_t i, unsigned channelMask, InstanceMesh& out) const
+    bool Identify(uint32_t i, MeshKey& key) const
     {
-        const BatchInstanceData& instance = m_Data.instances[i];
-        const MeshRenderingData* renderingData = GetMeshRenderingDataFromNode(m_Queue, instance.nodeIndex);
-        if (renderingData == nullptr || renderingData->m_SharedMeshData == nullptr)
+        const MeshRenderingData* data = GetMeshRenderingDataFromNode(m_Queue, m_Data.instances[i].nodeIndex);
+        if (data == nullptr || data->m_SharedMeshData == nullptr)
             return false;
-        if (!renderingData->ExtractMeshBuffers(channelMask, out.buffers, false))
-            return false;
-        FillFromSharedData(out, *renderingData->m_SharedMeshData, instance.subsetIndex);
-        if (out.vertices == nullptr)
-            return false;
-        out.renderingData = renderingData;
-        out.staticBatchIndex = m_Queue[(int)instance.nodeIndex].meshInstanceID;
-        out.hasAdditionalStreams = renderingData->m_AdditionalSharedMeshData != nullptr;
+        key = MeshKey{{data->m_SharedMeshData, data->m_SharedRenderingData, data->m_AdditionalSharedRenderingData, data->m_Stream0Replacement}};
         return true;
     }
+    bool ResolveMesh(uint32_t i, const MeshKey&, unsigned channelMask, InstanceMesh& out) const
+    {
+        const MeshRenderingData* data = GetMeshRenderingDataFromNode(m_Queue, m_Data.instances[i].nodeIndex);
+        const SharedMeshData& shared = *data->m_SharedMeshData;
+        if (!data->ExtractMeshBuffers(channelMask, out.buffers, false) || shared.m_SubMeshes.empty())
+            return false;
+        out.renderingData = data;
+        out.hasAdditionalStreams = data->m_AdditionalSharedMeshData != nullptr;
+        out.subMeshes = shared.m_SubMeshes.data();
+        out.subMeshCount = shared.m_SubMeshes.size();
+        out.vertices = &shared.m_VertexData;
+        out.indexBytes = shared.m_IndexBuffer.data();
+        out.indexByteCount = shared.m_IndexBuffer.size();
+        return true;
+    }
+    int GetStaticBatchIndex(uint32_t i) const { return m_Queue[(int)m_Data.instances[i].nodeIndex].meshInstanceID; }
 
     SharedMeshData* Acquire(const InstanceMesh& mesh) const
     {
@@ -165,7 +185,11 @@ public:
         data->AddRef();
         return data;
     }
-    ShaderPropertySheet* GetPropertyBlock() const { return m_Queue[(int)m_Data.instances[0].nodeIndex].customProperties; }
+    ShaderPropertySheet* GetPropertyBlock() const
+    {
+        const uint32_t first = m_Data.instances[0].nodeIndex;
+        return first < (uint32_t)m_Queue.size() ? m_Queue[(int)first].customProperties : nullptr;
+    }
 
     void DrawAlone(const InstanceMesh& mesh, uint32_t, const ChannelAssigns& channels) const
     {
@@ -188,6 +212,38 @@ private:
     const RenderMultipleMeshData& m_Data;
 };
 
+
+// The last mesh resolved in a group: instances that draw it (the usual
+// case for a batch) copy its resolution instead of asking for the buffers again.
+struct ResolvedMesh
+{
+    MeshKey key;
+    bool valid = false;
+    bool usable = false;
+    InstanceMesh mesh;
+};
+
+template<class Instances>
+bool Resolve(const Instances& instances, const RenderMultipleMeshData& data, uint32_t i, unsigned channelMask, ResolvedMesh& last,
+             InstanceMesh& out)
+{
+    MeshKey key;
+    if (!instances.Identify(i, key))
+        return false;
+    if (!last.valid || !(key == last.key))
+    {
+        last.key = key;
+        last.valid = true;
+        last.mesh = InstanceMesh();
+        last.usable = instances.ResolveMesh(i, key, channelMask, last.mesh);
+    }
+    if (!last.usable)
+        return false;
+    out = last.mesh;
+    out.subMesh = PickSubMesh(out.subMeshes, out.subMeshCount, data.instances[i].subsetIndex);
+    out.staticBatchIndex = instances.GetStaticBatchIndex(i);
+    return true;
+}
 
 bool CanBatchVertices(const VertexDataInfo& vertices, unsigned channelMask, uint32_t vertexCount)
 {
@@ -280,6 +336,8 @@ void DrawDynamicBatch(const Instances& instances, const RenderMultipleMeshData& 
     VertexDeclaration* declaration = device.GetVertexDeclaration(VertexChannelsInfo(layout));
     const GfxPrimitiveType topology = (GfxPrimitiveType)first.subMesh->topology;
     bool begun = false;
+    VertexBufferData vertices;
+    const VertexDataInfo* described = nullptr;
     for (uint32_t i = begin; i < end; ++i)
     {
         const InstanceMesh& mesh = meshes[i - begin];
@@ -293,7 +351,11 @@ void DrawDynamicBatch(const Instances& instances, const RenderMultipleMeshData& 
         }
         const BatchInstanceData& instance = data.instances[i];
         SharedMeshData* held = instances.Acquire(mesh);
-        const VertexBufferData vertices = GetVertexBufferData(*mesh.vertices);
+        if (mesh.vertices != described)
+        {
+            vertices = GetVertexBufferData(*mesh.vertices);
+            described = mesh.vertices;
+        }
         device.DynamicBatchMesh(instance.xform, vertices, subMesh.firstVertex, subMesh.vertexCount, mesh.GetIndices(),
                                 subMesh.indexCount, GetTransformFlags(filled, channelMask, instance.xformType));
         device.ReleaseSharedMeshData(held);
@@ -322,12 +384,13 @@ void RenderMultipleMeshesImpl(const Instances& instances, const RenderMultipleMe
     dynamic_array<InstanceMesh> meshes(kMemTempAlloc);
     if (!meshes.resize_uninitialized(count))
         return;
+    ResolvedMesh last;
 
     uint32_t i = 0;
     while (i < count)
     {
-        InstanceMesh& first = *new (&meshes[0]) InstanceMesh();
-        if (!instances.Resolve(i, channelMask, first))
+        InstanceMesh& first = meshes[0];
+        if (!Resolve(instances, data, i, channelMask, last, first))
         {
             ++i;
             continue;
@@ -343,8 +406,8 @@ void RenderMultipleMeshesImpl(const Instances& instances, const RenderMultipleMe
             uint64_t indices = firstSubMesh.indexCount + (uint32_t)StripExtraIndices(firstSubMesh, 3);
             for (; end < count; ++end)
             {
-                InstanceMesh& next = *new (&meshes[end - i]) InstanceMesh();
-                if (!instances.Resolve(end, channelMask, next) || next.staticBatchIndex != first.staticBatchIndex ||
+                InstanceMesh& next = meshes[end - i];
+                if (!Resolve(instances, data, end, channelMask, last, next) || next.staticBatchIndex != first.staticBatchIndex ||
                     next.subMesh->topology != firstSubMesh.topology || next.GetVertexBuffer() != first.GetVertexBuffer() ||
                     next.GetAvailableChannels(channelMask) != firstChannels)
                     break;
@@ -365,8 +428,8 @@ void RenderMultipleMeshesImpl(const Instances& instances, const RenderMultipleMe
             uint32_t indices = firstSubMesh.indexCount + (uint32_t)StripExtraIndices(firstSubMesh, 1);
             for (; end < count; ++end)
             {
-                InstanceMesh& next = *new (&meshes[end - i]) InstanceMesh();
-                if (!instances.Resolve(end, channelMask, next) || next.staticBatchIndex != 0 ||
+                InstanceMesh& next = meshes[end - i];
+                if (!Resolve(instances, data, end, channelMask, last, next) || next.staticBatchIndex != 0 ||
                     next.subMesh->topology != firstSubMesh.topology || !CanJoinDynamicBatch(next, data.instances[end], channelMask))
                     break;
                 const uint32_t nextVertices = vertices + next.subMesh->vertexCount;
@@ -413,6 +476,9 @@ Mesh* GetMeshFromRenderer(BaseRenderer& renderer, Mesh*& additionalStreams)
 
 const MeshRenderingData* GetMeshRenderingDataFromNode(const RenderNodeQueue& queue, uint32_t nodeIndex)
 {
+    // Instances added by renderer have no node.
+    if (nodeIndex >= (uint32_t)queue.size())
+        return nullptr;
     const RenderNodeQueue::Node& node = queue[(int)nodeIndex];
     if (node.rendererDataOffset < 0 || (size_t)node.rendererDataOffset + sizeof(MeshRenderingData) > queue.GetAdditionalDataSize())
         return nullptr;
@@ -422,8 +488,8 @@ const MeshRenderingData* GetMeshRenderingDataFromNode(const RenderNodeQueue& que
 const SharedMeshData* GetSharedMeshDataFromNode(const RenderNodeQueue& queue, uint32_t nodeIndex, int& staticBatchIndex,
                                                 const SharedMeshData*& additionalStreams)
 {
-    staticBatchIndex = queue[(int)nodeIndex].meshInstanceID;
     const MeshRenderingData* renderingData = GetMeshRenderingDataFromNode(queue, nodeIndex);
+    staticBatchIndex = renderingData != nullptr ? queue[(int)nodeIndex].meshInstanceID : 0;
     additionalStreams = renderingData != nullptr ? renderingData->m_AdditionalSharedMeshData : nullptr;
     return renderingData != nullptr ? renderingData->m_SharedMeshData : nullptr;
 }

@@ -543,4 +543,14 @@ TEST_F(BatchRendererTest, RenderNodes_BatchFromTheirMeshSnapshots)
     const std::vector<RecordingGfxDevice::Call> world = device.GetCalls(RecordingGfxDevice::kSetWorldMatrix);
     ASSERT_FALSE(world.empty());
     EXPECT_EQ(5.0, world.back().args[12]) << "the node's own matrix";
+
+    // Draws by renderer and by node never share a group; a node index past
+    // the queue is ignored.
+    device.log.clear();
+    batch.Add(&MakeRenderer(&small), Placed(0), 0, positions);
+    batch.Add(dynamic0, 0, positions);
+    batch.Add(99, 0, positions);
+    batch.RenderSingle(99, 0, positions);
+    batch.Flush();
+    EXPECT_EQ("render draw1 draw1", device.Script());
 }
