@@ -25,6 +25,8 @@ namespace
     // Room reserved per object for its lights block.
     enum { kLightsBytesPerObject = 160 };
     const uint32_t kReceivesShadowsBit = 1u << 16;
+    // "zuvev_ShadowFadeCenterAndType" of the built-in vectors.
+    enum { kShaderVecShadowFadeCenterAndType = 59 };
 
     uint32_t LightmapKey(const LightmapIndices& indices)
     {
@@ -93,6 +95,31 @@ void GetNodeLightRange(const CullResults& results, size_t nodeIndex, const Culle
         return;
     lights = results.culledLights.data() + begin;
     count = (int)(end - begin);
+}
+
+void PutAdditionalShadowLight(const AABB& bounds, const ActiveLight& light, const Matrix4x4f& cameraMatrix, float shadowDistance,
+                              ForwardShadowMaps& maps)
+{
+    for (ForwardShadowMap& map : maps)
+        if (map.light == &light)
+        {
+            map.receiverBounds.Encapsulate(MinMaxAABB(bounds));
+            return;
+        }
+    const SharedLightData& data = *light.lightData;
+    if (data.type != kLightDirectional)
+    {
+        const float* m = cameraMatrix.m_Data;
+        const float* p = data.localToWorld.m_Data + 12;  // the light's position
+        const float nearestDepth = -(m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14]) - data.range;
+        if (nearestDepth > shadowDistance)
+            return;
+    }
+    ForwardShadowMap* map = maps.push_back_construct();
+    if (map == nullptr)
+        return;
+    map->light = &light;
+    map->receiverBounds = MinMaxAABB(bounds);
 }
 
 template<>
@@ -225,6 +252,8 @@ void ForwardShaderRenderLoop::BuildPasses(bool vertexLitPath, bool rgbm, int pix
             continue;
 
         const ForwardLightsBlock& block = GetLightsBlock((int)k);
+        if (m_Shadows)
+            CollectShadowLights(object, block, *subShader);
         const bool hasAdditionalLights = block.addLightCount > 0;
         const int passCount = subShader->GetPassCount();
         int suitable = 0;
@@ -253,6 +282,112 @@ void ForwardShaderRenderLoop::BuildPasses(bool vertexLitPath, bool rgbm, int pix
     }
 }
 
+namespace
+{
+    bool CastsShadows(const ActiveLight* light)
+    {
+        return light != nullptr && light->lightData != nullptr && light->lightData->shadowType != kShadowNone;
+    }
+}
+
+void ForwardShaderRenderLoop::CollectShadowLights(const RenderObjectData& object, const ForwardLightsBlock& block,
+                                                  const DadedoRoz::SubShader& subShader)
+{
+    const VisibleNode& node = *object.visibleNode;
+    if (!node.renderer->GetReceiveShadows() || m_Context.m_ShadowCullData == nullptr ||
+        !IsObjectWithinShadowRange(*m_Context.m_ShadowCullData, node.worldAABB))
+        return;
+    if (CastsShadows(block.mainLight))
+    {
+        if (m_MainShadowMap.light == nullptr)
+            m_MainShadowMap.light = block.mainLight;
+        if (block.mainLight == m_MainShadowMap.light)
+            m_MainShadowMap.receiverBounds.Encapsulate(MinMaxAABB(node.worldAABB));
+        else
+            PutAdditionalShadowLight(node.worldAABB, *block.mainLight, m_Context.m_CurCameraMatrix, m_ShadowDistance, m_ShadowMaps);
+    }
+    if (!subShader.GetForwardAddSupportsShadows())
+        return;
+    for (int i = 0; i < block.addLightCount; ++i)
+    {
+        const ActiveLight* light = block.GetLights()[i];
+        if (CastsShadows(light) && light->shadowedLight != nullptr && light != m_MainShadowMap.light)
+            PutAdditionalShadowLight(node.worldAABB, *light, m_Context.m_CurCameraMatrix, m_ShadowDistance, m_ShadowMaps);
+    }
+}
+
+void ForwardShaderRenderLoop::SetupLightContext(ForwardShadowMap& map, bool additional)
+{
+    map.cachedData = FindShadowMapInCache(m_Context.m_ShadowMapCache, map.light->lightData->cacheKey);
+    if (map.cachedData != nullptr)
+    {
+        map.texture = map.cachedData->shadowMap;
+        if (additional)
+            map.matrix = map.cachedData->cascadeMatrices[0];
+        return;
+    }
+    const Vector3f widen(0.01F, 0.01F, 0.01F);
+    map.receiverBounds = MinMaxAABB(map.receiverBounds.GetMin() - widen, map.receiverBounds.GetMax() + widen);
+    const AABB bounds(map.receiverBounds);
+    map.jobHeader = ::PrepareShadowMaps(m_Context.m_CullResults, *map.light, bounds);
+}
+
+const ActiveLight* ForwardShaderRenderLoop::PrepareShadowMaps()
+{
+    for (ForwardShadowMap& map : m_ShadowMaps)
+        SetupLightContext(map, true);
+    if (m_MainShadowMap.light == nullptr)
+        return nullptr;
+    SetupLightContext(m_MainShadowMap, false);
+    if (m_MainShadowMap.cachedData == nullptr && m_MainShadowMap.jobHeader == nullptr)
+        m_MainShadowMap.light = nullptr;
+    return m_MainShadowMap.light;
+}
+
+void ForwardShaderRenderLoop::RenderLightShadowMaps(ForwardShadowMap& map, bool soft, ShaderPassContext& context)
+{
+    const SharedLightData& light = *map.light->lightData;
+    SetShadowsKeywords(context, light.type, light.shadowType, false, soft);
+    GetGfxDevice().SetViewMatrix(m_Context.m_CurCameraMatrix);
+    ShadowCachingData data;
+    const bool cached = map.cachedData != nullptr;
+    if (cached)
+        data = *map.cachedData;
+    else
+    {
+        data.shadowMap = RenderShadowMaps(map.jobHeader, context);
+        data.cascadeCount = map.jobHeader->cascadeCount;
+        for (int i = 0; i < 4; ++i)
+        {
+            data.cascadeMatrices[i] = map.jobHeader->worldToShadow[i];
+            data.splitSpheres[i] = map.jobHeader->splitSpheres[i];
+            data.splitRadii[i] = map.jobHeader->splitSpheres[i].w;
+        }
+        for (int i = 0; i < 5; ++i)
+            data.splitDistances[i] = map.jobHeader->splitDistances[i];
+    }
+    map.texture = data.shadowMap;
+    map.matrix = data.cascadeMatrices[0];
+    map.releaseFlag = false;
+    // The graphics settings never ask for screen-space shadows here.
+    SetNoShadowsKeywords(context);
+    if (!cached && data.shadowMap != nullptr)
+        StoreShadowMapInCache(m_Context.m_ShadowMapCache, data, light.cacheKey);
+}
+
+void ForwardShaderRenderLoop::CleanupShadowJobHeaders()
+{
+    if (m_MainShadowMap.jobHeader != nullptr)
+        m_MainShadowMap.jobHeader->Release();
+    m_MainShadowMap.jobHeader = nullptr;
+    for (ForwardShadowMap& map : m_ShadowMaps)
+    {
+        if (map.jobHeader != nullptr)
+            map.jobHeader->Release();
+        map.jobHeader = nullptr;
+    }
+}
+
 void ForwardShaderRenderLoop::SortRenderPassData(JobFence& fence, bool opaque, bool sortByDistance)
 {
     RenderPassData* begin = m_PlainRenderPasses.begin();
@@ -273,13 +408,35 @@ void ForwardShaderRenderLoop::DrawCameraRenderablesUpTo(int lastQueue, ShaderPas
         m_NextRenderableQueue = lastQueue + 1;
 }
 
-void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, bool disableDynamicBatching, bool clearCamera, bool opaque)
+void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, const ActiveLight* mainShadowLight, bool disableDynamicBatching,
+                                               bool clearCamera, int renderFlags)
 {
     ShaderPassContext& passContext = GetSharedPassContext();
     GfxDevice& device = GetGfxDevice();
     SetNoShadowsKeywords(passContext);
     const RectInt savedScissor = device.GetScissorRect();
     const bool scissorWasEnabled = device.IsScissorEnabled();
+    const bool soft = GetSoftShadowsEnabled();
+    const RenderLoopCameraHooks& hooks = GetRenderLoopCameraHooks();
+    if (m_Context.m_Camera != nullptr)
+    {
+        Vector4f centerAndType;
+        CalculateLightShadowCenterAndType(*m_Context.m_Camera, centerAndType, m_ShadowFadeStart, m_ShadowFadeEnd);
+        device.GetBuiltinParamValues().SetVectorParam(kShaderVecShadowFadeCenterAndType, centerAndType);
+    }
+
+    if (mainShadowLight != nullptr && (m_MainShadowMap.cachedData != nullptr || m_MainShadowMap.jobHeader != nullptr))
+        RenderLightShadowMaps(m_MainShadowMap, soft, passContext);
+    for (ForwardShadowMap& map : m_ShadowMaps)
+        if (map.cachedData != nullptr || map.jobHeader != nullptr)
+            RenderLightShadowMaps(map, soft, passContext);
+    const bool anyShadowMaps = mainShadowLight != nullptr || !m_ShadowMaps.empty();
+    if (anyShadowMaps)
+    {
+        if (hooks.setupRender != nullptr && m_Context.m_Camera != nullptr)
+            hooks.setupRender(*m_Context.m_Camera, passContext, renderFlags | Camera::kRenderFlagSetRenderTarget);
+        SetNoShadowsKeywords(passContext);
+    }
 
     const LightmapSettings& lightmaps = GetLightmapSettings();
     SetupLightmaps(lightmaps, passContext);
@@ -287,7 +444,6 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, bool disableDyna
     m_NextRenderableQueue = m_Context.m_RenderQueueStart;
     device.SetViewMatrix(m_Context.m_CurCameraMatrix);
     ForwardShaderRenderState previous;
-    const RenderLoopCameraHooks& hooks = GetRenderLoopCameraHooks();
     if (clearCamera)
     {
         if (hooks.clearNoSkybox != nullptr && m_Context.m_Camera != nullptr)
@@ -324,8 +480,10 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, bool disableDyna
         state.basic.Init(object);
         state.pass = record.pass;
         state.lights = &block;
-        // No shadow maps are rendered here, so no object receives shadows.
-        state.basic.subShaderWord &= ~kReceivesShadowsBit;
+        const bool receivesShadows = anyShadowMaps && renderer.GetReceiveShadows() && m_Context.m_ShadowCullData != nullptr &&
+                                     IsObjectWithinShadowRange(*m_Context.m_ShadowCullData, object.visibleNode->worldAABB);
+        if (receivesShadows)
+            state.basic.subShaderWord |= kReceivesShadowsBit;
 
         const int passType = record.GetPassType();
         const bool mustFlush = object.staticBatchIndex == 0 && (disableDynamicBatching || (record.data & RenderPassData::kMultiPassBit) != 0);
@@ -360,10 +518,16 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, bool disableDyna
                 const bool directional = light.lightData != nullptr && light.lightData->type == kLightDirectional;
                 if (!directional)
                     SetLightScissorRect(light.screenRect, m_Context.m_CameraViewport, false, device);
+                const ForwardShadowMap* map = receivesShadows && CastsShadows(&light) ? FindShadowMap(&light) : nullptr;
+                const bool shadowKeywords = map != nullptr && map->texture != nullptr;
+                if (shadowKeywords)
+                    SetShadowsKeywords(passContext, light.lightData->type, light.lightData->shadowType, directional, soft);
                 const ChannelAssigns* addChannels =
                     object.material->SetPassFast(record.pass, passContext, object.shader, record.GetPassIndex());
                 if (addChannels != nullptr)
                     batch.RenderSingle(&renderer, *object.visibleNode, object.subsetIndex, *addChannels);
+                if (shadowKeywords)
+                    SetNoShadowsKeywords(passContext);
                 if (!directional)
                     ClearScissorRect(scissorWasEnabled, savedScissor, device);
             }
@@ -383,6 +547,13 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, bool disableDyna
             {
                 SetupForwardBaseLights(block, passContext);
                 SetupObjectLightmaps(lightmaps, object.lightmapIndices, passContext);
+                const ForwardShadowMap* map = receivesShadows && CastsShadows(block.mainLight) ? FindShadowMap(block.mainLight) : nullptr;
+                if (map != nullptr && map->texture != nullptr)
+                {
+                    const SharedLightData& light = *block.mainLight->lightData;
+                    SetShadowsKeywords(passContext, light.type, light.shadowType, map == &m_MainShadowMap || light.type == kLightDirectional,
+                                       soft);
+                }
             }
             else
             {
@@ -402,30 +573,48 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, bool disableDyna
     ClearScissorRect(scissorWasEnabled, savedScissor, device);
     DrawCameraRenderablesUpTo(m_Context.m_RenderQueueEnd - 1, passContext);
     device.SetViewMatrix(m_Context.m_CurCameraMatrix);
-    (void)opaque;
+    CleanupShadowJobHeaders();
+}
+
+const ForwardShadowMap* ForwardShaderRenderLoop::FindShadowMap(const ActiveLight* light) const
+{
+    if (m_MainShadowMap.light == light)
+        return &m_MainShadowMap;
+    for (const ForwardShadowMap& map : m_ShadowMaps)
+        if (map.light == light)
+            return &map;
+    return nullptr;
 }
 
 void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, bool opaque, bool disableDynamicBatching,
                                const ActiveLights& lights, bool clearCamera, int renderFlags)
 {
-    (void)renderFlags;  // the camera is set up again only after shadow maps, which are not rendered here
     const QualitySettings* quality = GetQualitySettingsPtr();
     int pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
+    float shadowDistance = quality != nullptr ? QualitySettings::GetShadowDistanceForRendering() : 0.0F;
+    bool shadows = opaque && ShouldUseShadows(true);
     const GraphicsCaps& caps = GetGraphicsCaps();
     const bool rgbm = caps.maxTexUnits >= 3 && caps.usesRGBMLightmaps;
     const CullResults* results = context.m_CullResults;
     const bool vertexLitPath = results != nullptr && results->sceneCullParameters.renderPath == 0;
     if (vertexLitPath)
+    {
         pixelLightCount = 0;
+        shadows = false;
+        shadowDistance = 0.0F;
+    }
     if (results != nullptr)
         SyncFence(const_cast<CullResults*>(results)->perObjectLightsFence);
 
     ForwardShaderRenderLoop loop(context, objects);
+    if (shadows)
+        loop.EnableShadows(shadowDistance);
     loop.BuildPasses(vertexLitPath, rgbm, pixelLightCount, lights);
+    const ActiveLight* mainShadowLight = loop.PrepareShadowMaps();
 
     const int sortMode = context.m_Camera != nullptr ? context.m_Camera->GetOpaqueSortMode() : 0;
     const bool sortByDistance = sortMode == 1 || (sortMode == 0 && !caps.hasHiddenSurfaceRemoval);
     JobFence fence;
     loop.SortRenderPassData(fence, opaque, sortByDistance);
-    loop.PerformRendering(fence, disableDynamicBatching, clearCamera, opaque);
+    loop.PerformRendering(fence, mainShadowLight, disableDynamicBatching, clearCamera, renderFlags);
 }

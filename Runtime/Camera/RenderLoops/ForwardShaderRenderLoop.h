@@ -15,11 +15,15 @@
 #include "Runtime/Camera/RenderLoops/BasicShaderRenderState.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Jobs/JobFence.h"
+#include "Runtime/Math/Matrix4x4.h"
 
+class RenderTexture;
 namespace DadedoRoz
 {
     class Pass;
+    class SubShader;
 }
 
 // One suitable pass of one object.
@@ -65,6 +69,27 @@ bool IsPassSuitable(uint32_t renderOptions, uint32_t requiredOptions, int passTy
 // the nodes or the range leaves the light array.
 void GetNodeLightRange(const CullResults& results, size_t nodeIndex, const CulledLight*& lights, int& count);
 
+// One light whose shadow map the loop renders; the receiver bounds are the
+// union of the world bounds of the objects that receive its shadow.
+struct ForwardShadowMap
+{
+    const ActiveLight* light = nullptr;
+    RenderTexture* texture = nullptr;
+    Matrix4x4f matrix = Matrix4x4f::identity;
+    MinMaxAABB receiverBounds;
+    ShadowCachingData* cachedData = nullptr;
+    ShadowMapJobHeader* jobHeader = nullptr;
+    bool releaseFlag = false;  // a stereo screen-space texture to give back after the loop
+};
+typedef dynamic_array<ForwardShadowMap> ForwardShadowMaps;
+
+// Adds an object to the shadow map of a further shadow-casting light: grows
+// the light's map when it has one, else appends one, except for a local light
+// whose nearest view depth (view depth less its range) lies beyond the shadow
+// distance.
+void PutAdditionalShadowLight(const AABB& bounds, const ActiveLight& light, const Matrix4x4f& cameraMatrix, float shadowDistance,
+                              ForwardShadowMaps& maps);
+
 // Pass order of the opaque (front to back by material) and the transparent
 // (back to front) lists; a total order ending with the object index.
 template<bool kOpaque>
@@ -97,11 +122,24 @@ public:
     // (an object without a usable sub-shader gets none). vertexLitPath: every
     // object takes its vertex-lit sub-shader.
     void BuildPasses(bool vertexLitPath, bool rgbm, int pixelLightCount, const ActiveLights& lights);
+    // Shadows on: objects that receive shadows within the shadow range collect
+    // the main shadow light and the further lights' maps while passes are built.
+    void EnableShadows(float shadowDistance)
+    {
+        m_Shadows = true;
+        m_ShadowDistance = shadowDistance;
+    }
+    // Looks each light up in the camera's shadow map cache, else prepares its
+    // map's jobs; answers the main shadow light to use (null when it has
+    // neither cached data nor jobs).
+    const ActiveLight* PrepareShadowMaps();
     // Starts the job sort of the pass records into fence.
     void SortRenderPassData(JobFence& fence, bool opaque, bool sortByDistance);
-    void PerformRendering(JobFence& fence, bool disableDynamicBatching, bool clearCamera, bool opaque);
+    void PerformRendering(JobFence& fence, const ActiveLight* mainShadowLight, bool disableDynamicBatching, bool clearCamera, int renderFlags);
 
     const dynamic_array<RenderPassData>& GetPasses() const { return m_PlainRenderPasses; }
+    const ForwardShadowMap& GetMainShadowMap() const { return m_MainShadowMap; }
+    const ForwardShadowMaps& GetAdditionalShadowMaps() const { return m_ShadowMaps; }
     const ForwardLightsBlock& GetLightsBlock(int objectIndex) const
     {
         return *reinterpret_cast<const ForwardLightsBlock*>(m_LightsData.data() + m_ObjectsCold[(size_t)objectIndex]);
@@ -109,12 +147,22 @@ public:
 
 private:
     void DrawCameraRenderablesUpTo(int lastQueue, ShaderPassContext& context);
+    void CollectShadowLights(const RenderObjectData& object, const ForwardLightsBlock& block, const DadedoRoz::SubShader& subShader);
+    void SetupLightContext(ForwardShadowMap& map, bool additional);
+    void RenderLightShadowMaps(ForwardShadowMap& map, bool soft, ShaderPassContext& context);
+    void CleanupShadowJobHeaders();
+    const ForwardShadowMap* FindShadowMap(const ActiveLight* light) const;
 
     RenderLoopContext& m_Context;
     RenderObjectDataContainer& m_Objects;
     dynamic_array<uint32_t> m_ObjectsCold;  // byte offset of each object's lights block
     dynamic_array<uint8_t> m_LightsData;
     dynamic_array<RenderPassData> m_PlainRenderPasses;
+    ForwardShadowMap m_MainShadowMap;
+    ForwardShadowMaps m_ShadowMaps;
+    float m_ShadowFadeStart = 0.0F, m_ShadowFadeEnd = 0.0F;
+    float m_ShadowDistance = 0.0F;
+    bool m_Shadows = false;
     int m_NextRenderableQueue = 0;
 };
 

@@ -399,3 +399,34 @@ TEST_F(RenderLoopTest, DoRenderLoop_ASteadyFrameKeepsTheListStorage)
     EXPECT_EQ(capacity, Objects(0).capacity());
     EXPECT_EQ(10u, Objects(0).size());
 }
+
+TEST(ForwardRenderLoop, PutAdditionalShadowLight_LocalLightsBeyondTheShadowDistanceGetNoMap)
+{
+    // Identity world to camera: view depth is -z.
+    SharedLightData farPoint, nearPoint, sun;
+    farPoint.type = nearPoint.type = kLightPoint;
+    farPoint.range = nearPoint.range = 5.0F;
+    farPoint.localToWorld.SetTranslate(Vector3f(0, 0, -60));   // nearest depth 55
+    nearPoint.localToWorld.SetTranslate(Vector3f(0, 0, -50));  // nearest depth 45
+    sun.type = kLightDirectional;
+    sun.localToWorld.SetTranslate(Vector3f(0, 0, -1000));
+    ActiveLight farLight, nearLight, sunLight;
+    farLight.lightData = &farPoint;
+    nearLight.lightData = &nearPoint;
+    sunLight.lightData = &sun;
+
+    ForwardShadowMaps maps;
+    const AABB first(Vector3f(0, 0, -10), Vector3f(1, 1, 1)), second(Vector3f(4, 0, -10), Vector3f(1, 1, 1));
+    PutAdditionalShadowLight(first, farLight, Matrix4x4f::identity, 50.0F, maps);
+    PutAdditionalShadowLight(first, nearLight, Matrix4x4f::identity, 50.0F, maps);
+    PutAdditionalShadowLight(first, sunLight, Matrix4x4f::identity, 50.0F, maps);
+    PutAdditionalShadowLight(second, nearLight, Matrix4x4f::identity, 50.0F, maps);
+    ASSERT_EQ(2u, maps.size());
+    EXPECT_EQ(&nearLight, maps[0].light);
+    EXPECT_EQ(&sunLight, maps[1].light);
+    // The second receiver grew the near light's map.
+    EXPECT_FLOAT_EQ(-1.0F, maps[0].receiverBounds.GetMin().x);
+    EXPECT_FLOAT_EQ(5.0F, maps[0].receiverBounds.GetMax().x);
+    EXPECT_EQ(nullptr, maps[0].texture);
+    EXPECT_EQ(nullptr, maps[0].jobHeader);
+}
