@@ -273,6 +273,26 @@ TEST_F(RenderLoopTest, ForwardPasses_RecordsPerSuitablePassAndObjectIndicesKept)
     EXPECT_EQ(0, loop.GetLightsBlock(1).addLightCount);
 }
 
+TEST_F(RenderLoopTest, ForwardPasses_VertexLitFallbackTakesThePassOfTheLightmapState)
+{
+    Zuvev::Material* vertexLit =
+        MaterialOf(MakePassesShader("Test/VertexLit", { "\"LightMode\"=\"Vertex\"", "\"LightMode\"=\"VertexLM\"" }));
+    AddRenderer("unlit", Vector3f(0, 0, 5), { vertexLit });
+    AddRenderer("lightmapped", Vector3f(0, 0, 6), { vertexLit }).m_LightmapIndices.staticIndex = 0;
+    BuildLists();
+
+    ForwardShaderRenderLoop loop(*m_Loop, Objects(0));
+    loop.BuildPasses(false, false, 4, ActiveLights());
+    const dynamic_array<RenderPassData>& passes = loop.GetPasses();
+    ASSERT_EQ(2u, passes.size());
+    EXPECT_EQ(kForwardPassVertex, passes[0].GetPassType());
+    EXPECT_EQ(0, passes[0].GetPassIndex());
+    EXPECT_EQ(kForwardPassVertexLM, passes[1].GetPassType());
+    EXPECT_EQ(1, passes[1].GetPassIndex());
+    // The chosen sub-shader is written back into the records.
+    EXPECT_EQ(0u, Objects(0)[0].subShaderIndex);
+}
+
 TEST_F(RenderLoopTest, ForwardPasses_TheLastNodeFindsItsLightsThroughTheExtraOffset)
 {
     AddRenderer("a", Vector3f(0, 0, 5), {});
