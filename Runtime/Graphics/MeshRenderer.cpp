@@ -1,13 +1,13 @@
 #include "Runtime/Graphics/MeshRenderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <new>
 
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Graphics/Transform.h"
@@ -24,19 +24,6 @@ namespace
     void OnMeshDeleted(void* receiver, int, MessageData&)
     {
         static_cast<MeshRenderer*>(receiver)->OnMeshDeleted();
-    }
-
-    MeshRenderingData& NodeMeshData(RenderNodeQueue& queue, const RenderNodeQueue::Node& node)
-    {
-        return *reinterpret_cast<MeshRenderingData*>(queue.GetAdditionalData() + node.rendererDataOffset);
-    }
-
-    // Drops the snapshot's references when the queue is cleared.
-    void ReleaseNodeMeshData(RenderNodeQueue& queue, int nodeIndex)
-    {
-        const RenderNodeQueue::Node& node = queue[nodeIndex];
-        if (node.rendererDataOffset >= 0)
-            NodeMeshData(queue, node).Release();
     }
 }
 
@@ -183,6 +170,7 @@ void MeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
         return;
     if (m_CustomProperties != nullptr)
         GetGfxDevice().SetShaderPropertiesShared(*m_CustomProperties);
+    DrawUtil::DrawMeshRaw(channels, *m_CachedMesh, subsetIndex, GetInstanceID(), GetAdditionalVertexStreams());
 }
 
 void MeshRenderer::RenderMultiple(const RenderMultipleMeshData& data, const ChannelAssigns& channels)
@@ -207,6 +195,7 @@ int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, int firstValue, int se
     node.rendererDataOffset = (int32_t)offset;
     MeshRenderingData* data = new (queue.GetAdditionalData() + offset) MeshRenderingData();
     data->Init(*mesh, GetAdditionalVertexStreams(), GetInstanceID(), nullptr);
-    node.cleanupCallback = &ReleaseNodeMeshData;
+    node.drawCallback = &DrawUtil::DrawMeshRawFromNodeQueue;
+    node.cleanupCallback = &DrawUtil::CleanupDrawMeshRawFromNodeQueue;
     return nodeIndex;
 }

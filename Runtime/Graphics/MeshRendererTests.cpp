@@ -8,6 +8,7 @@
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
+#include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Graphics/MeshFilter.h"
@@ -258,7 +259,8 @@ TEST_F(MeshRendererTest, TheRenderNodeCarriesTheMeshSnapshot_ReleasedByTheCleanu
         EXPECT_EQ(nullptr, data.m_Stream0Replacement);
         EXPECT_NE(nullptr, data.m_AdditionalSharedMeshData);
         EXPECT_NE(nullptr, data.m_AdditionalSharedRenderingData);
-        EXPECT_NE(nullptr, node.cleanupCallback);
+        EXPECT_EQ(&DrawUtil::DrawMeshRawFromNodeQueue, node.drawCallback);
+        EXPECT_EQ(&DrawUtil::CleanupDrawMeshRawFromNodeQueue, node.cleanupCallback);
     }
     EXPECT_EQ(3, queue[0].firstValue) << "the common part is flattened with the values passed on";
     EXPECT_EQ(4, queue[0].secondValue);
@@ -279,6 +281,28 @@ TEST_F(MeshRendererTest, TheRenderNodeCarriesTheMeshSnapshot_ReleasedByTheCleanu
     EXPECT_EQ(0, RenderingRefCount(mesh));
     EXPECT_EQ(0, RefCount(streams));
     EXPECT_EQ(0, RenderingRefCount(streams));
+}
+
+// The immediate draw: one sub-mesh of the cached mesh (uploaded on the way),
+// nothing without one.
+TEST_F(MeshRendererTest, RenderDrawsTheSubMeshOfTheCachedMesh)
+{
+    Mesh& mesh = MakeMesh();
+    mesh.SetSubMeshCount(2);
+    const std::vector<uint32_t> first = { 0, 1, 2 }, second = { 2, 1, 0 };
+    ASSERT_TRUE(mesh.SetIndices(first.data(), 3, 0, kPrimitiveTriangles));
+    ASSERT_TRUE(mesh.SetIndices(second.data(), 3, 1, kPrimitiveTriangles));
+    MeshRenderer& renderer = NewMeshRenderer("R");
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    m_Device.SetCopyDrawnBytes(true);
+    renderer.Render(0, channels);
+    EXPECT_TRUE(m_Device.GetDraws().empty()) << "without a mesh";
+
+    renderer.SetSharedMesh(&mesh);
+    renderer.Render(1, channels);
+    ASSERT_EQ(1u, m_Device.GetDraws().size());
+    EXPECT_EQ((std::vector<uint16_t>{ 2, 1, 0 }), m_Device.GetDraws()[0].indices);
 }
 } // namespace
 

@@ -191,6 +191,7 @@ public:
     void CreateMesh();
     // The sub-mesh's draw range, or that of its triangle-list copy: for a
     // strip when stripsAsLists, for quads when not (see the free function).
+    // An index past the sub-meshes gives an empty range.
     DrawBuffersRange GetSubMeshDrawBuffersRange(int submesh, bool stripsAsLists) const;
     // The buffers of a draw of the wanted channels, uploading a dirty mesh
     // that still has its CPU vertices first; additionalMesh (may be null)

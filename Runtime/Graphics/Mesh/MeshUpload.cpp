@@ -272,6 +272,10 @@ bool Mesh::UnshareMeshRenderingData()
 
 DrawBuffersRange Mesh::GetSubMeshDrawBuffersRange(int submesh, bool stripsAsLists) const
 {
+    // A sub-mesh that does not exist (a script may leave a mesh without any)
+    // draws nothing.
+    if (submesh < 0 || submesh >= GetSubMeshCount())
+        return DrawBuffersRange();
     return ::GetSubMeshDrawBuffersRange(GetSubMesh((unsigned)submesh), stripsAsLists);
 }
 

@@ -186,6 +186,12 @@ TEST_F(MeshUploadTest, ListAndQuadSubMeshes_UploadTheQuadCopyPastTheIndices_AndI
         EXPECT_EQ(0u, list.firstIndexByte);
         EXPECT_EQ(3u, list.indexCount);
     }
+    for (int missing : { -1, 2 })
+    {
+        const DrawBuffersRange none = mesh.GetSubMeshDrawBuffersRange(missing, false);
+        EXPECT_EQ(0u, none.indexCount);
+        EXPECT_EQ(0u, none.vertexCount);
+    }
 }
 
 TEST_F(MeshUploadTest, AStrip_IsDrawnAsAListOnlyWhenStripsAsLists)
