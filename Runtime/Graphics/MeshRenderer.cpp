@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/DrawUtil.h"
@@ -24,6 +25,18 @@ namespace
     void OnMeshDeleted(void* receiver, int, MessageData&)
     {
         static_cast<MeshRenderer*>(receiver)->OnMeshDeleted();
+    }
+
+    // What the batch renderer draws of a renderer of a group: only mesh
+    // renderers (type 1) have a mesh.
+    Mesh* GetMeshOfMeshRenderer(BaseRenderer& renderer, Mesh*& additionalStreams)
+    {
+        additionalStreams = nullptr;
+        if (renderer.GetRendererType() != kRendererMesh)
+            return nullptr;
+        const MeshRenderer& meshRenderer = static_cast<const MeshRenderer&>(*Renderer::FromBaseRenderer(&renderer));
+        additionalStreams = meshRenderer.GetAdditionalVertexStreams();
+        return meshRenderer.GetMeshUsedForRendering();
     }
 }
 
@@ -50,6 +63,7 @@ void MeshRenderer::InitializeClass()
     Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kDidModifyBounds, &::OnMeshChanged, 0);
     Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kDidModifyMesh, &::OnMeshChanged, 0);
     Zuvev::GameObject::RegisterMessageHandler(GetClassIDStatic(), kDidDeleteMesh, &::OnMeshDeleted, 0);
+    SetGetMeshFromRenderer(&GetMeshOfMeshRenderer);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(MeshRenderer)
@@ -175,6 +189,7 @@ void MeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
 
 void MeshRenderer::RenderMultiple(const RenderMultipleMeshData& data, const ChannelAssigns& channels)
 {
+    RenderMultipleMeshes(data, channels, true);
 }
 
 int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, int firstValue, int secondValue, int tag)
@@ -196,6 +211,7 @@ int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, int firstValue, int se
     MeshRenderingData* data = new (queue.GetAdditionalData() + offset) MeshRenderingData();
     data->Init(*mesh, GetAdditionalVertexStreams(), GetInstanceID(), nullptr);
     node.drawCallback = &DrawUtil::DrawMeshRawFromNodeQueue;
+    node.drawMultipleCallback = static_cast<RenderNodeQueue::DrawMultipleCallback*>(&RenderMultipleMeshes);
     node.cleanupCallback = &DrawUtil::CleanupDrawMeshRawFromNodeQueue;
     return nodeIndex;
 }

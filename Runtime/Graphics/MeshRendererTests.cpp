@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
@@ -260,6 +261,7 @@ TEST_F(MeshRendererTest, TheRenderNodeCarriesTheMeshSnapshot_ReleasedByTheCleanu
         EXPECT_NE(nullptr, data.m_AdditionalSharedMeshData);
         EXPECT_NE(nullptr, data.m_AdditionalSharedRenderingData);
         EXPECT_EQ(&DrawUtil::DrawMeshRawFromNodeQueue, node.drawCallback);
+        EXPECT_EQ(static_cast<RenderNodeQueue::DrawMultipleCallback*>(&RenderMultipleMeshes), node.drawMultipleCallback);
         EXPECT_EQ(&DrawUtil::CleanupDrawMeshRawFromNodeQueue, node.cleanupCallback);
     }
     EXPECT_EQ(3, queue[0].firstValue) << "the common part is flattened with the values passed on";
