@@ -37,13 +37,13 @@
     X(19, Physics2DSettings, 6, false, false, LINKED) \
     X(20, Camera, 8, false, true, LINKED) \
     X(21, Material, 130, false, false, LINKED) \
-    X(23, MeshRenderer, 25, false, true, TABLE) \
+    X(23, MeshRenderer, 25, false, true, LINKED) \
     X(25, Renderer, 2, true, false, LINKED) \
     X(26, ParticleRenderer, 25, false, false, TABLE) \
     X(27, Texture, 130, true, false, LINKED) \
     X(28, Texture2D, 27, false, false, LINKED) \
     X(30, GraphicsSettings, 6, false, false, LINKED) \
-    X(33, MeshFilter, 2, false, false, TABLE) \
+    X(33, MeshFilter, 2, false, false, LINKED) \
     X(43, Mesh, 130, false, false, LINKED) \
     X(47, QualitySettings, 6, false, false, LINKED) \
     X(48, Shader, 49, false, false, LINKED) \

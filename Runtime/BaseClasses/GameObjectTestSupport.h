@@ -43,15 +43,15 @@ namespace SceneTest
     // Class IDs given recording components (rows without an implementation yet).
     enum
     {
-        kMeshFilter = 33,       // handles "OnLayersChanged" and "OnDidAddComponent"
-        kAudioListener = 81,    // handles "OnLayersChanged"
-        kMeshRenderer = 23,     // records "OnTransformChanged" and "OnLayersChanged" (in place of Renderer's)
-        kTrailRenderer = 96,    // Renderer's child with its own "OnTransformChanged"
-        kTextMesh = 102,        // registers "OnTransformChanged" with the wrong kind (bool)
-        kMonoBehaviour = 114,   // general handler for script-visible messages
+        kAudioListener = 81,            // handles "OnLayersChanged"
+        kTrailRenderer = 96,            // Renderer's child with its own "OnTransformChanged"
+        kTextMesh = 102,                // registers "OnTransformChanged" with the wrong kind (bool)
+        kMonoBehaviour = 114,           // general handler for script-visible messages
+        kParticleSystem = 198,          // handles "OnLayersChanged" and "OnDidAddComponent"
+        kParticleSystemRenderer = 199,  // records "OnTransformChanged" and "OnLayersChanged" (in place of Renderer's)
     };
 
-    // Set by a test: the next "OnLayersChanged" a MeshFilter receives adds an AudioListener.
+    // Set by a test: the next "OnLayersChanged" a ParticleSystem receives adds an AudioListener.
     inline bool& AddListenerOnLayerChange()
     {
         static bool add = false;
@@ -96,7 +96,7 @@ namespace SceneTest
         Events().push_back(std::string(component->GetName()) + "." + component->GetClassName() + ":" + what);
     }
 
-    inline void MeshFilterOnLayerChanged(void* receiver, int messageID, MessageData& data)
+    inline void ParticleSystemOnLayerChanged(void* receiver, int messageID, MessageData& data)
     {
         RecordMessage(receiver, messageID, data);
         if (AddListenerOnLayerChange())
@@ -125,9 +125,9 @@ namespace SceneTest
         if (initialized)
             return;
         initialized = true;
-        SetClassTableStandIn(kMeshFilter, &ProduceObject<RecordingComponent<kMeshFilter> >, (int)sizeof(RecordingComponent<kMeshFilter>));
+        SetClassTableStandIn(kParticleSystem, &ProduceObject<RecordingComponent<kParticleSystem> >, (int)sizeof(RecordingComponent<kParticleSystem>));
         SetClassTableStandIn(kAudioListener, &ProduceObject<RecordingComponent<kAudioListener> >, (int)sizeof(RecordingComponent<kAudioListener>));
-        SetClassTableStandIn(kMeshRenderer, &ProduceObject<RecordingComponent<kMeshRenderer> >, (int)sizeof(RecordingComponent<kMeshRenderer>));
+        SetClassTableStandIn(kParticleSystemRenderer, &ProduceObject<RecordingComponent<kParticleSystemRenderer> >, (int)sizeof(RecordingComponent<kParticleSystemRenderer>));
         SetClassTableStandIn(kTrailRenderer, &ProduceObject<RecordingComponent<kTrailRenderer> >, (int)sizeof(RecordingComponent<kTrailRenderer>));
         SetClassTableStandIn(kTextMesh, &ProduceObject<RecordingComponent<kTextMesh> >, (int)sizeof(RecordingComponent<kTextMesh>));
         SetClassTableStandIn(kMonoBehaviour, &ProduceObject<RecordingComponent<kMonoBehaviour> >, (int)sizeof(RecordingComponent<kMonoBehaviour>));
@@ -136,16 +136,16 @@ namespace SceneTest
         Zuvev::GameObject::InitializeMessageIdentifiers();
 
         using Zuvev::GameObject;
-        GameObject::RegisterMessageHandler(kMeshFilter, kLayerChanged, &MeshFilterOnLayerChanged, 0);
-        GameObject::RegisterMessageHandler(kMeshFilter, kDidAddComponent, &RecordMessage, 0);
+        GameObject::RegisterMessageHandler(kParticleSystem, kLayerChanged, &ParticleSystemOnLayerChanged, 0);
+        GameObject::RegisterMessageHandler(kParticleSystem, kDidAddComponent, &RecordMessage, 0);
         GameObject::RegisterMessageHandler(kAudioListener, kLayerChanged, &RecordMessage, 0);
         GameObject::RegisterMessageHandler(kTrailRenderer, kTransformChanged, &RecordMessage, MessageIdentifier::kIntParameter);
         GameObject::RegisterMessageHandler(kTextMesh, kTransformChanged, &RecordMessage, MessageIdentifier::kBoolParameter);
         GameObject::RegisterAllMessagesHandler(kMonoBehaviour, &RecordMessage, &ScriptWouldHandle);
         // The recording row under Renderer (25) is no renderer: it gets the
         // recording handlers in place of those it would inherit.
-        GameObject::RegisterMessageHandler(kMeshRenderer, kTransformChanged, &RecordMessage, MessageIdentifier::kIntParameter);
-        GameObject::RegisterMessageHandler(kMeshRenderer, kLayerChanged, &RecordMessage, 0);
+        GameObject::RegisterMessageHandler(kParticleSystemRenderer, kTransformChanged, &RecordMessage, MessageIdentifier::kIntParameter);
+        GameObject::RegisterMessageHandler(kParticleSystemRenderer, kLayerChanged, &RecordMessage, 0);
         Object::CallInitializeClass();
 
         LogCapture log;

@@ -15,8 +15,8 @@ class GameObjectTest : public SceneFixture
 TEST_F(GameObjectTest, ComponentList_QueriesFollowListOrderAndDerivation)
 {
     GameObject& go = NewGameObject("Car");
-    Component& filter = Add(go, kMeshFilter);
-    Component& renderer = Add(go, kMeshRenderer);
+    Component& filter = Add(go, kParticleSystem);
+    Component& renderer = Add(go, kParticleSystemRenderer);
     Component& trail = Add(go, kTrailRenderer);
 
     ASSERT_EQ(4, go.GetComponentCount());
@@ -35,11 +35,11 @@ TEST_F(GameObjectTest, ComponentList_QueriesFollowListOrderAndDerivation)
 TEST_F(GameObjectTest, AddComponentUnchecked_WakesTwiceAndAnnouncesTheAddition)
 {
     GameObject& active = NewGameObject("Active");
-    Add(active, kMeshFilter);
+    Add(active, kParticleSystem);
     Events().clear();
     Add(active, kAudioListener);
     // Woken while attached (8: the object is active), told to the others, woken again (4).
-    EXPECT_EQ((std::vector<std::string>{ "Active.AudioListener:Awake8", "Active.MeshFilter:OnDidAddComponent",
+    EXPECT_EQ((std::vector<std::string>{ "Active.AudioListener:Awake8", "Active.ParticleSystem:OnDidAddComponent",
                                           "Active.AudioListener:Awake4" }),
               Events());
 
@@ -70,7 +70,7 @@ TEST_F(GameObjectTest, AddComponentUnchecked_Refusals)
 TEST_F(GameObjectTest, RemoveComponentAtIndex_ShiftsAndClearsTheBackReference)
 {
     GameObject& go = NewGameObject("Go");
-    Component& filter = Add(go, kMeshFilter);
+    Component& filter = Add(go, kParticleSystem);
     Component& listener = Add(go, kAudioListener);
     go.RemoveComponentAtIndex(1);
     EXPECT_EQ(2, go.GetComponentCount());
@@ -83,7 +83,7 @@ TEST_F(GameObjectTest, Activation_UnderAnInactiveParentOnlySetsTheOwnFlag)
 {
     GameObject& parent = NewGameObject("Parent");
     GameObject& child = NewGameObject("Child", &parent.GetComponentTransform());
-    Add(child, kMeshFilter);
+    Add(child, kParticleSystem);
     parent.SetSelfActive(false);
     child.SetSelfActive(false);
     Events().clear();
@@ -95,7 +95,7 @@ TEST_F(GameObjectTest, Activation_UnderAnInactiveParentOnlySetsTheOwnFlag)
 
     parent.SetSelfActive(true);
     EXPECT_TRUE(child.IsActive());
-    EXPECT_EQ((std::vector<std::string>{ "Child.MeshFilter:Awake8" }), Events());
+    EXPECT_EQ((std::vector<std::string>{ "Child.ParticleSystem:Awake8" }), Events());
 }
 
 TEST_F(GameObjectTest, Activation_WakesAfterTheWalkInClassOrder)
@@ -103,13 +103,13 @@ TEST_F(GameObjectTest, Activation_WakesAfterTheWalkInClassOrder)
     GameObject& parent = NewGameObject("Parent");
     GameObject& child = NewGameObject("Child", &parent.GetComponentTransform());
     Add(parent, kMonoBehaviour);
-    Add(parent, kMeshFilter);
-    Add(child, kMeshFilter);
+    Add(parent, kParticleSystem);
+    Add(child, kParticleSystem);
     parent.SetSelfActive(false);
     Events().clear();
     parent.SetSelfActive(true);
     // Behaviours last; the others in walk order (children first).
-    EXPECT_EQ((std::vector<std::string>{ "Child.MeshFilter:Awake8", "Parent.MeshFilter:Awake8", "Parent.MonoBehaviour:Awake8" }), Events());
+    EXPECT_EQ((std::vector<std::string>{ "Child.ParticleSystem:Awake8", "Parent.ParticleSystem:Awake8", "Parent.MonoBehaviour:Awake8" }), Events());
 }
 
 TEST_F(GameObjectTest, Deactivation_TellsChildrenBeforeParentsAndSkipsInactiveObjects)
@@ -117,15 +117,15 @@ TEST_F(GameObjectTest, Deactivation_TellsChildrenBeforeParentsAndSkipsInactiveOb
     GameObject& root = NewGameObject("Root");
     GameObject& child = NewGameObject("Child", &root.GetComponentTransform());
     GameObject& grandchild = NewGameObject("Grandchild", &child.GetComponentTransform());
-    Add(root, kMeshFilter);
+    Add(root, kParticleSystem);
     Add(root, kAudioListener);
-    Add(child, kMeshFilter);
-    Add(grandchild, kMeshFilter);
+    Add(child, kParticleSystem);
+    Add(grandchild, kParticleSystem);
     Events().clear();
 
     root.Deactivate(Zuvev::kDeactivateForGameObjectDestroy);
-    EXPECT_EQ((std::vector<std::string>{ "Grandchild.MeshFilter:Deactivate2", "Child.MeshFilter:Deactivate2",
-                                          "Root.MeshFilter:Deactivate2", "Root.AudioListener:Deactivate2" }),
+    EXPECT_EQ((std::vector<std::string>{ "Grandchild.ParticleSystem:Deactivate2", "Child.ParticleSystem:Deactivate2",
+                                          "Root.ParticleSystem:Deactivate2", "Root.AudioListener:Deactivate2" }),
               Events());
     EXPECT_FALSE(grandchild.IsActive());
     EXPECT_TRUE(grandchild.IsSelfActive());
@@ -140,7 +140,7 @@ TEST_F(GameObjectTest, Deactivation_TellsChildrenBeforeParentsAndSkipsInactiveOb
 TEST_F(GameObjectTest, Activation_ReEntryFromDeactivateIsRefused)
 {
     GameObject& go = NewGameObject("Go");
-    Add(go, kMeshFilter);
+    Add(go, kParticleSystem);
     Events().clear();
     OnDeactivate() = [](Component& component) { component.GetGameObject().SetSelfActive(true); };
     LogCapture log;
@@ -163,7 +163,7 @@ TEST_F(GameObjectTest, Activation_PersistentObjectsAreNeverActive)
 TEST_F(GameObjectTest, SetLayer_KeepsTheLayerOutsideZeroToThirtyOne)
 {
     GameObject& go = NewGameObject("Go");
-    Add(go, kMeshFilter);
+    Add(go, kParticleSystem);
     go.SetLayer(5);
     struct Case { int layer; unsigned expected; bool error; };
     const Case cases[] = { { 32, 5, true }, { -1, 5, true }, { 31, 31, false }, { 0, 0, false } };
@@ -183,8 +183,8 @@ TEST_F(GameObjectTest, SetTag_RefilesActiveObjectsBetweenTheTwoLists)
     GameObject& active = NewGameObject("Active");
     GameObject& inactive = NewGameObject("Inactive");
     inactive.SetSelfActive(false);
-    Add(active, kMeshFilter);
-    Add(inactive, kMeshFilter);
+    Add(active, kParticleSystem);
+    Add(inactive, kParticleSystem);
     Zuvev::GameObjectManager& manager = Zuvev::GetGameObjectManager();
     auto contains = [](List<ListNode<GameObject> >& list, GameObject& go) {
         for (auto it = list.begin(); it != list.end(); ++it)
@@ -212,7 +212,7 @@ TEST_F(GameObjectTest, SetTag_RefilesActiveObjectsBetweenTheTwoLists)
 TEST_F(GameObjectTest, HideFlagsReachTheComponents_AndCopyPropertiesLeavesTheCacheUnknown)
 {
     GameObject& go = NewGameObject("Source");
-    Component& filter = Add(go, kMeshFilter);
+    Component& filter = Add(go, kParticleSystem);
     go.SetHideFlags(0x41);   // only the low six bits are kept
     EXPECT_EQ(0x01, go.GetHideFlags());
     EXPECT_EQ(0x01, filter.GetHideFlags());
@@ -233,7 +233,7 @@ TEST_F(GameObjectTest, HideFlagsReachTheComponents_AndCopyPropertiesLeavesTheCac
 TEST_F(GameObjectTest, SupportedMessages_StayZeroWhileDestroying)
 {
     GameObject& go = NewGameObject("Go");
-    Component& filter = Add(go, kMeshFilter);
+    Component& filter = Add(go, kParticleSystem);
     go.WillDestroyGameObject();
     Events().clear();
     Add(go, kTrailRenderer);   // the transform now supports kTransformChanged, but the mask stays 0
@@ -287,12 +287,12 @@ protected:
 TEST_F(LoadRepairTest, TransformMovesToTheFrontKeepingTheOtherOrder)
 {
     GameObject& go = LoadedGameObject("Go");
-    Loaded(go, kMeshFilter);
+    Loaded(go, kParticleSystem);
     Loaded(go, kAudioListener);
     Loaded(go, Transform::GetClassIDStatic());
     LogCapture log;
     go.CheckConsistency();
-    EXPECT_EQ((std::vector<int>{ 4, kMeshFilter, kAudioListener }), ClassIDs(go));
+    EXPECT_EQ((std::vector<int>{ 4, kParticleSystem, kAudioListener }), ClassIDs(go));
     EXPECT_TRUE(log.Entries().empty()) << log.Text();
 }
 
@@ -342,8 +342,8 @@ TEST_F(LoadRepairTest, DuplicatePairsAndBrokenEntriesAreRemoved)
     GameObject& go = LoadedGameObject("Go");
     GameObject& elsewhere = NewEmptyGameObject("Elsewhere");
     Loaded(go, Transform::GetClassIDStatic());
-    Component& filter = Loaded(go, kMeshFilter);
-    go.GetComponentContainerInternal().push_back(GameObject::ComponentPair(kMeshFilter, ImmediatePtr<Component>(&filter)));
+    Component& filter = Loaded(go, kParticleSystem);
+    go.GetComponentContainerInternal().push_back(GameObject::ComponentPair(kParticleSystem, ImmediatePtr<Component>(&filter)));
     go.GetComponentContainerInternal().push_back(GameObject::ComponentPair(kAudioListener, ImmediatePtr<Component>(nullptr)));
     Component& foreign = Loaded(go, kTextMesh, &elsewhere);
     Component& orphan = Loaded(go, kTrailRenderer);
@@ -354,8 +354,8 @@ TEST_F(LoadRepairTest, DuplicatePairsAndBrokenEntriesAreRemoved)
 
     LogCapture log;
     go.CheckConsistency();
-    EXPECT_EQ((std::vector<int>{ 4, kMeshFilter, kTrailRenderer, kMonoBehaviour }), ClassIDs(go));
-    EXPECT_EQ(1u, log.Count("Object GameObject (named 'Go') has multiple entries of the same MeshFilter component. Removing it!"));
+    EXPECT_EQ((std::vector<int>{ 4, kParticleSystem, kTrailRenderer, kMonoBehaviour }), ClassIDs(go));
+    EXPECT_EQ(1u, log.Count("Object GameObject (named 'Go') has multiple entries of the same ParticleSystem component. Removing it!"));
     EXPECT_EQ(1u, log.Count("Component AudioListener could not be loaded when loading game object. Cleaning up!"));
     EXPECT_EQ(1u, log.Count("Failed to load component (TextMesh)! Removing it!"));
     EXPECT_EQ(61, foreign.GetHideFlags());
@@ -367,10 +367,10 @@ TEST_F(LoadRepairTest, DuplicatePairsAndBrokenEntriesAreRemoved)
 TEST_F(LoadRepairTest, MissingTransformIsAddedFirst)
 {
     GameObject& go = LoadedGameObject("Go");
-    Loaded(go, kMeshFilter);
+    Loaded(go, kParticleSystem);
     LogCapture log;
     go.CheckConsistency();
-    EXPECT_EQ((std::vector<int>{ 4, kMeshFilter }), ClassIDs(go));
+    EXPECT_EQ((std::vector<int>{ 4, kParticleSystem }), ClassIDs(go));
     EXPECT_EQ(1u, log.Count("Transform component could not be found on game object. Adding one!"));
     EXPECT_EQ(1u, log.Count("GameObject has multiple Transform components! Merged into single one."));
 }
@@ -378,11 +378,11 @@ TEST_F(LoadRepairTest, MissingTransformIsAddedFirst)
 TEST_F(LoadRepairTest, ComponentPutsItselfBackIntoItsGameObject)
 {
     GameObject& go = NewGameObject("Go");
-    Component& filter = Loaded(go, kMeshFilter);
+    Component& filter = Loaded(go, kParticleSystem);
     go.GetComponentContainerInternal().pop_back();
     LogCapture log;
     filter.CheckConsistency();
     EXPECT_EQ(1, go.GetComponentIndex(&filter));
-    EXPECT_EQ(1u, log.Count("CheckConsistency: GameObject does not reference component MeshFilter. Fixing."));
+    EXPECT_EQ(1u, log.Count("CheckConsistency: GameObject does not reference component ParticleSystem. Fixing."));
 }
 } // namespace

@@ -79,18 +79,18 @@ TEST_F(MessageTest, Forwarders_InheritTheBasesHandlersUnlessTheClassHasItsOwn)
     forwarders[kTrailRenderer].RegisterMessageCallback(kTransformChanged.messageID, &OwnHandler, MessageIdentifier::kIntParameter);
     BuildInheritedMessageForwarders(forwarders);
 
-    EXPECT_EQ(&BaseHandler, forwarders[kMeshRenderer].GetNativeHandler(kTransformChanged.messageID));
-    EXPECT_EQ(&LayerHandler, forwarders[kMeshRenderer].GetNativeHandler(kLayerChanged.messageID));
+    EXPECT_EQ(&BaseHandler, forwarders[kParticleSystemRenderer].GetNativeHandler(kTransformChanged.messageID));
+    EXPECT_EQ(&LayerHandler, forwarders[kParticleSystemRenderer].GetNativeHandler(kLayerChanged.messageID));
     EXPECT_EQ(&OwnHandler, forwarders[kTrailRenderer].GetNativeHandler(kTransformChanged.messageID));
     EXPECT_EQ(&LayerHandler, forwarders[kTrailRenderer].GetNativeHandler(kLayerChanged.messageID));
-    EXPECT_EQ(nullptr, forwarders[kMeshFilter].GetNativeHandler(kTransformChanged.messageID));
+    EXPECT_EQ(nullptr, forwarders[kParticleSystem].GetNativeHandler(kTransformChanged.messageID));
 
     // Through the global tables: the derived renderer without handlers receives the base's messages.
     GameObject& go = NewGameObject("Go");
-    Add(go, kMeshRenderer);
+    Add(go, kParticleSystemRenderer);
     Events().clear();
     go.SetLayer(3);
-    EXPECT_EQ((std::vector<std::string>{ "Go.MeshRenderer:OnLayersChanged" }), Events());
+    EXPECT_EQ((std::vector<std::string>{ "Go.ParticleSystemRenderer:OnLayersChanged" }), Events());
 }
 
 TEST_F(MessageTest, WrongParameterKind_IsReportedAtStartUpAndNeverDelivered)
@@ -158,11 +158,11 @@ TEST_F(MessageTest, ScriptComponents_ReceiveOnlyScriptVisibleMessages)
 TEST_F(MessageTest, SendMessageAny_ReachesAComponentAddedByAHandler)
 {
     GameObject& go = NewGameObject("Go");
-    Add(go, kMeshFilter);
+    Add(go, kParticleSystem);
     AddListenerOnLayerChange() = true;
     Events().clear();
     go.SetLayer(4);
-    EXPECT_EQ((std::vector<std::string>{ "Go.MeshFilter:OnLayersChanged", "Go.AudioListener:OnLayersChanged" }),
+    EXPECT_EQ((std::vector<std::string>{ "Go.ParticleSystem:OnLayersChanged", "Go.AudioListener:OnLayersChanged" }),
               EventsWith("OnLayersChanged"));
     EXPECT_EQ(3, go.GetComponentCount());
 }
@@ -170,7 +170,7 @@ TEST_F(MessageTest, SendMessageAny_ReachesAComponentAddedByAHandler)
 TEST_F(MessageTest, SendMessageAny_SkipsLoadedClassIDsOutsideTheTable)
 {
     GameObject& go = NewGameObject("Go");
-    Component& filter = Add(go, kMeshFilter);
+    Component& filter = Add(go, kParticleSystem);
     // A damaged file's pairs: a cached class ID must not index the tables. Unchecked,
     // 435 (321 classes + 114) would alias the bit of the script class for the next
     // message and call a forwarder past the end of the table.
@@ -183,7 +183,7 @@ TEST_F(MessageTest, SendMessageAny_SkipsLoadedClassIDsOutsideTheTable)
     EXPECT_TRUE(Events().empty());
     EXPECT_FALSE(go.WillHandleMessage(kLayerChanged));
     go.GetComponentContainerInternal().pop_back();
-    go.GetComponentContainerInternal()[1].first = kMeshFilter;
+    go.GetComponentContainerInternal()[1].first = kParticleSystem;
 }
 
 TEST_F(MessageTest, SendMessageToEveryone_SkipsInactiveGameObjects)

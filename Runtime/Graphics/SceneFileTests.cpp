@@ -98,7 +98,7 @@ TEST_F(SceneFileTest, GameObjectsAndTransformsRoundTrip_AndTheLoadedListIsRepair
     parent->SetLayer(5);
     parent->SetTag(3);
     parent->SetSelfActive(true);
-    Component* filter = Make<Component>(kMeshFilter);
+    Component* filter = Make<Component>(kParticleSystem);
     Transform* parentTransform = Make<Transform>(Transform::GetClassIDStatic());
     Attach(*parent, *filter);              // the transform second: repaired on load
     Attach(*parent, *parentTransform);

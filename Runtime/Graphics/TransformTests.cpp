@@ -137,7 +137,7 @@ TEST_F(TransformTest, SetParent_RefusesCyclesAndIgnoresTheCurrentParent)
     Transform& a = NewTransform("A");
     Transform& b = NewTransform("B", &a);
     Transform& c = NewTransform("C", &b);
-    Add(b.GetGameObject(), kMeshRenderer);
+    Add(b.GetGameObject(), kParticleSystemRenderer);
     Events().clear();
 
     EXPECT_TRUE(b.SetParent(&a));
@@ -175,8 +175,8 @@ TEST_F(TransformTest, Notification_MasksForOwnChangesParentMovesAndPendingBits)
 {
     Transform& parent = NewTransform("Parent");
     Transform& child = NewTransform("Child", &parent);
-    Add(parent.GetGameObject(), kMeshRenderer);
-    Add(child.GetGameObject(), kMeshRenderer);
+    Add(parent.GetGameObject(), kParticleSystemRenderer);
+    Add(child.GetGameObject(), kParticleSystemRenderer);
     ASSERT_TRUE(parent.GetSupportsTransformChanged());
     Events().clear();
 
@@ -184,24 +184,24 @@ TEST_F(TransformTest, Notification_MasksForOwnChangesParentMovesAndPendingBits)
     EXPECT_TRUE(Events().empty());
 
     parent.SetLocalPosition(Vector3f(1.0F, 0.0F, 0.0F));
-    EXPECT_EQ((std::vector<std::string>{ "Parent.MeshRenderer:OnTransformChanged(1)", "Child.MeshRenderer:OnTransformChanged(257)" }), Events());
+    EXPECT_EQ((std::vector<std::string>{ "Parent.ParticleSystemRenderer:OnTransformChanged(1)", "Child.ParticleSystemRenderer:OnTransformChanged(257)" }), Events());
 
     Events().clear();
     parent.SetLocalScale(Vector3f(2.0F, 2.0F, 2.0F));
-    EXPECT_EQ((std::vector<std::string>{ "Parent.MeshRenderer:OnTransformChanged(11)", "Child.MeshRenderer:OnTransformChanged(267)" }), Events());
+    EXPECT_EQ((std::vector<std::string>{ "Parent.ParticleSystemRenderer:OnTransformChanged(11)", "Child.ParticleSystemRenderer:OnTransformChanged(267)" }), Events());
 
     // Pending bits join the next notification; the own mask never carries kChangedByParent then.
     Events().clear();
     parent.SetLocalPositionOnCompareWithoutNotification(Vector3f(3.0F, 0.0F, 0.0F));
     EXPECT_TRUE(Events().empty());
     parent.SendTransformChanged(kParentChanged | kChangedByParent);
-    EXPECT_EQ((std::vector<std::string>{ "Parent.MeshRenderer:OnTransformChanged(33)", "Child.MeshRenderer:OnTransformChanged(289)" }), Events());
+    EXPECT_EQ((std::vector<std::string>{ "Parent.ParticleSystemRenderer:OnTransformChanged(33)", "Child.ParticleSystemRenderer:OnTransformChanged(289)" }), Events());
 
     // A batch announces only the modified subtree.
     Events().clear();
     child.SetLocalRotationOnCompareWithoutNotification(AxisAngleToQuaternion(Vector3f(0.0F, 1.0F, 0.0F), 0.5F));
     parent.SendTransformChangedToModifiedTransforms();
-    EXPECT_EQ((std::vector<std::string>{ "Child.MeshRenderer:OnTransformChanged(2)" }), Events());
+    EXPECT_EQ((std::vector<std::string>{ "Child.ParticleSystemRenderer:OnTransformChanged(2)" }), Events());
     EXPECT_EQ(0u, child.GetPendingChangeMask());
 }
 
@@ -224,7 +224,7 @@ TEST_F(TransformTest, SiblingIndex_OutOfRangeMeansLast)
     Transform& a = NewTransform("A", &parent);
     Transform& b = NewTransform("B", &parent);
     Transform& c = NewTransform("C", &parent);
-    Add(b.GetGameObject(), kMeshRenderer);
+    Add(b.GetGameObject(), kParticleSystemRenderer);
     auto order = [&]() {
         std::string names;
         for (int i = 0; i < parent.GetChildrenCount(); ++i)
@@ -241,7 +241,7 @@ TEST_F(TransformTest, SiblingIndex_OutOfRangeMeansLast)
     }
     Events().clear();
     b.SetSiblingIndexInternal(0, true);
-    EXPECT_EQ((std::vector<std::string>{ "B.MeshRenderer:OnTransformChanged(128)" }), Events());
+    EXPECT_EQ((std::vector<std::string>{ "B.ParticleSystemRenderer:OnTransformChanged(128)" }), Events());
     parent.SetSiblingIndexInternal(3, true);   // a root: nothing
 }
 
@@ -385,13 +385,13 @@ TEST_F(TransformTest, CalculateTransformPath_NamesBelowTheRoot)
 TEST_F(TransformTest, SetLocalTRS_NotifiesOnlyWhatChanged)
 {
     Transform& t = NewTransform("T");
-    Add(t.GetGameObject(), kMeshRenderer);
+    Add(t.GetGameObject(), kParticleSystemRenderer);
     Events().clear();
     const Quaternionf q = AxisAngleToQuaternion(Vector3f(0.0F, 1.0F, 0.0F), 0.3F);
     t.SetLocalTRS(Vector3f(1.0F, 0.0F, 0.0F), q, Vector3f::one);
     t.SetLocalTRS(Vector3f(1.0F, 0.0F, 0.0F), q, Vector3f::one);
     t.SetLocalTRS(Vector3f(1.0F, 0.0F, 0.0F), q, Vector3f(3.0F, 3.0F, 3.0F));
-    EXPECT_EQ((std::vector<std::string>{ "T.MeshRenderer:OnTransformChanged(3)", "T.MeshRenderer:OnTransformChanged(11)" }), Events());
+    EXPECT_EQ((std::vector<std::string>{ "T.ParticleSystemRenderer:OnTransformChanged(3)", "T.ParticleSystemRenderer:OnTransformChanged(11)" }), Events());
     EXPECT_EQ(kUniformScaleTransform, t.GetLocalTransformType());
 }
 
@@ -400,7 +400,7 @@ TEST_F(TransformTest, SetParent_RefusedDuringAnActivationWalkOrADestroy)
     Transform& parent = NewTransform("Parent");
     Transform& child = NewTransform("Child", &parent);
     Transform& other = NewTransform("Other");
-    Add(child.GetGameObject(), kMeshFilter);
+    Add(child.GetGameObject(), kParticleSystem);
     bool result = true;
     OnDeactivate() = [&](Zuvev::Component&) { result = child.SetParent(&other); };
     LogCapture log;
@@ -422,15 +422,15 @@ TEST_F(TransformTest, SetParent_UnderAnInactiveParentDeactivatesAndBackWakes)
     Transform& inactive = NewTransform("Inactive");
     inactive.GetGameObject().SetSelfActive(false);
     Transform& t = NewTransform("T");
-    Add(t.GetGameObject(), kMeshFilter);
+    Add(t.GetGameObject(), kParticleSystem);
     Events().clear();
     ASSERT_TRUE(t.SetParent(&inactive));
     EXPECT_FALSE(t.GetGameObject().IsActive());
-    EXPECT_EQ((std::vector<std::string>{ "T.MeshFilter:Deactivate0" }), EventsWith("MeshFilter"));
+    EXPECT_EQ((std::vector<std::string>{ "T.ParticleSystem:Deactivate0" }), EventsWith("ParticleSystem:"));
     Events().clear();
     ASSERT_TRUE(t.SetParent(nullptr));
     EXPECT_TRUE(t.GetGameObject().IsActive());
-    EXPECT_EQ((std::vector<std::string>{ "T.MeshFilter:Awake8" }), EventsWith("MeshFilter"));
+    EXPECT_EQ((std::vector<std::string>{ "T.ParticleSystem:Awake8" }), EventsWith("ParticleSystem:"));
 }
 
 TEST_F(TransformTest, SetParent_SkippingNotificationsDoesNotKeepTheWorldPose)
@@ -439,7 +439,7 @@ TEST_F(TransformTest, SetParent_SkippingNotificationsDoesNotKeepTheWorldPose)
     parent.SetLocalPosition(Vector3f(5.0F, 0.0F, 0.0F));
     Transform& t = NewTransform("T");
     t.SetLocalPosition(Vector3f(1.0F, 0.0F, 0.0F));
-    Add(t.GetGameObject(), kMeshRenderer);
+    Add(t.GetGameObject(), kParticleSystemRenderer);
     Events().clear();
     ASSERT_TRUE(t.SetParent(&parent, (Transform::SetParentOption)(Transform::kKeepWorldPose | Transform::kSkipNotifications)));
     EXPECT_TRUE(Events().empty());
@@ -474,7 +474,7 @@ TEST_F(TransformTest, AddingARectTransformTakesOverThePlainTransform)
     Transform& plain = go.GetComponentTransform();
     Transform& child = NewTransform("Child", &plain);
     Transform& sibling = NewTransform("Sibling", &parent);
-    Add(go, kMeshFilter);
+    Add(go, kParticleSystem);
     plain.SetLocalPosition(Vector3f(3.0F, 4.0F, 0.0F));
     plain.SetSiblingIndexInternal(1, false);
 

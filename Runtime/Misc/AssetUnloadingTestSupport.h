@@ -29,12 +29,14 @@ namespace AssetUnloadingTest
         // A material-like asset the tests stand in for (the material's row is
         // the real class now): the light probes' row.
         kMaterial = 258,
-        kMeshRenderer = 23,
+        // Components: rows that neither have an implementation nor get a
+        // stand-in in any program these tests are linked into.
+        kRendererComponent = 124,
         // The texture the tests use: a real 3D texture, which the collection
         // marks without following its references.
         kTextureAsset = 117,
         kMonoBehaviour = 114,
-        kReferenceHolder = 33,
+        kReferenceHolder = 81,
         kAssetBundle = 142,
     };
 
@@ -84,7 +86,7 @@ namespace AssetUnloadingTest
 
     typedef TestAsset<kMaterial> Material;
     typedef TestAsset<kAssetBundle> AssetBundle;
-    typedef TestComponent<kMeshRenderer> Renderer;
+    typedef TestComponent<kRendererComponent> Renderer;
     // A component that only holds a reference.
     typedef TestComponent<kReferenceHolder> ReferenceHolder;
 
@@ -96,7 +98,7 @@ namespace AssetUnloadingTest
         registered = true;
         SetClassTableStandIn(kMaterial, &ProduceObject<Material>, (int)sizeof(Material));
         SetClassTableStandIn(kAssetBundle, &ProduceObject<AssetBundle>, (int)sizeof(AssetBundle));
-        SetClassTableStandIn(kMeshRenderer, &ProduceObject<Renderer>, (int)sizeof(Renderer));
+        SetClassTableStandIn(kRendererComponent, &ProduceObject<Renderer>, (int)sizeof(Renderer));
         SetClassTableStandIn(kReferenceHolder, &ProduceObject<ReferenceHolder>, (int)sizeof(ReferenceHolder));
         RegisterComponentStandIns();
         EnsureAllClassesRegistered();

@@ -78,7 +78,7 @@ namespace
     ScriptingClassPtr Class(const char* name) { return scripting_class_from_fullname("", "", name); }
 
     // The stored reference and number the clone tests follow.
-    const int kHolderClassID = 33;
+    const int kHolderClassID = 198;
     typedef TestComponent<kHolderClassID> Holder;
 
     // The script asset of a class of the test assembly, awakened.

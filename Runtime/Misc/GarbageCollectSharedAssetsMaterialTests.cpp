@@ -21,7 +21,7 @@ namespace
         material.SetShader(&shader);
         material.GetWritableSavedProperties().m_TexEnvs[DadedoRoz::FastPropertyName("_MainTex")].m_Texture = PPtr<Texture>(texture.GetInstanceID());
         Zuvev::GameObject& gameObject = MakeGameObject("Renderer");
-        AddComponent<AssetUnloadingTest::Renderer>(gameObject, AssetUnloadingTest::kMeshRenderer).m_Reference = &material;
+        AddComponent<AssetUnloadingTest::Renderer>(gameObject, AssetUnloadingTest::kRendererComponent).m_Reference = &material;
         const int ids[] = { texture.GetInstanceID(), shader.GetInstanceID(), material.GetInstanceID() };
 
         LogCapture log;

@@ -102,7 +102,7 @@ namespace
         Material& material = Make<Material>(kMaterial, true);
         material.m_Reference = &texture;
         Zuvev::GameObject& gameObject = MakeGameObject("Renderer");
-        AddComponent<Renderer>(gameObject, kMeshRenderer).m_Reference = &material;
+        AddComponent<Renderer>(gameObject, kRendererComponent).m_Reference = &material;
         const int textureID = texture.GetInstanceID(), materialID = material.GetInstanceID();
 
         EXPECT_EQ(0, Collect(false));
@@ -153,7 +153,7 @@ namespace
         // something alive refers to any object of the hierarchy.
         Zuvev::GameObject& root = MakeGameObject("Prefab", nullptr, true);
         Zuvev::GameObject& child = MakeGameObject("Part", &root.GetComponentTransform(), true);
-        Renderer& renderer = AddComponent<Renderer>(child, kMeshRenderer);
+        Renderer& renderer = AddComponent<Renderer>(child, kRendererComponent);
         renderer.SetIsPersistent(true);
         Texture3D& texture = Make<Texture3D>(kTextureAsset, true);
         renderer.m_Reference = &texture;
@@ -271,7 +271,7 @@ namespace
     TEST_F(GarbageCollectSharedAssetsTest, ObjectLoadedDuringTheWalk_IsReportedAndTheUnreachableStillGoes)
     {
         Material& material = Make<Material>(kMaterial, true);
-        AddComponent<Renderer>(MakeGameObject("Renderer"), kMeshRenderer).m_Reference = &material;
+        AddComponent<Renderer>(MakeGameObject("Renderer"), kRendererComponent).m_Reference = &material;
         const int unusedID = Make<Texture3D>(kTextureAsset, true).GetInstanceID();
         OnReferenceWalk() = [this]() {
             if (m_Loaded == 0)

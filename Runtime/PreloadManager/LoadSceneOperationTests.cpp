@@ -82,7 +82,7 @@ protected:
         SerializedFileWriter scene;
         GameObject* root = MakeGameObject(rootName);
         Component* behaviour = Make<Component>(kMonoBehaviour);
-        Component* filter = Make<Component>(kMeshFilter);
+        Component* filter = Make<Component>(kParticleSystem);
         Attach(*root, *behaviour);
         Attach(*root, *filter);
         GameObject* child = MakeGameObject("Child", &root->GetComponentTransform());
@@ -137,7 +137,7 @@ TEST_F(LoadSceneTest, TheFirstScene_LoadsThroughTheLoadingThread_AndActivatesWit
     EXPECT_EQ(keyboardHides + 1, GetShellKeyboardState().hideCount) << "the load hides the on-screen keyboard";
 
     // Class order: the managers, then components, behaviours last, all read from disk (mode 3).
-    EXPECT_EQ((std::vector<std::string>{ "RenderSettings:Awake3", "Root.MeshFilter:Awake3", "Root.MonoBehaviour:Awake3" }),
+    EXPECT_EQ((std::vector<std::string>{ "RenderSettings:Awake3", "Root.ParticleSystem:Awake3", "Root.MonoBehaviour:Awake3" }),
               Matching(Events(), ":Awake3"));
     EXPECT_EQ((std::vector<std::string>{ "Root.MonoBehaviour:OnLevelWasLoaded(0)" }), Matching(Events(), "OnLevelWasLoaded"));
 

@@ -54,9 +54,9 @@ namespace
         {
             Zuvev::GameObject::InitializeMessageIdentifiers();
             using Zuvev::GameObject;
-            GameObject::RegisterMessageHandler(SceneTest::kMeshRenderer, kDidModifyMesh, &SceneTest::RecordMessage, MessageIdentifier::kNoParameter);
-            GameObject::RegisterMessageHandler(SceneTest::kMeshRenderer, kDidModifyBounds, &SceneTest::RecordMessage, MessageIdentifier::kNoParameter);
-            GameObject::RegisterMessageHandler(SceneTest::kMeshRenderer, kDidDeleteMesh, &SceneTest::RecordMessage, Mesh::GetClassIDStatic());
+            GameObject::RegisterMessageHandler(SceneTest::kParticleSystemRenderer, kDidModifyMesh, &SceneTest::RecordMessage, MessageIdentifier::kNoParameter);
+            GameObject::RegisterMessageHandler(SceneTest::kParticleSystemRenderer, kDidModifyBounds, &SceneTest::RecordMessage, MessageIdentifier::kNoParameter);
+            GameObject::RegisterMessageHandler(SceneTest::kParticleSystemRenderer, kDidDeleteMesh, &SceneTest::RecordMessage, Mesh::GetClassIDStatic());
         }
     };
     const bool s_MeshMessageHandlers = (::testing::UnitTest::GetInstance()->listeners().Append(new MeshMessageHandlers), true);
@@ -472,14 +472,14 @@ TEST_F(MeshEditing, EveryWrite_WithTheSharedDataHeldElsewhere_LeavesTheHeldBlock
 TEST_F(MeshEditing, Writes_TellTheUsersWhatChanged_AndRefusalsTellThemNothing)
 {
     Zuvev::GameObject& owner = NewGameObject("Owner");
-    Zuvev::Component& user = Add(owner, SceneTest::kMeshRenderer);
+    Zuvev::Component& user = Add(owner, SceneTest::kParticleSystemRenderer);
     UserListNode node(&user);
     Mesh& mesh = MakeMesh(4);
     mesh.GetObjectUsers().AddUser(node);
     const std::vector<Vector3f> positions = Line(4);
     const uint32_t triangle[3] = {0, 1, 2};
-    const std::string modified = "Owner.MeshRenderer:OnDidModifyMesh";
-    const std::string bounds = "Owner.MeshRenderer:OnDidModifyMeshBounds";
+    const std::string modified = "Owner.ParticleSystemRenderer:OnDidModifyMesh";
+    const std::string bounds = "Owner.ParticleSystemRenderer:OnDidModifyMeshBounds";
     struct Case
     {
         const char* name;

@@ -20,7 +20,7 @@ namespace
             return;
         registered = true;
         Zuvev::GameObject::InitializeMessageIdentifiers();
-        Zuvev::GameObject::RegisterMessageHandler(SceneTest::kMeshRenderer, kDidDeleteMesh, &SceneTest::RecordMessage, Mesh::GetClassIDStatic());
+        Zuvev::GameObject::RegisterMessageHandler(SceneTest::kParticleSystemRenderer, kDidDeleteMesh, &SceneTest::RecordMessage, Mesh::GetClassIDStatic());
     }
 
     class MeshTest : public SceneTest::SceneFixture
@@ -220,9 +220,9 @@ TEST_F(MeshTest, VerifyBoneIndices_ChecksAgainstTheLargest_AndANegativeIndexFail
 TEST_F(MeshTest, Destroying_SendsDidDeleteMeshOnceToEachUser_AndUnlinksThem)
 {
     Zuvev::GameObject& owner = NewGameObject("Owner");
-    Zuvev::Component& first = Add(owner, SceneTest::kMeshRenderer);
+    Zuvev::Component& first = Add(owner, SceneTest::kParticleSystemRenderer);
     Zuvev::GameObject& other = NewGameObject("Other");
-    Zuvev::Component& second = Add(other, SceneTest::kMeshRenderer);
+    Zuvev::Component& second = Add(other, SceneTest::kParticleSystemRenderer);
     UserListNode firstNode(&first), secondNode(&second);
     Mesh* mesh = CreateObjectFromCode<Mesh>();
     mesh->GetObjectUsers().AddUser(firstNode);
