@@ -1,3 +1,4 @@
+#include <atomic>
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
@@ -236,6 +237,8 @@ GfxDevice::GfxDevice()
     : m_GeometryJobIDs(kMemDynamicArray)
     , m_ParamBuffer(kMemDynamicArray)
 {
+    static std::atomic<uint64_t> s_NextSerial{ 1 };
+    m_DeviceSerial = s_NextSerial.fetch_add(1, std::memory_order_relaxed);
     OnCreate();
 }
 

@@ -373,6 +373,10 @@ public:
     bool GetInvertProjectionMatrix() const { return m_InvertProjectionMatrix; }
     int GetActiveCubemapFace() const { return m_ActiveCubemapFace; }
     int GetMaxBufferedFrames() const { return m_MaxBufferedFrames; }
+    // Unique for the process's lifetime (from 1): what a cache of objects this
+    // device made, its vertex declarations, checks before reusing them, since a
+    // later device may take the address of a destroyed one.
+    uint64_t GetDeviceSerial() const { return m_DeviceSerial; }
     float GetGlobalDepthBias() const { return m_GlobalDepthBias; }
     float GetGlobalSlopeDepthBias() const { return m_GlobalSlopeDepthBias; }
     int GetStencilRefWhenStencilWasSkipped() const { return m_StencilRefWhenStencilWasSkipped; }
@@ -442,6 +446,7 @@ protected:
     // 16-18
     int m_Renderer = kGfxRendererNone;
     int m_MaxBufferedFrames = 0;
+    uint64_t m_DeviceSerial;
     int m_BackEndValue = 0;  // set by back-ends, copied by a threaded client; unread here
     // 19
     RenderSurfaceBase* m_BackBufferColorSurface = nullptr;

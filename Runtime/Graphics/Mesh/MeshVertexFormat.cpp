@@ -79,16 +79,22 @@ VertexDeclaration* MeshVertexFormat::GetVertexDeclaration(unsigned wantedChannel
     const unsigned available = m_AvailableChannels | (second != nullptr ? second->m_AvailableChannels : 0);
     const unsigned wanted = wantedChannels & (available | GetGraphicsCaps().defaultStreamChannelMask | kTexCoordChannels);
     const uint64_t key = (uint64_t)wanted | ((uint64_t)(second != nullptr ? second->m_ID : 0) << 32);
+    GfxDevice& device = m_UseRealDevice ? GetRealGfxDevice() : GetGfxDevice();
+    if (device.GetDeviceSerial() != m_DeclarationsDevice)
+    {
+        m_Declarations.clear();
+        m_DeclarationsDevice = device.GetDeviceSerial();
+    }
     auto it = std::lower_bound(m_Declarations.begin(), m_Declarations.end(), key,
                                [](const std::pair<uint64_t, VertexDeclaration*>& e, uint64_t k) { return e.first < k; });
     if (it != m_Declarations.end() && it->first == key)
         return it->second;
-    VertexDeclaration* declaration = CreateDeclaration(wanted, second);
+    VertexDeclaration* declaration = CreateDeclaration(device, wanted, second);
     m_Declarations.insert(it, { key, declaration });
     return declaration;
 }
 
-VertexDeclaration* MeshVertexFormat::CreateDeclaration(unsigned wanted, const MeshVertexFormat* second) const
+VertexDeclaration* MeshVertexFormat::CreateDeclaration(GfxDevice& device, unsigned wanted, const MeshVertexFormat* second) const
 {
     int streams = GetUsedStreamCount();
     VertexChannelsInfo shifted;
@@ -137,7 +143,6 @@ VertexDeclaration* MeshVertexFormat::CreateDeclaration(unsigned wanted, const Me
             r.offset = (c == kShaderChannelNormal || c == kShaderChannelColor) ? 0 : 4;
         }
     }
-    GfxDevice& device = m_UseRealDevice ? GetRealGfxDevice() : GetGfxDevice();
     return device.GetVertexDeclaration(out);
 }
 

@@ -32,17 +32,20 @@ public:
     // 1 + the highest stream of a present channel (1 with none present).
     int GetUsedStreamCount() const;
     // The declaration for this format's streams followed by the second's (left
-    // out when they would not fit, FitAdditionalVertexFormat).
+    // out when they would not fit, FitAdditionalVertexFormat). The cache holds
+    // one device's declarations: asked through another device, it starts over
+    // (the declarations belong to the device that made them).
     VertexDeclaration* GetVertexDeclaration(unsigned wantedChannels, const MeshVertexFormat* second = nullptr);
     size_t GetCachedDeclarationCount() const { return m_Declarations.size(); }
 
 private:
-    VertexDeclaration* CreateDeclaration(unsigned wantedChannels, const MeshVertexFormat* second) const;
+    VertexDeclaration* CreateDeclaration(GfxDevice& device, unsigned wantedChannels, const MeshVertexFormat* second) const;
 
     uint32_t m_ID;
     unsigned m_AvailableChannels;
     VertexChannelsInfo m_Channels;
     std::vector<std::pair<uint64_t, VertexDeclaration*>> m_Declarations;  // sorted by key
+    uint64_t m_DeclarationsDevice = 0;  // the serial of the device that made them
     bool m_UseRealDevice;
 };
 
