@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -21,6 +22,59 @@ namespace
         const uint64_t mask = (bitSize == 32) ? 0xFFFFFFFFull : ((1ull << bitSize) - 1);
         return (uint32_t)((window >> shift) & mask);
     }
+
+    // Reads consecutive items least significant bit first through a 64-bit
+    // window refilled a byte at a time; never reads past size bytes (bits
+    // past the end read as 0).
+    class BitReader
+    {
+    public:
+        BitReader(const uint8_t* data, size_t size, size_t firstBit) : m_Data(data), m_End(data + size), m_Next(data + std::min(size, firstBit >> 3))
+        {
+            Refill();
+            const int skip = (int)(firstBit & 7);
+            m_Window >>= skip;
+            m_Count -= skip;
+        }
+
+        inline uint32_t Read(int bitSize, uint64_t mask)
+        {
+            if (m_Count < bitSize)
+                Refill();
+            const uint32_t value = (uint32_t)(m_Window & mask);
+            m_Window >>= bitSize;
+            m_Count -= bitSize;
+            return value;
+        }
+
+    private:
+        inline void Refill()
+        {
+            if (m_End - m_Next >= 8 && m_Count <= 0)
+            {
+                // Whole window at once when it is empty and eight bytes remain.
+                uint64_t word;
+                std::memcpy(&word, m_Next, sizeof(word));
+                m_Window = word;
+                m_Next += 8;
+                m_Count = 64;
+                return;
+            }
+            while (m_Count <= 56 && m_Next != m_End)
+            {
+                m_Window |= (uint64_t)*m_Next++ << m_Count;
+                m_Count += 8;
+            }
+        }
+
+        const uint8_t* m_Data;
+        const uint8_t* m_End;
+        const uint8_t* m_Next;
+        uint64_t m_Window = 0;
+        int m_Count = 0;
+    };
+
+    inline uint64_t BitMask(int bitSize) { return bitSize >= 32 ? 0xFFFFFFFFull : ((1ull << bitSize) - 1); }
 
     // ORs value's low bitSize bits in at bit position bit (the bytes start zeroed).
     inline void WriteBits(uint8_t* data, size_t bit, int bitSize, uint32_t value)
@@ -118,13 +172,14 @@ void PackedFloatVector::UnpackFloats(float* out, int itemsPerChunk, int chunkStr
     const double step = bitSize == 0 ? (double)m_Range : (double)m_Range / (double)MaxCode(bitSize);
     const double start = m_Start;
     const uint8_t* data = m_Data.data();
-    size_t bit = (size_t)firstItem * bitSize;
+    BitReader reader(data, m_Data.size(), (size_t)firstItem * bitSize);
+    const uint64_t mask = BitMask(bitSize);
     uint8_t* to = reinterpret_cast<uint8_t*>(out);
     for (uint32_t c = 0; c < chunks; ++c, to += chunkStride)
     {
         float* chunk = reinterpret_cast<float*>(to);
-        for (int i = 0; i < itemsPerChunk; ++i, bit += bitSize)
-            chunk[i] = (float)((double)ReadBits(data, bit, bitSize) * step + start);
+        for (int i = 0; i < itemsPerChunk; ++i)
+            chunk[i] = (float)((double)reader.Read(bitSize, mask) * step + start);
     }
 }
 
@@ -153,9 +208,10 @@ void PackedIntVector::PackInts(const T* data, int count)
 template<class T>
 void PackedIntVector::UnpackInts(T* out) const
 {
-    size_t bit = 0;
-    for (uint32_t i = 0; i < m_NumItems; ++i, bit += m_BitSize)
-        out[i] = (T)ReadBits(m_Data.data(), bit, m_BitSize);
+    BitReader reader(m_Data.data(), m_Data.size(), 0);
+    const uint64_t mask = BitMask(m_BitSize);
+    for (uint32_t i = 0; i < m_NumItems; ++i)
+        out[i] = (T)reader.Read(m_BitSize, mask);
 }
 
 bool PackedIntVector::IsConsistent() const
