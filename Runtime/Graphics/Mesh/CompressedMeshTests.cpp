@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/Graphics/Mesh/CompressedMesh.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
@@ -49,24 +49,9 @@ namespace
         return influence;
     }
 
-    class CompressedMeshTest : public SceneTest::SceneFixture
+    class CompressedMeshTest : public MeshFixture
     {
     protected:
-        void TearDown() override
-        {
-            for (int id : m_Made)
-                if (Object* object = Object::IDToPointer(id))
-                    DestroySingleObject(object);
-            SceneTest::SceneFixture::TearDown();
-        }
-
-        Mesh& MakeMesh()
-        {
-            Mesh* mesh = CreateObjectFromCode<Mesh>();
-            m_Made.push_back(mesh->GetInstanceID());
-            return *mesh;
-        }
-
         // Four vertices with every kind of channel, a skin and two triangles.
         Mesh& MakeFullMesh()
         {
@@ -93,9 +78,6 @@ namespace
             mesh.GetSkin().push_back(Influence(0.7F, 0, 0.3F, 0, 2, 0, 1, 0));
             return mesh;
         }
-
-    private:
-        std::vector<int> m_Made;
     };
 }
 

@@ -172,6 +172,14 @@ public:
     int GetMeshUsageFlags() const { return m_MeshUsageFlags; }
     void SetMeshUsageFlags(int flags) { m_MeshUsageFlags = flags; }
 
+    // ---- loading (MeshLoadValidation.cpp)
+    // Once after reading: sub-mesh slices even, in order and inside the index
+    // buffer, their indices below the vertex count, blend-shape deltas on
+    // existing vertices with frame and channel ranges inside their arrays,
+    // and a skin of one record per vertex or none. Anything else logs
+    // "Corrupt mesh data" (with the mesh), clears the mesh and returns false.
+    bool ValidateLoadedData();
+
     // ---- upload
     // Uploads the data; with markNoLongerReadable the CPU data that is not
     // kept is freed afterwards.
