@@ -12,16 +12,6 @@
 
 namespace
 {
-    template<class T>
-    std::vector<T> Channel(const Mesh& mesh, ShaderChannel channel)
-    {
-        std::vector<T> values;
-        StrideIterator<T> it = mesh.GetVertexData().MakeStrideIterator<T>(channel);
-        for (uint32_t v = 0; it.GetPointer() != nullptr && v < mesh.GetVertexCount(); ++v, ++it)
-            values.push_back(*it);
-        return values;
-    }
-
     std::vector<uint8_t> IndexBytes(const Mesh& mesh)
     {
         return std::vector<uint8_t>(mesh.GetIndexBuffer().begin(), mesh.GetIndexBuffer().end());
@@ -96,17 +86,17 @@ TEST_F(CompressedMeshTest, Level2RoundTrip_KeepsIndicesAndChannelsWithinTheirSte
     ASSERT_EQ(4u, mesh.GetVertexCount());
     EXPECT_EQ(IndexBytes(source), IndexBytes(mesh));
 
-    const std::vector<Vector3f> positions = Channel<Vector3f>(source, kShaderChannelVertex);
-    const std::vector<Vector3f> decodedPositions = Channel<Vector3f>(mesh, kShaderChannelVertex);
+    const std::vector<Vector3f> positions = ChannelValues<Vector3f>(source, kShaderChannelVertex);
+    const std::vector<Vector3f> decodedPositions = ChannelValues<Vector3f>(mesh, kShaderChannelVertex);
     const float positionStep = compressed.m_Vertices.m_Range / 65535.0F;
     for (int v = 0; v < 4; ++v)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(positions[v][c], decodedPositions[v][c], positionStep) << "vertex " << v;
 
-    const std::vector<Vector3f> normals = Channel<Vector3f>(source, kShaderChannelNormal);
-    const std::vector<Vector3f> decodedNormals = Channel<Vector3f>(mesh, kShaderChannelNormal);
-    const std::vector<Vector4f> tangents = Channel<Vector4f>(source, kShaderChannelTangent);
-    const std::vector<Vector4f> decodedTangents = Channel<Vector4f>(mesh, kShaderChannelTangent);
+    const std::vector<Vector3f> normals = ChannelValues<Vector3f>(source, kShaderChannelNormal);
+    const std::vector<Vector3f> decodedNormals = ChannelValues<Vector3f>(mesh, kShaderChannelNormal);
+    const std::vector<Vector4f> tangents = ChannelValues<Vector4f>(source, kShaderChannelTangent);
+    const std::vector<Vector4f> decodedTangents = ChannelValues<Vector4f>(mesh, kShaderChannelTangent);
     for (int v = 0; v < 4; ++v)
     {
         for (int c = 0; c < 3; ++c)
@@ -133,8 +123,8 @@ TEST_F(CompressedMeshTest, Level2RoundTrip_KeepsIndicesAndChannelsWithinTheirSte
         EXPECT_NEAR(uv0[i], decodedUv0[i], uvStep) << "set 0 item " << i;
 
     ASSERT_EQ(kChannelFormatColor, mesh.GetVertexData().GetChannel(kShaderChannelColor).format);
-    const std::vector<ColorRGBA32> colors = Channel<ColorRGBA32>(source, kShaderChannelColor);
-    const std::vector<ColorRGBA32> decodedColors = Channel<ColorRGBA32>(mesh, kShaderChannelColor);
+    const std::vector<ColorRGBA32> colors = ChannelValues<ColorRGBA32>(source, kShaderChannelColor);
+    const std::vector<ColorRGBA32> decodedColors = ChannelValues<ColorRGBA32>(mesh, kShaderChannelColor);
     for (int v = 0; v < 4; ++v)
     {
         EXPECT_NEAR(colors[v].r, decodedColors[v].r, 3) << "colour " << v;
@@ -186,7 +176,7 @@ TEST_F(CompressedMeshTest, NormalsOutsideTheUnitCircleAreNormalisedFlat_AndASign
 
     Mesh& mesh = MakeMesh();
     ASSERT_TRUE(compressed.Decompress(mesh));
-    const std::vector<Vector3f> decoded = Channel<Vector3f>(mesh, kShaderChannelNormal);
+    const std::vector<Vector3f> decoded = ChannelValues<Vector3f>(mesh, kShaderChannelNormal);
     ASSERT_EQ(2u, decoded.size());
     EXPECT_EQ(0.0F, decoded[0].z);
     EXPECT_NEAR(1.0F, decoded[0].x * decoded[0].x + decoded[0].y * decoded[0].y, 1e-5);
@@ -271,7 +261,7 @@ TEST_F(CompressedMeshTest, CorruptRecordsAreRefusedAndLeaveTheMeshAsItWas)
         EXPECT_EQ(0u, log.Entries()[0].text.find("Corrupt compressed mesh")) << c.name;
         EXPECT_EQ(mesh.GetInstanceID(), log.Entries()[0].instanceID) << c.name;
         EXPECT_EQ(3u, mesh.GetVertexCount()) << c.name;
-        EXPECT_EQ(std::vector<Vector3f>(positions, positions + 3), Channel<Vector3f>(mesh, kShaderChannelVertex)) << c.name;
+        EXPECT_EQ(std::vector<Vector3f>(positions, positions + 3), ChannelValues<Vector3f>(mesh, kShaderChannelVertex)) << c.name;
         EXPECT_EQ(indexBytes, IndexBytes(mesh)) << c.name;
         EXPECT_TRUE(mesh.GetSkin().empty()) << c.name;
     }

@@ -27,6 +27,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Misc/UserList.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
 class GfxBuffer;
 struct MessageIdentifier;
@@ -63,6 +64,8 @@ public:
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode);
     static void RegisterClass();
+    // Version 8 (MeshSerialization.cpp): raw, or compressed by m_MeshCompression.
+    DECLARE_OBJECT_SERIALIZE()
 
     // ---- life cycle
     void MainThreadCleanup() override;
@@ -173,6 +176,8 @@ public:
     void SetMeshUsageFlags(int flags) { m_MeshUsageFlags = flags; }
 
     // ---- loading (MeshLoadValidation.cpp)
+    // Swaps the two bytes of every 16-bit index (a file in the other byte order).
+    void ByteSwapIndices();
     // Once after reading: sub-mesh slices even, in order and inside the index
     // buffer, their indices below the vertex count, blend-shape deltas on
     // existing vertices with frame and channel ranges inside their arrays,

@@ -1,5 +1,6 @@
 #pragma once
-// A scene fixture that makes meshes from code and destroys them after the test.
+// A scene fixture that makes meshes from code and destroys them after the
+// test, and a reader of one channel.
 
 #include <vector>
 
@@ -27,3 +28,14 @@ protected:
 private:
     std::vector<int> m_Made;
 };
+
+// Every vertex's value of the channel, read as T.
+template<class T>
+std::vector<T> ChannelValues(const Mesh& mesh, ShaderChannel channel)
+{
+    std::vector<T> values;
+    StrideIterator<T> it = mesh.GetVertexData().MakeStrideIterator<T>(channel);
+    for (uint32_t v = 0; it.GetPointer() != nullptr && v < mesh.GetVertexCount(); ++v, ++it)
+        values.push_back(*it);
+    return values;
+}

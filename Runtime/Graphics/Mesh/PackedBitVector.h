@@ -40,7 +40,7 @@ public:
     float m_Range = 0.0F;
     float m_Start = 0.0F;
     uint8_t m_BitSize = 0;
-    dynamic_array<uint8_t> m_Data;
+    dynamic_array<uint8_t> m_Data{ kMemDynamicArray };
 };
 
 // Unsigned integers of m_BitSize bits.
@@ -64,7 +64,7 @@ public:
 
     uint32_t m_NumItems = 0;
     uint8_t m_BitSize = 0;
-    dynamic_array<uint8_t> m_Data;
+    dynamic_array<uint8_t> m_Data{ kMemDynamicArray };
 };
 
 // Unit quaternions in 32 bits each: a 3-bit header (the index of the
@@ -85,7 +85,7 @@ public:
     void Transfer(TransferFunction& transfer);
 
     uint32_t m_NumItems = 0;
-    dynamic_array<uint8_t> m_Data;
+    dynamic_array<uint8_t> m_Data{ kMemDynamicArray };
 };
 
 // Bytes that count items of bitSize bits take.
