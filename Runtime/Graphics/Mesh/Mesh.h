@@ -236,6 +236,9 @@ public:
     void CopyTransformed(const Mesh& source, const Matrix4x4f& transform);
 
 private:
+    template<class TransferFunction>
+    void TransferOlderVertexArrays(TransferFunction& transfer);
+
     SharedMeshData* m_SharedMeshData;
     SharedMeshRenderingData* m_SharedMeshRenderingData;
     uint8_t m_MeshCompression;

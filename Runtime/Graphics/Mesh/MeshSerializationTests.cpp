@@ -282,3 +282,75 @@ TEST_F(MeshSerialization, SwizzledColoursKeepTheirSwizzleBitAcrossAWrite)
     EXPECT_EQ(ChannelValues<uint32_t>(source, kShaderChannelColor), ChannelValues<uint32_t>(copy, kShaderChannelColor));
     EXPECT_EQ(0, copy.GetMeshStateFlags() & Mesh::kMeshColorsSwizzled) << "a new mesh holds its colours in stored order";
 }
+
+namespace
+{
+    // A sub-mesh as version 1 stored it: a strip flag in place of the topology.
+    struct StripFlagSubMesh
+    {
+        uint32_t firstByte = 0, indexCount = 4, firstVertex = 0, vertexCount = 4, isTriStrip = 1;
+        AABB localAABB = AABB(Vector3f::zero, Vector3f::one);
+        static const char* GetTypeString() { return "SubMesh"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.SetVersion(1);
+            transfer.Transfer(firstByte, "firstByte");
+            transfer.Transfer(indexCount, "indexCount");
+            transfer.Transfer(firstVertex, "firstVertex");
+            transfer.Transfer(vertexCount, "vertexCount");
+            transfer.Transfer(localAABB, "localAABB");
+            transfer.Transfer(isTriStrip, "isTriStrip");
+        }
+    };
+
+    // A version-5 mesh: one array per vertex channel in place of the vertex data.
+    struct Version5Mesh
+    {
+        std::string name = "Old";
+        std::vector<StripFlagSubMesh> subMeshes = std::vector<StripFlagSubMesh>(1);
+        std::vector<uint8_t> indexBuffer = { 0, 0, 1, 0, 2, 0, 3, 0 };
+        std::vector<Vector3f> vertices = { {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1} };
+        std::vector<Vector2f> uv = { {0.5F, 0.25F}, {1, 1} };
+        std::vector<Vector2f> none2;
+        std::vector<Vector4f> none4;
+        std::vector<Vector3f> none3;
+        static const char* GetTypeString() { return "Base"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.SetVersion(5);
+            transfer.Transfer(name, "m_Name");
+            transfer.Transfer(subMeshes, "m_SubMeshes");
+            transfer.Transfer(indexBuffer, "m_IndexBuffer");
+            transfer.Align();
+            transfer.Transfer(vertices, "m_Vertices");
+            transfer.Transfer(uv, "m_UV");
+            transfer.Transfer(none2, "m_UV1");
+            transfer.Transfer(none4, "m_Tangents");
+            transfer.Transfer(none3, "m_Normals");
+        }
+    };
+}
+
+TEST_F(MeshSerialization, Version5ArraysAndVersion1StripFlagsReadIntoTheCurrentLayout)
+{
+    Version5Mesh old;
+    TypeTree tree;
+    GenerateTypeTreeOf(old, tree);
+    const std::vector<uint8_t> bytes = WriteToBytes(old);
+
+    Mesh& mesh = MakeMesh();
+    ObjectFields<Mesh> fields{ mesh };
+    LogCapture log;
+    EXPECT_EQ(bytes.size(), SafeReadFromBytes(bytes, tree, fields));
+    EXPECT_FALSE(log.Contains("Corrupt"));
+    EXPECT_EQ("Old", std::string(mesh.GetName()));
+    ASSERT_EQ(4u, mesh.GetVertexCount());
+    EXPECT_EQ((1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0), mesh.GetAvailableChannels());
+    EXPECT_EQ(old.vertices, ChannelValues<Vector3f>(mesh, kShaderChannelVertex));
+    EXPECT_EQ(std::vector<Vector2f>({ {0.5F, 0.25F}, {1, 1}, {0, 0}, {0, 0} }), ChannelValues<Vector2f>(mesh, kShaderChannelTexCoord0));
+    ASSERT_EQ(1, mesh.GetSubMeshCount());
+    EXPECT_EQ(1, mesh.GetSubMesh(0).topology) << "a strip";
+    EXPECT_EQ(4u, mesh.GetSubMesh(0).indexCount);
+}
