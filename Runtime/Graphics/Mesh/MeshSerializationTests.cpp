@@ -7,12 +7,15 @@
 
 #include "Runtime/Graphics/Mesh/CompressedMesh.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshSerialization.h"
 #include "Runtime/Graphics/Mesh/MeshTestSupport.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Testing/LogCapture.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
 
 namespace
 {
@@ -43,6 +46,25 @@ namespace
 
     template<class T>
     std::vector<T> Vector(const dynamic_array<T>& array) { return std::vector<T>(array.begin(), array.end()); }
+
+    // The raw and the compressed fields of a stored mesh, read by name.
+    struct StoredForms
+    {
+        std::vector<uint8_t> indexBuffer;
+        std::vector<BoneInfluence> skin;
+        CompressedMesh compressed;
+        static const char* GetTypeString() { return "Base"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(indexBuffer, "m_IndexBuffer");
+            transfer.Transfer(skin, "m_Skin");
+            transfer.Transfer(compressed, "m_CompressedMesh");
+        }
+    };
+
+    bool IsEmpty(const PackedFloatVector& v) { return v.m_NumItems == 0 && v.m_Data.empty() && v.m_BitSize == 0; }
+    bool IsEmpty(const PackedIntVector& v) { return v.m_NumItems == 0 && v.m_Data.empty() && v.m_BitSize == 0; }
 
     class MeshSerialization : public MeshFixture
     {
@@ -144,8 +166,25 @@ TEST_F(MeshSerialization, TypeTreeListsTheSeventeenHiddenFieldsOfVersion8InOrder
     }
     EXPECT_EQ(std::vector<std::string>(std::begin(expected), std::end(expected)), names);
     EXPECT_EQ(8, tree.Root().GetNode()->m_Version);
-    const TypeTreeIterator pose = FindAttributeInTypeTreeNoArrays(tree.Root(), "m_BindPose");
+    // An array's element is the "data" node after the "size" under "Array".
+    auto element = [&tree](const char* field) {
+        TypeTreeIterator child = tree.Root().Children();
+        while (!child.IsNull() && child.Name() != field)
+            child = child.Next();
+        return child.IsNull() ? child : child.Children().Children().Next();
+    };
+    const TypeTreeIterator subMesh = element("m_SubMeshes");
+    ASSERT_FALSE(subMesh.IsNull());
+    EXPECT_EQ(2, subMesh.GetNode()->m_Version);
+    const TypeTreeIterator pose = element("m_BindPose");
     ASSERT_FALSE(pose.IsNull());
+    EXPECT_EQ("Matrix4x4f", std::string(pose.Type().c_str()));
+    std::vector<std::string> poseNames;
+    for (TypeTreeIterator child = pose.Children(); !child.IsNull(); child = child.Next())
+        poseNames.push_back(child.Name().c_str());
+    ASSERT_EQ(16u, poseNames.size());
+    EXPECT_EQ("e01", poseNames[1]) << "row by row";
+    EXPECT_EQ("e10", poseNames[4]);
 }
 
 TEST_F(MeshSerialization, UncompressedMeshReadsBackItsGeometryAndFields_AndCompressedOnesDecompress)
@@ -181,9 +220,25 @@ TEST_F(MeshSerialization, UncompressedMeshReadsBackItsGeometryAndFields_AndCompr
     ExpectSameGeometry(source, tolerant);
     EXPECT_EQ(2, tolerant.GetSubMeshCount());
 
+    StoredForms forms;
+    SafeReadFromBytes(raw, tree, forms);
+    EXPECT_EQ(12u, forms.indexBuffer.size());
+    EXPECT_EQ(4u, forms.skin.size());
+    const CompressedMesh& none = forms.compressed;
+    for (const PackedFloatVector* v : { &none.m_Vertices, &none.m_UV, &none.m_Normals, &none.m_Tangents, &none.m_FloatColors })
+        EXPECT_TRUE(IsEmpty(*v));
+    for (const PackedIntVector* v : { &none.m_Weights, &none.m_NormalSigns, &none.m_TangentSigns, &none.m_BoneIndices, &none.m_Triangles })
+        EXPECT_TRUE(IsEmpty(*v));
+
     // Level 2: empty raw fields and a packed record, smaller and lossy.
     source.SetMeshCompression(2);
     const std::vector<uint8_t> packed = Write(source);
+    StoredForms packedForms;
+    SafeReadFromBytes(packed, tree, packedForms);
+    EXPECT_TRUE(packedForms.indexBuffer.empty());
+    EXPECT_TRUE(packedForms.skin.empty());
+    EXPECT_EQ(12u, packedForms.compressed.m_Vertices.m_NumItems);
+    EXPECT_EQ(6u, packedForms.compressed.m_Triangles.m_NumItems);
     EXPECT_LT(packed.size(), raw.size());
     Mesh& decompressed = Read(packed);
     ASSERT_EQ(4u, decompressed.GetVertexCount());
@@ -353,4 +408,32 @@ TEST_F(MeshSerialization, Version5ArraysAndVersion1StripFlagsReadIntoTheCurrentL
     ASSERT_EQ(1, mesh.GetSubMeshCount());
     EXPECT_EQ(1, mesh.GetSubMesh(0).topology) << "a strip";
     EXPECT_EQ(4u, mesh.GetSubMesh(0).indexCount);
+}
+
+TEST_F(MeshSerialization, AMeshFileOfTheDataWriterLoadsRawAndCompressed_WithAndWithoutTypeTrees)
+{
+    Mesh& source = MakeSourceMesh();
+    for (int compression : { 0, 3 })
+        for (bool typeTrees : { true, false })
+        {
+            source.SetMeshCompression((uint8_t)compression);
+            SerializedFileWriter writer;
+            writer.SetTypeTrees(typeTrees);
+            writer.AddObject(source, 1);
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+            SerializedFilePtr file;
+            ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+            Mesh& mesh = MakeMesh();
+            bool changed = false;
+            LogCapture log;
+            file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, mesh);
+            EXPECT_TRUE(log.Entries().empty()) << log.Text();
+            ASSERT_EQ(4u, mesh.GetVertexCount()) << compression << typeTrees;
+            EXPECT_EQ(Vector(source.GetIndexBuffer()), Vector(mesh.GetIndexBuffer())) << compression << typeTrees;
+            EXPECT_EQ(2, mesh.GetSubMeshCount());
+            EXPECT_EQ(compression, mesh.GetMeshCompression());
+            if (compression == 0)
+                ExpectSameGeometry(source, mesh);
+        }
 }
