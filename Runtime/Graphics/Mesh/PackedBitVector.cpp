@@ -24,12 +24,12 @@ namespace
     }
 
     // Reads consecutive items least significant bit first through a 64-bit
-    // window refilled a byte at a time; never reads past size bytes (bits
-    // past the end read as 0).
+    // window, refilled eight bytes at once when it is empty and otherwise a
+    // byte at a time; never reads past size bytes (bits past the end read as 0).
     class BitReader
     {
     public:
-        BitReader(const uint8_t* data, size_t size, size_t firstBit) : m_Data(data), m_End(data + size), m_Next(data + std::min(size, firstBit >> 3))
+        BitReader(const uint8_t* data, size_t size, size_t firstBit) : m_End(data + size), m_Next(data + std::min(size, firstBit >> 3))
         {
             Refill();
             const int skip = (int)(firstBit & 7);
@@ -52,7 +52,6 @@ namespace
         {
             if (m_End - m_Next >= 8 && m_Count <= 0)
             {
-                // Whole window at once when it is empty and eight bytes remain.
                 uint64_t word;
                 std::memcpy(&word, m_Next, sizeof(word));
                 m_Window = word;
@@ -67,7 +66,6 @@ namespace
             }
         }
 
-        const uint8_t* m_Data;
         const uint8_t* m_End;
         const uint8_t* m_Next;
         uint64_t m_Window = 0;
