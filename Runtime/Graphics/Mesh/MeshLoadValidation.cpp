@@ -1,4 +1,7 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
+
+#include <algorithm>
+
 #include "Runtime/Logging/LogAssert.h"
 
 namespace
@@ -14,10 +17,13 @@ namespace
             if (sub.firstByte % sizeof(uint16_t) != 0 || sub.firstByte < previousEnd || end > indexBuffer.size())
                 return false;
             previousEnd = end;
+            // The largest index, a loop the compiler vectorises.
             const uint16_t* indices = reinterpret_cast<const uint16_t*>(indexBuffer.data() + sub.firstByte);
+            uint16_t largest = 0;
             for (uint32_t i = 0; i < sub.indexCount; ++i)
-                if (indices[i] >= vertexCount)
-                    return false;
+                largest = std::max(largest, indices[i]);
+            if (sub.indexCount != 0 && largest >= vertexCount)
+                return false;
         }
         return true;
     }

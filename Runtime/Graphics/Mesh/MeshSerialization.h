@@ -4,6 +4,7 @@
 // every transfer kind. The size given to each trait is the record's
 // smallest stored size, which bounds element counts read from files.
 
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Graphics/Mesh/BlendShapeData.h"
@@ -150,15 +151,30 @@ struct SerializeTraits<VertexData> : SerializeTraitsForMathStruct<VertexData, 16
             transfer.TransferTypelessData(byteCount, data.GetDataPtr());
             return;
         }
-        dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        if (!bytes.resize_uninitialized(byteCount))
+        uint8_t* block = nullptr;
+        if (!data.PrepareStoredData(channelMask, vertexCount, channels.data(), channels.size(), byteCount, block))
         {
             transfer.TransferTypelessData(byteCount, nullptr);
             return;
         }
-        transfer.TransferTypelessData(byteCount, bytes.data());
-        if (data.ReadStoredData(channelMask, vertexCount, channels.data(), channels.size(), bytes.data(), bytes.size()) &&
-            transfer.ConvertEndianess())
+        // Every byte of the block is written: a stream that ends early reads as zeros.
+        if (block != nullptr && byteCount == data.GetDataSize())
+            transfer.TransferTypelessData(byteCount, block);
+        else
+        {
+            // More bytes than the layout needs: those past it are skipped.
+            dynamic_array<uint8_t> bytes(kMemTempAlloc);
+            if (block == nullptr || !bytes.resize_uninitialized(byteCount))
+            {
+                if (block != nullptr)
+                    std::memset(block, 0, data.GetDataSize());
+                transfer.TransferTypelessData(byteCount, nullptr);
+                return;
+            }
+            transfer.TransferTypelessData(byteCount, bytes.data());
+            std::memcpy(block, bytes.data(), data.GetDataSize());
+        }
+        if (transfer.ConvertEndianess())
             data.SwapEndianess();
     }
 };

@@ -437,3 +437,47 @@ TEST_F(MeshSerialization, AMeshFileOfTheDataWriterLoadsRawAndCompressed_WithAndW
                 ExpectSameGeometry(source, mesh);
         }
 }
+
+namespace
+{
+    // Stored vertex data of two float positions with extra bytes behind the layout's.
+    struct StoredVertexData
+    {
+        uint32_t channels = 1, vertexCount = 2;
+        std::vector<ChannelInfo> records = std::vector<ChannelInfo>(kShaderChannelCount);
+        std::vector<float> values = { 1, 2, 3, 4, 5, 6, 99 };
+        static const char* GetTypeString() { return "VertexData"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            records[0].dimension = 3;
+            transfer.Transfer(channels, "m_CurrentChannels");
+            transfer.Transfer(vertexCount, "m_VertexCount");
+            transfer.Transfer(records, "m_Channels");
+            transfer.Align();
+            unsigned bytes = (unsigned)(values.size() * sizeof(float));
+            transfer.TransferTypeless(&bytes, "m_DataSize", 0);
+            transfer.TransferTypelessData(bytes, values.data());
+        }
+    };
+}
+
+TEST(MeshVertexDataSerialization, BytesPastTheLayoutAreSkipped_AndABlockLongerThanTheStreamIsRefused)
+{
+    StoredVertexData stored;
+    std::vector<uint8_t> bytes = WriteToBytes(stored);
+    VertexData data;
+    EXPECT_EQ(bytes.size(), ReadFromBytes<false>(bytes, data));
+    ASSERT_EQ(2u, data.GetVertexCount());
+    const float* positions = reinterpret_cast<const float*>(data.GetDataPtr());
+    EXPECT_EQ(std::vector<float>({ 1, 2, 3, 4, 5, 6 }), std::vector<float>(positions, positions + 6));
+
+    stored.values.pop_back();
+    bytes = WriteToBytes(stored);
+    bytes.resize(bytes.size() - 8);
+    VertexData shortData;
+    LogCapture log;
+    ReadFromBytes<false>(bytes, shortData);
+    EXPECT_EQ(0u, shortData.GetVertexCount()) << "a block the stream cannot hold is refused";
+    EXPECT_EQ(nullptr, shortData.GetDataPtr());
+}
