@@ -43,3 +43,23 @@ void CollisionMeshData::Cleanup()
         m_ConvexMesh = nullptr;
     }
 }
+
+void CollisionMeshData::CreateFromBakedBytes(const dynamic_array<uint8_t>& convex, const dynamic_array<uint8_t>& triangles)
+{
+    IPhysics* physics = GetIPhysics();
+    if (physics == nullptr)
+        return;
+    // A mesh read again replaces what it held.
+    if (!convex.empty())
+    {
+        if (m_ConvexMesh != nullptr)
+            physics->ReleaseNxConvexMesh(m_ConvexMesh);
+        m_ConvexMesh = physics->CreateNxMeshFromNxStream(true, convex.data(), (uint32_t)convex.size());
+    }
+    if (!triangles.empty())
+    {
+        if (m_TriangleMesh != nullptr)
+            physics->ReleaseNxTriangleMesh(m_TriangleMesh);
+        m_TriangleMesh = physics->CreateNxMeshFromNxStream(false, triangles.data(), (uint32_t)triangles.size());
+    }
+}

@@ -9,6 +9,8 @@
 // handed to the main thread; everything else on the main thread.
 
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 
 class Mesh;
 class PhysicsModuleMesh;
@@ -31,6 +33,14 @@ public:
     // Releases the triangle mesh, then the convex mesh; a second call does nothing.
     void Cleanup();
 
+    // The baked physics meshes, "m_BakedConvexCollisionMesh" and
+    // "m_BakedTriangleCollisionMesh": written empty (nothing is baked); read
+    // bytes become meshes when a physics module is there.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer, Mesh& mesh);
+    // A mesh from each non-empty array, through IPhysics when present.
+    void CreateFromBakedBytes(const dynamic_array<uint8_t>& convex, const dynamic_array<uint8_t>& triangles);
+
     PhysicsModuleMesh* GetTriangleMesh() const { return m_TriangleMesh; }
     PhysicsModuleMesh* GetConvexMesh() const { return m_ConvexMesh; }
     bool HasVertexDataChanged() const { return m_VertexDataChanged; }
@@ -40,3 +50,15 @@ private:
     PhysicsModuleMesh* m_TriangleMesh = nullptr;
     bool m_VertexDataChanged = false;
 };
+
+template<class TransferFunction>
+void CollisionMeshData::Transfer(TransferFunction& transfer, Mesh&)
+{
+    dynamic_array<uint8_t> convex(kMemTempAlloc), triangles(kMemTempAlloc);
+    transfer.Transfer(convex, "m_BakedConvexCollisionMesh", kHideInEditorMask);
+    transfer.Align();
+    transfer.Transfer(triangles, "m_BakedTriangleCollisionMesh", kHideInEditorMask);
+    transfer.Align();
+    if (transfer.IsReading())
+        CreateFromBakedBytes(convex, triangles);
+}

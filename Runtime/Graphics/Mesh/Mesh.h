@@ -27,6 +27,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Misc/UserList.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 
 class GfxBuffer;
 struct MessageIdentifier;
@@ -63,6 +64,8 @@ public:
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode);
     static void RegisterClass();
+    // Version 8 (MeshSerialization.cpp): raw, or compressed by m_MeshCompression.
+    DECLARE_OBJECT_SERIALIZE()
 
     // ---- life cycle
     void MainThreadCleanup() override;
@@ -172,6 +175,16 @@ public:
     int GetMeshUsageFlags() const { return m_MeshUsageFlags; }
     void SetMeshUsageFlags(int flags) { m_MeshUsageFlags = flags; }
 
+    // ---- loading (MeshLoadValidation.cpp)
+    // Swaps the two bytes of every 16-bit index (a file in the other byte order).
+    void ByteSwapIndices();
+    // Once after reading: sub-mesh slices even, in order and inside the index
+    // buffer, their indices below the vertex count, blend-shape deltas on
+    // existing vertices with frame and channel ranges inside their arrays,
+    // and a skin of one record per vertex or none. Anything else logs
+    // "Corrupt mesh data" (with the mesh), clears the mesh and returns false.
+    bool ValidateLoadedData();
+
     // ---- upload and device buffers (MeshUpload.cpp)
     // Brings the vertex format in line with the device and uploads what is
     // dirty. With markNoLongerReadable the mesh stops being readable; a
@@ -260,6 +273,9 @@ public:
     void CopyTransformed(const Mesh& source, const Matrix4x4f& transform);
 
 private:
+    template<class TransferFunction>
+    void TransferOlderVertexArrays(TransferFunction& transfer);
+
     SharedMeshData* m_SharedMeshData;
     SharedMeshRenderingData* m_SharedMeshRenderingData;
     uint8_t m_MeshCompression;

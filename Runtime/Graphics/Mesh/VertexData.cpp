@@ -259,11 +259,11 @@ VertexData::~VertexData()
     Deallocate();
 }
 
-void VertexData::AllocateMemory(size_t size)
+void VertexData::AllocateMemory(size_t size, bool zeroData)
 {
     m_Data = static_cast<uint8_t*>(ZUVEV_MALLOC_ALIGNED(kMemVertexData, size + kBlockPadding, kBlockAlignment));
     if (m_Data != nullptr)
-        std::memset(m_Data, 0, size + kBlockPadding);
+        std::memset(zeroData ? m_Data : m_Data + size, 0, zeroData ? size + kBlockPadding : kBlockPadding);
 }
 
 void VertexData::Deallocate()
@@ -359,6 +359,18 @@ void VertexData::SwapEndianess()
 bool VertexData::ReadStoredData(uint32_t currentChannels, uint32_t vertexCount, const ChannelInfo* channels, size_t channelCount,
                                 const uint8_t* bytes, size_t byteCount)
 {
+    uint8_t* block = nullptr;
+    if (!PrepareStoredData(currentChannels, vertexCount, channels, channelCount, byteCount, block))
+        return false;
+    if (block != nullptr)
+        std::memcpy(block, bytes, m_DataSize);
+    return true;
+}
+
+bool VertexData::PrepareStoredData(uint32_t currentChannels, uint32_t vertexCount, const ChannelInfo* channels, size_t channelCount,
+                                   size_t byteCount, uint8_t*& block)
+{
+    block = nullptr;
     ChannelInfo read[kShaderChannelCount] = {};
     uint32_t mask = currentChannels;
     if (channelCount == kShaderChannelCount)
@@ -423,9 +435,8 @@ bool VertexData::ReadStoredData(uint32_t currentChannels, uint32_t vertexCount, 
     }
     if (m_DataSize == 0)
         return true;
-    AllocateMemory(m_DataSize);
-    if (m_Data != nullptr)
-        std::memcpy(m_Data, bytes, m_DataSize);
+    AllocateMemory(m_DataSize, false);
+    block = m_Data;
     return true;
 }
 

@@ -164,7 +164,9 @@ public:
 
     // A zeroed block of size + 16 bytes, 32-byte aligned (null when the
     // allocation fails); replaces nothing, the caller frees the old one.
-    void AllocateMemory(size_t size);
+    // Without zeroData only the 16 spare bytes are zeroed: the caller writes
+    // the size bytes itself.
+    void AllocateMemory(size_t size, bool zeroData = true);
     void Deallocate();
 
     // Rebuilds the vertices from their stored form: the channel mask, the
@@ -177,6 +179,11 @@ public:
     // layout's size are skipped. Returns false after a logged refusal.
     bool ReadStoredData(uint32_t currentChannels, uint32_t vertexCount, const ChannelInfo* channels, size_t channelCount,
                         const uint8_t* bytes, size_t byteCount);
+    // The same up to the bytes: block becomes the new block, of GetDataSize
+    // bytes, that the caller must fill from the byteCount stored ones (null
+    // when there are no vertices or the allocation failed).
+    bool PrepareStoredData(uint32_t currentChannels, uint32_t vertexCount, const ChannelInfo* channels, size_t channelCount,
+                           size_t byteCount, uint8_t*& block);
 };
 
 void swap(VertexData& a, VertexData& b);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationClipCurves.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/Vector2.h"
@@ -29,6 +30,9 @@
 class AnimationClip : public NamedObject
 {
 public:
+    // The clip's rotation curve record (compressed with the meshes' packed vectors).
+    typedef AnimationClipQuaternionCurve QuaternionCurve;
+
     AnimationClip(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 74; }
