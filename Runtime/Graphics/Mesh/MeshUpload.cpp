@@ -181,9 +181,13 @@ void Mesh::CreateMesh()
     const GfxBufferMode mode = (m_MeshStateFlags & kMeshBufferMode) != 0 ? kGfxBufferModeDynamic : kGfxBufferModeImmutable;
     const GfxBufferLabel label = (m_MeshStateFlags & kMeshBufferLabel) != 0 ? kGfxBufferLabelInternal : kGfxBufferLabelDefault;
     uint8_t dirty = m_MeshStateFlags & kMeshDirtyBits;
+    // New buffers get everything.
+    if (UnshareMeshRenderingData())
+        dirty = kMeshDirtyBits;
 
     // The copies' places are recorded in the block's sub-meshes, which other
-    // holders may be reading: the block is made private only when they move.
+    // holders may be reading: the block is made private only when a place
+    // changes.
     dynamic_array<uint16_t> triangulated(kMemTempAlloc);
     bool uploadTriangulated = false;
     const dynamic_array<uint8_t>& indexBytes = m_SharedMeshData->m_IndexBuffer;
@@ -204,8 +208,6 @@ void Mesh::CreateMesh()
 
     // Keeps the pointers handed to the device valid until it releases them.
     SharedMeshData* data = AcquireSharedMeshData();
-    if (UnshareMeshRenderingData())
-        dirty = kMeshDirtyBits;
     SharedMeshRenderingData& holder = *m_SharedMeshRenderingData;
     const char* name = GetName();
 

@@ -458,22 +458,23 @@ TEST_F(MeshUploadTest, GetMeshBuffers_WithAnAdditionalMesh_AppendsItsStreams)
 
 TEST_F(MeshUploadTest, UploadWhileARenderNodeHoldsTheOldBuffers_GivesTheMeshNewOnes_AndTheNodeFreesTheOld)
 {
-    Mesh& mesh = MakeMesh(3, kPos, { 0, 1, 2 });
+    Mesh& mesh = MakeMesh(4, kPos, { 0, 1, 2, 3 }, kPrimitiveQuads);
     mesh.UploadMeshData(false);
     MeshRenderingData node;
     node.Init(mesh, nullptr, 1, nullptr);
     MeshBuffers before;
     ASSERT_TRUE(node.ExtractMeshBuffers(kPos, before, false));
 
-    const Vector3f moved[3] = { Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1) };
-    mesh.SetVertices(moved, 3);
+    const Vector3f moved[4] = { Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(1, 1, 1) };
+    mesh.SetVertices(moved, 4);
     device.ClearRecord();
     MeshBuffers after;
     ASSERT_TRUE(mesh.GetMeshBuffers(after, kPos));
 
     EXPECT_NE(before.indexBuffer, after.indexBuffer);
     EXPECT_NE(before.vertexStreams[0].buffer, after.vertexStreams[0].buffer);
-    EXPECT_EQ(std::vector<uint16_t>({ 0, 1, 2 }), Indices(after.indexBuffer)) << "the indices went to the new holder too";
+    EXPECT_EQ(std::vector<uint16_t>({ 0, 1, 2, 3, 0, 1, 2, 0, 2, 3 }), Indices(after.indexBuffer))
+        << "the indices and their triangulated copy went to the new holder too";
     EXPECT_EQ(0, device.GetCallCount(RecordingGfxDevice::kDeleteBuffer));
     MeshBuffers stillDrawn;
     ASSERT_TRUE(node.ExtractMeshBuffers(kPos, stillDrawn, false));
