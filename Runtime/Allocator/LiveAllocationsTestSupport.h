@@ -1,6 +1,6 @@
 #pragma once
 // Test code only: the live blocks of every allocator the memory manager
-// routes to, for tests that pin that a piece of work keeps nothing allocated.
+// routes to, for tests that pin that some work keeps nothing allocated.
 
 #include <cstddef>
 #include <cstdint>
