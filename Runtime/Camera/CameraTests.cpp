@@ -32,9 +32,11 @@ namespace
     class CameraTest : public ::testing::Test
     {
     protected:
+        // The scene's first set-up installs its log handler: done before a
+        // derived fixture's log capture is made, so that capture sees the logs.
+        CameraTest() { SceneTest::EnsureSceneInitialized(); }
         void SetUp() override
         {
-            SceneTest::EnsureSceneInitialized();
             SetRenderManagerPtr(&m_RenderManager);
             m_Screen.SetSize(800, 600);
             SetScreenManager(&m_Screen);

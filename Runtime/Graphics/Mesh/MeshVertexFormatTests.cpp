@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
 
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
@@ -171,6 +172,27 @@ TEST_F(MeshVertexFormatTest, DeclarationsAreCachedPerMaskAndSecondFormat_SecondS
     // Channels neither present nor supplied fall out of the key.
     EXPECT_EQ(plain, mesh.GetVertexDeclaration(kPos | kColor | kTangent));
     EXPECT_EQ(2, device.requests);
+}
+
+// A declaration belongs to the device that made it: after that device is
+// gone, a new one (even at the same address) is asked again, never handed the
+// old pointer.
+TEST_F(MeshVertexFormatTest, DeclarationsOfADestroyedDeviceAreNeverReused)
+{
+    MeshVertexFormat mesh(1, Layout({ { kShaderChannelVertex, Float(0, 3) } }));
+    mesh.GetVertexDeclaration(kPos);
+    for (int round = 0; round < 2; ++round)
+    {
+        alignas(DeclaringDevice) unsigned char storage[sizeof(DeclaringDevice)];
+        DeclaringDevice* later = new (storage) DeclaringDevice;  // same address both rounds
+        later->declarations.emplace(mesh.GetChannels(), (VertexDeclaration*)(uintptr_t)(0x1000 + round));
+        SetGfxDevice(later);
+        EXPECT_EQ((VertexDeclaration*)(uintptr_t)(0x1000 + round), mesh.GetVertexDeclaration(kPos));
+        EXPECT_EQ(1, later->requests);
+        EXPECT_EQ(1u, mesh.GetCachedDeclarationCount());
+        SetGfxDevice(&device);
+        later->~DeclaringDevice();
+    }
 }
 
 TEST_F(MeshVertexFormatTest, DefaultStreamsNeverGoPastTheFourthRecord)
