@@ -9,6 +9,8 @@
 #include "Platform/Device/Testing/TestShell.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
@@ -287,4 +289,36 @@ TEST_F(RenderManagerTest, OnRenderObject_EachRegisteredBehaviourOnce_LeaversSkip
     EXPECT_FALSE(nodeA.IsInList()) << "the manager's end unlinks the behaviours";
     EXPECT_FALSE(nodeB.IsInList());
     RenderManager::InitializeClass();
+}
+
+TEST_F(RenderManagerTest, BatchModeAndDeviceReset_ClearTheOneFrameRenderers_WithoutCulling)
+{
+    Camera& screen = MakeCamera("screen");
+    Camera& target = MakeCamera("target");
+    target.SetTargetTexture(&MakeTexture(16, 16));
+    IntermediateRenderers& global = Zuvev::GetRendererScene().GetIntermediateRenderers();
+    global.Clear(0);
+    auto addOneEach = [&] {
+        for (Camera* camera : {&screen, &target, (Camera*)nullptr})
+            AddCanvasIntermediateRenderer(nullptr, nullptr, 0, nullptr, Matrix4x4f::identity, 0, AABB::zero, PPtr<Zuvev::Material>(), 0,
+                                          kShadowCastingOff, false, camera);
+    };
+    addOneEach();
+    ASSERT_EQ(1, screen.GetIntermediateRenderers().GetRendererCount());
+    ASSERT_EQ(1, target.GetIntermediateRenderers().GetRendererCount());
+    ASSERT_EQ(1, global.GetRendererCount());
+    Events().clear();
+
+    Manager().BatchModeUpdate();
+    EXPECT_EQ(0, screen.GetIntermediateRenderers().GetRendererCount());
+    EXPECT_EQ(0, target.GetIntermediateRenderers().GetRendererCount());
+    EXPECT_EQ(1, global.GetRendererCount()) << "the scene's own stay for the frame";
+    EXPECT_TRUE(EventsWith("OnPreCull").empty()) << "nothing is culled";
+    EXPECT_EQ(0, screen.GetRenderCount() + target.GetRenderCount());
+
+    addOneEach();
+    GfxDevice::ResetGfxDeviceDynamicResourcesCallbacks.Invoke();
+    EXPECT_EQ(0, screen.GetIntermediateRenderers().GetRendererCount());
+    EXPECT_EQ(0, target.GetIntermediateRenderers().GetRendererCount());
+    EXPECT_EQ(0, global.GetRendererCount()) << "a device reset takes the scene's too";
 }
