@@ -12,8 +12,8 @@ class dynamic_bitset
 {
 public:
     typedef uint64_t block_type;
-    static const size_t bits_per_block = 64;
-    static const size_t npos = (size_t)-1;
+    static constexpr size_t bits_per_block = 64;
+    static constexpr size_t npos = (size_t)-1;
 
     explicit dynamic_bitset(MemLabelIdentifier label = kMemDefault) : m_Blocks(label), m_Size(0) {}
     dynamic_bitset(size_t size, bool value, MemLabelIdentifier label = kMemDefault) : m_Blocks(label), m_Size(0)

@@ -26,7 +26,7 @@ class SpriteMeshGenerator
 {
 public:
     // Meshes index their vertices with 16 bits: Decompose writes nothing past this count.
-    static const int kMaxVertices = 65535;
+    static constexpr int kMaxVertices = 65535;
 
     struct vertex
     {
@@ -100,7 +100,8 @@ public:
         void cvx_cost(int i);
         int min_cost() const;
         bool select();
-        bool self_intersect(const Vector2f& a, const Vector2f& b) const;
+        // Edges touching removed are skipped: they go with the vertex.
+        bool self_intersect(const Vector2f& a, const Vector2f& b, const Vector2f& removed) const;
         void clip();
         void clip_edge(int code);
 
