@@ -36,6 +36,19 @@ namespace
 
     float Cross(const Vector2f& a, const Vector2f& b) { return a.x * b.y - a.y * b.x; }
 
+    // The previous vertex, vertex i (wrapped into range) and the next one; false below 3 vertices.
+    bool Neighbours(const std::vector<SpriteMeshGenerator::vertex>& v, int& i, Vector2f& P, Vector2f& S, Vector2f& N)
+    {
+        const int n = (int)v.size();
+        if (n < 3)
+            return false;
+        i = ((i % n) + n) % n;
+        P = v[(i + n - 1) % n].p;
+        S = v[i].p;
+        N = v[(i + 1) % n].p;
+        return true;
+    }
+
     // Distance in units in the last place between two floats of any sign.
     bool WithinUlps(float a, float b, int ulps)
     {
@@ -280,13 +293,9 @@ void SpriteMeshGenerator::path::fit(std::vector<int>& out, int s, int e) const
 
 void SpriteMeshGenerator::path::dec(int i)
 {
-    const int n = (int)m_Vertices.size();
-    if (n < 3)
+    Vector2f P, S, N;
+    if (!Neighbours(m_Vertices, i, P, S, N))
         return;
-    i = ((i % n) + n) % n;
-    const Vector2f& P = m_Vertices[(i + n - 1) % n].p;
-    const Vector2f& S = m_Vertices[i].p;
-    const Vector2f& N = m_Vertices[(i + 1) % n].p;
     const Vector2f a = Perp(Unit(Vector2f(P.x - S.x, P.y - S.y)));
     const Vector2f b = Perp(Unit(Vector2f(S.x - N.x, S.y - N.y)));
     m_Vertices[i].n = Unit(Vector2f(a.x + b.x, a.y + b.y));
@@ -294,13 +303,9 @@ void SpriteMeshGenerator::path::dec(int i)
 
 void SpriteMeshGenerator::path::inf(int i)
 {
-    const int n = (int)m_Vertices.size();
-    if (n < 3)
+    Vector2f P, S, N;
+    if (!Neighbours(m_Vertices, i, P, S, N))
         return;
-    i = ((i % n) + n) % n;
-    const Vector2f& P = m_Vertices[(i + n - 1) % n].p;
-    const Vector2f& S = m_Vertices[i].p;
-    const Vector2f& N = m_Vertices[(i + 1) % n].p;
     const float c = (S.x - P.x) * (P.y - N.y) + (S.y - P.y) * (N.x - P.x);
     bool concave = c > 0.0F;
     if (c == 0.0F)
@@ -323,12 +328,9 @@ void SpriteMeshGenerator::path::bbox()
 
 void SpriteMeshGenerator::path::cve_cost(int i)
 {
-    const int n = (int)m_Vertices.size();
-    if (n < 3)
+    Vector2f P, S, N;
+    if (!Neighbours(m_Vertices, i, P, S, N))
         return;
-    const Vector2f& P = m_Vertices[(i + n - 1) % n].p;
-    const Vector2f& S = m_Vertices[i].p;
-    const Vector2f& N = m_Vertices[(i + 1) % n].p;
     const float m = (N.x - P.x) * (S.y - P.y) - (N.y - P.y) * (S.x - P.x);
     m_Vertices[i].cost = m >= 0.0F ? m : -1.0F;
     m_Vertices[i].t = 0.0F;
