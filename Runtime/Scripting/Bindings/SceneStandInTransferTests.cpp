@@ -34,6 +34,9 @@ protected:
     void SetUp() override
     {
         FileSystemTestFixture::SetUp();
+        // The scene's recording components take rows the stand-ins below
+        // fill (the particle system's): the stand-ins come after them.
+        SceneTest::EnsureSceneInitialized();
         RegisterComponentStandIns();
         RegisterLightStandIn();
         RegisterAudioStandIn();
@@ -41,7 +44,6 @@ protected:
         RegisterAnimationStandIn();
         RegisterTextureAndSpriteStandIns();
         RegisterCanvasStandIn();
-        SceneTest::EnsureSceneInitialized();
         InitializeAsyncReadManager();
         m_Manager.reset(new PathNamePersistentManager(0, 2));
     }
