@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/ClothStandIn.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
@@ -29,7 +30,6 @@ namespace
 {
     const float kBlendShapeWeightEpsilon = 0.0001F;
     const int kAnimatorClassID = 95;
-    const int kAnimatorModifiedEvent = 3;
     // Instruction blocks up to this size (with alignment slack) live on the stack.
     const size_t kStackInstructionBytes = 1999;
 
@@ -271,7 +271,8 @@ void SkinnedMeshRenderer::ClearCachedAnimatorBinding()
 
 void SkinnedMeshRenderer::AnimatorModifiedCallback(void* renderer, void* /*animator*/, int eventCode)
 {
-    if (eventCode == kAnimatorModifiedEvent)
+    // A destroyed animator drops the binding too: it must not be read again.
+    if (eventCode == kAnimatorClearEvent || eventCode == kWillDestroyEvent)
         static_cast<SkinnedMeshRenderer*>(renderer)->ClearCachedAnimatorBinding();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/Dynamics/ClothStandIn.h"
 #include "Runtime/GameManagers/GameManager.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Graphics/Mesh/MeshSkinning.h"
 #include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -490,19 +492,29 @@ namespace
         EXPECT_EQ(std::vector<uint32_t>{ 7u }, SeenRootIndices());
 
         // A stored root hash is used as it is.
-        animator.InvokeEvent(3);
+        animator.InvokeEvent(kAnimatorClearEvent);
         EXPECT_EQ(nullptr, renderer.GetCachedAnimator()) << "event 3 clears the binding";
         mesh.SetRootBoneNameHash(PathHash("Elsewhere"));
         Skeleton()[PathHash("Elsewhere")] = 9;
         renderer.CreateCachedAnimatorBinding();
         EXPECT_EQ(9, renderer.GetCachedRootSkeletonIndex());
-        animator.InvokeEvent(2);
+        animator.InvokeEvent(kBecameVisible);
         EXPECT_EQ(&animator, renderer.GetCachedAnimator()) << "other events keep it";
 
         // Without a task function there are no bone matrices and no skinning.
         gCalculateAnimatorSkinMatricesFunc = nullptr;
         SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kUpdateFrame);
         EXPECT_EQ(1u, device.scheduledBatches.size());
+
+        // A destroyed animator is forgotten, never read again: without a
+        // binding the vertices are copied unskinned.
+        DestroyObjectHighLevel(&animator);
+        EXPECT_EQ(nullptr, renderer.GetCachedAnimator());
+        gCalculateAnimatorSkinMatricesFunc = &TranslateBySkeletonIndex;
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kUpdateFrame);
+        EXPECT_EQ(2u, device.scheduledBatches.size());
+        const uint8_t* source = mesh.GetVertexData().GetDataPtr() + mesh.GetVertexData().GetStream(0).offset;
+        EXPECT_EQ(std::vector<uint8_t>(source, source + SkinnedBytes(renderer).size()), SkinnedBytes(renderer));
     }
 
     TEST_F(SkinnedMeshRendererTest, ClothPass_HandsTheSkinnedVerticesToTheCloth_AndUploadWritesThemWithTheClothBounds)
