@@ -203,6 +203,7 @@ void SkinnedMeshRenderer::UploadCloths(const std::vector<SkinnedMeshRenderer*>& 
         const size_t size = renderer->m_CpuSkinnedVertices.size();
         if (renderer->m_VertexBuffer != nullptr)
         {
+            renderer->EndCurrentSkinningInstance();
             if (void* target = device.BeginBufferWrite(renderer->m_VertexBuffer, 0, size))
             {
                 std::memcpy(target, renderer->m_CpuSkinnedVertices.data(), size);
@@ -469,6 +470,8 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkinCommon(unsigned flags, JobBatchDis
         const size_t size = (size_t)stream.stride * info->vertexCount;
         if (m_VertexBuffer != nullptr && (mode != m_VertexBufferMode || size != m_VertexBuffer->GetBufferSize()))
         {
+            // The last frame's job may still be writing into the buffer.
+            EndCurrentSkinningInstance();
             device.UpdateBuffer(m_VertexBuffer, (GfxBufferMode)mode, kGfxBufferLabelDefault, size, nullptr, 0);
             m_VertexBufferMode = mode;
         }

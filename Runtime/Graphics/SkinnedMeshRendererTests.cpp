@@ -255,6 +255,26 @@ namespace
             return { PPtr<Transform>(&bone0), PPtr<Transform>(&bone1) };
         }
 
+        // A renderer at (0, 0, 5) skinned by these bones.
+        TestSkinnedRenderer& MakeRendererAt5(const char* name, Mesh& mesh, const std::vector<PPtr<Transform> >& bones)
+        {
+            Zuvev::GameObject& gameObject = NewGameObject(name);
+            gameObject.GetComponentTransform().SetPosition(Vector3f(0.0F, 0.0F, 5.0F));
+            TestSkinnedRenderer& renderer = MakeRenderer(gameObject, mesh);
+            renderer.SetBones(bones);
+            return renderer;
+        }
+
+        // root × bone world matrix × bind pose, computed here.
+        static std::vector<Matrix4x4f> ExpectedSkinMatrices(TestSkinnedRenderer& renderer, const std::vector<PPtr<Transform> >& bones, Mesh& mesh)
+        {
+            const Matrix4x4f root = renderer.GetComponentTransform().GetWorldToLocalMatrixNoScale();
+            std::vector<Matrix4x4f> matrices;
+            for (size_t i = 0; i < bones.size(); ++i)
+                matrices.push_back(root * bones[i]->GetLocalToWorldMatrix() * mesh.GetBindPose()[i]);
+            return matrices;
+        }
+
         // The deformation of the mesh under these skin matrices, run directly.
         static std::vector<uint8_t> DeformDirectly(Mesh& mesh, const std::vector<Matrix4x4f>& skinMatrices)
         {
@@ -340,10 +360,7 @@ namespace
     {
         Mesh& mesh = MakeSkinnedMesh();
         std::vector<PPtr<Transform> > bones = MakeBones();
-        Zuvev::GameObject& first = NewGameObject("First");
-        first.GetComponentTransform().SetPosition(Vector3f(0.0F, 0.0F, 5.0F));
-        TestSkinnedRenderer& a = MakeRenderer(first, mesh);
-        a.SetBones(bones);
+        TestSkinnedRenderer& a = MakeRendererAt5("First", mesh, bones);
         // The second bone's transform is missing: it skins with the identity pose.
         TestSkinnedRenderer& b = MakeRenderer(NewGameObject("Second"), mesh);
         b.SetBones({ bones[0], PPtr<Transform>(987654) });
@@ -353,10 +370,8 @@ namespace
         ASSERT_NE(nullptr, a.GetSkinnedVertexBuffer());
         ASSERT_NE(a.GetSkinnedVertexBuffer(), b.GetSkinnedVertexBuffer());
 
-        const Matrix4x4f root = first.GetComponentTransform().GetWorldToLocalMatrixNoScale();
-        std::vector<Matrix4x4f> expectedA, expectedB;
-        for (int i = 0; i < 2; ++i)
-            expectedA.push_back(root * bones[i]->GetLocalToWorldMatrix() * mesh.GetBindPose()[i]);
+        const std::vector<Matrix4x4f> expectedA = ExpectedSkinMatrices(a, bones, mesh);
+        std::vector<Matrix4x4f> expectedB;
         expectedB.push_back(bones[0]->GetLocalToWorldMatrix() * mesh.GetBindPose()[0]);
         expectedB.push_back(mesh.GetBindPose()[1]);
         EXPECT_EQ(DeformDirectly(mesh, expectedA), SkinnedBytes(a));
@@ -521,10 +536,7 @@ namespace
     {
         Mesh& mesh = MakeSkinnedMesh();
         std::vector<PPtr<Transform> > bones = MakeBones();
-        Zuvev::GameObject& gameObject = NewGameObject("Cape");
-        gameObject.GetComponentTransform().SetPosition(Vector3f(0.0F, 0.0F, 5.0F));
-        TestSkinnedRenderer& renderer = MakeRenderer(gameObject, mesh);
-        renderer.SetBones(bones);
+        TestSkinnedRenderer& renderer = MakeRendererAt5("Cape", mesh, bones);
         FakeCloth cloth;
         cloth.bounds = AABB(Vector3f(1.0F, 2.0F, 8.0F), Vector3f(1.0F, 1.0F, 1.0F));
         renderer.SetCloth(&cloth);
@@ -548,11 +560,7 @@ namespace
         EXPECT_EQ(nullptr, cloth.tangents);
         EXPECT_EQ((size_t)stride, cloth.stride);
         EXPECT_FALSE(cloth.updateInPlace);
-        const Matrix4x4f root = gameObject.GetComponentTransform().GetWorldToLocalMatrixNoScale();
-        std::vector<Matrix4x4f> expected;
-        for (int i = 0; i < 2; ++i)
-            expected.push_back(root * bones[i]->GetLocalToWorldMatrix() * mesh.GetBindPose()[i]);
-        EXPECT_EQ(DeformDirectly(mesh, expected), std::vector<uint8_t>(copy.begin(), copy.end()));
+        EXPECT_EQ(DeformDirectly(mesh, ExpectedSkinMatrices(renderer, bones, mesh)), std::vector<uint8_t>(copy.begin(), copy.end()));
 
         SkinnedMeshRenderer::UploadCloths(skinned);
         ASSERT_NE(nullptr, renderer.GetSkinnedVertexBuffer());
