@@ -570,6 +570,8 @@ void SkinnedMeshRenderer::SkinMesh(SkinMeshInfo* info, bool lastOnGPU, GfxDevice
 
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int updateType, std::vector<SkinnedMeshRenderer*>* outRenderers)
 {
+    if (outRenderers != nullptr)
+        outRenderers->clear();
     ActiveList& list = GetActiveSkinnedMeshes();
     size_t count = 0;
     for (ActiveList::iterator it = list.begin(); it != list.end(); ++it)

@@ -322,7 +322,7 @@ namespace
         std::vector<SkinnedMeshRenderer*> skinned{ nullptr };
         SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kUpdateClothPass, &skinned);
         EXPECT_TRUE(device.scheduledBatches.empty());
-        EXPECT_TRUE(skinned.empty() || skinned[0] == nullptr);
+        EXPECT_TRUE(skinned.empty());
         EXPECT_EQ(0, device.GetCallCount(RecordingGfxDevice::kCreateVertexBuffer));
     }
 
