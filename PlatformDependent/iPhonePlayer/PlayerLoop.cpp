@@ -21,7 +21,7 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
-#include "Runtime/Graphics/SkinnedMeshRendererStandIn.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Input/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -403,7 +403,7 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
     if (performRendering && device.IsValidState())
     {
         FrameTimer timer(stats.skinMeshUpdateTime);
-        SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kUpdateFrame);
     }
     WebScripting::Get().ProcessSendMessages();
     GetUpdateManager().Update();

@@ -23,8 +23,11 @@
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
@@ -148,6 +151,27 @@ namespace
     void RecordStandIn(const char* name) { ScriptTrace().push_back(name); }
     void RecordUpdateAllRenderers() { ScriptTrace().push_back("renderers.UpdateAll"); }
 
+    // The skinned-mesh step shows in the trace as the geometry jobs it schedules.
+    class LoopDevice : public GfxDeviceNull
+    {
+    public:
+        void ScheduleGeometryJobsInternal(GeometryJobFunc* function, const GeometryJobInstruction* instructions, unsigned count) override
+        {
+            if (traceGeometryJobs)
+                ScriptTrace().push_back("gfx.ScheduleGeometryJobs(" + std::to_string(count) + ")");
+            GfxDeviceNull::ScheduleGeometryJobsInternal(function, instructions, count);
+        }
+        bool traceGeometryJobs = false;
+    };
+
+    // A skinned renderer made from code; drawing is not the engine's.
+    class LoopSkinnedRenderer : public SkinnedMeshRenderer
+    {
+    public:
+        LoopSkinnedRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : SkinnedMeshRenderer(label, mode) {}
+        void Render(int, const ChannelAssigns&) override {}
+    };
+
     void RecordDevice(GfxDeviceNull::Call call)
     {
         switch (call)
@@ -203,6 +227,18 @@ namespace
         {
             StandInCallLog::SetObserver(nullptr);
             m_Device.SetCallObserver(nullptr);
+            m_Device.traceGeometryJobs = false;
+            if (SkinnedMeshRenderer* skinned = dynamic_instanceID_cast_object<SkinnedMeshRenderer>(Object::IDToPointer(m_SkinnedID)))
+            {
+                skinned->EndCurrentSkinningInstance();
+                skinned->RemoveFromActiveList();
+            }
+            if (Object* mesh = Object::IDToPointer(m_SkinnedMeshID))
+                DestroySingleObject(mesh);
+            m_SkinnedID = m_SkinnedMeshID = 0;
+            if (m_OwnsJobSystem)
+                DestroyJobSystem();
+            m_OwnsJobSystem = false;
             if (m_UpdateNode)
                 m_UpdateNode->RemoveFromList();
             m_UpdateNode.reset();
@@ -232,9 +268,17 @@ namespace
                 GetDelayedCallManager().CallDelayed(&RecordDelayedCall, PPtr<Object>(&recorder), -1.0F,
                                                     reinterpret_cast<void*>(intptr_t(mask)), -1.0F, nullptr, mask);
             FillEverySlot();
+            // The skinned-mesh step's geometry jobs run on the job system, as in the player.
+            if (!JobQueueCreated())
+            {
+                CreateJobSystem();
+                m_OwnsJobSystem = true;
+            }
+            AddSkinnedRenderer(recorder);
             StandInCallLog::SetObserver(&RecordStandIn);
             SetRenderManagerUpdateAllRenderersCallback(&RecordUpdateAllRenderers);
             m_Device.SetCallObserver(&RecordDevice);
+            m_Device.traceGeometryJobs = true;
             return behaviour;
         }
 
@@ -249,7 +293,29 @@ namespace
             return std::find(trace.begin(), trace.end(), entry) != trace.end();
         }
 
-        GfxDeviceNull m_Device;
+        // A skinned renderer on the active list, with a one-triangle mesh: one
+        // geometry job a frame.
+        void AddSkinnedRenderer(Zuvev::GameObject& gameObject)
+        {
+            Mesh* mesh = CreateObjectFromCode<Mesh>();
+            const Vector3f positions[] = { {0, 0, 0}, {1, 0, 0}, {0, 1, 0} };
+            mesh->SetVertices(positions, 3);
+            const uint32_t indices[] = { 0, 1, 2 };
+            EXPECT_TRUE(mesh->SetIndices(indices, 3, 0, kPrimitiveTriangles));
+            m_SkinnedMeshID = mesh->GetInstanceID();
+            LoopSkinnedRenderer* skinned = ZUVEV_NEW_ALIGNED(LoopSkinnedRenderer, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
+            Object::AllocateAndAssignInstanceID(skinned);
+            skinned->Reset();
+            Zuvev::GameObject::AddComponentInternal(gameObject, *skinned);
+            skinned->SetMesh(mesh);
+            skinned->AddToActiveList();
+            m_SkinnedID = skinned->GetInstanceID();
+        }
+
+        LoopDevice m_Device;
+        int m_SkinnedID = 0;
+        int m_SkinnedMeshID = 0;
+        bool m_OwnsJobSystem = false;
         void (*m_SavedUpdateAllRenderers)() = nullptr;
         RecordingHook m_Hook;
         std::unique_ptr<BehaviourListNode> m_UpdateNode;
@@ -302,7 +368,7 @@ TEST_F(PlayerLoopTests, APlayingFrameWithOneFixedStep_CallsEverythingInTheFrameO
         "slot26", "slot10", "slot27", "slot36",
         "slot20", "R.LateUpdate", "slot38", "slot40", "slot24", "delayed2", "slot14", "slot15", "slot16", "slot22",
         "slot5", "slot21", "renderers.UpdateAll", "slot33", "hook",
-        "SkinnedMeshRenderer::UpdateAllSkinnedMeshes", "R.OnMessage", "R.Update", "hook",
+        "gfx.ScheduleGeometryJobs(1)", "R.OnMessage", "R.Update", "hook",
         "slot29", "slot11", "slot12",
         "Target.OnPreCull", "Target.OnPreRender", "Target.OnPostRender", "gfx.BeginFrame",
         "Camera.OnPreCull", "Camera.OnPreRender", "Camera.OnPostRender", "slot13(0)", "slot42(0)",
@@ -365,7 +431,7 @@ TEST_F(PlayerLoopTests, FrameVariants_TakeOnlyTheStepsTheirStateCallsFor)
         {"rendering off",
          [](PlayerLoopTests& t) { t.Frame(0.02, false, false); },
          {"R.Update"},
-         {"delayed32", "slot41", "slot5", "slot29", "Camera.OnPreCull", "SkinnedMeshRenderer::UpdateAllSkinnedMeshes"},
+         {"delayed32", "slot41", "slot5", "slot29", "Camera.OnPreCull", "gfx.ScheduleGeometryJobs(1)"},
          1},
     };
     RecordEverything();
