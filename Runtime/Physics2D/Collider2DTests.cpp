@@ -14,6 +14,7 @@
 #include "External/Box2D/Dynamics/b2Fixture.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
@@ -529,19 +530,22 @@ TEST_F(PolygonCollider2DTest, OlderDataAndSmartReset)
     EXPECT_NEAR(1.0F, sized->GetPoly().GetPath(0)[0].x, 1e-5F);
 
     // A sprite's outline wins.
-    Sprite* sprite = static_cast<Sprite*>(Object::Produce(Sprite::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    ASSERT_NE(nullptr, sprite);
+    Texture2D* texture = CreateObjectFromCode<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(16, 16, kTexFormatRGBA32, 0, 1, -1, 0));
+    Sprite* sprite = CreateObjectFromCode<Sprite>();
     Polygon2DPaths outline;
     outline.push_back(Path({Vector2f(0, 0), Vector2f(100, 0), Vector2f(100, 100), Vector2f(0, 100)}));
-    sprite->SetOutline(outline);
+    sprite->Initialize(texture, Rectf(0, 0, 16, 16), Vector2f(0.5F, 0.5F), 50.0F, 0, kSpriteMeshTypeFullRect, Vector4f(), false, &outline);
     Zuvev::GameObject& traced = Track(CreateGameObject("Traced", "Transform", "SpriteRenderer", nullptr));
     traced.QueryComponent<SpriteRenderer>()->SetSprite(sprite);
     PolygonCollider2D* outlined = static_cast<PolygonCollider2D*>(AddComponent(traced, "PolygonCollider2D", nullptr));
     ASSERT_NE(nullptr, outlined);
     ASSERT_EQ(1, outlined->GetPoly().GetPathCount());
     EXPECT_EQ(4u, outlined->GetPoly().GetPath(0).size());
+    EXPECT_EQ(Vector2f(2.0F, 2.0F), outlined->GetPoly().GetPath(0)[2]) << "in units";
     DestroyObjectHighLevel(&traced);
     DestroySingleObject(sprite);
+    DestroySingleObject(texture);
 }
 
 namespace
