@@ -1,18 +1,9 @@
 #include "Runtime/Graphics/Sprite.h"
 
+#include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
-
-template<class TransferFunction>
-void SpriteVertex::Transfer(TransferFunction& transfer)
-{
-    transfer.SetVersion(2);
-    transfer.Transfer(pos, "pos", kTransferUsingFlowMappingStyle);
-    // Older data stored the UV, which awake replaces anyway.
-    if (transfer.IsOldVersion(1))
-        transfer.Transfer(uv, "uv");
-}
 
 template<class TransferFunction>
 void SpriteRenderData::Transfer(TransferFunction& transfer)
@@ -82,7 +73,7 @@ void Sprite::ReloadAll()
 }
 
 void Sprite::Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& pivot, float pixelsToUnits, unsigned extrude,
-                        SpriteMeshType meshType, const Vector4f& border, bool isPolygon, const Polygon2DPaths* outline)
+                        SpriteMeshType meshType, const Vector4f& border, bool isPolygon, Polygon2DPaths* outlines)
 {
     m_Rect = rect;
     m_Offset.x = (rect.x + rect.width * pivot.x) - (rect.x + rect.width * 0.5F);
@@ -92,15 +83,24 @@ void Sprite::Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& p
     m_Border = border;
     m_IsPolygon = isPolygon;
     m_RD.texture = texture;
-    m_Outline.clear();
-    if (outline != nullptr)
-        m_Outline = *outline;
 
-    // Every mesh is a quad until meshes are traced from the alpha channel;
-    // the requested type is still recorded.
-    m_RD.GenerateQuadMesh(m_Rect, m_Offset, pixelsToUnits);
-    m_RD.textureRect = m_Rect;
-    m_RD.SetMeshType((SpriteMeshType)((unsigned)meshType & 1u));
+    const SharedTextureData* pixels = texture != nullptr ? texture->GetTextureData() : nullptr;
+    const bool keepsPixels = pixels != nullptr && pixels->GetData() != nullptr;
+    const bool tight = isPolygon || (meshType == kSpriteMeshTypeTight && rect.width >= 32.0F && rect.height >= 32.0F && keepsPixels);
+    if (tight)
+    {
+        Rectf out(0.0F, 0.0F, 0.0F, 0.0F);
+        m_RD.GenerateFullMesh(m_Rect, m_Offset, pixelsToUnits, extrude, &out, isPolygon, outlines, this);
+        m_RD.textureRect = Rectf(out.x + m_Rect.x, out.y + m_Rect.y, out.width, out.height);
+        m_RD.SetMeshType(kSpriteMeshTypeTight);
+    }
+    else
+    {
+        m_RD.GenerateQuadMesh(m_Rect, m_Offset, pixelsToUnits);
+        m_RD.textureRect = m_Rect;
+        // A tight request that fell back to a quad still records the type.
+        m_RD.SetMeshType((SpriteMeshType)((unsigned)meshType & 1u));
+    }
     m_RD.textureRectOffset = Vector2f(m_RD.textureRect.x - rect.x, m_RD.textureRect.y - rect.y);
     m_RD.uvDirty = true;
 }
@@ -181,9 +181,23 @@ Vector4f Sprite::GetInnerUVs(bool) const
                     (tr.y + tr.height - (b.w - pad.w)) / H);
 }
 
-int Sprite::GenerateOutline(float, uint8_t, bool, Polygon2DPaths& paths, int) const
+int Sprite::GenerateOutline(float detail, uint8_t alphaTolerance, bool holeDetection, Polygon2DPaths& paths, int extrude) const
 {
-    paths = m_Outline;
+    paths.clear();
+    if (m_IsPolygon)
+    {
+        // The mesh's own boundary, in units already; the reference keeps the
+        // block alive should the sprite be changed meanwhile.
+        SharedSpriteRenderData* mesh = const_cast<SpriteRenderData&>(m_RD).GetSharedData();
+        mesh->AddRef();
+        paths.resize(1);
+        GenerateOutlineFromMeshData(mesh->indices, mesh->vertices, paths[0]);
+        mesh->Release(kMemSprites);
+        return 0;
+    }
+    const unsigned usedExtrude = extrude < 0 ? m_Extrude : (unsigned)extrude;
+    GenerateSpriteOutline(m_RD.texture, m_PixelsToUnits, m_Rect, m_Offset, detail, alphaTolerance, holeDetection, usedExtrude, true, &paths,
+                          nullptr, nullptr, nullptr, nullptr, this);
     const float scale = 1.0F / m_PixelsToUnits;
     for (Polygon2DPath& path : paths)
         for (Vector2f& point : path)

@@ -1,8 +1,8 @@
 #pragma once
 // The sprite (class 213): a rectangle cut out of a 2D texture with a pivot
 // (stored as an offset from the rectangle's centre, in pixels), a scale from
-// pixels to units, a nine-slice border and the mesh that covers it (a quad;
-// see SpriteRenderData). Stored in data files, or made at run time from a
+// pixels to units, a nine-slice border and the mesh that covers it (a quad,
+// or tight: traced from the alpha channel; see SpriteRenderData). Stored in data files, or made at run time from a
 // texture. The renderers draw GetRenderDataForPlayMode; the rect transform's
 // reset reads GetBounds, the polygon collider's reset GenerateOutline.
 //
@@ -38,10 +38,12 @@ public:
 
     // Builds the sprite from scratch: the rectangle (texture pixels) of the
     // texture (not null), the pivot as a fraction of the rectangle, the border
-    // (left, bottom, right, top) in pixels. outline, when given, is the
-    // outline in pixels that GenerateOutline answers with.
+    // (left, bottom, right, top) in pixels. A tight mesh is traced from the
+    // texture's alpha when asked for, the rectangle is at least 32 x 32 and
+    // the texture keeps its pixels; a polygon sprite's mesh is made of the
+    // given outlines (texture pixels). Otherwise the mesh is a quad.
     void Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& pivot, float pixelsToUnits, unsigned extrude,
-                    SpriteMeshType meshType, const Vector4f& border, bool isPolygon, const Polygon2DPaths* outline);
+                    SpriteMeshType meshType, const Vector4f& border, bool isPolygon, Polygon2DPaths* outlines);
     // Recomputes the UVs when they are stale and the texture resolves. Does
     // not call the base class's.
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
@@ -74,13 +76,10 @@ public:
     // axes; z extent 0.1.
     AABB GetBounds(const Vector2f& position, bool flipX, bool flipY) const;
 
-    // The outline in pixels that GenerateOutline answers with.
-    void SetOutline(const Polygon2DPaths& outlineInPixels) { m_Outline = outlineInPixels; }
-
     // Replaces paths with the outline in units: the mesh's boundary for a
-    // polygon sprite, else the given outline scaled by 1 / pixels per unit.
+    // polygon sprite, else the outline traced from the texture's alpha with
     // detail, alphaTolerance, holeDetection and extrude (negative: the
-    // sprite's own) steer texture tracing. Returns 0.
+    // sprite's own). Returns 0.
     int GenerateOutline(float detail, uint8_t alphaTolerance, bool holeDetection, Polygon2DPaths& paths, int extrude) const;
 
 private:
@@ -91,7 +90,6 @@ private:
     float m_PixelsToUnits;
     unsigned m_Extrude;
     bool m_IsPolygon;
-    Polygon2DPaths m_Outline;  // not stored
 };
 
 void RegisterClass_Sprite();

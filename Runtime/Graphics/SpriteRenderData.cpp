@@ -92,6 +92,16 @@ void SpriteRenderData::GenerateQuadMesh(const Rectf& rect, const Vector2f& o, fl
     mesh.indices.assign(quad, quad + 6);
 }
 
+void SpriteRenderData::GenerateFullMesh(const Rectf& rect, const Vector2f& offset, float pixelsToUnits, unsigned extrude, Rectf* outRect,
+                                        bool isPolygon, Polygon2DPaths* outlines, const Object* owner)
+{
+    UnshareData();
+    m_SharedData->vertices.clear();
+    m_SharedData->indices.clear();
+    GenerateSpriteOutline(texture, pixelsToUnits, rect, offset, -1.0F, 0, true, extrude, isPolygon, outlines, &m_SharedData->vertices,
+                          &m_SharedData->indices, outRect, &uvTransform, owner);
+}
+
 void SpriteRenderData::CalculateUVsIfNeeded(bool force, const Vector2f& pivot, const Rectf& rect)
 {
     if (!uvDirty && !force)

@@ -17,7 +17,9 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Graphics/SpriteUtility.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
 #include "Runtime/Utilities/ThreadSharedObject.h"
 
 class Texture2D;
@@ -38,14 +40,24 @@ enum SpritePackingRotation
     kSPRRotate90 = 4,  // texture axes swapped
 };
 
-struct SpriteVertex
+// SpriteVertex (position and UV) comes with the outline utilities. Only the
+// position is stored; data of the vertex's first version also holds the UV.
+template<>
+struct SerializeTraits<SpriteVertex>
 {
-    Vector3f pos;  // local, in units
-    Vector2f uv;   // computed at awake, stored only by old data
-
     static const char* GetTypeString() { return "SpriteVertex"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kIgnoreTypeDifference = true;
+    static constexpr size_t kMinByteSize = 12;
+    static constexpr bool kMightContainPPtr = false;
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    static void Transfer(SpriteVertex& vertex, TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(vertex.pos, "pos", kTransferUsingFlowMappingStyle);
+        if (transfer.IsOldVersion(1))
+            transfer.Transfer(vertex.uv, "uv");
+    }
 };
 
 class SharedSpriteRenderData : public ThreadSharedObject
@@ -82,12 +94,19 @@ struct SpriteRenderData
 
     // The mesh block; an empty one is made when there is none.
     SharedSpriteRenderData* GetSharedData();
+    const SharedSpriteRenderData* GetSharedData() const { return const_cast<SpriteRenderData*>(this)->GetSharedData(); }
     // Makes the block private (count 1) before a change: a block anyone else
     // holds is copied, with exact capacity, and the copy kept.
     void UnshareData();
 
     // A quad of the rectangle around the pivot (offset from its centre, in pixels).
     void GenerateQuadMesh(const Rectf& rect, const Vector2f& offset, float pixelsToUnits);
+    // A tight mesh traced from the texture's alpha (or, for a polygon, from
+    // the given outlines in texture pixels); outRect gets the tight
+    // rectangle within the sprite's. No mesh when the rectangle is unusable
+    // or the pixels cannot be read (logged). owner names the sprite in errors.
+    void GenerateFullMesh(const Rectf& rect, const Vector2f& offset, float pixelsToUnits, unsigned extrude, Rectf* outRect, bool isPolygon,
+                          Polygon2DPaths* outlines, const Object* owner);
 
     // Recomputes the UVs when stale or forced and the texture resolves; with
     // no texture nothing changes and uvDirty stays set.

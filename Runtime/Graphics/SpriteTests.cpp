@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/Geometry/Polygon2D.h"
 #include "Runtime/Graphics/Sprite.h"
@@ -29,6 +33,17 @@ namespace
         {
             Texture2D& texture = Make<Texture2D>();
             EXPECT_TRUE(texture.InitTexture(width, height, kTexFormatRGBA32, 0, 1, -1, 0));
+            return texture;
+        }
+        // An RGBA texture that keeps its pixels, opaque where inside says so.
+        Texture2D& MakeAlphaTexture(int width, int height, const std::function<bool(int, int)>& inside)
+        {
+            Texture2D& texture = MakeTexture(width, height);
+            std::vector<ColorRGBA32> pixels((size_t)width * height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    pixels[(size_t)y * width + x] = ColorRGBA32(200, 100, 50, inside(x, y) ? 255 : 0);
+            texture.SetPixels32(0, pixels.data(), (int)pixels.size());
             return texture;
         }
         // The 64 x 32 quad of a 64 x 32 texture around the pivot, awake.
@@ -205,23 +220,97 @@ TEST_F(SpriteTest, ReloadAll_MarksEverySpriteStale)
     EXPECT_FALSE(a.GetRenderDataForPlayMode().uvDirty);
 }
 
-TEST_F(SpriteTest, PolygonGenerateFrom_ScalesTheGivenOutlineToUnitsAndAddsOffset)
+TEST_F(SpriteTest, TightMesh_TracedFromTheAlpha_WithinTheRectangle_PaddingAndUVsOfItsTightBounds)
 {
-    Texture2D& texture = MakeTexture(64, 32);
-    Polygon2DPaths outline(2);
-    for (const Vector2f& p : {Vector2f(0, 0), Vector2f(100, 0), Vector2f(100, 200)})
-        outline[0].push_back(p);
-    for (const Vector2f& p : {Vector2f(50, 50), Vector2f(60, 50), Vector2f(60, 60)})
-        outline[1].push_back(p);
+    // A 64 x 64 disc of radius 24 around (32, 32), its bounds 8..56.
+    Texture2D& texture = MakeAlphaTexture(64, 64, [](int x, int y) {
+        const float dx = (float)x + 0.5F - 32.0F, dy = (float)y + 0.5F - 32.0F;
+        return dx * dx + dy * dy <= 24.0F * 24.0F;
+    });
     Sprite& sprite = Make<Sprite>();
-    sprite.Initialize(&texture, Rectf(0, 0, 64, 32), Vector2f(0.5F, 0.5F), 100.0F, 0, kSpriteMeshTypeFullRect, Vector4f(), false, &outline);
+    sprite.Initialize(&texture, Rectf(0, 0, 64, 64), Vector2f(0.5F, 0.5F), 32.0F, 0, kSpriteMeshTypeTight, Vector4f(16, 16, 16, 16), false, nullptr);
+    sprite.AwakeFromLoad(kDefaultAwakeFromLoad);
+    const SpriteRenderData& data = sprite.GetRenderDataForPlayMode();
+    EXPECT_EQ(kSpriteMeshTypeTight, sprite.GetMeshType());
+    const dynamic_array<SpriteVertex>& vertices = VerticesOf(sprite);
+    ASSERT_GE(vertices.size(), 3u);
+    EXPECT_LT(vertices.size(), 40u);
+    EXPECT_EQ(0u, data.GetSharedData()->indices.size() % 3);
+    for (const SpriteVertex& v : vertices)
+    {
+        EXPECT_LE(std::fabs(v.pos.x), 1.0F + 1e-5F);  // half the rectangle: 32 pixels
+        EXPECT_LE(std::fabs(v.pos.y), 1.0F + 1e-5F);
+        EXPECT_GE(v.uv.x, -1e-5F);
+        EXPECT_LE(v.uv.x, 1.0F + 1e-5F);
+    }
+    // The tight rectangle lies inside the sprite's, the padding is what it leaves out.
+    const Rectf& tr = data.textureRect;
+    EXPECT_GT(tr.width, 0.0F);
+    EXPECT_LT(tr.width, 64.0F);
+    const Vector4f padding = sprite.GetPadding(true);
+    EXPECT_EQ(tr.x, padding.x);
+    EXPECT_NEAR(64.0F - tr.x - tr.width, padding.z, 1e-5F);
+    EXPECT_GT(padding.x, 0.0F);
+    ExpectNear(Vector4f(tr.x / 64, tr.y / 64, (tr.x + tr.width) / 64, (tr.y + tr.height) / 64), sprite.GetOuterUVs(true));
+    // The border counts from the whole rectangle: the padding takes its part.
+    EXPECT_NEAR((tr.x + 16.0F - padding.x) / 64.0F, sprite.GetInnerUVs(true).x, 1e-6F);
+    // A UV maps the vertex back to its texture pixel.
+    EXPECT_NEAR((vertices[0].pos.x * 32.0F + 32.0F) / 64.0F, vertices[0].uv.x, 1e-5F);
 
-    Polygon2D polygon;
-    EXPECT_EQ(polygon.GenerateFrom(sprite, Vector2f(0, 0), 0.5F, 0, true), 0);
-    ASSERT_EQ(polygon.GetPathCount(), 2);
-    EXPECT_EQ(polygon.GetPath(0)[2], Vector2f(1, 2));
-    polygon.GenerateFrom(sprite, Vector2f(1, -1), 0.5F, 0, true);
-    EXPECT_TRUE(CompareApproximately(polygon.GetPath(1)[0], Vector2f(1.5F, -0.5F), 1e-6F));
+    // The bounds stay the whole rectangle.
+    const AABB bounds = sprite.GetBounds(Vector2f(0, 0), false, false);
+    EXPECT_NEAR(1.0F, bounds.GetExtent().x, 1e-6F);
+}
+
+TEST_F(SpriteTest, TightMesh_OutsideTheTexture_LeavesNoMeshAndAwakesWithoutNaN)
+{
+    Texture2D& texture = MakeAlphaTexture(64, 64, [](int, int) { return true; });
+    Sprite& sprite = Make<Sprite>();
+    Polygon2DPaths outlines(1);
+    for (const Vector2f& p : {Vector2f(64, 0), Vector2f(100, 0), Vector2f(100, 40)})
+        outlines[0].push_back(p);
+    // Starts at the texture's right edge: nothing to trace.
+    sprite.Initialize(&texture, Rectf(64, 0, 40, 40), Vector2f(0.25F, 0.5F), 100.0F, 0, kSpriteMeshTypeTight, Vector4f(), true, &outlines);
+    EXPECT_EQ(0u, VerticesOf(sprite).size());
+    EXPECT_EQ(Rectf(64, 0, 0, 0), sprite.GetRenderDataForPlayMode().textureRect);
+    sprite.AwakeFromLoad(kDefaultAwakeFromLoad);
+    const Vector4f uvTransform = sprite.GetRenderDataForPlayMode().uvTransform;
+    EXPECT_FALSE(std::isnan(uvTransform.x + uvTransform.y + uvTransform.z + uvTransform.w));
+    EXPECT_FALSE(std::isnan(sprite.GetInnerUVs(true).x));
+}
+
+TEST_F(SpriteTest, GenerateOutline_TracesTheAlphaInUnits_OrTakesAPolygonsMeshBoundary)
+{
+    // An opaque 32 x 32 square in the middle of a 64 x 64 texture.
+    Texture2D& texture = MakeAlphaTexture(64, 64, [](int x, int y) { return x >= 16 && x < 48 && y >= 16 && y < 48; });
+    Sprite& sprite = Make<Sprite>();
+    sprite.Initialize(&texture, Rectf(0, 0, 64, 64), Vector2f(0.5F, 0.5F), 16.0F, 0, kSpriteMeshTypeFullRect, Vector4f(), false, nullptr);
+    Polygon2D traced;
+    EXPECT_EQ(0, traced.GenerateFrom(sprite, Vector2f(10, 0), 0.0F, 0, false));
+    ASSERT_EQ(1, traced.GetPathCount());
+    for (const Vector2f& p : traced.GetPath(0))
+    {
+        // Units: the square spans +-1 around the pivot, moved by the offset;
+        // the tracing grows the shape by up to two pixels (0.125).
+        const float edge = std::max(std::fabs(p.x - 10.0F), std::fabs(p.y));
+        EXPECT_GE(edge, 1.0F - 1e-5F) << p.x << " " << p.y;
+        EXPECT_LE(edge, 1.125F + 1e-5F) << p.x << " " << p.y;
+    }
+
+    // A polygon sprite's outline is its mesh's boundary, already in units.
+    Polygon2DPaths outlines(1);
+    for (const Vector2f& p : {Vector2f(0, 0), Vector2f(64, 0), Vector2f(64, 64), Vector2f(0, 64)})
+        outlines[0].push_back(p);
+    Sprite& polygon = Make<Sprite>();
+    polygon.Initialize(&texture, Rectf(0, 0, 64, 64), Vector2f(0.5F, 0.5F), 32.0F, 0, kSpriteMeshTypeTight, Vector4f(), true, &outlines);
+    EXPECT_TRUE(polygon.IsPolygon());
+    ASSERT_EQ(4u, VerticesOf(polygon).size());
+    Polygon2D boundary;
+    boundary.GenerateFrom(polygon, Vector2f(0, 0), 0.5F, 0, true);
+    ASSERT_EQ(1, boundary.GetPathCount());
+    ASSERT_EQ(4u, boundary.GetPath(0).size());
+    for (const Vector2f& p : boundary.GetPath(0))
+        EXPECT_TRUE(CompareApproximately(Vector2f(1, 1), Vector2f(std::fabs(p.x), std::fabs(p.y)), 1e-5F)) << p.x << " " << p.y;
 }
 
 namespace
