@@ -36,6 +36,32 @@ namespace
 
     float Cross(const Vector2f& a, const Vector2f& b) { return a.x * b.y - a.y * b.x; }
 
+    // Segments a-b and e0-e1 cross (parameters of both within [0, 1]); near-parallel ones never do.
+    bool SegmentsCross(const Vector2f& a, const Vector2f& b, const Vector2f& e0, const Vector2f& e1)
+    {
+        const Vector2f dS(b.x - a.x, b.y - a.y);
+        const Vector2f dE(e1.x - e0.x, e1.y - e0.y);
+        const float den = dE.y * dS.x - dE.x * dS.y;
+        if (std::fabs(den) < 1e-5F)
+            return false;
+        const double ua = ((double)dE.x * ((double)a.y - e0.y) - (double)dE.y * ((double)a.x - e0.x)) / den;
+        const double ub = (((double)a.y - e0.y) * dS.x - ((double)a.x - e0.x) * dS.y) / den;
+        return ua >= 0.0 && ua <= 1.0 && ub >= 0.0 && ub <= 1.0;
+    }
+
+    // The previous vertex, vertex i (wrapped into range) and the next one; false below 3 vertices.
+    bool Neighbours(const std::vector<SpriteMeshGenerator::vertex>& v, int& i, Vector2f& P, Vector2f& S, Vector2f& N)
+    {
+        const int n = (int)v.size();
+        if (n < 3)
+            return false;
+        i = ((i % n) + n) % n;
+        P = v[(i + n - 1) % n].p;
+        S = v[i].p;
+        N = v[(i + 1) % n].p;
+        return true;
+    }
+
     // Distance in units in the last place between two floats of any sign.
     bool WithinUlps(float a, float b, int ulps)
     {
@@ -280,13 +306,9 @@ void SpriteMeshGenerator::path::fit(std::vector<int>& out, int s, int e) const
 
 void SpriteMeshGenerator::path::dec(int i)
 {
-    const int n = (int)m_Vertices.size();
-    if (n < 3)
+    Vector2f P, S, N;
+    if (!Neighbours(m_Vertices, i, P, S, N))
         return;
-    i = ((i % n) + n) % n;
-    const Vector2f& P = m_Vertices[(i + n - 1) % n].p;
-    const Vector2f& S = m_Vertices[i].p;
-    const Vector2f& N = m_Vertices[(i + 1) % n].p;
     const Vector2f a = Perp(Unit(Vector2f(P.x - S.x, P.y - S.y)));
     const Vector2f b = Perp(Unit(Vector2f(S.x - N.x, S.y - N.y)));
     m_Vertices[i].n = Unit(Vector2f(a.x + b.x, a.y + b.y));
@@ -294,13 +316,9 @@ void SpriteMeshGenerator::path::dec(int i)
 
 void SpriteMeshGenerator::path::inf(int i)
 {
-    const int n = (int)m_Vertices.size();
-    if (n < 3)
+    Vector2f P, S, N;
+    if (!Neighbours(m_Vertices, i, P, S, N))
         return;
-    i = ((i % n) + n) % n;
-    const Vector2f& P = m_Vertices[(i + n - 1) % n].p;
-    const Vector2f& S = m_Vertices[i].p;
-    const Vector2f& N = m_Vertices[(i + 1) % n].p;
     const float c = (S.x - P.x) * (P.y - N.y) + (S.y - P.y) * (N.x - P.x);
     bool concave = c > 0.0F;
     if (c == 0.0F)
@@ -323,12 +341,9 @@ void SpriteMeshGenerator::path::bbox()
 
 void SpriteMeshGenerator::path::cve_cost(int i)
 {
-    const int n = (int)m_Vertices.size();
-    if (n < 3)
+    Vector2f P, S, N;
+    if (!Neighbours(m_Vertices, i, P, S, N))
         return;
-    const Vector2f& P = m_Vertices[(i + n - 1) % n].p;
-    const Vector2f& S = m_Vertices[i].p;
-    const Vector2f& N = m_Vertices[(i + 1) % n].p;
     const float m = (N.x - P.x) * (S.y - P.y) - (N.y - P.y) * (S.x - P.x);
     m_Vertices[i].cost = m >= 0.0F ? m : -1.0F;
     m_Vertices[i].t = 0.0F;
@@ -410,20 +425,13 @@ int SpriteMeshGenerator::path::min_cost() const
 bool SpriteMeshGenerator::path::self_intersect(const Vector2f& a, const Vector2f& b, const Vector2f& removed) const
 {
     const int n = (int)m_Vertices.size();
-    const Vector2f dS(b.x - a.x, b.y - a.y);
     for (int k = 0; k < n; ++k)
     {
         const Vector2f& E0 = m_Vertices[k].p;
         const Vector2f& E1 = m_Vertices[(k + 1) % n].p;
         if (E0 == a || E0 == b || E1 == a || E1 == b || E0 == removed || E1 == removed)
             continue;
-        const Vector2f dE(E1.x - E0.x, E1.y - E0.y);
-        const float den = dE.y * dS.x - dE.x * dS.y;
-        if (std::fabs(den) < 1e-5F)
-            continue;
-        const double ua = ((double)dE.x * ((double)a.y - E0.y) - (double)dE.y * ((double)a.x - E0.x)) / den;
-        const double ub = (((double)a.y - E0.y) * dS.x - ((double)a.x - E0.x) * dS.y) / den;
-        if (ua >= 0.0 && ua <= 1.0 && ub >= 0.0 && ub <= 1.0)
+        if (SegmentsCross(a, b, E0, E1))
             return true;
     }
     return false;
@@ -462,7 +470,9 @@ bool SpriteMeshGenerator::path::select()
             const Vector2f N1(N.p.x + t * N.n.x, N.p.y + t * N.n.y);
             const Vector2f& Q = m_Vertices[(i + n - 2) % n].p;
             const Vector2f& R = m_Vertices[(i + 2) % n].p;
-            if (self_intersect(Q, P1, S.p) || self_intersect(P1, N1, S.p) || self_intersect(N1, R, S.p))
+            // The two outer new edges are not in the path yet: test them against each other too.
+            if (self_intersect(Q, P1, S.p) || self_intersect(P1, N1, S.p) || self_intersect(N1, R, S.p)
+                || (n > 5 && SegmentsCross(Q, P1, N1, R)))
             {
                 S.cost = -1.0F;
                 continue;

@@ -238,6 +238,45 @@ TEST(SpriteMeshGenerator, Simplify_FivePointPath_RemovesOneVertexWithoutCuttingI
     EXPECT_EQ(p.GetVertices().size(), 4u);
 }
 
+TEST(SpriteMeshGenerator, Simplify_RandomSimplePolygons_StaySimple)
+{
+    // Random points untangled into simple polygons with deep notches and
+    // spikes, simplified as far as allowed: a removal that would cross the
+    // path is refused. (Points visited twice are left out: edges through
+    // them are told apart by position only.)
+    int tried = 0;
+    for (int seed = 0; seed < 200; ++seed)
+    {
+        std::mt19937 random(seed);
+        std::vector<Vertex> v;
+        for (int i = 0; i < 16; ++i)
+            v.push_back(Vertex(Vector2f((float)(random() % 40), (float)(random() % 40))));
+        for (bool changed = true; changed;)
+        {
+            changed = false;
+            const size_t n = v.size();
+            for (size_t i = 0; i < n && !changed; ++i)
+                for (size_t j = i + 2; j < n && !changed; ++j)
+                    if (!(i == 0 && j == n - 1) && SegmentsCross(v[i].p, v[i + 1].p, v[j].p, v[(j + 1) % n].p))
+                    {
+                        std::reverse(v.begin() + i + 1, v.begin() + j + 1);
+                        changed = true;
+                    }
+        }
+        SpriteMeshGenerator::path p(v, 40, 40, '-', 0.0F, 0.0F);
+        bool repeated = false;
+        for (size_t i = 0; i < p.GetVertices().size(); ++i)
+            for (size_t j = i + 1; j < p.GetVertices().size(); ++j)
+                repeated = repeated || p.GetVertices()[i].p == p.GetVertices()[j].p;
+        if (repeated || p.GetVertices().size() < 6 || !IsSimple(p.GetVertices()))
+            continue;
+        ++tried;
+        p.simplify(1.0F);
+        EXPECT_TRUE(IsSimple(p.GetVertices())) << "seed " << seed;
+    }
+    EXPECT_GT(tried, 150);
+}
+
 TEST(SpriteMeshGenerator, Decompose_CornersWithinTolerance_ShareOneIndex)
 {
     SpriteMeshGenerator generator;
