@@ -5,7 +5,6 @@
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Platform/Http/Testing/FakeHttpTransport.h"
@@ -166,7 +165,6 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterTextureAndSpriteStandIns();
             ScriptObjects::SetUp();
         }
         void TearDown() override

@@ -23,7 +23,6 @@
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
-#include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/LightStandIn.h"
 #include "Runtime/Shaders/Material.h"
@@ -40,7 +39,6 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterTextureAndSpriteStandIns();
             RegisterSpriteRendererStandIn();
             RegisterParticleAndTrailRendererStandIns();
             RegisterLightStandIn();

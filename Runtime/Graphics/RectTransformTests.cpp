@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Graphics/Texture2D.h"
 
 using namespace SceneTest;
 using UI::RectTransform;
@@ -136,9 +137,9 @@ TEST_F(RectTransformTest, DimensionChange_StopsAtChildrenWhoseRectStays)
 
 TEST_F(RectTransformTest, SmartReset_TakesTheSpriteSizeAndPivot)
 {
+    Texture2D& texture = *CreateObjectFromCode<Texture2D>();
+    ASSERT_TRUE(texture.InitTexture(64, 32, kTexFormatRGBA32, 0, 1, -1, 0));
     Sprite& sprite = *CreateObjectFromCode<Sprite>();
-    sprite.SetRect(Rectf(0.0F, 0.0F, 64.0F, 32.0F));
-    sprite.SetPixelsToUnits(100.0F);
     struct Case { const Sprite* sprite; Vector2f pivot; Vector2f sizeDelta; Vector2f expectedPivot; };
     const Case cases[] = {
         { &sprite, Vector2f(0.5F, 0.5F), Vector2f(0.64F, 0.32F), Vector2f(0.5F, 0.5F) },
@@ -147,7 +148,7 @@ TEST_F(RectTransformTest, SmartReset_TakesTheSpriteSizeAndPivot)
     };
     for (const Case& c : cases)
     {
-        sprite.SetPivot(c.pivot);
+        sprite.Initialize(&texture, Rectf(0.0F, 0.0F, 64.0F, 32.0F), c.pivot, 100.0F, 0, kSpriteMeshTypeFullRect, Vector4f(), false, nullptr);
         GameObject& go = NewGameObject("Sprite");
         Add<SpriteRenderer>(go, SpriteRenderer::GetClassIDStatic()).SetSprite(c.sprite);
         RectTransform& rect = Add<RectTransform>(go, RectTransform::GetClassIDStatic());
@@ -161,6 +162,7 @@ TEST_F(RectTransformTest, SmartReset_TakesTheSpriteSizeAndPivot)
     RectTransform& plain = NewRect("Plain");
     EXPECT_EQ(Vector2f(100.0F, 100.0F), plain.GetSizeDelta());
     DestroySingleObject(&sprite);
+    DestroySingleObject(&texture);
 }
 
 int s_Reapplied = 0;

@@ -1,125 +1,206 @@
 #include "Runtime/Graphics/Sprite.h"
 
-#include <algorithm>
-
+#include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 
-Sprite::Sprite(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode)
+template<class TransferFunction>
+void SpriteRenderData::Transfer(TransferFunction& transfer)
 {
-    Reset();
+    transfer.Transfer(texture, "texture");
+    transfer.Transfer(alphaTexture, "alphaTexture");
+    // A block a job holds is never read into or written from.
+    if (transfer.IsReading() || transfer.IsWriting())
+        UnshareData();
+    SharedSpriteRenderData& mesh = *GetSharedData();
+    transfer.Transfer(mesh.vertices, "vertices");
+    transfer.Transfer(mesh.indices, "indices");
+    transfer.Align();
+    transfer.Transfer(textureRect, "textureRect");
+    transfer.Transfer(textureRectOffset, "textureRectOffset", kTransferUsingFlowMappingStyle);
+    transfer.Transfer(settingsRaw, "settingsRaw");
+    transfer.Transfer(uvTransform, "uvTransform", kTransferUsingFlowMappingStyle);
 }
 
-void Sprite::Reset()
+Sprite::Sprite(MemLabelIdentifier label, ObjectCreationMode mode)
+    : NamedObject(label, mode), m_Rect(0.0F, 0.0F, 0.0F, 0.0F), m_Offset(0.0F, 0.0F), m_Border(0.0F, 0.0F, 0.0F, 0.0F), m_PixelsToUnits(100.0F),
+      m_Extrude(0), m_IsPolygon(false)
 {
-    NamedObject::Reset();
-    m_PixelsToUnits = 100.0F;
-    m_Rect = Rectf(0.0F, 0.0F, 0.0F, 0.0F);
-    m_Pivot = Vector2f(0.5F, 0.5F);
-    m_Border = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
-    m_Extrude = 0;
-    m_MeshType = kSpriteMeshTypeTight;
-    m_RenderData = SpriteRenderData();
-    m_RenderData.textureRect = Rectf(0.0F, 0.0F, 0.0F, 0.0F);
-    m_Outline.clear();
+}
+
+Sprite::~Sprite() = default;
+
+Object* Sprite::PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode) { return ProduceObject<Sprite>(label, mode); }
+
+void Sprite::RegisterClass()
+{
+    if (Object::ClassIDToRTTI(NamedObject::GetClassIDStatic()) == nullptr)
+        NamedObject::RegisterClass();
+    Object::RegisterClass(GetClassIDStatic(), NamedObject::GetClassIDStatic(), "Sprite", (int)sizeof(Sprite), &Sprite::PRODUCE, false, false);
+}
+
+void RegisterClass_Sprite()
+{
+    RegisterInitializeClassCallback(Sprite::GetClassIDStatic(), &Sprite::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+template<class TransferFunction>
+void Sprite::Transfer(TransferFunction& transfer)
+{
+    NamedObject::Transfer(transfer);
+    transfer.Transfer(m_Rect, "m_Rect");
+    transfer.Transfer(m_Offset, "m_Offset", kTransferUsingFlowMappingStyle);
+    transfer.Transfer(m_Border, "m_Border", kTransferUsingFlowMappingStyle);
+    transfer.Transfer(m_PixelsToUnits, "m_PixelsToUnits");
+    transfer.Transfer(m_Extrude, "m_Extrude");
+    transfer.Transfer(m_IsPolygon, "m_IsPolygon");
+    transfer.Align();
+    transfer.Transfer(m_RD, "m_RD");
+    transfer.Align();
+    if (transfer.IsReading())
+        m_RD.ValidateMesh(GetInstanceID());
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Sprite)
+
+void Sprite::ReloadAll()
+{
+    dynamic_array<Object*> sprites(kMemTempAlloc);
+    Object::FindObjectsOfType(GetClassIDStatic(), sprites);
+    for (Object* object : sprites)
+        static_cast<Sprite*>(object)->m_RD.uvDirty = true;
 }
 
 void Sprite::Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& pivot, float pixelsToUnits, unsigned extrude,
-                        SpriteMeshType meshType, const Vector4f& border, bool, const Polygon2DPaths* outline)
+                        SpriteMeshType meshType, const Vector4f& border, bool isPolygon, Polygon2DPaths* outlines)
 {
     m_Rect = rect;
-    m_Pivot = pivot;
+    m_Offset.x = (rect.x + rect.width * pivot.x) - (rect.x + rect.width * 0.5F);
+    m_Offset.y = (rect.y + rect.height * pivot.y) - (rect.y + rect.height * 0.5F);
     m_PixelsToUnits = pixelsToUnits;
     m_Extrude = extrude;
-    m_MeshType = meshType;
     m_Border = border;
-    m_RenderData = SpriteRenderData();
-    m_RenderData.texture = texture;
-    m_RenderData.textureRect = rect;
-    m_Outline.clear();
-    if (outline != nullptr)
-        m_Outline = *outline;
+    m_IsPolygon = isPolygon;
+    m_RD.texture = texture;
+
+    const SharedTextureData* pixels = texture != nullptr ? texture->GetTextureData() : nullptr;
+    const bool keepsPixels = pixels != nullptr && pixels->GetData() != nullptr;
+    const bool tight = isPolygon || (meshType == kSpriteMeshTypeTight && rect.width >= 32.0F && rect.height >= 32.0F && keepsPixels);
+    if (tight)
+    {
+        Rectf out(0.0F, 0.0F, 0.0F, 0.0F);
+        m_RD.GenerateFullMesh(m_Rect, m_Offset, pixelsToUnits, extrude, &out, isPolygon, outlines, this);
+        m_RD.textureRect = Rectf(out.x + m_Rect.x, out.y + m_Rect.y, out.width, out.height);
+        m_RD.SetMeshType(kSpriteMeshTypeTight);
+    }
+    else
+    {
+        m_RD.GenerateQuadMesh(m_Rect, m_Offset, pixelsToUnits);
+        m_RD.textureRect = m_Rect;
+        // A tight request that fell back to a quad still records the type.
+        m_RD.SetMeshType((SpriteMeshType)((unsigned)meshType & 1u));
+    }
+    m_RD.textureRectOffset = Vector2f(m_RD.textureRect.x - rect.x, m_RD.textureRect.y - rect.y);
+    m_RD.uvDirty = true;
+}
+
+void Sprite::AwakeFromLoad(AwakeFromLoadMode)
+{
+    // An axis without size (a failed tight mesh) takes the centre.
+    const Rectf& tr = m_RD.textureRect;
+    Vector2f pivot(0.5F, 0.5F);
+    if (tr.width != 0.0F)
+        pivot.x = ((tr.x + tr.width * 0.5F) + m_Offset.x - tr.x) / tr.width;
+    if (tr.height != 0.0F)
+        pivot.y = ((tr.y + tr.height * 0.5F) + m_Offset.y - tr.y) / tr.height;
+    m_RD.CalculateUVsIfNeeded(false, pivot, m_Rect);
 }
 
 void Sprite::SetPacking(const Rectf& textureRect, bool packed, bool rectanglePacked)
 {
-    m_RenderData.textureRect = textureRect;
-    m_RenderData.settingsRaw = (packed ? 1u : 0u) | (rectanglePacked ? 2u : 0u);
+    m_RD.textureRect = textureRect;
+    m_RD.settingsRaw = (m_RD.settingsRaw & ~3u) | (packed ? 1u : 0u) | (rectanglePacked ? 2u : 0u);
 }
 
-namespace
+AABB Sprite::GetBounds(const Vector2f& position, bool flipX, bool flipY) const
 {
-    bool TextureSize(const SpriteRenderData& data, float& width, float& height)
+    const float p = m_PixelsToUnits;
+    const float w = m_Rect.width / p;
+    const float h = m_Rect.height / p;
+    const float ox = m_Offset.x / p;
+    const float oy = m_Offset.y / p;
+    float left = w * -0.5F - ox + position.x;
+    float right = w * 0.5F - ox + position.x;
+    float bottom = h * -0.5F - oy + position.y;
+    float top = h * 0.5F - oy + position.y;
+    if (flipX)
     {
-        const Texture2D* texture = data.texture;
-        if (texture == nullptr || texture->GetDataWidth() <= 0 || texture->GetDataHeight() <= 0)
-            return false;
-        width = (float)texture->GetDataWidth();
-        height = (float)texture->GetDataHeight();
-        return true;
+        const float oldLeft = left;
+        left = -right;
+        right = -oldLeft;
     }
-}
-
-Vector4f Sprite::GetOuterUVs(bool) const
-{
-    float width, height;
-    if (!TextureSize(m_RenderData, width, height))
-        return Vector4f();
-    const Rectf& r = m_RenderData.textureRect;
-    return Vector4f(r.x / width, r.y / height, (r.x + r.width) / width, (r.y + r.height) / height);
-}
-
-Vector4f Sprite::GetInnerUVs(bool inDrawnTexture) const
-{
-    float width, height;
-    if (!TextureSize(m_RenderData, width, height))
-        return Vector4f();
-    // The border is measured on the rectangle; the padding around the
-    // texture rectangle already takes part of it.
-    const Vector4f padding = GetPadding(inDrawnTexture);
-    const Rectf& r = m_RenderData.textureRect;
-    const float left = r.x + std::max(0.0F, m_Border.x - padding.x);
-    const float bottom = r.y + std::max(0.0F, m_Border.y - padding.y);
-    const float right = r.x + r.width - std::max(0.0F, m_Border.z - padding.z);
-    const float top = r.y + r.height - std::max(0.0F, m_Border.w - padding.w);
-    return Vector4f(left / width, bottom / height, right / width, top / height);
+    if (flipY)
+    {
+        const float oldBottom = bottom;
+        bottom = -top;
+        top = -oldBottom;
+    }
+    return AABB(Vector3f((left + right) * 0.5F, (bottom + top) * 0.5F, 0.0F), Vector3f((right - left) * 0.5F, (top - bottom) * 0.5F, 0.1F));
 }
 
 Vector4f Sprite::GetPadding(bool) const
 {
-    const Rectf& r = m_RenderData.textureRect;
-    const Vector2f& offset = m_RenderData.textureRectOffset;
-    return Vector4f(offset.x, offset.y, m_Rect.width - r.width - offset.x, m_Rect.height - r.height - offset.y);
+    const Rectf& tr = m_RD.textureRect;
+    const Vector2f& to = m_RD.textureRectOffset;
+    return Vector4f(to.x, to.y, m_Rect.width - (to.x + tr.width), m_Rect.height - (to.y + tr.height));
 }
 
-AABB Sprite::GetBounds(const Vector2f& offset, bool flipX, bool flipY) const
+Vector4f Sprite::GetOuterUVs(bool) const
 {
-    const float scale = m_PixelsToUnits != 0.0F ? 1.0F / m_PixelsToUnits : 0.0F;
-    const Vector2f size(m_Rect.width * scale, m_Rect.height * scale);
-    float minX = -m_Pivot.x * size.x;
-    float minY = -m_Pivot.y * size.y;
-    if (flipX)
-        minX = -(minX + size.x);
-    if (flipY)
-        minY = -(minY + size.y);
-    const Vector3f extent(size.x * 0.5F, size.y * 0.5F, 0.1F);
-    return AABB(Vector3f(minX + extent.x + offset.x, minY + extent.y + offset.y, 0.0F), extent);
+    const Texture2D* texture = m_RD.texture;
+    if (texture == nullptr)
+        return Vector4f(0.0F, 0.0F, 1.0F, 1.0F);
+    const float iw = 1.0F / (float)texture->GetGLWidth();
+    const float ih = 1.0F / (float)texture->GetGLHeight();
+    const Rectf& tr = m_RD.textureRect;
+    return Vector4f(iw * tr.x, ih * tr.y, iw * (tr.x + tr.width), ih * (tr.y + tr.height));
 }
 
-int Sprite::GenerateOutline(float, uint8_t, bool, Polygon2DPaths& paths, int) const
+Vector4f Sprite::GetInnerUVs(bool) const
 {
-    paths = m_Outline;
-    const float scale = m_PixelsToUnits != 0.0F ? 1.0F / m_PixelsToUnits : 0.0F;
+    const Texture2D* texture = m_RD.texture;
+    if (texture == nullptr)
+        return Vector4f(0.0F, 0.0F, 1.0F, 1.0F);
+    const float W = (float)texture->GetGLWidth();
+    const float H = (float)texture->GetGLHeight();
+    const Vector4f pad = GetPadding(false);
+    const Vector4f& b = m_Border;
+    const Rectf& tr = m_RD.textureRect;
+    return Vector4f((tr.x + b.x - pad.x) / W, (tr.y + b.y - pad.y) / H, (tr.x + tr.width - (b.z - pad.z)) / W,
+                    (tr.y + tr.height - (b.w - pad.w)) / H);
+}
+
+int Sprite::GenerateOutline(float detail, uint8_t alphaTolerance, bool holeDetection, Polygon2DPaths& paths, int extrude) const
+{
+    paths.clear();
+    if (m_IsPolygon)
+    {
+        // The mesh's own boundary, in units already; the reference keeps the
+        // block alive should the sprite be changed meanwhile.
+        SharedSpriteRenderData* mesh = const_cast<SpriteRenderData&>(m_RD).GetSharedData();
+        mesh->AddRef();
+        paths.resize(1);
+        GenerateOutlineFromMeshData(mesh->indices, mesh->vertices, paths[0]);
+        mesh->Release(kMemSprites);
+        return 0;
+    }
+    const unsigned usedExtrude = extrude < 0 ? m_Extrude : (unsigned)extrude;
+    GenerateSpriteOutline(m_RD.texture, m_PixelsToUnits, m_Rect, m_Offset, detail, alphaTolerance, holeDetection, usedExtrude, true, &paths,
+                          nullptr, nullptr, nullptr, nullptr, this);
+    const float scale = 1.0F / m_PixelsToUnits;
     for (Polygon2DPath& path : paths)
-        for (Vector2f& p : path)
-            p *= scale;
+        for (Vector2f& point : path)
+            point *= scale;
     return 0;
 }
-
-namespace
-{
-    int s_ReloadAllCount = 0;
-}
-
-void Sprite::ReloadAll() { ++s_ReloadAllCount; }
-
-int Sprite::GetReloadAllCount() { return s_ReloadAllCount; }

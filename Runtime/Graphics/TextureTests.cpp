@@ -195,7 +195,10 @@ TEST_F(TextureSettingsTest, MasterTextureLimit_ReloadsEveryTextureButProceduralO
     second.UpdateImageDataDontTouchMipmap();
     Texture::s_ReloadProceduralMaterials = &CountProceduralReload;
     s_ProceduralReloads = 0;
-    const int sprites = Sprite::GetReloadAllCount();
+    Sprite& sprite = Make<Sprite>();
+    sprite.Initialize(&first, Rectf(0, 0, 32, 32), Vector2f(0.5F, 0.5F), 100.0F, 0, kSpriteMeshTypeFullRect, Vector4f(), false, nullptr);
+    sprite.AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_FALSE(sprite.GetRenderDataForPlayMode().uvDirty);
 
     device.ClearRecord();
     Texture::SetMasterTextureLimit(0, true);
@@ -205,7 +208,7 @@ TEST_F(TextureSettingsTest, MasterTextureLimit_ReloadsEveryTextureButProceduralO
     Texture::SetMasterTextureLimit(2, true);
     Texture::s_ReloadProceduralMaterials = nullptr;
     EXPECT_EQ(1, s_ProceduralReloads);
-    EXPECT_EQ(sprites + 1, Sprite::GetReloadAllCount());
+    EXPECT_TRUE(sprite.GetRenderDataForPlayMode().uvDirty) << "the sprites' UVs are stale";
     EXPECT_EQ(2, device.GetCallCount(RecordingGfxDevice::kDeleteTexture));
     const std::vector<RecordingGfxDevice::Call> uploads = Uploads();
     ASSERT_EQ(2u, uploads.size());

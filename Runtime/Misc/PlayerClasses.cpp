@@ -4,7 +4,6 @@
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
-#include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/LightStandIn.h"
 #include "Runtime/Network/NetworkManagerStandIn.h"
@@ -24,7 +23,6 @@ void RegisterPlayerStandIns()
     RegisterSpriteRendererStandIn();
     RegisterParticleAndTrailRendererStandIns();
     RegisterLightStandIn();
-    RegisterTextureAndSpriteStandIns();
     RegisterAudioStandIn();
     RegisterAnimationStandIn();
     RegisterParticleSystemStandIn();

@@ -1,5 +1,6 @@
 #include "Runtime/Physics2D/Collider2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "External/Box2D/Dynamics/b2Fixture.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
@@ -529,19 +531,31 @@ TEST_F(PolygonCollider2DTest, OlderDataAndSmartReset)
     EXPECT_NEAR(1.0F, sized->GetPoly().GetPath(0)[0].x, 1e-5F);
 
     // A sprite's outline wins.
-    Sprite* sprite = static_cast<Sprite*>(Object::Produce(Sprite::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    ASSERT_NE(nullptr, sprite);
-    Polygon2DPaths outline;
-    outline.push_back(Path({Vector2f(0, 0), Vector2f(100, 0), Vector2f(100, 100), Vector2f(0, 100)}));
-    sprite->SetOutline(outline);
+    // Traced from a 32 x 32 texture opaque in its middle 16 x 16 square.
+    Texture2D* texture = CreateObjectFromCode<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(32, 32, kTexFormatRGBA32, 0, 1, -1, 0));
+    std::vector<ColorRGBA32> pixels(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            pixels[(size_t)y * 32 + x] = ColorRGBA32(255, 255, 255, x >= 8 && x < 24 && y >= 8 && y < 24 ? 255 : 0);
+    texture->SetPixels32(0, pixels.data(), (int)pixels.size());
+    Sprite* sprite = CreateObjectFromCode<Sprite>();
+    sprite->Initialize(texture, Rectf(0, 0, 32, 32), Vector2f(0.5F, 0.5F), 8.0F, 0, kSpriteMeshTypeFullRect, Vector4f(), false, nullptr);
     Zuvev::GameObject& traced = Track(CreateGameObject("Traced", "Transform", "SpriteRenderer", nullptr));
     traced.QueryComponent<SpriteRenderer>()->SetSprite(sprite);
     PolygonCollider2D* outlined = static_cast<PolygonCollider2D*>(AddComponent(traced, "PolygonCollider2D", nullptr));
     ASSERT_NE(nullptr, outlined);
     ASSERT_EQ(1, outlined->GetPoly().GetPathCount());
-    EXPECT_EQ(4u, outlined->GetPoly().GetPath(0).size());
+    EXPECT_GE(outlined->GetPoly().GetPath(0).size(), 4u);
+    // The square's edge in units (8 pixels a unit), grown by up to two pixels by the tracing.
+    for (const Vector2f& p : outlined->GetPoly().GetPath(0))
+    {
+        EXPECT_GE(std::max(std::fabs(p.x), std::fabs(p.y)), 1.0F - 1e-5F);
+        EXPECT_LE(std::max(std::fabs(p.x), std::fabs(p.y)), 1.25F + 1e-5F);
+    }
     DestroyObjectHighLevel(&traced);
     DestroySingleObject(sprite);
+    DestroySingleObject(texture);
 }
 
 namespace

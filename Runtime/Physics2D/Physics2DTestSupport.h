@@ -11,7 +11,6 @@
 
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
-#include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
@@ -117,7 +116,6 @@ inline void RegisterPhysics2DTestModule()
     InitializeModule_Physics2D();
     // Sprite objects for the colliders' sizes from rendered bounds and outlines.
     RegisterSpriteRendererStandIn();
-    RegisterTextureAndSpriteStandIns();
     Zuvev::GameObject::RegisterMessageHandler(BoxCollider2D::GetClassIDStatic(), kTransformChanged, &CountColliderTransformMessage,
                                               MessageIdentifier::kIntParameter);
     RegisterContactMessageRecorders2D(Rigidbody2D::GetClassIDStatic());

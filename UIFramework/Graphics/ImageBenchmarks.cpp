@@ -14,7 +14,6 @@
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
 #include "Runtime/Shaders/Material.h"
@@ -44,7 +43,6 @@ namespace
     ImageBench& GetBench()
     {
         static ImageBench bench = [] {
-            RegisterTextureAndSpriteStandIns();
             UIFrameworkTest::StartBenchmarkRuntimeOnce();
 
             ImageBench made;

@@ -4,7 +4,6 @@
 
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Shaders/Material.h"
 #include "UIFramework/Controls/Selectable.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
@@ -20,7 +19,6 @@ namespace GraphicsTests
     protected:
         void SetUp() override
         {
-            RegisterTextureAndSpriteStandIns();
             GraphicsTest::SetUp();
             m_Canvas = MakeCanvas()->get_gameObject();
             m_Helper = Vu2Rid::New<CT::VertexHelper>();
@@ -82,10 +80,11 @@ namespace GraphicsTests
 
     TEST_F(ImageTests, Tiled_RepeatsTheTile_TheLastColumnShowsItsProportionalPart)
     {
-        CT::Image* tiled = MakeImage(250.0F, 100.0F, MakeSprite(100.0F, 100.0F), CT::Image::Type::Tiled);
+        // Power-of-two edges: the UVs are fractions of the texture's device size.
+        CT::Image* tiled = MakeImage(320.0F, 128.0F, MakeSprite(128.0F, 128.0F), CT::Image::Type::Tiled);
         std::vector<ZuvevEngine::UIVertex> vertices = Populate(tiled);
         ASSERT_EQ(12U, vertices.size()) << "three columns, one row";
-        EXPECT_EQ((std::set<float>{0.0F, 100.0F, 200.0F, 250.0F}), Xs(vertices));
+        EXPECT_EQ((std::set<float>{0.0F, 128.0F, 256.0F, 320.0F}), Xs(vertices));
         EXPECT_FLOAT_EQ(0.5F, vertices[10].uv0.x) << "the last tile's right u is the middle of the inner range";
     }
 
@@ -187,7 +186,7 @@ namespace GraphicsTests
             {"amount 1: the uncut quad", M::Radial90, 0, true, 1.0F, 4, 3, 100.0F, 0.0F, 1.0F},
             {"0.9995 on an odd corner: vertex 2 lowered a little", M::Radial90, 1, false, 0.9995F, 4, 2, 100.0F, 99.921463F, 1.0F},
         };
-        ZuvevEngine::Sprite* sprite = MakeSprite(100.0F, 100.0F);
+        ZuvevEngine::Sprite* sprite = MakeSprite(128.0F, 128.0F);  // drawn into a 100 x 100 rectangle
         for (const Case& c : cases)
         {
             CT::Image* image = MakeImage(100.0F, 100.0F, sprite, CT::Image::Type::Filled);

@@ -4,7 +4,6 @@
 
 #include "EngineScriptingAPI/Rendering/Material.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
-#include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Shaders/Material.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
 #include "UIFramework/Graphics/RawImage.h"
@@ -20,7 +19,6 @@ namespace GraphicsTests
     protected:
         void SetUp() override
         {
-            RegisterTextureAndSpriteStandIns();
             GraphicsTest::SetUp();
         }
         void TearDown() override

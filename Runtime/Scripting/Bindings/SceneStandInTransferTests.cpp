@@ -12,7 +12,6 @@
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/LightStandIn.h"
@@ -42,7 +41,6 @@ protected:
         RegisterAudioStandIn();
         RegisterParticleSystemStandIn();
         RegisterAnimationStandIn();
-        RegisterTextureAndSpriteStandIns();
         RegisterCanvasStandIn();
         InitializeAsyncReadManager();
         m_Manager.reset(new PathNamePersistentManager(0, 2));

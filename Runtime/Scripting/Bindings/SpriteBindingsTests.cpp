@@ -131,18 +131,19 @@ TEST_F(SpriteBindings, TextureRect_OfATightlyPackedSprite_Raises_AndTheUVsComeFr
         "ZuvevEngine.Sprites.DataUtility::INTERNAL_CALL_GetOuterUV(ZuvevEngine.Sprite,ZuvevEngine.Vector4&)");
     auto padding = Vu2Rid::InternalCall<void (*)(SpriteArgument, Vector4f*)>(
         "ZuvevEngine.Sprites.DataUtility::INTERNAL_CALL_GetPadding(ZuvevEngine.Sprite,ZuvevEngine.Vector4&)");
-    ::Texture2D& source = MakeTexture(100, 50);
-    ScriptingObjectPtr sprite = Create(Wrap(source), Rectf(10, 0, 40, 50), Vector4f(5, 10, 15, 20));
+    // Power-of-two edges: the UVs are fractions of the texture's device size.
+    ::Texture2D& source = MakeTexture(128, 64);
+    ScriptingObjectPtr sprite = Create(Wrap(source), Rectf(16, 0, 64, 64), Vector4f(8, 16, 24, 32));
     ::Sprite& native = *static_cast<::Sprite*>(Scripting::GetCachedPtrFromScriptingWrapper(sprite));
 
     Rectf rect;
     textureRect(sprite, &rect);
-    EXPECT_EQ(Rectf(10, 0, 40, 50), rect);
+    EXPECT_EQ(Rectf(16, 0, 64, 64), rect);
     Vector4f uv;
     outerUV(sprite, &uv);
-    ExpectVector(Vector4f(0.1F, 0.0F, 0.5F, 1.0F), uv);
+    ExpectVector(Vector4f(0.125F, 0.0F, 0.625F, 1.0F), uv);
     innerUV(sprite, &uv);
-    ExpectVector(Vector4f(0.15F, 0.2F, 0.35F, 0.6F), uv);
+    ExpectVector(Vector4f(0.1875F, 0.25F, 0.4375F, 0.5F), uv);
     padding(sprite, &uv);
     ExpectVector(Vector4f(0, 0, 0, 0), uv);
 

@@ -1,12 +1,10 @@
 #include "Runtime/Scripting/Bindings/TextureBindingsTestClasses.h"
 
 #include "Runtime/Camera/GUILayerStandIn.h"
-#include "Runtime/Graphics/TextureAndSpriteStandIns.h"
 
 void TextureSpriteBindingsTest::SetUp()
 {
     static const bool s_Registered = [] {
-        RegisterTextureAndSpriteStandIns();
         RegisterGUILayerStandIn();
         return true;
     }();
