@@ -14,6 +14,7 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/Testing/TestContextGLES.h"
@@ -315,6 +316,8 @@ TEST_F(EngineSurfaceEntryPoints, DisableRenderBuffers_ClearsTheTargetTextureOfCa
 {
     MakeBackBuffer(16, 16);
     RegisterComponentStandIns();
+    // The manager resolves its cameras through their class: the classes are registered.
+    EnsureAllClassesRegistered();
     RenderManager::InitializeClass();
     RenderSurfaceBase* color = reinterpret_cast<RenderSurfaceBase*>(surfaces.color);
     RenderSurfaceBase* depth = reinterpret_cast<RenderSurfaceBase*>(surfaces.depth);

@@ -104,6 +104,8 @@ const ClassTableRecord* FindClassTableRecord(int classID)
     return first < kClassTableSize && kClassTable[first].classID == classID ? &kClassTable[first] : nullptr;
 }
 
+bool HasClassTableStandIn(int classID) { return classID >= 0 && classID < Object::kMaxClassID && gStandIns[classID].factory != nullptr; }
+
 void SetClassTableStandIn(int classID, Object::FactoryFunction* factory, int size, RegisterClassCallback* initializeClass)
 {
     if (FindClassTableRecord(classID) == nullptr)

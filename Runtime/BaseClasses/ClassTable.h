@@ -141,6 +141,8 @@ const ClassTableRecord* FindClassTableRecord(int classID);
 // after the message identifiers are assigned, so a stand-in registers its
 // message handlers there. A stand-in given again replaces the whole record.
 void SetClassTableStandIn(int classID, Object::FactoryFunction* factory, int size, RegisterClassCallback* initializeClass = nullptr);
+// Whether a stand-in was given for the row.
+bool HasClassTableStandIn(int classID);
 
 // Whether the program holds the class's own registration: true for NATIVE
 // rows and for LINKED rows whose RegisterClass_<Name> is linked; false for

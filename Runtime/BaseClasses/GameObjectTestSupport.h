@@ -127,6 +127,14 @@ namespace SceneTest
         return errors;
     }
 
+    // A recording component takes its row unless a stand-in of the program
+    // took it first (the test programs that register the real stand-ins).
+    inline void ClaimRow(int classID, Object::FactoryFunction* factory, int size)
+    {
+        if (!HasClassTableStandIn(classID))
+            SetClassTableStandIn(classID, factory, size);
+    }
+
     // Once per process, in the engine's start-up order.
     inline void EnsureSceneInitialized()
     {
@@ -134,12 +142,12 @@ namespace SceneTest
         if (initialized)
             return;
         initialized = true;
-        SetClassTableStandIn(kParticleSystem, &ProduceObject<RecordingComponent<kParticleSystem> >, (int)sizeof(RecordingComponent<kParticleSystem>));
-        SetClassTableStandIn(kAudioListener, &ProduceObject<RecordingComponent<kAudioListener> >, (int)sizeof(RecordingComponent<kAudioListener>));
-        SetClassTableStandIn(kParticleSystemRenderer, &ProduceObject<RecordingComponent<kParticleSystemRenderer> >, (int)sizeof(RecordingComponent<kParticleSystemRenderer>));
-        SetClassTableStandIn(kTrailRenderer, &ProduceObject<RecordingComponent<kTrailRenderer> >, (int)sizeof(RecordingComponent<kTrailRenderer>));
-        SetClassTableStandIn(kTextMesh, &ProduceObject<RecordingComponent<kTextMesh> >, (int)sizeof(RecordingComponent<kTextMesh>));
-        SetClassTableStandIn(kMonoBehaviour, &ProduceObject<RecordingComponent<kMonoBehaviour> >, (int)sizeof(RecordingComponent<kMonoBehaviour>));
+        ClaimRow(kParticleSystem, &ProduceObject<RecordingComponent<kParticleSystem> >, (int)sizeof(RecordingComponent<kParticleSystem>));
+        ClaimRow(kAudioListener, &ProduceObject<RecordingComponent<kAudioListener> >, (int)sizeof(RecordingComponent<kAudioListener>));
+        ClaimRow(kParticleSystemRenderer, &ProduceObject<RecordingComponent<kParticleSystemRenderer> >, (int)sizeof(RecordingComponent<kParticleSystemRenderer>));
+        ClaimRow(kTrailRenderer, &ProduceObject<RecordingComponent<kTrailRenderer> >, (int)sizeof(RecordingComponent<kTrailRenderer>));
+        ClaimRow(kTextMesh, &ProduceObject<RecordingComponent<kTextMesh> >, (int)sizeof(RecordingComponent<kTextMesh>));
+        ClaimRow(kMonoBehaviour, &ProduceObject<RecordingComponent<kMonoBehaviour> >, (int)sizeof(RecordingComponent<kMonoBehaviour>));
         RegisterSpriteRendererStandIn();
         EnsureAllClassesRegistered();
         Zuvev::GameObject::InitializeMessageIdentifiers();

@@ -33,15 +33,14 @@ protected:
     void SetUp() override
     {
         FileSystemTestFixture::SetUp();
-        // The scene's recording components take rows the stand-ins below
-        // fill (the particle system's): the stand-ins come after them.
-        SceneTest::EnsureSceneInitialized();
         RegisterComponentStandIns();
         RegisterLightStandIn();
         RegisterAudioStandIn();
         RegisterParticleSystemStandIn();
         RegisterAnimationStandIn();
         RegisterCanvasStandIn();
+        // The scene's recording components leave the rows these stand-ins took.
+        SceneTest::EnsureSceneInitialized();
         InitializeAsyncReadManager();
         m_Manager.reset(new PathNamePersistentManager(0, 2));
     }
