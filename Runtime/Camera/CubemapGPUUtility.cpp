@@ -65,11 +65,13 @@ namespace
     Zuvev::Material* GetMaterial(PPtr<Zuvev::Material>& material, Shader* shader)
     {
         Zuvev::Material* existing = material;
-        if (existing == nullptr || existing->GetShaderPPtr() != PPtr<Shader>(shader))
+        if (existing == nullptr)
         {
             existing = Zuvev::Material::CreateMaterial(shader, kHideFlagsHiddenMaterial);
             material = existing;
         }
+        else if (existing->GetShaderPPtr() != PPtr<Shader>(shader))
+            existing->SetShader(shader);  // the registry now names another shader
         return existing;
     }
 
