@@ -19,6 +19,11 @@ const struct
     { "Internal-BlitCopy.shader", 66 },
     { "Internal-Clear.shader", 68 },
     { "Sprites-Default.shader", 10753 },
+    // Found by name only (the reflection probes' cube operations): local IDs
+    // after the sprites' material, outside the table.
+    { "CubeBlend.shader", 10755 },
+    { "CubeCopy.shader", 10756 },
+    { "CubeBlur.shader", 10757 },
 };
 const int64_t kSpritesDefaultShaderID = 10753;
 const int64_t kSpritesDefaultMaterialID = 10754;
