@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform/Clock/PlatformClock.h"
+#include "Platform/SystemInfo/SystemInfo.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Modules/WorldPlaying.h"
@@ -382,8 +384,24 @@ TEST_F(TrailRendererTest, Autodestruct_OnlyAfterTheTrailHadTwoPointsAndFellBack_
     }
 }
 
+// The geometry jobs run on worker threads.
+struct ScopedJobWorkers
+{
+    explicit ScopedJobWorkers(int workers)
+    {
+        systeminfo::SetProcessorCountOverride(workers + 1);
+        CreateJobSystem();
+    }
+    ~ScopedJobWorkers()
+    {
+        DestroyJobSystem();
+        systeminfo::SetProcessorCountOverride(0);
+    }
+};
+
 TEST_F(TrailRendererTest, VisibleTrails_ShareOneChunkAndFencePerBatchOf128_AndEachDrawsItsOwnStrip)
 {
+    ScopedJobWorkers workers(4);
     Camera& camera = NewCamera("Camera", Vector3f(0, 0, -10));
     std::vector<TrailRenderer*> trails;
     for (int i = 0; i < 129; ++i)
