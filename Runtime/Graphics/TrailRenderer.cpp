@@ -258,9 +258,15 @@ void TrailRenderer::RendererCullingOutputReady(BaseRenderer** renderers, int cou
             parameters.endWidth = trail.m_EndWidth;
             parameters.useGradient = true;
             job->pointCount = points;
+            // Newest first: back from the newest index, then back from the ring's end.
+            const TrailPoint* ring = trail.m_Points.data();
             const int capacity = (int)trail.m_Points.size();
+            int from = trail.m_NewestIndex;
             for (int i = 0; i < points; ++i)
-                job->points[i] = trail.m_Points[(size_t)((trail.m_NewestIndex - i + capacity) % capacity)].position;
+            {
+                job->points[i] = ring[from].position;
+                from = from > 0 ? from - 1 : capacity - 1;
+            }
 
             GeometryJobInstruction& instruction = instructions[jobCount];
             new (&instruction) GeometryJobInstruction();
