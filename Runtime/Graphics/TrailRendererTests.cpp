@@ -22,7 +22,10 @@
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Modules/WorldPlaying.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTestWrite.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
 
 using namespace SceneTest;
 
@@ -277,6 +280,46 @@ TEST_F(TrailRendererTest, Reset_GivesTheDefaultGradientLifetimeAndDistance_AndTh
         EXPECT_EQ(std::string("unsigned int"), std::string(key.Children().Type().m_Str));
     }
     EXPECT_EQ(5, index);
+}
+
+TEST_F(TrailRendererTest, AStoredTrailLoadsItsSettingsInEitherByteOrder)
+{
+    TrailRenderer& trail = NewTrail("T");
+    trail.SetTime(2.5F);
+    trail.SetStartWidth(0.75F);
+    trail.SetEndWidth(0.125F);
+    trail.SetMinVertexDistance(0.5F);
+    trail.SetAutodestruct(true);
+    for (int i = 0; i < 5; ++i)
+        trail.GetColors().m_Color[i] = ColorRGBA32((uint8_t)(10 * i), (uint8_t)(20 + i), (uint8_t)(200 - i), (uint8_t)(50 * i));
+    for (bool bigEndian : { false, true })
+    {
+        for (bool typeTrees : { true, false })
+        {
+            SCOPED_TRACE(std::string(bigEndian ? "big-endian" : "little-endian") + (typeTrees ? ", type trees" : ", no type trees"));
+            SerializedFileWriter writer(kSerializedFileNewestVersion, bigEndian);
+            writer.SetTypeTrees(typeTrees);
+            writer.AddObject(trail, 1);
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+            SerializedFilePtr file;
+            ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+
+            Object* object = Object::Produce(TrailRenderer::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
+            Object::AllocateAndAssignInstanceID(object);
+            TrailRenderer& read = *static_cast<TrailRenderer*>(object);
+            bool changed = false;
+            file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, read);
+            EXPECT_EQ(2.5F, read.GetTime());
+            EXPECT_EQ(0.75F, read.GetStartWidth());
+            EXPECT_EQ(0.125F, read.GetEndWidth());
+            EXPECT_EQ(0.5F, read.GetMinVertexDistance());
+            EXPECT_TRUE(read.GetAutodestruct());
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(trail.GetColors().m_Color[i].GetPacked(), read.GetColors().m_Color[i].GetPacked()) << i;
+            DestroySingleObject(object);
+        }
+    }
 }
 
 TEST_F(TrailRendererTest, AStillTrailAddsNoPoint_ItsPointsExpireAfterTheLifetime_ExactlyThatOldSurvives)
