@@ -69,7 +69,7 @@
     X(93, RuntimeAnimatorController, 130, true, false, TABLE) \
     X(94, ScriptMapper, 6, false, false, LINKED) \
     X(95, Animator, 320, false, false, TABLE) \
-    X(96, TrailRenderer, 25, false, false, TABLE) \
+    X(96, TrailRenderer, 25, false, false, LINKED) \
     X(98, DelayedCallManager, 6, false, false, LINKED) \
     X(102, TextMesh, 2, false, false, TABLE) \
     X(104, RenderSettings, 3, false, false, TABLE) \

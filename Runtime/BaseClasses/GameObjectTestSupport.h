@@ -44,7 +44,7 @@ namespace SceneTest
     enum
     {
         kAudioListener = 81,            // handles "OnLayersChanged"
-        kTrailRenderer = 96,            // Renderer's child with its own "OnTransformChanged"
+        kParticleRenderer = 26,         // Renderer's child with its own "OnTransformChanged"
         kTextMesh = 102,                // registers "OnTransformChanged" with the wrong kind (bool)
         kMonoBehaviour = 114,           // general handler for script-visible messages
         kParticleSystem = 198,          // handles "OnLayersChanged" and "OnDidAddComponent"
@@ -145,7 +145,7 @@ namespace SceneTest
         ClaimRow(kParticleSystem, &ProduceObject<RecordingComponent<kParticleSystem> >, (int)sizeof(RecordingComponent<kParticleSystem>));
         ClaimRow(kAudioListener, &ProduceObject<RecordingComponent<kAudioListener> >, (int)sizeof(RecordingComponent<kAudioListener>));
         ClaimRow(kParticleSystemRenderer, &ProduceObject<RecordingComponent<kParticleSystemRenderer> >, (int)sizeof(RecordingComponent<kParticleSystemRenderer>));
-        ClaimRow(kTrailRenderer, &ProduceObject<RecordingComponent<kTrailRenderer> >, (int)sizeof(RecordingComponent<kTrailRenderer>));
+        ClaimRow(kParticleRenderer, &ProduceObject<RecordingComponent<kParticleRenderer> >, (int)sizeof(RecordingComponent<kParticleRenderer>));
         ClaimRow(kTextMesh, &ProduceObject<RecordingComponent<kTextMesh> >, (int)sizeof(RecordingComponent<kTextMesh>));
         ClaimRow(kMonoBehaviour, &ProduceObject<RecordingComponent<kMonoBehaviour> >, (int)sizeof(RecordingComponent<kMonoBehaviour>));
         RegisterSpriteRendererStandIn();
@@ -156,7 +156,7 @@ namespace SceneTest
         GameObject::RegisterMessageHandler(kParticleSystem, kLayerChanged, &ParticleSystemOnLayerChanged, 0);
         GameObject::RegisterMessageHandler(kParticleSystem, kDidAddComponent, &RecordMessage, 0);
         GameObject::RegisterMessageHandler(kAudioListener, kLayerChanged, &RecordMessage, 0);
-        GameObject::RegisterMessageHandler(kTrailRenderer, kTransformChanged, &RecordMessage, MessageIdentifier::kIntParameter);
+        GameObject::RegisterMessageHandler(kParticleRenderer, kTransformChanged, &RecordMessage, MessageIdentifier::kIntParameter);
         GameObject::RegisterMessageHandler(kTextMesh, kTransformChanged, &RecordMessage, MessageIdentifier::kBoolParameter);
         GameObject::RegisterAllMessagesHandler(kMonoBehaviour, &RecordMessage, &ScriptWouldHandle);
         // The recording row under Renderer (25) is no renderer: it gets the

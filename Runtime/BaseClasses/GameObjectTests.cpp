@@ -17,13 +17,13 @@ TEST_F(GameObjectTest, ComponentList_QueriesFollowListOrderAndDerivation)
     GameObject& go = NewGameObject("Car");
     Component& filter = Add(go, kParticleSystem);
     Component& renderer = Add(go, kParticleSystemRenderer);
-    Component& trail = Add(go, kTrailRenderer);
+    Component& trail = Add(go, kParticleRenderer);
 
     ASSERT_EQ(4, go.GetComponentCount());
     EXPECT_EQ(Transform::GetClassIDStatic(), go.GetComponentClassIDAtIndex(0));
     EXPECT_EQ(&go.GetComponentAtIndex(0), go.QueryComponentTransform());
     EXPECT_EQ(&renderer, go.QueryComponentImplementation(25));          // first Renderer-derived
-    EXPECT_EQ(&trail, go.QueryComponentExactTypeImplementation(kTrailRenderer));
+    EXPECT_EQ(&trail, go.QueryComponentExactTypeImplementation(kParticleRenderer));
     EXPECT_EQ(nullptr, go.QueryComponentExactTypeImplementation(25));
     EXPECT_EQ(2, go.CountDerivedComponents(25));
     EXPECT_EQ(4, go.CountDerivedComponents(Component::GetClassIDStatic()));
@@ -236,7 +236,7 @@ TEST_F(GameObjectTest, SupportedMessages_StayZeroWhileDestroying)
     Component& filter = Add(go, kParticleSystem);
     go.WillDestroyGameObject();
     Events().clear();
-    Add(go, kTrailRenderer);   // the transform now supports kTransformChanged, but the mask stays 0
+    Add(go, kParticleRenderer);   // the transform now supports kTransformChanged, but the mask stays 0
     go.RemoveComponentAtIndex(go.GetComponentIndex(&filter));
     EXPECT_EQ(0u, go.GetSupportedMessages());
     EXPECT_EQ(0u, EventsWith("Mask").size());
@@ -346,7 +346,7 @@ TEST_F(LoadRepairTest, DuplicatePairsAndBrokenEntriesAreRemoved)
     go.GetComponentContainerInternal().push_back(GameObject::ComponentPair(kParticleSystem, ImmediatePtr<Component>(&filter)));
     go.GetComponentContainerInternal().push_back(GameObject::ComponentPair(kAudioListener, ImmediatePtr<Component>(nullptr)));
     Component& foreign = Loaded(go, kTextMesh, &elsewhere);
-    Component& orphan = Loaded(go, kTrailRenderer);
+    Component& orphan = Loaded(go, kParticleRenderer);
     orphan.SetGameObjectInternal(nullptr);
     // A pair whose cached class ID is stale, out of the table's range.
     Component& stale = Loaded(go, kMonoBehaviour);
@@ -354,12 +354,12 @@ TEST_F(LoadRepairTest, DuplicatePairsAndBrokenEntriesAreRemoved)
 
     LogCapture log;
     go.CheckConsistency();
-    EXPECT_EQ((std::vector<int>{ 4, kParticleSystem, kTrailRenderer, kMonoBehaviour }), ClassIDs(go));
+    EXPECT_EQ((std::vector<int>{ 4, kParticleSystem, kParticleRenderer, kMonoBehaviour }), ClassIDs(go));
     EXPECT_EQ(1u, log.Count("Object GameObject (named 'Go') has multiple entries of the same ParticleSystem component. Removing it!"));
     EXPECT_EQ(1u, log.Count("Component AudioListener could not be loaded when loading game object. Cleaning up!"));
     EXPECT_EQ(1u, log.Count("Failed to load component (TextMesh)! Removing it!"));
     EXPECT_EQ(61, foreign.GetHideFlags());
-    EXPECT_EQ(1u, log.Count("Component (TrailRenderer) has a broken GameObject reference. Fixing!"));
+    EXPECT_EQ(1u, log.Count("Component (ParticleRenderer) has a broken GameObject reference. Fixing!"));
     EXPECT_EQ(&go, orphan.GetGameObjectPtr());
     EXPECT_EQ(&go, stale.GetGameObjectPtr());
 }

@@ -76,13 +76,13 @@ TEST_F(MessageTest, Forwarders_InheritTheBasesHandlersUnlessTheClassHasItsOwn)
     MessageForwarders forwarders(Object::kMaxClassID);
     forwarders[25].RegisterMessageCallback(kTransformChanged.messageID, &BaseHandler, MessageIdentifier::kIntParameter);
     forwarders[25].RegisterMessageCallback(kLayerChanged.messageID, &LayerHandler, 0);
-    forwarders[kTrailRenderer].RegisterMessageCallback(kTransformChanged.messageID, &OwnHandler, MessageIdentifier::kIntParameter);
+    forwarders[kParticleRenderer].RegisterMessageCallback(kTransformChanged.messageID, &OwnHandler, MessageIdentifier::kIntParameter);
     BuildInheritedMessageForwarders(forwarders);
 
     EXPECT_EQ(&BaseHandler, forwarders[kParticleSystemRenderer].GetNativeHandler(kTransformChanged.messageID));
     EXPECT_EQ(&LayerHandler, forwarders[kParticleSystemRenderer].GetNativeHandler(kLayerChanged.messageID));
-    EXPECT_EQ(&OwnHandler, forwarders[kTrailRenderer].GetNativeHandler(kTransformChanged.messageID));
-    EXPECT_EQ(&LayerHandler, forwarders[kTrailRenderer].GetNativeHandler(kLayerChanged.messageID));
+    EXPECT_EQ(&OwnHandler, forwarders[kParticleRenderer].GetNativeHandler(kTransformChanged.messageID));
+    EXPECT_EQ(&LayerHandler, forwarders[kParticleRenderer].GetNativeHandler(kLayerChanged.messageID));
     EXPECT_EQ(nullptr, forwarders[kParticleSystem].GetNativeHandler(kTransformChanged.messageID));
 
     // Through the global tables: the derived renderer without handlers receives the base's messages.
@@ -100,38 +100,38 @@ TEST_F(MessageTest, WrongParameterKind_IsReportedAtStartUpAndNeverDelivered)
                                  "different from the message's parameter type: 100001 != 100000.";
     EXPECT_EQ(1, std::count_if(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(expected) != std::string::npos; }));
     EXPECT_FALSE(GameObject::GetMessageHandler().HasMessageCallback(kTextMesh, kTransformChanged.messageID));
-    EXPECT_TRUE(GameObject::GetMessageHandler().HasMessageCallback(kTrailRenderer, kTransformChanged.messageID));
+    EXPECT_TRUE(GameObject::GetMessageHandler().HasMessageCallback(kParticleRenderer, kTransformChanged.messageID));
 
     GameObject& go = NewGameObject("Go");
     Add(go, kTextMesh);
-    Add(go, kTrailRenderer);
+    Add(go, kParticleRenderer);
     Events().clear();
     go.GetComponentTransform().SetLocalPosition(Vector3f(1.0F, 0.0F, 0.0F));
-    EXPECT_EQ((std::vector<std::string>{ "Go.TrailRenderer:OnTransformChanged(1)" }), Events());
+    EXPECT_EQ((std::vector<std::string>{ "Go.ParticleRenderer:OnTransformChanged(1)" }), Events());
 }
 
 TEST_F(MessageTest, SetMessageEnabled_StopsBothSendPaths_ButKeepsWhatTheClassRegistered)
 {
     MessageHandler& handler = GameObject::GetMessageHandler();
     GameObject& go = NewGameObject("Go");
-    Component& trail = Add(go, kTrailRenderer);
-    handler.SetMessageEnabled(kTrailRenderer, kTransformChanged.messageID, false);
-    EXPECT_FALSE(handler.HasMessageCallback(kTrailRenderer, kTransformChanged.messageID));
-    EXPECT_TRUE(handler.IsMessageRegistered(kTrailRenderer, kTransformChanged.messageID));
+    Component& trail = Add(go, kParticleRenderer);
+    handler.SetMessageEnabled(kParticleRenderer, kTransformChanged.messageID, false);
+    EXPECT_FALSE(handler.HasMessageCallback(kParticleRenderer, kTransformChanged.messageID));
+    EXPECT_TRUE(handler.IsMessageRegistered(kParticleRenderer, kTransformChanged.messageID));
     Events().clear();
     go.GetComponentTransform().SetLocalPosition(Vector3f(1.0F, 0.0F, 0.0F));
     MessageData data = MessageData::Int(1);
     Zuvev::SendMessageDirect(trail, kTransformChanged, data);
     // A component added meanwhile recomputes the game object's supported messages.
     GameObject& late = NewGameObject("Late");
-    Add(late, kTrailRenderer);
+    Add(late, kParticleRenderer);
     EXPECT_TRUE(EventsWith("OnTransformChanged").empty());
 
-    handler.SetMessageEnabled(kTrailRenderer, kTransformChanged.messageID, true);
+    handler.SetMessageEnabled(kParticleRenderer, kTransformChanged.messageID, true);
     Events().clear();
     late.GetComponentTransform().SetLocalPosition(Vector3f(2.0F, 0.0F, 0.0F));
     Zuvev::SendMessageDirect(trail, kTransformChanged, data);
-    EXPECT_EQ((std::vector<std::string>{ "Late.TrailRenderer:OnTransformChanged(1)", "Go.TrailRenderer:OnTransformChanged(1)" }),
+    EXPECT_EQ((std::vector<std::string>{ "Late.ParticleRenderer:OnTransformChanged(1)", "Go.ParticleRenderer:OnTransformChanged(1)" }),
               EventsWith("OnTransformChanged"));
     handler.SetMessageEnabled(kTextMesh, kTransformChanged.messageID, true);
     EXPECT_FALSE(handler.HasMessageCallback(kTextMesh, kTransformChanged.messageID)) << "a refused registration stays refused";

@@ -2,9 +2,13 @@
 // Stand-in for the lighting code's default mesh vertex format until it
 // exists: the layout of channel mask 0x9F (position, normal, colour, texture
 // coordinates 0 and 1, tangent; 60 bytes a vertex, one stream), made on first
-// use.
+// use; or, for a channel mask, those of its channels packed in that order
+// (mask 13: position, colour, texture coordinate 0; 24 bytes), one per mask.
 //
 // Threads: the device's thread.
+
+#include <map>
+#include <memory>
 
 #include "Runtime/GfxDevice/VertexFormatService.h"
 
@@ -17,8 +21,17 @@ public:
         return s_Format;
     }
 
+    static LayoutVertexFormat& GetVertexFormat(unsigned channelMask)
+    {
+        static std::map<unsigned, std::unique_ptr<LayoutVertexFormat> > s_Formats;
+        std::unique_ptr<LayoutVertexFormat>& format = s_Formats[channelMask];
+        if (format == nullptr)
+            format = std::make_unique<LayoutVertexFormat>(MakeChannels(channelMask), false);
+        return *format;
+    }
+
 private:
-    static VertexChannelsInfo MakeChannels()
+    static VertexChannelsInfo MakeChannels(unsigned channelMask = 0x9F)
     {
         VertexChannelsInfo info;
         const struct { int channel; uint8_t format; uint8_t dimension; } kChannels[] = {
@@ -29,6 +42,8 @@ private:
         uint8_t offset = 0;
         for (const auto& c : kChannels)
         {
+            if ((channelMask & (1u << c.channel)) == 0)
+                continue;
             ChannelInfo& channel = info.channels[c.channel];
             channel.offset = offset;
             channel.format = c.format;

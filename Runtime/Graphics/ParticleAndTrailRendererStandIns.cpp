@@ -13,7 +13,6 @@ namespace
 
 void RegisterParticleAndTrailRendererStandIns()
 {
-    SetRendererStandIn<TrailRenderer>();
     SetRendererStandIn<ParticleRenderer>();
     SetRendererStandIn<ParticleSystemRenderer>();
 }

@@ -283,11 +283,20 @@ TEST_P(CullSceneTest, PerTypeLists_AreFilledOnlyForTypesWithACallback)
     ScriptedRenderer& trail = Add(Vector3f(1.0F, 0.0F, -5.0F), kRendererTrail);
     Add(Vector3f(60.0F, 0.0F, -5.0F), kRendererTrail);
     gTrailCallbackLists.clear();
-    GlobalCallbacks::Get().cullingOutputReady[kRendererTrail].Register(&RecordTrails);
+    // Only this test's callback: the trail renderer's own one (when linked) expects real trails.
+    auto& callbacks = GlobalCallbacks::Get().cullingOutputReady[kRendererTrail];
+    std::vector<void (*)(BaseRenderer**, int, Camera&)> saved;
+    for (uint32_t i = 0; i < callbacks.GetNumRegistered(); ++i)
+        saved.push_back(callbacks[i]);
+    for (auto callback : saved)
+        callbacks.Unregister(callback);
+    callbacks.Register(&RecordTrails);
     CullResults results;
     CaptureScene(results);
     Cull(results);
-    GlobalCallbacks::Get().cullingOutputReady[kRendererTrail].Unregister(&RecordTrails);
+    callbacks.Unregister(&RecordTrails);
+    for (auto callback : saved)
+        callbacks.Register(callback);
 
     EXPECT_TRUE(results.rendererCallbackLists[kRendererMesh].empty());
     ASSERT_EQ(1u, gTrailCallbackLists.size());
