@@ -9,6 +9,7 @@
 #include "EngineScriptingAPI/Camera/Camera.h"
 #include "EngineScriptingAPI/Physics/Rigidbody.h"
 #include "Runtime/GameManagers/TagManager.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Scripting/Bindings/PhysicsBindingsStandIn.h"

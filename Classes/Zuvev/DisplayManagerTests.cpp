@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 
 namespace

@@ -5,6 +5,7 @@
 
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"

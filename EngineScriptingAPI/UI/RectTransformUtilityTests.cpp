@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"

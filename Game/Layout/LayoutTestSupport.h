@@ -11,6 +11,7 @@
 #include "Game/GameTestSupport.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Modules/WorldPlaying.h"
 

@@ -18,6 +18,7 @@
 #include "Platform/ShareSheet/ShareSheet.h"
 #include "Runtime/Graphics/GLESTestDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 

@@ -9,6 +9,7 @@
 #include "Game/Shop/ShopPanelTestSupport.h"
 #include "Game/Shop/ThemeManager.h"
 #include "Runtime/Math/Random/Rand.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
 #include "Runtime/Shaders/Material.h"

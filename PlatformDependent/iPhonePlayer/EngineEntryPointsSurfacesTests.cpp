@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/opengles/Testing/TestContextGLES.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"

@@ -35,7 +35,7 @@
     X(13, InputManager, 6, false, false, LINKED) \
     X(18, EditorExtension, 0, false, false, NATIVE) \
     X(19, Physics2DSettings, 6, false, false, LINKED) \
-    X(20, Camera, 8, false, true, TABLE) \
+    X(20, Camera, 8, false, true, LINKED) \
     X(21, Material, 130, false, false, LINKED) \
     X(23, MeshRenderer, 25, false, true, TABLE) \
     X(25, Renderer, 2, true, false, LINKED) \

@@ -16,10 +16,10 @@ namespace
     std::vector<std::string>* gCalls = nullptr;
 
     // A behaviour of the update list with a name and something to do when called.
-    class UpdateProbe : public Camera
+    class UpdateProbe : public Behaviour
     {
     public:
-        UpdateProbe(const char* name, int order) : Camera(kMemBaseObject, kCreateObjectDefault), m_Node(this), m_Label(name), m_Order(order) {}
+        UpdateProbe(const char* name, int order) : Behaviour(kMemBaseObject, kCreateObjectDefault), m_Node(this), m_Label(name), m_Order(order) {}
         void AddToManager() override { GetBehaviourManager().AddBehaviour(m_Node, m_Order); }
         void RemoveFromManager() override { BaseBehaviourManager::RemoveBehaviour(m_Node); }
         void Update() override

@@ -13,6 +13,7 @@ namespace
 {
     const int kMonoBehaviourClassID = 114;
     const unsigned kMainCameraTag = 5;
+    const int kCameraClassID = 20;
 
     const GameObject* GameObjectOf(const Object* object)
     {
@@ -45,7 +46,8 @@ Component* FindMainCamera()
     {
         if (it->GetData()->GetTag() != kMainCameraTag)
             continue;
-        Camera* camera = static_cast<Camera*>(it->GetData()->QueryComponentExactTypeImplementation(Camera::GetClassIDStatic()));
+        // The camera class lives above this library: its enabled switch is the behaviour's.
+        Behaviour* camera = static_cast<Behaviour*>(it->GetData()->QueryComponentExactTypeImplementation(kCameraClassID));
         if (camera != nullptr && camera->GetEnabled())
             return camera;
     }

@@ -8,6 +8,7 @@
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/ScriptComponentHooks.h"
 #include "Runtime/Modules/WorldPlaying.h"

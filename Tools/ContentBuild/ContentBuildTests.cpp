@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -406,6 +407,50 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
     for (MonoScript* script : gLiveScripts)
         DestroySingleObject(script);
     gLiveScripts.clear();
+}
+
+// The game's two cameras read back with their described values, the
+// fields left out with a new camera's.
+TEST(ContentBuildTests, TheGamesCameras_ReadBackWithTheirDescribedValues)
+{
+    const std::vector<ContentBuild::BuiltFile> files = Build(Read(kGameContent));
+    SerializedFilePtr level, shared;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "level0"), level, 0, "level0"));
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "sharedassets0.assets"), shared, 0, "sharedassets0.assets"));
+    RenderTexture* share = CreateObjectFromCode<RenderTexture>();
+    ReferenceMap references;
+    references.ids[{1, FirstOfClass(*shared, RenderTexture::GetClassIDStatic())}] = share->GetInstanceID();
+
+    std::vector<Camera*> cameras;
+    dynamic_array<int64_t> ids(kMemTempAlloc);
+    level->GetAllFileIDs(ids);
+    std::sort(ids.begin(), ids.end());
+    for (int64_t id : ids)
+        if (level->GetClassID(id) == Camera::GetClassIDStatic())
+            cameras.push_back(ReadStored<Camera>(*level, id));
+    ASSERT_EQ(2u, cameras.size());
+
+    const Camera& main = *cameras[0];
+    EXPECT_TRUE(main.GetEnabled());
+    EXPECT_EQ(2, main.GetClearFlags());
+    EXPECT_EQ(ColorRGBAf(0.55F, 0.78F, 0.95F, 1.0F), main.GetBackgroundColor());
+    EXPECT_EQ(60.0F, main.GetFov());
+    EXPECT_EQ(0.3F, main.GetNear());
+    EXPECT_EQ(200.0F, main.GetFar());
+    EXPECT_FALSE(main.GetOrthographic());
+    EXPECT_EQ(0xFFFFFFFFu, main.GetCullingMask());
+    EXPECT_EQ(nullptr, (RenderTexture*)main.GetTargetTexture());
+
+    const Camera& screenshot = *cameras[1];
+    EXPECT_FALSE(screenshot.GetEnabled());
+    EXPECT_EQ(2, screenshot.GetClearFlags());
+    EXPECT_TRUE(screenshot.GetOrthographic());
+    EXPECT_EQ(5.0F, screenshot.GetOrthographicSize());
+    EXPECT_EQ(-1, screenshot.GetRenderingPath());
+    EXPECT_EQ(share, (RenderTexture*)screenshot.GetTargetTexture());
+    for (Camera* camera : cameras)
+        DestroySingleObject(camera);
+    DestroySingleObject(share);
 }
 
 // Each 2D texture of a description reads back through its stored type tree

@@ -7,6 +7,7 @@
 
 #include "Runtime/GameManagers/TagManagerTestSupport.h"
 #include "Runtime/Misc/CloneObject.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "UIFramework/EventSystem/RaycasterManager.h"
 #include "UIFramework/StoredFieldsTestSupport.h"

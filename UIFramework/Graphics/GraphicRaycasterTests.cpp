@@ -2,6 +2,7 @@
 
 #include "EngineScriptingAPI/Math/Quaternion.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Physics2D/Collider2D.h"

@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Interfaces/IUmbra.h"
 #include "Runtime/Jobs/JobQueue.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 
 using Zuvev::GetRendererScene;

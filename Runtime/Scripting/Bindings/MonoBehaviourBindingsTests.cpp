@@ -6,6 +6,7 @@
 
 #include "EngineScriptingAPI/Coroutines/Coroutine.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Scripting/Bindings/MonoBehaviourBindingsTestClasses.h"

@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureAndSpriteStandIns.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/LightStandIn.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
@@ -175,7 +176,8 @@ TEST_F(SceneStandInFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnF
         {"RenderTexture", {"m_Width", "m_Height", "m_AntiAliasing", "m_DepthFormat", "m_ColorFormat", "m_MipMap", "m_GenerateMips", "m_SRGB",
                            "m_TextureSettings"}},
         {"Camera", {"m_ClearFlags", "m_BackGroundColor", "m_NormalizedViewPortRect", "near clip plane", "far clip plane", "field of view",
-                    "orthographic", "orthographic size", "m_Depth", "m_CullingMask", "m_TargetTexture"}},
+                    "orthographic", "orthographic size", "m_Depth", "m_CullingMask", "m_RenderingPath", "m_TargetTexture", "m_TargetDisplay",
+                    "m_TargetEye", "m_HDR", "m_OcclusionCulling", "m_StereoConvergence", "m_StereoSeparation", "m_StereoMirrorMode"}},
         {"Light", {"m_Shadows"}},
         {"AudioClip", {}},
         {"AudioSource", {"m_audioClip", "m_Pitch", "Mute"}},
