@@ -8,7 +8,9 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Culling/CullingParameters.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -195,6 +197,12 @@ void Camera::MainThreadCleanup()
     if (RenderTexture* target = m_TargetTexture)
         target->Release();
     ClearIntermediateRenderers(0);
+    // The LOD groups forget this camera's state.
+    dynamic_array<LODGroupManager*> managers(kMemTempAlloc);
+    LODGroupManager::CollectAllLODGroupManagers(this, managers, false);
+    for (LODGroupManager* manager : managers)
+        if (manager != nullptr)
+            manager->DestroyCameraLODData(this);
     Behaviour::MainThreadCleanup();
 }
 
@@ -785,6 +793,8 @@ void Camera::Render(CullResults& results, ShaderPassContext&, const CameraRender
     const int id = GetInstanceID();
     m_IsRendering = true;
     const Vector3f position = GetPosition();
+    const TimeManager* time = GetTimeManagerPtr();
+    m_Velocity = (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 0.0F);
     m_LastPosition = position;
     if ((renderFlags & kRenderFlagReplacementShader) == 0)
     {

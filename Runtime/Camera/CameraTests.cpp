@@ -12,6 +12,7 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/Culling/CullingParameters.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -393,6 +394,19 @@ TEST_F(CameraTest, Conversions_WorldToScreenToWorldRoundTrips)
     ExpectNear(Vector3f(400.0F, 300.0F, 7.0F), camera.WorldToScreenPoint(ahead), 1e-3F, "a point on the axis");
 }
 
+TEST_F(CameraTest, Conversions_ViewportToCameraAndTheFarPlaneWidth)
+{
+    Camera& camera = MakeCamera();
+    const float halfHeight = std::tan(30.0F * 3.14159265F / 180.0F);
+    const float aspect = 800.0F / 600.0F;
+    // The corner of the near plane, in camera space (looking down -z).
+    ExpectNear(Vector3f(0.3F * halfHeight * aspect, 0.3F * halfHeight, 0.3F), camera.ViewportToCameraPoint(Vector3f(1.0F, 1.0F, 0.3F)), 1e-5F,
+               "near corner");
+    EXPECT_NEAR(2.0F * 1000.0F * halfHeight * aspect, camera.CalculateFarPlaneWorldSpaceLength(), 0.05F);
+    camera.SetOrthographic(true);
+    EXPECT_NEAR(2.0F * 5.0F * aspect, camera.CalculateFarPlaneWorldSpaceLength(), 1e-3F);
+}
+
 TEST_F(CameraTest, ScreenPointToRay_FromTheNearPlaneOrTheFallback)
 {
     Camera& camera = MakeCamera();
@@ -617,4 +631,21 @@ TEST_F(CameraTargetTest, ChangesThatMoveACameraInTheListsReinsertIt)
     EXPECT_EQ(&first, m_RenderManager.GetCurrentCameraPtr());
     EXPECT_EQ((std::vector<Camera*>{ &first }), m_RenderManager.GetOffscreenCameras());
     EXPECT_EQ(Rectf(0.0F, 0.0F, 32.0F, 32.0F), first.GetCameraRect());
+}
+
+TEST_F(CameraTest, ADestroyedCameraLeavesNoLODStateBehind)
+{
+    const bool hadManager = GetLODGroupManagerPtr() != nullptr;
+    InitializeLODGroupManager();
+    LODGroupManager& lods = GetLODGroupManager();
+    const int before = lods.GetCameraDataCount();
+    Camera& camera = MakeCamera();
+    CullingParameters parameters;
+    camera.CalculateCullingParameters(parameters);
+    lods.CalculateLODDataArray(parameters, &camera, 0.0F);
+    EXPECT_EQ(before + 1, lods.GetCameraDataCount());
+    DestroyObjectHighLevel(camera.GetGameObjectPtr());
+    EXPECT_EQ(before, lods.GetCameraDataCount());
+    if (!hadManager)
+        CleanupLODGroupManager();
 }
