@@ -56,11 +56,12 @@ void AddActiveLocalLights(const dynamic_array<const SharedLightData*>&, const dy
 void CullLocalLightShadowCasters(ActiveLights&, int, bool, const ShadowCullData&) {}
 
 void CullAllPerObjectLights(int, int visibleNodeCount, const ActiveLights&, dynamic_array<CulledLight>& culledLights,
-                            dynamic_array<int>& perNodeOffsets)
+                            dynamic_array<uint32_t>& perNodeOffsets)
 {
     culledLights.clear();
     perNodeOffsets.clear();
     perNodeOffsets.resize_initialized(visibleNodeCount + 1, 0);
+    perNodeOffsets[(size_t)visibleNodeCount] = (uint32_t)culledLights.size();
 }
 
 void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, const void*, const void*, ShadowCullData& out)

@@ -97,14 +97,25 @@ struct ActiveLight
 struct ActiveLights
 {
     dynamic_array<ActiveLight> lights;
+    int numDirLights = 0;
+    int numOffScreenLocalLights = 0;
+    int numOnScreenLocalLights = 0;
     bool hasMainLight = false;
+    bool hasShadowedLights = false;
+    dynamic_array<Vector4f> localLightSpheres;
+
+    void ClearCounts()
+    {
+        numDirLights = 0;
+        numOffScreenLocalLights = 0;
+        numOnScreenLocalLights = 0;
+    }
 };
 
-// A light casting shadows this frame, with its caster lists.
+// A light casting shadows this frame.
 struct ShadowedLight
 {
     int activeLightIndex = -1;
-    dynamic_array<int> casterIndices[5];
 };
 
 // One entry of a node's per-object light list: an index into the active lights.
@@ -151,9 +162,11 @@ int CullDirectionalShadowCasters(ActiveLights& activeLights, int shadowedLightCo
 void AddActiveLocalLights(const dynamic_array<const SharedLightData*>& localLights, const dynamic_array<uint8_t>& visible,
                           ActiveLights& activeLights);
 void CullLocalLightShadowCasters(ActiveLights& activeLights, int firstShadowedLight, bool forward, const ShadowCullData& cullData);
-// Leaves every node's light range empty: offsets all 0, no culled lights.
+// Leaves every node's light range empty. The offset table holds one entry
+// per node and one more, the culled-light count, so that node k's lights are
+// the entries from offset k to offset k + 1 for the last node too.
 void CullAllPerObjectLights(int renderingPath, int visibleNodeCount, const ActiveLights& activeLights,
-                            dynamic_array<CulledLight>& culledLights, dynamic_array<int>& perNodeOffsets);
+                            dynamic_array<CulledLight>& culledLights, dynamic_array<uint32_t>& perNodeOffsets);
 void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, const void* replacementData,
                          const void* sceneCullingParameters, ShadowCullData& out);
 bool IsObjectWithinShadowRange(const ShadowCullData& cullData, const AABB& bounds);

@@ -15,13 +15,13 @@
 #include "Runtime/Containers/dynamic_array.h"
 
 class SharedMaterialData;
-struct RenderMultipleData;
+struct RenderMultipleMeshData;
 
 class RenderNodeQueue
 {
 public:
     typedef void DrawCallback(const RenderNodeQueue& queue, int nodeIndex, const ChannelAssigns& channels, int subShaderPass);
-    typedef void DrawMultipleCallback(const RenderNodeQueue& queue, const RenderMultipleData& data, const ChannelAssigns& channels, bool flag);
+    typedef void DrawMultipleCallback(const RenderNodeQueue& queue, const RenderMultipleMeshData& data, const ChannelAssigns& channels, bool flag);
     typedef void CleanupCallback(RenderNodeQueue& queue, int nodeIndex);
 
     enum NodeFlags : uint8_t

@@ -20,7 +20,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/PluginInterfaces.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
-#include "Runtime/Graphics/Mesh/VertexTransformLoops.h"
+#include "Runtime/GfxDevice/BatchRendering.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -488,8 +488,9 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
     const bool quads = m_BatchTopology == kPrimitiveQuads;
     const bool strip = m_BatchTopology == kPrimitiveTriangleStrip;
     const size_t writtenIndexCount = quads ? (indexCount / 4) * 6 : indexCount;
-    // A strip after the first mesh joins with two degenerate indices.
-    const size_t joinIndices = strip && m_BatchVertexCount != 0 ? 2 : 0;
+    // A strip after the first mesh joins with two degenerate indices, and a
+    // strip of odd count repeats its last one.
+    const size_t joinIndices = strip ? (m_BatchVertexCount != 0 ? 2 : 0) + (writtenIndexCount & 1) : 0;
     if (m_BatchVertexCount + vertexCount > m_BatchMaxVertices || m_BatchIndexCount + writtenIndexCount + joinIndices > m_BatchMaxIndices)
     {
         // The chunk holds only what the bracket asked for: a mesh that would pass it is left out.

@@ -8,7 +8,7 @@
 
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
-#include "Runtime/Graphics/Mesh/VertexTransformLoops.h"
+#include "Runtime/GfxDevice/BatchRendering.h"
 
 namespace
 {

@@ -7,8 +7,7 @@
 
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2World.h"
-#include "Runtime/Allocator/BaseAllocator.h"
-#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Allocator/LiveAllocationsTestSupport.h"
 #include "Runtime/BaseClasses/RootMotionData.h"
 #include "Runtime/Physics2D/Physics2DSceneTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -35,16 +34,6 @@ struct StoredBody
         transfer.Transfer(collisionDetection, "m_CollisionDetection");
     }
 };
-
-// The live allocations of every allocator the memory manager routes to.
-size_t LiveAllocations()
-{
-    MemoryManager& manager = GetMemoryManager();
-    size_t count = manager.GetFallbackAllocator() != nullptr ? manager.GetFallbackAllocator()->GetNumberOfAllocations() : 0;
-    for (uint32_t i = 0; i < manager.GetNumberOfAllocators(); ++i)
-        count += manager.GetRegisteredAllocator(i)->GetNumberOfAllocations();
-    return count;
-}
 
 typedef Physics2DSceneTest Rigidbody2DTest;
 

@@ -121,7 +121,17 @@ enum TextureWrapMode { kTexWrapRepeat = 0, kTexWrapClamp = 1 };
 enum ShadowSamplingMode { kShadowSamplingCompareDepths = 0, kShadowSamplingRawDepth = 1, kShadowSamplingNone = 2 };
 enum TextureUsageMode { kTexUsageNone = 0, kTexUsageLightmapRGBM = 1, kTexUsageNormalmapDXT5nm = 2 };
 enum StereoscopicEye { kStereoscopicEyeLeft = 0, kStereoscopicEyeRight = 1 };
-enum GfxTransformVerticesFlags { kGfxTransformVerticesNone = 0, kGfxTransformVerticesNormalize = 1 };
+// How dynamic batching writes a mesh: renormalised normals and tangents, and
+// the channels of the batch layout a mesh lacks, written with their defaults.
+enum GfxTransformVerticesFlags
+{
+    kGfxTransformVerticesNone = 0,
+    kGfxTransformVerticesNormalize = 1,
+    kGfxTransformVerticesAddNormal = 2,
+    kGfxTransformVerticesAddColor = 4,
+    kGfxTransformVerticesAddTexCoord0 = 8,
+    kGfxTransformVerticesAddTangent = 16,
+};
 
 // The device form of one bound texture (12 bytes).
 struct GfxTextureParam

@@ -1,6 +1,7 @@
 #pragma once
 // CPU vertex transforms into the fixed batching layout, for dynamic batching
-// of meshes and sprites. Plain functions on the caller's memory; any thread,
+// of meshes and sprites (the batch writers of Runtime/GfxDevice/BatchRendering.h
+// call them). Plain functions on the caller's memory; any thread,
 // disjoint outputs.
 //
 // Output vertex, in this order and packed: position (3 floats); normal
@@ -57,20 +58,3 @@ void TransformSpriteVerticesNEON(void* destination, const Matrix4x4f& matrix, si
 
 // Output byte size of one sprite vertex for these choices.
 size_t TransformSpriteVerticesOutputStride(bool normals, bool tangents);
-
-// Dynamic batching's vertex and index rebasing.
-
-// Copies count 16-bit indices from src (after byteOffset bytes) adding
-// baseVertex - firstVertex to each. For a strip with baseVertex not 0 it first
-// writes dst[-1] again and the first rebased index (two degenerate joins).
-// Answers the indices written.
-size_t TransformIndices(uint16_t* dst, const void* src, size_t byteOffset, size_t count, size_t firstVertex, size_t baseVertex, bool isStrip);
-
-// Writes count vertices, the channels of channelMask in channel order and
-// packed: positions transformed by the matrix as points, normals and tangents
-// (their xyz) as directions (renormalised with kGfxTransformVerticesNormalize),
-// the others copied. A float position with the normal right after it, the
-// channels between copied as one block of at most 20 bytes and no flags go
-// through TransformVerticesStridedARM. Answers count.
-size_t TransformVertices(uint8_t* dst, const Matrix4x4f& matrix, const VertexBufferData& data, size_t firstVertex, size_t count,
-                         unsigned channelMask, GfxTransformVerticesFlags flags);

@@ -2,7 +2,7 @@
 // and the sorting fields. Also defines the graphics matrix stacks.
 #include <algorithm>
 
-#include "Runtime/Graphics/MatrixStackStandIn.h"
+#include "Runtime/Graphics/MatrixStack.h"
 #include "Runtime/Graphics/ObjectBounds.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"

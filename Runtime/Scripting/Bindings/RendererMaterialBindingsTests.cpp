@@ -6,7 +6,7 @@
 #include "EngineScriptingAPI/Rendering/Material.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
-#include "Runtime/Graphics/MatrixStackStandIn.h"
+#include "Runtime/Graphics/MatrixStack.h"
 #include "Runtime/Graphics/ObjectBounds.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"

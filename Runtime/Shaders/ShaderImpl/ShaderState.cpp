@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "External/MurmurHash/MurmurHash.h"
-#include "Runtime/Graphics/GraphicsHelperStandIn.h"
+#include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/GpuPrograms/Program.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -385,6 +385,7 @@ namespace DadedoRoz
             GpuProgram* programs[kShaderTypeCount];
             const GpuProgramParameters* params[kShaderTypeCount];
             const uint8_t* values[kShaderTypeCount];
+            s_ParamBuffer.clear();
             GraphicsHelper::PrepareShaderParameterBuffer(s_ParamBuffer, programs, params, values, subPrograms, local, global);
             static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(programs, params, values);
         }

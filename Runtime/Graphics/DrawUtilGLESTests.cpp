@@ -1,0 +1,175 @@
+// The draw utilities on the OpenGL ES device over the machine's driver: a
+// mesh drawn through a vertex-colour shader, and a quad clear of part of the
+// 64 x 64 target.
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestFixture.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Graphics/DrawUtil.h"
+#include "Runtime/Graphics/GraphicsHelper.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/ScreenClearShaderTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
+#include "Runtime/Shaders/GlobalShaderProperties.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tools/ShaderBuild/ShaderAssetBuilder.h"
+
+namespace
+{
+    const int kSize = 64;
+
+    const char* const kVertexColorShader =
+        "Shader \"Test/VertexColor\" { SubShader { Pass { ZTest Always ZWrite Off Cull Off"
+        " Program \"vp\" { SubProgram \"gles gles3 \" { \"#ifdef VERTEX\n"
+        "attribute vec4 _glesVertex;\nattribute vec4 _glesColor;\nuniform mat4 glstate_matrix_mvp;\nvarying lowp vec4 xlv_COLOR;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }\n#endif\n"
+        "#ifdef FRAGMENT\nprecision mediump float;\nvarying lowp vec4 xlv_COLOR;\nvoid main() { gl_FragData[0] = xlv_COLOR; }\n#endif\n\" } }"
+        " Program \"fp\" { SubProgram \"gles gles3 \" { \"\" } } } } }";
+
+    std::string SourceFile(const std::string& relative)
+    {
+        std::ifstream file(std::string(ENGINE_SOURCE_ROOT) + "/" + relative, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    class DrawUtilGLESTest : public GfxDeviceGLESTest
+    {
+    protected:
+        void SetUp() override
+        {
+            SceneTest::EnsureSceneInitialized();
+            savedCaps = GetGraphicsCaps();
+            TextureIdMap::Initialize();
+            GfxDeviceGLESTest::SetUp();
+            SetGfxDevice(device);
+            SetRealGfxDevice(device);
+            DadedoRoz::InitDadedoRoz();
+            device->BeginFrame();
+            device->SetViewport(RectT<int>(0, 0, kSize, kSize));
+            device->DisableScissor();
+            device->SetProjectionMatrix(Matrix4x4f());
+            device->SetViewMatrix(Matrix4x4f());
+            device->SetWorldMatrix(Matrix4x4f());
+        }
+        void TearDown() override
+        {
+            for (size_t i = made.size(); i-- > 0;)
+                if (Object* object = Object::IDToPointer(made[i]))
+                    DestroySingleObject(object);
+            SetRealGfxDevice(nullptr);
+            SetGfxDevice(nullptr);
+            GfxDeviceGLESTest::TearDown();
+            TextureIdMap::Uninitialize();
+            GetGraphicsCaps() = savedCaps;
+        }
+
+        // The shader as the player reads it: built, stored and loaded into shader.
+        static void Load(Shader& shader, const std::string& source)
+        {
+            BuiltShaderSource built;
+            ASSERT_TRUE(BuildShaderSource(source, built)) << built.error;
+            ShaderAssetLayout layout(built, built.name);
+            ASSERT_TRUE(ReadStoredLayoutInto(shader, layout));
+            shader.AwakeFromLoad(kDidLoadFromDisk);
+        }
+        template<class T>
+        T* Track(T* object)
+        {
+            made.push_back(object->GetInstanceID());
+            return object;
+        }
+        // The vertex-colour pass applied; its channels.
+        const ChannelAssigns& ApplyVertexColorPass()
+        {
+            Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+            Load(*shader, kVertexColorShader);
+            Zuvev::Material* material = Track(Zuvev::Material::CreateMaterial(shader, 0));
+            const ChannelAssigns* channels = material->SetPassSlow(0, GetSharedPassContext(), shader->GetActiveSubShaderIndex());
+            EXPECT_NE(nullptr, channels);
+            static ChannelAssigns none;
+            return channels != nullptr ? *channels : none;
+        }
+        // The square from (-0.5, -0.5) to (0.5, 0.5) in one colour, as two
+        // triangles or as one quad.
+        Mesh& MakeSquare(GfxPrimitiveType topology)
+        {
+            Mesh* mesh = Track(CreateObjectFromCode<Mesh>());
+            const Vector3f positions[4] = {Vector3f(-0.5F, -0.5F, 0), Vector3f(0.5F, -0.5F, 0), Vector3f(0.5F, 0.5F, 0), Vector3f(-0.5F, 0.5F, 0)};
+            const ColorRGBA32 colors[4] = {kSquareColor, kSquareColor, kSquareColor, kSquareColor};
+            mesh->SetVertices(positions, 4);
+            mesh->SetColors(colors, 4);
+            const std::vector<uint32_t> triangles = {0, 1, 2, 0, 2, 3}, quad = {0, 1, 2, 3};
+            const std::vector<uint32_t>& indices = topology == kPrimitiveQuads ? quad : triangles;
+            EXPECT_TRUE(mesh->SetIndices(indices.data(), (uint32_t)indices.size(), 0, topology));
+            mesh->UploadMeshData(false);
+            return *mesh;
+        }
+        std::vector<unsigned char> Pixels()
+        {
+            device->FinishRendering();
+            return ReadDefault(0, 0, kSize, kSize);
+        }
+        static std::vector<int> At(const std::vector<unsigned char>& pixels, int x, int y)
+        {
+            const unsigned char* p = &pixels[(size_t)(y * kSize + x) * 4];
+            return {p[0], p[1], p[2], p[3]};
+        }
+        static std::vector<int> Rgba(ColorRGBA32 c) { return {c.r, c.g, c.b, c.a}; }
+
+        const ColorRGBA32 kSquareColor = ColorRGBA32(255, 128, 0, 255);
+        GraphicsCaps savedCaps;
+        std::vector<int> made;
+    };
+}
+
+TEST_F(DrawUtilGLESTest, DrawMesh_OfTrianglesOrOneQuad_ShowsTheVertexColourInsideAndTheClearColourOutside)
+{
+    for (GfxPrimitiveType topology : {kPrimitiveTriangles, kPrimitiveQuads})
+    {
+        Mesh& square = MakeSquare(topology);
+        const ChannelAssigns& channels = ApplyVertexColorPass();
+        device->Clear(7, ColorRGBAf(0, 0, 1, 1), 1.0F, 0);
+
+        DrawUtil::DrawMesh(channels, square, Matrix4x4f(), -1);
+
+        const std::vector<unsigned char> pixels = Pixels();
+        EXPECT_EQ(Rgba(kSquareColor), At(pixels, kSize / 2, kSize / 2)) << "topology " << topology;
+        EXPECT_EQ(std::vector<int>({0, 0, 255, 255}), At(pixels, 0, 0)) << "topology " << topology;
+        EXPECT_EQ(std::vector<int>({0, 0, 255, 255}), At(pixels, kSize - 1, kSize - 1)) << "topology " << topology;
+        EXPECT_EQ(Rgba(kSquareColor), At(pixels, 17, 17)) << "topology " << topology;
+        EXPECT_EQ(std::vector<int>({0, 0, 255, 255}), At(pixels, 14, 14)) << "topology " << topology;
+    }
+}
+
+TEST_F(DrawUtilGLESTest, QuadClearOfAPartialViewport_ChangesOnlyThatSquare)
+{
+    ScopedScreenClearShader clearShader;
+    Load(*clearShader.Get(), SourceFile("Tools/BuiltinResources/Shaders/Internal-Clear.shader"));
+    GetGraphicsCaps().hasNonFullscreenClear = false;
+    device->Clear(7, ColorRGBAf(0, 0, 1, 1), 1.0F, 0);
+    device->SetViewport(RectT<int>(16, 16, 32, 32));
+
+    GraphicsHelper::Clear(1, ColorRGBAf(1, 0, 0, 1), 1.0F, 0, GetSharedPassContext());
+
+    EXPECT_EQ(RectT<int>(16, 16, 32, 32), device->GetViewport());
+    const std::vector<unsigned char> pixels = Pixels();
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const bool inside = x >= 16 && x < 48 && y >= 16 && y < 48;
+            const std::vector<int> expected = inside ? std::vector<int>{255, 0, 0, 255} : std::vector<int>{0, 0, 255, 255};
+            if (At(pixels, x, y) != expected && ++wrong <= 4)
+                ADD_FAILURE() << "pixel " << x << "," << y << (inside ? " inside" : " outside");
+        }
+    EXPECT_EQ(0, wrong);
+}
