@@ -56,6 +56,15 @@ namespace
             s_BeforeRender(camera);
     }
 
+    // Logs its draws and its "OnWillRenderObject" among the scripts' events.
+    class FrameRenderer : public CountingRenderer
+    {
+    public:
+        void Render(int, const ChannelAssigns&) override { SceneTest::Events().push_back("draw"); }
+    };
+    void LogWillRenderObject(BaseRenderer&) { SceneTest::Events().push_back("OnWillRenderObject"); }
+    void IgnoreHandleChange(BaseRenderer&, int) {}
+
     int s_LinearSpace = kGammaColorSpace;
     int LinearSpaceQuery() { return s_LinearSpace; }
 
@@ -117,7 +126,7 @@ namespace
         {
             std::vector<std::string> messages;
             for (const std::string& event : SceneTest::Events())
-                for (const char* name : { "OnPreCull", "OnPreRender", "OnPostRender" })
+                for (const char* name : { "OnPreCull", "OnWillRenderObject", "OnPreRender", "draw", "OnPostRender" })
                     if (event.find(name) != std::string::npos)
                         messages.push_back(name);
             return messages;
@@ -411,6 +420,13 @@ TEST_F(CameraSequenceTest, StandaloneRender_RendersADisabledCameraAndRestoresThe
     EXPECT_TRUE(SameMatrix(view, m_Device.device.GetViewMatrix()));
     EXPECT_EQ(RectInt(1, 2, 30, 40), m_Device.device.GetViewport());
     EXPECT_TRUE(m_Device.device.GetSRGBWrite());
+
+    SceneTest::Events().clear();
+    Shader* replacement = CreateObjectFromCode<Shader>();
+    m_Objects.push_back(replacement->GetInstanceID());
+    CameraRendering::StandaloneRender(camera, Camera::kRenderFlagSetRenderTarget, replacement, "RenderType");
+    EXPECT_EQ(2, renders);
+    EXPECT_EQ((std::vector<std::string>{ "OnPreCull" }), CameraMessages()) << "a replacement shader sends neither render message";
 }
 
 TEST_F(CameraSequenceTest, DepthTextureMode_ForwardAsksForBothDeferredOnlyForDepthWithoutDepthStencilTextures)
@@ -453,4 +469,59 @@ TEST_F(CameraSequenceTest, MatrixState_RestoresExplicitAndImplicitMatrices)
     CameraRendering::RestoreMatrixState(camera, changed);
     EXPECT_TRUE(SameMatrix(explicitView, camera.GetWorldToCameraMatrix()));
     EXPECT_TRUE(SameMatrix(other, camera.GetProjectionMatrix()));
+}
+
+TEST_F(CameraSequenceTest, OneFrame_CullsAndDrawsASceneRendererBetweenTheMessages)
+{
+    Camera& camera = MakeCamera();
+    camera.SetClearFlags(Camera::kSolidColor);
+    m_Device.device.SetTestPrograms(true);
+    Shader* shader = CreateObjectFromCode<Shader>();
+    shader->SetScript("Shader \"Test/Frame\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles gles3 \" { \"void main() { }\" } }"
+                      " Program \"fp\" { SubProgram \"gles gles3 \" { \"\" } } } } }");
+    Zuvev::Material* material = Zuvev::Material::CreateMaterial(shader, 0);
+    m_Objects.push_back(material->GetInstanceID());
+    m_Objects.push_back(shader->GetInstanceID());
+
+    Zuvev::RendererScene& scene = Zuvev::GetRendererScene();
+    const Zuvev::RendererSceneHooks installed = scene.GetHooks();
+    Zuvev::RendererSceneHooks hooks;
+    hooks.notifySceneHandleChange = &IgnoreHandleChange;
+    hooks.sendWillRenderObject = &LogWillRenderObject;
+    scene.SetHooks(hooks);
+    FrameRenderer renderer;
+    renderer.m_Materials.push_back(PPtr<Zuvev::Material>(material));
+    renderer.MoveTo(Vector3f(0.0F, 0.0F, 10.0F));  // in front of the camera
+    FrameRenderer behind;
+    behind.m_Materials.push_back(PPtr<Zuvev::Material>(material));
+    behind.MoveTo(Vector3f(0.0F, 0.0F, -10.0F));
+    const int handle = scene.AddRenderer(&renderer);
+    const int behindHandle = scene.AddRenderer(&behind);
+    scene.GetRendererNode(handle).needsCullCallback = 1;
+    scene.GetRendererNode(behindHandle).needsCullCallback = 1;
+
+    CullResults results;
+    CameraRendering::Cull(camera, results);
+    m_Device.device.ClearRecord();
+    CameraRendering::Render(camera, results, m_PassContext, nullptr, Camera::kRenderFlagSetRenderTarget);
+
+    EXPECT_EQ((std::vector<std::string>{ "OnPreCull", "OnWillRenderObject", "OnPreRender", "draw", "OnPostRender" }), CameraMessages())
+        << "only the visible renderer is asked and drawn";
+    std::vector<Op> steps;
+    for (Op op : Ops())
+        if (op == RecordingGfxDevice::kSetViewport || op == RecordingGfxDevice::kSetProjectionMatrix || op == RecordingGfxDevice::kClear)
+            if (steps.empty() || steps.back() != op)
+                steps.push_back(op);
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ((std::vector<Op>{ RecordingGfxDevice::kSetViewport, RecordingGfxDevice::kSetProjectionMatrix, RecordingGfxDevice::kClear }),
+              std::vector<Op>(steps.begin(), steps.begin() + 3))
+        << "the target and matrices are set before the first opaque draw clears";
+    const std::vector<double> clear = m_Device.device.GetCalls(RecordingGfxDevice::kClear)[0].args;
+    EXPECT_EQ(7, clear[0]);
+
+    scene.RemoveRenderer(behindHandle);
+    scene.RemoveRenderer(handle);
+    scene.NotifyInvisible();
+    scene.NotifyInvisible();
+    scene.SetHooks(installed);
 }
