@@ -10,13 +10,16 @@
 #include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Camera/DepthTexturesStandIn.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/GUILayerStandIn.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderManagerStandIn.h"
@@ -61,18 +64,41 @@ namespace
 
     void (*s_RendererUpdate)() = nullptr;
 
-    // Each camera's render loop, kept from frame to frame so that its object
-    // lists keep their storage; a loop whose camera is gone is deleted at the
-    // next lookup.
-    struct CameraRenderLoop
+    // Each camera's render loop and command-buffer events, kept from frame
+    // to frame so that the loop's object lists keep their storage; the state
+    // of a camera that is gone is deleted at the next lookup.
+    struct CameraFrameState
     {
         int cameraID;
         RenderLoop* loop;
+        RenderEventsContext* events;
     };
-    dynamic_array<CameraRenderLoop>& CameraRenderLoops()
+    dynamic_array<CameraFrameState>& CameraFrameStates()
     {
-        static dynamic_array<CameraRenderLoop> loops(kMemRenderer);
-        return loops;
+        static dynamic_array<CameraFrameState> states(kMemRenderer);
+        return states;
+    }
+
+    CameraFrameState& GetFrameState(Camera& camera)
+    {
+        dynamic_array<CameraFrameState>& states = CameraFrameStates();
+        for (size_t i = states.size(); i-- > 0;)
+        {
+            Object* owner = Object::IDToPointer(states[i].cameraID);
+            if (owner == nullptr || owner != states[i].loop->m_Camera)
+            {
+                DeleteRenderLoop(states[i].loop);
+                ZUVEV_DELETE(states[i].events, kMemRenderer);
+                states[i] = states.back();
+                states.pop_back();
+            }
+        }
+        for (CameraFrameState& state : states)
+            if (state.cameraID == camera.GetInstanceID())
+                return state;
+        states.push_back(CameraFrameState{ camera.GetInstanceID(), CreateRenderLoop(camera),
+                                           ZUVEV_NEW(RenderEventsContext, kMemRenderer)(kCameraEventCount) });
+        return states.back();
     }
 
     // Sends the message to the camera's game object, then calls the script
@@ -475,28 +501,9 @@ void ClearNoSkybox(Camera& camera, bool colorOnly)
 
 // ---- Rendering
 
-RenderLoop& GetRenderLoop(Camera& camera)
-{
-    dynamic_array<CameraRenderLoop>& loops = CameraRenderLoops();
-    RenderLoop* found = nullptr;
-    for (size_t i = loops.size(); i-- > 0;)
-    {
-        Object* owner = Object::IDToPointer(loops[i].cameraID);
-        if (owner == nullptr || owner != loops[i].loop->m_Camera)
-        {
-            DeleteRenderLoop(loops[i].loop);
-            loops[i] = loops.back();
-            loops.pop_back();
-        }
-        else if (owner == &camera)
-            found = loops[i].loop;
-    }
-    if (found != nullptr)
-        return *found;
-    RenderLoop* loop = CreateRenderLoop(camera);
-    loops.push_back(CameraRenderLoop{ camera.GetInstanceID(), loop });
-    return *loop;
-}
+RenderLoop& GetRenderLoop(Camera& camera) { return *GetFrameState(camera).loop; }
+
+RenderEventsContext& GetRenderEvents(Camera& camera) { return *GetFrameState(camera).events; }
 
 namespace
 {
@@ -520,8 +527,13 @@ void RenderSkybox(Camera& camera)
 {
     // No skybox component is registered and the render settings have no
     // skybox material, so the skybox step and its two events do nothing.
-    if (camera.GetClearFlags() != Camera::kSkybox)
+    Zuvev::Material* skybox = GetRenderSettings().GetSkyboxMaterial();
+    if (camera.GetClearFlags() != Camera::kSkybox || skybox == nullptr)
         return;
+    ShaderPassContext& passContext = GetSharedPassContext();
+    RenderEventsContext& events = GetRenderEvents(camera);
+    events.ExecuteCommandBuffers(kCameraEventBeforeSkybox, passContext, "Camera", camera.GetInstanceID());
+    events.ExecuteCommandBuffers(kCameraEventAfterSkybox, passContext, "Camera", camera.GetInstanceID());
 }
 
 bool IsRendering(const Camera& camera) { return Contains(RenderingCameras(), camera); }
@@ -595,16 +607,33 @@ void Render(Camera& camera, CullResults& results, ShaderPassContext& passContext
     }
     camera.SetCurrentTargetTexture(camera.GetTargetTexture());
     Remove(RenderingCameras(), camera);
+    if ((renderFlags & Camera::kRenderFlagStandalone) != 0 || camera.GetEnabled())
+    {
+        if ((renderFlags & Camera::kRenderFlagReplacementShader) == 0)
+            DoRenderGUILayer(camera);
+        if (Object::IDToPointer(id) != &camera)
+            return;
+        GetRenderEvents(camera).ExecuteCommandBuffers(kCameraEventAfterEverything, passContext, "Camera", id);
+    }
     SyncFenceCullResults(results);
     if ((renderFlags & Camera::kRenderFlagKeepIntermediateRenderers) == 0)
         camera.ClearIntermediateRenderers(0);
     CleanupAfterRendering(camera, &results);
 }
 
+void DoRenderGUILayer(Camera& camera)
+{
+    GUILayer* layer = camera.GetGameObjectPtr() != nullptr ? camera.QueryComponent<GUILayer>() : nullptr;
+    if (layer != nullptr && layer->GetEnabled())
+        layer->RenderGUILayer();
+}
+
 void CleanupAfterRendering(Camera& camera, CullResults*)
 {
-    // Command buffers hold no temporaries until something records them.
-    CleanupAfterRenderLoop(GetRenderLoop(camera));
+    // The cull's lights carry no command buffers until lights exist.
+    CameraFrameState& state = GetFrameState(camera);
+    state.events->ReleaseTempRTs();
+    CleanupAfterRenderLoop(*state.loop);
     CleanupDepthTextures(camera);
 }
 

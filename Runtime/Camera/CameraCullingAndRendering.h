@@ -19,6 +19,7 @@
 #include "Runtime/Math/Rect.h"
 
 class CullResults;
+class RenderEventsContext;
 class RenderTexture;
 class Shader;
 struct RenderLoop;
@@ -77,10 +78,14 @@ namespace CameraRendering
     void Render(Camera& camera, CullResults& results, ShaderPassContext& passContext, const CameraRenderingParams* params, int renderFlags);
     // The loop function, or the camera's render loop by the culled path.
     void DoRender(Camera& camera, CullResults& results, ShaderPassContext& passContext, RenderLoopFunction* loop, int renderFlags);
-    // The camera's render loop, made on first use and kept while it lives.
+    // The camera's render loop and its command-buffer events (23), made on
+    // first use and kept while the camera lives.
     RenderLoop& GetRenderLoop(Camera& camera);
-    // Nothing while no skybox material exists.
+    RenderEventsContext& GetRenderEvents(Camera& camera);
+    // Between camera events 14 and 15; nothing while no skybox material exists.
     void RenderSkybox(Camera& camera);
+    // The enabled GUI layer of the camera's game object draws.
+    void DoRenderGUILayer(Camera& camera);
     bool IsRendering(const Camera& camera);
     void CleanupAfterRendering(Camera& camera, CullResults* results);
 
