@@ -54,7 +54,7 @@
 #include "Runtime/Graphics/GLESTestDevice.h"
 #include "Runtime/Graphics/ImageConversionTestSupport.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/GUIEventManager.h"
@@ -102,7 +102,6 @@ namespace
         using MadeGameObjects::Make;
         ManualTimeSource clock;
         GfxDeviceNull device;
-        RenderManager renderManager;
         UserDefaults prefs;
         ScriptedTouches touches;
         int frame = 0;
@@ -128,7 +127,7 @@ namespace
             MakeManager<QualitySettings>(ManagerContext::kQualitySettings).Reset();
             GameTests::CarScene::Prepare();
             SetGfxDevice(&device);
-            SetRenderManagerPtr(&renderManager);
+            RenderManager::InitializeClass();
             g_ViewInfo = ViewInfo();
             InitScreenManager();
             InitRenderBufferManager();

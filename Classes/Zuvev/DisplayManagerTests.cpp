@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 
@@ -134,17 +135,18 @@ TEST_F(ShellTest, SecondScreen_ConnectsIntoTheList_GetsItsViewAndSurfacesWhenThe
 
     // A camera rendering into the display loses its target before the display goes.
     RegisterComponentStandIns();
-    RenderManager renderManager;
-    SetRenderManagerPtr(&renderManager);
+    // The manager holds references, which resolve through the class registry.
+    EnsureAllClassesRegistered();
+    RenderManager::InitializeClass();
     Camera* camera = CreateObjectFromCode<Camera>();
     camera->SetCurrentTargetSurfaces(reinterpret_cast<RenderSurfaceBase*>(connection->surface()->engineColorBuffer),
                                      reinterpret_cast<RenderSurfaceBase*>(connection->surface()->engineDepthBuffer));
-    renderManager.AddCamera(*camera, true);
+    GetRenderManager().AddCamera(camera);
     EXPECT_TRUE(display::DisconnectScreen(second));
     EXPECT_EQ(nullptr, camera->GetCurrentTargetColorSurface());
-    renderManager.RemoveCamera(*camera);
+    GetRenderManager().RemoveCamera(camera);
     DestroySingleObject(camera);
-    SetRenderManagerPtr(nullptr);
+    RenderManager::CleanupClass();
     EXPECT_EQ(updates + 2, manager.displayListUpdates());
     EXPECT_EQ(1, ZuvevDisplayManager_DisplayCount());
     EXPECT_EQ(nullptr, manager.display(second));

@@ -6,7 +6,7 @@
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -57,7 +57,7 @@ namespace EngineScriptingAPITest
                 Zuvev::GameObjectManager::s_Instance = &m_GameObjects;
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterCameraTestClasses), true);
             (void)s_Registered;
-            SetRenderManagerPtr(&m_RenderManager);
+            RenderManager::InitializeClass();
             m_Screen.SetResolutionImmediate(800, 600, true, 60);
             SetScreenManager(&m_Screen);
             ClearCallbacks();
@@ -72,7 +72,7 @@ namespace EngineScriptingAPITest
             if (Zuvev::GameObjectManager::s_Instance == &m_GameObjects)
                 Zuvev::GameObjectManager::s_Instance = nullptr;
             SetScreenManager(nullptr);
-            SetRenderManagerPtr(nullptr);
+            RenderManager::CleanupClass();
         }
         static void ClearCallbacks()
         {
@@ -103,7 +103,6 @@ namespace EngineScriptingAPITest
         }
 
         Zuvev::GameObjectManager m_GameObjects;
-        RenderManager m_RenderManager;
         TestScreenManager m_Screen;
         std::vector<int> m_Textures;
     };
@@ -171,11 +170,11 @@ TEST_F(CameraWrappers, TargetTexture_IsTheScriptTexture_AndNullDrawsToTheScreenA
     script->set_targetTexture(scriptTexture);
     EXPECT_EQ(scriptTexture, script->get_targetTexture());
     EXPECT_TRUE(script->get_pixelRect() == Script::Rect(0.0F, 0.0F, 64.0F, 32.0F));
-    EXPECT_EQ(1u, m_RenderManager.GetOffscreenCameras().size());
+    EXPECT_EQ(1u, GetRenderManager().GetOffscreenCameras().size());
 
     script->set_targetTexture(nullptr);
     EXPECT_EQ(nullptr, script->get_targetTexture());
-    EXPECT_EQ(1u, m_RenderManager.GetOnscreenCameras().size());
+    EXPECT_EQ(1u, GetRenderManager().GetOnscreenCameras().size());
     EXPECT_TRUE(script->get_pixelRect() == Script::Rect(0.0F, 0.0F, 800.0F, 600.0F));
 }
 

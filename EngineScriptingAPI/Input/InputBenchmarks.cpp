@@ -23,7 +23,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInputEntryPoints.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/GUILayerStandIn.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/Physics2DQueryModuleTestSupport.h"
@@ -118,7 +118,6 @@ namespace
 
     struct MouseBench
     {
-        RenderManager renderManager;
         HitEverything modules;
         std::vector<Camera*> cameras;
     };
@@ -132,7 +131,7 @@ namespace
             RegisterGUILayerStandIn();
             StartInputOnce();
             auto* made = new MouseBench();
-            SetRenderManagerPtr(&made->renderManager);
+            RenderManager::InitializeClass();
             made->modules.target = &CreateGameObject("Target", "Transform", nullptr);
             SetRaycastInterface(&made->modules);
             SetIPhysics2D(&made->modules);

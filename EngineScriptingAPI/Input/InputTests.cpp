@@ -31,7 +31,7 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Camera/GUILayerStandIn.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
@@ -800,7 +800,7 @@ namespace
             RegisterComponentStandIns();
             RegisterGUILayerStandIn();
             ScriptInput::SetUp();
-            SetRenderManagerPtr(&m_RenderManager);
+            RenderManager::InitializeClass();
             SetRaycastInterface(&m_Raycast);
             SetIPhysics2D(&m_Physics2D);
             Heard().clear();
@@ -815,7 +815,7 @@ namespace
                     DestroyObjectHighLevel(object, true);
             SetRaycastInterface(nullptr);
             SetIPhysics2D(nullptr);
-            SetRenderManagerPtr(nullptr);
+            RenderManager::CleanupClass();
             Heard().clear();
             InputScripts::DestroyOn().clear();
             ScriptInput::TearDown();
@@ -876,7 +876,6 @@ namespace
             return joined;
         }
 
-        RenderManager m_RenderManager;
         TestRaycast m_Raycast;
         TestPhysics2D m_Physics2D;
         std::vector<int> m_Made;

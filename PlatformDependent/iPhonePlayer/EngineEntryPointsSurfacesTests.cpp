@@ -17,7 +17,7 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/Testing/TestContextGLES.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
@@ -315,8 +315,7 @@ TEST_F(EngineSurfaceEntryPoints, DisableRenderBuffers_ClearsTheTargetTextureOfCa
 {
     MakeBackBuffer(16, 16);
     RegisterComponentStandIns();
-    RenderManager manager;
-    SetRenderManagerPtr(&manager);
+    RenderManager::InitializeClass();
     RenderSurfaceBase* color = reinterpret_cast<RenderSurfaceBase*>(surfaces.color);
     RenderSurfaceBase* depth = reinterpret_cast<RenderSurfaceBase*>(surfaces.depth);
     RenderSurfaceGLES other;
@@ -340,7 +339,7 @@ TEST_F(EngineSurfaceEntryPoints, DisableRenderBuffers_ClearsTheTargetTextureOfCa
         RenderTexture* texture = CreateObjectFromCode<RenderTexture>();
         camera->SetTargetTexture(texture);
         camera->SetCurrentTargetSurfaces(c.color, c.depth);
-        manager.AddCamera(*camera, true);
+        GetRenderManager().AddCamera(camera);
         cameras.push_back(camera);
         textures.push_back(texture);
     }
@@ -352,9 +351,9 @@ TEST_F(EngineSurfaceEntryPoints, DisableRenderBuffers_ClearsTheTargetTextureOfCa
     }
     for (size_t i = 0; i < cameras.size(); ++i)
     {
-        manager.RemoveCamera(*cameras[i]);
+        GetRenderManager().RemoveCamera(cameras[i]);
         DestroySingleObject(cameras[i]);
         DestroySingleObject(textures[i]);
     }
-    SetRenderManagerPtr(nullptr);
+    RenderManager::CleanupClass();
 }

@@ -15,12 +15,15 @@
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
@@ -385,6 +388,39 @@ TEST_F(EngineEntryPoints, StartUpWithGraphics_RunsTheRenderSettingsHookOnce)
             _exit(beforeGraphics == 0 && s_Runs == 1 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "before 0 after 1");
+}
+
+// Start-up makes the render manager with the graphics settings class; graphics
+// start-up warms the preloaded variant collections once, in order, passing
+// over one that does not resolve. In a child process, as above.
+TEST_F(EngineEntryPoints, StartUp_MakesTheRenderManager_GraphicsWarmsThePreloadedCollectionsOnce)
+{
+    EXPECT_EXIT(
+        {
+            InitializeEngineNoGraphics();
+            const bool manager = GetRenderManagerPtr() != nullptr;
+            static std::vector<int> s_Looked;
+            static ShaderVariantCollection s_Collection;
+            GraphicsSettings::SetPreloadedShadersLookup([](const PPtr<Object>& reference) -> ShaderVariantCollection* {
+                s_Looked.push_back(reference.GetInstanceID());
+                return reference.GetInstanceID() == 7 ? &s_Collection : nullptr;
+            });
+            GraphicsSettings* settings = CreateObjectFromCode<GraphicsSettings>();
+            SetManagerPtrInContext(ManagerContext::kGraphicsSettings, settings);
+            settings->GetPreloadedShaders().push_back(PreloadedShadersReference(9));
+            settings->GetPreloadedShaders().push_back(PreloadedShadersReference(7));
+            RecordingGfxDevice device;
+            device.SetTestPrograms(true);
+            SetGfxDevice(&device);
+            InitializeEngineGraphics();
+            InitializeEngineGraphics();
+            std::string looked;
+            for (int id : s_Looked)
+                looked += " " + std::to_string(id);
+            fprintf(stderr, "manager %d looked%s warmed %d\n", manager, looked.c_str(), s_Collection.IsWarmedUp());
+            _exit(manager && looked == " 9 7" && s_Collection.IsWarmedUp() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "manager 1 looked 9 7 warmed 1");
 }
 
 // Graphics start-up builds the built-in textures through that hook and binds

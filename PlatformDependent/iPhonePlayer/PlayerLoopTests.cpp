@@ -22,7 +22,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/AddComponent.h"
@@ -58,6 +58,16 @@ namespace PlayerLoopTest
         void OnMouseOver() { TraceCall(this, "OnMouseOver"); }
     };
 
+    // Traces the camera messages of the camera it is on ("Camera.OnPreCull", ...).
+    class CameraRecorder : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(CameraRecorder, ZuvevEngine::MonoBehaviour)
+    public:
+        void OnPreCull() { TraceCall(this, "OnPreCull"); }
+        void OnPreRender() { TraceCall(this, "OnPreRender"); }
+        void OnPostRender() { TraceCall(this, "OnPostRender"); }
+    };
+
     // Callbacks of the engine assembly's banner events, traced by name.
     class BannerListener : public System::Object
     {
@@ -77,6 +87,7 @@ namespace PlayerLoopTest
             Vu2Rid::QueueImageRegistration([] {
                 Vu2RidImage* image = Vu2Rid::RegisterImage(kAssembly);
                 Vu2Rid::RegisterClass<Recorder>(image, "", "Recorder");
+                Vu2Rid::RegisterClass<CameraRecorder>(image, "", "CameraRecorder");
                 Vu2Rid::RegisterClass<BannerListener>(image, "", "BannerListener");
             });
             return true;
@@ -96,6 +107,12 @@ VU2RID_DESCRIBE(PlayerLoopTest::Recorder)
     VU2RID_METHOD(OnApplicationQuit);
     VU2RID_METHOD(OnMouseEnter);
     VU2RID_METHOD(OnMouseOver);
+}
+VU2RID_DESCRIBE(PlayerLoopTest::CameraRecorder)
+{
+    VU2RID_METHOD(OnPreCull);
+    VU2RID_METHOD(OnPreRender);
+    VU2RID_METHOD(OnPostRender);
 }
 VU2RID_DESCRIBE(PlayerLoopTest::BannerListener)
 {
@@ -129,6 +146,7 @@ namespace
     }
 
     void RecordStandIn(const char* name) { ScriptTrace().push_back(name); }
+    void RecordUpdateAllRenderers() { ScriptTrace().push_back("renderers.UpdateAll"); }
 
     void RecordDevice(GfxDeviceNull::Call call)
     {
@@ -169,7 +187,8 @@ namespace
             InitializeCoreScriptingClasses();
             ResetPlayerLoopForTests();
             SetGfxDevice(&m_Device);
-            SetRenderManagerPtr(&m_RenderManager);
+            RenderManager::InitializeClass();
+            m_SavedUpdateAllRenderers = RenderManagerInternal::UpdateAllRenderersCallback();
             InitScreenManager();
             InitRenderBufferManager();
             MakeManager<InputManager>(ManagerContext::kInputManager);
@@ -192,9 +211,10 @@ namespace
             CleanupRenderBufferManager();
             ReleaseScreenManager();
             g_ViewInfo = ViewInfo();
-            SetRenderManagerPtr(nullptr);
-            SetGfxDevice(nullptr);
+            SetRenderManagerUpdateAllRenderersCallback(m_SavedUpdateAllRenderers);
             ScriptComponentTest::TearDown();
+            RenderManager::CleanupClass();
+            SetGfxDevice(nullptr);
         }
 
         // A recording script component on "R", also in the plain update list,
@@ -213,6 +233,7 @@ namespace
                                                     reinterpret_cast<void*>(intptr_t(mask)), -1.0F, nullptr, mask);
             FillEverySlot();
             StandInCallLog::SetObserver(&RecordStandIn);
+            SetRenderManagerUpdateAllRenderersCallback(&RecordUpdateAllRenderers);
             m_Device.SetCallObserver(&RecordDevice);
             return behaviour;
         }
@@ -229,7 +250,7 @@ namespace
         }
 
         GfxDeviceNull m_Device;
-        RenderManager m_RenderManager;
+        void (*m_SavedUpdateAllRenderers)() = nullptr;
         RecordingHook m_Hook;
         std::unique_ptr<BehaviourListNode> m_UpdateNode;
         BuildSettings* m_Build = nullptr;
@@ -246,6 +267,14 @@ TEST_F(PlayerLoopTests, APlayingFrameWithOneFixedStep_CallsEverythingInTheFrameO
     ViewInfo_OnViewResized(640, 1136, 1);
     Zuvev::GameObject& camera = CreateGameObject("Camera", "Transform", "Camera", "GUILayer", nullptr);
     camera.QueryComponent<GUILayer>()->SetTestHit(&recorder, Rectf(0.0F, 0.0F, 640.0F, 1136.0F));
+    AddScript(camera, ScriptClass("", "CameraRecorder"));
+    // A camera drawing into a texture renders before the displays.
+    Zuvev::GameObject& offScreen = CreateGameObject("Target", "Transform", "Camera", nullptr);
+    AddScript(offScreen, ScriptClass("", "CameraRecorder"));
+    RenderTexture* target = CreateObjectFromCode<RenderTexture>();
+    target->SetWidth(32);
+    target->SetHeight(32);
+    offScreen.QueryComponent<Camera>()->SetTargetTexture(target);
     m_Build->usesOnMouseEvents = true;
     ZuvevSendMessage("R", "OnMessage", "m");
     iphone::ShouldFireWillPause();
@@ -272,15 +301,18 @@ TEST_F(PlayerLoopTests, APlayingFrameWithOneFixedStep_CallsEverythingInTheFrameO
         "slot0", "slot32", "R.Update", "slot23", "delayed2", "slot1",
         "slot26", "slot10", "slot27", "slot36",
         "slot20", "R.LateUpdate", "slot38", "slot40", "slot24", "delayed2", "slot14", "slot15", "slot16", "slot22",
-        "slot5", "slot21", "RenderManager::UpdateAllRenderers", "slot33", "hook",
+        "slot5", "slot21", "renderers.UpdateAll", "slot33", "hook",
         "SkinnedMeshRenderer::UpdateAllSkinnedMeshes", "R.OnMessage", "R.Update", "hook",
         "slot29", "slot11", "slot12",
-        "RenderManager::RenderOffscreenCameras", "gfx.BeginFrame", "RenderManager::RenderCameras", "slot13(0)", "slot42(0)",
+        "Target.OnPreCull", "Target.OnPreRender", "Target.OnPostRender", "gfx.BeginFrame",
+        "Camera.OnPreCull", "Camera.OnPreRender", "Camera.OnPostRender", "slot13(0)", "slot42(0)",
         "delayed32", "slot41", "gfx.EndFrame", "gfx.PresentFrame",
         "gfx.ResetFrameStats",
     };
     EXPECT_EQ(expected, ScriptTrace());
     DestroyObjectHighLevel(&camera, true);
+    DestroyObjectHighLevel(&offScreen, true);
+    DestroySingleObject(target);
 }
 
 namespace
@@ -307,7 +339,7 @@ TEST_F(PlayerLoopTests, FrameVariants_TakeOnlyTheStepsTheirStateCallsFor)
     const Case cases[] = {
         {"not playing",
          [](PlayerLoopTests& t) { SetWorldPlayingForTests(false); t.Frame(); },
-         {"R.Update"},
+         {"R.Update", "Camera.OnPreCull", "Camera.OnPostRender"},
          {"slot31", "slot6", "R.FixedUpdate", "slot2", "slot8", "slot28", "delayed1", "slot3", "slot7", "slot26", "slot36"},
          1},
         {"time scale 0",
@@ -327,16 +359,18 @@ TEST_F(PlayerLoopTests, FrameVariants_TakeOnlyTheStepsTheirStateCallsFor)
          1},
         {"batch mode",
          [](PlayerLoopTests& t) { t.Frame(0.02, true); },
-         {"RenderManager::BatchModeUpdate", "delayed32", "slot41"},
-         {"RenderManager::RenderOffscreenCameras", "gfx.BeginFrame", "gfx.PresentFrame"},
+         {"delayed32", "slot41"},
+         {"Camera.OnPreCull", "gfx.BeginFrame", "gfx.PresentFrame"},
          1},
         {"rendering off",
          [](PlayerLoopTests& t) { t.Frame(0.02, false, false); },
          {"R.Update"},
-         {"delayed32", "slot41", "slot5", "slot29", "RenderManager::RenderCameras", "SkinnedMeshRenderer::UpdateAllSkinnedMeshes"},
+         {"delayed32", "slot41", "slot5", "slot29", "Camera.OnPreCull", "SkinnedMeshRenderer::UpdateAllSkinnedMeshes"},
          1},
     };
     RecordEverything();
+    Zuvev::GameObject& camera = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+    AddScript(camera, ScriptClass("", "CameraRecorder"));
     gPlayerLoopCallbacks.PostUpdateHook = &ReadFixedUpdateCount;
     for (const Case& c : cases)
     {
@@ -363,6 +397,7 @@ TEST_F(PlayerLoopTests, FrameVariants_TakeOnlyTheStepsTheirStateCallsFor)
     Frame();
     EXPECT_EQ(2, std::count(ScriptTrace().begin(), ScriptTrace().end(), "slot4"));
     GetTimeManager().SetTimeScale(1.0F);
+    DestroyObjectHighLevel(&camera, true);
 }
 
 namespace

@@ -4,7 +4,7 @@
 
 #include "Platform/Device/ShellView.h"
 #include "PlatformDependent/iPhonePlayer/PlatformUtilities.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Logging/LogAssert.h"
 
 ViewInfo g_ViewInfo;

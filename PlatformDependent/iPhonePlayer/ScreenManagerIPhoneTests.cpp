@@ -8,7 +8,9 @@
 #include "PlatformDependent/iPhonePlayer/ContextGLES.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/PlatformUtilities.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace
@@ -20,18 +22,29 @@ protected:
     {
         g_ViewInfo = ViewInfo();
         InitScreenManager();
-        SetRenderManagerPtr(&renderManager);
+        RenderManager::InitializeClass();
     }
     void TearDown() override
     {
-        SetRenderManagerPtr(nullptr);
+        if (m_Camera != nullptr)
+            DestroySingleObject(m_Camera);
+        RenderManager::CleanupClass();
         ReleaseScreenManager();
         SetIdleTimerEnabled(true);
         ResetShellContexts();
     }
     ScreenManager& screen() { return GetScreenManager(); }
+    // An on-screen camera with an implicit aspect: told of window size
+    // changes, it takes the screen's shape.
+    Camera& ListeningCamera()
+    {
+        EnsureAllClassesRegistered();
+        m_Camera = CreateObjectFromCode<Camera>();
+        GetRenderManager().AddCamera(m_Camera);
+        return *m_Camera;
+    }
 
-    RenderManager renderManager;
+    Camera* m_Camera = nullptr;
 };
 
 TEST_F(ScreenManagerIPhoneTest, ViewResized_AgreesWithTheViewsShape)
@@ -59,11 +72,11 @@ TEST_F(ScreenManagerIPhoneTest, RequestedResolution_TakesTheReportsShape_UntilTh
     EXPECT_EQ(1136, g_ViewInfo.requestedWidth);
     EXPECT_EQ(1136, screen().GetWidth());
     EXPECT_EQ(640, screen().GetHeight());
-    const int changes = renderManager.GetWindowSizeChangeCount();
+    Camera& camera = ListeningCamera();
     ViewInfo_OnBackbufferResized(800, 450);
     EXPECT_EQ(800, screen().GetWidth());
     EXPECT_EQ(450, screen().GetHeight());
-    EXPECT_EQ(changes + 1, renderManager.GetWindowSizeChangeCount());
+    EXPECT_FLOAT_EQ(800.0F / 450.0F, camera.GetAspect()) << "the cameras heard of the new size";
     EXPECT_EQ(60, screen().GetCurrentResolution().refreshRate);
     EXPECT_TRUE(screen().SetResolutionImmediate(1, 1, false, 30));
     EXPECT_EQ(800, screen().GetCurrentResolution().width) << "the shell owns the size";
@@ -123,14 +136,15 @@ TEST_F(ScreenManagerIPhoneTest, ContextCreate_FallsBackToTheShellsContext)
 {
     ShellContextRecord& shell = GetShellContextRecord();
     shell.withholdMainScreenContext = true;
-    const int changes = renderManager.GetWindowSizeChangeCount();
+    ViewInfo_OnViewResized(1136, 640, 3);
+    Camera& camera = ListeningCamera();
     EXPECT_TRUE(ContextGLES::Create(3));
     EXPECT_NE(nullptr, ZuvevGetDataContextGLES());
     EXPECT_EQ(ZuvevGetDataContextEAGL(), ZuvevGetDataContextGLES());
     EXPECT_EQ(1, shell.initMainScreenRenderingCalls);
     EXPECT_EQ(1, shell.getContextCalls) << "no main-screen context: the shell's context";
     EXPECT_EQ(ZuvevGetContextEAGL(), gl::GetCurrentContext());
-    EXPECT_EQ(changes + 1, renderManager.GetWindowSizeChangeCount());
+    EXPECT_FLOAT_EQ(1136.0F / 640.0F, camera.GetAspect()) << "the cameras heard of the new context";
 
     shell.withholdMainScreenContext = false;
     shell.withholdDataContext = true;

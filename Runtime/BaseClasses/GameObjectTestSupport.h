@@ -65,6 +65,13 @@ namespace SceneTest
         return action;
     }
 
+    // Set by a test: what runs after a recording component recorded a message.
+    inline std::function<void(Zuvev::Component&, int messageID)>& OnMessage()
+    {
+        static std::function<void(Zuvev::Component&, int)> action;
+        return action;
+    }
+
     template<int ClassID>
     class RecordingComponent : public Zuvev::Component
     {
@@ -94,6 +101,8 @@ namespace SceneTest
         if (data.type == MessageIdentifier::kIntParameter)
             what += "(" + std::to_string(data.GetInt()) + ")";
         Events().push_back(std::string(component->GetName()) + "." + component->GetClassName() + ":" + what);
+        if (OnMessage())
+            OnMessage()(*component, messageID);
     }
 
     inline void MeshFilterOnLayerChanged(void* receiver, int messageID, MessageData& data)
@@ -164,6 +173,7 @@ namespace SceneTest
             Events().clear();
             AddListenerOnLayerChange() = false;
             OnDeactivate() = nullptr;
+            OnMessage() = nullptr;
             m_Scene.SetLoadingState(ZuvevScene::kLoaded);
             GetSceneManager().SetActiveScene(m_Scene);
         }
@@ -173,6 +183,7 @@ namespace SceneTest
             // The fixture's scene is not listed: this only forgets it as the active one.
             GetSceneManager().UnloadAllScenesWithoutDestroyingGameObjects();
             OnDeactivate() = nullptr;
+            OnMessage() = nullptr;
             for (size_t i = m_Objects.size(); i-- > 0;)
             {
                 Zuvev::GameObject* gameObject = static_cast<Zuvev::GameObject*>(Object::IDToPointer(m_Objects[i]));

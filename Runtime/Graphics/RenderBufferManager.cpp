@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
@@ -64,7 +64,7 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, DepthBu
         if (cube)
             return nullptr;
         RenderManager* manager = GetRenderManagerPtr();
-        if (manager == nullptr || manager->GetCurrentCameraPtr() == nullptr)
+        if (manager == nullptr || !manager->HasCurrentCamera())
             return nullptr;
         const RectInt viewport = RectfToRectInt(manager->GetCurrentCameraRect());
         // Both edges come from the viewport then, the positive one whole.

@@ -4,7 +4,7 @@
 
 #include "Runtime/Math/ColorSpaceConversion.h"
 
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTextureTestFixture.h"
 
 namespace
@@ -16,21 +16,24 @@ protected:
     {
         RenderTextureOnRecordingDeviceTest::SetUp();
         InitRenderBufferManager();
+        m_PreviousRenderManager = GetRenderManagerPtr();
         SetRenderManagerPtr(&m_RenderManager);
+        m_CameraObject = CreateObjectFromCode<RenderTexture>();
         Camera(true);
     }
     void TearDown() override
     {
         Pool().Cleanup();
         CleanupRenderBufferManager();
-        SetRenderManagerPtr(nullptr);
+        SetRenderManagerPtr(m_PreviousRenderManager);
+        DestroySingleObject(m_CameraObject);
         RenderTextureOnRecordingDeviceTest::TearDown();
     }
     // A camera rendering into a 1024 x 768 viewport, or none.
     void Camera(bool rendering)
     {
         const Rectf viewport(0, 0, 1024, 768);
-        m_RenderManager.SetCurrentCamera(rendering ? reinterpret_cast<::Camera*>(&m_RenderManager) : nullptr, viewport, viewport, false);
+        m_RenderManager.SetCurrentCameraState(rendering ? m_CameraObject->GetInstanceID() : 0, viewport, viewport, false);
     }
     RenderBufferManager& Pool() { return GetRenderBufferManager(); }
     RenderTexture* Get(int width = 256, int height = 256, unsigned flags = 0, RenderTextureReadWrite readWrite = kRTReadWriteDefault,
@@ -41,6 +44,9 @@ protected:
     static bool Alive(int id) { return Object::IDToPointer(id) != nullptr; }
 
     RenderManager m_RenderManager;
+    RenderManager* m_PreviousRenderManager = nullptr;
+    // Any live object stands for the rendering camera.
+    Object* m_CameraObject = nullptr;
 };
 
 TEST_F(RenderBufferManagerTest, Requests_AreNamedByCount_AndReturnedOnesAreReusedWithResetSettings)

@@ -5,7 +5,7 @@
 
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/GfxDevice/GfxRenderTargetSetup.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTextureMap.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -732,7 +732,7 @@ bool RenderTexture::SetActive(GfxRenderTargetSetup& setup, RenderTexture* textur
         if (backBuffer)
         {
             RenderManager* manager = GetRenderManagerPtr();
-            if (manager != nullptr && manager->GetCurrentCameraPtr() != nullptr)
+            if (manager != nullptr && manager->HasCurrentCamera())
                 viewport = RectfToRectInt(manager->GetCurrentCameraRect());
             else
             {

@@ -8,7 +8,7 @@
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Graphics/Image/Image.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTextureMap.h"
 #include "Runtime/Logging/LogRepeatingMessages.h"
@@ -82,12 +82,15 @@ TEST_F(RenderTextureGLESTest, ClearedTexture_ReadsBackItsColour_AndIsTheActiveOn
     EXPECT_TRUE(AllEqual(ReadActive(32, 32), ColorRGBA32(255, 0, 0, 255)));
 
     RenderManager manager;
+    RenderManager* previous = GetRenderManagerPtr();
     SetRenderManagerPtr(&manager);
-    manager.SetCurrentCamera(reinterpret_cast<Camera*>(&manager), Rectf(3, 4, 20, 10), Rectf(3, 4, 20, 10), false);
+    RenderTexture* standsForCamera = CreateObjectFromCode<RenderTexture>();
+    manager.SetCurrentCameraState(standsForCamera->GetInstanceID(), Rectf(3, 4, 20, 10), Rectf(3, 4, 20, 10), false);
     ASSERT_TRUE(RenderTexture::SetActive(nullptr));
     EXPECT_EQ(nullptr, RenderTexture::GetActive(0));
     EXPECT_EQ(RectT<int>(3, 4, 20, 10), device->GetViewport()) << "the rendering camera's rectangle";
-    SetRenderManagerPtr(nullptr);
+    SetRenderManagerPtr(previous);
+    DestroySingleObject(standsForCamera);
 }
 
 TEST_F(RenderTextureGLESTest, MultisampledTexture_LeftForAnother_IsResolvedOnce)

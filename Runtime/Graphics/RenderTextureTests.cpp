@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Runtime/File/AsyncReadManager.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
@@ -164,7 +164,12 @@ TEST_F(RenderTextureTest, CreateEntersIDsSurfacesAndMemory_ReleaseTakesThemBack)
 {
     GetGraphicsCaps().canSampleDepthBuffers = true;
     RenderManager manager;
+    RenderManager* previous = GetRenderManagerPtr();
     SetRenderManagerPtr(&manager);
+    static int s_SurfacesHeard;
+    s_SurfacesHeard = 0;
+    RenderManager::RenderSurfaceDestroyedHandler* previousHandler = RenderManager::GetRenderSurfaceDestroyedHandler();
+    RenderManager::SetRenderSurfaceDestroyedHandler([](RenderManager&, RenderSurfaceBase*, RenderTexture*) { ++s_SurfacesHeard; });
     RenderTexture& texture = Make(256, 256);
     const int64_t before = CountedMemory();
     ASSERT_TRUE(texture.Create());
@@ -184,10 +189,11 @@ TEST_F(RenderTextureTest, CreateEntersIDsSurfacesAndMemory_ReleaseTakesThemBack)
     EXPECT_EQ(nullptr, RenderTextureMap::Query(color));
     EXPECT_EQ(nullptr, RenderTextureMap::Query(depth));
     EXPECT_EQ(before, CountedMemory());
-    EXPECT_EQ(2, manager.GetRenderSurfaceDestroyedCount()) << "the cameras heard of both surfaces";
+    EXPECT_EQ(2, s_SurfacesHeard) << "the cameras heard of both surfaces";
+    RenderManager::SetRenderSurfaceDestroyedHandler(previousHandler);
     EXPECT_EQ(256, texture.GetWidth()) << "settings kept";
     EXPECT_TRUE(texture.Create()) << "and it can be created again";
-    SetRenderManagerPtr(nullptr);
+    SetRenderManagerPtr(previous);
 }
 
 TEST_F(RenderTextureTest, MemoryEstimate_IsSixtyFourBit_AndCountedWhole)

@@ -10,7 +10,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the component classes that the object life cycle works with
-// before their own areas exist: the 3D physics body and 3D colliders, and the
-// image filter record a camera keeps. Each gives its row of the class table a factory through the
+// before their own areas exist: the 3D physics body and 3D colliders (the
+// header also brings the image filter record a camera keeps). Each gives its row of the class table a factory through the
 // class-table hook (SetClassTableStandIn), so the real class replaces it by
 // switching its row.
 // They keep only what the life cycle and the script components rely on:
@@ -27,16 +27,9 @@
 class RenderTexture;
 struct RenderSurfaceBase;
 
-// The post-processing step a behaviour adds to a camera: the callback gets
-// the behaviour, the source and the destination render texture.
-typedef void ImageFilterCallback(Object* behaviour, Object* source, Object* destination);
-struct ImageFilter
-{
-    Behaviour* behaviour = nullptr;
-    ImageFilterCallback* callback = nullptr;
-    bool transformsToLDR = false;
-    bool afterOpaque = false;
-};
+// The post-processing step a behaviour adds to a camera: a plain record of
+// the image filters, whose chains build with the cameras.
+#include "Runtime/Camera/ImageFilters.h"
 
 // The 3D body.
 class Rigidbody : public Zuvev::Component

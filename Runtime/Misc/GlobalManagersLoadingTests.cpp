@@ -3,7 +3,7 @@
 
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"

@@ -6,6 +6,7 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
@@ -16,12 +17,10 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/GameManagers/BuildSettings.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Jobs/BackgroundJobQueue.h"
@@ -56,7 +55,6 @@ namespace
 {
     bool s_EngineGraphicsInitialized = false;
     bool s_PlayerCleanedUp = false;
-    RenderManager* s_RenderManager = nullptr;
 
     const char* const kEngineVersion = "5.3.2p4 (3df229d35023)";
     const char* const kGlobalManagersFile = "globalgamemanagers";
@@ -134,11 +132,6 @@ bool InitializeEngineNoGraphics()
     ModuleManager::Get().InvokeSetup();
     InitScreenManager();
     ZuvevDisplayManager_Initialize();
-    if (GetRenderManagerPtr() == nullptr)
-    {
-        s_RenderManager = new RenderManager();
-        SetRenderManagerPtr(s_RenderManager);
-    }
     InitFloatExceptions();
     Object::CallInitializeClass();
     return true;
@@ -225,6 +218,8 @@ bool InitializeEngineGraphics()
     Zuvev::GameObject::InitializeMessageHandlers();
     InitializeAllResources();
     Shader::LoadDefaultShaders();
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        settings->WarmupPreloadedShaders();
     GlobalCallbacks::Get().exitPlayMode.Register(&ClearIntermediateRenderersOnExitPlayMode);
     s_EngineGraphicsInitialized = true;
     GlobalCallbacks::Get().initializedEngineGraphics.Invoke();
@@ -336,12 +331,6 @@ void CleanupEngine()
         background->Shutdown();
     DestroyJobSystem();
     ReleaseScreenManager();
-    if (s_RenderManager != nullptr)
-    {
-        SetRenderManagerPtr(nullptr);
-        delete s_RenderManager;
-        s_RenderManager = nullptr;
-    }
 }
 
 bool PlayerCleanup(bool forceQuit)

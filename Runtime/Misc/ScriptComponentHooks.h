@@ -37,6 +37,8 @@ public:
     // OnDisable of a script-backed asset about to be unloaded; whether its
     // script object is still alive afterwards.
     virtual bool WillUnloadScriptableObject(Object& behaviour) = 0;
+    // The behaviour's "OnRenderObject", from the render manager's pass.
+    virtual void InvokeOnRenderObject(Zuvev::Component& /*behaviour*/) {}
 
     // ---- Script classes
     // The types the class requires (declaration order, bases' declarations

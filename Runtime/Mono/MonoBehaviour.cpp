@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
@@ -121,6 +121,7 @@ namespace
             return type != nullptr ? scripting_class_from_systemtypeinstance(type) : nullptr;
         }
         MonoScript* FindScript(ScriptingClassPtr klass) override { return MonoScriptManager::FindRuntimeScript(klass); }
+        void InvokeOnRenderObject(Component& behaviour) override { AsBehaviour(behaviour).InvokeOnRenderObject(); }
     };
     MonoBehaviourHooks s_Hooks;
 

@@ -14,7 +14,7 @@
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Platform/ManagedRuntime/Vu2RidString.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Camera/Camera.h"
@@ -640,8 +640,8 @@ TEST_F(MonoBehaviourTest, AudioFilter_MadeOnlyForOnAudioFilterRead_BypassedWhile
 
 TEST_F(MonoBehaviourTest, RenderHooks_JoinTheRenderManagerListAndTheCameraFilters_WhileEnabled)
 {
-    RenderManager renderManager;
-    SetRenderManagerPtr(&renderManager);
+    RenderManager::InitializeClass();
+    RenderManager& renderManager = GetRenderManager();
     GameObject& gameObject = CreateGameObjectWithHideFlags("Cam", true, 0, "Transform", "Camera", nullptr);
     Camera* camera = static_cast<Camera*>(gameObject.QueryComponentImplementation(Camera::GetClassIDStatic()));
     ASSERT_NE(nullptr, camera);
@@ -656,7 +656,7 @@ TEST_F(MonoBehaviourTest, RenderHooks_JoinTheRenderManagerListAndTheCameraFilter
     const ImageFilter filter = camera->GetImageFilters()[0];
     EXPECT_EQ(&receiver, filter.behaviour);
     ScriptTrace().clear();
-    receiver.InvokeOnRenderObject();
+    renderManager.InvokeOnRenderObjectCallbacks();
     filter.callback(&receiver, nullptr, nullptr);
     EXPECT_EQ((Trace{ "Cam.OnRenderObject", "Cam.OnRenderImage" }), ScriptTrace());
 
@@ -664,7 +664,7 @@ TEST_F(MonoBehaviourTest, RenderHooks_JoinTheRenderManagerListAndTheCameraFilter
     EXPECT_TRUE(renderManager.GetOnRenderObjectCallbacks().empty());
     EXPECT_TRUE(camera->GetImageFilters().empty());
     DestroyObjectHighLevel(&gameObject);
-    SetRenderManagerPtr(nullptr);
+    RenderManager::CleanupClass();
 }
 
 TEST_F(MonoBehaviourTest, EnabledCurveBinding_DisablesNearZero_AndEnablesFartherAway)

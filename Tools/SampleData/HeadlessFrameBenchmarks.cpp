@@ -13,7 +13,7 @@
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/AddComponent.h"
@@ -45,7 +45,6 @@ namespace
     {
         ManualTimeSource clock;
         GfxDeviceNull device;
-        RenderManager renderManager;
 
         HeadlessScene()
         {
@@ -59,7 +58,7 @@ namespace
             MakeManager<InputManager>(ManagerContext::kInputManager);
             MakeManager<BuildSettings>(ManagerContext::kBuildSettings);
             SetGfxDevice(&device);
-            SetRenderManagerPtr(&renderManager);
+            RenderManager::InitializeClass();
             InitScreenManager();
             InitRenderBufferManager();
 

@@ -26,7 +26,7 @@
 #include "Runtime/File/FileUtilities.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/GameManagers/GameManagerStandIns.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Input/InputManager.h"

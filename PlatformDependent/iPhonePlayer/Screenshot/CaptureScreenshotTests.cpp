@@ -18,7 +18,7 @@
 #include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/AddComponent.h"
@@ -104,7 +104,7 @@ namespace
             m_Folder = pattern;
             SetGfxDevice(&m_Device);
             m_Device.SetCaptureHook(&PatternByCallAndPixel);
-            SetRenderManagerPtr(&m_RenderManager);
+            RenderManager::InitializeClass();
             SetScreenManager(&m_Screen);
             s_Reads.clear();
             s_Fail = false;
@@ -119,7 +119,7 @@ namespace
                 if (Object* object = Object::IDToPointer(id))
                     DestroyObjectHighLevel(object);
             SetScreenManager(nullptr);
-            SetRenderManagerPtr(nullptr);
+            RenderManager::CleanupClass();
             SetGfxDevice(nullptr);
             std::filesystem::remove_all(m_Folder);
         }
@@ -190,7 +190,6 @@ namespace
 
         std::string m_Folder;
         GfxDeviceNull m_Device;
-        RenderManager m_RenderManager;
         TestScreenManager m_Screen;
         std::vector<int> m_Made;
     };

@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Geometry/Ray.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/IRaycast.h"
@@ -30,7 +30,7 @@ namespace
 
     int CameraCount(const RenderManager* renderManager)
     {
-        return renderManager != nullptr ? (int)(renderManager->GetOnscreenCameras().size() + renderManager->GetOffscreenCameras().size()) : 0;
+        return renderManager != nullptr ? renderManager->GetCameraCount() : 0;
     }
 
     // The mouse events' ray: null unless the distance is positive and the
@@ -95,9 +95,9 @@ static int Camera_CUSTOM_GetAllCameras(ScriptingArrayPtr cameras)
                                           "Use Camera.allCamerasCount to get the needed size.");
     int stored = 0;
     if (renderManager != nullptr)
-        for (const RenderManager::CameraList* list : {&renderManager->GetOnscreenCameras(), &renderManager->GetOffscreenCameras()})
-            for (Camera* camera : *list)
-                Scripting::SetScriptingArrayObjectElementImpl(cameras, stored++, Scripting::ScriptingWrapperFor(camera));
+        renderManager->ForEachCamera([&](Camera* camera) {
+            Scripting::SetScriptingArrayObjectElementImpl(cameras, stored++, Scripting::ScriptingWrapperFor(camera));
+        });
     return stored;
 }
 static void Camera_CUSTOM_Render(CameraArgument self) { self->StandaloneRender(2, nullptr, std::string()); }

@@ -6,7 +6,7 @@
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Geometry/Ray.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
@@ -83,7 +83,7 @@ namespace
         void SetUp() override
         {
             ScriptComponentBindingsTest::SetUp();
-            SetRenderManagerPtr(&m_RenderManager);
+            RenderManager::InitializeClass();
             m_Screen.SetResolutionImmediate(800, 600, true, 60);
             SetScreenManager(&m_Screen);
         }
@@ -94,7 +94,7 @@ namespace
                     DestroySingleObject(texture);
             ScriptComponentBindingsTest::TearDown();
             SetScreenManager(nullptr);
-            SetRenderManagerPtr(nullptr);
+            RenderManager::CleanupClass();
         }
 
         Camera& MakeCamera(const char* name, bool active = true)
@@ -119,7 +119,6 @@ namespace
             return scripting_array_new(ScriptClass("ZuvevEngine", "Camera"), sizeof(ScriptingObjectPtr), length);
         }
 
-        RenderManager m_RenderManager;
         TestScreenManager m_Screen;
         std::vector<int> m_Textures;
     };
@@ -282,10 +281,24 @@ TEST_F(CameraBindings, GetAllCameras_FillsBothListsInOrder_AndRefusesAShortOrMis
     onScreen.SetEnabled(false);
     EXPECT_EQ(1, count());
     setTarget(WrapperOf(offScreen), nullptr);
-    EXPECT_EQ(&offScreen, m_RenderManager.GetOnscreenCameras().at(0)) << "without a target it draws to the screen";
-    SetRenderManagerPtr(nullptr);
+    EXPECT_EQ(&offScreen, GetRenderManager().GetOnscreenCameras().front()) << "without a target it draws to the screen";
+    RenderManager::CleanupClass();
     EXPECT_EQ(0, count()) << "no render manager, no cameras";
     EXPECT_EQ(0, getAll(CameraArray(0)));
+}
+
+TEST_F(CameraBindings, AllCameras_ComeInDepthOrder_WhateverTheOrderEnabled)
+{
+    auto getAll = Vu2Rid::InternalCall<int (*)(ScriptingArrayPtr)>("ZuvevEngine.Camera::GetAllCameras(ZuvevEngine.Camera[])");
+    Camera& deep = MakeCamera("Deep", false);
+    Camera& shallow = MakeCamera("Shallow", false);
+    deep.SetDepth(1.0F);
+    deep.GetGameObject().Activate();
+    shallow.GetGameObject().Activate();
+    const ScriptingArrayPtr all = CameraArray(2);
+    ASSERT_EQ(2, getAll(all));
+    EXPECT_EQ(WrapperOf(shallow), *Scripting::GetScriptingArrayObjectElementImpl(all, 0)) << "depth 0 first";
+    EXPECT_EQ(WrapperOf(deep), *Scripting::GetScriptingArrayObjectElementImpl(all, 1));
 }
 
 TEST_F(CameraBindings, Main_IsTheEnabledCameraOfTheMainCameraTaggedGameObject)

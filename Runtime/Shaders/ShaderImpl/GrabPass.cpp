@@ -2,7 +2,7 @@
 
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
@@ -59,7 +59,7 @@ namespace DadedoRoz
     void ApplyGrabPass(const Pass& pass, ShaderPassContext& context)
     {
         RenderManager* manager = GetRenderManagerPtr();
-        if (manager == nullptr || manager->GetCurrentCameraPtr() == nullptr)
+        if (manager == nullptr || !manager->HasCurrentCamera())
             return;
         int width, height;
         if (const RenderTexture* active = RenderTexture::GetActive())

@@ -1,7 +1,7 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderImplTestSupport.h"
 
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderImpl/GrabPass.h"
@@ -22,8 +22,10 @@ namespace
             GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGB32] = true;
             GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf] = true;
             InitRenderBufferManager();
+            previous = GetRenderManagerPtr();
             SetRenderManagerPtr(&manager);
-            manager.SetCurrentCamera(reinterpret_cast<Camera*>(&manager), Rectf(0, 0, 99.6f, 50.2f), Rectf(1.4f, 2.6f, 64.5f, 32.4f), false);
+            camera = CreateObjectFromCode<RenderTexture>();
+            manager.SetCurrentCameraState(camera->GetInstanceID(), Rectf(0, 0, 99.6f, 50.2f), Rectf(1.4f, 2.6f, 64.5f, 32.4f), false);
             unnamed = Build(ShaderWith("GrabPass { }"));
             named = Build(ShaderWith("GrabPass { \"_Behind\" }"));
             ASSERT_NE(nullptr, unnamed);
@@ -34,7 +36,8 @@ namespace
             ClearGrabPassFrameState();
             RenderTexture::SetActive(nullptr, 0, 0, 0);
             Pool().Cleanup();
-            SetRenderManagerPtr(nullptr);
+            SetRenderManagerPtr(previous);
+            DestroySingleObject(camera);
             CleanupRenderBufferManager();
             ShaderImplFixture::TearDown();
         }
@@ -59,6 +62,9 @@ namespace
         }
 
         RenderManager manager;
+        RenderManager* previous = nullptr;
+        // Any live object stands for the rendering camera.
+        Object* camera = nullptr;
         IntShader* unnamed = nullptr;
         IntShader* named = nullptr;
     };
@@ -102,7 +108,7 @@ TEST_F(GrabPassTest, SizeComesFromTheActiveRenderTextureAndTheHDRFlag)
     target->SetWidth(256);
     target->SetHeight(128);
     RenderTexture::SetActive(target, 0, 0, 0);
-    manager.SetCurrentCamera(reinterpret_cast<Camera*>(&manager), Rectf(0, 0, 640, 480), Rectf(0, 0, 640, 480), true);
+    manager.SetCurrentCameraState(camera->GetInstanceID(), Rectf(0, 0, 640, 480), Rectf(0, 0, 640, 480), true);
     Grab(unnamed);
     ASSERT_NE(nullptr, s_GrabState.m_GrabTexture);
     EXPECT_EQ(256, s_GrabState.m_GrabTexture->GetWidth());
@@ -114,19 +120,19 @@ TEST_F(GrabPassTest, SizeComesFromTheActiveRenderTextureAndTheHDRFlag)
 
 TEST_F(GrabPassTest, NoCameraOrNoTexture_CopiesNothing)
 {
-    manager.SetCurrentCamera(nullptr, Rectf(), Rectf(), false);
+    manager.SetCurrentCameraState(0, Rectf(), Rectf(), false);
     Grab(unnamed);
     Grab(named);
     EXPECT_EQ(0, Pool().GetCreatedCount());
 
     // A zero-sized camera makes the pool take the camera's viewport, which is
     // empty: the request fails.
-    manager.SetCurrentCamera(reinterpret_cast<Camera*>(&manager), Rectf(0, 0, 0, 0), Rectf(0, 0, 0, 0), false);
+    manager.SetCurrentCameraState(camera->GetInstanceID(), Rectf(0, 0, 0, 0), Rectf(0, 0, 0, 0), false);
     Grab(named);
     ASSERT_EQ(1u, s_GrabState.m_NamedGrabs.size()) << "the failed name is still listed";
     EXPECT_EQ(nullptr, s_GrabState.m_NamedGrabs[0].texture);
     EXPECT_EQ(0, Published("_Behind"));
-    manager.SetCurrentCamera(reinterpret_cast<Camera*>(&manager), Rectf(0, 0, 32, 32), Rectf(0, 0, 32, 32), false);
+    manager.SetCurrentCameraState(camera->GetInstanceID(), Rectf(0, 0, 32, 32), Rectf(0, 0, 32, 32), false);
     Grab(named);
     ASSERT_EQ(2u, s_GrabState.m_NamedGrabs.size());
     RenderTexture* copy = s_GrabState.m_NamedGrabs[1].texture;
