@@ -13,6 +13,7 @@
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/GUILayerStandIn.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -72,6 +73,7 @@ namespace
         int cameraID;
         RenderLoop* loop;
         RenderEventsContext* events;
+        ImageFilters* filters;
     };
     dynamic_array<CameraFrameState>& CameraFrameStates()
     {
@@ -89,6 +91,7 @@ namespace
             {
                 DeleteRenderLoop(states[i].loop);
                 ZUVEV_DELETE(states[i].events, kMemRenderer);
+                ZUVEV_DELETE(states[i].filters, kMemRenderer);
                 states[i] = states.back();
                 states.pop_back();
             }
@@ -97,7 +100,8 @@ namespace
             if (state.cameraID == camera.GetInstanceID())
                 return state;
         states.push_back(CameraFrameState{ camera.GetInstanceID(), CreateRenderLoop(camera),
-                                           ZUVEV_NEW(RenderEventsContext, kMemRenderer)(kCameraEventCount) });
+                                           ZUVEV_NEW(RenderEventsContext, kMemRenderer)(kCameraEventCount),
+                                           ZUVEV_NEW(ImageFilters, kMemRenderer)() });
         return states.back();
     }
 
@@ -435,9 +439,27 @@ void SetupRender(Camera& camera, ShaderPassContext& passContext, const CameraRen
     SetKeyword(passContext.m_Keywords, "ZUVEV_HDR_ON", CalculateUsingHDR(camera));
     SetKeyword(passContext.m_Keywords, "ZUVEV_COLORSPACE_GAMMA", GetActiveColorSpace() != kLinearColorSpace);
 
-    // No image filter chain exists yet to give a pre-opaque or final target,
-    // so the camera draws into its target texture (null: the back buffer).
-    camera.SetCurrentTargetTexture(camera.GetTargetTexture());
+    const bool needsRT = CalculateNeedsToRenderIntoRT(camera);
+    ImageFilters& filters = *GetFrameState(camera).filters;
+    if (renderFlags & Camera::kRenderFlagPrepareImageFilters)
+        GetImageFilters(camera).Prepare(needsRT, CalculateUsingHDR(camera), CalculateAntiAliasingForRT(camera));
+    RenderTexture* target = nullptr;
+    RenderTexture* targetTexture = camera.GetTargetTexture();
+    if (!GetUsesScreenForCompositing(camera, needsRT))
+    {
+        if (renderFlags & Camera::kRenderFlagSetRenderTargetFinal)
+            target = filters.GetTargetFinal();
+        else
+        {
+            target = filters.GetTargetBeforeOpaque();
+            // Depth-only and no clears keep what the target holds already.
+            const int clearFlags = camera.GetClearFlags();
+            if (target != nullptr && targetTexture != nullptr && (renderFlags & Camera::kRenderFlagDontCopyTargetTexture) == 0 &&
+                (clearFlags == Camera::kDepthOnly || clearFlags == Camera::kDontClear))
+                ImageFilters::Blit(targetTexture, target);
+        }
+    }
+    camera.SetCurrentTargetTexture(target != nullptr ? target : targetTexture);
 
     if (renderFlags & Camera::kRenderFlagSetRenderTarget)
     {
@@ -505,6 +527,27 @@ RenderLoop& GetRenderLoop(Camera& camera) { return *GetFrameState(camera).loop; 
 
 RenderEventsContext& GetRenderEvents(Camera& camera) { return *GetFrameState(camera).events; }
 
+ImageFilters& GetImageFilters(Camera& camera)
+{
+    ImageFilters& filters = *GetFrameState(camera).filters;
+    // The camera's filters as its components attach them, sorted by stage.
+    std::vector<ImageFilter> current = filters.GetAfterOpaqueFilters();
+    current.insert(current.end(), filters.GetFinalFilters().begin(), filters.GetFinalFilters().end());
+    for (const ImageFilter& filter : current)
+        filters.RemoveImageFilter(filter);
+    for (const ImageFilter& filter : camera.GetImageFilters())
+        filters.AddImageFilter(filter);
+    return filters;
+}
+
+void RenderImageFilters(RenderLoop& loop, RenderTexture* target, bool opaqueOnly)
+{
+    Camera& camera = *loop.m_Camera;
+    ImageFilters& filters = *GetFrameState(camera).filters;
+    const bool needsRT = CalculateNeedsToRenderIntoRT(camera);
+    filters.DoRender(target, needsRT, opaqueOnly, GetUsesScreenForCompositing(camera, needsRT), CalculateUsingHDR(camera));
+}
+
 namespace
 {
     void ClearNoSkyboxForLoop(Camera& camera) { ClearNoSkybox(camera, false); }
@@ -519,6 +562,7 @@ namespace
         hooks.clearNoSkybox = &ClearNoSkyboxForLoop;
         hooks.renderSkybox = &RenderSkybox;
         hooks.setupRender = static_cast<void (*)(Camera&, ShaderPassContext&, int)>(&SetupRender);
+        hooks.renderImageFilters = &RenderImageFilters;
         SetRenderLoopCameraHooks(hooks);
     }
 }
@@ -605,6 +649,17 @@ void Render(Camera& camera, CullResults& results, ShaderPassContext& passContext
         Remove(RenderingCameras(), camera);
         return;
     }
+    if ((renderFlags & Camera::kRenderFlagStandalone) != 0 || camera.GetEnabled())
+    {
+        if (results.shaderReplaceData.replacementShader == nullptr)
+            DoRenderPostLayers(camera);
+        if (Object::IDToPointer(id) != &camera)
+        {
+            Remove(RenderingCameras(), camera);
+            return;
+        }
+        RenderImageFilters(GetRenderLoop(camera), camera.GetTargetTexture(), false);
+    }
     camera.SetCurrentTargetTexture(camera.GetTargetTexture());
     Remove(RenderingCameras(), camera);
     if ((renderFlags & Camera::kRenderFlagStandalone) != 0 || camera.GetEnabled())
@@ -619,6 +674,14 @@ void Render(Camera& camera, CullResults& results, ShaderPassContext& passContext
     if ((renderFlags & Camera::kRenderFlagKeepIntermediateRenderers) == 0)
         camera.ClearIntermediateRenderers(0);
     CleanupAfterRendering(camera, &results);
+}
+
+void DoRenderPostLayers(Camera& camera)
+{
+    // No flare layer class is registered, so flares never draw.
+    (void)camera;
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->InvokeOnRenderObjectCallbacks();
 }
 
 void DoRenderGUILayer(Camera& camera)

@@ -19,6 +19,7 @@
 #include "Runtime/Math/Rect.h"
 
 class CullResults;
+class ImageFilters;
 class RenderEventsContext;
 class RenderTexture;
 class Shader;
@@ -86,6 +87,12 @@ namespace CameraRendering
     void RenderSkybox(Camera& camera);
     // The enabled GUI layer of the camera's game object draws.
     void DoRenderGUILayer(Camera& camera);
+    // The "OnRenderObject" pass of the render manager.
+    void DoRenderPostLayers(Camera& camera);
+    // The camera's image filters, brought up to the ones it holds, with the
+    // targets of this render; one stage of them ends in target.
+    ImageFilters& GetImageFilters(Camera& camera);
+    void RenderImageFilters(RenderLoop& loop, RenderTexture* target, bool opaqueOnly);
     bool IsRendering(const Camera& camera);
     void CleanupAfterRendering(Camera& camera, CullResults* results);
 

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/CullingGroup.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
@@ -87,6 +89,7 @@ namespace
             DadedoRoz::InitDadedoRoz();
             CreateJobSystem();
             SetRenderManagerPtr(&m_RenderManager);
+            InitRenderBufferManager();
             m_Screen.SetSize(800, 600);
             SetScreenManager(&m_Screen);
             s_LinearSpace = kGammaColorSpace;
@@ -105,6 +108,9 @@ namespace
             Zuvev::GetRendererScene().ClearIntermediateRenderers();
             SetActiveColorSpaceQuery(nullptr);
             SetScreenManager(nullptr);
+            GetRenderBufferManager().Cleanup();
+            CleanupRenderBufferManager();
+            ImageFilters::Cleanup();
             SetRenderManagerPtr(nullptr);
             SetManagerPtrInContext(ManagerContext::kQualitySettings, nullptr);
             DestroySingleObject(m_Quality);
@@ -524,4 +530,40 @@ TEST_F(CameraSequenceTest, OneFrame_CullsAndDrawsASceneRendererBetweenTheMessage
     scene.NotifyInvisible();
     scene.NotifyInvisible();
     scene.SetHooks(installed);
+}
+
+TEST_F(CameraSequenceTest, SetupRender_CopiesTheTargetIntoTheFilterTargetOnlyForClearsThatKeepIt)
+{
+    Camera& camera = MakeCamera();
+    RenderTexture* target = CreateObjectFromCode<RenderTexture>();
+    m_Objects.push_back(target->GetInstanceID());
+    target->SetWidth(64);
+    target->SetHeight(32);
+    camera.SetTargetTexture(target);
+    camera.AddImageFilter(ImageFilter{ &camera, [](Object*, Object*, Object*) {}, false, false });
+    // The filters' temporaries take the rendering camera's size.
+    m_RenderManager.SetCurrentCamera(&camera, camera.GetCameraRect(), camera.GetCameraRect(), false);
+    struct Case
+    {
+        int clearFlags;
+        int renderFlags;
+        bool copies;
+    };
+    const Case cases[] = {
+        { Camera::kDepthOnly, Camera::kRenderFlagPrepareImageFilters, true },
+        { Camera::kDontClear, Camera::kRenderFlagPrepareImageFilters, true },
+        { Camera::kSkybox, Camera::kRenderFlagPrepareImageFilters, false },
+        { Camera::kDepthOnly, Camera::kRenderFlagPrepareImageFilters | Camera::kRenderFlagDontCopyTargetTexture, false },
+    };
+    for (const Case& c : cases)
+    {
+        camera.SetClearFlags(c.clearFlags);
+        LogCapture log;
+        CameraRendering::SetupRender(camera, m_PassContext, c.renderFlags);
+        ASSERT_NE(nullptr, CameraRendering::GetImageFilters(camera).GetTargetBeforeOpaque()) << "the filters render off screen";
+        EXPECT_EQ(CameraRendering::GetImageFilters(camera).GetTargetBeforeOpaque(), camera.GetCurrentTargetTexture());
+        // Without the copy shader the copy reports itself instead of drawing.
+        EXPECT_EQ(c.copies, log.Contains("Unable to use Blit.")) << c.clearFlags << " " << c.renderFlags;
+        CameraRendering::RenderImageFilters(CameraRendering::GetRenderLoop(camera), target, false);
+    }
 }
