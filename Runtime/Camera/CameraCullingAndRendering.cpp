@@ -20,7 +20,9 @@
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Billboard/BillboardBatchManager.h"
 #include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
+#include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderManager.h"
@@ -472,6 +474,10 @@ void SetupRender(Camera& camera, ShaderPassContext& passContext, const CameraRen
     device.SetProjectionMatrix(params.projection);
     device.SetViewMatrix(params.worldToCamera);
     SetCameraShaderProps(camera, passContext, params);
+    QualitySettings* quality = GetQualitySettingsPtr();
+    const bool faceCameraPosition = quality != nullptr && quality->HasCurrentLevel() && quality->GetCurrent().billboardsFaceCameraPosition;
+    BillboardBatchManager::SetBillboardShaderProps(passContext.m_Keywords, device.GetBuiltinParamValues(), faceCameraPosition, params.worldToCamera,
+                                                   params.position);
 }
 
 void SetupRender(Camera& camera, ShaderPassContext& passContext, int renderFlags)
@@ -517,7 +523,7 @@ void ClearNoSkybox(Camera& camera, bool colorOnly)
     RectInt rect = RectfToRectInt(GetRenderRectangle(camera));
     ApplyViewportOffsetIfNeeded(device, rect);
     device.SetScissorRect(rect);
-    device.Clear((unsigned)mask, color, 1.0F, 0);
+    GraphicsHelper::Clear((unsigned)mask, color, 1.0F, 0, GetSharedPassContext());
     device.DisableScissor();
 }
 
