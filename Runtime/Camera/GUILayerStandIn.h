@@ -2,7 +2,7 @@
 // Stand-in for the GUI layer (class 92), the camera's layer of legacy GUI
 // elements, until the camera code exists: it holds no GUI elements, so a hit
 // test finds none, unless a test gives it an element inside a screen
-// rectangle (SetTestHit). RegisterGUILayerStandIn gives the class-table row its
+// rectangle (SetTestHit), and rendering the layer draws nothing. RegisterGUILayerStandIn gives the class-table row its
 // factory. The camera code replaces it here.
 //
 // Threads: main thread.
@@ -19,6 +19,9 @@ public:
     static int GetClassIDStatic() { return 92; }
     void AddToManager() override {}
     void RemoveFromManager() override {}
+
+    // Draws the layer's elements over the camera's image: none here.
+    void RenderGUILayer() {}
 
     // The topmost GUI element under the screen position, or null.
     Behaviour* HitTest(const Vector2f& screenPosition) const;

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/CameraCullingAndRendering.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
@@ -63,6 +64,12 @@ namespace
     {
         Renderer::UpdateAllRenderersInternal(true);
     }
+    // Each camera's cull works off what changed since, without the next
+    // frame's list.
+    void UpdateAllRenderersForCull()
+    {
+        Renderer::UpdateAllRenderersInternal(false);
+    }
 }
 
 Renderer::Renderer(RendererType type, MemLabelIdentifier label, ObjectCreationMode mode)
@@ -107,6 +114,7 @@ void Renderer::InitializeClass()
     hooks.sendWillRenderObject = &SendWillRenderObject;
     Zuvev::GetRendererScene().SetHooks(hooks);
     SetRenderManagerUpdateAllRenderersCallback(&UpdateAllRenderersEachFrame);
+    CameraRendering::SetRendererUpdateCallback(&UpdateAllRenderersForCull);
     InitializeRendererAnimationBindingInterface();
 }
 
