@@ -16,7 +16,7 @@
 #include "Runtime/GfxDevice/DefaultMeshVertexFormatStandIn.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/RenderManagerStandIn.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
