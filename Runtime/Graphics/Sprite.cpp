@@ -63,6 +63,12 @@ void Sprite::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Sprite)
+// Out of line for the transfer kinds that tests and tools call directly
+// (the redirects above may inline theirs).
+template void Sprite::Transfer(StreamedBinaryWrite<false>&);
+template void Sprite::Transfer(StreamedBinaryRead<false>&);
+template void Sprite::Transfer(StreamedBinaryRead<true>&);
+template void Sprite::Transfer(SafeBinaryRead&);
 
 void Sprite::ReloadAll()
 {
