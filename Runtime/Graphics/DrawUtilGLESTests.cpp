@@ -1,25 +1,17 @@
 // The draw utilities on the OpenGL ES device over the machine's driver: a
 // mesh drawn through a vertex-colour shader, and a quad clear of part of the
 // 64 x 64 target.
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestFixture.h"
+#include "Runtime/Graphics/RenderersGLESTestFixture.h"
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "Runtime/BaseClasses/GameObjectTestSupport.h"
-#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/ScreenClearShaderTestSupport.h"
-#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
-#include "Runtime/Shaders/GlobalShaderProperties.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Tools/ShaderBuild/ShaderAssetBuilder.h"
 
 namespace
 {
@@ -41,63 +33,13 @@ namespace
         return text.str();
     }
 
-    class DrawUtilGLESTest : public GfxDeviceGLESTest
+    class DrawUtilGLESTest : public RenderersGLESTest
     {
     protected:
-        void SetUp() override
-        {
-            SceneTest::EnsureSceneInitialized();
-            savedCaps = GetGraphicsCaps();
-            TextureIdMap::Initialize();
-            GfxDeviceGLESTest::SetUp();
-            SetGfxDevice(device);
-            SetRealGfxDevice(device);
-            DadedoRoz::InitDadedoRoz();
-            device->BeginFrame();
-            device->SetViewport(RectT<int>(0, 0, kSize, kSize));
-            device->DisableScissor();
-            device->SetProjectionMatrix(Matrix4x4f());
-            device->SetViewMatrix(Matrix4x4f());
-            device->SetWorldMatrix(Matrix4x4f());
-        }
-        void TearDown() override
-        {
-            for (size_t i = made.size(); i-- > 0;)
-                if (Object* object = Object::IDToPointer(made[i]))
-                    DestroySingleObject(object);
-            SetRealGfxDevice(nullptr);
-            SetGfxDevice(nullptr);
-            GfxDeviceGLESTest::TearDown();
-            TextureIdMap::Uninitialize();
-            GetGraphicsCaps() = savedCaps;
-        }
-
-        // The shader as the player reads it: built, stored and loaded into shader.
-        static void Load(Shader& shader, const std::string& source)
-        {
-            BuiltShaderSource built;
-            ASSERT_TRUE(BuildShaderSource(source, built)) << built.error;
-            ShaderAssetLayout layout(built, built.name);
-            ASSERT_TRUE(ReadStoredLayoutInto(shader, layout));
-            shader.AwakeFromLoad(kDidLoadFromDisk);
-        }
-        template<class T>
-        T* Track(T* object)
-        {
-            made.push_back(object->GetInstanceID());
-            return object;
-        }
+        DrawUtilGLESTest() : RenderersGLESTest(kSize, false) {}
+        static void Load(Shader& shader, const std::string& source) { LoadShader(shader, source); }
         // The vertex-colour pass applied; its channels.
-        const ChannelAssigns& ApplyVertexColorPass()
-        {
-            Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
-            Load(*shader, kVertexColorShader);
-            Zuvev::Material* material = Track(Zuvev::Material::CreateMaterial(shader, 0));
-            const ChannelAssigns* channels = material->SetPassSlow(0, GetSharedPassContext(), shader->GetActiveSubShaderIndex());
-            EXPECT_NE(nullptr, channels);
-            static ChannelAssigns none;
-            return channels != nullptr ? *channels : none;
-        }
+        const ChannelAssigns& ApplyVertexColorPass() { return ApplyPass(kVertexColorShader); }
         // The square from (-0.5, -0.5) to (0.5, 0.5) in one colour, as two
         // triangles or as one quad.
         Mesh& MakeSquare(GfxPrimitiveType topology)
@@ -113,21 +55,8 @@ namespace
             mesh->UploadMeshData(false);
             return *mesh;
         }
-        std::vector<unsigned char> Pixels()
-        {
-            device->FinishRendering();
-            return ReadDefault(0, 0, kSize, kSize);
-        }
-        static std::vector<int> At(const std::vector<unsigned char>& pixels, int x, int y)
-        {
-            const unsigned char* p = &pixels[(size_t)(y * kSize + x) * 4];
-            return {p[0], p[1], p[2], p[3]};
-        }
-        static std::vector<int> Rgba(ColorRGBA32 c) { return {c.r, c.g, c.b, c.a}; }
 
         const ColorRGBA32 kSquareColor = ColorRGBA32(255, 128, 0, 255);
-        GraphicsCaps savedCaps;
-        std::vector<int> made;
     };
 }
 

@@ -2,23 +2,14 @@
 // 128 x 128 target: the same quads drawn through a dynamic batch, one by one
 // and as one static batch give the same image, and a mirrored quad stays
 // visible under back-face culling.
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestFixture.h"
+#include "Runtime/Graphics/RenderersGLESTestFixture.h"
 
 #include <string>
 #include <vector>
 
-#include "Platform/EGL/PlatformEGL.h"
-#include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
-#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
-#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
-#include "Runtime/Shaders/GlobalShaderProperties.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Tools/ShaderBuild/ShaderAssetBuilder.h"
 
 namespace
 {
@@ -47,64 +38,12 @@ namespace
         return ColorRGBA32((uint8_t)(20 + 23 * column), (uint8_t)(20 + 23 * row), 200, 255);
     }
 
-    class MeshRendererGLESTest : public GfxDeviceGLESTest
+    class MeshRendererGLESTest : public RenderersGLESTest
     {
     protected:
-        void SetUp() override
-        {
-            SceneTest::EnsureSceneInitialized();
-            savedCaps = GetGraphicsCaps();
-            TextureIdMap::Initialize();
-            GfxDeviceGLESTest::SetUp();
-            ASSERT_TRUE(egl::CreateOffscreenFramebuffer(kSize, kSize, target));
-            device->GetFramebuffer().UpdateDefaultFramebuffer(nullptr, nullptr, target.framebuffer);
-            device->InvalidateState();
-            SetGfxDevice(device);
-            SetRealGfxDevice(device);
-            DadedoRoz::InitDadedoRoz();
-            device->BeginFrame();
-            device->SetViewport(RectT<int>(0, 0, kSize, kSize));
-            device->DisableScissor();
-            device->SetProjectionMatrix(Matrix4x4f());
-            device->SetViewMatrix(Matrix4x4f());
-            device->SetWorldMatrix(Matrix4x4f());
-        }
-        void TearDown() override
-        {
-            for (size_t i = made.size(); i-- > 0;)
-                if (Object* object = Object::IDToPointer(made[i]))
-                    DestroySingleObject(object);
-            SetRealGfxDevice(nullptr);
-            SetGfxDevice(nullptr);
-            if (device != nullptr)
-                device->GetFramebuffer().UpdateDefaultFramebuffer(nullptr, nullptr, DefaultFBO());
-            egl::DestroyOffscreenFramebuffer(target);
-            GfxDeviceGLESTest::TearDown();
-            TextureIdMap::Uninitialize();
-            GetGraphicsCaps() = savedCaps;
-        }
-
-        template<class T>
-        T* Track(T* object)
-        {
-            made.push_back(object->GetInstanceID());
-            return object;
-        }
+        MeshRendererGLESTest() : RenderersGLESTest(kSize, true) {}
         // The culling vertex-colour pass applied (the shader as the player reads it); its channels.
-        const ChannelAssigns& ApplyPass()
-        {
-            Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
-            BuiltShaderSource built;
-            EXPECT_TRUE(BuildShaderSource(kCulledVertexColorShader, built)) << built.error;
-            ShaderAssetLayout layout(built, built.name);
-            EXPECT_TRUE(ReadStoredLayoutInto(*shader, layout));
-            shader->AwakeFromLoad(kDidLoadFromDisk);
-            Zuvev::Material* material = Track(Zuvev::Material::CreateMaterial(shader, 0));
-            const ChannelAssigns* channels = material->SetPassSlow(0, GetSharedPassContext(), shader->GetActiveSubShaderIndex());
-            EXPECT_NE(nullptr, channels);
-            static ChannelAssigns none;
-            return channels != nullptr ? *channels : none;
-        }
+        const ChannelAssigns& ApplyPass() { return RenderersGLESTest::ApplyPass(kCulledVertexColorShader); }
         // Quads of one colour each, two front-facing triangles apiece, one
         // sub-mesh per quad, around the given centres, with that many unused
         // texture-coordinate sets. The mesh vertex formats keep the
@@ -159,21 +98,6 @@ namespace
             return info;
         }
         void Clear() { device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1.0F, 0); }
-        std::vector<unsigned char> Pixels()
-        {
-            device->FinishRendering();
-            ApiGLES& api = device->GetApi();
-            api.BindFramebuffer(gl::kReadFramebuffer, target.framebuffer);
-            std::vector<unsigned char> pixels((size_t)kSize * kSize * 4, 0);
-            api.glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            return pixels;
-        }
-        static std::vector<int> At(const std::vector<unsigned char>& pixels, int x, int y)
-        {
-            const unsigned char* p = &pixels[(size_t)(y * kSize + x) * 4];
-            return { p[0], p[1], p[2], p[3] };
-        }
-        static std::vector<int> Rgba(ColorRGBA32 c) { return { c.r, c.g, c.b, c.a }; }
         static int Differences(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
         {
             int count = 0;
@@ -181,10 +105,6 @@ namespace
                 count += std::equal(a.begin() + i, a.begin() + i + 4, b.begin() + i) ? 0 : 1;
             return count;
         }
-
-        egl::OffscreenFramebuffer target;
-        GraphicsCaps savedCaps;
-        std::vector<int> made;
     };
 }
 
