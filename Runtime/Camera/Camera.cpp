@@ -721,30 +721,25 @@ void InitShaderReplaceData(Shader* shader, const std::string& tag, CameraCulling
     out.replacementTagID = tag.empty() ? -1 : shadertag::GetShaderTagID(tag.c_str());
 }
 
-namespace
+void SendCameraMessage(Camera& camera, MessageIdentifier& message, ScriptingMethodVu2Rid CoreScriptingClasses::*entryPoint)
 {
-    // Sends the message to the camera's game object, then calls the script
-    // entry point with the camera's wrapper while the scripting runtime is up.
-    void NotifyCameraStep(Camera& camera, MessageIdentifier& message, ScriptingMethodVu2Rid CoreScriptingClasses::*entryPoint)
+    if (Zuvev::GameObject* gameObject = camera.GetGameObjectPtr())
     {
-        if (Zuvev::GameObject* gameObject = camera.GetGameObjectPtr())
-        {
-            MessageData data;
-            gameObject->SendMessageAny(message, data);
-        }
-        if (GetMonoManagerPtr() == nullptr)
-            return;
-        const ScriptingMethodVu2Rid method = GetCoreScriptingClasses().*entryPoint;
-        if (method.IsNull())
-            return;
-        ScriptingObjectPtr wrapper = Scripting::ScriptingWrapperFor(&camera);
-        if (wrapper == nullptr)
-            return;
-        ScriptingInvocation invocation(method);
-        invocation.Arguments().AddObject(wrapper);
-        invocation.objectInstanceIDContextForException = camera.GetInstanceID();
-        invocation.Invoke();
+        MessageData data;
+        gameObject->SendMessageAny(message, data);
     }
+    if (GetMonoManagerPtr() == nullptr)
+        return;
+    const ScriptingMethodVu2Rid method = GetCoreScriptingClasses().*entryPoint;
+    if (method.IsNull())
+        return;
+    ScriptingObjectPtr wrapper = Scripting::ScriptingWrapperFor(&camera);
+    if (wrapper == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.Arguments().AddObject(wrapper);
+    invocation.objectInstanceIDContextForException = camera.GetInstanceID();
+    invocation.Invoke();
 }
 
 void Camera::Cull(CullResults& results)
@@ -765,7 +760,7 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
     if (!IsValidToRender())
         return;
     const int id = GetInstanceID();
-    NotifyCameraStep(*this, kPreCull, &CoreScriptingClasses::fireOnPreCull);
+    SendCameraMessage(*this, kPreCull, &CoreScriptingClasses::fireOnPreCull);
     // A listener may destroy the camera.
     if (Object::IDToPointer(id) != this)
         return;
@@ -798,7 +793,7 @@ void Camera::Render(CullResults& results, ShaderPassContext&, const CameraRender
     m_LastPosition = position;
     if ((renderFlags & kRenderFlagReplacementShader) == 0)
     {
-        NotifyCameraStep(*this, kPreRender, &CoreScriptingClasses::fireOnPreRender);
+        SendCameraMessage(*this, kPreRender, &CoreScriptingClasses::fireOnPreRender);
         if (Object::IDToPointer(id) != this)
             return;
     }
@@ -817,7 +812,7 @@ void Camera::DoRender(CullResults&, int renderFlags)
         return;
     ++m_RenderCount;
     if ((renderFlags & kRenderFlagReplacementShader) == 0)
-        NotifyCameraStep(*this, kPostRender, &CoreScriptingClasses::fireOnPostRender);
+        SendCameraMessage(*this, kPostRender, &CoreScriptingClasses::fireOnPostRender);
 }
 
 void Camera::ClearTargetToBackground()

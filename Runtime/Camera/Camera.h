@@ -25,6 +25,9 @@
 #include "Runtime/Misc/ComponentStandIns.h"
 
 class Camera;
+struct CoreScriptingClasses;
+struct MessageIdentifier;
+struct ScriptingMethodVu2Rid;
 class CullResults;
 class IntermediateRenderers;
 class RenderTexture;
@@ -372,5 +375,10 @@ private:
 // Passes out the shader and the tag's ID (-1 for an empty tag); a null
 // shader leaves out unchanged.
 void InitShaderReplaceData(Shader* shader, const std::string& tag, CameraCullingParameters& out);
+
+// Sends a camera step's message ("OnPreCull" and the others) to the camera's
+// game object, then calls the script-side entry point with the camera's
+// wrapper while the scripting runtime is up.
+void SendCameraMessage(Camera& camera, MessageIdentifier& message, ScriptingMethodVu2Rid CoreScriptingClasses::*entryPoint);
 
 void RegisterClass_Camera();

@@ -107,29 +107,6 @@ namespace
         return states.back();
     }
 
-    // Sends the message to the camera's game object, then calls the script
-    // entry point with the camera's wrapper while the scripting runtime is up.
-    void SendCameraMessage(Camera& camera, MessageIdentifier& message, ScriptingMethodVu2Rid CoreScriptingClasses::*entryPoint)
-    {
-        if (Zuvev::GameObject* gameObject = camera.GetGameObjectPtr())
-        {
-            MessageData data;
-            gameObject->SendMessageAny(message, data);
-        }
-        if (GetMonoManagerPtr() == nullptr)
-            return;
-        const ScriptingMethodVu2Rid method = GetCoreScriptingClasses().*entryPoint;
-        if (method.IsNull())
-            return;
-        ScriptingObjectPtr wrapper = Scripting::ScriptingWrapperFor(&camera);
-        if (wrapper == nullptr)
-            return;
-        ScriptingInvocation invocation(method);
-        invocation.Arguments().AddObject(wrapper);
-        invocation.objectInstanceIDContextForException = camera.GetInstanceID();
-        invocation.Invoke();
-    }
-
     int QualityAntiAliasing()
     {
         QualitySettings* quality = GetQualitySettingsPtr();
