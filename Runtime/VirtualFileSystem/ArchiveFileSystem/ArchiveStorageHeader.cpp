@@ -1,5 +1,6 @@
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageHeader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -81,6 +82,22 @@ namespace
             }
         }
         uint64_t Remaining() const { return m_Limit - m_Used; }
+        // What the file holds of the rest: a stream still arriving holds less than its table claims.
+        uint64_t Available()
+        {
+            const uint64_t size = m_File.Size();
+            const uint64_t position = m_File.Position();
+            return std::min(Remaining(), position < size ? size - position : 0);
+        }
+        // A count of records of at least recordSize bytes: more than the table holds is corrupt
+        // (-1), more than the file holds yet is a short read (1); either is refused before any
+        // record is allocated.
+        int CheckCount(uint64_t count, uint64_t recordSize)
+        {
+            if (count * recordSize > Remaining())
+                return -1;
+            return count * recordSize > Available() ? 1 : 0;
+        }
 
     private:
         FileAccessor& m_File;
@@ -126,8 +143,7 @@ namespace
         uint32_t count = 0;
         READ_FIELD(reader.U32(count));
         // offset, size, flags and at least the path's zero byte.
-        if ((uint64_t)count * 21 > reader.Remaining())
-            return -1;
+        READ_FIELD(reader.CheckCount(count, 21));
         directory.nodes.clear();
         directory.nodes.reserve(count < 4096 ? count : 4096);
         for (uint32_t i = 0; i < count; ++i)
@@ -147,8 +163,7 @@ namespace
     {
         uint32_t count = 0;
         READ_FIELD(reader.U32(count));
-        if ((uint64_t)count * 9 > reader.Remaining())
-            return -1;
+        READ_FIELD(reader.CheckCount(count, 9));
         directory.nodes.clear();
         directory.nodes.reserve(count < 4096 ? count : 4096);
         for (uint32_t i = 0; i < count; ++i)
@@ -408,8 +423,7 @@ int ReadBlocksInfo(FileAccessor& file, const Header& header, BlocksInfo& blocks)
     READ_FIELD(reader.Bytes(blocks.hash, 16));
     uint32_t count = 0;
     READ_FIELD(reader.U32(count));
-    if ((uint64_t)count * 10 > reader.Remaining())
-        return -1;
+    READ_FIELD(reader.CheckCount(count, 10));
     if (!blocks.blocks.resize_uninitialized(count))
         return -1;
     for (StorageBlock& block : blocks.blocks)

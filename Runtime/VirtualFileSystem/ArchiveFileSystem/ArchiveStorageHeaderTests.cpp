@@ -220,4 +220,14 @@ TEST(ArchiveStorageHeader, WrittenTablesReadBackAndNodeCountsAreBoundedByTheTabl
     table[GetBlocksInfoSize(blocks) + 0] = 0;
     table[GetBlocksInfoSize(blocks) + 3] = 3;  // one node more than the bytes hold
     EXPECT_EQ(1, ReadDirectoryInfo(file, header, readBlocks, readDirectory));
+
+    // A block count the stated table could hold but the bytes so far cannot (a stream still
+    // arriving, or a fuzzed size) is a short read that allocates nothing: the streamed
+    // converter asks again on every chunk it is fed.
+    header.uncompressedBlocksInfoSize = 0xFFFFFFFFu;
+    table[16] = 0x01;  // 16 Mi blocks
+    BlocksInfo claimed;
+    ASSERT_TRUE(file.Seek(0, kFileOriginBegin));
+    EXPECT_EQ(1, ReadBlocksInfo(file, header, claimed));
+    EXPECT_EQ(0u, claimed.blocks.capacity());
 }
