@@ -111,8 +111,8 @@ TEST_F(OverTheEngine, SystemInfo_IsAHandheldWithAccelerometer_AndAnswersTheHeadl
     EXPECT_EQ(system.machine, U8(Script::SystemInfo::get_processorType()));
     const std::string identifier = U8(Script::SystemInfo::get_deviceUniqueIdentifier());
     EXPECT_EQ(ZuvevDeviceUniqueIdentifier(), identifier);
-    EXPECT_EQ(32u, identifier.size());
-    EXPECT_EQ(std::string::npos, identifier.find_first_not_of("0123456789abcdef")) << identifier;
+    EXPECT_EQ(36u, identifier.size()) << "the vendor identifier on 9.3";
+    EXPECT_EQ(std::string::npos, identifier.find_first_not_of("0123456789ABCDEF-")) << identifier;
 
     SetDeviceModel("iPhone8,1");
     SetDeviceName("Test Phone");

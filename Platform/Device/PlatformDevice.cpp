@@ -6,10 +6,14 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "Platform/Digest/PlatformDigest.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/Guid/PlatformGuid.h"
 
@@ -27,7 +31,12 @@ namespace
         bool languageFound = false; // the environment was read
         std::string hostName;
         std::string systemName;
-        std::string identifier;
+        std::string identifier;        // the kept 32 digits
+        std::string vendorIdentifier;  // the same bytes as a UUID
+        std::string uniqueIdentifier;
+        DeviceLinkAddressLookup linkAddressLookup = nullptr;
+        int generation = 0;            // 0: not known yet (a 0 answer is asked again)
+        float dpi = -1.0F;             // -1: not asked yet (the first answer is kept)
         uint32_t reachabilityFlags = 0;
         bool reachabilityReadable = true;
     };
@@ -119,6 +128,153 @@ namespace
         else
             unlink(temporary.c_str());
     }
+    // The link-level address of the interface "en0", through the interface list.
+    bool LookUpEn0Address(uint8_t address[6])
+    {
+        struct ifaddrs* interfaces = nullptr;
+        if (getifaddrs(&interfaces) != 0)
+            return false;
+        bool found = false;
+        for (struct ifaddrs* it = interfaces; it != nullptr && !found; it = it->ifa_next)
+        {
+            if (it->ifa_addr == nullptr || it->ifa_addr->sa_family != AF_PACKET || strcmp(it->ifa_name, "en0") != 0)
+                continue;
+            const struct sockaddr_ll* link = reinterpret_cast<const struct sockaddr_ll*>(it->ifa_addr);
+            if (link->sll_halen == 6)
+            {
+                memcpy(address, link->sll_addr, 6);
+                found = true;
+            }
+        }
+        freeifaddrs(interfaces);
+        return found;
+    }
+
+    // The number after the comma of a model ("iPad4,7" gives 7), read as a decimal integer.
+    int ModelNumber(const char* model)
+    {
+        const char* comma = strchr(model, ',');
+        return comma != nullptr ? atoi(comma + 1) : 0;
+    }
+
+    bool StartsWith(const char* text, const char* prefix)
+    {
+        return strncmp(text, prefix, strlen(prefix)) == 0;
+    }
+
+    // Whether a dotted version compares numerically not lower than major.minor.
+    bool VersionAtLeast(const char* version, int major, int minor)
+    {
+        char* end = nullptr;
+        const long first = strtol(version, &end, 10);
+        const long second = end != nullptr && *end == '.' ? strtol(end + 1, nullptr, 10) : 0;
+        return first != major ? first > major : second >= minor;
+    }
+}
+
+int DeviceGenerationFromModel(const char* model)
+{
+    if (model == nullptr)
+        return 0;
+    const int number = ModelNumber(model);
+    if (strcmp(model, "iPhone2,1") == 0)
+        return 3;
+    if (StartsWith(model, "iPhone3,"))
+        return 8;
+    if (StartsWith(model, "iPhone4,"))
+        return 11;
+    if (StartsWith(model, "iPhone5,"))
+        return number < 3 ? 13 : 17;
+    if (StartsWith(model, "iPhone6,"))
+        return 18;
+    if (StartsWith(model, "iPhone7,2"))
+        return 21;
+    if (StartsWith(model, "iPhone7,1"))
+        return 22;
+    if (StartsWith(model, "iPhone8,1"))
+        return 25;
+    if (StartsWith(model, "iPhone8,2"))
+        return 26;
+    if (strcmp(model, "iPod4,1") == 0)
+        return 9;
+    if (StartsWith(model, "iPod5,"))
+        return 14;
+    if (StartsWith(model, "iPad2,"))
+        return number < 5 ? 10 : 15;
+    if (StartsWith(model, "iPad3,"))
+        return number < 4 ? 12 : 16;
+    if (StartsWith(model, "iPad4,"))
+        return number < 4 ? 19 : (number <= 6 ? 20 : 23);
+    if (StartsWith(model, "iPad5,") && number >= 3)
+        return 24;
+    if (StartsWith(model, "iPad6,") && (number == 7 || number == 8))
+        return 27;
+    if (StartsWith(model, "iPad6,") && (number == 3 || number == 4))
+        return 28;
+    if (StartsWith(model, "iPhone"))
+        return 10001;
+    if (StartsWith(model, "iPad"))
+        return 10002;
+    if (StartsWith(model, "iPod"))
+        return 10003;
+    return 0;
+}
+
+float DeviceDPIForGeneration(int generation)
+{
+    switch (generation)
+    {
+        case 3: case 15:
+            return 163.0F;
+        case 8: case 9: case 11: case 13: case 14: case 17: case 18: case 20: case 21: case 23: case 25: case 28:
+        case 10001: case 10003:
+            return 326.0F;
+        case 10:
+            return 132.0F;
+        case 12: case 16: case 19: case 24: case 27: case 10002:
+            return 264.0F;
+        case 22: case 26:
+            return 401.0F;
+        default:
+            return 0.0F;
+    }
+}
+
+namespace
+{
+    // The kept identifier, read or made and kept on first use (lock held).
+    const std::string& KeptIdentifier(DeviceSettings& settings)
+    {
+        if (settings.identifier.empty())
+        {
+            const std::string folder = ZuvevLibraryDir();
+            const std::string path = folder + "/DeviceIdentifier";
+            if (!ReadIdentifier(path, settings.identifier))
+            {
+                settings.identifier = NewIdentifier();
+                WriteIdentifier(folder, path, settings.identifier);
+            }
+        }
+        return settings.identifier;
+    }
+
+    // The kept identifier's bytes as a UUID text ("8-4-4-4-12" upper-case digits).
+    const std::string& VendorIdentifier(DeviceSettings& settings)
+    {
+        if (settings.vendorIdentifier.empty())
+        {
+            const std::string& digits = KeptIdentifier(settings);
+            std::string text;
+            for (size_t i = 0; i < digits.size(); ++i)
+            {
+                if (i == 8 || i == 12 || i == 16 || i == 20)
+                    text += '-';
+                text += (char)toupper((unsigned char)digits[i]);
+            }
+            settings.vendorIdentifier = text;
+        }
+        return settings.vendorIdentifier;
+    }
 }
 
 const char* ZuvevDeviceModel()
@@ -133,27 +289,53 @@ const char* ZuvevDeviceName()
     return settings.nameSet ? settings.name.c_str() : HostName().c_str();
 }
 
+const char* ZuvevVendorIdentifier()
+{
+    std::lock_guard<std::mutex> lock(s_IdentifierMutex);
+    return VendorIdentifier(Settings()).c_str();
+}
+
 const char* ZuvevDeviceUniqueIdentifier()
 {
     std::lock_guard<std::mutex> lock(s_IdentifierMutex);
     DeviceSettings& settings = Settings();
-    if (settings.identifier.empty())
+    if (settings.uniqueIdentifier.empty())
     {
-        const std::string folder = ZuvevLibraryDir();
-        const std::string path = folder + "/DeviceIdentifier";
-        if (!ReadIdentifier(path, settings.identifier))
+        // Older systems name the device by the MD5 of the "en0" address text.
+        uint8_t address[6];
+        DeviceLinkAddressLookup lookup = settings.linkAddressLookup != nullptr ? settings.linkAddressLookup : &LookUpEn0Address;
+        if (!VersionAtLeast(settings.version.c_str(), 7, 0) && lookup(address))
         {
-            settings.identifier = NewIdentifier();
-            WriteIdentifier(folder, path, settings.identifier);
+            char text[18];
+            snprintf(text, sizeof(text), "%02X:%02X:%02X:%02X:%02X:%02X", address[0], address[1], address[2], address[3],
+                     address[4], address[5]);
+            uint8_t digest[kMD5DigestLength];
+            PlatformComputeMD5(text, 17, digest);
+            char hex[3];
+            for (uint8_t byte : digest)
+            {
+                snprintf(hex, sizeof(hex), "%02x", byte);
+                settings.uniqueIdentifier += hex;
+            }
         }
+        else
+            settings.uniqueIdentifier = VendorIdentifier(settings);
     }
-    return settings.identifier.c_str();
+    return settings.uniqueIdentifier.c_str();
 }
 
 void ResetDeviceUniqueIdentifier()
 {
     std::lock_guard<std::mutex> lock(s_IdentifierMutex);
     Settings().identifier.clear();
+    Settings().vendorIdentifier.clear();
+    Settings().uniqueIdentifier.clear();
+}
+
+void SetDeviceLinkAddressLookup(DeviceLinkAddressLookup lookup)
+{
+    std::lock_guard<std::mutex> lock(s_IdentifierMutex);
+    Settings().linkAddressLookup = lookup;
 }
 
 const char* ZuvevSystemName()
@@ -173,23 +355,38 @@ const char* ZuvevSystemVersion()
 const char* ZuvevSystemLanguage()
 {
     DeviceSettings& settings = Settings();
+    // An environment naming no language is asked again next time.
     if (!settings.languageSet && !settings.languageFound)
     {
         settings.language = LanguageTagFromLocale(EnvironmentLocale());
-        settings.languageFound = true;
+        settings.languageFound = !settings.language.empty();
     }
     return settings.language.empty() ? nullptr : settings.language.c_str();
 }
 
 int ZuvevDeviceGeneration()
 {
-    return 0;
+    DeviceSettings& settings = Settings();
+    if (settings.generation == 0)
+        settings.generation = DeviceGenerationFromModel(ZuvevDeviceModel());
+    return settings.generation;
+}
+
+float ZuvevDeviceDPI()
+{
+    DeviceSettings& settings = Settings();
+    if (settings.dpi < 0.0F)
+        settings.dpi = DeviceDPIForGeneration(ZuvevDeviceGeneration());
+    return settings.dpi;
 }
 
 void SetDeviceModel(const char* model)
 {
     Settings().modelSet = model != nullptr;
     Settings().model = model != nullptr ? model : "";
+    // Another device: what its model decides is asked again.
+    Settings().generation = 0;
+    Settings().dpi = -1.0F;
 }
 
 void SetDeviceName(const char* name)

@@ -2,7 +2,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Platform/Device/PlatformDevice.h"
@@ -72,6 +74,47 @@ TEST(PlatformDevice, SystemLanguage_ComesFromTheLocaleEnvironment)
         else
             EXPECT_STREQ(c.expected, language);
     }
+
+    // An environment naming no language is asked again: a language set later is seen.
+    ScopedLocale none(nullptr, nullptr);
+    EXPECT_EQ(nullptr, ZuvevSystemLanguage());
+    setenv("LANG", "fr_FR.UTF-8", 1);
+    EXPECT_STREQ("fr-FR", ZuvevSystemLanguage());
+    setenv("LANG", "de_DE.UTF-8", 1);
+    EXPECT_STREQ("fr-FR", ZuvevSystemLanguage()) << "a language found is kept";
+}
+
+TEST(PlatformDevice, GenerationAndDotsPerInch_ComeFromTheModel)
+{
+    struct Case
+    {
+        const char* model;
+        int generation;
+        float dpi;
+    };
+    const Case cases[] = {
+        {"iPhone5,3", 17, 326}, {"iPhone5,1", 13, 326}, {"iPad4,7", 23, 326},  {"iPad4,5", 20, 326},
+        {"iPad4,1", 19, 264},   {"iPad6,8", 27, 264},   {"iPad6,3", 28, 326},  {"iPad6,1", 10002, 264},
+        {"iPad5,1", 10002, 264}, {"iPad5,3", 24, 264},  {"iPhone7,1", 22, 401}, {"iPhone7,2", 21, 326},
+        {"iPhone2,1", 3, 163},  {"iPhone2,2", 10001, 326}, {"iPod4,1", 9, 326}, {"iPod7,1", 10003, 326},
+        {"iPad2,5", 15, 163},   {"iPad2,1", 10, 132},   {"iPhone9,9", 10001, 326}, {"Watch1,1", 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SetDeviceModel(c.model);
+        EXPECT_EQ(c.generation, ZuvevDeviceGeneration()) << c.model;
+        EXPECT_EQ(c.dpi, ZuvevDeviceDPI()) << c.model;
+    }
+
+    // This host's default model, its name, is no phone: generation 0, asked
+    // again every time, and 0 dots per inch, kept.
+    SetDeviceModel(nullptr);
+    EXPECT_EQ(0, ZuvevDeviceGeneration());
+    EXPECT_EQ(0.0F, ZuvevDeviceDPI());
+    SetDeviceModel("Watch1,1");
+    EXPECT_EQ(0, ZuvevDeviceGeneration());
+    EXPECT_EQ(0.0F, ZuvevDeviceDPI());
+    SetDeviceModel(nullptr);
 }
 
 TEST(PlatformDevice, Settings_ReplaceTheDefaults)
@@ -90,25 +133,86 @@ TEST(PlatformDevice, Settings_ReplaceTheDefaults)
     EXPECT_STREQ("9.3", ZuvevSystemVersion());
     EXPECT_STREQ(ZuvevDeviceName(), ZuvevDeviceModel());
     EXPECT_STRNE("", ZuvevSystemName());
-    EXPECT_EQ(0, ZuvevDeviceGeneration());
 }
 
-TEST(PlatformDevice, UniqueIdentifier_IsKeptInTheLibraryFolder)
+namespace
+{
+    bool TestLinkAddress(uint8_t address[6])
+    {
+        const uint8_t bytes[6] = {0x00, 0x1B, 0x63, 0x84, 0x45, 0xE6};
+        memcpy(address, bytes, 6);
+        return true;
+    }
+    bool NoLinkAddress(uint8_t[6]) { return false; }
+
+    // The vendor identifier a second process answers.
+    std::string VendorIdentifierOfAnotherProcess()
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return std::string();
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            close(pipeEnds[0]);
+            ResetDeviceUniqueIdentifier();
+            const char* identifier = ZuvevVendorIdentifier();
+            const ssize_t written = write(pipeEnds[1], identifier, strlen(identifier));
+            _exit(written > 0 ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        char buffer[64] = {};
+        const ssize_t read = ::read(pipeEnds[0], buffer, sizeof(buffer) - 1);
+        close(pipeEnds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return read > 0 ? std::string(buffer, (size_t)read) : std::string();
+    }
+}
+
+TEST(PlatformDevice, UniqueIdentifier_IsTheVendorIdentifierFrom7_AndTheAddressDigestBefore)
 {
     char root[] = "/tmp/deviceXXXXXX";
     ASSERT_NE(nullptr, mkdtemp(root));
     SetPlatformFoldersRoot(root);
     ResetDeviceUniqueIdentifier();
-    const std::string first = ZuvevDeviceUniqueIdentifier();
-    EXPECT_EQ(32u, first.size());
+    const std::string vendor = ZuvevVendorIdentifier();
+    ASSERT_EQ(36u, vendor.size());
+    EXPECT_EQ(std::string::npos, vendor.find_first_not_of("0123456789ABCDEF-"));
+    EXPECT_EQ('-', vendor[8]);
+    EXPECT_EQ('-', vendor[23]);
+    EXPECT_EQ(vendor, VendorIdentifierOfAnotherProcess());
+    EXPECT_EQ(vendor, ZuvevDeviceUniqueIdentifier()) << "9.3";
+
+    struct Case
+    {
+        const char* version;
+        DeviceLinkAddressLookup lookup;
+        const char* expected;  // null: the vendor identifier
+    };
+    const Case cases[] = {
+        {"7.0", &TestLinkAddress, nullptr},
+        {"6.1", &TestLinkAddress, "21a5c4272ee7a0fc3ecee1c5b6c9d9b9"},
+        {"6.1", &NoLinkAddress, nullptr},
+        {"10.0", &TestLinkAddress, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SetDeviceSystemVersion(c.version);
+        SetDeviceLinkAddressLookup(c.lookup);
+        ResetDeviceUniqueIdentifier();
+        EXPECT_EQ(c.expected != nullptr ? std::string(c.expected) : vendor, ZuvevDeviceUniqueIdentifier()) << c.version;
+    }
+    SetDeviceSystemVersion(nullptr);
+    SetDeviceLinkAddressLookup(nullptr);
     ResetDeviceUniqueIdentifier();
-    EXPECT_EQ(first, ZuvevDeviceUniqueIdentifier());
+    EXPECT_EQ(vendor, ZuvevDeviceUniqueIdentifier());
 
     // Another installation gets another identifier.
     const std::string file = std::string(ZuvevLibraryDir()) + "/DeviceIdentifier";
     ASSERT_EQ(0, unlink(file.c_str()));
     ResetDeviceUniqueIdentifier();
-    EXPECT_NE(first, ZuvevDeviceUniqueIdentifier());
+    EXPECT_NE(vendor, ZuvevDeviceUniqueIdentifier());
 
     unlink(file.c_str());
     rmdir(ZuvevLibraryDir());

@@ -3,7 +3,6 @@
 namespace
 {
     ZuvevView s_GLView;
-    float s_DeviceDPI = 326.0F;
 }
 
 void ZuvevTouchLocationInView(const ZuvevTouch& touch, const ZuvevView* view, bool previous, float& x, float& y)
@@ -19,16 +18,6 @@ void ZuvevTouchLocationInView(const ZuvevTouch& touch, const ZuvevView* view, bo
 ZuvevView* ZuvevGetGLView()
 {
     return &s_GLView;
-}
-
-float ZuvevDeviceDPI()
-{
-    return s_DeviceDPI;
-}
-
-void SetDeviceDPI(float dpi)
-{
-    s_DeviceDPI = dpi;
 }
 
 namespace

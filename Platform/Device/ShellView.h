@@ -48,10 +48,6 @@ void ZuvevTouchLocationInView(const ZuvevTouch& touch, const ZuvevView* view, bo
 // The engine's view, one per process.
 ZuvevView* ZuvevGetGLView();
 
-// The screen's dots per inch: a setting, 326 by default.
-float ZuvevDeviceDPI();
-void SetDeviceDPI(float dpi);
-
 // Asks the shell to re-evaluate automatic rotation against the enabled
 // orientations. The headless shell only counts the calls.
 void ZuvevNotifyAutoOrientationChange();

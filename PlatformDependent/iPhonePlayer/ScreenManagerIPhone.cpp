@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Platform/Device/PlatformDevice.h"
 #include "Platform/Device/ShellView.h"
 #include "PlatformDependent/iPhonePlayer/PlatformUtilities.h"
 #include "Runtime/Graphics/RenderManager.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Device/PlatformDevice.h"
 #include "Platform/Device/ShellView.h"
 #include "PlatformDependent/iPhonePlayer/ContextGLES.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
@@ -107,9 +108,9 @@ TEST_F(ScreenManagerIPhoneTest, TimeoutAndDPI)
     EXPECT_EQ(-1, screen().GetScreenTimeout());
     screen().SetScreenTimeout(30);
     EXPECT_EQ(15, screen().GetScreenTimeout());
-    SetDeviceDPI(401.0F);
+    SetDeviceModel("iPhone7,1");
     EXPECT_EQ(401.0F, screen().GetDPI());
-    SetDeviceDPI(326.0F);
+    SetDeviceModel(nullptr);
 }
 
 // The cursor and the focus are the base's: a phone has no cursor to lock.

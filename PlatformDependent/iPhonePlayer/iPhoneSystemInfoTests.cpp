@@ -89,7 +89,7 @@ TEST(DeviceInfo, FixedAnswersOfThisPlatform)
     EXPECT_FALSE(systeminfo::IsPlatformWebPlayer(8));
     EXPECT_EQ(systeminfo::GetDeviceSystemName() + " 9.3", systeminfo::GetOperatingSystem());
     EXPECT_NE("", systeminfo::GetProcessorType());
-    EXPECT_EQ(32u, systeminfo::GetDeviceUniqueIdentifier().size());
+    EXPECT_EQ(36u, systeminfo::GetDeviceUniqueIdentifier().size()) << "the vendor identifier on 9.3";
 }
 
 TEST_F(DeviceInfoTest, LaunchScreen_AMissingNameIsNullAndTheBundleIsReadOnce)

@@ -88,7 +88,8 @@ namespace
     // The triangles as the index buffer's bytes; false when one names a vertex past vertexCount.
     bool UnpackTriangles(const PackedIntVector& triangles, uint32_t vertexCount, dynamic_array<uint8_t>& buffer)
     {
-        buffer.resize_uninitialized((size_t)triangles.m_NumItems * sizeof(uint16_t));
+        if (!buffer.resize_uninitialized((size_t)triangles.m_NumItems * sizeof(uint16_t)))
+            return false;
         uint16_t* indices = reinterpret_cast<uint16_t*>(buffer.data());
         triangles.UnpackInts(indices);
         for (uint32_t i = 0; i < triangles.m_NumItems; ++i)
@@ -102,8 +103,8 @@ namespace
     {
         const uint32_t vertexCount = GetVertexCount(mesh);
         dynamic_array<uint32_t> codes(kMemTempAlloc), indices(kMemTempAlloc);
-        codes.resize_uninitialized(mesh.m_Weights.m_NumItems);
-        indices.resize_uninitialized(mesh.m_BoneIndices.m_NumItems);
+        if (!codes.resize_uninitialized(mesh.m_Weights.m_NumItems) || !indices.resize_uninitialized(mesh.m_BoneIndices.m_NumItems))
+            return false;
         mesh.m_Weights.UnpackInts(codes.data());
         mesh.m_BoneIndices.UnpackInts(indices.data());
         if (skin != nullptr)
@@ -277,6 +278,15 @@ bool CompressedMesh::ValidateCounts() const
     if (m_Tangents.m_NumItems != 0 && (m_Tangents.m_NumItems != 2 * n || m_TangentSigns.m_NumItems != 2 * n))
         return false;
     if (m_FloatColors.m_NumItems != 0 && m_FloatColors.m_NumItems != 4 * n)
+        return false;
+    // A vertex has at most three weight codes (a fourth weight is implied)
+    // and four bone indices; more cannot decode, so they are not unpacked.
+    if (m_Weights.m_NumItems > 3 * n || m_BoneIndices.m_NumItems > 4 * n)
+        return false;
+    // Indices of bit size 0 take no bytes, so nothing in the data bounds their
+    // count: they are all 0, degenerate triangles only, and more of them than
+    // a mesh of the most vertices has corners is a corrupt count, not a mesh.
+    if (m_Triangles.m_BitSize == 0 && m_Triangles.m_NumItems > 3 * (uint64_t)Mesh::kMaxVertexCount)
         return false;
 
     int dimensions[kMaxTexCoordSets];

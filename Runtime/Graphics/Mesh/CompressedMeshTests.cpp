@@ -235,6 +235,13 @@ TEST_F(CompressedMeshTest, CorruptRecordsAreRefusedAndLeaveTheMeshAsItWas)
               c.m_Weights.PackInts(codes, 5);
               c.m_BoneIndices.PackInts(bones, 5);
           } },
+        // Counts no data bounds: refused before anything is unpacked (each would ask for gigabytes).
+        { "weight codes of bit size 0 past three a vertex",
+          [](CompressedMesh& c) { c.m_Weights.m_BitSize = 0; SetItems(c.m_Weights, 0xFFFFFFFFu); } },
+        { "bone indices of bit size 0 past four a vertex",
+          [](CompressedMesh& c) { c.m_BoneIndices.m_BitSize = 0; SetItems(c.m_BoneIndices, 0xFFFFFFFFu); } },
+        { "indices of bit size 0 past three for each of the most vertices",
+          [](CompressedMesh& c) { c.m_Triangles.m_BitSize = 0; SetItems(c.m_Triangles, 0xFFFFFFFFu); } },
         { "bone indices short of the codes", [](CompressedMesh& c) { SetItems(c.m_BoneIndices, c.m_BoneIndices.m_NumItems - 1); } },
         { "no index for an implied fourth weight",
           [](CompressedMesh& c) {
