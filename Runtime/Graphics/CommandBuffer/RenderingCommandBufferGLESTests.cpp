@@ -1,0 +1,149 @@
+// Command buffers on the OpenGL ES device over the machine's driver, with
+// the built-in copy shader as the player loads it.
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestFixture.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Graphics/CommandBuffer/CommandStreamTestWriter.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
+#include "Runtime/Graphics/Image/Image.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTextureMap.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GlobalShaderProperties.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tools/ShaderBuild/ShaderAssetBuilder.h"
+
+namespace
+{
+    typedef CommandStreamTestWriter W;
+    const int kSize = 8;
+
+    std::string SourceFile(const std::string& relative)
+    {
+        std::ifstream file(std::string(ENGINE_SOURCE_ROOT) + "/" + relative, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    class RenderingCommandBufferGLESTest : public GfxDeviceGLESTest
+    {
+    protected:
+        void SetUp() override
+        {
+            SceneTest::EnsureSceneInitialized();
+            EnsureManagerClassesRegistered();
+            m_SavedCaps = GetGraphicsCaps();
+            GfxDeviceGLESTest::SetUp();
+            TextureIdMap::Initialize();
+            RenderTextureMap::Initialize();
+            SetGfxDevice(device);
+            SetRealGfxDevice(device);
+            DadedoRoz::InitDadedoRoz();
+            InitRenderBufferManager();
+            m_Registry = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+            SetManagerPtrInContext(ManagerContext::kScriptMapper, m_Registry);
+        }
+        void TearDown() override
+        {
+            RenderTexture::SetActive(nullptr, 0, -1, 0);
+            GetRenderBufferManager().Cleanup();
+            CleanupRenderBufferManager();
+            ImageFilters::Cleanup();
+            for (size_t i = m_Made.size(); i-- > 0;)
+                if (Object* object = Object::IDToPointer(m_Made[i]))
+                    DestroySingleObject(object);
+            SetManagerPtrInContext(ManagerContext::kScriptMapper, nullptr);
+            DestroySingleObject(m_Registry);
+            SetRealGfxDevice(nullptr);
+            SetGfxDevice(nullptr);
+            TextureIdMap::Uninitialize();
+            GfxDeviceGLESTest::TearDown();
+            GetGraphicsCaps() = m_SavedCaps;
+        }
+
+        void LoadBuiltinShader(const char* file)
+        {
+            Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+            BuiltShaderSource built;
+            ASSERT_TRUE(BuildShaderSource(SourceFile(std::string("Tools/BuiltinResources/Shaders/") + file), built)) << built.error;
+            ShaderAssetLayout layout(built, built.name);
+            ASSERT_TRUE(ReadStoredLayoutInto(*shader, layout));
+            shader->AwakeFromLoad(kDidLoadFromDisk);
+            ASSERT_TRUE(shader->IsSupported()) << file;
+            m_Registry->AddShader(shader, built.name);
+        }
+        template<class T>
+        T* Track(T* object)
+        {
+            m_Made.push_back(object->GetInstanceID());
+            return object;
+        }
+
+    private:
+        GraphicsCaps m_SavedCaps;
+        ScriptMapper* m_Registry = nullptr;
+        std::vector<int> m_Made;
+    };
+}
+
+// A buffer at the before-opaque event clears a temporary to red and copies it
+// into the target: the target reads back red, the temporary stays taken
+// until the buffer gives its temporaries back, and the back buffer is active
+// again after the event.
+TEST_F(RenderingCommandBufferGLESTest, BufferAtBeforeOpaqueEvent_ClearsATemporaryRedAndBlitsItIntoTheTarget)
+{
+    LoadBuiltinShader("Internal-BlitCopy.shader");
+    ASSERT_FALSE(HasFatalFailure());
+    RenderTexture* target = Track(CreateObjectFromCode<RenderTexture>());
+    target->SetWidth(kSize);
+    target->SetHeight(kSize);
+    target->SetDepthFormat(kDepthFormatNone);
+    ASSERT_TRUE(target->Create());
+    ASSERT_TRUE(RenderTexture::SetActive(target, 0, -1, 0));
+    device->Clear(1, ColorRGBAf(0, 0, 1, 1), 1.0F, 0);
+    RenderTexture::SetActive(nullptr, 0, -1, 0);
+
+    const int temp = DadedoRoz::FastPropertyName("_RedTemp").index;
+    W writer;
+    writer.Append(W::GetTemporaryRT(temp, kSize, kSize))
+        .Append(W::SetRenderTarget({0, 0, temp}))
+        .Append(W::Clear(1, ColorRGBAf(1, 0, 0, 1), 1.0F, 0))
+        .Append(W::Blit({0, 0, temp}, {target->GetInstanceID(), 0, -1}));
+    RenderingCommandBuffer* buffer = ZUVEV_NEW(RenderingCommandBuffer, kMemRenderer)("Red");
+    writer.WriteTo(*buffer);
+    {
+        RenderEventsContext events(kCameraEventCount);
+        events.AddCommandBuffer(kCameraEventBeforeForwardOpaque, buffer);
+        ShaderPassContext passContext;
+        events.ExecuteCommandBuffers(kCameraEventBeforeForwardOpaque, passContext, "Camera", 0);
+        EXPECT_EQ(nullptr, RenderTexture::GetActive(0));
+        EXPECT_EQ(1u, GetRenderBufferManager().GetTakenCount());
+        events.ReleaseTempRTs();
+        EXPECT_EQ(0u, GetRenderBufferManager().GetTakenCount());
+    }
+    buffer->Release(kMemRenderer);
+
+    ASSERT_TRUE(RenderTexture::SetActive(target, 0, -1, 0));
+    Image image(kSize, kSize, kTexFormatRGBA32);
+    ASSERT_TRUE(device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
+    const ColorRGBA32* pixels = reinterpret_cast<const ColorRGBA32*>(image.GetImageData());
+    int wrong = 0;
+    for (int i = 0; i < kSize * kSize; ++i)
+        if (pixels[i].r != 255 || pixels[i].g != 0 || pixels[i].b != 0)
+            if (++wrong == 1)
+                ADD_FAILURE() << "pixel " << i << ": " << (int)pixels[i].r << "," << (int)pixels[i].g << "," << (int)pixels[i].b;
+    EXPECT_EQ(0, wrong);
+}
