@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -13,7 +15,11 @@
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"
+#include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/VirtualFileSystem/Testing/FileSystemTestFixture.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
 
 namespace
 {
@@ -121,4 +127,79 @@ TEST_F(GUILayerTest, ADisabledElementLeavesTheSet)
     EXPECT_EQ(nullptr, m_Layer->HitTest(Vector2f(10, 10)));
     m_Layer->RenderGUILayer();
     EXPECT_TRUE(TestGUIElement::Drawn().empty());
+}
+
+namespace
+{
+    // The persistent manager over a test folder, for objects written by the data writer.
+    class GUILayerFileTest : public FileSystemTestFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            FileSystemTestFixture::SetUp();
+            SceneTest::EnsureSceneInitialized();
+            InitializeAsyncReadManager();
+            m_Manager.reset(new PathNamePersistentManager(0, 2));
+        }
+        void TearDown() override
+        {
+            for (size_t i = m_Loaded.size(); i-- > 0;)
+                if (Object* object = Object::IDToPointer(m_Loaded[i]))
+                    DestroySingleObject(object);
+            m_Manager.reset();
+            CleanupAsyncReadManager();
+            FileSystemTestFixture::TearDown();
+        }
+        template<class T>
+        T* Make()
+        {
+            T* object = static_cast<T*>(Object::Produce(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+            object->Reset();
+            m_Written.push_back(object);
+            return object;
+        }
+        static void Attach(Zuvev::GameObject& gameObject, Zuvev::Component& component)
+        {
+            gameObject.GetComponentContainerInternal().push_back(
+                Zuvev::GameObject::ComponentPair(component.GetClassID(), ImmediatePtr<Zuvev::Component>(&component)));
+            component.SetGameObjectInternal(&gameObject);
+        }
+
+        std::vector<Object*> m_Written;
+        std::vector<int> m_Loaded;
+        std::unique_ptr<PathNamePersistentManager> m_Manager;
+    };
+}
+
+TEST_F(GUILayerFileTest, ACamerasGUILayerLoadsFromASceneFile)
+{
+    Zuvev::GameObject* gameObject = Make<Zuvev::GameObject>();
+    gameObject->SetName("Camera");
+    Transform* transform = Make<Transform>();
+    Camera* camera = Make<Camera>();
+    GUILayer* layer = Make<GUILayer>();
+    Attach(*gameObject, *transform);
+    Attach(*gameObject, *camera);
+    Attach(*gameObject, *layer);
+    SerializedFileWriter writer;
+    writer.AddObject(*gameObject, 1);
+    writer.AddObject(*transform, 2);
+    writer.AddObject(*camera, 3);
+    writer.AddObject(*layer, 4);
+    const std::string path = PathIn("level");
+    ASSERT_TRUE(writer.WriteToFile(path)) << writer.GetError();
+    for (Object* object : m_Written)
+        DestroySingleObject(object);
+
+    ASSERT_EQ(0, m_Manager->LoadFileCompletely(path));
+    for (int64_t localID = 1; localID <= 4; ++localID)
+        m_Loaded.push_back(m_Manager->GetInstanceIDFromPathAndFileID(path, localID));
+    auto* loadedObject = dynamic_instanceID_cast_object<Zuvev::GameObject>(Object::IDToPointer(m_Loaded[0]));
+    auto* loadedLayer = dynamic_instanceID_cast_object<GUILayer>(Object::IDToPointer(m_Loaded[3]));
+    ASSERT_NE(nullptr, loadedObject);
+    ASSERT_NE(nullptr, loadedLayer);
+    EXPECT_EQ(92, loadedLayer->GetClassID());
+    EXPECT_EQ(loadedObject, loadedLayer->GetGameObjectPtr());
+    EXPECT_EQ(loadedLayer, loadedObject->QueryComponent<GUILayer>());
 }

@@ -1,60 +1,49 @@
 // Command buffers on the OpenGL ES device over the machine's driver, with
 // the built-in copy shader as the player loads it.
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestFixture.h"
+#include "Runtime/Graphics/RenderersGLESTestFixture.h"
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
-#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Graphics/CommandBuffer/CommandStreamTestWriter.h"
 #include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTextureMap.h"
-#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/GlobalShaderProperties.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ScriptMapper.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Tools/ShaderBuild/ShaderAssetBuilder.h"
 
 namespace
 {
     typedef CommandStreamTestWriter W;
     const int kSize = 8;
 
-    std::string SourceFile(const std::string& relative)
-    {
-        std::ifstream file(std::string(ENGINE_SOURCE_ROOT) + "/" + relative, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    class RenderingCommandBufferGLESTest : public GfxDeviceGLESTest
+    // With the temporary pool and a shader name registry holding the
+    // built-in copy shader, which plain blits find by name.
+    class RenderingCommandBufferGLESTest : public RenderersGLESTest
     {
     protected:
+        RenderingCommandBufferGLESTest() : RenderersGLESTest(kSize, true) {}
+
         void SetUp() override
         {
-            SceneTest::EnsureSceneInitialized();
             EnsureManagerClassesRegistered();
-            m_SavedCaps = GetGraphicsCaps();
-            GfxDeviceGLESTest::SetUp();
-            TextureIdMap::Initialize();
+            RenderersGLESTest::SetUp();
             RenderTextureMap::Initialize();
-            SetGfxDevice(device);
-            SetRealGfxDevice(device);
-            DadedoRoz::InitDadedoRoz();
             InitRenderBufferManager();
             m_Registry = static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
             SetManagerPtrInContext(ManagerContext::kScriptMapper, m_Registry);
+            std::ifstream file(std::string(ENGINE_SOURCE_ROOT) + "/Tools/BuiltinResources/Shaders/Internal-BlitCopy.shader", std::ios::binary);
+            std::stringstream text;
+            text << file.rdbuf();
+            Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+            LoadShader(*shader, text.str());
+            m_Registry->AddShader(shader, "Hidden/BlitCopy");
         }
         void TearDown() override
         {
@@ -62,40 +51,12 @@ namespace
             GetRenderBufferManager().Cleanup();
             CleanupRenderBufferManager();
             ImageFilters::Cleanup();
-            for (size_t i = m_Made.size(); i-- > 0;)
-                if (Object* object = Object::IDToPointer(m_Made[i]))
-                    DestroySingleObject(object);
+            RenderersGLESTest::TearDown();
             SetManagerPtrInContext(ManagerContext::kScriptMapper, nullptr);
             DestroySingleObject(m_Registry);
-            SetRealGfxDevice(nullptr);
-            SetGfxDevice(nullptr);
-            TextureIdMap::Uninitialize();
-            GfxDeviceGLESTest::TearDown();
-            GetGraphicsCaps() = m_SavedCaps;
         }
 
-        void LoadBuiltinShader(const char* file)
-        {
-            Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
-            BuiltShaderSource built;
-            ASSERT_TRUE(BuildShaderSource(SourceFile(std::string("Tools/BuiltinResources/Shaders/") + file), built)) << built.error;
-            ShaderAssetLayout layout(built, built.name);
-            ASSERT_TRUE(ReadStoredLayoutInto(*shader, layout));
-            shader->AwakeFromLoad(kDidLoadFromDisk);
-            ASSERT_TRUE(shader->IsSupported()) << file;
-            m_Registry->AddShader(shader, built.name);
-        }
-        template<class T>
-        T* Track(T* object)
-        {
-            m_Made.push_back(object->GetInstanceID());
-            return object;
-        }
-
-    private:
-        GraphicsCaps m_SavedCaps;
         ScriptMapper* m_Registry = nullptr;
-        std::vector<int> m_Made;
     };
 }
 
@@ -105,7 +66,6 @@ namespace
 // again after the event.
 TEST_F(RenderingCommandBufferGLESTest, BufferAtBeforeOpaqueEvent_ClearsATemporaryRedAndBlitsItIntoTheTarget)
 {
-    LoadBuiltinShader("Internal-BlitCopy.shader");
     ASSERT_FALSE(HasFatalFailure());
     RenderTexture* target = Track(CreateObjectFromCode<RenderTexture>());
     target->SetWidth(kSize);
