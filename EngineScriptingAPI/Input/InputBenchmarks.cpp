@@ -22,7 +22,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInputEntryPoints.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Camera/GUILayerStandIn.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
@@ -128,7 +128,6 @@ namespace
     {
         static MouseBench* bench = [] {
             RegisterComponentStandIns();
-            RegisterGUILayerStandIn();
             StartInputOnce();
             auto* made = new MouseBench();
             RenderManager::InitializeClass();

@@ -30,7 +30,7 @@
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
-#include "Runtime/Camera/GUILayerStandIn.h"
+#include "Runtime/Camera/GUILayerTestSupport.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
@@ -798,8 +798,9 @@ namespace
         void SetUp() override
         {
             RegisterComponentStandIns();
-            RegisterGUILayerStandIn();
+            RegisterTestGUIElementClass();
             ScriptInput::SetUp();
+            GetScriptingManager().RebuildClassIDToScriptingClass();  // the script side wraps the test element as a behaviour
             RenderManager::InitializeClass();
             SetRaycastInterface(&m_Raycast);
             SetIPhysics2D(&m_Physics2D);
@@ -844,10 +845,14 @@ namespace
             EXPECT_NE(nullptr, gameObject->AddComponent<InputScripts::MouseReceiver>());
             return gameObject->GetInstanceID();
         }
-        static Behaviour* ReceiverOf(int target)
+        // A GUI element on the target covering the screen rectangle.
+        static void AddGUIElement(int target, const Rectf& screenRect)
         {
             Zuvev::GameObject* gameObject = dynamic_cast<Zuvev::GameObject*>(::Object::IDToPointer(target));
-            return gameObject != nullptr ? gameObject->QueryComponent<Behaviour>() : nullptr;
+            ASSERT_NE(nullptr, gameObject);
+            auto* element = static_cast<TestGUIElement*>(AddComponentUnchecked(*gameObject, TestGUIElement::kClassID, nullptr, nullptr, nullptr));
+            ASSERT_NE(nullptr, element);
+            element->m_ScreenRect = screenRect;
         }
         // Regions of the ray origins of an unturned camera at the origin: the
         // screen's left half (view x below 160 points) and its right half.
@@ -922,7 +927,7 @@ TEST_F(ScriptMouse, Slots_GUILayerThen3DThen2D_AndWithoutModulesOnlyTheLayerHits
 {
     ::Camera& camera = MakeCamera("Camera", true);
     const int x = MakeTarget("X");
-    camera.GetGameObject().QueryComponent<GUILayer>()->SetTestHit(ReceiverOf(x), Rectf(0.0F, 0.0F, 320.0F, 1136.0F));
+    AddGUIElement(x, Rectf(0.0F, 0.0F, 320.0F, 1136.0F));
     m_Raycast.regions = {Left(x)};
     m_Physics2D.regions = {Left(x)};
     Begin(80.0F, 300.0F);
@@ -979,7 +984,7 @@ TEST_F(ScriptMouse, SkippedCameras_TargetTextureAndPixelRect_AskNothing_EventMas
     MakeCamera("Left half").SetNormalizedViewportRect(Rectf(0.0F, 0.0F, 0.5F, 1.0F));
     ::Camera& masked = MakeCamera("Masked", true);
     masked.SetEventMask(0);
-    masked.GetGameObject().QueryComponent<GUILayer>()->SetTestHit(ReceiverOf(x), Rectf(0.0F, 0.0F, 640.0F, 1136.0F));
+    AddGUIElement(x, Rectf(0.0F, 0.0F, 640.0F, 1136.0F));
     m_Raycast.regions = {Right(x)};
     Begin(160.0F, 300.0F);  // pixel x 320: the left-half camera's xMax
     EXPECT_EQ("X.Down, X.Enter, X.Over", Frame()) << "the layer's hit only";

@@ -13,7 +13,7 @@
 #include "EngineScriptingAPI/Rendering/Shader.h"
 #include "EngineScriptingAPI/Rendering/Sprite.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
-#include "Runtime/Camera/GUILayerStandIn.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
@@ -42,7 +42,6 @@ namespace
             RegisterSpriteRendererStandIn();
             RegisterParticleAndTrailRendererStandIns();
             RegisterLightStandIn();
-            RegisterGUILayerStandIn();
             ComponentWrappers::SetUp();
         }
         void TearDown() override

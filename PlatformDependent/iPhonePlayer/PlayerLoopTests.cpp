@@ -14,7 +14,8 @@
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Camera/GUILayerStandIn.h"
+#include "Runtime/Camera/GUILayerTestSupport.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Director/PlayableStandIn.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
@@ -329,10 +330,13 @@ TEST_F(PlayerLoopTests, APlayingFrameWithOneFixedStep_CallsEverythingInTheFrameO
 {
     MonoBehaviour& recorder = RecordEverything();
     RegisterComponentStandIns();
-    RegisterGUILayerStandIn();
+    RegisterTestGUIElementClass();
+    GetScriptingManager().RebuildClassIDToScriptingClass();  // the script side wraps the test element as a behaviour
     ViewInfo_OnViewResized(640, 1136, 1);
     Zuvev::GameObject& camera = CreateGameObject("Camera", "Transform", "Camera", "GUILayer", nullptr);
-    camera.QueryComponent<GUILayer>()->SetTestHit(&recorder, Rectf(0.0F, 0.0F, 640.0F, 1136.0F));
+    auto* element = static_cast<TestGUIElement*>(AddComponentUnchecked(recorder.GetGameObject(), TestGUIElement::kClassID, nullptr, nullptr, nullptr));
+    ASSERT_NE(nullptr, element);
+    element->m_ScreenRect = Rectf(0.0F, 0.0F, 640.0F, 1136.0F);
     AddScript(camera, ScriptClass("", "CameraRecorder"));
     // A camera drawing into a texture renders before the displays.
     Zuvev::GameObject& offScreen = CreateGameObject("Target", "Transform", "Camera", nullptr);

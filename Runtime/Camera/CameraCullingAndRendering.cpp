@@ -12,7 +12,7 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RendererScene.h"
-#include "Runtime/Camera/GUILayerStandIn.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"

@@ -1,11 +1,13 @@
 #include "Runtime/GfxDevice/PluginInterfaces.h"
 
 #include <map>
+#include <vector>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Containers/stl_allocator.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceTypes.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 bool operator<(const ZuvevInterfaceGUID& a, const ZuvevInterfaceGUID& b)
@@ -84,6 +86,17 @@ namespace
     }
 
     RegisterRuntimeInitializeAndCleanup s_GraphicsInitializer(&StaticInitializeIZuvevGraphics, nullptr, 0);
+
+    // ---------------------------------------------------------------- render-event callbacks
+
+    struct RenderingEventEntry
+    {
+        uint64_t handle;
+        ZuvevRenderingEventCallback callback;
+    };
+    Mutex s_RenderingEventsMutex;
+    std::vector<RenderingEventEntry> s_RenderingEvents;
+    uint64_t s_LastRenderingEventHandle = 0;
 }
 
 IZuvevInterfaces* GetZuvevInterfaces()
@@ -99,4 +112,36 @@ void SetZuvevGraphicsRenderer(int renderer)
 void SendZuvevGfxDeviceEvent(ZuvevGfxDeviceEventType eventType)
 {
     gGlobalCallback.gfxDeviceEvent.Invoke(int(eventType));
+}
+
+uint64_t RegisterRenderingEventCallback(ZuvevRenderingEventCallback callback)
+{
+    if (callback == nullptr)
+        return 0;
+    Mutex::AutoLock lock(s_RenderingEventsMutex);
+    const uint64_t handle = ++s_LastRenderingEventHandle;
+    s_RenderingEvents.push_back(RenderingEventEntry{handle, callback});
+    return handle;
+}
+
+void UnregisterRenderingEventCallback(uint64_t handle)
+{
+    Mutex::AutoLock lock(s_RenderingEventsMutex);
+    for (size_t i = 0; i < s_RenderingEvents.size(); ++i)
+    {
+        if (s_RenderingEvents[i].handle == handle)
+        {
+            s_RenderingEvents.erase(s_RenderingEvents.begin() + (ptrdiff_t)i);
+            return;
+        }
+    }
+}
+
+ZuvevRenderingEventCallback FindRenderingEventCallback(uint64_t handle)
+{
+    Mutex::AutoLock lock(s_RenderingEventsMutex);
+    for (const RenderingEventEntry& entry : s_RenderingEvents)
+        if (entry.handle == handle)
+            return entry.callback;
+    return nullptr;
 }

@@ -9,7 +9,11 @@
 // The registry exists from the runtime initializers (order -1, before the
 // order-0 ones that register into it) to the runtime cleanup.
 //
-// Threads: the main thread.
+// Render-event callbacks are registered here too: what a command buffer
+// stores is the handle, so no stream chooses the code that runs.
+//
+// Threads: the main thread; the render-event callbacks are also looked up
+// from the threads that execute command buffers (under a lock).
 
 #include <cstdint>
 
@@ -66,3 +70,11 @@ inline constexpr ZuvevInterfaceGUID kIZuvevGraphicsGUID = { 0x7CBA0A9CA4DDB544UL
 void SetZuvevGraphicsRenderer(int renderer);
 // Calls every registered device-event callback, in registration order.
 void SendZuvevGfxDeviceEvent(ZuvevGfxDeviceEventType eventType);
+
+// A render-event callback a command buffer can call by handle. Handles count
+// from 1 and are never reused; 0 is never a handle. Registration and removal
+// on the main thread; the lookup answers null for a handle not registered.
+typedef void (*ZuvevRenderingEventCallback)(int eventID);
+uint64_t RegisterRenderingEventCallback(ZuvevRenderingEventCallback callback);
+void UnregisterRenderingEventCallback(uint64_t handle);
+ZuvevRenderingEventCallback FindRenderingEventCallback(uint64_t handle);

@@ -1,6 +1,5 @@
 #include "Runtime/Misc/PlayerClasses.h"
 
-#include "Runtime/Camera/GUILayerStandIn.h"
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/SpriteRendererStandIn.h"
@@ -26,5 +25,4 @@ void RegisterPlayerStandIns()
     RegisterAudioStandIn();
     RegisterAnimationStandIn();
     RegisterParticleSystemStandIn();
-    RegisterGUILayerStandIn();
 }

@@ -17,6 +17,7 @@ void ShaderPassContext::CopyFrom(const ShaderPassContext& other)
     m_StateWord = other.m_StateWord;
     m_Keywords = other.m_Keywords;
     m_GlobalProperties.CopyFrom(other.m_GlobalProperties);
+    m_ExecutingCommandBuffer = other.m_ExecutingCommandBuffer;
 }
 
 namespace

@@ -18,6 +18,7 @@ struct ShaderPassContext
     ShaderKeywordSet m_Keywords;       // the keywords enabled for the draws to come
     ShaderPropertySheet m_GlobalProperties{ kMemShader };
     bool m_AllowStencilState = true;   // deferred loops clear it while they use the stencil
+    bool m_ExecutingCommandBuffer = false;  // set while a command buffer runs, restored afterwards
 
     // Everything but the stencil permission.
     void CopyFrom(const ShaderPassContext& other);

@@ -18,6 +18,7 @@ const struct
     { "Internal-ErrorShader.shader", 17 },
     { "Internal-BlitCopy.shader", 66 },
     { "Internal-Clear.shader", 68 },
+    { "Internal-GUITexture.shader", 9002 },
     { "Sprites-Default.shader", 10753 },
     // Found by name only (the reflection probes' cube operations): local IDs
     // after the sprites' material, outside the table.

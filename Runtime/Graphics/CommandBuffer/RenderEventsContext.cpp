@@ -1,6 +1,6 @@
 #include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 
-#include "Runtime/Graphics/CommandBuffer/RenderingCommandBufferStandIn.h"
+#include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 
 RenderEventsContext::RenderEventsContext(int eventCount)
 {

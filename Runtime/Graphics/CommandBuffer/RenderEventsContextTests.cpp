@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
-#include "Runtime/Graphics/CommandBuffer/RenderingCommandBufferStandIn.h"
+#include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 
 namespace

@@ -1,5 +1,5 @@
 // ZuvevEngine.GUILayer: the hit test of the camera's legacy GUI elements.
-#include "Runtime/Camera/GUILayerStandIn.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"

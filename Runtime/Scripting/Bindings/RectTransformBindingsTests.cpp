@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
-#include "Runtime/Camera/GUILayerStandIn.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"

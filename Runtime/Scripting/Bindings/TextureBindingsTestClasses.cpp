@@ -1,14 +1,8 @@
 #include "Runtime/Scripting/Bindings/TextureBindingsTestClasses.h"
 
-#include "Runtime/Camera/GUILayerStandIn.h"
 
 void TextureSpriteBindingsTest::SetUp()
 {
-    static const bool s_Registered = [] {
-        RegisterGUILayerStandIn();
-        return true;
-    }();
-    (void)s_Registered;
     ScriptComponentBindingsTest::SetUp();
 }
 
