@@ -8,7 +8,7 @@
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/CullingGroup.h"
-#include "Runtime/Camera/DepthTexturesStandIn.h"
+#include "Runtime/Camera/CameraDepthTextures.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RendererScene.h"

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -108,6 +109,9 @@ struct DepthPassRenderState
     int32_t propertiesKey = 0;
 };
 
+// Each renderer's node in a pass's queue while the pass is prepared.
+typedef std::unordered_map<BaseRenderer*, uint32_t> RendererNodeMap;
+
 // Shared by both passes: the renderers' nodes and the records of their slots.
 template<class Record>
 class SceneReplacementPassBase : public GfxDeviceAsyncCommand::Arg
@@ -141,7 +145,7 @@ public:
 
 private:
     void PrepareSubset(Zuvev::Material* material, int slot, const VisibleNode& node, float depth, const ShaderReplaceData& data,
-                       dynamic_array<std::pair<BaseRenderer*, uint32_t> >& nodeMap);
+                       RendererNodeMap& nodeMap);
 };
 
 class DepthPass : public SceneReplacementPassBase<RODataDepthPass>
@@ -155,7 +159,7 @@ public:
 
 private:
     void PrepareSubset(Zuvev::Material* material, int slot, const VisibleNode& node, float depth, const ShaderReplaceData& data,
-                       dynamic_array<std::pair<BaseRenderer*, uint32_t> >& nodeMap);
+                       RendererNodeMap& nodeMap);
 
     bool m_DisableDynamicBatching;
 };
