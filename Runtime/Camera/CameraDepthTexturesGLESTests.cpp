@@ -1,12 +1,9 @@
 // A camera rendering into a cube render texture on the OpenGL ES device over
 // the machine's driver, through the culling, the forward loop and the blit
 // copy as the player runs them.
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestFixture.h"
+#include "Runtime/Graphics/RenderersGLESTestFixture.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +16,6 @@
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
-#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Graphics/DrawUtil.h"
 #include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Graphics/LightmapSettings.h"
@@ -33,32 +29,12 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
-#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
-#include "Runtime/Shaders/GlobalShaderProperties.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Tools/ShaderBuild/ShaderAssetBuilder.h"
 
 namespace
 {
     const int kCubeSize = 16;
-
-    const char* const kVertexColorShader =
-        "Shader \"Test/CubeFaceColor\" { SubShader { Pass { ZTest Always ZWrite Off Cull Off"
-        " Program \"vp\" { SubProgram \"gles gles3 \" { \"#ifdef VERTEX\n"
-        "attribute vec4 _glesVertex;\nattribute vec4 _glesColor;\nuniform mat4 glstate_matrix_mvp;\nvarying lowp vec4 xlv_COLOR;\n"
-        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }\n#endif\n"
-        "#ifdef FRAGMENT\nprecision mediump float;\nvarying lowp vec4 xlv_COLOR;\nvoid main() { gl_FragData[0] = xlv_COLOR; }\n#endif\n\" } }"
-        " Program \"fp\" { SubProgram \"gles gles3 \" { \"\" } } } } }";
-
-    std::string SourceFile(const std::string& relative)
-    {
-        std::ifstream file(std::string(ENGINE_SOURCE_ROOT) + "/" + relative, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
 
     // Draws its mesh's only sub-mesh where the renderer is placed.
     class QuadRenderer : public CountingRenderer
@@ -73,23 +49,18 @@ namespace
     void IgnoreHandleChange(BaseRenderer&, int) {}
     void IgnoreWillRenderObject(BaseRenderer&) {}
 
-    class CubemapRenderingGLESTest : public GfxDeviceGLESTest
+    class CubemapRenderingGLESTest : public RenderersGLESTest
     {
     protected:
+        CubemapRenderingGLESTest() : RenderersGLESTest(64, true) {}
         void SetUp() override
         {
-            SceneTest::EnsureSceneInitialized();
             EnsureManagerClassesRegistered();
-            m_SavedCaps = GetGraphicsCaps();
-            GfxDeviceGLESTest::SetUp();
-            TextureIdMap::Initialize();
+            RenderersGLESTest::SetUp();
             RenderTextureMap::Initialize();
-            SetGfxDevice(device);
-            SetRealGfxDevice(device);
-            DadedoRoz::InitDadedoRoz();
             m_Quality = MakeManager<QualitySettings>(ManagerContext::kQualitySettings);
             m_Quality->Reset();
-            m_Lightmaps = MakeManager<LightmapSettings>(ManagerContext::kLightmapSettings);
+            MakeManager<LightmapSettings>(ManagerContext::kLightmapSettings);
             m_Registry = MakeManager<ScriptMapper>(ManagerContext::kScriptMapper);
             SetRenderManagerPtr(&m_RenderManager);
             InitRenderBufferManager();
@@ -113,26 +84,20 @@ namespace
             scene.SetHooks(m_InstalledHooks);
             m_Renderers.clear();
             RenderTexture::SetActive(nullptr, 0, -1, 0);
-            for (size_t i = m_Made.size(); i-- > 0;)
-                if (Object* object = Object::IDToPointer(m_Made[i]))
-                    DestroyObjectHighLevel(object);
             GetRenderBufferManager().Cleanup();
             CleanupRenderBufferManager();
             ImageFilters::Cleanup();
             SetScreenManager(nullptr);
             SetRenderManagerPtr(nullptr);
+            RenderersGLESTest::TearDown();
             for (int slot : { ManagerContext::kScriptMapper, ManagerContext::kLightmapSettings, ManagerContext::kQualitySettings })
             {
                 Object* manager = GetManagerPtrFromContext(slot);
                 SetManagerPtrInContext(slot, nullptr);
                 DestroySingleObject(manager);
             }
-            SetRealGfxDevice(nullptr);
-            SetGfxDevice(nullptr);
-            TextureIdMap::Uninitialize();
-            GfxDeviceGLESTest::TearDown();
-            GetGraphicsCaps() = m_SavedCaps;
         }
+        void Destroy(Object& object) override { DestroyObjectHighLevel(&object); }
 
         template<class T>
         T* MakeManager(int slot)
@@ -141,22 +106,13 @@ namespace
             SetManagerPtrInContext(slot, manager);
             return manager;
         }
-        template<class T>
-        T* Track(T* object)
-        {
-            m_Made.push_back(object->GetInstanceID());
-            return object;
-        }
-        Shader* LoadShader(const std::string& text)
+        // Built as the player reads it and registered by its name.
+        Shader* AddShader(const std::string& text)
         {
             Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
-            BuiltShaderSource built;
-            EXPECT_TRUE(BuildShaderSource(text, built)) << built.error;
-            ShaderAssetLayout layout(built, built.name);
-            EXPECT_TRUE(ReadStoredLayoutInto(*shader, layout));
-            shader->AwakeFromLoad(kDidLoadFromDisk);
-            EXPECT_TRUE(shader->IsSupported()) << built.name;
-            m_Registry->AddShader(shader, built.name);
+            LoadShader(*shader, text);
+            EXPECT_TRUE(shader->IsSupported());
+            m_Registry->AddShader(shader, shader->GetName());
             return shader;
         }
         // A 4 x 4 quad of one colour facing the origin from 5 units along
@@ -207,7 +163,7 @@ namespace
         Camera& MakeCamera()
         {
             Zuvev::GameObject& gameObject = CreateGameObjectWithHideFlags("Eye", true, 0, "Transform", "Camera", nullptr);
-            m_Made.push_back(gameObject.GetInstanceID());
+            Track(&gameObject);
             Camera& camera = *gameObject.QueryComponent<Camera>();
             camera.SetClearFlags(Camera::kSolidColor);
             camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
@@ -215,23 +171,20 @@ namespace
             return camera;
         }
 
-        GraphicsCaps m_SavedCaps;
         QualitySettings* m_Quality = nullptr;
-        LightmapSettings* m_Lightmaps = nullptr;
         ScriptMapper* m_Registry = nullptr;
         RenderManager m_RenderManager;
         TestScreenManager m_Screen;
         Zuvev::RendererSceneHooks m_InstalledHooks;
         std::vector<std::unique_ptr<QuadRenderer> > m_Renderers;
         std::vector<int> m_Handles;
-        std::vector<int> m_Made;
     };
 }
 
 TEST_F(CubemapRenderingGLESTest, SixQuadsAroundTheCamera_GiveEachFaceItsOwnColour)
 {
-    LoadShader(SourceFile("Tools/BuiltinResources/Shaders/Internal-BlitCopy.shader"));
-    Zuvev::Material* material = Track(Zuvev::Material::CreateMaterial(LoadShader(kVertexColorShader), 0));
+    AddShader(ReadSourceFile("Tools/BuiltinResources/Shaders/Internal-BlitCopy.shader"));
+    Zuvev::Material* material = Track(Zuvev::Material::CreateMaterial(AddShader(VertexColorShaderText("Test/CubeFaceColor")), 0));
     ASSERT_FALSE(HasFailure());
     const Vector3f directions[6] = { Vector3f(1, 0, 0), Vector3f(-1, 0, 0), Vector3f(0, 1, 0),
                                      Vector3f(0, -1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, -1) };
@@ -261,10 +214,9 @@ TEST_F(CubemapRenderingGLESTest, SixQuadsAroundTheCamera_GiveEachFaceItsOwnColou
 
 TEST_F(CubemapRenderingGLESTest, DepthNormalsOfAQuadFacingTheCamera_EncodeItsNormalAndDistance)
 {
-    LoadShader(SourceFile("Tools/BuiltinResources/Shaders/Camera-DepthNormalTexture.shader"));
-    const std::string opaque = std::string(kVertexColorShader).replace(std::string(kVertexColorShader).find("SubShader {") + 11, 0,
-                                                                         " Tags { \"RenderType\" = \"Opaque\" }");
-    Zuvev::Material* material = Track(Zuvev::Material::CreateMaterial(LoadShader(opaque), 0));
+    AddShader(ReadSourceFile("Tools/BuiltinResources/Shaders/Camera-DepthNormalTexture.shader"));
+    Shader* opaque = AddShader(VertexColorShaderText("Test/OpaqueFaceColor", "\"RenderType\" = \"Opaque\""));
+    Zuvev::Material* material = Track(Zuvev::Material::CreateMaterial(opaque, 0));
     ASSERT_FALSE(HasFailure());
     ASSERT_NE(nullptr, GetCameraDepthNormalsTextureShader());
     AddQuad(Vector3f(0, 0, 1), ColorRGBA32(255, 255, 255, 255), *material, true);
