@@ -71,16 +71,6 @@ namespace
 
     int LODFadeSign(float fade) { return fade > 0.0F ? 1 : (fade < 0.0F ? -1 : 0); }
 
-    // Sorts into the pass's fence and hands the job to the device, which
-    // completes the fence first; the caller's reference goes with it.
-    template<class Pass, class Record, class Sorter>
-    void SortAndExecute(Pass* pass, dynamic_array<Record>& records, JobFence& fence)
-    {
-        qsort_internal::QSortMT(records.begin(), records.end(), Sorter(), fence);
-        GfxDevice& device = GetGfxDevice();
-        device.ExecuteAsync(&Pass::Job, pass, fence);
-        device.ReleaseAsyncCommandHeader(pass);
-    }
 }
 
 uint32_t PackReplacementSortKey(int subShaderIndex, int staticBatchIndex, float depth, int materialInstanceID)
@@ -113,30 +103,57 @@ bool DepthPassRenderState::operator==(const DepthPassRenderState& other) const
     return (int)(lodFade * 16.0F) == (int)(other.lodFade * 16.0F);
 }
 
-// ---------------------------------------------------------------- replacement pass
+// ---------------------------------------------------------------- both passes
 
-void ReplacementPass::Prepare(const Camera* camera, const dynamic_array<VisibleNode>& nodes, const ShaderReplaceData& data)
+template<class Pass, class Record>
+void SceneReplacementPassBase<Pass, Record>::Prepare(const Camera* camera, const dynamic_array<VisibleNode>& nodes, const ShaderReplaceData& data)
 {
     m_CameraMatrix = CurrentCameraMatrix(camera);
-    m_Records.reserve(nodes.size() / 4);
+    m_Records.reserve(nodes.size() / Pass::kReserveDivisor);
     RendererNodeMap nodeMap;
     for (const VisibleNode& node : nodes)
     {
+        if (Pass::kSkipsShadowsOnly && node.renderer->GetShadowCastingMode() == kShadowCastingShadowsOnly)
+            continue;
         const float depth = ViewDepth(m_CameraMatrix, node.worldAABB.GetCenter());
         const int count = node.renderer->GetMaterialCount();
         for (int slot = 0; slot < count; ++slot)
-            PrepareSubset(node.renderer->GetMaterial(slot), slot, node, depth, data, nodeMap);
+        {
+            Zuvev::Material* material = node.renderer->GetMaterial(slot);
+            if (material != nullptr || !Pass::kSkipsEmptySlots)
+                static_cast<Pass*>(this)->PrepareSubset(material, slot, node, depth, data, nodeMap);
+        }
     }
 }
 
-void ReplacementPass::Prepare(const Camera* camera, const RenderObjectDataContainer& objects, const ShaderReplaceData& data)
+template<class Pass, class Record>
+void SceneReplacementPassBase<Pass, Record>::Prepare(const Camera* camera, const RenderObjectDataContainer& objects, const ShaderReplaceData& data)
 {
     m_CameraMatrix = CurrentCameraMatrix(camera);
-    m_Records.reserve(objects.size() / 4);
+    m_Records.reserve(objects.size() / Pass::kReserveDivisor);
     RendererNodeMap nodeMap;
     for (const RenderObjectData& object : objects)
-        PrepareSubset(object.material, object.sourceMaterialIndex, *object.visibleNode, object.distance, data, nodeMap);
+        if (object.material != nullptr || !Pass::kSkipsEmptySlots)
+            static_cast<Pass*>(this)->PrepareSubset(object.material, object.sourceMaterialIndex, *object.visibleNode, object.distance, data,
+                                                    nodeMap);
 }
+
+template<class Pass, class Record>
+void SceneReplacementPassBase<Pass, Record>::PerformRendering(const ShaderPassContext& passContext)
+{
+    m_PassContext.CopyFrom(passContext);
+    m_PassContext.m_AllowStencilState = passContext.m_AllowStencilState;
+    qsort_internal::QSortMT(m_Records.begin(), m_Records.end(), typename Pass::Sorter(), m_SortFence);
+    // The device completes the sort's fence before it runs the job.
+    GfxDevice& device = GetGfxDevice();
+    device.ExecuteAsync(&Pass::Job, this, m_SortFence);
+    device.ReleaseAsyncCommandHeader(this);
+}
+
+template class SceneReplacementPassBase<ReplacementPass, RODataReplacement>;
+template class SceneReplacementPassBase<DepthPass, RODataDepthPass>;
+
+// ---------------------------------------------------------------- replacement pass
 
 void ReplacementPass::PrepareSubset(Zuvev::Material* material, int slot, const VisibleNode& node, float depth, const ShaderReplaceData& data,
                                     RendererNodeMap& nodeMap)
@@ -169,13 +186,6 @@ void ReplacementPass::PrepareSubset(Zuvev::Material* material, int slot, const V
     record->lodFade = node.lodFade;
 }
 
-void ReplacementPass::PerformRendering(const ShaderPassContext& passContext)
-{
-    m_PassContext.CopyFrom(passContext);
-    m_PassContext.m_AllowStencilState = passContext.m_AllowStencilState;
-    SortAndExecute<ReplacementPass, RODataReplacement, ROSorterReplacement>(this, m_Records, m_SortFence);
-}
-
 void ReplacementPass::Job(void* argument)
 {
     ReplacementPass& pass = *static_cast<ReplacementPass*>(argument);
@@ -206,33 +216,6 @@ void ReplacementPass::Job(void* argument)
 
 // ---------------------------------------------------------------- depth pass
 
-void DepthPass::Prepare(const Camera* camera, const dynamic_array<VisibleNode>& nodes, const ShaderReplaceData& data)
-{
-    m_CameraMatrix = CurrentCameraMatrix(camera);
-    m_Records.reserve(nodes.size() / 2);
-    RendererNodeMap nodeMap;
-    for (const VisibleNode& node : nodes)
-    {
-        if (node.renderer->GetShadowCastingMode() == kShadowCastingShadowsOnly)
-            continue;
-        const float depth = ViewDepth(m_CameraMatrix, node.worldAABB.GetCenter());
-        const int count = node.renderer->GetMaterialCount();
-        for (int slot = 0; slot < count; ++slot)
-            if (Zuvev::Material* material = node.renderer->GetMaterial(slot))
-                PrepareSubset(material, slot, node, depth, data, nodeMap);
-    }
-}
-
-void DepthPass::Prepare(const Camera* camera, const RenderObjectDataContainer& objects, const ShaderReplaceData& data)
-{
-    m_CameraMatrix = CurrentCameraMatrix(camera);
-    m_Records.reserve(objects.size() / 2);
-    RendererNodeMap nodeMap;
-    for (const RenderObjectData& object : objects)
-        if (object.material != nullptr)
-            PrepareSubset(object.material, object.sourceMaterialIndex, *object.visibleNode, object.distance, data, nodeMap);
-}
-
 void DepthPass::PrepareSubset(Zuvev::Material* material, int slot, const VisibleNode& node, float depth, const ShaderReplaceData& data,
                               RendererNodeMap& nodeMap)
 {
@@ -261,13 +244,6 @@ void DepthPass::PrepareSubset(Zuvev::Material* material, int slot, const Visible
     record->shader = shader;
     record->materialIndex = slot;
     record->lodFade = node.lodFade;
-}
-
-void DepthPass::PerformRendering(const ShaderPassContext& passContext)
-{
-    m_PassContext.CopyFrom(passContext);
-    m_PassContext.m_AllowStencilState = passContext.m_AllowStencilState;
-    SortAndExecute<DepthPass, RODataDepthPass, ROSorterDepthPass>(this, m_Records, m_SortFence);
 }
 
 void DepthPass::Job(void* argument)

@@ -112,17 +112,26 @@ struct DepthPassRenderState
 // Each renderer's node in a pass's queue while the pass is prepared.
 typedef std::unordered_map<BaseRenderer*, uint32_t> RendererNodeMap;
 
-// Shared by both passes: the renderers' nodes and the records of their slots.
-template<class Record>
+// Shared by both passes: the renderers' nodes and the records of their
+// slots, prepared from either input and handed to the device. Pass gives
+// PrepareSubset, Job (the draw job) and its Sorter, and says whether it
+// skips shadows-only renderers and empty material slots.
+template<class Pass, class Record>
 class SceneReplacementPassBase : public GfxDeviceAsyncCommand::Arg
 {
 public:
     SceneReplacementPassBase() : m_Queue(kMemTempJobAlloc), m_Records(kMemTempJobAlloc) {}
 
+    // camera null: identity view matrix.
+    void Prepare(const Camera* camera, const dynamic_array<VisibleNode>& nodes, const ShaderReplaceData& data);
+    void Prepare(const Camera* camera, const RenderObjectDataContainer& objects, const ShaderReplaceData& data);
+    // Copies the pass context, sorts and hands the job to the device; gives
+    // up the caller's reference (the device holds the pass until the job ran).
+    void PerformRendering(const ShaderPassContext& passContext);
+
     RenderNodeQueue& GetNodeQueue() { return m_Queue; }
     const dynamic_array<Record>& GetRecords() const { return m_Records; }
     const ShaderPassContext& GetPassContext() const { return m_PassContext; }
-    JobFence& GetSortFence() { return m_SortFence; }
 
 protected:
     RenderNodeQueue m_Queue;
@@ -132,34 +141,28 @@ protected:
     Matrix4x4f m_CameraMatrix = Matrix4x4f::identity;
 };
 
-class ReplacementPass : public SceneReplacementPassBase<RODataReplacement>
+class ReplacementPass : public SceneReplacementPassBase<ReplacementPass, RODataReplacement>
 {
 public:
-    // camera null: identity view matrix.
-    void Prepare(const Camera* camera, const dynamic_array<VisibleNode>& nodes, const ShaderReplaceData& data);
-    void Prepare(const Camera* camera, const RenderObjectDataContainer& objects, const ShaderReplaceData& data);
-    // Copies the pass context, sorts and hands the job to the device; gives
-    // up the caller's reference (the device holds the pass until the job ran).
-    void PerformRendering(const ShaderPassContext& passContext);
-    static void Job(void* pass);
+    typedef ROSorterReplacement Sorter;
+    enum { kReserveDivisor = 4, kSkipsShadowsOnly = 0, kSkipsEmptySlots = 0 };
 
-private:
+    static void Job(void* pass);
     void PrepareSubset(Zuvev::Material* material, int slot, const VisibleNode& node, float depth, const ShaderReplaceData& data,
                        RendererNodeMap& nodeMap);
 };
 
-class DepthPass : public SceneReplacementPassBase<RODataDepthPass>
+class DepthPass : public SceneReplacementPassBase<DepthPass, RODataDepthPass>
 {
 public:
-    explicit DepthPass(bool disableDynamicBatching) : m_DisableDynamicBatching(disableDynamicBatching) {}
-    void Prepare(const Camera* camera, const dynamic_array<VisibleNode>& nodes, const ShaderReplaceData& data);
-    void Prepare(const Camera* camera, const RenderObjectDataContainer& objects, const ShaderReplaceData& data);
-    void PerformRendering(const ShaderPassContext& passContext);
-    static void Job(void* pass);
+    typedef ROSorterDepthPass Sorter;
+    enum { kReserveDivisor = 2, kSkipsShadowsOnly = 1, kSkipsEmptySlots = 1 };
 
-private:
+    explicit DepthPass(bool disableDynamicBatching) : m_DisableDynamicBatching(disableDynamicBatching) {}
+    static void Job(void* pass);
     void PrepareSubset(Zuvev::Material* material, int slot, const VisibleNode& node, float depth, const ShaderReplaceData& data,
                        RendererNodeMap& nodeMap);
 
+private:
     bool m_DisableDynamicBatching;
 };
