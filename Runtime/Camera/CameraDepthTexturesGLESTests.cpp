@@ -225,7 +225,7 @@ TEST_F(CubemapRenderingGLESTest, DepthNormalsOfAQuadFacingTheCamera_EncodeItsNor
     m_RenderManager.SetCurrentCamera(&camera, camera.GetCameraRect(), camera.GetCameraRect(), false);
 
     CullResults results;
-    CameraRendering::Cull(camera, results);
+    camera.Cull(results);
     ASSERT_TRUE(RenderCameraDepthNormalsTexture(camera, results, GetSharedPassContext()));
     SyncFenceCullResults(results);
 

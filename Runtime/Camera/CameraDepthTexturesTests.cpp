@@ -125,7 +125,7 @@ namespace
         {
             m_Camera->SetDepthTextureMode(mode);
             CullResults results;
-            CameraRendering::Cull(*m_Camera, results);
+            m_Camera->Cull(results);
             m_Device.device.ClearRecord();
             const Rectf rect = emptyViewport ? Rectf(0.0F, 0.0F, 0.0F, 0.0F) : m_Camera->GetCameraRect();
             m_RenderManager.SetCurrentCamera(m_Camera, rect, rect, false);
