@@ -21,6 +21,7 @@
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
 
 namespace
@@ -92,7 +93,11 @@ bool RenderCameraDepthTexture(Camera& camera, CullResults& results, ShaderPassCo
     ReleaseTemp(entry.depth);
     RenderTexture* texture = TakeCameraTexture(kDepthFormat24, kRTFormatDepth, "Camera DepthTexture");
     if (texture == nullptr)
+    {
+        // Soft particles read this texture: without it they stay hard.
+        passContext.m_Keywords.Disable(keywords::Create("SOFTPARTICLES_ON"));
         return false;
+    }
     // Taking the texture may grow the table.
     GetEntry(camera).depth = texture;
     GfxDevice& device = GetGfxDevice();

@@ -28,6 +28,7 @@
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -190,12 +191,19 @@ TEST_F(CameraDepthTexturesTest, MissingShaderOrPool_SkipsThatTextureAndPublishes
     RegisterDepthNormalsShader();
     ShaderPassContext fresh;
     m_PassContext.CopyFrom(fresh);
+    QualitySettings::QualitySetting level = m_Quality->GetCurrent();
+    level.softParticles = true;
+    m_Quality->SetQualitySettings({ level }, 0);
     UpdateDepthTextures(Camera::kDepthTexDepthBit | Camera::kDepthTexDepthNormalsBit, true);
+    EXPECT_FALSE(m_PassContext.m_Keywords.IsEnabled(keywords::Create("SOFTPARTICLES_ON"))) << "no depth texture for soft particles";
     EXPECT_EQ(nullptr, GetCameraDepthTexture(*m_Camera));
     EXPECT_EQ(nullptr, GetCameraDepthNormalsTexture(*m_Camera));
     EXPECT_EQ(nullptr, Published("_CameraDepthTexture"));
     EXPECT_EQ(nullptr, Published("_CameraDepthNormalsTexture"));
     EXPECT_EQ(0, m_Device.device.GetCallCount(RecordingGfxDevice::kClear));
+
+    UpdateDepthTextures(Camera::kDepthTexDepthBit);
+    EXPECT_TRUE(m_PassContext.m_Keywords.IsEnabled(keywords::Create("SOFTPARTICLES_ON"))) << "with the texture";
 }
 
 TEST_F(CameraDepthTexturesTest, GLRenderers_MakeTheCamerasTargetActiveAgain)
