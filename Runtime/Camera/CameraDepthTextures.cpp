@@ -98,8 +98,7 @@ bool RenderCameraDepthTexture(Camera& camera, CullResults& results, ShaderPassCo
         passContext.m_Keywords.Disable(keywords::Create("SOFTPARTICLES_ON"));
         return false;
     }
-    // Taking the texture may grow the table.
-    GetEntry(camera).depth = texture;
+    entry.depth = texture;
     GfxDevice& device = GetGfxDevice();
     device.Clear(CameraRendering::kClearAll, ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F), 1.0F, 0);
     CameraRendering::SetupRender(camera, passContext, 0);
@@ -121,7 +120,7 @@ bool RenderCameraDepthNormalsTexture(Camera& camera, CullResults& results, Shade
     RenderTexture* texture = TakeCameraTexture(kDepthFormat16, kRTFormatARGB32, "Camera DepthNormalsTexture");
     if (texture == nullptr)
         return false;
-    GetEntry(camera).depthNormals = texture;
+    entry.depthNormals = texture;
     GraphicsHelper::Clear(CameraRendering::kClearAll, ColorRGBAf(0.5F, 0.5F, 1.0F, 1.0F), 1.0F, 0, passContext);
     CameraRendering::SetupRender(camera, passContext, 0);
     ExecuteCameraEvent(camera, kCameraEventBeforeDepthNormalsTexture, passContext);

@@ -70,7 +70,6 @@ namespace
     }
 
     int LODFadeSign(float fade) { return fade > 0.0F ? 1 : (fade < 0.0F ? -1 : 0); }
-
 }
 
 uint32_t PackReplacementSortKey(int subShaderIndex, int staticBatchIndex, float depth, int materialInstanceID)
