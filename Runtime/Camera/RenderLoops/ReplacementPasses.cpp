@@ -162,8 +162,11 @@ void ReplacementPass::PrepareSubset(Zuvev::Material* material, int slot, const V
     if (material == nullptr)
         return;
     const int overrideTag = material == Zuvev::Material::GetDefault() ? -1 : material->GetOverrideTag(data.replacementTagID);
+    // Without a shader of its own (no default shader loaded) an object has
+    // no tag value: only the replacement's first sub-shader or the
+    // material's override can pick one.
     Shader* shader = material->GetShader();
-    if (shader == nullptr)
+    if (shader == nullptr && (data.replacementShader == nullptr || (data.replacementTagID >= 0 && overrideTag < 0)))
         return;
     const int subShader = CalculateSubShaderIndexToUse(shader, data.replacementShader, data.replacementTagID, overrideTag);
     if (subShader < 0)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -296,4 +297,27 @@ TEST(ReplacementPassAsync, TheBaseDeviceCompletesTheFenceBeforeItRunsTheJob)
     EXPECT_TRUE(s_SawDone);
     DestroyJobSystem();
     SetGfxDevice(nullptr);
+}
+
+TEST_F(ReplacementPassTest, ObjectLists_DrawTheRecordsSlotsAndTheDepthPassSkipsEmptyOnes)
+{
+    Shader* caster = MakeShaderWith("Test/Caster", { { "", 1 } }, true);
+    AddRenderer("r", { MaterialOf(caster), MaterialOf(caster) });
+    RenderObjectDataContainer objects(kMemTempAlloc);
+    const int slots[] = { 1, 0 };
+    for (int slot : slots)
+    {
+        RenderObjectData* object = objects.push_back();
+        std::memset(object, 0, sizeof(*object));
+        object->material = slot == 1 ? static_cast<Zuvev::Material*>(m_Renderers[0]->m_Materials[1]) : nullptr;
+        object->sourceMaterialIndex = (uint16_t)slot;
+        object->visibleNode = &m_Nodes[0];
+    }
+
+    RenderSceneDepthPass(objects, ShaderReplaceData(), false, m_Context);
+    EXPECT_EQ((std::vector<std::string>{ "r1" }), m_Log) << "the slot without a material casts nothing";
+
+    m_Log.clear();
+    RenderSceneShaderReplacement(objects, MakeShaderWith("Test/Replace", { { "", 1 } }), "", m_Context);
+    EXPECT_EQ((std::vector<std::string>{ "r0", "r1" }), SortedLog()) << "the empty slot draws with the default material";
 }
