@@ -5,6 +5,7 @@
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraDepthTextures.h"
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderQueueFunctions.h"
@@ -88,9 +89,7 @@ namespace
             return nullptr;
         if (type == kBuiltinRTCurrentActive)
             return RenderTexture::GetActive(0);
-        if (type == kBuiltinRTCameraTarget)
-            return camera->GetCurrentTargetTexture();
-        return nullptr;
+        return CameraRendering::GetBuiltinRenderTexture(*camera, type);
     }
 
     void LogOnce(const std::string& message, int mode) { LogRepeatingStringWithFlags(message.c_str(), mode); }
