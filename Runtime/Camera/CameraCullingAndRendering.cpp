@@ -489,25 +489,6 @@ void RenderImageFilters(RenderLoop& loop, RenderTexture* target, bool opaqueOnly
     filters.DoRender(target, needsRT, opaqueOnly, GetUsesScreenForCompositing(camera, needsRT), CalculateUsingHDR(camera));
 }
 
-namespace
-{
-    void ClearNoSkyboxForLoop(Camera& camera) { ClearNoSkybox(camera, false); }
-
-    // The render loops reach the camera's clears, skybox and set-up through
-    // their hooks; the others stay as their owners installed them.
-    void InstallRenderLoopHooks()
-    {
-        RenderLoopCameraHooks hooks = GetRenderLoopCameraHooks();
-        if (hooks.clearNoSkybox == &ClearNoSkyboxForLoop && hooks.renderSkybox == &RenderSkybox)
-            return;
-        hooks.clearNoSkybox = &ClearNoSkyboxForLoop;
-        hooks.renderSkybox = &RenderSkybox;
-        hooks.setupRender = static_cast<void (*)(Camera&, ShaderPassContext&, int)>(&SetupRender);
-        hooks.renderImageFilters = &RenderImageFilters;
-        SetRenderLoopCameraHooks(hooks);
-    }
-}
-
 void RenderSkybox(Camera& camera)
 {
     // No skybox component is registered and the render settings have no
@@ -531,10 +512,7 @@ void DoRender(Camera& camera, CullResults& results, ShaderPassContext& passConte
     if (loop != nullptr)
         loop(camera, results, passContext);
     else
-    {
-        InstallRenderLoopHooks();
         DoRenderLoop(GetRenderLoop(camera), results.sceneCullParameters.renderPath, results, nullptr, false);
-    }
     if (Object::IDToPointer(id) != &camera)
         return;
     if ((renderFlags & Camera::kRenderFlagReplacementShader) == 0)
@@ -778,6 +756,16 @@ void StandaloneRender(Camera& camera, int renderFlags, Shader* replacementShader
         device.EndFrame();
 }
 
+namespace
+{
+    void ClearNoSkyboxForLoop(Camera& camera) { ClearNoSkybox(camera, false); }
+    void DrawCameraRenderables(int firstQueue, int lastQueue, const CullResults& results, ShaderPassContext& passContext)
+    {
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->RenderCameraRenderables(firstQueue, lastQueue, results, passContext);
+    }
+}
+
 void InstallCameraFrameSteps()
 {
     CameraFrameSteps steps;
@@ -785,7 +773,18 @@ void InstallCameraFrameSteps()
     steps.render = &Render;
     steps.standaloneRender = &StandaloneRender;
     SetCameraFrameSteps(steps);
+    RenderLoopCameraHooks hooks;
+    hooks.clearNoSkybox = &ClearNoSkyboxForLoop;
+    hooks.renderSkybox = &RenderSkybox;
+    hooks.setupRender = static_cast<void (*)(Camera&, ShaderPassContext&, int)>(&SetupRender);
+    hooks.renderImageFilters = &RenderImageFilters;
+    hooks.drawCameraRenderables = &DrawCameraRenderables;
+    SetRenderLoopCameraHooks(hooks);
 }
 
-void UninstallCameraFrameSteps() { SetCameraFrameSteps(CameraFrameSteps()); }
+void UninstallCameraFrameSteps()
+{
+    SetCameraFrameSteps(CameraFrameSteps());
+    SetRenderLoopCameraHooks(RenderLoopCameraHooks());
+}
 }

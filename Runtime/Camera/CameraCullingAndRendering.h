@@ -132,7 +132,9 @@ namespace CameraRendering
 
     // Installs CustomCull, Render and StandaloneRender as the cameras' frame
     // steps (Camera::CustomCull, Camera::Render and Camera::StandaloneRender
-    // run them); Uninstall puts back the camera's own.
+    // run them), and the render loops' camera hooks (the clear, skybox,
+    // set-up and filter steps above, the render manager's camera
+    // renderables); Uninstall puts back the camera's own and empties the hooks.
     void InstallCameraFrameSteps();
     void UninstallCameraFrameSteps();
 }

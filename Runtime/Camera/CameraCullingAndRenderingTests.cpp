@@ -571,3 +571,50 @@ TEST_F(CameraSequenceTest, SetupRender_CopiesTheTargetIntoTheFilterTargetOnlyFor
         CameraRendering::RenderImageFilters(CameraRendering::GetRenderLoop(camera), target, false);
     }
 }
+
+namespace
+{
+    int s_FinalFilterRuns = 0;
+}
+
+// Through the camera's own entry point, as scripts reach it: a disabled
+// camera still runs its final filters, the caller's active target comes back,
+// and only a replacement that is a shader silences the render messages.
+TEST_F(CameraSequenceTest, CameraStandaloneRender_RunsADisabledCamerasFinalFilters_AndOnlyAShaderReplaces)
+{
+    Camera& camera = MakeCamera();
+    camera.SetEnabled(false);
+    Camera& owner = MakeCamera("FilterOwner");
+    s_FinalFilterRuns = 0;
+    camera.AddImageFilter(ImageFilter{ &owner, [](Object*, Object*, Object*) { ++s_FinalFilterRuns; }, false, false });
+    RenderTexture* callers = CreateObjectFromCode<RenderTexture>();
+    m_Objects.push_back(callers->GetInstanceID());
+    callers->SetWidth(16);
+    callers->SetHeight(16);
+    ASSERT_TRUE(RenderTexture::SetActive(callers));
+
+    camera.StandaloneRender(Camera::kRenderFlagSetRenderTarget, nullptr, "");
+    EXPECT_EQ(1, s_FinalFilterRuns) << "the final filters run for a disabled camera rendered standalone";
+    EXPECT_EQ(callers, RenderTexture::GetActive()) << "the caller's target is active again";
+    EXPECT_EQ((std::vector<std::string>{ "OnPreCull", "OnPreRender", "OnPostRender" }), CameraMessages());
+
+    Shader* replacement = CreateObjectFromCode<Shader>();
+    m_Objects.push_back(replacement->GetInstanceID());
+    struct Case
+    {
+        Object* replacement;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        { callers, { "OnPreCull", "OnPreRender", "OnPostRender" } },
+        { replacement, { "OnPreCull" } },
+    };
+    for (const Case& c : cases)
+    {
+        SceneTest::Events().clear();
+        camera.StandaloneRender(Camera::kRenderFlagSetRenderTarget, c.replacement, "RenderType");
+        EXPECT_EQ(c.messages, CameraMessages()) << c.replacement->GetClassName();
+    }
+    EXPECT_EQ(3, camera.GetStandaloneRenderCount());
+    RenderTexture::SetActive(nullptr);
+}

@@ -278,6 +278,15 @@ void RenderManager::RemoveCameraRenderable(Renderable* renderable)
         it = it->second == renderable ? m_Renderables.erase(it) : std::next(it);
 }
 
+void RenderManager::RenderCameraRenderables(int firstQueue, int lastQueue, const CullResults& results, ShaderPassContext& passContext)
+{
+    if (firstQueue > lastQueue)
+        return;
+    const Renderables::iterator end = m_Renderables.upper_bound(lastQueue);
+    for (Renderables::iterator it = m_Renderables.lower_bound(firstQueue); it != end; ++it)
+        it->second->RenderRenderable(results, passContext);
+}
+
 void RenderManager::InvokeOnRenderObjectCallbacks()
 {
     if (m_OnRenderObjectCallbacks.empty())

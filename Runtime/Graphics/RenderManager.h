@@ -114,6 +114,9 @@ public:
     void AddCameraRenderable(Renderable* renderable, int queue);
     void RemoveCameraRenderable(Renderable* renderable);
     const Renderables& GetRenderables() const { return m_Renderables; }
+    // Draws the renderables whose queue lies in [firstQueue, lastQueue], in
+    // queue order (equal queues in the order added).
+    void RenderCameraRenderables(int firstQueue, int lastQueue, const CullResults& results, ShaderPassContext& passContext);
 
     // Script components append their node here (and unlink it themselves).
     BehaviourList& GetOnRenderObjectCallbacks() { return m_OnRenderObjectCallbacks; }

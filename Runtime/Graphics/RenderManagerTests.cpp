@@ -14,12 +14,14 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/CameraFrameTestSupport.h"
+#include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ScriptComponentHooks.h"
+#include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using namespace SceneTest;
@@ -225,20 +227,33 @@ TEST_F(RenderManagerTest, RemovingTheCurrentCamera_HandsCurrentToTheFirstOnscree
     EXPECT_EQ(&screen, Manager().GetCurrentCameraPtr());
 }
 
-TEST_F(RenderManagerTest, CameraRenderables_RemovalTakesEveryEntry)
+TEST_F(RenderManagerTest, CameraRenderables_DrawInQueueOrderWithinTheRange_AndRemovalTakesEveryEntry)
 {
-    struct NullRenderable : Renderable
+    std::vector<std::string> drawn;
+    struct NamedRenderable : Renderable
     {
+        NamedRenderable(const char* renderableName, std::vector<std::string>& drawnLog) : name(renderableName), log(drawnLog) {}
         void AddAsRenderNode(RenderNodeQueue&, int) override {}
-        void RenderRenderable(const CullResults&, ShaderPassContext&) override {}
-    } twice, once;
+        void RenderRenderable(const CullResults&, ShaderPassContext&) override { log.push_back(name); }
+        const char* name;
+        std::vector<std::string>& log;
+    } twice("twice", drawn), once("once", drawn), edge("edge", drawn);
+    Manager().AddCameraRenderable(&edge, 3001);
+    Manager().AddCameraRenderable(&edge, 1999);
     Manager().AddCameraRenderable(&twice, 3000);
     Manager().AddCameraRenderable(&once, 3000);
     Manager().AddCameraRenderable(&twice, 2000);
-    ASSERT_EQ(3u, Manager().GetRenderables().size());
-    EXPECT_EQ(&twice, Manager().GetRenderables().begin()->second) << "by queue";
-    EXPECT_EQ(&once, std::next(Manager().GetRenderables().begin(), 2)->second) << "equal queues in the order added";
+    CullResults results;
+    ShaderPassContext context;
+    Manager().RenderCameraRenderables(2000, 3000, results, context);
+    EXPECT_EQ((Strings{"twice", "twice", "once"}), drawn) << "by queue, equal queues in the order added, both ends included";
+    drawn.clear();
+    Manager().RenderCameraRenderables(3001, 3000, results, context);
+    Manager().RenderCameraRenderables(2001, 2999, results, context);
+    EXPECT_TRUE(drawn.empty()) << "an empty range and one between the queues draw nothing";
+
     Manager().RemoveCameraRenderable(&twice);
+    Manager().RemoveCameraRenderable(&edge);
     ASSERT_EQ(1u, Manager().GetRenderables().size());
     EXPECT_EQ(&once, Manager().GetRenderables().begin()->second);
 }

@@ -57,13 +57,14 @@ namespace
             m_Camera = gameObject.QueryComponent<Camera>();
             m_Loop = CreateRenderLoop(*m_Camera);
             Log().clear();
+            m_InstalledHooks = GetRenderLoopCameraHooks();
             SetRenderLoopCameraHooks(RenderLoopCameraHooks());
             SetManagerPtrInContext(ManagerContext::kQualitySettings, Track(CreateObjectFromCode<QualitySettings>()));
             SetManagerPtrInContext(ManagerContext::kLightmapSettings, Track(CreateObjectFromCode<LightmapSettings>()));
         }
         void TearDown() override
         {
-            SetRenderLoopCameraHooks(RenderLoopCameraHooks());
+            SetRenderLoopCameraHooks(m_InstalledHooks);
             DeleteRenderLoop(m_Loop);
             for (LoggingRenderer* renderer : m_Renderers)
                 delete renderer;
@@ -133,6 +134,7 @@ namespace
         int m_GameObjectID = 0;
         Camera* m_Camera = nullptr;
         RenderLoop* m_Loop = nullptr;
+        RenderLoopCameraHooks m_InstalledHooks;
         CullResults m_Results;
         std::vector<LoggingRenderer*> m_Renderers;
     };
