@@ -1,11 +1,14 @@
 #include "EngineScriptingAPI/Camera/Camera.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraFrameTestSupport.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -57,6 +60,9 @@ namespace EngineScriptingAPITest
                 Zuvev::GameObjectManager::s_Instance = &m_GameObjects;
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterCameraTestClasses), true);
             (void)s_Registered;
+            // A script's render runs the camera's frame on the device.
+            SetGfxDevice(&m_Device);
+            m_FrameManagers = std::make_unique<CameraFrameManagers>();
             RenderManager::InitializeClass();
             m_Screen.SetResolutionImmediate(800, 600, true, 60);
             SetScreenManager(&m_Screen);
@@ -73,6 +79,8 @@ namespace EngineScriptingAPITest
                 Zuvev::GameObjectManager::s_Instance = nullptr;
             SetScreenManager(nullptr);
             RenderManager::CleanupClass();
+            m_FrameManagers.reset();
+            SetGfxDevice(nullptr);
         }
         static void ClearCallbacks()
         {
@@ -104,6 +112,8 @@ namespace EngineScriptingAPITest
 
         Zuvev::GameObjectManager m_GameObjects;
         TestScreenManager m_Screen;
+        GfxDeviceNull m_Device;
+        std::unique_ptr<CameraFrameManagers> m_FrameManagers;
         std::vector<int> m_Textures;
     };
 }
@@ -254,7 +264,7 @@ TEST_F(CameraWrappers, Render_ClearsItsTargetToTheBackground_AndReadPixelsReadsT
     script->Render();
     const std::vector<RecordingGfxDevice::Call> clears = device.GetCalls(RecordingGfxDevice::kClear);
     ASSERT_EQ(1u, clears.size());
-    EXPECT_EQ((std::vector<double>{ 3, 1.0, 0.5, 0.0, 1.0, 1.0, 0 }), clears[0].args) << "colour and depth to the background";
+    EXPECT_EQ((std::vector<double>{ 7, 1.0, 0.5, 0.0, 1.0, 1.0, 0 }), clears[0].args) << "colour, depth and stencil to the background";
     EXPECT_TRUE(target.IsCreated());
     EXPECT_EQ(nullptr, RenderTexture::GetActive()) << "the target active before is back";
 
