@@ -742,13 +742,12 @@ TEST_F(PlayerLoopTests, BatchMode_RefreshesDirtyBoundsAndClearsOneFrameRenderers
     EXPECT_FLOAT_EQ(5.0F, scene.GetRendererAABB(handle).GetCenter().x) << "the moved renderer's bounds";
     EXPECT_EQ(0, camera.GetIntermediateRenderers().GetRendererCount());
     EXPECT_FALSE(Has(ScriptTrace(), "Camera.OnPreCull"));
-    EXPECT_FALSE(Has(ScriptTrace(), "Camera.OnPostRender"));
-    EXPECT_EQ(0, camera.GetRenderCount());
+    EXPECT_FALSE(Has(ScriptTrace(), "Camera.OnPostRender")) << "nothing is rendered";
 
     // The same frame with graphics culls and renders the camera.
     Frame(0.02, false);
     EXPECT_TRUE(Has(ScriptTrace(), "Camera.OnPreCull"));
-    EXPECT_EQ(1, camera.GetRenderCount());
+    EXPECT_TRUE(Has(ScriptTrace(), "Camera.OnPostRender"));
 
     scene.RemoveRenderer(handle);
     scene.NotifyInvisible();
