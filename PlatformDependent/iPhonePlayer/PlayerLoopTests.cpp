@@ -16,6 +16,8 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/CameraFrameTestSupport.h"
 #include "Runtime/Camera/GUILayerTestSupport.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Director/PlayableStandIn.h"
 #include "Runtime/GameManagers/BuildSettings.h"
@@ -689,6 +691,73 @@ TEST_F(PlayerLoopTests, AShaderMarkedWithErrors_IsDemotedAfterPresent)
     EXPECT_TRUE(s_SupportedAtPresent);
     EXPECT_FALSE(shader->IsSupported());
     DestroySingleObject(shader);
+}
+
+namespace
+{
+    // A scene renderer whose world box follows a position the test moves.
+    class MovingRenderer : public BaseRenderer
+    {
+    public:
+        MovingRenderer() : BaseRenderer(kRendererMesh) {}
+        void Render(int, const ChannelAssigns&) override {}
+        int GetLayer() const override { return 0; }
+        int GetMaterialCount() const override { return 0; }
+        PPtr<Zuvev::Material> GetMaterial(int) const override { return PPtr<Zuvev::Material>(); }
+        void UpdateTransformInfo() override
+        {
+            m_TransformInfo.worldMatrix.SetTranslate(position);
+            m_TransformInfo.localAABB = AABB(Vector3f::zero, Vector3f::one);
+            TransformAABB(m_TransformInfo.localAABB, m_TransformInfo.worldMatrix, m_TransformInfo.worldAABB);
+        }
+        void MoveTo(const Vector3f& to)
+        {
+            position = to;
+            m_TransformDirty = true;
+        }
+        Vector3f position = Vector3f::zero;
+    };
+    void IgnoreHandleChange(BaseRenderer&, int) {}
+}
+
+// Without graphics the frame's render step refreshes the renderer scene's
+// moved bounds and drops the cameras' one-frame renderers, and no camera is
+// culled or rendered.
+TEST_F(PlayerLoopTests, BatchMode_RefreshesDirtyBoundsAndClearsOneFrameRenderers_WithoutCullingOrDrawing)
+{
+    Zuvev::GameObject& cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+    AddScript(cameraObject, ScriptClass("", "CameraRecorder"));
+    Camera& camera = *cameraObject.QueryComponent<Camera>();
+    Zuvev::RendererScene& scene = Zuvev::GetRendererScene();
+    const Zuvev::RendererSceneHooks installed = scene.GetHooks();
+    Zuvev::RendererSceneHooks hooks;
+    hooks.notifySceneHandleChange = &IgnoreHandleChange;
+    scene.SetHooks(hooks);
+    MovingRenderer renderer;
+    const int handle = scene.AddRenderer(&renderer);
+    renderer.MoveTo(Vector3f(5.0F, 0.0F, 0.0F));
+    scene.SetDirtyAABB(handle);
+    AddCanvasIntermediateRenderer(nullptr, nullptr, 0, nullptr, Matrix4x4f::identity, 0, AABB::zero, PPtr<Zuvev::Material>(), 0,
+                                  kShadowCastingOff, false, &camera);
+    ASSERT_EQ(1, camera.GetIntermediateRenderers().GetRendererCount());
+    ScriptTrace().clear();
+
+    Frame(0.02, true);
+    EXPECT_FLOAT_EQ(5.0F, scene.GetRendererAABB(handle).GetCenter().x) << "the moved renderer's bounds";
+    EXPECT_EQ(0, camera.GetIntermediateRenderers().GetRendererCount());
+    EXPECT_FALSE(Has(ScriptTrace(), "Camera.OnPreCull"));
+    EXPECT_FALSE(Has(ScriptTrace(), "Camera.OnPostRender")) << "nothing is rendered";
+
+    // The same frame with graphics culls and renders the camera.
+    Frame(0.02, false);
+    EXPECT_TRUE(Has(ScriptTrace(), "Camera.OnPreCull"));
+    EXPECT_TRUE(Has(ScriptTrace(), "Camera.OnPostRender"));
+
+    scene.RemoveRenderer(handle);
+    scene.NotifyInvisible();
+    scene.NotifyInvisible();
+    scene.SetHooks(installed);
+    DestroyObjectHighLevel(&cameraObject, true);
 }
 
 TEST(PlayerLoopRates, TheActualTargetFrameRate_FollowsVSyncOrTheTarget_Within1000)
