@@ -798,8 +798,9 @@ namespace
         void SetUp() override
         {
             RegisterComponentStandIns();
-            RegisterTestGUIElementClass();
             ScriptInput::SetUp();
+            // After the class start-up of the set-up, which registers the table's classes.
+            RegisterTestGUIElementClass();
             GetScriptingManager().RebuildClassIDToScriptingClass();  // the script side wraps the test element as a behaviour
             RenderManager::InitializeClass();
             SetRaycastInterface(&m_Raycast);
