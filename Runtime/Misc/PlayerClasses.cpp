@@ -2,7 +2,6 @@
 
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/Renderer.h"
-#include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/LightStandIn.h"
 #include "Runtime/Network/NetworkManagerStandIn.h"
@@ -19,7 +18,6 @@ void RegisterPlayerStandIns()
     RegisterCanvasStandIn();
     RegisterTextRenderingStandIn();
     RegisterNetworkManagerStandIn();
-    RegisterSpriteRendererStandIn();
     RegisterParticleAndTrailRendererStandIns();
     RegisterLightStandIn();
     RegisterAudioStandIn();

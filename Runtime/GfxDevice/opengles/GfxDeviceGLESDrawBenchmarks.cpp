@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/Testing/BenchmarkDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/Testing/TestContextGLES.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -84,19 +85,7 @@ Bench* GetBench(benchmark::State& benchState)
     static Bench* bench = []() {
         Bench* made = new Bench();
         TextureIdMap::Initialize();
-        SetShellSelectedRenderingAPI(3);
-        made->device = CreateGLESGfxDevice(kGfxLevelES31AEP);
-        SetGfxDevice(made->device);
-        SetRealGfxDevice(made->device);
-        ApiGLES& api = made->device->GetApi();
-        api.glGenTextures(1, &made->targetTexture);
-        api.glBindTexture(GL_TEXTURE_2D, made->targetTexture);
-        api.glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kTargetSize, kTargetSize);
-        api.glGenFramebuffers(1, &made->framebuffer);
-        api.glBindFramebuffer(GL_FRAMEBUFFER, made->framebuffer);
-        api.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made->targetTexture, 0);
-        made->device->GetFramebuffer().UpdateDefaultFramebuffer(nullptr, nullptr, made->framebuffer);
-        made->device->InvalidateState();
+        made->device = CreateBenchmarkDeviceGLES(kTargetSize, made->framebuffer, made->targetTexture);
         // A 16x16 checker of two tints.
         unsigned char texels[16 * 16 * 4];
         for (int i = 0; i < 16 * 16; ++i)
@@ -119,51 +108,9 @@ Bench* GetBench(benchmark::State& benchState)
 }
 
 // What a pass sets: the target, no culling, opaque writes, identity camera.
-void BeginDeviceFrame(GfxDeviceGLES& device)
-{
-    device.InvalidateState();
-    device.BeginFrame();
-    device.SetViewport(RectT<int>(0, 0, kTargetSize, kTargetSize));
-    device.DisableScissor();
-    GfxRasterState raster;
-    std::memset(&raster, 0, sizeof(raster));
-    raster.cullMode = kCullOff;
-    device.SetRasterState(device.CreateRasterState(raster));
-    GfxBlendState blend;
-    std::memset(&blend, 0, sizeof(blend));
-    blend.renderTargetWriteMask = 15;
-    blend.srcBlend = blend.srcBlendAlpha = 1;  // one, zero: opaque
-    device.SetBlendState(device.CreateBlendState(blend));
-    device.SetProjectionMatrix(Matrix4x4f(Matrix4x4f::kIdentity));
-    device.SetViewMatrix(Matrix4x4f(Matrix4x4f::kIdentity));
-}
+void BeginDeviceFrame(GfxDeviceGLES& device) { BeginOpaqueFrameGLES(device, kTargetSize); }
 
-// The device's program for the text, with its values prepared from the sheet.
-struct DeviceProgram
-{
-    DeviceProgram(const char* text, const ShaderPropertySheet& sheet)
-    {
-        dynamic_array<unsigned char> source(kMemTempAlloc);
-        source.assign(reinterpret_cast<const unsigned char*>(text), reinterpret_cast<const unsigned char*>(text) + std::strlen(text));
-        program = ZUVEV_NEW(GlslGpuProgramGLES, kMemShader)(kShaderGpuProgramGLES3, source, output);
-        ShaderPropertySheet global;
-        if (output.params != nullptr)
-            output.params->PrepareValues(&sheet, &global, values);
-    }
-    ~DeviceProgram() { GetRealGfxDevice().DestroyGpuProgram(program); }
-    bool Usable() const { return program != nullptr && program->IsSupported() && output.params != nullptr; }
-    void Use(GfxDeviceGLES& device) const
-    {
-        GpuProgram* stages[kShaderTypeCount] = { program };
-        const GpuProgramParameters* params[kShaderTypeCount] = { output.params };
-        const unsigned char* buffers[kShaderTypeCount] = { values.data() };
-        device.SetShadersThreadable(stages, params, buffers);
-    }
-
-    CreateGpuProgramOutput output;
-    GpuProgram* program = nullptr;
-    dynamic_array<unsigned char> values{ kMemTempAlloc };
-};
+using DeviceProgram = BenchmarkProgramGLES;
 
 // The same text compiled and linked by hand, attributes at the device's locations.
 GLuint BaselineProgram(ApiGLES& api, const char* text)

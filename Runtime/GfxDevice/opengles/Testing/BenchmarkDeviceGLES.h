@@ -1,0 +1,85 @@
+#pragma once
+// Benchmark support of the OpenGL ES layer (never linked into the player):
+//
+// - CreateBenchmarkDeviceGLES: the device on the test context, current and
+//   real, drawing into a size x size framebuffer of its own.
+// - BeginOpaqueFrameGLES: what a pass sets for the benchmarks' draws: that
+//   target's viewport, no culling, opaque writes, identity camera.
+// - BenchmarkProgramGLES: the device's program for a GLSL text holding both
+//   stages, with its values prepared from a sheet.
+//
+// Threads: the benchmark's main thread.
+
+#include <cstring>
+
+#include "Platform/Device/ShellPlayer.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+
+inline GfxDeviceGLES* CreateBenchmarkDeviceGLES(int size, GLuint& framebuffer, GLuint& targetTexture)
+{
+    SetShellSelectedRenderingAPI(3);
+    GfxDeviceGLES* device = CreateGLESGfxDevice(kGfxLevelES31AEP);
+    SetGfxDevice(device);
+    SetRealGfxDevice(device);
+    ApiGLES& api = device->GetApi();
+    api.glGenTextures(1, &targetTexture);
+    api.glBindTexture(GL_TEXTURE_2D, targetTexture);
+    api.glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size, size);
+    api.glGenFramebuffers(1, &framebuffer);
+    api.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    api.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture, 0);
+    device->GetFramebuffer().UpdateDefaultFramebuffer(nullptr, nullptr, framebuffer);
+    device->InvalidateState();
+    return device;
+}
+
+inline void BeginOpaqueFrameGLES(GfxDeviceGLES& device, int size)
+{
+    device.InvalidateState();
+    device.BeginFrame();
+    device.SetViewport(RectT<int>(0, 0, size, size));
+    device.DisableScissor();
+    GfxRasterState raster;
+    std::memset(&raster, 0, sizeof(raster));
+    raster.cullMode = kCullOff;
+    device.SetRasterState(device.CreateRasterState(raster));
+    GfxBlendState blend;
+    std::memset(&blend, 0, sizeof(blend));
+    blend.renderTargetWriteMask = 15;
+    blend.srcBlend = blend.srcBlendAlpha = 1;  // one, zero: opaque
+    device.SetBlendState(device.CreateBlendState(blend));
+    device.SetProjectionMatrix(Matrix4x4f(Matrix4x4f::kIdentity));
+    device.SetViewMatrix(Matrix4x4f(Matrix4x4f::kIdentity));
+}
+
+struct BenchmarkProgramGLES
+{
+    BenchmarkProgramGLES(const char* text, const ShaderPropertySheet& sheet)
+    {
+        dynamic_array<unsigned char> source(kMemTempAlloc);
+        source.assign(reinterpret_cast<const unsigned char*>(text), reinterpret_cast<const unsigned char*>(text) + std::strlen(text));
+        program = ZUVEV_NEW(GlslGpuProgramGLES, kMemShader)(kShaderGpuProgramGLES3, source, output);
+        ShaderPropertySheet global;
+        if (output.params != nullptr)
+            output.params->PrepareValues(&sheet, &global, values);
+    }
+    ~BenchmarkProgramGLES() { GetRealGfxDevice().DestroyGpuProgram(program); }
+    BenchmarkProgramGLES(const BenchmarkProgramGLES&) = delete;
+    BenchmarkProgramGLES& operator=(const BenchmarkProgramGLES&) = delete;
+    bool Usable() const { return program != nullptr && program->IsSupported() && output.params != nullptr; }
+    void Use(GfxDeviceGLES& device) const
+    {
+        GpuProgram* stages[kShaderTypeCount] = { program };
+        const GpuProgramParameters* params[kShaderTypeCount] = { output.params };
+        const unsigned char* buffers[kShaderTypeCount] = { values.data() };
+        device.SetShadersThreadable(stages, params, buffers);
+    }
+
+    CreateGpuProgramOutput output;
+    GpuProgram* program = nullptr;
+    dynamic_array<unsigned char> values{ kMemTempAlloc };
+};
