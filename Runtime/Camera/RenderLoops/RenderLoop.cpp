@@ -3,7 +3,9 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "Runtime/Camera/RenderQueueFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -170,9 +172,15 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     loop.m_RenderQueueEnd = kQueueIndexMaxOpaque + 1;
     if (renderingPath == 2 || renderingPath == 3)
     {
-        // The deferred loops are not built: every opaque object is one they
-        // leave to the forward loop.
-        RenderRemainingObjectsThatCantHandleDeferred(renderingPath, loop, results, loop.m_Objects[0]);
+        RenderObjectDataContainer remaining(kMemTempAlloc);
+        RenderTexture* depthTexture = nullptr;
+        RenderTexture* depthNormalsTexture = nullptr;
+        bool depthWasCopied = false;
+        if (renderingPath == 3)
+            DoDeferredRenderLoop(loop, loop.m_Objects[0], remaining, depthTexture, depthNormalsTexture, results.activeLights, depthWasCopied);
+        else
+            DoPrePassRenderLoop(loop, loop.m_Objects[0], remaining, depthTexture, depthNormalsTexture, results.activeLights, depthWasCopied);
+        RenderRemainingObjectsThatCantHandleDeferred(renderingPath, loop, results, remaining);
     }
     else
         DoForwardShaderRenderLoop(loop, loop.m_Objects[0], true, false, results.activeLights, true, 0);

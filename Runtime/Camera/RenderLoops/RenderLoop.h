@@ -100,8 +100,8 @@ struct RenderLoop : RenderLoopContext
 RenderLoop* CreateRenderLoop(Camera& camera);
 void DeleteRenderLoop(RenderLoop* loop);
 
-// Renders one culled camera by rendering path (2 legacy deferred lighting and
-// 3 deferred shading leave every opaque object to the forward loop here).
+// Renders one culled camera by rendering path (2 legacy deferred lighting, 3
+// deferred shading; the objects those loops cannot draw go to the forward loop).
 void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache* shadowCache, bool dontRenderRenderables);
 
 // Fills the two lists from the cull results, as DoRenderLoop's first step.
