@@ -143,7 +143,8 @@ protected:
         DeferredDrawLog().clear();
         m_Settings = Track(CreateObjectFromCode<GraphicsSettings>());
         SetManagerPtrInContext(ManagerContext::kGraphicsSettings, m_Settings);
-        SetManagerPtrInContext(ManagerContext::kQualitySettings, Track(CreateObjectFromCode<QualitySettings>()));
+        m_Quality = Track(CreateObjectFromCode<QualitySettings>());
+        SetManagerPtrInContext(ManagerContext::kQualitySettings, m_Quality);
         SetManagerPtrInContext(ManagerContext::kLightmapSettings, Track(CreateObjectFromCode<LightmapSettings>()));
     }
     void TearDown() override
@@ -236,6 +237,7 @@ protected:
     RenderTexture* m_Target = nullptr;
     RenderLoop* m_Loop = nullptr;
     GraphicsSettings* m_Settings = nullptr;
+    QualitySettings* m_Quality = nullptr;
     CullResults m_Results;
     ShadowCullData m_ShadowCullData;
     float m_ShadowDistance = 50.0F;
