@@ -16,6 +16,7 @@ const struct
     int64_t localID;
 } kBuiltinShaders[] = {
     { "Internal-ErrorShader.shader", 17 },
+    { "Internal-CombineDepthNormals.shader", 65 },
     { "Internal-BlitCopy.shader", 66 },
     { "Internal-Clear.shader", 68 },
     { "Sprites-Default.shader", 10753 },
