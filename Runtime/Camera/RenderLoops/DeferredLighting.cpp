@@ -54,25 +54,6 @@ namespace
     bool s_DefaultSpotCookieFetched = false;
     RegisterRuntimeInitializeAndCleanup s_RegisterCleanup(nullptr, CleanupDeferredLighting);
 
-    struct DeferredLightingProps
-    {
-        DadedoRoz::FastPropertyName lightTexture0{ "_LightTexture0" };
-        DadedoRoz::FastPropertyName lightTextureB0{ "_LightTextureB0" };
-        DadedoRoz::FastPropertyName lightAsQuad{ "_LightAsQuad" };
-        DadedoRoz::FastPropertyName lightPos{ "_LightPos" };
-        DadedoRoz::FastPropertyName lightDir{ "_LightDir" };
-        DadedoRoz::FastPropertyName lightColor{ "_LightColor" };
-        DadedoRoz::FastPropertyName srcBlend{ "_SrcBlend" };
-        DadedoRoz::FastPropertyName dstBlend{ "_DstBlend" };
-        DadedoRoz::FastPropertyName shadowMapTexture{ "_ShadowMapTexture" };
-        DadedoRoz::FastPropertyName depthNormals{ "_CameraDepthNormalsTexture" };
-        DadedoRoz::FastPropertyName lastDepthNormals{ "_LastCameraDepthNormalsTexture" };
-    };
-    const DeferredLightingProps& Props()
-    {
-        static const DeferredLightingProps props;
-        return props;
-    }
 
     struct BuiltinIndices
     {
@@ -123,17 +104,6 @@ namespace
     }
 
     Vector3f Column(const Matrix4x4f& m, int column) { return Vector3f(m.Get(0, column), m.Get(1, column), m.Get(2, column)); }
-
-    float LinearChannel(float c)
-    {
-        if (c <= 0.04045F)
-            return c / 12.92F;
-        if (c < 1.0F)
-            return std::pow((c + 0.055F) / 1.055F, 2.4F);
-        if (c == 1.0F)
-            return 1.0F;
-        return std::pow(c, 2.2F);
-    }
 }
 
 void CleanupDeferredLighting(void*)
@@ -144,6 +114,12 @@ void CleanupDeferredLighting(void*)
     s_Icosahedron = s_Icosphere = s_Pyramid = PPtr<Mesh>();
     s_DefaultSpotCookie = nullptr;
     s_DefaultSpotCookieFetched = false;
+}
+
+const DeferredPropertyNames& GetDeferredPropertyNames()
+{
+    static const DeferredPropertyNames names;
+    return names;
 }
 
 int BuiltinVectorIndex(const char* name)
@@ -380,7 +356,7 @@ Texture* AssignCookieToMaterial(const SharedLightData& light, Zuvev::Material& m
         }
         texture = s_DefaultSpotCookie;
     }
-    material.SetTexture(Props().lightTexture0, texture);
+    material.SetTexture(GetDeferredPropertyNames().lightTexture0, texture);
     return texture;
 }
 
@@ -448,8 +424,8 @@ RenderTexture* CombineDepthNormalsTexture(RenderLoopContext& context, const Rend
     GraphicsHelper::Clear(CameraRendering::kClearColor, ColorRGBAf(0.5F, 0.5F, 1.0F, 1.0F), 1.0F, 0, passContext);
     ImageFilters::Blit(nullptr, texture, material, 0, false, -1, Vector2f(1.0F, 1.0F), Vector2f(0.0F, 0.0F));
     AddRenderLoopTempBuffer(*context.m_RenderLoop, 4, texture);
-    texture->SetGlobalProperty(Props().depthNormals, passContext);
-    texture->SetGlobalProperty(Props().lastDepthNormals, passContext);
+    texture->SetGlobalProperty(GetDeferredPropertyNames().depthNormals, passContext);
+    texture->SetGlobalProperty(GetDeferredPropertyNames().lastDepthNormals, passContext);
     return texture;
 }
 
@@ -459,7 +435,7 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
     const SharedLightData& data = *light.lightData;
     GfxDevice& device = GetGfxDevice();
     ShaderPassContext& passContext = GetSharedPassContext();
-    const DeferredLightingProps& props = Props();
+    const DeferredPropertyNames& props = GetDeferredPropertyNames();
     const BuiltinIndices& builtins = Builtins();
     BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
     Zuvev::Material& material = *pass.material;
@@ -634,18 +610,6 @@ void RenderLightDeferred(RenderLoopContext& context, const LightingContext& ligh
 
 namespace
 {
-    uint32_t LightmapKey(const LightmapIndices& indices)
-    {
-        uint32_t key;
-        std::memcpy(&key, &indices, sizeof(key));
-        return key;
-    }
-    uint32_t DistanceBucket(float distance)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &distance, sizeof(bits));
-        return bits >> 24;
-    }
     int InstanceID(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
 }
 
@@ -657,11 +621,11 @@ bool RenderDeferredObjectSorter::operator()(const RenderObjectData& a, const Ren
         return a.queueIndex < b.queueIndex;
     if (distanceBucket)
     {
-        const uint32_t da = DistanceBucket(a.distance), db = DistanceBucket(b.distance);
+        const uint32_t da = DistanceSortBucket(a.distance), db = DistanceSortBucket(b.distance);
         if (da != db)
             return da < db;
     }
-    const uint32_t la = LightmapKey(a.lightmapIndices), lb = LightmapKey(b.lightmapIndices);
+    const uint32_t la = LightmapSortKey(a.lightmapIndices), lb = LightmapSortKey(b.lightmapIndices);
     if (la != lb)
         return la < lb;
     if (a.staticBatchIndex != b.staticBatchIndex)
@@ -718,10 +682,9 @@ const DeviceStencilState* CreateNoStencilState(GfxDevice& device)
 
 Vector4f DeferredAmbientColor()
 {
-    const ColorRGBAf c = GetRenderSettings().GetFlatAmbientColor();
-    if (GetActiveColorSpace() != 1)
-        return Vector4f(c.r, c.g, c.b, c.a);
-    return Vector4f(LinearChannel(c.r), LinearChannel(c.g), LinearChannel(c.b), c.a);
+    // The same conversion as a camera's clear colour.
+    const ColorRGBAf c = CameraRendering::GetClearColor(GetRenderSettings().GetFlatAmbientColor(), GetActiveColorSpace());
+    return Vector4f(c.r, c.g, c.b, c.a);
 }
 
 void GrowNonEmptyBounds(MinMaxAABB& bounds)

@@ -20,6 +20,7 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 
 class Mesh;
 class RenderTexture;
@@ -29,6 +30,32 @@ namespace Zuvev
 {
     class Material;
 }
+
+// The shader property names the deferred loops set, made on first use.
+struct DeferredPropertyNames
+{
+    DadedoRoz::FastPropertyName lightTexture0{ "_LightTexture0" };
+    DadedoRoz::FastPropertyName lightTextureB0{ "_LightTextureB0" };
+    DadedoRoz::FastPropertyName lightAsQuad{ "_LightAsQuad" };
+    DadedoRoz::FastPropertyName lightPos{ "_LightPos" };
+    DadedoRoz::FastPropertyName lightDir{ "_LightDir" };
+    DadedoRoz::FastPropertyName lightColor{ "_LightColor" };
+    DadedoRoz::FastPropertyName lightBuffer{ "_LightBuffer" };
+    DadedoRoz::FastPropertyName srcBlend{ "_SrcBlend" };
+    DadedoRoz::FastPropertyName dstBlend{ "_DstBlend" };
+    DadedoRoz::FastPropertyName shadowMapTexture{ "_ShadowMapTexture" };
+    DadedoRoz::FastPropertyName stencilNonBackground{ "_StencilNonBackground" };
+    DadedoRoz::FastPropertyName cameraDepth{ "_CameraDepthTexture" };
+    DadedoRoz::FastPropertyName lastCameraDepth{ "_LastCameraDepthTexture" };
+    DadedoRoz::FastPropertyName cameraNormals{ "_CameraNormalsTexture" };
+    DadedoRoz::FastPropertyName lastCameraNormals{ "_LastCameraNormalsTexture" };
+    DadedoRoz::FastPropertyName cameraReflections{ "_CameraReflectionsTexture" };
+    DadedoRoz::FastPropertyName depthNormals{ "_CameraDepthNormalsTexture" };
+    DadedoRoz::FastPropertyName lastDepthNormals{ "_LastCameraDepthNormalsTexture" };
+    DadedoRoz::FastPropertyName gbuffer[4] = { DadedoRoz::FastPropertyName("_CameraGBufferTexture0"), DadedoRoz::FastPropertyName("_CameraGBufferTexture1"),
+                                               DadedoRoz::FastPropertyName("_CameraGBufferTexture2"), DadedoRoz::FastPropertyName("_CameraGBufferTexture3") };
+};
+const DeferredPropertyNames& GetDeferredPropertyNames();
 
 // Stencil bits of the deferred layout.
 enum

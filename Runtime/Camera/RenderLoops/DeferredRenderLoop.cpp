@@ -57,28 +57,6 @@ namespace
     }
     RegisterRuntimeInitializeAndCleanup s_RegisterCleanup(nullptr, CleanupDeferredRenderLoop);
 
-    struct DeferredProps
-    {
-        DadedoRoz::FastPropertyName gbuffer[kGBufferCount] = { DadedoRoz::FastPropertyName("_CameraGBufferTexture0"),
-                                                               DadedoRoz::FastPropertyName("_CameraGBufferTexture1"),
-                                                               DadedoRoz::FastPropertyName("_CameraGBufferTexture2"),
-                                                               DadedoRoz::FastPropertyName("_CameraGBufferTexture3") };
-        DadedoRoz::FastPropertyName cameraDepth{ "_CameraDepthTexture" };
-        DadedoRoz::FastPropertyName lastCameraDepth{ "_LastCameraDepthTexture" };
-        DadedoRoz::FastPropertyName cameraNormals{ "_CameraNormalsTexture" };
-        DadedoRoz::FastPropertyName lastCameraNormals{ "_LastCameraNormalsTexture" };
-        DadedoRoz::FastPropertyName cameraReflections{ "_CameraReflectionsTexture" };
-        DadedoRoz::FastPropertyName lightBuffer{ "_LightBuffer" };
-        DadedoRoz::FastPropertyName lightAsQuad{ "_LightAsQuad" };
-        DadedoRoz::FastPropertyName stencilNonBackground{ "_StencilNonBackground" };
-        DadedoRoz::FastPropertyName srcBlend{ "_SrcBlend" };
-        DadedoRoz::FastPropertyName dstBlend{ "_DstBlend" };
-    };
-    const DeferredProps& Props()
-    {
-        static const DeferredProps props;
-        return props;
-    }
 
     GraphicsSettings* Settings() { return GetGraphicsSettingsPtr(); }
 
@@ -196,7 +174,7 @@ void DeferredRenderLoop::RenderReflections(RenderTexture* target, RenderTexture*
     GfxDevice& device = GetGfxDevice();
     ShaderPassContext& passContext = GetSharedPassContext();
     Camera& camera = *m_Context.m_Camera;
-    const DeferredProps& props = Props();
+    const DeferredPropertyNames& props = GetDeferredPropertyNames();
     const bool hdr = CameraRendering::CalculateUsingHDR(camera);
     const int format = hdr && FormatRenderable(kFormatARGBHalf) ? kFormatARGBHalf
                        : FormatRenderable(kFormatARGB2101010) ? kFormatARGB2101010
@@ -331,7 +309,7 @@ void DeferredRenderLoop::AddReflectionsToEmission(RenderTexture* reflections, Re
     if (runtime == nullptr || runtime->GetSubShaderCount() == 0 || runtime->GetSubShader(0).GetPassCount() < 2)
         return;
     ShaderPassContext& passContext = GetSharedPassContext();
-    const DeferredProps& props = Props();
+    const DeferredPropertyNames& props = GetDeferredPropertyNames();
     s_ReflectionsMaterial->SetFloat(props.srcBlend, hdr ? 1.0F : 2.0F);
     s_ReflectionsMaterial->SetFloat(props.dstBlend, hdr ? 1.0F : 0.0F);
     if (reflections != nullptr)
@@ -348,7 +326,7 @@ void DeferredRenderLoop::RenderLighting(ActiveLightingContext& lights, RenderTex
 {
     GfxDevice& device = GetGfxDevice();
     ShaderPassContext& passContext = GetSharedPassContext();
-    const DeferredProps& props = Props();
+    const DeferredPropertyNames& props = GetDeferredPropertyNames();
     const QualitySettings* quality = GetQualitySettingsPtr();
     InitLightMeshes();
     if (gbuffer[2] != nullptr)
@@ -386,7 +364,7 @@ void DeferredRenderLoop::RenderFinalPass(RenderTexture* target, RenderTexture* r
 {
     GfxDevice& device = GetGfxDevice();
     ShaderPassContext& passContext = GetSharedPassContext();
-    const DeferredProps& props = Props();
+    const DeferredPropertyNames& props = GetDeferredPropertyNames();
     device.SetBackfaceMode(false);
     RenderTexture::SetActive(target);
     SetAndRestoreWireframeMode wireframe;
@@ -427,7 +405,7 @@ void DoDeferredRenderLoop(RenderLoopContext& context, RenderObjectDataContainer&
     GfxDevice& device = GetGfxDevice();
     ShaderPassContext& passContext = GetSharedPassContext();
     BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
-    const DeferredProps& props = Props();
+    const DeferredPropertyNames& props = GetDeferredPropertyNames();
 
     JobFence fence;
     RenderDeferredObjectSorter sorter;

@@ -180,3 +180,34 @@ TEST(ReflectionProbeOrder, ByImportanceThenLargerExtentsFirst)
     EXPECT_TRUE(sorter(nullptr, &high));
     EXPECT_FALSE(sorter(nullptr, nullptr));
 }
+
+TEST_F(DeferredShadingTest, ForwardObjectsWithinTheShadowRangeThatReceiveGrowTheReceiverBounds)
+{
+    SetBuiltinShader(GraphicsSettings::kDeferredShading, 2);
+    AddRenderer("near receiver", Vector3f(0, 0, 7), m_Forward);
+    AddRenderer("far receiver", Vector3f(0, 0, 90), m_Forward);
+    AddRenderer("near, not receiving", Vector3f(3, 0, 8), m_Forward).SetReceiveShadows(false);
+    AddRenderer("deferred", Vector3f(0, 0, 6), m_Deferred);
+    RenderObjectDataContainer& objects = BuildObjects();
+    std::sort(objects.begin(), objects.end(), RenderDeferredObjectSorter{ true });
+
+    DeferredRenderLoop loop(*m_Loop, objects);
+    RenderTexture* gbuffer[kGBufferCount] = {};
+    MinMaxAABB bounds;
+    bool receivers = false;
+    loop.RenderGBuffer(m_Target, LightingLayers(0), m_ForwardObjects, receivers, bounds, gbuffer, false, false);
+
+    // The forward objects in sorted order (nearest first), the deferred one drawn.
+    ASSERT_EQ(3u, m_ForwardObjects.size());
+    EXPECT_FLOAT_EQ(7.0F, m_ForwardObjects[0].distanceAlongView);
+    EXPECT_FLOAT_EQ(8.0F, m_ForwardObjects[1].distanceAlongView);
+    EXPECT_FLOAT_EQ(90.0F, m_ForwardObjects[2].distanceAlongView);
+    EXPECT_TRUE(receivers);
+    // The near receiver and the deferred object (its passes grow the bounds
+    // too); not the far one beyond the shadow distance of 50, nor the one at
+    // x = 3 that does not receive.
+    EXPECT_FLOAT_EQ(5.5F, bounds.GetMin().z);
+    EXPECT_FLOAT_EQ(7.5F, bounds.GetMax().z);
+    EXPECT_FLOAT_EQ(0.5F, bounds.GetMax().x);
+    EXPECT_EQ((std::vector<std::string>{ "draw deferred" }), DeferredDrawLog());
+}

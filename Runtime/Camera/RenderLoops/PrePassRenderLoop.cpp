@@ -36,19 +36,6 @@ namespace
     PPtr<Zuvev::Material> s_LightMaterial;
     RegisterRuntimeInitializeAndCleanup s_RegisterCleanup(nullptr, CleanupPrepassRenderLoop);
 
-    struct PrePassProps
-    {
-        DadedoRoz::FastPropertyName lightBuffer{ "_LightBuffer" };
-        DadedoRoz::FastPropertyName cameraDepth{ "_CameraDepthTexture" };
-        DadedoRoz::FastPropertyName lastCameraDepth{ "_LastCameraDepthTexture" };
-        DadedoRoz::FastPropertyName cameraNormals{ "_CameraNormalsTexture" };
-        DadedoRoz::FastPropertyName lastCameraNormals{ "_LastCameraNormalsTexture" };
-    };
-    const PrePassProps& Props()
-    {
-        static const PrePassProps props;
-        return props;
-    }
 
     ColorRGBAf LightBufferStart(bool hdr) { return hdr ? ColorRGBAf(0.0F, 0.0F, 0.0F, 0.0F) : ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F); }
 }
@@ -107,7 +94,7 @@ void PrePassRenderLoop::RenderLighting(ActiveLightingContext& lights, RenderText
 
     GfxDevice& device = GetGfxDevice();
     ShaderPassContext& passContext = GetSharedPassContext();
-    const PrePassProps& props = Props();
+    const DeferredPropertyNames& props = GetDeferredPropertyNames();
     InitLightMeshes();
     if (GetGraphicsCaps().hasNativeDepthTexture && normals != nullptr)
     {
@@ -192,11 +179,11 @@ void PrePassRenderLoop::RenderFinalPass(RenderTexture* target, RenderTexture* li
     RenderTexture::SetActive(target);
     CameraRendering::ClearNoSkybox(*m_Context.m_Camera, true);
     if (lightBuffer != nullptr)
-        lightBuffer->SetGlobalProperty(Props().lightBuffer, passContext);
+        lightBuffer->SetGlobalProperty(GetDeferredPropertyNames().lightBuffer, passContext);
     else
     {
         Texture* fallback = hdr ? static_cast<Texture*>(builtintex::GetBlackTexture()) : static_cast<Texture*>(builtintex::GetWhiteTexture());
-        passContext.m_GlobalProperties.SetTextureWithPlacement(Props().lightBuffer, fallback, Vector2f(1.0F, 1.0F), Vector2f(0.0F, 0.0F));
+        passContext.m_GlobalProperties.SetTextureWithPlacement(GetDeferredPropertyNames().lightBuffer, fallback, Vector2f(1.0F, 1.0F), Vector2f(0.0F, 0.0F));
     }
     ExecuteCameraEvent(m_Context, kCameraEventBeforeFinalPass);
 

@@ -18,6 +18,7 @@
 // they draw.
 
 #include <cstdint>
+#include <cstring>
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -66,6 +67,22 @@ struct RenderObjectData
 };
 
 typedef dynamic_array<RenderObjectData> RenderObjectDataContainer;
+
+// Sort keys the loops share: both lightmap indices as one unsigned word, and
+// the coarse front-to-back bucket of a sorting distance (the top 8 bits of
+// its float pattern: sign and upper exponent).
+inline uint32_t LightmapSortKey(const LightmapIndices& indices)
+{
+    uint32_t key;
+    std::memcpy(&key, &indices, sizeof(key));
+    return key;
+}
+inline uint32_t DistanceSortBucket(float distance)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &distance, sizeof(bits));
+    return bits >> 24;
+}
 
 // What every concrete loop receives: the leading part of RenderLoop.
 struct RenderLoopContext
