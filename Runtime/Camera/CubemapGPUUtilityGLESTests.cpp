@@ -1,10 +1,8 @@
 // The cube operations on the OpenGL ES device over the machine's driver,
 // with the built-in cube shaders as the player loads them.
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestFixture.h"
+#include "Runtime/Graphics/RenderersGLESTestFixture.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,14 +23,6 @@
 namespace
 {
     const int kCubeSize = 16;
-
-    std::string SourceFile(const std::string& relative)
-    {
-        std::ifstream file(std::string(ENGINE_SOURCE_ROOT) + "/" + relative, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
 
     class CubemapGPUUtilityGLESTest : public GfxDeviceGLESTest
     {
@@ -72,7 +62,7 @@ namespace
         {
             Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
             BuiltShaderSource built;
-            ASSERT_TRUE(BuildShaderSource(SourceFile(std::string("Tools/BuiltinResources/Shaders/") + file), built)) << built.error;
+            ASSERT_TRUE(BuildShaderSource(ReadSourceFile(std::string("Tools/BuiltinResources/Shaders/") + file), built)) << built.error;
             ShaderAssetLayout layout(built, built.name);
             ASSERT_TRUE(ReadStoredLayoutInto(*shader, layout));
             shader->AwakeFromLoad(kDidLoadFromDisk);

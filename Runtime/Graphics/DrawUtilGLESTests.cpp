@@ -3,8 +3,6 @@
 // 64 x 64 target.
 #include "Runtime/Graphics/RenderersGLESTestFixture.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,29 +15,13 @@ namespace
 {
     const int kSize = 64;
 
-    const char* const kVertexColorShader =
-        "Shader \"Test/VertexColor\" { SubShader { Pass { ZTest Always ZWrite Off Cull Off"
-        " Program \"vp\" { SubProgram \"gles gles3 \" { \"#ifdef VERTEX\n"
-        "attribute vec4 _glesVertex;\nattribute vec4 _glesColor;\nuniform mat4 glstate_matrix_mvp;\nvarying lowp vec4 xlv_COLOR;\n"
-        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }\n#endif\n"
-        "#ifdef FRAGMENT\nprecision mediump float;\nvarying lowp vec4 xlv_COLOR;\nvoid main() { gl_FragData[0] = xlv_COLOR; }\n#endif\n\" } }"
-        " Program \"fp\" { SubProgram \"gles gles3 \" { \"\" } } } } }";
-
-    std::string SourceFile(const std::string& relative)
-    {
-        std::ifstream file(std::string(ENGINE_SOURCE_ROOT) + "/" + relative, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
     class DrawUtilGLESTest : public RenderersGLESTest
     {
     protected:
         DrawUtilGLESTest() : RenderersGLESTest(kSize, false) {}
         static void Load(Shader& shader, const std::string& source) { LoadShader(shader, source); }
         // The vertex-colour pass applied; its channels.
-        const ChannelAssigns& ApplyVertexColorPass() { return ApplyPass(kVertexColorShader); }
+        const ChannelAssigns& ApplyVertexColorPass() { return ApplyPass(VertexColorShaderText("Test/VertexColor")); }
         // The square from (-0.5, -0.5) to (0.5, 0.5) in one colour, as two
         // triangles or as one quad.
         Mesh& MakeSquare(GfxPrimitiveType topology)
@@ -82,7 +64,7 @@ TEST_F(DrawUtilGLESTest, DrawMesh_OfTrianglesOrOneQuad_ShowsTheVertexColourInsid
 TEST_F(DrawUtilGLESTest, QuadClearOfAPartialViewport_ChangesOnlyThatSquare)
 {
     ScopedScreenClearShader clearShader;
-    Load(*clearShader.Get(), SourceFile("Tools/BuiltinResources/Shaders/Internal-Clear.shader"));
+    Load(*clearShader.Get(), ReadSourceFile("Tools/BuiltinResources/Shaders/Internal-Clear.shader"));
     GetGraphicsCaps().hasNonFullscreenClear = false;
     device->Clear(7, ColorRGBAf(0, 0, 1, 1), 1.0F, 0);
     device->SetViewport(RectT<int>(16, 16, 32, 32));

@@ -7,6 +7,8 @@
 // player reads them.
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestFixture.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,28 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tools/ShaderBuild/ShaderAssetBuilder.h"
+
+// A file of the source tree (ENGINE_SOURCE_ROOT, defined by the test
+// executables that read the project's shaders); empty when missing.
+inline std::string ReadSourceFile(const std::string& relative)
+{
+    std::ifstream file(std::string(ENGINE_SOURCE_ROOT) + "/" + relative, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A one-pass shader of that name drawing the vertex colours, with no depth
+// test, depth writes or culling; tags go into its sub-shader.
+inline std::string VertexColorShaderText(const std::string& name, const std::string& tags = "")
+{
+    return "Shader \"" + name + "\" { SubShader { Tags { " + tags + " } Pass { ZTest Always ZWrite Off Cull Off"
+           " Program \"vp\" { SubProgram \"gles gles3 \" { \"#ifdef VERTEX\n"
+           "attribute vec4 _glesVertex;\nattribute vec4 _glesColor;\nuniform mat4 glstate_matrix_mvp;\nvarying lowp vec4 xlv_COLOR;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }\n#endif\n"
+           "#ifdef FRAGMENT\nprecision mediump float;\nvarying lowp vec4 xlv_COLOR;\nvoid main() { gl_FragData[0] = xlv_COLOR; }\n#endif\n\" } }"
+           " Program \"fp\" { SubProgram \"gles gles3 \" { \"\" } } } } }";
+}
 
 class RenderersGLESTest : public GfxDeviceGLESTest
 {

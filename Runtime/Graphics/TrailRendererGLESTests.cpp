@@ -16,20 +16,12 @@ namespace
 {
     const int kSize = 128;
 
-    const char* const kVertexColorShader =
-        "Shader \"Test/TrailVertexColor\" { SubShader { Pass { ZTest Always ZWrite Off Cull Off"
-        " Program \"vp\" { SubProgram \"gles gles3 \" { \"#ifdef VERTEX\n"
-        "attribute vec4 _glesVertex;\nattribute vec4 _glesColor;\nuniform mat4 glstate_matrix_mvp;\nvarying lowp vec4 xlv_COLOR;\n"
-        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor; }\n#endif\n"
-        "#ifdef FRAGMENT\nprecision mediump float;\nvarying lowp vec4 xlv_COLOR;\nvoid main() { gl_FragData[0] = xlv_COLOR; }\n#endif\n\" } }"
-        " Program \"fp\" { SubProgram \"gles gles3 \" { \"\" } } } } }";
-
     class TrailRendererGLESTest : public RenderersGLESTest
     {
     protected:
         TrailRendererGLESTest() : RenderersGLESTest(kSize, true) {}
         void Destroy(Object& object) override { DestroyObjectHighLevel(&object); }
-        const ChannelAssigns& ApplyPass() { return RenderersGLESTest::ApplyPass(kVertexColorShader); }
+        const ChannelAssigns& ApplyPass() { return RenderersGLESTest::ApplyPass(VertexColorShaderText("Test/TrailVertexColor")); }
         bool Near(const std::vector<unsigned char>& pixels, int x, int y, ColorRGBA32 c, int tolerance) const
         {
             const std::vector<int> p = At(pixels, x, y);

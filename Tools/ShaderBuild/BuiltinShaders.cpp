@@ -25,6 +25,8 @@ const struct
     { "CubeBlend.shader", 10755 },
     { "CubeCopy.shader", 10756 },
     { "CubeBlur.shader", 10757 },
+    // The camera's depth-normals texture, found by name.
+    { "Camera-DepthNormalTexture.shader", 10758 },
 };
 const int64_t kSpritesDefaultShaderID = 10753;
 const int64_t kSpritesDefaultMaterialID = 10754;

@@ -13,6 +13,7 @@
 #include "Runtime/Camera/RenderLoops/BasicShaderRenderState.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/BuiltinInstanceProperties.h"
+#include "Runtime/Camera/RenderLoops/ReplacementPasses.h"
 #include "Runtime/Camera/RenderQueueFunctions.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
@@ -379,7 +380,7 @@ void ResolveDepthIntoTextureIfNeeded(GfxDevice& device, RenderLoop& loop, DepthB
 int RenderForwardObjectsIntoDepth(RenderLoopContext& context, RenderTexture* target, const RenderObjectDataContainer* objects,
                                   RenderSurfaceHandle color, RenderSurfaceHandle depth, bool depthTextureWanted)
 {
-    (void)context;
+    (void)context;  // the depth pass reads the render manager's current camera
     if (objects == nullptr || objects->empty())
         return 0;
     RenderObjectDataContainer kept(kMemTempAlloc);
@@ -397,8 +398,7 @@ int RenderForwardObjectsIntoDepth(RenderLoopContext& context, RenderTexture* tar
     if (kept.empty())
         return 0;
     RenderTexture::SetActive(1, &color, depth, target, 0, -1, 0);
-    // The scene depth pass lands with the depth textures; until then the
-    // objects are chosen and the target set up, and nothing is drawn.
+    RenderSceneDepthPass(kept, ShaderReplaceData(), true, GetSharedPassContext());
     GetGfxDevice().SetGlobalDepthBias(0.0F, 0.0F);
     return (int)kept.size();
 }

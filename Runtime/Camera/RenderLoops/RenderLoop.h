@@ -34,6 +34,7 @@ struct RenderLoop;
 struct ShadowCullData;
 struct ShadowMapCache;
 struct ShaderPassContext;
+struct ShaderReplaceData;
 struct VisibleNode;
 namespace Zuvev
 {
@@ -133,9 +134,17 @@ RenderTexture* GetRenderLoopTempBuffer(RenderLoop& loop, int type);
 void CleanupAfterRenderLoop(RenderLoop& loop);
 
 // Draws the opaque objects a deferred loop left, with the forward loop
-// (batching off, no clear, the camera's set-up flag 128 after shadows).
-void RenderRemainingObjectsThatCantHandleDeferred(int renderingPath, RenderLoop& loop, CullResults& results,
-                                                  RenderObjectDataContainer& objects);
+// (batching off, no clear, the camera's set-up flag 128 after shadows), then
+// adds them to the loop's depth textures.
+void RenderRemainingObjectsThatCantHandleDeferred(int renderingPath, RenderLoop& loop, CullResults& results, bool depthWasCopied,
+                                                  RenderTexture* depthTexture, RenderTexture* depthNormalsTexture, RenderObjectDataContainer& objects);
+// Adds the objects to a deferred loop's depth texture (unless skipDepth; the
+// camera wants depth and the device renders depth with a stencil surface)
+// and depth-normals texture (the camera wants them and the built-in shader
+// exists), setting the camera up again after each. Nothing without a depth
+// texture or objects.
+void UpdateCameraDepthTextures(Camera& camera, RenderTexture* depthTexture, RenderTexture* depthNormalsTexture, const RenderObjectDataContainer& objects,
+                               const ShaderReplaceData& replaceData, bool depthWasCopied, bool skipDepth, bool depthStage, ShaderPassContext& passContext);
 
 // What the camera sequence and the render manager do for the loop.
 struct RenderLoopCameraHooks
