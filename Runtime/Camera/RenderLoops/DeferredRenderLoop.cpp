@@ -424,10 +424,15 @@ void DoDeferredRenderLoop(RenderLoopContext& context, RenderObjectDataContainer&
     if (target != nullptr)
         target->Create();
     const LightingLayers layers(CalculateLightingLayers());
-    const BuiltinShaderSettings& reflectionSettings = settings->GetBuiltinShaderSettings(GraphicsSettings::kDeferredReflections);
-    reflectionSettings.CreateMaterialIfNeeded(s_ReflectionsMaterial, 1);
-    s_ReflectionsMaterialPtr = PPtr<Zuvev::Material>(s_ReflectionsMaterial);
-    const bool reflections = reflectionSettings.m_Mode != 0 && s_ReflectionsMaterial != nullptr;
+    // Without graphics settings (a light material kept from an earlier frame) there are no reflections.
+    bool reflections = false;
+    if (settings != nullptr)
+    {
+        const BuiltinShaderSettings& reflectionSettings = settings->GetBuiltinShaderSettings(GraphicsSettings::kDeferredReflections);
+        reflectionSettings.CreateMaterialIfNeeded(s_ReflectionsMaterial, 1);
+        s_ReflectionsMaterialPtr = PPtr<Zuvev::Material>(s_ReflectionsMaterial);
+        reflections = reflectionSettings.m_Mode != 0 && s_ReflectionsMaterial != nullptr;
+    }
 
     passContext.m_AllowStencilState = false;
     const bool hdr = CameraRendering::CalculateUsingHDR(camera);
