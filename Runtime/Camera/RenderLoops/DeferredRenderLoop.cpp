@@ -189,6 +189,8 @@ void DeferredRenderLoop::RenderReflections(RenderTexture* target, RenderTexture*
     }
     reflections = texture;
     AddRenderLoopTempBuffer(*m_Context.m_RenderLoop, kBuiltinRenderTextureReflections, texture);
+    if (s_ReflectionsMaterial == nullptr)
+        return;  // the loop asks only with the reflections shader: nothing to draw the probes with
     ActivateColorWithDepth(texture, TargetDepthSurface(target), 0);
     GraphicsHelper::Clear(CameraRendering::kClearColor, ColorRGBAf(0.0F, 0.0F, 0.0F, 0.0F), 1.0F, 0, passContext);
     device.SetBackfaceMode(false);
