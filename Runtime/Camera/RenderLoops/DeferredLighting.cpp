@@ -82,18 +82,6 @@ namespace
         return existing;
     }
 
-    GfxStencilState StencilBothFaces(bool enable, uint8_t readMask, uint8_t writeMask, uint8_t func, uint8_t pass, uint8_t fail, uint8_t zfail)
-    {
-        GfxStencilState state = {};
-        state.stencilEnable = enable;
-        state.readMask = readMask;
-        state.writeMask = writeMask;
-        state.stencilFuncFront = state.stencilFuncBack = func;
-        state.stencilPassOpFront = state.stencilPassOpBack = pass;
-        state.stencilFailOpFront = state.stencilFailOpBack = fail;
-        state.stencilZFailOpFront = state.stencilZFailOpBack = zfail;
-        return state;
-    }
 
     const DeviceBlendState* CreateOpaqueBlendState(GfxDevice& device, uint32_t writeMask)
     {
@@ -105,6 +93,19 @@ namespace
     }
 
     Vector3f Column(const Matrix4x4f& m, int column) { return Vector3f(m.Get(0, column), m.Get(1, column), m.Get(2, column)); }
+}
+
+GfxStencilState StencilBothFaces(bool enable, uint8_t readMask, uint8_t writeMask, uint8_t func, uint8_t pass, uint8_t fail, uint8_t zfail)
+{
+    GfxStencilState state = {};
+    state.stencilEnable = enable;
+    state.readMask = readMask;
+    state.writeMask = writeMask;
+    state.stencilFuncFront = state.stencilFuncBack = func;
+    state.stencilPassOpFront = state.stencilPassOpBack = pass;
+    state.stencilFailOpFront = state.stencilFailOpBack = fail;
+    state.stencilZFailOpFront = state.stencilZFailOpBack = zfail;
+    return state;
 }
 
 void CleanupDeferredLighting(void*)
@@ -722,6 +723,8 @@ void RenderDeferredObjects(RenderLoopContext& context, RenderObjectDataContainer
 {
     GfxDevice& device = GetGfxDevice();
     ShaderPassContext& passContext = GetSharedPassContext();
+    device.SetViewMatrix(context.m_CurCameraMatrix);
+    ExecuteCameraEvent(context, kCameraEventBeforeGBuffer);
     const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
     const bool probesBaked = lightmaps != nullptr && lightmaps->AreLightProbesBaked();
     const bool probesWithTetrahedra = probesBaked && lightmaps->HasLightProbeTetrahedra();
@@ -828,6 +831,7 @@ void RenderDeferredObjects(RenderLoopContext& context, RenderObjectDataContainer
         }
     }
     batch.Flush();
+    ExecuteCameraEvent(context, kCameraEventAfterGBuffer);
 }
 
 RenderTexture* TakeDeferredTemporary(int width, int height, DepthBufferFormat depth, int colorFormat, unsigned flags, int readWrite,

@@ -207,7 +207,11 @@ void CleanupDeferredLighting(void* userData);
 int BuiltinVectorIndex(const char* name);
 int BuiltinMatrixIndex(const char* name);
 
-// The object walk of the G-buffer pass and the pre-pass base pass: each
+// A stencil state alike on both faces.
+GfxStencilState StencilBothFaces(bool enable, uint8_t readMask, uint8_t writeMask, uint8_t func, uint8_t pass, uint8_t fail, uint8_t zfail);
+
+// The object walk of the G-buffer pass and the pre-pass base pass, between
+// the camera's events 4 and 5 with the camera's view matrix: each
 // object's sub-shader for the render path (none: the object goes to the
 // forward list, growing the receiver bounds when it receives shadows), its
 // passes of the light mode drawn with the deferred stencil values.

@@ -68,18 +68,6 @@ namespace
         return shader != nullptr ? shader->GetActiveSubShaderIndex() : 0;
     }
 
-    GfxStencilState Stencil(bool enable, uint8_t readMask, uint8_t writeMask, uint8_t func, uint8_t op)
-    {
-        GfxStencilState state = {};
-        state.stencilEnable = enable;
-        state.readMask = readMask;
-        state.writeMask = writeMask;
-        state.stencilFuncFront = state.stencilFuncBack = func;
-        state.stencilPassOpFront = state.stencilPassOpBack = op;
-        state.stencilFailOpFront = state.stencilFailOpBack = op;
-        state.stencilZFailOpFront = state.stencilZFailOpBack = op;
-        return state;
-    }
 
     // The full-screen quad of the reflection passes, in front of everything.
     void DrawFullScreen(RenderLoopContext& context, const ChannelAssigns* channels)
@@ -157,16 +145,12 @@ void DeferredRenderLoop::RenderGBuffer(RenderTexture* target, const LightingLaye
     }
     if (hdr)
         RenderTexture::SetActive(kGBufferCount, bindList, depth, gbuffer[0], 0, -1, flags);
-    device.SetViewMatrix(m_Context.m_CurCameraMatrix);
-    ExecuteCameraEvent(m_Context, kCameraEventBeforeGBuffer);
-
     DeferredObjectPass pass;
     pass.renderPath = kRenderPathDeferred;
     pass.lightMode = DadedoRoz::kPassDeferred;
     pass.fixedReflections = reflections;
     pass.stencil = stencil;
     RenderDeferredObjects(m_Context, m_Objects, layers, forwardObjects, forwardShadowReceivers, receiverBounds, pass);
-    ExecuteCameraEvent(m_Context, kCameraEventAfterGBuffer);
 }
 
 void DeferredRenderLoop::RenderReflections(RenderTexture* target, RenderTexture*& reflections)
@@ -292,9 +276,9 @@ void DeferredRenderLoop::RenderReflections(RenderTexture* target, RenderTexture*
             device.SetDepthState(insideDepth);
         }
         if (marks)
-            device.SetStencilState(device.CreateStencilState(Stencil(true, 0x90, 0x10, kCompareEqual, kStencilZero)), 0x90);
+            device.SetStencilState(device.CreateStencilState(StencilBothFaces(true, 0x90, 0x10, kCompareEqual, kStencilZero, kStencilZero, kStencilZero)), 0x90);
         else
-            device.SetStencilState(device.CreateStencilState(Stencil(true, 0x80, 0xFF, kCompareEqual, kStencilKeep)), 0x80);
+            device.SetStencilState(device.CreateStencilState(StencilBothFaces(true, 0x80, 0xFF, kCompareEqual, kStencilKeep, kStencilKeep, kStencilKeep)), 0x80);
         if (channels != nullptr && cube != nullptr)
             DrawUtil::DrawMesh(*channels, *cube, model, -1);
     }

@@ -65,9 +65,6 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* target, const Li
         const unsigned clear = clearsNothing ? CameraRendering::kClearColor : CameraRendering::kClearAll;
         GraphicsHelper::Clear(clear, ColorRGBAf(0.0F, 0.0F, 0.0F, 0.0F), 1.0F, 0, GetSharedPassContext());
     }
-    device.SetViewMatrix(m_Context.m_CurCameraMatrix);
-    ExecuteCameraEvent(m_Context, kCameraEventBeforeGBuffer);
-
     DeferredObjectPass pass;
     pass.renderPath = kRenderPathPrePass;
     pass.lightMode = DadedoRoz::kPassPrePassBase;
@@ -75,7 +72,6 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* target, const Li
     pass.dynamicBatching = false;
     pass.stencil = stencil;
     RenderDeferredObjects(m_Context, m_Objects, layers, forwardObjects, forwardShadowReceivers, receiverBounds, pass);
-    ExecuteCameraEvent(m_Context, kCameraEventAfterGBuffer);
     return normals;
 }
 
