@@ -36,6 +36,7 @@
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
 #include "Tools/ContentBuild/FieldPatch.h"
+#include "Tools/DataWriter/BuiltinMeshes.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Tools/ShaderBuild/BuiltinShaders.h"
@@ -1007,7 +1008,7 @@ namespace
             BuiltFile resources;
             resources.name = BuiltinShaderSet::kFileName;
             std::string error;
-            if (!m_BuiltinShaders.WriteDefaultResources(resources.bytes, error))
+            if (!m_BuiltinShaders.WriteDefaultResources(resources.bytes, error, &BuiltinMeshes::AddTo))
                 return Fail(BuiltinShaderSet::kFileName, "", "", error);
             written.push_back(std::move(resources));
             files = std::move(written);

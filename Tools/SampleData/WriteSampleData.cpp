@@ -48,6 +48,7 @@
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
+#include "Tools/DataWriter/BuiltinMeshes.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
@@ -375,13 +376,14 @@ bool WriteArchive(const std::string& path, const std::vector<Entry>& entries, bo
     return creator.Finalize(crc);
 }
 
-// The built-in resources: the engine's shaders and the sprites' material.
+// The built-in resources: the engine's shaders, the sprites' material and the
+// deferred loops' meshes.
 bool WriteDefaultResources(BuiltinShaderSet& shaders, std::vector<Entry>& entries)
 {
     Entry entry;
     entry.name = BuiltinShaderSet::kFileName;
     std::string error;
-    if (!shaders.WriteDefaultResources(entry.bytes, error))
+    if (!shaders.WriteDefaultResources(entry.bytes, error, &BuiltinMeshes::AddTo))
     {
         fprintf(stderr, "WriteSampleData: %s: %s\n", BuiltinShaderSet::kFileName, error.c_str());
         return false;

@@ -16,6 +16,7 @@ const struct
     int64_t localID;
 } kBuiltinShaders[] = {
     { "Internal-ErrorShader.shader", 17 },
+    { "Internal-CombineDepthNormals.shader", 65 },
     { "Internal-BlitCopy.shader", 66 },
     { "Internal-Clear.shader", 68 },
     { "Internal-GUITexture.shader", 9002 },
@@ -72,7 +73,7 @@ bool BuiltinShaderSet::Build(std::string& error)
     return true;
 }
 
-bool BuiltinShaderSet::WriteDefaultResources(std::vector<uint8_t>& bytes, std::string& error)
+bool BuiltinShaderSet::WriteDefaultResources(std::vector<uint8_t>& bytes, std::string& error, AddResourcesFunction* addResources)
 {
     SerializedFileWriter writer;
     Shader* spritesShader = nullptr;
@@ -90,6 +91,13 @@ bool BuiltinShaderSet::WriteDefaultResources(std::vector<uint8_t>& bytes, std::s
         sprites->SetName("Sprites-Default");
         sprites->SetShader(spritesShader);
         writer.AddObject(*sprites, kSpritesDefaultMaterialID);
+    }
+    if (addResources != nullptr && !addResources(writer, made))
+    {
+        for (Object* object : made)
+            DestroySingleObject(object);
+        error = "the built-in meshes could not be made";
+        return false;
     }
     const bool written = writer.WriteToMemory(bytes);
     for (Object* object : made)

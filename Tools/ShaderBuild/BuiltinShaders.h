@@ -28,8 +28,12 @@ public:
 
     // Builds every built-in shader; false with the reason when one fails.
     bool Build(std::string& error);
-    // The file's bytes; false with the writer's reason.
-    bool WriteDefaultResources(std::vector<uint8_t>& bytes, std::string& error);
+    // The file's bytes; false with the writer's reason. addResources, when
+    // given, adds the tool's further built-in objects (the meshes) to the
+    // writer, putting what it makes into made, which is destroyed after the
+    // write; false from it fails the write.
+    typedef bool AddResourcesFunction(SerializedFileWriter& writer, std::vector<Object*>& made);
+    bool WriteDefaultResources(std::vector<uint8_t>& bytes, std::string& error, AddResourcesFunction* addResources = nullptr);
     // Names every built-in shader in the registry, its references going to
     // the default resources through a new external of the writer.
     void RegisterIn(ScriptMapper& registry, SerializedFileWriter& writer) const;

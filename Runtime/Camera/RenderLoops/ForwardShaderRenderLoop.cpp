@@ -28,27 +28,13 @@ namespace
     // "zuvev_ShadowFadeCenterAndType" of the built-in vectors.
     enum { kShaderVecShadowFadeCenterAndType = 59 };
 
-    uint32_t LightmapKey(const LightmapIndices& indices)
-    {
-        uint32_t key;
-        std::memcpy(&key, &indices, sizeof(key));
-        return key;
-    }
-
-    uint32_t DistanceBucket(float distance)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &distance, sizeof(bits));
-        return bits >> 24;
-    }
-
     int InstanceID(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
 
     // The keys both sorters share, in order: lightmaps, static batch (greater
     // first), shader, material, pass index. Negative when a goes first.
     int CompareStateKeys(const RenderPassData& ra, const RenderObjectData& a, const RenderPassData& rb, const RenderObjectData& b)
     {
-        const uint32_t lightmapA = LightmapKey(a.lightmapIndices), lightmapB = LightmapKey(b.lightmapIndices);
+        const uint32_t lightmapA = LightmapSortKey(a.lightmapIndices), lightmapB = LightmapSortKey(b.lightmapIndices);
         if (lightmapA != lightmapB)
             return lightmapA < lightmapB ? -1 : 1;
         if (a.staticBatchIndex != b.staticBatchIndex)
@@ -136,7 +122,7 @@ bool RenderObjectSorter<true>::operator()(const RenderPassData& ra, const Render
         return firstA > firstB;
     if (sortByDistance)
     {
-        const uint32_t bucketA = DistanceBucket(a.distance), bucketB = DistanceBucket(b.distance);
+        const uint32_t bucketA = DistanceSortBucket(a.distance), bucketB = DistanceSortBucket(b.distance);
         if (bucketA != bucketB)
             return bucketA < bucketB;
     }

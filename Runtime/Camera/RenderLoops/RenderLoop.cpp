@@ -3,7 +3,12 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ReplacementPasses.h"
+#include "Runtime/Camera/CameraDepthTextures.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Camera/RenderQueueFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -138,8 +143,8 @@ void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results)
     }
 }
 
-void RenderRemainingObjectsThatCantHandleDeferred(int renderingPath, RenderLoop& loop, CullResults& results,
-                                                  RenderObjectDataContainer& objects)
+void RenderRemainingObjectsThatCantHandleDeferred(int renderingPath, RenderLoop& loop, CullResults& results, bool depthWasCopied,
+                                                  RenderTexture* depthTexture, RenderTexture* depthNormalsTexture, RenderObjectDataContainer& objects)
 {
     if (objects.empty())
         return;
@@ -148,9 +153,44 @@ void RenderRemainingObjectsThatCantHandleDeferred(int renderingPath, RenderLoop&
     if (renderingPath == 3)
         settings.SetUseFogNoDirty(false);
     DoForwardShaderRenderLoop(loop, objects, true, true, results.activeLights, false, Camera::kRenderFlagDontCopyTargetTexture);
-    // No depth textures are made yet, so the depth pass over these objects has nothing to draw into.
+    UpdateCameraDepthTextures(*loop.m_Camera, depthTexture, depthNormalsTexture, objects, results.shaderReplaceData, depthWasCopied, true, true,
+                              GetSharedPassContext());
     if (renderingPath == 3)
         settings.SetUseFogNoDirty(fog);
+}
+
+void UpdateCameraDepthTextures(Camera& camera, RenderTexture* depthTexture, RenderTexture* depthNormalsTexture, const RenderObjectDataContainer& objects,
+                               const ShaderReplaceData& replaceData, bool depthWasCopied, bool skipDepth, bool depthStage, ShaderPassContext& passContext)
+{
+    if (depthTexture == nullptr || objects.empty())
+        return;
+    RenderTexture* current = camera.GetCurrentTargetTexture();
+    const RenderSurfaceHandle targetDepth = current != nullptr ? current->GetDepthSurfaceHandle() : GetGfxDevice().GetBackBufferDepthSurface();
+    const int setupFlags = depthStage ? Camera::kRenderFlagSetRenderTarget : Camera::kRenderFlagSetRenderTarget | Camera::kRenderFlagSetRenderTargetFinal;
+    const RenderLoopCameraHooks& hooks = GetRenderLoopCameraHooks();
+    const int mode = camera.GetDepthTextureMode();
+    if (!skipDepth && GetGraphicsCaps().hasReadableDepthStencil && (mode & 1) != 0)
+    {
+        if (depthWasCopied)
+            RenderTexture::SetActive(depthTexture);
+        else
+        {
+            RenderSurfaceHandle color = depthTexture->GetColorSurfaceHandle();
+            RenderTexture::SetActive(1, &color, targetDepth, depthTexture, 0, -1, 0);
+        }
+        RenderSceneDepthPass(objects, replaceData, false, passContext);
+        if (hooks.setupRender != nullptr)
+            hooks.setupRender(camera, passContext, setupFlags);
+    }
+    Shader* depthNormalsShader = depthNormalsTexture != nullptr && (mode & 2) != 0 ? GetCameraDepthNormalsTextureShader() : nullptr;
+    if (depthNormalsShader != nullptr)
+    {
+        RenderSurfaceHandle color = depthNormalsTexture->GetColorSurfaceHandle();
+        RenderTexture::SetActive(1, &color, targetDepth, depthNormalsTexture, 0, -1, 0);
+        RenderSceneShaderReplacement(objects, depthNormalsShader, "RenderType", passContext);
+        if (hooks.setupRender != nullptr)
+            hooks.setupRender(camera, passContext, setupFlags);
+    }
 }
 
 void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache* shadowCache, bool dontRenderRenderables)
@@ -168,11 +208,18 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
 
     loop.m_RenderQueueStart = 0;
     loop.m_RenderQueueEnd = kQueueIndexMaxOpaque + 1;
+    // The deferred loops' depth textures, which the objects drawn after them are added to.
+    RenderTexture* depthTexture = nullptr;
+    RenderTexture* depthNormalsTexture = nullptr;
+    bool depthWasCopied = false;
     if (renderingPath == 2 || renderingPath == 3)
     {
-        // The deferred loops are not built: every opaque object is one they
-        // leave to the forward loop.
-        RenderRemainingObjectsThatCantHandleDeferred(renderingPath, loop, results, loop.m_Objects[0]);
+        RenderObjectDataContainer remaining(kMemTempAlloc);
+        if (renderingPath == 3)
+            DoDeferredRenderLoop(loop, loop.m_Objects[0], remaining, depthTexture, depthNormalsTexture, results.activeLights, depthWasCopied);
+        else
+            DoPrePassRenderLoop(loop, loop.m_Objects[0], remaining, depthTexture, depthNormalsTexture, results.activeLights, depthWasCopied);
+        RenderRemainingObjectsThatCantHandleDeferred(renderingPath, loop, results, depthWasCopied, depthTexture, depthNormalsTexture, remaining);
     }
     else
         DoForwardShaderRenderLoop(loop, loop.m_Objects[0], true, false, results.activeLights, true, 0);
@@ -184,7 +231,8 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     loop.m_RenderQueueStart = kQueueIndexMaxOpaque + 1;
     loop.m_RenderQueueEnd = kQueueIndexTransparentEnd;
     DoForwardShaderRenderLoop(loop, loop.m_Objects[1], false, false, results.activeLights, false, 0);
-    // The forward path has no depth textures to add the transparent objects to.
+    UpdateCameraDepthTextures(*loop.m_Camera, depthTexture, depthNormalsTexture, loop.m_Objects[1], results.shaderReplaceData, depthWasCopied, false,
+                              false, GetSharedPassContext());
 
     loop.m_CullResults = nullptr;
     loop.m_ShadowCullData = nullptr;

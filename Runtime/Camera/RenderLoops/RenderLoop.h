@@ -18,6 +18,7 @@
 // they draw.
 
 #include <cstdint>
+#include <cstring>
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -33,6 +34,7 @@ struct RenderLoop;
 struct ShadowCullData;
 struct ShadowMapCache;
 struct ShaderPassContext;
+struct ShaderReplaceData;
 struct VisibleNode;
 namespace Zuvev
 {
@@ -67,6 +69,22 @@ struct RenderObjectData
 
 typedef dynamic_array<RenderObjectData> RenderObjectDataContainer;
 
+// Sort keys the loops share: both lightmap indices as one unsigned word, and
+// the coarse front-to-back bucket of a sorting distance (the top 8 bits of
+// its float pattern: sign and upper exponent).
+inline uint32_t LightmapSortKey(const LightmapIndices& indices)
+{
+    uint32_t key;
+    std::memcpy(&key, &indices, sizeof(key));
+    return key;
+}
+inline uint32_t DistanceSortBucket(float distance)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &distance, sizeof(bits));
+    return bits >> 24;
+}
+
 // What every concrete loop receives: the leading part of RenderLoop.
 struct RenderLoopContext
 {
@@ -100,8 +118,8 @@ struct RenderLoop : RenderLoopContext
 RenderLoop* CreateRenderLoop(Camera& camera);
 void DeleteRenderLoop(RenderLoop* loop);
 
-// Renders one culled camera by rendering path (2 legacy deferred lighting and
-// 3 deferred shading leave every opaque object to the forward loop here).
+// Renders one culled camera by rendering path (2 legacy deferred lighting, 3
+// deferred shading; the objects those loops cannot draw go to the forward loop).
 void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache* shadowCache, bool dontRenderRenderables);
 
 // Fills the two lists from the cull results, as DoRenderLoop's first step.
@@ -116,9 +134,17 @@ RenderTexture* GetRenderLoopTempBuffer(RenderLoop& loop, int type);
 void CleanupAfterRenderLoop(RenderLoop& loop);
 
 // Draws the opaque objects a deferred loop left, with the forward loop
-// (batching off, no clear, the camera's set-up flag 128 after shadows).
-void RenderRemainingObjectsThatCantHandleDeferred(int renderingPath, RenderLoop& loop, CullResults& results,
-                                                  RenderObjectDataContainer& objects);
+// (batching off, no clear, the camera's set-up flag 128 after shadows), then
+// adds them to the loop's depth textures.
+void RenderRemainingObjectsThatCantHandleDeferred(int renderingPath, RenderLoop& loop, CullResults& results, bool depthWasCopied,
+                                                  RenderTexture* depthTexture, RenderTexture* depthNormalsTexture, RenderObjectDataContainer& objects);
+// Adds the objects to a deferred loop's depth texture (unless skipDepth; the
+// camera wants depth and the device renders depth with a stencil surface)
+// and depth-normals texture (the camera wants them and the built-in shader
+// exists), setting the camera up again after each. Nothing without a depth
+// texture or objects.
+void UpdateCameraDepthTextures(Camera& camera, RenderTexture* depthTexture, RenderTexture* depthNormalsTexture, const RenderObjectDataContainer& objects,
+                               const ShaderReplaceData& replaceData, bool depthWasCopied, bool skipDepth, bool depthStage, ShaderPassContext& passContext);
 
 // What the camera sequence and the render manager do for the loop.
 struct RenderLoopCameraHooks

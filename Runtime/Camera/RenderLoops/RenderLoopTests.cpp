@@ -13,6 +13,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
@@ -400,10 +401,14 @@ TEST_F(RenderLoopTest, DoRenderLoop_DrawsByQueueWithCameraRenderablesBetweenAndS
 
     // Skipping camera renderables, and the deferred paths' forward fallback
     // that neither clears nor batches.
+    // The legacy deferred loop finds no pre-pass sub-shader and leaves every object to it.
     Log().clear();
+    InitRenderBufferManager();
     DoRenderLoop(*m_Loop, 2, m_Results, nullptr, true);
     const std::vector<std::string> deferred = { "draw g1", "draw g2", "draw a", "skybox", "draw t" };
     EXPECT_EQ(deferred, Log());
+    GetRenderBufferManager().Cleanup();
+    CleanupRenderBufferManager();
 }
 
 TEST_F(RenderLoopTest, DoRenderLoop_ASteadyFrameKeepsTheListStorage)

@@ -1,0 +1,213 @@
+// The legacy deferred lighting loop on the OpenGL ES device over the
+// machine's driver: an unlit object drawn through its base and final passes
+// gives the pixels the forward loop gives.
+#include "Runtime/Graphics/RenderersGLESTestFixture.h"
+
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCullingAndRendering.h"
+#include "Runtime/Camera/CameraTestSupport.h"
+#include "Runtime/Camera/Culling/CullResults.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/RenderLoops/DeferredLighting.h"
+#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/Graphics/Image/Image.h"
+#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTextureMap.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+    const int kSize = 64;
+
+    // Every pass writes the same opaque orange: the object is unlit.
+    std::string UnlitPass(const char* lightMode)
+    {
+        return std::string("Pass { Tags { \"LightMode\"=\"") + lightMode +
+               "\" } Cull Off"
+               " Program \"vp\" { SubProgram \"gles gles3 \" { \"#ifdef VERTEX\n"
+               "attribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+               "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+               "#ifdef FRAGMENT\nprecision mediump float;\nvoid main() { gl_FragData[0] = vec4(1.0, 0.5, 0.0, 1.0); }\n#endif\n\" } }"
+               " Program \"fp\" { SubProgram \"gles gles3 \" { \"\" } } } ";
+    }
+
+    // Draws the square from (-1, -1) to (1, 1) in its own space as one quad.
+    class SquareRenderer : public CountingRenderer
+    {
+    public:
+        void Render(int, const ChannelAssigns& channels) override
+        {
+            GfxDevice& device = GetGfxDevice();
+            device.ImmediateBegin(kPrimitiveQuads, &channels);
+            device.ImmediateVertex(-1.0F, -1.0F, 0.0F);
+            device.ImmediateVertex(1.0F, -1.0F, 0.0F);
+            device.ImmediateVertex(1.0F, 1.0F, 0.0F);
+            device.ImmediateVertex(-1.0F, 1.0F, 0.0F);
+            device.ImmediateEnd();
+        }
+    };
+
+    class PrePassGLESTest : public RenderersGLESTest
+    {
+    protected:
+        PrePassGLESTest() : RenderersGLESTest(kSize, false) {}
+
+        void SetUp() override
+        {
+            RenderersGLESTest::SetUp();
+            EnsureManagerClassesRegistered();
+            RenderTextureMap::Initialize();
+            RenderBufferManager::InitRenderBufferManager();
+            GetGraphicsCaps().hasPrePassRenderLoop = true;
+            SetRenderManagerPtr(&m_RenderManager);
+            m_Screen.SetSize(kSize, kSize);
+            SetScreenManager(&m_Screen);
+            SetManagerPtrInContext(ManagerContext::kGraphicsSettings, Track(CreateObjectFromCode<GraphicsSettings>()));
+            SetManagerPtrInContext(ManagerContext::kQualitySettings, Track(CreateObjectFromCode<QualitySettings>()));
+            SetManagerPtrInContext(ManagerContext::kLightmapSettings, Track(CreateObjectFromCode<LightmapSettings>()));
+            Zuvev::GameObject& gameObject = CreateGameObjectWithHideFlags("Camera", true, 0, "Transform", "Camera", nullptr);
+            m_CameraObject = gameObject.GetInstanceID();
+            m_Camera = gameObject.QueryComponent<Camera>();
+            m_Camera->SetClearFlags(Camera::kSolidColor);
+            m_Camera->SetBackgroundColor(ColorRGBAf(0.0F, 0.0F, 1.0F, 1.0F));
+            m_Target = Track(CreateObjectFromCode<RenderTexture>());
+            m_Target->SetWidth(kSize);
+            m_Target->SetHeight(kSize);
+            ASSERT_TRUE(m_Target->Create());
+            m_Camera->SetTargetTexture(m_Target);
+            m_Camera->SetCurrentTargetTexture(m_Target);
+            m_RenderManager.SetCurrentCamera(m_Camera, m_Camera->GetCameraRect(), m_Camera->GetCameraRect(), false);
+            m_Loop = CreateRenderLoop(*m_Camera);
+            RenderLoopCameraHooks hooks;
+            hooks.clearNoSkybox = [](Camera& camera) { CameraRendering::ClearNoSkybox(camera, false); };
+            SetRenderLoopCameraHooks(hooks);
+
+            Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+            LoadShader(*shader, "Shader \"Test/Unlit\" { SubShader { " + UnlitPass("ForwardBase") + UnlitPass("PrePassBase") +
+                                    UnlitPass("PrePassFinal") + "} }");
+            m_Renderer.m_Materials.push_back(PPtr<Zuvev::Material>(Track(Zuvev::Material::CreateMaterial(shader, 0))));
+            m_Renderer.MoveTo(Vector3f(0.0F, 0.0F, 5.0F));
+        }
+        void TearDown() override
+        {
+            SetRenderLoopCameraHooks(RenderLoopCameraHooks());
+            CleanupPrepassRenderLoop(nullptr);
+            RenderTexture::SetActive(nullptr, 0, -1, 0);
+            GetRenderBufferManager().Cleanup();
+            RenderBufferManager::CleanupRenderBufferManager();
+            DeleteRenderLoop(m_Loop);
+            if (Object* object = Object::IDToPointer(m_CameraObject))
+                DestroyObjectHighLevel(object);
+            SetManagerPtrInContext(ManagerContext::kGraphicsSettings, nullptr);
+            SetManagerPtrInContext(ManagerContext::kQualitySettings, nullptr);
+            SetManagerPtrInContext(ManagerContext::kLightmapSettings, nullptr);
+            SetScreenManager(nullptr);
+            SetRenderManagerPtr(nullptr);
+            RenderersGLESTest::TearDown();
+        }
+
+        // One frame of the path into the target; its pixels.
+        std::vector<ColorRGBA32> Render(int path)
+        {
+            CullResults results;
+            VisibleNode node;
+            static_cast<TransformInfo&>(node) = m_Renderer.GetTransformInfo();
+            node.renderer = &m_Renderer;
+            results.nodes.push_back(node);
+            results.perNodeLightOffsets.resize_initialized(2, 0);
+            ShadowCullData cullData;
+            results.shadowCullData = &cullData;
+            RenderTexture::SetActive(m_Target);
+            device->SetProjectionMatrix(m_Camera->GetProjectionMatrix());
+            DoRenderLoop(*m_Loop, path, results, nullptr, false);
+            m_BasePassRan = GetRenderLoopTempBuffer(*m_Loop, 7) != nullptr;
+            CleanupAfterRenderLoop(*m_Loop);
+            RenderTexture::SetActive(m_Target);
+            Image image(kSize, kSize, kTexFormatRGBA32);
+            EXPECT_TRUE(device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
+            const ColorRGBA32* pixels = reinterpret_cast<const ColorRGBA32*>(image.GetImageData());
+            return std::vector<ColorRGBA32>(pixels, pixels + kSize * kSize);
+        }
+
+        RenderManager m_RenderManager;
+        TestScreenManager m_Screen;
+        int m_CameraObject = 0;
+        Camera* m_Camera = nullptr;
+        RenderTexture* m_Target = nullptr;
+        RenderLoop* m_Loop = nullptr;
+        SquareRenderer m_Renderer;
+        bool m_BasePassRan = false;
+    };
+}
+
+TEST_F(PrePassGLESTest, TheCombineDepthNormalsShaderRunsAndKeepsTheBackground)
+{
+    std::ifstream file(std::string(ENGINE_SOURCE_ROOT) + "/Tools/BuiltinResources/Shaders/Internal-CombineDepthNormals.shader", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+    LoadShader(*shader, text.str());
+    ASSERT_TRUE(shader->IsSupported());
+    ScriptMapper* registry = Track(static_cast<ScriptMapper*>(Object::Produce(ScriptMapper::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault)));
+    SetManagerPtrInContext(ManagerContext::kScriptMapper, registry);
+    registry->AddShader(shader, "Hidden/Internal-CombineDepthNormals");
+    m_Loop->PrepareFrame(false, false);
+    // A depth texture at the far plane everywhere: all background.
+    RenderTexture* farDepth = Track(CreateObjectFromCode<RenderTexture>());
+    farDepth->SetWidth(kSize);
+    farDepth->SetHeight(kSize);
+    farDepth->SetDepthFormat(kDepthFormatNone);
+    ASSERT_TRUE(farDepth->Create());
+    RenderTexture::SetActive(farDepth);
+    device->Clear(1, ColorRGBAf(1, 1, 1, 1), 1.0F, 0);
+    farDepth->SetGlobalProperty(DadedoRoz::FastPropertyName("_CameraDepthTexture"), GetSharedPassContext());
+
+    RenderTexture* depthNormals = CombineDepthNormalsTexture(*m_Loop, m_Loop->m_Objects[0]);
+    ASSERT_NE(nullptr, depthNormals);
+    EXPECT_EQ(depthNormals, GetRenderLoopTempBuffer(*m_Loop, 4));
+    RenderTexture::SetActive(depthNormals);
+    Image image(kSize, kSize, kTexFormatRGBA32);
+    ASSERT_TRUE(device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
+    const ColorRGBA32 pixel = reinterpret_cast<const ColorRGBA32*>(image.GetImageData())[kSize * kSize / 2];
+    EXPECT_NEAR(128, pixel.r, 1);
+    EXPECT_NEAR(128, pixel.g, 1);
+    EXPECT_EQ(255, pixel.b) << (int)pixel.r << "," << (int)pixel.g << "," << (int)pixel.b << "," << (int)pixel.a;
+    CleanupDeferredLighting(nullptr);
+    CleanupAfterRenderLoop(*m_Loop);
+    SetManagerPtrInContext(ManagerContext::kScriptMapper, nullptr);
+}
+
+TEST_F(PrePassGLESTest, AnUnlitObjectThroughTheBaseAndFinalPassesMatchesTheForwardPath)
+{
+    const std::vector<ColorRGBA32> forward = Render(1);
+    EXPECT_FALSE(m_BasePassRan);
+    const std::vector<ColorRGBA32> prePass = Render(2);
+    EXPECT_TRUE(m_BasePassRan) << "the object went through the pre-pass loop, not the forward fallback";
+    ASSERT_EQ(forward.size(), prePass.size());
+    const ColorRGBA32 centre = forward[(size_t)(kSize / 2 * kSize + kSize / 2)];
+    EXPECT_EQ(255, centre.r) << "the object covers the centre";
+    EXPECT_NEAR(128, centre.g, 1);
+    const ColorRGBA32 corner = forward[0];
+    EXPECT_EQ(255, corner.b) << "the background around it";
+    int different = 0;
+    for (size_t i = 0; i < forward.size(); ++i)
+        if (!(forward[i] == prePass[i]) && ++different == 1)
+            ADD_FAILURE() << "pixel " << i << ": forward " << (int)forward[i].r << "," << (int)forward[i].g << "," << (int)forward[i].b
+                          << " pre-pass " << (int)prePass[i].r << "," << (int)prePass[i].g << "," << (int)prePass[i].b;
+    EXPECT_EQ(0, different);
+}
