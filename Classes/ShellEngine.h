@@ -31,10 +31,12 @@ public:
     virtual void EndFrame();
     // The display manager tells the scripts the displays changed.
     virtual void UpdateDisplayList();
+    // A PlatformLocalNotification and a PropertyList (Platform/Notifications,
+    // Platform/PropertyList); the token's bytes; the error's description.
     virtual void SendLocalNotification(const void* notification);
     virtual void SendRemoteNotification(const void* userInfo);
-    virtual void SendDeviceToken(const void* token);
-    virtual void SendRemoteNotificationError(const void* error);
+    virtual void SendDeviceToken(const void* bytes, unsigned length);
+    virtual void SendRemoteNotificationError(const char* description);
     // Whether a script asked the application to quit (the loop's check).
     virtual bool QuitRequestedByScripts();
 };

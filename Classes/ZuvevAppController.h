@@ -11,7 +11,7 @@
 // The view handling (the rendering view, the root view controller and the
 // orientation controllers) is asked through the factory methods below; a
 // subclass or the view-handling code supplies them. The default is the
-// headless rendering view of ShellHeadlessView.h.
+// headless rendering view of RenderingViewStandIn.h.
 //
 // A subclass registers itself (ZUVEV_APP_CONTROLLER_SUBCLASS) and names
 // itself in `AppControllerClassName` before main reads it.
@@ -48,7 +48,7 @@ extern const char* const kZuvevDidFailToRegisterForRemoteNotificationsWithError;
 extern const char* const kZuvevOnOpenURL;
 
 // What the controller asks of its rendering view (the view handling
-// implements it; ShellHeadlessView.h is the headless default).
+// implements it; RenderingViewStandIn.h is the headless default).
 class ZuvevRenderingViewHooks
 {
 public:
@@ -97,8 +97,8 @@ public:
     void didReceiveRemoteNotification(app::Application& application, const void* userInfo) override;
     // The fetch form: then calls the handler (when given) with 1, no new data.
     void didReceiveRemoteNotification(app::Application& application, const void* userInfo, const std::function<void(int)>& completion);
-    void didRegisterForRemoteNotificationsWithDeviceToken(app::Application& application, const void* token);
-    void didFailToRegisterForRemoteNotificationsWithError(app::Application& application, const void* error);
+    void didRegisterForRemoteNotificationsWithDeviceToken(app::Application& application, const void* bytes, unsigned length);
+    void didFailToRegisterForRemoteNotificationsWithError(app::Application& application, const char* description);
     bool openURL(app::Application& application, const std::string& url, const std::string& sourceApplication, const void* annotation) override;
     // All four interface orientations.
     int supportedInterfaceOrientationsForWindow() const { return 30; }
@@ -122,6 +122,9 @@ public:
     // The frame clock's target: one repaint unless resigned.
     void repaintDisplayLink();
     void repaint();
+    // One engine frame (ZuvevRepaint): input, frame start, the player loop,
+    // the displays' frame end, frame end, pending input.
+    void runEngineFrame();
     void callbackGfxInited();
     void callbackPresent();
     void callbackFramerateChange(int framesPerSecond);
@@ -130,6 +133,8 @@ public:
     // Marks the quit: no further frame, the run loop ends, the terminate
     // path runs once; the handler, when set, owns the quit instead.
     void requestQuit();
+    // The terminate path ran (once).
+    bool terminated() const { return m_Terminated; }
     bool quitRequested() const { return m_QuitRequested; }
 
     // --- properties ---
@@ -158,19 +163,25 @@ public:
     // the engine's clocks here).
     void setRefreshHook(std::function<void(double)> hook) { m_RefreshHook = std::move(hook); }
 
+    // The main bundle's folder (the engine starts from its "Data").
+    void setBundlePath(std::string path) { m_BundlePath = std::move(path); }
+    const std::string& bundlePath() const { return m_BundlePath; }
+
     // The Metal framework's folder, probed by the selection.
     static const char* const kMetalFrameworkPath;
 
 protected:
     // The API probes: a context of that OpenGL ES major version as the data
-    // context, and the system's Metal device. Tests override them.
+    // context, and the system's Metal device from the loaded bundle (the
+    // function "MTLCreateSystemDefaultDevice" of the process). Tests
+    // override them.
     virtual bool createDataContext(int majorVersion);
-    virtual void* createMetalDevice();
+    virtual void* createMetalDevice(app::Bundle& bundle);
+    // A picture of the root view while inactive: on systems from 8.0 on.
     virtual bool createSnapshotView();
+    std::string m_MetalFrameworkPath = kMetalFrameworkPath;
 
 private:
-    void ZuvevRepaintOnce();
-
     ShellEngine* m_Engine;
     std::unique_ptr<ZuvevRenderingViewHooks> m_ZuvevView;
     std::unique_ptr<ZuvevRootControllerHooks> m_RootController;
@@ -189,6 +200,9 @@ private:
     app::RunLoopTime m_StartDate = 0.0;
     bool m_QuitRequested = false;
     bool m_Terminated = false;
+    int m_SelectedAPI = 0;
+    bool m_APISelected = false;
+    std::string m_BundlePath;
 };
 
 // Registers a delegate subclass `Class` (deriving from ZuvevAppController)
