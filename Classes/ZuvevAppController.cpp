@@ -347,6 +347,10 @@ void ZuvevAppController::callbackFramerateChange(int rate)
 
 void ZuvevAppController::repaintDisplayLink()
 {
+    if (m_TickHook)
+        m_TickHook();
+    if (m_Terminated || m_QuitRequested)
+        return;
     m_DisplayLink->SetPaused(true);
     if (!_didResignActive)
         repaint();
@@ -376,8 +380,13 @@ void ZuvevAppController::runEngineFrame()
     engine().InputProcess();
     engine().StartFrame(surface != nullptr ? surface->engineColorBuffer : nullptr, surface != nullptr ? surface->engineDepthBuffer : nullptr);
     engine().PlayerLoop();
+    // A script's quit, checked after the frame: the application then ends
+    // through its terminate path, with the displays' surfaces released
+    // before the engine cleans up.
+    if (!m_QuitRequested && engine().QuitRequestedByScripts())
+        requestQuit();
     if (m_QuitRequested)
-        return;  // the engine quit inside the frame: the rest of it is skipped
+        return;  // the rest of the frame is skipped
     if (m_MainDisplay != nullptr)
         DisplayManager::Instance().endFrameRendering();
     engine().EndFrame();
@@ -393,6 +402,8 @@ void ZuvevAppController::runEngineFrame()
 
 void ZuvevAppController::callbackGfxInited()
 {
+    if (m_RendersNothing)
+        return;
     if (m_SelectedAPI != apiMetal)
         InitRenderingGLES();
     _renderingInited = true;

@@ -162,6 +162,13 @@ public:
     // Called on each refresh of the frame clock (the headless back-end moves
     // the engine's clocks here).
     void setRefreshHook(std::function<void(double)> hook) { m_RefreshHook = std::move(hook); }
+    // Called at the start of each tick of the frame clock, before the
+    // resign check (the headless back-end plays its script here; it may
+    // terminate the application, and the tick then does nothing more).
+    void setTickHook(std::function<void()> hook) { m_TickHook = std::move(hook); }
+    // The engine runs on the null device ("-batchmode"): no rendering set-up
+    // when its graphics are ready.
+    void setRendersNothing(bool nothing) { m_RendersNothing = nothing; }
 
     // The main bundle's folder (the engine starts from its "Data").
     void setBundlePath(std::string path) { m_BundlePath = std::move(path); }
@@ -191,6 +198,8 @@ private:
     RenderPluginDelegate* m_RenderDelegate = nullptr;
     std::function<void()> m_QuitHandler;
     std::function<void(double)> m_RefreshHook;
+    std::function<void()> m_TickHook;
+    bool m_RendersNothing = false;
     FrameClock::Source m_ClockSource = FrameClock::kVirtualRefresh;
     long long m_CurOrientation = 0;
     bool m_StartZuvevScheduled = false;

@@ -90,7 +90,6 @@ namespace app
     {
         if (m_State == kNotRunning || m_State == kTerminated)
             return;
-        Deactivate();
         m_State = kTerminated;
         m_Delegate->applicationWillTerminate(*this);
         RunLoop::Main().Stop();
@@ -99,21 +98,30 @@ namespace app
     int ApplicationMain(int argc, char** argv, const char* delegateClassName, const std::function<void(Application&)>& backEnd)
     {
         const ClassRegistry& classes = ClassRegistry::Shared();
-        const std::string name = delegateClassName != nullptr ? delegateClassName : "";
+        // No string of this frame outlives the engine's start: what is freed
+        // after the engine's clean-up must not come from its allocator.
+        const char* const name = delegateClassName != nullptr ? delegateClassName : "";
         if (classes.Find(name) == nullptr || !classes.ConformsTo(name, kApplicationDelegateProtocol))
         {
-            std::fprintf(stderr, "Application: no application delegate class named \"%s\"\n", name.c_str());
+            std::fprintf(stderr, "Application: no application delegate class named \"%s\"\n", name);
             return 1;
         }
         std::unique_ptr<Object> made(classes.Make(name));
         ApplicationDelegate* delegate = dynamic_cast<ApplicationDelegate*>(made.get());
         if (delegate == nullptr)
         {
-            std::fprintf(stderr, "Application: class \"%s\" makes no application delegate\n", name.c_str());
+            std::fprintf(stderr, "Application: class \"%s\" makes no application delegate\n", name);
             return 1;
         }
-
-        Application application;
+        // The application and its delegate live for the process, as on the
+        // phone: the engine's clean-up runs inside, and nothing it handed
+        // out is freed after it.
+        // (Never destroyed, not even at exit.)
+        static std::vector<std::unique_ptr<Object>>* const s_Delegates = new std::vector<std::unique_ptr<Object>>();
+        s_Delegates->push_back(std::move(made));
+        static std::vector<std::unique_ptr<Application>>* const s_Applications = new std::vector<std::unique_ptr<Application>>();
+        s_Applications->push_back(std::make_unique<Application>());
+        Application& application = *s_Applications->back();
         for (int i = 0; i < argc; ++i)
             application.m_Arguments.push_back(argv[i] != nullptr ? argv[i] : "");
         application.m_Delegate = delegate;
@@ -130,8 +138,6 @@ namespace app
         if (application.m_State != Application::kTerminated)
             RunLoop::Main().Run();
         application.Terminate();
-
-        made.reset();
         s_Shared = nullptr;
         return 0;
     }

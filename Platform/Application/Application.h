@@ -83,7 +83,7 @@ namespace app
         void ReceiveLocalNotification(const void* notification);
         void ReceiveRemoteNotification(const void* userInfo);
         bool OpenURL(const std::string& url, const std::string& sourceApplication = std::string(), const void* annotation = nullptr);
-        // Background (when active), then will terminate; then the run loop ends.
+        // Will terminate, from any running state; then the run loop ends.
         void Terminate();
 
     private:

@@ -77,8 +77,7 @@ TEST(ApplicationMain, DeliversTheLifeCycleInThePlatformsOrder_AndAnswers0)
         application.Activate();  // after termination: nothing
     });
     EXPECT_EQ(0, status);
-    EXPECT_EQ((std::vector<std::string>{ "launch", "active", "resign", "background", "foreground", "active", "resign", "active", "resign",
-                                         "terminate" }),
+    EXPECT_EQ((std::vector<std::string>{ "launch", "active", "resign", "background", "foreground", "active", "resign", "active", "terminate" }),
               s_Events);
     EXPECT_EQ(nullptr, app::Application::Shared());
 }
@@ -93,7 +92,7 @@ TEST(ApplicationMain, TerminatesWhenTheLoopEndsWithoutIt)
     });
     app::RunLoop::Main().UseVirtualClock(false);
     EXPECT_EQ(0, status);
-    EXPECT_EQ((std::vector<std::string>{ "launch", "active", "resign", "terminate" }), s_Events);
+    EXPECT_EQ((std::vector<std::string>{ "launch", "active", "terminate" }), s_Events);
 }
 
 TEST(ApplicationMain, AnUnknownOrNonDelegateClass_Answers1)

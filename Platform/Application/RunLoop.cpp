@@ -172,8 +172,11 @@ namespace app
         const RunLoopTime now = Now();
         bool ran = false;
 
-        // Calls due now, in the order they were made; later ones wait.
+        // Calls due now, in the order they were made; later ones wait. The
+        // scratch lists keep their capacity: a pass allocates nothing, and
+        // nothing made during a frame is freed after the engine shut down.
         std::vector<std::unique_ptr<Call>> due;
+        due.swap(m_DueCalls);
         for (auto it = m_Calls.begin(); it != m_Calls.end();)
         {
             if ((*it)->due <= now && InMode((*it)->mode, mode))
@@ -189,9 +192,13 @@ namespace app
             ran = true;
             Guarded(call->call);
         }
+        due.clear();
+        due.swap(m_DueCalls);
 
         // Timers due now; each fires at most once per pass.
         std::vector<RunLoopTimer*> timers;
+        timers.swap(m_DueTimers);
+        timers.clear();
         for (const TimerEntry& entry : m_Timers)
             if (entry.timer->m_FireDate <= now && InMode(entry.mode, mode))
                 timers.push_back(entry.timer);
@@ -212,6 +219,7 @@ namespace app
             std::function<void()> fire = timer->m_Fire;
             Guarded(fire);
         }
+        timers.swap(m_DueTimers);
 
         ran = RunSources(mode) || ran;
         m_CurrentMode = outer;

@@ -125,6 +125,8 @@ namespace app
         std::vector<std::unique_ptr<Call>> m_Calls;
         std::vector<Source> m_Sources;
         std::vector<TimerEntry> m_Timers;
+        std::vector<std::unique_ptr<Call>> m_DueCalls;  // scratch of a pass
+        std::vector<RunLoopTimer*> m_DueTimers;         // scratch of a pass
         uint64_t m_NextId = 1;
         bool m_Virtual = false;
         RunLoopTime m_VirtualNow = 0.0;
