@@ -2,7 +2,7 @@
 // back-end. The shell's entry (ZuvevShellMain) starts the engine through its
 // entry points and runs the application with the player's delegate,
 // `PlayerAppController`; the back-end gives it the main screen (the
-// configured pixels at two pixels per point), a virtual 60 Hz display (each
+// configured pixels at --scale pixels per point), a virtual 60 Hz display (each
 // refresh advances the engine's time source and the script runtime's clock
 // by 1/60 s, so runs are fast and repeatable; --real-time paces by the
 // steady clock) and plays the driver's options as its script, tick by tick
@@ -14,7 +14,7 @@
 // rendering, as the engine's headless tests and the play-through do.
 //
 // Options (PlayerOptions.h, Classes/README.md): --frames N, --real-time,
-// --screen WxH, --pause FRAME:FRAMES, --message FRAME:OBJECT:METHOD:TEXT,
+// --screen WxH, --scale S, --pause FRAME:FRAMES, --message FRAME:OBJECT:METHOD:TEXT,
 // --touch FRAME:FINGER:down|move|up|cancel:X:Y, --touches FILE,
 // --terminate FRAME, --screenshot FRAME:PATH, --kits FILE, --report FILE, --folders ROOT,
 // --processors N, --seed N, --options FILE, then the bundle folder.
@@ -79,9 +79,6 @@
 
 namespace
 {
-    // The screen's pixels per view point, as on the phone the sample targets.
-    constexpr float kPixelsPerPoint = 2.0F;
-
     PlayerOptions s_Options;
     bool s_BatchMode = false;
 
@@ -358,8 +355,8 @@ namespace
     {
         // A view without bounds (before its first layout) has its touches dropped.
         ZuvevView& view = *ZuvevGetGLView();
-        view.width = float(s_Options.screenWidth) / kPixelsPerPoint;
-        view.height = float(s_Options.screenHeight) / kPixelsPerPoint;
+        view.width = float(s_Options.screenWidth) / float(s_Options.scale);
+        view.height = float(s_Options.screenHeight) / float(s_Options.scale);
         if (s_BatchMode)
             ViewInfo_OnBackbufferResized(s_Options.screenWidth, s_Options.screenHeight);
         if (s_Options.realTime)
@@ -445,11 +442,12 @@ int main(int argc, char** argv)
     }
     s_BatchMode = std::find_if(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "-batchmode") == 0; }) != argv + argc;
 
-    // The main screen: the configured pixels at the phone's two pixels per point.
+    // The main screen: the configured pixels at --scale pixels per point
+    // (two, as on the phone the sample targets, by default).
     display::ScreenDesc screenDesc;
-    screenDesc.widthPoints = double(options.screenWidth) / kPixelsPerPoint;
-    screenDesc.heightPoints = double(options.screenHeight) / kPixelsPerPoint;
-    screenDesc.scale = kPixelsPerPoint;
+    screenDesc.widthPoints = double(options.screenWidth) / options.scale;
+    screenDesc.heightPoints = double(options.screenHeight) / options.scale;
+    screenDesc.scale = options.scale;
     display::SetMainScreen(screenDesc);
     if (!options.realTime)
         app::RunLoop::Main().UseVirtualClock(true);

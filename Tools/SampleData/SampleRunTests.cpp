@@ -238,7 +238,8 @@ TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
         SCOPED_TRACE(c.name);
         const Expected e = Predict(c.ticks, c.pauseAt, c.pauseLength);
         const std::string output =
-            RunCommand(std::string("'") + PLAYER_PROGRAM + "' --frames " + std::to_string(c.ticks) + " " + c.options + " '" + folder + "'", status);
+            // Headless, so without a display server.
+            RunCommand(std::string("env -u DISPLAY '") + PLAYER_PROGRAM + "' --frames " + std::to_string(c.ticks) + " " + c.options + " '" + folder + "'", status);
         // Shutdown runs once: each car that woke logs its counts once.
         size_t countLines = 0;
         for (size_t at = output.find("Car counts:"); at != std::string::npos; at = output.find("Car counts:", at + 1))
