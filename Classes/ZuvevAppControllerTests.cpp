@@ -14,9 +14,11 @@
 
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Platform/Application/PlatformApplication.h"
+#include "Platform/Device/ShellContextGLES.h"
 #include "Platform/Device/ShellFunctions.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Platform/Display/PlatformDisplay.h"
+#include "Platform/EGL/PlatformEGL.h"
 #include "Platform/SystemInfo/SystemInfo.h"
 
 namespace
@@ -95,6 +97,7 @@ class TestController : public ZuvevAppController
 {
 public:
     std::vector<int> contextsGiven = { 2, 3 };  // OpenGL ES major versions the driver gives
+    bool realDriver = false;                     // probe the machine's driver instead
     void* metalDevice = nullptr;
     int contextsAsked = 0;
     bool metalAsked = false;
@@ -105,6 +108,8 @@ public:
 protected:
     bool createDataContext(int major) override
     {
+        if (realDriver)
+            return ZuvevAppController::createDataContext(major);
         ++contextsAsked;
         return std::find(contextsGiven.begin(), contextsGiven.end(), major) != contextsGiven.end();
     }
@@ -318,6 +323,16 @@ TEST_F(AppControllerTest, SelectRenderingAPI_ByListSystemVersionAndWhatTheSystem
                                          "[ZuvevAppController selectRenderingApi] called twice" }),
               assertions);
     EXPECT_EQ(3, twice.contextsAsked + 2) << "the second call probes nothing";
+}
+
+TEST_F(AppControllerTest, SelectRenderingAPI_OnThisMachinesDriver_TheSamplesOpenGLES3_MakesTheDataContextAtThatVersion)
+{
+    engine.apis = { apiOpenGLES3 };
+    controller->realDriver = true;
+    controller->selectRenderingAPI();
+    EXPECT_EQ(apiOpenGLES3, controller->renderingAPI());
+    ASSERT_NE(nullptr, GetShellDataContext());
+    EXPECT_EQ(3, egl::GetContextMajorVersion(static_cast<egl::Context>(GetShellDataContext())));
 }
 
 struct ResignCase
