@@ -12,6 +12,9 @@
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Graphics/CommandBuffer/CommandStreamTestWriter.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
+#include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/LightmapSettings.h"
@@ -176,6 +179,35 @@ TEST_F(CameraDepthTexturesTest, Forward_RendersTheDepthThenTheDepthNormalsTextur
     EXPECT_EQ(nullptr, GetCameraDepthTexture(*m_Camera));
     EXPECT_EQ(0u, GetRenderBufferManager().GetTakenCount()) << "both back in the pool";
     EXPECT_EQ(depth, Published("_LastCameraDepthTexture")) << "the last ones stay published";
+}
+
+// Each of the four depth-texture events clears with its own colour: the
+// "before" events run once their texture is set up and cleared, the
+// "after" ones once it is drawn and published.
+TEST_F(CameraDepthTexturesTest, Forward_CameraEvents0To3_RunAroundTheirDepthRenders)
+{
+    RegisterDepthNormalsShader();
+    RenderEventsContext& events = CameraRendering::GetRenderEvents(*m_Camera);
+    for (int event = kCameraEventBeforeDepthTexture; event <= kCameraEventAfterDepthNormalsTexture; ++event)
+    {
+        RenderingCommandBuffer* buffer = ZUVEV_NEW(RenderingCommandBuffer, kMemRenderer)("Event");
+        CommandStreamTestWriter writer;
+        writer.Append(CommandStreamTestWriter::Clear(1, ColorRGBAf(0.1F * (event + 1), 0, 0, 1), 1.0F, 0));
+        writer.WriteTo(*buffer);
+        events.AddCommandBuffer(event, buffer);
+        buffer->Release(kMemRenderer);
+    }
+    UpdateDepthTextures(Camera::kDepthTexDepthBit | Camera::kDepthTexDepthNormalsBit);
+    events.RemoveAllCommandBuffers();
+
+    std::vector<double> reds;
+    for (const std::vector<double>& color : ClearColors())
+        reds.push_back(color[0]);
+    // depth clear, event 0, event 1, depth-normals clear, event 2, event 3
+    const std::vector<double> expected = { 1, 0.1F, 0.2F, 0.5, 0.3F, 0.4F };
+    ASSERT_EQ(expected.size(), reds.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(expected[i], reds[i], 1e-6) << "clear " << i << " of " << ::testing::PrintToString(reds);
 }
 
 TEST_F(CameraDepthTexturesTest, MissingShaderOrPool_SkipsThatTextureAndPublishesNothingForIt)
