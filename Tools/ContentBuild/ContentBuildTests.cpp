@@ -30,12 +30,15 @@
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SharedTextureData.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Serialize/PersistentIDConversion.h"
 #include "Game/GameLogic.h"
 #include "Game/Road/LevelSection.h"
@@ -277,14 +280,14 @@ TEST(ContentBuildTests, AMaterialsShader_IsADescribedShaderByName)
 {
     ContentBuild::Sources sources = Read(kGameContent);
     std::string& assets = sources.at("assets.json");
-    const std::string named = "\"shader\": \"Unlit/Color\"";
+    const std::string named = "\"shader\": \"Sprites/Default\"";
     const size_t at = assets.find(named);
-    ASSERT_NE(std::string::npos, at) << "the eggs draw with the game's colour shader";
-    assets.replace(at, named.size(), "\"shader\": \"Unlit/Colour\"");
+    ASSERT_NE(std::string::npos, at) << "the eggs draw with the engine's sprite shader";
+    assets.replace(at, named.size(), "\"shader\": \"Sprites/Defaults\"");
     std::vector<ContentBuild::BuiltFile> files;
     std::string error;
     EXPECT_FALSE(ContentBuild::BuildFiles(sources, files, error));
-    EXPECT_NE(std::string::npos, error.find("assets.json: Materials/Egg1: m_Shader: dangling reference: no shader \"Unlit/Colour\"")) << error;
+    EXPECT_NE(std::string::npos, error.find("assets.json: Materials/Egg1: m_Shader: dangling reference: no shader \"Sprites/Defaults\"")) << error;
 }
 
 TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribedValues)
@@ -514,6 +517,112 @@ TEST(ContentBuildTests, EveryTexture_ReadsBackAsItsPngFile_WithTheDescribedSetti
     }
 }
 
+// Each sprite of a description reads back as its cut: its texture (the
+// named asset), rectangle, pivot and scale, and a mesh of whole triangles
+// inside the rectangle, in units around the pivot; a tight cut of a picture
+// with clear corners traces more than the rectangle's quad. The sprites'
+// material draws with the engine's sprite shader, in the default resources.
+TEST(ContentBuildTests, EverySprite_ReadsBackAsItsCut_AndTheSpriteMaterialDrawsWithTheBuiltinShader)
+{
+    for (const char* folder : {kTestContent, kGameContent})
+    {
+        const ContentBuild::Sources sources = Read(folder);
+        SerializedFilePtr shared;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(Build(sources), "sharedassets0.assets"), shared, 0, "sharedassets0.assets"));
+        dynamic_array<int64_t> ids(kMemTempAlloc);
+        shared->GetAllFileIDs(ids);
+        std::sort(ids.begin(), ids.end());
+        std::vector<Object*> made;
+        ReferenceMap references;
+        std::map<std::string, Texture2D*> textures;
+        for (int64_t id : ids)
+            if (shared->GetClassID(id) == Texture2D::GetClassIDStatic())
+            {
+                Texture2D* texture = ReadStored<Texture2D>(*shared, id);
+                textures[texture->GetName()] = texture;
+                references.ids[{0, id}] = texture->GetInstanceID();
+                made.push_back(texture);
+            }
+        std::map<std::string, Sprite*> sprites;
+        for (int64_t id : ids)
+            if (shared->GetClassID(id) == Sprite::GetClassIDStatic())
+            {
+                Sprite* sprite = ReadStored<Sprite>(*shared, id);
+                sprites[sprite->GetName()] = sprite;
+                made.push_back(sprite);
+            }
+        size_t described = 0, traced = 0;
+        const json assets = json::parse(sources.at("assets.json"));
+        for (const json& asset : assets["assets"])
+        {
+            if (asset["class"] != "Sprite")
+                continue;
+            ++described;
+            const std::string name = asset["name"].get<std::string>();
+            SCOPED_TRACE(std::string(folder) + ": " + name);
+            ASSERT_EQ(1u, sprites.count(name));
+            const Sprite& sprite = *sprites[name];
+            const json& cut = asset["sprite"];
+            EXPECT_EQ(textures[cut["texture"].get<std::string>()], (Texture2D*)sprite.GetRenderDataForPlayMode().texture);
+            const Rectf& rect = sprite.GetRect();
+            EXPECT_EQ(cut["rect"], json::array({rect.x, rect.y, rect.width, rect.height}));
+            const float ppu = cut.value("pixelsToUnits", 100.0F);
+            EXPECT_EQ(ppu, sprite.GetPixelsToUnits());
+            const json pivot = cut.value("pivot", json::array({0.5, 0.5}));
+            const float px = pivot[0].get<float>(), py = pivot[1].get<float>();
+            EXPECT_FLOAT_EQ((px - 0.5F) * rect.width, sprite.GetOffset().x);
+            EXPECT_FLOAT_EQ((py - 0.5F) * rect.height, sprite.GetOffset().y);
+            const bool tight = cut.value("mesh", std::string("tight")) == "tight";
+            EXPECT_EQ(tight ? kSpriteMeshTypeTight : kSpriteMeshTypeFullRect, sprite.GetMeshType());
+            const SharedSpriteRenderData& mesh = *sprite.GetRenderDataForPlayMode().GetSharedData();
+            ASSERT_LE(3u, mesh.vertices.size());
+            ASSERT_EQ(0u, mesh.indices.size() % 3);
+            for (uint16_t index : mesh.indices)
+                ASSERT_LT(index, mesh.vertices.size());
+            const float eps = 1e-4F;
+            for (const SpriteVertex& vertex : mesh.vertices)
+            {
+                EXPECT_LE(-px * rect.width / ppu - eps, vertex.pos.x);
+                EXPECT_GE((1.0F - px) * rect.width / ppu + eps, vertex.pos.x);
+                EXPECT_LE(-py * rect.height / ppu - eps, vertex.pos.y);
+                EXPECT_GE((1.0F - py) * rect.height / ppu + eps, vertex.pos.y);
+            }
+            if (!tight)
+                EXPECT_EQ(4u, mesh.vertices.size());
+            traced += tight && mesh.vertices.size() > 4 ? 1 : 0;
+        }
+        EXPECT_LT(0u, described) << folder;
+        EXPECT_EQ(described, sprites.size()) << folder;
+        if (std::string(folder) == kGameContent)
+            EXPECT_LT(0u, traced) << "a tight cut follows the picture's alpha";
+
+        // The sprites' material refers to the sprite shader's local ID in the default resources.
+        Shader* builtin = static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        made.push_back(builtin);
+        int32_t external = 0;
+        for (int32_t i = 1; shared->GetExternal(i) != nullptr; ++i)
+            if (shared->GetExternal(i)->pathName == "library/zuvev default resources")
+                external = i;
+        ASSERT_NE(0, external) << folder;
+        references.ids[{external, 10753}] = builtin->GetInstanceID();
+        bool found = false;
+        for (int64_t id : ids)
+            if (shared->GetClassID(id) == Zuvev::Material::GetClassIDStatic())
+            {
+                Zuvev::Material* material = ReadStored<Zuvev::Material>(*shared, id);
+                made.push_back(material);
+                if (std::string(material->GetName()) == "Materials/Sprites")
+                {
+                    found = true;
+                    EXPECT_EQ(builtin->GetInstanceID(), material->GetShaderPPtr().GetInstanceID()) << folder;
+                }
+            }
+        EXPECT_TRUE(found) << folder;
+        for (Object* object : made)
+            DestroySingleObject(object);
+    }
+}
+
 // The game's buttons: a press selects them (navigation is not stored, so
 // each keeps the default mode, which is not none), and each click calls one
 // handler of the menus or the shop by name, without arguments, at run time.
@@ -584,6 +693,13 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
                     asset[field] = value;
         };
     };
+    auto spriteCut = [](const char* field, json value) {
+        return [=](json& assets) {
+            for (json& asset : assets["assets"])
+                if (asset["name"] == "Sprites/Checker")
+                    asset["sprite"][field] = value;
+        };
+    };
     auto carField = [](const char* klass, const char* field, json value) {
         return [=](json& scene) {
             for (json& component : scene["objects"][2]["components"])
@@ -627,6 +743,14 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
          [](std::string& png) { png.resize(60); }},
         {"a texture field its PNG file sets", "assets.json", checkerField("fields", json{{"m_Width", 4}}),
          "assets.json: Textures/Checker: m_Width: set from the PNG file"},
+        {"a sprite cut past its texture's edge", "assets.json", spriteCut("rect", json::array({6, 0, 4, 4})),
+         "assets.json: Sprites/Checker: sprite.rect: not inside the texture's 8 x 4 pixels"},
+        {"a sprite of no texture", "assets.json", spriteCut("texture", "Physics/Wheel"),
+         "assets.json: Sprites/Checker: sprite.texture: a sprite names a Texture2D listed before it"},
+        {"a sprite's unknown mesh kind", "assets.json", spriteCut("mesh", "round"), "assets.json: Sprites/Checker: sprite.mesh: value"},
+        {"a sprite's stored fields", "assets.json",
+         [](json& assets) { assets["assets"][4]["fields"] = {{"m_PixelsToUnits", 2}}; },
+         "assets.json: Sprites/Checker: fields: a sprite is cut from its texture"},
         {"a second scene", "managers.json", [](json& managers) { managers["managers"]["BuildSettings"]["scenes"].push_back("Assets/Scenes/Other.zuvev"); },
          "managers.json: BuildSettings: scenes:"},
     };
