@@ -1,9 +1,15 @@
 #include "CameraRigsAndInput/CameraRigs/TargetFieldOfView.h"
 
+#include <type_traits>
+#include <vector>
+
 #include "CameraRigsAndInput/CameraRigs/CameraRigTestSupport.h"
 #include "EngineScriptingAPI/Math/Mathf.h"
 #include "EngineScriptingAPI/Rendering/Renderer.h"
+#include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/Texture2D.h"
 
 namespace CameraRigTests
 {
@@ -21,8 +27,32 @@ namespace CameraRigTests
             ZE::GameObject* child = Make("Part", parent);
             RendererClass* renderer = child->AddComponent<RendererClass>();
             ASSERT_NE(nullptr, renderer);
-            NativeOf<::Renderer>(renderer).SetLocalAABB(AABB(Vector3f(0.0F, 0.0F, 0.0F), Vector3f(halfSize.x, halfSize.y, halfSize.z)));
+            if constexpr (std::is_same_v<RendererClass, ZE::SpriteRenderer>)
+            {
+                // A sprite renderer's box is its sprite's (z extent 0.1): a
+                // sprite of that size at one pixel a unit.
+                ::Texture2D* texture = CreateObjectFromCode<::Texture2D>();
+                ASSERT_TRUE(texture->InitTexture((int)(2.0F * halfSize.x), (int)(2.0F * halfSize.y), kTexFormatRGBA32, 0, 1, -1, 0));
+                ::Sprite* sprite = CreateObjectFromCode<::Sprite>();
+                sprite->Initialize(texture, Rectf(0.0F, 0.0F, 2.0F * halfSize.x, 2.0F * halfSize.y), Vector2f(0.5F, 0.5F), 1.0F, 0,
+                                   kSpriteMeshTypeFullRect, Vector4f(), false, nullptr);
+                m_Assets.push_back(sprite->GetInstanceID());
+                m_Assets.push_back(texture->GetInstanceID());
+                NativeOf<::SpriteRenderer>(renderer).SetSprite(sprite);
+            }
+            else
+            {
+                NativeOf<::Renderer>(renderer).SetLocalAABB(AABB(Vector3f(0.0F, 0.0F, 0.0F), Vector3f(halfSize.x, halfSize.y, halfSize.z)));
+            }
         }
+        void TearDown() override
+        {
+            CameraRigTest::TearDown();
+            for (int id : m_Assets)
+                if (Object* asset = Object::IDToPointer(id))
+                    DestroySingleObject(asset);
+        }
+        std::vector<int> m_Assets;
     };
 
     TEST_F(TargetFieldOfViewTest, TheBoundSizeLeavesOutTrailAndParticleRenderers_AndTheFieldOfViewSmoothDampsTowardItsAngle)

@@ -20,7 +20,7 @@
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Sprite.h"
-#include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Transform.h"
@@ -39,7 +39,6 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterSpriteRendererStandIn();
             RegisterParticleAndTrailRendererStandIns();
             RegisterLightStandIn();
             RegisterGUILayerStandIn();

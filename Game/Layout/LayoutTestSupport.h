@@ -2,7 +2,10 @@
 // The game fixture for the screen-relative layout components: a main camera
 // that maps world x and y one to one onto screen pixels (orthographic, half
 // the screen high, centred on the screen, 10 units in front of z = 0), sprite
-// renderers with a local box, and the screen's size set in pixels. Main thread.
+// renderers drawing sprites of a given size, and the screen's size set in
+// pixels. Main thread.
+
+#include <vector>
 
 #include "EngineScriptingAPI/Camera/Camera.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
@@ -10,7 +13,9 @@
 #include "EngineScriptingAPI/Rendering/Renderer.h"
 #include "Game/GameTestSupport.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
-#include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Modules/WorldPlaying.h"
@@ -36,6 +41,10 @@ namespace GameTests
         {
             SetWorldPlayingForTests(true);
             GameTest::TearDown();
+            for (int id : m_SpriteAssets)
+                if (Object* asset = Object::IDToPointer(id))
+                    DestroySingleObject(asset);
+            m_SpriteAssets.clear();
         }
 
         // The screen's size in pixels; the camera, when made, follows it.
@@ -56,17 +65,28 @@ namespace GameTests
             return m_Camera;
         }
 
-        // A game object at (x, y, z) with a sprite renderer whose local box
-        // has these half extents; inactive, so that scripts added next wake
-        // only when the test activates it.
+        // A game object at (x, y, z) with a sprite renderer whose sprite's
+        // local box has these half extents on x and y (whole units or
+        // quarters; a sprite's z extent is always 0.1), centred on the
+        // object; inactive, so that scripts added next wake only when the
+        // test activates it.
         ZuvevEngine::GameObject* MakeSprite(const char* name, ZuvevEngine::Vector3 halfExtents, ZuvevEngine::Vector3 position = {},
                                             ZuvevEngine::GameObject* parent = nullptr)
         {
             ZuvevEngine::GameObject* sprite = MakeInactive(name, parent);
             sprite->get_transform()->set_position(position);
             ZuvevEngine::SpriteRenderer* renderer = sprite->AddComponent<ZuvevEngine::SpriteRenderer>();
-            NativeOf<::SpriteRenderer>(renderer).SetLocalAABB(
-                AABB(Vector3f::zero, Vector3f(halfExtents.x, halfExtents.y, halfExtents.z)));
+            // Four pixels a unit.
+            const int width = (int)(halfExtents.x * 8.0F);
+            const int height = (int)(halfExtents.y * 8.0F);
+            ::Texture2D* texture = CreateObjectFromCode<::Texture2D>();
+            EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1, -1, 0));
+            ::Sprite* asset = CreateObjectFromCode<::Sprite>();
+            asset->Initialize(texture, Rectf(0.0F, 0.0F, (float)width, (float)height), Vector2f(0.5F, 0.5F), 4.0F, 0, kSpriteMeshTypeFullRect,
+                              Vector4f(), false, nullptr);
+            m_SpriteAssets.push_back(asset->GetInstanceID());
+            m_SpriteAssets.push_back(texture->GetInstanceID());
+            NativeOf<::SpriteRenderer>(renderer).SetSprite(asset);
             return sprite;
         }
         ZuvevEngine::GameObject* MakeInactive(const char* name, ZuvevEngine::GameObject* parent = nullptr)
@@ -79,6 +99,8 @@ namespace GameTests
         ZuvevEngine::Camera* m_Camera = nullptr;
 
     private:
+        std::vector<int> m_SpriteAssets;
+
         void FitCamera()
         {
             const float width = float(GetScreenManager().GetWidth());

@@ -13,7 +13,7 @@ namespace GameTests
     TEST_F(ScreenScalerTest, RendererBounds_FollowAMoveOrScaleOfItsTransformOrAParents_WithNoCallerMarkingThem)
     {
         GameObject* parent = Make("Parent");
-        GameObject* sprite = MakeSprite("Sprite", Vector3(1.0F, 2.0F, 3.0F), Vector3(), parent);
+        GameObject* sprite = MakeSprite("Sprite", Vector3(1.0F, 2.0F, 0.1F), Vector3(), parent);
         sprite->SetActive(true);
         Renderer* renderer = sprite->GetComponent<Renderer>();
         auto expectBounds = [&](Vector3 center, Vector3 extents) {
@@ -21,15 +21,15 @@ namespace GameTests
             ExpectVector(center, bounds.center);
             ExpectVector(extents, bounds.extents);
         };
-        expectBounds(Vector3(0.0F, 0.0F, 0.0F), Vector3(1.0F, 2.0F, 3.0F));
+        expectBounds(Vector3(0.0F, 0.0F, 0.0F), Vector3(1.0F, 2.0F, 0.1F));
         sprite->get_transform()->set_localPosition(Vector3(5.0F, 0.0F, 0.0F));
-        expectBounds(Vector3(5.0F, 0.0F, 0.0F), Vector3(1.0F, 2.0F, 3.0F));
+        expectBounds(Vector3(5.0F, 0.0F, 0.0F), Vector3(1.0F, 2.0F, 0.1F));
         sprite->get_transform()->set_localScale(Vector3(2.0F, 1.0F, 1.0F));
-        expectBounds(Vector3(5.0F, 0.0F, 0.0F), Vector3(2.0F, 2.0F, 3.0F));
+        expectBounds(Vector3(5.0F, 0.0F, 0.0F), Vector3(2.0F, 2.0F, 0.1F));
         parent->get_transform()->set_position(Vector3(0.0F, 10.0F, 0.0F));
-        expectBounds(Vector3(5.0F, 10.0F, 0.0F), Vector3(2.0F, 2.0F, 3.0F));
+        expectBounds(Vector3(5.0F, 10.0F, 0.0F), Vector3(2.0F, 2.0F, 0.1F));
         parent->get_transform()->set_localScale(Vector3(1.0F, 3.0F, 1.0F));
-        expectBounds(Vector3(5.0F, 10.0F, 0.0F), Vector3(2.0F, 6.0F, 3.0F));
+        expectBounds(Vector3(5.0F, 10.0F, 0.0F), Vector3(2.0F, 6.0F, 0.1F));
     }
 
     TEST_F(ScreenScalerTest, ScreenScaler_GrowsByTenthsToOneStepPastTheTarget_ShrinksByTenthsToAtOrBelowIt_AndEndsOnWhatItCannotMeasure)

@@ -95,7 +95,7 @@
     X(198, ParticleSystem, 2, false, true, TABLE) \
     X(199, ParticleSystemRenderer, 25, false, true, TABLE) \
     X(207, Motion, 130, true, false, TABLE) \
-    X(212, SpriteRenderer, 25, false, true, TABLE) \
+    X(212, SpriteRenderer, 25, false, true, LINKED) \
     X(213, Sprite, 130, false, false, LINKED) \
     X(222, CanvasRenderer, 2, false, true, TABLE) \
     X(223, Canvas, 8, false, true, TABLE) \

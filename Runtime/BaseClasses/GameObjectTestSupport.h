@@ -16,7 +16,7 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Graphics/RectTransform.h"
-#include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -148,7 +148,6 @@ namespace SceneTest
         ClaimRow(kParticleRenderer, &ProduceObject<RecordingComponent<kParticleRenderer> >, (int)sizeof(RecordingComponent<kParticleRenderer>));
         ClaimRow(kTextMesh, &ProduceObject<RecordingComponent<kTextMesh> >, (int)sizeof(RecordingComponent<kTextMesh>));
         ClaimRow(kMonoBehaviour, &ProduceObject<RecordingComponent<kMonoBehaviour> >, (int)sizeof(RecordingComponent<kMonoBehaviour>));
-        RegisterSpriteRendererStandIn();
         EnsureAllClassesRegistered();
         Zuvev::GameObject::InitializeMessageIdentifiers();
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Graphics/ObjectBounds.h"
+#include "Runtime/Graphics/Texture2D.h"
 
 using namespace SceneTest;
 using Zuvev::GameObject;
@@ -28,16 +30,22 @@ TEST_F(ObjectBoundsTest, WorldAndLocalBoxesOfTheRenderer)
     transform.SetLocalPosition(Vector3f(10.0F, 0.0F, 0.0F));
     transform.SetLocalRotation(AxisAngleToQuaternion(Vector3f(0.0F, 0.0F, 1.0F), 1.5707964F));
     transform.SetLocalScale(Vector3f(2.0F, 2.0F, 2.0F));
-    Renderer& renderer = Add<Renderer>(go, SpriteRenderer::GetClassIDStatic());
-    const AABB local(Vector3f(1.0F, 0.0F, 0.0F), Vector3f(1.0F, 2.0F, 3.0F));
-    renderer.SetLocalAABB(local);
+    // A 20 x 40 pixel sprite at 10 pixels a unit with its pivot at the left
+    // edge: local centre (1, 0, 0), extents (1, 2, 0.1).
+    Texture2D* texture = CreateObjectFromCode<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(20, 40, kTexFormatRGBA32, 0, 1, -1, 0));
+    Sprite* sprite = CreateObjectFromCode<Sprite>();
+    sprite->Initialize(texture, Rectf(0, 0, 20, 40), Vector2f(0.0F, 0.5F), 10.0F, 0, kSpriteMeshTypeFullRect, Vector4f(), false, nullptr);
+    Add<SpriteRenderer>(go, SpriteRenderer::GetClassIDStatic()).SetSprite(sprite);
 
     AABB box;
     ASSERT_TRUE(CalculateWorldAABB(go, box));
-    ExpectBox(AABB(Vector3f(10.0F, 2.0F, 0.0F), Vector3f(4.0F, 2.0F, 6.0F)), box);
+    ExpectBox(AABB(Vector3f(10.0F, 2.0F, 0.0F), Vector3f(4.0F, 2.0F, 0.2F)), box);
     ExpectBox(box, CalculateWorldAABB(go));
     ASSERT_TRUE(CalculateLocalAABB(go, box));
-    ExpectBox(local, box);
+    ExpectBox(AABB(Vector3f(1.0F, 0.0F, 0.0F), Vector3f(1.0F, 2.0F, 0.1F)), box);
+    DestroySingleObject(sprite);
+    DestroySingleObject(texture);
 }
 
 TEST_F(ObjectBoundsTest, NoRendererOrNoExtentGivesZeros)

@@ -3,7 +3,6 @@
 #include "Runtime/Camera/GUILayerStandIn.h"
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/Renderer.h"
-#include "Runtime/Graphics/SpriteRendererStandIn.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/LightStandIn.h"
 #include "Runtime/Network/NetworkManagerStandIn.h"
@@ -20,7 +19,6 @@ void RegisterPlayerStandIns()
     RegisterCanvasStandIn();
     RegisterTextRenderingStandIn();
     RegisterNetworkManagerStandIn();
-    RegisterSpriteRendererStandIn();
     RegisterParticleAndTrailRendererStandIns();
     RegisterLightStandIn();
     RegisterAudioStandIn();

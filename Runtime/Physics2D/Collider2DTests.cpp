@@ -14,7 +14,7 @@
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2Fixture.h"
 #include "Runtime/Geometry/AABB.h"
-#include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
@@ -316,19 +316,43 @@ TEST_F(Collider2DTest, Shapes_LoadAndBuildAsTheirSizesSay)
     EXPECT_EQ(built, edge.GetFixtures()[0]) << "the old fixture stays";
 }
 
+namespace
+{
+    // A quad sprite over a fully transparent texture, 8 pixels a unit; destroyed with the holder.
+    struct SpriteAssets
+    {
+        SpriteAssets(int width, int height, const Vector2f& pivot)
+        {
+            texture = CreateObjectFromCode<Texture2D>();
+            EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1, -1, 0));
+            std::vector<ColorRGBA32> clear((size_t)width * height, ColorRGBA32(0, 0, 0, 0));
+            texture->SetPixels32(0, clear.data(), (int)clear.size());
+            sprite = CreateObjectFromCode<Sprite>();
+            sprite->Initialize(texture, Rectf(0, 0, (float)width, (float)height), pivot, 8.0F, 0, kSpriteMeshTypeFullRect, Vector4f(), false, nullptr);
+        }
+        ~SpriteAssets()
+        {
+            DestroySingleObject(sprite);
+            DestroySingleObject(texture);
+        }
+        Texture2D* texture;
+        Sprite* sprite;
+    };
+}
+
 TEST_F(Collider2DTest, SmartReset_SizesFromTheRenderedBounds)
 {
     Zuvev::GameObject& sprite = Track(CreateGameObject("Sprite", "Transform", "SpriteRenderer", nullptr));
-    Renderer* renderer = sprite.QueryComponent<Renderer>();
+    SpriteRenderer* renderer = sprite.QueryComponent<SpriteRenderer>();
     ASSERT_NE(nullptr, renderer);
-    AABB bounds;
-    bounds.GetCenter() = Vector3f(0.5F, 1.0F, 0.0F);
-    bounds.GetExtent() = Vector3f(2.0F, 0.75F, 0.0F);
-    renderer->SetLocalAABB(bounds);
+    // Bounds centred on (0.5, 1) with extents (2, 1): 32 x 16 pixels at 8 a
+    // unit, the pivot 12 pixels from the left edge on the bottom edge.
+    SpriteAssets assets(32, 16, Vector2f(0.375F, 0.0F));
+    renderer->SetSprite(assets.sprite);
 
     BoxCollider2D* box = static_cast<BoxCollider2D*>(AddComponent(sprite, "BoxCollider2D", nullptr));
     ASSERT_NE(nullptr, box);
-    EXPECT_EQ(Vector2f(4.0F, 1.5F), box->GetSize());
+    EXPECT_EQ(Vector2f(4.0F, 2.0F), box->GetSize());
     EXPECT_EQ(Vector2f(0.5F, 1.0F), box->m_Offset);
     CircleCollider2D* circle = static_cast<CircleCollider2D*>(AddComponent(sprite, "CircleCollider2D", nullptr));
     ASSERT_NE(nullptr, circle);
@@ -519,12 +543,13 @@ TEST_F(PolygonCollider2DTest, OlderDataAndSmartReset)
     EXPECT_NEAR(1.0F, pentagon.GetPath(0)[0].y, 1e-6F);
     EXPECT_NEAR(0.0F, pentagon.GetPath(0)[0].x, 1e-6F);
 
-    // Bounds without a sprite: a pentagon of the larger extent around the centre.
+    // Bounds of a sprite without an outline (fully transparent): a pentagon
+    // of the larger extent around the centre. Centre (1, 2), extents
+    // (0.5, 3): 8 x 48 pixels at 8 a unit, the pivot left of and above the
+    // bottom edge.
     Zuvev::GameObject& bounded = Track(CreateGameObject("Bounded", "Transform", "SpriteRenderer", nullptr));
-    AABB bounds;
-    bounds.GetCenter() = Vector3f(1.0F, 2.0F, 0.0F);
-    bounds.GetExtent() = Vector3f(0.5F, 3.0F, 0.0F);
-    bounded.QueryComponent<Renderer>()->SetLocalAABB(bounds);
+    SpriteAssets transparent(8, 48, Vector2f(-0.5F, 1.0F / 6.0F));
+    bounded.QueryComponent<SpriteRenderer>()->SetSprite(transparent.sprite);
     PolygonCollider2D* sized = static_cast<PolygonCollider2D*>(AddComponent(bounded, "PolygonCollider2D", nullptr));
     ASSERT_NE(nullptr, sized);
     EXPECT_NEAR(5.0F, sized->GetPoly().GetPath(0)[0].y, 1e-5F);

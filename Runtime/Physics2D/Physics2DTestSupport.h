@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Runtime/GameManagers/GameManager.h"
-#include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
@@ -114,8 +114,6 @@ inline void RecordJointBreak2D(void* receiver, int, MessageData& data)
 inline void RegisterPhysics2DTestModule()
 {
     InitializeModule_Physics2D();
-    // Sprite objects for the colliders' sizes from rendered bounds and outlines.
-    RegisterSpriteRendererStandIn();
     Zuvev::GameObject::RegisterMessageHandler(BoxCollider2D::GetClassIDStatic(), kTransformChanged, &CountColliderTransformMessage,
                                               MessageIdentifier::kIntParameter);
     RegisterContactMessageRecorders2D(Rigidbody2D::GetClassIDStatic());

@@ -11,7 +11,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/ObjectBounds.h"
-#include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Physics2D/Collider2D.h"
@@ -33,7 +33,6 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterSpriteRendererStandIn();
             InputModuleTest::SetUp();
             if (Zuvev::GameObjectManager::s_Instance == nullptr)
                 Zuvev::GameObjectManager::s_Instance = &m_GameObjects;

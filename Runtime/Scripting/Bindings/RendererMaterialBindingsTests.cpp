@@ -9,7 +9,8 @@
 #include "Runtime/Graphics/MatrixStack.h"
 #include "Runtime/Graphics/ObjectBounds.h"
 #include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Graphics/SpriteRendererStandIn.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
@@ -33,7 +34,6 @@ namespace
         void SetUp() override
         {
             ScriptComponentBindingsTest::SetUp();
-            RegisterSpriteRendererStandIn();
         }
         void TearDown() override
         {
@@ -137,13 +137,21 @@ TEST_F(RendererMaterialBindings, SortingFieldsEnabledAndWorldBounds_ComeFromTheR
     setEnabled(WrapperOf(&renderer), true);
     EXPECT_TRUE(renderer.GetEnabled());
 
-    renderer.SetLocalAABB(AABB(Vector3f(0, 1, 0), Vector3f(1, 1, 1)));
+    // A 2 x 2 unit sprite with its pivot on the bottom edge: local centre
+    // (0, 1, 0), extents (1, 1, 0.1).
+    Texture2D* texture = CreateObjectFromCode<Texture2D>();
+    Track(*texture);
+    ASSERT_TRUE(texture->InitTexture(16, 16, kTexFormatRGBA32, 0, 1, -1, 0));
+    Sprite* sprite = CreateObjectFromCode<Sprite>();
+    Track(*sprite);
+    sprite->Initialize(texture, Rectf(0, 0, 16, 16), Vector2f(0.5F, 0.0F), 8.0F, 0, kSpriteMeshTypeFullRect, Vector4f(), false, nullptr);
+    static_cast<SpriteRenderer&>(renderer).SetSprite(sprite);
     renderer.GetComponentTransform().SetPosition(Vector3f(10, 0, 0));
     renderer.SetTransformInfoDirty();
     AABB bounds;
     Vu2Rid::InternalCall<void (*)(RendererArgument, AABB*)>("ZuvevEngine.Renderer::INTERNAL_get_bounds(ZuvevEngine.Bounds&)")(WrapperOf(&renderer), &bounds);
     EXPECT_EQ(Vector3f(10, 1, 0), bounds.GetCenter());
-    EXPECT_EQ(Vector3f(1, 1, 1), bounds.GetExtent());
+    EXPECT_EQ(Vector3f(1, 1, 0.1F), bounds.GetExtent());
     const AABB expected = CalculateWorldAABB(renderer.GetGameObject());
     EXPECT_EQ(expected.GetCenter(), bounds.GetCenter());
 }
