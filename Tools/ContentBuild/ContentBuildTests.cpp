@@ -27,6 +27,7 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/WheelJoint2D.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SharedTextureData.h"
@@ -621,6 +622,89 @@ TEST(ContentBuildTests, EverySprite_ReadsBackAsItsCut_AndTheSpriteMaterialDrawsW
         for (Object* object : made)
             DestroySingleObject(object);
     }
+}
+
+// Every sprite renderer of the game, in the scene and in the templates,
+// draws a sprite of the shared assets with one material that draws with the
+// engine's sprite shader: with the game's opaque colour shader, or none, the
+// sprite's texture would not show. The car, its wheels, the egg's shells and
+// pieces, the coins, the letters, the road's grounds and the scenery carry one.
+TEST(ContentBuildTests, EverySpriteRenderer_DrawsASpriteWithTheSpriteShader)
+{
+    const ContentBuild::Sources sources = Read(kGameContent);
+    const std::vector<ContentBuild::BuiltFile> files = Build(sources);
+    SerializedFilePtr level, shared;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "level0"), level, 0, "level0"));
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "sharedassets0.assets"), shared, 0, "sharedassets0.assets"));
+    int32_t resources = 0;
+    for (int32_t i = 1; shared->GetExternal(i) != nullptr; ++i)
+        if (shared->GetExternal(i)->pathName == "library/zuvev default resources")
+            resources = i;
+    ASSERT_NE(0, resources);
+
+    // Live copies of the shared sprites and materials, by local ID; the
+    // sprite shader of the default resources.
+    std::vector<Object*> made;
+    Shader* spriteShader = static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    made.push_back(spriteShader);
+    std::map<int64_t, Object*> assets;
+    {
+        ReferenceMap references;
+        references.ids[{resources, 10753}] = spriteShader->GetInstanceID();
+        dynamic_array<int64_t> ids(kMemTempAlloc);
+        shared->GetAllFileIDs(ids);
+        for (int64_t id : ids)
+        {
+            Object* object = nullptr;
+            if (shared->GetClassID(id) == Sprite::GetClassIDStatic())
+                object = ReadStored<Sprite>(*shared, id);
+            else if (shared->GetClassID(id) == Zuvev::Material::GetClassIDStatic())
+                object = ReadStored<Zuvev::Material>(*shared, id);
+            if (object != nullptr)
+            {
+                assets[id] = object;
+                made.push_back(object);
+            }
+        }
+    }
+    size_t described = 0;
+    for (const std::string file : {"scene.json", "templates/egg.json", "templates/section-start.json", "templates/section-1.json",
+                                   "templates/section-2.json", "templates/section-3.json", "templates/section-4.json"})
+    {
+        const json objects = json::parse(sources.at(file))["objects"];
+        for (const json& object : objects)
+            for (const json& component : object.value("components", json::array()))
+                described += component["class"] == "SpriteRenderer" ? 1 : 0;
+    }
+    EXPECT_LT(40u, described) << "the car, the egg, the road, the pickups and the scenery";
+
+    size_t read = 0;
+    for (auto [file, index] : {std::pair<SerializedFile*, int32_t>{level.get(), 1}, std::pair<SerializedFile*, int32_t>{shared.get(), 0}})
+    {
+        ReferenceMap references;
+        for (const auto& [id, object] : assets)
+            references.ids[{index, id}] = object->GetInstanceID();
+        dynamic_array<int64_t> ids(kMemTempAlloc);
+        file->GetAllFileIDs(ids);
+        for (int64_t id : ids)
+        {
+            if (file->GetClassID(id) != SpriteRenderer::GetClassIDStatic())
+                continue;
+            ++read;
+            SpriteRenderer* renderer = ReadStored<SpriteRenderer>(*file, id);
+            SCOPED_TRACE((index == 1 ? "level0 " : "sharedassets0 ") + std::to_string(id));
+            EXPECT_NE(nullptr, renderer->GetSprite()) << "a sprite of the shared assets";
+            ASSERT_EQ(1, renderer->GetMaterialCount());
+            Zuvev::Material* material = renderer->GetMaterial(0);
+            ASSERT_NE(nullptr, material) << "a material of the shared assets";
+            EXPECT_EQ(spriteShader->GetInstanceID(), material->GetShaderPPtr().GetInstanceID()) << material->GetName();
+            EXPECT_TRUE(renderer->GetEnabled());
+            DestroySingleObject(renderer);
+        }
+    }
+    EXPECT_EQ(described, read);
+    for (Object* object : made)
+        DestroySingleObject(object);
 }
 
 // The game's buttons: a press selects them (navigation is not stored, so
