@@ -47,6 +47,7 @@
 #include "Platform/Preferences/UserDefaults.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
@@ -94,6 +95,8 @@ namespace GameTests
             MakeManager<TimeManager>(ManagerContext::kTimeManager);
             MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
             MakeManager<QualitySettings>(ManagerContext::kQualitySettings)->Reset();
+            // The cameras' frames read the lightmaps too.
+            MakeManager<LightmapSettings>(ManagerContext::kLightmapSettings);
             CarScene::Prepare();
             StartTimeManagerAtZero(GetTimeManager());
             while (GetTimeManager().StepFixedTime())

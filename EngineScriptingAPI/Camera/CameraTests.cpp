@@ -1,11 +1,25 @@
 #include "EngineScriptingAPI/Camera/Camera.h"
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "EngineScriptingAPI/Objects/GameObject.h"
+#include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraFrameTestSupport.h"
+#include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/MeshFilter.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -29,11 +43,44 @@ namespace CameraTests
             s_Heard.push_back(std::to_string(m_Tag) + ":" + (camera != nullptr ? camera->get_name()->ToUTF8() : std::string("null")));
         }
     };
+
+    // The device whose draws the recorder counts, while a test sets it.
+    RecordingGfxDevice* s_DrawingDevice = nullptr;
+
+    // Notes "<game object>.<message>" for each camera and renderer message it
+    // hears, with the draws so far ("@1") while a device is set.
+    class FrameRecorder : public Script::MonoBehaviour
+    {
+        VU2RID_CLASS(FrameRecorder, Script::MonoBehaviour)
+    public:
+        void OnPreCull() { Note("OnPreCull"); }
+        void OnWillRenderObject() { Note("OnWillRenderObject"); }
+        void OnPreRender() { Note("OnPreRender"); }
+        void OnPostRender() { Note("OnPostRender"); }
+        void OnRenderObject() { Note("OnRenderObject"); }
+
+    private:
+        void Note(const char* message)
+        {
+            std::string heard = get_gameObject()->get_name()->ToUTF8() + "." + message;
+            if (s_DrawingDevice != nullptr)
+                heard += "@" + std::to_string(s_DrawingDevice->GetDraws().size());
+            s_Heard.push_back(heard);
+        }
+    };
 }
 VU2RID_DESCRIBE(CameraTests::Listener)
 {
     VU2RID_FIELD(m_Tag);
     VU2RID_METHOD(OnCamera);
+}
+VU2RID_DESCRIBE(CameraTests::FrameRecorder)
+{
+    VU2RID_METHOD(OnPreCull);
+    VU2RID_METHOD(OnWillRenderObject);
+    VU2RID_METHOD(OnPreRender);
+    VU2RID_METHOD(OnPostRender);
+    VU2RID_METHOD(OnRenderObject);
 }
 
 namespace EngineScriptingAPITest
@@ -42,6 +89,7 @@ namespace EngineScriptingAPITest
     {
         Vu2RidImage* image = Vu2Rid::RegisterImage("CameraTests.dll");
         Vu2Rid::RegisterClass<CameraTests::Listener>(image, "CameraTests", "Listener");
+        Vu2Rid::RegisterClass<CameraTests::FrameRecorder>(image, "CameraTests", "FrameRecorder");
     }
 
     // Cameras on game objects, an 800 x 600 screen and a render manager whose
@@ -52,11 +100,16 @@ namespace EngineScriptingAPITest
         void SetUp() override
         {
             ComponentWrappers::SetUp();
+            // The classes' start-up installs the cameras' frame steps.
+            EnsureObjectLifecycleInitialized();
             // Camera.main searches the tagged game objects.
             if (Zuvev::GameObjectManager::s_Instance == nullptr)
                 Zuvev::GameObjectManager::s_Instance = &m_GameObjects;
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterCameraTestClasses), true);
             (void)s_Registered;
+            // A script's render runs the camera's frame on the device.
+            SetGfxDevice(&m_Device);
+            m_FrameManagers = std::make_unique<CameraFrameManagers>();
             RenderManager::InitializeClass();
             m_Screen.SetResolutionImmediate(800, 600, true, 60);
             SetScreenManager(&m_Screen);
@@ -73,6 +126,8 @@ namespace EngineScriptingAPITest
                 Zuvev::GameObjectManager::s_Instance = nullptr;
             SetScreenManager(nullptr);
             RenderManager::CleanupClass();
+            m_FrameManagers.reset();
+            SetGfxDevice(nullptr);
         }
         static void ClearCallbacks()
         {
@@ -104,6 +159,8 @@ namespace EngineScriptingAPITest
 
         Zuvev::GameObjectManager m_GameObjects;
         TestScreenManager m_Screen;
+        GfxDeviceNull m_Device;
+        std::unique_ptr<CameraFrameManagers> m_FrameManagers;
         std::vector<int> m_Textures;
     };
 }
@@ -254,7 +311,7 @@ TEST_F(CameraWrappers, Render_ClearsItsTargetToTheBackground_AndReadPixelsReadsT
     script->Render();
     const std::vector<RecordingGfxDevice::Call> clears = device.GetCalls(RecordingGfxDevice::kClear);
     ASSERT_EQ(1u, clears.size());
-    EXPECT_EQ((std::vector<double>{ 3, 1.0, 0.5, 0.0, 1.0, 1.0, 0 }), clears[0].args) << "colour and depth to the background";
+    EXPECT_EQ((std::vector<double>{ 7, 1.0, 0.5, 0.0, 1.0, 1.0, 0 }), clears[0].args) << "colour, depth and stencil to the background";
     EXPECT_TRUE(target.IsCreated());
     EXPECT_EQ(nullptr, RenderTexture::GetActive()) << "the target active before is back";
 
@@ -269,4 +326,45 @@ TEST_F(CameraWrappers, Render_ClearsItsTargetToTheBackground_AndReadPixelsReadsT
     EXPECT_EQ(nullptr, RenderTexture::GetActive());
 
     DestroySingleObject(static_cast<::Texture2D*>(picture->GetCachedPtr()));
+}
+
+// One frame of a camera and a mesh renderer in front of it, both with a
+// recording script: each message reaches the scripts before its script-side
+// callback, and the renderer draws between the camera's render messages.
+TEST_F(CameraWrappers, OneFrame_SendsTheStepMessagesInOrder_EachBeforeItsScriptSideCallback)
+{
+    RecordingRenderTextureDevice recording;
+    RecordingGfxDevice& device = recording.device;
+    device.SetTestPrograms(true);
+    ::Shader* shader = CreateObjectFromCode<::Shader>();
+    shader->SetScript("Shader \"Test/Frame\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles gles3 \" { \"void main() { }\" } }"
+                      " Program \"fp\" { SubProgram \"gles gles3 \" { \"\" } } } } }");
+    Zuvev::Material* material = Zuvev::Material::CreateMaterial(shader, 0);
+    Mesh* mesh = CreateObjectFromCode<Mesh>();
+    mesh->ResizeVertices(3, 1u << kShaderChannelVertex);
+    const std::vector<uint32_t> triangle = { 0, 1, 2 };
+    ASSERT_TRUE(mesh->SetIndices(triangle.data(), 3, 0, kPrimitiveTriangles));
+    mesh->SetBounds(AABB(Vector3f::zero, Vector3f(1.0F, 1.0F, 1.0F)));
+
+    Script::Camera* eye = ScriptCamera("Eye");
+    ASSERT_NE(nullptr, eye->get_gameObject()->AddComponent<CameraTests::FrameRecorder>());
+    Zuvev::GameObject& quad = Make("Quad", "MeshFilter", "MeshRenderer");
+    quad.QueryComponent<Transform>()->SetPosition(Vector3f(0.0F, 0.0F, 10.0F));
+    quad.QueryComponent<MeshFilter>()->SetSharedMesh(mesh);
+    quad.QueryComponent<MeshRenderer>()->SetMaterialCount(1);
+    quad.QueryComponent<MeshRenderer>()->SetMaterial(material, 0);
+    ASSERT_NE(nullptr, ScriptFor<Script::GameObject>(&quad)->AddComponent<CameraTests::FrameRecorder>());
+    Script::Camera::onPreCull = Listen(1);
+    Script::Camera::onPreRender = Listen(2);
+    Script::Camera::onPostRender = Listen(3);
+    CameraTests::s_DrawingDevice = &device;
+    eye->Render();
+    CameraTests::s_DrawingDevice = nullptr;
+    EXPECT_EQ((std::vector<std::string>{ "Eye.OnPreCull@0", "1:Eye", "Quad.OnWillRenderObject@0", "Eye.OnPreRender@0", "2:Eye",
+                                         "Eye.OnPostRender@1", "3:Eye", "Eye.OnRenderObject@1", "Quad.OnRenderObject@1" }),
+              CameraTests::s_Heard)
+        << "the quad draws once, between the camera's render messages";
+
+    for (::Object* object : std::initializer_list<::Object*>{ material, shader, mesh })
+        DestroySingleObject(object);
 }

@@ -14,6 +14,7 @@
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/CameraFrameTestSupport.h"
 #include "Runtime/Camera/GUILayerStandIn.h"
 #include "Runtime/Director/PlayableStandIn.h"
 #include "Runtime/GameManagers/BuildSettings.h"
@@ -219,6 +220,7 @@ namespace
             m_Build = MakeManager<BuildSettings>(ManagerContext::kBuildSettings);
             m_Build->usesOnMouseEvents = false;
             m_Build->AwakeFromLoad(kDefaultAwakeFromLoad);
+            m_FrameManagers = std::make_unique<CameraFrameManagers>();
             StandInCallLog::Reset();
             ScriptTrace().clear();
         }
@@ -248,6 +250,7 @@ namespace
             ReleaseScreenManager();
             g_ViewInfo = ViewInfo();
             SetRenderManagerUpdateAllRenderersCallback(m_SavedUpdateAllRenderers);
+            m_FrameManagers.reset();
             ScriptComponentTest::TearDown();
             RenderManager::CleanupClass();
             SetGfxDevice(nullptr);
@@ -316,6 +319,7 @@ namespace
         int m_SkinnedID = 0;
         int m_SkinnedMeshID = 0;
         bool m_OwnsJobSystem = false;
+        std::unique_ptr<CameraFrameManagers> m_FrameManagers;
         void (*m_SavedUpdateAllRenderers)() = nullptr;
         RecordingHook m_Hook;
         std::unique_ptr<BehaviourListNode> m_UpdateNode;
@@ -370,7 +374,8 @@ TEST_F(PlayerLoopTests, APlayingFrameWithOneFixedStep_CallsEverythingInTheFrameO
         "slot5", "slot21", "renderers.UpdateAll", "slot33", "hook",
         "gfx.ScheduleGeometryJobs(1)", "R.OnMessage", "R.Update", "hook",
         "slot29", "slot11", "slot12",
-        "Target.OnPreCull", "Target.OnPreRender", "Target.OnPostRender", "gfx.BeginFrame",
+        // The first camera render begins the device's frame.
+        "Target.OnPreCull", "gfx.BeginFrame", "Target.OnPreRender", "Target.OnPostRender",
         "Camera.OnPreCull", "Camera.OnPreRender", "Camera.OnPostRender", "slot13(0)", "slot42(0)",
         "delayed32", "slot41", "gfx.EndFrame", "gfx.PresentFrame",
         "gfx.ResetFrameStats",

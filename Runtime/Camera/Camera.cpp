@@ -47,7 +47,19 @@ Camera::Camera(MemLabelIdentifier label, ObjectCreationMode mode)
 {
 }
 
-Camera::~Camera() { delete m_IntermediateRenderers; }
+Camera::~Camera()
+{
+    SetFrameState(nullptr, nullptr);
+    delete m_IntermediateRenderers;
+}
+
+void Camera::SetFrameState(void* state, void (*release)(void* state))
+{
+    if (m_FrameState != nullptr && m_ReleaseFrameState != nullptr)
+        m_ReleaseFrameState(m_FrameState);
+    m_FrameState = state;
+    m_ReleaseFrameState = release;
+}
 
 Object* Camera::PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode) { return ProduceObject<Camera>(label, mode); }
 
@@ -742,6 +754,13 @@ void SendCameraMessage(Camera& camera, MessageIdentifier& message, ScriptingMeth
     invocation.Invoke();
 }
 
+namespace
+{
+    CameraFrameSteps s_FrameSteps;
+}
+
+void SetCameraFrameSteps(const CameraFrameSteps& steps) { s_FrameSteps = steps; }
+
 void Camera::Cull(CullResults& results)
 {
     int flags = CameraCullingParameters::kCullFlagNeedsLighting;
@@ -752,6 +771,11 @@ void Camera::Cull(CullResults& results)
 
 void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& results)
 {
+    if (s_FrameSteps.customCull != nullptr)
+    {
+        s_FrameSteps.customCull(*this, parameters, results);
+        return;
+    }
     if (m_IsCulling)
     {
         DebugStringToFile("Recursive culling with the same camera is not possible.", 0, __FILE__, __LINE__, kError, GetInstanceID());
@@ -767,16 +791,27 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
     if (!(IsActive() && GetEnabled()) && (parameters.flags & CameraCullingParameters::kCullFlagForceEvenIfCameraIsNotActive) == 0)
         return;
     m_IsCulling = true;
-    // The scene cull itself joins with the culling sequence; until then the
-    // results are handed on empty.
     results.isCulled = true;
     m_IsCulling = false;
 }
 
+void Camera::UpdateVelocity()
+{
+    const Vector3f position = GetPosition();
+    const TimeManager* time = GetTimeManagerPtr();
+    m_Velocity = (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 0.0F);
+    m_LastPosition = position;
+}
+
 void Camera::Render(CullResults& results, ShaderPassContext& passContext, int renderFlags) { Render(results, passContext, nullptr, renderFlags); }
 
-void Camera::Render(CullResults& results, ShaderPassContext&, const CameraRenderingParams*, int renderFlags)
+void Camera::Render(CullResults& results, ShaderPassContext& passContext, const CameraRenderingParams* params, int renderFlags)
 {
+    if (s_FrameSteps.render != nullptr)
+    {
+        s_FrameSteps.render(*this, results, passContext, params, renderFlags);
+        return;
+    }
     if (!IsValidToRender() || !results.isCulled)
         return;
     if (m_IsRendering)
@@ -787,32 +822,20 @@ void Camera::Render(CullResults& results, ShaderPassContext&, const CameraRender
     }
     const int id = GetInstanceID();
     m_IsRendering = true;
-    const Vector3f position = GetPosition();
-    const TimeManager* time = GetTimeManagerPtr();
-    m_Velocity = (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 0.0F);
-    m_LastPosition = position;
+    UpdateVelocity();
     if ((renderFlags & kRenderFlagReplacementShader) == 0)
     {
         SendCameraMessage(*this, kPreRender, &CoreScriptingClasses::fireOnPreRender);
         if (Object::IDToPointer(id) != this)
             return;
+        SendCameraMessage(*this, kPostRender, &CoreScriptingClasses::fireOnPostRender);
+        if (Object::IDToPointer(id) != this)
+            return;
     }
-    DoRender(results, renderFlags);
-    if (Object::IDToPointer(id) != this)
-        return;
     m_CurrentTargetTexture = m_TargetTexture;
     m_IsRendering = false;
     if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)
         ClearIntermediateRenderers(0);
-}
-
-void Camera::DoRender(CullResults&, int renderFlags)
-{
-    if (!IsValidToRender())
-        return;
-    ++m_RenderCount;
-    if ((renderFlags & kRenderFlagReplacementShader) == 0)
-        SendCameraMessage(*this, kPostRender, &CoreScriptingClasses::fireOnPostRender);
 }
 
 void Camera::ClearTargetToBackground()
@@ -828,10 +851,15 @@ void Camera::ClearTargetToBackground()
     RenderTexture::SetActive(previous);
 }
 
-void Camera::StandaloneRender(int renderFlags, Object*, const std::string&)
+void Camera::StandaloneRender(int renderFlags, Object* replacementShader, const std::string& replacementTag)
 {
     ++m_StandaloneRenderCount;
     m_LastStandaloneRenderFlags = renderFlags;
+    if (s_FrameSteps.standaloneRender != nullptr)
+    {
+        s_FrameSteps.standaloneRender(*this, renderFlags, dynamic_pptr_cast<Shader*>(replacementShader), replacementTag);
+        return;
+    }
     ClearTargetToBackground();
     CullResults results;
     CustomCull(CameraCullingParameters(*this, CameraCullingParameters::kCullFlagForceEvenIfCameraIsNotActive), results);

@@ -215,7 +215,16 @@ public:
     Rectf GetCameraRect(bool zeroOrigin = true) const;
     RectInt GetScreenViewportRectInt() const;
     bool IsValidToRender() const;
+    // The guards of the frame steps: a cull or a render of this camera is running.
+    bool IsCurrentlyCulling() const { return m_IsCulling; }
+    void SetCurrentlyCulling(bool culling) { m_IsCulling = culling; }
     bool IsCurrentlyRendering() const { return m_IsRendering; }
+    void SetCurrentlyRendering(bool rendering) { m_IsRendering = rendering; }
+    // What the frame steps keep for this camera from frame to frame (its
+    // render loop, command-buffer events and image filters); released with
+    // the camera, or when replaced, by the function handed in with it.
+    void* GetFrameState() const { return m_FrameState; }
+    void SetFrameState(void* state, void (*release)(void* state));
 
     // Screen points are pixels with z the distance in front of the camera;
     // viewport points fractions of the pixel rectangle. What cannot be
@@ -274,17 +283,21 @@ public:
     IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
     void ClearIntermediateRenderers(int startIndex = 0);
 
-    // Culling and rendering. Cull sends "OnPreCull" (and the script-side
-    // callback) and culls; Render sends "OnPreRender", draws and sends
-    // "OnPostRender". StandaloneRender does both outside the player loop.
+    // Culling and rendering, through the installed frame steps. Cull sends
+    // "OnPreCull" (and the script-side callback) and culls with flags 4, plus
+    // 2 while occlusion culling is on; Render sends "OnPreRender", draws and
+    // sends "OnPostRender". StandaloneRender does both outside the player
+    // loop (a replacement shader that is not a shader is ignored).
     void Cull(CullResults& results);
     void CustomCull(const CameraCullingParameters& parameters, CullResults& results);
     void Render(CullResults& results, ShaderPassContext& passContext, int renderFlags);
     void Render(CullResults& results, ShaderPassContext& passContext, const CameraRenderingParams* params, int renderFlags);
     void StandaloneRender(int renderFlags, Object* replacementShader, const std::string& replacementTag);
     void ExtractCameraRenderingParams(CameraRenderingParams& params) const;
-    // Counted renders, for tests and the screenshot capture.
-    int GetRenderCount() const { return m_RenderCount; }
+    // The velocity since the last render: called once by each render.
+    void UpdateVelocity();
+    // Counted standalone renders and the last one's flags, for tests and the
+    // screenshot capture.
     int GetStandaloneRenderCount() const { return m_StandaloneRenderCount; }
     int GetLastStandaloneRenderFlags() const { return m_LastStandaloneRenderFlags; }
 
@@ -301,7 +314,6 @@ private:
     }
     bool IsAddedToManager() const;
     void ReinsertInManager();
-    void DoRender(CullResults& results, int renderFlags);
     void ClearTargetToBackground();
 
     mutable Matrix4x4f m_WorldToCameraMatrix;
@@ -363,13 +375,14 @@ private:
     bool m_UsingHDR = false;
     bool m_IsRendering = false;
     bool m_IsCulling = false;
+    void* m_FrameState = nullptr;
+    void (*m_ReleaseFrameState)(void* state) = nullptr;
     float m_StereoSeparation = 0.022F;
     float m_StereoConvergence = 10.0F;
     bool m_StereoMirrorMode = false;
 
     int m_StandaloneRenderCount = 0;
     int m_LastStandaloneRenderFlags = 0;
-    int m_RenderCount = 0;
 };
 
 // Passes out the shader and the tag's ID (-1 for an empty tag); a null
@@ -380,5 +393,20 @@ void InitShaderReplaceData(Shader* shader, const std::string& tag, CameraCulling
 // game object, then calls the script-side entry point with the camera's
 // wrapper while the scripting runtime is up.
 void SendCameraMessage(Camera& camera, MessageIdentifier& message, ScriptingMethodVu2Rid CoreScriptingClasses::*entryPoint);
+
+// The steps of a camera's frame: the scene cull, the render with its loop,
+// and the standalone render. They live with the renderers, above this
+// library, which installs them at start-up. While none are installed a cull
+// only sends "OnPreCull" and marks the results culled, a render only sends
+// the messages around it, and a standalone render fills the target texture
+// with the background colour.
+struct CameraFrameSteps
+{
+    void (*customCull)(Camera& camera, const CameraCullingParameters& parameters, CullResults& results) = nullptr;
+    void (*render)(Camera& camera, CullResults& results, ShaderPassContext& passContext, const CameraRenderingParams* params,
+                   int renderFlags) = nullptr;
+    void (*standaloneRender)(Camera& camera, int renderFlags, Shader* replacementShader, const std::string& replacementTag) = nullptr;
+};
+void SetCameraFrameSteps(const CameraFrameSteps& steps);
 
 void RegisterClass_Camera();

@@ -41,70 +41,35 @@ namespace CameraRendering
 {
 namespace
 {
-    // The cameras whose cull or render is running; a handful at most.
-    dynamic_array<const Camera*>& CullingCameras()
-    {
-        static dynamic_array<const Camera*> cameras(kMemRenderer);
-        return cameras;
-    }
-    dynamic_array<const Camera*>& RenderingCameras()
-    {
-        static dynamic_array<const Camera*> cameras(kMemRenderer);
-        return cameras;
-    }
-    bool Contains(const dynamic_array<const Camera*>& cameras, const Camera& camera)
-    {
-        return std::find(cameras.begin(), cameras.end(), &camera) != cameras.end();
-    }
-    void Remove(dynamic_array<const Camera*>& cameras, const Camera& camera)
-    {
-        const Camera** found = std::find(cameras.begin(), cameras.end(), &camera);
-        if (found == cameras.end())
-            return;
-        *found = cameras.back();
-        cameras.pop_back();
-    }
-
     void (*s_RendererUpdate)() = nullptr;
 
-    // Each camera's render loop and command-buffer events, kept from frame
-    // to frame so that the loop's object lists keep their storage; the state
-    // of a camera that is gone is deleted at the next lookup.
+    // Each camera's render loop, command-buffer events and image filters,
+    // kept from frame to frame so that the loop's object lists keep their
+    // storage; the camera owns them and releases them when it goes.
     struct CameraFrameState
     {
-        int cameraID;
         RenderLoop* loop;
         RenderEventsContext* events;
         ImageFilters* filters;
     };
-    dynamic_array<CameraFrameState>& CameraFrameStates()
+
+    void ReleaseFrameState(void* stored)
     {
-        static dynamic_array<CameraFrameState> states(kMemRenderer);
-        return states;
+        CameraFrameState* state = static_cast<CameraFrameState*>(stored);
+        DeleteRenderLoop(state->loop);
+        ZUVEV_DELETE(state->events, kMemRenderer);
+        ZUVEV_DELETE(state->filters, kMemRenderer);
+        ZUVEV_DELETE(state, kMemRenderer);
     }
 
     CameraFrameState& GetFrameState(Camera& camera)
     {
-        dynamic_array<CameraFrameState>& states = CameraFrameStates();
-        for (size_t i = states.size(); i-- > 0;)
-        {
-            Object* owner = Object::IDToPointer(states[i].cameraID);
-            if (owner == nullptr || owner != states[i].loop->m_Camera)
-            {
-                DeleteRenderLoop(states[i].loop);
-                ZUVEV_DELETE(states[i].events, kMemRenderer);
-                ZUVEV_DELETE(states[i].filters, kMemRenderer);
-                states[i] = states.back();
-                states.pop_back();
-            }
-        }
-        for (CameraFrameState& state : states)
-            if (state.cameraID == camera.GetInstanceID())
-                return state;
-        states.push_back(CameraFrameState{ camera.GetInstanceID(), CreateRenderLoop(camera),
-                                           ZUVEV_NEW(RenderEventsContext, kMemRenderer)(kCameraEventCount),
-                                           ZUVEV_NEW(ImageFilters, kMemRenderer)() });
-        return states.back();
+        if (CameraFrameState* state = static_cast<CameraFrameState*>(camera.GetFrameState()))
+            return *state;
+        CameraFrameState* state = ZUVEV_NEW(CameraFrameState, kMemRenderer)(CameraFrameState{
+            CreateRenderLoop(camera), ZUVEV_NEW(RenderEventsContext, kMemRenderer)(kCameraEventCount), ZUVEV_NEW(ImageFilters, kMemRenderer)() });
+        camera.SetFrameState(state, &ReleaseFrameState);
+        return *state;
     }
 
     int QualityAntiAliasing()
@@ -150,15 +115,7 @@ namespace
 
 void SetRendererUpdateCallback(void (*callback)()) { s_RendererUpdate = callback; }
 
-bool IsCulling(const Camera& camera) { return Contains(CullingCameras(), camera); }
-
-void Cull(Camera& camera, CullResults& results)
-{
-    int flags = CameraCullingParameters::kCullFlagNeedsLighting;
-    if (camera.GetOcclusionCulling())
-        flags |= CameraCullingParameters::kCullFlagOcclusionCull;
-    CustomCull(camera, CameraCullingParameters(camera, flags), results);
-}
+bool IsCulling(const Camera& camera) { return camera.IsCurrentlyCulling(); }
 
 void StandaloneCull(Camera& camera, Shader* replacementShader, const std::string& replacementTag, CullResults& results)
 {
@@ -217,16 +174,17 @@ void CustomCull(Camera& camera, const CameraCullingParameters& parameters, CullR
     if (!camera.IsValidToRender())
         return;
     const int id = camera.GetInstanceID();
-    CullingCameras().push_back(&camera);
+    // The camera's own "OnPreCull" cannot cull it again either.
+    camera.SetCurrentlyCulling(true);
     SendCameraMessage(camera, kPreCull, &CoreScriptingClasses::fireOnPreCull);
-    Remove(CullingCameras(), camera);
     // A listener may destroy the camera.
     if (Object::IDToPointer(id) != &camera)
         return;
+    camera.SetCurrentlyCulling(false);
     if (!(camera.IsActive() && camera.GetEnabled()) &&
         (parameters.flags & CameraCullingParameters::kCullFlagForceEvenIfCameraIsNotActive) == 0)
         return;
-    CullingCameras().push_back(&camera);
+    camera.SetCurrentlyCulling(true);
 
     // Occlusion data is installed only through an occlusion module, which
     // this build does not register, so the cull never has any.
@@ -267,7 +225,7 @@ void CustomCull(Camera& camera, const CameraCullingParameters& parameters, CullR
     // culling finds none, so the results carry none.
     CullScene(sceneParameters, camera, results);
     results.isCulled = true;
-    Remove(CullingCameras(), camera);
+    camera.SetCurrentlyCulling(false);
 }
 
 // ---- Path and target decisions
@@ -563,7 +521,7 @@ void RenderSkybox(Camera& camera)
     events.ExecuteCommandBuffers(kCameraEventAfterSkybox, passContext, "Camera", camera.GetInstanceID());
 }
 
-bool IsRendering(const Camera& camera) { return Contains(RenderingCameras(), camera); }
+bool IsRendering(const Camera& camera) { return camera.IsCurrentlyRendering(); }
 
 void DoRender(Camera& camera, CullResults& results, ShaderPassContext& passContext, RenderLoopFunction* loop, int renderFlags)
 {
@@ -600,23 +558,18 @@ void Render(Camera& camera, CullResults& results, ShaderPassContext& passContext
     if (!device.IsInsideFrame())
         device.BeginFrame();
     const int id = camera.GetInstanceID();
-    RenderingCameras().push_back(&camera);
+    camera.SetCurrentlyRendering(true);
+    camera.UpdateVelocity();
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->SetCurrentCamera(&camera, camera.GetCameraRect(), GetRenderRectangle(camera), CalculateUsingHDR(camera));
     GlobalCallbacks::Get().beforeCameraRender.Invoke(camera);
     if (Object::IDToPointer(id) != &camera)
-    {
-        Remove(RenderingCameras(), camera);
         return;
-    }
     if ((renderFlags & Camera::kRenderFlagReplacementShader) == 0)
     {
         SendCameraMessage(camera, kPreRender, &CoreScriptingClasses::fireOnPreRender);
         if (Object::IDToPointer(id) != &camera)
-        {
-            Remove(RenderingCameras(), camera);
             return;
-        }
     }
     CameraRenderingParams extracted;
     if (params == nullptr)
@@ -628,23 +581,17 @@ void Render(Camera& camera, CullResults& results, ShaderPassContext& passContext
     SetupRender(camera, passContext, *params, renderFlags | Camera::kRenderFlagPrepareImageFilters);
     DoRender(camera, results, passContext, nullptr, renderFlags);
     if (Object::IDToPointer(id) != &camera)
-    {
-        Remove(RenderingCameras(), camera);
         return;
-    }
     if ((renderFlags & Camera::kRenderFlagStandalone) != 0 || camera.GetEnabled())
     {
         if (results.shaderReplaceData.replacementShader == nullptr)
             DoRenderPostLayers(camera);
         if (Object::IDToPointer(id) != &camera)
-        {
-            Remove(RenderingCameras(), camera);
             return;
-        }
         RenderImageFilters(GetRenderLoop(camera), camera.GetTargetTexture(), false);
     }
     camera.SetCurrentTargetTexture(camera.GetTargetTexture());
-    Remove(RenderingCameras(), camera);
+    camera.SetCurrentlyRendering(false);
     if ((renderFlags & Camera::kRenderFlagStandalone) != 0 || camera.GetEnabled())
     {
         if ((renderFlags & Camera::kRenderFlagReplacementShader) == 0)
@@ -830,4 +777,15 @@ void StandaloneRender(Camera& camera, int renderFlags, Shader* replacementShader
     if (beganFrame)
         device.EndFrame();
 }
+
+void InstallCameraFrameSteps()
+{
+    CameraFrameSteps steps;
+    steps.customCull = &CustomCull;
+    steps.render = &Render;
+    steps.standaloneRender = &StandaloneRender;
+    SetCameraFrameSteps(steps);
+}
+
+void UninstallCameraFrameSteps() { SetCameraFrameSteps(CameraFrameSteps()); }
 }

@@ -36,9 +36,7 @@ namespace CameraRendering
         kClearAll = 7,
     };
 
-    // ---- Culling
-    // Flags 4 (lights), plus 2 while occlusion culling is on.
-    void Cull(Camera& camera, CullResults& results);
+    // ---- Culling (Camera::Cull picks the flags of a player-loop cull)
     // Refuses a cull of a camera whose cull is running ("Recursive culling
     // with the same camera is not possible."); does nothing for a camera that
     // is not valid to render, or that is disabled or inactive unless forced.
@@ -131,4 +129,10 @@ namespace CameraRendering
     // Culls and renders outside the player loop (flag 1 added, and 32 with a
     // replacement shader); unless flag 8, the caller's render state is kept.
     void StandaloneRender(Camera& camera, int renderFlags, Shader* replacementShader, const std::string& replacementTag);
+
+    // Installs CustomCull, Render and StandaloneRender as the cameras' frame
+    // steps (Camera::CustomCull, Camera::Render and Camera::StandaloneRender
+    // run them); Uninstall puts back the camera's own.
+    void InstallCameraFrameSteps();
+    void UninstallCameraFrameSteps();
 }

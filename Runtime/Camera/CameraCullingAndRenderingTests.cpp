@@ -314,11 +314,11 @@ TEST_F(CameraSequenceTest, Cull_SendsOnPreCullAndCullingGroupEventsAndRefusesRec
     Vector4f sphere(0.0F, 0.0F, 10.0F, 1.0F);  // in front of the camera (down +z)
     group.SetBoundingSpheres(&sphere, 1);
     CullResults inner;
-    group.onSend = [&] { CameraRendering::Cull(camera, inner); };
+    group.onSend = [&] { camera.Cull(inner); };
 
     LogCapture log;
     CullResults results;
-    CameraRendering::Cull(camera, results);
+    camera.Cull(results);
     EXPECT_TRUE(results.isCulled);
     EXPECT_FALSE(CameraRendering::IsCulling(camera));
     EXPECT_EQ((std::vector<std::string>{ "OnPreCull" }), CameraMessages());
@@ -329,7 +329,7 @@ TEST_F(CameraSequenceTest, Cull_SendsOnPreCullAndCullingGroupEventsAndRefusesRec
     Camera& disabled = MakeCamera("Off");
     disabled.SetEnabled(false);
     CullResults skipped;
-    CameraRendering::Cull(disabled, skipped);
+    disabled.Cull(skipped);
     EXPECT_FALSE(skipped.isCulled) << "a disabled camera is culled only when forced";
     CameraRendering::StandaloneCull(disabled, nullptr, "", skipped);
     EXPECT_TRUE(skipped.isCulled);
@@ -349,10 +349,10 @@ TEST_F(CameraSequenceTest, Cull_ARendererInOneCamerasIntermediateContainerIsSeen
     ASSERT_EQ(1, owner.GetIntermediateRenderers().GetRendererCount());
 
     CullResults ownerResults;
-    CameraRendering::Cull(owner, ownerResults);
+    owner.Cull(ownerResults);
     SyncFenceCullResults(ownerResults);
     CullResults otherResults;
-    CameraRendering::Cull(other, otherResults);
+    other.Cull(otherResults);
     SyncFenceCullResults(otherResults);
     ASSERT_EQ(1u, ownerResults.nodes.size());
     EXPECT_EQ(renderer, ownerResults.nodes[0].renderer);
@@ -369,7 +369,7 @@ TEST_F(CameraSequenceTest, Render_SetsUpTheCameraBetweenItsMessagesAndCallbacks)
         EXPECT_TRUE(CameraRendering::IsRendering(rendering));
     };
     CullResults results;
-    CameraRendering::Cull(camera, results);
+    camera.Cull(results);
     m_Device.device.ClearRecord();
     CameraRendering::Render(camera, results, m_PassContext, nullptr, Camera::kRenderFlagSetRenderTarget);
 
@@ -404,7 +404,7 @@ TEST_F(CameraSequenceTest, Render_RefusesACameraThatIsRenderingAndUnculledResult
     LogCapture log;
     CameraRendering::Render(camera, results, m_PassContext, nullptr, 0);
     EXPECT_EQ(0, renders) << "not culled";
-    CameraRendering::Cull(camera, results);
+    camera.Cull(results);
     CameraRendering::Render(camera, results, m_PassContext, nullptr, 0);
     EXPECT_EQ(1, renders);
     EXPECT_EQ(1, (int)log.Count("Attempting to render from a camera that is currently rendering."));
@@ -511,7 +511,7 @@ TEST_F(CameraSequenceTest, OneFrame_CullsAndDrawsASceneRendererBetweenTheMessage
     scene.GetRendererNode(behindHandle).needsCullCallback = 1;
 
     CullResults results;
-    CameraRendering::Cull(camera, results);
+    camera.Cull(results);
     m_Device.device.ClearRecord();
     CameraRendering::Render(camera, results, m_PassContext, nullptr, Camera::kRenderFlagSetRenderTarget);
 

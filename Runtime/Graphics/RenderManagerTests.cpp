@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/CameraFrameTestSupport.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
@@ -29,6 +33,9 @@ namespace
         {
             SceneFixture::SetUp();
             SetScreenManager(&m_Screen);
+            // The cameras' frames read the quality level and the lightmaps.
+            EnsureManagerClassesRegistered();
+            m_Managers = std::make_unique<CameraFrameManagers>();
             RenderManager::InitializeClass();
         }
         void TearDown() override
@@ -38,6 +45,7 @@ namespace
                 if (Object* texture = Object::IDToPointer(id))
                     DestroySingleObject(texture);
             RenderManager::CleanupClass();
+            m_Managers.reset();
             SetScreenManager(nullptr);
             InstallTestShell();
         }
@@ -75,6 +83,13 @@ namespace
                 names.push_back(camera != nullptr ? camera->GetGameObjectPtr()->GetName() : "(gone)");
             return names;
         }
+        // The renders of the camera its script heard ("OnPostRender") since
+        // the events were last cleared.
+        static int Renders(const Camera& camera)
+        {
+            const std::string heard = std::string(camera.GetGameObjectPtr()->GetName()) + ".MonoBehaviour:OnPostRender";
+            return (int)std::count(Events().begin(), Events().end(), heard);
+        }
         // Runs the action from inside the named camera's "OnPreCull".
         static void DuringPreCullOf(Camera& camera, std::function<void()> action)
         {
@@ -86,6 +101,7 @@ namespace
         }
 
         RecordingRenderTextureDevice m_Device;
+        std::unique_ptr<CameraFrameManagers> m_Managers;
         TestScreenManager m_Screen = TestScreenManager(800, 600);
         std::vector<int> m_Textures;
     };
@@ -123,12 +139,12 @@ TEST_F(RenderManagerTest, OffscreenCamera_RenderedBeforeTheDisplays_AndNotToldOf
     ASSERT_EQ((Strings{"screen"}), Names(Manager().GetOnscreenCameraEntries()));
 
     Manager().RenderOffscreenCameras();
-    EXPECT_EQ(1, offScreen.GetRenderCount());
-    EXPECT_EQ(0, onScreen.GetRenderCount());
+    EXPECT_EQ(1, Renders(offScreen));
+    EXPECT_EQ(0, Renders(onScreen));
     EXPECT_EQ(offScreen.GetInstanceID(), Manager().GetCurrentCameraInstanceID()) << "kept between frames";
     Manager().RenderCameras(0);
-    EXPECT_EQ(1, offScreen.GetRenderCount());
-    EXPECT_EQ(1, onScreen.GetRenderCount());
+    EXPECT_EQ(1, Renders(offScreen));
+    EXPECT_EQ(1, Renders(onScreen));
     EXPECT_EQ(&onScreen, Manager().GetCurrentCameraPtr());
 
     EXPECT_FLOAT_EQ(2.0F, offScreen.GetAspect());
@@ -168,10 +184,10 @@ TEST_F(RenderManagerTest, ChangesWhileRendering_WaitForTheEndOfTheLoop)
     EXPECT_EQ((Strings{"first", "late", "other", "(gone)"}), duringPass) << "the lists do not change while they are walked";
     EXPECT_EQ((Strings{"first", "other", "late"}), Names(Manager().GetOnscreenCameraEntries()))
         << "the destroyed camera is gone, the flickering one in no list, the re-enabled one behind its equals";
-    EXPECT_EQ(1, first.GetRenderCount());
-    EXPECT_EQ(1, late.GetRenderCount());
-    EXPECT_EQ(1, other.GetRenderCount());
-    EXPECT_EQ(0, flicker.GetRenderCount());
+    EXPECT_EQ(1, Renders(first));
+    EXPECT_EQ(1, Renders(late));
+    EXPECT_EQ(1, Renders(other));
+    EXPECT_EQ(0, Renders(flicker));
 }
 
 TEST_F(RenderManagerTest, TargetDisplay_RenderedOnlyForItsActiveDisplay)
@@ -186,12 +202,12 @@ TEST_F(RenderManagerTest, TargetDisplay_RenderedOnlyForItsActiveDisplay)
     Camera& second = MakeCamera("second");
     second.SetTargetDisplay(1);
     Manager().RenderCameras(0);
-    EXPECT_EQ(0, second.GetRenderCount());
+    EXPECT_EQ(0, Renders(second));
     Manager().RenderCameras(1);
-    EXPECT_EQ(0, second.GetRenderCount()) << "display 1 is inactive";
+    EXPECT_EQ(0, Renders(second)) << "display 1 is inactive";
     s_SecondActive = true;
     Manager().RenderCameras(1);
-    EXPECT_EQ(1, second.GetRenderCount());
+    EXPECT_EQ(1, Renders(second));
 }
 
 TEST_F(RenderManagerTest, RemovingTheCurrentCamera_HandsCurrentToTheFirstOnscreenCamera)
@@ -314,7 +330,7 @@ TEST_F(RenderManagerTest, BatchModeAndDeviceReset_ClearTheOneFrameRenderers_With
     EXPECT_EQ(0, target.GetIntermediateRenderers().GetRendererCount());
     EXPECT_EQ(1, global.GetRendererCount()) << "the scene's own stay for the frame";
     EXPECT_TRUE(EventsWith("OnPreCull").empty()) << "nothing is culled";
-    EXPECT_EQ(0, screen.GetRenderCount() + target.GetRenderCount());
+    EXPECT_EQ(0, Renders(screen) + Renders(target));
 
     addOneEach();
     GfxDevice::ResetGfxDeviceDynamicResourcesCallbacks.Invoke();

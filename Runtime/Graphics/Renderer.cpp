@@ -115,6 +115,7 @@ void Renderer::InitializeClass()
     Zuvev::GetRendererScene().SetHooks(hooks);
     SetRenderManagerUpdateAllRenderersCallback(&UpdateAllRenderersEachFrame);
     CameraRendering::SetRendererUpdateCallback(&UpdateAllRenderersForCull);
+    CameraRendering::InstallCameraFrameSteps();
     InitializeRendererAnimationBindingInterface();
 }
 
@@ -122,6 +123,7 @@ void Renderer::CleanupClass()
 {
     CleanupRendererAnimationBindingInterface();
     SetRenderManagerUpdateAllRenderersCallback(nullptr);
+    CameraRendering::UninstallCameraFrameSteps();
     while (!gRenderersToUpdate.empty())
         RendererList::erase(*gRenderersToUpdate.begin());
     while (!gNextFrameUpdateRenderers.empty())

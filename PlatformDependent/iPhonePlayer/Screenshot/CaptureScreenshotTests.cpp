@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 
 #include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraFrameTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
@@ -104,6 +106,7 @@ namespace
             m_Folder = pattern;
             SetGfxDevice(&m_Device);
             m_Device.SetCaptureHook(&PatternByCallAndPixel);
+            m_FrameManagers = std::make_unique<CameraFrameManagers>();
             RenderManager::InitializeClass();
             SetScreenManager(&m_Screen);
             s_Reads.clear();
@@ -120,6 +123,7 @@ namespace
                     DestroyObjectHighLevel(object);
             SetScreenManager(nullptr);
             RenderManager::CleanupClass();
+            m_FrameManagers.reset();
             SetGfxDevice(nullptr);
             std::filesystem::remove_all(m_Folder);
         }
@@ -191,6 +195,7 @@ namespace
         std::string m_Folder;
         GfxDeviceNull m_Device;
         TestScreenManager m_Screen;
+        std::unique_ptr<CameraFrameManagers> m_FrameManagers;
         std::vector<int> m_Made;
     };
 }

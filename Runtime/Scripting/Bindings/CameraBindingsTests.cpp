@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Geometry/Ray.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
@@ -16,6 +18,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraFrameTestSupport.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
@@ -83,6 +86,9 @@ namespace
         void SetUp() override
         {
             ScriptComponentBindingsTest::SetUp();
+            // A script's render runs the camera's frame on the device.
+            SetGfxDevice(&m_Device);
+            m_FrameManagers = std::make_unique<CameraFrameManagers>();
             RenderManager::InitializeClass();
             m_Screen.SetResolutionImmediate(800, 600, true, 60);
             SetScreenManager(&m_Screen);
@@ -95,6 +101,8 @@ namespace
             ScriptComponentBindingsTest::TearDown();
             SetScreenManager(nullptr);
             RenderManager::CleanupClass();
+            m_FrameManagers.reset();
+            SetGfxDevice(nullptr);
         }
 
         Camera& MakeCamera(const char* name, bool active = true)
@@ -120,6 +128,8 @@ namespace
         }
 
         TestScreenManager m_Screen;
+        GfxDeviceNull m_Device;
+        std::unique_ptr<CameraFrameManagers> m_FrameManagers;
         std::vector<int> m_Textures;
     };
 }

@@ -1,0 +1,46 @@
+#pragma once
+// Test code only: the game managers a camera's frame reads (the quality
+// level and the lightmaps), placed in their slots of the manager context for
+// the helper's lifetime. A slot the test filled already is left as it is.
+
+#include <vector>
+
+#include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/GameManagers/GameManager.h"
+#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/QualitySettings.h"
+
+class CameraFrameManagers
+{
+public:
+    CameraFrameManagers()
+    {
+        if (QualitySettings* quality = Make<QualitySettings>(ManagerContext::kQualitySettings))
+            quality->Reset();
+        Make<LightmapSettings>(ManagerContext::kLightmapSettings);
+    }
+    ~CameraFrameManagers()
+    {
+        for (int slot : m_Slots)
+        {
+            DestroySingleObject(GetManagerFromContext(slot));
+            SetManagerPtrInContext(slot, nullptr);
+        }
+    }
+    CameraFrameManagers(const CameraFrameManagers&) = delete;
+    CameraFrameManagers& operator=(const CameraFrameManagers&) = delete;
+
+private:
+    template<class T>
+    T* Make(int slot)
+    {
+        if (GetManagerFromContext(slot) != nullptr)
+            return nullptr;
+        T* manager = static_cast<T*>(Object::Produce(T::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+        SetManagerPtrInContext(slot, manager);
+        m_Slots.push_back(slot);
+        return manager;
+    }
+
+    std::vector<int> m_Slots;
+};
