@@ -66,7 +66,9 @@ public:
 
     // ---- Texture
     int GetDimension() const override { return m_TextureDimension; }
-    TextureID GetUnscaledTextureID() const override { return m_UnscaledTexID; }
+    // The unpadded copy's ID when one was uploaded (a padded texture); else
+    // the texture's own, which holds the unpadded pixels.
+    TextureID GetUnscaledTextureID() const override { return m_UnscaledTextureUploaded ? m_UnscaledTexID : m_TexID; }
     int GetDataWidth() const override { return m_Width; }
     int GetDataHeight() const override { return m_Height; }
     bool IsNPOTAllowed() const override;
