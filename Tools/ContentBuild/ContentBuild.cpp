@@ -746,6 +746,9 @@ namespace
             if (!(rect[0] >= 0.0F && rect[1] >= 0.0F && rect[2] > 0.0F && rect[3] > 0.0F && rect[0] + rect[2] <= width && rect[1] + rect[3] <= height))
                 return Fail(m_AssetsFile, asset.name, "sprite.rect",
                             "not inside the texture's " + std::to_string((int)width) + " x " + std::to_string((int)height) + " pixels");
+            if (!(border[0] >= 0.0F && border[1] >= 0.0F && border[2] >= 0.0F && border[3] >= 0.0F && border[0] + border[2] <= rect[2] &&
+                  border[1] + border[3] <= rect[3]))
+                return Fail(m_AssetsFile, asset.name, "sprite.border", "not inside the sprite's rectangle");
             if (!(pixelsToUnits[0] > 0.0F))
                 return Fail(m_AssetsFile, asset.name, "sprite.pixelsToUnits", "value not above 0");
             if (!(extrude[0] >= 0.0F && extrude[0] <= 32.0F && extrude[0] == (float)(int)extrude[0]))

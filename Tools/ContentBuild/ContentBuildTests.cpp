@@ -829,6 +829,8 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
          "assets.json: Textures/Checker: m_Width: set from the PNG file"},
         {"a sprite cut past its texture's edge", "assets.json", spriteCut("rect", json::array({6, 0, 4, 4})),
          "assets.json: Sprites/Checker: sprite.rect: not inside the texture's 8 x 4 pixels"},
+        {"a sprite's border wider than its rectangle", "assets.json", spriteCut("border", json::array({3, 0, 2, 0})),
+         "assets.json: Sprites/Checker: sprite.border: not inside the sprite's rectangle"},
         {"a sprite of no texture", "assets.json", spriteCut("texture", "Physics/Wheel"),
          "assets.json: Sprites/Checker: sprite.texture: a sprite names a Texture2D listed before it"},
         {"a sprite's unknown mesh kind", "assets.json", spriteCut("mesh", "round"), "assets.json: Sprites/Checker: sprite.mesh: value"},
