@@ -6,12 +6,22 @@
 #include "Runtime/Graphics/RenderersGLESTestFixture.h"
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraFrameTestSupport.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Mesh/SpriteRenderer.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Graphics/Texture2D.h"
 
 namespace
@@ -82,6 +92,52 @@ namespace
             }
         }
 
+        // Each sprite's texels at their places.
+        void ExpectTexelsAtTheirPlaces(const std::vector<unsigned char>& pixels, const char* how)
+        {
+            // Pixel centres of each sprite's texels (the sprite's 16 x 16 square
+            // around its centre; the target's centre is pixel 32).
+            const struct
+            {
+                int x, y;
+                std::vector<int> rgba;
+                const char* what;
+            } expected[] = {
+                { 12, 44, { 255, 0, 0, 255 }, "plain: bottom left red" },
+                { 20, 44, { 0, 255, 0, 255 }, "plain: bottom right green" },
+                { 12, 52, { 0, 0, 255, 255 }, "plain: top left blue" },
+                { 20, 52, { 255, 255, 255, 255 }, "plain: top right white" },
+                { 44, 44, { 0, 255, 0, 255 }, "mirrored: bottom left green" },
+                { 52, 44, { 255, 0, 0, 255 }, "mirrored: bottom right red" },
+                { 44, 52, { 255, 255, 255, 255 }, "mirrored: top left white" },
+                { 28, 12, { 255, 0, 0, 255 }, "tinted magenta: red stays" },
+                { 36, 12, { 0, 0, 0, 255 }, "tinted magenta: green goes" },
+                { 36, 20, { 255, 0, 255, 255 }, "tinted magenta: white becomes magenta" },
+                { 32, 32, { 0, 0, 0, 255 }, "between the sprites: the clear colour" },
+            };
+            for (const auto& e : expected)
+                EXPECT_EQ(e.rgba, At(pixels, e.x, e.y)) << how << ": " << e.what;
+        }
+
+        // The three sprites through one RenderMultiple, on a cleared target.
+        std::vector<unsigned char> DrawBatched()
+        {
+            ClearTarget();
+            std::vector<BatchInstanceData> entries(m_Renderers.size());
+            for (size_t i = 0; i < m_Renderers.size(); ++i)
+            {
+                entries[i].xform = m_World[i];
+                entries[i].renderer = m_Renderers[i];
+                entries[i].nodeIndex = BatchInstanceData::kNoNode;
+                entries[i].subsetIndex = 0;
+                entries[i].xformType = 0;
+            }
+            const ChannelAssigns& channels = SetPass();
+            RenderMultipleMeshData data = { entries.data(), (uint32_t)entries.size(), true };
+            m_Renderers[0]->RenderMultiple(data, channels);
+            return Pixels();
+        }
+
         const ChannelAssigns& SetPass()
         {
             const ChannelAssigns* channels = m_Material->SetPassSlow(0, GetSharedPassContext(), m_Material->GetShader()->GetActiveSubShaderIndex());
@@ -103,43 +159,9 @@ namespace
 
     TEST_F(SpriteRendererGLESTest, ABatchOfThreeSprites_GivesTheTexelsAtTheirPlaces_AndTheSamePixelsAsDrawingThemOneByOne)
     {
-        ClearTarget();
-        std::vector<BatchInstanceData> entries(m_Renderers.size());
-        for (size_t i = 0; i < m_Renderers.size(); ++i)
-        {
-            entries[i].xform = m_World[i];
-            entries[i].renderer = m_Renderers[i];
-            entries[i].nodeIndex = BatchInstanceData::kNoNode;
-            entries[i].subsetIndex = 0;
-            entries[i].xformType = 0;
-        }
-        const ChannelAssigns& channels = SetPass();
-        RenderMultipleMeshData data = { entries.data(), (uint32_t)entries.size(), true };
-        m_Renderers[0]->RenderMultiple(data, channels);
-        const std::vector<unsigned char> batched = Pixels();
+        const std::vector<unsigned char> batched = DrawBatched();
 
-        // Pixel centres of each sprite's texels (the sprite's 16 x 16 square
-        // around its centre; the target's centre is pixel 32).
-        const struct
-        {
-            int x, y;
-            std::vector<int> rgba;
-            const char* what;
-        } expected[] = {
-            { 12, 44, { 255, 0, 0, 255 }, "plain: bottom left red" },
-            { 20, 44, { 0, 255, 0, 255 }, "plain: bottom right green" },
-            { 12, 52, { 0, 0, 255, 255 }, "plain: top left blue" },
-            { 20, 52, { 255, 255, 255, 255 }, "plain: top right white" },
-            { 44, 44, { 0, 255, 0, 255 }, "mirrored: bottom left green" },
-            { 52, 44, { 255, 0, 0, 255 }, "mirrored: bottom right red" },
-            { 44, 52, { 255, 255, 255, 255 }, "mirrored: top left white" },
-            { 28, 12, { 255, 0, 0, 255 }, "tinted magenta: red stays" },
-            { 36, 12, { 0, 0, 0, 255 }, "tinted magenta: green goes" },
-            { 36, 20, { 255, 0, 255, 255 }, "tinted magenta: white becomes magenta" },
-            { 32, 32, { 0, 0, 0, 255 }, "between the sprites: the clear colour" },
-        };
-        for (const auto& e : expected)
-            EXPECT_EQ(e.rgba, At(batched, e.x, e.y)) << e.what;
+        ExpectTexelsAtTheirPlaces(batched, "batched");
 
         ClearTarget();
         for (size_t i = 0; i < m_Renderers.size(); ++i)
@@ -149,8 +171,83 @@ namespace
             m_Renderers[i]->Render(0, alone);
         }
         const std::vector<unsigned char> single = Pixels();
-        for (const auto& e : expected)
-            EXPECT_EQ(e.rgba, At(single, e.x, e.y)) << "one by one: " << e.what;
+        ExpectTexelsAtTheirPlaces(single, "one by one");
         EXPECT_TRUE(batched == single) << "the batch and the single draws give the same pixels";
+    }
+}
+
+namespace
+{
+    // The same sprites on game objects in the scene, seen by an orthographic
+    // camera of one unit a pixel through the camera's frame and the render loop.
+    class SpriteRendererCameraGLESTest : public SpriteRendererGLESTest
+    {
+    protected:
+        void SetUp() override
+        {
+            SpriteRendererGLESTest::SetUp();
+            EnsureManagerClassesRegistered();
+            m_Managers = std::make_unique<CameraFrameManagers>();
+            SetRenderManagerPtr(&m_RenderManager);
+            InitRenderBufferManager();
+            m_Screen.SetSize(kSize, kSize);
+            SetScreenManager(&m_Screen);
+        }
+        void TearDown() override
+        {
+            for (int id : m_GameObjects)
+                if (Object* object = Object::IDToPointer(id))
+                    DestroyObjectHighLevel(object);
+            Zuvev::GetRendererScene().ClearIntermediateRenderers();
+            Renderer::UpdateAllRenderersInternal(true);
+            SetScreenManager(nullptr);
+            GetRenderBufferManager().Cleanup();
+            CleanupRenderBufferManager();
+            SetRenderManagerPtr(nullptr);
+            m_Managers.reset();
+            SpriteRendererGLESTest::TearDown();
+        }
+        Zuvev::GameObject& MakeGameObject(const char* name, const char* component)
+        {
+            Zuvev::GameObject& gameObject = CreateGameObjectWithHideFlags(name, true, 0, "Transform", component, nullptr);
+            m_GameObjects.push_back(gameObject.GetInstanceID());
+            return gameObject;
+        }
+
+        RenderManager m_RenderManager;
+        TestScreenManager m_Screen;
+        std::unique_ptr<CameraFrameManagers> m_Managers;
+        std::vector<int> m_GameObjects;
+    };
+
+    TEST_F(SpriteRendererCameraGLESTest, ACameraRenderingTheSpritesThroughTheRenderLoop_GivesTheSameImage)
+    {
+        const std::vector<unsigned char> batched = DrawBatched();
+        ClearTarget();
+        for (size_t i = 0; i < m_Renderers.size(); ++i)
+        {
+            Zuvev::GameObject& gameObject = MakeGameObject("Sprite", "SpriteRenderer");
+            gameObject.GetComponentTransform().SetPosition(Vector3f(m_World[i].Get(0, 3), m_World[i].Get(1, 3), 0.0F));
+            SpriteRenderer& renderer = *gameObject.QueryComponent<SpriteRenderer>();
+            renderer.SetMaterialCount(1);
+            renderer.SetMaterial(m_Material, 0);
+            renderer.SetSprite(m_Sprite);
+            renderer.SetFlipX(m_Renderers[i]->GetFlipX());
+            renderer.SetColor(m_Renderers[i]->GetColor());
+        }
+        Zuvev::GameObject& eye = MakeGameObject("Eye", "Camera");
+        eye.GetComponentTransform().SetPosition(Vector3f(0.0F, 0.0F, -5.0F));
+        Camera& camera = *eye.QueryComponent<Camera>();
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(kSize / 2.0F);
+        camera.SetNear(0.1F);
+        camera.SetFar(10.0F);
+        camera.SetClearFlags(Camera::kSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        Renderer::UpdateAllRenderersInternal(true);
+        camera.StandaloneRender(0, nullptr, "");
+        const std::vector<unsigned char> seen = Pixels();
+        ExpectTexelsAtTheirPlaces(seen, "through the camera");
+        EXPECT_TRUE(batched == seen) << "the camera's frame gives the batch's image";
     }
 }
