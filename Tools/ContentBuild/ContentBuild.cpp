@@ -753,7 +753,7 @@ namespace
                 return Fail(m_AssetsFile, asset.name, "sprite.pixelsToUnits", "value not above 0");
             if (!(extrude[0] >= 0.0F && extrude[0] <= 32.0F && extrude[0] == (float)(int)extrude[0]))
                 return Fail(m_AssetsFile, asset.name, "sprite.extrude", "value: a whole number from 0 to 32");
-            const std::string mesh = cut.value("mesh", std::string("tight"));
+            const std::string mesh = !cut.contains("mesh") ? "tight" : cut["mesh"].is_string() ? cut["mesh"].get<std::string>() : "";
             if (mesh != "tight" && mesh != "rect")
                 return Fail(m_AssetsFile, asset.name, "sprite.mesh", "value: \"tight\" or \"rect\"");
             sprite.Initialize(&texture, Rectf(rect[0], rect[1], rect[2], rect[3]), Vector2f(pivot[0], pivot[1]), pixelsToUnits[0], (unsigned)extrude[0],

@@ -834,6 +834,7 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
         {"a sprite of no texture", "assets.json", spriteCut("texture", "Physics/Wheel"),
          "assets.json: Sprites/Checker: sprite.texture: a sprite names a Texture2D listed before it"},
         {"a sprite's unknown mesh kind", "assets.json", spriteCut("mesh", "round"), "assets.json: Sprites/Checker: sprite.mesh: value"},
+        {"a sprite's mesh kind of the wrong type", "assets.json", spriteCut("mesh", 1), "assets.json: Sprites/Checker: sprite.mesh: value"},
         {"a sprite's stored fields", "assets.json",
          [](json& assets) { assets["assets"][4]["fields"] = {{"m_PixelsToUnits", 2}}; },
          "assets.json: Sprites/Checker: fields: a sprite is cut from its texture"},
