@@ -9,6 +9,7 @@
 #include "Runtime/Interfaces/IUmbra.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 namespace Zuvev
 {
@@ -299,9 +300,37 @@ namespace Zuvev
         }
     }
 
+    void RendererScene::ReleaseStorage()
+    {
+        if (!m_RendererNodes.empty() || !m_PendingRemoval.empty())
+            return;
+        ClearIntermediateRenderers();
+        m_RendererNodes.shrink_to_fit();
+        m_BoundingBoxes.shrink_to_fit();
+        m_VisibilityBits.shrink_to_fit();
+        m_DirtyRenderers.clear();
+        m_DirtyRenderers.shrink_to_fit();
+        m_PendingRemoval.shrink_to_fit();
+    }
+
+    namespace
+    {
+        RendererScene* s_Scene = nullptr;
+
+        // The scene lives until the process exits, after the memory manager
+        // has stopped: its arrays go back with the runtime's cleanup.
+        void ReleaseRendererSceneStorage(void*)
+        {
+            if (s_Scene != nullptr)
+                s_Scene->ReleaseStorage();
+        }
+        RegisterRuntimeInitializeAndCleanup s_RendererSceneCleanup(nullptr, &ReleaseRendererSceneStorage);
+    }
+
     RendererScene& GetRendererScene()
     {
         static RendererScene scene;
+        s_Scene = &scene;
         return scene;
     }
 }

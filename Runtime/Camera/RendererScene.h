@@ -108,6 +108,10 @@ namespace Zuvev
         void InitializeUmbra();
         void CleanupUmbra();
 
+        // Frees the arrays once no renderer is left (the runtime's cleanup,
+        // after the scenes are unloaded); with renderers left nothing changes.
+        void ReleaseStorage();
+
         IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
         void ClearIntermediateRenderers() { m_IntermediateRenderers.Clear(0); }
 

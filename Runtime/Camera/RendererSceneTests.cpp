@@ -122,6 +122,29 @@ TEST_F(RendererSceneTest, Remove_MovesTheLastNodeInWithItsDirtyStateAndHandle)
     EXPECT_EQ(0, scene.GetRendererNode(0).dirtyBounds);
 }
 
+// The runtime's cleanup frees the arrays only once the scene is empty: with
+// a renderer left its node and bounds stay; an emptied scene takes renderers
+// again afterwards.
+TEST_F(RendererSceneTest, ReleaseStorage_KeepsRegisteredRenderers_AndAnEmptiedSceneStillWorks)
+{
+    SceneRenderer& kept = Add();
+    kept.MoveTo(Vector3f(7, 0, 0));
+    scene.SetDirtyAABB(kept.m_Handle);
+    scene.RecalculateDirtyBounds();
+    scene.ReleaseStorage();
+    ASSERT_EQ(1, scene.GetRendererCount());
+    EXPECT_EQ(&kept, scene.GetRendererNode(0).renderer);
+    EXPECT_EQ(Vector3f(7, 0, 0), scene.GetRendererAABB(0).GetCenter());
+
+    scene.RemoveRenderer(0);
+    scene.ReleaseStorage();
+    EXPECT_EQ(0, scene.GetRendererCount());
+    SceneRenderer& added = Add();
+    EXPECT_EQ(0, added.m_Handle);
+    EXPECT_EQ(&added, scene.GetRendererNode(0).renderer);
+    ExpectHandlesTrue();
+}
+
 TEST_F(RendererSceneTest, RemovalsDuringCulling_AreDeferredAndDoneHighestFirst)
 {
     Add(9);

@@ -3,7 +3,9 @@
 // exists: the layout of channel mask 0x9F (position, normal, colour, texture
 // coordinates 0 and 1, tangent; 60 bytes a vertex, one stream), made on first
 // use; or, for a channel mask, those of its channels packed in that order
-// (mask 13: position, colour, texture coordinate 0; 24 bytes), one per mask.
+// (mask 13: position, colour, texture coordinate 0; 24 bytes), one per mask,
+// freed at the runtime's cleanup (a cache kept to the process's exit would be
+// freed after the memory manager has stopped, and read as lost).
 //
 // Threads: the device's thread.
 
@@ -11,6 +13,7 @@
 #include <memory>
 
 #include "Runtime/GfxDevice/VertexFormatService.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 class DefaultMeshVertexFormat
 {
@@ -23,14 +26,21 @@ public:
 
     static LayoutVertexFormat& GetVertexFormat(unsigned channelMask)
     {
-        static std::map<unsigned, std::unique_ptr<LayoutVertexFormat> > s_Formats;
-        std::unique_ptr<LayoutVertexFormat>& format = s_Formats[channelMask];
+        std::unique_ptr<LayoutVertexFormat>& format = Formats()[channelMask];
         if (format == nullptr)
             format = std::make_unique<LayoutVertexFormat>(MakeChannels(channelMask), false);
         return *format;
     }
 
 private:
+    static std::map<unsigned, std::unique_ptr<LayoutVertexFormat> >& Formats()
+    {
+        static std::map<unsigned, std::unique_ptr<LayoutVertexFormat> > s_Formats;
+        return s_Formats;
+    }
+    static void ReleaseFormats(void*) { Formats().clear(); }
+    static inline RegisterRuntimeInitializeAndCleanup s_Cleanup{ nullptr, &ReleaseFormats };
+
     static VertexChannelsInfo MakeChannels(unsigned channelMask = 0x9F)
     {
         VertexChannelsInfo info;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Graphics/ImageConversion.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -452,6 +454,9 @@ namespace
                 for (const GameShader& shader : m_GameShaders)
                     if (shader.name == name)
                         target = shader.reference;
+                // Else one of the engine's, in the default resources.
+                if (target == nullptr)
+                    target = m_BuiltinShaders.FindShader(name);
                 if (target == nullptr)
                     return (message = "dangling reference: no shader " + value["shader"].dump()), false;
                 described = "shader " + name;
@@ -629,15 +634,21 @@ namespace
                     asset.klass.classID == GameObject::GetClassIDStatic())
                     return Fail(m_AssetsFile, asset.name, "class", "an asset is no game object or component");
                 const bool isTexture = asset.klass.classID == Texture2D::GetClassIDStatic();
+                const bool isSprite = asset.klass.classID == Sprite::GetClassIDStatic();
                 for (auto it = description.begin(); it != description.end(); ++it)
-                    if (it.key() != "name" && it.key() != "class" && it.key() != "fields" && !(isTexture && (it.key() == "png" || it.key() == "mipMaps")))
+                    if (it.key() != "name" && it.key() != "class" && it.key() != "fields" && !(isTexture && (it.key() == "png" || it.key() == "mipMaps")) &&
+                        !(isSprite && it.key() == "sprite"))
                         return Fail(m_AssetsFile, asset.name, it.key(), "unknown field of an asset");
                 asset.fields = description.contains("fields") ? &description["fields"] : nullptr;
+                if (isSprite && asset.fields != nullptr)
+                    return Fail(m_AssetsFile, asset.name, "fields", "a sprite is cut from its texture: its \"sprite\" sets it");
                 asset.object = MakeObject(asset.klass);
                 if (asset.object == nullptr)
                     return Fail(m_AssetsFile, asset.name, "class", "the player cannot produce the class " + asset.klass.name);
                 asset.object->SetName(asset.name.c_str());
                 if (isTexture && !LoadTexture(static_cast<Texture2D&>(*asset.object), description, asset))
+                    return false;
+                if (isSprite && !CutSprite(static_cast<Sprite&>(*asset.object), description, asset))
                     return false;
                 m_AssetByName[asset.name] = m_AssetList.size();
                 m_AssetList.push_back(asset);
@@ -681,6 +692,76 @@ namespace
                 !LoadMemoryBufferIntoTexture(texture, png.data(), png.size(), kLoadImageUncompressed, false) ||
                 texture.GetDataFormat() != kTexFormatARGB32 || !texture.HasImageData())
                 return Fail(m_AssetsFile, asset.name, "png", file + " is no PNG image the player decodes");
+            return true;
+        }
+
+        // A sprite is cut from a 2D texture listed before it, as the player
+        // cuts one at run time, and stores the mesh made here:
+        // "sprite": {"texture", "rect" [x, y, width, height] in the texture's
+        // pixels (rows bottom first), "pivot" (default the centre),
+        // "pixelsToUnits" (default 100), "mesh" "tight" (default: traced from
+        // the alpha) or "rect", "extrude" (default 1), "border" [left,
+        // bottom, right, top] (default none)}.
+        bool CutSprite(Sprite& sprite, const json& description, const Asset& asset)
+        {
+            static const std::set<std::string> kKeys = {"texture", "rect", "pivot", "pixelsToUnits", "mesh", "extrude", "border"};
+            const json empty = json::object();
+            const json& cut = description.contains("sprite") ? description["sprite"] : empty;
+            if (!cut.is_object())
+                return Fail(m_AssetsFile, asset.name, "sprite", "wrong type: expected the sprite's cut");
+            for (auto it = cut.begin(); it != cut.end(); ++it)
+                if (kKeys.count(it.key()) == 0)
+                    return Fail(m_AssetsFile, asset.name, "sprite." + it.key(), "unknown field of a sprite's cut");
+            const std::string textureName = cut.contains("texture") && cut["texture"].is_string() ? cut["texture"].get<std::string>() : "";
+            auto found = m_AssetByName.find(textureName);
+            if (found == m_AssetByName.end() || m_AssetList[found->second].klass.classID != Texture2D::GetClassIDStatic())
+                return Fail(m_AssetsFile, asset.name, "sprite.texture", "a sprite names a Texture2D listed before it");
+            Texture2D& texture = static_cast<Texture2D&>(*m_AssetList[found->second].object);
+            auto numbers = [&](const char* key, std::vector<float> values, size_t count, std::vector<float>& out) {
+                out = std::move(values);
+                if (!cut.contains(key))
+                    return !out.empty() || Fail(m_AssetsFile, asset.name, std::string("sprite.") + key, "missing");
+                const json& value = cut[key];
+                if (!value.is_array() || value.size() != count)
+                    return Fail(m_AssetsFile, asset.name, std::string("sprite.") + key, "wrong type: expected " + std::to_string(count) + " numbers");
+                out.clear();
+                for (const json& number : value)
+                {
+                    if (!number.is_number())
+                        return Fail(m_AssetsFile, asset.name, std::string("sprite.") + key, "wrong type: expected numbers");
+                    out.push_back(number.get<float>());
+                }
+                return true;
+            };
+            std::vector<float> rect, pivot, border, pixelsToUnits, extrude;
+            if (!numbers("rect", {}, 4, rect) || !numbers("pivot", {0.5F, 0.5F}, 2, pivot) || !numbers("border", {0.0F, 0.0F, 0.0F, 0.0F}, 4, border))
+                return false;
+            for (auto [key, out, fallback] : {std::tuple<const char*, std::vector<float>*, float>{"pixelsToUnits", &pixelsToUnits, 100.0F},
+                                              std::tuple<const char*, std::vector<float>*, float>{"extrude", &extrude, 1.0F}})
+            {
+                if (cut.contains(key) && !cut[key].is_number())
+                    return Fail(m_AssetsFile, asset.name, std::string("sprite.") + key, "wrong type: expected a number");
+                out->assign(1, cut.contains(key) ? cut[key].get<float>() : fallback);
+            }
+            const float width = (float)texture.GetDataWidth(), height = (float)texture.GetDataHeight();
+            if (!(rect[0] >= 0.0F && rect[1] >= 0.0F && rect[2] > 0.0F && rect[3] > 0.0F && rect[0] + rect[2] <= width && rect[1] + rect[3] <= height))
+                return Fail(m_AssetsFile, asset.name, "sprite.rect",
+                            "not inside the texture's " + std::to_string((int)width) + " x " + std::to_string((int)height) + " pixels");
+            if (!(border[0] >= 0.0F && border[1] >= 0.0F && border[2] >= 0.0F && border[3] >= 0.0F && border[0] + border[2] <= rect[2] &&
+                  border[1] + border[3] <= rect[3]))
+                return Fail(m_AssetsFile, asset.name, "sprite.border", "not inside the sprite's rectangle");
+            if (!(pixelsToUnits[0] > 0.0F))
+                return Fail(m_AssetsFile, asset.name, "sprite.pixelsToUnits", "value not above 0");
+            if (!(extrude[0] >= 0.0F && extrude[0] <= 32.0F && extrude[0] == (float)(int)extrude[0]))
+                return Fail(m_AssetsFile, asset.name, "sprite.extrude", "value: a whole number from 0 to 32");
+            const std::string mesh = !cut.contains("mesh") ? "tight" : cut["mesh"].is_string() ? cut["mesh"].get<std::string>() : "";
+            if (mesh != "tight" && mesh != "rect")
+                return Fail(m_AssetsFile, asset.name, "sprite.mesh", "value: \"tight\" or \"rect\"");
+            sprite.Initialize(&texture, Rectf(rect[0], rect[1], rect[2], rect[3]), Vector2f(pivot[0], pivot[1]), pixelsToUnits[0], (unsigned)extrude[0],
+                              mesh == "tight" ? kSpriteMeshTypeTight : kSpriteMeshTypeFullRect, Vector4f(border[0], border[1], border[2], border[3]), false,
+                              nullptr);
+            if (sprite.GetRenderDataForPlayMode().GetSharedData()->vertices.empty())
+                return Fail(m_AssetsFile, asset.name, "sprite.rect", "the cut covers no pixel above the alpha tolerance: no mesh");
             return true;
         }
 
@@ -967,6 +1048,8 @@ namespace
 
             // The shared assets: the preload table, the templates, the assets, the scripts.
             SerializedFileWriter shared;
+            // Materials may draw with the engine's shaders (the sprites').
+            m_BuiltinShaders.MapIn(shared);
             PreloadData* table = Produce<PreloadData>(PreloadData::GetClassIDStatic());
             shared.AddObject(*table, 1);
             int64_t local = 2;

@@ -27,15 +27,19 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/WheelJoint2D.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SharedTextureData.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Serialize/PersistentIDConversion.h"
 #include "Game/GameLogic.h"
 #include "Game/Road/LevelSection.h"
@@ -277,14 +281,14 @@ TEST(ContentBuildTests, AMaterialsShader_IsADescribedShaderByName)
 {
     ContentBuild::Sources sources = Read(kGameContent);
     std::string& assets = sources.at("assets.json");
-    const std::string named = "\"shader\": \"Unlit/Color\"";
+    const std::string named = "\"shader\": \"Sprites/Default\"";
     const size_t at = assets.find(named);
-    ASSERT_NE(std::string::npos, at) << "the eggs draw with the game's colour shader";
-    assets.replace(at, named.size(), "\"shader\": \"Unlit/Colour\"");
+    ASSERT_NE(std::string::npos, at) << "the eggs draw with the engine's sprite shader";
+    assets.replace(at, named.size(), "\"shader\": \"Sprites/Defaults\"");
     std::vector<ContentBuild::BuiltFile> files;
     std::string error;
     EXPECT_FALSE(ContentBuild::BuildFiles(sources, files, error));
-    EXPECT_NE(std::string::npos, error.find("assets.json: Materials/Egg1: m_Shader: dangling reference: no shader \"Unlit/Colour\"")) << error;
+    EXPECT_NE(std::string::npos, error.find("assets.json: Materials/Egg1: m_Shader: dangling reference: no shader \"Sprites/Defaults\"")) << error;
 }
 
 TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribedValues)
@@ -514,6 +518,195 @@ TEST(ContentBuildTests, EveryTexture_ReadsBackAsItsPngFile_WithTheDescribedSetti
     }
 }
 
+// Each sprite of a description reads back as its cut: its texture (the
+// named asset), rectangle, pivot and scale, and a mesh of whole triangles
+// inside the rectangle, in units around the pivot; a tight cut of a picture
+// with clear corners traces more than the rectangle's quad. The sprites'
+// material draws with the engine's sprite shader, in the default resources.
+TEST(ContentBuildTests, EverySprite_ReadsBackAsItsCut_AndTheSpriteMaterialDrawsWithTheBuiltinShader)
+{
+    for (const char* folder : {kTestContent, kGameContent})
+    {
+        const ContentBuild::Sources sources = Read(folder);
+        SerializedFilePtr shared;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(Build(sources), "sharedassets0.assets"), shared, 0, "sharedassets0.assets"));
+        dynamic_array<int64_t> ids(kMemTempAlloc);
+        shared->GetAllFileIDs(ids);
+        std::sort(ids.begin(), ids.end());
+        std::vector<Object*> made;
+        ReferenceMap references;
+        std::map<std::string, Texture2D*> textures;
+        for (int64_t id : ids)
+            if (shared->GetClassID(id) == Texture2D::GetClassIDStatic())
+            {
+                Texture2D* texture = ReadStored<Texture2D>(*shared, id);
+                textures[texture->GetName()] = texture;
+                references.ids[{0, id}] = texture->GetInstanceID();
+                made.push_back(texture);
+            }
+        std::map<std::string, Sprite*> sprites;
+        for (int64_t id : ids)
+            if (shared->GetClassID(id) == Sprite::GetClassIDStatic())
+            {
+                Sprite* sprite = ReadStored<Sprite>(*shared, id);
+                sprites[sprite->GetName()] = sprite;
+                made.push_back(sprite);
+            }
+        size_t described = 0, traced = 0;
+        const json assets = json::parse(sources.at("assets.json"));
+        for (const json& asset : assets["assets"])
+        {
+            if (asset["class"] != "Sprite")
+                continue;
+            ++described;
+            const std::string name = asset["name"].get<std::string>();
+            SCOPED_TRACE(std::string(folder) + ": " + name);
+            ASSERT_EQ(1u, sprites.count(name));
+            const Sprite& sprite = *sprites[name];
+            const json& cut = asset["sprite"];
+            EXPECT_EQ(textures[cut["texture"].get<std::string>()], (Texture2D*)sprite.GetRenderDataForPlayMode().texture);
+            const Rectf& rect = sprite.GetRect();
+            EXPECT_EQ(cut["rect"], json::array({rect.x, rect.y, rect.width, rect.height}));
+            const float ppu = cut.value("pixelsToUnits", 100.0F);
+            EXPECT_EQ(ppu, sprite.GetPixelsToUnits());
+            const json pivot = cut.value("pivot", json::array({0.5, 0.5}));
+            const float px = pivot[0].get<float>(), py = pivot[1].get<float>();
+            EXPECT_FLOAT_EQ((px - 0.5F) * rect.width, sprite.GetOffset().x);
+            EXPECT_FLOAT_EQ((py - 0.5F) * rect.height, sprite.GetOffset().y);
+            const bool tight = cut.value("mesh", std::string("tight")) == "tight";
+            EXPECT_EQ(tight ? kSpriteMeshTypeTight : kSpriteMeshTypeFullRect, sprite.GetMeshType());
+            const SharedSpriteRenderData& mesh = *sprite.GetRenderDataForPlayMode().GetSharedData();
+            ASSERT_LE(3u, mesh.vertices.size());
+            ASSERT_EQ(0u, mesh.indices.size() % 3);
+            for (uint16_t index : mesh.indices)
+                ASSERT_LT(index, mesh.vertices.size());
+            const float eps = 1e-4F;
+            for (const SpriteVertex& vertex : mesh.vertices)
+            {
+                EXPECT_LE(-px * rect.width / ppu - eps, vertex.pos.x);
+                EXPECT_GE((1.0F - px) * rect.width / ppu + eps, vertex.pos.x);
+                EXPECT_LE(-py * rect.height / ppu - eps, vertex.pos.y);
+                EXPECT_GE((1.0F - py) * rect.height / ppu + eps, vertex.pos.y);
+            }
+            if (!tight)
+                EXPECT_EQ(4u, mesh.vertices.size());
+            traced += tight && mesh.vertices.size() > 4 ? 1 : 0;
+        }
+        EXPECT_LT(0u, described) << folder;
+        EXPECT_EQ(described, sprites.size()) << folder;
+        if (std::string(folder) == kGameContent)
+            EXPECT_LT(0u, traced) << "a tight cut follows the picture's alpha";
+
+        // The sprites' material refers to the sprite shader's local ID in the default resources.
+        Shader* builtin = static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        made.push_back(builtin);
+        int32_t external = 0;
+        for (int32_t i = 1; shared->GetExternal(i) != nullptr; ++i)
+            if (shared->GetExternal(i)->pathName == "library/zuvev default resources")
+                external = i;
+        ASSERT_NE(0, external) << folder;
+        references.ids[{external, 10753}] = builtin->GetInstanceID();
+        bool found = false;
+        for (int64_t id : ids)
+            if (shared->GetClassID(id) == Zuvev::Material::GetClassIDStatic())
+            {
+                Zuvev::Material* material = ReadStored<Zuvev::Material>(*shared, id);
+                made.push_back(material);
+                if (std::string(material->GetName()) == "Materials/Sprites")
+                {
+                    found = true;
+                    EXPECT_EQ(builtin->GetInstanceID(), material->GetShaderPPtr().GetInstanceID()) << folder;
+                }
+            }
+        EXPECT_TRUE(found) << folder;
+        for (Object* object : made)
+            DestroySingleObject(object);
+    }
+}
+
+// Every sprite renderer of the game, in the scene and in the templates,
+// draws a sprite of the shared assets with one material that draws with the
+// engine's sprite shader: with the game's opaque colour shader, or none, the
+// sprite's texture would not show. The car, its wheels, the egg's shells and
+// pieces, the coins, the letters, the road's grounds and the scenery carry one.
+TEST(ContentBuildTests, EverySpriteRenderer_DrawsASpriteWithTheSpriteShader)
+{
+    const ContentBuild::Sources sources = Read(kGameContent);
+    const std::vector<ContentBuild::BuiltFile> files = Build(sources);
+    SerializedFilePtr level, shared;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "level0"), level, 0, "level0"));
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(files, "sharedassets0.assets"), shared, 0, "sharedassets0.assets"));
+    int32_t resources = 0;
+    for (int32_t i = 1; shared->GetExternal(i) != nullptr; ++i)
+        if (shared->GetExternal(i)->pathName == "library/zuvev default resources")
+            resources = i;
+    ASSERT_NE(0, resources);
+
+    // Live copies of the shared sprites and materials, by local ID; the
+    // sprite shader of the default resources.
+    std::vector<Object*> made;
+    Shader* spriteShader = static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    made.push_back(spriteShader);
+    std::map<int64_t, Object*> assets;
+    {
+        ReferenceMap references;
+        references.ids[{resources, 10753}] = spriteShader->GetInstanceID();
+        dynamic_array<int64_t> ids(kMemTempAlloc);
+        shared->GetAllFileIDs(ids);
+        for (int64_t id : ids)
+        {
+            Object* object = nullptr;
+            if (shared->GetClassID(id) == Sprite::GetClassIDStatic())
+                object = ReadStored<Sprite>(*shared, id);
+            else if (shared->GetClassID(id) == Zuvev::Material::GetClassIDStatic())
+                object = ReadStored<Zuvev::Material>(*shared, id);
+            if (object != nullptr)
+            {
+                assets[id] = object;
+                made.push_back(object);
+            }
+        }
+    }
+    size_t described = 0;
+    for (const std::string file : {"scene.json", "templates/egg.json", "templates/section-start.json", "templates/section-1.json",
+                                   "templates/section-2.json", "templates/section-3.json", "templates/section-4.json"})
+    {
+        const json objects = json::parse(sources.at(file))["objects"];
+        for (const json& object : objects)
+            for (const json& component : object.value("components", json::array()))
+                described += component["class"] == "SpriteRenderer" ? 1 : 0;
+    }
+    EXPECT_LT(40u, described) << "the car, the egg, the road, the pickups and the scenery";
+
+    size_t read = 0;
+    for (auto [file, index] : {std::pair<SerializedFile*, int32_t>{level.get(), 1}, std::pair<SerializedFile*, int32_t>{shared.get(), 0}})
+    {
+        ReferenceMap references;
+        for (const auto& [id, object] : assets)
+            references.ids[{index, id}] = object->GetInstanceID();
+        dynamic_array<int64_t> ids(kMemTempAlloc);
+        file->GetAllFileIDs(ids);
+        for (int64_t id : ids)
+        {
+            if (file->GetClassID(id) != SpriteRenderer::GetClassIDStatic())
+                continue;
+            ++read;
+            SpriteRenderer* renderer = ReadStored<SpriteRenderer>(*file, id);
+            SCOPED_TRACE((index == 1 ? "level0 " : "sharedassets0 ") + std::to_string(id));
+            EXPECT_NE(nullptr, renderer->GetSprite()) << "a sprite of the shared assets";
+            ASSERT_EQ(1, renderer->GetMaterialCount());
+            Zuvev::Material* material = renderer->GetMaterial(0);
+            ASSERT_NE(nullptr, material) << "a material of the shared assets";
+            EXPECT_EQ(spriteShader->GetInstanceID(), material->GetShaderPPtr().GetInstanceID()) << material->GetName();
+            EXPECT_TRUE(renderer->GetEnabled());
+            DestroySingleObject(renderer);
+        }
+    }
+    EXPECT_EQ(described, read);
+    for (Object* object : made)
+        DestroySingleObject(object);
+}
+
 // The game's buttons: a press selects them (navigation is not stored, so
 // each keeps the default mode, which is not none), and each click calls one
 // handler of the menus or the shop by name, without arguments, at run time.
@@ -584,6 +777,13 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
                     asset[field] = value;
         };
     };
+    auto spriteCut = [](const char* field, json value) {
+        return [=](json& assets) {
+            for (json& asset : assets["assets"])
+                if (asset["name"] == "Sprites/Checker")
+                    asset["sprite"][field] = value;
+        };
+    };
     auto carField = [](const char* klass, const char* field, json value) {
         return [=](json& scene) {
             for (json& component : scene["objects"][2]["components"])
@@ -627,6 +827,17 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
          [](std::string& png) { png.resize(60); }},
         {"a texture field its PNG file sets", "assets.json", checkerField("fields", json{{"m_Width", 4}}),
          "assets.json: Textures/Checker: m_Width: set from the PNG file"},
+        {"a sprite cut past its texture's edge", "assets.json", spriteCut("rect", json::array({6, 0, 4, 4})),
+         "assets.json: Sprites/Checker: sprite.rect: not inside the texture's 8 x 4 pixels"},
+        {"a sprite's border wider than its rectangle", "assets.json", spriteCut("border", json::array({3, 0, 2, 0})),
+         "assets.json: Sprites/Checker: sprite.border: not inside the sprite's rectangle"},
+        {"a sprite of no texture", "assets.json", spriteCut("texture", "Physics/Wheel"),
+         "assets.json: Sprites/Checker: sprite.texture: a sprite names a Texture2D listed before it"},
+        {"a sprite's unknown mesh kind", "assets.json", spriteCut("mesh", "round"), "assets.json: Sprites/Checker: sprite.mesh: value"},
+        {"a sprite's mesh kind of the wrong type", "assets.json", spriteCut("mesh", 1), "assets.json: Sprites/Checker: sprite.mesh: value"},
+        {"a sprite's stored fields", "assets.json",
+         [](json& assets) { assets["assets"][4]["fields"] = {{"m_PixelsToUnits", 2}}; },
+         "assets.json: Sprites/Checker: fields: a sprite is cut from its texture"},
         {"a second scene", "managers.json", [](json& managers) { managers["managers"]["BuildSettings"]["scenes"].push_back("Assets/Scenes/Other.zuvev"); },
          "managers.json: BuildSettings: scenes:"},
     };

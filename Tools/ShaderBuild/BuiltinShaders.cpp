@@ -109,10 +109,22 @@ bool BuiltinShaderSet::WriteDefaultResources(std::vector<uint8_t>& bytes, std::s
 
 void BuiltinShaderSet::RegisterIn(ScriptMapper& registry, SerializedFileWriter& writer) const
 {
+    MapIn(writer);
+    for (const Built& shader : m_Shaders)
+        registry.AddShader(PPtr<Shader>(shader.reference->GetInstanceID()), shader.name);
+}
+
+void BuiltinShaderSet::MapIn(SerializedFileWriter& writer) const
+{
     const int external = writer.AddExternal(kPath);
     for (const Built& shader : m_Shaders)
-    {
         writer.MapInstanceID(shader.reference->GetInstanceID(), external, shader.localID);
-        registry.AddShader(PPtr<Shader>(shader.reference->GetInstanceID()), shader.name);
-    }
+}
+
+Object* BuiltinShaderSet::FindShader(const std::string& name) const
+{
+    for (const Built& shader : m_Shaders)
+        if (shader.name == name)
+            return shader.reference;
+    return nullptr;
 }

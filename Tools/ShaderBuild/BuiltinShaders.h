@@ -37,6 +37,12 @@ public:
     // Names every built-in shader in the registry, its references going to
     // the default resources through a new external of the writer.
     void RegisterIn(ScriptMapper& registry, SerializedFileWriter& writer) const;
+    // Maps every built-in shader to the default resources through a new
+    // external of the writer, for a file whose materials draw with them.
+    void MapIn(SerializedFileWriter& writer) const;
+    // The shader object that references to the built-in shader of that name
+    // (the name its text gives) go through; null when there is none.
+    Object* FindShader(const std::string& name) const;
 
     // The name under the data folder, and the path references name.
     static const char* const kFileName;

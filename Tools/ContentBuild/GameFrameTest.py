@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""One frame of the game's built data, drawn by the player on the OpenGL ES
+device: the menu's car, its egg and the road under them show their
+textures' pixels, tinted by their materials, where the main camera projects
+them.
+
+    GameFrameTest.py PLAYER BUNDLE CONTENT WORK
+
+The player (not in batch mode) runs the built BUNDLE for a few seconds of the
+menu, the car and its egg held above the start section, and writes the
+frame's pixels (--screenshot, the ".frame" PPM beside it). The expected
+colours come from the texture generator's own designs, tinted by the colours
+of the shop's selected designs (which paint the car's and the egg's
+materials at wake); the projected places from the description: the car at
+its start, the egg at its spawn point, the camera rig at the menu's offset
+from the car with the camera at the distance curve's start.
+"""
+import importlib.util
+import json
+import math
+import os
+import shutil
+import subprocess
+import sys
+
+FRAMES, SHOT = 180, 170  # three seconds at 60 frames a second: the camera has closed in
+TOLERANCE = 10           # per channel, 8-bit
+WINDOW = 6               # pixels around the projected place searched for the colour
+
+
+def load_generator():
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "write-content-textures.py")
+    spec = importlib.util.spec_from_file_location("content_textures", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def read_ppm(path):
+    with open(path, "rb") as ppm:
+        data = ppm.read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at)
+            continue
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    assert fields[0] == b"P6", "a binary PPM"
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[at + 1:]
+    assert len(pixels) >= width * height * 3, "the frame holds its pixels"
+    return width, height, pixels
+
+
+def objects(content, name):
+    with open(os.path.join(content, name)) as f:
+        return {o["path"]: o for o in json.load(f)["objects"]}
+
+
+def fields(obj, klass):
+    for component in obj["components"]:
+        if component["class"] == klass:
+            return component.get("fields", {})
+    raise KeyError(klass)
+
+
+def tinted(texel, colour):
+    return tuple(round(c * t) for c, t in zip(texel[:3], colour[:3]))
+
+
+def main():
+    player, bundle, content, work = sys.argv[1:5]
+    textures = load_generator()
+    scene = objects(content, "scene.json")
+
+    # Where things are in the menu: the car held at its start until the run
+    # begins, the egg at the car's spawn point; the rig at the menu offset
+    # from the car, the camera's distance the curve's value at the start
+    # (the car is low).
+    car_x, car_y = fields(scene["CarStart"], "Transform")["m_LocalPosition"][:2]
+    egg_y = car_y + fields(scene["Car/EggSpawn"], "Transform")["m_LocalPosition"][1]
+    rig = fields(scene["CameraRig"], "GameCamera")
+    cam_x, cam_y = car_x + rig["offsetMenu"][0], rig["offsetMenu"][1]
+    distance = -rig["distanceCurve"]["m_Curve"][0]["value"]
+    camera = fields(scene["CameraRig/Main Camera"], "Camera")
+    fov = camera["field of view"]
+
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(os.path.join(work, "root"))
+    shot = os.path.join(work, "frame.png")
+    # Leaks are not this test's to find: the batch-mode start-up test checks
+    # the player's; the drawing path's own are for the device's tests.
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    run = subprocess.run([player, "--frames", str(FRAMES), "--screenshot", "%d:%s" % (SHOT, shot), "--folders",
+                          os.path.join(work, "root"), bundle], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env)
+    if run.returncode != 0 or not os.path.exists(shot + ".frame"):
+        print(run.stdout[-4000:])
+        print("the player wrote no frame (exit %d)" % run.returncode)
+        return 1
+    width, height, pixels = read_ppm(shot + ".frame")
+    half_h = distance * math.tan(math.radians(fov) / 2)
+    half_w = half_h * width / height
+
+    def project(x, y):
+        return (width / 2 + (x - cam_x) / half_w * width / 2, height / 2 - (y - cam_y) / half_h * height / 2)
+
+    def near(place, expected):
+        px, py = place
+        best = None
+        for y in range(int(py) - WINDOW, int(py) + WINDOW + 1):
+            for x in range(int(px) - WINDOW, int(px) + WINDOW + 1):
+                if 0 <= x < width and 0 <= y < height:
+                    at = (y * width + x) * 3
+                    got = tuple(pixels[at:at + 3])
+                    error = max(abs(a - b) for a, b in zip(got, expected))
+                    if best is None or error < best[0]:
+                        best = (error, got, (x, y))
+        return best
+
+    # The shop paints the materials at wake with the selected designs' colours.
+    shop = next(c["fields"] for o in scene.values() for c in o["components"] if c["class"] == "ShopManager")
+    car = next(t for t in shop["carThemes"] if t["selected"])["color1"]
+    egg = next(t for t in shop["eggThemes"] if t["selected"])["colorA"]
+    checks = [
+        # The body's white middle and its stripe row, between the wheels.
+        ("the car's body", (car_x + 0.2, car_y), tinted(textures.car(132, 32), car)),
+        ("the car's stripe", (car_x + 0.2, car_y - 0.12), tinted(textures.car(132, 20), car)),
+        # The shell's middle, below its highlight.
+        ("the egg's shell", (car_x, egg_y - 0.1), tinted(textures.egg(36, 34), egg)),
+        # The road under the car's front: the grass top, stretched over the 2-unit ground.
+        ("the road's grass", (car_x + 1.8, -0.12), textures.road(10, 56)),
+        ("the road's light edge", (car_x + 1.8, -0.03), textures.road(10, 62)),
+    ]
+    failed = 0
+    for what, world, expected in checks:
+        place = project(*world)
+        error, got, at = near(place, expected[:3])
+        verdict = "ok" if error <= TOLERANCE else "WRONG"
+        failed += error > TOLERANCE
+        print("%s at (%.1f, %.1f): expected %s, nearest %s at %s: %s" % (what, place[0], place[1], expected[:3], got, at, verdict))
+    if failed:
+        print("%d of %d places wrong; the frame is %s" % (failed, len(checks), shot + ".frame"))
+        return 1
+    shutil.rmtree(work, ignore_errors=True)
+    print("the frame shows the car, the egg and the road")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
