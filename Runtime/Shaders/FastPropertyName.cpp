@@ -46,7 +46,9 @@ namespace DadedoRoz
 
         void StaticInitializeCallback(void*) { CommonPropertyNames::StaticInitialize(); }
         void StaticCleanupCallback(void*) { CommonPropertyNames::StaticCleanup(); }
-        RegisterRuntimeInitializeAndCleanup s_CommonPropertyNamesCallbacks(StaticInitializeCallback, StaticCleanupCallback);
+        // Before the initialisers of order 0 and later, which may name properties
+        // (a name queued before the tables exist is filled in through its address).
+        RegisterRuntimeInitializeAndCleanup s_CommonPropertyNamesCallbacks(StaticInitializeCallback, StaticCleanupCallback, -10);
     }
 
     void FastPropertyName::Init(const char* name)

@@ -125,11 +125,10 @@ void BillboardBatchManager::StaticInitialize()
         "zuvev_BillboardImageTexCoords11", "zuvev_BillboardImageTexCoords12", "zuvev_BillboardImageTexCoords13",
         "zuvev_BillboardImageTexCoords14", "zuvev_BillboardImageTexCoords15",
     };
-    for (const char* name : kNames)
-    {
-        DadedoRoz::FastPropertyName word;
-        word.Init(name);
-    }
+    // Kept for the process: a name queued before the tables exist is filled in later.
+    static DadedoRoz::FastPropertyName s_Words[sizeof(kNames) / sizeof(kNames[0])];
+    for (size_t i = 0; i < sizeof(kNames) / sizeof(kNames[0]); ++i)
+        s_Words[i].Init(kNames[i]);
 }
 
 void BillboardBatchManager::StaticDestroy()
