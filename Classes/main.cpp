@@ -322,7 +322,7 @@ int main(int argc, char** argv)
     int frames = 0;
     int pausedFrames = 0;
     double gameTime = 0.0;
-    for (int tick = 0; tick < options.frames && !GetShellPlayerState().quitRequested; ++tick)
+    for (int tick = 0; tick < options.frames; ++tick)
     {
         if (tick == options.terminateAt)
         {
@@ -376,7 +376,7 @@ int main(int argc, char** argv)
         if (GetInputManager().ShouldQuit())
         {
             cleanUp();
-            ZuvevRequestQuit();
+            break;
         }
     }
     if (const b2World* world = GetPhysicsWorld2D())

@@ -16,6 +16,14 @@ ZuvevEAGLContext GetShellDataContext()
     return static_cast<ZuvevEAGLContext>(s_DataContext);
 }
 
+void SetShellDataContext(ZuvevEAGLContext context)
+{
+    egl::Context replaced = s_DataContext;
+    s_DataContext = static_cast<egl::Context>(context);
+    if (replaced != nullptr && replaced != s_DataContext)
+        egl::DestroyContext(replaced);
+}
+
 ZuvevEAGLContext ZuvevGetDataContextEAGL()
 {
     ZuvevEAGLContext context = GetShellDataContext();

@@ -54,6 +54,9 @@ ZuvevEAGLContext ZuvevGetDataContextEAGL();
 // The data context whatever a test withholds (for shells making contexts in
 // its share group); null only when the driver has none.
 ZuvevEAGLContext GetShellDataContext();
+// The context the rendering-API selection made becomes the data context
+// (owned from then on; an earlier one is destroyed). Before anything shares it.
+void SetShellDataContext(ZuvevEAGLContext context);
 ZuvevEAGLContext ZuvevGetMainScreenContextGLES();
 ZuvevEAGLContext ZuvevGetContextEAGL();
 void ZuvevInitMainScreenRenderingCallback();

@@ -26,6 +26,10 @@ struct ZuvevShellFunctions
     ZuvevEAGLContext (*getCurrentContextEAGL)() = nullptr;
     void (*initMainScreenRendering)() = nullptr;
     void (*presentContext)(ZuvevFrameStats* stats) = nullptr;
+    // The application delegate (ShellPlayer.h).
+    void (*gfxInited)() = nullptr;
+    void (*framerateChange)(int framesPerSecond) = nullptr;
+    void (*requestQuit)() = nullptr;
 };
 // Copied; null removes them.
 void ZuvevShellSetFunctions(const ZuvevShellFunctions* functions);

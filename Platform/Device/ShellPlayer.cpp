@@ -1,21 +1,31 @@
 #include "Platform/Device/ShellPlayer.h"
 
+#include "Platform/Device/ShellFunctions.h"
+
 namespace
 {
     ShellPlayerState s_State;
 }
 
-void ZuvevRequestQuit() { s_State.quitRequested = true; }
+void ZuvevRequestQuit()
+{
+    if (ZuvevShellGetFunctions().requestQuit != nullptr)
+        ZuvevShellGetFunctions().requestQuit();
+}
 
 void ZuvevFramerateChangeCallback(int framesPerSecond)
 {
-    ++s_State.framerateChanges;
-    s_State.lastFramerate = framesPerSecond;
+    if (ZuvevShellGetFunctions().framerateChange != nullptr)
+        ZuvevShellGetFunctions().framerateChange(framesPerSecond);
 }
 
-void ZuvevGfxInitedCallback() { ++s_State.gfxInited; }
+void ZuvevGfxInitedCallback()
+{
+    if (ZuvevShellGetFunctions().gfxInited != nullptr)
+        ZuvevShellGetFunctions().gfxInited();
+}
+
 void ZuvevCoreMotionStart() { ++s_State.coreMotionStarts; }
-void ZuvevPresentContextCallback(int) {}
 int ZuvevSelectedRenderingAPI() { return s_State.selectedRenderingAPI; }
 void SetShellSelectedRenderingAPI(int api) { s_State.selectedRenderingAPI = api; }
 

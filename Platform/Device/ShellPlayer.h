@@ -1,23 +1,21 @@
 #pragma once
-// The headless shell's side of the player: what the engine tells the shell
-// (quit, frame-rate changes, graphics ready, motion start, frame start,
-// present) and what it asks of it (the rendering API chosen, the display
-// manager). Everything told here is recorded for the driver and tests; the
-// display manager and the frame start forward to the installed shell
-// (ShellFunctions.h), whose recording form (Testing/TestShell.h) counts into
-// the same state.
+// The shell's side of the player: what the engine tells the shell (quit,
+// frame-rate changes, graphics ready, motion start, frame start) and what it
+// asks of it (the rendering API chosen, the display manager). Quit, frame
+// rate, graphics ready, the display manager and the frame start forward to
+// the installed shell (ShellFunctions.h), whose recording form
+// (Testing/TestShell.h) counts into ShellPlayerState.
 //
 // Threads: main thread.
 
-// Asks the shell to end the application; the headless driver stops ticking.
+// Forwarded to the installed shell (ShellFunctions.h), nothing without one:
+// the engine asks the application to end (after its own clean-up), the
+// target frame rate changed, the graphics device is ready.
 void ZuvevRequestQuit();
-// The player's target frame rate changed; the driver paces its ticks by it.
 void ZuvevFramerateChangeCallback(int framesPerSecond);
 void ZuvevGfxInitedCallback();
 void ZuvevCoreMotionStart();
 void ZuvevStartFrameRendering();
-// Around a present: 1 before, 0 after. Does nothing.
-void ZuvevPresentContextCallback(int phase);
 // The rendering API the shell chose (2 OpenGL ES 2, 3 OpenGL ES 3, 4 Metal).
 int ZuvevSelectedRenderingAPI();
 void SetShellSelectedRenderingAPI(int api);

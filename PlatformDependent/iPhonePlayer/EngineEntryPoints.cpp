@@ -259,4 +259,10 @@ extern "C" int ZuvevGetAppBackgroundBehavior()
     return settings != nullptr ? settings->iosAppInBackgroundBehavior : 0;
 }
 
+extern "C" int ZuvevUseAnimatedAutorotation()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings == nullptr || settings->useOSAutorotation ? 1 : 0;
+}
+
 extern "C" void ZuvevSetLogEntryHandler(LogEntryHandler handler) { SetLogEntryHandler(handler); }

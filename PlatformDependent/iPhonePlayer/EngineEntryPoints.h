@@ -69,6 +69,8 @@ extern "C"
     int ZuvevDisableDepthAndStencilBuffers();
     int ZuvevGetAccelerometerFrequency();
     int ZuvevGetAppBackgroundBehavior();
+    // The player setting "useOSAutorotation": whether rotations animate (1 without settings).
+    int ZuvevUseAnimatedAutorotation();
     // Installs the handler every log entry goes through first (null removes it).
     void ZuvevSetLogEntryHandler(LogEntryHandler handler);
 }

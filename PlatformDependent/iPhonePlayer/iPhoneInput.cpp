@@ -22,8 +22,10 @@ namespace
         return phase == ZuvevTouch::kEnded || phase == ZuvevTouch::kCancelled;
     }
 
-    bool gEnableStylusTouch = false;  // the shell's feature registration leaves it off
 }
+
+bool gEnableGyroscope = false;
+bool gEnableStylusTouch = false;
 
 namespace iphone
 {

@@ -99,6 +99,12 @@ void ResetAccelerations();
 // gyroscope, then InputProcess.
 void ZuvevInputProcess();
 
+// The engine's feature switches; the shell's RegisterFeatures turns both off
+// at start. The sensor start reads the gyroscope's; stylus touches are
+// reported as such only with the second on.
+extern bool gEnableGyroscope;
+extern bool gEnableStylusTouch;
+
 size_t GetTouchCount();
 // False when index is not below GetTouchCount.
 bool GetTouch(unsigned index, Touch& touch);

@@ -68,6 +68,13 @@ namespace
             record.lastPresented = *stats;
     }
 
+    void GfxInited() { ++GetShellPlayerState().gfxInited; }
+    void FramerateChange(int framesPerSecond)
+    {
+        ++GetShellPlayerState().framerateChanges;
+        GetShellPlayerState().lastFramerate = framesPerSecond;
+    }
+    void RequestQuit() { GetShellPlayerState().quitRequested = true; }
     // Installed before main: a program that links this library is a test.
     const bool s_Installed = (InstallTestShell(), true);
 }
@@ -85,6 +92,9 @@ void InstallTestShell()
     functions.getCurrentContextEAGL = GetCurrentContext;
     functions.initMainScreenRendering = InitMainScreenRendering;
     functions.presentContext = PresentContext;
+    functions.gfxInited = GfxInited;
+    functions.framerateChange = FramerateChange;
+    functions.requestQuit = RequestQuit;
     ZuvevShellSetFunctions(&functions);
 }
 

@@ -1,0 +1,8 @@
+#include "Classes/ShellServicesStandIn.h"
+
+void ShowSplashScreen() {}
+void HideSplashScreen() {}
+void ShowActivityIndicator(int) {}
+void HideActivityIndicator() {}
+void InitializeKeyboardDelegate() {}
+void CleanupSensors() {}
