@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Classes/Zuvev/DisplaySurfaceGLES.h"
 #include "Classes/PlayerOptions.h"
@@ -262,9 +263,7 @@ int main(int argc, char** argv)
     DisplayManager::Initialize();
     DisplayManager::Instance().mainDisplay()->createWithWindow(mainWindow, renderingView);
     InstallShellFunctions();
-    ZuvevView& view = *ZuvevGetGLView();
-    view.width = float(options.screenWidth) / kPixelsPerPoint;
-    view.height = float(options.screenHeight) / kPixelsPerPoint;
+    ShellSetGLView(renderingView);
     ZuvevReportResizeView(options.screenWidth, options.screenHeight, 1);
     if (batchMode)
         ViewInfo_OnBackbufferResized(options.screenWidth, options.screenHeight);
