@@ -8,7 +8,7 @@
 #include <sstream>
 
 const char* const kPlayerUsage =
-    "usage: player [--frames N] [--real-time] [--screen WxH] [--pause FRAME:FRAMES] [--message FRAME:OBJECT:METHOD:TEXT] "
+    "usage: player [--frames N] [--real-time] [--screen WxH] [--scale S] [--pause FRAME:FRAMES] [--message FRAME:OBJECT:METHOD:TEXT] "
     "[--touch FRAME:FINGER:PHASE:X:Y] [--touches FILE] [--terminate FRAME] [--screenshot FRAME:PATH] [--kits FILE] [--report FILE] "
     "[--folders ROOT] "
     "[--processors N] [--seed N] [--options FILE] <bundle folder>";
@@ -94,7 +94,7 @@ namespace
     private:
         static bool Takes(const std::string& arg)
         {
-            static const char* const kWithValue[] = {"--frames", "--screen", "--pause", "--message", "--touch", "--touches", "--terminate",
+            static const char* const kWithValue[] = {"--frames", "--screen", "--scale", "--pause", "--message", "--touch", "--touches", "--terminate",
                                                      "--screenshot", "--kits", "--report", "--folders", "--processors", "--seed", "--options"};
             for (const char* name : kWithValue)
                 if (arg == name)
@@ -137,6 +137,14 @@ namespace
                 const size_t x = value.find('x');
                 return x != std::string::npos && ParseInt(value.substr(0, x), 1, m_Options.screenWidth) &&
                        ParseInt(value.substr(x + 1), 1, m_Options.screenHeight);
+            }
+            if (arg == "--scale")
+            {
+                int scale = 0;
+                if (!ParseInt(value, 1, scale) || scale > 4)
+                    return false;
+                m_Options.scale = scale;
+                return true;
             }
             if (arg == "--pause")
             {

@@ -21,6 +21,8 @@ struct PlayerOptions
     bool realTime = false;
     int screenWidth = 640;
     int screenHeight = 1136;
+    // The screen's pixels per view point (1 to 4).
+    int scale = 2;
     struct Pause
     {
         int frame;

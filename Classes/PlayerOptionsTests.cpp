@@ -34,7 +34,7 @@ namespace
                                                               "\n--kits modes.txt\n--report out.txt\n--folders /tmp/root\n--processors 2\n");
         Parsed parsed;
         Parse({"--frames", "10", "--options", file, "--frames", "120", "--touch", "20:2:cancel:1:2", "--pause", "5:3", "--message",
-               "4:Game:Go:a b:c", "--terminate", "100", "--screenshot", "7:shots/a:b.png", "-batchmode", "--real-time", "bundle"},
+               "4:Game:Go:a b:c", "--terminate", "100", "--screenshot", "7:shots/a:b.png", "--scale", "1", "-batchmode", "--real-time", "bundle"},
               parsed);
         ASSERT_TRUE(parsed.ok) << parsed.error;
         const PlayerOptions& o = parsed.options;
@@ -42,6 +42,7 @@ namespace
         EXPECT_EQ(120, o.frames) << "the command line after the file";
         EXPECT_EQ(320, o.screenWidth);
         EXPECT_EQ(480, o.screenHeight);
+        EXPECT_EQ(1, o.scale);
         EXPECT_TRUE(o.hasSeed);
         EXPECT_EQ(4000000000u, o.seed);
         EXPECT_EQ("modes.txt", o.kits);
@@ -67,6 +68,7 @@ namespace
         EXPECT_EQ(0, defaults.options.processors);
         EXPECT_TRUE(defaults.options.folders.empty());
         EXPECT_EQ(-1, defaults.options.screenshotFrame);
+        EXPECT_EQ(2, defaults.options.scale);
         EXPECT_TRUE(defaults.touches.Empty());
     }
 
@@ -88,6 +90,8 @@ namespace
             {{"--seed", "4294967296", "b"}, "--seed: bad value"},
             {{"--seed", "12x", "b"}, "--seed: bad value"},
             {{"--screen", "640", "b"}, "--screen: bad value"},
+            {{"--scale", "0", "b"}, "--scale: bad value \"0\""},
+            {{"--scale", "5", "b"}, "--scale: bad value \"5\""},
             {{"--pause", "3", "b"}, "--pause: bad value"},
             {{"--screenshot", "shot.png", "b"}, "--screenshot: bad value"},
             {{"--screenshot", "-1:shot.png", "b"}, "--screenshot: bad value"},

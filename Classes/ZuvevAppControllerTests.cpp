@@ -14,9 +14,11 @@
 
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Platform/Application/PlatformApplication.h"
+#include "Platform/Device/ShellContextGLES.h"
 #include "Platform/Device/ShellFunctions.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Platform/Display/PlatformDisplay.h"
+#include "Platform/EGL/PlatformEGL.h"
 #include "Platform/SystemInfo/SystemInfo.h"
 
 namespace
@@ -31,12 +33,16 @@ public:
     int backgroundBehavior = 0;
     bool paused = false;
     bool quitInNextFrame = false;
+    int scriptQuitAfterFrames = -1;  // a script's Application.Quit after this many frames
+    int frames = 0;
 
     void InitApplicationNoGraphics(const char*) override { s_Log.push_back("InitApplicationNoGraphics"); }
     void InitApplicationGraphics() override { s_Log.push_back("InitApplicationGraphics"); }
     void LoadApplication() override { s_Log.push_back("LoadApplication"); }
+    bool QuitRequestedByScripts() override { return scriptQuitAfterFrames >= 0 && frames >= scriptQuitAfterFrames; }
     void PlayerLoop() override
     {
+        ++frames;
         s_Log.push_back(_skipPresent ? "PlayerLoop unshown" : "PlayerLoop");
         if (quitInNextFrame)
         {
@@ -91,6 +97,7 @@ class TestController : public ZuvevAppController
 {
 public:
     std::vector<int> contextsGiven = { 2, 3 };  // OpenGL ES major versions the driver gives
+    bool realDriver = false;                     // probe the machine's driver instead
     void* metalDevice = nullptr;
     int contextsAsked = 0;
     bool metalAsked = false;
@@ -101,6 +108,8 @@ public:
 protected:
     bool createDataContext(int major) override
     {
+        if (realDriver)
+            return ZuvevAppController::createDataContext(major);
         ++contextsAsked;
         return std::find(contextsGiven.begin(), contextsGiven.end(), major) != contextsGiven.end();
     }
@@ -316,6 +325,16 @@ TEST_F(AppControllerTest, SelectRenderingAPI_ByListSystemVersionAndWhatTheSystem
     EXPECT_EQ(3, twice.contextsAsked + 2) << "the second call probes nothing";
 }
 
+TEST_F(AppControllerTest, SelectRenderingAPI_OnThisMachinesDriver_TheSamplesOpenGLES3_MakesTheDataContextAtThatVersion)
+{
+    engine.apis = { apiOpenGLES3 };
+    controller->realDriver = true;
+    controller->selectRenderingAPI();
+    EXPECT_EQ(apiOpenGLES3, controller->renderingAPI());
+    ASSERT_NE(nullptr, GetShellDataContext());
+    EXPECT_EQ(3, egl::GetContextMajorVersion(static_cast<egl::Context>(GetShellDataContext())));
+}
+
 struct ResignCase
 {
     int behavior;
@@ -416,6 +435,34 @@ TEST_F(AppControllerTest, Quit_WithoutAHandler_SkipsTheRestOfTheFrame_EndsTheLoo
     ZuvevRequestQuit();
     EXPECT_EQ(1, handled);
     EXPECT_FALSE(controller->quitRequested());
+}
+
+// The delegate the application main makes by name, on the recording engine.
+RecordingEngine s_MainEngine;
+struct RecordedAppController : TestController
+{
+    RecordedAppController() { setEngine(&s_MainEngine); }
+};
+ZUVEV_APP_CONTROLLER_SUBCLASS(RecordedAppController);
+
+TEST_F(AppControllerTest, AScriptQuit_WithoutAHandler_EndsTheRunThroughTheTerminatePathOnce_ThenMainAnswers0)
+{
+    controller.reset();
+    const char* previous = AppControllerClassName;
+    AppControllerClassName = "RecordedAppController";
+    s_MainEngine.scriptQuitAfterFrames = 5;
+    s_Log.clear();
+    const int status = app::ApplicationMain(0, nullptr, AppControllerClassName, [](app::Application& application) {
+        EXPECT_NE(nullptr, dynamic_cast<RecordedAppController*>(application.Delegate()));
+        application.Activate();
+    });
+    AppControllerClassName = previous;
+    EXPECT_EQ(0, status);
+    EXPECT_EQ(5, s_MainEngine.frames) << "the frame that saw the quit is the last";
+    const std::vector<std::string> log = Take();
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), "Cleanup"));
+    EXPECT_EQ("Cleanup", log.back());
+    EXPECT_EQ(std::vector<std::string>{ "PlayerLoop" }, std::vector<std::string>(log.end() - 2, log.end() - 1)) << "the quit frame's end is skipped";
 }
 
 struct DeprecatedSubclass : ZuvevAppController {};

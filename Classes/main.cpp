@@ -1,27 +1,28 @@
-// The player's main program: a headless driver in place of the phone's
-// application shell. It reaches the engine only through the entry points, in
-// the shell's order — parse the command line, start without graphics, select
-// the build's first rendering API, report the view, start graphics, hand over
-// the main display's surfaces made by the shell (not in batch mode, "-batchmode", which runs on the
-// null device), load the first scene — then ticks: UI events, input, one
-// player loop, the quit check; at the end it cleans up and exits 0.
-// Ticks are paced at the target frame rate on a virtual clock (the engine's
-// time source and the script runtime's clock advance one frame interval per
-// tick), so runs are fast and repeatable; --real-time paces by the wall clock.
+// The player's main program: the application shell on its headless
+// back-end. The shell's entry (ZuvevShellMain) starts the engine through its
+// entry points and runs the application with the player's delegate,
+// `PlayerAppController`; the back-end gives it the main screen (the
+// configured pixels at --scale pixels per point), a virtual 60 Hz display (each
+// refresh advances the engine's time source and the script runtime's clock
+// by 1/60 s, so runs are fast and repeatable; --real-time paces by the
+// steady clock) and plays the driver's options as its script, tick by tick
+// (a tick is one firing of the frame clock): --frames N (ticks, then the
+// application terminates), --pause FRAME:FRAMES (resign active, then become
+// active), --message, --touch/--touches (through the touch entry points,
+// before the tick's input), --terminate FRAME, --screenshot FRAME:PATH, and
+// the play-through's report. "-batchmode" runs on the null device without
+// rendering, as the engine's headless tests and the play-through do.
 //
 // Options (PlayerOptions.h, Classes/README.md): --frames N, --real-time,
-// --screen WxH, --pause FRAME:FRAMES, --message FRAME:OBJECT:METHOD:TEXT,
+// --screen WxH, --scale S, --pause FRAME:FRAMES, --message FRAME:OBJECT:METHOD:TEXT,
 // --touch FRAME:FINGER:down|move|up|cancel:X:Y, --touches FILE,
 // --terminate FRAME, --screenshot FRAME:PATH, --kits FILE, --report FILE, --folders ROOT,
 // --processors N, --seed N, --options FILE, then the bundle folder.
-// --terminate: the shell terminates the application before that tick (it
-// cleans up, and the driver's own clean-up at the end then does nothing).
-// --touch: X and Y are view points from the top-left; the view is the
-// screen at two pixels per point (640 x 1136 pixels are 320 x 568 points).
-// Test hooks of the start-up failures: --test-refuse-device (the shell selects
-// no rendering API), --test-refuse-gpu.
+// Test hooks of the start-up failures: --test-refuse-device (the shell
+// selects no rendering API), --test-refuse-gpu.
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,11 +33,15 @@
 #include <string>
 #include <vector>
 
-#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Classes/Zuvev/DisplaySurfaceGLES.h"
 #include "Classes/PlayerOptions.h"
+#include "Classes/ShellGlobals.h"
+#include "Classes/ShellMain.h"
+#include "Classes/ZuvevAppController.h"
+#include "Platform/Application/Application.h"
+#include "Platform/Device/ShellView.h"
 
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
@@ -75,8 +80,8 @@
 
 namespace
 {
-    // The screen's pixels per view point, as on the phone the sample targets.
-    constexpr float kPixelsPerPoint = 2.0F;
+    PlayerOptions s_Options;
+    bool s_BatchMode = false;
 
     // The virtual clock the engine and the script runtime read.
     ManualTimeSource s_Clock;
@@ -93,6 +98,16 @@ namespace
         ++s_Physics2DSteps;
         s_Physics2DFixedUpdate();
     }
+
+    // What the run did, for the summary and the exit status.
+    int s_Tick = -1;       // the frame clock's firings so far, less one
+    int s_Frames = 0;
+    int s_PausedTicks = 0;
+    double s_GameTime = 0.0;
+    bool s_RegistrationsOk = true;
+    bool s_ReportOk = true;
+    bool s_SurfacesFailed = false;
+    std::unique_ptr<PlayThrough::Report> s_Report;
 
     // The start-up line's name of the device: the OpenGL ES level it runs
     // at (the driver's context may be of a later version).
@@ -170,11 +185,211 @@ namespace
             printf_console("Player: every linked module and every class of the class table registered\n");
         return ok;
     }
+
+    // The engine as the script drives it: the shell's calls, with the
+    // tick's touches before its input, a queued screenshot around its frame
+    // and the report after it.
+    class ScriptedEngine : public ShellEngine
+    {
+    public:
+        void InputProcess() override
+        {
+            if (s_Tick >= 0)
+                GetDriverTouches().Deliver(s_Tick, GetTimeSinceStartup());
+            ShellEngine::InputProcess();
+        }
+
+        void PlayerLoop() override
+        {
+            const bool screenshot = s_Tick >= 0 && s_Tick == s_Options.screenshotFrame;
+            if (screenshot)
+                QueueScreenshot(s_Options.screenshotPath.c_str(), 1);  // as a script's capture request
+            ShellEngine::PlayerLoop();  // presents through the shell, which takes a queued screenshot
+            ++s_Frames;
+            if (s_Report)
+                s_Report->AfterFrame();
+            if (GetTimeManagerPtr() != nullptr)
+                s_GameTime = GetTimeManager().GetCurTime();
+            if (screenshot)
+            {
+                const std::string shown = s_Options.screenshotPath + ".frame";
+                display::View* view = ZuvevAppController::Current() != nullptr ? ZuvevAppController::Current()->zuvevView()->platformView() : nullptr;
+                if (view != nullptr && WriteShownFrame(*view, shown))
+                    printf_console("Player: screenshot queued at tick %d; the frame shown written to %s\n", s_Tick, shown.c_str());
+                else
+                    printf_console("Player: screenshot queued at tick %d; no frame shown to write to %s\n", s_Tick, shown.c_str());
+            }
+        }
+
+        void InitApplicationGraphics() override
+        {
+            SetGfxDeviceGPURefusedForTests(s_Options.refuseGPU);
+            ShellEngine::InitApplicationGraphics();
+        }
+
+        void LoadApplication() override
+        {
+            ZuvevDisplaySurfaceBase* mainSurface = ShellMainDisplaySurface();
+            if (!s_BatchMode && (mainSurface == nullptr || mainSurface->engineColorBuffer == nullptr))
+            {
+                printf_console("Player: the main display's surfaces of %d x %d could not be made\n", s_Options.screenWidth, s_Options.screenHeight);
+                s_SurfacesFailed = true;
+                app::Application::Shared()->Terminate();
+                return;
+            }
+            printf_console("Player: graphics started (%s, global managers)\n", DescribeDevice().c_str());
+            // The global shader time start-up wrote, beside the clock it reads.
+            if (const BuiltinShaderParamValues* values = GetCurrentBuiltinShaderParamValues())
+                printf_console("Player: \"_Time\".y %.6f, %.6f s since the level loaded\n",
+                               values->vectors[DadedoRoz::FastPropertyName("_Time").BuiltinIndex()].y, GetTimeManager().GetTimeSinceSceneLoad());
+            else
+                printf_console("Player: no device shader values after graphics start-up\n");
+            ShellEngine::LoadApplication();
+            printf_console("Player: first scene loaded\n");
+            s_Physics2DFixedUpdate = gPlayerLoopCallbacks.Physics2DFixedUpdate;
+            if (s_Physics2DFixedUpdate != nullptr)
+                gPlayerLoopCallbacks.Physics2DFixedUpdate = &CountPhysics2DFixedUpdate;
+            // The report reads the game after each frame the loop ran.
+            if (!s_Options.report.empty())
+            {
+                s_Report.reset(new PlayThrough::Report());
+                PlayThrough::SetPanelReader(&PlayThrough::ReadMenuPanel);
+            }
+        }
+    };
+    ScriptedEngine s_Engine;
+
+    // The player's application delegate: the driver's checks at start and
+    // its summary lines at the end; the rendering-API hook.
+    class PlayerAppController : public ZuvevAppController
+    {
+    public:
+        PlayerAppController()
+        {
+            setEngine(&s_Engine);
+            setBundlePath(s_Options.bundle);
+            setRendersNothing(s_BatchMode);
+            setFrameClockSource(s_Options.realTime ? FrameClock::kSteadyClock : FrameClock::kVirtualRefresh);
+            if (!s_Options.realTime)
+                setRefreshHook([](double seconds) { s_Clock.AdvanceSeconds(seconds); });
+            setTickHook([this] { Tick(); });
+        }
+
+        void preStartZuvev() override
+        {
+            printf_console("Player: engine started without graphics (scripting runtime, classes, modules, settings and input)\n");
+            s_RegistrationsOk = CheckRegistrations();
+        }
+
+        void applicationWillTerminate(app::Application& application) override
+        {
+            if (!terminated())
+            {
+                if (const b2World* world = GetPhysicsWorld2D())
+                    printf_console("Player: 2D physics: %s, %d fixed steps, gravity (%g, %g)\n",
+                                   GetPhysics2DSettingsPtr() != nullptr ? "settings loaded" : "no settings", s_Physics2DSteps, world->GetGravity().x,
+                                   world->GetGravity().y);
+                if (s_Report)
+                {
+                    std::string error;
+                    s_Report->Finish();
+                    s_ReportOk = s_Report->WriteTo(s_Options.report, error);
+                    if (!s_ReportOk)
+                        printf_console("Player: %s\n", error.c_str());
+                    s_Report.reset();
+                    PlayThrough::SetPanelReader(nullptr);
+                }
+            }
+            ZuvevAppController::applicationWillTerminate(application);
+        }
+
+    protected:
+        // The refused-device hook: the driver gives no context, so no API is
+        // selected. In batch mode the null device renders nothing: the API
+        // is taken without a context (the driver stays unloaded).
+        bool createDataContext(int majorVersion) override
+        {
+            if (s_Options.refuseDevice)
+                return false;
+            return s_BatchMode || ZuvevAppController::createDataContext(majorVersion);
+        }
+
+    private:
+        // The script of one tick, before its frame.
+        void Tick()
+        {
+            app::Application& application = *app::Application::Shared();
+            ++s_Tick;
+            if (s_Tick == s_Options.frames || s_Tick == s_Options.terminateAt)
+            {
+                application.Terminate();
+                return;
+            }
+            for (const PlayerOptions::Pause& pause : s_Options.pauses)
+            {
+                if (pause.frame == 0)
+                    continue;  // the launch waited those ticks out
+                if (pause.frame == s_Tick)
+                    application.Deactivate();
+                if (pause.frame + pause.length == s_Tick)
+                    application.Activate();
+            }
+            for (const PlayerOptions::Message& message : s_Options.messages)
+                if (message.frame == s_Tick)
+                    ZuvevSendMessage(message.object.c_str(), message.method.c_str(), message.text.c_str());
+            if (_didResignActive || ZuvevIsPaused())
+                ++s_PausedTicks;  // no frame this tick
+        }
+    };
+    ZUVEV_APP_CONTROLLER_SUBCLASS(PlayerAppController);
+    // The player names its delegate before main reads the name.
+    const bool s_Named = (AppControllerClassName = "PlayerAppController", true);
+
+    // The headless back-end: the main screen is laid out already; in batch
+    // mode the null device has no surfaces, so the screen's size is the back
+    // buffer's. The application becomes active after the screen's first
+    // frame interval (one tick), or, when a pause starts at tick 0, after
+    // that many ticks more, which count as paused: until then the screen
+    // refreshes (the clocks advance) with nothing drawn.
+    app::RunLoopTimer* s_LaunchRefreshes = nullptr;
+    void StartHeadless(app::Application& application)
+    {
+        // The engine takes its touches from the delegate's rendering view,
+        // laid out at the screen's bounds.
+        if (ZuvevAppController* controller = ZuvevAppController::Current(); controller != nullptr && controller->zuvevView() != nullptr)
+            ShellSetGLView(controller->zuvevView()->platformView());
+        if (s_BatchMode)
+            ViewInfo_OnBackbufferResized(s_Options.screenWidth, s_Options.screenHeight);
+        if (s_Options.realTime)
+        {
+            application.Activate();
+            return;
+        }
+        int inactiveTicks = 0;
+        for (const PlayerOptions::Pause& pause : s_Options.pauses)
+            if (pause.frame == 0)
+                inactiveTicks = std::max(inactiveTicks, pause.length);
+        s_PausedTicks += inactiveTicks;
+        s_Tick = inactiveTicks - 1;
+        const int fps = std::max(1, ZuvevGetTargetFPS());
+        const int refreshes = (inactiveTicks + 1) * std::max(1, int(60.0f / float(fps)));
+        static int s_Refreshed = 0;
+        s_LaunchRefreshes = new app::RunLoopTimer(
+            [refreshes, &application] {
+                s_Clock.AdvanceSeconds(1.0 / FrameClock::kRefreshRate);
+                if (++s_Refreshed < refreshes)
+                    return;
+                s_LaunchRefreshes->Invalidate();
+                application.Activate();
+            },
+            1.0 / FrameClock::kRefreshRate);
+        app::RunLoop::Main().AddTimer(*s_LaunchRefreshes, app::kCommonRunLoopModes);
+    }
 }
 
 int main(int argc, char** argv)
 {
-    PlayerOptions options;
+    PlayerOptions& options = s_Options;
     std::string error;
     if (!ParsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc), options, GetDriverTouches(), error))
     {
@@ -226,178 +441,24 @@ int main(int argc, char** argv)
         service.localPlayer.alias = "Player";
         GameCenter::SetScriptedGameService(service);
     }
-    std::vector<const char*> arguments(argv, argv + argc);
-    ZuvevParseCommandLine(int(arguments.size()), arguments.data());
-    printf_console("Player: command line parsed, runtime initialized\n");
+    s_BatchMode = std::find_if(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "-batchmode") == 0; }) != argv + argc;
 
-    ZuvevInitApplicationNoGraphics(options.bundle.c_str());
-    printf_console("Player: engine started without graphics (scripting runtime, classes, modules, settings and input)\n");
-    const bool registrationsOk = CheckRegistrations();
-
-    // The shell selects the first rendering API of the build settings; the
-    // refused-device hook selects none, so device creation fails.
-    int apis[8] = {};
-    ZuvevGetRenderingAPIs(8, apis);
-    SetShellSelectedRenderingAPI(options.refuseDevice ? 0 : apis[0]);
-    const bool batchMode = HasARGV("batchmode");
-
-    // The main screen, its launch window and rendering view: the configured
-    // screen at the phone's two pixels per point. The shell's display manager
-    // takes them before graphics start (the engine reaches it through its
-    // forwarders). A view without bounds (before its first layout) has its
-    // touches dropped. In batch mode the null device has no surfaces, so the
-    // screen's size is reported directly, before graphics start.
+    // The main screen: the configured pixels at --scale pixels per point
+    // (two, as on the phone the sample targets, by default).
     display::ScreenDesc screenDesc;
-    screenDesc.widthPoints = double(options.screenWidth) / kPixelsPerPoint;
-    screenDesc.heightPoints = double(options.screenHeight) / kPixelsPerPoint;
-    screenDesc.scale = kPixelsPerPoint;
-    display::Screen* mainScreen = display::SetMainScreen(screenDesc);
-    // They live for the process, as the launch window does (a start-up
-    // failure ends the process from inside the engine).
-    static display::Window* const mainWindow = new display::Window(mainScreen->Bounds());
-    static display::View* const renderingView = new display::View(mainScreen->Bounds(), display::View::kRendering);
-    mainWindow->SetScreen(mainScreen);
-    renderingView->SetContentScaleFactor(kPixelsPerPoint);
-    mainWindow->SetRootView(renderingView);
-    mainWindow->SetHidden(false);
-    DisplayManager::Initialize();
-    DisplayManager::Instance().mainDisplay()->createWithWindow(mainWindow, renderingView);
-    InstallShellFunctions();
-    ShellSetGLView(renderingView);
-    ZuvevReportResizeView(options.screenWidth, options.screenHeight, 1);
-    if (batchMode)
-        ViewInfo_OnBackbufferResized(options.screenWidth, options.screenHeight);
-    SetGfxDeviceGPURefusedForTests(options.refuseGPU);
-    ZuvevInitApplicationGraphics();
-    // The engine's clean-up, with the displays' surfaces released before the
-    // device goes (their records and contexts live for the process).
-    const auto cleanUp = [] {
-        if (IsEngineCleanedUp())
-            return;
-        DisplayManager::Instance().enumerateDisplaysWithBlock([](DisplayConnection& display) { display.destroySurfaceObjects(); });
-        ZuvevCleanup();
-    };
-    // Graphics ready, as the application delegate hears it: the OpenGL ES
-    // back-end, then the main display's surfaces at the screen's size, which
-    // become the engine's back buffer; only the main display takes screenshots.
-    ZuvevDisplaySurfaceBase* mainSurface = ShellMainDisplaySurface();
-    GfxDevice* realDevice = GetUncheckedRealGfxDevice();
-    if (!batchMode && mainSurface != nullptr && realDevice != nullptr && IsOpenGLESFamilyRenderer(realDevice->GetRenderer()))
-    {
-        InitRenderingGLES();
-        _renderingInited = true;
-        if (RenderPluginDelegate* delegate = ShellRenderDelegate())
-            delegate->mainDisplayInited(mainSurface);
-        ShellRecreateMainDisplaySurface({ 0, -1, -1, ZuvevGetSRGBRequested(), ZuvevDisableDepthAndStencilBuffers(), 0 });
-        mainSurface->screenshotAllowed = 1;
-        ZuvevReportBackbufferChange(mainSurface->engineColorBuffer, mainSurface->engineDepthBuffer);
-    }
-    if (!batchMode && (mainSurface == nullptr || mainSurface->engineColorBuffer == nullptr))
-    {
-        printf_console("Player: the main display's surfaces of %d x %d could not be made\n", options.screenWidth, options.screenHeight);
-        cleanUp();
-        return 1;
-    }
-    printf_console("Player: graphics started (%s, global managers)\n", DescribeDevice().c_str());
-    // The global shader time start-up wrote, beside the clock it reads.
-    if (const BuiltinShaderParamValues* values = GetCurrentBuiltinShaderParamValues())
-        printf_console("Player: \"_Time\".y %.6f, %.6f s since the level loaded\n",
-                       values->vectors[DadedoRoz::FastPropertyName("_Time").BuiltinIndex()].y, GetTimeManager().GetTimeSinceSceneLoad());
-    else
-        printf_console("Player: no device shader values after graphics start-up\n");
-    ZuvevLoadApplication();
-    printf_console("Player: first scene loaded\n");
-    s_Physics2DFixedUpdate = gPlayerLoopCallbacks.Physics2DFixedUpdate;
-    if (s_Physics2DFixedUpdate != nullptr)
-        gPlayerLoopCallbacks.Physics2DFixedUpdate = &CountPhysics2DFixedUpdate;
+    screenDesc.widthPoints = double(options.screenWidth) / options.scale;
+    screenDesc.heightPoints = double(options.screenHeight) / options.scale;
+    screenDesc.scale = options.scale;
+    display::SetMainScreen(screenDesc);
+    if (!options.realTime)
+        app::RunLoop::Main().UseVirtualClock(true);
 
-    // The report reads the game after each frame the loop ran.
-    std::unique_ptr<PlayThrough::Report> report;
-    if (!options.report.empty())
-    {
-        report.reset(new PlayThrough::Report());
-        PlayThrough::SetPanelReader(&PlayThrough::ReadMenuPanel);
-    }
-    int frames = 0;
-    int pausedFrames = 0;
-    double gameTime = 0.0;
-    for (int tick = 0; tick < options.frames; ++tick)
-    {
-        if (tick == options.terminateAt)
-        {
-            cleanUp();
-            break;
-        }
-        for (const PlayerOptions::Pause& pause : options.pauses)
-        {
-            if (pause.frame == tick)
-                ZuvevPause(1);
-            if (pause.frame + pause.length == tick)
-                ZuvevPause(0);
-        }
-        for (const PlayerOptions::Message& message : options.messages)
-            if (message.frame == tick)
-                ZuvevSendMessage(message.object.c_str(), message.method.c_str(), message.text.c_str());
-
-        const double interval = 1.0 / double(ZuvevGetTargetFPS());
-        if (options.realTime)
-            Thread::Sleep(interval);
-        else
-            s_Clock.AdvanceSeconds(interval);
-        if (ZuvevIsPaused())
-        {
-            ++pausedFrames;  // a paused shell drives no frames
-            continue;
-        }
-        ZuvevDeliverUIEvents();
-        GetDriverTouches().Deliver(tick, GetTimeSinceStartup());
-        ZuvevInputProcess();
-        if (!batchMode)
-            ZuvevStartFrame(mainSurface->engineColorBuffer, mainSurface->engineDepthBuffer);
-        if (tick == options.screenshotFrame)
-            QueueScreenshot(options.screenshotPath.c_str(), 1);  // as a script's capture request
-        ZuvevPlayerLoop();  // presents through the shell, which takes a queued screenshot
-        if (!batchMode)
-            DisplayManager::Instance().endFrameRendering();
-        if (tick == options.screenshotFrame)
-        {
-            const std::string shown = options.screenshotPath + ".frame";
-            if (WriteShownFrame(*renderingView, shown))
-                printf_console("Player: screenshot queued at tick %d; the frame shown written to %s\n", tick, shown.c_str());
-            else
-                printf_console("Player: screenshot queued at tick %d; no frame shown to write to %s\n", tick, shown.c_str());
-        }
-        ZuvevEndFrame();
-        ++frames;
-        if (report)
-            report->AfterFrame();
-        gameTime = GetTimeManager().GetCurTime();
-        if (GetInputManager().ShouldQuit())
-        {
-            cleanUp();
-            break;
-        }
-    }
-    if (const b2World* world = GetPhysicsWorld2D())
-        printf_console("Player: 2D physics: %s, %d fixed steps, gravity (%g, %g)\n",
-                       GetPhysics2DSettingsPtr() != nullptr ? "settings loaded" : "no settings", s_Physics2DSteps, world->GetGravity().x,
-                       world->GetGravity().y);
-    bool reportOk = true;
-    if (report)
-    {
-        report->Finish();
-        reportOk = report->WriteTo(options.report, error);
-        if (!reportOk)
-            printf_console("Player: %s\n", error.c_str());
-        report.reset();
-        PlayThrough::SetPanelReader(nullptr);
-    }
-    cleanUp();  // does nothing when a quit already cleaned up
-    printf_console("Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down\n", frames, pausedFrames, gameTime);
+    const int status = ZuvevShellMain(argc, argv, &StartHeadless);
+    printf_console("Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down\n", s_Frames, s_PausedTicks, s_GameTime);
     if (!options.realTime)
     {
         Vu2Rid::SetRuntimeClock(nullptr);
         SetTimeSource(nullptr);
     }
-    return registrationsOk && reportOk ? 0 : 1;
+    return status == 0 && s_RegistrationsOk && s_ReportOk && !s_SurfacesFailed ? 0 : 1;
 }

@@ -227,6 +227,8 @@ void ZuvevViewHandling::transitionToViewController(display::ViewController& cont
     m_RootController = &controller;
     if (m_Window != nullptr)
         m_Window->SetRootViewController(&controller);
+    display::SharedStatusBar().hidden = controller.PrefersStatusBarHidden();
+    display::SharedStatusBar().style = controller.PreferredStatusBarStyle();
     if (m_RootView != nullptr)
     {
         m_RootView->SetNeedsLayout();

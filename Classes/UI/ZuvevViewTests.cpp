@@ -222,6 +222,8 @@ protected:
     void SetUp() override
     {
         ZuvevViewTest::SetUp();
+        ZuvevViewControllerBase::ResetStatusBarSettingsForTests();
+        display::SharedStatusBar() = display::StatusBar();
         view = std::make_unique<ZuvevView>(display::Rect{ 0, 0, 207, 368 }, 2.0, &engine);
         window = std::make_unique<display::Window>(display::Rect{ 0, 0, 207, 368 });
         handling = std::make_unique<ZuvevViewHandling>(*view, window.get(), &engine);
@@ -259,6 +261,9 @@ TEST_F(ViewHandlingTest, FixedRequest_InstallsItsController)
     EXPECT_EQ(root, window->RootViewController());
     EXPECT_EQ(view.get(), window->RootView());
     EXPECT_EQ(18, view->AutoresizingMask());
+    // The bundle has no status-bar keys: hidden, default style.
+    EXPECT_TRUE(display::SharedStatusBar().hidden);
+    EXPECT_EQ(0, display::SharedStatusBar().style);
 
     // A later fixed request moves the view to that controller and turns the status bar.
     engine.requested = 1;

@@ -29,33 +29,30 @@ namespace app
         return nullptr;
     }
 
-    // Each walk is bounded by the number of classes, so a base cycle (a
+    // The walk is bounded by the number of classes, so a base cycle (a
     // registration mistake) ends instead of looping.
-    bool ClassRegistry::IsSubclassOf(const std::string& name, const std::string& base) const
+    bool ClassRegistry::AnyInChain(const std::string& name, const std::function<bool(const ClassInfo&)>& test) const
     {
         const ClassInfo* c = Find(name);
         for (size_t steps = 0; c != nullptr && steps <= m_Classes.size(); ++steps, c = Find(c->base))
-            if (c->name == base)
+            if (test(*c))
                 return true;
         return false;
+    }
+
+    bool ClassRegistry::IsSubclassOf(const std::string& name, const std::string& base) const
+    {
+        return AnyInChain(name, [&](const ClassInfo& c) { return c.name == base; });
     }
 
     bool ClassRegistry::ConformsTo(const std::string& name, const std::string& protocol) const
     {
-        const ClassInfo* c = Find(name);
-        for (size_t steps = 0; c != nullptr && steps <= m_Classes.size(); ++steps, c = Find(c->base))
-            if (std::find(c->protocols.begin(), c->protocols.end(), protocol) != c->protocols.end())
-                return true;
-        return false;
+        return AnyInChain(name, [&](const ClassInfo& c) { return std::find(c.protocols.begin(), c.protocols.end(), protocol) != c.protocols.end(); });
     }
 
     bool ClassRegistry::Implements(const std::string& name, const std::string& method) const
     {
-        const ClassInfo* c = Find(name);
-        for (size_t steps = 0; c != nullptr && steps <= m_Classes.size(); ++steps, c = Find(c->base))
-            if (std::find(c->methods.begin(), c->methods.end(), method) != c->methods.end())
-                return true;
-        return false;
+        return AnyInChain(name, [&](const ClassInfo& c) { return std::find(c.methods.begin(), c.methods.end(), method) != c.methods.end(); });
     }
 
     Object* ClassRegistry::Make(const std::string& name) const

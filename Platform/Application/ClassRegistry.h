@@ -56,6 +56,8 @@ namespace app
         Object* Make(const std::string& name) const;
 
     private:
+        // Whether the class or one of its bases passes the test.
+        bool AnyInChain(const std::string& name, const std::function<bool(const ClassInfo&)>& test) const;
         std::vector<ClassInfo> m_Classes;
     };
 

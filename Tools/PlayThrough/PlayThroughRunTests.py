@@ -144,7 +144,7 @@ ENDING_KINDS = {2, 4}
 # the seed of the shuffle that deals the road's first three sections. These
 # deal every order of three different kinds, so each kind comes first and
 # each pair of kinds follows each other.
-HELD_PAUSES = (0, 1, 2, 3, 5, 6, 7, 8, 9, 12, 13, 15, 16, 19, 22, 23, 24, 27, 36, 42, 47, 54, 58, 61)
+HELD_PAUSES = (0, 1, 2, 3, 5, 6, 7, 8, 9, 12, 13, 15, 16, 19, 22, 23, 24, 25, 27, 36, 42, 47, 54, 58, 61)
 
 
 def held_run(work, pause):
@@ -192,12 +192,12 @@ with tempfile.TemporaryDirectory() as work:
                 touches.write(read(os.path.join(folder, "touches.txt")).replace("540:0:up", "300:0:up"))
             run(os.path.join(work, "changed.txt"), touches=changed)
             check(read(os.path.join(work, "changed.txt")) != read(report), "a changed touch file leaves the report as it was")
-            # The retry's new theme is the engine generator's draw: seed 1 (the
+            # The retry's new theme is the engine generator's draw: seed 2 (the
             # options') turns it to 1, seed 3 keeps 0.
             seeded = run(os.path.join(work, "seed-3.txt"), extra=("--seed", "3"))
             themes = lambda lines: [event for _, _, event in lines if event.startswith("theme ")]
             check(themes(parse_file(report)) == ["theme 0", "theme 1"] and themes(seeded) == ["theme 0"],
-                  f"themes {themes(parse_file(report))} for seed 1 and {themes(seeded)} for seed 3")
+                  f"themes {themes(parse_file(report))} for seed 2 and {themes(seeded)} for seed 3")
         elif case == "second-process":
             env = dict(os.environ, PLAY_THROUGH_FOLDER=os.path.join(work, "play"))
             first_lines = run(report, env=env)

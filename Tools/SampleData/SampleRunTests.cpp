@@ -15,11 +15,11 @@
 
 namespace
 {
-    // The time manager's clock as the player drives it: each tick the virtual
-    // clock advances by 1/30 s in whole ticks of 2^-20 s; a paused tick runs
-    // no frame; the first frame after the scene load stays at time 0 and
-    // takes one fixed step, and the frame after it (and after a pause)
-    // advances by one nominal step of 0.02 s.
+    // The time manager's clock as the player drives it: each refresh of the
+    // virtual display advances it by 1/60 s in whole ticks of 2^-20 s; the
+    // first frame after the scene load stays at time 0 and takes one fixed
+    // step, and the frame after it (and after a pause) advances by one
+    // nominal step of 0.02 s.
     struct ClockModel
     {
         static constexpr double kTickSeconds = 1.0 / 1048576.0;
@@ -85,29 +85,21 @@ namespace
         double endTime = 0.0;
     };
 
-    // The ticks the player runs: `ticks` ticks, paused from tick pauseAt for pauseLength ticks.
+    // The ticks the player runs: `ticks` ticks of the frame clock, the
+    // application resigning active at tick pauseAt and becoming active again
+    // pauseLength ticks later. The application becomes active one tick after
+    // launch, and the shell shows the game with two frames then, before the
+    // first tick of its frame clock; each tick the virtual display refreshes
+    // twice (the sample's 30 frames a second are every second refresh of
+    // 60), each refresh advancing the clock by 1/60 s; the resign draws one
+    // last frame, then the engine is paused and the ticks draw nothing.
     Expected Predict(int ticks, int pauseAt, int pauseLength)
     {
         ClockModel clock;
         Expected e;
         double waitStart = -1.0;  // the car's WaitForSeconds routine, from its Start
         double nextInvoke = 1.0;   // InvokeRepeating("Tick", 1, 1)
-        bool paused = false;
-        for (int tick = 0; tick < ticks; ++tick)
-        {
-            if (tick == pauseAt)
-                paused = true;
-            if (tick == pauseAt + pauseLength && paused)
-            {
-                paused = false;
-                clock.firstAfterPause = true;
-            }
-            clock.Advance(1.0 / 30.0);
-            if (paused)
-            {
-                ++e.pausedTicks;
-                continue;
-            }
+        const auto frame = [&] {
             clock.Update();
             e.fixedSteps += clock.FixedSteps();
             ++e.frames;
@@ -123,6 +115,32 @@ namespace
                 ++e.invokes;
                 nextInvoke += 1.0;
             }
+        };
+        clock.Advance(1.0 / 60.0);
+        clock.Advance(1.0 / 60.0);
+        frame();
+        frame();
+        bool paused = false;
+        for (int tick = 0; tick < ticks; ++tick)
+        {
+            clock.Advance(1.0 / 60.0);
+            clock.Advance(1.0 / 60.0);
+            if (tick == pauseAt)
+            {
+                frame();
+                paused = true;
+            }
+            if (tick == pauseAt + pauseLength && paused)
+            {
+                paused = false;
+                clock.firstAfterPause = true;
+            }
+            if (paused)
+            {
+                ++e.pausedTicks;
+                continue;
+            }
+            frame();
         }
         e.endTime = clock.current;
         return e;
@@ -220,7 +238,8 @@ TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
         SCOPED_TRACE(c.name);
         const Expected e = Predict(c.ticks, c.pauseAt, c.pauseLength);
         const std::string output =
-            RunCommand(std::string("'") + PLAYER_PROGRAM + "' --frames " + std::to_string(c.ticks) + " " + c.options + " '" + folder + "'", status);
+            // Headless, so without a display server.
+            RunCommand(std::string("env -u DISPLAY '") + PLAYER_PROGRAM + "' --frames " + std::to_string(c.ticks) + " " + c.options + " '" + folder + "'", status);
         // Shutdown runs once: each car that woke logs its counts once.
         size_t countLines = 0;
         for (size_t at = output.find("Car counts:"); at != std::string::npos; at = output.find("Car counts:", at + 1))
@@ -261,7 +280,7 @@ TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
     }
 }
 
-// The driver's scripted touches reach the scripts in the frames they were
+// The driver's scripted touches reach the scripts in the ticks they were
 // given, as touches and as mouse button 0: one finger goes down at tick 10
 // at view point (100, 200), holds still, moves at tick 12 and is lifted at
 // tick 13. On the 640 x 1136 screen (320 x 568 points) the touch begins at
@@ -276,8 +295,9 @@ TEST(SampleRun, ScriptedTouches_ReachTheTouchCounter_InTheFramesTheyWereGiven)
                                               "--touch 12:0:move:120:230 --touch 13:0:up:120:230 '" + folder + "'",
                                           status);
     EXPECT_EQ(0, status) << output;
-    EXPECT_EQ("Touch counts: began [10] at (200.0, 736.0), moved [12], stationary [11], ended [13], cancelled []; "
-              "mouse button 0 down [10], up [13]",
+    // The engine's frames count the shell's two before the first tick.
+    EXPECT_EQ("Touch counts: began [12] at (200.0, 736.0), moved [14], stationary [13], ended [15], cancelled []; "
+              "mouse button 0 down [12], up [15]",
               LineWith(output, "Touch counts:"))
         << output;
     EXPECT_EQ(std::string::npos, output.find("rror")) << output;
