@@ -307,6 +307,22 @@ TEST_F(ViewHandlingTest, SwitchToAutorotation_MovesToSlotZeroAndRotatesToTheDevi
     EXPECT_EQ((std::vector<std::string>{ "ZuvevDefaultViewController should be used only if zuvev is set to autorotate" }), assertions);
 }
 
+TEST_F(ViewHandlingTest, EngineForwarders_TheViewAndTheRotationRequestReachTheShell)
+{
+    EXPECT_EQ(view.get(), ShellGLView());
+    SetShellSystemVersionFlags("7.1");
+    engine.autorotate = true;
+    Start();
+    app::Device::Current().SetOrientation(3);
+    ShellNotifyAutoOrientationChange();
+    EXPECT_EQ(3, handling->rootController()->InterfaceOrientation());
+    EXPECT_EQ(3, view->contentOrientation());
+    handling.reset();
+    ShellNotifyAutoOrientationChange();  // no view handling: nothing
+    view.reset();
+    EXPECT_EQ(nullptr, ShellGLView());
+}
+
 TEST_F(ViewHandlingTest, DisallowedTransition_ChangesNothing)
 {
     engine.autorotate = true;
