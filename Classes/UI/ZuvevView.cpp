@@ -13,7 +13,7 @@ const char* ZuvevRenderingView::s_LayerClass = nullptr;
 void ZuvevRenderingView::InitializeForAPI(int api)
 {
     if (api == apiOpenGLES2 || api == apiOpenGLES3)
-        s_LayerClass = "CAEAGLLayer";
+        s_LayerClass = "EAGLLayer";
     else if (api == apiMetal)
         s_LayerClass = "CAMetalLayer";
 }

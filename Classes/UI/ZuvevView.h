@@ -25,7 +25,7 @@ class ZuvevRenderingView : public display::View
 {
 public:
     using display::View::View;
-    // The layer class for the API: the EAGL layer for OpenGL ES 2 and 3,
+    // The layer class for the API: "EAGLLayer" for OpenGL ES 2 and 3,
     // "CAMetalLayer" for Metal, none for other codes.
     static void InitializeForAPI(int api);
     static const char* LayerClassName() { return s_LayerClass; }
