@@ -149,8 +149,6 @@ ZuvevViewHandling::~ZuvevViewHandling()
 {
     if (s_Handling == this)
         s_Handling = nullptr;
-    if (m_Window != nullptr && m_Window->RootViewController() != nullptr)
-        m_Window->SetRootViewController(nullptr);
     if (GetZuvevOrientationDelegate() == this)
     {
         SetZuvevOrientationDelegate(nullptr);
@@ -330,9 +328,15 @@ display::ViewController* ZuvevViewHandling::topMostController() const
 
 std::unique_ptr<ZuvevView> CreateZuvevView() { return std::make_unique<ZuvevView>(); }
 
-std::unique_ptr<ZuvevViewHandling> CreateZuvevViewHandling(ZuvevView& view, display::Window* window)
+std::unique_ptr<ZuvevViewHandling> CreateZuvevViewHandling(ZuvevAppController& controller, ViewEngine* engine)
 {
-    auto handling = std::make_unique<ZuvevViewHandling>(view, window);
+    auto* view = dynamic_cast<ZuvevView*>(controller.zuvevView());
+    return view != nullptr ? CreateZuvevViewHandling(*view, controller.window(), engine) : nullptr;
+}
+
+std::unique_ptr<ZuvevViewHandling> CreateZuvevViewHandling(ZuvevView& view, display::Window* window, ViewEngine* engine)
+{
+    auto handling = std::make_unique<ZuvevViewHandling>(view, window, engine);
     if (display::ViewController* controller = handling->createRootViewController())
     {
         handling->willStartWithViewController(*controller);

@@ -7,7 +7,7 @@
 //
 // To use them, the application delegate's createZuvevView answers
 // CreateZuvevView() and its createRootViewController answers
-// CreateZuvevViewHandling(view, window) (ZuvevAppController.h).
+// CreateZuvevViewHandling(*this) (ZuvevAppController.h).
 //
 // Threads: main thread.
 
@@ -136,7 +136,10 @@ private:
 
 std::unique_ptr<ZuvevView> CreateZuvevView();
 // Starts the view handling with its first root controller.
-std::unique_ptr<ZuvevViewHandling> CreateZuvevViewHandling(ZuvevView& view, display::Window* window);
+std::unique_ptr<ZuvevViewHandling> CreateZuvevViewHandling(ZuvevView& view, display::Window* window, ViewEngine* engine = nullptr);
+// The same over the application delegate's rendering view and window; none
+// when its view is not a ZuvevView.
+std::unique_ptr<ZuvevViewHandling> CreateZuvevViewHandling(ZuvevAppController& controller, ViewEngine* engine = nullptr);
 
 // The view the engine renders into and takes touches from (ZuvevGetGLView
 // through the installed shell functions): the last ZuvevView made, or the

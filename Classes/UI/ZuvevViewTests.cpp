@@ -11,6 +11,7 @@
 #include "Classes/ShellGlobals.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/UI/ViewEngine.h"
+#include "Classes/Zuvev/DisplayManager.h"
 #include "Platform/Application/Application.h"
 #include "Platform/Application/PlatformApplication.h"
 
@@ -408,6 +409,62 @@ TEST_F(ViewHandlingTest, Notifications_SevenToRegisteredListeners_NoneAfterUnreg
     for (const char* name : { kZuvevViewDidLayoutSubviews, kZuvevViewDidDisappear, kZuvevViewWillDisappear, kZuvevViewDidAppear, kZuvevViewWillAppear,
                               kZuvevInterfaceWillChangeOrientation, kZuvevInterfaceDidChangeOrientation })
         EXPECT_EQ(0, app::NotificationCenter::Default().ObservationCount(name)) << name;
+}
+
+// The application delegate over the view handling, as a subclass wires it.
+class NoEngine : public ShellEngine
+{
+public:
+    void InitApplicationNoGraphics(const char*) override {}
+    void UpdateDisplayList() override {}
+    int GetRenderingAPIs(int capacity, int* apis) override
+    {
+        if (capacity > 0)
+            apis[0] = apiOpenGLES3;
+        return capacity > 0 ? 1 : 0;
+    }
+};
+
+class ViewHandlingAppController : public ZuvevAppController
+{
+public:
+    explicit ViewHandlingAppController(ViewEngine& engine) : m_ViewEngine(engine) {}
+    std::unique_ptr<ZuvevRenderingViewHooks> createZuvevView() override
+    {
+        display::Screen* screen = display::MainScreen();
+        return std::make_unique<ZuvevView>(screen->Bounds(), screen->Scale(), &m_ViewEngine);
+    }
+    std::unique_ptr<ZuvevRootControllerHooks> createRootViewController() override { return CreateZuvevViewHandling(*this, &m_ViewEngine); }
+
+protected:
+    bool createDataContext(int) override { return true; }
+
+private:
+    ViewEngine& m_ViewEngine;
+};
+
+TEST_F(ZuvevViewTest, AppController_LaunchShowsTheViewInItsRootControllerAndChecksRequestsEachRepaint)
+{
+    engine.requested = 3;
+    NoEngine noEngine;
+    app::Application application;
+    {
+        ViewHandlingAppController controller(engine);
+        controller.setEngine(&noEngine);
+        controller.didFinishLaunchingWithOptions(application, {});
+        auto* handling = dynamic_cast<ZuvevViewHandling*>(controller.rootViewController());
+        ASSERT_NE(nullptr, handling);
+        ASSERT_NE(nullptr, controller.window());
+        EXPECT_EQ(handling->controllerForSlot(3), controller.window()->RootViewController());
+        EXPECT_EQ(controller.zuvevView()->platformView(), controller.window()->RootView());
+        EXPECT_EQ(3, controller.zuvevView()->contentOrientation());
+        EXPECT_EQ("resize 414x736 0", engine.log.front());
+        engine.requested = 1;
+        controller.rootViewController()->checkOrientationRequest();
+        EXPECT_EQ(handling->controllerForSlot(1), controller.window()->RootViewController());
+        EXPECT_EQ(1, controller.zuvevView()->contentOrientation());
+    }
+    DisplayManager::DestroyInstance();
 }
 
 TEST(ZuvevViewControllerStatusBar, HiddenWhenAbsent_LightOnlyForTheBlackStyles)

@@ -113,7 +113,12 @@ namespace display
         return true;
     }
 
-    Window::~Window() { SetRootView(nullptr); }
+    Window::~Window()
+    {
+        if (m_RootController != nullptr)
+            m_RootController->m_Window = nullptr;
+        SetRootView(nullptr);
+    }
 
     void Window::SetRootViewController(ViewController* controller)
     {
@@ -124,6 +129,14 @@ namespace display
             old->ViewWillDisappear(false);
         if (controller != nullptr)
             controller->ViewWillAppear(false);
+        if (old != nullptr)
+            old->m_Window = nullptr;
+        if (controller != nullptr)
+        {
+            if (controller->m_Window != nullptr)
+                controller->m_Window->m_RootController = nullptr;
+            controller->m_Window = this;
+        }
         m_RootController = controller;
         SetRootView(controller != nullptr ? controller->GetView() : nullptr);
         if (old != nullptr)

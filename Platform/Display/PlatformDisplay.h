@@ -169,7 +169,8 @@ namespace display
         void SetRootView(View* view);
         // The root view controller (not owned): its view becomes the root
         // view; the old controller's view disappears, the new one's appears
-        // (will, then did).
+        // (will, then did). A controller is the root of one window at a time;
+        // when either goes, the other forgets it.
         ViewController* RootViewController() const { return m_RootController; }
         void SetRootViewController(ViewController* controller);
         // Shown: not hidden and placed on a connected screen.
@@ -177,6 +178,7 @@ namespace display
 
     private:
         friend class View;
+        friend class ViewController;
         Rect m_Frame;
         Screen* m_Screen = nullptr;
         View* m_RootView = nullptr;

@@ -4,6 +4,8 @@ namespace display
 {
     ViewController::~ViewController()
     {
+        if (m_Window != nullptr)
+            m_Window->m_RootController = nullptr;
         if (m_Presenting != nullptr)
             m_Presenting->m_Presented = nullptr;
         if (m_Presented != nullptr)

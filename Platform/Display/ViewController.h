@@ -8,7 +8,8 @@
 // Interface orientation codes: 1 portrait, 2 portrait upside down, 3
 // landscape right, 4 landscape left; masks 2, 4, 8 and 16 (1 << code).
 //
-// Ownership: views and presented controllers belong to whoever made them.
+// Ownership: views and presented controllers belong to whoever made them; a
+// window and its root view controller may go in either order.
 // Threads: main thread.
 
 #include <functional>
@@ -76,8 +77,13 @@ namespace display
         ViewController* PresentedViewController() const { return m_Presented; }
         ViewController* PresentingViewController() const { return m_Presenting; }
 
+        // The window whose root view controller this is, or null.
+        Window* GetWindow() const { return m_Window; }
+
     private:
+        friend class Window;
         View* m_View = nullptr;
+        Window* m_Window = nullptr;
         int m_InterfaceOrientation = 1;
         ViewController* m_Presented = nullptr;
         ViewController* m_Presenting = nullptr;

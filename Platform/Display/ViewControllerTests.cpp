@@ -3,6 +3,7 @@
 #include "Platform/Display/ViewController.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,25 @@ TEST(ViewController, RootControllerSwitchCallsAppearanceInOrderAndMovesTheView)
     EXPECT_EQ((std::vector<std::string>{ "first willAppear", "first didAppear", "first willDisappear", "second willAppear",
                                          "first didDisappear", "second didAppear" }),
               s_Events);
+}
+
+TEST(ViewController, WindowAndRootControllerMayGoInEitherOrder)
+{
+    display::View view({ 0, 0, 10, 10 });
+    auto controller = std::make_unique<display::ViewController>();
+    controller->SetView(&view);
+    {
+        display::Window window({ 0, 0, 10, 10 });
+        window.SetRootViewController(controller.get());
+        EXPECT_EQ(&window, controller->GetWindow());
+    }
+    EXPECT_EQ(nullptr, controller->GetWindow());
+
+    display::Window window({ 0, 0, 10, 10 });
+    window.SetRootViewController(controller.get());
+    controller.reset();
+    EXPECT_EQ(nullptr, window.RootViewController());
+    window.SetRootViewController(nullptr);  // nothing left to tell
 }
 
 TEST(ViewController, PresentedControllersStackAndDismissFromAnyLevel)
