@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Classes/Zuvev/DisplaySurfaceGLES.h"
 #include "Classes/PlayerOptions.h"
@@ -353,10 +354,10 @@ namespace
     app::RunLoopTimer* s_LaunchRefreshes = nullptr;
     void StartHeadless(app::Application& application)
     {
-        // A view without bounds (before its first layout) has its touches dropped.
-        ZuvevView& view = *ZuvevGetGLView();
-        view.width = float(s_Options.screenWidth) / float(s_Options.scale);
-        view.height = float(s_Options.screenHeight) / float(s_Options.scale);
+        // The engine takes its touches from the delegate's rendering view,
+        // laid out at the screen's bounds.
+        if (ZuvevAppController* controller = ZuvevAppController::Current(); controller != nullptr && controller->zuvevView() != nullptr)
+            ShellSetGLView(controller->zuvevView()->platformView());
         if (s_BatchMode)
             ViewInfo_OnBackbufferResized(s_Options.screenWidth, s_Options.screenHeight);
         if (s_Options.realTime)

@@ -39,6 +39,7 @@
 #include "Platform/KitJournal/KitJournal.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Platform/Preferences/UserDefaults.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/SimulateInputEvents.h"
@@ -132,10 +133,9 @@ namespace
             InitScreenManager();
             InitRenderBufferManager();
             ViewInfo_OnViewResized(int(kScreenWidth), int(kScreenHeight), 1);
-            ZuvevView& view = *ZuvevGetGLView();
-            view = ZuvevView();
-            view.width = kScreenWidth / 2.0F;
-            view.height = kScreenHeight / 2.0F;
+            ResetTestShellView();
+            display::View& view = TestShellView();
+            view.SetFrame({ 0.0, 0.0, double(kScreenWidth / 2.0F), double(kScreenHeight / 2.0F) });
             SetPlayerPauseState(kPlayerRunning);
             InputInit();
             ResetSimulatedMouseState();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/ContextEAGL.h"
 #include "Classes/Zuvev/DisplaySurfaceGLES.h"
 #include "Platform/Application/PlatformApplication.h"
@@ -437,5 +438,7 @@ void InstallShellFunctions()
     functions.getCurrentContextEAGL = ShellGetCurrentContextEAGL;
     functions.initMainScreenRendering = InitMainScreenRendering;
     functions.presentContext = [](ZuvevFrameStats*) { DisplayManager::Instance().present(); };
+    functions.glView = ShellGLView;
+    functions.notifyAutoOrientationChange = ShellNotifyAutoOrientationChange;
     ZuvevShellSetFunctions(&functions);
 }

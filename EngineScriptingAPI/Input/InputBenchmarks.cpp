@@ -33,6 +33,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/ScriptingMessages.h"
+#include "Platform/Device/Testing/TestShell.h"
 
 namespace
 {
@@ -46,10 +47,9 @@ namespace
             SetManagerPtrInContext(ManagerContext::kInputManager, input);
             InitScreenManager();
             ViewInfo_OnViewResized(640, 1136, 1);
-            ZuvevView& view = *ZuvevGetGLView();
-            view.width = 320.0F;
-            view.height = 568.0F;
-            view.multipleTouchEnabled = true;
+            display::View& view = TestShellView();
+            view.SetFrame({ 0.0, 0.0, double(320.0F), double(568.0F) });
+            view.SetMultipleTouchEnabled(true);
             SetPlayerPauseState(kPlayerRunning);
             InputInit();
             static std::vector<ZuvevTouchRef> fingers;

@@ -20,6 +20,7 @@
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/PlatformDevice.h"
 #include "Platform/Device/ShellKeyboard.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
@@ -204,11 +205,10 @@ namespace
             g_ViewInfo = ViewInfo();
             InitScreenManager();
             ViewInfo_OnViewResized(640, 1136, 1);
-            ZuvevView& view = *ZuvevGetGLView();
-            view = ZuvevView();
-            view.width = 320.0F;
-            view.height = 568.0F;
-            view.multipleTouchEnabled = true;
+            ResetTestShellView();
+            display::View& view = TestShellView();
+            view.SetFrame({ 0.0, 0.0, double(320.0F), double(568.0F) });
+            view.SetMultipleTouchEnabled(true);
             SetPlayerPauseState(kPlayerRunning);
             InputInit();
             ResetSimulatedMouseState();
@@ -226,7 +226,7 @@ namespace
             GetGUIEventManager().ClearEvents();
             ResetShellKeyboard();
             SetDeviceSystemVersion(nullptr);
-            *ZuvevGetGLView() = ZuvevView();
+            ResetTestShellView();
             Records().clear();
             OverTheEngine::TearDown();
         }
@@ -417,9 +417,9 @@ TEST_F(ScriptInput, MultiTouchOff_TheDriverKeepsASecondFingerToItself)
 {
     AddReader();
     Script::Input::set_multiTouchEnabled(false);
-    EXPECT_FALSE(ZuvevGetGLView()->multipleTouchEnabled);
+    EXPECT_FALSE(ZuvevGetGLView()->MultipleTouchEnabled());
     Script::Input::set_multiTouchEnabled(true);
-    EXPECT_TRUE(ZuvevGetGLView()->multipleTouchEnabled);
+    EXPECT_TRUE(ZuvevGetGLView()->MultipleTouchEnabled());
     Script::Input::set_multiTouchEnabled(false);
 
     // Frames 1 to 4 of the touch table, scripted for the driver.

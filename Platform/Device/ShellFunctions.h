@@ -12,6 +12,11 @@
 
 #include "Platform/Device/ShellContextGLES.h"
 
+namespace display
+{
+    class View;
+}
+
 struct ZuvevShellFunctions
 {
     // The display manager (ShellPlayer.h).
@@ -30,6 +35,9 @@ struct ZuvevShellFunctions
     void (*gfxInited)() = nullptr;
     void (*framerateChange)(int framesPerSecond) = nullptr;
     void (*requestQuit)() = nullptr;
+    // The view (ShellView.h).
+    display::View* (*glView)() = nullptr;
+    void (*notifyAutoOrientationChange)() = nullptr;
 };
 // Copied; null removes them.
 void ZuvevShellSetFunctions(const ZuvevShellFunctions* functions);

@@ -1,36 +1,16 @@
 #include "Platform/Device/ShellView.h"
 
-namespace
-{
-    ZuvevView s_GLView;
-}
+#include "Platform/Device/ShellFunctions.h"
 
-void ZuvevTouchLocationInView(const ZuvevTouch& touch, const ZuvevView* view, bool previous, float& x, float& y)
+display::View* ZuvevGetGLView()
 {
-    x = previous ? touch.previousX : touch.x;
-    y = previous ? touch.previousY : touch.y;
-    if (view == touch.view || view == nullptr || touch.view == nullptr)
-        return;
-    x += touch.view->originX - view->originX;
-    y += touch.view->originY - view->originY;
-}
-
-ZuvevView* ZuvevGetGLView()
-{
-    return &s_GLView;
-}
-
-namespace
-{
-    int s_AutoOrientationChangeNotifyCount = 0;
+    const ZuvevShellFunctions& shell = ZuvevShellGetFunctions();
+    return shell.glView != nullptr ? shell.glView() : nullptr;
 }
 
 void ZuvevNotifyAutoOrientationChange()
 {
-    ++s_AutoOrientationChangeNotifyCount;
-}
-
-int GetAutoOrientationChangeNotifyCount()
-{
-    return s_AutoOrientationChangeNotifyCount;
+    const ZuvevShellFunctions& shell = ZuvevShellGetFunctions();
+    if (shell.notifyAutoOrientationChange != nullptr)
+        shell.notifyAutoOrientationChange();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/Application/PlatformApplication.h"
+#include "Platform/Display/ViewController.h"
 
 namespace display
 {
@@ -13,6 +14,10 @@ namespace display
         std::vector<std::unique_ptr<Screen>> s_AllScreens;
         std::vector<Screen*> s_Screens;
 
+        bool s_AnimationsEnabled = true;
+        int s_AnimationDepth = 0;
+        StatusBar s_StatusBar;
+
         int RoundPixels(double value)
         {
             if (!(value > 0.0))
@@ -20,6 +25,37 @@ namespace display
             return int(std::lround(value));
         }
     }
+
+    AffineTransform AffineTransform::Rotation(double radians)
+    {
+        const double cosine = std::cos(radians), sine = std::sin(radians);
+        return { cosine, sine, -sine, cosine, 0.0, 0.0 };
+    }
+
+    AffineTransform AffineTransform::Concat(const AffineTransform& t) const
+    {
+        return { a * t.a + b * t.c, a * t.b + b * t.d, c * t.a + d * t.c, c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx,
+                 tx * t.b + ty * t.d + t.ty };
+    }
+
+    AffineTransform AffineTransform::Inverted() const
+    {
+        const double det = a * d - b * c;
+        if (det == 0.0 || !std::isfinite(det))
+            return *this;
+        return { d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det };
+    }
+
+    void SetAnimationsEnabled(bool enabled) { s_AnimationsEnabled = enabled; }
+    bool AreAnimationsEnabled() { return s_AnimationsEnabled; }
+    void BeginAnimationTransaction() { ++s_AnimationDepth; }
+    void CommitAnimationTransaction()
+    {
+        if (s_AnimationDepth > 0)
+            --s_AnimationDepth;
+    }
+    int AnimationTransactionDepth() { return s_AnimationDepth; }
+    StatusBar& SharedStatusBar() { return s_StatusBar; }
 
     Screen::Screen(const ScreenDesc& desc) : m_Desc(desc)
     {
@@ -77,7 +113,37 @@ namespace display
         return true;
     }
 
-    Window::~Window() { SetRootView(nullptr); }
+    Window::~Window()
+    {
+        if (m_RootController != nullptr)
+            m_RootController->m_Window = nullptr;
+        SetRootView(nullptr);
+    }
+
+    void Window::SetRootViewController(ViewController* controller)
+    {
+        if (m_RootController == controller)
+            return;
+        ViewController* old = m_RootController;
+        if (old != nullptr)
+            old->ViewWillDisappear(false);
+        if (controller != nullptr)
+            controller->ViewWillAppear(false);
+        if (old != nullptr)
+            old->m_Window = nullptr;
+        if (controller != nullptr)
+        {
+            if (controller->m_Window != nullptr)
+                controller->m_Window->m_RootController = nullptr;
+            controller->m_Window = this;
+        }
+        m_RootController = controller;
+        SetRootView(controller != nullptr ? controller->GetView() : nullptr);
+        if (old != nullptr)
+            old->ViewDidDisappear(false);
+        if (controller != nullptr)
+            controller->ViewDidAppear(false);
+    }
 
     void Window::SetRootView(View* view)
     {
@@ -97,7 +163,7 @@ namespace display
 
     bool Window::IsVisible() const { return !m_Hidden && m_Screen != nullptr && m_Screen->IsConnected(); }
 
-    View::View(const Rect& frame, Kind kind) : m_Frame(frame)
+    View::View(const Rect& frame, Kind kind) : m_Frame(frame), m_Bounds{ 0.0, 0.0, frame.width, frame.height }
     {
         if (kind == kRendering)
             m_Layer = std::make_unique<GLLayer>(*this);
@@ -110,6 +176,41 @@ namespace display
             m_Window->m_RootView = nullptr;
         for (View* subview : m_Subviews)
             subview->m_Superview = nullptr;
+    }
+
+    void View::SetFrame(const Rect& frame)
+    {
+        m_Frame = frame;
+        SetBounds({ 0.0, 0.0, frame.width, frame.height });
+    }
+
+    void View::SetBounds(const Rect& bounds)
+    {
+        if (bounds.size() != m_Bounds.size())
+            m_NeedsLayout = true;
+        m_Bounds = bounds;
+    }
+
+    void View::LayoutIfNeeded()
+    {
+        if (!m_NeedsLayout)
+            return;
+        m_NeedsLayout = false;
+        LayoutSubviews();
+    }
+
+    std::unique_ptr<View> View::SnapshotView() const
+    {
+        auto snapshot = std::make_unique<View>(m_Frame, m_Layer ? kRendering : kPlain);
+        snapshot->m_Bounds = m_Bounds;
+        snapshot->m_Transform = m_Transform;
+        snapshot->m_ContentScale = m_ContentScale;
+        if (m_Layer)
+        {
+            const LayerImage& shown = m_Layer->ShownImage();
+            snapshot->m_Layer->Show(shown.width, shown.height, shown.pixels);
+        }
+        return snapshot;
     }
 
     void View::AddSubview(View* view)

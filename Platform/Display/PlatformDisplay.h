@@ -41,6 +41,41 @@ namespace display
         bool operator==(const Rect&) const = default;
     };
 
+    // A 2D affine transform, as the platform composes them: a point (x, y)
+    // maps to (a·x + c·y + tx, b·x + d·y + ty).
+    struct AffineTransform
+    {
+        double a = 1.0, b = 0.0, c = 0.0, d = 1.0, tx = 0.0, ty = 0.0;
+        bool operator==(const AffineTransform&) const = default;
+
+        static AffineTransform Identity() { return {}; }
+        // A rotation by `radians`: a = d = cos, b = sin, c = -sin.
+        static AffineTransform Rotation(double radians);
+        // This transform, then `then`.
+        AffineTransform Concat(const AffineTransform& then) const;
+        // The inverse; a transform that cannot be inverted is returned as it is.
+        AffineTransform Inverted() const;
+        bool IsIdentity() const { return *this == AffineTransform(); }
+    };
+
+    // View animations: switched off and on globally; a transaction groups the
+    // changes between Begin and Commit (nesting counts).
+    void SetAnimationsEnabled(bool enabled);
+    bool AreAnimationsEnabled();
+    void BeginAnimationTransaction();
+    void CommitAnimationTransaction();
+    int AnimationTransactionDepth();
+
+    // The status bar: the interface orientation it is drawn for, hidden, style
+    // (0 default, 1 light content).
+    struct StatusBar
+    {
+        int orientation = 1;
+        bool hidden = false;
+        int style = 0;
+    };
+    StatusBar& SharedStatusBar();
+
     struct ScreenMode
     {
         Size size;  // pixels
@@ -113,6 +148,7 @@ namespace display
     bool DisconnectScreen(Screen* screen);
 
     class View;
+    class ViewController;
 
     class Window
     {
@@ -131,14 +167,22 @@ namespace display
         // The window's top view (not owned); null removes it.
         View* RootView() const { return m_RootView; }
         void SetRootView(View* view);
+        // The root view controller (not owned): its view becomes the root
+        // view; the old controller's view disappears, the new one's appears
+        // (will, then did). A controller is the root of one window at a time;
+        // when either goes, the other forgets it.
+        ViewController* RootViewController() const { return m_RootController; }
+        void SetRootViewController(ViewController* controller);
         // Shown: not hidden and placed on a connected screen.
         bool IsVisible() const;
 
     private:
         friend class View;
+        friend class ViewController;
         Rect m_Frame;
         Screen* m_Screen = nullptr;
         View* m_RootView = nullptr;
+        ViewController* m_RootController = nullptr;
         bool m_Hidden = true;
     };
 
@@ -152,15 +196,50 @@ namespace display
             kPlain,
             kRendering,  // has a GL layer
         };
+        // Autoresizing mask bits.
+        enum
+        {
+            kFlexibleWidth = 2,
+            kFlexibleHeight = 16,
+        };
         View(const Rect& frame, Kind kind = kPlain);
-        ~View();  // leaves its superview and window; its subviews lose their superview
+        virtual ~View();  // leaves its superview and window; its subviews lose their superview
         View(const View&) = delete;
         View& operator=(const View&) = delete;
 
-        // Frame in the superview's points; bounds at origin 0 of the frame's size.
+        // Frame in the superview's points. Setting it sets the bounds to
+        // origin 0 and the frame's size; setting the bounds (a rotated view)
+        // leaves the frame. A change of the bounds' size asks for a layout.
         Rect Frame() const { return m_Frame; }
-        void SetFrame(const Rect& frame) { m_Frame = frame; }
-        Rect Bounds() const { return { 0.0, 0.0, m_Frame.width, m_Frame.height }; }
+        void SetFrame(const Rect& frame);
+        Rect Bounds() const { return m_Bounds; }
+        void SetBounds(const Rect& bounds);
+        AffineTransform Transform() const { return m_Transform; }
+        void SetTransform(const AffineTransform& transform) { m_Transform = transform; }
+        // Layout: LayoutSubviews runs from LayoutIfNeeded when a layout was
+        // asked for since the last one (a subclass places its subviews there).
+        void SetNeedsLayout() { m_NeedsLayout = true; }
+        bool NeedsLayout() const { return m_NeedsLayout; }
+        void LayoutIfNeeded();
+        virtual void LayoutSubviews() {}
+
+        bool MultipleTouchEnabled() const { return m_MultipleTouch; }
+        void SetMultipleTouchEnabled(bool enabled) { m_MultipleTouch = enabled; }
+        bool ExclusiveTouch() const { return m_ExclusiveTouch; }
+        void SetExclusiveTouch(bool exclusive) { m_ExclusiveTouch = exclusive; }
+        int AutoresizingMask() const { return m_AutoresizingMask; }
+        void SetAutoresizingMask(int mask) { m_AutoresizingMask = mask; }
+        // Force touch: 0 unknown, 1 unavailable (this host), 2 available.
+        enum { kForceTouchUnknown = 0, kForceTouchUnavailable = 1, kForceTouchAvailable = 2 };
+        int ForceTouchCapability() const { return m_ForceTouch; }
+        void SetForceTouchCapability(int capability) { m_ForceTouch = capability; }
+        // Accessibility lets touches through to the view directly.
+        bool AllowsDirectInteraction() const { return m_DirectInteraction; }
+        void SetAllowsDirectInteraction(bool allows) { m_DirectInteraction = allows; }
+        // A picture of the view as it shows now (frame, bounds, and for a
+        // rendering view its layer's shown image); the caller owns it.
+        std::unique_ptr<View> SnapshotView() const;
+
         double ContentScaleFactor() const { return m_ContentScale; }
         void SetContentScaleFactor(double scale) { m_ContentScale = scale; }
         bool IsHidden() const { return m_Hidden; }
@@ -180,6 +259,14 @@ namespace display
     private:
         friend class Window;
         Rect m_Frame;
+        Rect m_Bounds;
+        AffineTransform m_Transform;
+        bool m_NeedsLayout = true;
+        bool m_MultipleTouch = false;
+        bool m_ExclusiveTouch = false;
+        bool m_DirectInteraction = false;
+        int m_AutoresizingMask = 0;
+        int m_ForceTouch = kForceTouchUnavailable;
         double m_ContentScale = 1.0;
         bool m_Hidden = false;
         View* m_Superview = nullptr;

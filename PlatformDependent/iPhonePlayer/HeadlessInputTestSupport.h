@@ -13,6 +13,7 @@
 
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellView.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/SimulateInputEvents.h"
@@ -35,11 +36,10 @@ protected:
         g_ViewInfo = ViewInfo();
         InitScreenManager();
         ViewInfo_OnViewResized(int(kScreenWidth), int(kScreenHeight), 1);
-        ZuvevView& view = *ZuvevGetGLView();
-        view = ZuvevView();
-        view.width = kScreenWidth / 2.0F;
-        view.height = kScreenHeight / 2.0F;
-        view.multipleTouchEnabled = true;
+        ResetTestShellView();
+        display::View& view = TestShellView();
+        view.SetFrame({ 0.0, 0.0, double(kScreenWidth / 2.0F), double(kScreenHeight / 2.0F) });
+        view.SetMultipleTouchEnabled(true);
         SetPlayerPauseState(kPlayerRunning);
         InputInit();
         ResetSimulatedMouseState();
@@ -50,7 +50,7 @@ protected:
         InputShutdown();
         ReleaseScreenManager();
         GetGUIEventManager().ClearEvents();
-        *ZuvevGetGLView() = ZuvevView();
+        ResetTestShellView();
     }
 
     void BeginInputFrame()

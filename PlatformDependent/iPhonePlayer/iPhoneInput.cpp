@@ -36,8 +36,8 @@ namespace iphone
     TouchSlot gStaticTouches[kMaxTouchSlots];
     unsigned gStaticTouchesCount = 0;
     unsigned gStaticActiveTouchesCount = 0;  // counted when the snapshot is taken
-    std::set<const ZuvevView*> touchIgnore;
-    std::set<const ZuvevView*> touchTransformToZuvevCoords;
+    std::set<const display::View*> touchIgnore;
+    std::set<const display::View*> touchTransformToZuvevCoords;
 }
 
 namespace
@@ -66,8 +66,8 @@ namespace
 
     bool IsTouchPressureSupported()
     {
-        static const bool supported = SystemVersionIsAtLeast(9, 0) &&
-            ZuvevGetGLView()->traitCollection.forceTouchCapability == ZuvevTraitCollection::kForceTouchAvailable;
+        static const bool supported = SystemVersionIsAtLeast(9, 0) && ZuvevGetGLView() != nullptr &&
+            ZuvevGetGLView()->ForceTouchCapability() == display::View::kForceTouchAvailable;
         return supported;
     }
 
@@ -81,12 +81,13 @@ namespace
         return supported;
     }
 
-    Vector2f AdaptTouchPosition(float x, float y, const ZuvevView& view)
+    Vector2f AdaptTouchPosition(float x, float y, const display::View& view)
     {
+        const float viewWidth = float(view.Bounds().width), viewHeight = float(view.Bounds().height);
         const ScreenManager* screen = GetScreenManagerPtr();
         const float width = screen != nullptr ? (float)screen->GetWidth() : 0.0F;
         const float height = screen != nullptr ? (float)screen->GetHeight() : 0.0F;
-        return Vector2f(width * x / view.width, height * (1.0F - y / view.height));
+        return Vector2f(width * x / viewWidth, height * (1.0F - y / viewHeight));
     }
 
     void ResetSlot(TouchSlot& slot, int phase)
@@ -125,7 +126,7 @@ namespace
         return nullptr;
     }
 
-    void UpdateSlot(TouchSlot& slot, const ZuvevTouch& platform, const ZuvevView& reference, uint32_t frame)
+    void UpdateSlot(TouchSlot& slot, const ZuvevTouch& platform, const display::View& reference, uint32_t frame)
     {
         Touch& touch = slot.touch;
         const int phase = platform.phase;
@@ -208,10 +209,10 @@ void OnProcessTouchEvents(const std::vector<ZuvevTouchRef>& touches, const std::
     {
         if (platformTouch == nullptr || touchIgnore.count(platformTouch->view) != 0)
             continue;
-        const ZuvevView* reference = touchTransformToZuvevCoords.count(platformTouch->view) != 0 ? ZuvevGetGLView()
+        const display::View* reference = touchTransformToZuvevCoords.count(platformTouch->view) != 0 ? ZuvevGetGLView()
                                                                                                  : platformTouch->view;
         // Before the first layout the bounds are empty and positions would divide by 0.
-        if (reference == nullptr || reference->width <= 0.0F || reference->height <= 0.0F)
+        if (reference == nullptr || !(reference->Bounds().width > 0.0) || !(reference->Bounds().height > 0.0))
             continue;
         TouchSlot* slot = FindSlot(platformTouch, frame);
         if (slot == nullptr)
@@ -234,7 +235,7 @@ void OnProcessTouchEvents(const std::vector<ZuvevTouchRef>& touches, const std::
     }
 }
 
-void SetTouchPolicy(const ZuvevView* view, int policy)
+void SetTouchPolicy(const display::View* view, int policy)
 {
     DropTouchPolicy(view);
     if (policy == 0)
@@ -243,7 +244,7 @@ void SetTouchPolicy(const ZuvevView* view, int policy)
         touchTransformToZuvevCoords.insert(view);
 }
 
-void DropTouchPolicy(const ZuvevView* view)
+void DropTouchPolicy(const display::View* view)
 {
     touchIgnore.erase(view);
     touchTransformToZuvevCoords.erase(view);
@@ -469,5 +470,6 @@ bool GetMousePresent()
 
 void SetMultiTouchEnabled(bool enabled)
 {
-    ZuvevGetGLView()->multipleTouchEnabled = enabled;
+    if (display::View* view = ZuvevGetGLView())
+        view->SetMultipleTouchEnabled(enabled);
 }

@@ -76,8 +76,8 @@ namespace iphone
     // The changed touches of one platform event, and every touch of it.
     void OnProcessTouchEvents(const std::vector<ZuvevTouchRef>& touches, const std::vector<ZuvevTouchRef>& allTouches);
     // Policy 0 ignores the view's touches, 1 maps them through the engine's view; others: default.
-    void SetTouchPolicy(const ZuvevView* view, int policy);
-    void DropTouchPolicy(const ZuvevView* view);
+    void SetTouchPolicy(const display::View* view, int policy);
+    void DropTouchPolicy(const display::View* view);
     // From the shell's sensor queue (any thread).
     void OnDidAccelerate(float x, float y, float z, double timestamp);
     uint32_t GetEventFrame();

@@ -7,6 +7,7 @@
 #include "Runtime/GameManagers/GameManagerBenchmarkSupport.h"
 #include "Runtime/Input/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
+#include "Platform/Device/Testing/TestShell.h"
 
 namespace
 {
@@ -23,8 +24,7 @@ namespace
             SetManagerPtrInContext(ManagerContext::kInputManager, input);
             InitScreenManager();
             ViewInfo_OnViewResized(640, 1136, 1);
-            ZuvevGetGLView()->width = 320.0F;
-            ZuvevGetGLView()->height = 568.0F;
+            TestShellView().SetFrame({ 0.0, 0.0, 320.0, 568.0 });
             InputInit();
             for (int i = 0; i < kHeldTouches; ++i)
             {

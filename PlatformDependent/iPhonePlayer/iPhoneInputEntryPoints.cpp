@@ -19,8 +19,8 @@ void ZuvevSendTouchesMoved(const ZuvevTouchSet* touches, const ZuvevTouchEvent* 
 void ZuvevSendTouchesEnded(const ZuvevTouchSet* touches, const ZuvevTouchEvent* event) { SendTouches(touches, event); }
 void ZuvevSendTouchesCancelled(const ZuvevTouchSet* touches, const ZuvevTouchEvent* event) { SendTouches(touches, event); }
 
-void ZuvevSetViewTouchProcessing(const ZuvevView* view, int policy) { iphone::SetTouchPolicy(view, policy); }
-void ZuvevDropViewTouchProcessing(const ZuvevView* view) { iphone::DropTouchPolicy(view); }
+void ZuvevSetViewTouchProcessing(const display::View* view, int policy) { iphone::SetTouchPolicy(view, policy); }
+void ZuvevDropViewTouchProcessing(const display::View* view) { iphone::DropTouchPolicy(view); }
 
 void ZuvevSetJoystickPosition(int joystick, int axis, float value) { SetJoystickPosition(joystick, axis, value); }
 void ZuvevSetKeyState(int key, int pressed) { SetKeyState(key, pressed != 0); }

@@ -5,18 +5,12 @@
 //
 // Threads: main thread, except ZuvevDidAccelerate (the shell's sensor queue).
 
-#include <vector>
-
 #include "Platform/Device/ShellView.h"
+#include "Platform/Display/Touch.h"
 
-// The touches a view reports in one call (those that changed), and the event
-// they came with: every touch of that event, changed or not. A held touch
+// A view reports the touches that changed (ZuvevTouchSet) with the event of
+// all touches (ZuvevTouchEvent, Platform/Display/Touch.h). A held touch
 // missing from the event is taken as lost and cancelled.
-typedef std::vector<ZuvevTouchRef> ZuvevTouchSet;
-struct ZuvevTouchEvent
-{
-    ZuvevTouchSet allTouches;
-};
 
 extern "C"
 {
@@ -27,8 +21,8 @@ extern "C"
     void ZuvevSendTouchesEnded(const ZuvevTouchSet* touches, const ZuvevTouchEvent* event);
     void ZuvevSendTouchesCancelled(const ZuvevTouchSet* touches, const ZuvevTouchEvent* event);
     // Policy 0 ignores the view's touches, 1 maps them into the engine's view.
-    void ZuvevSetViewTouchProcessing(const ZuvevView* view, int policy);
-    void ZuvevDropViewTouchProcessing(const ZuvevView* view);
+    void ZuvevSetViewTouchProcessing(const display::View* view, int policy);
+    void ZuvevDropViewTouchProcessing(const display::View* view);
 
     void ZuvevSetJoystickPosition(int joystick, int axis, float value);
     void ZuvevSetKeyState(int key, int pressed);

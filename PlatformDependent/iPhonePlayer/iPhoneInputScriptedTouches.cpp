@@ -56,7 +56,9 @@ void ScriptedTouches::Deliver(int frame, double timestamp)
 
 void ScriptedTouches::Send(const Event& event, double timestamp)
 {
-    ZuvevView* view = ZuvevGetGLView();
+    display::View* view = ZuvevGetGLView();
+    if (view == nullptr)
+        return;
     const auto found = std::find_if(m_Down.begin(), m_Down.end(), [&](const Finger& down) { return down.finger == event.finger; });
     if ((event.phase == kDown) == (found != m_Down.end()))
         return;
@@ -64,7 +66,7 @@ void ScriptedTouches::Send(const Event& event, double timestamp)
     if (event.phase == kDown)
     {
         const bool anotherDelivered = std::any_of(m_Down.begin(), m_Down.end(), [](const Finger& down) { return down.touch != nullptr; });
-        if (view->multipleTouchEnabled || !anotherDelivered)
+        if (view->MultipleTouchEnabled() || !anotherDelivered)
         {
             touch = std::make_shared<ZuvevTouch>();
             touch->view = view;

@@ -6,6 +6,7 @@
 
 #include "Platform/Device/ShellInputReports.h"
 #include "Platform/Device/ShellKeyboard.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
@@ -30,10 +31,9 @@ public:
         g_ViewInfo = ViewInfo();
         InitScreenManager();
         ViewInfo_OnViewResized(640, 1136, 1);
-        ZuvevView& view = *ZuvevGetGLView();
-        view = ZuvevView();
-        view.width = 320.0F;
-        view.height = 568.0F;
+        ResetTestShellView();
+        display::View& view = TestShellView();
+        view.SetFrame({ 0.0, 0.0, double(320.0F), double(568.0F) });
         SetPlayerPauseState(kPlayerRunning);
         InputInit();
         ResetSimulatedMouseState();
@@ -47,7 +47,7 @@ public:
         ManagerContextTest::TearDown();
     }
 
-    static ZuvevTouchRef MakeTouch(float x, float y, double timestamp = 1.0, ZuvevView* view = ZuvevGetGLView())
+    static ZuvevTouchRef MakeTouch(float x, float y, double timestamp = 1.0, display::View* view = ZuvevGetGLView())
     {
         ZuvevTouchRef touch = std::make_shared<ZuvevTouch>();
         touch->view = view;
@@ -174,16 +174,14 @@ TEST_F(TouchInputTest, StillFinger_IsStationaryWithZeroDelta)
 
 TEST_F(TouchInputTest, IgnoredViewsAndViewsBeforeLayout_AreNeverPublished)
 {
-    ZuvevView overlay;
-    overlay.width = 100.0F;
-    overlay.height = 100.0F;
+    display::View overlay({ 0.0, 0.0, 100.0, 100.0 });
     iphone::SetTouchPolicy(&overlay, 0);
     Report({ MakeTouch(10.0F, 10.0F, 1.0, &overlay) });
     InputProcess();
     EXPECT_EQ(0u, GetTouchCount());
 
     // Mapped through the engine's view: its origin in the window moves the point.
-    overlay.originX = 20.0F;
+    overlay.SetFrame({ 20.0, 0.0, 100.0, 100.0 });
     iphone::SetTouchPolicy(&overlay, 1);
     Report({ MakeTouch(10.0F, 284.0F, 1.0, &overlay) });
     InputProcess();
@@ -191,7 +189,7 @@ TEST_F(TouchInputTest, IgnoredViewsAndViewsBeforeLayout_AreNeverPublished)
     EXPECT_EQ(Vector2f(30.0F, 284.0F), TouchAt(0).rawPosition);
     iphone::DropTouchPolicy(&overlay);
 
-    ZuvevView unlaid;  // bounds 0 x 0 before the first layout
+    display::View unlaid({});  // bounds 0 x 0 before the first layout
     Report({ MakeTouch(10.0F, 10.0F, 1.0, &unlaid) });
     InputProcess();
     EXPECT_EQ(1u, GetTouchCount());

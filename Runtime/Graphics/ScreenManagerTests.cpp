@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Platform/Device/ShellView.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"

@@ -73,9 +73,8 @@ namespace
             FileSystem::Start();
             ZuvevInitApplicationNoGraphics(GAME_CONTENT_FOLDER);
             SetShellScreenSize(kScreenWidth, kScreenHeight);
-            ZuvevView& view = *ZuvevGetGLView();
-            view.width = float(kScreenWidth) / kPixelsPerPoint;
-            view.height = float(kScreenHeight) / kPixelsPerPoint;
+            display::View& view = TestShellView();
+            view.SetFrame({ 0.0, 0.0, double(float(kScreenWidth) / kPixelsPerPoint), double(float(kScreenHeight) / kPixelsPerPoint) });
             ZuvevReportResizeView(kScreenWidth, kScreenHeight, 1);
             ViewInfo_OnBackbufferResized(kScreenWidth, kScreenHeight);
             ZuvevInitApplicationGraphics();

@@ -75,6 +75,10 @@ namespace
         GetShellPlayerState().lastFramerate = framesPerSecond;
     }
     void RequestQuit() { GetShellPlayerState().quitRequested = true; }
+
+    int s_AutoOrientationChangeNotifyCount = 0;
+    void NotifyAutoOrientationChange() { ++s_AutoOrientationChangeNotifyCount; }
+    display::View* GLView() { return &TestShellView(); }
     // Installed before main: a program that links this library is a test.
     const bool s_Installed = (InstallTestShell(), true);
 }
@@ -95,6 +99,8 @@ void InstallTestShell()
     functions.gfxInited = GfxInited;
     functions.framerateChange = FramerateChange;
     functions.requestQuit = RequestQuit;
+    functions.glView = GLView;
+    functions.notifyAutoOrientationChange = NotifyAutoOrientationChange;
     ZuvevShellSetFunctions(&functions);
 }
 
@@ -103,3 +109,19 @@ void SetShellScreenSize(int width, int height)
     GetShellPlayerState().screenWidth = width;
     GetShellPlayerState().screenHeight = height;
 }
+
+display::View& TestShellView()
+{
+    static display::View* const view = new display::View({});
+    return *view;
+}
+
+void ResetTestShellView()
+{
+    display::View& view = TestShellView();
+    view.SetFrame({});
+    view.SetMultipleTouchEnabled(false);
+    view.SetForceTouchCapability(display::View::kForceTouchUnavailable);
+}
+
+int GetAutoOrientationChangeNotifyCount() { return s_AutoOrientationChangeNotifyCount; }

@@ -13,8 +13,16 @@
 // current context is the calling thread's).
 
 #include "Platform/Device/ShellFunctions.h"
+#include "Platform/Display/PlatformDisplay.h"
 
 // Installs the recording shell again (after a test removed or replaced it).
 void InstallTestShell();
 // The display manager's screen size (pixels) for display 0.
 void SetShellScreenSize(int width, int height);
+// The engine's view (ZuvevGetGLView), one for the process: tests size it and
+// set its flags; ResetTestShellView gives it its first state (no size, single
+// touch, at the window's origin, no force touch).
+display::View& TestShellView();
+void ResetTestShellView();
+// The calls of ZuvevNotifyAutoOrientationChange so far.
+int GetAutoOrientationChangeNotifyCount();

@@ -1,0 +1,4 @@
+#include "Classes/UI/KeyboardReorientationStandIn.h"
+
+void KeyboardStartReorientation() {}
+void KeyboardFinishReorientation() {}
