@@ -112,37 +112,6 @@ void BeginDeviceFrame(GfxDeviceGLES& device) { BeginOpaqueFrameGLES(device, kTar
 
 using DeviceProgram = BenchmarkProgramGLES;
 
-// The same text compiled and linked by hand, attributes at the device's locations.
-GLuint BaselineProgram(ApiGLES& api, const char* text)
-{
-    auto compile = [&](GLenum stage, const char* define) {
-        const std::string source = std::string("#define ") + define + "\n" + text;
-        const char* sources[1] = { source.c_str() };
-        GLuint shader = api.glCreateShader(stage);
-        api.glShaderSource(shader, 1, sources, nullptr);
-        api.glCompileShader(shader);
-        return shader;
-    };
-    GLuint vertex = compile(GL_VERTEX_SHADER, "VERTEX");
-    GLuint fragment = compile(GL_FRAGMENT_SHADER, "FRAGMENT");
-    GLuint program = api.glCreateProgram();
-    api.glAttachShader(program, vertex);
-    api.glAttachShader(program, fragment);
-    api.glBindAttribLocation(program, 0, "_glesVertex");
-    api.glBindAttribLocation(program, 1, "_glesColor");
-    api.glBindAttribLocation(program, 3, "_glesMultiTexCoord0");
-    api.glLinkProgram(program);
-    api.glDeleteShader(vertex);
-    api.glDeleteShader(fragment);
-    GLint linked = 0;
-    api.glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked)
-    {
-        api.glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
 
 // 2,000 sprites of 8x8 pixels scattered over the target, each with a tint.
 void MakeSprites(std::vector<SpriteVertex>& vertices, std::vector<uint16_t>& indices)
@@ -221,7 +190,7 @@ struct BaselineSprites
 {
     BaselineSprites(ApiGLES& glApi, const SpriteFrame& sprites) : api(glApi)
     {
-        program = BaselineProgram(api, kSpriteShader);
+        program = BaselineProgramGLES(api, kSpriteShader);
         mvp = api.glGetUniformLocation(program, "glstate_matrix_mvp");
         sampler = api.glGetUniformLocation(program, "_MainTex");
         GLuint buffers[2];
@@ -406,7 +375,7 @@ void BM_DrawCalls_Baseline(benchmark::State& benchState)
         return;
     ApiGLES& api = bench->device->GetApi();
     bench->device->InvalidateState();
-    const GLuint program = BaselineProgram(api, kQuadShader);
+    const GLuint program = BaselineProgramGLES(api, kQuadShader);
     if (program == 0)
     {
         benchState.SkipWithError("the program text did not link");

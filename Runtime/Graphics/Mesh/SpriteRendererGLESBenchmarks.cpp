@@ -169,28 +169,8 @@ static void BM_SpriteBatch_Baseline(benchmark::State& state)
         return;
     ApiGLES& api = bench->device->GetApi();
     bench->device->InvalidateState();
-    auto compile = [&](GLenum stage, const char* define) {
-        const std::string source = std::string("#define ") + define + "\n" + kSpriteShader;
-        const char* sources[1] = { source.c_str() };
-        GLuint shader = api.glCreateShader(stage);
-        api.glShaderSource(shader, 1, sources, nullptr);
-        api.glCompileShader(shader);
-        return shader;
-    };
-    GLuint vertexShader = compile(GL_VERTEX_SHADER, "VERTEX");
-    GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, "FRAGMENT");
-    GLuint program = api.glCreateProgram();
-    api.glAttachShader(program, vertexShader);
-    api.glAttachShader(program, fragmentShader);
-    api.glBindAttribLocation(program, 0, "_glesVertex");
-    api.glBindAttribLocation(program, 1, "_glesColor");
-    api.glBindAttribLocation(program, 3, "_glesMultiTexCoord0");
-    api.glLinkProgram(program);
-    api.glDeleteShader(vertexShader);
-    api.glDeleteShader(fragmentShader);
-    GLint linked = 0;
-    api.glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked)
+    const GLuint program = BaselineProgramGLES(api, kSpriteShader);
+    if (program == 0)
     {
         state.SkipWithError("the program text did not link");
         return;

@@ -11,6 +11,7 @@
 // Threads: the benchmark's main thread.
 
 #include <cstring>
+#include <string>
 
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -54,6 +55,39 @@ inline void BeginOpaqueFrameGLES(GfxDeviceGLES& device, int size)
     device.SetBlendState(device.CreateBlendState(blend));
     device.SetProjectionMatrix(Matrix4x4f(Matrix4x4f::kIdentity));
     device.SetViewMatrix(Matrix4x4f(Matrix4x4f::kIdentity));
+}
+
+// A baseline's program: the text compiled and linked by hand with the
+// device's attribute locations; 0 when it does not link.
+inline GLuint BaselineProgramGLES(ApiGLES& api, const char* text)
+{
+    auto compile = [&](GLenum stage, const char* define) {
+        const std::string source = std::string("#define ") + define + "\n" + text;
+        const char* sources[1] = { source.c_str() };
+        GLuint shader = api.glCreateShader(stage);
+        api.glShaderSource(shader, 1, sources, nullptr);
+        api.glCompileShader(shader);
+        return shader;
+    };
+    GLuint vertex = compile(GL_VERTEX_SHADER, "VERTEX");
+    GLuint fragment = compile(GL_FRAGMENT_SHADER, "FRAGMENT");
+    GLuint program = api.glCreateProgram();
+    api.glAttachShader(program, vertex);
+    api.glAttachShader(program, fragment);
+    api.glBindAttribLocation(program, 0, "_glesVertex");
+    api.glBindAttribLocation(program, 1, "_glesColor");
+    api.glBindAttribLocation(program, 3, "_glesMultiTexCoord0");
+    api.glLinkProgram(program);
+    api.glDeleteShader(vertex);
+    api.glDeleteShader(fragment);
+    GLint linked = 0;
+    api.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked)
+    {
+        api.glDeleteProgram(program);
+        return 0;
+    }
+    return program;
 }
 
 struct BenchmarkProgramGLES
