@@ -136,6 +136,15 @@ namespace
         return *s_Scene;
     }
 
+    // The scene's build settings stay installed after its runs: dynamic
+    // batching is off only while they run, so later benchmarks batch.
+    struct DynamicBatchingOff
+    {
+        explicit DynamicBatchingOff(BuildSettings& settings) : build(settings) { build.enableDynamicBatching = false; }
+        ~DynamicBatchingOff() { build.enableDynamicBatching = true; }
+        BuildSettings& build;
+    };
+
     // The draws of one more frame.
     template<class Frame>
     int DrawsOfOneFrame(const RecordingGfxDevice& device, Frame frame)
@@ -156,6 +165,7 @@ namespace
 static void BM_CameraFrameCPU(benchmark::State& state)
 {
     FrameScene& scene = Scene();
+    DynamicBatchingOff batchingOff(*scene.build);
     RenderManager& manager = GetRenderManager();
     for (auto _ : state)
         manager.RenderCameras(0);
@@ -169,6 +179,7 @@ BENCHMARK(BM_CameraFrameCPU)->Unit(benchmark::kMicrosecond);
 static void BM_CameraFrameCPU_Baseline(benchmark::State& state)
 {
     FrameScene& scene = Scene();
+    DynamicBatchingOff batchingOff(*scene.build);
     GfxDevice& device = GetGfxDevice();
     ShaderPassContext& passContext = GetSharedPassContext();
     // The boxes and matrices the renderers hold, read in place.

@@ -121,21 +121,6 @@ namespace
                 unsorted.push_back(record);
             }
         }
-        ~GBufferScene()
-        {
-            RenderTexture::SetActive(nullptr);
-            GetRenderBufferManager().Cleanup();
-            DeleteRenderLoop(loop);
-            DestroyObjectHighLevel(cameraObject);
-            for (Zuvev::Material* material : materials)
-                DestroySingleObject(material);
-            for (Shader* shader : shaders)
-                DestroySingleObject(shader);
-            DestroySingleObject(target);
-            SetRenderManagerPtr(nullptr);
-            RenderBufferManager::CleanupRenderBufferManager();
-            SetGfxDevice(nullptr);
-        }
 
         RecordingGfxDevice device;
         RenderManager renderManager;
@@ -151,10 +136,12 @@ namespace
         RenderObjectDataContainer unsorted{ kMemTempAlloc };
     };
 
+    // Made once and kept for the process: at exit another benchmark's device,
+    // destroyed by then, may be the current one.
     GBufferScene& GetScene()
     {
-        static GBufferScene scene;
-        return scene;
+        static GBufferScene* scene = new GBufferScene;
+        return *scene;
     }
 }
 
