@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/RenderLoops/DeferredTestSupport.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/ScreenClearShaderTestSupport.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
@@ -218,6 +221,54 @@ TEST_F(DeferredLightTest, PointLightCrossingOnlyTheNearPlaneDrawsItsBackFacesWit
     EXPECT_EQ(kCullBack, m_Device.RasterSets().back().cullMode);
     EXPECT_EQ(4, m_Device.DepthSets().back().depthFunc);
     EXPECT_EQ(1, QuadDraws());
+}
+
+// The light meshes come from the built-in resources: two small meshes under
+// their names, told apart by their index counts.
+TEST_F(DeferredLightTest, PointLightTallerThanAQuarterOfTheScreenUsesTheIcosphere)
+{
+    ScopedScreenClearShader resources(false);
+    // Marks the resources up for the rest of the run; the manager put back at
+    // the end refuses lookups without a message, as before.
+    InitializeAllResources();
+    std::vector<int> made;
+    const auto makeMesh = [&made](const char* name, int triangles) {
+        const int id = GetBuiltinResourceManager().GetResourceInstanceID(Mesh::GetClassIDStatic(), name);
+        Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::GetClassIDStatic(), id, kMemBaseObject, kCreateObjectDefault));
+        made.push_back(id);
+        mesh->Reset();
+        mesh->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        mesh->ResizeVertices(4, (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal));
+        const std::vector<uint32_t> indices = { 0, 1, 2, 0, 2, 3 };
+        EXPECT_TRUE(mesh->SetIndices(indices.data(), (unsigned)triangles * 3, 0, kPrimitiveTriangles));
+    };
+    makeMesh("icosphere.fbx", 2);
+    makeMesh("icosahedron.fbx", 1);
+    InitLightMeshes();  // as the lighting pass does before its lights
+
+    SharedLightData point;
+    point.type = kLightPoint;
+    point.range = 2.0F;
+    ActiveLight light;
+    light.cullingMask = 0xFFFFFFFFu;
+    light.intersectsNear = true;  // no marking pass: the light pass alone draws the mesh
+    const struct
+    {
+        float height;
+        unsigned indexCount;
+    } cases[] = { { 0.6F, 6 }, { 0.26F, 6 }, { 0.25F, 3 }, { 0.05F, 3 } };
+    for (const auto& c : cases)
+    {
+        m_Device.ClearRecord();
+        light.screenRect = Rectf(0.1F, 0.1F, 0.3F, c.height);
+        Draw(point, light);
+        ASSERT_EQ(1u, m_Device.GetDraws().size()) << "height " << c.height;
+        EXPECT_EQ(c.indexCount, m_Device.GetDraws()[0].range.indexCount) << "height " << c.height;
+    }
+    CleanupDeferredLighting(nullptr);
+    for (int id : made)
+        if (Object* mesh = Object::IDToPointer(id))
+            DestroySingleObject(mesh);
 }
 
 TEST_F(DeferredLightTest, MarkedVolumesAndBakeStatesChooseTheStencilPasses)

@@ -6,8 +6,12 @@
 
 #include "Runtime/Camera/CameraCullingAndRendering.h"
 #include "Runtime/Camera/RenderLoops/DeferredTestSupport.h"
+#include "Runtime/Graphics/CommandBuffer/CommandStreamTestWriter.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
+#include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
+#include "Runtime/Testing/LogCapture.h"
 
 namespace
 {
@@ -39,6 +43,49 @@ namespace
                     references.push_back(set.reference);
             std::sort(references.begin(), references.end());
             return references;
+        }
+        // A command buffer on each event that clears colour to (0.75, event / 16, 0, 1).
+        void ClearOnEvents(std::initializer_list<int> events)
+        {
+            RenderEventsContext& context = CameraRendering::GetRenderEvents(*m_Camera);
+            for (int event : events)
+            {
+                RenderingCommandBuffer* buffer = ZUVEV_NEW(RenderingCommandBuffer, kMemRenderer)("Event");
+                CommandStreamTestWriter writer;
+                writer.Append(CommandStreamTestWriter::Clear(1, ColorRGBAf(0.75F, event / 16.0F, 0.0F, 1.0F), 1.0F, 0));
+                writer.WriteTo(*buffer);
+                context.AddCommandBuffer(event, buffer);
+                buffer->Release(kMemRenderer);
+            }
+        }
+        // The events whose buffers ran, in the order their clears reached the device.
+        std::vector<int> EventsRun() const
+        {
+            std::vector<int> events;
+            for (const RecordingGfxDevice::Call& call : Clears())
+                if (call.args[1] == 0.75)
+                    events.push_back((int)(call.args[2] * 16.0 + 0.5));
+            return events;
+        }
+        void UseHDR()
+        {
+            m_Camera->SetRenderingPath(3);
+            m_Camera->SetHDR(true);
+            m_Quality->SetAntiAliasing(0);  // deferred HDR needs a target without anti-aliasing
+            ASSERT_TRUE(CameraRendering::CalculateUsingHDR(*m_Camera));
+            m_Target->Create();
+        }
+        // The deferred and reflections shaders, reflections on.
+        void UseReflections()
+        {
+            SetBuiltinShader(GraphicsSettings::kDeferredShading, 2);
+            SetBuiltinShader(GraphicsSettings::kDeferredReflections, 2);
+            m_Settings->GetBuiltinShaderSettings(GraphicsSettings::kDeferredReflections).m_Mode = 1;
+        }
+        void TearDown() override
+        {
+            CameraRendering::GetRenderEvents(*m_Camera).RemoveAllCommandBuffers();
+            DeferredLoopTest::TearDown();
         }
         TextureID GlobalTextureID(const char* name) const
         {
@@ -121,15 +168,31 @@ TEST_F(DeferredShadingTest, WithHDRTheTargetIsTheEmissionBufferAndNoFinalPassRun
 {
     SetBuiltinShader(GraphicsSettings::kDeferredShading, 2);
     AddRenderer("plain", Vector3f(0, 0, 6), m_Deferred);
-    m_Camera->SetRenderingPath(3);
-    m_Camera->SetHDR(true);
-    m_Quality->SetAntiAliasing(0);  // deferred HDR needs a target without anti-aliasing
-    ASSERT_TRUE(CameraRendering::CalculateUsingHDR(*m_Camera));
-    m_Target->Create();
+    UseHDR();
+    ClearOnEvents({ kCameraEventBeforeLighting, kCameraEventAfterLighting, kCameraEventBeforeFinalPass, kCameraEventAfterFinalPass });
     Run();
     EXPECT_EQ(nullptr, GetRenderLoopTempBuffer(*m_Loop, 13));
     EXPECT_EQ(m_Target->GetTextureID(), GlobalTextureID("_CameraGBufferTexture3"));
     EXPECT_EQ(-1, GetSharedPassContext().m_GlobalProperties.FindFloatOffset(DadedoRoz::FastPropertyName("_StencilNonBackground")));
+    EXPECT_EQ(1u, DeferredDrawLog().size());
+    // The final-pass events still fire, once each, after the lighting ones.
+    EXPECT_EQ((std::vector<int>{ kCameraEventBeforeLighting, kCameraEventAfterLighting, kCameraEventBeforeFinalPass, kCameraEventAfterFinalPass }),
+              EventsRun());
+}
+
+TEST_F(DeferredShadingTest, AReflectionsTargetThatCannotBeMadeIsReportedAndLightingStillRuns)
+{
+    UseReflections();
+    AddRenderer("plain", Vector3f(0, 0, 6), m_Deferred);
+    UseHDR();
+    ClearOnEvents({ kCameraEventBeforeReflections, kCameraEventBeforeLighting, kCameraEventAfterLighting });
+    // The half-float reflections target is renderable by the capabilities, but the device takes it at no size.
+    m_Device.refusedColorFormat = 2;
+    LogCapture log;
+    Run();
+    EXPECT_EQ(1u, log.Count("Failed to create RenderTexture with format 2")) << log.Text();
+    EXPECT_EQ(nullptr, GetRenderLoopTempBuffer(*m_Loop, kBuiltinRenderTextureReflections));
+    EXPECT_EQ((std::vector<int>{ kCameraEventBeforeLighting, kCameraEventAfterLighting }), EventsRun()) << "no probes drawn, lighting runs";
     EXPECT_EQ(1u, DeferredDrawLog().size());
 }
 
@@ -154,9 +217,7 @@ TEST_F(DeferredShadingTest, WithoutTheDeferredShaderEveryObjectGoesToTheForwardL
 
 TEST_F(DeferredShadingTest, ReflectionsAreRenderedAndAddedWhenEnabled)
 {
-    SetBuiltinShader(GraphicsSettings::kDeferredShading, 2);
-    SetBuiltinShader(GraphicsSettings::kDeferredReflections, 2);
-    m_Settings->GetBuiltinShaderSettings(GraphicsSettings::kDeferredReflections).m_Mode = 1;
+    UseReflections();
     AddRenderer("plain", Vector3f(0, 0, 6), m_Deferred);
     Run();
     RenderTexture* reflections = GetRenderLoopTempBuffer(*m_Loop, kBuiltinRenderTextureReflections);

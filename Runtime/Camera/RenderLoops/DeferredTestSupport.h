@@ -53,6 +53,11 @@ public:
         stencils.push_back(state);
         return reinterpret_cast<DeviceStencilState*>(&stencils.back());
     }
+    // A colour format the device cannot render at any size (-1: none).
+    bool IsRenderTargetConfigValid(unsigned width, unsigned height, RenderTextureFormat colorFormat, DepthBufferFormat depthFormat) override
+    {
+        return (int)colorFormat != refusedColorFormat && RecordingGfxDevice::IsRenderTargetConfigValid(width, height, colorFormat, depthFormat);
+    }
     DeviceRasterState* CreateRasterState(const GfxRasterState& state) override
     {
         RecordingGfxDevice::CreateRasterState(state);
@@ -84,6 +89,7 @@ public:
     std::vector<GfxRasterState> RasterSets() const { return Sets<GfxRasterState>(GetCalls(kSetRasterState)); }
     std::vector<GfxDepthState> DepthSets() const { return Sets<GfxDepthState>(GetCalls(kSetDepthState)); }
 
+    int refusedColorFormat = -1;
     std::deque<GfxBlendState> blends;
     std::deque<GfxDepthState> depths;
     std::deque<GfxStencilState> stencils;
