@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Classes/PluginBase/RenderPluginDelegate.h"
-#include "Classes/RenderingViewStandIn.h"
 #include "Classes/ShellServicesStandIn.h"
+#include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/ContextEAGL.h"
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Classes/Zuvev/DisplaySurfaceGLES.h"
@@ -141,12 +141,9 @@ bool ZuvevAppController::didFinishLaunchingWithOptions(app::Application&, const 
     return true;
 }
 
-std::unique_ptr<ZuvevRenderingViewHooks> ZuvevAppController::createZuvevView() { return std::make_unique<ZuvevRenderingViewStandIn>(); }
+std::unique_ptr<ZuvevRenderingViewHooks> ZuvevAppController::createZuvevView() { return CreateZuvevView(); }
 
-std::unique_ptr<ZuvevRootControllerHooks> ZuvevAppController::createRootViewController()
-{
-    return std::make_unique<ZuvevRootControllerHooks>();
-}
+std::unique_ptr<ZuvevRootControllerHooks> ZuvevAppController::createRootViewController() { return CreateZuvevViewHandling(*this); }
 
 void ZuvevAppController::willStartWithViewController(ZuvevRootControllerHooks&) {}
 

@@ -10,8 +10,8 @@
 //
 // The view handling (the rendering view, the root view controller and the
 // orientation controllers) is asked through the factory methods below; a
-// subclass or the view-handling code supplies them. The default is the
-// headless rendering view of RenderingViewStandIn.h.
+// subclass may replace them. The defaults are the rendering view and the
+// view handling of Classes/UI/ZuvevView.h.
 //
 // A subclass registers itself (ZUVEV_APP_CONTROLLER_SUBCLASS) and names
 // itself in `AppControllerClassName` before main reads it.
@@ -47,8 +47,7 @@ extern const char* const kZuvevDidRegisterForRemoteNotificationsWithDeviceToken;
 extern const char* const kZuvevDidFailToRegisterForRemoteNotificationsWithError;
 extern const char* const kZuvevOnOpenURL;
 
-// What the controller asks of its rendering view (the view handling
-// implements it; RenderingViewStandIn.h is the headless default).
+// What the controller asks of its rendering view (ZuvevView implements it).
 class ZuvevRenderingViewHooks
 {
 public:

@@ -103,6 +103,8 @@ public:
     bool metalAsked = false;
 
     std::unique_ptr<ZuvevRenderingViewHooks> createZuvevView() override { return std::make_unique<RecordingView>(); }
+    // The view handling needs the shell's own rendering view: with a recording view, a plain root.
+    std::unique_ptr<ZuvevRootControllerHooks> createRootViewController() override { return std::make_unique<ZuvevRootControllerHooks>(); }
     void useMetalFramework(const std::string& path) { m_MetalFrameworkPath = path; }
 
 protected:
