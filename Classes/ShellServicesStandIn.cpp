@@ -1,8 +1,4 @@
 #include "Classes/ShellServicesStandIn.h"
 
-void ShowSplashScreen() {}
-void HideSplashScreen() {}
-void ShowActivityIndicator(int) {}
-void HideActivityIndicator() {}
 void InitializeKeyboardDelegate() {}
 void CleanupSensors() {}

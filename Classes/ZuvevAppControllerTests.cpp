@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/UI/SplashScreen.h"
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Platform/Application/PlatformApplication.h"
 #include "Platform/Device/ShellContextGLES.h"
@@ -182,6 +183,8 @@ TEST_F(AppControllerTest, Launch_StartsWithoutGraphics_TheFirstActivationStartsO
     Launch();
     EXPECT_EQ((std::vector<std::string>{ "InitApplicationNoGraphics", "initializeForAPI 3" }), Take());
     EXPECT_TRUE(app::Device::Current().IsGeneratingOrientationNotifications());
+    EXPECT_NE(nullptr, SplashScreen::Instance()) << "the splash shows until the game does";
+    EXPECT_EQ(SplashScreenController::Instance(), controller->window()->RootViewController());
     controller->applicationDidBecomeActive(application);
     controller->applicationDidBecomeActive(application);  // scheduled once
     EXPECT_TRUE(Take().empty()) << "no graphics before the run loop's next pass";
@@ -193,6 +196,8 @@ TEST_F(AppControllerTest, Launch_StartsWithoutGraphics_TheFirstActivationStartsO
                                          "DeliverUIEvents", "InputProcess", "StartFrame", "PlayerLoop", "EndFrame", "SetPlayerFocus 1" }),
               Take());
     EXPECT_TRUE(_zuvevAppReady);
+    EXPECT_EQ(nullptr, SplashScreen::Instance());
+    EXPECT_EQ(nullptr, controller->window()->RootViewController());
     ASSERT_NE(nullptr, controller->displayLink());
     app::RunLoop::Main().RunOnce(app::kDefaultRunLoopMode);
     EXPECT_EQ(0, app::RunLoop::Main().PendingCallCount());
