@@ -119,6 +119,5 @@ private:
     bool _playerReady = false;
     bool _assetReady = false;
     bool _itemReady = false;
-    bool _samplingInitialized = false;
     std::shared_ptr<VideoPlayer*> _self;  // what a pending main-queue call checks
 };

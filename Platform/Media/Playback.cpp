@@ -158,13 +158,16 @@ namespace media
     PlayerRef Player::Create(PlayerItemRef item)
     {
         PlayerRef player = std::make_shared<Player>();
+        player->m_CurrentItem = item;
         if (item != nullptr)
         {
+            // The item is current at once; its observers hear of it on the main queue.
             std::weak_ptr<Player> weak = player;
-            PostToMainQueue([weak, item] {
-                if (PlayerRef alive = weak.lock())
-                    if (alive->m_CurrentItem == nullptr)
-                        alive->ReplaceCurrentItem(item);
+            std::weak_ptr<PlayerItem> weakItem = item;
+            PostToMainQueue([weak, weakItem] {
+                PlayerRef alive = weak.lock();
+                if (alive != nullptr && alive->m_CurrentItem != nullptr && alive->m_CurrentItem == weakItem.lock())
+                    alive->DidChangeValue("currentItem");
             });
         }
         return player;

@@ -169,8 +169,9 @@ namespace media
     class Player;
     typedef std::shared_ptr<Player> PlayerRef;
 
-    // Observable key "currentItem". A player made with an item takes it as
-    // its current item on the main queue, as the platform's does.
+    // Observable key "currentItem". A player made with an item has it as its
+    // current item at once and tells the observers of "currentItem" on the
+    // main queue, as the platform's does.
     class Player : public Observable, public std::enable_shared_from_this<Player>
     {
     public:
