@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/ZuvevAds.h"
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/ContextEAGL.h"
 #include "Classes/Zuvev/DisplaySurfaceGLES.h"
@@ -440,5 +441,7 @@ void InstallShellFunctions()
     functions.presentContext = [](ZuvevFrameStats*) { DisplayManager::Instance().present(); };
     functions.glView = ShellGLView;
     functions.notifyAutoOrientationChange = ShellNotifyAutoOrientationChange;
+    functions.destroyBanner = ShellDestroyBanner;
+    functions.destroyInterstitial = ShellDestroyInterstitial;
     ZuvevShellSetFunctions(&functions);
 }

@@ -38,6 +38,9 @@ struct ZuvevShellFunctions
     // The view (ShellView.h).
     display::View* (*glView)() = nullptr;
     void (*notifyAutoOrientationChange)() = nullptr;
+    // The ad wrappers the engine gives back (ShellAds.h; any thread).
+    void (*destroyBanner)(void* banner) = nullptr;
+    void (*destroyInterstitial)(void* ad) = nullptr;
 };
 // Copied; null removes them.
 void ZuvevShellSetFunctions(const ZuvevShellFunctions* functions);

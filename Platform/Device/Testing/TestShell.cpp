@@ -1,5 +1,8 @@
 #include "Platform/Device/Testing/TestShell.h"
 
+#include <mutex>
+#include <vector>
+
 #include "Platform/Device/ShellPlayer.h"
 #include "Platform/EGL/PlatformEGL.h"
 
@@ -79,6 +82,20 @@ namespace
     int s_AutoOrientationChangeNotifyCount = 0;
     void NotifyAutoOrientationChange() { ++s_AutoOrientationChangeNotifyCount; }
     display::View* GLView() { return &TestShellView(); }
+
+    std::mutex s_AdsMutex;
+    std::vector<void*> s_DestroyedBanners;
+    std::vector<void*> s_DestroyedInterstitials;
+    void DestroyBanner(void* banner)
+    {
+        std::lock_guard<std::mutex> lock(s_AdsMutex);
+        s_DestroyedBanners.push_back(banner);
+    }
+    void DestroyInterstitial(void* ad)
+    {
+        std::lock_guard<std::mutex> lock(s_AdsMutex);
+        s_DestroyedInterstitials.push_back(ad);
+    }
     // Installed before main: a program that links this library is a test.
     const bool s_Installed = (InstallTestShell(), true);
 }
@@ -101,6 +118,8 @@ void InstallTestShell()
     functions.requestQuit = RequestQuit;
     functions.glView = GLView;
     functions.notifyAutoOrientationChange = NotifyAutoOrientationChange;
+    functions.destroyBanner = DestroyBanner;
+    functions.destroyInterstitial = DestroyInterstitial;
     ZuvevShellSetFunctions(&functions);
 }
 
@@ -125,3 +144,22 @@ void ResetTestShellView()
 }
 
 int GetAutoOrientationChangeNotifyCount() { return s_AutoOrientationChangeNotifyCount; }
+
+std::vector<void*> GetShellDestroyedBanners()
+{
+    std::lock_guard<std::mutex> lock(s_AdsMutex);
+    return s_DestroyedBanners;
+}
+
+std::vector<void*> GetShellDestroyedInterstitials()
+{
+    std::lock_guard<std::mutex> lock(s_AdsMutex);
+    return s_DestroyedInterstitials;
+}
+
+void ResetShellAds()
+{
+    std::lock_guard<std::mutex> lock(s_AdsMutex);
+    s_DestroyedBanners.clear();
+    s_DestroyedInterstitials.clear();
+}
