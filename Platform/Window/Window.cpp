@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <utility>
 #include <vector>
 
@@ -83,6 +86,38 @@ namespace window
         if (s_Main == this)
             s_Main = nullptr;
         SDL_DestroyWindow(m_Window);
+    }
+
+    bool Window::ReadPixels(std::vector<uint8_t>& rgba) const
+    {
+        ::Display* display = static_cast<::Display*>(m_XDisplay);
+        XSync(display, False);
+        XImage* image = XGetImage(display, m_XWindow, 0, 0, unsigned(m_Width), unsigned(m_Height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return false;
+        // Each channel from its mask, whatever the visual's layout.
+        auto channel = [](unsigned long pixel, unsigned long mask) -> uint8_t {
+            if (mask == 0)
+                return 0;
+            int shift = 0;
+            while (((mask >> shift) & 1) == 0)
+                ++shift;
+            const unsigned long max = mask >> shift;
+            return uint8_t(((pixel & mask) >> shift) * 255 / max);
+        };
+        rgba.resize(size_t(m_Width) * size_t(m_Height) * 4);
+        for (int y = 0; y < m_Height; ++y)
+            for (int x = 0; x < m_Width; ++x)
+            {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                uint8_t* out = &rgba[(size_t(y) * size_t(m_Width) + size_t(x)) * 4];
+                out[0] = channel(pixel, image->red_mask);
+                out[1] = channel(pixel, image->green_mask);
+                out[2] = channel(pixel, image->blue_mask);
+                out[3] = 255;
+            }
+        XDestroyImage(image);
+        return true;
     }
 
     int AddEventObserver(EventObserver observer)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 union SDL_Event;
 struct SDL_Window;
@@ -40,6 +41,11 @@ namespace window
         // The window's size in points (its coordinates).
         int Width() const { return m_Width; }
         int Height() const { return m_Height; }
+        // What the window shows now, read from the X server (after the
+        // server has handled every request sent): RGBA8, rows top first,
+        // alpha 255, `Width() * Height()` pixels. False when the server
+        // refuses (the window unmapped or off screen).
+        bool ReadPixels(std::vector<uint8_t>& rgba) const;
 
     private:
         Window() = default;
