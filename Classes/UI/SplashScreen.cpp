@@ -7,6 +7,7 @@
 
 #include "Classes/ShellGlobals.h"
 #include "Classes/UI/OrientationSupport.h"
+#include "Classes/UI/SplashWindow.h"
 #include "Platform/Bundle/PlatformBundle.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 #include "Runtime/Graphics/ImageConversion.h"
@@ -259,10 +260,14 @@ void ShowSplashScreen(display::Window* window)
     display::SetImageDecoder(&DecodeSplashPNG);
     s_Controller = std::make_unique<SplashScreenController>();
     s_Controller->create(*window);
+    // The windowed player shows the picture until the first frame.
+    if (const SplashScreen* splash = SplashScreen::Instance(); splash != nullptr && splash->imageView() != nullptr)
+        ShowSplashImageInWindow(splash->imageView()->SharedImage());
 }
 
 void HideSplashScreen()
 {
+    StopSplashImageInWindow();
     if (s_Splash != nullptr)
     {
         s_Splash->RemoveFromSuperview();

@@ -66,6 +66,7 @@ namespace display
         // A view the image's size (in points) showing it; an empty view for none.
         explicit ImageView(std::shared_ptr<const Image> image);
         const Image* GetImage() const { return m_Image.get(); }
+        const std::shared_ptr<const Image>& SharedImage() const { return m_Image; }
         void SetImage(std::shared_ptr<const Image> image) { m_Image = std::move(image); }
 
     private:
