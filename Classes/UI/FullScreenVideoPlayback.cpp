@@ -97,6 +97,25 @@ void CancelOnTouchView::onZuvevUpdateViewLayout()
 FullScreenVideoPlayback* FullScreenVideoPlayback::Current() { return s_CurrentPlayback; }
 void FullScreenVideoPlayback::SetCurrent(FullScreenVideoPlayback* playback) { s_CurrentPlayback = playback; }
 
+void FullScreenVideoPlayback::scheduleStart(const std::string& url)
+{
+    std::weak_ptr<FullScreenVideoPlayback*> self = m_Self;
+    app::RunLoop::Main().PerformAfterDelay(
+        [self, url] {
+            if (std::shared_ptr<FullScreenVideoPlayback*> alive = self.lock(); alive && *alive != nullptr)
+                (*alive)->actuallyStartTheMovie(url);
+        },
+        0);
+}
+
+bool FullScreenVideoPlayback::beginFinish()
+{
+    if (*m_Self == nullptr)
+        return false;
+    *m_Self = nullptr;
+    return true;
+}
+
 std::unique_ptr<CancelOnTouchView> FullScreenVideoPlayback::makeCancelOnTouchView()
 {
     return std::make_unique<CancelOnTouchView>([] {
@@ -118,13 +137,7 @@ MPVideoPlayback::MPVideoPlayback(const std::string& url, media::Color bgColor, i
 {
     GetMediaEngine().Pause(1);
     ZuvevRegisterViewControllerListener(this);
-    std::weak_ptr<FullScreenVideoPlayback*> self = m_Self;
-    app::RunLoop::Main().PerformAfterDelay(
-        [self, url] {
-            if (std::shared_ptr<FullScreenVideoPlayback*> alive = self.lock(); alive && *alive != nullptr)
-                static_cast<MPVideoPlayback*>(*alive)->actuallyStartTheMovie(url);
-        },
-        0);
+    scheduleStart(url);
 }
 
 MPVideoPlayback::~MPVideoPlayback() { finish(); }
@@ -201,9 +214,8 @@ void MPVideoPlayback::viewDidLayoutSubviews(const void*)
 
 void MPVideoPlayback::finish()
 {
-    if (*m_Self == nullptr)
-        return;  // finished before
-    *m_Self = nullptr;
+    if (!beginFinish())
+        return;
     if (m_MoviePlayer != nullptr)
     {
         for (const char* name : kMovieNotifications)
@@ -259,13 +271,7 @@ AVKitVideoPlayback::AVKitVideoPlayback(const std::string& url, media::Color bgCo
     : m_BgColor(bgColor), m_VideoGravity(videoGravity), m_ShowControls(showControls), m_CancelOnTouch(cancelOnTouch)
 {
     GetMediaEngine().Pause(1);
-    std::weak_ptr<FullScreenVideoPlayback*> self = m_Self;
-    app::RunLoop::Main().PerformAfterDelay(
-        [self, url] {
-            if (std::shared_ptr<FullScreenVideoPlayback*> alive = self.lock(); alive && *alive != nullptr)
-                static_cast<AVKitVideoPlayback*>(*alive)->actuallyStartTheMovie(url);
-        },
-        0);
+    scheduleStart(url);
 }
 
 AVKitVideoPlayback::~AVKitVideoPlayback() { finish(); }
@@ -329,9 +335,8 @@ void* AVKitVideoPlayback::animationControllerForDismissedController(display::Vie
 
 void AVKitVideoPlayback::finish()
 {
-    if (*m_Self == nullptr)
-        return;  // finished before
-    *m_Self = nullptr;
+    if (!beginFinish())
+        return;
     if (media::PlayerViewController* controller = m_VideoViewController.get())
     {
         if (GetMovieHost().topMostController() == controller && !controller->IsBeingDismissed())

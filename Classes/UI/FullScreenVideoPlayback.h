@@ -61,6 +61,11 @@ public:
     static void SetCurrent(FullScreenVideoPlayback* playback);
 
 protected:
+    // Starts the movie on the run loop's next pass, unless finished by then.
+    void scheduleStart(const std::string& url);
+    virtual void actuallyStartTheMovie(const std::string& url) = 0;
+    // True for the first finish only: later ones find nothing to release.
+    bool beginFinish();
     std::unique_ptr<CancelOnTouchView> makeCancelOnTouchView();
     // Resumes the engine when it is paused.
     static void resumeEngine();
@@ -83,7 +88,7 @@ public:
     void viewDidLayoutSubviews(const void* notification) override;
 
 private:
-    void actuallyStartTheMovie(const std::string& url);
+    void actuallyStartTheMovie(const std::string& url) override;
     void observe(const char* name, void (MPVideoPlayback::*handler)());
     void moviePlayBackDidFinish() { finish(); }
     void moviePlayBackSourceTypeAvailable();
@@ -127,7 +132,7 @@ public:
     void* animationControllerForDismissedController(display::ViewController& dismissed) override;
 
 private:
-    void actuallyStartTheMovie(const std::string& url);
+    void actuallyStartTheMovie(const std::string& url) override;
 
     std::unique_ptr<media::PlayerViewController> m_VideoViewController;
     std::unique_ptr<VideoPlayer> m_VideoPlayer;
