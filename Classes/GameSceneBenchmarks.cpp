@@ -4,9 +4,11 @@
 // display's present, then glFinish; against a minimal raw-GL renderer of the
 // same frame's quads, captured from the engine's own draws (clip-space
 // corners, texture coordinates, colours, textures, blending), streamed into
-// one buffer and drawn with one call per run of one texture and blend, then
-// the same present and glFinish: the ratio is the engine's overhead on the
-// same pixels.
+// one buffer and drawn with one call per run of one texture and blend into
+// the display's multisampled framebuffer (the game's quality asks for two
+// samples), resolved, then the same present and glFinish: the ratio is the
+// engine's overhead on the same pixels (the baseline's counter
+// differing_pixel_share compares its picture with the engine's).
 //
 // The scene: the shell launched over the built game data (GameContent),
 // the play-through's touches (the open screen tapped, then held) and its
@@ -617,8 +619,11 @@ static void BM_GameSceneFrame_Baseline(benchmark::State& state)
     const CapturedFrame& frame = scene->captured;
     const GLsizei stride = sizeof(StreamVertex);
 
+    // Into the display's own framebuffer: multisampled when the game's quality
+    // asks for it (then resolved into the system surface, as the present's
+    // preparation resolves the engine's frame), so both draw the same samples.
     auto draw = [&] {
-        api.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
+        api.glBindFramebuffer(GL_FRAMEBUFFER, surface.msaaFB != 0 ? surface.msaaFB : surface.systemFB);
         api.glViewport(0, 0, kWidth, kHeight);
         api.glDisable(GL_SCISSOR_TEST);
         api.glDisable(GL_CULL_FACE);
@@ -651,6 +656,12 @@ static void BM_GameSceneFrame_Baseline(benchmark::State& state)
             api.glUniform1i(premultiply, run.premultiply ? 1 : 0);
             api.glDrawArrays(GL_TRIANGLES, run.first, run.count);
         }
+        if (surface.msaaFB != 0)
+        {
+            api.glBindFramebuffer(GL_READ_FRAMEBUFFER, surface.msaaFB);
+            api.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface.systemFB);
+            api.glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         // The same present as the engine's frame: the system surface shown.
         PresentGLES(&surface);
         api.glFinish();
@@ -668,6 +679,7 @@ static void BM_GameSceneFrame_Baseline(benchmark::State& state)
     api.glDeleteProgram(program);
     scene->device->InvalidateState();
     state.counters["runs"] = double(frame.runs.size());
+    state.counters["samples"] = double(std::max(1, int(surface.sampleCount)));
     state.counters["differing_pixel_share"] = differing;
     state.SetItemsProcessed(state.iterations());
 }
