@@ -1,5 +1,7 @@
 #include "Platform/TextInput/TextInput.h"
 
+#include <SDL2/SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 
 #include "Platform/Application/PlatformApplication.h"
 #include "Platform/Application/RunLoop.h"
+#include "Platform/TextInput/WindowKeyboard.h"
 
 namespace
 {
@@ -227,5 +230,49 @@ TEST_F(TextInputTest, ClearButton_WhileEditingOverText)
     EXPECT_TRUE(field.PressClearButton());
     EXPECT_EQ("", field.Text());
     EXPECT_FALSE(field.IsClearButtonShown()) << "nothing to clear";
+}
+
+SDL_Event TextEvent(const char* text)
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+    return event;
+}
+
+SDL_Event KeyDown(SDL_Keycode key)
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+TEST_F(TextInputTest, WindowEvents_TypeIntoTheFirstResponder_ReturnAndEscapeAreItsKeys)
+{
+    using textinput::WindowKeyboard;
+    EXPECT_FALSE(WindowKeyboard::HandleEvent(TextEvent("a"))) << "no first responder: the event goes on";
+
+    RecordingDelegate delegate;
+    textinput::TextField field({ 0, 0, 100, 30 });
+    field.SetDelegate(&delegate);
+    int cancels = 0;
+    textinput::Toolbar toolbar({ 0, 0, 320, 64 });
+    toolbar.SetItems({ { textinput::Toolbar::kItemCustomView, &field, nullptr },
+                       { textinput::Toolbar::kItemCancel, nullptr, [&cancels] { ++cancels; } } });
+    field.BecomeFirstResponder();
+    for (const char* text : { "ab", "c\xC3\xA9" })
+        EXPECT_TRUE(WindowKeyboard::HandleEvent(TextEvent(text)));
+    EXPECT_TRUE(WindowKeyboard::HandleEvent(KeyDown(SDLK_BACKSPACE)));
+    EXPECT_EQ("abc", field.Text());
+    EXPECT_FALSE(WindowKeyboard::HandleEvent(KeyDown(SDLK_a))) << "keys with text come as text events";
+
+    EXPECT_TRUE(WindowKeyboard::HandleEvent(KeyDown(SDLK_RETURN)));
+    EXPECT_TRUE(WindowKeyboard::HandleEvent(KeyDown(SDLK_KP_ENTER)));
+    EXPECT_EQ(2, delegate.returns);
+    EXPECT_TRUE(WindowKeyboard::HandleEvent(KeyDown(SDLK_ESCAPE)));
+    EXPECT_EQ(1, cancels);
 }
 }
