@@ -109,6 +109,8 @@ KeyboardDelegate::KeyboardDelegate()
 
 KeyboardDelegate::~KeyboardDelegate()
 {
+    ZuvevDropViewTouchProcessing(m_ViewToolbar.get());
+    ZuvevDropViewTouchProcessing(m_FieldToolbar.get());
     if (!m_IsInstance)
         return;
     app::NotificationCenter::Default().RemoveObserver(this);

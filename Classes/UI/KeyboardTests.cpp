@@ -11,46 +11,29 @@
 #include <gtest/gtest.h>
 
 #include "Classes/ShellGlobals.h"
+#include "Classes/UI/KeyboardTestSupport.h"
 #include "Platform/Application/PlatformApplication.h"
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Device/PlatformDevice.h"
-#include "Platform/Device/ShellFunctions.h"
 #include "Platform/Device/ShellKeyboard.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
 
 namespace
 {
-display::View* s_GLView = nullptr;
-
 class KeyboardTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         app::SetAssertionHandler([this](const char* message, const char*, int) { assertions.push_back(message); });
-        display::ScreenDesc screen;
-        screen.widthPoints = 320;
-        screen.heightPoints = 568;
-        display::SetMainScreen(screen);
-        textinput::ResetKeyboard();
-        KeyboardDelegate::DestroyInstance();
-        s_GLView = &glView;
-        ZuvevShellFunctions functions;
-        functions.glView = [] { return s_GLView; };
-        ZuvevShellSetFunctions(&functions);
-        InstallShellKeyboard();
+        KeyboardTestSupport::Install(glView);
         SetShellSystemVersionFlags("9.3");
         display::SharedStatusBar().hidden = false;
     }
     void TearDown() override
     {
-        KeyboardDelegate::DestroyInstance();
-        while (app::RunLoop::Main().PendingCallCount() > 0)
-            Pass();
-        textinput::ResetKeyboard();
-        ZuvevShellSetKeyboardFunctions(nullptr);
-        ZuvevShellSetFunctions(nullptr);
+        KeyboardTestSupport::Remove();
         SetDeviceModel(nullptr);
         app::SetAssertionHandler(nullptr);
     }

@@ -8,11 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "Classes/UI/KeyboardTestSupport.h"
 #include "EngineScriptingAPI/Input/TouchScreenKeyboard.h"
 #include "Platform/Application/PlatformApplication.h"
 #include "Platform/Application/RunLoop.h"
-#include "Platform/Device/ShellFunctions.h"
-#include "Platform/Device/ShellKeyboard.h"
 #include "Platform/ManagedRuntime/CorlibTestSupport.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Platform/TextInput/WindowKeyboard.h"
@@ -22,8 +21,6 @@
 
 namespace
 {
-display::View* s_GLView = nullptr;
-
 struct KeyboardWindowTest : ::testing::Test
 {
     void SetUp() override
@@ -31,29 +28,11 @@ struct KeyboardWindowTest : ::testing::Test
         std::string error;
         window = window::Window::Open("keyboard", 320, 480, error);
         ASSERT_NE(nullptr, window) << error;
-        display::ScreenDesc screen;
-        screen.widthPoints = 320;
-        screen.heightPoints = 480;
-        display::SetMainScreen(screen);
-        textinput::ResetKeyboard();
-        KeyboardDelegate::DestroyInstance();
-        s_GLView = &glView;
-        ZuvevShellFunctions functions;
-        functions.glView = [] { return s_GLView; };
-        ZuvevShellSetFunctions(&functions);
-        InstallShellKeyboard();
+        KeyboardTestSupport::Install(glView);
         Vu2Rid::StartRuntimeForTests();
         RegisterAllInternalCalls();
     }
-    void TearDown() override
-    {
-        KeyboardDelegate::DestroyInstance();
-        while (app::RunLoop::Main().PendingCallCount() > 0)
-            app::RunLoop::Main().RunOnce();
-        textinput::ResetKeyboard();
-        ZuvevShellSetKeyboardFunctions(nullptr);
-        ZuvevShellSetFunctions(nullptr);
-    }
+    void TearDown() override { KeyboardTestSupport::Remove(); }
 
     void Push(SDL_Event event)
     {
