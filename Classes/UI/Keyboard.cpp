@@ -9,6 +9,8 @@
 #include "Platform/Device/PlatformDevice.h"
 #include "Platform/Device/ShellKeyboard.h"
 #include "Platform/Device/ShellView.h"
+#include "Platform/TextInput/WindowKeyboard.h"
+#include "Platform/Window/Window.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInputEntryPoints.h"
 
 namespace
@@ -95,6 +97,7 @@ KeyboardDelegate::KeyboardDelegate()
 
     if (!m_IsInstance)
         return;  // a refused second one observes nothing
+    attachWindow();
     app::NotificationCenter& center = app::NotificationCenter::Default();
     auto info = [](const app::Notification& n) { return static_cast<const textinput::KeyboardInfo*>(n.userInfo); };
     center.AddObserver(this, textinput::kKeyboardDidShowNotification, [this, info](const app::Notification& n) { keyboardDidShow(info(n)); });
@@ -186,10 +189,21 @@ void KeyboardDelegate::show()
 {
     if (m_EditView == nullptr)
         return;
+    attachWindow();
     m_EditView->SetHidden(true);
     if (display::View* view = ZuvevGetGLView())
         view->AddSubview(m_EditView);
     m_InputView->BecomeFirstResponder();
+}
+
+void KeyboardDelegate::attachWindow()
+{
+    const window::Window* main = window::Window::Main();
+    if (main == nullptr || main == m_Window)
+        return;
+    m_WindowKeyboard.reset();
+    m_WindowKeyboard = std::make_unique<textinput::WindowKeyboard>(*main);
+    m_Window = main;
 }
 
 void KeyboardDelegate::hideInputViews(textinput::TextInputView* input, display::View* edit)

@@ -19,6 +19,15 @@
 #include "Platform/Display/PlatformDisplay.h"
 #include "Platform/TextInput/TextInput.h"
 
+namespace textinput
+{
+    class WindowKeyboard;
+}
+namespace window
+{
+    class Window;
+}
+
 class KeyboardDelegate : public textinput::TextInputDelegate
 {
 public:
@@ -58,7 +67,9 @@ public:
 
     // A new keyboard: an active one is hidden first, the flags start over.
     void setKeyboardParams(const Params& params);
-    // The edit view goes over the rendering view and the input becomes first responder.
+    // The edit view goes over the rendering view and the input becomes first
+    // responder; with a window open (Platform/Window, checked here and when
+    // the instance is made) the window's text and keys type into it.
     void show();
     // Done at once; the input leaves on the next run-loop pass.
     void hide();
@@ -100,6 +111,9 @@ private:
     // The input and edit view leave (inside an animation transaction when asked).
     void hideInputViews(textinput::TextInputView* input, display::View* edit);
     bool typeAllowsHiding() const;
+    // In a window (Platform/Window) the window's text and keys type into the
+    // input, and the host's text input is on only while it is first responder.
+    void attachWindow();
 
     std::unique_ptr<textinput::TextView> m_TextView;
     std::unique_ptr<textinput::Toolbar> m_ViewToolbar;
@@ -114,6 +128,9 @@ private:
     // While the delegate itself takes the input away, the field's end of
     // editing is not the person's Done.
     bool m_HidingInput = false;
+    // The keyboard of the window shown in last (compared, never followed).
+    std::unique_ptr<textinput::WindowKeyboard> m_WindowKeyboard;
+    const window::Window* m_Window = nullptr;
     // Expires with the delegate, so a scheduled hide can tell.
     std::shared_ptr<int> m_Lifetime = std::make_shared<int>(0);
     bool m_IsInstance = false;

@@ -14,7 +14,6 @@
 #include "Platform/Application/RunLoop.h"
 #include "Platform/ManagedRuntime/CorlibTestSupport.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
-#include "Platform/TextInput/WindowKeyboard.h"
 #include "Platform/Window/Window.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
@@ -62,7 +61,6 @@ struct KeyboardWindowTest : ::testing::Test
 
 TEST_F(KeyboardWindowTest, ScriptKeyboard_TypedThroughWindowEvents_ReturnIsDone)
 {
-    textinput::WindowKeyboard windowKeyboard(*window);
     namespace Script = ZuvevEngine;
     Script::TouchScreenKeyboard* keyboard =
         Script::TouchScreenKeyboard::Open(Vu2Rid::NewString(""), Script::TouchScreenKeyboardType::Default, true, false);
