@@ -193,7 +193,12 @@ void KeyboardDelegate::show()
     m_EditView->SetHidden(true);
     if (display::View* view = ZuvevGetGLView())
         view->AddSubview(m_EditView);
+    const bool up = m_InputView->IsFirstResponder() && textinput::IsKeyboardShown();
     m_InputView->BecomeFirstResponder();
+    // The keyboard is up already and will not show again: the edit view
+    // comes back now, as the keyboard's showing would bring it.
+    if (up)
+        updateInputHidden();
 }
 
 void KeyboardDelegate::attachWindow()

@@ -87,6 +87,8 @@ TEST_F(KeyboardTest, Opened_ShowsAtNextFrame_DoneKeepsTypedText)
     Pass();
     EXPECT_FALSE(Keyboard().editView()->IsHidden());
     EXPECT_EQ((display::Rect{ 0, 352, 320, 216 }), Keyboard().area());
+    keyboard.setActive(true);
+    EXPECT_FALSE(Keyboard().editView()->IsHidden()) << "shown again while up: it stays";
 
     textinput::TypeText("!");
     EXPECT_EQ("hi!", keyboard.getText());
