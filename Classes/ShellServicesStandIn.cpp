@@ -4,5 +4,4 @@ void ShowSplashScreen() {}
 void HideSplashScreen() {}
 void ShowActivityIndicator(int) {}
 void HideActivityIndicator() {}
-void InitializeKeyboardDelegate() {}
 void CleanupSensors() {}

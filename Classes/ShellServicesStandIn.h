@@ -1,7 +1,7 @@
 #pragma once
-// The launch screen's splash and activity indicator, the on-screen
-// keyboard's delegate set-up and the sensors' clean-up, as the application
-// delegate calls them: empty until those services are built here.
+// The launch screen's splash and activity indicator and the sensors'
+// clean-up, as the application delegate calls them: empty until those
+// services are built here.
 //
 // Threads: main thread.
 
@@ -10,5 +10,4 @@ void HideSplashScreen();
 // The style from the bundle key "Zuvev_LoadingActivityIndicatorStyle", -1 when absent.
 void ShowActivityIndicator(int style);
 void HideActivityIndicator();
-void InitializeKeyboardDelegate();
 void CleanupSensors();

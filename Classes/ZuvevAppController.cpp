@@ -7,6 +7,7 @@
 
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellServicesStandIn.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/ContextEAGL.h"
 #include "Classes/Zuvev/DisplayManager.h"

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/UI/Keyboard.h"
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Platform/Application/PlatformApplication.h"
 #include "Platform/Device/ShellContextGLES.h"
@@ -145,6 +146,7 @@ protected:
     {
         controller.reset();
         DisplayManager::DestroyInstance();
+        KeyboardDelegate::DestroyInstance();  // each launch makes it
         app::RunLoop::Main().UseVirtualClock(false);
         systeminfo::SetProcessorCountOverride(0);
         app::SetAssertionHandler(nullptr);
@@ -182,6 +184,7 @@ TEST_F(AppControllerTest, Launch_StartsWithoutGraphics_TheFirstActivationStartsO
     Launch();
     EXPECT_EQ((std::vector<std::string>{ "InitApplicationNoGraphics", "initializeForAPI 3" }), Take());
     EXPECT_TRUE(app::Device::Current().IsGeneratingOrientationNotifications());
+    EXPECT_NE(nullptr, KeyboardDelegate::Existing()) << "the keyboard's class set-up";
     controller->applicationDidBecomeActive(application);
     controller->applicationDidBecomeActive(application);  // scheduled once
     EXPECT_TRUE(Take().empty()) << "no graphics before the run loop's next pass";

@@ -2,7 +2,8 @@
 #
 #   engine_library(NAME SOURCES ... [DEPS ...])   one static library per area
 #     (a program that links it keeps its class registrations: EngineLinking.cmake)
-#   engine_test(NAME SOURCES ... [DEPS ...] [NO_TEST_SHELL])      one GoogleTest executable per area
+#   engine_test(NAME SOURCES ... [DEPS ...] [NO_TEST_SHELL] [WINDOWED])      one GoogleTest executable per area
+#     (WINDOWED: its tests need an X display and carry the ctest label "window")
 #   engine_benchmark(NAME SOURCES ... [DEPS ...] [NO_TEST_SHELL]) one Google Benchmark executable
 #     Both install the recording shell (Platform/Device/Testing) once its area
 #     exists; a program that links the real shell (Classes/) says NO_TEST_SHELL.
@@ -61,13 +62,17 @@ function(engine_test name)
   if(NOT ENGINE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "NO_TEST_SHELL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_TEST_SHELL;WINDOWED" "" "SOURCES;DEPS" ${ARGN})
+  set(labels "")
+  if(ARG_WINDOWED)
+    set(labels LABELS window)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock)
   engine_link_test_shell(${name} ${ARG_NO_TEST_SHELL})
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES TIMEOUT 300 ${labels})
   set_property(GLOBAL APPEND PROPERTY ENGINE_TEST_TARGETS ${name})
 endfunction()
 

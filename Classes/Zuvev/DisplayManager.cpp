@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/ContextEAGL.h"
 #include "Classes/Zuvev/DisplaySurfaceGLES.h"
@@ -441,4 +442,5 @@ void InstallShellFunctions()
     functions.glView = ShellGLView;
     functions.notifyAutoOrientationChange = ShellNotifyAutoOrientationChange;
     ZuvevShellSetFunctions(&functions);
+    InstallShellKeyboard();
 }

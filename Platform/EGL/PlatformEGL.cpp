@@ -18,6 +18,8 @@
 #include "Platform/Display/PlatformDisplay.h"
 #include "Runtime/Logging/LogAssert.h"
 
+#include <X11/Xlib.h>
+
 namespace egl
 {
     struct ContextRecord
@@ -25,6 +27,12 @@ namespace egl
         EGLContext context;
         int majorVersion;
         uint64_t shareGroup;  // contexts sharing objects have the same one
+    };
+
+    struct WindowSurfaceRecord
+    {
+        EGLSurface surface;
+        bool intervalSet;  // the swap interval is the current surface's state
     };
 }
 
@@ -36,11 +44,16 @@ namespace
         EGLConfig config = nullptr;
         EGLSurface pbuffer = EGL_NO_SURFACE;  // only without the surfaceless platform
         bool surfaceless = false;
+        bool x11 = false;
         bool valid = false;
     };
 
     Display s_Display;
     std::once_flag s_DisplayOnce;
+    std::atomic<bool> s_DisplayOpening{ false };
+    // The X11 connection and window the display is to be opened for.
+    ::Display* s_X11Connection = nullptr;
+    Window s_X11Window = 0;
     thread_local egl::Context t_Current = nullptr;
 
     // Renderbuffers tied to layers, by share group and name (main thread).
@@ -50,6 +63,13 @@ namespace
         std::weak_ptr<const void> lifetime;  // a layer that went unties itself
     };
     std::map<std::pair<uint64_t, GLuint>, LayerTie> s_LayerStorage;
+    // Layers shown in windows (main thread).
+    struct LayerWindow
+    {
+        egl::WindowSurface surface;
+        std::weak_ptr<const void> lifetime;
+    };
+    std::map<const display::GLLayer*, LayerWindow> s_LayerWindows;
     std::atomic<uint64_t> s_NextShareGroup{ 1 };
 
     void LogEGLError(const char* what)
@@ -64,7 +84,22 @@ namespace
     bool OpenDisplay(Display& out)
     {
         EGLDisplay display = EGL_NO_DISPLAY;
-        if (HasClientExtension("EGL_MESA_platform_surfaceless"))
+        if (s_X11Connection != nullptr)
+        {
+            if (!HasClientExtension("EGL_KHR_platform_x11") && !HasClientExtension("EGL_EXT_platform_x11"))
+            {
+                ErrorString("EGL: the driver has no X11 platform");
+                return false;
+            }
+            display = eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, s_X11Connection, nullptr);
+            if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+            {
+                LogEGLError("opening the X11 display");
+                return false;
+            }
+            out.x11 = true;
+        }
+        else if (HasClientExtension("EGL_MESA_platform_surfaceless"))
         {
             display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
             if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr))
@@ -86,17 +121,37 @@ namespace
             LogEGLError("eglBindAPI");
             return false;
         }
+        // Contexts render into framebuffers of their own, so the
+        // configuration only matters to the window: on X11 it also draws
+        // windows, preferably of the window's visual (alpha is the
+        // visual's, not asked).
         const EGLint attributes[] = {
-            EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+            EGL_SURFACE_TYPE, out.x11 ? EGL_PBUFFER_BIT | EGL_WINDOW_BIT : EGL_PBUFFER_BIT,
             EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-            EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+            EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, out.x11 ? 0 : 8,
             EGL_NONE,
         };
+        EGLConfig configs[64];
         EGLint count = 0;
-        if (!eglChooseConfig(display, attributes, &out.config, 1, &count) || count < 1)
+        if (!eglChooseConfig(display, attributes, configs, 64, &count) || count < 1)
         {
             LogEGLError("choosing a configuration");
             return false;
+        }
+        out.config = configs[0];
+        XWindowAttributes window;
+        if (out.x11 && s_X11Window != 0 && XGetWindowAttributes(s_X11Connection, s_X11Window, &window) != 0)
+        {
+            const VisualID visual = XVisualIDFromVisual(window.visual);
+            for (EGLint i = 0; i < count; ++i)
+            {
+                EGLint id = 0;
+                if (eglGetConfigAttrib(display, configs[i], EGL_NATIVE_VISUAL_ID, &id) && VisualID(id) == visual)
+                {
+                    out.config = configs[i];
+                    break;
+                }
+            }
         }
         if (!out.surfaceless)
         {
@@ -111,6 +166,51 @@ namespace
         out.display = display;
         out.valid = true;
         return true;
+    }
+
+    // The renderbuffer of the current context copied into the window
+    // surface's back buffer (scaled to its pixels), then swapped; the
+    // context is current on its pbuffer again after, with the caller's
+    // framebuffer bindings and scissor test.
+    bool ShowInWindow(egl::Context context, GLuint renderbuffer, GLint width, GLint height, egl::WindowSurfaceRecord& window)
+    {
+        GLint readFramebuffer = 0, drawFramebuffer = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+        const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        if (!eglMakeCurrent(s_Display.display, window.surface, window.surface, context->context))
+        {
+            LogEGLError("making the window surface current");
+            return false;
+        }
+        if (!window.intervalSet)
+            window.intervalSet = eglSwapInterval(s_Display.display, 0) == EGL_TRUE;
+        EGLint windowWidth = 0, windowHeight = 0;
+        eglQuerySurface(s_Display.display, window.surface, EGL_WIDTH, &windowWidth);
+        eglQuerySurface(s_Display.display, window.surface, EGL_HEIGHT, &windowHeight);
+        GLuint framebuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        if (scissor)
+            glDisable(GL_SCISSOR_TEST);
+        const bool sameSize = windowWidth == width && windowHeight == height;
+        glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
+        glDeleteFramebuffers(1, &framebuffer);
+        const bool swapped = eglSwapBuffers(s_Display.display, window.surface) == EGL_TRUE;
+        if (!swapped)
+            LogEGLError("eglSwapBuffers");
+        if (!eglMakeCurrent(s_Display.display, s_Display.pbuffer, s_Display.pbuffer, context->context))
+        {
+            LogEGLError("making the context current again");
+            return false;
+        }
+        return swapped;
     }
 }
 
@@ -130,11 +230,64 @@ namespace egl
     bool InitializeDisplay()
     {
         // The display stays open for the process: contexts may live until exit.
-        std::call_once(s_DisplayOnce, [] { OpenDisplay(s_Display); });
+        std::call_once(s_DisplayOnce, [] {
+            s_DisplayOpening = true;
+            OpenDisplay(s_Display);
+        });
         return s_Display.valid;
     }
 
     bool IsSurfaceless() { return InitializeDisplay() && s_Display.surfaceless; }
+
+    bool UseX11Display(void* xDisplay, unsigned long xWindow)
+    {
+        if (xDisplay == nullptr || s_DisplayOpening)
+        {
+            ErrorString(xDisplay == nullptr ? "EGL: no X11 connection to open the display on"
+                                            : "EGL: the display is open already; it cannot move to an X11 connection");
+            return false;
+        }
+        s_X11Connection = static_cast<::Display*>(xDisplay);
+        s_X11Window = Window(xWindow);
+        return true;
+    }
+
+    bool IsX11Display() { return InitializeDisplay() && s_Display.x11; }
+
+    WindowSurface CreateWindowSurface(unsigned long xWindow)
+    {
+        if (!InitializeDisplay() || !s_Display.x11)
+        {
+            ErrorString("EGL: a window surface needs the X11 display");
+            return nullptr;
+        }
+        EGLSurface surface = eglCreatePlatformWindowSurface(s_Display.display, s_Display.config, &xWindow, nullptr);
+        if (surface == EGL_NO_SURFACE)
+        {
+            LogEGLError("creating a window surface");
+            return nullptr;
+        }
+        return new WindowSurfaceRecord{ surface, false };
+    }
+
+    void DestroyWindowSurface(WindowSurface surface)
+    {
+        if (surface == nullptr)
+            return;
+        std::erase_if(s_LayerWindows, [surface](const auto& entry) { return entry.second.surface == surface; });
+        eglDestroySurface(s_Display.display, surface->surface);
+        delete surface;
+    }
+
+    void ShowLayerInWindow(const display::GLLayer* layer, WindowSurface surface)
+    {
+        if (layer == nullptr)
+            return;
+        if (surface == nullptr)
+            s_LayerWindows.erase(layer);
+        else
+            s_LayerWindows[layer] = LayerWindow{ surface, layer->Lifetime() };
+    }
 
     Context CreateContext(int majorVersion, Context share)
     {
@@ -359,7 +512,15 @@ namespace egl
         for (GLint y = 0; y < height; ++y)
             std::copy_n(bottomFirst.data() + size_t(height - 1 - y) * row, row, topFirst.data() + size_t(y) * row);
         layer->Show(width, height, std::move(topFirst));
-        return true;
+        auto window = s_LayerWindows.find(layer);
+        if (window == s_LayerWindows.end())
+            return true;
+        if (window->second.lifetime.expired())
+        {
+            s_LayerWindows.erase(window);
+            return true;
+        }
+        return ShowInWindow(context, GLuint(renderbuffer), width, height, *window->second.surface);
     }
 
     void* GetCoreProcAddress(const char* name)

@@ -1,10 +1,11 @@
 #pragma once
-// The machine's OpenGL ES driver, offscreen: one display (the surfaceless
-// platform when the driver has it, else the default display with a 1x1
-// pbuffer), ES contexts that may share objects, the context current on each
-// thread, offscreen framebuffers, and GL entry points by name. Nothing is ever
-// shown: the default framebuffer (0) is undefined, so everything renders into
-// framebuffers of its own.
+// The machine's OpenGL ES driver: one display (the surfaceless platform when
+// the driver has it, else the default display with a 1x1 pbuffer; windowed,
+// an X11 connection with a 1x1 pbuffer), ES contexts that may share objects,
+// the context current on each thread, offscreen framebuffers, window surfaces
+// a layer's presents are shown in, and GL entry points by name. The default
+// framebuffer (0) of a context is undefined: everything renders into
+// framebuffers of its own, and a window is only ever drawn by a present.
 //
 // Threads: any. A context is current on at most one thread at a time (the
 // caller's duty); each thread has its own current context.
@@ -26,6 +27,28 @@ namespace egl
     bool InitializeDisplay();
     // True when the display is the surfaceless one (no pbuffer behind contexts).
     bool IsSurfaceless();
+    // Windowed: the display is to be opened on this X11 connection (an Xlib
+    // `Display*`), with a configuration that suits the window's visual.
+    // Contexts cannot move between displays, so this must come before
+    // anything opens the display: false (an error logged) once it is open, or
+    // for a null connection.
+    bool UseX11Display(void* xDisplay, unsigned long xWindow);
+    // True when the display was opened on an X11 connection.
+    bool IsX11Display();
+
+    // A window surface of the X11 display on an X11 window of its
+    // connection. Null (an error logged) on any other display or when the
+    // driver refuses the window.
+    struct WindowSurfaceRecord;
+    typedef WindowSurfaceRecord* WindowSurface;
+    WindowSurface CreateWindowSurface(unsigned long xWindow);
+    // Unshows it from any layer first. Null is ignored.
+    void DestroyWindowSurface(WindowSurface surface);
+    // From now on every present of the layer also shows in the window: the
+    // renderbuffer is copied into the window surface (scaled to the
+    // window's pixels when the sizes differ) and the surface swapped without
+    // waiting for the display's refresh. A null surface stops it.
+    void ShowLayerInWindow(const display::GLLayer* layer, WindowSurface surface);
 
     // An ES context of the major version asked (2 or 3), sharing objects with
     // `share` when it is not null. Null on failure (an error is logged).
@@ -65,8 +88,9 @@ namespace egl
     // a bound renderbuffer, or for a layer of no pixels.
     bool RenderbufferStorageFromLayer(Context context, display::GLLayer* layer);
     // Present: the renderbuffer bound in the current context, tied to a layer,
-    // becomes the layer's shown image (read back, rows top first). False (an
-    // error logged) when the bound renderbuffer has no layer.
+    // becomes the layer's shown image (read back, rows top first), and shows
+    // in the layer's window surface if it has one. False (an error logged)
+    // when the bound renderbuffer has no layer or the window refused it.
     bool PresentRenderbuffer(Context context);
     // Reads a colour renderbuffer or 2D texture (level 0) of the current
     // context's share group as RGBA8, rows bottom first, leaving the caller's

@@ -84,6 +84,15 @@ TEST(PlatformEGLTest, BadRequests_FailWithAnError)
     EXPECT_FALSE(egl::CreateOffscreenFramebuffer(0, 64, framebuffer));
     EXPECT_EQ(0u, framebuffer.framebuffer);
     egl::DestroyContext(context);
+
+    // Windows need the X11 display, which only a connection given before the
+    // display opened gives: contexts cannot move to another display.
+    int connection = 0;
+    EXPECT_FALSE(egl::UseX11Display(&connection, 1));
+    EXPECT_TRUE(log.Contains("cannot move to an X11 connection"));
+    EXPECT_FALSE(egl::IsX11Display());
+    EXPECT_EQ(nullptr, egl::CreateWindowSurface(1));
+    EXPECT_TRUE(log.Contains("a window surface needs the X11 display"));
 }
 
 TEST(PlatformEGLTest, EntryPoints_CoreNamesFromTheProgram)

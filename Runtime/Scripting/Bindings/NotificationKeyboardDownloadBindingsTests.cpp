@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "Platform/Device/ShellKeyboard.h"
+#include "Platform/Device/Testing/TestShellKeyboard.h"
 #include "Platform/Http/Testing/FakeHttpTransport.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
