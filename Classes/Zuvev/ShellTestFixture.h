@@ -12,6 +12,27 @@
 #include "Platform/Device/ShellContextGLES.h"
 #include "PlatformDependent/iPhonePlayer/ContextGLES.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
+#include "Runtime/GfxDevice/opengles/ApiGLES.h"
+
+// A framebuffer over the texture in the current context, for clears and read-backs.
+struct TextureFramebuffer
+{
+    TextureFramebuffer(ApiGLES& gl, GLuint texture) : api(gl)
+    {
+        api.glGenFramebuffers(1, &name);
+        api.BindFramebuffer(gl::kDrawFramebuffer, name);
+        api.BindFramebuffer(gl::kReadFramebuffer, name);
+        api.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    }
+    ~TextureFramebuffer()
+    {
+        api.BindFramebuffer(gl::kDrawFramebuffer, 0);
+        api.BindFramebuffer(gl::kReadFramebuffer, 0);
+        api.DeleteFramebuffer(name, 0);
+    }
+    ApiGLES& api;
+    GLuint name = 0;
+};
 
 class ShellTest : public ::testing::Test
 {

@@ -101,3 +101,8 @@ texcache::PixelBuffer* PixelBufferOf(ZuvevPixelBufferRef buffer)
 {
     return buffer != nullptr ? buffer->buffer.get() : nullptr;
 }
+
+ZuvevPixelBufferRef RetainPixelBuffer(std::shared_ptr<texcache::PixelBuffer> buffer)
+{
+    return buffer != nullptr ? new ZuvevPixelBufferRecord{ std::move(buffer) } : nullptr;
+}

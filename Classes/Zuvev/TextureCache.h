@@ -8,6 +8,8 @@
 // it (the Release functions take none as well).
 // Threads: main thread.
 
+#include <memory>
+
 #include "Classes/Zuvev/DisplaySurface.h"
 
 // A cache for the main display's context; none on failure (the status is printed).
@@ -34,3 +36,5 @@ namespace texcache
     class PixelBuffer;
 }
 texcache::PixelBuffer* PixelBufferOf(ZuvevPixelBufferRef buffer);
+// A new handle retaining the platform's buffer (a video frame's image); none for none.
+ZuvevPixelBufferRef RetainPixelBuffer(std::shared_ptr<texcache::PixelBuffer> buffer);
