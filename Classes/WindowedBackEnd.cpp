@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -297,6 +298,7 @@ namespace WindowedBackEnd
         }
     }
 
+    // The test hooks from the arguments (others are skipped).
     bool ParseTestHooks(const std::vector<std::string>& arguments, std::string& error)
     {
         static const char* const kKinds[] = { "down",        "move",        "up",           "touch-mouse-down", "touch-mouse-up", "finger-down", "finger-move",
@@ -348,9 +350,11 @@ namespace WindowedBackEnd
         return true;
     }
 
-    bool OpenMainWindow(int widthPoints, int heightPoints, std::string& error)
+    bool OpenMainWindow(const std::vector<std::string>& arguments, const display::ScreenDesc& screen, std::string& error)
     {
-        s_Window = window::Window::Open("Player", widthPoints, heightPoints, error);
+        if (!ParseTestHooks(arguments, error))
+            return false;
+        s_Window = window::Window::Open("Player", int(std::lround(screen.widthPoints)), int(std::lround(screen.heightPoints)), error);
         if (s_Window == nullptr)
             return false;
         if (!egl::UseX11Display(s_Window->XDisplay(), s_Window->XWindow()) || !egl::IsX11Display())

@@ -32,6 +32,10 @@
 
 union SDL_Event;
 class ZuvevView;
+namespace display
+{
+    struct ScreenDesc;
+}
 
 namespace app
 {
@@ -83,13 +87,11 @@ namespace WindowedBackEnd
         int m_Began = 0, m_Ended = 0, m_Cancelled = 0;
     };
 
-    // The test hooks from the arguments (others are skipped). False with a
-    // one-line error for a bad hook.
-    bool ParseTestHooks(const std::vector<std::string>& arguments, std::string& error);
-    // Before the shell starts: the window and the EGL display on its
-    // connection. False with a one-line reason (no display, or a driver
-    // without the X11 platform).
-    bool OpenMainWindow(int widthPoints, int heightPoints, std::string& error);
+    // Before the shell starts: the test hooks from the arguments (others are
+    // skipped), then the window of the main screen's point size and the EGL
+    // display on its connection. False with a one-line reason (a bad hook,
+    // no display, or a driver without the X11 platform).
+    bool OpenMainWindow(const std::vector<std::string>& arguments, const display::ScreenDesc& screen, std::string& error);
     // The back-end the application main hands the launched application:
     // the window's surface, the events, then the application becomes active.
     void Start(app::Application& application);
