@@ -18,6 +18,7 @@
 // --touch FRAME:FINGER:down|move|up|cancel:X:Y, --touches FILE,
 // --terminate FRAME, --screenshot FRAME:PATH, --kits FILE, --report FILE, --folders ROOT,
 // --processors N, --seed N, --options FILE, then the bundle folder.
+// --window: the windowed back-end (Classes/WindowedBackEnd.h).
 // Test hooks of the start-up failures: --test-refuse-device (the shell
 // selects no rendering API), --test-refuse-gpu.
 // The bundle folder holds "Data" (Tools/SampleData writes one).
@@ -39,6 +40,7 @@
 #include "Classes/PlayerOptions.h"
 #include "Classes/ShellGlobals.h"
 #include "Classes/ShellMain.h"
+#include "Classes/WindowedBackEnd.h"
 #include "Classes/ZuvevAppController.h"
 #include "Platform/Application/Application.h"
 #include "Platform/Device/ShellView.h"
@@ -299,6 +301,7 @@ namespace
                     s_Report.reset();
                     PlayThrough::SetPanelReader(nullptr);
                 }
+                WindowedBackEnd::Close();  // while the engine's allocator still frees
             }
             ZuvevAppController::applicationWillTerminate(application);
         }
@@ -391,6 +394,10 @@ int main(int argc, char** argv)
 {
     PlayerOptions& options = s_Options;
     std::string error;
+    // --window: the windowed back-end, in real time until the window closes (or --frames).
+    const bool windowed = std::find_if(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--window") == 0; }) != argv + argc;
+    if (windowed)
+        options.frames = -1;
     if (!ParsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc), options, GetDriverTouches(), error))
     {
         std::fprintf(stderr, "player: %s\n%s\n", error.c_str(), kPlayerUsage);
@@ -419,6 +426,7 @@ int main(int argc, char** argv)
         systeminfo::SetProcessorCountOverride(options.processors);
     if (options.hasSeed)
         GetScriptingRand().Seed(options.seed);
+    options.realTime = options.realTime || windowed;
     if (!options.realTime)
     {
         SetTimeSource(&s_Clock);
@@ -450,10 +458,15 @@ int main(int argc, char** argv)
     screenDesc.heightPoints = double(options.screenHeight) / options.scale;
     screenDesc.scale = options.scale;
     display::SetMainScreen(screenDesc);
+    if (windowed && !WindowedBackEnd::OpenMainWindow(std::vector<std::string>(argv + 1, argv + argc), screenDesc, error))
+    {
+        std::fprintf(stderr, "player: --window: %s\n", error.c_str());
+        return 1;
+    }
     if (!options.realTime)
         app::RunLoop::Main().UseVirtualClock(true);
 
-    const int status = ZuvevShellMain(argc, argv, &StartHeadless);
+    const int status = ZuvevShellMain(argc, argv, windowed ? &WindowedBackEnd::Start : &StartHeadless);
     printf_console("Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down\n", s_Frames, s_PausedTicks, s_GameTime);
     if (!options.realTime)
     {

@@ -3,7 +3,9 @@
 #   engine_library(NAME SOURCES ... [DEPS ...])   one static library per area
 #     (a program that links it keeps its class registrations: EngineLinking.cmake)
 #   engine_test(NAME SOURCES ... [DEPS ...] [NO_TEST_SHELL] [WINDOWED])      one GoogleTest executable per area
-#     (WINDOWED: its tests need an X display and carry the ctest label "window")
+#     (WINDOWED: its tests need an X display and carry the ctest label "window";
+#     they take the lock "x-display", one at a time, as windows on one display
+#     overlap and take each other's focus)
 #   engine_benchmark(NAME SOURCES ... [DEPS ...] [NO_TEST_SHELL]) one Google Benchmark executable
 #     Both install the recording shell (Platform/Device/Testing) once its area
 #     exists; a program that links the real shell (Classes/) says NO_TEST_SHELL.
@@ -65,7 +67,7 @@ function(engine_test name)
   cmake_parse_arguments(ARG "NO_TEST_SHELL;WINDOWED" "" "SOURCES;DEPS" ${ARGN})
   set(labels "")
   if(ARG_WINDOWED)
-    set(labels LABELS window)
+    set(labels LABELS window RESOURCE_LOCK x-display)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
