@@ -7,6 +7,7 @@
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/ContextEAGL.h"
 #include "Classes/Zuvev/DisplaySurfaceGLES.h"
+#include "Classes/Zuvev/ZuvevWWWConnection.h"
 #include "Platform/Application/PlatformApplication.h"
 #include "Platform/Device/ShellFunctions.h"
 #include "Platform/Device/ShellPlayer.h"
@@ -441,4 +442,5 @@ void InstallShellFunctions()
     functions.glView = ShellGLView;
     functions.notifyAutoOrientationChange = ShellNotifyAutoOrientationChange;
     ZuvevShellSetFunctions(&functions);
+    InstallWWWConnection();
 }
