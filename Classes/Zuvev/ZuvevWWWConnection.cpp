@@ -151,14 +151,15 @@ void ZuvevWWWConnectionDelegate::Send(const void* data, unsigned length, bool bl
 {
     if (m_Request == nullptr)
         return;
+    // The length is this layer's: one the caller gave would describe a body
+    // that is not there (the server then waits for it) or another size.
+    auto& headers = m_Request->headers;
+    for (auto it = headers.begin(); it != headers.end();)
+        it = strcasecmp(it->first.c_str(), "Content-Length") == 0 ? headers.erase(it) : it + 1;
     if (data != nullptr && length != 0)
     {
         m_Request->body.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
         m_Request->hasBody = true;
-        // This layer's length replaces any the caller gave.
-        auto& headers = m_Request->headers;
-        for (auto it = headers.begin(); it != headers.end();)
-            it = strcasecmp(it->first.c_str(), "Content-Length") == 0 ? headers.erase(it) : it + 1;
         headers.emplace_back("Content-Length", std::to_string(length));
     }
     if (blockImmediately)

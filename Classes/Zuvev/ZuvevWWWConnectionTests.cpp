@@ -190,7 +190,7 @@ TEST_F(WWWConnectionTest, Bodies_OnlyANonEmptyOneIsSent_WithThisLayersLength)
     ZuvevWWWHeaders givenLength = {{"content-length", "99"}, {"X-B", "2"}};
     RecordingTransport nullBody, emptyBody, withBody;
     Run(nullBody, server.URL("/post"), "POST");
-    Run(emptyBody, server.URL("/post"), "POST", false, "abc", 0);
+    Run(emptyBody, server.URL("/post"), "POST", false, "abc", 0, &givenLength);
     Run(withBody, server.URL("/post"), "POST", false, "abc", 3, &givenLength);
 
     std::vector<LoopbackHttpServer::Request> seen = server.Requests();
