@@ -113,7 +113,7 @@ class CurlConnection : public HttpConnection
 {
 public:
     CurlConnection(const HttpRequest& request, HttpConnectionDelegate* delegate)
-        : m_Request(request), m_Delegate(delegate)
+        : m_Delegate(delegate), m_Current(request)
     {
         m_Multi = curl_multi_init();
         m_Thread = std::thread([this] { Run(); });
@@ -153,7 +153,6 @@ private:
 
     void Run()
     {
-        m_Current = m_Request;
         int redirects = 0;
         std::string error;
         int code = kHttpErrorNone;
@@ -424,11 +423,10 @@ private:
         return chunk;
     }
 
-    const HttpRequest m_Request;
     HttpConnectionDelegate* m_Delegate;
-    CURLM* m_Multi = nullptr;
     // Read and written on the connection thread only.
     HttpRequest m_Current;          // the request as redirects changed it
+    CURLM* m_Multi = nullptr;
     CURL* m_Easy = nullptr;
     std::string m_HeaderLines;
     long m_Status = 0;
@@ -535,15 +533,15 @@ bool SplitHttpURL(const std::string& url, HttpURLParts& parts)
     bool ok = curl_url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS) == CURLUE_OK;
     if (ok)
     {
-        auto get = [handle](CURLUPart part, std::string& out) {
+        auto get = [handle](CURLUPart part, std::string& out, unsigned flags = 0) {
             char* text = nullptr;
-            if (curl_url_get(handle, part, &text, 0) == CURLUE_OK && text != nullptr)
+            if (curl_url_get(handle, part, &text, flags) == CURLUE_OK && text != nullptr)
                 out = text;
             curl_free(text);
         };
         get(CURLUPART_SCHEME, parts.scheme);
-        get(CURLUPART_USER, parts.user);
-        get(CURLUPART_PASSWORD, parts.password);
+        get(CURLUPART_USER, parts.user, CURLU_URLDECODE);
+        get(CURLUPART_PASSWORD, parts.password, CURLU_URLDECODE);
         get(CURLUPART_HOST, parts.host);
         get(CURLUPART_PORT, parts.port);
         get(CURLUPART_PATH, parts.path);

@@ -134,8 +134,9 @@ bool IsHttpToken(const std::string& text);
 // The standard reason phrase of a status ("Not Found"), or that of its class.
 const char* HttpReasonPhrase(long status);
 
-// A URL's parts as given (no decoding, no normalising); the port is empty
-// when the URL names none. False when the text is no URL.
+// A URL's parts as given (no decoding, no normalising) but for the user and
+// password, which are decoded; the port is empty when the URL names none.
+// False when the text is no URL.
 struct HttpURLParts
 {
     std::string scheme, user, password, host, port, path, query, fragment;

@@ -336,9 +336,9 @@ TEST(HttpConnection, ReasonPhrasesAndURLParts)
     EXPECT_STREQ("Not Found", HttpReasonPhrase(404));
     EXPECT_STREQ("Client Error", HttpReasonPhrase(499));
     HttpURLParts parts;
-    ASSERT_TRUE(SplitHttpURL("https://u:p@Example.com/a%2Fb/../c?q=%20#f", parts));
-    EXPECT_EQ("u", parts.user);
-    EXPECT_EQ("p", parts.password);
+    ASSERT_TRUE(SplitHttpURL("https://u%40x:p%3Aw@Example.com/a%2Fb/../c?q=%20#f", parts));
+    EXPECT_EQ("u@x", parts.user);
+    EXPECT_EQ("p:w", parts.password);
     EXPECT_EQ("/a%2Fb/../c", parts.path);
     EXPECT_EQ("q=%20", parts.query);
     EXPECT_EQ("f", parts.fragment);
