@@ -51,7 +51,7 @@ ZuvevWWWConnection* TransportiPhone::Connection() const
 
 void TransportiPhone::DoRequest(const std::string& url, int64_t contentLength, int method, const char* customMethod,
                                 const HeaderHelper& headers, UploadHandlerRaw* upload, DownloadHandler* download,
-                                ResponseHelper* response)
+                                ResponseHelper* response, bool wait)
 {
     InstallReportsOnce();
     m_Upload = upload;
@@ -66,7 +66,7 @@ void TransportiPhone::DoRequest(const std::string& url, int64_t contentLength, i
         m_Connection = connection;
     }
     const uint8_t* body = upload != nullptr ? upload->GetBytes() : nullptr;
-    ZuvevSendWWWConnection(connection, body, upload != nullptr ? unsigned(upload->GetLength()) : 0, false);
+    ZuvevSendWWWConnection(connection, body, upload != nullptr ? unsigned(upload->GetLength()) : 0, wait);
 }
 
 void TransportiPhone::Abort()

@@ -28,10 +28,12 @@ public:
     // Starts the request. The custom method, when given, replaces the verb.
     // The upload handler (or null) gives the body; the download handler gets
     // the content length and the body; the response helper the status code
-    // and headers. None is owned; all must outlive Finalize.
+    // and headers. None is owned; all must outlive Finalize. With wait, it
+    // returns once the request is done, and a redirect is not followed: its
+    // 3xx is the response.
     void DoRequest(const std::string& url, int64_t contentLength, int method, const char* customMethod,
                    const HeaderHelper& headers, UploadHandlerRaw* upload, DownloadHandler* download,
-                   ResponseHelper* response);
+                   ResponseHelper* response, bool wait = false);
 
     // Cancels a running connection and marks the transport aborted.
     void Abort();
