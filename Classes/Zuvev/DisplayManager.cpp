@@ -8,6 +8,7 @@
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/ContextEAGL.h"
 #include "Classes/Zuvev/DisplaySurfaceGLES.h"
+#include "Classes/Zuvev/ZuvevWWWConnection.h"
 #include "Platform/Application/PlatformApplication.h"
 #include "Platform/Device/ShellFunctions.h"
 #include "Platform/Device/ShellPlayer.h"
@@ -443,4 +444,5 @@ void InstallShellFunctions()
     functions.notifyAutoOrientationChange = ShellNotifyAutoOrientationChange;
     ZuvevShellSetFunctions(&functions);
     InstallShellKeyboard();
+    InstallWWWConnection();
 }

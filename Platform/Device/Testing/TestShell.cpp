@@ -1,5 +1,6 @@
 #include "Platform/Device/Testing/TestShell.h"
 
+#include "Classes/Zuvev/ZuvevWWWConnection.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Platform/EGL/PlatformEGL.h"
 
@@ -102,6 +103,9 @@ void InstallTestShell()
     functions.glView = GLView;
     functions.notifyAutoOrientationChange = NotifyAutoOrientationChange;
     ZuvevShellSetFunctions(&functions);
+    // The shell's own web connection (library ShellWWW), so that the engine's
+    // download tests run the real transport.
+    InstallWWWConnection();
 }
 
 void SetShellScreenSize(int width, int height)
