@@ -1,4 +1,3 @@
 #include "Classes/ShellServicesStandIn.h"
 
-void InitializeKeyboardDelegate() {}
 void CleanupSensors() {}

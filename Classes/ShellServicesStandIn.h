@@ -1,8 +1,7 @@
 #pragma once
-// The on-screen keyboard's delegate set-up and the sensors' clean-up, as the
-// application delegate calls them: empty until those services are built here.
+// The sensors' clean-up, as the application delegate calls it: empty until
+// that service is built here.
 //
 // Threads: main thread.
 
-void InitializeKeyboardDelegate();
 void CleanupSensors();

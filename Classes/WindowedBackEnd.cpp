@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -31,7 +32,7 @@ namespace
     {
         int pump;
         std::string kind;
-        int x = 0, y = 0;
+        int finger = 0, x = 0, y = 0;
     };
     std::vector<TestEvent> s_TestEvents;
     struct TestCapture
@@ -41,16 +42,7 @@ namespace
     };
     std::vector<TestCapture> s_TestCaptures;
 
-    // The touches down, by SDL touch device and finger (the mouse is its own
-    // device), with the counts for the closing line.
-    struct Down
-    {
-        SDL_TouchID device;
-        SDL_FingerID finger;
-        ZuvevTouchRef touch;  // null: not delivered (a second touch on a single-touch view)
-    };
-    std::vector<Down> s_Down;
-    int s_Began = 0, s_Ended = 0, s_Cancelled = 0;
+    WindowedBackEnd::WindowTouches s_Touches;
 
     ZuvevView* RenderingView()
     {
@@ -58,73 +50,11 @@ namespace
         return controller != nullptr ? dynamic_cast<ZuvevView*>(controller->zuvevView()) : nullptr;
     }
 
-    // One touch changed, through the rendering view's touch methods, with
-    // the event of every touch down (and the one that just went up).
-    void ChangeTouch(SDL_TouchID device, SDL_FingerID finger, int phase, float x, float y)
-    {
-        ZuvevView* view = RenderingView();
-        if (view == nullptr)
-            return;
-        auto found = std::find_if(s_Down.begin(), s_Down.end(), [&](const Down& down) { return down.device == device && down.finger == finger; });
-        if ((phase == ZuvevTouch::kBegan) == (found != s_Down.end()))
-            return;  // a repeat down, or a move or up of nothing down
-        ZuvevTouchRef touch;
-        if (phase == ZuvevTouch::kBegan)
-        {
-            const bool another = std::any_of(s_Down.begin(), s_Down.end(), [](const Down& down) { return down.touch != nullptr; });
-            if (view->platformView()->MultipleTouchEnabled() || !another)
-            {
-                touch = std::make_shared<ZuvevTouch>();
-                touch->view = view->platformView();
-                touch->x = touch->previousX = x;
-                touch->y = touch->previousY = y;
-            }
-            s_Down.push_back(Down{ device, finger, touch });
-        }
-        else
-        {
-            touch = found->touch;
-            if (phase != ZuvevTouch::kMoved)
-                s_Down.erase(found);
-            if (touch != nullptr)
-            {
-                touch->previousX = touch->x;
-                touch->previousY = touch->y;
-                touch->x = x;
-                touch->y = y;
-            }
-        }
-        if (touch == nullptr)
-            return;
-        touch->phase = phase;
-        touch->timestamp = GetTimeSinceStartup();
-        ZuvevTouchEvent event;
-        for (const Down& down : s_Down)
-            if (down.touch != nullptr)
-                event.allTouches.push_back(down.touch);
-        if (phase == ZuvevTouch::kEnded || phase == ZuvevTouch::kCancelled)
-            event.allTouches.push_back(touch);
-        const ZuvevTouchSet changed{ touch };
-        switch (phase)
-        {
-            case ZuvevTouch::kBegan: ++s_Began; view->touchesBegan(changed, event); break;
-            case ZuvevTouch::kMoved: view->touchesMoved(changed, event); break;
-            case ZuvevTouch::kEnded: ++s_Ended; view->touchesEnded(changed, event); break;
-            default: ++s_Cancelled; view->touchesCancelled(changed, event); break;
-        }
-    }
-
     // The touches still down when the window loses its input are cancelled.
     void CancelTouches()
     {
-        while (!s_Down.empty())
-        {
-            const Down down = s_Down.back();
-            if (down.touch == nullptr)
-                s_Down.pop_back();
-            else
-                ChangeTouch(down.device, down.finger, ZuvevTouch::kCancelled, down.touch->x, down.touch->y);
-        }
+        if (ZuvevView* view = RenderingView())
+            s_Touches.CancelAll(*view, GetTimeSinceStartup());
     }
 
     void HandleEvent(const SDL_Event& event)
@@ -132,28 +62,15 @@ namespace
         app::Application* application = app::Application::Shared();
         if (application == nullptr)
             return;
+        WindowedBackEnd::TouchChange change;
+        if (WindowedBackEnd::TouchFromEvent(event, s_Window->Width(), s_Window->Height(), change))
+        {
+            if (ZuvevView* view = RenderingView())
+                s_Touches.Change(*view, change, GetTimeSinceStartup());
+            return;
+        }
         switch (event.type)
         {
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-                    ChangeTouch(SDL_MOUSE_TOUCHID, 0, event.type == SDL_MOUSEBUTTONDOWN ? ZuvevTouch::kBegan : ZuvevTouch::kEnded, float(event.button.x),
-                                float(event.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK) != 0)
-                    ChangeTouch(SDL_MOUSE_TOUCHID, 0, ZuvevTouch::kMoved, float(event.motion.x), float(event.motion.y));
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP:
-            {
-                // Finger places are fractions of the window.
-                const int phase = event.type == SDL_FINGERDOWN ? ZuvevTouch::kBegan : event.type == SDL_FINGERUP ? ZuvevTouch::kEnded : ZuvevTouch::kMoved;
-                ChangeTouch(event.tfinger.touchId, event.tfinger.fingerId, phase, event.tfinger.x * float(s_Window->Width()),
-                            event.tfinger.y * float(s_Window->Height()));
-                break;
-            }
             case SDL_WINDOWEVENT:
                 switch (event.window.event)
                 {
@@ -179,12 +96,25 @@ namespace
                 continue;
             SDL_Event event;
             SDL_zero(event);
-            if (hook.kind == "down" || hook.kind == "up")
+            const bool fromTouch = hook.kind.rfind("touch-mouse-", 0) == 0;
+            const std::string kind = fromTouch ? hook.kind.substr(12) : hook.kind;
+            if (hook.kind.rfind("finger-", 0) == 0)
             {
-                event.type = hook.kind == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                event.type = hook.kind == "finger-down" ? SDL_FINGERDOWN : hook.kind == "finger-up" ? SDL_FINGERUP : SDL_FINGERMOTION;
+                event.tfinger.windowID = s_Window->ID();
+                event.tfinger.touchId = 1;
+                event.tfinger.fingerId = hook.finger;
+                event.tfinger.x = float(hook.x) / float(s_Window->Width());
+                event.tfinger.y = float(hook.y) / float(s_Window->Height());
+                event.tfinger.pressure = 1.0F;
+            }
+            else if (kind == "down" || kind == "up")
+            {
+                event.type = kind == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                event.button.which = fromTouch ? SDL_TOUCH_MOUSEID : 0;
                 event.button.windowID = s_Window->ID();
                 event.button.button = SDL_BUTTON_LEFT;
-                event.button.state = hook.kind == "down" ? SDL_PRESSED : SDL_RELEASED;
+                event.button.state = kind == "down" ? SDL_PRESSED : SDL_RELEASED;
                 event.button.clicks = 1;
                 event.button.x = hook.x;
                 event.button.y = hook.y;
@@ -260,9 +190,119 @@ namespace
 
 namespace WindowedBackEnd
 {
+    bool TouchFromEvent(const SDL_Event& event, int windowWidth, int windowHeight, TouchChange& change)
+    {
+        switch (event.type)
+        {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                    return false;
+                change.device = SDL_MOUSE_TOUCHID;
+                change.finger = 0;
+                change.phase = event.type == SDL_MOUSEBUTTONDOWN ? ZuvevTouch::kBegan : ZuvevTouch::kEnded;
+                change.x = float(event.button.x);
+                change.y = float(event.button.y);
+                return true;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID || (event.motion.state & SDL_BUTTON_LMASK) == 0)
+                    return false;
+                change.device = SDL_MOUSE_TOUCHID;
+                change.finger = 0;
+                change.phase = ZuvevTouch::kMoved;
+                change.x = float(event.motion.x);
+                change.y = float(event.motion.y);
+                return true;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                change.device = event.tfinger.touchId;
+                change.finger = event.tfinger.fingerId;
+                change.phase = event.type == SDL_FINGERDOWN ? ZuvevTouch::kBegan : event.type == SDL_FINGERUP ? ZuvevTouch::kEnded : ZuvevTouch::kMoved;
+                change.x = event.tfinger.x * float(windowWidth);
+                change.y = event.tfinger.y * float(windowHeight);
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    void WindowTouches::Change(ZuvevView& view, const TouchChange& change, double timestamp)
+    {
+        auto found = std::find_if(m_Down.begin(), m_Down.end(), [&](const Down& down) { return down.device == change.device && down.finger == change.finger; });
+        if ((change.phase == ZuvevTouch::kBegan) == (found != m_Down.end()))
+            return;
+        ZuvevTouchRef touch;
+        if (change.phase == ZuvevTouch::kBegan)
+        {
+            const bool another = std::any_of(m_Down.begin(), m_Down.end(), [](const Down& down) { return down.touch != nullptr; });
+            if (view.platformView()->MultipleTouchEnabled() || !another)
+            {
+                touch = std::make_shared<ZuvevTouch>();
+                touch->view = view.platformView();
+                touch->x = touch->previousX = change.x;
+                touch->y = touch->previousY = change.y;
+            }
+            m_Down.push_back(Down{ change.device, change.finger, touch });
+        }
+        else
+        {
+            touch = found->touch;
+            if (change.phase != ZuvevTouch::kMoved)
+                m_Down.erase(found);
+            if (touch != nullptr)
+            {
+                touch->previousX = touch->x;
+                touch->previousY = touch->y;
+                touch->x = change.x;
+                touch->y = change.y;
+            }
+        }
+        if (touch == nullptr)
+            return;
+        touch->phase = change.phase;
+        touch->timestamp = timestamp;
+        ZuvevTouchEvent event;
+        for (const Down& down : m_Down)
+            if (down.touch != nullptr)
+                event.allTouches.push_back(down.touch);
+        if (change.phase == ZuvevTouch::kEnded || change.phase == ZuvevTouch::kCancelled)
+            event.allTouches.push_back(touch);
+        const ZuvevTouchSet changed{ touch };
+        switch (change.phase)
+        {
+            case ZuvevTouch::kBegan: ++m_Began; view.touchesBegan(changed, event); break;
+            case ZuvevTouch::kMoved: view.touchesMoved(changed, event); break;
+            case ZuvevTouch::kEnded: ++m_Ended; view.touchesEnded(changed, event); break;
+            default: ++m_Cancelled; view.touchesCancelled(changed, event); break;
+        }
+    }
+
+    void WindowTouches::CancelAll(ZuvevView& view, double timestamp)
+    {
+        while (!m_Down.empty())
+        {
+            const Down down = m_Down.back();
+            if (down.touch == nullptr)
+            {
+                m_Down.pop_back();
+                continue;
+            }
+            TouchChange change;
+            change.device = down.device;
+            change.finger = down.finger;
+            change.phase = ZuvevTouch::kCancelled;
+            change.x = down.touch->x;
+            change.y = down.touch->y;
+            Change(view, change, timestamp);
+        }
+    }
+
+    // The test hooks from the arguments (others are skipped).
     bool ParseTestHooks(const std::vector<std::string>& arguments, std::string& error)
     {
-        static const char* const kKinds[] = { "down", "move", "up", "focus-lost", "focus-gained", "minimize", "restore", "close" };
+        static const char* const kKinds[] = { "down",        "move",        "up",           "touch-mouse-down", "touch-mouse-up", "finger-down", "finger-move",
+                                              "finger-up",   "focus-lost",  "focus-gained", "minimize",         "restore",        "close" };
         for (size_t i = 0; i < arguments.size(); ++i)
         {
             const std::string& arg = arguments[i];
@@ -284,7 +324,9 @@ namespace WindowedBackEnd
                 at = colon + 1;
             }
             int pump = 0;
-            const bool pointer = fields.size() > 1 && (fields[1] == "down" || fields[1] == "move" || fields[1] == "up");
+            const std::string kind = fields.size() > 1 ? fields[1] : std::string();
+            const bool finger = kind.rfind("finger-", 0) == 0;
+            const bool pointer = finger || kind == "down" || kind == "move" || kind == "up" || kind.rfind("touch-mouse-", 0) == 0;
             bool ok = fields.size() >= 2 && ParseNumber(fields[0], pump) && !fields[1].empty();
             if (ok && arg == "--test-window-capture")
             {
@@ -292,8 +334,12 @@ namespace WindowedBackEnd
                 continue;
             }
             TestEvent event{ pump, ok ? fields[1] : std::string() };
-            ok = ok && std::find(std::begin(kKinds), std::end(kKinds), event.kind) != std::end(kKinds) && fields.size() == (pointer ? 4u : 2u) &&
-                 (!pointer || (ParseNumber(fields[2], event.x) && ParseNumber(fields[3], event.y)));
+            // The numbers after the kind: a finger's id, then a pointer's X and Y.
+            const size_t numbers = finger ? 3 : pointer ? 2 : 0;
+            ok = ok && std::find(std::begin(kKinds), std::end(kKinds), event.kind) != std::end(kKinds) && fields.size() == 2 + numbers;
+            int* const targets[] = { finger ? &event.finger : &event.x, finger ? &event.x : &event.y, &event.y };
+            for (size_t n = 0; ok && n < numbers; ++n)
+                ok = ParseNumber(fields[2 + n], *targets[n]);
             if (!ok)
             {
                 error = arg + ": bad value \"" + value + "\"";
@@ -304,9 +350,11 @@ namespace WindowedBackEnd
         return true;
     }
 
-    bool OpenMainWindow(int widthPoints, int heightPoints, std::string& error)
+    bool OpenMainWindow(const std::vector<std::string>& arguments, const display::ScreenDesc& screen, std::string& error)
     {
-        s_Window = window::Window::Open("Player", widthPoints, heightPoints, error);
+        if (!ParseTestHooks(arguments, error))
+            return false;
+        s_Window = window::Window::Open("Player", int(std::lround(screen.widthPoints)), int(std::lround(screen.heightPoints)), error);
         if (s_Window == nullptr)
             return false;
         if (!egl::UseX11Display(s_Window->XDisplay(), s_Window->XWindow()) || !egl::IsX11Display())
@@ -346,7 +394,7 @@ namespace WindowedBackEnd
         egl::DestroyWindowSurface(s_Surface);
         s_Surface = nullptr;
         s_Window.reset();
-        s_Down.clear();
-        printf_console("Player: window: %d touches began, %d ended, %d cancelled\n", s_Began, s_Ended, s_Cancelled);
+        s_Touches.Clear();
+        printf_console("Player: window: %d touches began, %d ended, %d cancelled\n", s_Touches.Began(), s_Touches.Ended(), s_Touches.Cancelled());
     }
 }

@@ -13,17 +13,29 @@
 //   closing the window terminates it.
 //
 // Test hooks (the windowed player's arguments): "--test-window-event
-// PUMP:KIND[:X:Y]" pushes an SDL event when the PUMP-th taking of events
-// (from 0) begins, KIND one of down, move, up (the left button at window
-// point X, Y), focus-lost, focus-gained, minimize, restore, close;
+// PUMP:KIND[:FINGER][:X:Y]" pushes an SDL event when the PUMP-th taking of
+// events (from 0) begins, KIND one of down, move, up (the left button at
+// window point X, Y), touch-mouse-down, touch-mouse-up (the same, as SDL
+// makes them from a finger), finger-down, finger-move, finger-up (the
+// finger of that id), focus-lost, focus-gained, minimize, restore, close;
 // "--test-window-capture PUMP:PATH" then writes what the window shows, read
 // through X, to PATH.window and the layer's last presented frame to
 // PATH.frame (binary PPM files).
 //
 // Threads: main thread.
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "Platform/Display/Touch.h"
+
+union SDL_Event;
+class ZuvevView;
+namespace display
+{
+    struct ScreenDesc;
+}
 
 namespace app
 {
@@ -32,13 +44,54 @@ namespace app
 
 namespace WindowedBackEnd
 {
-    // The test hooks from the arguments (others are skipped). False with a
-    // one-line error for a bad hook.
-    bool ParseTestHooks(const std::vector<std::string>& arguments, std::string& error);
-    // Before the shell starts: the window and the EGL display on its
-    // connection. False with a one-line reason (no display, or a driver
-    // without the X11 platform).
-    bool OpenMainWindow(int widthPoints, int heightPoints, std::string& error);
+    // A touch an SDL event changes: the touch device (the mouse is its own)
+    // and finger, the phase (ZuvevTouch's), the place in window points.
+    struct TouchChange
+    {
+        int64_t device = 0;
+        int64_t finger = 0;
+        int phase = ZuvevTouch::kBegan;
+        float x = 0.0F, y = 0.0F;
+    };
+    // False for an event that is no touch: not a left-button or finger
+    // event, a motion without the left button, or a mouse event SDL made
+    // from a finger. Finger places are fractions of the window's size.
+    bool TouchFromEvent(const SDL_Event& event, int windowWidth, int windowHeight, TouchChange& change);
+
+    // The window's touches down, by device and finger, sent through the
+    // rendering view's touch methods, each with the event of every touch down
+    // (and the one that just went up). A finger that goes down while another
+    // touch is down on a view without multiple touch is never delivered,
+    // nor are its moves and its up.
+    class WindowTouches
+    {
+    public:
+        // A repeated down, or a move or up of nothing down, is ignored.
+        void Change(ZuvevView& view, const TouchChange& change, double timestamp);
+        // Every touch down is cancelled (the window lost its input).
+        void CancelAll(ZuvevView& view, double timestamp);
+        // Forgets the touches down without sending anything.
+        void Clear() { m_Down.clear(); }
+        int Began() const { return m_Began; }
+        int Ended() const { return m_Ended; }
+        int Cancelled() const { return m_Cancelled; }
+
+    private:
+        struct Down
+        {
+            int64_t device;
+            int64_t finger;
+            ZuvevTouchRef touch;  // null: not delivered
+        };
+        std::vector<Down> m_Down;
+        int m_Began = 0, m_Ended = 0, m_Cancelled = 0;
+    };
+
+    // Before the shell starts: the test hooks from the arguments (others are
+    // skipped), then the window of the main screen's point size and the EGL
+    // display on its connection. False with a one-line reason (a bad hook,
+    // no display, or a driver without the X11 platform).
+    bool OpenMainWindow(const std::vector<std::string>& arguments, const display::ScreenDesc& screen, std::string& error);
     // The back-end the application main hands the launched application:
     // the window's surface, the events, then the application becomes active.
     void Start(app::Application& application);

@@ -8,9 +8,12 @@ Cases:
              equal the layer's presented frame, and the frame a headless run
              shows at the same tick of the menu (which is still by then);
   session    a pushed left click on the open screen is one began and one
-             ended touch there and starts a run; focus loss pauses (ticks
-             without frames) until focus returns; closing the window ends
-             the player with status 0;
+             ended touch there and starts a run; a finger is a touch (one at a
+             time: the game turns multi-touch off);
+             mouse events made from a finger are none; focus loss cancels a
+             touch held and pauses (ticks without frames) until focus
+             returns; minimising and restoring go to the background and
+             back; closing the window ends the player with status 0;
   no-display without DISPLAY, --window prints one line and exits 1.
 Each prints "passed: CASE" or lines holding WRONG.
 """
@@ -78,25 +81,36 @@ def case_frame(player, bundle, work):
 def case_session(player, bundle, work):
     x, y = OPEN_SCREEN
     report = os.path.join(work, "report.txt")
-    hooks = ["90:down:%d:%d" % (x, y), "93:up:%d:%d" % (x, y), "150:focus-lost", "190:focus-gained", "230:close"]
+    hooks = ["90:down:%d:%d" % (x, y), "93:up:%d:%d" % (x, y),
+             "110:finger-down:7:100:400", "111:finger-down:9:200:400", "113:finger-move:7:110:410", "115:finger-up:9:200:400",
+             "116:finger-up:7:110:410", "118:touch-mouse-down:50:50", "119:touch-mouse-up:50:50",
+             "140:down:%d:%d" % (x, y), "150:focus-lost", "160:up:%d:%d" % (x, y), "190:focus-gained",
+             "200:minimize", "215:restore", "230:close"]
     args = [player, "--window", *SCREEN, "--folders", os.path.join(work, "root"), "--report", report]
     for hook in hooks:
         args += ["--test-window-event", hook]
     status, log = run(args + [bundle])
     if status != 0:
         wrong("closing the window: status %d" % status, log)
-    if "Player: window: 1 touches began, 1 ended, 0 cancelled" not in log:
-        wrong("the click's touches", log)
+    # The click; the first finger (the game turns multi-touch off, so the
+    # second, down beside it, is not delivered, nor its up); the held click,
+    # cancelled by the focus loss (its later up is of nothing down).
+    if "Player: window: 3 touches began, 2 ended, 1 cancelled" not in log:
+        wrong("the window's touches", log)
     text = open(report).read()
     # The engine's touches have a bottom-left origin.
     press = re.search(r"^(\d+) \S+ press at \(%d, %d\) on open screen$" % (x, 568 - y), text, re.M)
     run_start = re.search(r"^(\d+) \S+ state 2$", text, re.M)
     if not press or not run_start or int(run_start.group(1)) < int(press.group(1)):
         wrong("the click starts no run", text)
-    events = re.findall(r"-> application(WillResignActive|DidBecomeActive)\(\)", log)
+    events = re.findall(r"-> application(\w+)\(\)", log)
+    after_launch = events[events.index("DidBecomeActive") + 1:]
+    expected = ["WillResignActive", "DidBecomeActive",  # focus
+                "WillResignActive", "DidEnterBackground", "WillEnterForeground", "DidBecomeActive",  # minimised
+                "WillTerminate"]
     paused = re.search(r"summary: \d+ frames, (\d+) paused ticks", log)
-    if events[-2:] != ["WillResignActive", "DidBecomeActive"] or not paused or int(paused.group(1)) < 10:
-        wrong("focus loss does not pause", log)
+    if after_launch != expected or not paused or int(paused.group(1)) < 10:
+        wrong("the life cycle: %s" % after_launch, log)
 
 
 def case_no_display(player, bundle, work):

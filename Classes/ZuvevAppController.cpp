@@ -9,6 +9,7 @@
 #include "Classes/ShellServicesStandIn.h"
 #include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/SplashScreen.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/ContextEAGL.h"
 #include "Classes/Zuvev/DisplayManager.h"

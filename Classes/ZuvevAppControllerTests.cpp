@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Platform/Application/PlatformApplication.h"
@@ -146,6 +147,7 @@ protected:
     {
         controller.reset();
         DisplayManager::DestroyInstance();
+        KeyboardDelegate::DestroyInstance();  // each launch makes it
         app::RunLoop::Main().UseVirtualClock(false);
         systeminfo::SetProcessorCountOverride(0);
         app::SetAssertionHandler(nullptr);
@@ -185,6 +187,7 @@ TEST_F(AppControllerTest, Launch_StartsWithoutGraphics_TheFirstActivationStartsO
     EXPECT_TRUE(app::Device::Current().IsGeneratingOrientationNotifications());
     EXPECT_NE(nullptr, SplashScreen::Instance()) << "the splash shows until the game does";
     EXPECT_EQ(SplashScreenController::Instance(), controller->window()->RootViewController());
+    EXPECT_NE(nullptr, KeyboardDelegate::Existing()) << "the keyboard's class set-up";
     controller->applicationDidBecomeActive(application);
     controller->applicationDidBecomeActive(application);  // scheduled once
     EXPECT_TRUE(Take().empty()) << "no graphics before the run loop's next pass";

@@ -18,12 +18,12 @@
 // --touch FRAME:FINGER:down|move|up|cancel:X:Y, --touches FILE,
 // --terminate FRAME, --screenshot FRAME:PATH, --kits FILE, --report FILE, --folders ROOT,
 // --processors N, --seed N, --options FILE, then the bundle folder.
+// --window: the windowed back-end (Classes/WindowedBackEnd.h).
 // Test hooks of the start-up failures: --test-refuse-device (the shell
 // selects no rendering API), --test-refuse-gpu.
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -426,11 +426,6 @@ int main(int argc, char** argv)
         systeminfo::SetProcessorCountOverride(options.processors);
     if (options.hasSeed)
         GetScriptingRand().Seed(options.seed);
-    if (windowed && !WindowedBackEnd::ParseTestHooks(std::vector<std::string>(argv + 1, argv + argc), error))
-    {
-        std::fprintf(stderr, "player: %s\n", error.c_str());
-        return 1;
-    }
     options.realTime = options.realTime || windowed;
     if (!options.realTime)
     {
@@ -463,7 +458,7 @@ int main(int argc, char** argv)
     screenDesc.heightPoints = double(options.screenHeight) / options.scale;
     screenDesc.scale = options.scale;
     display::SetMainScreen(screenDesc);
-    if (windowed && !WindowedBackEnd::OpenMainWindow(int(std::lround(screenDesc.widthPoints)), int(std::lround(screenDesc.heightPoints)), error))
+    if (windowed && !WindowedBackEnd::OpenMainWindow(std::vector<std::string>(argv + 1, argv + argc), screenDesc, error))
     {
         std::fprintf(stderr, "player: --window: %s\n", error.c_str());
         return 1;

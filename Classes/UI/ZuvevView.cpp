@@ -1,7 +1,7 @@
 #include "Classes/UI/ZuvevView.h"
 
 #include "Classes/ShellGlobals.h"
-#include "Classes/UI/KeyboardReorientationStandIn.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/UI/ViewEngine.h"
 #include "Classes/Zuvev/DisplayManager.h"

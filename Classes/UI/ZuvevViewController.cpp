@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Classes/ShellGlobals.h"
-#include "Classes/UI/KeyboardReorientationStandIn.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/UI/ViewEngine.h"
 #include "Classes/Zuvev/ShellAssert.h"

@@ -4,10 +4,12 @@
 #include <cstdlib>
 
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ZuvevAds.h"
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/ContextEAGL.h"
 #include "Classes/Zuvev/DisplaySurfaceGLES.h"
+#include "Classes/Zuvev/ZuvevWWWConnection.h"
 #include "Platform/Application/PlatformApplication.h"
 #include "Platform/Device/ShellFunctions.h"
 #include "Platform/Device/ShellPlayer.h"
@@ -444,4 +446,6 @@ void InstallShellFunctions()
     functions.destroyBanner = ShellDestroyBanner;
     functions.destroyInterstitial = ShellDestroyInterstitial;
     ZuvevShellSetFunctions(&functions);
+    InstallShellKeyboard();
+    InstallWWWConnection();
 }

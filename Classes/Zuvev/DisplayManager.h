@@ -139,5 +139,6 @@ void ZuvevDisplayManagerRenderingResolution(int display, int* width, int* height
 void ZuvevDisplayManagerStartFrameRendering();
 
 // Installs the shell's functions behind the engine's forwarders
-// (Platform/Device/ShellFunctions.h).
+// (Platform/Device/ShellFunctions.h), and its on-screen keyboard behind
+// ZuvevKeyboard_* (Platform/Device/ShellKeyboard.h).
 void InstallShellFunctions();

@@ -3,24 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Classes/Zuvev/HeadlessShellForTests.h"
+#include "Classes/Zuvev/ShellBenchmarkSupport.h"
 
 namespace
 {
     const GLsizei kSystemWidth = 128, kSystemHeight = 192;
     const GLsizei kTargetWidth = 192, kTargetHeight = 288;
 
-    // One shell for the process: made at the first benchmark.
-    HeadlessShellForTests& Shell()
-    {
-        static HeadlessShellForTests* shell = [] {
-            auto* made = new HeadlessShellForTests();
-            if (!made->Start(apiOpenGLES3))
-                return (HeadlessShellForTests*)nullptr;
-            return made;
-        }();
-        return *shell;
-    }
+    HeadlessShellForTests& Shell() { return BenchmarkShell(); }
 
     ApiGLES& Api() { return Shell().device->GetApi(); }
 

@@ -154,7 +154,8 @@ bool VideoPlayer::_playWithPrepareBlock(Prepare prepare)
 bool VideoPlayer::playToView(VideoPlayerView* view)
 {
     return _playWithPrepareBlock([&] {
-        view->setPlayer(_player);
+        if (view != nullptr)
+            view->setPlayer(_player);
         return true;
     });
 }

@@ -219,6 +219,9 @@ TEST_F(VideoPlayerTest, VolumeAndTexturePlayback_RefusedBeforeReady_AStreamCanno
     EXPECT_EQ(0.0F, player.player()->Rate());
     EXPECT_TRUE(player.playVideoPlayer());
     EXPECT_TRUE(player.isPlaying());
+    VideoPlayerView view(display::Rect{ 0, 0, 32, 32 });
+    EXPECT_TRUE(player.playToView(&view));
+    EXPECT_EQ(player.player(), view.player());
 }
 
 TEST_F(VideoPlayerTest, CurFrameTexture_SamplesTheFrameThatFollowsThePlayersTime_OncePerTime_AndEndsAtTheLastBuffer)

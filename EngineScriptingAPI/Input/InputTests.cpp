@@ -20,6 +20,7 @@
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/PlatformDevice.h"
 #include "Platform/Device/ShellKeyboard.h"
+#include "Platform/Device/Testing/TestShellKeyboard.h"
 #include "Platform/Device/Testing/TestShell.h"
 #include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"

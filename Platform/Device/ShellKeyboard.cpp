@@ -2,58 +2,51 @@
 
 namespace
 {
-    ShellKeyboardState s_Keyboard;
+    ZuvevShellKeyboardFunctions s_Keyboard;
+}
+
+void ZuvevShellSetKeyboardFunctions(const ZuvevShellKeyboardFunctions* functions)
+{
+    s_Keyboard = functions != nullptr ? *functions : ZuvevShellKeyboardFunctions();
 }
 
 void ZuvevKeyboard_Create(unsigned keyboardType, int autocorrection, int multiline, int secure, int alert,
                           const char* text, const char* placeholder)
 {
-    s_Keyboard.keyboardType = keyboardType;
-    s_Keyboard.autocorrection = autocorrection != 0;
-    s_Keyboard.multiline = multiline != 0;
-    s_Keyboard.secure = secure != 0;
-    s_Keyboard.alert = alert != 0;
-    s_Keyboard.text = text != nullptr ? text : "";
-    s_Keyboard.placeholder = placeholder != nullptr ? placeholder : "";
-    s_Keyboard.done = false;
-    s_Keyboard.canceled = false;
-    ++s_Keyboard.createCount;
+    if (s_Keyboard.create != nullptr)
+        s_Keyboard.create(keyboardType, autocorrection, multiline, secure, alert, text, placeholder);
 }
 
 void ZuvevKeyboard_Show()
 {
-    s_Keyboard.active = true;
-    s_Keyboard.done = false;
-    s_Keyboard.canceled = false;
-    ++s_Keyboard.showCount;
+    if (s_Keyboard.show != nullptr)
+        s_Keyboard.show();
 }
 
 void ZuvevKeyboard_Hide()
 {
-    s_Keyboard.active = false;
-    ++s_Keyboard.hideCount;
+    if (s_Keyboard.hide != nullptr)
+        s_Keyboard.hide();
 }
 
-int ZuvevKeyboard_IsActive() { return s_Keyboard.active ? 1 : 0; }
-int ZuvevKeyboard_IsDone() { return s_Keyboard.done ? 1 : 0; }
-int ZuvevKeyboard_WasCanceled() { return s_Keyboard.canceled ? 1 : 0; }
-void ZuvevKeyboard_SetInputHidden(int hidden) { s_Keyboard.inputHidden = hidden != 0; }
-const char* ZuvevKeyboard_GetText() { return s_Keyboard.text.c_str(); }
-void ZuvevKeyboard_SetText(const char* text) { s_Keyboard.text = text != nullptr ? text : ""; }
+int ZuvevKeyboard_IsActive() { return s_Keyboard.isActive != nullptr ? s_Keyboard.isActive() : 0; }
+int ZuvevKeyboard_IsDone() { return s_Keyboard.isDone != nullptr ? s_Keyboard.isDone() : 0; }
+int ZuvevKeyboard_WasCanceled() { return s_Keyboard.wasCanceled != nullptr ? s_Keyboard.wasCanceled() : 0; }
 
-const ShellKeyboardState& GetShellKeyboardState()
+void ZuvevKeyboard_SetInputHidden(int hidden)
 {
-    return s_Keyboard;
+    if (s_Keyboard.setInputHidden != nullptr)
+        s_Keyboard.setInputHidden(hidden);
 }
 
-void ResetShellKeyboard()
+const char* ZuvevKeyboard_GetText()
 {
-    s_Keyboard = ShellKeyboardState();
+    const char* text = s_Keyboard.getText != nullptr ? s_Keyboard.getText() : nullptr;
+    return text != nullptr ? text : "";
 }
 
-void ShellKeyboardFinish(bool canceled)
+void ZuvevKeyboard_SetText(const char* text)
 {
-    s_Keyboard.active = false;
-    s_Keyboard.done = true;
-    s_Keyboard.canceled = canceled;
+    if (s_Keyboard.setText != nullptr)
+        s_Keyboard.setText(text);
 }

@@ -1,12 +1,12 @@
 #pragma once
-// The shell's one on-screen keyboard, headless: its text and flags in memory,
-// and what was asked of it, for tests. The person typing is the test
-// (ShellKeyboardFinish).
+// The engine's calls into the shell's one on-screen keyboard, forwarded to
+// what the shell installed (the real keyboard of Classes/UI, or the recording
+// one of Platform/Device/Testing). With nothing installed they do nothing and
+// answer 0, or the empty text.
 //
 // Threads: main thread.
 
-#include <string>
-
+// Nonzero integers are true; texts are UTF-8 (null: empty).
 void ZuvevKeyboard_Create(unsigned keyboardType, int autocorrection, int multiline, int secure, int alert,
                           const char* text, const char* placeholder);
 void ZuvevKeyboard_Show();
@@ -15,20 +15,22 @@ int ZuvevKeyboard_IsActive();
 int ZuvevKeyboard_IsDone();
 int ZuvevKeyboard_WasCanceled();
 void ZuvevKeyboard_SetInputHidden(int hidden);
-// UTF-8; valid until the text changes.
+// UTF-8, never null; valid until the next keyboard call.
 const char* ZuvevKeyboard_GetText();
 void ZuvevKeyboard_SetText(const char* text);
 
-struct ShellKeyboardState
+struct ZuvevShellKeyboardFunctions
 {
-    unsigned keyboardType = 0;
-    bool autocorrection = false, multiline = false, secure = false, alert = false;
-    std::string text, placeholder;
-    bool active = false, done = false, canceled = false, inputHidden = false;
-    int createCount = 0, showCount = 0, hideCount = 0;
+    void (*create)(unsigned keyboardType, int autocorrection, int multiline, int secure, int alert, const char* text,
+                   const char* placeholder) = nullptr;
+    void (*show)() = nullptr;
+    void (*hide)() = nullptr;
+    int (*isActive)() = nullptr;
+    int (*isDone)() = nullptr;
+    int (*wasCanceled)() = nullptr;
+    void (*setInputHidden)(int hidden) = nullptr;
+    const char* (*getText)() = nullptr;
+    void (*setText)(const char* text) = nullptr;
 };
-const ShellKeyboardState& GetShellKeyboardState();
-// Back to the state at start.
-void ResetShellKeyboard();
-// The person closes the keyboard: done, or canceled.
-void ShellKeyboardFinish(bool canceled);
+// Copied; null removes them.
+void ZuvevShellSetKeyboardFunctions(const ZuvevShellKeyboardFunctions* functions);

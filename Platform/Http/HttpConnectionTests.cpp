@@ -15,6 +15,17 @@ namespace
 class RecordingDelegate : public HttpConnectionDelegate
 {
 public:
+    bool OnRedirect(const HttpRedirect& redirect) override
+    {
+        redirects.push_back(redirect.url);
+        return followRedirects;
+    }
+    HttpChallengeAnswer OnChallenge(const HttpChallenge& challenge, HttpCredential& credential) override
+    {
+        challenges.push_back(challenge);
+        credential = answerCredential;
+        return challengeAnswer;
+    }
     void OnSentData(uint64_t sent, uint64_t total) override { lastSent = sent; totalSent = total; }
     void OnResponse(long code, const std::string& lines, int64_t length) override
     {
@@ -30,18 +41,24 @@ public:
         body.append(static_cast<const char*>(bytes), count);
         return true;
     }
-    void OnFinished(const std::string& text) override
+    void OnFinished(const std::string& text, int code) override
     {
         ++finishes;
         error = text;
+        errorCode = code;
     }
 
     uint64_t lastSent = 0, totalSent = 0;
-    int responses = 0, finishes = 0;
+    int responses = 0, finishes = 0, errorCode = 1;
     long status = -1;
     std::string headerLines, body, error;
     int64_t contentLength = -2;
     bool dataBeforeResponse = false;
+    bool followRedirects = true;
+    std::vector<std::string> redirects;
+    HttpChallengeAnswer challengeAnswer = HttpChallengeAnswer::kDefaultHandling;
+    HttpCredential answerCredential;
+    std::vector<HttpChallenge> challenges;
 };
 
 HttpRequest Get(const std::string& url)
@@ -127,9 +144,14 @@ TEST(HttpConnection, RefusedRequests_FinishAtOnceAndSendNothing)
     nulInValue.headers = {{"X-A", std::string("1\0" "2", 3)}};
     HttpRequest emptyName = Get(server.URL("/a"));
     emptyName.headers = {{"", "1"}};
+    HttpRequest methodWithBlank = Get(server.URL("/a"));
+    methodWithBlank.method = "GET /b";
+    HttpRequest methodWithLineBreak = Get(server.URL("/a"));
+    methodWithLineBreak.method = "GET\r\nX-Injected: yes";
     HttpRequest lineBreakInURL = Get(server.URL("/a\r\nX-Injected: yes"));
     Case cases[] = {{"ftp", ftp}, {"javascript", javascript}, {"CR in value", crInValue}, {"LF in name", lfInName},
-                    {"NUL in value", nulInValue}, {"empty name", emptyName}, {"CR LF in URL", lineBreakInURL}};
+                    {"NUL in value", nulInValue}, {"empty name", emptyName}, {"CR LF in URL", lineBreakInURL},
+                    {"method with a blank", methodWithBlank}, {"method with CR LF", methodWithLineBreak}};
     for (const Case& c : cases)
     {
         RecordingDelegate delegate;
@@ -137,6 +159,8 @@ TEST(HttpConnection, RefusedRequests_FinishAtOnceAndSendNothing)
         EXPECT_EQ(1, delegate.finishes) << c.name;
         EXPECT_EQ(0, delegate.responses) << c.name;
         EXPECT_FALSE(delegate.error.empty()) << c.name;
+        bool badURL = std::string(c.name) == "ftp" || std::string(c.name) == "javascript" || std::string(c.name) == "CR LF in URL";
+        EXPECT_EQ(badURL ? kHttpErrorBadURL : kHttpErrorUnknown, delegate.errorCode) << c.name;
     }
     EXPECT_TRUE(server.Requests().empty());
 }
@@ -198,4 +222,126 @@ TEST(HttpConnection, Cancel_EndsAStalledTransferPromptly)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ("cancelled", delegate.error);
     EXPECT_EQ(1, delegate.finishes);
+}
+
+TEST(HttpConnection, Redirects_GoToTheDelegate_AtMost16AreFollowed_A303BecomesAGet)
+{
+    LoopbackHttpServer server;
+    for (int i = 0; i < 17; ++i)
+    {
+        LoopbackHttpServer::Response hop;
+        hop.status = 307;
+        hop.headers = "Location: /hop" + std::to_string(i + 1) + "\r\n";
+        server.SetResponse("/hop" + std::to_string(i), hop);
+    }
+    LoopbackHttpServer::Response end;
+    end.body = "end";
+    server.SetResponse("/hop17", end);
+    server.SetResponse("/end", end);
+    LoopbackHttpServer::Response seeOther;
+    seeOther.status = 303;
+    seeOther.headers = "Location: /end\r\n";
+    server.SetResponse("/see-other", seeOther);
+
+    RecordingDelegate sixteen;
+    RunToEnd(Get(server.URL("/hop1")), sixteen);
+    EXPECT_EQ("", sixteen.error);
+    EXPECT_EQ("end", sixteen.body);
+    ASSERT_EQ(16u, sixteen.redirects.size());
+    EXPECT_EQ(server.URL("/hop2"), sixteen.redirects[0]) << "absolute";
+
+    RecordingDelegate seventeen;
+    RunToEnd(Get(server.URL("/hop0")), seventeen);
+    EXPECT_EQ(kHttpErrorUnknown, seventeen.errorCode);
+    EXPECT_EQ(0, seventeen.responses);
+
+    RecordingDelegate refused;
+    refused.followRedirects = false;
+    RunToEnd(Get(server.URL("/hop16")), refused);
+    EXPECT_EQ(kHttpErrorCancelled, refused.errorCode);
+    EXPECT_EQ(0, refused.responses);
+    EXPECT_EQ("", refused.body);
+
+    RecordingDelegate post;
+    HttpRequest request = Get(server.URL("/see-other"));
+    request.method = "POST";
+    request.hasBody = true;
+    request.body = {'x'};
+    RunToEnd(request, post);
+    EXPECT_EQ("end", post.body);
+    EXPECT_EQ("GET", server.Requests().back().method);
+    EXPECT_EQ("", server.Requests().back().body);
+}
+
+TEST(HttpConnection, Challenges_NameTheirServer_AndAreHandledAsTheDelegateAnswers)
+{
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Response granted;
+    granted.body = "granted";
+    server.SetHandler("/auth", LoopbackHttpServer::BasicChallenge("u", "p", granted));
+
+    RecordingDelegate byDefault;
+    RunToEnd(Get(server.URL("/auth")), byDefault);
+    EXPECT_EQ(401, byDefault.status);
+    EXPECT_EQ("denied", byDefault.body);
+    ASSERT_EQ(1u, byDefault.challenges.size());
+    const HttpChallenge& challenge = byDefault.challenges[0];
+    EXPECT_EQ("Basic", challenge.authenticationMethod);
+    EXPECT_EQ("loopback", challenge.realm);
+    EXPECT_EQ("http", challenge.scheme);
+    EXPECT_EQ("127.0.0.1", challenge.host);
+    EXPECT_EQ(server.Port(), challenge.port);
+
+    RecordingDelegate answered;
+    answered.challengeAnswer = HttpChallengeAnswer::kUseCredential;
+    answered.answerCredential = {"u", "p"};
+    RunToEnd(Get(server.URL("/auth")), answered);
+    EXPECT_EQ(200, answered.status);
+    EXPECT_EQ("granted", answered.body);
+    EXPECT_EQ(1, answered.responses);
+
+    RecordingDelegate cancelled;
+    cancelled.challengeAnswer = HttpChallengeAnswer::kCancel;
+    RunToEnd(Get(server.URL("/auth")), cancelled);
+    EXPECT_EQ(kHttpErrorUserCancelledAuthentication, cancelled.errorCode);
+    EXPECT_EQ(0, cancelled.responses);
+}
+
+TEST(HttpConnection, Failures_CarryThePlatformsCodes)
+{
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Response cut;
+    cut.body = "0123456789";
+    cut.sendLength = false;
+    cut.headers = "Content-Length: 100\r\n";
+    server.SetResponse("/cut", cut);
+    struct Case { std::string url; int code; };
+    const Case cases[] = {
+        {"http://127.0.0.1:1/none", kHttpErrorCannotConnectToHost},
+        {server.URL("/cut"), kHttpErrorNetworkConnectionLost},
+        {"http://127.0.0.1:99999/", kHttpErrorBadURL},
+    };
+    for (const Case& c : cases)
+    {
+        RecordingDelegate delegate;
+        RunToEnd(Get(c.url), delegate);
+        EXPECT_EQ(c.code, delegate.errorCode) << c.url << ": " << delegate.error;
+        EXPECT_FALSE(delegate.error.empty());
+    }
+}
+
+TEST(HttpConnection, ReasonPhrasesAndURLParts)
+{
+    EXPECT_STREQ("OK", HttpReasonPhrase(200));
+    EXPECT_STREQ("Not Found", HttpReasonPhrase(404));
+    EXPECT_STREQ("Client Error", HttpReasonPhrase(499));
+    HttpURLParts parts;
+    ASSERT_TRUE(SplitHttpURL("https://u%40x:p%3Aw@Example.com/a%2Fb/../c?q=%20#f", parts));
+    EXPECT_EQ("u@x", parts.user);
+    EXPECT_EQ("p:w", parts.password);
+    EXPECT_EQ("/a%2Fb/../c", parts.path);
+    EXPECT_EQ("q=%20", parts.query);
+    EXPECT_EQ("f", parts.fragment);
+    EXPECT_EQ("", parts.port);
+    EXPECT_EQ(443, HttpURLPortOrDefault(parts));
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "Platform/Application/RunLoop.h"
 #include "Platform/Media/MainQueue.h"
 #include "Platform/Media/Playback.h"
 
@@ -43,4 +46,20 @@ TEST_F(PlaybackTest, Asset_KeysLoadOnAnotherThread_UnpublishedURLFailsEveryKey)
         }
     }
     EXPECT_EQ(nullptr, media::Asset::Create(""));
+}
+
+TEST_F(PlaybackTest, MainQueue_CallsPostedFromAnotherThreadRunInOrderOnARunLoopPass)
+{
+    media::AttachMainQueueToRunLoop();
+    media::AttachMainQueueToRunLoop();
+    std::vector<int> ran;
+    std::thread poster([&] {
+        for (int i = 0; i < 3; ++i)
+            media::PostToMainQueue([&ran, i] { ran.push_back(i); });
+    });
+    poster.join();
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(app::RunLoop::Main().RunOnce());
+    EXPECT_EQ(std::vector<int>({ 0, 1, 2 }), ran);
+    EXPECT_FALSE(app::RunLoop::Main().RunOnce()) << "drained once, and the source is there once";
 }

@@ -1,6 +1,7 @@
 #include "Platform/TextureCache/PlatformTextureCache.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <GLES3/gl3.h>
 
@@ -33,16 +34,16 @@ namespace texcache
             bool m_Switched = false;
         };
 
-        // BGRA and RGBA differ by swapping bytes 0 and 2 of each pixel.
-        void SwapRedBlue(const uint8_t* from, uint8_t* to, size_t pixels)
+        // BGRA and RGBA differ by swapping bytes 0 and 2 of each pixel: done on
+        // whole pixels, which the compiler vectorises.
+        void SwapRedBlue(const uint8_t* __restrict from, uint8_t* __restrict to, size_t pixels)
         {
-            for (size_t i = 0; i < pixels; ++i, from += 4, to += 4)
+            for (size_t i = 0; i < pixels; ++i)
             {
-                const uint8_t b = from[0], g = from[1], r = from[2], a = from[3];
-                to[0] = r;
-                to[1] = g;
-                to[2] = b;
-                to[3] = a;
+                uint32_t p;
+                std::memcpy(&p, from + i * 4, 4);
+                p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+                std::memcpy(to + i * 4, &p, 4);
             }
         }
     }
@@ -91,8 +92,16 @@ namespace texcache
         if (egl::GetCurrentContext() != m_Context)
             return kTextureCacheError;
 
-        std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-        SwapRedBlue(buffer->Data(), rgba.data(), size_t(width) * size_t(height));
+        // The RGBA copy goes to scratch memory the cache keeps (not cleared:
+        // every byte is written).
+        const size_t bytes = size_t(width) * size_t(height) * 4;
+        if (m_ScratchSize < bytes)
+        {
+            m_Scratch.reset(new uint8_t[bytes]);
+            m_ScratchSize = bytes;
+        }
+        uint8_t* rgba = m_Scratch.get();
+        SwapRedBlue(buffer->Data(), rgba, size_t(width) * size_t(height));
         GLint previous = 0, unpackAlignment = 4, unpackBuffer = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
@@ -106,7 +115,7 @@ namespace texcache
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

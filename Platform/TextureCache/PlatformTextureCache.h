@@ -106,6 +106,8 @@ namespace texcache
     private:
         egl::Context m_Context;
         std::vector<CacheTexture*> m_Textures;  // live ones, not owned
+        std::unique_ptr<uint8_t[]> m_Scratch;   // the RGBA copy of an uploaded image
+        size_t m_ScratchSize = 0;
     };
 
     // Test hook: a non-zero status makes every later cache creation, or cache

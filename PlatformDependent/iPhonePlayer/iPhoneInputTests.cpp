@@ -6,6 +6,7 @@
 
 #include "Platform/Device/ShellInputReports.h"
 #include "Platform/Device/ShellKeyboard.h"
+#include "Platform/Device/Testing/TestShellKeyboard.h"
 #include "Platform/Device/Testing/TestShell.h"
 #include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"

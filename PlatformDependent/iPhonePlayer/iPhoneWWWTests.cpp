@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <thread>
 
@@ -95,7 +96,8 @@ TEST(iPhoneWWW, StepByStep_UploadProgressProgressAndEta)
     ScopedManualTimeSource clock;
     struct Case { int64_t contentLength; float progressAfterChunk; double etaAfterChunk; };
     // 100 of 1000 bytes in the minimum elapsed time of 0.1 s: 900 bytes at 1000 bytes/s.
-    Case cases[] = {{1000, 0.1F, 0.9}, {-1, 0.5F, 0.0}, {int64_t(1) << 40, 100.0F / float(int64_t(1) << 40), 0.0}};
+    // The shell reports lengths in 32 bits: a larger one arrives as the largest.
+    Case cases[] = {{1000, 0.1F, 0.9}, {-1, 0.5F, 0.0}, {int64_t(1) << 40, 100.0F / float(UINT32_MAX), 0.0}};
     for (const Case& c : cases)
     {
         FakeHttpTransport::Script script;

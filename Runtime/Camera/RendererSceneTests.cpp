@@ -49,9 +49,13 @@ namespace
     protected:
         RendererScene& scene = GetRendererScene();
         std::vector<std::unique_ptr<SceneRenderer>> renderers;
+        // The hooks the renderer class installed, given back at tear-down so
+        // later tests' renderers keep their handles true.
+        Zuvev::RendererSceneHooks installedHooks;
 
         void SetUp() override
         {
+            installedHooks = scene.GetHooks();
             Zuvev::RendererSceneHooks hooks;
             hooks.notifySceneHandleChange = &RecordHandle;
             hooks.findRenderer = &FindRenderer;
@@ -65,7 +69,7 @@ namespace
             while (scene.GetRendererCount() > 0)
                 scene.RemoveRenderer(scene.GetRendererCount() - 1);
             scene.RecalculateDirtyBounds();
-            scene.SetHooks(Zuvev::RendererSceneHooks());
+            scene.SetHooks(installedHooks);
             gByInstanceID.clear();
         }
         SceneRenderer& Add(int count = 1)

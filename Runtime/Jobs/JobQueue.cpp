@@ -491,11 +491,11 @@ bool JobQueue::Exec(JobInfo* job, uint64_t newTag, uint32_t subtract)
     if (HasRealDependency(group))
         WaitForDependency(group->m_Dependency, group->m_DependencyVersion);
 
-    const uint32_t index = (uint32_t)reinterpret_cast<uintptr_t>(job->data[2]);
+    const uint32_t index = (uint32_t)reinterpret_cast<uintptr_t>(job->GetData(2));
     if (index & kIndexedJob)
-        reinterpret_cast<JobForEachFunc>(job->data[0])(job->data[1], index & ~kIndexedJob);
+        reinterpret_cast<JobForEachFunc>(job->GetData(0))(job->GetData(1), index & ~kIndexedJob);
     else
-        reinterpret_cast<JobFunc>(job->data[0])(job->data[1]);
+        reinterpret_cast<JobFunc>(job->GetData(0))(job->GetData(1));
 
     const uint32_t remaining = group->m_ActiveJobs.fetch_sub(subtract) - subtract;
     bool completed = false;

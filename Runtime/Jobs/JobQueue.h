@@ -39,11 +39,13 @@ struct JobInfo : AtomicNode
 {
     JobGroup* m_Group;
 
+    // Through SetData: a queue consumer that lost the race for this node's
+    // previous trip may still be reading these words.
     void Set(void* function, void* userData, uint32_t index)
     {
-        data[0] = function;
-        data[1] = userData;
-        data[2] = reinterpret_cast<void*>((uintptr_t)index);
+        SetData(0, function);
+        SetData(1, userData);
+        SetData(2, reinterpret_cast<void*>((uintptr_t)index));
     }
 };
 

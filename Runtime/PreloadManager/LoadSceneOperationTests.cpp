@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "Platform/Device/ShellKeyboard.h"
+#include "Platform/Device/Testing/TestShellKeyboard.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/GameManagers/BuildSettings.h"

@@ -1,66 +1,100 @@
 #include "Runtime/WebRequest/TransportiPhoneStandIn.h"
 
+namespace
+{
+    TransportiPhone& Transport(void* udata) { return *static_cast<TransportiPhone*>(udata); }
+
+    void InstallReportsOnce()
+    {
+        static const bool installed = [] {
+            ZuvevWWWReports reports;
+            reports.receivedResponse = ZuvevReportWWWReceivedResponse;
+            reports.receivedData = ZuvevReportWWWReceivedData;
+            reports.sentData = ZuvevReportWWWSentData;
+            reports.statusError = ZuvevReportWWWStatusError;
+            reports.finishedLoadingData = ZuvevReportWWWFinishedLoadingData;
+            ZuvevShellSetWWWReports(&reports);
+            return true;
+        }();
+        (void)installed;
+    }
+
+    const char* MethodText(int method, const char* customMethod)
+    {
+        if (customMethod != nullptr)
+            return customMethod;
+        switch (method)
+        {
+        case TransportiPhone::kHttpVerbGET: return "GET";
+        case TransportiPhone::kHttpVerbPOST: return "POST";
+        case TransportiPhone::kHttpVerbPUT: return "PUT";
+        case TransportiPhone::kHttpVerbHEAD: return "HEAD";
+        default: return "unknown";
+        }
+    }
+
+    // Bodies of a redirect the platform did not follow are not the content.
+    bool IsRedirectStatus(long status) { return status >= 300 && status <= 307 && status != 304 && status != 306; }
+}
+
+TransportiPhone::~TransportiPhone()
+{
+    Finalize();
+    ZuvevDestroyWWWConnection(Connection());
+}
+
+ZuvevWWWConnection* TransportiPhone::Connection() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Connection;
+}
+
 void TransportiPhone::DoRequest(const std::string& url, int64_t contentLength, int method, const char* customMethod,
                                 const HeaderHelper& headers, UploadHandlerRaw* upload, DownloadHandler* download,
-                                ResponseHelper* response)
+                                ResponseHelper* response, bool wait)
 {
-    HttpRequest request;
-    request.url = url;
-    request.method = customMethod != nullptr ? customMethod : (method == kHttpVerbPOST ? "POST" : "GET");
-    for (const auto& header : headers.GetHeaders())
-        request.headers.emplace_back(header.first, header.second);
-    if (upload != nullptr)
-    {
-        request.hasBody = true;
-        request.body.assign(upload->GetBytes(), upload->GetBytes() + upload->GetLength());
-    }
+    InstallReportsOnce();
     m_Upload = upload;
     m_Download = download;
     m_Response = response;
+    ZuvevWWWHeaders fields;
+    for (const auto& header : headers.GetHeaders())
+        fields.emplace_back(header.first, header.second);
+    ZuvevWWWConnection* connection = ZuvevStartWWWConnectionCustom(this, MethodText(method, customMethod), &fields, url.c_str());
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Started = true;
+        m_Connection = connection;
     }
-    std::unique_ptr<HttpConnection> connection = StartHttpConnection(request, this);
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Connection = std::move(connection);
+    const uint8_t* body = upload != nullptr ? upload->GetBytes() : nullptr;
+    ZuvevSendWWWConnection(connection, body, upload != nullptr ? unsigned(upload->GetLength()) : 0, wait);
 }
 
 void TransportiPhone::Abort()
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (m_Connection == nullptr)
+    ZuvevWWWConnection* connection = Connection();
+    if (connection == nullptr)
         return;
-    m_Connection->Cancel();
-    m_Aborted = true;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Aborted = true;
+    }
+    ZuvevShouldCancelWWW(connection);
 }
 
 void TransportiPhone::Finalize()
 {
-    std::unique_ptr<HttpConnection> connection;
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        connection = std::move(m_Connection);
-    }
-    if (connection != nullptr)
-    {
-        connection->Cancel();
-        connection->Wait();
-    }
+    // Returns once no report runs; none follows.
+    ZuvevShouldCancelWWW(Connection());
 }
 
 void TransportiPhone::BlockUntilDone()
 {
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    if (!m_Started)
-        return;
-    m_Finished.wait(lock, [this] { return m_Done; });
+    ZuvevBlockWWWConnectionUntilDone(Connection());
 }
 
 bool TransportiPhone::IsDone() const
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Done;
+    return ZuvevBlockWWWConnectionIsDone(Connection()) != 0;
 }
 
 bool TransportiPhone::IsAborted() const
@@ -75,37 +109,72 @@ std::string TransportiPhone::GetSystemError() const
     return m_Error;
 }
 
-void TransportiPhone::OnSentData(uint64_t bytesSent, uint64_t bytesTotal)
+void ZuvevReportWWWReceivedResponse(void* udata, int status, unsigned expectedLength, const char* headerText)
 {
-    if (m_Upload != nullptr)
-        m_Upload->OnSentData(size_t(bytesSent));
-}
-
-void TransportiPhone::OnResponse(long status, const std::string& headerLines, int64_t contentLength)
-{
-    if (m_Response != nullptr)
-        m_Response->SetResponse(status, headerLines);
-    if (m_Download != nullptr)
-        m_Download->OnReceiveContentLength(contentLength > 0 ? uint64_t(contentLength) : 0);
-}
-
-bool TransportiPhone::OnReceiveData(const void* bytes, size_t count)
-{
-    if (m_Download != nullptr && !m_Download->OnReceiveData(bytes, count))
+    TransportiPhone& transport = Transport(udata);
     {
-        m_OutOfMemory = true;
-        return false;
+        std::lock_guard<std::mutex> lock(transport.m_Mutex);
+        transport.m_Status = status;
     }
-    return true;
+    if (transport.m_Response != nullptr)
+        transport.m_Response->SetResponse(status, headerText != nullptr ? headerText : "");
+    if (expectedLength != 0 && transport.m_Download != nullptr)
+    {
+        transport.m_ExpectedLength = expectedLength;
+        transport.m_Download->OnReceiveContentLength(expectedLength);
+    }
 }
 
-void TransportiPhone::OnFinished(const std::string& error)
+void ZuvevReportWWWReceivedData(void* udata, const void* bytes, unsigned length, unsigned expectedLength)
 {
-    std::string text = m_OutOfMemory ? std::string("out of memory for the response") : error;
-    if (text.empty() && m_Download != nullptr)
-        m_Download->OnCompleteContent();
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Error = text;
-    m_Done = true;
-    m_Finished.notify_all();
+    TransportiPhone& transport = Transport(udata);
+    long status;
+    {
+        std::lock_guard<std::mutex> lock(transport.m_Mutex);
+        if (transport.m_Aborted)
+            return;
+        status = transport.m_Status;
+    }
+    if (IsRedirectStatus(status) || transport.m_Download == nullptr || transport.m_OutOfMemory)
+        return;
+    if (expectedLength != 0 && expectedLength != transport.m_ExpectedLength)
+    {
+        transport.m_ExpectedLength = expectedLength;
+        transport.m_Download->OnReceiveContentLength(expectedLength);
+    }
+    if (!transport.m_Download->OnReceiveData(bytes, length))
+        transport.m_OutOfMemory = true;
+}
+
+void ZuvevReportWWWSentData(void* udata, unsigned totalWritten, unsigned)
+{
+    TransportiPhone& transport = Transport(udata);
+    if (transport.m_Upload != nullptr)
+        transport.m_Upload->OnSentData(size_t(totalWritten));
+}
+
+void ZuvevReportWWWStatusError(void* udata, int code, const char* message)
+{
+    TransportiPhone& transport = Transport(udata);
+    // A status of 400 or more is an answer; a negative code a failure.
+    if (code < 0)
+        transport.m_Failed = true;
+    std::lock_guard<std::mutex> lock(transport.m_Mutex);
+    transport.m_Status = code;
+    if (message != nullptr)
+        transport.m_Error = message;
+}
+
+void ZuvevReportWWWFinishedLoadingData(void* udata)
+{
+    TransportiPhone& transport = Transport(udata);
+    if (transport.m_OutOfMemory)
+    {
+        std::lock_guard<std::mutex> lock(transport.m_Mutex);
+        transport.m_Error = "out of memory for the response";
+    }
+    // A failed request never completes its content.
+    else if (!transport.m_Failed && transport.m_Download != nullptr)
+        transport.m_Download->OnCompleteContent();
+    transport.m_Download = nullptr;
 }

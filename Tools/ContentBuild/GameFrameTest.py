@@ -7,8 +7,10 @@ them.
     GameFrameTest.py PLAYER BUNDLE CONTENT WORK
 
 The player (not in batch mode) runs the built BUNDLE for a few seconds of the
-menu, the car and its egg held above the start section, and writes the
-frame's pixels (--screenshot, the ".frame" PPM beside it). The expected
+menu, the car and its egg held above the start section, with a screenshot
+queued before one tick's frame while the run goes on (--screenshot): both
+the PNG file the engine writes, decoded here, and the frame the screen
+showed (the ".frame" PPM beside it) must hold those pixels. The expected
 colours come from the texture generator's own designs, tinted by the colours
 of the shop's selected designs (which paint the car's and the egg's
 materials at wake); the projected places from the description: the car at
@@ -23,6 +25,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "TestImages"))
+from test_images import decode_png, read_ppm  # noqa: E402
+
 FRAMES, SHOT = 180, 170  # three seconds at 60 frames a second: the camera has closed in
 TOLERANCE = 10           # per channel, 8-bit
 WINDOW = 6               # pixels around the projected place searched for the colour
@@ -34,28 +39,6 @@ def load_generator():
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module
-
-
-def read_ppm(path):
-    with open(path, "rb") as ppm:
-        data = ppm.read()
-    fields, at = [], 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        if data[at:at + 1] == b"#":
-            at = data.index(b"\n", at)
-            continue
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    assert fields[0] == b"P6", "a binary PPM"
-    width, height = int(fields[1]), int(fields[2])
-    pixels = data[at + 1:]
-    assert len(pixels) >= width * height * 3, "the frame holds its pixels"
-    return width, height, pixels
 
 
 def objects(content, name):
@@ -100,25 +83,32 @@ def main():
     env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
     run = subprocess.run([player, "--frames", str(FRAMES), "--screenshot", "%d:%s" % (SHOT, shot), "--folders",
                           os.path.join(work, "root"), bundle], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env)
-    if run.returncode != 0 or not os.path.exists(shot + ".frame"):
+    if run.returncode != 0 or not os.path.exists(shot) or not os.path.exists(shot + ".frame"):
         print(run.stdout[-4000:])
-        print("the player wrote no frame (exit %d)" % run.returncode)
+        print("the player wrote no screenshot or no frame (exit %d)" % run.returncode)
         return 1
-    width, height, pixels = read_ppm(shot + ".frame")
+    if "Player: screenshot queued at tick %d;" % SHOT not in run.stdout:
+        print(run.stdout[-4000:])
+        print("WRONG: the screenshot was not queued at tick %d" % SHOT)
+        return 1
+    images = [("the screenshot", decode_png(shot)), ("the frame shown", read_ppm(shot + ".frame"))]
+    width, height, _ = images[1][1]
+    if images[0][1][:2] != (width, height):
+        print("WRONG: the screenshot is %d x %d, the frame shown %d x %d" % (images[0][1][:2] + (width, height)))
+        return 1
     half_h = distance * math.tan(math.radians(fov) / 2)
     half_w = half_h * width / height
 
     def project(x, y):
         return (width / 2 + (x - cam_x) / half_w * width / 2, height / 2 - (y - cam_y) / half_h * height / 2)
 
-    def near(place, expected):
+    def near(rows, place, expected):
         px, py = place
         best = None
         for y in range(int(py) - WINDOW, int(py) + WINDOW + 1):
             for x in range(int(px) - WINDOW, int(px) + WINDOW + 1):
                 if 0 <= x < width and 0 <= y < height:
-                    at = (y * width + x) * 3
-                    got = tuple(pixels[at:at + 3])
+                    got = tuple(rows[y][x * 3:x * 3 + 3])
                     error = max(abs(a - b) for a, b in zip(got, expected))
                     if best is None or error < best[0]:
                         best = (error, got, (x, y))
@@ -139,17 +129,18 @@ def main():
         ("the road's light edge", (car_x + 1.8, -0.03), textures.road(10, 62)),
     ]
     failed = 0
-    for what, world, expected in checks:
-        place = project(*world)
-        error, got, at = near(place, expected[:3])
-        verdict = "ok" if error <= TOLERANCE else "WRONG"
-        failed += error > TOLERANCE
-        print("%s at (%.1f, %.1f): expected %s, nearest %s at %s: %s" % (what, place[0], place[1], expected[:3], got, at, verdict))
+    for image, (_, _, rows) in images:
+        for what, world, expected in checks:
+            place = project(*world)
+            error, got, at = near(rows, place, expected[:3])
+            verdict = "ok" if error <= TOLERANCE else "WRONG"
+            failed += error > TOLERANCE
+            print("%s, %s at (%.1f, %.1f): expected %s, nearest %s at %s: %s" % (image, what, place[0], place[1], expected[:3], got, at, verdict))
     if failed:
-        print("%d of %d places wrong; the frame is %s" % (failed, len(checks), shot + ".frame"))
+        print("%d of %d places wrong; the images are %s and %s" % (failed, len(checks) * len(images), shot, shot + ".frame"))
         return 1
     shutil.rmtree(work, ignore_errors=True)
-    print("the frame shows the car, the egg and the road")
+    print("the screenshot and the frame show the car, the egg and the road")
     return 0
 
 

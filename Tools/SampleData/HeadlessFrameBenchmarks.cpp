@@ -4,92 +4,14 @@
 
 #include <string>
 
-#include "EngineScriptingAPI/Objects/ScriptObjectsBenchmarkSupport.h"
-#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
-#include "Platform/Clock/PlatformClock.h"
-#include "Runtime/GameManagers/BuildSettings.h"
-#include "Runtime/GameManagers/DelayedCallManager.h"
-#include "Runtime/GameManagers/TimeManager.h"
-#include "Runtime/GameManagers/TimeManagerTestSupport.h"
-#include "Runtime/GfxDevice/GfxDeviceNull.h"
-#include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderManager.h"
-#include "Runtime/Graphics/ScreenManager.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Misc/AddComponent.h"
-#include "Runtime/Misc/BehaviourManager.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Platform/ManagedRuntime/Vu2Rid.h"
-#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
-#include "Tools/SampleData/SampleScripts.h"
+#include "Tools/SampleData/HeadlessScriptScene.h"
 
 namespace
 {
-    const int kObjects = 1000;
-    const int kRoutines = 100;
-    const double kFrameSeconds = 1.0 / 60.0;
-
-    template<class T>
-    T& MakeManager(int slot)
+    // Made once and kept for the process (both benchmarks run over it).
+    HeadlessScriptScene& Scene()
     {
-        T* manager = static_cast<T*>(Object::Produce(T::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
-        manager->Reset();
-        SetManagerPtrInContext(slot, manager);
-        manager->AwakeFromLoad(kDefaultAwakeFromLoad);
-        return *manager;
-    }
-
-    // The scene, the managers a frame reads and the null device; made once
-    // and kept for the process (both benchmarks run over it).
-    struct HeadlessScene
-    {
-        ManualTimeSource clock;
-        GfxDeviceNull device;
-
-        HeadlessScene()
-        {
-            SampleScripts::QueueRegistration();
-            EngineScriptingAPIBench::StartEngineAssemblyOnce();
-            GetMonoManager().SetAssemblyNames({ ZuvevEngine::kAssemblyName, SampleScripts::kImageName });
-            GetMonoManager().LoadAssemblies();
-            SetTimeSource(&clock);
-            StartTimeManagerAtZero(MakeManager<TimeManager>(ManagerContext::kTimeManager));
-            MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
-            MakeManager<InputManager>(ManagerContext::kInputManager);
-            MakeManager<BuildSettings>(ManagerContext::kBuildSettings);
-            SetGfxDevice(&device);
-            RenderManager::InitializeClass();
-            InitScreenManager();
-            InitRenderBufferManager();
-
-            ScriptingClassPtr drifter = scripting_class_from_fullname("", "SampleGame", "Drifter");
-            for (int i = 0; i < kObjects; ++i)
-            {
-                Zuvev::GameObject& go = CreateGameObjectWithHideFlags(("Drifter" + std::to_string(i)).c_str(), true, 0, "Transform", nullptr);
-                std::string error;
-                auto* behaviour = static_cast<MonoBehaviour*>(AddComponent(go, MonoBehaviour::GetClassIDStatic(), drifter, &error));
-                if (behaviour == nullptr)
-                {
-                    fprintf(stderr, "BM_HeadlessFrame: %s\n", error.c_str());
-                    exit(1);
-                }
-                static_cast<SampleGame::Drifter*>(behaviour->GetInstance())->m_Routines = i < kRoutines ? 1 : 0;
-            }
-            // The first frames call Start and take the reset's fixed step.
-            for (int frame = 0; frame < 3; ++frame)
-                Frame();
-        }
-
-        void Frame()
-        {
-            clock.AdvanceSeconds(kFrameSeconds);
-            PlayerLoop(false, true);
-        }
-    };
-
-    HeadlessScene& Scene()
-    {
-        static HeadlessScene* scene = new HeadlessScene();
+        static HeadlessScriptScene* scene = new HeadlessScriptScene();
         return *scene;
     }
 }
@@ -97,7 +19,7 @@ namespace
 // A whole frame: rendering on, the null device, every step of the loop.
 static void BM_HeadlessFrame(benchmark::State& state)
 {
-    HeadlessScene& scene = Scene();
+    HeadlessScriptScene& scene = Scene();
     const uint64_t allocations = vu2rid_gc_allocation_count();
     for (auto _ : state)
         scene.Frame();
@@ -111,11 +33,11 @@ BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 // resumptions of the frame pass.
 static void BM_HeadlessFrame_Baseline(benchmark::State& state)
 {
-    HeadlessScene& scene = Scene();
+    HeadlessScriptScene& scene = Scene();
     const uint64_t allocations = vu2rid_gc_allocation_count();
     for (auto _ : state)
     {
-        scene.clock.AdvanceSeconds(kFrameSeconds);
+        scene.clock.AdvanceSeconds(HeadlessScriptScene::kFrameSeconds);
         GetTimeManager().Update();
         GetBehaviourManager().Update();
         GetDelayedCallManager().Update(DelayedCallManager::kRunInFrame);

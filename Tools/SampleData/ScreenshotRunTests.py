@@ -12,10 +12,11 @@ failed checks listed.
 """
 import os
 import shutil
-import struct
 import subprocess
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "TestImages"))
+from test_images import decode_png, read_ppm  # noqa: E402
 
 write_sample_data, player, work = sys.argv[1:4]
 failures = []
@@ -28,64 +29,6 @@ def check(condition, text):
     if not condition:
         failures.append(text)
     return condition
-
-
-def decode_png(path):
-    """(width, height, RGB rows from the top) of an 8-bit RGB or RGBA PNG without interlacing."""
-    with open(path, "rb") as png:
-        data = png.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG file")
-    at, idat, header = 8, b"", None
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if zlib.crc32(kind + body) != struct.unpack(">I", data[at + 8 + length:at + 12 + length])[0]:
-            raise ValueError(f"bad CRC in chunk {kind}")
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace != 0:
-        raise ValueError(f"unsupported PNG: depth {depth}, colour type {colour}, interlace {interlace}")
-    channels = 3 if colour == 2 else 4
-    stride = width * channels
-    raw = zlib.decompress(idat)
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            left = line[x - channels] if x >= channels else 0
-            up = previous[x]
-            corner = previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                line[x] = (line[x] + left) & 0xFF
-            elif kind == 2:
-                line[x] = (line[x] + up) & 0xFF
-            elif kind == 3:
-                line[x] = (line[x] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
-            elif kind != 0:
-                raise ValueError(f"row {y}: filter {kind}")
-        rows.append(bytes(line) if channels == 3 else bytes(b for i, b in enumerate(line) if i % 4 != 3))
-        previous = line
-    return width, height, rows
-
-
-def read_ppm(path):
-    """(width, height, RGB rows from the top) of a binary PPM file."""
-    with open(path, "rb") as ppm:
-        data = ppm.read()
-    magic, width, height, maximum, pixels = data.split(maxsplit=4)
-    if magic != b"P6" or maximum != b"255":
-        raise ValueError("not an 8-bit binary PPM file")
-    width, height = int(width), int(height)
-    return width, height, [pixels[y * width * 3:(y + 1) * width * 3] for y in range(height)]
 
 
 shutil.rmtree(work, ignore_errors=True)

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <vector>
 
+#include "Classes/Zuvev/ZuvevWWWConnection.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Platform/EGL/PlatformEGL.h"
 
@@ -121,6 +122,9 @@ void InstallTestShell()
     functions.destroyBanner = DestroyBanner;
     functions.destroyInterstitial = DestroyInterstitial;
     ZuvevShellSetFunctions(&functions);
+    // The shell's own web connection (library ShellWWW), so that the engine's
+    // download tests run the real transport.
+    InstallWWWConnection();
 }
 
 void SetShellScreenSize(int width, int height)

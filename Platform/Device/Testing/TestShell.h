@@ -4,7 +4,8 @@
 // set; the main context is made with the data context, in its share group, at
 // the first ask; the calls are counted in ShellPlayerState and
 // ShellContextRecord (same controls as ever: GetShellPlayerState,
-// GetShellContextRecord, ResetShellContexts, withheld contexts).
+// GetShellContextRecord, ResetShellContexts, withheld contexts). Web requests
+// go through the shell's own connection code (Classes/Zuvev/ZuvevWWWConnection.h).
 //
 // A program that links this library has it installed before main (it is
 // linked whole); the player never links it.

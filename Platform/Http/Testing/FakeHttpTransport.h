@@ -26,6 +26,7 @@ struct FakeHttpScript
     std::vector<size_t> chunkSizes;
     std::string body;                   // when set, the chunks are cut from it instead of BodyByte
     std::string error;                  // the finish's error text
+    int errorCode = kHttpErrorUnknown;  // its code, when the text is not empty
     bool gated = false;
 };
 
@@ -130,7 +131,10 @@ public:
             if (ok)
                 ok = Gate();
             ++*m_Callbacks;
-            m_Delegate->OnFinished(ok ? error : std::string("cancelled"));
+            if (!ok)
+                m_Delegate->OnFinished("cancelled", kHttpErrorCancelled);
+            else
+                m_Delegate->OnFinished(error, error.empty() ? kHttpErrorNone : m_Script.errorCode);
             std::lock_guard<std::mutex> lock(m_Mutex);
             ++m_Delivered;
             m_Finished = true;

@@ -1,8 +1,10 @@
 #pragma once
 // For tests and benchmarks (header only): a small HTTP/1.1 server on
 // 127.0.0.1 at a port the system picks. Each connection gets a thread; every
-// answer closes its connection. Responses are chosen by path; every request
-// is recorded. Nothing but the loopback address is ever listened on.
+// answer closes its connection. Responses are chosen by path, fixed or made
+// per request by a handler (a Basic challenge met only by the right pair, for
+// one); a body can be paced out in pieces. Every request is recorded. Nothing
+// but the loopback address is ever listened on.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,8 +12,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -28,6 +33,8 @@ public:
         std::string body;
         bool sendLength = true;     // without it the body ends when the connection closes
         bool stall = false;         // send the status and headers, then nothing until the client leaves
+        size_t paceBytes = 0;       // above 0: the body goes in pieces of this size...
+        int paceMilliseconds = 0;   // ...with this pause before each piece after the first
     };
 
     struct Request
@@ -91,6 +98,49 @@ public:
         close(m_Listener);
     }
 
+    typedef std::function<Response(const Request&)> Handler;
+
+    // A handler that answers 401 with a Basic challenge unless the request
+    // carries the Basic authorization of this user and password.
+    static Handler BasicChallenge(const std::string& user, const std::string& password, const Response& granted)
+    {
+        std::string expected = "Basic " + Base64(user + ":" + password);
+        return [expected, granted](const Request& request) {
+            if (request.Header("Authorization") == expected)
+                return granted;
+            Response challenge;
+            challenge.status = 401;
+            challenge.headers = "WWW-Authenticate: Basic realm=\"loopback\"\r\n";
+            challenge.body = "denied";
+            return challenge;
+        };
+    }
+
+    static std::string Base64(const std::string& text)
+    {
+        static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string out;
+        size_t i = 0;
+        for (; i + 2 < text.size(); i += 3)
+        {
+            unsigned v = unsigned(uint8_t(text[i])) << 16 | unsigned(uint8_t(text[i + 1])) << 8 | uint8_t(text[i + 2]);
+            out += {digits[v >> 18], digits[(v >> 12) & 63], digits[(v >> 6) & 63], digits[v & 63]};
+        }
+        if (i + 1 == text.size())
+        {
+            unsigned v = unsigned(uint8_t(text[i])) << 16;
+            out += {digits[v >> 18], digits[(v >> 12) & 63], '=', '='};
+        }
+        else if (i + 2 == text.size())
+        {
+            unsigned v = unsigned(uint8_t(text[i])) << 16 | unsigned(uint8_t(text[i + 1])) << 8;
+            out += {digits[v >> 18], digits[(v >> 12) & 63], digits[(v >> 6) & 63], '='};
+        }
+        return out;
+    }
+
+    int Port() const { return m_Port; }
+
     // "http://127.0.0.1:<port><path>"
     std::string URL(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_Port) + path; }
 
@@ -98,6 +148,13 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Responses[path] = response;
+    }
+
+    // The answer to each request of that path (called on a connection thread).
+    void SetHandler(const std::string& path, Handler handler)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Handlers[path] = std::move(handler);
     }
 
     std::vector<Request> Requests() const
@@ -128,15 +185,21 @@ private:
         if (ReadRequest(connection, request))
         {
             Response response;
+            Handler handler;
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
                 m_Requests.push_back(request);
                 auto found = m_Responses.find(request.path);
-                if (found != m_Responses.end())
+                auto handled = m_Handlers.find(request.path);
+                if (handled != m_Handlers.end())
+                    handler = handled->second;
+                else if (found != m_Responses.end())
                     response = found->second;
                 else
                     response.status = 404;
             }
+            if (handler)
+                response = handler(request);
             std::string head = "HTTP/1.1 " + std::to_string(response.status) + " Status\r\nConnection: close\r\n" +
                                response.headers;
             if (response.sendLength)
@@ -147,7 +210,7 @@ private:
                 if (response.stall)
                     WaitUntilClientLeaves(connection);
                 else if (request.method != "HEAD")
-                    SendAll(connection, response.body.data(), response.body.size());
+                    SendBody(connection, response);
             }
         }
         close(connection);
@@ -211,6 +274,22 @@ private:
         return true;
     }
 
+    void SendBody(int connection, const Response& response)
+    {
+        if (response.paceBytes == 0)
+        {
+            SendAll(connection, response.body.data(), response.body.size());
+            return;
+        }
+        for (size_t offset = 0; offset < response.body.size() && !m_Stopping.load(); offset += response.paceBytes)
+        {
+            if (offset > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(response.paceMilliseconds));
+            if (!SendAll(connection, response.body.data() + offset, std::min(response.paceBytes, response.body.size() - offset)))
+                return;
+        }
+    }
+
     void WaitUntilClientLeaves(int connection)
     {
         char byte;
@@ -224,6 +303,7 @@ private:
     std::atomic<bool> m_Stopping{false};
     mutable std::mutex m_Mutex;
     std::map<std::string, Response> m_Responses;
+    std::map<std::string, Handler> m_Handlers;
     std::vector<Request> m_Requests;
     std::vector<std::thread> m_ConnectionThreads;
     std::thread m_AcceptThread;

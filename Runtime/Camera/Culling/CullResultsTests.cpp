@@ -54,6 +54,9 @@ namespace
         RendererScene& scene = GetRendererScene();
         std::vector<std::unique_ptr<ScriptedRenderer>> renderers;
         Camera* camera = nullptr;
+        // The hooks the renderer class installed, given back at tear-down so
+        // later tests' renderers keep their handles true.
+        Zuvev::RendererSceneHooks installedHooks;
 
         void SetUp() override
         {
@@ -61,6 +64,7 @@ namespace
             systeminfo::SetProcessorCountOverride(GetParam() + 1);
             CreateJobSystem();
             ASSERT_EQ((unsigned)GetParam(), GetJobQueueThreadCount());
+            installedHooks = scene.GetHooks();
             Zuvev::RendererSceneHooks hooks;
             hooks.notifySceneHandleChange = &RecordHandle;
             hooks.sendWillRenderObject = &SendWillRenderObject;
@@ -75,7 +79,7 @@ namespace
                 scene.RemoveRenderer(scene.GetRendererCount() - 1);
             scene.NotifyInvisible();
             scene.NotifyInvisible();
-            scene.SetHooks(Zuvev::RendererSceneHooks());
+            scene.SetHooks(installedHooks);
             DestroyJobSystem();
             systeminfo::SetProcessorCountOverride(0);
         }

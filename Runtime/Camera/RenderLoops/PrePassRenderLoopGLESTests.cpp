@@ -93,6 +93,7 @@ namespace
             m_Camera->SetCurrentTargetTexture(m_Target);
             m_RenderManager.SetCurrentCamera(m_Camera, m_Camera->GetCameraRect(), m_Camera->GetCameraRect(), false);
             m_Loop = CreateRenderLoop(*m_Camera);
+            m_InstalledHooks = GetRenderLoopCameraHooks();
             RenderLoopCameraHooks hooks;
             hooks.clearNoSkybox = [](Camera& camera) { CameraRendering::ClearNoSkybox(camera, false); };
             SetRenderLoopCameraHooks(hooks);
@@ -105,7 +106,7 @@ namespace
         }
         void TearDown() override
         {
-            SetRenderLoopCameraHooks(RenderLoopCameraHooks());
+            SetRenderLoopCameraHooks(m_InstalledHooks);
             CleanupPrepassRenderLoop(nullptr);
             RenderTexture::SetActive(nullptr, 0, -1, 0);
             GetRenderBufferManager().Cleanup();
@@ -150,6 +151,8 @@ namespace
         Camera* m_Camera = nullptr;
         RenderTexture* m_Target = nullptr;
         RenderLoop* m_Loop = nullptr;
+        // The camera hooks the renderer class installed, given back at tear-down.
+        RenderLoopCameraHooks m_InstalledHooks;
         SquareRenderer m_Renderer;
         bool m_BasePassRan = false;
     };

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "Platform/Device/ShellKeyboard.h"
+#include "Platform/Device/Testing/TestShellKeyboard.h"
 #include "Platform/Http/Testing/FakeHttpTransport.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
@@ -183,7 +183,8 @@ namespace
     {
         std::vector<std::pair<std::string, std::string>> headers;
         for (const auto& header : request.headers)
-            if (header.first != "X-Zuvev-Version")
+            // The version and the body's length are the transport's own.
+            if (header.first != "X-Zuvev-Version" && header.first != "Content-Length")
                 headers.push_back(header);
         return headers;
     }

@@ -1,4 +1,0 @@
-#include "Classes/UI/KeyboardReorientationStandIn.h"
-
-void KeyboardStartReorientation() {}
-void KeyboardFinishReorientation() {}
