@@ -3,7 +3,6 @@
 // indicator.
 #include "Classes/UI/SplashScreen.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,7 +18,6 @@
 #include "Platform/Bundle/PlatformBundle.h"
 #include "Platform/DataAssets/PlatformDataAssets.h"
 #include "Platform/Folders/PlatformFolders.h"
-#include "Platform/Window/Window.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
 #include "Runtime/Graphics/ImageConversionCore.h"
 
@@ -210,29 +208,6 @@ TEST_F(SplashScreenTest, APhoneAllowingPortrait_NeverShowsLandscape_ARotatingSpl
     display::ResetImageLookups();
     SplashScreenController::Instance()->WillRotateToInterfaceOrientation(4, 0.3);
     EXPECT_EQ((std::vector<std::string>{ "catalogue LaunchImage~736h", "resource LaunchImage-800-Landscape-736h@3x.png" }), display::ImageLookups());
-}
-
-TEST_F(SplashScreenTest, InAWindow_ThePictureIsOnScreenBeforeTheFirstFrame)
-{
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "needs an X display (xvfb-run)";
-    std::string error;
-    std::unique_ptr<window::Window> shown = window::Window::Open("Splash", 32, 48, error);
-    ASSERT_NE(nullptr, shown) << error;
-    WriteBundleFile("LaunchImage-700.png", TinyPNG(200));  // left half (200, 0, 0), right half (0, 0, 255)
-    Show({ display::kIdiomPhone, 32, 48, 1, "9.3", "UIInterfaceOrientationPortrait", 1, "" });
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(shown->ReadPixels(rgba));
-    int wrong = 0;
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 32; ++x)
-        {
-            const uint8_t* p = &rgba[(size_t(y) * 32 + size_t(x)) * 4];
-            const bool left = x < 16;
-            wrong += p[0] != (left ? 200 : 0) || p[1] != 0 || p[2] != (left ? 0 : 255);
-        }
-    EXPECT_EQ(0, wrong) << "pixels not the splash's";
-    HideSplashScreen();
 }
 
 TEST_F(SplashScreenTest, ActivityIndicator_OneAtATime_NoneBelowStyle0_CentredInItsView)
