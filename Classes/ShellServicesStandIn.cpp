@@ -5,4 +5,3 @@ void HideSplashScreen() {}
 void ShowActivityIndicator(int) {}
 void HideActivityIndicator() {}
 void InitializeKeyboardDelegate() {}
-void CleanupSensors() {}

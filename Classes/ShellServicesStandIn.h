@@ -1,7 +1,7 @@
 #pragma once
-// The launch screen's splash and activity indicator, the on-screen
-// keyboard's delegate set-up and the sensors' clean-up, as the application
-// delegate calls them: empty until those services are built here.
+// The launch screen's splash and activity indicator and the on-screen
+// keyboard's delegate set-up, as the application delegate calls them: empty
+// until those services are built here.
 //
 // Threads: main thread.
 
@@ -11,4 +11,3 @@ void HideSplashScreen();
 void ShowActivityIndicator(int style);
 void HideActivityIndicator();
 void InitializeKeyboardDelegate();
-void CleanupSensors();
