@@ -128,22 +128,37 @@ namespace
     // The key codes of "joystick %d button %d", found once per joystick.
     // A name without a key (0) is asked again, here and for the merged keys,
     // so a key table set up after the first poll still counts.
-    std::vector<std::array<int, kButtonCount>> s_JoystickKeyCodes;
-
-    int JoystickButtonKey(int joystick, int button)
+    struct JoystickKeys
     {
+        std::array<int, kButtonCount> codes{};
+        bool complete = false;  // no code is 0
+    };
+    std::vector<JoystickKeys> s_JoystickKeyCodes;
+
+    const std::array<int, kButtonCount>& KeysOfJoystick(int joystick)
+    {
+        static const std::array<int, kButtonCount> kNoKeys{};
         if (joystick < 0)
-            return 0;
+            return kNoKeys;
         if (size_t(joystick) >= s_JoystickKeyCodes.size())
-            s_JoystickKeyCodes.resize(size_t(joystick) + 1, std::array<int, kButtonCount>{});
-        int& code = s_JoystickKeyCodes[size_t(joystick)][size_t(button)];
-        if (code == 0)
+            s_JoystickKeyCodes.resize(size_t(joystick) + 1);
+        JoystickKeys& keys = s_JoystickKeyCodes[size_t(joystick)];
+        if (!keys.complete)
         {
-            char name[48];
-            std::snprintf(name, sizeof(name), "joystick %d button %d", joystick, button);
-            code = ZuvevStringToKey(name);
+            keys.complete = true;
+            for (int button = 0; button < kButtonCount; ++button)
+            {
+                int& code = keys.codes[size_t(button)];
+                if (code == 0)
+                {
+                    char name[48];
+                    std::snprintf(name, sizeof(name), "joystick %d button %d", joystick, button);
+                    code = ZuvevStringToKey(name);
+                }
+                keys.complete = keys.complete && code != 0;
+            }
         }
-        return code;
+        return keys.codes;
     }
 
     int MergedButtonKey(int button)
@@ -153,67 +168,89 @@ namespace
         return ZuvevStringToKey(name);
     }
 
-    void SetAxis(int joystick, int axis, float value)
-    {
-        const ZuvevShellInputReceivers& receivers = ZuvevShellGetInputReceivers();
-        if (receivers.setJoystickPosition != nullptr)
-            receivers.setJoystickPosition(joystick, axis, value);
-    }
+    void IgnoreAxis(int, int, float) {}
+    void IgnoreKey(int, int) {}
 
-    void SetKey(int key, bool pressed)
+    // One joystick's reports, through the receivers as they were at the
+    // poll's start (missing ones report nowhere).
+    class JoystickReporter
     {
-        const ZuvevShellInputReceivers& receivers = ZuvevShellGetInputReceivers();
-        if (receivers.setKeyState != nullptr)
-            receivers.setKeyState(key, pressed ? 1 : 0);
-    }
-
-    void ReportStick(int joystick, int axisX, const gamecontrollers::DirectionPad& pad)
-    {
-        SetAxis(joystick, axisX, pad.xAxis);
-        SetAxis(joystick, axisX + 1, -pad.yAxis);
-    }
-
-    void ReportDpadAndFaceButtons(int joystick, const gamecontrollers::DirectionPad& dpad, const gamecontrollers::ButtonInput& a,
-                                  const gamecontrollers::ButtonInput& b, const gamecontrollers::ButtonInput& x,
-                                  const gamecontrollers::ButtonInput& y, const gamecontrollers::ButtonInput& leftShoulder,
-                                  const gamecontrollers::ButtonInput& rightShoulder)
-    {
-        ReportJoystickButton(joystick, 4, dpad.up);
-        ReportJoystickButton(joystick, 5, dpad.right);
-        ReportJoystickButton(joystick, 6, dpad.down);
-        ReportJoystickButton(joystick, 7, dpad.left);
-        ReportJoystickButton(joystick, 12, y);
-        ReportJoystickButton(joystick, 13, b);
-        ReportJoystickButton(joystick, 14, a);
-        ReportJoystickButton(joystick, 15, x);
-        ReportJoystickButton(joystick, 8, leftShoulder);
-        ReportJoystickButton(joystick, 9, rightShoulder);
-    }
-
-    void ReportMotion(int joystick, const gamecontrollers::Motion& motion)
-    {
-        const gamecontrollers::Vector3* vectors[] = { &motion.gravity, &motion.userAcceleration, &motion.rotationRate };
-        int axis = 15;
-        for (const gamecontrollers::Vector3* v : vectors)
+    public:
+        explicit JoystickReporter(int joystick)
+            : m_Joystick(joystick)
+            , m_Keys(KeysOfJoystick(joystick))
         {
-            SetAxis(joystick, axis++, float(v->x));
-            SetAxis(joystick, axis++, float(v->y));
-            SetAxis(joystick, axis++, float(v->z));
+            const ZuvevShellInputReceivers& receivers = ZuvevShellGetInputReceivers();
+            m_SetAxis = receivers.setJoystickPosition != nullptr ? receivers.setJoystickPosition : &IgnoreAxis;
+            m_SetKey = receivers.setKeyState != nullptr ? receivers.setKeyState : &IgnoreKey;
         }
-        SetAxis(joystick, 24, float(motion.attitude.x));
-        SetAxis(joystick, 25, float(motion.attitude.y));
-        SetAxis(joystick, 26, float(motion.attitude.z));
-        SetAxis(joystick, 27, float(motion.attitude.w));
-    }
 
-    // Button 0 is the pause press: its key and merged flag only. Axis 0 is
-    // the left stick's (or the D-pad's) x, which a pause value would overwrite.
-    void ReportPause(int joystick, bool pressed)
-    {
-        SetKey(JoystickButtonKey(joystick, 0), pressed);
-        if (pressed)
-            gAggregatedJoystickState[0].pressed = true;
-    }
+        void Axis(int axis, float value) const { m_SetAxis(m_Joystick, axis, value); }
+
+        void Button(int button, const gamecontrollers::ButtonInput& input) const
+        {
+            ZUVEV_FATAL_CONDITION_TEXT(button >= 0 && button < kButtonCount, "buttonNum < BTN_COUNT");
+            m_SetKey(m_Keys[size_t(button)], input.pressed ? 1 : 0);
+            if (input.pressed)
+                gAggregatedJoystickState[size_t(button)].pressed = true;
+            m_SetAxis(m_Joystick, button, input.value != 0.0F ? 1.0F : 0.0F);
+        }
+
+        void Stick(int axisX, const gamecontrollers::DirectionPad& pad) const
+        {
+            Axis(axisX, pad.xAxis);
+            Axis(axisX + 1, -pad.yAxis);
+        }
+
+        void DpadAndFaceButtons(const gamecontrollers::DirectionPad& dpad, const gamecontrollers::ButtonInput& a,
+                                const gamecontrollers::ButtonInput& b, const gamecontrollers::ButtonInput& x,
+                                const gamecontrollers::ButtonInput& y, const gamecontrollers::ButtonInput& leftShoulder,
+                                const gamecontrollers::ButtonInput& rightShoulder) const
+        {
+            Button(4, dpad.up);
+            Button(5, dpad.right);
+            Button(6, dpad.down);
+            Button(7, dpad.left);
+            Button(12, y);
+            Button(13, b);
+            Button(14, a);
+            Button(15, x);
+            Button(8, leftShoulder);
+            Button(9, rightShoulder);
+        }
+
+        void Motion(const gamecontrollers::Motion& motion) const
+        {
+            const gamecontrollers::Vector3* vectors[] = { &motion.gravity, &motion.userAcceleration, &motion.rotationRate };
+            int axis = 15;
+            for (const gamecontrollers::Vector3* v : vectors)
+            {
+                Axis(axis++, float(v->x));
+                Axis(axis++, float(v->y));
+                Axis(axis++, float(v->z));
+            }
+            Axis(24, float(motion.attitude.x));
+            Axis(25, float(motion.attitude.y));
+            Axis(26, float(motion.attitude.z));
+            Axis(27, float(motion.attitude.w));
+        }
+
+        // Button 0 is the pause press: its key and merged flag only. Axis 0
+        // is the left stick's (or the D-pad's) x, which a pause value would
+        // overwrite.
+        void Pause(bool pressed) const
+        {
+            m_SetKey(m_Keys[0], pressed ? 1 : 0);
+            if (pressed)
+                gAggregatedJoystickState[0].pressed = true;
+        }
+
+    private:
+        int m_Joystick;
+        const std::array<int, kButtonCount>& m_Keys;
+        void (*m_SetAxis)(int joystick, int axis, float value);
+        void (*m_SetKey)(int key, int down);
+    };
 }
 
 void InstallSensorFunctions(ZuvevShellFunctions& functions)
@@ -302,11 +339,7 @@ void ZuvevInitJoysticks()
 
 void ReportJoystickButton(int joystick, int button, const gamecontrollers::ButtonInput& input)
 {
-    ZUVEV_FATAL_CONDITION_TEXT(button >= 0 && button < kButtonCount, "buttonNum < BTN_COUNT");
-    SetKey(JoystickButtonKey(joystick, button), input.pressed);
-    if (input.pressed)
-        gAggregatedJoystickState[size_t(button)].pressed = true;
-    SetAxis(joystick, button, input.value != 0.0F ? 1.0F : 0.0F);
+    JoystickReporter(joystick).Button(button, input);
 }
 
 void SensorsUpdateJoystickData()
@@ -323,36 +356,37 @@ void SensorsUpdateJoystickData()
     for (size_t i = 0; i < controllers.size(); ++i)
     {
         gamecontrollers::Controller& controller = *controllers[i];
-        const int joystick = int(i) + 1;
+        const JoystickReporter report(int(i) + 1);
         if (!controller.hasPauseHandler())
             controller.setPauseHandler(&TogglePause);
         if (const gamecontrollers::ExtendedGamepad* pad = controller.extendedGamepad())
         {
-            ReportStick(joystick, 0, pad->leftThumbstick);
-            ReportStick(joystick, 2, pad->rightThumbstick);
-            ReportDpadAndFaceButtons(joystick, pad->dpad, pad->buttonA, pad->buttonB, pad->buttonX, pad->buttonY, pad->leftShoulder,
-                                     pad->rightShoulder);
-            ReportJoystickButton(joystick, 10, pad->leftTrigger);
-            ReportJoystickButton(joystick, 11, pad->rightTrigger);
+            report.Stick(0, pad->leftThumbstick);
+            report.Stick(2, pad->rightThumbstick);
+            report.DpadAndFaceButtons(pad->dpad, pad->buttonA, pad->buttonB, pad->buttonX, pad->buttonY, pad->leftShoulder, pad->rightShoulder);
+            report.Button(10, pad->leftTrigger);
+            report.Button(11, pad->rightTrigger);
         }
         else if (const gamecontrollers::Gamepad* plain = controller.gamepad())
         {
-            ReportStick(joystick, 0, plain->dpad);
-            ReportDpadAndFaceButtons(joystick, plain->dpad, plain->buttonA, plain->buttonB, plain->buttonX, plain->buttonY,
-                                     plain->leftShoulder, plain->rightShoulder);
+            report.Stick(0, plain->dpad);
+            report.DpadAndFaceButtons(plain->dpad, plain->buttonA, plain->buttonB, plain->buttonX, plain->buttonY, plain->leftShoulder,
+                                      plain->rightShoulder);
         }
         if (const gamecontrollers::Motion* motion = controller.motion())
-            ReportMotion(joystick, *motion);
+            report.Motion(*motion);
         const bool paused = i < size_t(kPauseSlots) && s_PauseFlags[i].exchange(false, std::memory_order_acq_rel);
-        ReportPause(joystick, paused);
+        report.Pause(paused);
     }
 
+    const ZuvevShellInputReceivers& receivers = ZuvevShellGetInputReceivers();
     for (int button = 0; button < kButtonCount; ++button)
     {
         AggregatedButton& merged = gAggregatedJoystickState[size_t(button)];
         if (merged.keyCode == 0)
             merged.keyCode = MergedButtonKey(button);
-        SetKey(merged.keyCode, merged.pressed);
+        if (receivers.setKeyState != nullptr)
+            receivers.setKeyState(merged.keyCode, merged.pressed ? 1 : 0);
     }
 }
 

@@ -29,6 +29,7 @@ namespace
             static const bool classesInitialized = (Object::CallInitializeClass(), true);
             (void)classesInitialized;
             input = ProduceManager<InputManager>();
+            InputManager::InitializeClass();  // the key names
             SetManagerPtrInContext(ManagerContext::kInputManager, input);
             InputInit();
             ZuvevShellFunctions functions = ZuvevShellGetFunctions();
@@ -75,6 +76,8 @@ namespace
 static void BM_UpdateJoystickData(benchmark::State& state)
 {
     FourControllers setUp;
+    if (Key("joystick %d button %d", 4, 14) == 0)
+        state.SkipWithError("no key names");
     for (auto _ : state)
         ZuvevUpdateJoystickData();
     benchmark::DoNotOptimize(setUp.input->GetJoystickPosition(1, 1));

@@ -1,6 +1,7 @@
 #include "Platform/GameControllers/GameControllers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include <SDL2/SDL.h>
@@ -58,6 +59,7 @@ namespace gamecontrollers
             bool frameworkInstalled = true;
             bool hostTried = false;
             bool hostReady = false;
+            std::chrono::steady_clock::time_point nextDetection;
             std::vector<HostController> host;
             std::vector<std::shared_ptr<Controller>> own;
             std::vector<Controller*> listed;
@@ -158,6 +160,17 @@ namespace gamecontrollers
                 StartHost(registry);
             if (!registry.hostReady)
                 return;
+            // Looking for newly plugged devices costs SDL a system call: with
+            // no device known it looks at most every quarter second. A known
+            // device (a virtual one is known once attached) is updated at
+            // every listing.
+            if (registry.host.empty() && SDL_NumJoysticks() == 0)
+            {
+                const auto now = std::chrono::steady_clock::now();
+                if (now < registry.nextDetection)
+                    return;
+                registry.nextDetection = now + std::chrono::milliseconds(250);
+            }
             SDL_GameControllerUpdate();
             bool changed = false;
             for (auto it = registry.host.begin(); it != registry.host.end();)
