@@ -472,6 +472,17 @@ TEST_F(SensorsTest, VirtualSdlController_ReachesTheEngineAsJoystickOne)
     EXPECT_TRUE(Key("joystick 1 button 0")) << "start pauses";
     SensorsUpdateJoystickData();
     EXPECT_FALSE(Key("joystick 1 button 0")) << "held start pauses once";
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 0);
+    ControllerClass().controllers();  // another listing between the polls sees each press
+    for (int press = 0; press < 2; ++press)
+    {
+        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);
+        ControllerClass().controllers();
+        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 0);
+        ControllerClass().controllers();
+    }
+    SensorsUpdateJoystickData();
+    EXPECT_FALSE(Key("joystick 1 button 0")) << "two presses between polls cancel";
     SDL_JoystickClose(joystick);
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_JoystickGetDeviceInstanceID(i) == instance)
