@@ -4,4 +4,3 @@ void ShowSplashScreen() {}
 void HideSplashScreen() {}
 void ShowActivityIndicator(int) {}
 void HideActivityIndicator() {}
-void CleanupSensors() {}

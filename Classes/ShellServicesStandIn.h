@@ -1,7 +1,6 @@
 #pragma once
-// The launch screen's splash and activity indicator and the sensors'
-// clean-up, as the application delegate calls them: empty until those
-// services are built here.
+// The launch screen's splash and activity indicator, as the application
+// delegate calls them: empty until that service is built here.
 //
 // Threads: main thread.
 
@@ -10,4 +9,3 @@ void HideSplashScreen();
 // The style from the bundle key "Zuvev_LoadingActivityIndicatorStyle", -1 when absent.
 void ShowActivityIndicator(int style);
 void HideActivityIndicator();
-void CleanupSensors();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/Sensors.h"
 #include "Classes/ShellServicesStandIn.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ZuvevView.h"
@@ -75,6 +76,7 @@ namespace
         functions.framerateChange = FramerateChange;
         functions.requestQuit = RequestQuit;
         functions.presentContext = Present;
+        InstallSensorFunctions(functions);
         ZuvevShellSetFunctions(&functions);
     }
 
@@ -267,7 +269,7 @@ void ZuvevAppController::applicationWillTerminate(app::Application&)
     if (m_MainDisplay != nullptr)
         DisplayManager::Instance().enumerateDisplaysWithBlock([](DisplayConnection& display) { display.destroySurfaceObjects(); });
     engine().Cleanup();
-    CleanupSensors();
+    SensorsCleanup();
 }
 
 void ZuvevAppController::didReceiveLocalNotification(app::Application&, const void* notification)

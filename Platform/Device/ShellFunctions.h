@@ -38,6 +38,10 @@ struct ZuvevShellFunctions
     // The view (ShellView.h).
     display::View* (*glView)() = nullptr;
     void (*notifyAutoOrientationChange)() = nullptr;
+    // The sensors and controllers (ShellPlayer.h, ShellInputReports.h).
+    void (*coreMotionStart)() = nullptr;
+    void (*updateGyroData)() = nullptr;
+    void (*updateJoystickData)() = nullptr;
 };
 // Copied; null removes them.
 void ZuvevShellSetFunctions(const ZuvevShellFunctions* functions);
