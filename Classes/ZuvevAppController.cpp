@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Classes/PluginBase/RenderPluginDelegate.h"
-#include "Classes/ShellServicesStandIn.h"
+#include "Classes/Sensors.h"
 #include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/Keyboard.h"
@@ -77,6 +77,7 @@ namespace
         functions.framerateChange = FramerateChange;
         functions.requestQuit = RequestQuit;
         functions.presentContext = Present;
+        InstallSensorFunctions(functions);
         ZuvevShellSetFunctions(&functions);
     }
 
@@ -271,7 +272,7 @@ void ZuvevAppController::applicationWillTerminate(app::Application&)
     if (m_MainDisplay != nullptr)
         DisplayManager::Instance().enumerateDisplaysWithBlock([](DisplayConnection& display) { display.destroySurfaceObjects(); });
     engine().Cleanup();
-    CleanupSensors();
+    SensorsCleanup();
 }
 
 void ZuvevAppController::didReceiveLocalNotification(app::Application&, const void* notification)

@@ -41,6 +41,10 @@ struct ZuvevShellFunctions
     // The ad wrappers the engine gives back (ShellAds.h; any thread).
     void (*destroyBanner)(void* banner) = nullptr;
     void (*destroyInterstitial)(void* ad) = nullptr;
+    // The sensors and controllers (ShellPlayer.h, ShellInputReports.h).
+    void (*coreMotionStart)() = nullptr;
+    void (*updateGyroData)() = nullptr;
+    void (*updateJoystickData)() = nullptr;
 };
 // Copied; null removes them.
 void ZuvevShellSetFunctions(const ZuvevShellFunctions* functions);

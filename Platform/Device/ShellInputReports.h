@@ -1,7 +1,8 @@
 #pragma once
-// The shell's motion and game-controller reports, headless: what a test
-// queued is reported, once, at the next refresh, through the receivers the
-// engine installed (the engine's sensor and controller entry points).
+// The shell's motion and game-controller reports. The engine installs its
+// receivers (its sensor and controller entry points); the engine's polls
+// forward to the installed shell (ShellFunctions.h), whose code reports
+// through those receivers. Without a shell the polls do nothing.
 //
 // Threads: main thread.
 
@@ -15,25 +16,12 @@ struct ZuvevShellInputReceivers
     void (*setJoystickPosition)(int joystick, int axis, float value) = nullptr;
     void (*setKeyState)(int key, int down) = nullptr;
 };
-// Copied; null removes them (reports are then dropped).
+// Copied; null removes them (the shell then reports nowhere).
 void ZuvevShellSetInputReceivers(const ZuvevShellInputReceivers* receivers);
+// What is installed (all null when nothing is).
+const ZuvevShellInputReceivers& ZuvevShellGetInputReceivers();
 
-// Reports the queued motion values.
+// Forwarded: the gyroscope and device-motion readings, once per input pass.
 void ZuvevUpdateGyroData();
-// Reports the queued controller axes and buttons.
+// Forwarded: every controller's axes and buttons, once per input pass.
 void ZuvevUpdateJoystickData();
-
-enum ShellMotionKind
-{
-    kShellGyroRotationRate,
-    kShellGyroRotationRateUnbiased,
-    kShellGravity,
-    kShellUserAcceleration,
-    kShellAttitude,
-};
-void QueueShellMotionReport(ShellMotionKind kind, float x, float y, float z, float w = 0.0F);
-void QueueShellJoystickPosition(int joystick, int axis, float value);
-void QueueShellKeyState(int key, bool down);
-void ClearShellInputReports();
-int GetShellGyroUpdateCount();
-int GetShellJoystickUpdateCount();

@@ -25,7 +25,12 @@ void ZuvevGfxInitedCallback()
         ZuvevShellGetFunctions().gfxInited();
 }
 
-void ZuvevCoreMotionStart() { ++s_State.coreMotionStarts; }
+void ZuvevCoreMotionStart()
+{
+    if (ZuvevShellGetFunctions().coreMotionStart != nullptr)
+        ZuvevShellGetFunctions().coreMotionStart();
+}
+
 int ZuvevSelectedRenderingAPI() { return s_State.selectedRenderingAPI; }
 void SetShellSelectedRenderingAPI(int api) { s_State.selectedRenderingAPI = api; }
 

@@ -10,7 +10,8 @@
 
 // Forwarded to the installed shell (ShellFunctions.h), nothing without one:
 // the engine asks the application to end (after its own clean-up), the
-// target frame rate changed, the graphics device is ready.
+// target frame rate changed, the graphics device is ready, the motion
+// sensors start.
 void ZuvevRequestQuit();
 void ZuvevFramerateChangeCallback(int framesPerSecond);
 void ZuvevGfxInitedCallback();

@@ -4,7 +4,6 @@
 #include <limits>
 #include <thread>
 
-#include "Platform/Device/ShellInputReports.h"
 #include "Platform/Device/ShellKeyboard.h"
 #include "Platform/Device/Testing/TestShellKeyboard.h"
 #include "Platform/Device/Testing/TestShell.h"

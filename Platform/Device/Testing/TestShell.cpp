@@ -97,6 +97,60 @@ namespace
         std::lock_guard<std::mutex> lock(s_AdsMutex);
         s_DestroyedInterstitials.push_back(ad);
     }
+    void CoreMotionStart() { ++GetShellPlayerState().coreMotionStarts; }
+
+    struct MotionReport
+    {
+        ShellMotionKind kind;
+        float x, y, z, w;
+    };
+    struct ControllerReport
+    {
+        bool isKey;
+        int first, second;
+        float value;
+    };
+    std::vector<MotionReport> s_Motion;
+    std::vector<ControllerReport> s_Controller;
+
+    void UpdateGyroData()
+    {
+        const ZuvevShellInputReceivers& receivers = ZuvevShellGetInputReceivers();
+        std::vector<MotionReport> reports;
+        reports.swap(s_Motion);
+        for (const MotionReport& r : reports)
+        {
+            void (*vector3)(int, float, float, float) = nullptr;
+            switch (r.kind)
+            {
+                case kShellGyroRotationRate: vector3 = receivers.setGyroRotationRate; break;
+                case kShellGyroRotationRateUnbiased: vector3 = receivers.setGyroRotationRateUnbiased; break;
+                case kShellGravity: vector3 = receivers.setGravity; break;
+                case kShellUserAcceleration: vector3 = receivers.setUserAcceleration; break;
+                case kShellAttitude:
+                    if (receivers.setAttitude != nullptr)
+                        receivers.setAttitude(0, r.x, r.y, r.z, r.w);
+                    break;
+            }
+            if (vector3 != nullptr)
+                vector3(0, r.x, r.y, r.z);
+        }
+    }
+
+    void UpdateJoystickData()
+    {
+        const ZuvevShellInputReceivers& receivers = ZuvevShellGetInputReceivers();
+        std::vector<ControllerReport> reports;
+        reports.swap(s_Controller);
+        for (const ControllerReport& r : reports)
+        {
+            if (r.isKey && receivers.setKeyState != nullptr)
+                receivers.setKeyState(r.first, r.second);
+            else if (!r.isKey && receivers.setJoystickPosition != nullptr)
+                receivers.setJoystickPosition(r.first, r.second, r.value);
+        }
+    }
+
     // Installed before main: a program that links this library is a test.
     const bool s_Installed = (InstallTestShell(), true);
 }
@@ -121,6 +175,9 @@ void InstallTestShell()
     functions.notifyAutoOrientationChange = NotifyAutoOrientationChange;
     functions.destroyBanner = DestroyBanner;
     functions.destroyInterstitial = DestroyInterstitial;
+    functions.coreMotionStart = CoreMotionStart;
+    functions.updateGyroData = UpdateGyroData;
+    functions.updateJoystickData = UpdateJoystickData;
     ZuvevShellSetFunctions(&functions);
     // The shell's own web connection (library ShellWWW), so that the engine's
     // download tests run the real transport.
@@ -166,4 +223,19 @@ void ResetShellAds()
     std::lock_guard<std::mutex> lock(s_AdsMutex);
     s_DestroyedBanners.clear();
     s_DestroyedInterstitials.clear();
+}
+
+void QueueShellMotionReport(ShellMotionKind kind, float x, float y, float z, float w)
+{
+    s_Motion.push_back(MotionReport{ kind, x, y, z, w });
+}
+
+void QueueShellJoystickPosition(int joystick, int axis, float value)
+{
+    s_Controller.push_back(ControllerReport{ false, joystick, axis, value });
+}
+
+void QueueShellKeyState(int key, bool down)
+{
+    s_Controller.push_back(ControllerReport{ true, key, down ? 1 : 0, 0.0F });
 }

@@ -4,7 +4,9 @@
 // set; the main context is made with the data context, in its share group, at
 // the first ask; the calls are counted in ShellPlayerState and
 // ShellContextRecord (same controls as ever: GetShellPlayerState,
-// GetShellContextRecord, ResetShellContexts, withheld contexts). Web requests
+// GetShellContextRecord, ResetShellContexts, withheld contexts); the motion
+// start is counted, and the gyroscope and controller polls report what a
+// test queued, once, through the receivers the engine installed. Web requests
 // go through the shell's own connection code (Classes/Zuvev/ZuvevWWWConnection.h).
 //
 // A program that links this library has it installed before main (it is
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "Platform/Device/ShellFunctions.h"
+#include "Platform/Device/ShellInputReports.h"
 #include "Platform/Display/PlatformDisplay.h"
 
 // Installs the recording shell again (after a test removed or replaced it).
@@ -35,3 +38,17 @@ int GetAutoOrientationChangeNotifyCount();
 std::vector<void*> GetShellDestroyedBanners();
 std::vector<void*> GetShellDestroyedInterstitials();
 void ResetShellAds();
+
+// Reported by the next ZuvevUpdateGyroData (motion) or ZuvevUpdateJoystickData
+// (axes and keys, in the order queued), then forgotten.
+enum ShellMotionKind
+{
+    kShellGyroRotationRate,
+    kShellGyroRotationRateUnbiased,
+    kShellGravity,
+    kShellUserAcceleration,
+    kShellAttitude,
+};
+void QueueShellMotionReport(ShellMotionKind kind, float x, float y, float z, float w = 0.0F);
+void QueueShellJoystickPosition(int joystick, int axis, float value);
+void QueueShellKeyState(int key, bool down);

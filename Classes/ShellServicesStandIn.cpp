@@ -1,3 +1,0 @@
-#include "Classes/ShellServicesStandIn.h"
-
-void CleanupSensors() {}
