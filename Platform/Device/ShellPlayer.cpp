@@ -26,8 +26,6 @@ void ZuvevGfxInitedCallback()
 }
 
 void ZuvevCoreMotionStart() { ++s_State.coreMotionStarts; }
-int ZuvevSelectedRenderingAPI() { return s_State.selectedRenderingAPI; }
-void SetShellSelectedRenderingAPI(int api) { s_State.selectedRenderingAPI = api; }
 
 ShellPlayerState& GetShellPlayerState() { return s_State; }
 void ResetShellPlayerState() { s_State = ShellPlayerState(); }
