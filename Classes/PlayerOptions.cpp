@@ -60,7 +60,7 @@ namespace
     class Parser
     {
     public:
-        Parser(PlayerOptions& options, ScriptedTouches& touches, std::string& error) : m_Options(options), m_Touches(touches), m_Error(error) {}
+        Parser(PlayerOptions& options, display::TouchScript& touches, std::string& error) : m_Options(options), m_Touches(touches), m_Error(error) {}
 
         // where names the arguments' origin in messages ("" for the command line).
         bool Parse(const std::vector<std::string>& arguments, const std::string& where, bool optionsFileAllowed)
@@ -95,7 +95,7 @@ namespace
         static bool Takes(const std::string& arg)
         {
             static const char* const kWithValue[] = {"--frames", "--screen", "--scale", "--pause", "--message", "--touch", "--touches", "--terminate",
-                                                     "--screenshot", "--kits", "--report", "--folders", "--processors", "--seed", "--options"};
+                                                     "--screenshot", "--kits", "--report", "--folders", "--processors", "--seed", "--options", "--test-quit"};
             for (const char* name : kWithValue)
                 if (arg == name)
                     return true;
@@ -114,6 +114,8 @@ namespace
                 return ParseInt(value, 0, m_Options.frames);
             if (arg == "--terminate")
                 return ParseInt(value, 0, m_Options.terminateAt);
+            if (arg == "--test-quit")
+                return ParseInt(value, 0, m_Options.quitAt);
             if (arg == "--processors")
                 return ParseInt(value, 1, m_Options.processors);
             if (arg == "--seed")
@@ -222,12 +224,12 @@ namespace
         }
 
         PlayerOptions& m_Options;
-        ScriptedTouches& m_Touches;
+        display::TouchScript& m_Touches;
         std::string& m_Error;
     };
 }
 
-bool ParsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions& options, ScriptedTouches& touches, std::string& error)
+bool ParsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions& options, display::TouchScript& touches, std::string& error)
 {
     error.clear();
     Parser parser(options, touches, error);

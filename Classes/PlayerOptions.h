@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
+#include "Platform/Display/TouchScript.h"
 
 struct PlayerOptions
 {
@@ -56,6 +56,10 @@ struct PlayerOptions
     // Test hooks: the shell selects no rendering API (device creation fails), or the GPU is refused.
     bool refuseDevice = false;
     bool refuseGPU = false;
+    // Test hook (--test-quit FRAME): at this tick the engine's quit request
+    // is raised, as a script's quit raises it; the shell's check after the
+    // frame then ends the run. -1: none.
+    int quitAt = -1;
 };
 
 // Fills options from the arguments (without the program name) and adds the
@@ -63,6 +67,6 @@ struct PlayerOptions
 // order) to touches. Arguments starting with "-" that the player does not
 // know are the engine's and are skipped. False with error set on the first
 // bad option, or when no bundle folder was given.
-bool ParsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions& options, ScriptedTouches& touches, std::string& error);
+bool ParsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions& options, display::TouchScript& touches, std::string& error);
 
 extern const char* const kPlayerUsage;

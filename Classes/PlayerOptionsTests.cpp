@@ -18,7 +18,7 @@ namespace
     {
         bool ok;
         PlayerOptions options;
-        ScriptedTouches touches;
+        display::TouchScript touches;
         std::string error;
     };
 

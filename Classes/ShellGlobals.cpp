@@ -3,6 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace
+{
+    int s_SelectedRenderingAPI = apiNone;
+}
+
+int ShellSelectedRenderingAPI() { return s_SelectedRenderingAPI; }
+void ShellSetSelectedRenderingAPI(int api) { s_SelectedRenderingAPI = api; }
+
 bool _supportsMSAA = false;
 bool _renderingInited = false;
 bool _zuvevAppReady = false;

@@ -13,6 +13,13 @@ enum ZuvevRenderingAPI
     apiMetal = 4,
 };
 
+// The rendering API the application delegate's selection chose: apiNone
+// until it ran (or when nothing could be made). The engine reads it through
+// ZuvevSelectedRenderingAPI. Set by the selection only, and by tests that
+// bring a display up without a delegate.
+int ShellSelectedRenderingAPI();
+void ShellSetSelectedRenderingAPI(int api);
+
 // The back-end supports multisampled surfaces (set by InitRenderingGLES).
 extern bool _supportsMSAA;
 // The engine's graphics are up and the main display was handed to the render delegate.

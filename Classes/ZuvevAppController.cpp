@@ -478,7 +478,7 @@ void ZuvevAppController::selectRenderingAPI()
                 break;
         }
     }
-    SetShellSelectedRenderingAPI(m_SelectedAPI);
+    ShellSetSelectedRenderingAPI(m_SelectedAPI);
 }
 
 int ZuvevAppController::renderingAPI() const
@@ -495,7 +495,7 @@ bool ZuvevAppController::createDataContext(int majorVersion)
     egl::Context context = egl::CreateContext(majorVersion, nullptr);
     if (context == nullptr)
         return false;
-    SetShellDataContext(static_cast<ZuvevEAGLContext>(context));
+    ShellSetDataContext(context);
     return true;
 }
 

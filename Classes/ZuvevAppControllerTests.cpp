@@ -16,6 +16,7 @@
 #include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/SplashScreen.h"
+#include "Classes/Zuvev/ContextEAGL.h"
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Platform/Application/PlatformApplication.h"
 #include "Platform/Bundle/PlatformBundle.h"
@@ -338,7 +339,7 @@ TEST_F(AppControllerTest, SelectRenderingAPI_ByListSystemVersionAndWhatTheSystem
         static int device;
         fresh.metalDevice = c.metalDevice ? &device : nullptr;
         fresh.selectRenderingAPI();
-        EXPECT_EQ(c.selected, ZuvevSelectedRenderingAPI()) << c.version << ", " << c.apis.size() << " listed";
+        EXPECT_EQ(c.selected, ShellSelectedRenderingAPI()) << c.version << ", " << c.apis.size() << " listed";
         app::Bundle* bundle = app::Bundle::WithPath(fakeMetal.string());
         if (fresh.metalAsked)
             EXPECT_EQ(c.selected == apiMetal, bundle->IsLoaded()) << "a bundle without a device is unloaded";
@@ -365,8 +366,13 @@ TEST_F(AppControllerTest, SelectRenderingAPI_OnThisMachinesDriver_TheSamplesOpen
     controller->realDriver = true;
     controller->selectRenderingAPI();
     EXPECT_EQ(apiOpenGLES3, controller->renderingAPI());
-    ASSERT_NE(nullptr, GetShellDataContext());
-    EXPECT_EQ(3, egl::GetContextMajorVersion(static_cast<egl::Context>(GetShellDataContext())));
+    ASSERT_NE(nullptr, ShellDataContext());
+    EXPECT_EQ(3, egl::GetContextMajorVersion(static_cast<egl::Context>(ShellDataContext())));
+    // The engine asks the installed shell for both.
+    InstallShellFunctions();
+    EXPECT_EQ(apiOpenGLES3, ZuvevSelectedRenderingAPI());
+    EXPECT_EQ(ShellDataContext(), ZuvevGetDataContextEAGL());
+    ZuvevShellSetFunctions(nullptr);
 }
 
 struct ResignCase

@@ -8,8 +8,8 @@
 // steady clock) and plays the driver's options as its script, tick by tick
 // (a tick is one firing of the frame clock): --frames N (ticks, then the
 // application terminates), --pause FRAME:FRAMES (resign active, then become
-// active), --message, --touch/--touches (through the touch entry points,
-// before the tick's input), --terminate FRAME, --screenshot FRAME:PATH, and
+// active), --message, --touch/--touches (through the rendering view's touch
+// methods, before the tick's input), --terminate FRAME, --screenshot FRAME:PATH, and
 // the play-through's report. "-batchmode" runs on the null device without
 // rendering, as the engine's headless tests and the play-through do.
 //
@@ -20,7 +20,8 @@
 // --processors N, --seed N, --options FILE, then the bundle folder.
 // --window: the windowed back-end (Classes/WindowedBackEnd.h).
 // Test hooks of the start-up failures: --test-refuse-device (the shell
-// selects no rendering API), --test-refuse-gpu.
+// selects no rendering API), --test-refuse-gpu; of the quit: --test-quit
+// FRAME (the engine's quit request raised at that tick, as by a script).
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/HeadlessTouches.h"
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Classes/Zuvev/DisplaySurfaceGLES.h"
@@ -53,7 +55,6 @@
 #include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
-#include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Platform/Display/PlatformDisplay.h"
@@ -196,8 +197,9 @@ namespace
     public:
         void InputProcess() override
         {
-            if (s_Tick >= 0)
-                GetDriverTouches().Deliver(s_Tick, GetTimeSinceStartup());
+            ZuvevView* view = ZuvevAppController::Current() != nullptr ? dynamic_cast<ZuvevView*>(ZuvevAppController::Current()->zuvevView()) : nullptr;
+            if (s_Tick >= 0 && view != nullptr)
+                PlayScriptedTouches(HeadlessTouchScript(), s_Tick, GetTimeSinceStartup(), *view);
             ShellEngine::InputProcess();
         }
 
@@ -340,6 +342,8 @@ namespace
             for (const PlayerOptions::Message& message : s_Options.messages)
                 if (message.frame == s_Tick)
                     ZuvevSendMessage(message.object.c_str(), message.method.c_str(), message.text.c_str());
+            if (s_Tick == s_Options.quitAt)
+                GetInputManager().QuitApplication();
             if (_didResignActive || ZuvevIsPaused())
                 ++s_PausedTicks;  // no frame this tick
         }
@@ -398,7 +402,7 @@ int main(int argc, char** argv)
     const bool windowed = std::find_if(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--window") == 0; }) != argv + argc;
     if (windowed)
         options.frames = -1;
-    if (!ParsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc), options, GetDriverTouches(), error))
+    if (!ParsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc), options, HeadlessTouchScript(), error))
     {
         std::fprintf(stderr, "player: %s\n%s\n", error.c_str(), kPlayerUsage);
         return 1;

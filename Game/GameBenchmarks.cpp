@@ -45,7 +45,7 @@
 #include "PlatformDependent/iPhonePlayer/SimulateInputEvents.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInputEntryPoints.h"
-#include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
+#include "PlatformDependent/iPhonePlayer/HeadlessInputTestSupport.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -104,7 +104,7 @@ namespace
         ManualTimeSource clock;
         GfxDeviceNull device;
         UserDefaults prefs;
-        ScriptedTouches touches;
+        display::TouchScript touches;
         int frame = 0;
         int finger = 0;
         GameTests::CarScene scene;
@@ -151,7 +151,7 @@ namespace
         // The shell's touch events, then one player-loop pass.
         void Frame()
         {
-            touches.Deliver(frame++, GetTimeSinceStartup());
+            touches.Deliver(frame++, GetTimeSinceStartup(), ZuvevGetGLView(), SendTouchesToEngine);
             iphone::DeliverZuvevUIEvents();
             ZuvevInputProcess();
             clock.AdvanceSeconds(kFrameSeconds);
@@ -228,13 +228,13 @@ namespace
         // The screen held from the next frame on, and that frame taken.
         void Hold()
         {
-            touches.Add(frame, ++finger, ScriptedTouches::kDown, kPressX / 2.0F, (kScreenHeight - kPressY) / 2.0F);
+            touches.Add(frame, ++finger, display::TouchScript::kDown, kPressX / 2.0F, (kScreenHeight - kPressY) / 2.0F);
             Frame();
         }
 
         void Clear()
         {
-            touches.Add(frame, finger, ScriptedTouches::kUp, kPressX / 2.0F, (kScreenHeight - kPressY) / 2.0F);
+            touches.Add(frame, finger, display::TouchScript::kUp, kPressX / 2.0F, (kScreenHeight - kPressY) / 2.0F);
             Frame();
             scene.Destroy();
             scoreScene.Destroy();

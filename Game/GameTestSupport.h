@@ -225,13 +225,13 @@ namespace GameTests
         // A new finger down, moved or lifted before the next tick, at a screen pixel.
         int Press(float pixelX, float pixelY)
         {
-            Send(++m_Fingers, ScriptedTouches::kDown, pixelX, pixelY);
+            Send(++m_Fingers, display::TouchScript::kDown, pixelX, pixelY);
             m_Down.push_back(m_Fingers);
             return m_Fingers;
         }
         void Release(int finger, float pixelX, float pixelY)
         {
-            Send(finger, ScriptedTouches::kUp, pixelX, pixelY);
+            Send(finger, display::TouchScript::kUp, pixelX, pixelY);
             m_Down.erase(std::remove(m_Down.begin(), m_Down.end(), finger), m_Down.end());
         }
         // Lifts every finger still down, at the screen's corner.
@@ -240,7 +240,7 @@ namespace GameTests
             while (!m_Down.empty())
                 Release(m_Down.back(), 0.0F, 0.0F);
         }
-        void Send(int finger, ScriptedTouches::Phase phase, float pixelX, float pixelY) { SendTouch(finger, phase, pixelX, pixelY); }
+        void Send(int finger, display::TouchScript::Action phase, float pixelX, float pixelY) { SendTouch(finger, phase, pixelX, pixelY); }
 
         // The native object behind a wrapper.
         template<class Native, class Wrapper>

@@ -90,7 +90,7 @@ namespace GameTests
                  start();
                  const int finger = Press(kOpenX, kOpenY);
                  Ticks(2);
-                 Send(finger, ScriptedTouches::kMove, kOpenX, kTopY);
+                 Send(finger, display::TouchScript::kMove, kOpenX, kTopY);
                  Ticks(2);
                  Release(finger, kOpenX, kTopY);
                  Ticks(2);
@@ -198,7 +198,7 @@ namespace GameTests
              [&] {
                  const int finger = Press(kOpenX, kOpenY);
                  Ticks(2);
-                 Send(finger, ScriptedTouches::kMove, kButtonMidX, kButtonMidY);
+                 Send(finger, display::TouchScript::kMove, kButtonMidX, kButtonMidY);
                  Ticks(2);
                  Release(finger, kButtonMidX, kButtonMidY);
                  Ticks(2);

@@ -126,11 +126,11 @@ namespace CrossPlatformInputTests
         // A finger's event before the next tick, at a screen pixel.
         int Press(float pixelX, float pixelY)
         {
-            SendTouch(++m_Fingers, ScriptedTouches::kDown, pixelX, pixelY);
+            SendTouch(++m_Fingers, display::TouchScript::kDown, pixelX, pixelY);
             return m_Fingers;
         }
-        void Move(int finger, float pixelX, float pixelY) { SendTouch(finger, ScriptedTouches::kMove, pixelX, pixelY); }
-        void Release(int finger, float pixelX, float pixelY) { SendTouch(finger, ScriptedTouches::kUp, pixelX, pixelY); }
+        void Move(int finger, float pixelX, float pixelY) { SendTouch(finger, display::TouchScript::kMove, pixelX, pixelY); }
+        void Release(int finger, float pixelX, float pixelY) { SendTouch(finger, display::TouchScript::kUp, pixelX, pixelY); }
 
         // A name no other test uses, for the inputs' registries outlive a test.
         static System::String* Unique(const char* stem)

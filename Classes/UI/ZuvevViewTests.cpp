@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/HeadlessTouches.h"
 #include "Classes/ShellGlobals.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/UI/SplashScreen.h"
@@ -33,6 +34,7 @@ public:
     bool hasSurface = true;
     const ZuvevTouchSet* lastTouches = nullptr;
     const ZuvevTouchEvent* lastEvent = nullptr;
+    const display::View* lastTouchView = nullptr;
 
     int ReportResizeView(int w, int h, int o) override
     {
@@ -61,6 +63,7 @@ public:
         log.push_back(std::string("touches ") + kNames[phase] + " " + std::to_string(touches->size()) + "/" + std::to_string(event->allTouches.size()));
         lastTouches = touches;
         lastEvent = event;
+        lastTouchView = touches->empty() ? nullptr : (*touches)[0]->view;
     }
     ZuvevDisplaySurfaceBase* MainDisplaySurface() override { return hasSurface ? &surface : nullptr; }
     void RecreateMainDisplaySurface(const RenderingSurfaceParams& p) override
@@ -216,6 +219,24 @@ TEST_F(ZuvevViewTest, Touches_TheSetAndAllTouchesReachTheEngine)
     view.touchesEnded(set, event);
     view.touchesCancelled(set, event);
     EXPECT_EQ((std::vector<std::string>{ "touches began 1/2", "touches moved 1/2", "touches ended 1/2", "touches cancelled 1/2" }), engine.Take());
+}
+
+TEST_F(ZuvevViewTest, ScriptedTouches_GoThroughTheViewsTouchMethods_WithTheSetAndAllTouches)
+{
+    ZuvevView view({ 0, 0, 207, 368 }, 2.0, &engine);
+    view.SetMultipleTouchEnabled(true);
+    engine.Take();
+    display::TouchScript script;
+    script.Add(3, 1, display::TouchScript::kDown, 10, 20);
+    script.Add(3, 2, display::TouchScript::kDown, 30, 40);
+    script.Add(4, 1, display::TouchScript::kMove, 12, 22);
+    script.Add(4, 1, display::TouchScript::kUp, 12, 22);
+    script.Add(4, 2, display::TouchScript::kCancel, 30, 40);
+    for (int tick = 0; tick < 5; ++tick)
+        PlayScriptedTouches(script, tick, tick * 0.5, view);
+    EXPECT_EQ((std::vector<std::string>{ "touches began 1/1", "touches began 1/2", "touches moved 1/2", "touches ended 1/2", "touches cancelled 1/1" }),
+              engine.Take());
+    EXPECT_EQ(&view, engine.lastTouchView);
 }
 
 class ViewHandlingTest : public ZuvevViewTest

@@ -9,6 +9,7 @@
 namespace
 {
     int s_ContextSwitches = 0;
+    ZuvevContextRef s_DataContext = nullptr;
 
     egl::Context AsEGL(ZuvevContextRef context) { return static_cast<egl::Context>(context); }
 }
@@ -30,6 +31,16 @@ void ZuvevDestroyContextEAGL(ZuvevContextRef context)
 int ZuvevContextAPI(ZuvevContextRef context)
 {
     return context == nullptr ? 0 : egl::GetContextMajorVersion(AsEGL(context));
+}
+
+ZuvevContextRef ShellDataContext() { return s_DataContext; }
+
+void ShellSetDataContext(ZuvevContextRef context)
+{
+    ZuvevContextRef replaced = s_DataContext;
+    s_DataContext = context;
+    if (replaced != context)
+        ZuvevDestroyContextEAGL(replaced);
 }
 
 void ShellMakeCurrentContextEAGL(ZuvevContextRef context)

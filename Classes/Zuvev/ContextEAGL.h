@@ -14,6 +14,14 @@ void ZuvevDestroyContextEAGL(ZuvevContextRef context);
 // The API a context was made for (2 or 3), 0 for none.
 int ZuvevContextAPI(ZuvevContextRef context);
 
+// The data context: the one the rendering-API selection made while probing
+// OpenGL ES, whose share group every rendering context joins (null before,
+// or on Metal). The engine reads it through ZuvevGetDataContextEAGL. Setting
+// one makes it the shell's (an earlier one is destroyed); before anything
+// shares it.
+ZuvevContextRef ShellDataContext();
+void ShellSetDataContext(ZuvevContextRef context);
+
 // Set and get the calling thread's context (the shell's side of the engine's calls).
 void ShellMakeCurrentContextEAGL(ZuvevContextRef context);
 ZuvevContextRef ShellGetCurrentContextEAGL();

@@ -12,7 +12,6 @@
 #include "Classes/Zuvev/ZuvevWWWConnection.h"
 #include "Platform/Application/PlatformApplication.h"
 #include "Platform/Device/ShellFunctions.h"
-#include "Platform/Device/ShellPlayer.h"
 #include "PlatformDependent/iPhonePlayer/ContextGLES.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/DisplayAndCaptureEntryPoints.h"
@@ -136,7 +135,7 @@ void DisplayConnection::initRendering()
 {
     if (m_Surface != nullptr)
         return;
-    const int api = ZuvevSelectedRenderingAPI();
+    const int api = ShellSelectedRenderingAPI();
     if (api == apiMetal)
     {
         // The Metal back-end comes with the Metal device: the record only.
@@ -435,6 +434,8 @@ void InstallShellFunctions()
     functions.displayAvailable = ZuvevDisplayManagerAvailable;
     functions.displayRenderingResolution = ZuvevDisplayManagerRenderingResolution;
     functions.startFrameRendering = ZuvevDisplayManagerStartFrameRendering;
+    functions.selectedRenderingAPI = ShellSelectedRenderingAPI;
+    functions.getDataContextEAGL = ShellDataContext;
     functions.getMainScreenContextGLES = MainScreenContext;
     functions.getContextEAGL = MainScreenContext;
     functions.makeCurrentContextEAGL = ShellMakeCurrentContextEAGL;

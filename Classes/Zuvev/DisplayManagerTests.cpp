@@ -207,13 +207,13 @@ TEST_F(ShellDeathTest, ImpossibleStates_StopTheProcessWithTheConditionsText)
     EXPECT_DEATH(Main().surfaceMTL(), "_surface->api == apiMetal");
     EXPECT_DEATH(
         {
-            SetShellSelectedRenderingAPI(apiMetal);
+            ShellSetSelectedRenderingAPI(apiMetal);
             InitRenderingGLES();
         },
         "api == apiOpenGLES2 \\|\\| api == apiOpenGLES3");
     EXPECT_DEATH(
         {
-            SetShellSelectedRenderingAPI(apiMetal);
+            ShellSetSelectedRenderingAPI(apiMetal);
             display::Screen* other = display::ConnectScreen(External(32, 32, 1));
             DisplayConnection* connection = DisplayManager::Instance().display(other);
             connection->createView(true);

@@ -10,7 +10,6 @@
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Classes/Zuvev/ShellAssert.h"
 #include "Classes/Zuvev/TextureCache.h"
-#include "Platform/Device/ShellPlayer.h"
 #include "Platform/Display/PlatformDisplay.h"
 #include "Platform/EGL/PlatformEGL.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
@@ -142,7 +141,7 @@ void OverrideRenderingCapsGLES(const RenderingCapsGLES& caps)
 
 void InitRenderingGLES()
 {
-    const int api = ZuvevSelectedRenderingAPI();
+    const int api = ShellSelectedRenderingAPI();
     ZUVEV_FATAL_CONDITION(api == apiOpenGLES2 || api == apiOpenGLES3);
     if (api == apiOpenGLES3)
     {

@@ -25,7 +25,11 @@ struct HeadlessShellForTests
     // False when the device cannot be made.
     bool Start(int api)
     {
-        SetShellSelectedRenderingAPI(api);
+        // As the delegate's selection would: the API, and a data context at
+        // its version (the first one made stays for the process).
+        ShellSetSelectedRenderingAPI(api);
+        if (ShellDataContext() == nullptr)
+            ShellSetDataContext(ZuvevCreateContextEAGL(nullptr, api));
         display::ScreenDesc desc;
         desc.widthPoints = 64;
         desc.heightPoints = 96;

@@ -4,7 +4,6 @@
 
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Classes/Zuvev/ShellAssert.h"
-#include "Platform/Device/ShellPlayer.h"
 #include "Platform/TextureCache/PlatformTextureCache.h"
 
 struct ZuvevTextureCacheRecord
@@ -26,7 +25,7 @@ ZuvevTextureCacheRef CreateCVTextureCache()
     texcache::TextureCacheRef cache;
     texcache::Status status = texcache::kTextureCacheInvalidArgument;
     ZuvevDisplaySurfaceBase* main = ShellMainDisplaySurface();
-    if (ZuvevSelectedRenderingAPI() != apiMetal && main != nullptr)
+    if (ShellSelectedRenderingAPI() != apiMetal && main != nullptr)
     {
         egl::Context context = static_cast<egl::Context>(static_cast<ZuvevDisplaySurfaceGLES*>(main)->context);
         if (context != nullptr)
@@ -51,7 +50,7 @@ ZuvevCacheTextureRef CreateTextureFromCVTextureCache(ZuvevTextureCacheRef cache,
 {
     texcache::CacheTextureRef texture;
     texcache::Status status = texcache::kTextureCacheInvalidArgument;
-    if (cache != nullptr && image != nullptr && ZuvevSelectedRenderingAPI() != apiMetal)
+    if (cache != nullptr && image != nullptr && ShellSelectedRenderingAPI() != apiMetal)
         status = cache->cache->CreateTextureFromImage(image->buffer, (int)width, (int)height, &texture);
     if (status != texcache::kTextureCacheSuccess || texture == nullptr)
     {
@@ -64,19 +63,19 @@ ZuvevCacheTextureRef CreateTextureFromCVTextureCache(ZuvevTextureCacheRef cache,
 
 unsigned GetGLTextureFromCVTextureCache(ZuvevCacheTextureRef texture)
 {
-    ZUVEV_FATAL_CONDITION(ZuvevSelectedRenderingAPI() != apiMetal);
+    ZUVEV_FATAL_CONDITION(ShellSelectedRenderingAPI() != apiMetal);
     return texture != nullptr ? texture->texture->Name() : 0;
 }
 
 void* GetMetalTextureFromCVTextureCache(ZuvevCacheTextureRef)
 {
-    ZUVEV_FATAL_CONDITION(ZuvevSelectedRenderingAPI() == apiMetal);
+    ZUVEV_FATAL_CONDITION(ShellSelectedRenderingAPI() == apiMetal);
     return nullptr;  // the Metal half comes with the Metal device
 }
 
 void* GetTextureFromCVTextureCache(ZuvevCacheTextureRef texture)
 {
-    if (ZuvevSelectedRenderingAPI() == apiMetal)
+    if (ShellSelectedRenderingAPI() == apiMetal)
         return GetMetalTextureFromCVTextureCache(texture);
     return reinterpret_cast<void*>((uintptr_t)GetGLTextureFromCVTextureCache(texture));
 }

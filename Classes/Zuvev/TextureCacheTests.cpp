@@ -85,7 +85,7 @@ TEST_F(TextureCacheDeathTest, TheMetalGetterOnOpenGLESIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     app::SetAssertionHandler(nullptr);
-    EXPECT_DEATH(GetMetalTextureFromCVTextureCache(nullptr), "ZuvevSelectedRenderingAPI\\(\\) == apiMetal");
+    EXPECT_DEATH(GetMetalTextureFromCVTextureCache(nullptr), "ShellSelectedRenderingAPI\\(\\) == apiMetal");
 }
 
 TEST_F(ShellTest, TextureCache_ARenderDelegateAsksForIt_TheEngineRendersIntoTheReadableTexture_TheCPUReadsTheFrame)

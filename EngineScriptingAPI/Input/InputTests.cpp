@@ -28,7 +28,7 @@
 #include "PlatformDependent/iPhonePlayer/SimulateInputEvents.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInputEntryPoints.h"
-#include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
+#include "PlatformDependent/iPhonePlayer/HeadlessInputTestSupport.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
@@ -424,17 +424,17 @@ TEST_F(ScriptInput, MultiTouchOff_TheDriverKeepsASecondFingerToItself)
     Script::Input::set_multiTouchEnabled(false);
 
     // Frames 1 to 4 of the touch table, scripted for the driver.
-    ScriptedTouches touches;
-    touches.Add(1, 1, ScriptedTouches::kDown, 100.0F, 100.0F);
-    touches.Add(3, 1, ScriptedTouches::kMove, 110.0F, 100.0F);
-    touches.Add(3, 1, ScriptedTouches::kMove, 120.0F, 100.0F);
-    touches.Add(3, 2, ScriptedTouches::kDown, 200.0F, 400.0F);
-    touches.Add(4, 1, ScriptedTouches::kUp, 120.0F, 100.0F);
-    touches.Add(5, 2, ScriptedTouches::kMove, 210.0F, 400.0F);
-    touches.Add(6, 2, ScriptedTouches::kUp, 210.0F, 400.0F);
+    display::TouchScript touches;
+    touches.Add(1, 1, display::TouchScript::kDown, 100.0F, 100.0F);
+    touches.Add(3, 1, display::TouchScript::kMove, 110.0F, 100.0F);
+    touches.Add(3, 1, display::TouchScript::kMove, 120.0F, 100.0F);
+    touches.Add(3, 2, display::TouchScript::kDown, 200.0F, 400.0F);
+    touches.Add(4, 1, display::TouchScript::kUp, 120.0F, 100.0F);
+    touches.Add(5, 2, display::TouchScript::kMove, 210.0F, 400.0F);
+    touches.Add(6, 2, display::TouchScript::kUp, 210.0F, 400.0F);
     for (int frame = 1; frame <= 6; ++frame)
     {
-        touches.Deliver(frame, 0.1 * frame);
+        touches.Deliver(frame, 0.1 * frame, ZuvevGetGLView(), SendTouchesToEngine);
         Tick();
     }
     ASSERT_EQ(6u, Records().size());
@@ -449,15 +449,6 @@ TEST_F(ScriptInput, MultiTouchOff_TheDriverKeepsASecondFingerToItself)
     EXPECT_EQ(3, Records()[3].indexed[0].phase);
     EXPECT_EQ(0, Records()[4].count) << "B's moves and end are never delivered";
     EXPECT_EQ(0, Records()[5].count);
-}
-
-TEST(ScriptedTouches, Text_TakesTheFivePartsOnly)
-{
-    ScriptedTouches touches;
-    for (const char* good : {"0:1:down:10:20", "12:3:move:1.5:2.5", "4:1:up:0:0", "4:2:cancel:3:4"})
-        EXPECT_TRUE(touches.Add(good)) << good;
-    for (const char* bad : {"", "1:1:press:0:0", "1:1:down:0", "1:1:down:0:0:extra", "-1:1:down:0:0", "x:1:down:0:0", "1:1:downs:0:0"})
-        EXPECT_FALSE(touches.Add(bad)) << bad;
 }
 
 TEST_F(ScriptInput, TouchEntryPoints_NullSetOrEvent_DeliverNothing)

@@ -1,11 +1,11 @@
 #pragma once
 // The shell's OpenGL ES contexts and its present, headless, over the
 // machine's driver without a window (Platform/EGL). An EAGL context is an
-// egl::Context. The data context is made here at the first ask, at the major
-// version of the rendering API the shell selected (2 for OpenGL ES 2, else
-// 3). The screen contexts, the main-screen set-up and the present forward to
-// the installed shell (ShellFunctions.h): null or nothing without one. Calls
-// are counted; a test may withhold a context (ShellContextRecord).
+// egl::Context. The data context (the one the shell's rendering-API selection
+// made), the screen contexts, the main-screen set-up and the present forward
+// to the installed shell (ShellFunctions.h): null or nothing without one. The
+// recording shell counts the calls here; a test may withhold a context
+// (ShellContextRecord).
 //
 // Threads: any; making a context current affects the calling thread only, and
 // ZuvevGetCurrentContextEAGL answers the calling thread's context.
@@ -51,12 +51,6 @@ struct ZuvevFrameStats
 };
 
 ZuvevEAGLContext ZuvevGetDataContextEAGL();
-// The data context whatever a test withholds (for shells making contexts in
-// its share group); null only when the driver has none.
-ZuvevEAGLContext GetShellDataContext();
-// The context the rendering-API selection made becomes the data context
-// (owned from then on; an earlier one is destroyed). Before anything shares it.
-void SetShellDataContext(ZuvevEAGLContext context);
 ZuvevEAGLContext ZuvevGetMainScreenContextGLES();
 ZuvevEAGLContext ZuvevGetContextEAGL();
 void ZuvevInitMainScreenRenderingCallback();
@@ -67,7 +61,7 @@ void ZuvevPresentContextCallback(ZuvevFrameStats* stats);
 
 struct ShellContextRecord
 {
-    bool withholdDataContext = false;  // the getter answers null
+    bool withholdDataContext = false;  // ZuvevGetDataContextEAGL answers null
     bool withholdMainScreenContext = false;
     bool withholdContext = false;
     int initMainScreenRenderingCalls = 0;

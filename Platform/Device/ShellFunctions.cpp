@@ -38,6 +38,13 @@ void ZuvevStartFrameRendering()
         s_Functions.startFrameRendering();
 }
 
+int ZuvevSelectedRenderingAPI() { return s_Functions.selectedRenderingAPI != nullptr ? s_Functions.selectedRenderingAPI() : 0; }
+
+ZuvevEAGLContext ZuvevGetDataContextEAGL()
+{
+    return s_Functions.getDataContextEAGL != nullptr ? s_Functions.getDataContextEAGL() : nullptr;
+}
+
 ZuvevEAGLContext ZuvevGetMainScreenContextGLES()
 {
     return s_Functions.getMainScreenContextGLES != nullptr ? s_Functions.getMainScreenContextGLES() : nullptr;

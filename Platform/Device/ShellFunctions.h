@@ -31,6 +31,10 @@ struct ZuvevShellFunctions
     ZuvevEAGLContext (*getCurrentContextEAGL)() = nullptr;
     void (*initMainScreenRendering)() = nullptr;
     void (*presentContext)(ZuvevFrameStats* stats) = nullptr;
+    // The rendering-API selection (ShellPlayer.h) and its data context
+    // (ShellContextGLES.h).
+    int (*selectedRenderingAPI)() = nullptr;
+    ZuvevEAGLContext (*getDataContextEAGL)() = nullptr;
     // The application delegate (ShellPlayer.h).
     void (*gfxInited)() = nullptr;
     void (*framerateChange)(int framesPerSecond) = nullptr;

@@ -31,8 +31,5 @@ void ZuvevCoreMotionStart()
         ZuvevShellGetFunctions().coreMotionStart();
 }
 
-int ZuvevSelectedRenderingAPI() { return s_State.selectedRenderingAPI; }
-void SetShellSelectedRenderingAPI(int api) { s_State.selectedRenderingAPI = api; }
-
 ShellPlayerState& GetShellPlayerState() { return s_State; }
 void ResetShellPlayerState() { s_State = ShellPlayerState(); }

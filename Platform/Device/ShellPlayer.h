@@ -2,8 +2,8 @@
 // The shell's side of the player: what the engine tells the shell (quit,
 // frame-rate changes, graphics ready, motion start, frame start) and what it
 // asks of it (the rendering API chosen, the display manager). Quit, frame
-// rate, graphics ready, the display manager and the frame start forward to
-// the installed shell (ShellFunctions.h), whose recording form
+// rate, graphics ready, the chosen API, the display manager and the frame
+// start forward to the installed shell (ShellFunctions.h), whose recording form
 // (Testing/TestShell.h) counts into ShellPlayerState.
 //
 // Threads: main thread.
@@ -17,9 +17,9 @@ void ZuvevFramerateChangeCallback(int framesPerSecond);
 void ZuvevGfxInitedCallback();
 void ZuvevCoreMotionStart();
 void ZuvevStartFrameRendering();
-// The rendering API the shell chose (2 OpenGL ES 2, 3 OpenGL ES 3, 4 Metal).
+// The rendering API the shell's selection chose (2 OpenGL ES 2, 3 OpenGL ES
+// 3, 4 Metal), forwarded: 0 (none) before the selection or without a shell.
 int ZuvevSelectedRenderingAPI();
-void SetShellSelectedRenderingAPI(int api);
 
 // The display manager, forwarded: without a shell no display, 0 x 0.
 int ZuvevDisplayManager_DisplayCount();
@@ -34,7 +34,6 @@ struct ShellPlayerState
     int gfxInited = 0;
     int coreMotionStarts = 0;
     int frameRenderingStarts = 0;
-    int selectedRenderingAPI = 2;
     int screenWidth = 0;   // the recording shell's display 0
     int screenHeight = 0;
 };

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "Platform/Device/ShellPlayer.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "Platform/EGL/PlatformEGL.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/Screenshot/CaptureScreenshot.h"
@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(GetTestContextGLES().valid);
-        SetShellSelectedRenderingAPI(3);
+        SetTestShellRenderingAPI(3);
         device = CreateGLESGfxDevice(kGfxLevelES31AEP);
         ASSERT_NE(nullptr, device);
         SetRealGfxDevice(device);

@@ -10,6 +10,9 @@
 //
 // Use: call SetUpHeadlessInput after the managers are made (with the input
 // manager) and TearDownHeadlessInput before they go. Main thread.
+//
+// SendTouchesToEngine is the engine's view's touch method (the scripted
+// touches' display::TouchScript::TouchMethod): the touch entry points.
 
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellView.h"
@@ -19,10 +22,21 @@
 #include "PlatformDependent/iPhonePlayer/SimulateInputEvents.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInputEntryPoints.h"
-#include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
+#include "Platform/Display/TouchScript.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
+
+inline void SendTouchesToEngine(int phase, const ZuvevTouchSet& touches, const ZuvevTouchEvent& event)
+{
+    switch (phase)
+    {
+        case ZuvevTouch::kBegan: ZuvevSendTouchesBegin(&touches, &event); break;
+        case ZuvevTouch::kMoved: ZuvevSendTouchesMoved(&touches, &event); break;
+        case ZuvevTouch::kEnded: ZuvevSendTouchesEnded(&touches, &event); break;
+        default: ZuvevSendTouchesCancelled(&touches, &event); break;
+    }
+}
 
 class HeadlessInputTest
 {
@@ -55,7 +69,7 @@ protected:
 
     void BeginInputFrame()
     {
-        m_Touches.Deliver(m_Frame, GetTimeSinceStartup());
+        m_Touches.Deliver(m_Frame, GetTimeSinceStartup(), ZuvevGetGLView(), SendTouchesToEngine);
         ++m_Frame;
         iphone::DeliverZuvevUIEvents();
         ZuvevInputProcess();
@@ -64,13 +78,13 @@ protected:
     void EndInputFrame() { m_Input->InputEndFrame(); }
 
     // A finger's event before the next frame, at a screen pixel (origin bottom-left).
-    void SendTouch(int finger, ScriptedTouches::Phase phase, float pixelX, float pixelY)
+    void SendTouch(int finger, display::TouchScript::Action phase, float pixelX, float pixelY)
     {
         m_Touches.Add(m_Frame, finger, phase, pixelX / 2.0F, (kScreenHeight - pixelY) / 2.0F);
     }
 
     InputManager* m_Input = nullptr;
-    ScriptedTouches m_Touches;
+    display::TouchScript m_Touches;
     int m_Frame = 0;
     int m_Fingers = 0;
 };

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Device/ShellContextGLES.h"
-#include "Platform/Device/ShellPlayer.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "Platform/SystemInfo/SystemInfo.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -133,7 +133,7 @@ protected:
         SetGLESGfxDeviceMaker(nullptr);
         SetGfxTextureService(m_PreviousTextures);
         systeminfo::SetProcessorCountOverride(0);
-        SetShellSelectedRenderingAPI(2);
+        SetTestShellRenderingAPI(2);
         SetupArgv(1, kPlainArgs);
     }
 
@@ -168,7 +168,7 @@ TEST_F(GfxDeviceCreation, ShellSelection_GivesTheDeviceOrNull_WithEveryStepInOrd
         SCOPED_TRACE("selection " + std::to_string(c.selection) + (c.batchMode ? ", batch mode" : ""));
         s_Steps.clear();
         SetupArgv(c.batchMode ? 2 : 1, c.batchMode ? kBatchModeArgs : kPlainArgs);
-        SetShellSelectedRenderingAPI(c.selection);
+        SetTestShellRenderingAPI(c.selection);
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.hasRenderToTexture = false;
         caps.hasSRGBReadWrite = true;
@@ -219,7 +219,7 @@ TEST_F(GfxDeviceCreation, ShellSelection_GivesTheDeviceOrNull_WithEveryStepInOrd
 
 TEST_F(GfxDeviceCreation, Flag32_ReturnsTheDeviceWithoutMakingItCurrent_TheTextureIDMapStillMade)
 {
-    SetShellSelectedRenderingAPI(3);
+    SetTestShellRenderingAPI(3);
     GfxDeviceNull previous;
     SetGfxDevice(&previous);
     GfxDevice* device = InitializeGfxDevice(kGfxCreateDontMakeCurrent);
@@ -233,7 +233,7 @@ TEST_F(GfxDeviceCreation, Flag32_ReturnsTheDeviceWithoutMakingItCurrent_TheTextu
 
 TEST_F(GfxDeviceCreation, OneOrManyProcessors_PersonOrNot_GiveOneDirectDevice_AndNoRenderThread)
 {
-    SetShellSelectedRenderingAPI(3);
+    SetTestShellRenderingAPI(3);
     for (int processors : { 1, 8 })
         for (bool person : { true, false })
         {

@@ -7,7 +7,7 @@
 //
 // Threads: the test's main thread.
 
-#include "Platform/Device/ShellPlayer.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -25,7 +25,7 @@ public:
             return;
         TextureIdMap::Initialize();
         RenderTextureMap::Initialize();
-        SetShellSelectedRenderingAPI(3);
+        SetTestShellRenderingAPI(3);
         m_Device = CreateGLESGfxDevice(kGfxLevelES31AEP);
         if (m_Device == nullptr)
             return;

@@ -14,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Platform/Device/ShellPlayer.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -193,7 +193,7 @@ GfxDeviceGLES* Device(benchmark::State& state)
         EnsureAllClassesRegistered();
         TextureIdMap::Initialize();
         RenderTextureMap::Initialize();
-        SetShellSelectedRenderingAPI(3);
+        SetTestShellRenderingAPI(3);
         GfxDeviceGLES* made = CreateGLESGfxDevice(kGfxLevelES31AEP);
         if (made == nullptr)
             return nullptr;

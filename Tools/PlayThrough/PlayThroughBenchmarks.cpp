@@ -14,7 +14,7 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
-#include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
+#include "PlatformDependent/iPhonePlayer/HeadlessInputTestSupport.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Platform/Device/Testing/TestShell.h"
@@ -47,7 +47,7 @@ namespace
     // The started game, kept for the process (both benchmarks run over it).
     struct HeadlessGame
     {
-        ScriptedTouches touches;
+        display::TouchScript touches;
         int tick = 0;
         // A run is held: false when the game did not start one.
         bool playing = false;
@@ -111,28 +111,28 @@ namespace
             {
                 if (held)
                 {
-                    touches.Add(tick, 0, ScriptedTouches::kUp, 160.0F, 300.0F);
+                    touches.Add(tick, 0, display::TouchScript::kUp, 160.0F, 300.0F);
                     held = false;
                 }
                 if (State() == Game::kGameStateGameOver)
                 {
                     Frames(120);  // the game-over panel
-                    touches.Add(tick, 0, ScriptedTouches::kDown, 160.0F, 388.0F);
-                    touches.Add(tick + 2, 0, ScriptedTouches::kUp, 160.0F, 388.0F);
+                    touches.Add(tick, 0, display::TouchScript::kDown, 160.0F, 388.0F);
+                    touches.Add(tick + 2, 0, display::TouchScript::kUp, 160.0F, 388.0F);
                     Frames(60);
                 }
                 else
                 {
                     Frames(40);  // the fade
-                    touches.Add(tick, 0, ScriptedTouches::kDown, 160.0F, 300.0F);
-                    touches.Add(tick + 2, 0, ScriptedTouches::kUp, 160.0F, 300.0F);
+                    touches.Add(tick, 0, display::TouchScript::kDown, 160.0F, 300.0F);
+                    touches.Add(tick + 2, 0, display::TouchScript::kUp, 160.0F, 300.0F);
                     Frames(10);
                 }
             }
             playing = State() == Game::kGameStatePlaying && s_Physics2DFixedUpdate != nullptr;
             if (playing && !held)
             {
-                touches.Add(tick, 0, ScriptedTouches::kDown, 160.0F, 300.0F);
+                touches.Add(tick, 0, display::TouchScript::kDown, 160.0F, 300.0F);
                 held = true;
                 Frames(2);
             }
@@ -142,7 +142,7 @@ namespace
         {
             s_Clock.AdvanceSeconds(1.0 / double(ZuvevGetTargetFPS()));
             ZuvevDeliverUIEvents();
-            touches.Deliver(tick, GetTimeSinceStartup());
+            touches.Deliver(tick, GetTimeSinceStartup(), ZuvevGetGLView(), SendTouchesToEngine);
             ZuvevInputProcess();
             ZuvevPlayerLoop();
             ++tick;

@@ -302,3 +302,30 @@ TEST(SampleRun, ScriptedTouches_ReachTheTouchCounter_InTheFramesTheyWereGiven)
         << output;
     EXPECT_EQ(std::string::npos, output.find("rror")) << output;
 }
+
+// The engine's quit request (a script's quit) at tick 10 of 300: the shell's
+// check after that frame ends the run through the terminate path, once (the
+// engine's clean-up saves the preferences), and the process exits 0.
+TEST(SampleRun, AQuitRequest_EndsTheRunAfterItsFrame_ThroughTheTerminatePath_PreferencesSaved)
+{
+    std::string failure;
+    const std::string folder = SampleFolder(failure);
+    ASSERT_FALSE(folder.empty()) << failure;
+    const std::string root = folder + "-quit-root";
+    const std::string preferences = root + "/Library/Preferences/player.prefs";
+    int status = 0;
+    RunCommand("rm -rf '" + root + "'", status);
+    const std::string output = RunCommand(std::string("'") + PLAYER_PROGRAM + "' -batchmode --frames 300 --test-quit 10 --folders '" + root + "' '" +
+                                              folder + "'",
+                                          status);
+    EXPECT_EQ(0, status) << output;
+    size_t terminations = 0;
+    for (size_t at = output.find("-> applicationWillTerminate()"); at != std::string::npos; at = output.find("-> applicationWillTerminate()", at + 1))
+        ++terminations;
+    EXPECT_EQ(1u, terminations) << output;
+    // The shell's two frames, then ticks 0 to 10.
+    EXPECT_EQ(0u, LineWith(output, "Player: summary:").find("Player: summary: 13 frames, 0 paused ticks")) << output;
+    EXPECT_EQ(0, access(preferences.c_str(), R_OK)) << "no preferences at " << preferences;
+    EXPECT_EQ(std::string::npos, output.find("rror")) << output;
+    RunCommand("rm -rf '" + root + "'", status);
+}

@@ -165,7 +165,7 @@ namespace InputModuleTests
         // slots 14 and 16, the end of the input frame.
         void Frame()
         {
-            m_Touches.Deliver(m_Frame, GetTimeSinceStartup());
+            m_Touches.Deliver(m_Frame, GetTimeSinceStartup(), ZuvevGetGLView(), SendTouchesToEngine);
             ++m_Frame;
             iphone::DeliverZuvevUIEvents();
             ZuvevInputProcess();

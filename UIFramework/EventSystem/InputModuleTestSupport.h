@@ -104,8 +104,8 @@ namespace InputModuleTests
         // the driver's scripted touches (ZuvevTouch phases).
         void Send(int finger, int phase, float pixelX, float pixelY)
         {
-            static const ScriptedTouches::Phase kPhases[] = {ScriptedTouches::kDown, ScriptedTouches::kMove, ScriptedTouches::kMove,
-                                                             ScriptedTouches::kUp, ScriptedTouches::kCancel};
+            static const display::TouchScript::Action kPhases[] = {display::TouchScript::kDown, display::TouchScript::kMove, display::TouchScript::kMove,
+                                                             display::TouchScript::kUp, display::TouchScript::kCancel};
             SendTouch(finger, kPhases[phase], pixelX, pixelY);
         }
         // A new finger down before the next tick.

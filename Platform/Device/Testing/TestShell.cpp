@@ -9,14 +9,24 @@
 
 namespace
 {
+    int s_RenderingAPI = 2;
+    egl::Context s_DataContext = nullptr;
     egl::Context s_MainContext = nullptr;
+
+    // The data context, made at the first ask at the selected API's major version.
+    egl::Context DataContext()
+    {
+        if (s_DataContext == nullptr)
+            s_DataContext = egl::CreateContext(s_RenderingAPI == 2 ? 2 : 3, nullptr);
+        return s_DataContext;
+    }
 
     // The main context, made at the first ask in the data context's share group.
     egl::Context MainContext()
     {
         if (s_MainContext == nullptr)
         {
-            egl::Context data = static_cast<egl::Context>(GetShellDataContext());
+            egl::Context data = DataContext();
             if (data != nullptr)
                 s_MainContext = egl::CreateContext(egl::GetContextMajorVersion(data), data);
         }
@@ -24,6 +34,14 @@ namespace
     }
 
     ZuvevEAGLContext Handle(egl::Context context) { return static_cast<ZuvevEAGLContext>(context); }
+
+    int SelectedRenderingAPI() { return s_RenderingAPI; }
+
+    ZuvevEAGLContext GetDataContext()
+    {
+        egl::Context context = DataContext();
+        return GetShellContextRecord().withholdDataContext ? nullptr : Handle(context);
+    }
 
     int DisplayCount() { return 1; }
     bool DisplayAvailable(int display) { return display == 0; }
@@ -162,6 +180,8 @@ void InstallTestShell()
     functions.displayAvailable = DisplayAvailable;
     functions.displayRenderingResolution = DisplayRenderingResolution;
     functions.startFrameRendering = StartFrameRendering;
+    functions.selectedRenderingAPI = SelectedRenderingAPI;
+    functions.getDataContextEAGL = GetDataContext;
     functions.getMainScreenContextGLES = GetMainScreenContext;
     functions.getContextEAGL = GetContext;
     functions.makeCurrentContextEAGL = MakeCurrentContext;
@@ -183,6 +203,8 @@ void InstallTestShell()
     // download tests run the real transport.
     InstallWWWConnection();
 }
+
+void SetTestShellRenderingAPI(int api) { s_RenderingAPI = api; }
 
 void SetShellScreenSize(int width, int height)
 {

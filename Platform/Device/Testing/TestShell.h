@@ -1,8 +1,9 @@
 #pragma once
 // The recording shell the engine's own tests install in place of the real one
 // (Classes/): the display manager is one display, 0, at the screen size a test
-// set; the main context is made with the data context, in its share group, at
-// the first ask; the calls are counted in ShellPlayerState and
+// set; the selected rendering API is the one a test set (2 until then); the
+// data context is made at the first ask at that API's major version (2 for
+// OpenGL ES 2, else 3), the main context in its share group; the calls are counted in ShellPlayerState and
 // ShellContextRecord (same controls as ever: GetShellPlayerState,
 // GetShellContextRecord, ResetShellContexts, withheld contexts); the motion
 // start is counted, and the gyroscope and controller polls report what a
@@ -23,6 +24,10 @@
 
 // Installs the recording shell again (after a test removed or replaced it).
 void InstallTestShell();
+// The API ZuvevSelectedRenderingAPI answers (2 OpenGL ES 2, 3 OpenGL ES 3,
+// 4 Metal). Set it before the data context is first asked for: that context
+// keeps the version it was made at.
+void SetTestShellRenderingAPI(int api);
 // The display manager's screen size (pixels) for display 0.
 void SetShellScreenSize(int width, int height);
 // The engine's view (ZuvevGetGLView), one for the process: tests size it and

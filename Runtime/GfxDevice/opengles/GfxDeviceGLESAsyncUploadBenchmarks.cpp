@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Platform/Device/ShellPlayer.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/GfxDevice/AsyncUploadManager.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -45,7 +45,7 @@ StreamingSetup* Setup(benchmark::State& benchState)
         FileSystem::Start();
         InitializeAsyncReadManager();
         TextureIdMap::Initialize();
-        SetShellSelectedRenderingAPI(3);
+        SetTestShellRenderingAPI(3);
         made->device = CreateGLESGfxDevice(kGfxLevelES31AEP);
         if (made->device != nullptr)
         {

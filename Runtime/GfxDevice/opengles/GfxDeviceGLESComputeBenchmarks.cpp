@@ -14,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Platform/Device/ShellPlayer.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLESBuffers.h"
@@ -60,7 +60,7 @@ Bench* MakeBench()
 {
     Bench* made = new Bench();
     TextureIdMap::Initialize();
-    SetShellSelectedRenderingAPI(4);
+    SetTestShellRenderingAPI(4);
     made->device = CreateGLESGfxDevice(kGfxLevelES31AEP);
     if (made->device == nullptr || !GetGraphicsCaps().hasComputeShaders || !GetGraphicsCaps().hasGPUSkinning)
         return made;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/Device/ShellPlayer.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "PlatformDependent/iPhonePlayer/ContextGLES.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -108,7 +108,7 @@ protected:
     {
         Destroy();
         ContextGLES::SetInvalidStateForTests(false, false);
-        SetShellSelectedRenderingAPI(3);
+        SetTestShellRenderingAPI(3);
         SetupArgv(1, kPlainArgs);
     }
 
@@ -117,7 +117,7 @@ protected:
     void Create(int selectedAPI, GfxDeviceLevelGL level)
     {
         Destroy();
-        SetShellSelectedRenderingAPI(selectedAPI);
+        SetTestShellRenderingAPI(selectedAPI);
         device = CreateGLESGfxDevice(level);
         ASSERT_NE(nullptr, device);
         device->GetFramebuffer().UpdateDefaultFramebuffer(nullptr, nullptr, DefaultFBO());

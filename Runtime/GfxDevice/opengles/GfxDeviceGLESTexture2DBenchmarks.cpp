@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Platform/Device/ShellPlayer.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -38,7 +38,7 @@ UploadSetup* Setup(benchmark::State& benchState)
         UploadSetup* made = new UploadSetup();
         EnsureAllClassesRegistered();
         TextureIdMap::Initialize();
-        SetShellSelectedRenderingAPI(3);
+        SetTestShellRenderingAPI(3);
         made->device = CreateGLESGfxDevice(kGfxLevelES31AEP);
         if (made->device == nullptr)
             return made;

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "Platform/Device/ShellPlayer.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
@@ -22,7 +22,7 @@
 
 inline GfxDeviceGLES* CreateBenchmarkDeviceGLES(int size, GLuint& framebuffer, GLuint& targetTexture)
 {
-    SetShellSelectedRenderingAPI(3);
+    SetTestShellRenderingAPI(3);
     GfxDeviceGLES* device = CreateGLESGfxDevice(kGfxLevelES31AEP);
     SetGfxDevice(device);
     SetRealGfxDevice(device);

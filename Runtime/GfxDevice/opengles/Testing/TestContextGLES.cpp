@@ -1,13 +1,13 @@
 #include "Runtime/GfxDevice/opengles/Testing/TestContextGLES.h"
 
-#include "Platform/Device/ShellPlayer.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "Runtime/GfxDevice/opengles/Testing/CountingTableGLES.h"
 
 const TestContextGLES& GetTestContextGLES()
 {
     static const TestContextGLES s_Context = [] {
         TestContextGLES context;
-        SetShellSelectedRenderingAPI(3);
+        SetTestShellRenderingAPI(3);
         ZuvevInitMainScreenRenderingCallback();
         context.context = ZuvevGetMainScreenContextGLES();
         ZuvevMakeCurrentContextEAGL(context.context);
