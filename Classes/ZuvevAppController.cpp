@@ -7,7 +7,8 @@
 
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/Sensors.h"
-#include "Classes/ShellServicesStandIn.h"
+#include "Classes/UI/ActivityIndicator.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/ContextEAGL.h"
@@ -165,9 +166,9 @@ void ZuvevAppController::createUI()
         PLATFORM_ASSERTION_FAILURE("_rootController should be inited at this point");
     if (m_Window)
         m_Window->SetHidden(false);
-    ShowSplashScreen();
+    ShowSplashScreen(m_Window.get());
     std::string style;
-    ShowActivityIndicator(GetBundleInfoValue("Zuvev_LoadingActivityIndicatorStyle", style) ? std::atoi(style.c_str()) : -1);
+    ShowActivityIndicator(SplashScreen::Instance(), GetBundleInfoValue("Zuvev_LoadingActivityIndicatorStyle", style) ? std::atoi(style.c_str()) : -1);
 }
 
 void ZuvevAppController::applicationDidBecomeActive(app::Application& application)
@@ -211,6 +212,8 @@ void ZuvevAppController::showGameUI()
         m_ZuvevView->recreateGLESSurface();
     if (m_Window && m_ZuvevView)
         m_Window->SetRootView(m_ZuvevView->platformView());
+    if (m_Window && m_RootController && m_RootController->currentController() != nullptr)
+        m_Window->SetRootViewController(m_RootController->currentController());
     _zuvevAppReady = true;
     // The first frame fills the surface unseen; the second is the first shown.
     _skipPresent = true;

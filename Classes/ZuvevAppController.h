@@ -30,6 +30,7 @@
 namespace display
 {
     class View;
+    class ViewController;
     class Window;
 }
 class DisplayConnection;
@@ -72,6 +73,8 @@ public:
     virtual ~ZuvevRootControllerHooks() {}
     // Applies a pending orientation request of the scripts (once per tick).
     virtual void checkOrientationRequest() {}
+    // The controller the window shows once the game does (null: none).
+    virtual display::ViewController* currentController() { return nullptr; }
 };
 
 class ZuvevAppController : public app::ApplicationDelegate

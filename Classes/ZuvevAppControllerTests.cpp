@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,15 +13,19 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/Keyboard.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Classes/Zuvev/ContextEAGL.h"
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Platform/Application/PlatformApplication.h"
+#include "Platform/Bundle/PlatformBundle.h"
 #include "Platform/Device/ShellContextGLES.h"
 #include "Platform/Device/ShellFunctions.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Platform/Display/PlatformDisplay.h"
 #include "Platform/EGL/PlatformEGL.h"
+#include "Platform/Folders/PlatformFolders.h"
 #include "Platform/SystemInfo/SystemInfo.h"
 
 namespace
@@ -185,6 +190,8 @@ TEST_F(AppControllerTest, Launch_StartsWithoutGraphics_TheFirstActivationStartsO
     Launch();
     EXPECT_EQ((std::vector<std::string>{ "InitApplicationNoGraphics", "initializeForAPI 3" }), Take());
     EXPECT_TRUE(app::Device::Current().IsGeneratingOrientationNotifications());
+    EXPECT_NE(nullptr, SplashScreen::Instance()) << "the splash shows until the game does";
+    EXPECT_EQ(SplashScreenController::Instance(), controller->window()->RootViewController());
     EXPECT_NE(nullptr, KeyboardDelegate::Existing()) << "the keyboard's class set-up";
     controller->applicationDidBecomeActive(application);
     controller->applicationDidBecomeActive(application);  // scheduled once
@@ -197,6 +204,8 @@ TEST_F(AppControllerTest, Launch_StartsWithoutGraphics_TheFirstActivationStartsO
                                          "DeliverUIEvents", "InputProcess", "StartFrame", "PlayerLoop", "EndFrame", "SetPlayerFocus 1" }),
               Take());
     EXPECT_TRUE(_zuvevAppReady);
+    EXPECT_EQ(nullptr, SplashScreen::Instance());
+    EXPECT_EQ(nullptr, controller->window()->RootViewController());
     ASSERT_NE(nullptr, controller->displayLink());
     app::RunLoop::Main().RunOnce(app::kDefaultRunLoopMode);
     EXPECT_EQ(0, app::RunLoop::Main().PendingCallCount());
@@ -204,6 +213,26 @@ TEST_F(AppControllerTest, Launch_StartsWithoutGraphics_TheFirstActivationStartsO
     controller->startZuvev(application);
     ASSERT_FALSE(assertions.empty());
     EXPECT_EQ("[ZuvevAppController startZuvev:] called after Zuvev has been initialized", assertions.front());
+}
+
+TEST_F(AppControllerTest, TheBundlesIndicatorStyle_SpinsOverTheSplash_ShowGameUIHidesBoth)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("AppControllerSplash" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "Application");
+    std::ofstream(root / "Application" / kBundleInfoFilename) << "Zuvev_LoadingActivityIndicatorStyle=2\n";
+    SetPlatformFoldersRoot(root.c_str());
+    ResetBundleInfo();
+    Launch();
+    ASSERT_NE(nullptr, ActivityIndicator::Instance());
+    EXPECT_EQ(2, ActivityIndicator::Instance()->Style());
+    EXPECT_EQ(SplashScreen::Instance(), ActivityIndicator::Instance()->Superview());
+    controller->applicationDidBecomeActive(application);
+    app::RunLoop::Main().RunOnce(app::kDefaultRunLoopMode);
+    EXPECT_EQ(nullptr, ActivityIndicator::Instance());
+    EXPECT_EQ(nullptr, SplashScreen::Instance());
+    SetPlatformFoldersRoot(nullptr);
+    ResetBundleInfo();
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(AppControllerTest, FrameClock_IntervalAtCreation_AndOnLaterChanges)

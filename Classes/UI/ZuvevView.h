@@ -117,6 +117,7 @@ public:
     void interfaceWillChangeOrientationTo(int orientation) override;
     void interfaceDidChangeOrientationFrom(int orientation) override;
     display::ViewController* notificationController() override { return m_RootController; }
+    display::ViewController* currentController() override { return m_RootController; }
 
     display::ViewController* rootController() const { return m_RootController; }
     display::ViewController* topMostController() const;

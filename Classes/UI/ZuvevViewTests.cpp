@@ -11,6 +11,7 @@
 #include "Classes/HeadlessTouches.h"
 #include "Classes/ShellGlobals.h"
 #include "Classes/UI/OrientationSupport.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/ViewEngine.h"
 #include "Classes/Zuvev/DisplayManager.h"
 #include "Platform/Application/Application.h"
@@ -476,8 +477,10 @@ TEST_F(ZuvevViewTest, AppController_LaunchShowsTheViewInItsRootControllerAndChec
         auto* handling = dynamic_cast<ZuvevViewHandling*>(controller.rootViewController());
         ASSERT_NE(nullptr, handling);
         ASSERT_NE(nullptr, controller.window());
-        EXPECT_EQ(handling->controllerForSlot(3), controller.window()->RootViewController());
-        EXPECT_EQ(controller.zuvevView()->platformView(), controller.window()->RootView());
+        // The splash is the window's root until the game shows.
+        EXPECT_EQ(SplashScreenController::Instance(), controller.window()->RootViewController());
+        EXPECT_EQ(handling->controllerForSlot(3), handling->currentController());
+        EXPECT_EQ(controller.zuvevView()->platformView(), handling->controllerForSlot(3)->GetView());
         EXPECT_EQ(3, controller.zuvevView()->contentOrientation());
         EXPECT_EQ("resize 414x736 0", engine.log.front());
         engine.requested = 1;

@@ -5,6 +5,7 @@
 
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/Keyboard.h"
+#include "Classes/UI/ZuvevAds.h"
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/ContextEAGL.h"
 #include "Classes/Zuvev/DisplaySurfaceGLES.h"
@@ -443,6 +444,8 @@ void InstallShellFunctions()
     functions.presentContext = [](ZuvevFrameStats*) { DisplayManager::Instance().present(); };
     functions.glView = ShellGLView;
     functions.notifyAutoOrientationChange = ShellNotifyAutoOrientationChange;
+    functions.destroyBanner = ShellDestroyBanner;
+    functions.destroyInterstitial = ShellDestroyInterstitial;
     ZuvevShellSetFunctions(&functions);
     InstallShellKeyboard();
     InstallWWWConnection();

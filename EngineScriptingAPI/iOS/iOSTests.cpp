@@ -6,6 +6,7 @@
 #include "EngineScriptingAPI/iOS/Advertising.h"
 #include "EngineScriptingAPI/iOS/Notifications.h"
 #include "Platform/Device/ShellAds.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "Platform/ManagedRuntime/CorlibTestSupport.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneLocalNotification.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"

@@ -42,6 +42,9 @@ struct ZuvevShellFunctions
     // The view (ShellView.h).
     display::View* (*glView)() = nullptr;
     void (*notifyAutoOrientationChange)() = nullptr;
+    // The ad wrappers the engine gives back (ShellAds.h; any thread).
+    void (*destroyBanner)(void* banner) = nullptr;
+    void (*destroyInterstitial)(void* ad) = nullptr;
     // The sensors and controllers (ShellPlayer.h, ShellInputReports.h).
     void (*coreMotionStart)() = nullptr;
     void (*updateGyroData)() = nullptr;

@@ -1,7 +1,36 @@
 #include "Platform/Display/ViewController.h"
 
+#include <map>
+#include <string>
+
 namespace display
 {
+    namespace
+    {
+        std::map<std::string, ViewController::SupportedOrientationsImpl>& InstalledOrientations()
+        {
+            static std::map<std::string, ViewController::SupportedOrientationsImpl> s_Installed;
+            return s_Installed;
+        }
+    }
+
+    int ViewController::SupportedInterfaceOrientations() const
+    {
+        const auto& installed = InstalledOrientations();
+        const auto it = installed.find(ClassName());
+        return it != installed.end() ? it->second(*this) : kMaskAll;
+    }
+
+    void ViewController::InstallSupportedInterfaceOrientations(const char* className, SupportedOrientationsImpl impl)
+    {
+        if (className == nullptr)
+            return;
+        if (impl)
+            InstalledOrientations()[className] = std::move(impl);
+        else
+            InstalledOrientations().erase(className);
+    }
+
     ViewController::~ViewController()
     {
         if (m_Window != nullptr)

@@ -53,7 +53,8 @@ namespace display
         int InterfaceOrientation() const { return m_InterfaceOrientation; }
         void SetInterfaceOrientation(int orientation) { m_InterfaceOrientation = orientation; }
 
-        virtual int SupportedInterfaceOrientations() const { return kMaskAll; }
+        // The answer installed for the controller's class (below), else all.
+        virtual int SupportedInterfaceOrientations() const;
         virtual bool ShouldAutorotate() const { return true; }
         virtual bool PrefersStatusBarHidden() const { return false; }
         virtual int PreferredStatusBarStyle() const { return 0; }
@@ -79,6 +80,14 @@ namespace display
 
         // The window whose root view controller this is, or null.
         Window* GetWindow() const { return m_Window; }
+
+        // The platform class the controller is an instance of.
+        virtual const char* ClassName() const { return "UIViewController"; }
+        // Method installation: replaces the supported orientations of every
+        // controller of the class that does not answer them itself (null
+        // restores the platform's answer); the last installation wins.
+        typedef std::function<int(const ViewController&)> SupportedOrientationsImpl;
+        static void InstallSupportedInterfaceOrientations(const char* className, SupportedOrientationsImpl impl);
 
     private:
         friend class Window;

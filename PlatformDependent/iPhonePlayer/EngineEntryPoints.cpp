@@ -265,4 +265,6 @@ extern "C" int ZuvevUseAnimatedAutorotation()
     return settings == nullptr || settings->useOSAutorotation ? 1 : 0;
 }
 
+extern "C" const char* ZuvevGetLaunchScreenXib() { return iphone::GetLaunchScreenXib(); }
+
 extern "C" void ZuvevSetLogEntryHandler(LogEntryHandler handler) { SetLogEntryHandler(handler); }

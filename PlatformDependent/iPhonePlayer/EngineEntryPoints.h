@@ -71,6 +71,8 @@ extern "C"
     int ZuvevGetAppBackgroundBehavior();
     // The player setting "useOSAutorotation": whether rotations animate (1 without settings).
     int ZuvevUseAnimatedAutorotation();
+    // The name of the launch-screen interface file the player names, or null.
+    const char* ZuvevGetLaunchScreenXib();
     // Installs the handler every log entry goes through first (null removes it).
     void ZuvevSetLogEntryHandler(LogEntryHandler handler);
 }

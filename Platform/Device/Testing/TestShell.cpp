@@ -1,10 +1,11 @@
 #include "Platform/Device/Testing/TestShell.h"
 
+#include <mutex>
+#include <vector>
+
 #include "Classes/Zuvev/ZuvevWWWConnection.h"
 #include "Platform/Device/ShellPlayer.h"
 #include "Platform/EGL/PlatformEGL.h"
-
-#include <vector>
 
 namespace
 {
@@ -100,6 +101,20 @@ namespace
     int s_AutoOrientationChangeNotifyCount = 0;
     void NotifyAutoOrientationChange() { ++s_AutoOrientationChangeNotifyCount; }
     display::View* GLView() { return &TestShellView(); }
+
+    std::mutex s_AdsMutex;
+    std::vector<void*> s_DestroyedBanners;
+    std::vector<void*> s_DestroyedInterstitials;
+    void DestroyBanner(void* banner)
+    {
+        std::lock_guard<std::mutex> lock(s_AdsMutex);
+        s_DestroyedBanners.push_back(banner);
+    }
+    void DestroyInterstitial(void* ad)
+    {
+        std::lock_guard<std::mutex> lock(s_AdsMutex);
+        s_DestroyedInterstitials.push_back(ad);
+    }
     void CoreMotionStart() { ++GetShellPlayerState().coreMotionStarts; }
 
     struct MotionReport
@@ -178,6 +193,8 @@ void InstallTestShell()
     functions.requestQuit = RequestQuit;
     functions.glView = GLView;
     functions.notifyAutoOrientationChange = NotifyAutoOrientationChange;
+    functions.destroyBanner = DestroyBanner;
+    functions.destroyInterstitial = DestroyInterstitial;
     functions.coreMotionStart = CoreMotionStart;
     functions.updateGyroData = UpdateGyroData;
     functions.updateJoystickData = UpdateJoystickData;
@@ -210,6 +227,25 @@ void ResetTestShellView()
 }
 
 int GetAutoOrientationChangeNotifyCount() { return s_AutoOrientationChangeNotifyCount; }
+
+std::vector<void*> GetShellDestroyedBanners()
+{
+    std::lock_guard<std::mutex> lock(s_AdsMutex);
+    return s_DestroyedBanners;
+}
+
+std::vector<void*> GetShellDestroyedInterstitials()
+{
+    std::lock_guard<std::mutex> lock(s_AdsMutex);
+    return s_DestroyedInterstitials;
+}
+
+void ResetShellAds()
+{
+    std::lock_guard<std::mutex> lock(s_AdsMutex);
+    s_DestroyedBanners.clear();
+    s_DestroyedInterstitials.clear();
+}
 
 void QueueShellMotionReport(ShellMotionKind kind, float x, float y, float z, float w)
 {

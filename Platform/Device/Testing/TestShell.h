@@ -16,6 +16,8 @@
 // Threads: main thread, except the context functions (any thread; the
 // current context is the calling thread's).
 
+#include <vector>
+
 #include "Platform/Device/ShellFunctions.h"
 #include "Platform/Device/ShellInputReports.h"
 #include "Platform/Display/PlatformDisplay.h"
@@ -35,6 +37,12 @@ display::View& TestShellView();
 void ResetTestShellView();
 // The calls of ZuvevNotifyAutoOrientationChange so far.
 int GetAutoOrientationChangeNotifyCount();
+// The ad handles given back so far (ZuvevAD_DestroyBanner and
+// ZuvevAD_DestroyInterstitial; null ones never arrive), in order, and the
+// reset back to none. Any thread.
+std::vector<void*> GetShellDestroyedBanners();
+std::vector<void*> GetShellDestroyedInterstitials();
+void ResetShellAds();
 
 // Reported by the next ZuvevUpdateGyroData (motion) or ZuvevUpdateJoystickData
 // (axes and keys, in the order queued), then forgotten.

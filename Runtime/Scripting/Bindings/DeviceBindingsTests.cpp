@@ -5,6 +5,7 @@
 
 #include "Platform/Device/PlatformDevice.h"
 #include "Platform/Device/ShellAds.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "Platform/Device/ShellCrash.h"
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"

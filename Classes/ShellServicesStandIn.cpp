@@ -1,6 +1,0 @@
-#include "Classes/ShellServicesStandIn.h"
-
-void ShowSplashScreen() {}
-void HideSplashScreen() {}
-void ShowActivityIndicator(int) {}
-void HideActivityIndicator() {}
