@@ -271,8 +271,11 @@ void ZuvevAppController::applicationWillTerminate(app::Application&)
     // The displays' surfaces go while the device still exists.
     if (m_MainDisplay != nullptr)
         DisplayManager::Instance().enumerateDisplaysWithBlock([](DisplayConnection& display) { display.destroySurfaceObjects(); });
-    engine().Cleanup();
+    // The sensors stop before the engine cleans up: the sample queue's thread
+    // must not report into an engine that is gone, and what they hold is
+    // given back while the engine's allocator still takes it.
     SensorsCleanup();
+    engine().Cleanup();
 }
 
 void ZuvevAppController::didReceiveLocalNotification(app::Application&, const void* notification)
