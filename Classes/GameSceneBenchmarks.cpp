@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/HeadlessTouches.h"
 #include "Classes/ShellGlobals.h"
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/ZuvevAppController.h"
@@ -38,7 +39,6 @@
 #include "Platform/Folders/PlatformFolders.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
-#include "PlatformDependent/iPhonePlayer/iPhoneInputScriptedTouches.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/Testing/BenchmarkDeviceGLES.h"
@@ -399,7 +399,7 @@ namespace
         ManualTimeSource clock;
         app::Application application;
         ZuvevAppController controller;
-        ScriptedTouches touches;
+        display::TouchScript touches;
         GfxDeviceGLES* device = nullptr;
         ZuvevDisplaySurfaceGLES* surface = nullptr;
         CapturedFrame captured;
@@ -453,7 +453,8 @@ namespace
             PlayThrough::SetPanelReader(&PlayThrough::ReadMenuPanel);
             for (int tick = 0; tick < kFrozenTick; ++tick)
             {
-                touches.Deliver(tick, GetTimeSinceStartup());
+                if (ZuvevView* view = dynamic_cast<ZuvevView*>(controller.zuvevView()))
+                    PlayScriptedTouches(touches, tick, GetTimeSinceStartup(), *view);
                 controller.displayLink()->Refresh();
                 report.AfterFrame();
             }
