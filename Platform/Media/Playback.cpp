@@ -102,7 +102,11 @@ namespace media
                 }
             }
             completion();
+            // Everything the thread holds goes before the asset, so that when
+            // this is its last reference (and the thread is left to end on its
+            // own) nothing of it is freed afterwards.
             completion = nullptr;
+            std::vector<std::string>().swap(keys);
             self.reset();
         });
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "Platform/Application/RunLoop.h"
@@ -35,6 +36,13 @@ TEST_F(PlaybackTest, Asset_KeysLoadOnAnotherThread_UnpublishedURLFailsEveryKey)
         });
         EXPECT_EQ(1, media::WaitAndDrainMainQueue(10.0));
         EXPECT_NE(std::this_thread::get_id(), completedOn);
+        // The loading thread lets go of the asset just after its completion;
+        // once it has, this thread's release is the last one and joins it, so
+        // no loading thread outlives the test.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (asset.use_count() > 1 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        EXPECT_EQ(1, asset.use_count());
         media::MediaErrorRef error;
         bool published = std::string(url) == "file:///a.mp4";
         EXPECT_EQ(published ? media::kKeyValueStatusLoaded : media::kKeyValueStatusFailed, asset->StatusOfValue("tracks", &error)) << url;
