@@ -8,9 +8,9 @@ display::TouchScript& HeadlessTouchScript()
     return script;
 }
 
-void PlayScriptedTouches(display::TouchScript& script, int tick, double timestamp, ZuvevView& view)
+display::TouchTracker::TouchMethod TouchMethodsOf(ZuvevView& view)
 {
-    script.Deliver(tick, timestamp, view.platformView(), [&view](int phase, const ZuvevTouchSet& touches, const ZuvevTouchEvent& event) {
+    return [&view](int phase, const ZuvevTouchSet& touches, const ZuvevTouchEvent& event) {
         switch (phase)
         {
             case ZuvevTouch::kBegan: view.touchesBegan(touches, event); break;
@@ -18,5 +18,10 @@ void PlayScriptedTouches(display::TouchScript& script, int tick, double timestam
             case ZuvevTouch::kEnded: view.touchesEnded(touches, event); break;
             default: view.touchesCancelled(touches, event); break;
         }
-    });
+    };
+}
+
+void PlayScriptedTouches(display::TouchScript& script, int tick, double timestamp, ZuvevView& view)
+{
+    script.Deliver(tick, timestamp, view.platformView(), TouchMethodsOf(view));
 }

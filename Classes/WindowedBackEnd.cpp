@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "Classes/HeadlessTouches.h"
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/ZuvevAppController.h"
 #include "Platform/Application/Application.h"
@@ -227,76 +228,25 @@ namespace WindowedBackEnd
         }
     }
 
-    void WindowTouches::Change(ZuvevView& view, const TouchChange& change, double timestamp)
+    display::TouchTracker::TouchMethod WindowTouches::CountingTouchMethods(ZuvevView& view)
     {
-        auto found = std::find_if(m_Down.begin(), m_Down.end(), [&](const Down& down) { return down.device == change.device && down.finger == change.finger; });
-        if ((change.phase == ZuvevTouch::kBegan) == (found != m_Down.end()))
-            return;
-        ZuvevTouchRef touch;
-        if (change.phase == ZuvevTouch::kBegan)
-        {
-            const bool another = std::any_of(m_Down.begin(), m_Down.end(), [](const Down& down) { return down.touch != nullptr; });
-            if (view.platformView()->MultipleTouchEnabled() || !another)
-            {
-                touch = std::make_shared<ZuvevTouch>();
-                touch->view = view.platformView();
-                touch->x = touch->previousX = change.x;
-                touch->y = touch->previousY = change.y;
-            }
-            m_Down.push_back(Down{ change.device, change.finger, touch });
-        }
-        else
-        {
-            touch = found->touch;
-            if (change.phase != ZuvevTouch::kMoved)
-                m_Down.erase(found);
-            if (touch != nullptr)
-            {
-                touch->previousX = touch->x;
-                touch->previousY = touch->y;
-                touch->x = change.x;
-                touch->y = change.y;
-            }
-        }
-        if (touch == nullptr)
-            return;
-        touch->phase = change.phase;
-        touch->timestamp = timestamp;
-        ZuvevTouchEvent event;
-        for (const Down& down : m_Down)
-            if (down.touch != nullptr)
-                event.allTouches.push_back(down.touch);
-        if (change.phase == ZuvevTouch::kEnded || change.phase == ZuvevTouch::kCancelled)
-            event.allTouches.push_back(touch);
-        const ZuvevTouchSet changed{ touch };
-        switch (change.phase)
-        {
-            case ZuvevTouch::kBegan: ++m_Began; view.touchesBegan(changed, event); break;
-            case ZuvevTouch::kMoved: view.touchesMoved(changed, event); break;
-            case ZuvevTouch::kEnded: ++m_Ended; view.touchesEnded(changed, event); break;
-            default: ++m_Cancelled; view.touchesCancelled(changed, event); break;
-        }
+        return [this, methods = TouchMethodsOf(view)](int phase, const ZuvevTouchSet& touches, const ZuvevTouchEvent& event) {
+            if (phase == ZuvevTouch::kBegan)
+                ++m_Began;
+            else if (phase == ZuvevTouch::kEnded)
+                ++m_Ended;
+            else if (phase == ZuvevTouch::kCancelled)
+                ++m_Cancelled;
+            methods(phase, touches, event);
+        };
     }
 
-    void WindowTouches::CancelAll(ZuvevView& view, double timestamp)
+    void WindowTouches::Change(ZuvevView& view, const TouchChange& change, double timestamp)
     {
-        while (!m_Down.empty())
-        {
-            const Down down = m_Down.back();
-            if (down.touch == nullptr)
-            {
-                m_Down.pop_back();
-                continue;
-            }
-            TouchChange change;
-            change.device = down.device;
-            change.finger = down.finger;
-            change.phase = ZuvevTouch::kCancelled;
-            change.x = down.touch->x;
-            change.y = down.touch->y;
-            Change(view, change, timestamp);
-        }
+        m_Down.Change(change.device, change.finger, change.phase, change.x, change.y, timestamp, *view.platformView(), CountingTouchMethods(view));
     }
+
+    void WindowTouches::CancelAll(ZuvevView& view, double timestamp) { m_Down.CancelAll(timestamp, *view.platformView(), CountingTouchMethods(view)); }
 
     // The test hooks from the arguments (others are skipped).
     bool ParseTestHooks(const std::vector<std::string>& arguments, std::string& error)

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "Platform/Display/Touch.h"
+#include "Platform/Display/TouchScript.h"
 
 union SDL_Event;
 class ZuvevView;
@@ -71,19 +72,16 @@ namespace WindowedBackEnd
         // Every touch down is cancelled (the window lost its input).
         void CancelAll(ZuvevView& view, double timestamp);
         // Forgets the touches down without sending anything.
-        void Clear() { m_Down.clear(); }
+        void Clear() { m_Down.Clear(); }
         int Began() const { return m_Began; }
         int Ended() const { return m_Ended; }
         int Cancelled() const { return m_Cancelled; }
 
     private:
-        struct Down
-        {
-            int64_t device;
-            int64_t finger;
-            ZuvevTouchRef touch;  // null: not delivered
-        };
-        std::vector<Down> m_Down;
+        // The view's touch methods, counting what they were sent.
+        display::TouchTracker::TouchMethod CountingTouchMethods(ZuvevView& view);
+
+        display::TouchTracker m_Down;
         int m_Began = 0, m_Ended = 0, m_Cancelled = 0;
     };
 

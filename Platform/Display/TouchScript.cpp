@@ -47,57 +47,67 @@ namespace display
     {
         if (view == nullptr)
             return;
+        static const int kPhases[] = { ZuvevTouch::kBegan, ZuvevTouch::kMoved, ZuvevTouch::kEnded, ZuvevTouch::kCancelled };
         for (const ScriptedAction& action : m_Actions)
             if (action.frame == frame)
-                Play(action, timestamp, *view, touchMethod);
+                m_Fingers.Change(0, action.finger, kPhases[action.action], action.x, action.y, timestamp, *view, touchMethod);
     }
 
-    void TouchScript::Play(const ScriptedAction& action, double timestamp, View& view, const TouchMethod& touchMethod)
+    bool TouchTracker::Change(int64_t device, int64_t finger, int phase, float x, float y, double timestamp, View& view, const TouchMethod& touchMethod)
     {
-        const auto found = std::find_if(m_Down.begin(), m_Down.end(), [&](const Finger& down) { return down.finger == action.finger; });
-        if ((action.action == kDown) == (found != m_Down.end()))
-            return;
+        const auto found = std::find_if(m_Down.begin(), m_Down.end(), [&](const Down& down) { return down.device == device && down.finger == finger; });
+        if ((phase == ZuvevTouch::kBegan) == (found != m_Down.end()))
+            return false;
         ZuvevTouchRef touch;
-        int phase = ZuvevTouch::kBegan;
-        if (action.action == kDown)
+        if (phase == ZuvevTouch::kBegan)
         {
-            const bool anotherDelivered = std::any_of(m_Down.begin(), m_Down.end(), [](const Finger& down) { return down.touch != nullptr; });
+            const bool anotherDelivered = std::any_of(m_Down.begin(), m_Down.end(), [](const Down& down) { return down.touch != nullptr; });
             if (view.MultipleTouchEnabled() || !anotherDelivered)
             {
                 touch = std::make_shared<ZuvevTouch>();
                 touch->view = &view;
-                touch->x = touch->previousX = action.x;
-                touch->y = touch->previousY = action.y;
-                touch->timestamp = timestamp;
-                touch->phase = phase;
+                touch->x = touch->previousX = x;
+                touch->y = touch->previousY = y;
             }
-            m_Down.push_back(Finger{ action.finger, touch });
+            m_Down.push_back(Down{ device, finger, touch });
         }
         else
         {
             touch = found->touch;
-            if (action.action != kMove)
+            if (phase != ZuvevTouch::kMoved)
                 m_Down.erase(found);
-            phase = action.action == kMove ? ZuvevTouch::kMoved : action.action == kUp ? ZuvevTouch::kEnded : ZuvevTouch::kCancelled;
             if (touch != nullptr)
             {
                 touch->previousX = touch->x;
                 touch->previousY = touch->y;
-                touch->x = action.x;
-                touch->y = action.y;
-                touch->timestamp = timestamp;
-                touch->phase = phase;
+                touch->x = x;
+                touch->y = y;
             }
         }
         if (touch == nullptr)
-            return;
+            return false;
+        touch->phase = phase;
+        touch->timestamp = timestamp;
 
         ZuvevTouchEvent event;
-        for (const Finger& down : m_Down)
+        for (const Down& down : m_Down)
             if (down.touch != nullptr)
                 event.allTouches.push_back(down.touch);
-        if (action.action == kUp || action.action == kCancel)
+        if (phase == ZuvevTouch::kEnded || phase == ZuvevTouch::kCancelled)
             event.allTouches.push_back(touch);
         touchMethod(phase, ZuvevTouchSet{ touch }, event);
+        return true;
+    }
+
+    void TouchTracker::CancelAll(double timestamp, View& view, const TouchMethod& touchMethod)
+    {
+        while (!m_Down.empty())
+        {
+            const Down down = m_Down.back();
+            if (down.touch == nullptr)
+                m_Down.pop_back();
+            else
+                Change(down.device, down.finger, ZuvevTouch::kCancelled, down.touch->x, down.touch->y, timestamp, view, touchMethod);
+        }
     }
 }

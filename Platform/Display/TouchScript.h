@@ -9,6 +9,7 @@
 //
 // Threads: main thread.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,14 +18,44 @@
 
 namespace display
 {
-    class TouchScript
+    // The touches down, by device and finger, as the platform's touches on a
+    // view: each change goes to a touch method with the one touch it changed
+    // and the event of every touch down at that moment (and the one that just
+    // ended). While the view's multiple-touch flag is off, a finger that goes
+    // down while a delivered one is down is kept from the view, as are its
+    // moves and its end.
+    class TouchTracker
     {
     public:
-        enum Action { kDown, kMove, kUp, kCancel };
         // A view's touch method: the phase of the changed touch
         // (ZuvevTouch::kBegan, kMoved, kEnded or kCancelled), the set of
         // that touch and the event of all touches.
         typedef std::function<void(int phase, const ZuvevTouchSet& touches, const ZuvevTouchEvent& event)> TouchMethod;
+
+        // True when the view's touch method was called. A second down, or a
+        // move or end of nothing down, changes nothing.
+        bool Change(int64_t device, int64_t finger, int phase, float x, float y, double timestamp, View& view, const TouchMethod& touchMethod);
+        // Every delivered touch down is cancelled, last first; the kept ones
+        // are forgotten.
+        void CancelAll(double timestamp, View& view, const TouchMethod& touchMethod);
+        // Forgets the touches down without sending anything.
+        void Clear() { m_Down.clear(); }
+
+    private:
+        struct Down
+        {
+            int64_t device;
+            int64_t finger;
+            ZuvevTouchRef touch;  // null for a finger the view does not get
+        };
+        std::vector<Down> m_Down;
+    };
+
+    class TouchScript
+    {
+    public:
+        enum Action { kDown, kMove, kUp, kCancel };
+        typedef TouchTracker::TouchMethod TouchMethod;
 
         // "FRAME:FINGER:PHASE:X:Y": the frame, a finger number of the
         // script's choosing, "down", "move", "up" or "cancel", and the
@@ -48,15 +79,8 @@ namespace display
             Action action;
             float x, y;
         };
-        struct Finger
-        {
-            int finger;
-            ZuvevTouchRef touch;  // null for a finger the view does not get
-        };
-
-        void Play(const ScriptedAction& action, double timestamp, View& view, const TouchMethod& touchMethod);
 
         std::vector<ScriptedAction> m_Actions;
-        std::vector<Finger> m_Down;
+        TouchTracker m_Fingers;
     };
 }
