@@ -16,6 +16,7 @@
 #include "Platform/Application/PlatformApplication.h"
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Media/MainQueue.h"
+#include "Platform/Media/Playback.h"
 
 namespace
 {
@@ -75,6 +76,7 @@ protected:
     {
         FullScreenVideoPlayback::SetCurrent(nullptr);
         RunPass();
+        media::FinishLoading();
         media::DrainMainQueue();
         media::UnpublishAllMedia();
         SetMovieHost(nullptr);

@@ -5,6 +5,7 @@
 #include "Classes/Zuvev/VideoPlayer.h"
 #include "Platform/Application/PlatformApplication.h"
 #include "Platform/Media/MainQueue.h"
+#include "Platform/Media/Playback.h"
 
 namespace
 {
@@ -60,6 +61,7 @@ namespace
         void TearDown() override
         {
             player.unloadPlayer();
+            media::FinishLoading();
             media::DrainMainQueue();
             media::UnpublishAllMedia();
             VideoPlayer::SetAudioRouteChanged(false);

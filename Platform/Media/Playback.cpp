@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 
 #include "Platform/Application/PlatformApplication.h"
 #include "Platform/Media/MainQueue.h"
@@ -71,12 +72,49 @@ namespace media
             m_Tracks.push_back(std::make_shared<AssetTrack>(track));
     }
 
+    namespace
+    {
+        // The loading threads still running, and those whose asset ended on
+        // them (their last reference was the thread's own), which
+        // FinishLoading joins. Never destroyed: threads left here end with
+        // the process.
+        struct LoadingThreads
+        {
+            std::mutex mutex;
+            std::condition_variable idle;
+            int running = 0;
+            std::vector<std::thread> ended;
+        };
+        LoadingThreads& Loading()
+        {
+            static LoadingThreads* threads = new LoadingThreads();
+            return *threads;
+        }
+    }
+
+    void FinishLoading()
+    {
+        LoadingThreads& loading = Loading();
+        std::vector<std::thread> ended;
+        {
+            std::unique_lock<std::mutex> lock(loading.mutex);
+            loading.idle.wait(lock, [&] { return loading.running == 0; });
+            ended.swap(loading.ended);
+        }
+        for (std::thread& thread : ended)
+            thread.join();
+    }
+
     Asset::~Asset()
     {
         if (m_Loader.joinable())
         {
             if (m_Loader.get_id() == std::this_thread::get_id())
-                m_Loader.detach();  // the completion held the last reference
+            {
+                // The thread held the last reference: it cannot join itself.
+                std::lock_guard<std::mutex> lock(Loading().mutex);
+                Loading().ended.push_back(std::move(m_Loader));
+            }
             else
                 m_Loader.join();
         }
@@ -91,6 +129,10 @@ namespace media
         }
         if (m_Loader.joinable())
             m_Loader.join();
+        {
+            std::lock_guard<std::mutex> lock(Loading().mutex);
+            ++Loading().running;
+        }
         // The thread keeps the asset alive until the completion has run.
         m_Loader = std::thread([self = shared_from_this(), keys = std::move(keys), completion = std::move(completion)]() mutable {
             {
@@ -102,12 +144,13 @@ namespace media
                 }
             }
             completion();
-            // Everything the thread holds goes before the asset, so that when
-            // this is its last reference (and the thread is left to end on its
-            // own) nothing of it is freed afterwards.
             completion = nullptr;
             std::vector<std::string>().swap(keys);
             self.reset();
+            LoadingThreads& loading = Loading();
+            std::lock_guard<std::mutex> lock(loading.mutex);
+            if (--loading.running == 0)
+                loading.idle.notify_all();
         });
     }
 

@@ -86,7 +86,7 @@ namespace media
     public:
         // Null for an empty URL.
         static AssetRef Create(const std::string& url);
-        ~Asset();  // waits for a load in flight
+        ~Asset();  // waits for a load in flight (on its own loading thread: FinishLoading joins that)
 
         const std::string& URL() const { return m_URL; }
         // Loads the keys on a background thread and calls `completion` there
@@ -117,6 +117,11 @@ namespace media
         std::map<std::string, KeyValueStatus> m_Statuses;
         std::thread m_Loader;
     };
+
+    // Waits until no asset is loading, and joins the loading threads whose
+    // asset ended on them. For the end of a run, before the engine's
+    // allocator goes (the tests' tear-downs).
+    void FinishLoading();
 
     struct AudioMixInputParameters
     {

@@ -15,6 +15,7 @@ namespace
         void TearDown() override
         {
             media::UnpublishAllMedia();
+            media::FinishLoading();
             media::DrainMainQueue();
         }
     };
