@@ -6,6 +6,7 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
@@ -279,4 +280,30 @@ TEST_F(AnimationWrappers, Clips_PlayAloneForTheirLengthOfScaledTime_SetTheirPosi
     EXPECT_FALSE(script->get_isPlaying());
     for (int id : clips)
         DestroyObjectHighLevel(Object::IDToPointer(id));
+}
+
+TEST_F(AnimationWrappers, AnimationsDestroyedOnTheBatchDeleteThread_LeaveTheManagerOnTheMainThread)
+{
+    // While the delete thread runs the destructors, the main thread keeps
+    // filing new animations: the destructors must not touch the manager's list.
+    ScopedManualTimeSource clock;
+    MakeManager<TimeManager>(ManagerContext::kTimeManager);
+    StartTimeManagerAtZero(GetTimeManager());
+    InitializeBatchDelete();
+    for (int i = 0; i < 200; ++i)
+        DestroyObjectHighLevel(&Make("Doomed", "Animation"));
+    std::vector<::Animation*> kept;
+    for (int i = 0; i < 200; ++i)
+    {
+        ::Animation* animation = Make("Kept", "Animation").QueryComponent<::Animation>();
+        animation->AddState("Idle");
+        ASSERT_TRUE(animation->Play("Idle", 0));
+        kept.push_back(animation);
+    }
+    CleanupBatchDelete();
+    clock->AdvanceSeconds(0.1);
+    GetTimeManager().Update();
+    gPlayerLoopCallbacks.LegacyAnimationUpdate();
+    for (::Animation* animation : kept)
+        EXPECT_TRUE(animation->IsPlaying());
 }

@@ -209,6 +209,9 @@ void Camera::MainThreadCleanup()
     if (RenderTexture* target = m_TargetTexture)
         target->Release();
     ClearIntermediateRenderers(0);
+    // The render loop and command-buffer events go here, on the main thread:
+    // the destructor may run on the batch-delete thread.
+    SetFrameState(nullptr, nullptr);
     // The LOD groups forget this camera's state.
     dynamic_array<LODGroupManager*> managers(kMemTempAlloc);
     LODGroupManager::CollectAllLODGroupManagers(this, managers, false);

@@ -119,10 +119,14 @@ RenderTexture::~RenderTexture()
     if (IsCreated())
         DestroySurfaces();
     m_RenderTexturesNode.RemoveFromList();
-    RemoveFromTextureIDMap(m_DepthTexID);
+    // After the main-thread clean-up the ID is gone; the destructor may run
+    // on the batch-delete thread, where the ID map and the device are not its own.
     if (m_DepthTexID != 0)
+    {
+        RemoveFromTextureIDMap(m_DepthTexID);
         if (GfxDevice* device = GetUncheckedRealGfxDevice())
             device->FreeTextureID(m_DepthTexID);
+    }
 }
 
 Object* RenderTexture::PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode) { return ProduceObject<RenderTexture>(label, mode); }
@@ -146,7 +150,13 @@ void RenderTexture::MainThreadCleanup()
 {
     Release();
     m_RenderTexturesNode.RemoveFromList();
-    RemoveFromTextureIDMap(m_DepthTexID);
+    if (m_DepthTexID != 0)
+    {
+        RemoveFromTextureIDMap(m_DepthTexID);
+        if (GfxDevice* device = GetUncheckedRealGfxDevice())
+            device->FreeTextureID(m_DepthTexID);
+        m_DepthTexID = 0;
+    }
     Texture::MainThreadCleanup();
 }
 

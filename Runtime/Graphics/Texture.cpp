@@ -110,8 +110,11 @@ Texture::Texture(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObjec
 
 Texture::~Texture()
 {
-    // A texture destroyed without its main-thread clean-up leaves no entry behind.
-    RemoveFromTextureIDMap(m_TexID);
+    // A texture destroyed without its main-thread clean-up leaves no entry
+    // behind. After that clean-up the ID is 0 and the map is left alone: the
+    // destructor may run on the batch-delete thread.
+    if (m_TexID != 0)
+        RemoveFromTextureIDMap(m_TexID);
 }
 
 void Texture::RegisterClass()

@@ -134,7 +134,9 @@ Texture2D::Texture2D(MemLabelIdentifier label, ObjectCreationMode mode) : Textur
 
 Texture2D::~Texture2D()
 {
-    RemoveFromTextureIDMap(m_UnscaledTexID);
+    // 0 after the main-thread clean-up: the map is the main thread's.
+    if (m_UnscaledTexID != 0)
+        RemoveFromTextureIDMap(m_UnscaledTexID);
     ReleaseBlock(m_TexData);
     if (IsGfxDevice())
         DeleteGfxTexture();

@@ -14,6 +14,7 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Threads/Thread.h"
 
 namespace
 {
@@ -104,6 +105,11 @@ Collider2D::Collider2D(MemLabelIdentifier label, ObjectCreationMode mode) : Beha
 Collider2D::~Collider2D()
 {
     // The contact records hash through the collider: none may outlive it.
+    // A collider deleted through the object lifecycle dropped them when it
+    // was deactivated in its main-thread clean-up, and its destructor may
+    // run on the batch-delete thread, where the listener is not its own.
+    if (!Thread::CurrentThreadIsMainThread())
+        return;
     if (Physics2DManager* manager = GetPhysicsManager2D())
         manager->DestroyColliderCollisions(this);
 }

@@ -9,6 +9,7 @@
 #include "External/Box2D/Dynamics/b2Body.h"
 #include "External/Box2D/Dynamics/b2World.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/Physics2DSceneTestSupport.h"
@@ -347,4 +348,31 @@ TEST_F(ContactMessagesTest, ObjectsAHandlerDestroys_StayAliveUntilDeliveryEnds)
     EXPECT_TRUE(log.Contains("Destroying GameObjects immediately is not permitted during physics trigger/contact"));
     EXPECT_FALSE(GetDisableImmediateDestruction()) << "the setting is restored after the delivery";
 }
+}
+
+TEST_F(ContactMessagesTest, CollidersDeletedOnTheBatchDeleteThread_LeaveTheContactsToTheMainThread)
+{
+    // The main thread keeps stepping, and so filing contacts, while the delete
+    // thread runs the destructors of colliders that touched the floor.
+    std::vector<Rigidbody2D*> kept;
+    std::vector<Rigidbody2D*> doomed;
+    for (int i = 0; i < 40; ++i)
+    {
+        const float x = -40.0F + 2.0F * i;
+        Static("Floor", Vector3f(x, -0.5F, 0.0F));
+        (i % 2 == 0 ? kept : doomed).push_back(&BoxBody(i % 2 == 0 ? "Kept" : "Doomed", Vector3f(x, 0.45F, 0.0F)));
+    }
+    Step();
+    ASSERT_EQ(40u, GetCollisionListener2D()->GetCollisions().size());
+    InitializeBatchDelete();
+    for (Rigidbody2D* body : doomed)
+        DestroyObjectHighLevel(body->GetGameObjectPtr());
+    for (int i = 0; i < 6; ++i)
+    {
+        for (Rigidbody2D* body : kept)
+            Teleport(*body, Vector3f(body->GetComponentTransform().GetPosition().x, i % 2 == 0 ? 5.0F : 0.45F, 0.0F));
+        Step();
+    }
+    CleanupBatchDelete();
+    EXPECT_EQ(20u, GetCollisionListener2D()->GetCollisions().size());
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderBuilder.h"
 #include "Runtime/Shaders/ShaderParser/ShaderParserData.h"
 #include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Compression/Compression.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -81,6 +82,14 @@ Shader::Shader(MemLabelIdentifier label, ObjectCreationMode mode)
 
 Shader::~Shader()
 {
+    // The main-thread clean-up forgot this shader already; the destructor may
+    // run on the batch-delete thread, where those globals are not its own.
+    if (Thread::CurrentThreadIsMainThread())
+        ForgetAsBuiltin();
+}
+
+void Shader::ForgetAsBuiltin()
+{
     if (gDefaultShader == this)
         gDefaultShader = nullptr;
     if (s_ClearShader == this)
@@ -119,6 +128,7 @@ void Shader::MainThreadCleanup()
         DestroyRuntimeShader(m_RuntimeShader);
     m_RuntimeShader = nullptr;
     ClearShadowCasterPass();
+    ForgetAsBuiltin();
     TextAsset::MainThreadCleanup();
 }
 

@@ -100,6 +100,8 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
 private:
+    // Clears the default and clear shaders when they are this one.
+    void ForgetAsBuiltin();
     friend void CleanupShaders();
     void FindShadowCasterPass();
     void ClearShadowCasterPass();

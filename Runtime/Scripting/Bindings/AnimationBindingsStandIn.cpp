@@ -117,7 +117,11 @@ IMPLEMENT_OBJECT_SERIALIZE(AnimationClip)
 
 Animation::~Animation()
 {
-    RemoveFromManager();
+    // A deleted object leaves the manager in its main-thread clean-up; the
+    // destructor itself may run on the batch-delete thread, so it touches the
+    // manager's list only for an object never cleaned up that way.
+    if (IsAddedToManager())
+        RemoveFromManager();
     DeleteStates();
 }
 
