@@ -1,5 +1,6 @@
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 #include <algorithm>
@@ -47,7 +48,11 @@ namespace
     [[noreturn]] void FailStartUp(const char* what)
     {
         printf_console("   %s\n", what);
-        std::exit(1);
+        // The engine's threads (file reads, batch deletes) are running: static
+        // destructors must not pull their locks away, so the process ends
+        // without them, once what was printed is out.
+        std::fflush(nullptr);
+        std::_Exit(1);
     }
 }
 

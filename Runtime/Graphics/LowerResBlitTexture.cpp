@@ -10,6 +10,10 @@ void LowerResBlitTexture::MainThreadCleanup()
 {
     // The ID names the native surface the platform owns: only the map entry goes.
     TextureIdMap::RemoveTexture(m_TexID);
+    // The texture's own map entry goes here too: its destructor may run on
+    // the batch-delete thread and leaves the map alone for an ID of 0.
+    RemoveFromTextureIDMap(m_TexID);
+    m_TexID = 0;
     NamedObject::MainThreadCleanup();
 }
 
