@@ -22,6 +22,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectSearch.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/zevuvaz/SkinMatricesStandIn.h"
@@ -74,6 +75,21 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemLabelIdentifier label, ObjectCreatio
 
 SkinnedMeshRenderer::~SkinnedMeshRenderer()
 {
+    // The main-thread clean-up let go of all of it already; the destructor
+    // may run on the batch-delete thread, where neither the lists, the
+    // animator nor the device are its own.
+    if (Thread::CurrentThreadIsMainThread())
+        ReleaseMainThreadState();
+}
+
+void SkinnedMeshRenderer::MainThreadCleanup()
+{
+    ReleaseMainThreadState();
+    Renderer::MainThreadCleanup();
+}
+
+void SkinnedMeshRenderer::ReleaseMainThreadState()
+{
     RemoveFromActiveList();
     ClearCachedAnimatorBinding();
     SyncFence(m_SkinMatricesFence);
@@ -85,6 +101,8 @@ SkinnedMeshRenderer::~SkinnedMeshRenderer()
             device.DeleteBuffer(m_VertexBuffer);
         if (m_SkinPoseBuffer != nullptr)
             device.DeleteGPUSkinPoseBuffer(m_SkinPoseBuffer);
+        m_VertexBuffer = nullptr;
+        m_SkinPoseBuffer = nullptr;
     }
 }
 

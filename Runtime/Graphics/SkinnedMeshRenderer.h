@@ -56,6 +56,8 @@ public:
 
     SkinnedMeshRenderer(MemLabelIdentifier label, ObjectCreationMode mode);
     ~SkinnedMeshRenderer() override;
+    // Leaves the active list and the animator, and frees the device buffers.
+    void MainThreadCleanup() override;
 
     // ---- the active list
     static ActiveList& GetActiveSkinnedMeshes();
@@ -142,6 +144,8 @@ public:
     GPUSkinPoseBuffer* GetSkinPoseBuffer() const { return m_SkinPoseBuffer; }
 
 private:
+    void ReleaseMainThreadState();
+
     PPtr<Mesh> m_Mesh;
     std::vector<PPtr<Transform> > m_Bones;
     int m_RootBone;
