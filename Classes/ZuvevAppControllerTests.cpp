@@ -490,6 +490,9 @@ TEST_F(AppControllerTest, AScriptQuit_WithoutAHandler_EndsTheRunThroughTheTermin
     controller.reset();
     const char* previous = AppControllerClassName;
     AppControllerClassName = "RecordedAppController";
+    // The engine outlives the test: a repeated run starts it from no frames.
+    s_MainEngine.frames = 0;
+    s_MainEngine.quitInNextFrame = false;
     s_MainEngine.scriptQuitAfterFrames = 5;
     s_Log.clear();
     const int status = app::ApplicationMain(0, nullptr, AppControllerClassName, [](app::Application& application) {

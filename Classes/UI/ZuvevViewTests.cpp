@@ -10,6 +10,7 @@
 
 #include "Classes/HeadlessTouches.h"
 #include "Classes/ShellGlobals.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/ViewEngine.h"
@@ -489,6 +490,7 @@ TEST_F(ZuvevViewTest, AppController_LaunchShowsTheViewInItsRootControllerAndChec
         EXPECT_EQ(1, controller.zuvevView()->contentOrientation());
     }
     DisplayManager::DestroyInstance();
+    KeyboardDelegate::DestroyInstance();  // the launch made it
 }
 
 TEST(ZuvevViewControllerStatusBar, HiddenWhenAbsent_LightOnlyForTheBlackStyles)
