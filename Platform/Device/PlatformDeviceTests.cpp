@@ -250,7 +250,8 @@ TEST(PlatformDeviceDeathTest, CrashStop_EndsTheProcess_UnlessAHookTakesItsPlace)
     // The reason is logged to the console (standard output), then the process aborts.
     EXPECT_EXIT(CrashedCheckBellowForHintsWhy(), testing::KilledBySignal(SIGABRT), "");
 
-    static int s_Calls = 0;
+    static int s_Calls;
+    s_Calls = 0;
     SetShellCrashHook([] { ++s_Calls; });
     CrashedCheckBellowForHintsWhy();
     EXPECT_EQ(1, s_Calls);

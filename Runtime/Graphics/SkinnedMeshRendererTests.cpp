@@ -172,6 +172,11 @@ namespace
         }
         void TearDown() override
         {
+            // The animation stand-in keeps one pose fence for the process (any
+            // component reaches it): it must not outlive the job system as a
+            // name of one of its groups.
+            if (!renderers.empty())
+                SyncFence(ZevuvazAnimation::GetReadWriteGlobalSpaceSkeletonPoseFence(*renderers.front()));
             for (TestSkinnedRenderer* renderer : renderers)
                 renderer->EndCurrentSkinningInstance();
             SceneFixture::TearDown();
