@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""The game camera keeps the car in view during a run, on a portrait and on a
+landscape screen: the player (not in batch mode) runs the built BUNDLE, taps
+the open screen once the menu's fade is over and holds the touch, so the car
+drives; screenshots at a few ticks of the run must show the car's whole body,
+clear of the frame's edges, with the run still going (the report's last state
+is 2, playing).
+
+    RunFramingTest.py PLAYER BUNDLE CONTENT WORK
+
+The car's body is found by its colour: the car texture's white middle tinted
+by the shop's selected design (as GameFrameTest.py reads it).
+"""
+import os
+import shutil
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "TestImages"))
+from GameFrameTest import load_generator, objects, tinted  # noqa: E402
+from test_images import decode_png  # noqa: E402
+
+# Screens in pixels (two pixels a point): a 9:16 portrait, a tall portrait
+# phone and a 16:9 landscape.
+SCREENS = [(320, 568), (360, 780), (568, 320)]
+# Ticks of the run: the run starts a few ticks after the tap at tick 40; by
+# 100 the offset has glided to the run's, the car is up to speed by 200.
+SHOTS = [100, 200, 300]
+TAP = 40
+TOLERANCE = 10   # per channel, 8-bit
+MIN_PIXELS = 50  # of the body's colour: a car seen, not a stray pixel
+
+
+def body_box(rows, width, height, colour):
+    """(pixels, (left, right, top, bottom)) of the pixels of the body's colour."""
+    count, box = 0, None
+    for y in range(height):
+        row = rows[y]
+        for x in range(width):
+            if max(abs(row[x * 3 + i] - colour[i]) for i in range(3)) <= TOLERANCE:
+                count += 1
+                box = (x, x, y, y) if box is None else (min(box[0], x), max(box[1], x), min(box[2], y), max(box[3], y))
+    return count, box
+
+
+def main():
+    player, bundle, content, work = sys.argv[1:5]
+    textures = load_generator()
+    scene = objects(content, "scene.json")
+    shop = next(c["fields"] for o in scene.values() for c in o["components"] if c["class"] == "ShopManager")
+    body = tinted(textures.car(132, 32), next(t for t in shop["carThemes"] if t["selected"])["color1"])
+
+    shutil.rmtree(work, ignore_errors=True)
+    # Leaks are not this test's to find (the batch-mode start-up test checks the player's).
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    failed = 0
+    for width, height in SCREENS:
+        # The open screen's middle, in points from the top-left.
+        x, y = width // 4, height // 4
+        for shot_tick in SHOTS:
+            name = "%dx%d-%d" % (width, height, shot_tick)
+            root = os.path.join(work, name)
+            os.makedirs(root)
+            shot = os.path.join(work, name + ".png")
+            report = os.path.join(work, name + ".txt")
+            run = subprocess.run([player, "--screen", "%dx%d" % (width, height), "--frames", str(shot_tick + 5),
+                                  "--touch", "%d:0:down:%d:%d" % (TAP, x, y), "--touch", "%d:0:up:%d:%d" % (TAP + 2, x, y),
+                                  "--touch", "%d:0:down:%d:%d" % (TAP + 20, x, y),
+                                  "--screenshot", "%d:%s" % (shot_tick, shot), "--report", report, "--folders", root, bundle],
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env)
+            if run.returncode != 0 or not os.path.exists(shot) or not os.path.exists(report):
+                print(run.stdout[-4000:])
+                print("WRONG: %s: the player wrote no screenshot or no report (exit %d)" % (name, run.returncode))
+                failed += 1
+                continue
+            with open(report) as f:
+                states = [line.split()[-1] for line in f if line.split()[2:3] == ["state"]]
+            if states[-1:] != ["2"]:
+                print("WRONG: %s: no run going at the end (states %s)" % (name, " ".join(states)))
+                failed += 1
+                continue
+            w, h, rows = decode_png(shot)
+            count, box = body_box(rows, w, h, body)
+            inside = box is not None and box[0] > 0 and box[1] < w - 1 and box[2] > 0 and box[3] < h - 1
+            verdict = "ok" if count >= MIN_PIXELS and inside else "WRONG"
+            failed += verdict != "ok"
+            print("%s: %d pixels of the car's body, box (left, right, top, bottom) %s in %d x %d: %s" % (name, count, box, w, h, verdict))
+    if failed:
+        print("%d of %d screenshots without the whole car; they are in %s" % (failed, len(SCREENS) * len(SHOTS), work))
+        return 1
+    shutil.rmtree(work, ignore_errors=True)
+    print("the car stays in view on every screen")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
