@@ -658,7 +658,27 @@ void CleanupDepthTextures(Camera& camera) { ReleaseCameraDepthTextures(camera); 
 
 // ---- Standalone rendering and the state around it
 
-void StoreRenderState(CameraRenderOldState& state, ShaderPassContext&)
+namespace
+{
+    const DadedoRoz::FastPropertyName& CameraDepthTextureName()
+    {
+        static const DadedoRoz::FastPropertyName name("_CameraDepthTexture");
+        return name;
+    }
+    const DadedoRoz::FastPropertyName& CameraDepthNormalsTextureName()
+    {
+        static const DadedoRoz::FastPropertyName name("_CameraDepthNormalsTexture");
+        return name;
+    }
+    void SaveTextureProperty(const ShaderPropertySheet& sheet, DadedoRoz::FastPropertyName name, ShaderPropertySheet::TextureProperty& saved)
+    {
+        const int offset = sheet.FindTextureOffset(name);
+        if (offset != -1)
+            saved = sheet.GetTexturePropertyAt(offset);
+    }
+}
+
+void StoreRenderState(CameraRenderOldState& state, ShaderPassContext& passContext)
 {
     GfxDevice& device = GetGfxDevice();
     state.viewport = device.GetViewport();
@@ -671,6 +691,8 @@ void StoreRenderState(CameraRenderOldState& state, ShaderPassContext&)
     state.viewMatrix = device.GetViewMatrix();
     state.worldMatrix = device.GetWorldMatrix();
     state.projectionMatrix = device.GetProjectionMatrix();
+    SaveTextureProperty(passContext.m_GlobalProperties, CameraDepthTextureName(), state.depthTexture);
+    SaveTextureProperty(passContext.m_GlobalProperties, CameraDepthNormalsTextureName(), state.depthNormalsTexture);
 }
 
 void RestoreRenderState(const CameraRenderOldState& state, ShaderPassContext& passContext)
@@ -694,6 +716,8 @@ void RestoreRenderState(const CameraRenderOldState& state, ShaderPassContext& pa
     device.SetViewMatrix(state.viewMatrix);
     device.SetWorldMatrix(state.worldMatrix);
     SetClippingPlaneShaderProps(device);
+    passContext.m_GlobalProperties.SetTextureProperty(CameraDepthTextureName(), state.depthTexture);
+    passContext.m_GlobalProperties.SetTextureProperty(CameraDepthNormalsTextureName(), state.depthNormalsTexture);
 }
 
 void SaveMatrixState(const Camera& camera, MatrixState& state)

@@ -17,6 +17,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 class CullResults;
 class ImageFilters;
@@ -112,6 +113,18 @@ namespace CameraRendering
         Matrix4x4f worldMatrix;
         Matrix4x4f viewMatrix;
         Matrix4x4f projectionMatrix;
+        // The pass context's "_CameraDepthTexture" and "_CameraDepthNormalsTexture"
+        // as they were; one the context did not have stays empty (no texture).
+        ShaderPropertySheet::TextureProperty depthTexture = EmptyTextureProperty();
+        ShaderPropertySheet::TextureProperty depthNormalsTexture = EmptyTextureProperty();
+
+        static ShaderPropertySheet::TextureProperty EmptyTextureProperty()
+        {
+            ShaderPropertySheet::TextureProperty property;
+            property.texEnv = DadedoRoz::TexEnv();
+            property.stOffset = property.texelSizeOffset = property.hdrOffset = -1;
+            return property;
+        }
     };
     void StoreRenderState(CameraRenderOldState& state, ShaderPassContext& passContext);
     void RestoreRenderState(const CameraRenderOldState& state, ShaderPassContext& passContext);

@@ -22,6 +22,7 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
@@ -437,6 +438,29 @@ TEST_F(CameraSequenceTest, StandaloneRender_RendersADisabledCameraAndRestoresThe
     CameraRendering::StandaloneRender(camera, Camera::kRenderFlagSetRenderTarget, replacement, "RenderType");
     EXPECT_EQ(2, renders);
     EXPECT_EQ((std::vector<std::string>{ "OnPreCull" }), CameraMessages()) << "a replacement shader sends neither render message";
+}
+
+TEST_F(CameraSequenceTest, RenderState_PutsBackTheCallersDepthTexturesAndEmptiesOnesItDidNotHave)
+{
+    const DadedoRoz::FastPropertyName depth("_CameraDepthTexture");
+    const DadedoRoz::FastPropertyName depthNormals("_CameraDepthNormalsTexture");
+    ShaderPropertySheet& sheet = m_PassContext.m_GlobalProperties;
+    sheet.SetTextureWithNoAuxiliaryProperties(depth, TextureID(7), kTexDim2D);
+    CameraRendering::CameraRenderOldState state;
+    CameraRendering::StoreRenderState(state, m_PassContext);
+
+    // What a camera's render leaves behind.
+    sheet.SetTextureWithNoAuxiliaryProperties(depth, TextureID(9), kTexDim2D);
+    sheet.SetTextureWithNoAuxiliaryProperties(depthNormals, TextureID(11), kTexDim2D);
+    CameraRendering::RestoreRenderState(state, m_PassContext);
+
+    ASSERT_NE(-1, sheet.FindTextureOffset(depth));
+    EXPECT_EQ(TextureID(7), sheet.GetTexEnvAt(sheet.FindTextureOffset(depth)).textureID);
+    EXPECT_EQ(kTexDim2D, sheet.GetTexEnvAt(sheet.FindTextureOffset(depth)).boundDimension);
+    ASSERT_NE(-1, sheet.FindTextureOffset(depthNormals));
+    const DadedoRoz::TexEnv& empty = sheet.GetTexEnvAt(sheet.FindTextureOffset(depthNormals));
+    EXPECT_EQ(TextureID(0), empty.textureID) << "the caller had no depth-normals texture";
+    EXPECT_EQ(kTexDimAny, empty.declaredDimension);
 }
 
 TEST_F(CameraSequenceTest, DepthTextureMode_ForwardAsksForBothDeferredOnlyForDepthWithoutDepthStencilTextures)

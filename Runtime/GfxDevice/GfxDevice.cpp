@@ -213,6 +213,8 @@ void DestroyGfxDevice()
         return;
     SendZuvevGfxDeviceEvent(kZuvevGfxDeviceEventShutdown);
     GfxDevice::CleanupGfxDeviceResourcesCallbacks.Invoke();
+    if (GfxTextureService* textures = GetGfxTextureService())
+        textures->CleanupRenderTextureMap();
     if (s_GfxDevice == s_CreatedDevice)
         SetGfxDevice(nullptr);
     ZUVEV_DELETE(s_CreatedDevice, kMemGfxDevice);

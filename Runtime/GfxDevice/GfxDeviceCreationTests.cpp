@@ -66,6 +66,7 @@ namespace
         {
             Step(std::string("render-texture map") + (TextureIdMap::s_Textures != nullptr ? " (texture-ID map made)" : ""));
         }
+        void CleanupRenderTextureMap() override { Step("render-texture map cleaned" + Current()); }
         void ActivateBackBuffer(int mipLevel, int face, unsigned flags) override
         {
             Step("back buffer " + std::to_string(mipLevel) + " " + std::to_string(face) + " " + std::to_string(flags));
@@ -211,7 +212,8 @@ TEST_F(GfxDeviceCreation, ShellSelection_GivesTheDeviceOrNull_WithEveryStepInOrd
         if (!c.batchMode)
             EXPECT_EQ(context, ZuvevGetCurrentContextEAGL());
         ZuvevMakeCurrentContextEAGL(context);
-        EXPECT_EQ((std::vector<std::string>{ "device event 1 (current)", "resources cleaned (current)" }), s_Steps);
+        EXPECT_EQ((std::vector<std::string>{ "device event 1 (current)", "resources cleaned (current)", "render-texture map cleaned (current)" }),
+                  s_Steps);
         EXPECT_EQ(nullptr, GetUncheckedGfxDevice());
         EXPECT_EQ(4, Graphics().GetRendererImpl());
     }

@@ -25,6 +25,7 @@ namespace
         void ReloadAllTextures(bool unload, bool load, bool forceUnloadAll) override { Texture::ReloadAll(unload, load, forceUnloadAll); }
         void ReleaseAllRenderTextures() override { RenderTexture::ReleaseAll(); }
         void InitializeRenderTextureMap() override { RenderTextureMap::Initialize(); }
+        void CleanupRenderTextureMap() override { RenderTextureMap::Cleanup(); }
         void ActivateBackBuffer(int mipLevel, int face, unsigned flags) override { RenderTexture::SetActive(nullptr, mipLevel, face, flags); }
         AsyncFence GetAsyncFence(const Object* object) override
         {

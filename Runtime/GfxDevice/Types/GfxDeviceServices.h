@@ -36,6 +36,8 @@ public:
     // Device creation, once the device exists: the render-texture map, then
     // the back buffer (no render texture) as the active render target.
     virtual void InitializeRenderTextureMap() {}
+    // Device shutdown: the render-texture map goes with the device.
+    virtual void CleanupRenderTextureMap() {}
     virtual void ActivateBackBuffer(int mipLevel, int face, unsigned flags) {}
 
     // The pending upload of a 2D texture (or a derived one); the null fence

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "Platform/Clock/PlatformClock.h"
 
@@ -212,7 +213,12 @@ void LODGroupManager::CalculateLODMasks(const CullingParameters& parameters, flo
         size = parameters.orthoSize;
     else
         size = std::tan((double)parameters.lodFieldOfView / 360.0 * 2.0 * M_PI * 0.5);
-    const double k = 2.0 * size / (double)m_LODBias;
+    // A bias of 0 (what the quality settings make of one not above 0) puts
+    // every group infinitely far: past its last level at any distance, with
+    // no division by it (nor a NaN at distance 0, nor a negative bias acting
+    // as a positive one).
+    const bool pastEveryGroup = !(m_LODBias > 0.0F);
+    const double k = pastEveryGroup ? 0.0 : 2.0 * size / (double)m_LODBias;
     fades[0] = 0.0F;
     const uint32_t levelMask = m_MaximumLODLevel > 7 ? 0x80u : 1u << std::max(m_MaximumLODLevel, 0);
     const float fadeStep = m_CrossFadeAnimationDuration > 0.0F ? deltaTime / m_CrossFadeAnimationDuration : 0.0F;
@@ -221,7 +227,9 @@ void LODGroupManager::CalculateLODMasks(const CullingParameters& parameters, flo
     {
         const LODSelectionData& data = m_SelectionData[g];
         float value;
-        if (parameters.isOrthographic)
+        if (pastEveryGroup)
+            value = std::numeric_limits<float>::infinity();
+        else if (parameters.isOrthographic)
             value = (float)k;
         else
         {

@@ -107,6 +107,37 @@ TEST_F(LODGroupManagerTest, Selection_FollowsDistanceBiasAndMaximumLevel)
     }
 }
 
+TEST_F(LODGroupManagerTest, BiasNotAbove0_PutsEveryGroupPastItsLastLevelAtAnyDistance)
+{
+    // An animated last level tells "past the group" (its fade-out bit 8) from a
+    // cull by the walk (0).
+    Selection s = ThreeLevels();
+    s.fadeSettings[2] = kLODFadeAnimated;
+    const uint16_t group = manager.AddLODGroup(s);
+    struct Case
+    {
+        const char* what;
+        float bias;
+        CullingParameters parameters;
+    };
+    const Case cases[] = {
+        { "bias 0 at the camera", 0.0F, Perspective(90.0F, Vector3f(0, 0, 0)) },
+        { "bias 0 far away", 0.0F, Perspective(90.0F, Vector3f(0, 0, 50.0F)) },
+        { "bias 0, orthographic", 0.0F, Orthographic(1.0F) },
+        { "negative bias near", -1.0F, Perspective(90.0F, Vector3f(0, 0, 0.5F)) },
+        { "negative bias, orthographic", -1.0F, Orthographic(1.5F) },
+    };
+    for (const Case& c : cases)
+    {
+        manager.SetLODBias(c.bias);
+        manager.DestroyCameraLODData(camera);
+        clock->AdvanceSeconds(0.01);
+        const LODDataArray lod = manager.CalculateLODDataArray(c.parameters, camera, 0.02F);
+        EXPECT_EQ(0x8, lod.masks[group]) << c.what;
+        EXPECT_EQ(0.0F, lod.fades[group]) << c.what;
+    }
+}
+
 TEST(LODGroupManagerMask, FadeSettings_GiveCrossFadesAndWholeLevelFades)
 {
     Selection s = ThreeLevels();
