@@ -252,6 +252,17 @@ namespace
         return found;
     }
     bool HasThreadNamed(const std::string& name) { return ThreadIdNamed(name) != 0; }
+    // A new thread names itself once it runs: wait for that, for at most 10 s.
+    long WaitForThreadNamed(const std::string& name)
+    {
+        for (int waited = 0; waited < 10000; ++waited)
+        {
+            if (const long found = ThreadIdNamed(name))
+                return found;
+            usleep(1000);
+        }
+        return 0;
+    }
 
     // Notes the kernel ID of the thread that runs its destructor.
     std::atomic<long> s_DestructorThread{0};
@@ -272,7 +283,7 @@ TEST_F(EngineEntryPoints, EngineStartUp_RunsTheBatchDeleteThread_AndItsCleanupSt
         {
             const bool before = HasThreadNamed("BatchDeleteObjects");
             InitializeEngineNoGraphics();
-            const bool running = HasThreadNamed("BatchDeleteObjects");
+            const bool running = WaitForThreadNamed("BatchDeleteObjects") != 0;
             CleanupEngine();
             const bool gone = !HasThreadNamed("BatchDeleteObjects");
             fprintf(stderr, "before %d running %d gone %d\n", before, running, gone);
@@ -289,7 +300,7 @@ TEST_F(EngineEntryPoints, EngineStartUp_BatchDeletesRunTheirDestructorsOnTheBatc
     EXPECT_EXIT(
         {
             InitializeEngineNoGraphics();
-            const long deleteThread = ThreadIdNamed("BatchDeleteObjects");
+            const long deleteThread = WaitForThreadNamed("BatchDeleteObjects");
             DestructorThreadProbe* probe = ZUVEV_NEW_ALIGNED(DestructorThreadProbe, kMemBaseObject, 16)();
             Object::AllocateAndAssignInstanceID(probe);
             const int id = probe->GetInstanceID();
