@@ -66,10 +66,8 @@ def case_frame(player, bundle, work):
     if status != 0 or "window capture at pump %d written" % SHOT not in log:
         wrong("the windowed run (status %d)" % status, log)
     compare(os.path.join(work, "shot.window"), os.path.join(work, "shot.frame"), "window and presented frame")
-    # The headless reference: Mesa's surfaceless driver keeps blocks of its
-    # own past exit on the device path, so this run is not leak-checked.
+    # The headless reference, on the surfaceless display.
     env = dict(os.environ)
-    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     env.pop("DISPLAY", None)
     status, log = run([player, *SCREEN, "--folders", os.path.join(work, "headless-root"), "--frames", str(SHOT + 5),
                        "--screenshot", "%d:%s" % (SHOT, os.path.join(work, "headless.png")), bundle], env)

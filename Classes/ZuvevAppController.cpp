@@ -22,6 +22,7 @@
 #include "Platform/Display/PlatformDisplay.h"
 #include "Platform/EGL/PlatformEGL.h"
 #include "Platform/SystemInfo/SystemInfo.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 const char* AppControllerClassName = "ZuvevAppController";
 
@@ -491,6 +492,21 @@ int ZuvevAppController::renderingAPI() const
     return m_SelectedAPI;
 }
 
+namespace
+{
+    // The shell's contexts go at the runtime's clean-up: after the device,
+    // which deletes its objects in them, and while the engine's allocator
+    // still frees (the driver gives blocks back through it). The driver
+    // keeps what a context last drew into (the main display's multisampled
+    // store among it) until that context is destroyed.
+    void DestroyShellContexts(void*)
+    {
+        DisplayManager::DestroyInstance();
+        ShellSetDataContext(nullptr);
+        egl::ReleaseThread();
+    }
+}
+
 bool ZuvevAppController::createDataContext(int majorVersion)
 {
     if (!egl::InitializeDisplay())
@@ -498,6 +514,10 @@ bool ZuvevAppController::createDataContext(int majorVersion)
     egl::Context context = egl::CreateContext(majorVersion, nullptr);
     if (context == nullptr)
         return false;
+    static bool s_CleanupRegistered = false;
+    if (!s_CleanupRegistered)
+        RegisterRuntimeInitializeAndCleanup::Register(nullptr, &DestroyShellContexts, 0, nullptr);
+    s_CleanupRegistered = true;
     ShellSetDataContext(context);
     return true;
 }

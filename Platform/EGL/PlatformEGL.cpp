@@ -328,6 +328,13 @@ namespace egl
 
     Context GetCurrentContext() { return t_Current; }
 
+    void ReleaseThread()
+    {
+        if (s_Display.valid)
+            MakeCurrent(nullptr);
+        eglReleaseThread();
+    }
+
     void DestroyContext(Context context)
     {
         if (context == nullptr)

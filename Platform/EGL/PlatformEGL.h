@@ -60,6 +60,9 @@ namespace egl
     bool MakeCurrent(Context context);
     // The context current on the calling thread, or null.
     Context GetCurrentContext();
+    // Releases the calling thread's context and gives back the driver's
+    // state of the thread (at the end of its GL work: the display stays open).
+    void ReleaseThread();
     // Releases the context from the calling thread when it is current there,
     // then destroys it.
     void DestroyContext(Context context);

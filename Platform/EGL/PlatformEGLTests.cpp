@@ -42,6 +42,12 @@ TEST(PlatformEGLTest, Contexts_ShareObjects_AndAreCurrentPerThread)
     EXPECT_TRUE(sharedThere);
     EXPECT_EQ(first, egl::GetCurrentContext()) << "the other thread's switch leaves this one";
 
+    // Releasing the thread lets its context go; the display stays open.
+    egl::ReleaseThread();
+    EXPECT_EQ(nullptr, egl::GetCurrentContext());
+    ASSERT_TRUE(egl::MakeCurrent(first));
+    EXPECT_TRUE(glIsTexture(texture) == GL_TRUE);
+
     glDeleteTextures(1, &texture);
     egl::DestroyContext(first);
     EXPECT_EQ(nullptr, egl::GetCurrentContext()) << "destroying the current context releases it";

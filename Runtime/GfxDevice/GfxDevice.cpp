@@ -151,13 +151,22 @@ namespace
     }
 
     // Batch mode: the headless device, which renders to textures and writes
-    // no sRGB. Posing as a refused GPU it reports OpenGL ES 3.x.
+    // no sRGB. Posing as a refused GPU it reports OpenGL ES 3.x. It makes a
+    // surface of any format, so every colour format the real devices can
+    // render to is renderable (a game's render texture of the default
+    // ARGB32 is made, not refused); the native depth formats follow the
+    // native depth capabilities, as on the real devices.
     GfxDevice* CreateBatchModeDevice()
     {
         GfxDevice* device = ZUVEV_NEW(GfxDeviceNull, kMemGfxDevice)(s_GPURefused ? kGfxRendererOpenGLES3x : kGfxRendererNone);
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.hasRenderToTexture = true;
         caps.hasSRGBReadWrite = false;
+        bool* renderable = caps.supportsRenderTextureFormat;
+        for (int format : { 0, 2, 4, 5, 6, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19 })
+            renderable[format] = true;
+        renderable[1] = caps.hasNativeDepthTexture;
+        renderable[3] = caps.hasNativeShadowMap;
         return device;
     }
 }

@@ -3,6 +3,7 @@
 // queries, services and callbacks creation reaches.
 #include <dirent.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -173,6 +174,9 @@ TEST_F(GfxDeviceCreation, ShellSelection_GivesTheDeviceOrNull_WithEveryStepInOrd
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.hasRenderToTexture = false;
         caps.hasSRGBReadWrite = true;
+        // Only what the device reports: not what an earlier case's device left.
+        const GraphicsCaps fresh;
+        std::copy(std::begin(fresh.supportsRenderTextureFormat), std::end(fresh.supportsRenderTextureFormat), caps.supportsRenderTextureFormat);
         GfxDevice* device = InitializeGfxDevice(0);
         std::vector<std::string> expected = { "player settings", "before creation" };
         if (!c.batchMode)
@@ -193,6 +197,15 @@ TEST_F(GfxDeviceCreation, ShellSelection_GivesTheDeviceOrNull_WithEveryStepInOrd
             EXPECT_NE(nullptr, dynamic_cast<GfxDeviceNull*>(device));
             EXPECT_TRUE(caps.hasRenderToTexture);
             EXPECT_FALSE(caps.hasSRGBReadWrite);
+            // It makes surfaces of any colour format: the one render textures
+            // default to is renderable, the reserved ones are not, and native
+            // depth only with the capability.
+            for (int format : { 0, 2, 4, 8, 11, 16, 19 })
+                EXPECT_TRUE(caps.supportsRenderTextureFormat[format]) << "format " << format;
+            for (int format : { 10, 20, 21 })
+                EXPECT_FALSE(caps.supportsRenderTextureFormat[format]) << "format " << format;
+            EXPECT_EQ(caps.hasNativeDepthTexture, caps.supportsRenderTextureFormat[1]);
+            EXPECT_EQ(caps.hasNativeShadowMap, caps.supportsRenderTextureFormat[3]);
         }
         else
             EXPECT_EQ(c.featureLevel, caps.gles.featureLevel);

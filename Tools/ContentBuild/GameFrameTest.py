@@ -77,12 +77,8 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(os.path.join(work, "root"))
     shot = os.path.join(work, "frame.png")
-    # Leaks are not this test's to find: the batch-mode start-up test checks
-    # the player's; the drawing path's own are for the device's tests.
-    env = dict(os.environ)
-    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
     run = subprocess.run([player, "--frames", str(FRAMES), "--screenshot", "%d:%s" % (SHOT, shot), "--folders",
-                          os.path.join(work, "root"), bundle], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env)
+                          os.path.join(work, "root"), bundle], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     if run.returncode != 0 or not os.path.exists(shot) or not os.path.exists(shot + ".frame"):
         print(run.stdout[-4000:])
         print("the player wrote no screenshot or no frame (exit %d)" % run.returncode)

@@ -33,6 +33,8 @@ def run(report, touches=None, extra=(), env=None):
     check(status == 0, f"player exit status {status} ({' '.join(command)})")
     check("ERROR: AddressSanitizer" not in log and "ERROR: LeakSanitizer" not in log, "sanitizer report in " + report + ".log")
     check(re.search(r"Player: summary: \d+ frames.*shut down", log) is not None, "no clean shutdown in " + report + ".log")
+    # The share picture's render texture is made on the batch-mode device too.
+    check("RenderTexture.Create failed" not in log, "a render texture was refused in " + report + ".log")
     if not os.path.exists(report):
         failures.append("no report " + report)
         return []
