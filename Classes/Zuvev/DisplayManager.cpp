@@ -184,6 +184,11 @@ void DisplayConnection::recreateSurface(RenderingSurfaceParams params)
     surface->srgb = params.srgb;
 
     const bool systemRecreated = systemChanged || surface->systemFB == 0;
+    // A depth buffer about to be rebuilt goes before the colour buffers are:
+    // the driver then hands the new buffers the memory the old ones had, still
+    // in the cache, rather than fresh memory it must fault in and clear.
+    if (depthChanged)
+        DestroySharedDepthbufferGLES(surface);
     if (systemRecreated)
         CreateSystemRenderingSurfaceGLES(surface);
     if (renderingChanged)

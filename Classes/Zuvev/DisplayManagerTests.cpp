@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Platform/EGL/PlatformEGL.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Camera/Camera.h"
@@ -85,6 +86,38 @@ TEST_F(ShellTest, RecreateSurface_ANewTextureCacheFramebufferKeepsTheDepthBuffer
     EXPECT_EQ(Surface().depthRB, (GLuint)depth);
 }
 
+
+TEST_F(ShellTest, RecreateSurface_ScaledAndBack_TheDrawnFramebufferHasADepthBufferOfTheTargetSize)
+{
+    ShellRecreateMainDisplaySurface(Params(0));
+    ApiGLES& api = device->GetApi();
+    auto renderbufferParameter = reinterpret_cast<PFNGLGETRENDERBUFFERPARAMETERIVPROC>(egl::GetExtensionProcAddress("glGetRenderbufferParameteriv"));
+    ASSERT_NE(nullptr, renderbufferParameter);
+    const int sizes[][2] = { { 192, 288 }, { -1, -1 }, { 192, 288 }, { 96, 144 }, { -1, -1 } };
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(size[0]);
+        Main().recreateSurface(Params(0, size[0], size[1]));
+        ASSERT_NE(0u, Surface().depthRB);
+        const GLuint drawn = Surface().targetFB != 0 ? Surface().targetFB : Surface().systemFB;
+        EXPECT_EQ(size[0] > 0, Surface().targetFB != 0);
+        api.BindFramebuffer(gl::kDrawFramebuffer, drawn);
+        EXPECT_EQ((GLenum)GL_FRAMEBUFFER_COMPLETE, api.glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER));
+        for (GLenum attachment : { GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT })
+        {
+            GLint name = 0;
+            api.glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+            EXPECT_EQ(Surface().depthRB, (GLuint)name);
+        }
+        GLint width = 0, height = 0;
+        api.glBindRenderbuffer(GL_RENDERBUFFER, Surface().depthRB);
+        renderbufferParameter(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+        renderbufferParameter(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+        api.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        EXPECT_EQ(Surface().targetWidth, (uint32_t)width);
+        EXPECT_EQ(Surface().targetHeight, (uint32_t)height);
+    }
+}
 TEST_F(ShellTest, RequestRenderingResolution_TakesEffectAfterThePresent_WithTheCurrentSettings)
 {
     ShellRecreateMainDisplaySurface({ 4, -1, -1, 1, 0, 1 });
