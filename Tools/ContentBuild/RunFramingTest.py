@@ -53,9 +53,6 @@ def main():
     body = tinted(textures.car(132, 32), next(t for t in shop["carThemes"] if t["selected"])["color1"])
 
     shutil.rmtree(work, ignore_errors=True)
-    # Leaks are not this test's to find (the batch-mode start-up test checks the player's).
-    env = dict(os.environ)
-    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
     failed = 0
     for width, height in SCREENS:
         # The open screen's middle, in points from the top-left.
@@ -70,7 +67,7 @@ def main():
                                   "--touch", "%d:0:down:%d:%d" % (TAP, x, y), "--touch", "%d:0:up:%d:%d" % (TAP + 2, x, y),
                                   "--touch", "%d:0:down:%d:%d" % (TAP + 20, x, y),
                                   "--screenshot", "%d:%s" % (shot_tick, shot), "--report", report, "--folders", root, bundle],
-                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env)
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             if run.returncode != 0 or not os.path.exists(shot) or not os.path.exists(report):
                 print(run.stdout[-4000:])
                 print("WRONG: %s: the player wrote no screenshot or no report (exit %d)" % (name, run.returncode))
