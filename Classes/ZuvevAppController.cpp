@@ -514,10 +514,8 @@ bool ZuvevAppController::createDataContext(int majorVersion)
     egl::Context context = egl::CreateContext(majorVersion, nullptr);
     if (context == nullptr)
         return false;
-    static bool s_CleanupRegistered = false;
-    if (!s_CleanupRegistered)
-        RegisterRuntimeInitializeAndCleanup::Register(nullptr, &DestroyShellContexts, 0, nullptr);
-    s_CleanupRegistered = true;
+    static const bool s_CleanupRegistered = (RegisterRuntimeInitializeAndCleanup::Register(nullptr, &DestroyShellContexts, 0, nullptr), true);
+    (void)s_CleanupRegistered;
     ShellSetDataContext(context);
     return true;
 }

@@ -163,10 +163,12 @@ namespace
         caps.hasRenderToTexture = true;
         caps.hasSRGBReadWrite = false;
         bool* renderable = caps.supportsRenderTextureFormat;
-        for (int format : { 0, 2, 4, 5, 6, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19 })
+        for (RenderTextureFormat format : { kRTFormatARGB32, kRTFormatARGBHalf, kRTFormatRGB565, kRTFormatARGB4444, kRTFormatARGB1555,
+                                            kRTFormatARGB2101010, kRTFormatARGBFloat, kRTFormatRGFloat, kRTFormatRGHalf, kRTFormatRFloat,
+                                            kRTFormatRHalf, kRTFormatR8, kRTFormatARGBInt, kRTFormatRGInt, kRTFormatRInt })
             renderable[format] = true;
-        renderable[1] = caps.hasNativeDepthTexture;
-        renderable[3] = caps.hasNativeShadowMap;
+        renderable[kRTFormatDepth] = caps.hasNativeDepthTexture;
+        renderable[kRTFormatShadowMap] = caps.hasNativeShadowMap;
         return device;
     }
 }
