@@ -18,12 +18,15 @@
 
 set(ENGINE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# The test trees keep line tables only (-g1): sanitizer reports and debugger
+# backtraces still name file and line, while the test executables, which each
+# link the whole engine, stay a fraction of their size with full information.
 if(ENGINE_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(ENGINE_TSAN)
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(-g1 -fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
 
