@@ -750,7 +750,7 @@ TEST(ContentBuildTests, TheGameMenus_ButtonsKeepANavigationModeAndCallAHandlerBy
     // The labels' font reads back dynamic: the text generator makes its glyphs.
     TextRenderingPrivate::Font* font = ReadStored<TextRenderingPrivate::Font>(*shared, FirstOfClass(*shared, TextRenderingPrivate::Font::GetClassIDStatic()));
     EXPECT_STREQ("Fonts/Main", font->GetName());
-    EXPECT_TRUE(font->m_Dynamic);
+    EXPECT_TRUE(font->IsDynamic());
     EXPECT_EQ(32, font->m_FontSize);
     DestroySingleObject(font);
     for (MonoScript* script : gLiveScripts)

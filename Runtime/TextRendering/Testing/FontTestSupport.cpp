@@ -33,6 +33,14 @@ namespace FontTest
 
     namespace
     {
+        // Programs whose set-up registers classes without initialising them
+        // still get FreeType.
+        void EnsureFontClassInitialized()
+        {
+            if (!TextRenderingPrivate::g_ftLibInit)
+                TextRenderingPrivate::Font::InitializeClass();
+        }
+
         void AttachTextureAndMaterial(TextRenderingPrivate::Font& font)
         {
             Texture2D* texture = CreateObjectFromCode<Texture2D>();
@@ -48,6 +56,7 @@ namespace FontTest
     TextRenderingPrivate::Font& MakeDynamicFont(int fontSize, bool embed, const std::vector<std::string>& names)
     {
         using TextRenderingPrivate::Font;
+        EnsureFontClassInitialized();
         Font* font = CreateObjectFromCode<Font>(kDefaultAwakeFromLoad);
         font->SetName("Test Font");
         font->m_ConvertCase = TextRenderingPrivate::kDynamicFont;
