@@ -20,6 +20,7 @@ const struct
     { "Internal-BlitCopy.shader", 66 },
     { "Internal-Clear.shader", 68 },
     { "Internal-GUITexture.shader", 9002 },
+    { "Font.shader", 10101 },
     { "Sprites-Default.shader", 10753 },
     // Found by name only (the reflection probes' cube operations): local IDs
     // after the sprites' material, outside the table.
@@ -96,7 +97,7 @@ bool BuiltinShaderSet::WriteDefaultResources(std::vector<uint8_t>& bytes, std::s
     {
         for (Object* object : made)
             DestroySingleObject(object);
-        error = "the built-in meshes could not be made";
+        error = "the built-in meshes and font could not be made";
         return false;
     }
     const bool written = writer.WriteToMemory(bytes);
