@@ -241,13 +241,13 @@ TEST(ContentBuildTests, TwoBuilds_GiveByteIdenticalFiles_AndTheArchiveOfThem)
 }
 
 // The game's shaders go to the shared assets, the engine's to the built-in
-// resources (with the sprites' material), each once.
+// resources (with the sprites' material and the built-in font's), each once.
 TEST(ContentBuildTests, Shaders_GoToTheSharedAssetsAndTheBuiltinResources)
 {
     const std::vector<ContentBuild::BuiltFile> files = Build(Read(kGameContent));
     const struct { const char* file; int shaders; int materials; } kCases[] = {
         { "sharedassets0.assets", 2, -1 },
-        { "zuvev default resources", 10, 1 },
+        { "zuvev default resources", 11, 2 },
     };
     for (const auto& c : kCases)
     {
