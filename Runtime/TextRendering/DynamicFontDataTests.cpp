@@ -286,7 +286,15 @@ TEST_F(DynamicFontDataTest, FreeTypeStartAndEnd_ReportErrors_AndAStoppedLibraryG
     resolver.Add(kFamily, false, false, m_Regular);
     Font::CleanupClass();
     EXPECT_FALSE(TextRenderingPrivate::g_ftLibInit);
-    Font& font = Dynamic(true);
+    // Made by hand: the test support would start FreeType again.
+    Font& font = *CreateObjectFromCode<Font>();
+    m_Fonts.push_back(font.GetInstanceID());
+    font.m_ConvertCase = TextRenderingPrivate::kDynamicFont;
+    font.m_FontData = FontTest::ReadFile(m_Regular);
+    font.m_FontNames = {kFamily};
+    LogCapture log;
+    font.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(log.Contains("Failed to load font from memory"));
     const Glyph nothing = Render(font, 'A', 16);
     Font::InitializeClass();
     EXPECT_FALSE(nothing.present);

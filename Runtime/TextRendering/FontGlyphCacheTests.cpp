@@ -8,6 +8,7 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextFormatting.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
+#include "Runtime/TextRendering/Testing/GlyphTexels.h"
 
 using TextRenderingPrivate::Font;
 
@@ -46,55 +47,12 @@ namespace
                 const_cast<Font::CharacterInfo&>(info).lastUsedInFrame = -1;
         }
 
-        // On the image path: each glyph's rectangle holds its FreeType
-        // bitmap (a flipped one turned a quarter), every other texel is 0.
-        void ExpectTextureHoldsExactlyTheGlyphs(Font& font, const std::u16string& glyphs, int size)
+        // On the image path: the texture's CPU image holds exactly the glyphs.
+        static void ExpectTextureHoldsExactlyTheGlyphs(Font& font, const std::u16string& glyphs, int size)
         {
             Texture2D& texture = TextureOf(font);
-            const int w = texture.GetDataWidth(), h = texture.GetDataHeight();
-            const uint8_t* texels = texture.GetRawImageData();
-            ASSERT_NE(nullptr, texels);
-            std::vector<bool> covered((size_t)w * h, false);
-            const int p = font.m_CharacterPadding;
-            for (char16_t ch : glyphs)
-            {
-                Rectf vert, uv;
-                bool flipped = false;
-                font.GetCharacterRenderInfo(ch, size, 0, vert, uv, flipped);
-                unsigned bw, brows;
-                int pitch;
-                Rectf bitmapVert;
-                float advance;
-                const uint8_t* bitmap = font.GetCharacterBitmap(bw, brows, pitch, bitmapVert, advance, ch, size, 1.0F, 0);
-                ASSERT_NE(nullptr, bitmap) << (char)ch;
-                const int tx = (int)(uv.x * (float)w + 0.5F), ty = (int)((uv.y + uv.height) * (float)h + 0.5F);
-                const int rw = (int)(uv.width * (float)w + 0.5F), rh = (int)(-uv.height * (float)h + 0.5F);
-                EXPECT_EQ(bw > brows, flipped) << (char)ch;
-                EXPECT_EQ((int)(flipped ? brows : bw) + 2 * p, rw) << (char)ch;
-                EXPECT_EQ((int)(flipped ? bw : brows) + 2 * p, rh) << (char)ch;
-                for (int y = 0; y < rh; ++y)
-                    for (int x = 0; x < rw; ++x)
-                    {
-                        covered[(size_t)(ty + y) * w + tx + x] = true;
-                        const int gx = x - p, gy = y - p;
-                        uint8_t expected = 0;
-                                if (gx >= 0 && gy >= 0 && gx < rw - 2 * p && gy < rh - 2 * p)
-                        {
-                            // Stored (row gy, column gx) of a flipped glyph is source column width-1-gy, row rows-1-gx.
-                            const unsigned c = flipped ? bw - 1 - (unsigned)gy : (unsigned)gx;
-                            const unsigned r = flipped ? brows - 1 - (unsigned)gx : (unsigned)gy;
-                            expected = bitmap[(size_t)r * pitch + c];
-                        }
-                        ASSERT_EQ(expected, texels[(size_t)(ty + y) * w + tx + x]) << (char)ch << " at " << x << ", " << y;
-                    }
-            }
-            for (size_t i = 0; i < covered.size(); ++i)
-            {
-                if (!covered[i])
-                {
-                    ASSERT_EQ(0, texels[i]) << "texel " << i % (size_t)w << ", " << i / (size_t)w;
-                }
-            }
+            ASSERT_NE(nullptr, texture.GetRawImageData());
+            FontTest::ExpectTexelsHoldExactlyTheGlyphs(font, glyphs, size, texture.GetRawImageData(), texture.GetDataWidth(), texture.GetDataHeight());
         }
 
         std::vector<int> m_Fonts;
