@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassTable.h"
@@ -142,6 +143,14 @@ namespace TextRenderingPrivate
         }
         m_PixelScale = -(float)countX;
         const int cells = countX * countY;
+        // Each cell's advance: that of the last pair naming it.
+        std::vector<float> advances((size_t)cells, 1.0F);
+        for (const auto& kerning : perCharacterKerning)
+        {
+            const int64_t cell = (int64_t)kerning.first - m_AsciiStartOffset;
+            if (cell >= 0 && cell < cells)
+                advances[(size_t)cell] = kerning.second;
+        }
         m_CharacterRects.reserve(m_CharacterRects.size() + (size_t)cells);
         for (int i = 0; i < cells; ++i)
         {
@@ -151,11 +160,8 @@ namespace TextRenderingPrivate
             info.uv = Rectf((float)column / (float)countX, 1.0F - (float)row / (float)countY - 1.0F / (float)countY, 1.0F / (float)countX,
                             1.0F / (float)countY);
             info.vert = Rectf(0.0F, 0.0F, 1.0F, -1.0F);
-            info.advance = 1.0F;
+            info.advance = advances[(size_t)i];
             info.index = (uint32_t)i;
-            for (const auto& kerning : perCharacterKerning)
-                if (kerning.first - m_AsciiStartOffset == i)
-                    info.advance = kerning.second;
             m_CharacterRects.push_back(info);
         }
     }
@@ -249,16 +255,18 @@ namespace TextRenderingPrivate
 
     int Font::GetGlyphNo(uint32_t ch) const
     {
-        int glyph = (int)ch;
+        int64_t glyph = ch;
         if (m_ConvertCase == 1 || m_ConvertCase == 2)
         {
-            glyph = (int)(int8_t)(uint8_t)(ch & 0xFF);
+            glyph = (int8_t)(uint8_t)(ch & 0xFF);
             if (m_ConvertCase == 2 && glyph >= 'A' && glyph <= 'Z')
                 glyph += 32;
             else if (m_ConvertCase == 1 && glyph >= 'a' && glyph <= 'z')
                 glyph -= 32;
         }
-        return glyph - m_AsciiStartOffset;
+        // A stored offset far outside the character range names no glyph.
+        const int64_t number = glyph - m_AsciiStartOffset;
+        return number >= INT32_MIN && number <= INT32_MAX ? (int)number : -1;
     }
 
     void Font::NormalizeSizeAndStyle(int& size, unsigned& style) const
@@ -409,7 +417,7 @@ namespace TextRenderingPrivate
     void Font::AddCharacterInfoEntry(const Rectf& uv, const Rectf& vert, float advance, uint32_t ch, bool flipped, int size, unsigned style)
     {
         CharacterInfo info;
-        info.index = (uint32_t)((int)ch - m_AsciiStartOffset);
+        info.index = (uint32_t)((int64_t)ch - m_AsciiStartOffset);
         info.uv = uv;
         info.vert = vert;
         info.advance = advance;

@@ -24,6 +24,7 @@ namespace TextRenderingPrivate
     {
         const uint32_t kMaxCacheTextureSize = 4096;
         const size_t kClearBufferOnStack = 1984;
+        const int kMaxGlyphBorder = 4096;
         // Keeps nested requests (through ApplyToMeshes) from notifying.
         int recursionDepth = 0;
 
@@ -182,9 +183,11 @@ namespace TextRenderingPrivate
             pixels = m_GlyphScratch.data();
         }
 
-        const int p = m_CharacterPadding;
+        // Stored spacing and padding past any glyph's size are corrupt data: clamped.
+        const int p = std::clamp(m_CharacterPadding, 0, kMaxGlyphBorder);
+        const int spacing = std::clamp(m_CharacterSpacing, 0, kMaxGlyphBorder);
         vert = Rectf(vert.x - (float)p, vert.y + (float)p, vert.width + 2.0F * (float)p, vert.height - 2.0F * (float)p);
-        IntRect rect{0, 0, (int)width + m_CharacterSpacing + 2 * p, (int)rows + m_CharacterSpacing + 2 * p};
+        IntRect rect{0, 0, (int)width + spacing + 2 * p, (int)rows + spacing + 2 * p};
 
         // First fit from the cursor; a search that began past the first
         // candidate wraps around once before the page counts as full.
