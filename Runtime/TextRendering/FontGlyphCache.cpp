@@ -220,21 +220,24 @@ namespace TextRenderingPrivate
                 m_PositionCursor = m_FreePositions.begin();
         }
 
-        for (;;)
+        // Slide left, then up, a pixel at a time while the rectangle stays
+        // free and off column and row 0: it stops at the nearest placed edge
+        // in its way (a free rectangle overlaps nothing), or at 1.
+        if (rect.x > 1)
         {
-            IntRect moved = rect;
-            moved.x -= 1;
-            if (moved.x < 1 || !IsRectFree(moved))
-                break;
-            rect = moved;
+            int stop = 1;
+            for (const IntRect& placed : m_PlacedRects)
+                if (placed.y < rect.y + rect.height && rect.y < placed.y + placed.height && placed.x + placed.width <= rect.x)
+                    stop = std::max(stop, placed.x + placed.width);
+            rect.x = stop;
         }
-        for (;;)
+        if (rect.y > 1)
         {
-            IntRect moved = rect;
-            moved.y -= 1;
-            if (moved.y < 1 || !IsRectFree(moved))
-                break;
-            rect = moved;
+            int stop = 1;
+            for (const IntRect& placed : m_PlacedRects)
+                if (placed.x < rect.x + rect.width && rect.x < placed.x + placed.width && placed.y + placed.height <= rect.y)
+                    stop = std::max(stop, placed.y + placed.height);
+            rect.y = stop;
         }
 
         m_PlacedRects.push_back(rect);
