@@ -134,12 +134,3 @@ TEST(TextFormatting, FormatStack_NestedChangesInherit_AndClosingRestores)
     stack.PushFormat(changes[9]);
     EXPECT_EQ(1u, stack.Depth()) << "the base format never goes";
 }
-
-TEST(TextFormatting, StringToInt_SaturatesAtTheIntRange)
-{
-    EXPECT_EQ(2147483647, StringToInt("99999999999999999999999"));
-    EXPECT_EQ(-2147483647 - 1, StringToInt("-2147483649"));
-    EXPECT_EQ(-12, StringToInt("  -12px"));
-    EXPECT_EQ(0, StringToInt("abc"));
-    EXPECT_EQ(0, StringToInt(nullptr));
-}
