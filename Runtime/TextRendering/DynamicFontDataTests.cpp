@@ -9,11 +9,11 @@
 #include FT_FREETYPE_H
 
 #include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
-#include "Runtime/Graphics/Texture2DTestFixture.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/TextRendering/DynamicFontData.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontFallbacks.h"
+#include "Runtime/TextRendering/Testing/FontFixture.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
 
 using TextRenderingPrivate::Font;
@@ -69,12 +69,12 @@ namespace
         return glyph;
     }
 
-    class DynamicFontDataTest : public Texture2DOnRecordingDeviceTest
+    class DynamicFontDataTest : public FontOnRecordingDeviceTest
     {
     protected:
         void SetUp() override
         {
-            Texture2DOnRecordingDeviceTest::SetUp();
+            FontOnRecordingDeviceTest::SetUp();
             m_Regular = FontTest::FacePath(kFamily);
             m_Bold = FontTest::FacePath(kFamily, true, false);
             m_Italic = FontTest::FacePath(kFamily, false, true);
@@ -82,18 +82,9 @@ namespace
             ASSERT_FALSE(m_Regular.empty() || m_Bold.empty() || m_Italic.empty() || m_BoldItalic.empty())
                 << "fonts-dejavu-core and fonts-dejavu-extra are installed (Tools/setup-machine)";
         }
-        void TearDown() override
-        {
-            for (int id : m_Fonts)
-                if (auto* font = dynamic_cast<Font*>(Object::IDToPointer(id)))
-                    FontTest::DestroyFont(*font);
-            Texture2DOnRecordingDeviceTest::TearDown();
-        }
         Font& Dynamic(bool embed, const std::vector<std::string>& names = std::vector<std::string>(), int size = 16)
         {
-            Font& font = FontTest::MakeDynamicFont(size, embed, names);
-            m_Fonts.push_back(font.GetInstanceID());
-            return font;
+            return Track(FontTest::MakeDynamicFont(size, embed, names));
         }
         // A font whose data is the given file.
         Font& Embedding(const std::string& path, const std::vector<std::string>& names)
@@ -106,7 +97,6 @@ namespace
         }
 
         std::string m_Regular, m_Bold, m_Italic, m_BoldItalic;
-        std::vector<int> m_Fonts;
     };
 }
 
@@ -287,8 +277,7 @@ TEST_F(DynamicFontDataTest, FreeTypeStartAndEnd_ReportErrors_AndAStoppedLibraryG
     Font::CleanupClass();
     EXPECT_FALSE(TextRenderingPrivate::g_ftLibInit);
     // Made by hand: the test support would start FreeType again.
-    Font& font = *CreateObjectFromCode<Font>();
-    m_Fonts.push_back(font.GetInstanceID());
+    Font& font = Track(*CreateObjectFromCode<Font>());
     font.m_ConvertCase = TextRenderingPrivate::kDynamicFont;
     font.m_FontData = FontTest::ReadFile(m_Regular);
     font.m_FontNames = {kFamily};

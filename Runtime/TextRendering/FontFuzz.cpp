@@ -15,8 +15,8 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Misc/RuntimeInitialize.h"
+#include "Runtime/Serialize/FuzzedFileObjects.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/TextRendering/DynamicFontData.h"
@@ -38,6 +38,7 @@ namespace
 
     void Start()
     {
+        RuntimeInitialize();
         EnsureAllClassesRegistered();
         if (!TextRenderingPrivate::g_ftLibInit)
             Font::InitializeClass();
@@ -87,32 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i < text.size(); ++i)
         text[i] = (uint16_t)(data[size - textBytes + 2 * i] | (data[size - textBytes + 2 * i + 1] << 8));
 
-    // Blocks as a file would lend them, over a copy the reader may not write past.
-    const int kBlockSize = 4096;
-    std::vector<uint8_t> bytes(data, data + size);
-    std::vector<uint8_t*> blocks;
-    for (size_t i = 0; i < bytes.size(); i += kBlockSize)
-        blocks.push_back(bytes.data() + i);
-    if (blocks.empty())
-        blocks.push_back(nullptr);
-
-    SerializedFile* file = new SerializedFile();
-    ResourceImageGroup images;
-    MemoryCacherReadBlocks back(blocks.data(), bytes.size(), kBlockSize);
-    if (file->InitializeRead("fuzz", new MemoryCacherReadBlocks(blocks.data(), bytes.size(), kBlockSize), images, 0) == 0)
-    {
-        int objects = 0;
-        for (const SerializedFile::ObjectMap::value_type& entry : file->GetObjects().c)
-        {
-            if (objects++ == 2)
-                break;
-            const SerializedFile::ObjectInfo& info = entry.second;
-            if ((uint64_t)info.byteStart + info.byteSize > bytes.size())
-                continue;
-            if (const TypeTree* stored = file->GetTypeTree(entry.first))
-                ReadWakeAndCache(back, info.byteStart, info.byteSize, *stored, text);
-        }
-    }
-    file->Release();
+    ForEachFuzzedObject(data, size, 2, [&](CacheReaderBase& back, size_t start, size_t byteSize, const TypeTree* stored) {
+        if (stored != nullptr)
+            ReadWakeAndCache(back, start, byteSize, *stored, text);
+    });
     return 0;
 }

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Graphics/Texture2DTestFixture.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextFormatting.h"
+#include "Runtime/TextRendering/Testing/FontFixture.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
 #include "Runtime/TextRendering/Testing/GlyphTexels.h"
 
@@ -14,23 +14,14 @@ using TextRenderingPrivate::Font;
 
 namespace
 {
-    class FontGlyphCacheTest : public Texture2DOnRecordingDeviceTest
+    class FontGlyphCacheTest : public FontOnRecordingDeviceTest
     {
     protected:
-        void TearDown() override
-        {
-            for (int id : m_Fonts)
-                if (auto* font = dynamic_cast<Font*>(Object::IDToPointer(id)))
-                    FontTest::DestroyFont(*font);
-            Texture2DOnRecordingDeviceTest::TearDown();
-        }
         Font& Dynamic(int fontSize, bool imagePath = false)
         {
             GetGraphicsCaps().maxTextureSize = 4096;
             GetGraphicsCaps().dynamicTextureEditsUseImage = imagePath;
-            Font& font = FontTest::MakeDynamicFont(fontSize);
-            m_Fonts.push_back(font.GetInstanceID());
-            return font;
+            return Track(FontTest::MakeDynamicFont(fontSize));
         }
         static bool Cache(Font& font, const std::u16string& text, int size = 0, unsigned style = 0)
         {
@@ -54,8 +45,6 @@ namespace
             ASSERT_NE(nullptr, texture.GetRawImageData());
             FontTest::ExpectTexelsHoldExactlyTheGlyphs(font, glyphs, size, texture.GetRawImageData(), texture.GetDataWidth(), texture.GetDataHeight());
         }
-
-        std::vector<int> m_Fonts;
     };
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Graphics/Texture2DTestFixture.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
@@ -14,110 +13,22 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/Testing/FontFixture.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
+#include "Runtime/TextRendering/Testing/LegacyFontLayout.h"
 #include "Runtime/Utilities/UTF8.h"
 
 using TextRenderingPrivate::Font;
 
 namespace
 {
-    // A stored font of an older version: the fields as they were written,
-    // with the glyph advance under its old name "width".
-    struct LegacyCharacterInfo
-    {
-        uint32_t index = 0;
-        Rectf uv, vert;
-        float width = 0.0F;
-        bool flipped = false;
-        static const char* GetTypeString() { return "CharacterInfo"; }
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            transfer.Transfer(index, "index");
-            transfer.Transfer(uv, "uv");
-            transfer.Transfer(vert, "vert");
-            transfer.Transfer(width, "width");
-            transfer.Transfer(flipped, "flipped");
-            transfer.Align();
-        }
-    };
+    using FontTest::LegacyFont;
 
-    struct LegacyFont
-    {
-        int version = 3;
-        std::string name = "Old";
-        int asciiStartOffset = 0;
-        float lineSpacing = 2.0F;
-        int convertCase = 0;
-        std::vector<LegacyCharacterInfo> rects;
-        PPtr<Texture> texture;
-        float pixelScale = 0.1F;
-        bool gridFont = false;
-        int countX = 0, countY = 0;
-        std::vector<std::pair<int, float> > perCharacterKerning;
-        float fontSize = 12.0F;
-
-        static const char* GetTypeString() { return "Base"; }
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            transfer.SetVersion(version);
-            transfer.Transfer(name, "m_Name");
-            transfer.Transfer(asciiStartOffset, "m_AsciiStartOffset");
-            float tracking = 1.0F;
-            transfer.Transfer(tracking, "m_Tracking");
-            transfer.Transfer(lineSpacing, "m_LineSpacing");
-            int spacing = 1, padding = 0;
-            transfer.Transfer(spacing, "m_CharacterSpacing");
-            transfer.Transfer(padding, "m_CharacterPadding");
-            transfer.Transfer(convertCase, "m_ConvertCase");
-            PPtr<Zuvev::Material> material;
-            transfer.Transfer(material, "m_DefaultMaterial");
-            transfer.Transfer(rects, "m_CharacterRects");
-            transfer.Transfer(texture, "m_Texture");
-            Font::KerningValues kerning;
-            transfer.Transfer(kerning, "m_KerningValues");
-            transfer.Transfer(pixelScale, "m_PixelScale");
-            if (version <= 3)
-            {
-                transfer.Transfer(gridFont, "m_GridFont");
-                transfer.Align();
-                transfer.Transfer(countX, "m_FontCountX");
-                transfer.Transfer(countY, "m_FontCountY");
-                transfer.Transfer(perCharacterKerning, "m_PerCharacterKerning");
-            }
-            transfer.Align();
-            std::vector<char> data;
-            transfer.Transfer(data, "m_FontData");
-            transfer.Align();
-            transfer.Transfer(fontSize, "m_FontSize");
-        }
-    };
-
-    class FontTest : public Texture2DOnRecordingDeviceTest
+    class FontTest : public FontOnRecordingDeviceTest
     {
     protected:
-        void TearDown() override
-        {
-            for (int id : m_Fonts)
-                if (auto* font = dynamic_cast<Font*>(Object::IDToPointer(id)))
-                    FontTest::DestroyFont(*font);
-            Texture2DOnRecordingDeviceTest::TearDown();
-        }
-        static void DestroyFont(Font& font) { ::FontTest::DestroyFont(font); }
-
-        Font& Made(Font& font)
-        {
-            m_Fonts.push_back(font.GetInstanceID());
-            return font;
-        }
-        Font& Baked(const std::u16string& glyphs, int size = 16) { return Made(::FontTest::MakeBakedFont(glyphs, size)); }
-        Font& Empty()
-        {
-            Font* font = CreateObjectFromCode<Font>();
-            m_Fonts.push_back(font->GetInstanceID());
-            return *font;
-        }
+        Font& Baked(const std::u16string& glyphs, int size = 16) { return Track(::FontTest::MakeBakedFont(glyphs, size)); }
+        Font& Empty() { return Track(*CreateObjectFromCode<Font>()); }
 
         static std::vector<uint8_t> Write(Font& font)
         {
@@ -157,8 +68,6 @@ namespace
                 EXPECT_EQ(x.flipped, y.flipped);
             }
         }
-
-        std::vector<int> m_Fonts;
     };
 
     // A baked font with every stored field set apart from its default.

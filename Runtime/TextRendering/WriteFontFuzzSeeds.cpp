@@ -12,9 +12,8 @@
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/File/FileUtilities.h"
-#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
-#include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/Testing/LegacyFontLayout.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 
@@ -22,71 +21,27 @@ using TextRenderingPrivate::Font;
 
 namespace
 {
-    // A font as versions 1 to 3 stored it: the glyph advance under "width"
-    // and, from version 3 down, the legacy grid fields.
-    struct OldCharacterInfo
+    // A font of an older version with two records and, at version 3, a grid of 4 x 2.
+    FontTest::LegacyFont OldFont(int version)
     {
-        uint32_t index = 0;
-        Rectf uv = Rectf(0, 0, 0.25F, 0.5F), vert = Rectf(0, 0, 8, -8);
-        float width = 6.0F;
-        bool flipped = false;
-        static const char* GetTypeString() { return "CharacterInfo"; }
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
+        FontTest::LegacyFont old;
+        old.version = version;
+        old.asciiStartOffset = 32;
+        old.lineSpacing = 10.0F;
+        old.rects.resize(2);
+        for (FontTest::LegacyCharacterInfo& info : old.rects)
         {
-            transfer.Transfer(index, "index");
-            transfer.Transfer(uv, "uv");
-            transfer.Transfer(vert, "vert");
-            transfer.Transfer(width, "width");
-            transfer.Transfer(flipped, "flipped");
-            transfer.Align();
+            info.uv = Rectf(0, 0, 0.25F, 0.5F);
+            info.vert = Rectf(0, 0, 8, -8);
+            info.width = 6.0F;
         }
-    };
-
-    struct OldFont
-    {
-        int version = 3;
-        std::string name = "Old";
-        std::vector<OldCharacterInfo> rects = std::vector<OldCharacterInfo>(2);
-        std::vector<std::pair<int, float> > perCharacterKerning = {{65, 0.5F}, {66, 0.75F}};
-
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            transfer.SetVersion(version);
-            transfer.Transfer(name, "m_Name");
-            int asciiStartOffset = 32, spacing = 1, padding = 0, convertCase = 0;
-            float tracking = 1.0F, lineSpacing = 10.0F, pixelScale = 0.1F, fontSize = 12.0F;
-            transfer.Transfer(asciiStartOffset, "m_AsciiStartOffset");
-            transfer.Transfer(tracking, "m_Tracking");
-            transfer.Transfer(lineSpacing, "m_LineSpacing");
-            transfer.Transfer(spacing, "m_CharacterSpacing");
-            transfer.Transfer(padding, "m_CharacterPadding");
-            transfer.Transfer(convertCase, "m_ConvertCase");
-            PPtr<Object> material, texture;
-            transfer.Transfer(material, "m_DefaultMaterial");
-            transfer.Transfer(rects, "m_CharacterRects");
-            transfer.Transfer(texture, "m_Texture");
-            Font::KerningValues kerning = {{Font::KerningPair(65, 66), -1.0F}};
-            transfer.Transfer(kerning, "m_KerningValues");
-            transfer.Transfer(pixelScale, "m_PixelScale");
-            if (version <= 3)
-            {
-                bool grid = true;
-                int countX = 4, countY = 2;
-                transfer.Transfer(grid, "m_GridFont");
-                transfer.Align();
-                transfer.Transfer(countX, "m_FontCountX");
-                transfer.Transfer(countY, "m_FontCountY");
-                transfer.Transfer(perCharacterKerning, "m_PerCharacterKerning");
-            }
-            transfer.Align();
-            std::vector<char> data;
-            transfer.Transfer(data, "m_FontData");
-            transfer.Align();
-            transfer.Transfer(fontSize, "m_FontSize");
-        }
-    };
+        old.kerning[Font::KerningPair(65, 66)] = -1.0F;
+        old.gridFont = true;
+        old.countX = 4;
+        old.countY = 2;
+        old.perCharacterKerning = {{65, 0.5F}, {66, 0.75F}};
+        return old;
+    }
 
     Font* MakeFont(bool dynamic)
     {
@@ -169,8 +124,7 @@ int main(int argc, char** argv)
         }
         for (int version : {1, 3})
         {
-            OldFont old;
-            old.version = version;
+            FontTest::LegacyFont old = OldFont(version);
             write("font-version" + std::to_string(version), bigEndian,
                   [&](SerializedFileWriter& writer) { writer.AddStoredLayout(old, "Font", Font::GetClassIDStatic(), 1); });
         }

@@ -9,6 +9,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Tools/DataWriter/BuiltinMeshes.h"
+#include "Tools/DataWriter/MadeObjects.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 
 namespace
@@ -19,18 +20,6 @@ namespace
     const int64_t kFontID = 10102;
     const int64_t kFontTextureID = 10103;
     const char* const kName = "Arial.ttf";
-
-    template<class T>
-    T* Produce(std::vector<Object*>& made)
-    {
-        T* object = static_cast<T*>(Object::Produce(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-        if (object != nullptr)
-        {
-            object->Reset();
-            made.push_back(object);
-        }
-        return object;
-    }
 }
 
 bool BuiltinFonts::AddTo(SerializedFileWriter& writer, std::vector<Object*>& made)
@@ -40,12 +29,12 @@ bool BuiltinFonts::AddTo(SerializedFileWriter& writer, std::vector<Object*>& mad
         return false;
     std::ifstream file(face.path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    auto* font = Produce<TextRenderingPrivate::Font>(made);
-    auto* texture = Produce<Texture2D>(made);
-    auto* material = Produce<Zuvev::Material>(made);
+    auto* font = ProduceMadeObject<TextRenderingPrivate::Font>(made);
+    auto* texture = ProduceMadeObject<Texture2D>(made);
+    auto* material = ProduceMadeObject<Zuvev::Material>(made);
     // The shader itself is written by the shader set under its local ID: a
     // stand-in object of the class carries the reference there.
-    auto* shader = Produce<Shader>(made);
+    auto* shader = ProduceMadeObject<Shader>(made);
     if (bytes.empty() || font == nullptr || texture == nullptr || material == nullptr || shader == nullptr ||
         !texture->InitTexture(256, 256, kTexFormatAlpha8, 0, 1, 1, 0))
         return false;

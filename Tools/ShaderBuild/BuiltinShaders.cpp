@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Tools/DataWriter/MadeObjects.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 
 namespace
@@ -32,18 +33,6 @@ const struct
 };
 const int64_t kSpritesDefaultShaderID = 10753;
 const int64_t kSpritesDefaultMaterialID = 10754;
-
-template<class T>
-T* Produce(std::vector<Object*>& made)
-{
-    T* object = static_cast<T*>(Object::Produce(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    if (object != nullptr)
-    {
-        object->Reset();
-        made.push_back(object);
-    }
-    return object;
-}
 }
 
 const char* const BuiltinShaderSet::kFileName = "zuvev default resources";
@@ -64,7 +53,7 @@ bool BuiltinShaderSet::Build(std::string& error)
         BuiltShaderSource built;
         if (!BuildShaderFile(std::string(BUILTIN_SHADERS_FOLDER "/") + shader.file, built))
             return (error = built.error), false;
-        Object* reference = Produce<Shader>(m_Made);
+        Object* reference = ProduceMadeObject<Shader>(m_Made);
         if (reference == nullptr)
             return (error = "the shader class is not linked"), false;
         std::string assetName = shader.file;
@@ -86,7 +75,7 @@ bool BuiltinShaderSet::WriteDefaultResources(std::vector<uint8_t>& bytes, std::s
             spritesShader = static_cast<Shader*>(shader.reference);
     }
     std::vector<Object*> made;
-    Zuvev::Material* sprites = Produce<Zuvev::Material>(made);
+    Zuvev::Material* sprites = ProduceMadeObject<Zuvev::Material>(made);
     if (sprites != nullptr)
     {
         sprites->SetName("Sprites-Default");
