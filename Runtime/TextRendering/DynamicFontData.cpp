@@ -104,6 +104,13 @@ namespace TextRenderingPrivate
         }
     }
 
+    void StartFreeType(const FT_MemoryRec_* memoryTemplate)
+    {
+        if (Zuvev_FT_Init_FreeType(&g_ftLib, memoryTemplate) != 0)
+            ErrorString("Could not initialize FreeType");
+        g_ftLibInit = true;
+    }
+
     void ReleaseGlyphScratchBitmap()
     {
         if (!g_bitmap8bppInit)

@@ -74,6 +74,11 @@ namespace TextRenderingPrivate
     extern FT_Library g_ftLib;
     extern bool g_ftLibInit;
 
+    // Starts the process-wide library on the allocator the template names;
+    // a failure logs "Could not initialize FreeType" and leaves the library
+    // null (every face open then fails). Marks it started either way.
+    void StartFreeType(const FT_MemoryRec_* memoryTemplate);
+
     // Releases the scratch bitmap of converted glyphs, when one was made.
     void ReleaseGlyphScratchBitmap();
 }

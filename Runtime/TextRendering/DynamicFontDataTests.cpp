@@ -276,6 +276,13 @@ TEST_F(DynamicFontDataTest, FreeTypeStartAndEnd_ReportErrors_AndAStoppedLibraryG
     resolver.Add(kFamily, false, false, m_Regular);
     Font::CleanupClass();
     EXPECT_FALSE(TextRenderingPrivate::g_ftLibInit);
+    {
+        LogCapture log;
+        TextRenderingPrivate::StartFreeType(&failing);
+        EXPECT_TRUE(log.Contains("Could not initialize FreeType"));
+        EXPECT_TRUE(TextRenderingPrivate::g_ftLibInit) << "marked started, so that the class's cleanup ends it";
+        EXPECT_EQ(nullptr, TextRenderingPrivate::g_ftLib);
+    }
     // Made by hand: the test support would start FreeType again.
     Font& font = Track(*CreateObjectFromCode<Font>());
     font.m_ConvertCase = TextRenderingPrivate::kDynamicFont;
@@ -285,6 +292,7 @@ TEST_F(DynamicFontDataTest, FreeTypeStartAndEnd_ReportErrors_AndAStoppedLibraryG
     font.AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_TRUE(log.Contains("Failed to load font from memory"));
     const Glyph nothing = Render(font, 'A', 16);
+    Font::CleanupClass();  // ends a library that never started
     Font::InitializeClass();
     EXPECT_FALSE(nothing.present);
     EXPECT_EQ(0.0F, nothing.advance);

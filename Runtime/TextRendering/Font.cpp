@@ -95,9 +95,7 @@ namespace TextRenderingPrivate
     void Font::InitializeClass()
     {
         GetFontsManager::StaticInitialize();
-        if (Zuvev_FT_Init_FreeType(&g_ftLib, GetFontMemoryTemplate()) != 0)
-            ErrorString("Could not initialize FreeType");
-        g_ftLibInit = true;
+        StartFreeType(GetFontMemoryTemplate());
         RegisterAllowNameConversion("CharacterInfo", "width", "advance");
     }
 
