@@ -1,7 +1,8 @@
 #pragma once
-// For the fuzz targets of stored data (never in the player): the fuzzed bytes opened as a
-// serialized file, lent in blocks as a file would lend them over a copy the
-// readers may not write past, and each of its first objects visited.
+// For the fuzz targets of stored data (never in the player): the fuzzed
+// bytes opened as a serialized file, lent in blocks as a file would lend them
+// over a copy the readers may not write past, and each of its first objects
+// visited.
 
 #include <cstddef>
 #include <cstdint>
