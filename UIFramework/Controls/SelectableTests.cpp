@@ -8,9 +8,8 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
+#include "Runtime/GameManagers/SettingsTestSupport.h"
 #include "Runtime/Serialize/ScopedLocalIDTable.h"
-#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
-#include "Tools/DataWriter/SerializedFileWriter.h"
 #include "UIFramework/EventSystem/EventSystem.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
 #include "UIFramework/Utility/SetPropertyUtility.h"
@@ -156,15 +155,7 @@ namespace GraphicsTests
 
         ::MonoBehaviour* safe = static_cast<::MonoBehaviour*>(::Object::Produce(114, 0, kMemBaseObject, kCreateObjectDefault));
         safe->SetScript(PPtr<MonoScript>(script));
-        const SerializedFile::ObjectInfo* info = file->FindObject(1);
-        ASSERT_NE(nullptr, info);
-        const std::vector<uint8_t> data(bytes.begin() + info->byteStart, bytes.begin() + info->byteStart + info->byteSize);
-        BlockedBytes memory(data);
-        MemoryCacherReadBlocks back(memory.blocks.data(), data.size(), memory.blockSize);
-        SafeBinaryRead reader;
-        reader.Init(file->GetTypeTree(1)->Root(), 0, (int64_t)data.size(), kReadWriteFromSerializedFile, kMemDefault).InitRead(back, 0, data.size());
-        safe->VirtualRedirectTransfer(reader);
-        EXPECT_EQ(data.size(), reader.GetCachedReader().End());
+        ReadThroughStoredTypeTree(bytes, *file, 1, *safe);
 
         for (::MonoBehaviour* read : {streamed, safe})
         {
