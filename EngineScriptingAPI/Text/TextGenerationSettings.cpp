@@ -52,6 +52,7 @@ namespace ZuvevEngine
                resizeTextForBestFit == other.resizeTextForBestFit && resizeTextMinSize == other.resizeTextMinSize &&
                resizeTextMaxSize == other.resizeTextMaxSize && updateBounds == other.updateBounds &&
                horizontalOverflow == other.horizontalOverflow && verticalOverflow == other.verticalOverflow &&
-               CompareVector2(generationExtents, other.generationExtents) && CompareVector2(pivot, other.pivot) && font == other.font;
+               CompareVector2(generationExtents, other.generationExtents) && CompareVector2(pivot, other.pivot) &&
+               generateOutOfBounds == other.generateOutOfBounds && font == other.font;
     }
 }

@@ -14,7 +14,7 @@
 namespace TextRenderingPrivate
 {
     class Font;
-    class TextGenerator;
+    class ScriptingTextGenerator;
 }
 
 VU2RID_DESCRIBE(ZuvevEngine::TextGenerator)
@@ -59,7 +59,7 @@ namespace ZuvevEngine
 {
     namespace
     {
-        typedef ScriptingObjectWithIntPtrField<TextRenderingPrivate::TextGenerator> GeneratorArgument;
+        typedef ScriptingObjectWithIntPtrField<TextRenderingPrivate::ScriptingTextGenerator> GeneratorArgument;
         typedef ReadOnlyScriptingObjectOfType<TextRenderingPrivate::Font> FontArgument;
 
         GeneratorArgument Argument(TextGenerator* generator) { return GeneratorArgument(reinterpret_cast<ScriptingObjectPtr>(generator)); }

@@ -16,6 +16,7 @@
 #include "EngineScriptingAPI/Text/TextGenerator.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/TextRendering/ScriptingTextGenerator.h"
 
 namespace
 {
@@ -78,6 +79,7 @@ namespace
         int32_t horizontalOverflow;
         float extents[2];
         float pivot[2];
+        bool generateOutOfBounds;
     };
 
     PlainSettings Plain(const ZuvevEngine::TextGenerationSettings& s)
@@ -98,7 +100,8 @@ namespace
                 static_cast<int32_t>(s.verticalOverflow),
                 static_cast<int32_t>(s.horizontalOverflow),
                 {s.generationExtents.x, s.generationExtents.y},
-                {s.pivot.x, s.pivot.y}};
+                {s.pivot.x, s.pivot.y},
+                s.generateOutOfBounds};
     }
 
     bool PlainEquals(const PlainSettings& a, const PlainSettings& b)
@@ -112,7 +115,7 @@ namespace
                a.resizeTextMaxSize == b.resizeTextMaxSize && a.updateBounds == b.updateBounds && a.horizontalOverflow == b.horizontalOverflow &&
                a.verticalOverflow == b.verticalOverflow && Mathf::Approximately(a.extents[0], b.extents[0]) &&
                Mathf::Approximately(a.extents[1], b.extents[1]) && Mathf::Approximately(a.pivot[0], b.pivot[0]) &&
-               Mathf::Approximately(a.pivot[1], b.pivot[1]) &&
+               Mathf::Approximately(a.pivot[1], b.pivot[1]) && a.generateOutOfBounds == b.generateOutOfBounds &&
                ZuvevEngine::Object::CompareBaseObjects(static_cast<ZuvevEngine::Object*>(const_cast<void*>(a.font)),
                                                        static_cast<ZuvevEngine::Object*>(const_cast<void*>(b.font)));
     }
@@ -124,13 +127,15 @@ static void BM_TextGeneratorCacheHit(benchmark::State& state)
     ZuvevEngine::TextGenerator* generator = bench.generator;
     const ZuvevEngine::TextGenerationSettings settings = bench.settings;
     System::String* text = bench.text;
-    const int calls = static_cast<TextRenderingPrivate::TextGenerator*>(generator->m_Ptr)->m_PopulateCalls;
+    // A generation would replace this mark.
+    TextRenderingPrivate::ScriptingTextGenerator& engine = *static_cast<TextRenderingPrivate::ScriptingTextGenerator*>(generator->m_Ptr);
+    engine.m_RectExtents = Vector2f(-1.0F, -1.0F);
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(text);
         benchmark::DoNotOptimize(generator->Populate(text, settings));
     }
-    if (static_cast<TextRenderingPrivate::TextGenerator*>(generator->m_Ptr)->m_PopulateCalls != calls)
+    if (engine.m_RectExtents.x != -1.0F)
         state.SkipWithError("the cache missed");
 }
 BENCHMARK(BM_TextGeneratorCacheHit);

@@ -1,5 +1,6 @@
 #include "EngineScriptingAPI/Text/TextGenerator.h"
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -9,6 +10,7 @@
 #include "EngineScriptingAPI/Rendering/Material.h"
 #include "EngineScriptingAPI/Text/Font.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
+#include "Runtime/TextRendering/ScriptingTextGenerator.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
 #include "Runtime/TextRendering/TextFormatting.h"
@@ -50,7 +52,7 @@ namespace
     using TextTests::Listener;
     using TextTests::s_Heard;
     typedef TextRenderingPrivate::Font EngineFont;
-    typedef TextRenderingPrivate::TextGenerator EngineGenerator;
+    typedef TextRenderingPrivate::ScriptingTextGenerator EngineGenerator;
 
     void RegisterTextTestClasses()
     {
@@ -81,10 +83,17 @@ namespace
             ComponentWrappers::TearDown();
         }
 
-        // A font of size 10: dynamic over DejaVu Sans, or baked with the glyphs given.
+        // A font of size 10: dynamic over DejaVu Sans, or baked with the
+        // glyphs given (advances of 10, lines of 10, glyphs from the line's
+        // top down to 10 below it).
         EngineFont& MakeFont(bool dynamic, const std::u16string& glyphs = u"abc")
         {
             EngineFont& font = dynamic ? FontTest::MakeDynamicFont(10) : FontTest::MakeBakedFont(glyphs, 10);
+            if (!dynamic)
+            {
+                font.m_LineSpacing = 10.0F;
+                font.m_Ascent = 0.0F;
+            }
             m_Fonts.push_back(font.GetInstanceID());
             return font;
         }
@@ -114,6 +123,16 @@ namespace
         }
 
         static EngineGenerator& Engine(Script::TextGenerator* generator) { return *static_cast<EngineGenerator*>(generator->m_Ptr); }
+        // Marks the engine generator's result; a later generation replaces the mark.
+        static void Mark(Script::TextGenerator* generator)
+        {
+            Engine(generator).m_Valid = true;
+            Engine(generator).m_RectExtents = Vector2f(-1.0F, -1.0F);
+        }
+        static bool Regenerated(Script::TextGenerator* generator)
+        {
+            return !Engine(generator).m_Valid || Engine(generator).m_RectExtents.x != -1.0F;
+        }
 
         static System::String* Text(const char* utf8) { return Vu2Rid::NewString(utf8); }
 
@@ -141,7 +160,7 @@ TEST_F(TextWrappers, Populate_RegeneratesOnlyForADifferentTextOrSettings_BeyondT
     };
     const Case cases[] = {
         {"nothing", [](Script::TextGenerationSettings&) {}, false},
-        {"generateOutOfBounds", [](Script::TextGenerationSettings& s) { s.generateOutOfBounds = true; }, false},
+        {"generateOutOfBounds", [](Script::TextGenerationSettings& s) { s.generateOutOfBounds = true; }, true},
         {"red within the tolerance", [](Script::TextGenerationSettings& s) { s.color.r += 1e-7F; }, false},
         {"red beyond the tolerance", [](Script::TextGenerationSettings& s) { s.color.r += 1e-3F; }, true},
         {"fontSize by 1", [](Script::TextGenerationSettings& s) { s.fontSize += 1; }, true},
@@ -155,33 +174,38 @@ TEST_F(TextWrappers, Populate_RegeneratesOnlyForADifferentTextOrSettings_BeyondT
         System::String* text = Text("abc");
         ASSERT_TRUE(generator->Populate(text, settings));
         c.apply(settings);
+        Mark(generator);
         // An equal text in another string object is the same text.
         EXPECT_TRUE(generator->Populate(Text("abc"), settings)) << c.change;
-        EXPECT_EQ(c.regenerates ? 2 : 1, Engine(generator).m_PopulateCalls) << c.change;
+        EXPECT_EQ(c.regenerates, Regenerated(generator)) << c.change;
         generator->Dispose();
     }
 
     Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>();
     const Script::TextGenerationSettings settings = Settings(font);
     generator->Populate(nullptr, settings);
+    Mark(generator);
     generator->Populate(nullptr, settings);
-    EXPECT_EQ(1, Engine(generator).m_PopulateCalls) << "two null texts are the same text";
+    EXPECT_FALSE(Regenerated(generator)) << "two null texts are the same text";
     generator->Populate(Text(""), settings);
-    EXPECT_EQ(2, Engine(generator).m_PopulateCalls) << "an empty text is not a null one";
+    EXPECT_TRUE(Regenerated(generator)) << "an empty text is not a null one";
     generator->Invalidate();
+    Mark(generator);
     generator->Populate(Text(""), settings);
-    EXPECT_EQ(3, Engine(generator).m_PopulateCalls) << "Invalidate forces the next generation";
+    EXPECT_TRUE(Regenerated(generator)) << "Invalidate forces the next generation";
 
-    // A failed generation is cached like any result.
+    // A failed generation is cached like any result, and keeps the last vertices.
     Script::TextGenerationSettings fontless = settings;
     fontless.font = nullptr;
     EXPECT_FALSE(generator->Populate(Text("abc"), fontless));
-    EXPECT_FALSE(generator->Populate(Text("abc"), fontless));
-    EXPECT_EQ(4, Engine(generator).m_PopulateCalls);
     EXPECT_EQ(0, generator->get_vertexCount());
+    EXPECT_EQ(4u, Engine(generator).m_Vertices.size()) << "the empty text's closing quad stays";
+    Mark(generator);
+    EXPECT_FALSE(generator->Populate(Text("abc"), fontless));
+    EXPECT_FALSE(Regenerated(generator));
 }
 
-TEST_F(TextWrappers, SettingsEquals_ComparesEveryFieldButGenerateOutOfBounds_AndADestroyedFontEqualsNull)
+TEST_F(TextWrappers, SettingsEquals_ComparesEveryField_AndADestroyedFontEqualsNull)
 {
     EngineFont& font = MakeFont(true);
     EngineFont& other = MakeFont(true);
@@ -205,6 +229,7 @@ TEST_F(TextWrappers, SettingsEquals_ComparesEveryFieldButGenerateOutOfBounds_And
         {"horizontalOverflow", [](auto& s) { s.horizontalOverflow = Script::HorizontalWrapMode::Overflow; }},
         {"generationExtents.y", [](auto& s) { s.generationExtents.y = 99.0F; }},
         {"pivot.x", [](auto& s) { s.pivot.x = 0.5F; }},
+        {"generateOutOfBounds", [](auto& s) { s.generateOutOfBounds = true; }},
     };
     for (const auto& [field, change] : differences)
     {
@@ -213,10 +238,6 @@ TEST_F(TextWrappers, SettingsEquals_ComparesEveryFieldButGenerateOutOfBounds_And
         EXPECT_FALSE(changed.Equals(base)) << field;
         EXPECT_FALSE(base.Equals(changed)) << field;
     }
-    Script::TextGenerationSettings outOfBounds = base;
-    outOfBounds.generateOutOfBounds = true;
-    EXPECT_TRUE(outOfBounds.Equals(base));
-
     Script::TextGenerationSettings withOther = base;
     withOther.font = ScriptFor<Script::Font>(&other);
     Script::TextGenerationSettings withNull = base;
@@ -236,8 +257,6 @@ TEST_F(TextWrappers, NonDynamicFont_GeneratesWithoutSizeStyleOrBestFit_WarningAt
     EXPECT_TRUE(generator->Populate(Text("abc"), settings));
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_TRUE(log.Contains("only supported for dynamic fonts"));
-    EXPECT_EQ(0, Engine(generator).m_LastSettings.fontSize);
-    EXPECT_EQ(0, Engine(generator).m_LastSettings.fontStyle);
     EXPECT_EQ(14, generator->m_LastSettings.fontSize) << "the settings as given";
     EXPECT_EQ(10.0F, generator->get_verts()->get_Item(2).position.x) << "laid out at the font's own size";
 
@@ -250,14 +269,11 @@ TEST_F(TextWrappers, NonDynamicFont_GeneratesWithoutSizeStyleOrBestFit_WarningAt
     generator->Populate(Text("abc"), settings);
     EXPECT_EQ(2u, log.Entries().size());
     EXPECT_TRUE(log.Contains("BestFit is only supported for dynamic fonts."));
-    EXPECT_FALSE(Engine(generator).m_LastSettings.resizeTextForBestFit);
 
     settings.font = ScriptFor<Script::Font>(&MakeFont(true));
     settings.fontSize = 14;
     generator->Populate(Text("abc"), settings);
     EXPECT_EQ(2u, log.Entries().size()) << "a dynamic font takes the settings unchanged";
-    EXPECT_EQ(14, Engine(generator).m_LastSettings.fontSize);
-    EXPECT_TRUE(Engine(generator).m_LastSettings.resizeTextForBestFit);
 }
 
 TEST_F(TextWrappers, EveryCharacterOwnsAQuad_AndCharacterCountVisible_IsTheQuadsBeforeTheClosingOne)
@@ -284,7 +300,7 @@ TEST_F(TextWrappers, EveryCharacterOwnsAQuad_AndCharacterCountVisible_IsTheQuads
 
 TEST_F(TextWrappers, ResultLists_FillLazilyOncePerGeneration_InPlace_WithTheLayoutRecords)
 {
-    EngineFont& font = MakeFont(true);
+    EngineFont& font = MakeFont(false);
     Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>(4);
     EXPECT_EQ(20, generator->m_Verts->get_Capacity());
     EXPECT_EQ(5, generator->m_Characters->get_Capacity());
@@ -292,43 +308,47 @@ TEST_F(TextWrappers, ResultLists_FillLazilyOncePerGeneration_InPlace_WithTheLayo
     EXPECT_EQ(0, generator->get_vertexCount());
     EXPECT_EQ(0, generator->get_lineCount());
 
+    // Anchored upper left in 100 x 100 (plus the generator's 0.0001) with
+    // the pivot at the lower left: lines run down from y 100.
+    const auto near = [](float x, float y, const Script::Vector3& p) { return std::fabs(p.x - x) < 1e-3F && std::fabs(p.y - y) < 1e-3F && p.z == 0.0F; };
     Script::TextGenerationSettings settings = Settings(font);
     generator->Populate(Text("ab\nc"), settings);
     Script::TextGenerator::VertexList* verts = generator->get_verts();
     const int32_t version = verts->_version;
     EXPECT_EQ(verts, generator->get_verts());
-    EXPECT_EQ(1, Engine(generator).m_ListFills) << "read twice, filled once";
+    EXPECT_EQ(version, verts->_version) << "read twice, filled once";
     ASSERT_EQ(20, verts->get_Count());
     EXPECT_EQ(20, verts->get_Capacity());
-    // "b" is the second quad of the first line; the line break's quad is
-    // empty at the pen; "c" is the first of the second line, then the
-    // closing line break's empty quad.
-    EXPECT_EQ(Script::Vector3(10.0F, 90.0F, 0.0F), verts->get_Item(4).position);
-    EXPECT_EQ(Script::Vector3(20.0F, 100.0F, 0.0F), verts->get_Item(6).position);
+    // "b" is the second quad of the first line (top left, then clockwise);
+    // the line break's quad is empty at the pen; "c" is the first of the
+    // second line, then the closing line break's empty quad.
+    EXPECT_TRUE(near(10.0F, 100.0F, verts->get_Item(4).position));
+    EXPECT_TRUE(near(20.0F, 90.0F, verts->get_Item(6).position));
     for (int32_t i = 8; i < 12; ++i)
-        EXPECT_EQ(Script::Vector3(20.0F, 100.0F, 0.0F), verts->get_Item(i).position) << i;
-    EXPECT_EQ(Script::Vector3(0.0F, 80.0F, 0.0F), verts->get_Item(12).position);
+        EXPECT_TRUE(near(20.0F, 100.0F, verts->get_Item(i).position)) << i;
+    EXPECT_TRUE(near(0.0F, 90.0F, verts->get_Item(12).position));
     for (int32_t i = 16; i < 20; ++i)
-        EXPECT_EQ(Script::Vector3(10.0F, 90.0F, 0.0F), verts->get_Item(i).position) << i;
+        EXPECT_TRUE(near(10.0F, 90.0F, verts->get_Item(i).position)) << i;
     EXPECT_EQ(128, verts->get_Item(0).color.r);
     EXPECT_EQ(Script::Vector3(0.0F, 0.0F, -1.0F), verts->get_Item(0).normal);
+    EXPECT_EQ(Script::Vector2(1.0F / 64.0F, 1.0F), verts->get_Item(7).uv0) << "the glyph's texture rectangle";
 
     Script::TextGenerator::CharacterList* characters = generator->get_characters();
     ASSERT_EQ(5, characters->get_Count()) << "one per character and one past the last";
-    EXPECT_EQ(Script::Vector2(10.0F, 100.0F), characters->get_Item(1).cursorPosition);
+    EXPECT_NEAR(10.0F, characters->get_Item(1).cursorPosition.x, 1e-3F);
+    EXPECT_NEAR(100.0F, characters->get_Item(1).cursorPosition.y, 1e-3F);
     EXPECT_EQ(0.0F, characters->get_Item(2).characterWidth) << "the line break";
-    EXPECT_EQ(Script::Vector2(10.0F, 90.0F), characters->get_Item(4).cursorPosition);
+    EXPECT_NEAR(10.0F, characters->get_Item(4).cursorPosition.x, 1e-3F);
+    EXPECT_NEAR(90.0F, characters->get_Item(4).cursorPosition.y, 1e-3F);
     Script::TextGenerator::LineList* lines = generator->get_lines();
     ASSERT_EQ(2, lines->get_Count());
     EXPECT_EQ(3, lines->get_Item(1).startCharacterIndex);
     EXPECT_EQ(10, lines->get_Item(1).height);
-    EXPECT_EQ(90.0F, lines->get_Item(1).top);
-    EXPECT_EQ(3, Engine(generator).m_ListFills);
+    EXPECT_NEAR(90.0F, lines->get_Item(1).top, 1e-3F);
 
     // A longer text after a regeneration: the same list, refilled and grown.
     generator->Populate(Text("abcab"), settings);
     EXPECT_EQ(verts, generator->get_verts());
-    EXPECT_EQ(4, Engine(generator).m_ListFills);
     EXPECT_EQ(24, verts->get_Count());
     EXPECT_GT(verts->_version, version);
 
@@ -340,6 +360,15 @@ TEST_F(TextWrappers, ResultLists_FillLazilyOncePerGeneration_InPlace_WithTheLayo
     generator->GetLines(caller);
     ASSERT_EQ(3, caller->get_Count());
     EXPECT_EQ(4, caller->get_Item(2).startCharacterIndex);
+
+    // A short result in a long list keeps its array.
+    Script::TextGenerator::VertexList* large = Script::TextGenerator::VertexList::New(1000);
+    for (int32_t i = 0; i < 1000; ++i)
+        large->Add(Script::UIVertex());
+    generator->Populate(Text("abcdefghi"), settings);
+    generator->GetVertices(large);
+    EXPECT_EQ(40, large->get_Count());
+    EXPECT_EQ(1000, large->get_Capacity());
 }
 
 TEST_F(TextWrappers, NullListsAndDisposedGenerators_AreRefused_AndDisposingTwiceIsHarmless)
@@ -372,7 +401,7 @@ TEST_F(TextWrappers, NullListsAndDisposedGenerators_AreRefused_AndDisposingTwice
 
 TEST_F(TextWrappers, PreferredSizes_OverflowWithBounds_AndAlternatingWithPopulateRegeneratesEachTime)
 {
-    EngineFont& font = MakeFont(true);
+    EngineFont& font = MakeFont(false);
     Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>();
     Script::TextGenerationSettings settings = Settings(font);
     settings.generationExtents = Script::Vector2(25.0F, 5.0F);
@@ -380,12 +409,14 @@ TEST_F(TextWrappers, PreferredSizes_OverflowWithBounds_AndAlternatingWithPopulat
     EXPECT_EQ(50.0F, generator->GetPreferredWidth(text, settings)) << "one line: the horizontal overflow";
     EXPECT_EQ(Script::HorizontalWrapMode::Wrap, settings.horizontalOverflow) << "the caller's settings are a copy";
     EXPECT_EQ(Script::HorizontalWrapMode::Overflow, generator->m_LastSettings.horizontalOverflow);
+    Mark(generator);
     EXPECT_EQ(30.0F, generator->GetPreferredHeight(text, settings)) << "wrapped into three lines of 10";
-    EXPECT_EQ(2, Engine(generator).m_PopulateCalls);
+    EXPECT_TRUE(Regenerated(generator));
     generator->Populate(text, settings);
-    EXPECT_EQ(0.0F, generator->get_rectExtents().height) << "no bounds asked for";
+    EXPECT_NEAR(5.0F, generator->get_rectExtents().height, 1e-3F) << "no bounds asked for: the given height";
+    Mark(generator);
     generator->GetPreferredHeight(text, settings);
-    EXPECT_EQ(4, Engine(generator).m_PopulateCalls);
+    EXPECT_TRUE(Regenerated(generator));
 }
 
 TEST_F(TextWrappers, TextureRebuilt_RunsTheListenersThenTheFontsCallback_AndANullFontRaisesAfterTheListeners)

@@ -75,6 +75,9 @@ namespace TextRenderingPrivate
         const dynamic_array<float>& GetCharacterLineHeights() const { return m_CharacterLineHeights; }
         const dynamic_array<LineInfo>& GetLines() const { return m_Lines; }
         int GetBaseSize() const { return m_BaseSize; }
+        // The height of the line the layout ended on (the base line height
+        // after a completed final line break).
+        float GetCurrentLineHeight() const { return m_LineMaxHeight; }
 
     private:
         float Round(float value) const;

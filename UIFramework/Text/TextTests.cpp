@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -264,14 +266,18 @@ namespace TextGraphicTests
     TEST_F(TextTests, TheMesh_DropsTheClosingLineBreak_AndThePreferredSizeIsTheLaidOutText)
     {
         ZuvevEngine::Canvas* canvas = MakeCanvas();
-        Text* text = MakeText("T", MakeFont(), canvas->get_gameObject());
+        ZuvevEngine::Font* font = MakeFont();
+        EngineFont& face = *static_cast<EngineFont*>(::Object::IDToPointer(font->GetInstanceID()));
+        Text* text = MakeText("T", font, canvas->get_gameObject());
         Place(text->get_rectTransform(), 0.0F, 0.0F, 200.0F, 200.0F);
         text->set_fontSize(20);
         text->set_text(Vu2Rid::NewString("ab\ncd"));
         EXPECT_EQ(20u, Drawn(text).size());
         EXPECT_EQ(24, text->get_cachedTextGenerator()->get_vertexCount());
-        EXPECT_EQ(40.0F, text->get_preferredWidth());
-        EXPECT_EQ(40.0F, text->get_preferredHeight());
+        // Whole-pixel advances at 20 of the 16-pixel face, two lines of its spacing.
+        const auto advance = [&](char16_t c) { return std::floor(face.GetCharacterAdvance(c, 20, 0) + 0.5F); };
+        EXPECT_EQ(std::max(advance(u'a') + advance(u'b'), advance(u'c') + advance(u'd')), text->get_preferredWidth());
+        EXPECT_EQ(2.0F * std::floor(20.0F * face.m_LineSpacing / 16.0F + 0.5F), text->get_preferredHeight());
         EXPECT_EQ(24, text->get_cachedTextGenerator()->get_vertexCount()) << "measuring leaves the drawing generator alone";
 
         text->set_text(Vu2Rid::NewString("Tapped 1"));
