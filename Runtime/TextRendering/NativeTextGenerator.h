@@ -26,6 +26,7 @@
 namespace TextRenderingPrivate
 {
     class Font;
+    class TextMeshGenerator;
 
     struct LineInfo
     {
@@ -60,6 +61,10 @@ namespace TextRenderingPrivate
         // The laid-out block (x, y, width, height) in generator coordinates.
         Rectf GetBounds() const;
 
+        // Writes the result into the text mesh generator's mesh (made on
+        // first use) and keeps its cursor positions.
+        void SetMeshData(TextMeshGenerator& generator) const;
+
         // Material 0's indices go into this caller's memory (capacity
         // entries) until it is full; call before Setup.
         void SetMaterial0IndexBuffer(uint16_t* buffer, size_t capacity);
@@ -81,7 +86,10 @@ namespace TextRenderingPrivate
 
     private:
         float Round(float value) const;
+    public:
         float LineHeightOfSize(int size) const;
+
+    private:
         float AscentOffset(float lineHeight) const;
 
         bool ProcessFormatForPosition();
