@@ -47,8 +47,10 @@ namespace UI
 
     void CanvasGroup::AwakeFromLoad(AwakeFromLoadMode mode)
     {
+        // Joining the manager just now has sent the change already.
+        const bool wasAdded = IsAddedToManager();
         Behaviour::AwakeFromLoad(mode);
-        if ((mode & 5) != 5)
+        if ((mode & 5) != 5 && wasAdded == IsAddedToManager())
             SendCanvasGroupChanged();
     }
 

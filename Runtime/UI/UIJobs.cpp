@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Jobs/BlockRange.h"
+#include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 
 namespace UI
@@ -406,33 +407,59 @@ namespace UI
         const int blockCount = expansion->blockCount;
 
         const bool linear = GetActiveColorSpace() == kLinearColorSpace;
-        JobFence expanded, sorted;
-        ScheduleJobForEachInternal(expanded, &GenerateRenderableUIInstruction, expansion, blockCount, &GenerateRenderableUIInstructionCombineJob,
-                                   kJobPriorityNormal);
-        ScheduleJobDependsInternal(sorted, &SortForBatchingJob, chain, expanded, kJobPriorityNormal);
         PrepareBatchesJobData* prepare = AllocateJobMemory<PrepareBatchesJobData>(1);
         prepare->tint = tint;
         prepare->linearColorSpace = linear;
         prepare->chain = chain;
         prepare->batches = &batches;
-        ScheduleJobDependsInternal(batches.prepareFence, &PrepareBatchesJob, prepare, sorted, kJobPriorityNormal);
-
         UIGeometryJobData* geometry = AllocateJobMemory<UIGeometryJobData>(1);
         new (geometry) UIGeometryJobData();
-        geometry->prepareFence = batches.prepareFence;
         geometry->chain = chain;
         geometry->linearColorSpace = linear;
         GfxDevice& device = GetGfxDevice();
+        const uint32_t vertexBytes = (uint32_t)((size_t)vertexTotal * kUIVertexStride);
+        const uint32_t indexBytes = indexTotal * 2;
+
+        if (!JobQueueCreated())
+        {
+            // A program without a job system (tools, some tests) runs the
+            // chain here, writing the buffers directly.
+            for (int b = 0; b < blockCount; ++b)
+                GenerateRenderableUIInstruction(expansion, (unsigned)b);
+            GenerateRenderableUIInstructionCombineJob(expansion);
+            SortForBatchingJob(chain);
+            PrepareBatchesJob(prepare);
+            void* vertices = batches.vertexBuffer != nullptr ? device.BeginBufferWrite(batches.vertexBuffer, 0, vertexBytes) : nullptr;
+            void* indices = batches.indexBuffer != nullptr ? device.BeginBufferWrite(batches.indexBuffer, 0, indexBytes) : nullptr;
+            geometry->head.vertexData = vertices;
+            geometry->head.vertexAmount = vertexBytes;
+            geometry->head.indexData = static_cast<uint16_t*>(indices);
+            geometry->head.indexAmount = indexBytes;
+            UIGeometryJob(&geometry->head);
+            if (vertices != nullptr)
+                device.EndBufferWrite(batches.vertexBuffer, vertexBytes);
+            if (indices != nullptr)
+                device.EndBufferWrite(batches.indexBuffer, indexBytes);
+            batches.geometryJobID = 0;
+            return;
+        }
+
+        JobFence expanded, sorted;
+        ScheduleJobForEachInternal(expanded, &GenerateRenderableUIInstruction, expansion, blockCount, &GenerateRenderableUIInstructionCombineJob,
+                                   kJobPriorityNormal);
+        ScheduleJobDependsInternal(sorted, &SortForBatchingJob, chain, expanded, kJobPriorityNormal);
+        ScheduleJobDependsInternal(batches.prepareFence, &PrepareBatchesJob, prepare, sorted, kJobPriorityNormal);
+        geometry->prepareFence = batches.prepareFence;
         batches.geometryJobID = device.GetGeometryJobIDs().CreateID();
         GeometryJobInstruction instruction;
         instruction.fence = batches.geometryJobID;
         instruction.data = &geometry->head;
         instruction.vertexBuffer = batches.vertexBuffer;
         instruction.vertexOffset = 0;
-        instruction.vertexSize = (uint32_t)((size_t)vertexTotal * kUIVertexStride);
+        instruction.vertexSize = vertexBytes;
         instruction.indexBuffer = batches.indexBuffer;
         instruction.indexOffset = 0;
-        instruction.indexSize = indexTotal * 2;
+        instruction.indexSize = indexBytes;
         instruction.dependsOn = batches.prepareFence;
         device.ScheduleGeometryJobsInternal(&UIGeometryJob, &instruction, 1);
         ClearFenceWithoutSync(expanded);

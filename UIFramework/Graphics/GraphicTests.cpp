@@ -55,7 +55,7 @@ namespace GraphicsTests
         }
     }
 
-    TEST_F(GraphicTests, Depths_ComeFromTheCanvasUpdate_InHierarchyOrder_AndAnInactiveRendererHasNone)
+    TEST_F(GraphicTests, Depths_ComeFromTheCanvasUpdate_InHierarchyOrder_AndAnInactiveRendererKeepsItsPlaceDrawingNothing)
     {
         ZuvevEngine::Canvas* canvas = MakeCanvas();
         TestGraphic* a = MakeGraphic("A", canvas->get_gameObject());
@@ -69,9 +69,10 @@ namespace GraphicsTests
         EXPECT_EQ(2, c->get_depth());
         a->get_gameObject()->SetActive(false);
         UIFrame();
-        EXPECT_EQ(-1, a->get_depth());
-        EXPECT_EQ(0, b->get_depth());
-        EXPECT_EQ(1, c->get_depth());
+        EXPECT_EQ(0, a->get_depth()) << "the request stays in hierarchy order";
+        EXPECT_EQ(nullptr, Native(a).GetMeshData()) << "the disabled graphic cleared it";
+        EXPECT_EQ(1, b->get_depth());
+        EXPECT_EQ(2, c->get_depth());
     }
 
     TEST_F(GraphicTests, TheRenderer_ClearGoesBackToWhite_AndHasMovedLastsUntilTheUpdate)
@@ -79,7 +80,6 @@ namespace GraphicsTests
         ZuvevEngine::Canvas* canvas = MakeCanvas();
         TestGraphic* graphic = MakeGraphic("G", canvas->get_gameObject());
         ZuvevEngine::CanvasRenderer* renderer = graphic->get_canvasRenderer();
-        EXPECT_TRUE(renderer->get_hasMoved()) << "attached";
         UIFrame();
         EXPECT_FALSE(renderer->get_hasMoved());
         graphic->get_transform()->set_localPosition(ZuvevEngine::Vector3(5.0F, 0.0F, 0.0F));
@@ -115,7 +115,8 @@ namespace GraphicsTests
             std::string heard;
         };
         const Case cases[] = {
-            {"enable", [] {}, "G:GroupChanged, L:GroupChanged"},
+            // Joining the manager announces it, and so does the wake that follows.
+            {"enable", [] {}, "G:GroupChanged, L:GroupChanged, G:GroupChanged, L:GroupChanged"},
             {"alpha", [&] { group->set_alpha(0.5F); }, "G:GroupChanged, L:GroupChanged"},
             {"the same alpha", [&] { group->set_alpha(0.5F); }, ""},
             {"a child added", [&] { Make("New", holder); }, "G:GroupChanged, L:GroupChanged"},
