@@ -438,6 +438,37 @@ TEST_F(MeshSerialization, AMeshFileOfTheDataWriterLoadsRawAndCompressed_WithAndW
         }
 }
 
+TEST_F(MeshSerialization, AStoredLayoutWithFloatsOffFourByteBoundaries_IsRefused_AndTheMeshLoadsEmpty)
+{
+    // One stream of positions, normals, colours, texture coordinates 0 and a
+    // 2-byte colour pair as texture coordinates 1: a stride of 38, so the
+    // second vertex's position would be read two bytes off its alignment.
+    Mesh& source = MakeSourceMesh();
+    source.GetSkin().clear();
+    VertexChannelsLayout misaligned = VertexLayouts::kVertexChannelsDefault;
+    misaligned.channels[kShaderChannelTexCoord1] = { kChannelFormatColor, 2 };
+    source.ResizeVertices(source.GetVertexCount(), source.GetAvailableChannels() | (1u << kShaderChannelTexCoord1),
+                          1u << kShaderChannelTexCoord1, misaligned, VertexLayouts::kVertexStreamsDefault);
+    ASSERT_EQ(38, source.GetVertexData().GetStream(0).stride);
+    for (bool typeTrees : { true, false })
+    {
+        SerializedFileWriter writer;
+        writer.SetTypeTrees(typeTrees);
+        writer.AddObject(source, 1);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+        Mesh& mesh = MakeMesh();
+        bool changed = false;
+        LogCapture log;
+        file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, mesh);
+        EXPECT_TRUE(log.Contains("Corrupt vertex data")) << typeTrees;
+        EXPECT_EQ(0u, mesh.GetVertexCount()) << typeTrees;
+        mesh.RecalculateBounds();  // what the misaligned layout broke
+    }
+}
+
 namespace
 {
     // Stored vertex data of two float positions with extra bytes behind the layout's.

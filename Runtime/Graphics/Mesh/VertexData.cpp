@@ -356,6 +356,36 @@ void VertexData::SwapEndianess()
     }
 }
 
+namespace
+{
+    // Whether every component of every vertex lies on a multiple of its own
+    // size, as the device's vertex fetch and the typed channel reads of the
+    // engine need: streams start 16-byte aligned, so each channel's offset
+    // must be a multiple of its component size and each stream's stride a
+    // multiple of the largest component size in it.
+    bool ComponentsAligned(const ChannelInfo (&channels)[kShaderChannelCount], const StreamInfo (&streams)[kMaxVertexStreams])
+    {
+        for (const StreamInfo& stream : streams)
+        {
+            if (stream.channelMask == 0)
+                continue;
+            int largest = 1;
+            for (int c = 0; c < kShaderChannelCount; ++c)
+            {
+                if ((stream.channelMask & (1u << c)) == 0)
+                    continue;
+                const int component = GetChannelFormatSize(channels[c].format);
+                if (channels[c].offset % component != 0)
+                    return false;
+                largest = std::max(largest, component);
+            }
+            if (stream.stride % largest != 0)
+                return false;
+        }
+        return true;
+    }
+}
+
 bool VertexData::ReadStoredData(uint32_t currentChannels, uint32_t vertexCount, const ChannelInfo* channels, size_t channelCount,
                                 const uint8_t* bytes, size_t byteCount)
 {
@@ -427,7 +457,7 @@ bool VertexData::PrepareStoredData(uint32_t currentChannels, uint32_t vertexCoun
     for (const StreamInfo& stream : m_Streams)
         if (stream.channelMask != 0)
             needed = ((needed + 15u) & ~uint64_t(15)) + (uint64_t)vertexCount * stream.stride;
-    if (needed > UINT32_MAX || byteCount < needed)
+    if (needed > UINT32_MAX || byteCount < needed || !ComponentsAligned(m_Channels, m_Streams))
     {
         ErrorString("Corrupt vertex data");
         *static_cast<VertexDataInfo*>(this) = VertexDataInfo();

@@ -174,8 +174,10 @@ public:
     // The layout is recomputed from the records' streams, formats and
     // dimensions (their offsets are ignored). A channel count of another
     // length logs "Unknown shader channel count" and leaves no channels;
-    // a format above 3, a dimension above 4 or fewer bytes than the layout
-    // needs log "Corrupt vertex data" and leave no vertices. Bytes past the
+    // a format above 3, a dimension above 4, fewer bytes than the layout
+    // needs or a layout that puts a component off a multiple of its size (a
+    // float after a 3-byte colour, a stride of 30 with floats in it) log
+    // "Corrupt vertex data" and leave no vertices. Bytes past the
     // layout's size are skipped. Returns false after a logged refusal.
     bool ReadStoredData(uint32_t currentChannels, uint32_t vertexCount, const ChannelInfo* channels, size_t channelCount,
                         const uint8_t* bytes, size_t byteCount);

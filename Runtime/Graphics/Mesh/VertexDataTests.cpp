@@ -423,6 +423,53 @@ TEST(VertexData, Reading_CorruptRecords_AreRefusedWithoutReadingPastTheBytes)
     }
 }
 
+TEST(VertexData, Reading_ALayoutWithAComponentOffItsSize_IsRefused)
+{
+    const ChannelInfo kNone = Channel(0, 0, 0, 0);
+    struct Case
+    {
+        const char* name;
+        ChannelInfo channels[kShaderChannelCount];
+        bool accepted;
+    };
+    const Case cases[] = {
+        // The fuzz finding: float3, float3, colour 4, then a 2-byte texture set: stride 30.
+        { "stride 30 with floats",
+          { Channel(0, 0, kChannelFormatFloat, 3), Channel(0, 0, kChannelFormatFloat, 3), Channel(0, 0, kChannelFormatColor, 4), kNone,
+            Channel(0, 0, kChannelFormatColor, 2), kNone, kNone, kNone },
+          false },
+        { "float after a 3-byte channel",
+          { Channel(0, 0, kChannelFormatFloat, 3), kNone, Channel(0, 0, kChannelFormatByte, 3), Channel(0, 0, kChannelFormatFloat, 2), kNone,
+            kNone, kNone, kNone },
+          false },
+        { "half normals (6 bytes) after float positions",
+          { Channel(0, 0, kChannelFormatFloat, 3), Channel(0, 0, kChannelFormatFloat16, 3), kNone, kNone, kNone, kNone, kNone, kNone },
+          false },
+        { "half after a 1-byte channel",
+          { Channel(0, 0, kChannelFormatByte, 1), Channel(0, 0, kChannelFormatFloat16, 2), kNone, kNone, kNone, kNone, kNone, kNone },
+          false },
+        { "float3 and half2 (stride 16)",
+          { Channel(0, 0, kChannelFormatFloat, 3), kNone, kNone, Channel(0, 0, kChannelFormatFloat16, 2), kNone, kNone, kNone, kNone },
+          true },
+        { "a stream of halves only (stride 6)",
+          { Channel(0, 0, kChannelFormatFloat16, 3), kNone, kNone, kNone, kNone, kNone, kNone, kNone },
+          true },
+        { "3-byte colours alone in stream 1",
+          { Channel(0, 0, kChannelFormatFloat, 3), kNone, Channel(1, 0, kChannelFormatByte, 3), kNone, kNone, kNone, kNone, kNone },
+          true },
+    };
+    for (const Case& test : cases)
+    {
+        const std::vector<uint8_t> bytes = Counting(3 * 64);
+        VertexData data;
+        LogCapture log;
+        EXPECT_EQ(test.accepted, data.ReadStoredData(0xFF, 3, test.channels, 8, bytes.data(), bytes.size())) << test.name;
+        EXPECT_EQ(!test.accepted, log.Contains("Corrupt vertex data")) << test.name;
+        EXPECT_EQ(test.accepted ? 3u : 0u, data.GetVertexCount()) << test.name;
+        EXPECT_EQ(test.accepted, data.GetDataPtr() != nullptr) << test.name;
+    }
+}
+
 TEST(VertexData, Reading_MoreBytesThanTheLayoutNeeds_ReadsTheLayoutsSize)
 {
     ChannelInfo eight[8] = {};

@@ -2,7 +2,9 @@
 // data writer (both byte orders, with and without type trees) holding a mesh
 // with every kind of stored data (channels, colours, sub-meshes of triangles
 // and of a strip, a skin, bind poses, a blend shape), raw and at each
-// compression level.
+// compression level; and the same mesh with its vertices in one stream whose
+// last channel is a 2-byte colour pair (stride 38), a layout the readers
+// refuse because its floats would lie off 4-byte boundaries.
 // Usage: WriteMeshFuzzSeeds FOLDER
 
 #include <cstdio>
@@ -78,24 +80,34 @@ int main(int argc, char** argv)
     Mesh* mesh = MakeMesh();
     int failures = 0;
     int written = 0;
+    auto write = [&](const std::string& name, bool bigEndian, bool typeTrees) {
+        SerializedFileWriter writer(kSerializedFileNewestVersion, bigEndian);
+        writer.SetTypeTrees(typeTrees);
+        writer.AddObject(*mesh, 1);
+        const std::string path = folder + "/" + name + (bigEndian ? "-be" : "-le") + (typeTrees ? "-types" : "");
+        if (!writer.WriteToFile(path))
+        {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), writer.GetError().c_str());
+            ++failures;
+        }
+        else
+            ++written;
+    };
     for (int compression = 0; compression <= 3; ++compression)
         for (bool bigEndian : { false, true })
             for (bool typeTrees : { true, false })
             {
                 mesh->SetMeshCompression((uint8_t)compression);
-                SerializedFileWriter writer(kSerializedFileNewestVersion, bigEndian);
-                writer.SetTypeTrees(typeTrees);
-                writer.AddObject(*mesh, 1);
-                const std::string path = folder + "/mesh-c" + std::to_string(compression) + (bigEndian ? "-be" : "-le") +
-                                         (typeTrees ? "-types" : "");
-                if (!writer.WriteToFile(path))
-                {
-                    std::fprintf(stderr, "%s: %s\n", path.c_str(), writer.GetError().c_str());
-                    ++failures;
-                }
-                else
-                    ++written;
+                write("mesh-c" + std::to_string(compression), bigEndian, typeTrees);
             }
+
+    mesh->SetMeshCompression(0);
+    VertexChannelsLayout misaligned = VertexLayouts::kVertexChannelsDefault;
+    misaligned.channels[kShaderChannelTexCoord1] = { kChannelFormatColor, 2 };
+    mesh->ResizeVertices(mesh->GetVertexCount(), mesh->GetAvailableChannels(), 1u << kShaderChannelTexCoord1, misaligned,
+                         VertexLayouts::kVertexStreamsDefault);
+    for (bool bigEndian : { false, true })
+        write("mesh-misaligned-stream", bigEndian, true);
     std::printf("%d seeds written\n", written);
     return failures == 0 ? 0 : 1;
 }
