@@ -12,6 +12,7 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Platform/EGL/PlatformEGL.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
