@@ -183,9 +183,26 @@ namespace UI
         };
         static_assert(sizeof(OutputVertex) == kUIVertexStride, "the UI vertex is 60 bytes");
 
-        uint8_t ToByte(float v)
+        // round(clamp(v, 0, 255)): v is a byte already scaled by a 0..1 factor.
+        inline uint8_t RoundToByte(float v)
         {
-            return NormalizedToByte(v);
+            return (uint8_t)(std::min(std::max(v, 0.0F), 255.0F) + 0.5F);
+        }
+
+        // Byte to linear byte-scale value (0..255) of the sRGB-to-linear function.
+        struct LinearTable
+        {
+            float values[256];
+            LinearTable()
+            {
+                for (int i = 0; i < 256; ++i)
+                    values[i] = SRGBToLinear(i / 255.0F) * 255.0F;
+            }
+        };
+        const LinearTable& GetLinearTable()
+        {
+            static const LinearTable table;
+            return table;
         }
     }
 
@@ -250,6 +267,7 @@ namespace UI
     void WriteUIGeometry(const TransformGeometryInstruction* geometry, uint32_t count, bool linearColorSpace, uint8_t* vertexOut,
                          uint32_t vertexBytes, uint16_t* indexOut, uint32_t indexBytes)
     {
+        const LinearTable& linear = GetLinearTable();
         const uint32_t maxVertices = vertexBytes / kUIVertexStride;
         const uint32_t maxIndices = indexBytes / 2;
         uint32_t V = 0;
@@ -305,14 +323,11 @@ namespace UI
                 if (hasColor)
                 {
                     const ColorRGBA32 c = colors[k];
-                    float r = c.r / 255.0F, gg = c.g / 255.0F, b = c.b / 255.0F;
                     if (linearColorSpace)
-                    {
-                        r = SRGBToLinear(r);
-                        gg = SRGBToLinear(gg);
-                        b = SRGBToLinear(b);
-                    }
-                    o->color = ColorRGBA32(ToByte(r * tint.r), ToByte(gg * tint.g), ToByte(b * tint.b), ToByte(c.a / 255.0F * tint.a));
+                        o->color = ColorRGBA32(RoundToByte(linear.values[c.r] * tint.r), RoundToByte(linear.values[c.g] * tint.g),
+                                               RoundToByte(linear.values[c.b] * tint.b), RoundToByte(c.a * tint.a));
+                    else
+                        o->color = ColorRGBA32(RoundToByte(c.r * tint.r), RoundToByte(c.g * tint.g), RoundToByte(c.b * tint.b), RoundToByte(c.a * tint.a));
                 }
                 else
                     o->color = plainColor;
