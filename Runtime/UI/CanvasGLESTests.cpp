@@ -2,10 +2,8 @@
 // overlay canvas drawn by the manager's overlay step into an off-screen
 // target, through the built-in "UI/Default" shader, with 2 x 2 textures of
 // one colour each (point sampling).
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLESTestFixture.h"
+#include "Runtime/Graphics/RenderersGLESTestFixture.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,20 +27,13 @@
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/Testing/CornerRect.h"
 #include "Runtime/UI/UIJobs.h"
 #include "Tools/ShaderBuild/ShaderAssetBuilder.h"
 
 namespace
 {
     const int kSize = 64;
-
-    std::string SourceFile(const std::string& relative)
-    {
-        std::ifstream file(std::string(ENGINE_SOURCE_ROOT) + "/" + relative, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
 
     class CanvasGLESTest : public GfxDeviceGLESTest
     {
@@ -66,7 +57,7 @@ namespace
 
             Shader* shader = Track(static_cast<Shader*>(Object::Produce(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
             BuiltShaderSource built;
-            ASSERT_TRUE(BuildShaderSource(SourceFile("Tools/BuiltinResources/Shaders/UI-Default.shader"), built)) << built.error;
+            ASSERT_TRUE(BuildShaderSource(ReadSourceFile("Tools/BuiltinResources/Shaders/UI-Default.shader"), built)) << built.error;
             ShaderAssetLayout layout(built, built.name);
             ASSERT_TRUE(ReadStoredLayoutInto(*shader, layout));
             shader->AwakeFromLoad(kDidLoadFromDisk);
@@ -109,19 +100,9 @@ namespace
             texture->Apply(false, false);
             return texture;
         }
-        // A rect transform under parent with its lower-left corner at (x, y) of the parent's lower-left corner.
         Zuvev::GameObject& MakeRect(Transform* parent, float x, float y, float w, float h)
         {
-            Zuvev::GameObject& gameObject = *Track(&CreateGameObject("Rect", "RectTransform", nullptr));
-            UI::RectTransform& rect = static_cast<UI::RectTransform&>(gameObject.GetComponentTransform());
-            if (parent != nullptr)
-                rect.SetParent(parent, Transform::kKeepLocalValues);
-            rect.SetAnchorMin(Vector2f(0.0F, 0.0F));
-            rect.SetAnchorMax(Vector2f(0.0F, 0.0F));
-            rect.SetPivot(Vector2f(0.0F, 0.0F));
-            rect.SetSizeDelta(Vector2f(w, h));
-            rect.SetAnchoredPosition(Vector2f(x, y));
-            return gameObject;
+            return *Track(&MakeCornerRect("Rect", parent, x, y, w, h));
         }
         UI::Canvas& AddCanvas(Zuvev::GameObject& gameObject)
         {

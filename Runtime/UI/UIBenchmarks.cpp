@@ -23,6 +23,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/Testing/CornerRect.h"
 #include "Runtime/UI/UIJobs.h"
 
 namespace
@@ -39,20 +40,6 @@ namespace
         Vector2f uv1;
         Vector4f tangent;
     };
-
-    Zuvev::GameObject& MakeRect(Transform* parent, float x, float y, float w, float h)
-    {
-        Zuvev::GameObject& gameObject = CreateGameObject("Rect", "RectTransform", nullptr);
-        UI::RectTransform& rect = static_cast<UI::RectTransform&>(gameObject.GetComponentTransform());
-        if (parent != nullptr)
-            rect.SetParent(parent, Transform::kKeepLocalValues);
-        rect.SetAnchorMin(Vector2f(0.0F, 0.0F));
-        rect.SetAnchorMax(Vector2f(0.0F, 0.0F));
-        rect.SetPivot(Vector2f(0.0F, 0.0F));
-        rect.SetSizeDelta(Vector2f(w, h));
-        rect.SetAnchoredPosition(Vector2f(x, y));
-        return gameObject;
-    }
 
     // A nine-sliced 40 x 40 image mesh.
     Mesh* MakeSlicedMesh()
@@ -97,7 +84,7 @@ namespace
             SetGfxDevice(&device);
             device.SetCountingOnly(true);
             SetScreenManager(&screen);
-            Zuvev::GameObject& root = MakeRect(nullptr, 0, 0, 640, 1136);
+            Zuvev::GameObject& root = MakeCornerRect("Canvas", nullptr, 0, 0, 640, 1136);
             canvas = static_cast<UI::Canvas*>(AddComponent(root, UI::Canvas::GetClassIDStatic(), nullptr, nullptr));
             canvas->m_RenderMode = UI::kScreenSpaceOverlay;
             canvas->m_RectTransformDirty = true;
@@ -114,7 +101,7 @@ namespace
                 float x = (float)(i % 16) * 40.0F, y = (float)(i / 16 % 28) * 40.0F;
                 if (i % 3 == 2)
                     x += 20.0F;
-                Zuvev::GameObject& image = MakeRect(&root.GetComponentTransform(), x, y, 40, 40);
+                Zuvev::GameObject& image = MakeCornerRect("Image", &root.GetComponentTransform(), x, y, 40, 40);
                 UI::CanvasRenderer& renderer = *static_cast<UI::CanvasRenderer*>(AddComponent(image, UI::CanvasRenderer::GetClassIDStatic(), nullptr, nullptr));
                 renderer.SetMesh(mesh);
                 renderer.SetMaterialCount(1);

@@ -6,6 +6,7 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
+#include "Runtime/UI/Testing/CornerRect.h"
 
 namespace UITest
 {
@@ -48,16 +49,8 @@ namespace UITest
 
     Zuvev::GameObject& CanvasTest::MakeRect(const char* name, Transform* parent, float x, float y, float w, float h)
     {
-        Zuvev::GameObject& gameObject = CreateGameObject(name, "RectTransform", nullptr);
+        Zuvev::GameObject& gameObject = MakeCornerRect(name, parent, x, y, w, h);
         m_Made.push_back(gameObject.GetInstanceID());
-        UI::RectTransform& rect = static_cast<UI::RectTransform&>(gameObject.GetComponentTransform());
-        if (parent != nullptr)
-            rect.SetParent(parent, Transform::kKeepLocalValues);
-        rect.SetAnchorMin(Vector2f(0.0F, 0.0F));
-        rect.SetAnchorMax(Vector2f(0.0F, 0.0F));
-        rect.SetPivot(Vector2f(0.0F, 0.0F));
-        rect.SetSizeDelta(Vector2f(w, h));
-        rect.SetAnchoredPosition(Vector2f(x, y));
         return gameObject;
     }
 
