@@ -10,14 +10,13 @@
 #include <cstring>
 #include <vector>
 
-#include "Platform/SystemInfo/SystemInfo.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Jobs/JobQueue.h"
+#include "Runtime/Jobs/ScopedJobWorkers.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Shaders/Material.h"
@@ -78,8 +77,6 @@ namespace
     {
         CanvasBench()
         {
-            systeminfo::SetProcessorCountOverride(5);
-            CreateJobSystem();
             EnsureObjectLifecycleInitialized();
             SetGfxDevice(&device);
             device.SetCountingOnly(true);
@@ -115,6 +112,7 @@ namespace
             indices.resize(canvas->m_Data.totalIndexCount);
         }
 
+        ScopedJobWorkers workers{4};
         RecordingGfxDevice device;
         TestScreenManager screen{640, 1136};
         UI::Canvas* canvas = nullptr;

@@ -7,6 +7,7 @@
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/UI/UITestSupport.h"
+#include "Runtime/Jobs/ScopedJobWorkers.h"
 
 namespace
 {
@@ -32,21 +33,6 @@ namespace
     {
         return reinterpret_cast<const uint16_t*>(static_cast<RecordingGfxDevice::Buffer*>(canvas.m_Batches.indexBuffer)->data.data());
     }
-
-    // Worker threads for the chain, as the player has them.
-    struct ScopedJobWorkers
-    {
-        explicit ScopedJobWorkers(int workers)
-        {
-            systeminfo::SetProcessorCountOverride(workers + 1);
-            CreateJobSystem();
-        }
-        ~ScopedJobWorkers()
-        {
-            DestroyJobSystem();
-            systeminfo::SetProcessorCountOverride(0);
-        }
-    };
 }
 
 TEST_F(UIJobsTest, ACanvasOfAlpha0_SchedulesNothing_AndHasNoBatches)
