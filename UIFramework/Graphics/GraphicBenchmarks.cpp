@@ -32,6 +32,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/RectTransformUtility.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -240,7 +241,7 @@ static void BM_GraphicRaycast_Baseline(benchmark::State& state)
         {
             if (graphic.renderer->GetAbsoluteDepth() == -1 || !graphic.raycastTarget)
                 continue;
-            if (!UI::PointInRectangle(point, graphic.rect, nullptr))
+            if (!UI::PointInRectangle(graphic.rect, point, nullptr))
                 continue;
             bool valid = true;
             bool ignoreParentGroups = false;
