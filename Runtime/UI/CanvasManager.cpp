@@ -70,7 +70,9 @@ namespace UI
 
     CanvasManager& GetCanvasManager()
     {
-        Assert(gCanvasManager != nullptr);
+        // A program that makes canvases without initialising the canvas class still gets the one manager.
+        if (gCanvasManager == nullptr)
+            InitializeCanvasManager();
         return *gCanvasManager;
     }
 

@@ -59,6 +59,8 @@ namespace UI
         std::map<Canvas*, std::set<CanvasRenderer*>> m_DirtyRenderers;
     };
 
+    // Null before the canvas class initialiser and after its clean-up;
+    // GetCanvasManager makes it when missing.
     extern CanvasManager* gCanvasManager;
     CanvasManager& GetCanvasManager();
 
