@@ -217,3 +217,24 @@ TEST_F(CanvasGLESTest, AnOverrideNestedCanvasOfOrder1_DrawsOnTop)
     EXPECT_EQ((std::vector<int>{0, 0, 255}), At(pixels, 10, 30)) << "the nested canvas over the later image";
     EXPECT_EQ((std::vector<int>{255, 0, 0}), At(pixels, 50, 30));
 }
+
+TEST_F(CanvasGLESTest, AMasksStencil_HidesItsChildOutsideTheMask)
+{
+    // The mask writes stencil 1 where it draws; its child draws where the stencil equals 1.
+    Zuvev::Material* mask = Track(Zuvev::Material::CreateMaterial(*m_Material, 0));
+    mask->SetFloat(DadedoRoz::FastPropertyName("_StencilRef"), 1.0F);
+    mask->SetFloat(DadedoRoz::FastPropertyName("_StencilPass"), 2.0F);  // replace
+    mask->SetFloat(DadedoRoz::FastPropertyName("_StencilTest"), 8.0F);  // always
+    Zuvev::Material* inside = Track(Zuvev::Material::CreateMaterial(*m_Material, 0));
+    inside->SetFloat(DadedoRoz::FastPropertyName("_StencilRef"), 1.0F);
+    inside->SetFloat(DadedoRoz::FastPropertyName("_StencilTest"), 3.0F);  // equal
+
+    UI::Canvas& canvas = MakeOverlay();
+    UI::CanvasRenderer& maskRenderer = MakeImage(&canvas.GetComponentTransform(), 0, 0, 32, 64, m_Red);
+    maskRenderer.SetMaterial(mask, 0);
+    UI::CanvasRenderer& child = MakeImage(&maskRenderer.GetComponentTransform(), 0, 0, 64, 64, m_Blue);
+    child.SetMaterial(inside, 0);
+    const std::vector<unsigned char> pixels = Draw();
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), At(pixels, 10, 30)) << "the child inside the mask";
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), At(pixels, 50, 30)) << "hidden outside it";
+}
