@@ -11,8 +11,9 @@
 //   WriteSampleData --archive-seeds <folder>     the seed corpus of PersistentArchiveLoadFuzz
 //
 // The seeds are these files and one more pair, "level1" whose preload table
-// names two objects of its external "sharedassets1.assets": loose files, or
-// archives of them (the table at the start and at the end).
+// names two objects of its external "sharedassets1.assets" (which also holds
+// a canvas with a group and two renderers): loose files, or archives of them
+// (the table at the start and at the end).
 //
 // Exit code 0 when everything was written, 1 otherwise (the reason printed).
 
@@ -56,6 +57,10 @@
 #include "Tools/SampleData/SampleScripts.h"
 #include "Runtime/Misc/PlayerClasses.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/Graphics/RectTransform.h"
 #include "Tools/ShaderBuild/BuiltinShaders.h"
 
 namespace
@@ -344,6 +349,35 @@ bool WriteLevelWithExternal(std::vector<Entry>& entries)
     SerializedFileWriter shared;
     shared.AddObject(*go, 1);
     shared.AddObject(*transform, 2);
+    // A canvas with a group and two renderers below it, for the loading fuzz targets.
+    int64_t local = 3;
+    auto addComponent = [&](GameObject& owner, Component& component) {
+        owner.GetComponentContainerInternal().push_back(GameObject::ComponentPair(component.GetClassID(), ImmediatePtr<Component>(&component)));
+        component.SetGameObjectInternal(&owner);
+        shared.AddObject(component, local++);
+    };
+    GameObject* canvasObject = made.Make<GameObject>();
+    canvasObject->SetName("Canvas");
+    shared.AddObject(*canvasObject, local++);
+    UI::RectTransform* canvasRect = made.Make<UI::RectTransform>();
+    addComponent(*canvasObject, *canvasRect);
+    UI::Canvas* canvas = made.Make<UI::Canvas>();
+    canvas->m_RenderMode = UI::kScreenSpaceOverlay;
+    addComponent(*canvasObject, *canvas);
+    UI::CanvasGroup* group = made.Make<UI::CanvasGroup>();
+    group->m_Alpha = 0.5F;
+    addComponent(*canvasObject, *group);
+    for (const char* name : {"Image", "Label"})
+    {
+        GameObject* child = made.Make<GameObject>();
+        child->SetName(name);
+        shared.AddObject(*child, local++);
+        UI::RectTransform* rect = made.Make<UI::RectTransform>();
+        addComponent(*child, *rect);
+        rect->GetParentPtrInternal() = canvasRect;
+        canvasRect->GetChildrenInternal().push_back(ImmediatePtr<Transform>(rect));
+        addComponent(*child, *made.Make<UI::CanvasRenderer>());
+    }
 
     PreloadData* preload = made.Make<PreloadData>();
     preload->m_Assets.push_back(PPtr<Object>(go->GetInstanceID()));
