@@ -171,6 +171,40 @@ TEST_F(Texture2DFile, AWrittenTexture_ReadsBackEqualThroughBothReaders)
     }
 }
 
+TEST_F(Texture2DFile, StoredEnumsOutOfRange_TakeTheFieldsDefault_WithAWarningNamingTheTexture)
+{
+    struct Case
+    {
+        const char* field;
+        int stored;
+        bool inRange;
+    };
+    const Case cases[] = {
+        { "m_FilterMode", 3, false }, { "m_FilterMode", -1, false }, { "m_FilterMode", kTexFilterTrilinear, true },
+        { "m_WrapMode", 2, false },   { "m_WrapMode", 1000, false }, { "m_WrapMode", kTexWrapClamp, true },
+        { "m_ColorSpace", 2, false }, { "m_ColorSpace", -7, false }, { "m_ColorSpace", kTexColorSpaceSRGB, true },
+    };
+    for (const Case& test : cases)
+        for (int reader = 0; reader < 2; ++reader)
+        {
+            StoredTexture2D stored;
+            const std::string field = test.field;
+            int& value = field == "m_FilterMode" ? stored.m_TextureSettings.m_FilterMode
+                         : field == "m_WrapMode" ? stored.m_TextureSettings.m_WrapMode
+                                                 : stored.m_ColorSpace;
+            value = test.stored;
+            LogCapture log;
+            Texture2D& texture = reader == 0 ? ReadStreamed<false>(stored) : ReadSafe(stored);
+            const int read = field == "m_FilterMode" ? texture.GetSettings().m_FilterMode
+                             : field == "m_WrapMode" ? texture.GetSettings().m_WrapMode
+                                                     : (int)texture.GetStoredColorSpace();
+            const int defaultValue = field == "m_FilterMode" ? kTexFilterBilinear : field == "m_WrapMode" ? kTexWrapRepeat : kTexColorSpaceLinear;
+            EXPECT_EQ(test.inRange ? test.stored : defaultValue, read) << field << " " << test.stored << " reader " << reader;
+            EXPECT_EQ(!test.inRange, log.Contains(field + " of 'Stored' is out of range")) << field << " " << test.stored << "\n" << log.Text();
+            EXPECT_EQ(4, texture.GetDataWidth()) << "the rest of the texture loads";
+        }
+}
+
 TEST_F(Texture2DFile, VersionOneData_WithMipMaps_GetsTheWholeChain)
 {
     StoredTexture2D stored;
