@@ -9,18 +9,27 @@
 //   WriteSampleData <folder>
 //   WriteSampleData --data-file-seeds <folder>   the seed corpus of PersistentLoadFuzz
 //   WriteSampleData --archive-seeds <folder>     the seed corpus of PersistentArchiveLoadFuzz
+//   WriteSampleData --check-seeds <folder>       fails naming each class the player can make
+//                                                that no data-file seed in folder holds
 //
-// The seeds are these files and one more pair, "level1" whose preload table
-// names two objects of its external "sharedassets1.assets": loose files, or
-// archives of them (the table at the start and at the end).
+// The seeds are these files, one more pair, "level1" whose preload table
+// names two objects of its external "sharedassets1.assets", and one file per
+// class of the class table the player can make ("class-<ID>-<Name>", one
+// object with its fields set): loose files, or archives of them (the table at
+// the start and at the end; one archive per class file).
 //
 // Exit code 0 when everything was written, 1 otherwise (the reason printed).
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/File/FileUtilities.h"
@@ -34,6 +43,9 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -405,22 +417,153 @@ bool WriteSampleEntries(std::vector<Entry>& entries)
            WriteDefaultResources(shaders, entries);
 }
 
+// The class-table rows the player can make objects of: those it registers
+// with their own code (NATIVE and LINKED rows; the player's start-up fails
+// when its link dropped one) or a stand-in, leaving out abstract ones.
+std::vector<const ClassTableRecord*> PlayerObjectClasses()
+{
+    std::vector<const ClassTableRecord*> rows;
+    for (size_t i = 0; i < GetClassTableSize(); ++i)
+    {
+        const ClassTableRecord& row = GetClassTable()[i];
+        if (!row.isAbstract && (row.isNative || HasClassTableStandIn(row.classID)))
+            rows.push_back(&row);
+    }
+    return rows;
+}
+
+std::string ClassSeedName(const ClassTableRecord& row)
+{
+    return "class-" + std::to_string(row.classID) + "-" + row.name;
+}
+
+// Fields a freshly reset object leaves at their defaults, set to other values,
+// for the classes whose stored form holds enums and counts the loaders check.
+void SetSeedFields(Object& object)
+{
+    object.SetName(("Seed " + std::string(object.GetClassName())).c_str());
+    if (Texture2D* texture = dynamic_instanceID_cast_object<Texture2D>(&object))
+    {
+        texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, -1, 0);
+        texture->GetSettings().m_FilterMode = kTexFilterTrilinear;
+        texture->GetSettings().m_Aniso = 4;
+        texture->GetSettings().m_MipBias = -0.5F;
+        texture->GetSettings().m_WrapMode = kTexWrapClamp;
+        texture->SetStoredColorSpace(kTexColorSpaceSRGB);
+    }
+    else if (RenderTexture* target = dynamic_instanceID_cast_object<RenderTexture>(&object))
+    {
+        target->SetWidth(64);
+        target->SetHeight(32);
+        target->GetSettings().m_FilterMode = kTexFilterNearest;
+        target->GetSettings().m_WrapMode = kTexWrapClamp;
+    }
+    else if (Camera* camera = dynamic_instanceID_cast_object<Camera>(&object))
+    {
+        camera->SetClearFlags(2);
+        camera->SetRenderingPath(1);
+        camera->SetTargetEye(1);
+    }
+    else if (QualitySettings* quality = dynamic_instanceID_cast_object<QualitySettings>(&object))
+        quality->SetQualitySettings(quality->GetQualitySettings(), 1);
+    else if (LightmapSettings* lightmaps = dynamic_instanceID_cast_object<LightmapSettings>(&object))
+        lightmaps->SetLightmapsMode(2);
+}
+
+// One file per class the player can make: an object of the class, reset and
+// given the fields above, at local ID 1. The script manager written is the
+// tool's own (a second one would take over the runtime's class lookup).
+bool WriteClassSeeds(std::vector<Entry>& entries)
+{
+    bool written = true;
+    for (const ClassTableRecord* row : PlayerObjectClasses())
+    {
+        Made made;
+        Object* object = row->classID == MonoManager::GetClassIDStatic() ? &GetMonoManager()
+                                                                          : Object::Produce(row->classID, 0, kMemBaseObject, kCreateObjectDefault);
+        if (object == nullptr)
+        {
+            fprintf(stderr, "WriteSampleData: class %d %s is registered without a factory in the tool\n", row->classID, row->name);
+            written = false;
+            continue;
+        }
+        if (object != &GetMonoManager())
+        {
+            made.Adopt(object);
+            object->Reset();
+            SetSeedFields(*object);
+        }
+        SerializedFileWriter writer;
+        writer.AddObject(*object, 1);
+        std::vector<uint8_t> bytes;
+        SerializedFilePtr check;
+        if (writer.WriteToMemory(bytes) && OpenSerializedFileInMemory(bytes, check) != 0)
+        {
+            // A class without stored fields (EditorExtension) has an empty
+            // type tree, which the reader refuses: its seed goes without trees.
+            SerializedFileWriter untyped;
+            untyped.SetTypeTrees(false);
+            untyped.AddObject(*object, 1);
+            written = Write(untyped, ClassSeedName(*row).c_str(), entries) && written;
+            continue;
+        }
+        written = Write(writer, ClassSeedName(*row).c_str(), entries) && written;
+    }
+    return written;
+}
+
 // The seeds of the loading fuzz targets into folder (made when missing).
 bool WriteFuzzSeeds(const std::string& folder, bool archives)
 {
     std::vector<Entry> sample;
     std::vector<Entry> withExternal;
-    if (!WriteSampleEntries(sample) || !WriteLevelWithExternal(withExternal))
+    std::vector<Entry> classes;
+    if (!WriteSampleEntries(sample) || !WriteLevelWithExternal(withExternal) || !WriteClassSeeds(classes))
         return false;
     FileSystemEntry(folder.c_str()).CreateAsDir();
     if (archives)
-        return WriteArchive(folder + "/sample.archive", sample) && WriteArchive(folder + "/external.archive", withExternal) &&
-               WriteArchive(folder + "/external-table-at-end.archive", withExternal, false);
-    for (const std::vector<Entry>* list : { &sample, &withExternal })
+    {
+        bool written = WriteArchive(folder + "/sample.archive", sample) && WriteArchive(folder + "/external.archive", withExternal) &&
+                       WriteArchive(folder + "/external-table-at-end.archive", withExternal, false);
+        for (const Entry& entry : classes)
+            written = written && WriteArchive(folder + "/" + entry.name + ".archive", { entry });
+        return written;
+    }
+    for (const std::vector<Entry>* list : { &sample, &withExternal, &classes })
         for (const Entry& entry : *list)
             if (!WriteBytesToFile(entry.bytes.data(), entry.bytes.size(), folder + "/" + entry.name))
                 return false;
     return true;
+}
+
+// Checks a folder of data-file seeds: every class the player can make has an
+// object in one of its files. Prints each class that has none.
+bool CheckClassSeeds(const std::string& folder)
+{
+    std::set<int> stored;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& file : std::filesystem::directory_iterator(folder, error))
+    {
+        std::ifstream in(file.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SerializedFilePtr serialized;
+        if (OpenSerializedFileInMemory(bytes, serialized) != 0)
+            continue;
+        for (const auto& object : serialized->GetObjects().c)
+            stored.insert(serialized->GetClassID(object.first));
+    }
+    bool complete = !error;
+    if (error)
+        fprintf(stderr, "WriteSampleData: cannot list %s\n", folder.c_str());
+    for (const ClassTableRecord* row : PlayerObjectClasses())
+        if (stored.count(row->classID) == 0)
+        {
+            fprintf(stderr, "WriteSampleData: no seed in %s holds an object of class %d %s\n", folder.c_str(), row->classID, row->name);
+            complete = false;
+        }
+    if (complete)
+        printf("WriteSampleData: every class the player can make has a seed in %s\n", folder.c_str());
+    return complete;
 }
 
 // The bundle in folder (made when missing): under "Data" the archive of the
@@ -458,9 +601,9 @@ bool WriteSampleData(const std::string& bundle)
 int main(int argc, char** argv)
 {
     const std::string mode = argc == 3 ? argv[1] : "";
-    if (argc != 2 && mode != "--data-file-seeds" && mode != "--archive-seeds")
+    if (argc != 2 && mode != "--data-file-seeds" && mode != "--archive-seeds" && mode != "--check-seeds")
     {
-        fprintf(stderr, "usage: WriteSampleData [--data-file-seeds|--archive-seeds] <folder>\n");
+        fprintf(stderr, "usage: WriteSampleData [--data-file-seeds|--archive-seeds|--check-seeds] <folder>\n");
         return 1;
     }
     if (!RuntimeInitialize())
@@ -483,7 +626,7 @@ int main(int argc, char** argv)
         scripts->SetAssemblyNames(PlayerScriptImages::AssemblyNames());
         SetManagerPtrInContext(ManagerContext::kMonoManager, scripts);
         scripts->AwakeFromLoad(kDefaultAwakeFromLoad);
-        written = mode.empty() ? WriteSampleData(argv[1]) : WriteFuzzSeeds(argv[2], mode == "--archive-seeds");
+        written = mode.empty() ? WriteSampleData(argv[1]) : mode == "--check-seeds" ? CheckClassSeeds(argv[2]) : WriteFuzzSeeds(argv[2], mode == "--archive-seeds");
         SetManagerPtrInContext(ManagerContext::kMonoManager, nullptr);
         DestroySingleObject(scripts);
     }
