@@ -722,7 +722,7 @@ void Texture2D::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_ReadAllowed, "m_ReadAllowed", 16);
     transfer.Align();
     transfer.Transfer(imageCount, "m_ImageCount", 16);
-    transfer.Transfer(m_TextureDimension, "m_TextureDimension", 1);
+    TransferStoredEnum(transfer, m_TextureDimension, "m_TextureDimension", kTexDimUnknown, kTexDimAny, kTexDim2D, this, 1);
     transfer.Transfer(m_TextureSettings, "m_TextureSettings");
     if (transfer.IsReading())
         m_TextureSettings.CheckStoredValues(this);

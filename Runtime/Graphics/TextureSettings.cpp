@@ -28,8 +28,8 @@ void TextureSettings::CheckConsistency()
 
 void TextureSettings::CheckStoredValues(const Object* owner)
 {
-    CheckStoredEnum(m_FilterMode, kTexFilterNearest, kTexFilterTrilinear, kTexFilterBilinear, "m_FilterMode", owner);
-    CheckStoredEnum(m_WrapMode, kTexWrapRepeat, kTexWrapClamp, kTexWrapRepeat, "m_WrapMode", owner);
+    m_FilterMode = (int)CheckStoredEnum(m_FilterMode, kTexFilterNearest, kTexFilterTrilinear, kTexFilterBilinear, "m_FilterMode", owner);
+    m_WrapMode = (int)CheckStoredEnum(m_WrapMode, kTexWrapRepeat, kTexWrapClamp, kTexWrapRepeat, "m_WrapMode", owner);
 }
 
 int TextureSettings::GetAniso() const
