@@ -15,8 +15,9 @@
 // The seeds are these files, one more pair, "level1" whose preload table
 // names two objects of its external "sharedassets1.assets", and one file per
 // class of the class table the player can make ("class-<ID>-<Name>", one
-// object with its fields set): loose files, or archives of them (the table at
-// the start and at the end; one archive per class file).
+// object with its fields set) and the files of faults the targets found
+// ("finding-..."): loose files, or archives of them (the table at the start
+// and at the end; one archive per class or finding file).
 //
 // Exit code 0 when everything was written, 1 otherwise (the reason printed).
 
@@ -44,7 +45,11 @@
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/CubemapTexture.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -55,6 +60,8 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
@@ -438,11 +445,20 @@ std::string ClassSeedName(const ClassTableRecord& row)
 }
 
 // Fields a freshly reset object leaves at their defaults, set to other values,
-// for the classes whose stored form holds enums and counts the loaders check.
-void SetSeedFields(Object& object)
+// for the classes whose stored form holds enums, counts and arrays the
+// loaders check. Answers the objects the seed's file holds beside it (a
+// sprite's texture).
+std::vector<Object*> SetSeedFields(Object& object, Made& made)
 {
     object.SetName(("Seed " + std::string(object.GetClassName())).c_str());
-    if (Texture2D* texture = dynamic_instanceID_cast_object<Texture2D>(&object))
+    std::vector<Object*> companions;
+    if (Cubemap* cubemap = dynamic_instanceID_cast_object<Cubemap>(&object))
+    {
+        cubemap->InitTexture(4, 4, kTexFormatRGBA32, 0, 6, -1, 0);
+        cubemap->GetSettings().m_FilterMode = kTexFilterNearest;
+        cubemap->GetSettings().m_Aniso = 2;
+    }
+    else if (Texture2D* texture = dynamic_instanceID_cast_object<Texture2D>(&object))
     {
         texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, -1, 0);
         texture->GetSettings().m_FilterMode = kTexFilterTrilinear;
@@ -458,16 +474,82 @@ void SetSeedFields(Object& object)
         target->GetSettings().m_FilterMode = kTexFilterNearest;
         target->GetSettings().m_WrapMode = kTexWrapClamp;
     }
+    else if (Sprite* sprite = dynamic_instanceID_cast_object<Sprite>(&object))
+    {
+        Texture2D* texture = made.Make<Texture2D>();
+        texture->InitTexture(64, 32, kTexFormatRGBA32, 0, 1, -1, 0);
+        sprite->Initialize(texture, Rectf(8, 4, 32, 16), Vector2f(0.25F, 0.75F), 50.0F, 1, kSpriteMeshTypeFullRect, Vector4f(1, 2, 3, 4), false,
+                           nullptr);
+        sprite->GetRenderDataForPlayMode().SetPackingRotation(kSPRFlipVertical);
+        companions.push_back(texture);
+    }
+    else if (SpriteRenderer* spriteRenderer = dynamic_instanceID_cast_object<SpriteRenderer>(&object))
+    {
+        spriteRenderer->SetColor(ColorRGBAf(0.25F, 0.5F, 0.75F, 0.5F));
+        spriteRenderer->SetFlipX(true);
+        spriteRenderer->SetFlipY(true);
+        spriteRenderer->SetShadowCastingMode(kShadowCastingTwoSided);
+    }
+    else if (Renderer* renderer = dynamic_instanceID_cast_object<Renderer>(&object))
+        renderer->SetShadowCastingMode(kShadowCastingShadowsOnly);
+    else if (Mesh* mesh = dynamic_instanceID_cast_object<Mesh>(&object))
+    {
+        const Vector3f positions[] = { {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.5F} };
+        mesh->SetVertices(positions, 4);
+        const Vector2f uv[] = { {0, 0}, {1, 0}, {0, 1}, {1, 1} };
+        mesh->SetUv(0, uv, 4);
+        const ColorRGBA32 colors[] = { {255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}, {10, 20, 30, 40} };
+        mesh->SetColors(colors, 4);
+        const uint32_t triangles[] = { 0, 1, 2, 2, 1, 3 }, strip[] = { 0, 1, 2, 3 };
+        mesh->SetSubMeshCount(2);
+        mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles);
+        mesh->SetIndices(strip, 4, 1, kPrimitiveTriangleStrip);
+    }
     else if (Camera* camera = dynamic_instanceID_cast_object<Camera>(&object))
     {
         camera->SetClearFlags(2);
         camera->SetRenderingPath(1);
         camera->SetTargetEye(1);
+        camera->SetFov(40.0F);
+        camera->SetNear(0.5F);
+        camera->SetFar(250.0F);
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(3.0F);
+        camera->SetDepth(2.0F);
+        camera->SetCullingMask(0x5u);
+        camera->SetBackgroundColor(ColorRGBAf(0.1F, 0.2F, 0.3F, 1.0F));
+        camera->SetNormalizedViewportRect(Rectf(0.1F, 0.2F, 0.5F, 0.6F));
+        camera->SetTargetDisplay(1);
+        camera->SetHDR(true);
     }
     else if (QualitySettings* quality = dynamic_instanceID_cast_object<QualitySettings>(&object))
         quality->SetQualitySettings(quality->GetQualitySettings(), 1);
     else if (LightmapSettings* lightmaps = dynamic_instanceID_cast_object<LightmapSettings>(&object))
+    {
         lightmaps->SetLightmapsMode(2);
+        dynamic_array<LightmapData> maps(kMemTempAlloc);
+        maps.push_back(LightmapData());
+        lightmaps->SetLightmaps(maps);
+        GISettings& gi = lightmaps->GetGISettingsForWriting();
+        gi.m_BounceScale = 2.0F;
+        gi.m_IndirectOutputScale = 0.5F;
+        gi.m_AlbedoBoost = 1.5F;
+        gi.m_EnvironmentLightingMode = 1;
+        gi.m_EnableRealtimeLightmaps = true;
+        // The realtime-GI mapping: one system of one renderer entry in one atlas.
+        RazeradovSceneMapping& mapping = lightmaps->GetRazeradovSceneMapping();
+        RazeradovRendererInformation entry;
+        entry.dynamicLightmapSTInSystem = Vector4f(0.5F, 0.5F, 0.25F, 0.0F);
+        mapping.GetRenderersForWriting().push_back(entry);
+        RazeradovSystemInformation system;
+        system.rendererSize = 1;
+        mapping.GetSystemsForWriting().push_back(system);
+        mapping.GetSystemAtlasesForWriting().push_back(RazeradovSystemAtlasInformation{ 256, Hash128(), 0 });
+        mapping.GetTerrainChunksForWriting().push_back(RazeradovTerrainChunksInformation{ 0, 2, 2 });
+        mapping.GetProbesetsForWriting().push_back(Hash128());
+        mapping.BuildRemapTables();
+    }
+    return companions;
 }
 
 // One file per class the player can make: an object of the class, reset and
@@ -487,29 +569,54 @@ bool WriteClassSeeds(std::vector<Entry>& entries)
             written = false;
             continue;
         }
+        std::vector<Object*> companions;
         if (object != &GetMonoManager())
         {
             made.Adopt(object);
             object->Reset();
-            SetSeedFields(*object);
+            companions = SetSeedFields(*object, made);
         }
         SerializedFileWriter writer;
+        // A class without stored fields (EditorExtension) has a type tree of
+        // its root alone, which the reader refuses: its seed goes without trees.
+        TypeTree tree;
+        GenerateTypeTree(*object, tree, 0);
+        writer.SetTypeTrees(!tree.Root().Children().IsNull());
         writer.AddObject(*object, 1);
-        std::vector<uint8_t> bytes;
-        SerializedFilePtr check;
-        if (writer.WriteToMemory(bytes) && OpenSerializedFileInMemory(bytes, check) != 0)
-        {
-            // A class without stored fields (EditorExtension) has an empty
-            // type tree, which the reader refuses: its seed goes without trees.
-            SerializedFileWriter untyped;
-            untyped.SetTypeTrees(false);
-            untyped.AddObject(*object, 1);
-            written = Write(untyped, ClassSeedName(*row).c_str(), entries) && written;
-            continue;
-        }
+        int64_t local = 2;
+        for (Object* companion : companions)
+            writer.AddObject(*companion, local++);
         written = Write(writer, ClassSeedName(*row).c_str(), entries) && written;
     }
     return written;
+}
+
+// Files of faults the loading fuzz targets found, kept as seeds: quality
+// levels whose current one stores anisotropic mode 4 (no such mode), and a
+// game object whose stored component list names its camera a transform.
+bool WriteFindingSeeds(std::vector<Entry>& entries)
+{
+    Made made;
+    QualitySettings* quality = made.Make<QualitySettings>();
+    std::vector<QualitySettings::QualitySetting> levels = quality->GetQualitySettings();
+    levels.back().anisotropicTextures = 4;
+    quality->SetQualitySettings(levels, (int)levels.size() - 1);
+    SerializedFileWriter managers;
+    managers.AddObject(*quality, ManagerContext::kQualitySettings + 1);
+
+    GameObject* go = made.Make<GameObject>();
+    go->SetName("Stale component class");
+    Transform* transform = made.Make<Transform>();
+    Camera* camera = made.Make<Camera>();
+    go->GetComponentContainerInternal().push_back(GameObject::ComponentPair(camera->GetClassID(), ImmediatePtr<Component>(transform)));
+    go->GetComponentContainerInternal().push_back(GameObject::ComponentPair(transform->GetClassID(), ImmediatePtr<Component>(camera)));
+    transform->SetGameObjectInternal(go);
+    camera->SetGameObjectInternal(go);
+    SerializedFileWriter scene;
+    scene.AddObject(*go, 1);
+    scene.AddObject(*transform, 2);
+    scene.AddObject(*camera, 3);
+    return Write(managers, "finding-quality-anisotropic-4", entries) && Write(scene, "finding-stale-component-class", entries);
 }
 
 // The seeds of the loading fuzz targets into folder (made when missing).
@@ -518,7 +625,7 @@ bool WriteFuzzSeeds(const std::string& folder, bool archives)
     std::vector<Entry> sample;
     std::vector<Entry> withExternal;
     std::vector<Entry> classes;
-    if (!WriteSampleEntries(sample) || !WriteLevelWithExternal(withExternal) || !WriteClassSeeds(classes))
+    if (!WriteSampleEntries(sample) || !WriteLevelWithExternal(withExternal) || !WriteClassSeeds(classes) || !WriteFindingSeeds(classes))
         return false;
     FileSystemEntry(folder.c_str()).CreateAsDir();
     if (archives)
