@@ -55,7 +55,7 @@
 #include "Runtime/Graphics/GLESTestDevice.h"
 #include "Runtime/Graphics/ImageConversionTestSupport.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/GUIEventManager.h"

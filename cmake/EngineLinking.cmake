@@ -17,9 +17,8 @@
 #       every program that links the library keeps each RegisterClass_<Name>
 #       the library defines (engine_library calls it for every library).
 #
-# The class libraries are not linked whole: they depend on each other in a
-# cycle, which the link line repeats, and a library linked whole twice defines
-# everything twice. Asking the linker for the registration symbols that each
+# The class libraries are not linked whole: a program would then carry every
+# file of every library it links, needed or not. Asking the linker for the registration symbols that each
 # library defines (listed from the built archive, so a class in a new file or
 # made by a macro is found too) keeps exactly the files that hold them, once.
 

@@ -4,7 +4,7 @@
 
 #include "Platform/EGL/PlatformEGL.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 

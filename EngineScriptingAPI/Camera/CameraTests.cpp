@@ -20,7 +20,7 @@
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"

@@ -23,7 +23,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInputEntryPoints.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/GUILayer.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/Physics2DQueryModuleTestSupport.h"

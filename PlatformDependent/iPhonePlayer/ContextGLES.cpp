@@ -2,7 +2,7 @@
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 
 namespace
 {

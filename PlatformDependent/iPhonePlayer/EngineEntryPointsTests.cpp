@@ -22,7 +22,7 @@
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Utilities/Argv.h"

@@ -5,7 +5,7 @@
 #include "Platform/Device/PlatformDevice.h"
 #include "Platform/Device/ShellView.h"
 #include "PlatformDependent/iPhonePlayer/PlatformUtilities.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Logging/LogAssert.h"
 
 ViewInfo g_ViewInfo;

@@ -11,7 +11,7 @@
 #include "PlatformDependent/iPhonePlayer/PlatformUtilities.h"
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace

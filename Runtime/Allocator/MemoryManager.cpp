@@ -16,6 +16,7 @@
 #include "Runtime/Allocator/ZuvevDefaultAllocator.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/ThreadStartHooks.h"
 
 namespace
 {
@@ -164,6 +165,14 @@ void MemoryManager::StaticInitialize()
 void MemoryManager::StaticDestroy()
 {
     GetMemoryManager().ThreadCleanup();
+}
+
+namespace
+{
+    // Every engine thread gets its allocator state at start and gives it back
+    // at exit (Thread::Run).
+    const bool s_ThreadStartHooksInstalled =
+        (SetThreadStartHooks(&MemoryManager::StaticInitialize, &MemoryManager::StaticDestroy), true);
 }
 
 void MemoryManager::ThreadInitialize(size_t tempBlockSize)

@@ -7,8 +7,8 @@
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/GarbageCollectorMarking.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace

@@ -7,7 +7,7 @@
 
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/GameManagers/GameManager.h"
-#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 
 class CameraFrameManagers

@@ -8,7 +8,7 @@
 #include "Runtime/Camera/CameraTestSupport.h"
 #include "Runtime/GameManagers/SettingsTestSupport.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/Testing/LogCapture.h"
 

@@ -9,7 +9,7 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
-#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 
 class Matrix4x4f;

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "Runtime/Containers/dynamic_array.h"
-#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
@@ -258,16 +257,6 @@ void CallDelayed(DelayedCallManager::DelayedCall* callback, PPtr<Object> object,
     GetDelayedCallManager().CallDelayed(callback, object, delay, userData, repeatRate, cleanup, mode);
 }
 
-void DelayedDestroyCallback(Object* object, void*)
-{
-    DestroyObjectHighLevel(object, false);
-}
-
-void DestroyObjectDelayed(Object* object, float delay)
-{
-    CallDelayed(&DelayedDestroyCallback, PPtr<Object>(object), delay, nullptr, 0.0F, nullptr,
-                DelayedCallManager::kRunInFixedStep | DelayedCallManager::kRunInFrame | DelayedCallManager::kRunOnClear);
-}
 
 void RegisterClass_DelayedCallManager()
 {

@@ -121,10 +121,4 @@ void CallDelayed(DelayedCallManager::DelayedCall* callback, PPtr<Object> object,
                  void* userData = nullptr, float repeatRate = 0.0F, DelayedCallManager::CleanupUserData* cleanup = nullptr,
                  int mode = DelayedCallManager::kRunInFixedStep | DelayedCallManager::kRunInFrame);
 
-// Destroys the object (not forced) when the delay has passed in a fixed-step
-// or frame slot, or when the queue is cleared. A null object queues a call for
-// instance ID 0, dropped when it becomes due.
-void DestroyObjectDelayed(Object* object, float delay);
-void DelayedDestroyCallback(Object* object, void* userData);
-
 void RegisterClass_DelayedCallManager();

@@ -12,6 +12,7 @@
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Misc/BatchDelete.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include "Runtime/Math/ColorSpaceConversion.h"
 
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/RenderTextureTestFixture.h"
 
 namespace

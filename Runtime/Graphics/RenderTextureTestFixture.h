@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/RecordingRenderTextureDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTextureMap.h"
-#include "Runtime/Logging/LogRepeatingMessages.h"
+#include "Runtime/Utilities/LogRepeatingMessages.h"
 #include "Runtime/Testing/LogCapture.h"
 
 class RenderTextureOnRecordingDeviceTest : public SceneTest::SceneFixture

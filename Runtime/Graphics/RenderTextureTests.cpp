@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Runtime/File/AsyncReadManager.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"

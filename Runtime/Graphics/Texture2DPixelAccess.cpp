@@ -17,7 +17,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Logging/LogRepeatingMessages.h"
+#include "Runtime/Utilities/LogRepeatingMessages.h"
 
 namespace
 {

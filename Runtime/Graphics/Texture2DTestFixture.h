@@ -12,7 +12,7 @@
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Logging/LogRepeatingMessages.h"
+#include "Runtime/Utilities/LogRepeatingMessages.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 
 class Texture2DOnRecordingDeviceTest : public SceneTest::SceneFixture

@@ -15,7 +15,7 @@
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/LineBuilder.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Jobs/JobQueue.h"

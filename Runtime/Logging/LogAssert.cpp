@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
-#include "Runtime/Threads/Thread.h"
+#include "Runtime/Logging/LogMainThread.h"
 
 namespace
 {
@@ -13,6 +13,7 @@ namespace
     std::atomic<LogPreprocessor> s_Preprocessor{nullptr};
     std::atomic<int> s_StackTraceLogType{kStackTraceLogScriptOnly};
     std::atomic<LogEntryHandler> s_CleanLogHandlers[kMaxCleanLogHandlers];
+    std::atomic<LogIsMainThreadQuery*> s_IsMainThread{nullptr};
 
     // Per thread, and trivially initialised so that it works from inside the
     // allocators and before any static constructor has run.
@@ -24,6 +25,12 @@ namespace
     thread_local int t_EntryMode = 0;
     thread_local int t_EntryInstanceID = 0;
     thread_local int t_EntryIdentifier = 0;
+
+    bool IsMainThread()
+    {
+        LogIsMainThreadQuery* query = s_IsMainThread.load(std::memory_order_relaxed);
+        return query != nullptr && query();
+    }
 
     void WriteConsole(LogType type, const char* format, ...) __attribute__((format(printf, 2, 3)));
     void WriteConsole(LogType type, const char* format, ...)
@@ -142,7 +149,7 @@ void DebugStringToFilePostprocessedStacktrace(const char* message, const char* s
         logCallbacks = GlobalCallbacks::Get().logMessage;
     }
     logCallbacks.Invoke(message, strippedStackTrace != nullptr ? strippedStackTrace : "",
-                      (int)logType, Thread::CurrentThreadIsMainThread());
+                      (int)logType, IsMainThread());
 
     if (errorNum != 0)
         CleanLogHandler(logType, "%s (Error: %d)\n\n", message, errorNum);
@@ -187,6 +194,11 @@ LogEntryContext GetCurrentLogEntryContext()
     context.instanceID = t_EntryInstanceID;
     context.identifier = t_EntryIdentifier;
     return context;
+}
+
+void SetLogIsMainThreadQuery(LogIsMainThreadQuery* query)
+{
+    s_IsMainThread.store(query, std::memory_order_relaxed);
 }
 
 void SetLogEntryHandler(LogEntryHandler handler)

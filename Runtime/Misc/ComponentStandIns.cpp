@@ -22,11 +22,6 @@ void RegisterComponentStandIns()
 
 namespace
 {
-    RuntimeScriptByNameFinder* s_RuntimeScriptByNameFinder = nullptr;
-}
-
-namespace
-{
     // The component of class T on the object's game object or the nearest parent's.
     template<class T>
     T* FindInParents(const Zuvev::Component& component)
@@ -43,9 +38,3 @@ Rigidbody* Collider::GetAttachedRigidbody() const
     return FindInParents<Rigidbody>(*this);
 }
 
-void SetRuntimeScriptByNameFinder(RuntimeScriptByNameFinder* finder) { s_RuntimeScriptByNameFinder = finder; }
-
-MonoScript* FindRuntimeScriptByName(const char* className)
-{
-    return s_RuntimeScriptByNameFinder != nullptr && className != nullptr ? s_RuntimeScriptByNameFinder(className) : nullptr;
-}

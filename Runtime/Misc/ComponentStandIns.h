@@ -66,12 +66,3 @@ public:
 // Gives the stand-ins' rows their factories. Call once before the classes
 // are initialized; a program that has the real classes does not call it.
 void RegisterComponentStandIns();
-
-class MonoScript;
-
-// The script manager's lookup of a script asset by class name, which the
-// scripting library installs when it registers the script asset class;
-// null answers while none is installed.
-typedef MonoScript* RuntimeScriptByNameFinder(const char* className);
-void SetRuntimeScriptByNameFinder(RuntimeScriptByNameFinder* finder);
-MonoScript* FindRuntimeScriptByName(const char* className);

@@ -1,6 +1,7 @@
 #include "Runtime/Misc/DestroyObject.h"
 
 #include "Runtime/BaseClasses/PersistentManagerSeam.h"
+#include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/ComponentRequirement.h"
@@ -241,6 +242,28 @@ void DestroyObjectHighLevel(Object* object, bool forceDestroy)
         LogError("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an AssetBundle.", object);
     else
         DestroySingleObject(object);
+}
+
+namespace
+{
+    void DestroySceneObject(Object* object)
+    {
+        DestroyObjectHighLevel(object, false);
+    }
+
+    // The scenes below unload their objects through the checked destroy.
+    const bool s_SceneObjectDestroyInstalled = (SetSceneObjectDestroyFunction(&DestroySceneObject), true);
+}
+
+void DelayedDestroyCallback(Object* object, void*)
+{
+    DestroyObjectHighLevel(object, false);
+}
+
+void DestroyObjectDelayed(Object* object, float delay)
+{
+    CallDelayed(&DelayedDestroyCallback, PPtr<Object>(object), delay, nullptr, 0.0F, nullptr,
+                DelayedCallManager::kRunInFixedStep | DelayedCallManager::kRunInFrame | DelayedCallManager::kRunOnClear);
 }
 
 bool CanReplaceComponent(Component& component, int, std::string* error)

@@ -17,6 +17,12 @@
 // changes nothing. force (physics' broken joints) skips only the check that no
 // other component depends on a component. Null does nothing.
 void DestroyObjectHighLevel(Object* object, bool forceDestroy = false);
+// Destroys the object (not forced) when the delay has passed in a fixed-step
+// or frame slot, or when the queue is cleared: a call queued on the delayed-call
+// manager below. A null object queues a call for instance ID 0, dropped when it
+// becomes due.
+void DestroyObjectDelayed(Object* object, float delay);
+void DelayedDestroyCallback(Object* object, void* userData);
 // Whether the component may be removed from its game object; the error text
 // names the reason (empty when allowed).
 bool CanReplaceComponent(Zuvev::Component& component, int ignored, std::string* error);

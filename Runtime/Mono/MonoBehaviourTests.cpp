@@ -14,7 +14,7 @@
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Platform/ManagedRuntime/Vu2RidString.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Camera/Camera.h"

@@ -1,3 +1,4 @@
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Physics2D/Joint2D.h"
 
 #include <cmath>

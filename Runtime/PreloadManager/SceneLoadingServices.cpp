@@ -7,8 +7,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderManager.h"
-#include "Runtime/Logging/LogRepeatingMessages.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Utilities/LogRepeatingMessages.h"
 
 namespace
 {

@@ -16,7 +16,7 @@
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
-#include "Runtime/Logging/LogRepeatingMessages.h"
+#include "Runtime/Utilities/LogRepeatingMessages.h"
 #include "Runtime/PreloadManager/SceneLoadingServices.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Utilities/StandInCallLog.h"

@@ -10,13 +10,31 @@
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Misc/DestroyObject.h"
-#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/GarbageCollectorMarking.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
+
+namespace
+{
+    // Constant-initialised, so the life cycle's static initialiser may run first.
+    SceneObjectDestroyFunction* s_DestroySceneObject = nullptr;
+
+    void DestroySceneObject(Object* object)
+    {
+        if (s_DestroySceneObject != nullptr)
+            s_DestroySceneObject(object);
+        else
+            DestroySingleObject(object);
+    }
+}
+
+void SetSceneObjectDestroyFunction(SceneObjectDestroyFunction* destroy)
+{
+    s_DestroySceneObject = destroy;
+}
 
 // ---------------------------------------------------------------- ZuvevScene
 
@@ -60,7 +78,7 @@ void ZuvevScene::UnloadSceneObjects()
     {
         ListNode<Transform>& node = *m_Roots.begin();
         Transform* transform = node.GetData();
-        DestroyObjectHighLevel(transform->GetGameObjectPtr() != nullptr ? static_cast<Object*>(transform->GetGameObjectPtr()) : transform);
+        DestroySceneObject(transform->GetGameObjectPtr() != nullptr ? static_cast<Object*>(transform->GetGameObjectPtr()) : transform);
         // Destroying unlinks the root; one that survived its destruction must not stop the unload.
         if (!m_Roots.empty() && &*m_Roots.begin() == &node)
             RemoveRootFromScene(*transform);
@@ -122,7 +140,7 @@ void ZuvevScene::UnloadLevelGameManagers()
         {
             if (GetManagerPtrFromContext(kFirstLevelGameManagerSlot + i) == manager)
                 SetManagerPtrInContext(kFirstLevelGameManagerSlot + i, nullptr);
-            DestroyObjectHighLevel(manager);
+            DestroySceneObject(manager);
         }
         m_LevelGameManagers[i] = nullptr;
     }

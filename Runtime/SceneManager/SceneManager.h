@@ -199,3 +199,10 @@ void InitializeSceneClasses();
 // Marks the level managers of every scene of the scene manager as roots of the
 // unused-asset collection.
 void MarkLevelGameManagerDependencies(GarbageCollectorThreadState& state);
+
+// The checked destroy (DestroyObjectHighLevel) that scenes unload their roots
+// and level managers with. The object life cycle, which builds on the scenes,
+// installs it at static initialisation; a program without it destroys them
+// plainly (DestroySingleObject).
+typedef void SceneObjectDestroyFunction(Object* object);
+void SetSceneObjectDestroyFunction(SceneObjectDestroyFunction* destroy);

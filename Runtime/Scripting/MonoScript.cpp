@@ -2,10 +2,15 @@
 
 #include <cstring>
 
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+
+namespace
+{
+    // The lookup by class name answers once the class is registered.
+    bool s_ScriptClassRegistered = false;
+}
 
 MonoScript::MonoScript(MemLabelIdentifier label, ObjectCreationMode mode) : TextAsset(label, mode) {}
 
@@ -19,7 +24,12 @@ void MonoScript::RegisterClass()
         TextAsset::RegisterClass();
     Object::RegisterClass(GetClassIDStatic(), TextAsset::GetClassIDStatic(), "MonoScript", (int)sizeof(MonoScript), &MonoScript::PRODUCE,
                           false, false);
-    SetRuntimeScriptByNameFinder(&MonoScriptManager::FindRuntimeScript);
+    s_ScriptClassRegistered = true;
+}
+
+MonoScript* FindRuntimeScriptByName(const char* className)
+{
+    return s_ScriptClassRegistered && className != nullptr ? MonoScriptManager::FindRuntimeScript(className) : nullptr;
 }
 
 void MonoScript::ReleaseScriptCache()

@@ -6,11 +6,6 @@
 // shared method cache. The script manager (MonoScriptManager) knows every
 // script asset of the run: those the build lists and those made at run time.
 //
-// Code below the scripting library uses only the inline members of this
-// class and pointers to it: the class itself, its factory and the script
-// manager live in the scripting library, which installs the name lookup that
-// adding a component by class name uses (SetRuntimeScriptByNameFinder).
-//
 // Threads: main thread; AwakeFromLoadThreaded runs on the loading thread.
 
 #include <string>
@@ -132,5 +127,11 @@ namespace MonoScriptManager
     // a scripting manager. Main thread, after the classes are initialized.
     void LoadCoreRuntimeScripts();
 }
+
+// The script manager's lookup of a script asset by class name
+// (MonoScriptManager::FindRuntimeScript), which adding a component by class
+// name uses; null while the script asset class is not registered, and for a
+// null name.
+MonoScript* FindRuntimeScriptByName(const char* className);
 
 void RegisterClass_MonoScript();

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Logging/LogRepeatingMessages.h"
+#include "Runtime/Utilities/LogRepeatingMessages.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace keywords

@@ -6,7 +6,7 @@
 
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderTags.h"
-#include "Runtime/Logging/LogRepeatingMessages.h"
+#include "Runtime/Utilities/LogRepeatingMessages.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace

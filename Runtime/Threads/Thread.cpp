@@ -1,10 +1,28 @@
 #include "Runtime/Threads/Thread.h"
 
-#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Logging/LogMainThread.h"
 #include "Runtime/Threads/ThreadHelper.h"
+#include "Runtime/Threads/ThreadStartHooks.h"
 
 ThreadId Thread::mainThreadId = pthread_self();
+
+namespace
+{
+    // Constant-initialised, so hooks installed by any static initialiser stay.
+    ThreadStartHook* s_EnterHook = nullptr;
+    ThreadStartHook* s_ExitHook = nullptr;
+
+    // The log sink below tells its callbacks whether a message came from the
+    // main thread.
+    const bool s_LogQueryInstalled = (SetLogIsMainThreadQuery(&Thread::CurrentThreadIsMainThread), true);
+}
+
+void SetThreadStartHooks(ThreadStartHook* enter, ThreadStartHook* exit)
+{
+    s_EnterHook = enter;
+    s_ExitHook = exit;
+}
 
 Thread::Thread()
     : m_UserData(nullptr)
@@ -57,13 +75,15 @@ void Thread::Sleep(double seconds)
 void* Thread::RunThreadWrapper(void* argument)
 {
     Thread* thread = static_cast<Thread*>(argument);
-    GetMemoryManager().ThreadInitialize(0);
+    if (s_EnterHook != nullptr)
+        s_EnterHook();
     PlatformThread::Enter(thread);
     ThreadHelper::SetThreadName(thread);
     void* result = thread->m_EntryPoint(thread->m_UserData);
     // From here on the owner may join and destroy the Thread: touch it no more.
     thread->m_Running.store(false);  // sequentially consistent: a full barrier
-    GetMemoryManager().ThreadCleanup();
+    if (s_ExitHook != nullptr)
+        s_ExitHook();
     PlatformThread::Exit(thread, result);
     return result;
 }

@@ -20,7 +20,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraFrameTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/AddComponent.h"

@@ -15,7 +15,7 @@
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
-#include "Runtime/Camera/RenderLoops/BuiltinInstanceProperties.h"
+#include "Runtime/Camera/BuiltinInstanceProperties.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceTypes.h"
 #include "Runtime/Math/Matrix4x4.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "Runtime/Camera/CameraCullingAndRendering.h"
+#include "Runtime/Camera/RenderLoops/CameraCullingAndRendering.h"
 #include "Runtime/Camera/RenderLoops/DeferredTestSupport.h"
 #include "Runtime/Graphics/CommandBuffer/CommandStreamTestWriter.h"
 #include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"

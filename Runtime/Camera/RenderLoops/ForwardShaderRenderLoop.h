@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/LightingStandIn.h"
-#include "Runtime/Camera/RenderLoops/BasicShaderRenderState.h"
+#include "Runtime/Camera/BasicShaderRenderState.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Geometry/AABB.h"

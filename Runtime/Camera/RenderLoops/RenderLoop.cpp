@@ -7,7 +7,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementPasses.h"
-#include "Runtime/Camera/CameraDepthTextures.h"
+#include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Camera/RenderQueueFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

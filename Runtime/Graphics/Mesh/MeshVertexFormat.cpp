@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/Types/GfxDeviceServices.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Logging/LogRepeatingMessages.h"
+#include "Runtime/Utilities/LogRepeatingMessages.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/RuntimeStatic.h"
 

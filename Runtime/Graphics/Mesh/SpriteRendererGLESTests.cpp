@@ -17,7 +17,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Misc/AddComponent.h"

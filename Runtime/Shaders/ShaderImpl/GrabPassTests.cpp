@@ -1,7 +1,7 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderImplTestSupport.h"
 
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderImpl/GrabPass.h"

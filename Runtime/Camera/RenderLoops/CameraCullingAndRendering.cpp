@@ -1,4 +1,4 @@
-#include "Runtime/Camera/CameraCullingAndRendering.h"
+#include "Runtime/Camera/RenderLoops/CameraCullingAndRendering.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "Runtime/Camera/CameraUtils.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/CullingGroup.h"
-#include "Runtime/Camera/CameraDepthTextures.h"
+#include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LightingStandIn.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -25,7 +25,7 @@
 #include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorSpaceConversion.h"

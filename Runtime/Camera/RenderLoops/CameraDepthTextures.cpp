@@ -1,10 +1,10 @@
-#include "Runtime/Camera/CameraDepthTextures.h"
+#include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraCullingAndRendering.h"
+#include "Runtime/Camera/RenderLoops/CameraCullingAndRendering.h"
 #include "Runtime/Camera/Culling/CullResults.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -15,7 +15,7 @@
 #include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Logging/LogRepeatingMessages.h"
+#include "Runtime/Utilities/LogRepeatingMessages.h"
 
 #include <set>
 

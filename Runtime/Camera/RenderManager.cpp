@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Camera/RenderManager.h"
 
 #include "Platform/Device/ShellPlayer.h"
 #include "Runtime/Camera/Camera.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Camera/RenderLoops/BasicShaderRenderState.h"
+#include "Runtime/Camera/BasicShaderRenderState.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // unloads that cut a scene's share out, the realtime GI sync calls; and the
 // settings' own values (decode vectors, old data, the lightmap limit, the
 // barycentric weights of the light-probe interpolation).
-#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Camera/LightmapSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -27,7 +27,7 @@
 
 namespace
 {
-class SceneStandInFile : public FileSystemTestFixture
+class SceneClassFile : public FileSystemTestFixture
 {
 protected:
     void SetUp() override
@@ -103,7 +103,7 @@ struct StandInCase
     std::vector<std::string> ownFields;  // after the base class's fields
 };
 
-TEST_F(SceneStandInFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFieldNames)
+TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFieldNames)
 {
     // Written objects; references point at objects of the same file.
     RenderTexture& target = Make<RenderTexture>();
@@ -319,7 +319,7 @@ struct EmptyRenderTexture
     }
 };
 
-TEST_F(SceneStandInFile, DamagedTextures_LoadWithoutPixelsOrWithOneTexel)
+TEST_F(SceneClassFile, DamagedTextures_LoadWithoutPixelsOrWithOneTexel)
 {
     DamagedTexture texture;
     EmptyRenderTexture renderTexture;

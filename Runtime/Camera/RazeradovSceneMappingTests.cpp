@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/RazeradovSceneMapping.h"
+#include "Runtime/Camera/RazeradovSceneMapping.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/GfxDevice/Types/GfxDeviceTypes.h"
-#include "Runtime/Graphics/RazeradovSceneMapping.h"
+#include "Runtime/Camera/RazeradovSceneMapping.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 

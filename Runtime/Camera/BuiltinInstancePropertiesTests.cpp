@@ -1,4 +1,4 @@
-#include "Runtime/Camera/RenderLoops/BuiltinInstanceProperties.h"
+#include "Runtime/Camera/BuiltinInstanceProperties.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include "Runtime/Camera/RenderQueueFunctions.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
-#include "Runtime/Graphics/LightmapSettings.h"
-#include "Runtime/Graphics/RazeradovSceneMapping.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RazeradovSceneMapping.h"
 #include "Runtime/Shaders/GlobalShaderProperties.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Logging/LogRepeatingMessages.h"
+#include "Runtime/Utilities/LogRepeatingMessages.h"
 #include "Runtime/Testing/LogCapture.h"
 
 TEST(LogRepeatingMessages, SameTextModeAndInstance_LogsOnceUntilCleared)
