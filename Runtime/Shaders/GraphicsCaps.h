@@ -37,6 +37,7 @@ struct GraphicsCapsGLES
     int maxTransformFeedbackBuffers = 0;    // at most 4; 0: no transform feedback
     int maxShaderStorageBufferBindings = 0; // at most 24
     int maxAtomicCounterBufferBindings = 0; // at most 8
+    int maxShaderStorageBlockSize = 0;      // bytes; the largest compute buffer (0 without compute)
     int maxUniformBlockSize = 0;            // bytes
     int maxVertexUniformComponents = 0;
     int reportedESVersion = 0;              // the number after "OpenGL ES " in the version text

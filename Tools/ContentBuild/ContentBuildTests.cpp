@@ -707,8 +707,8 @@ TEST(ContentBuildTests, EverySpriteRenderer_DrawsASpriteWithTheSpriteShader)
         DestroySingleObject(object);
 }
 
-// The game's buttons: a press selects them (navigation is not stored, so
-// each keeps the default mode, which is not none), and each click calls one
+// The game's buttons: a press selects them (each stores the default
+// navigation mode, which is not none), and each click calls one
 // handler of the menus or the shop by name, without arguments, at run time.
 // The labels' font is one the interface can draw with.
 TEST(ContentBuildTests, TheGameMenus_ButtonsKeepANavigationModeAndCallAHandlerByName_LabelsHaveADynamicFont)
