@@ -136,6 +136,9 @@ struct GraphicsCaps
     int maxTexUnits = 8;
     int maxTexImageUnits = 1;
     int maxTextureSize = 256;
+    // Edits of dynamic textures (the font glyph cache) write the texture's
+    // CPU image and upload it whole, in place of sub-rectangle uploads.
+    bool dynamicTextureEditsUseImage = false;
     int maxCubeMapSize = 64;
     int maxRenderTextureSize = 128;
     int maxRenderTargets = 1;
