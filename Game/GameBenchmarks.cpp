@@ -75,6 +75,7 @@
 #include "UIFramework/Graphics/Image.h"
 #include "UIFramework/MadeGameObjects.h"
 #include "UIFramework/UIFrameworkAssembly.h"
+#include "Runtime/UI/Testing/CanvasRenderMode.h"
 
 namespace
 {
@@ -164,7 +165,7 @@ namespace
             namespace UI = ZE::UI;
             ZE::GameObject* canvas = Make("Canvas");
             canvas->AddComponent<ZE::RectTransform>();
-            canvas->AddComponent<ZE::Canvas>();
+            SetCanvasRenderModeForTests(canvas->AddComponent<ZE::Canvas>()->GetInstanceID(), 0);
             canvas->AddComponent<UI::GraphicRaycaster>();
             ZE::GameObject* button = Make("Button", canvas);
             ZE::RectTransform* rect = button->AddComponent<ZE::RectTransform>();

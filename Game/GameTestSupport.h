@@ -69,6 +69,7 @@
 #include "UIFramework/Graphics/Image.h"
 #include "UIFramework/MadeGameObjects.h"
 #include "UIFramework/UIFrameworkAssembly.h"
+#include "Runtime/UI/Testing/CanvasRenderMode.h"
 
 namespace GameTests
 {
@@ -132,7 +133,7 @@ namespace GameTests
             namespace UI = ZuvevEngine::UI;
             ZuvevEngine::GameObject* canvas = Make("Canvas");
             canvas->AddComponent<ZuvevEngine::RectTransform>();
-            canvas->AddComponent<ZuvevEngine::Canvas>();
+            SetCanvasRenderModeForTests(canvas->AddComponent<ZuvevEngine::Canvas>()->GetInstanceID(), 0);
             canvas->AddComponent<UI::GraphicRaycaster>();
             ZuvevEngine::GameObject* button = Make("Button", canvas);
             ZuvevEngine::RectTransform* rect = button->AddComponent<ZuvevEngine::RectTransform>();

@@ -15,7 +15,9 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
-#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "EngineScriptingAPI/UI/UIVertex.h"
@@ -31,7 +33,6 @@ namespace UIFrameworkTest
     {
         static const bool started = [] {
             RegisterComponentStandIns();
-            RegisterCanvasStandIn();
             Vu2Rid::StartRuntimeForTests();
             RegisterImagesOnce();
             RegisterTestImageOnce(GraphicsTests::RegisterGraphicsTestImage);

@@ -9,7 +9,9 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
-#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "UIFramework/UIFrameworkAssembly.h"
@@ -25,9 +27,6 @@ namespace UIFrameworkTest
         void SetUp() override
         {
             RegisterImagesOnce();
-            // Before the classes are initialised, whichever fixture of the
-            // executable does that first: the group's message handlers.
-            RegisterCanvasStandIn();
             ScriptComponentBindingsTest::SetUp();
         }
 

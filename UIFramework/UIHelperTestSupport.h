@@ -16,7 +16,9 @@
 #include "EngineScriptingAPI/Rendering/Mesh.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/BaseClasses/InstanceID.h"
-#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
@@ -39,7 +41,6 @@ namespace UIHelperTests
         {
             RegisterTestImageOnce(ZuvevEngine::UI::RegisterUIFrameworkAssembly);
             RegisterTestImageOnce(RegisterUIHelperTestImage);
-            RegisterCanvasStandIn();
             OverTheEngine::SetUp();
             EnsureObjectLifecycleInitialized();
             MonoManager* manager = MakeManager<MonoManager>(ManagerContext::kMonoManager);

@@ -39,6 +39,7 @@
 #include "UIFramework/Graphics/Image.h"
 #include "UIFramework/MadeGameObjects.h"
 #include "UIFramework/UIFrameworkAssembly.h"
+#include "Runtime/UI/Testing/CanvasRenderMode.h"
 
 namespace CrossPlatformInputTests
 {
@@ -81,7 +82,7 @@ namespace CrossPlatformInputTests
         {
             m_Canvas = Make("Canvas");
             m_Canvas->AddComponent<ZuvevEngine::RectTransform>();
-            m_Canvas->AddComponent<ZuvevEngine::Canvas>();
+            SetCanvasRenderModeForTests(m_Canvas->AddComponent<ZuvevEngine::Canvas>()->GetInstanceID(), 0);
             m_Canvas->AddComponent<ZuvevEngine::UI::GraphicRaycaster>();
             ScriptingClassPtr events = reinterpret_cast<ScriptingClassPtr>(Vu2Rid::ClassOf<ZuvevEngine::EventSystems::EventSystem>());
             MonoScript* script = MonoScriptManager::FindRuntimeScript(events);

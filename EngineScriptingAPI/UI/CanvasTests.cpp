@@ -8,7 +8,10 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -60,7 +63,9 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterCanvasStandIn();
+            // The canvas classes follow the hierarchy through messages: the
+            // classes initialised and the message tables built, once.
+            EnsureObjectLifecycleInitialized();
             ComponentWrappers::SetUp();
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterCanvasTestClasses), true);
             (void)s_Registered;
@@ -142,10 +147,11 @@ TEST_F(CanvasWrappers, WillRenderCanvases_ForceUpdateRunsTheListenersInOrder_And
 
 TEST_F(CanvasWrappers, TheFramesCanvasStep_RaisesTheEvent_ThenUpdatesTheBatches_EvenWhenAListenerThrows)
 {
-    ASSERT_EQ(&UI::CanvasManager::WillRenderCanvases, gPlayerLoopCallbacks.WillRenderCanvases);
+    ASSERT_NE(nullptr, gPlayerLoopCallbacks.WillRenderCanvases);
     UI::Canvas& canvas = *Make("Canvas", "Canvas").QueryComponent<UI::Canvas>();
     UI::CanvasRenderer& renderer = *MakeUnder(canvas.GetGameObjectPtr(), "Image", "CanvasRenderer").QueryComponent<UI::CanvasRenderer>();
-    renderer.m_DirtyFlags = UI::CanvasRenderer::kPositionDirty;
+    gPlayerLoopCallbacks.WillRenderCanvases();
+    renderer.GetComponentTransform().SetLocalPosition(Vector3f(5.0F, 0.0F, 0.0F));
     EXPECT_TRUE(ScriptFor<Script::CanvasRenderer>(&renderer)->get_hasMoved());
 
     Script::Canvas::add_willRenderCanvases(Listen(1, true));
@@ -154,13 +160,15 @@ TEST_F(CanvasWrappers, TheFramesCanvasStep_RaisesTheEvent_ThenUpdatesTheBatches_
     gPlayerLoopCallbacks.WillRenderCanvases();
     EXPECT_EQ((std::vector<std::string>{"fail"}), s_Heard) << "the throw ends the invocation";
     EXPECT_TRUE(log.Contains("the rebuild failed"));
-    EXPECT_EQ(1, canvas.m_BatchUpdateCount);
     EXPECT_FALSE(ScriptFor<Script::CanvasRenderer>(&renderer)->get_hasMoved()) << "the batch update took the change in";
+    EXPECT_EQ(0, ScriptFor<Script::CanvasRenderer>(&renderer)->get_absoluteDepth());
 }
 
-TEST_F(CanvasWrappers, CanvasValues_ComeFromTheRootOrTheNearestSortingCanvas_AndTheSettersSetThisCanvas)
+TEST_F(CanvasWrappers, CanvasValues_ComeFromTheRootOrTheNearestSortingCanvas_AndTheSettersActWhereTheyApply)
 {
     Zuvev::GameObject& rootObject = Make("Root", "Canvas");
+    // A canvas made from code draws in the world; no call sets the mode.
+    rootObject.QueryComponent<UI::Canvas>()->m_RenderMode = UI::kScreenSpaceOverlay;
     Zuvev::GameObject& nestedObject = MakeUnder(&rootObject, "Nested", "Canvas");
     Zuvev::GameObject& innerObject = MakeUnder(&nestedObject, "Inner", "Canvas");
     Script::Canvas* root = ScriptFor<Script::Canvas>(rootObject.QueryComponent<UI::Canvas>());
@@ -168,29 +176,33 @@ TEST_F(CanvasWrappers, CanvasValues_ComeFromTheRootOrTheNearestSortingCanvas_And
     Script::Canvas* inner = ScriptFor<Script::Canvas>(innerObject.QueryComponent<UI::Canvas>());
 
     root->set_scaleFactor(2.0F);
+    EXPECT_EQ(2.0F, inner->get_scaleFactor());
     nested->set_scaleFactor(5.0F);
     root->set_referencePixelsPerUnit(50.0F);
-    EXPECT_EQ(2.0F, inner->get_scaleFactor());
+    EXPECT_EQ(5.0F, inner->get_scaleFactor()) << "the root's value is set";
+    EXPECT_EQ(5.0F, rootObject.QueryComponent<UI::Canvas>()->m_ScaleFactor);
+    EXPECT_EQ(1.0F, nestedObject.QueryComponent<UI::Canvas>()->m_ScaleFactor);
     EXPECT_EQ(50.0F, inner->get_referencePixelsPerUnit());
-    EXPECT_EQ(5.0F, nestedObject.QueryComponent<UI::Canvas>()->m_ScaleFactor);
     EXPECT_TRUE(root->get_isRootCanvas());
     EXPECT_FALSE(inner->get_isRootCanvas());
 
     root->set_sortingOrder(1);
     nested->set_sortingOrder(7);
     inner->set_sortingOrder(9);
-    EXPECT_EQ(1, inner->get_sortingOrder()) << "no canvas overrides: the root's";
+    EXPECT_EQ(1, inner->get_sortingOrder()) << "no canvas overrides: the root's, and the nested setters did nothing";
     nested->set_overrideSorting(true);
     EXPECT_TRUE(nested->get_overrideSorting());
-    EXPECT_EQ(7, inner->get_sortingOrder());
-    inner->set_sortingLayerID(3);
-    EXPECT_EQ(3, inner->get_sortingLayerID());
+    nested->set_sortingOrder(-7);
+    EXPECT_EQ(-7, inner->get_sortingOrder()) << "sign-extended";
+    nested->set_sortingLayerID(3);
+    EXPECT_EQ(0, inner->get_sortingLayerID()) << "on an overlay the layer stays";
 
-    EXPECT_EQ(Script::RenderMode::ScreenSpaceOverlay, root->get_renderMode());
+    EXPECT_EQ(Script::RenderMode::ScreenSpaceOverlay, inner->get_renderMode()) << "the root's";
     EXPECT_FALSE(root->get_pixelPerfect());
     EXPECT_EQ(nullptr, root->get_worldCamera());
-    EXPECT_EQ(0, root->get_renderOrder());
-    EXPECT_EQ(2, inner->get_renderOrder());
+    EXPECT_EQ(1, root->get_renderOrder()) << "after the override canvas of order -7";
+    EXPECT_EQ(0, nested->get_renderOrder());
+    EXPECT_EQ(2, inner->get_renderOrder()) << "unlisted: the list's length";
     Script::Material* material = Script::Canvas::GetDefaultCanvasMaterial();
     ASSERT_NE(nullptr, material);
     EXPECT_EQ(material, Script::Canvas::GetDefaultCanvasMaterial()) << "made once";
@@ -229,21 +241,25 @@ TEST_F(CanvasWrappers, SetMaterialWithATexture_RaisesACountOf0To1_AndKeepsACount
     ASSERT_EQ(0, script->get_materialCount());
     script->SetMaterial(scriptA, scriptTexture);
     EXPECT_EQ(1, script->get_materialCount());
-    EXPECT_EQ(a, (Zuvev::Material*)renderer.m_Materials[0]);
-    EXPECT_EQ(texture, (Texture*)renderer.m_Texture);
+    EXPECT_EQ(a->GetInstanceID(), renderer.GetMaterialID(0));
+    EXPECT_EQ(texture->GetTextureID(), renderer.GetTextureID());
 
     script->set_materialCount(3);
     for (int32_t slot = 0; slot < 3; ++slot)
         script->SetMaterial(ScriptFor<Script::Material>(b), slot);
     script->SetMaterial(scriptA, (Script::Texture*)nullptr);
     EXPECT_EQ(3, script->get_materialCount());
-    EXPECT_EQ(a, (Zuvev::Material*)renderer.m_Materials[0]);
-    EXPECT_EQ(b, (Zuvev::Material*)renderer.m_Materials[1]);
-    EXPECT_EQ(b, (Zuvev::Material*)renderer.m_Materials[2]);
-    EXPECT_EQ(nullptr, (Texture*)renderer.m_Texture);
+    EXPECT_EQ(a->GetInstanceID(), renderer.GetMaterialID(0));
+    EXPECT_EQ(b->GetInstanceID(), renderer.GetMaterialID(1));
+    EXPECT_EQ(b->GetInstanceID(), renderer.GetMaterialID(2));
+    EXPECT_EQ(0, renderer.GetTextureID());
 
-    EXPECT_EQ("ArgumentException", MessageRaisedBy([&] { script->SetMaterial(scriptA, 3); }).substr(0, 17));
+    LogCapture log;
+    script->SetMaterial(scriptA, 3);
+    EXPECT_TRUE(log.Contains("Failed setting material. Index is out of bounds."));
+    EXPECT_EQ(b->GetInstanceID(), renderer.GetMaterialID(2));
     EXPECT_EQ("ArgumentException", MessageRaisedBy([&] { script->set_materialCount(-1); }).substr(0, 17));
+    EXPECT_EQ("ArgumentException", MessageRaisedBy([&] { script->set_popMaterialCount(-2); }).substr(0, 17));
     EXPECT_EQ(3, script->get_materialCount());
 }
 
@@ -257,21 +273,21 @@ TEST_F(CanvasWrappers, RendererState_ColourClippingCullAndDepth_CrossToTheEngine
 
     script->SetColor(Script::Color(0.5F, 0.25F, 1.0F, 0.75F));
     EXPECT_EQ(0.25F, script->GetColor().g);
-    EXPECT_EQ(0.75F, second.m_Color.a);
+    EXPECT_EQ(0.75F, second.GetColor().a);
     script->EnableRectClipping(Script::Rect(1.0F, 2.0F, 30.0F, 40.0F));
-    EXPECT_TRUE(second.m_EnableRectClipping);
-    EXPECT_EQ(40.0F, second.m_ClipRect.height);
+    EXPECT_TRUE(second.GetRectClipping());
+    EXPECT_EQ(40.0F, second.GetClipRect().height);
     script->DisableRectClipping();
-    EXPECT_FALSE(second.m_EnableRectClipping);
+    EXPECT_FALSE(second.GetRectClipping());
     script->set_cull(true);
     EXPECT_TRUE(script->get_cull());
     script->set_hasPopInstruction(true);
     script->set_popMaterialCount(2);
-    EXPECT_TRUE(second.m_HasPopInstruction);
-    EXPECT_EQ(2u, second.m_PopMaterials.size());
+    EXPECT_TRUE(second.GetHasPopInstruction());
+    EXPECT_EQ(2, second.GetPopMaterialCount());
 
     EXPECT_EQ(-1, script->get_absoluteDepth()) << "before the first canvas update";
-    UI::CanvasManager::WillRenderCanvases();
+    gPlayerLoopCallbacks.WillRenderCanvases();
     EXPECT_EQ(0, ScriptFor<Script::CanvasRenderer>(&first)->get_absoluteDepth());
     EXPECT_EQ(1, script->get_absoluteDepth());
     EXPECT_EQ(-1, ScriptFor<Script::CanvasRenderer>(&loose)->get_absoluteDepth()) << "under no canvas";

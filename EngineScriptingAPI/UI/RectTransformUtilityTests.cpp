@@ -9,7 +9,10 @@
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 
 namespace Script = ZuvevEngine;
 
@@ -25,7 +28,9 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterCanvasStandIn();
+            // The canvas classes follow the hierarchy through messages: the
+            // classes initialised and the message tables built, once.
+            EnsureObjectLifecycleInitialized();
             ComponentWrappers::SetUp();
             m_Screen.SetResolutionImmediate(800, 600, true, 60);
             SetScreenManager(&m_Screen);
@@ -156,6 +161,9 @@ TEST_F(RectTransformUtilityTest, PixelAdjustment_SnapsToTheRootCanvasScale_AndLe
     element->set_sizeDelta(Vector2(10.3F, 4.6F));
     Script::Canvas* canvas = canvasRect->GetComponent<Script::Canvas>();
     ASSERT_NE(nullptr, canvas);
+    UI::Canvas* engineCanvas = static_cast<UI::Canvas*>(Scripting::GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(canvas)));
+    // A canvas made from code draws in the world; no call sets the mode.
+    engineCanvas->m_RenderMode = UI::kScreenSpaceOverlay;
     canvas->set_scaleFactor(2.0F);
 
     EXPECT_TRUE(Same(Vector2(1.5F, -2.0F), RectTransformUtility::PixelAdjustPoint(Vector2(1.3F, -2.2F), element, canvas)));
@@ -166,7 +174,6 @@ TEST_F(RectTransformUtilityTest, PixelAdjustment_SnapsToTheRootCanvasScale_AndLe
     EXPECT_FLOAT_EQ(5.0F, snapped.get_height());
 
     EXPECT_TRUE(Same(Vector2(1.3F, -2.2F), RectTransformUtility::PixelAdjustPoint(Vector2(1.3F, -2.2F), element, nullptr)));
-    UI::Canvas* engineCanvas = static_cast<UI::Canvas*>(Scripting::GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(canvas)));
     engineCanvas->m_RenderMode = UI::kWorldSpace;
     EXPECT_FLOAT_EQ(10.3F, RectTransformUtility::PixelAdjustRect(element, canvas).get_width());
     EXPECT_FLOAT_EQ(0.0F, RectTransformUtility::PixelAdjustRect(nullptr, canvas).get_width());

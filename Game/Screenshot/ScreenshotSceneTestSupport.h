@@ -21,6 +21,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Runtime/UI/Testing/CanvasRenderMode.h"
 
 namespace GameTests
 {
@@ -73,7 +74,7 @@ namespace GameTests
 
             ZE::GameObject* canvas = Make("FadeCanvas");
             canvas->AddComponent<ZE::RectTransform>();
-            canvas->AddComponent<ZE::Canvas>();
+            SetCanvasRenderModeForTests(canvas->AddComponent<ZE::Canvas>()->GetInstanceID(), 0);
             ZE::GameObject* overlay = Make("FadeOverlay", canvas);
             overlay->AddComponent<ZE::RectTransform>();
             ZE::GameObject* fade = Make("Fade");

@@ -24,6 +24,7 @@
 #include "UIFramework/Graphics/GraphicRaycaster.h"
 #include "UIFramework/Graphics/Image.h"
 #include "UIFramework/Graphics/RawImage.h"
+#include "Runtime/UI/Testing/CanvasRenderMode.h"
 
 namespace GameTests
 {
@@ -84,7 +85,7 @@ namespace GameTests
             namespace Clips = Game::ClipNames;
             ZE::GameObject* canvas = Make("MenuCanvas");
             canvas->AddComponent<ZE::RectTransform>();
-            canvas->AddComponent<ZE::Canvas>();
+            SetCanvasRenderModeForTests(canvas->AddComponent<ZE::Canvas>()->GetInstanceID(), 0);
             canvas->AddComponent<UI::GraphicRaycaster>();
             ZE::GameObject* menus = Make("Menus");
             menus->SetActive(false);

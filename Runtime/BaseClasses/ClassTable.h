@@ -97,10 +97,10 @@
     X(207, Motion, 130, true, false, TABLE) \
     X(212, SpriteRenderer, 25, false, true, LINKED) \
     X(213, Sprite, 130, false, false, LINKED) \
-    X(222, CanvasRenderer, 2, false, true, TABLE) \
-    X(223, Canvas, 8, false, true, TABLE) \
+    X(222, CanvasRenderer, 2, false, true, LINKED) \
+    X(223, Canvas, 8, false, true, LINKED) \
     X(224, RectTransform, 4, false, true, LINKED) \
-    X(225, CanvasGroup, 8, false, true, TABLE) \
+    X(225, CanvasGroup, 8, false, true, LINKED) \
     X(229, AnchoredJoint2D, 230, true, false, LINKED) \
     X(230, Joint2D, 8, true, false, LINKED) \
     X(233, HingeJoint2D, 229, false, true, LINKED) \

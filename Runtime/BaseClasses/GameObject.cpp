@@ -740,7 +740,16 @@ namespace Zuvev
     {
         transfer.SetVersion(4);
         if ((transfer.GetFlags() & kIsCloningObject) == 0)
+        {
             transfer.Transfer(m_Component, "m_Component", 0x10041);
+            // Each pair's class ID only caches its component's: the component
+            // (at least its shell) exists once read, so a stored ID that names
+            // another class never reaches the lookups that cast by it.
+            if (transfer.IsReading())
+                for (ComponentPair& pair : m_Component)
+                    if (pair.second != nullptr)
+                        pair.first = pair.second->GetClassID();
+        }
         transfer.Transfer(m_Layer, "m_Layer");
         transfer.Transfer(m_Name, "m_Name");
         transfer.Transfer(m_Tag, "m_Tag");

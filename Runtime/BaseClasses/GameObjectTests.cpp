@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
 
 using namespace SceneTest;
 using Zuvev::Component;
@@ -283,6 +284,33 @@ protected:
 
     std::vector<int> m_Loose;
 };
+
+// A corrupt file whose pair names a transform for another component (the
+// player's load has no repair pass): the pair takes its component's class.
+TEST_F(LoadRepairTest, ReadingTheComponentList_TakesEachPairsClassFromItsComponent)
+{
+    GameObject& stored = LoadedGameObject("Stored");
+    Loaded(stored, kParticleSystem);
+    Loaded(stored, kParticleRenderer);
+    stored.GetComponentContainerInternal()[0].first = Transform::GetClassIDStatic();
+    ObjectFields<GameObject> storedFields{ stored };
+    const std::vector<uint8_t> bytes = WriteToBytes(storedFields);
+    TypeTree tree;
+    GenerateTypeTreeOf(storedFields, tree);
+    for (int reader = 0; reader < 2; ++reader)
+    {
+        GameObject& read = LoadedGameObject("Read");
+        ObjectFields<GameObject> readFields{ read };
+        if (reader == 0)
+            ReadFromBytes<false>(bytes, readFields);
+        else
+            SafeReadFromBytes(bytes, tree, readFields);
+        EXPECT_EQ(std::vector<int>({ kParticleSystem, kParticleRenderer }), ClassIDs(read)) << reader;
+        EXPECT_EQ(nullptr, read.QueryComponentTransform()) << reader;
+        // The components stay the stored object's.
+        read.GetComponentContainerInternal().clear();
+    }
+}
 
 TEST_F(LoadRepairTest, TransformMovesToTheFrontKeepingTheOtherOrder)
 {

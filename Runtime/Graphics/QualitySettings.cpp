@@ -155,10 +155,11 @@ void QualitySettings::CheckConsistency()
 void QualitySettings::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     GlobalGameManager::AwakeFromLoad(mode);
-    // The load may have skipped the consistency pass: a level must exist
-    // before one is selected.
-    if (m_QualitySettings.empty())
-        CheckConsistency();
+    // The load may have skipped the consistency pass: the stored levels are
+    // clamped to their ranges (an anisotropic mode of 4 would otherwise reach
+    // the texture settings as no mode at all) and a level must exist before
+    // one is selected.
+    CheckConsistency();
     const int stored = PlayerPrefs::GetInt("ZuvevGraphicsQuality", m_CurrentQuality);
     m_CurrentQuality = Clamp(stored, 0, (int)m_QualitySettings.size() - 1);
     ApplySettings(-1, false);

@@ -228,6 +228,18 @@ TEST_F(QualitySettingsTest, ApplySettings_HandsTheTexturesTheFilteringModeAndMip
     EXPECT_EQ(1, Texture::GetMasterTextureLimit());
 }
 
+TEST_F(QualitySettingsTest, AwakeFromLoad_ClampsStoredLevelsBeforeApplying_EvenWithoutTheConsistencyPass)
+{
+    // As a read leaves the level when the load skips the consistency pass.
+    UseLevel(Level());
+    Current().anisotropicTextures = 4;
+    Current().textureQuality = 99;
+    m_Quality->AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(Texture::kAnisotropicForceEnable, Texture::GetAnisoLimit());
+    EXPECT_EQ(2, Current().anisotropicTextures);
+    EXPECT_EQ(10, Texture::GetMasterTextureLimit());
+}
+
 TEST_F(QualitySettingsTest, ApplySettings_SetsTheLODBiasAndMaximumLevel_NotBelowTheStrippedLevelWhilePlaying)
 {
     InitializeLODGroupManager();

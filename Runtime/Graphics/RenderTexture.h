@@ -205,6 +205,8 @@ void RenderTexture::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_SRGB, "m_SRGB");
     transfer.Align();
     transfer.Transfer(m_TextureSettings, "m_TextureSettings");
+    if (transfer.IsReading())
+        m_TextureSettings.CheckStoredValues(this);
 }
 
 void RegisterClass_RenderTexture();

@@ -29,6 +29,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
+#include "Runtime/Serialize/TransferFunctions/StoredEnum.h"
 
 class ShaderPropertySheet;
 class LODGroup;
@@ -172,7 +173,7 @@ void Renderer::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Enabled, "m_Enabled", 1);
     transfer.Align();
     uint8_t castShadows = (uint8_t)m_CastShadows;
-    transfer.Transfer(castShadows, "m_CastShadows");
+    TransferStoredEnum(transfer, castShadows, "m_CastShadows", kShadowCastingOff, kShadowCastingShadowsOnly, kShadowCastingOn, this);
     m_CastShadows = (ShadowCastingMode)castShadows;
     transfer.Transfer(m_ReceiveShadows, "m_ReceiveShadows");
     transfer.Align();

@@ -220,6 +220,26 @@ TEST_F(RendererSceneMembershipTest, TheTypeTreeListsTheStoredFieldsInOrder)
     EXPECT_EQ(std::size(expected), index);
 }
 
+// A stored shadow-casting mode past the last one reads as the default, "on".
+TEST_F(RendererSceneMembershipTest, AStoredShadowCastingModeOutOfRange_ReadsAsOn_WithAWarningNamingTheRenderer)
+{
+    Renderer& stored = NewRenderer("Stored");
+    Renderer& read = NewRenderer("Read");
+    for (int mode : { 4, 200, (int)kShadowCastingShadowsOnly })
+    {
+        stored.SetShadowCastingMode((ShadowCastingMode)mode);
+        const std::vector<uint8_t> bytes = WriteToBytes(stored);
+        Zuvev::GameObject* own = read.GetGameObjectPtr();
+        LogCapture log;
+        ReadFromBytes<false>(bytes, read);
+        // The stored game object came with the data (and names the warning); the renderer stays on its own.
+        read.SetGameObjectInternal(own);
+        const bool inRange = mode <= kShadowCastingShadowsOnly;
+        EXPECT_EQ(inRange ? mode : (int)kShadowCastingOn, (int)read.GetShadowCastingMode()) << mode;
+        EXPECT_EQ(!inRange, log.Contains("m_CastShadows of 'Stored' is out of range")) << mode << "\n" << log.Text();
+    }
+}
+
 // Any light-probe usage but 1 is stored as false, and the written renderer
 // keeps the 0 it stored.
 TEST_F(RendererSceneMembershipTest, ALightProbeUsageOfTwoIsWrittenAsFalseAndBecomesZero)

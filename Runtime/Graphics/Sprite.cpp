@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
+#include "Runtime/Serialize/TransferFunctions/StoredEnum.h"
 
 template<class TransferFunction>
 void SpriteRenderData::Transfer(TransferFunction& transfer)
@@ -59,7 +60,12 @@ void Sprite::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_RD, "m_RD");
     transfer.Align();
     if (transfer.IsReading())
+    {
         m_RD.ValidateMesh(GetInstanceID());
+        // settingsRaw holds the packing rotation in four bits, of which five values are rotations.
+        const int64_t rotation = CheckStoredEnum((m_RD.settingsRaw >> 2) & 0xFu, kSPRNone, kSPRRotate90, kSPRNone, "the packing rotation of m_RD", this);
+        m_RD.SetPackingRotation((SpritePackingRotation)rotation);
+    }
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Sprite)

@@ -138,6 +138,26 @@ TEST_F(SpriteTest, PackingRotation_MirrorsTurnsOrLeavesTheUVs)
     }
 }
 
+TEST_F(SpriteTest, AStoredPackingRotationPastTheLast_ReadsAsNone_WithAWarningNamingTheSprite)
+{
+    Texture2D& texture = MakeTexture(64, 32);
+    Sprite& stored = MakeQuad(texture);
+    stored.SetName("Stored");
+    Sprite& read = Make<Sprite>();
+    for (unsigned bits : { 15u, 5u, (unsigned)kSPRRotate90 })
+    {
+        SpriteRenderData& data = stored.GetRenderDataForPlayMode();
+        data.settingsRaw = (data.settingsRaw & ~(0xFu << 2)) | (bits << 2);
+        const std::vector<uint8_t> bytes = WriteToBytes(stored);
+        LogCapture log;
+        ReadFromBytes<false>(bytes, read);
+        const bool inRange = bits <= kSPRRotate90;
+        EXPECT_EQ(inRange ? (int)bits : (int)kSPRNone, (int)read.GetRenderDataForPlayMode().GetPackingRotation()) << bits;
+        EXPECT_EQ(!inRange, log.Contains("the packing rotation of m_RD of 'Stored' is out of range")) << bits << "\n" << log.Text();
+        EXPECT_EQ(stored.GetRect().width, read.GetRect().width) << "the rest of the sprite loads";
+    }
+}
+
 TEST_F(SpriteTest, GetBounds_CoversTheRectangleAroundThePivot_MirroredOnFlippedAxes)
 {
     Texture2D& texture = MakeTexture(64, 32);

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/File/FileUtilities.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Serialize/TransferFunctions/StoredEnum.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
@@ -721,10 +722,12 @@ void Texture2D::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_ReadAllowed, "m_ReadAllowed", 16);
     transfer.Align();
     transfer.Transfer(imageCount, "m_ImageCount", 16);
-    transfer.Transfer(m_TextureDimension, "m_TextureDimension", 1);
+    TransferStoredEnum(transfer, m_TextureDimension, "m_TextureDimension", kTexDimUnknown, kTexDimAny, kTexDim2D, this, 1);
     transfer.Transfer(m_TextureSettings, "m_TextureSettings");
+    if (transfer.IsReading())
+        m_TextureSettings.CheckStoredValues(this);
     transfer.Transfer(m_UsageMode, "m_LightmapFormat");
-    transfer.Transfer(m_ColorSpace, "m_ColorSpace");
+    TransferStoredEnum(transfer, m_ColorSpace, "m_ColorSpace", kTexColorSpaceLinear, kTexColorSpaceSRGB, kTexColorSpaceLinear, this);
 
     if (!transfer.IsReading())
     {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,51 @@ TEST_F(Texture2DFile, AWrittenTexture_ReadsBackEqualThroughBothReaders)
         EXPECT_EQ(kTexWrapClamp, back.GetSettings().m_WrapMode) << reader;
         EXPECT_EQ(Pixels(source), Pixels(back)) << reader;
     }
+}
+
+TEST_F(Texture2DFile, StoredEnumsOutOfRange_TakeTheFieldsDefault_WithAWarningNamingTheTexture)
+{
+    struct Case
+    {
+        const char* field;
+        int stored;
+        bool inRange;
+    };
+    const Case cases[] = {
+        { "m_FilterMode", 3, false }, { "m_FilterMode", -1, false }, { "m_FilterMode", kTexFilterTrilinear, true },
+        { "m_WrapMode", 2, false },   { "m_WrapMode", 1000, false }, { "m_WrapMode", kTexWrapClamp, true },
+        { "m_ColorSpace", 2, false }, { "m_ColorSpace", -7, false }, { "m_ColorSpace", kTexColorSpaceSRGB, true },
+        { "m_TextureDimension", 6, false }, { "m_TextureDimension", -2, false }, { "m_TextureDimension", 1, true },
+    };
+    auto storedField = [](StoredTexture2D& stored, const std::string& field) -> int& {
+        if (field == "m_FilterMode")
+            return stored.m_TextureSettings.m_FilterMode;
+        if (field == "m_WrapMode")
+            return stored.m_TextureSettings.m_WrapMode;
+        return field == "m_ColorSpace" ? stored.m_ColorSpace : stored.m_TextureDimension;
+    };
+    auto readField = [](const Texture2D& texture, const std::string& field) {
+        if (field == "m_FilterMode")
+            return texture.GetSettings().m_FilterMode;
+        if (field == "m_WrapMode")
+            return texture.GetSettings().m_WrapMode;
+        return field == "m_ColorSpace" ? (int)texture.GetStoredColorSpace() : texture.GetDimension();
+    };
+    const std::map<std::string, int> defaults = {
+        { "m_FilterMode", kTexFilterBilinear }, { "m_WrapMode", kTexWrapRepeat }, { "m_ColorSpace", kTexColorSpaceLinear }, { "m_TextureDimension", kTexDim2D },
+    };
+    for (const Case& test : cases)
+        for (int reader = 0; reader < 2; ++reader)
+        {
+            StoredTexture2D stored;
+            const std::string field = test.field;
+            storedField(stored, field) = test.stored;
+            LogCapture log;
+            Texture2D& texture = reader == 0 ? ReadStreamed<false>(stored) : ReadSafe(stored);
+            EXPECT_EQ(test.inRange ? test.stored : defaults.at(field), readField(texture, field)) << field << " " << test.stored << " reader " << reader;
+            EXPECT_EQ(!test.inRange, log.Contains(field + " of 'Stored' is out of range")) << field << " " << test.stored << "\n" << log.Text();
+            EXPECT_EQ(4, texture.GetDataWidth()) << "the rest of the texture loads";
+        }
 }
 
 TEST_F(Texture2DFile, VersionOneData_WithMipMaps_GetsTheWholeChain)

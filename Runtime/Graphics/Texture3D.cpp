@@ -209,6 +209,8 @@ void Texture3D::Transfer(TransferFunction& transfer)
     transfer.Align();
     transfer.Transfer(dataSize, "m_DataSize", 16);
     transfer.Transfer(m_TextureSettings, "m_TextureSettings");
+    if (transfer.IsReading())
+        m_TextureSettings.CheckStoredValues(this);
 
     if (!transfer.IsReading())
     {

@@ -4,6 +4,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Serialize/TransferFunctions/StoredEnum.h"
 
 namespace
 {
@@ -23,6 +24,12 @@ void TextureSettings::CheckConsistency()
 {
     m_FilterMode = std::clamp(m_FilterMode, (int)kTexFilterNearest, (int)kTexFilterTrilinear);
     m_WrapMode = std::clamp(m_WrapMode, (int)kTexWrapRepeat, (int)kTexWrapClamp);
+}
+
+void TextureSettings::CheckStoredValues(const Object* owner)
+{
+    m_FilterMode = (int)CheckStoredEnum(m_FilterMode, kTexFilterNearest, kTexFilterTrilinear, kTexFilterBilinear, "m_FilterMode", owner);
+    m_WrapMode = (int)CheckStoredEnum(m_WrapMode, kTexWrapRepeat, kTexWrapClamp, kTexWrapRepeat, "m_WrapMode", owner);
 }
 
 int TextureSettings::GetAniso() const

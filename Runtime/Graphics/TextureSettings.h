@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 
 class GfxDevice;
+class Object;
 
 struct TextureSettings
 {
@@ -20,6 +21,9 @@ struct TextureSettings
     void Reset();
     // Clamps the filter to 0-2 and the wrap mode to 0-1.
     void CheckConsistency();
+    // After a read: a stored filter or wrap mode no enumerator has becomes
+    // the default, with a warning naming owner (the texture).
+    void CheckStoredValues(const Object* owner);
     // The level applied: 1 for point filtering or m_Aniso 0, else m_Aniso
     // clamped to the user limits (the minimum first).
     int GetAniso() const;

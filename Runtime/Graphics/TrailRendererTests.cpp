@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/TransferFunctions/SerializeTestWrite.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
+#include "Runtime/Jobs/ScopedJobWorkers.h"
 
 using namespace SceneTest;
 
@@ -426,21 +427,6 @@ TEST_F(TrailRendererTest, Autodestruct_OnlyAfterTheTrailHadTwoPointsAndFellBack_
         EXPECT_EQ(playing, Object::IDToPointer(gameObjectID) == nullptr) << playing;
     }
 }
-
-// The geometry jobs run on worker threads.
-struct ScopedJobWorkers
-{
-    explicit ScopedJobWorkers(int workers)
-    {
-        systeminfo::SetProcessorCountOverride(workers + 1);
-        CreateJobSystem();
-    }
-    ~ScopedJobWorkers()
-    {
-        DestroyJobSystem();
-        systeminfo::SetProcessorCountOverride(0);
-    }
-};
 
 TEST_F(TrailRendererTest, VisibleTrails_ShareOneChunkAndFencePerBatchOf128_AndEachDrawsItsOwnStrip)
 {

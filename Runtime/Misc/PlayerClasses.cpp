@@ -7,7 +7,6 @@
 #include "Runtime/Network/NetworkManagerStandIn.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
-#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Shaders/Material.h"
@@ -15,7 +14,6 @@
 void RegisterPlayerStandIns()
 {
     RegisterComponentStandIns();
-    RegisterCanvasStandIn();
     RegisterTextRenderingStandIn();
     RegisterNetworkManagerStandIn();
     RegisterParticleAndTrailRendererStandIns();

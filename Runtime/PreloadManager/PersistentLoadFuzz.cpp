@@ -3,7 +3,8 @@
 // through the persistent manager on the loading thread (the path table, the
 // externals it names, the activation queue and, for inputs whose byte
 // count is odd, a scene's ID range), integrated on the main thread and unloaded,
-// with the classes of the sample data registered. The files it names are
+// with the player's classes registered (stand-ins included; a class the
+// player registers that the target's link dropped stops it at start). The files it names are
 // loaded the same way.
 //
 // PersistentLoadFuzz: the bytes are the data file. PersistentArchiveLoadFuzz:
@@ -24,10 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/PlayerClasses.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/PreloadManager/LoadOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
@@ -158,13 +161,35 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), (std::streamsize)size);
 }
+
+// The classes the player registers with their own code whose registration
+// this program's link dropped: their seeds would load as unknown classes.
+std::string DroppedPlayerClasses()
+{
+    std::string dropped;
+    for (size_t i = 0; i < GetClassTableSize(); ++i)
+    {
+        const ClassTableRecord& row = GetClassTable()[i];
+        if (row.isNative && !IsClassRegistrationLinked(row.classID))
+            dropped += " " + std::to_string(row.classID) + " " + row.name;
+    }
+    return dropped;
+}
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RuntimeInitialize();
     SetLogEntryHandler(SwallowLogEntry);
+    // The player's classes, stand-ins included, so that every seed's class loads.
+    RegisterPlayerStandIns();
     InitializeSceneClasses();
+    const std::string dropped = DroppedPlayerClasses();
+    if (!dropped.empty())
+    {
+        fprintf(stderr, "PersistentLoadFuzz: the player's classes%s are not linked into the target\n", dropped.c_str());
+        abort();
+    }
     FileSystem::Start();
     char folder[] = "/tmp/persistent-load-fuzz-XXXXXX";
     if (mkdtemp(folder) == nullptr)

@@ -9,18 +9,29 @@
 //   WriteSampleData <folder>
 //   WriteSampleData --data-file-seeds <folder>   the seed corpus of PersistentLoadFuzz
 //   WriteSampleData --archive-seeds <folder>     the seed corpus of PersistentArchiveLoadFuzz
+//   WriteSampleData --check-seeds <folder>       fails naming each class the player can make
+//                                                that no data-file seed in folder holds
 //
-// The seeds are these files and one more pair, "level1" whose preload table
-// names two objects of its external "sharedassets1.assets": loose files, or
-// archives of them (the table at the start and at the end).
+// The seeds are these files, one more pair, "level1" whose preload table
+// names two objects of its external "sharedassets1.assets" (which also holds
+// a canvas with a group and two renderers), and one file per class of the
+// class table the player can make ("class-<ID>-<Name>", one object with its
+// fields set) and the files of faults the targets found ("finding-..."):
+// loose files, or archives of them (the table at the start and at the end;
+// one archive per class or finding file).
 //
 // Exit code 0 when everything was written, 1 otherwise (the reason printed).
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/File/FileUtilities.h"
@@ -34,6 +45,13 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GameManagers/TimeManager.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/CubemapTexture.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -45,6 +63,8 @@
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/SceneManager/SceneManager.h"
+#include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
@@ -56,6 +76,10 @@
 #include "Tools/SampleData/SampleScripts.h"
 #include "Runtime/Misc/PlayerClasses.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/Graphics/RectTransform.h"
 #include "Tools/ShaderBuild/BuiltinShaders.h"
 
 namespace
@@ -344,6 +368,35 @@ bool WriteLevelWithExternal(std::vector<Entry>& entries)
     SerializedFileWriter shared;
     shared.AddObject(*go, 1);
     shared.AddObject(*transform, 2);
+    // A canvas with a group and two renderers below it, for the loading fuzz targets.
+    int64_t local = 3;
+    auto addComponent = [&](GameObject& owner, Component& component) {
+        owner.GetComponentContainerInternal().push_back(GameObject::ComponentPair(component.GetClassID(), ImmediatePtr<Component>(&component)));
+        component.SetGameObjectInternal(&owner);
+        shared.AddObject(component, local++);
+    };
+    GameObject* canvasObject = made.Make<GameObject>();
+    canvasObject->SetName("Canvas");
+    shared.AddObject(*canvasObject, local++);
+    UI::RectTransform* canvasRect = made.Make<UI::RectTransform>();
+    addComponent(*canvasObject, *canvasRect);
+    UI::Canvas* canvas = made.Make<UI::Canvas>();
+    canvas->m_RenderMode = UI::kScreenSpaceOverlay;
+    addComponent(*canvasObject, *canvas);
+    UI::CanvasGroup* group = made.Make<UI::CanvasGroup>();
+    group->m_Alpha = 0.5F;
+    addComponent(*canvasObject, *group);
+    for (const char* name : {"Image", "Label"})
+    {
+        GameObject* child = made.Make<GameObject>();
+        child->SetName(name);
+        shared.AddObject(*child, local++);
+        UI::RectTransform* rect = made.Make<UI::RectTransform>();
+        addComponent(*child, *rect);
+        rect->GetParentPtrInternal() = canvasRect;
+        canvasRect->GetChildrenInternal().push_back(ImmediatePtr<Transform>(rect));
+        addComponent(*child, *made.Make<UI::CanvasRenderer>());
+    }
 
     PreloadData* preload = made.Make<PreloadData>();
     preload->m_Assets.push_back(PPtr<Object>(go->GetInstanceID()));
@@ -405,22 +458,253 @@ bool WriteSampleEntries(std::vector<Entry>& entries)
            WriteDefaultResources(shaders, entries);
 }
 
+// The class-table rows the player can make objects of: those it registers
+// with their own code (NATIVE and LINKED rows; the player's start-up fails
+// when its link dropped one) or a stand-in, leaving out abstract ones.
+std::vector<const ClassTableRecord*> PlayerObjectClasses()
+{
+    std::vector<const ClassTableRecord*> rows;
+    for (size_t i = 0; i < GetClassTableSize(); ++i)
+    {
+        const ClassTableRecord& row = GetClassTable()[i];
+        if (!row.isAbstract && (row.isNative || HasClassTableStandIn(row.classID)))
+            rows.push_back(&row);
+    }
+    return rows;
+}
+
+std::string ClassSeedName(const ClassTableRecord& row)
+{
+    return "class-" + std::to_string(row.classID) + "-" + row.name;
+}
+
+// Fields a freshly reset object leaves at their defaults, set to other values,
+// for the classes whose stored form holds enums, counts and arrays the
+// loaders check. Answers the objects the seed's file holds beside it (a
+// sprite's texture).
+std::vector<Object*> SetSeedFields(Object& object, Made& made)
+{
+    object.SetName(("Seed " + std::string(object.GetClassName())).c_str());
+    std::vector<Object*> companions;
+    if (Cubemap* cubemap = dynamic_instanceID_cast_object<Cubemap>(&object))
+    {
+        cubemap->InitTexture(4, 4, kTexFormatRGBA32, 0, 6, -1, 0);
+        cubemap->GetSettings().m_FilterMode = kTexFilterNearest;
+        cubemap->GetSettings().m_Aniso = 2;
+    }
+    else if (Texture2D* texture = dynamic_instanceID_cast_object<Texture2D>(&object))
+    {
+        texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, -1, 0);
+        texture->GetSettings().m_FilterMode = kTexFilterTrilinear;
+        texture->GetSettings().m_Aniso = 4;
+        texture->GetSettings().m_MipBias = -0.5F;
+        texture->GetSettings().m_WrapMode = kTexWrapClamp;
+        texture->SetStoredColorSpace(kTexColorSpaceSRGB);
+    }
+    else if (RenderTexture* target = dynamic_instanceID_cast_object<RenderTexture>(&object))
+    {
+        target->SetWidth(64);
+        target->SetHeight(32);
+        target->GetSettings().m_FilterMode = kTexFilterNearest;
+        target->GetSettings().m_WrapMode = kTexWrapClamp;
+    }
+    else if (Sprite* sprite = dynamic_instanceID_cast_object<Sprite>(&object))
+    {
+        Texture2D* texture = made.Make<Texture2D>();
+        texture->InitTexture(64, 32, kTexFormatRGBA32, 0, 1, -1, 0);
+        sprite->Initialize(texture, Rectf(8, 4, 32, 16), Vector2f(0.25F, 0.75F), 50.0F, 1, kSpriteMeshTypeFullRect, Vector4f(1, 2, 3, 4), false,
+                           nullptr);
+        sprite->GetRenderDataForPlayMode().SetPackingRotation(kSPRFlipVertical);
+        companions.push_back(texture);
+    }
+    else if (SpriteRenderer* spriteRenderer = dynamic_instanceID_cast_object<SpriteRenderer>(&object))
+    {
+        spriteRenderer->SetColor(ColorRGBAf(0.25F, 0.5F, 0.75F, 0.5F));
+        spriteRenderer->SetFlipX(true);
+        spriteRenderer->SetFlipY(true);
+        spriteRenderer->SetShadowCastingMode(kShadowCastingTwoSided);
+    }
+    else if (Renderer* renderer = dynamic_instanceID_cast_object<Renderer>(&object))
+        renderer->SetShadowCastingMode(kShadowCastingShadowsOnly);
+    else if (Mesh* mesh = dynamic_instanceID_cast_object<Mesh>(&object))
+    {
+        const Vector3f positions[] = { {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.5F} };
+        mesh->SetVertices(positions, 4);
+        const Vector2f uv[] = { {0, 0}, {1, 0}, {0, 1}, {1, 1} };
+        mesh->SetUv(0, uv, 4);
+        const ColorRGBA32 colors[] = { {255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}, {10, 20, 30, 40} };
+        mesh->SetColors(colors, 4);
+        const uint32_t triangles[] = { 0, 1, 2, 2, 1, 3 }, strip[] = { 0, 1, 2, 3 };
+        mesh->SetSubMeshCount(2);
+        mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles);
+        mesh->SetIndices(strip, 4, 1, kPrimitiveTriangleStrip);
+    }
+    else if (Camera* camera = dynamic_instanceID_cast_object<Camera>(&object))
+    {
+        camera->SetClearFlags(2);
+        camera->SetRenderingPath(1);
+        camera->SetTargetEye(1);
+        camera->SetFov(40.0F);
+        camera->SetNear(0.5F);
+        camera->SetFar(250.0F);
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(3.0F);
+        camera->SetDepth(2.0F);
+        camera->SetCullingMask(0x5u);
+        camera->SetBackgroundColor(ColorRGBAf(0.1F, 0.2F, 0.3F, 1.0F));
+        camera->SetNormalizedViewportRect(Rectf(0.1F, 0.2F, 0.5F, 0.6F));
+        camera->SetTargetDisplay(1);
+        camera->SetHDR(true);
+    }
+    else if (QualitySettings* quality = dynamic_instanceID_cast_object<QualitySettings>(&object))
+        quality->SetQualitySettings(quality->GetQualitySettings(), 1);
+    else if (LightmapSettings* lightmaps = dynamic_instanceID_cast_object<LightmapSettings>(&object))
+    {
+        lightmaps->SetLightmapsMode(2);
+        dynamic_array<LightmapData> maps(kMemTempAlloc);
+        maps.push_back(LightmapData());
+        lightmaps->SetLightmaps(maps);
+        GISettings& gi = lightmaps->GetGISettingsForWriting();
+        gi.m_BounceScale = 2.0F;
+        gi.m_IndirectOutputScale = 0.5F;
+        gi.m_AlbedoBoost = 1.5F;
+        gi.m_EnvironmentLightingMode = 1;
+        gi.m_EnableRealtimeLightmaps = true;
+        // The realtime-GI mapping: one system of one renderer entry in one atlas.
+        RazeradovSceneMapping& mapping = lightmaps->GetRazeradovSceneMapping();
+        RazeradovRendererInformation entry;
+        entry.dynamicLightmapSTInSystem = Vector4f(0.5F, 0.5F, 0.25F, 0.0F);
+        mapping.GetRenderersForWriting().push_back(entry);
+        RazeradovSystemInformation system;
+        system.rendererSize = 1;
+        mapping.GetSystemsForWriting().push_back(system);
+        mapping.GetSystemAtlasesForWriting().push_back(RazeradovSystemAtlasInformation{ 256, Hash128(), 0 });
+        mapping.GetTerrainChunksForWriting().push_back(RazeradovTerrainChunksInformation{ 0, 2, 2 });
+        mapping.GetProbesetsForWriting().push_back(Hash128());
+        mapping.BuildRemapTables();
+    }
+    return companions;
+}
+
+// One file per class the player can make: an object of the class, reset and
+// given the fields above, at local ID 1. The script manager written is the
+// tool's own (a second one would take over the runtime's class lookup).
+bool WriteClassSeeds(std::vector<Entry>& entries)
+{
+    bool written = true;
+    for (const ClassTableRecord* row : PlayerObjectClasses())
+    {
+        Made made;
+        Object* object = row->classID == MonoManager::GetClassIDStatic() ? &GetMonoManager()
+                                                                          : Object::Produce(row->classID, 0, kMemBaseObject, kCreateObjectDefault);
+        if (object == nullptr)
+        {
+            fprintf(stderr, "WriteSampleData: class %d %s is registered without a factory in the tool\n", row->classID, row->name);
+            written = false;
+            continue;
+        }
+        std::vector<Object*> companions;
+        if (object != &GetMonoManager())
+        {
+            made.Adopt(object);
+            object->Reset();
+            companions = SetSeedFields(*object, made);
+        }
+        SerializedFileWriter writer;
+        // A class without stored fields (EditorExtension) has a type tree of
+        // its root alone, which the reader refuses: its seed goes without trees.
+        TypeTree tree;
+        GenerateTypeTree(*object, tree, 0);
+        writer.SetTypeTrees(!tree.Root().Children().IsNull());
+        writer.AddObject(*object, 1);
+        int64_t local = 2;
+        for (Object* companion : companions)
+            writer.AddObject(*companion, local++);
+        written = Write(writer, ClassSeedName(*row).c_str(), entries) && written;
+    }
+    return written;
+}
+
+// Files of faults the loading fuzz targets found, kept as seeds: quality
+// levels whose current one stores anisotropic mode 4 (no such mode), and a
+// game object whose stored component list names its camera a transform.
+bool WriteFindingSeeds(std::vector<Entry>& entries)
+{
+    Made made;
+    QualitySettings* quality = made.Make<QualitySettings>();
+    std::vector<QualitySettings::QualitySetting> levels = quality->GetQualitySettings();
+    levels.back().anisotropicTextures = 4;
+    quality->SetQualitySettings(levels, (int)levels.size() - 1);
+    SerializedFileWriter managers;
+    managers.AddObject(*quality, ManagerContext::kQualitySettings + 1);
+
+    GameObject* go = made.Make<GameObject>();
+    go->SetName("Stale component class");
+    Transform* transform = made.Make<Transform>();
+    Camera* camera = made.Make<Camera>();
+    go->GetComponentContainerInternal().push_back(GameObject::ComponentPair(camera->GetClassID(), ImmediatePtr<Component>(transform)));
+    go->GetComponentContainerInternal().push_back(GameObject::ComponentPair(transform->GetClassID(), ImmediatePtr<Component>(camera)));
+    transform->SetGameObjectInternal(go);
+    camera->SetGameObjectInternal(go);
+    SerializedFileWriter scene;
+    scene.AddObject(*go, 1);
+    scene.AddObject(*transform, 2);
+    scene.AddObject(*camera, 3);
+    return Write(managers, "finding-quality-anisotropic-4", entries) && Write(scene, "finding-stale-component-class", entries);
+}
+
 // The seeds of the loading fuzz targets into folder (made when missing).
 bool WriteFuzzSeeds(const std::string& folder, bool archives)
 {
     std::vector<Entry> sample;
     std::vector<Entry> withExternal;
-    if (!WriteSampleEntries(sample) || !WriteLevelWithExternal(withExternal))
+    std::vector<Entry> classes;
+    if (!WriteSampleEntries(sample) || !WriteLevelWithExternal(withExternal) || !WriteClassSeeds(classes) || !WriteFindingSeeds(classes))
         return false;
     FileSystemEntry(folder.c_str()).CreateAsDir();
     if (archives)
-        return WriteArchive(folder + "/sample.archive", sample) && WriteArchive(folder + "/external.archive", withExternal) &&
-               WriteArchive(folder + "/external-table-at-end.archive", withExternal, false);
-    for (const std::vector<Entry>* list : { &sample, &withExternal })
+    {
+        bool written = WriteArchive(folder + "/sample.archive", sample) && WriteArchive(folder + "/external.archive", withExternal) &&
+                       WriteArchive(folder + "/external-table-at-end.archive", withExternal, false);
+        for (const Entry& entry : classes)
+            written = written && WriteArchive(folder + "/" + entry.name + ".archive", { entry });
+        return written;
+    }
+    for (const std::vector<Entry>* list : { &sample, &withExternal, &classes })
         for (const Entry& entry : *list)
             if (!WriteBytesToFile(entry.bytes.data(), entry.bytes.size(), folder + "/" + entry.name))
                 return false;
     return true;
+}
+
+// Checks a folder of data-file seeds: every class the player can make has an
+// object in one of its files. Prints each class that has none.
+bool CheckClassSeeds(const std::string& folder)
+{
+    std::set<int> stored;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& file : std::filesystem::directory_iterator(folder, error))
+    {
+        std::ifstream in(file.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SerializedFilePtr serialized;
+        if (OpenSerializedFileInMemory(bytes, serialized) != 0)
+            continue;
+        for (const auto& object : serialized->GetObjects().c)
+            stored.insert(serialized->GetClassID(object.first));
+    }
+    bool complete = !error;
+    if (error)
+        fprintf(stderr, "WriteSampleData: cannot list %s\n", folder.c_str());
+    for (const ClassTableRecord* row : PlayerObjectClasses())
+        if (stored.count(row->classID) == 0)
+        {
+            fprintf(stderr, "WriteSampleData: no seed in %s holds an object of class %d %s\n", folder.c_str(), row->classID, row->name);
+            complete = false;
+        }
+    if (complete)
+        printf("WriteSampleData: every class the player can make has a seed in %s\n", folder.c_str());
+    return complete;
 }
 
 // The bundle in folder (made when missing): under "Data" the archive of the
@@ -458,9 +742,9 @@ bool WriteSampleData(const std::string& bundle)
 int main(int argc, char** argv)
 {
     const std::string mode = argc == 3 ? argv[1] : "";
-    if (argc != 2 && mode != "--data-file-seeds" && mode != "--archive-seeds")
+    if (argc != 2 && mode != "--data-file-seeds" && mode != "--archive-seeds" && mode != "--check-seeds")
     {
-        fprintf(stderr, "usage: WriteSampleData [--data-file-seeds|--archive-seeds] <folder>\n");
+        fprintf(stderr, "usage: WriteSampleData [--data-file-seeds|--archive-seeds|--check-seeds] <folder>\n");
         return 1;
     }
     if (!RuntimeInitialize())
@@ -483,7 +767,7 @@ int main(int argc, char** argv)
         scripts->SetAssemblyNames(PlayerScriptImages::AssemblyNames());
         SetManagerPtrInContext(ManagerContext::kMonoManager, scripts);
         scripts->AwakeFromLoad(kDefaultAwakeFromLoad);
-        written = mode.empty() ? WriteSampleData(argv[1]) : WriteFuzzSeeds(argv[2], mode == "--archive-seeds");
+        written = mode.empty() ? WriteSampleData(argv[1]) : mode == "--check-seeds" ? CheckClassSeeds(argv[2]) : WriteFuzzSeeds(argv[2], mode == "--archive-seeds");
         SetManagerPtrInContext(ManagerContext::kMonoManager, nullptr);
         DestroySingleObject(scripts);
     }

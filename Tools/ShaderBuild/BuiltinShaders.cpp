@@ -30,6 +30,8 @@ const struct
     { "CubeBlur.shader", 10757 },
     // The camera's depth-normals texture, found by name.
     { "Camera-DepthNormalTexture.shader", 10758 },
+    // The canvas's default material's shader "UI/Default", found by name.
+    { "UI-Default.shader", 10759 },
 };
 const int64_t kSpritesDefaultShaderID = 10753;
 const int64_t kSpritesDefaultMaterialID = 10754;

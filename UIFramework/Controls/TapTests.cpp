@@ -18,7 +18,9 @@
 #include "Runtime/Serialize/ScopedLocalIDTable.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
-#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
@@ -28,6 +30,8 @@
 #include "UIFramework/Graphics/GraphicRaycaster.h"
 #include "UIFramework/Graphics/Image.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
+#include "Runtime/UI/CanvasTestSupport.h"
+#include "Runtime/UI/Testing/CanvasRenderMode.h"
 
 namespace InputModuleTests
 {
@@ -130,7 +134,7 @@ namespace InputModuleTests
         {
             m_Canvas = Make("Canvas");
             m_Canvas->AddComponent<ZuvevEngine::RectTransform>();
-            m_Canvas->AddComponent<ZuvevEngine::Canvas>();
+            SetCanvasRenderModeForTests(m_Canvas->AddComponent<ZuvevEngine::Canvas>()->GetInstanceID(), 0);
             m_Canvas->AddComponent<CT::GraphicRaycaster>();
             GameObject* background = Make("Background", m_Canvas);
             Stretch(background->AddComponent<ZuvevEngine::RectTransform>());
@@ -256,7 +260,7 @@ namespace InputModuleTests
             if (row.frame == 5)
             {
                 EXPECT_EQ(u"Tapped 1", m_Label->get_text()->View());
-                EXPECT_EQ(32u, LabelRenderer().m_MeshCopy.positions.size()) << "rebuilt by this frame's canvas update";
+                EXPECT_EQ(32u, UITest::ReadRendererMesh(LabelRenderer()).positions.size()) << "rebuilt by this frame's canvas update";
             }
         }
 

@@ -27,7 +27,9 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Mono/ScriptFrameTestSupport.h"
-#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "UIFramework/EventSystem/EventSystem.h"
@@ -48,9 +50,6 @@ namespace InputModuleTests
             RegisterTestImageOnce(ZuvevEngine::UI::RegisterUIFrameworkAssembly);
             RegisterTestImageOnce(RegisterInputModuleTestImage);
             RegisterComponentStandIns();
-            // Before the classes are initialised, whichever fixture of the
-            // executable does that first: the group's message handlers.
-            RegisterCanvasStandIn();
             OverTheEngine::SetUp();
             EnsureObjectLifecycleInitialized();
             MonoManager* manager = MakeManager<MonoManager>(ManagerContext::kMonoManager);

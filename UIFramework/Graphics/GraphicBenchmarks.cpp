@@ -31,7 +31,10 @@
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
-#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/RectTransformUtility.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
 #include "UIFramework/EventSystem/PointerEventData.h"
@@ -39,6 +42,8 @@
 #include "UIFramework/Graphics/GraphicsTestClasses.h"
 #include "UIFramework/UIFrameworkAssembly.h"
 #include "UIFramework/UIFrameworkBenchmarkSupport.h"
+#include "Runtime/UI/CanvasTestSupport.h"
+#include "Runtime/UI/Testing/CanvasRenderMode.h"
 
 namespace
 {
@@ -97,7 +102,7 @@ namespace
             GraphicBench made;
             auto* canvasObject = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString("Canvas"));
             canvasObject->AddComponent<ZuvevEngine::RectTransform>();
-            canvasObject->AddComponent<ZuvevEngine::Canvas>();
+            SetCanvasRenderModeForTests(canvasObject->AddComponent<ZuvevEngine::Canvas>()->GetInstanceID(), 0);
             made.raycaster = canvasObject->AddComponent<ZuvevEngine::UI::GraphicRaycaster>();
             CanvasFrame();
             for (int i = 0; i < kGraphics; ++i)
@@ -154,7 +159,7 @@ static void BM_GraphicRebuild(benchmark::State& state)
         shade = 1.0F - shade;
     }
     CheckAllocations(state, allocations);
-    if (bench.natives[1].renderer->m_MeshCopy.positions.size() != 4)
+    if (UITest::ReadRendererMesh(*bench.natives[1].renderer).positions.size() != 4)
         state.SkipWithError("the graphics were not rebuilt");
 }
 BENCHMARK(BM_GraphicRebuild);
@@ -236,7 +241,7 @@ static void BM_GraphicRaycast_Baseline(benchmark::State& state)
         {
             if (graphic.renderer->GetAbsoluteDepth() == -1 || !graphic.raycastTarget)
                 continue;
-            if (!UI::PointInRectangle(point, graphic.rect, nullptr))
+            if (!UI::PointInRectangle(graphic.rect, point, nullptr))
                 continue;
             bool valid = true;
             bool ignoreParentGroups = false;

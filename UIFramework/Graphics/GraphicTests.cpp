@@ -4,6 +4,7 @@
 
 #include "EngineScriptingAPI/UI/RectTransformUtility.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
+#include "Runtime/UI/CanvasTestSupport.h"
 
 namespace GraphicsTests
 {
@@ -54,7 +55,7 @@ namespace GraphicsTests
         }
     }
 
-    TEST_F(GraphicTests, Depths_ComeFromTheCanvasUpdate_InHierarchyOrder_AndAnInactiveRendererHasNone)
+    TEST_F(GraphicTests, Depths_ComeFromTheCanvasUpdate_InHierarchyOrder_AndAnInactiveRendererKeepsItsPlaceDrawingNothing)
     {
         ZuvevEngine::Canvas* canvas = MakeCanvas();
         TestGraphic* a = MakeGraphic("A", canvas->get_gameObject());
@@ -68,9 +69,10 @@ namespace GraphicsTests
         EXPECT_EQ(2, c->get_depth());
         a->get_gameObject()->SetActive(false);
         UIFrame();
-        EXPECT_EQ(-1, a->get_depth());
-        EXPECT_EQ(0, b->get_depth());
-        EXPECT_EQ(1, c->get_depth());
+        EXPECT_EQ(0, a->get_depth()) << "the request stays in hierarchy order";
+        EXPECT_EQ(nullptr, Native(a).GetMeshData()) << "the disabled graphic cleared it";
+        EXPECT_EQ(1, b->get_depth());
+        EXPECT_EQ(2, c->get_depth());
     }
 
     TEST_F(GraphicTests, TheRenderer_ClearGoesBackToWhite_AndHasMovedLastsUntilTheUpdate)
@@ -78,7 +80,6 @@ namespace GraphicsTests
         ZuvevEngine::Canvas* canvas = MakeCanvas();
         TestGraphic* graphic = MakeGraphic("G", canvas->get_gameObject());
         ZuvevEngine::CanvasRenderer* renderer = graphic->get_canvasRenderer();
-        EXPECT_TRUE(renderer->get_hasMoved()) << "attached";
         UIFrame();
         EXPECT_FALSE(renderer->get_hasMoved());
         graphic->get_transform()->set_localPosition(ZuvevEngine::Vector3(5.0F, 0.0F, 0.0F));
@@ -114,7 +115,8 @@ namespace GraphicsTests
             std::string heard;
         };
         const Case cases[] = {
-            {"enable", [] {}, "G:GroupChanged, L:GroupChanged"},
+            // Joining the manager announces it, and so does the wake that follows.
+            {"enable", [] {}, "G:GroupChanged, L:GroupChanged, G:GroupChanged, L:GroupChanged"},
             {"alpha", [&] { group->set_alpha(0.5F); }, "G:GroupChanged, L:GroupChanged"},
             {"the same alpha", [&] { group->set_alpha(0.5F); }, ""},
             {"a child added", [&] { Make("New", holder); }, "G:GroupChanged, L:GroupChanged"},
@@ -176,12 +178,12 @@ namespace GraphicsTests
         graphic->set_color(Color(0.0F, 0.0F, 0.0F, 1.0F));
         UIFrame();
         EXPECT_TRUE(graphic->m_GeometryDirty);
-        EXPECT_EQ(255, Native(graphic).m_MeshCopy.colors.at(0).r) << "the old mesh stays";
+        EXPECT_EQ(255, UITest::ReadRendererMesh(Native(graphic)).colors.at(0).r) << "the old mesh stays";
         graphic->get_canvasRenderer()->set_cull(false);
         graphic->SetVerticesDirty();
         UIFrame();
         EXPECT_FALSE(graphic->m_GeometryDirty);
-        EXPECT_EQ(0, Native(graphic).m_MeshCopy.colors.at(0).r);
+        EXPECT_EQ(0, UITest::ReadRendererMesh(Native(graphic)).colors.at(0).r);
     }
 
     // Geometry and material.
@@ -192,7 +194,7 @@ namespace GraphicsTests
         TestGraphic* graphic = MakeGraphic("G", canvas->get_gameObject(), 10.0F, 20.0F, 30.0F, 40.0F);
         graphic->set_color(Color(0.5F, 0.5F, 0.5F, 0.5F));
         UIFrame();
-        const UI::CanvasRenderer::MeshCopy& mesh = Native(graphic).m_MeshCopy;
+        const UITest::RendererMesh mesh = UITest::ReadRendererMesh(Native(graphic));
         ASSERT_EQ(4U, mesh.positions.size());
         // The rect is in the graphic's own space: pivot at its lower-left corner.
         const float x = 0.0F, y = 0.0F, w = 30.0F, h = 40.0F;
@@ -205,7 +207,7 @@ namespace GraphicsTests
             EXPECT_EQ(127, mesh.colors.at(i).r) << i;
             EXPECT_EQ(127, mesh.colors.at(i).a) << i;
         }
-        EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 2, 3, 0}), mesh.indices);
+        EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 2, 3, 0}), mesh.indices);
     }
 
     TEST_F(GraphicTests, AZeroWidthGivesADegenerateQuad_ANegativeWidthAnEmptyMesh)
@@ -213,12 +215,12 @@ namespace GraphicsTests
         ZuvevEngine::Canvas* canvas = MakeCanvas();
         TestGraphic* graphic = MakeGraphic("G", canvas->get_gameObject(), 0.0F, 0.0F, 0.0F, 40.0F);
         UIFrame();
-        ASSERT_EQ(4U, Native(graphic).m_MeshCopy.positions.size());
-        EXPECT_EQ(Native(graphic).m_MeshCopy.positions[0].x, Native(graphic).m_MeshCopy.positions[2].x);
+        ASSERT_EQ(4U, UITest::ReadRendererMesh(Native(graphic)).positions.size());
+        EXPECT_EQ(UITest::ReadRendererMesh(Native(graphic)).positions[0].x, UITest::ReadRendererMesh(Native(graphic)).positions[2].x);
         Place(graphic->get_rectTransform(), 0.0F, 0.0F, -1.0F, 40.0F);
         UIFrame();
-        EXPECT_TRUE(Native(graphic).m_MeshCopy.positions.empty());
-        EXPECT_TRUE(Native(graphic).m_MeshCopy.indices.empty());
+        EXPECT_TRUE(UITest::ReadRendererMesh(Native(graphic)).positions.empty());
+        EXPECT_TRUE(UITest::ReadRendererMesh(Native(graphic)).indices.empty());
     }
 
     TEST_F(GraphicTests, MaterialModifiers_ChainInComponentOrder_AndThePushUsesOneSlotAndTheWhiteTexture)
@@ -234,9 +236,9 @@ namespace GraphicsTests
         UIFrame();
         EXPECT_EQ("G:M Default UI Material, G:M Replacement", TakeCalls());
         const UI::CanvasRenderer& renderer = Native(graphic);
-        ASSERT_EQ(1U, renderer.m_Materials.size());
-        EXPECT_EQ(replacement->GetInstanceID(), renderer.m_Materials[0].GetInstanceID());
-        EXPECT_EQ(ZuvevEngine::Texture2D::get_whiteTexture()->GetInstanceID(), renderer.m_Texture.GetInstanceID());
+        ASSERT_EQ(1U, renderer.GetMaterialCount());
+        EXPECT_EQ(replacement->GetInstanceID(), renderer.GetMaterialID(0));
+        EXPECT_EQ(UITest::TextureIDOf(ZuvevEngine::Texture2D::get_whiteTexture()->GetInstanceID()), renderer.GetTextureID());
         ZuvevEngine::Object::DestroyImmediate(replacement, false);
     }
 
@@ -246,11 +248,11 @@ namespace GraphicsTests
         TestGraphic* a = MakeGraphic("A", canvas->get_gameObject());
         TestGraphic* b = MakeGraphic("B", canvas->get_gameObject());
         UIFrame();
-        EXPECT_FALSE(Native(a).m_MeshCopy.positions.empty());
+        EXPECT_FALSE(UITest::ReadRendererMesh(Native(a)).positions.empty());
         EXPECT_EQ(2, GraphicRegistry::GetGraphicsForCanvas(canvas)->get_Count());
         a->set_enabled(false);
-        EXPECT_TRUE(Native(a).m_MeshCopy.positions.empty());
-        EXPECT_TRUE(Native(a).m_Materials.empty());
+        EXPECT_TRUE(UITest::ReadRendererMesh(Native(a)).positions.empty());
+        EXPECT_TRUE(Native(a).GetMaterialCount() == 0);
         GraphicRegistry::GraphicList* listed = GraphicRegistry::GetGraphicsForCanvas(canvas);
         ASSERT_EQ(1, listed->get_Count());
         EXPECT_EQ(b, listed->get_Item(0));

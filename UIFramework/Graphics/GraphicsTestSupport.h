@@ -25,7 +25,9 @@
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Mono/ScriptFrameTestSupport.h"
-#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
@@ -34,6 +36,7 @@
 #include "UIFramework/Graphics/GraphicsTestClasses.h"
 #include "UIFramework/MadeGameObjects.h"
 #include "UIFramework/UIFrameworkAssembly.h"
+#include "Runtime/UI/Testing/CanvasRenderMode.h"
 
 namespace GraphicsTests
 {
@@ -47,7 +50,6 @@ namespace GraphicsTests
             RegisterTestImageOnce(ZuvevEngine::UI::RegisterUIFrameworkAssembly);
             RegisterTestImageOnce(RegisterGraphicsTestImage);
             RegisterComponentStandIns();
-            RegisterCanvasStandIn();
             OverTheEngine::SetUp();
             EnsureObjectLifecycleInitialized();
             MonoManager* manager = MakeManager<MonoManager>(ManagerContext::kMonoManager);
@@ -85,6 +87,7 @@ namespace GraphicsTests
             ZuvevEngine::GameObject* go = Make(name);
             go->AddComponent<ZuvevEngine::RectTransform>();
             ZuvevEngine::Canvas* canvas = go->AddComponent<ZuvevEngine::Canvas>();
+            SetCanvasRenderModeForTests(canvas->GetInstanceID(), 0);
             canvas->set_scaleFactor(scaleFactor);
             return canvas;
         }

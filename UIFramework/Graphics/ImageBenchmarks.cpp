@@ -15,11 +15,14 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
-#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "UIFramework/Graphics/Image.h"
 #include "UIFramework/Graphics/VertexHelper.h"
 #include "UIFramework/UIFrameworkBenchmarkSupport.h"
+#include "Runtime/UI/Testing/CanvasRenderMode.h"
 
 namespace
 {
@@ -49,6 +52,7 @@ namespace
             auto* canvasObject = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString("Canvas"));
             canvasObject->AddComponent<ZuvevEngine::RectTransform>();
             ZuvevEngine::Canvas* canvas = canvasObject->AddComponent<ZuvevEngine::Canvas>();
+            SetCanvasRenderModeForTests(canvas->GetInstanceID(), 0);
             auto* go = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString("Panel"));
             go->get_transform()->SetParent(canvasObject->get_transform(), false);
             ZuvevEngine::RectTransform* rect = go->AddComponent<ZuvevEngine::RectTransform>();

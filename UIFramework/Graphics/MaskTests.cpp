@@ -52,12 +52,12 @@ namespace GraphicsTests
         static std::string Drawn(ZuvevEngine::UI::Graphic* graphic)
         {
             const UI::CanvasRenderer& renderer = Native(graphic);
-            return renderer.m_Materials.empty() ? "none" : Stencil(renderer.m_Materials[0].GetInstanceID());
+            return renderer.GetMaterialCount() == 0 ? "none" : Stencil(renderer.GetMaterialID(0));
         }
         static std::string Popped(ZuvevEngine::UI::Graphic* graphic)
         {
             const UI::CanvasRenderer& renderer = Native(graphic);
-            return renderer.m_PopMaterials.empty() ? "none" : Stencil(renderer.m_PopMaterials[0].GetInstanceID());
+            return renderer.GetPopMaterialCount() == 0 ? "none" : Stencil(renderer.GetPopMaterialID(0));
         }
     };
 
@@ -87,7 +87,7 @@ namespace GraphicsTests
             EXPECT_EQ(row.drawn, Drawn(row.graphic)) << row.graphic->get_gameObject()->get_name()->ToUTF8();
             EXPECT_EQ(row.popped, Popped(row.graphic)) << row.graphic->get_gameObject()->get_name()->ToUTF8();
         }
-        EXPECT_TRUE(Native(outer->get_graphic()).m_HasPopInstruction);
+        EXPECT_TRUE(Native(outer->get_graphic()).GetHasPopInstruction());
 
         outer->set_showMaskGraphic(false);
         UIFrame();
@@ -135,8 +135,8 @@ namespace GraphicsTests
         TestGraphic* a = MakeGraphic("A", mask->get_gameObject());
         TestGraphic* b = MakeGraphic("B", mask->get_gameObject());
         UIFrame();
-        const int shared = Native(a).m_Materials.at(0).GetInstanceID();
-        EXPECT_EQ(shared, Native(b).m_Materials.at(0).GetInstanceID());
+        const int shared = Native(a).GetMaterialID(0);
+        EXPECT_EQ(shared, Native(b).GetMaterialID(0));
         a->set_enabled(false);
         UIFrame();
         EXPECT_NE(nullptr, NativeMaterial(shared)) << "B still holds it";
@@ -186,9 +186,9 @@ namespace GraphicsTests
         TestGraphic* graphic = MakeGraphic("G", inner->get_gameObject(), 0.0F, 0.0F, 20.0F, 20.0F);
         UIFrame();
         const UI::CanvasRenderer& renderer = Native(graphic);
-        EXPECT_TRUE(renderer.m_EnableRectClipping);
-        EXPECT_EQ(Rectf(50.0F, 50.0F, 50.0F, 50.0F), renderer.m_ClipRect);
-        EXPECT_FALSE(renderer.m_Cull);
+        EXPECT_TRUE(renderer.GetRectClipping());
+        EXPECT_EQ(Rectf(50.0F, 50.0F, 50.0F, 50.0F), renderer.GetClipRect());
+        EXPECT_FALSE(renderer.GetShouldCull());
         bool valid = false;
         Rect compound = ZuvevEngine::UI::Clipping::FindCullAndClipWorldRect(inner->m_Clippers, valid);
         EXPECT_TRUE(valid);
@@ -196,8 +196,8 @@ namespace GraphicsTests
 
         Place(inner->get_rectTransform(), 200.0F, 200.0F, 100.0F, 100.0F);
         UIFrame();
-        EXPECT_FALSE(renderer.m_EnableRectClipping);
-        EXPECT_TRUE(renderer.m_Cull) << "it moved with its parent";
+        EXPECT_FALSE(renderer.GetRectClipping());
+        EXPECT_TRUE(renderer.GetShouldCull()) << "it moved with its parent";
     }
 
     TEST_F(RectMaskTests, AnUnchangedRectSetsTheClipRectOnce_AndAnUnmovedGraphicKeepsItsCullState)
@@ -208,19 +208,19 @@ namespace GraphicsTests
         TestGraphic* graphic = MakeGraphic("G", mask->get_gameObject(), 0.0F, 0.0F, 20.0F, 20.0F);
         UIFrame();
         UI::CanvasRenderer& renderer = Native(graphic);
-        renderer.m_ClipRect = Rectf(1.0F, 2.0F, 3.0F, 4.0F);
+        renderer.EnableRectClipping(Rectf(1.0F, 2.0F, 3.0F, 4.0F));
         UIFrame();
-        EXPECT_EQ(Rectf(1.0F, 2.0F, 3.0F, 4.0F), renderer.m_ClipRect) << "not set again";
+        EXPECT_EQ(Rectf(1.0F, 2.0F, 3.0F, 4.0F), renderer.GetClipRect()) << "not set again";
 
         // A wider mask, its lower-left corner (and so the graphic) where it was.
-        renderer.m_Cull = true;
+        renderer.SetShouldCull(true);
         Place(mask->get_rectTransform(), 320.0F, 568.0F, 150.0F, 100.0F);
         UIFrame();
-        EXPECT_EQ(150.0F, renderer.m_ClipRect.width) << "the new clip rect is handed on";
-        EXPECT_TRUE(renderer.m_Cull) << "the unmoved graphic is not tested again";
+        EXPECT_EQ(150.0F, renderer.GetClipRect().width) << "the new clip rect is handed on";
+        EXPECT_TRUE(renderer.GetShouldCull()) << "the unmoved graphic is not tested again";
         graphic->get_transform()->set_localPosition(ZuvevEngine::Vector3(1.0F, 0.0F, 0.0F));
         UIFrame();
-        EXPECT_FALSE(renderer.m_Cull) << "re-tested after its move";
+        EXPECT_FALSE(renderer.GetShouldCull()) << "re-tested after its move";
     }
 
     TEST_F(RectMaskTests, AMaskWithoutACanvas_ClipsInWorldCorners)
@@ -235,6 +235,6 @@ namespace GraphicsTests
         EXPECT_EQ(100.0F, r.width);
         UIFrame();
         EXPECT_FALSE(log.Contains("Exception")) << log.Text();
-        EXPECT_TRUE(Native(graphic).m_EnableRectClipping);
+        EXPECT_TRUE(Native(graphic).GetRectClipping());
     }
 }

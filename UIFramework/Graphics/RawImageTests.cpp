@@ -5,6 +5,7 @@
 #include "EngineScriptingAPI/Rendering/Material.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/UI/CanvasTestSupport.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
 #include "UIFramework/Graphics/RawImage.h"
 
@@ -67,7 +68,7 @@ namespace GraphicsTests
         ZuvevEngine::Texture* white = ZuvevEngine::Texture2D::get_whiteTexture();
         UIFrame();
         EXPECT_EQ(white, image->get_mainTexture()) << "no texture, the default material has none";
-        EXPECT_EQ(white->GetInstanceID(), Native(image).m_Texture.GetInstanceID());
+        EXPECT_EQ(UITest::TextureIDOf(white->GetInstanceID()), Native(image).GetTextureID());
 
         ZuvevEngine::Material* material = Vu2Rid::New<ZuvevEngine::Material>(image->get_material());
         Keep(material);

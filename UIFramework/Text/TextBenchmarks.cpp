@@ -14,12 +14,15 @@
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
-#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
 #include "UIFramework/Text/Text.h"
 #include "UIFramework/UIFrameworkBenchmarkSupport.h"
+#include "Runtime/UI/Testing/CanvasRenderMode.h"
 
 namespace
 {
@@ -35,7 +38,6 @@ namespace
     {
         static TextBench bench = [] {
             RegisterComponentStandIns();
-            RegisterCanvasStandIn();
             RegisterTextRenderingStandIn();
             UIFrameworkTest::StartBenchmarkRuntimeOnce();
             g_ViewInfo = ViewInfo();
@@ -47,7 +49,9 @@ namespace
             TextBench made;
             auto* canvasObject = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString("Canvas"));
             canvasObject->AddComponent<ZuvevEngine::RectTransform>();
-            canvasObject->AddComponent<ZuvevEngine::Canvas>()->set_scaleFactor(2.0F);
+            ZuvevEngine::Canvas* canvas = canvasObject->AddComponent<ZuvevEngine::Canvas>();
+            SetCanvasRenderModeForTests(canvas->GetInstanceID(), 0);
+            canvas->set_scaleFactor(2.0F);
             auto* go = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString("Text"));
             go->get_transform()->SetParent(canvasObject->get_transform(), false);
             go->AddComponent<ZuvevEngine::RectTransform>()->set_sizeDelta(ZuvevEngine::Vector2(2000.0F, 100.0F));

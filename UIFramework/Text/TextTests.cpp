@@ -12,6 +12,7 @@
 #include "UIFramework/Graphics/CanvasUpdateRegistry.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
 #include "UIFramework/Text/Text.h"
+#include "Runtime/UI/CanvasTestSupport.h"
 
 namespace TextGraphicTests
 {
@@ -348,7 +349,7 @@ namespace TextGraphicTests
         Place(text->get_rectTransform(), 0.0F, 0.0F, 200.0F, 200.0F);
         text->set_text(Vu2Rid::NewString("ab"));
         UIFrame();
-        EXPECT_EQ(8u, Native(text).m_MeshCopy.positions.size());
+        EXPECT_EQ(8u, UITest::ReadRendererMesh(Native(text)).positions.size());
         // The text changes without a mark; a rebuild heard inside the graphic
         // pass regenerates it there and then.
         text->m_Text = Vu2Rid::NewString("abcd");
@@ -358,6 +359,6 @@ namespace TextGraphicTests
         ZuvevEngine::Font::InvokeTextureRebuilt_Internal(font);
         registry->m_PerformingGraphicUpdate = false;
         EXPECT_EQ("", DirtyRecorder::s_Log);
-        EXPECT_EQ(16u, Native(text).m_MeshCopy.positions.size());
+        EXPECT_EQ(16u, UITest::ReadRendererMesh(Native(text)).positions.size());
     }
 }

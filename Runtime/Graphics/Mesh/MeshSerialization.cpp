@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Mesh/CompressedMesh.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
+#include "Runtime/Serialize/TransferFunctions/StoredEnum.h"
 
 void Mesh::ByteSwapIndices()
 {
@@ -76,6 +77,9 @@ void Mesh::Transfer(TransferFunction& transfer)
 
     const int hidden = kHideInEditorMask;
     transfer.Transfer(m_SharedMeshData->m_SubMeshes, "m_SubMeshes", hidden);
+    if (transfer.IsReading())
+        for (SubMesh& subMesh : m_SharedMeshData->m_SubMeshes)
+            subMesh.topology = (int)CheckStoredEnum(subMesh.topology, kPrimitiveTriangles, kPrimitivePoints, kPrimitiveTriangles, "topology of m_SubMeshes", this);
     transfer.Transfer(m_Shapes, "m_Shapes", hidden);
     transfer.Transfer(m_SharedMeshData->m_Skinning.m_BindPose, "m_BindPose", hidden);
     transfer.Transfer(m_BoneNameHashes, "m_BoneNameHashes", hidden);

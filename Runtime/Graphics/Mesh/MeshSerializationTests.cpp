@@ -323,6 +323,24 @@ TEST_F(MeshSerialization, ReadDataWhoseIndicesPassTheVerticesClearsTheMesh)
     EXPECT_TRUE(read.GetIndexBuffer().empty());
 }
 
+TEST_F(MeshSerialization, AStoredTopologyPastTheLast_ReadsAsTriangles_WithAWarningNamingTheMesh)
+{
+    Mesh& source = MakeSourceMesh();
+    source.UnshareMeshData();
+    for (int topology : { 6, -1, 1000, (int)kPrimitivePoints })
+    {
+        source.GetSubMeshForWriting(1).topology = topology;
+        const std::vector<uint8_t> bytes = Write(source);
+        LogCapture log;
+        Mesh& read = Read(bytes);
+        const bool inRange = topology >= 0 && topology <= kPrimitivePoints;
+        ASSERT_EQ(2, read.GetSubMeshCount()) << topology;
+        EXPECT_EQ(inRange ? topology : (int)kPrimitiveTriangles, read.GetSubMesh(1).topology) << topology;
+        EXPECT_EQ(kPrimitiveTriangles, read.GetSubMesh(0).topology) << topology;
+        EXPECT_EQ(!inRange, log.Contains("topology of m_SubMeshes of 'Hull' is out of range")) << topology << "\n" << log.Text();
+    }
+}
+
 TEST_F(MeshSerialization, SwizzledColoursKeepTheirSwizzleBitAcrossAWrite)
 {
     GraphicsCaps& caps = GetGraphicsCaps();

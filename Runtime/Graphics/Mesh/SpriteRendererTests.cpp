@@ -25,6 +25,7 @@
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/zevuvaz/AnimationBinding.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
+#include "Runtime/Jobs/ScopedJobWorkers.h"
 
 using DadedoRoz::FastPropertyName;
 
@@ -101,21 +102,6 @@ public:
 
     RefusingDynamicVBO* vbo = nullptr;
     std::vector<std::vector<Job> > batches;
-};
-
-// The geometry jobs run on worker threads.
-struct ScopedJobWorkers
-{
-    explicit ScopedJobWorkers(int workers)
-    {
-        systeminfo::SetProcessorCountOverride(workers + 1);
-        CreateJobSystem();
-    }
-    ~ScopedJobWorkers()
-    {
-        DestroyJobSystem();
-        systeminfo::SetProcessorCountOverride(0);
-    }
 };
 
 class RecordingAnimation : public IAnimation

@@ -17,7 +17,9 @@
 #include "Runtime/Misc/LightStandIn.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
-#include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
@@ -38,7 +40,6 @@ protected:
         RegisterAudioStandIn();
         RegisterParticleSystemStandIn();
         RegisterAnimationStandIn();
-        RegisterCanvasStandIn();
         // The scene's recording components leave the rows these stand-ins took.
         SceneTest::EnsureSceneInitialized();
         InitializeAsyncReadManager();
@@ -186,7 +187,8 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
         {"Texture2D", {"m_Width", "m_Height", "m_CompleteImageSize", "m_TextureFormat", "m_MipCount", "m_IsReadable", "m_ReadAllowed",
                        "m_ImageCount", "m_TextureDimension", "m_TextureSettings", "m_LightmapFormat", "m_ColorSpace", "image data", "m_StreamData"}},
         {"Material", {"m_Shader", "m_ShaderKeywords", "m_LightmapFlags", "m_CustomRenderQueue", "stringTagMap", "m_SavedProperties"}},
-        {"Canvas", {"m_RenderMode", "m_Camera", "m_PixelPerfect", "m_OverrideSorting", "m_SortingLayerID", "m_SortingOrder"}},
+        {"Canvas", {"m_RenderMode", "m_Camera", "m_PlaneDistance", "m_PixelPerfect", "m_ReceivesEvents", "m_OverrideSorting", "m_OverridePixelPerfect",
+                    "m_SortingLayerID", "m_SortingOrder", "m_TargetDisplay"}},
         {"CanvasRenderer", {}},
     };
     ASSERT_EQ(cases.size(), m_Written.size());

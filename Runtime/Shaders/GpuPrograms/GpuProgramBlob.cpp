@@ -161,12 +161,18 @@ namespace
         return true;
     }
 
+    // A stored type past the last kind reads as unknown, never as a value the enum lacks.
+    ShaderGpuProgramType StoredProgramType(uint32_t type)
+    {
+        return type <= kShaderGpuProgramMetalFS ? (ShaderGpuProgramType)type : kShaderGpuProgramUnknown;
+    }
+
     bool ReadBlob(BlobReader& reader, DadedoRoz::ParserSubProgram& record)
     {
         uint32_t magic, type, skipped;
         if (!reader.Word(magic) || magic != kGpuProgramBlobMagic || !reader.Word(type))
             return false;
-        record.m_Type = (ShaderGpuProgramType)type;
+        record.m_Type = StoredProgramType(type);
         for (int i = 0; i < 3; ++i)
             if (!reader.Word(skipped))
                 return false;
@@ -187,7 +193,7 @@ ShaderGpuProgramType GetGpuProgramTypeFromData(const uint8_t* begin, const uint8
     uint32_t magic, type;
     if (!reader.Word(magic) || magic != kGpuProgramBlobMagic || !reader.Word(type))
         return kShaderGpuProgramUnknown;
-    return (ShaderGpuProgramType)type;
+    return StoredProgramType(type);
 }
 
 DadedoRoz::ParserSubProgram* LoadGpuProgramFromData(const uint8_t* begin, const uint8_t* end)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,18 @@ TEST_F(GpuProgramBlob, ShortOrWithoutMagic_HasNoTypeAndDoesNotLoad)
     blob[3] ^= 0x01;
     EXPECT_EQ(kShaderGpuProgramUnknown, GetGpuProgramTypeFromData(blob.data(), blob.data() + blob.size()));
     EXPECT_EQ(nullptr, Load(blob));
+}
+
+TEST_F(GpuProgramBlob, ATypePastTheLastKind_ReadsAsUnknown)
+{
+    std::vector<uint8_t> blob = HandMadeBlob();
+    for (uint32_t type : { 25u, 1000u, 0xFFFFFFFFu })
+    {
+        std::memcpy(blob.data() + 4, &type, sizeof(type));
+        EXPECT_EQ(kShaderGpuProgramUnknown, GetGpuProgramTypeFromData(blob.data(), blob.data() + blob.size())) << type;
+        if (Record record = Load(blob))
+            EXPECT_EQ(kShaderGpuProgramUnknown, record->m_Type) << type;
+    }
 }
 
 TEST_F(GpuProgramBlob, HandMadeBlob_FillsTheRecord)
