@@ -14,7 +14,6 @@
 #include "EngineScriptingAPI/Text/Font.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
 #include "EngineScriptingAPI/Text/TextGenerator.h"
-#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/TextRendering/ScriptingTextGenerator.h"
 
@@ -34,7 +33,6 @@ namespace
     CacheHitBench& GetBench()
     {
         static CacheHitBench bench = [] {
-            RegisterTextRenderingStandIn();
             EngineScriptingAPIBench::StartEngineAssemblyOnce();
             TextRenderingPrivate::Font* font = &FontTest::MakeDynamicFont(14);
             CacheHitBench made;

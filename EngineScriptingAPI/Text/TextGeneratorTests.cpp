@@ -9,7 +9,7 @@
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
 #include "EngineScriptingAPI/Rendering/Material.h"
 #include "EngineScriptingAPI/Text/Font.h"
-#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
+#include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/TextRendering/ScriptingTextGenerator.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
@@ -65,7 +65,6 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterTextRenderingStandIn();
             ComponentWrappers::SetUp();
             static const bool s_Registered = (Vu2Rid::QueueImageRegistration(&RegisterTextTestClasses), true);
             (void)s_Registered;

@@ -8,13 +8,11 @@
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
-#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Shaders/Material.h"
 
 void RegisterPlayerStandIns()
 {
     RegisterComponentStandIns();
-    RegisterTextRenderingStandIn();
     RegisterNetworkManagerStandIn();
     RegisterParticleAndTrailRendererStandIns();
     RegisterLightStandIn();

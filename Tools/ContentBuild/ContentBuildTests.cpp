@@ -38,7 +38,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
-#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"

@@ -21,7 +21,6 @@
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
-#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -48,7 +47,6 @@ namespace InputModuleTests
     protected:
         void SetUp() override
         {
-            RegisterTextRenderingStandIn();
             InputModuleTest::SetUp();
             SetExecutionOrder("EarlyOverRecorder", -100);
             SetExecutionOrder("LateOverRecorder", 100);

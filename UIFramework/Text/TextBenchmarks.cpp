@@ -17,7 +17,6 @@
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
-#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
 #include "UIFramework/Text/Text.h"
@@ -38,7 +37,6 @@ namespace
     {
         static TextBench bench = [] {
             RegisterComponentStandIns();
-            RegisterTextRenderingStandIn();
             UIFrameworkTest::StartBenchmarkRuntimeOnce();
             g_ViewInfo = ViewInfo();
             InitScreenManager();

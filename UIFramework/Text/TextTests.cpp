@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "EngineScriptingAPI/Text/Font.h"
-#include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
 #include "UIFramework/Graphics/CanvasUpdateRegistry.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
@@ -55,7 +54,6 @@ namespace TextGraphicTests
     protected:
         void SetUp() override
         {
-            RegisterTextRenderingStandIn();
             RegisterTestImageOnce(RegisterTextTestImage);
             GraphicsTest::SetUp();
             DirtyRecorder::s_Log.clear();

@@ -1,5 +1,5 @@
-// The font's and the text generator's internal calls over the text rendering
-// area (Runtime/TextRendering).
+// The text mesh's, the font's and the text generator's internal calls over
+// the text rendering area (Runtime/TextRendering).
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
@@ -13,6 +13,7 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/ScriptingTextGenerator.h"
+#include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/Utilities/UTF8.h"
 
 using TextRenderingPrivate::ScriptingTextGenerator;
@@ -20,6 +21,7 @@ using TextRenderingPrivate::ScriptingTextGenerator;
 namespace
 {
     typedef ReadOnlyScriptingObjectOfType<TextRenderingPrivate::Font> FontArgument;
+    typedef ReadOnlyScriptingObjectOfType<TextRenderingPrivate::TextMesh> TextMeshArgument;
     typedef ScriptingObjectWithIntPtrField<ScriptingTextGenerator> TextGeneratorArgument;
 
     template<class Record>
@@ -32,6 +34,13 @@ namespace
         FillScriptingValueList(list, records.data(), (int)records.size(), (int)sizeof(Record));
     }
 }
+
+static ScriptingStringPtr TextMesh_Get_Custom_PropText(TextMeshArgument self)
+{
+    const std::string& text = self->GetText();
+    return scripting_string_new(text.c_str(), (unsigned)text.size());
+}
+static void TextMesh_Set_Custom_PropText(TextMeshArgument self, ICallString text) { self->SetText(text.AsStdString()); }
 
 static ScriptingObjectPtr Font_Get_Custom_PropMaterial(FontArgument self)
 {
@@ -96,6 +105,8 @@ static void TextGenerator_CUSTOM_GetLinesInternal(TextGeneratorArgument self, Sc
     FillResults(self, lines, &ScriptingTextGenerator::m_Lines);
 }
 
+ZUVEV_BINDING(ZuvevEngine_TextMesh_get_text, "ZuvevEngine.TextMesh::get_text", &TextMesh_Get_Custom_PropText)
+ZUVEV_BINDING(ZuvevEngine_TextMesh_set_text, "ZuvevEngine.TextMesh::set_text", &TextMesh_Set_Custom_PropText)
 ZUVEV_BINDING(ZuvevEngine_Font_get_material, "ZuvevEngine.Font::get_material", &Font_Get_Custom_PropMaterial)
 ZUVEV_BINDING(ZuvevEngine_Font_HasCharacter, "ZuvevEngine.Font::HasCharacter", &Font_CUSTOM_HasCharacter)
 ZUVEV_BINDING(ZuvevEngine_Font_get_dynamic, "ZuvevEngine.Font::get_dynamic", &Font_Get_Custom_PropDynamic)
