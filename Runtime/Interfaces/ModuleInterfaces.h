@@ -11,7 +11,9 @@
 
 #include <cstdint>
 
+#include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector2.h"
 
 class IRaycast;
 class IPhysics2D;
@@ -86,15 +88,38 @@ public:
     virtual void SyncRuntimeData(const char* sceneName) = 0;
 };
 
+class UTF16String;
+template<class T> class RectT;
+namespace TextRenderingPrivate
+{
+    class TextMeshGenerator;
+}
+
 namespace TextRendering
 {
-    // What the player runtime asks of the text-rendering module.
+    class Font;
+
+    // What the engine and the immediate-mode GUI ask of the text-rendering
+    // module: text meshes from its cache (pixels, y downward; owned by the
+    // cache, valid until the next collection or flush) and width fitting.
     class ITextRendering
     {
     public:
         virtual ~ITextRendering() {}
-        // Releases the text meshes generated this frame (object teardown).
-        virtual void TMGenFlush() = 0;
+        // Anchor 0 to 8 (9 matches any cached one), alignment 0 to 2 (3
+        // follows the anchor); null without a font.
+        virtual TextRenderingPrivate::TextMeshGenerator* TMGenGet(const UTF16String& text, Font* font, int anchor, int alignment,
+                                                                  float wrapWidth, float tabSize, float lineSpacing, bool richText,
+                                                                  bool pixelCorrect, ColorRGBA32 color, float pixelsPerPoint, int fontSize,
+                                                                  int fontStyle) const = 0;
+        virtual Vector2f TMGenGetCursorPosition(TextRenderingPrivate::TextMeshGenerator* generator, const RectT<float>& rect,
+                                                int index) const = 0;
+        virtual int TMGenGetCursorIndexAtPosition(TextRenderingPrivate::TextMeshGenerator* generator, const RectT<float>& rect,
+                                                  const Vector2f& position) const = 0;
+        // Destroys every cached text mesh (loads, device resets, shutdown).
+        virtual void TMGenFlush() const = 0;
+        virtual int FontGetNumCharactersThatFitWithinWidth(Font* font, const UTF16String& text, float width, int size,
+                                                           unsigned style) const = 0;
     };
 
     ITextRendering* GetITextRendering();

@@ -19,6 +19,7 @@
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
@@ -279,6 +280,9 @@ void CleanupAllObjects()
     if (RenderBufferManager* buffers = GetRenderBufferManagerPtr())
         buffers->Cleanup();
     DadedoRoz::Pass::DidClearAllTempRenderTextures();
+    // The cached text meshes go before the objects they hold.
+    if (TextRendering::ITextRendering* text = TextRendering::GetITextRendering())
+        text->TMGenFlush();
     ForEachLiveObject([](Object& object) {
         if (!IsGameManager(object) && (object.GetHideFlags() & kHideFlagDontSave) == 0)
             DestroySingleObject(&object);

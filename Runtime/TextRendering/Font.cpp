@@ -19,6 +19,7 @@
 #include "Runtime/TextRendering/DynamicFontData.h"
 #include "Runtime/TextRendering/FontFallbacks.h"
 #include "Runtime/TextRendering/TextFormatting.h"
+#include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Runtime/Utilities/UTF8.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -431,6 +432,8 @@ namespace TextRenderingPrivate
 
     void ApplyToMeshes()
     {
+        // No cached text mesh may keep the old texture coordinates.
+        TextMeshGenerator::Flush();
         if (gApplyToMesh == nullptr)
             return;
         dynamic_array<Object*> meshes(kMemTempAlloc);
