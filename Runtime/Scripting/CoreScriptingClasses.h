@@ -67,7 +67,6 @@ namespace Scripting
     OPTIONAL_CLASS(display, "ZuvevEngine", "Display") \
     REQUIRED_METHOD(fireDisplaysUpdated, "ZuvevEngine", "Display", "FireDisplaysUpdated") \
     REQUIRED_METHOD(recreateDisplayList, "ZuvevEngine", "Display", "RecreateDisplayList") \
-    REQUIRED_METHOD(invokeFontTextureRebuilt, "ZuvevEngine", "Font", "InvokeTextureRebuilt_Internal") \
     REQUIRED_CLASS(playable, "ZuvevEngine.Experimental.Director", "Playable") \
     REQUIRED_CLASS(gradient, "ZuvevEngine", "Gradient") \
     OPTIONAL_CLASS(gradientAlphaKey, "ZuvevEngine", "GradientAlphaKey") \

@@ -9,7 +9,6 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
@@ -20,6 +19,7 @@
 #include "Runtime/TextRendering/FontFallbacks.h"
 #include "Runtime/TextRendering/TextFormatting.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextRenderingScriptingClasses.h"
 #include "Runtime/Utilities/UTF8.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -377,8 +377,8 @@ namespace TextRenderingPrivate
         ScriptingObjectPtr wrapper = GetCachedScriptingObject();
         if (wrapper == nullptr)
             return;
-        // A missing entry point was logged when the core table was built.
-        ScriptingMethodVu2Rid method = GetCoreScriptingClasses().invokeFontTextureRebuilt;
+        // A missing entry point was logged when the table was built.
+        ScriptingMethodVu2Rid method = GetTextRenderingScriptingClasses().fontInvokeTextureRebuilt;
         if (method.IsNull())
             return;
         ScriptingInvocation invocation(method);

@@ -1,7 +1,8 @@
 // libFuzzer target of the text layout: the input's first bytes choose the
 // script-side generator's settings (size, scale, best fit, overflows, anchor,
 // extents, spacing, style, pivot), the rest is the UTF-16 text, laid out with
-// rich text on over a dynamic DejaVu Sans font on the null device. A crash, a
+// rich text on over a dynamic DejaVu Sans font on the null device, fallback families through the table double of the
+// platform's font lookup. A crash, a
 // hang, a huge allocation, a non-finite vertex or a sanitizer report is a
 // fault. TextLayoutFuzzSeeds.py writes the seeds.
 
@@ -36,6 +37,8 @@ namespace
     const float kFactors[8] = {1.0F, 2.0F, 0.5F, 0.0F, -1.0F, 1.0e9F, std::numeric_limits<float>::quiet_NaN(),
                                std::numeric_limits<float>::infinity()};
 
+    Font* s_Font = nullptr;
+
     Font* Start()
     {
         RuntimeInitialize();
@@ -48,13 +51,24 @@ namespace
         SetLogEntryHandler(SwallowLogEntry);
         if (FontTest::FacePath("DejaVu Sans").empty())
             return nullptr;
+        // Fallback families resolve through the table double, never the system's lookup.
+        static FontTest::TableFontResolver resolver;
+        resolver.Add("DejaVu Sans", false, false, FontTest::FacePath("DejaVu Sans"));
+        resolver.Add("DejaVu Sans", true, false, FontTest::FacePath("DejaVu Sans", true, false));
         return &FontTest::MakeDynamicFont(16);
     }
 }
 
+// Start-up before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    s_Font = Start();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Font* const font = Start();
+    Font* const font = s_Font;
     if (font == nullptr || size < kSettingsBytes)
         return 0;
     const uint8_t* s = data;
@@ -69,7 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const float pivotX = (float)s[12] / 255.0F, pivotY = (float)s[13] / 255.0F;
 
     UTF16String text;
-    text.BorrowString(reinterpret_cast<const uint16_t*>(nullptr), 0);
     const size_t units = (size - kSettingsBytes) / 2;
     uint16_t* owned = static_cast<uint16_t*>(std::malloc(units * sizeof(uint16_t) + 2));
     for (size_t i = 0; i < units; ++i)
