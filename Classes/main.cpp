@@ -4,7 +4,8 @@
 // `PlayerAppController`; the back-end gives it the main screen (the
 // configured pixels at --scale pixels per point), a virtual 60 Hz display (each
 // refresh advances the engine's time source and the script runtime's clock
-// by 1/60 s, so runs are fast and repeatable; --real-time paces by the
+// by 1/60 s, so runs are fast and repeatable, and script generators made
+// without a seed take theirs from the run's --seed; --real-time paces by the
 // steady clock) and plays the driver's options as its script, tick by tick
 // (a tick is one firing of the frame clock): --frames N (ticks, then the
 // application terminates), --pause FRAME:FRAMES (resign active, then become
@@ -25,6 +26,7 @@
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,7 +93,18 @@ namespace
     int64_t s_ScriptEpochTicks = 0;
     int64_t VirtualUtcNowTicks() { return s_ScriptEpochTicks + int64_t(GetTimeSinceStartup() * 1e7); }
     int64_t VirtualMilliseconds() { return int64_t(GetTimeSinceStartup() * 1000.0); }
-    const Vu2Rid::RuntimeClock s_ScriptClock = {&VirtualUtcNowTicks, &VirtualMilliseconds};
+    // Script generators made without a seed take theirs from a sequence of
+    // the run's seed (SplitMix64), not from the clock: what they deal (the
+    // road's shuffles) depends on the seed alone, not on when they are made.
+    std::atomic<uint64_t> s_ScriptSeedState{0};
+    int32_t NextScriptRandomSeed()
+    {
+        uint64_t z = s_ScriptSeedState.fetch_add(0x9E3779B97F4A7C15ull, std::memory_order_relaxed) + 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<int32_t>(static_cast<uint32_t>(z ^ (z >> 31)));
+    }
+    const Vu2Rid::RuntimeClock s_ScriptClock = {&VirtualUtcNowTicks, &VirtualMilliseconds, &NextScriptRandomSeed};
 
     // The 2D physics' fixed-step slot, counted for the summary.
     PlayerLoopCallback* s_Physics2DFixedUpdate = nullptr;
@@ -435,6 +448,7 @@ int main(int argc, char** argv)
     {
         SetTimeSource(&s_Clock);
         s_ScriptEpochTicks = 637800000000000000LL;  // a fixed date, so script clocks repeat
+        s_ScriptSeedState.store(options.hasSeed ? static_cast<uint64_t>(options.seed) : 0, std::memory_order_relaxed);
         Vu2Rid::SetRuntimeClock(&s_ScriptClock);
     }
 

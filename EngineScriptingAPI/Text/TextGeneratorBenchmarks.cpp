@@ -12,6 +12,7 @@
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 #include "EngineScriptingAPI/Objects/ScriptObjectsBenchmarkSupport.h"
 #include "EngineScriptingAPI/Text/Font.h"
+#include "Runtime/TextRendering/Testing/FontTestSupport.h"
 #include "EngineScriptingAPI/Text/TextGenerator.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -34,9 +35,7 @@ namespace
         static CacheHitBench bench = [] {
             RegisterTextRenderingStandIn();
             EngineScriptingAPIBench::StartEngineAssemblyOnce();
-            auto* font = static_cast<TextRenderingPrivate::Font*>(
-                Object::Produce(TextRenderingPrivate::Font::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-            font->m_Dynamic = true;
+            TextRenderingPrivate::Font* font = &FontTest::MakeDynamicFont(14);
             CacheHitBench made;
             made.settings = {};
             made.settings.font = ZuvevEngine::Detail::Wrapper<ZuvevEngine::Font>(Scripting::ScriptingWrapperFor(font));

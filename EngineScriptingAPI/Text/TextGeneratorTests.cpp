@@ -9,6 +9,9 @@
 #include "EngineScriptingAPI/Rendering/Material.h"
 #include "EngineScriptingAPI/Text/Font.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/TextRendering/Testing/FontTestSupport.h"
+#include "Runtime/TextRendering/TextFormatting.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -70,20 +73,30 @@ namespace
         void TearDown() override
         {
             Script::Font::textureRebuilt = nullptr;
-            for (Object* made : m_Assets)
-                DestroyObjectHighLevel(made);
+            TextRenderingPrivate::SetApplyToMeshFunction(nullptr);
+            for (int id : m_Fonts)
+                if (auto* font = dynamic_cast<EngineFont*>(Object::IDToPointer(id)))
+                    FontTest::DestroyFont(*font);
+            GetGraphicsCaps().maxTextureSize = m_MaxTextureSize;
             ComponentWrappers::TearDown();
         }
 
-        // A font of size 10 with the glyphs of the text.
+        // A font of size 10: dynamic over DejaVu Sans, or baked with the glyphs given.
         EngineFont& MakeFont(bool dynamic, const std::u16string& glyphs = u"abc")
         {
-            EngineFont* font = static_cast<EngineFont*>(Object::Produce(EngineFont::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-            font->m_FontSize = 10;
-            font->m_Dynamic = dynamic;
-            font->CacheCharacters(reinterpret_cast<const uint16_t*>(glyphs.data()), (int)glyphs.size());
-            m_Assets.push_back(font);
-            return *font;
+            EngineFont& font = dynamic ? FontTest::MakeDynamicFont(10) : FontTest::MakeBakedFont(glyphs, 10);
+            m_Fonts.push_back(font.GetInstanceID());
+            return font;
+        }
+
+        // Caches 26 glyphs of 100 pixels into the font's 256 x 256 cache
+        // (pages of 128): it is rebuilt, growing, within the one call.
+        static void OverflowTheCache(EngineFont& font)
+        {
+            GetGraphicsCaps().maxTextureSize = 4096;
+            const std::u16string letters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+            EXPECT_TRUE(font.CacheFontForText(reinterpret_cast<const uint16_t*>(letters.data()), (int)letters.size(), 100, 1.0F, 0,
+                                              std::vector<TextRenderingPrivate::TextFormatChange>()));
         }
 
         // Line spacing 1, and extents of 100 x 100 with the pivot at the
@@ -112,7 +125,8 @@ namespace
             return Vu2Rid::NewDelegate<Script::Font::RebuiltListener, &Listener::OnRebuilt>(listener);
         }
 
-        std::vector<Object*> m_Assets;
+        std::vector<int> m_Fonts;
+        int m_MaxTextureSize = GetGraphicsCaps().maxTextureSize;
     };
 }
 
@@ -207,8 +221,7 @@ TEST_F(TextWrappers, SettingsEquals_ComparesEveryFieldButGenerateOutOfBounds_And
     withOther.font = ScriptFor<Script::Font>(&other);
     Script::TextGenerationSettings withNull = base;
     withNull.font = nullptr;
-    DestroyObjectHighLevel(&other);
-    m_Assets.pop_back();
+    FontTest::DestroyFont(other);
     EXPECT_TRUE(withOther.Equals(withNull));
 }
 
@@ -239,7 +252,7 @@ TEST_F(TextWrappers, NonDynamicFont_GeneratesWithoutSizeStyleOrBestFit_WarningAt
     EXPECT_TRUE(log.Contains("BestFit is only supported for dynamic fonts."));
     EXPECT_FALSE(Engine(generator).m_LastSettings.resizeTextForBestFit);
 
-    font.m_Dynamic = true;
+    settings.font = ScriptFor<Script::Font>(&MakeFont(true));
     settings.fontSize = 14;
     generator->Populate(Text("abc"), settings);
     EXPECT_EQ(2u, log.Entries().size()) << "a dynamic font takes the settings unchanged";
@@ -402,19 +415,41 @@ TEST_F(TextWrappers, TextureRebuilt_RunsTheListenersThenTheFontsCallback_AndANul
     EXPECT_EQ((std::vector<std::string>{"2:font", "4:font"}), s_Heard) << "the throw ends the call: no own callback";
 }
 
-TEST_F(TextWrappers, DynamicFont_GeneratingNewCharacters_RebuildsItsTexture_ThroughTheEngineEntryPoint)
+TEST_F(TextWrappers, DynamicFont_RebuildingItsCache_NotifiesThroughTheEngineEntryPoint_OncePerOutermostRequest)
 {
-    EngineFont& font = MakeFont(true, u"a");
+    EngineFont& font = MakeFont(true);
     Script::Font* script = ScriptFor<Script::Font>(&font);
     Script::Font::add_textureRebuilt(Listen(1));
     Script::TextGenerator* generator = Vu2Rid::New<Script::TextGenerator>();
     generator->Populate(Text("a b"), Settings(font));
-    EXPECT_EQ((std::vector<std::string>{"1:font"}), s_Heard);
+    EXPECT_TRUE(s_Heard.empty()) << "new glyphs that fit notify nothing";
     EXPECT_TRUE(script->HasCharacter(u'b'));
-    EXPECT_FALSE(script->HasCharacter(u' ')) << "blanks are not cached";
+    EXPECT_TRUE(script->HasCharacter(u' ')) << "a dynamic font has every character from 32 up";
+    EXPECT_FALSE(script->HasCharacter(u'\n'));
     EXPECT_EQ(16, generator->get_vertexCount());
-    generator->Populate(Text("ba"), Settings(font));
-    EXPECT_EQ(1u, s_Heard.size()) << "nothing new to cache";
+
+    OverflowTheCache(font);
+    EXPECT_EQ((std::vector<std::string>{"1:font"}), s_Heard) << "growing several times in one request notifies once";
+
+    // Nested requests (a text mesh regenerating while a cache rebuilds)
+    // notify nothing themselves: only the outermost one does, once.
+    static EngineFont* s_Other;
+    static int s_Nested;
+    s_Other = &MakeFont(true);
+    ScriptFor<Script::Font>(s_Other);
+    EngineFont& fresh = MakeFont(true);
+    ScriptFor<Script::Font>(&fresh);
+    Make("Sign", "TextMesh");
+    s_Nested = 0;
+    TextRenderingPrivate::SetApplyToMeshFunction([](Object&) {
+        if (s_Nested++ == 0)
+            OverflowTheCache(*s_Other);
+    });
+    s_Heard.clear();
+    OverflowTheCache(fresh);
+    EXPECT_EQ(2, s_Nested) << "the outer rebuild and the nested one each regenerate the text meshes";
+    EXPECT_EQ((std::vector<std::string>{"1:font"}), s_Heard);
+    TextRenderingPrivate::SetApplyToMeshFunction(nullptr);
 
     // Loading a font reports its texture too.
     font.AwakeFromLoad(kDefaultAwakeFromLoad);
@@ -423,8 +458,9 @@ TEST_F(TextWrappers, DynamicFont_GeneratingNewCharacters_RebuildsItsTexture_Thro
     // A listener that throws is logged, and the generation goes on.
     Script::Font::add_textureRebuilt(Listen(2, true));
     LogCapture log;
-    EXPECT_TRUE(generator->Populate(Text("cab"), Settings(font)));
+    font.AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_TRUE(log.Contains("listener failed"));
+    EXPECT_TRUE(generator->Populate(Text("cab"), Settings(font)));
     EXPECT_EQ(16, generator->get_vertexCount());
 }
 
@@ -436,16 +472,11 @@ TEST_F(TextWrappers, FontAndTextMesh_ForwardToTheirEngineObjects)
     EXPECT_EQ(10, script->get_fontSize());
     EXPECT_TRUE(script->HasCharacter(u'\u00fc'));
     EXPECT_FALSE(script->HasCharacter(u'y'));
+    const PPtr<Zuvev::Material> material = font.m_DefaultMaterial;
+    EXPECT_EQ(ScriptFor<Script::Material>(static_cast<Zuvev::Material*>(material)), script->get_material());
+    font.m_DefaultMaterial = PPtr<Zuvev::Material>();
     EXPECT_EQ(nullptr, script->get_material());
-    // Class rows belong to the process and keep their first stand-in: another
-    // test of this executable may have given row 21 an asset of its own.
-    Object* made = Object::Produce(Zuvev::Material::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
-    m_Assets.push_back(made);
-    if (Zuvev::Material* material = dynamic_cast<Zuvev::Material*>(made))
-    {
-        font.m_Material = material;
-        EXPECT_EQ(ScriptFor<Script::Material>(material), script->get_material());
-    }
+    font.m_DefaultMaterial = material;
 
     Zuvev::GameObject& sign = Make("Sign", "TextMesh");
     TextRenderingPrivate::TextMesh& mesh = *sign.QueryComponent<TextRenderingPrivate::TextMesh>();
@@ -456,7 +487,6 @@ TEST_F(TextWrappers, FontAndTextMesh_ForwardToTheirEngineObjects)
     text->set_text(nullptr);
     EXPECT_EQ("", mesh.m_Text);
 
-    DestroyObjectHighLevel(&font);
-    m_Assets.erase(m_Assets.begin());
+    FontTest::DestroyFont(font);
     EXPECT_EQ("NullReferenceException", EngineScriptingAPITest::MessageRaisedBy([&] { script->get_fontSize(); }).substr(0, 22));
 }

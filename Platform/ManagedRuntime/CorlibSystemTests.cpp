@@ -39,6 +39,10 @@ namespace SystemTests
         static int64_t Ticks() { return s_Ticks; }
         static int64_t Milliseconds() { return s_Milliseconds; }
         static constexpr Vu2Rid::RuntimeClock kClock = {&Ticks, &Milliseconds};
+        // The same clock with a sequence of default seeds: 7, 8, 9, ...
+        static inline int32_t s_NextSeed = 7;
+        static int32_t NextSeed() { return s_NextSeed++; }
+        static constexpr Vu2Rid::RuntimeClock kSeededClock = {&Ticks, &Milliseconds, &NextSeed};
     };
 }
 
@@ -112,6 +116,18 @@ TEST_F(Corlib, RuntimeClock_DrivesNowTickCountAndRandomSeeds)
     EXPECT_NE(a->Next(), c->Next());
     FixedClock::s_Milliseconds = (int64_t{1} << 31) + 5;
     EXPECT_EQ(INT32_MIN + 5, System::Environment::get_TickCount());
+
+    // A clock with a seed source: each default seed is its next, whatever the tick.
+    Vu2Rid::SetRuntimeClock(&FixedClock::kSeededClock);
+    System::Random* first = System::Random::New();
+    System::Random* second = System::Random::New();
+    System::Random* seven = System::Random::New(7);
+    System::Random* eight = System::Random::New(8);
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(seven->Next(), first->Next());
+        EXPECT_EQ(eight->Next(), second->Next());
+    }
     Vu2Rid::SetRuntimeClock(nullptr);
     EXPECT_GT(DateTime::get_UtcNow().get_Year(), 2020);
 }

@@ -33,4 +33,12 @@ namespace Vu2Rid
     void SetRuntimeClock(const RuntimeClock* clock) { s_Clock.store(clock != nullptr ? clock : &s_SystemClock, std::memory_order_release); }
     int64_t ClockUtcNowTicks() { return s_Clock.load(std::memory_order_acquire)->utcNowTicks(); }
     int64_t ClockMonotonicMilliseconds() { return s_Clock.load(std::memory_order_acquire)->monotonicMilliseconds(); }
+    bool ClockDefaultRandomSeed(int32_t& seed)
+    {
+        const RuntimeClock* clock = s_Clock.load(std::memory_order_acquire);
+        if (clock->defaultRandomSeed == nullptr)
+            return false;
+        seed = clock->defaultRandomSeed();
+        return true;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/ManagedRuntime/Vu2RidRandom.h"
 
+#include "Platform/ManagedRuntime/Vu2RidClock.h"
 #include "Platform/ManagedRuntime/Vu2RidEnvironment.h"
 
 namespace System
@@ -20,7 +21,11 @@ namespace System
         return random;
     }
 
-    void Random::Ctor() { Ctor(Environment::get_TickCount()); }
+    void Random::Ctor()
+    {
+        int32_t seed = 0;
+        Ctor(Vu2Rid::ClockDefaultRandomSeed(seed) ? seed : Environment::get_TickCount());
+    }
     void Random::Ctor(int32_t seed) { m_State = static_cast<uint64_t>(static_cast<int64_t>(seed)) * 0x9E3779B97F4A7C15ull; }
 
     uint64_t Random::NextBits()

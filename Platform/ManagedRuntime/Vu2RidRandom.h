@@ -1,7 +1,8 @@
 #pragma once
 // System.Random: a pseudo-random generator of our own (SplitMix64). Equal
-// seeds give equal sequences; the default seed is Environment.TickCount,
-// so two generators made at one tick of the runtime clock agree.
+// seeds give equal sequences; the default seed is the runtime clock's
+// (Vu2RidClock.h): Environment.TickCount unless the clock names a seed
+// source, so two generators made at one tick of the system clock agree.
 
 #include "Platform/ManagedRuntime/Vu2RidClassDeclaration.h"
 

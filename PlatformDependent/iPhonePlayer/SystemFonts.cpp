@@ -5,7 +5,10 @@
 namespace
 {
     const size_t kFontPathBufferSize = 256;
+    SystemFontResolver* gResolver = nullptr;
 }
+
+void SetSystemFontResolver(SystemFontResolver* resolver) { gResolver = resolver; }
 
 SystemFontDescription ExtractFontDescriptorData(const PlatformFontDescriptor& descriptor)
 {
@@ -22,6 +25,8 @@ SystemFontDescription ExtractFontDescriptorData(const PlatformFontDescriptor& de
 
 SystemFontDescription PlatformResolveFontByFamilyName(const std::string& family, bool bold, bool italic)
 {
+    if (gResolver != nullptr)
+        return gResolver->Resolve(family, bold, italic);
     PlatformFontDescriptor match;
     if (!PlatformMatchFontDescriptor(family, bold, italic, match))
         return SystemFontDescription();

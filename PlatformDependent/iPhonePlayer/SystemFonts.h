@@ -21,6 +21,18 @@ struct SystemFontDescription
 // description when the family is not installed.
 SystemFontDescription PlatformResolveFontByFamilyName(const std::string& family, bool bold, bool italic);
 
+// Test seam: a lookup answered in place of the platform's (null restores it),
+// so tests of device fonts never depend on what is installed.
+class SystemFontResolver
+{
+public:
+    virtual SystemFontDescription Resolve(const std::string& family, bool bold, bool italic) = 0;
+
+protected:
+    ~SystemFontResolver() = default;
+};
+void SetSystemFontResolver(SystemFontResolver* resolver);
+
 // The description of a matched face. A file path that does not fit the
 // platform's 256-byte path buffer gives an empty path (the font counts as not
 // found); without traits, bold and italic are false.

@@ -80,7 +80,7 @@
     X(116, MonoManager, 6, false, false, LINKED) \
     X(117, Texture3D, 27, false, false, LINKED) \
     X(124, FlareLayer, 8, false, false, TABLE) \
-    X(128, Font, 130, false, false, TABLE) \
+    X(128, Font, 130, false, false, LINKED) \
     X(129, PlayerSettings, 6, false, false, LINKED) \
     X(130, NamedObject, 18, true, false, NATIVE) \
     X(141, BuildSettings, 6, false, false, LINKED) \

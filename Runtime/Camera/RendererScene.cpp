@@ -58,11 +58,18 @@ namespace Zuvev
             ErrorString("Invalid SceneHandle");
             return nullptr;
         }
-        BaseRenderer* removed = m_RendererNodes[handle].renderer;
+        SceneNode& node = m_RendererNodes[handle];
+        BaseRenderer* removed = node.renderer;
         if (m_PreventAddRemoveRenderer != 0)
         {
-            m_PendingRemoval.push_back(handle);
-            m_RendererNodes[handle].pendingRemoval = 1;
+            // The renderer may be gone before the end of the camera's
+            // render: the node lets go of it now, only the slot waits.
+            if (node.pendingRemoval == 0)
+                m_PendingRemoval.push_back(handle);
+            node.pendingRemoval = 1;
+            node.renderer = nullptr;
+            node.dirtyBounds = 0;
+            m_VisibilityBits[handle] = 0;
             return removed;
         }
         RemoveRendererNow(handle, removed);
@@ -77,6 +84,7 @@ namespace Zuvev
             m_VisibilityBits[handle] = 0;
             node.renderer = nullptr;
             node.dirtyBounds = 0;
+            node.pendingRemoval = 0;
             return;
         }
         const int last = GetRendererCount() - 1;
@@ -213,15 +221,10 @@ namespace Zuvev
             return;
         dynamic_array<int> pending(kMemDynamicArray);
         pending.swap(m_PendingRemoval);
+        // Highest first, so that no slot still to remove is moved.
         std::sort(pending.begin(), pending.end());
         for (size_t i = pending.size(); i-- > 0;)
-        {
-            const int handle = pending[i];
-            // A handle deferred twice is removed once.
-            if (i + 1 < pending.size() && pending[i + 1] == handle)
-                continue;
-            RemoveRenderer(handle);
-        }
+            RemoveRenderer(pending[i]);
     }
 
     void RendererScene::SwapNodes(int a, int b)
@@ -291,9 +294,11 @@ namespace Zuvev
         }
         for (SceneNode& node : m_RendererNodes)
             node.umbraIndex = -1;
+        // A slot whose removal waits for the end of the camera's render is
+        // left to it.
         for (int handle = 0; handle < GetRendererCount();)
         {
-            if (m_RendererNodes[handle].renderer == nullptr)
+            if (m_RendererNodes[handle].renderer == nullptr && m_RendererNodes[handle].pendingRemoval == 0)
                 RemoveRenderer(handle);
             else
                 ++handle;

@@ -9,7 +9,9 @@
 // the first handles (the static part).
 //
 // While culling output is in use (the prevent-add-remove counter is raised)
-// additions are refused and removals deferred to EndCameraRender.
+// additions are refused and removals deferred to EndCameraRender: the node
+// forgets its renderer at once (culling skips a node without one), only its
+// slot stays until then.
 //
 // Threads: main thread. Culling jobs read the node and bounds arrays while no
 // main-thread code changes them.
@@ -67,7 +69,8 @@ namespace Zuvev
         int AddRenderer(BaseRenderer* renderer);
         int AddRendererInternal(BaseRenderer* renderer, int layer, const AABB& bounds);
         // The removed node's renderer; null (and "Invalid SceneHandle") for a
-        // bad handle. Deferred while the counter is raised.
+        // bad handle. While the counter is raised the node drops its renderer
+        // and the slot's removal waits for EndCameraRender.
         BaseRenderer* RemoveRenderer(int handle);
         // Puts the handle on the dirty-bounds list (once until the refresh).
         void SetDirtyAABB(int handle);

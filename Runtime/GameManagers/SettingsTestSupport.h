@@ -1,8 +1,8 @@
 #pragma once
-// Shared by the settings managers' tests: data of a stored layout (a small
-// struct with the fields a file would hold) read into a manager as loading
-// does it (Reset, the read, AwakeFromLoad and CheckConsistency), and round
-// trips through the data writer and both readers.
+// Shared by the tests of stored classes (the settings managers first): data
+// of a stored layout (a small struct with the fields a file would hold) read
+// into a manager as loading does it (Reset, the read, AwakeFromLoad and
+// CheckConsistency), and round trips through the data writer and both readers.
 
 #include <vector>
 
@@ -27,6 +27,23 @@ void ReadStoredLayout(Stored& stored, Object& object)
     object.CheckConsistency();
 }
 
+// Reads the object at localID of the file (bytes: the whole file) into object
+// through the tolerant reader over the object's stored type tree, whatever
+// the file's reader would choose; the whole of its data is read.
+inline void ReadThroughStoredTypeTree(const std::vector<uint8_t>& bytes, SerializedFile& file, int64_t localID, Object& object)
+{
+    const SerializedFile::ObjectInfo* info = file.FindObject(localID);
+    ASSERT_NE(nullptr, info);
+    const std::vector<uint8_t> data(bytes.begin() + info->byteStart, bytes.begin() + info->byteStart + info->byteSize);
+    BlockedBytes memory(data);
+    MemoryCacherReadBlocks back(memory.blocks.data(), data.size(), memory.blockSize);
+    SafeBinaryRead reader;
+    reader.Init(file.GetTypeTree(localID)->Root(), 0, (int64_t)data.size(), kReadWriteFromSerializedFile, kMemDefault)
+        .InitRead(back, 0, data.size());
+    object.VirtualRedirectTransfer(reader);
+    EXPECT_EQ(data.size(), reader.GetCachedReader().End());
+}
+
 // Writes the object into a serialized file with the data writer and reads it
 // back into streamed (the file's stored tree matches: the plain streamed
 // reader) and into safe (the tolerant reader over the stored tree), then
@@ -43,17 +60,8 @@ inline void ReadBackThroughBothReaders(Object& written, Object& streamed, Object
     file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, streamed);
     EXPECT_FALSE(changed) << "the stored tree is the class's own";
 
-    const SerializedFile::ObjectInfo* info = file->FindObject(1);
-    ASSERT_NE(nullptr, info);
-    const std::vector<uint8_t> data(bytes.begin() + info->byteStart, bytes.begin() + info->byteStart + info->byteSize);
-    BlockedBytes memory(data);
-    MemoryCacherReadBlocks back(memory.blocks.data(), data.size(), memory.blockSize);
-    SafeBinaryRead reader;
-    reader.Init(file->GetTypeTree(1)->Root(), 0, (int64_t)data.size(), kReadWriteFromSerializedFile, kMemDefault)
-        .InitRead(back, 0, data.size());
     safe.Reset();
-    safe.VirtualRedirectTransfer(reader);
-    EXPECT_EQ(data.size(), reader.GetCachedReader().End());
+    ReadThroughStoredTypeTree(bytes, *file, 1, safe);
     for (Object* object : {&streamed, &safe})
     {
         object->AwakeFromLoad(kDidLoadFromDisk);

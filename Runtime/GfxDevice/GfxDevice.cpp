@@ -155,11 +155,14 @@ namespace
     // surface of any format, so every colour format the real devices can
     // render to is renderable (a game's render texture of the default
     // ARGB32 is made, not refused); the native depth formats follow the
-    // native depth capabilities, as on the real devices.
+    // native depth capabilities, as on the real devices. Its textures may be
+    // 4096 a side (the font glyph cache's own cap), so a headless run packs
+    // and grows its glyph caches as a windowed one does.
     GfxDevice* CreateBatchModeDevice()
     {
         GfxDevice* device = ZUVEV_NEW(GfxDeviceNull, kMemGfxDevice)(s_GPURefused ? kGfxRendererOpenGLES3x : kGfxRendererNone);
         GraphicsCaps& caps = GetGraphicsCaps();
+        caps.maxTextureSize = 4096;
         caps.hasRenderToTexture = true;
         caps.hasSRGBReadWrite = false;
         bool* renderable = caps.supportsRenderTextureFormat;

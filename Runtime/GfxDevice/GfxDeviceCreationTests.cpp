@@ -174,6 +174,7 @@ TEST_F(GfxDeviceCreation, ShellSelection_GivesTheDeviceOrNull_WithEveryStepInOrd
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.hasRenderToTexture = false;
         caps.hasSRGBReadWrite = true;
+        caps.maxTextureSize = 256;
         // Only what the device reports: not what an earlier case's device left.
         const GraphicsCaps fresh;
         std::copy(std::begin(fresh.supportsRenderTextureFormat), std::end(fresh.supportsRenderTextureFormat), caps.supportsRenderTextureFormat);
@@ -197,6 +198,7 @@ TEST_F(GfxDeviceCreation, ShellSelection_GivesTheDeviceOrNull_WithEveryStepInOrd
             EXPECT_NE(nullptr, dynamic_cast<GfxDeviceNull*>(device));
             EXPECT_TRUE(caps.hasRenderToTexture);
             EXPECT_FALSE(caps.hasSRGBReadWrite);
+            EXPECT_EQ(4096, caps.maxTextureSize) << "glyph caches grow as on a real device";
             // It makes surfaces of any colour format: the one render textures
             // default to is renderable, the reserved ones are not, and native
             // depth only with the capability.

@@ -28,6 +28,13 @@ enum ShaderParamType
     kShaderParamUInt = 5,
 };
 
+// The back-ends' kinds of program (GpuProgram::GetImplType).
+enum GpuProgramImplType
+{
+    kGpuProgramImplUnknown = -1,
+    kGpuProgramImplGlsl = 6,  // a linked GLSL program: all its stages sit in the vertex one
+};
+
 class GpuProgram
 {
 public:
@@ -40,7 +47,7 @@ public:
     void SetNotSupported() { m_NotSupported = true; }
 
 protected:
-    int m_ImplType = -1;  // the back-end's own kind
+    int m_ImplType = kGpuProgramImplUnknown;  // the back-end's own kind (GpuProgramImplType)
     bool m_NotSupported = false;
     bool m_BackEndFlag = false;
     int m_BackEndValue = 0;

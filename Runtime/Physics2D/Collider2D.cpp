@@ -110,8 +110,7 @@ Collider2D::~Collider2D()
     // run on the batch-delete thread, where the listener is not its own.
     if (!Thread::CurrentThreadIsMainThread())
         return;
-    if (Physics2DManager* manager = GetPhysicsManager2D())
-        manager->DestroyColliderCollisions(this);
+    Physics2DManager::DestroyColliderCollisions(this);
 }
 
 uint32_t Collider2D::ColliderPairHashFunctor::Hash(uint32_t a, uint32_t b)
@@ -209,8 +208,7 @@ void Collider2D::Cleanup(bool keepContacts)
     if (!m_Fixtures.empty())
     {
         // Marked before the solver ends the contacts of the fixtures.
-        if (Physics2DManager* manager = GetPhysicsManager2D())
-            manager->SetColliderCollisions(this, keepContacts ? Collision2D::kContactRecreated : Collision2D::kContactNone);
+        Physics2DManager::SetColliderCollisions(this, keepContacts ? Collision2D::kContactRecreated : Collision2D::kContactNone);
         b2Body* body = m_Fixtures[0]->GetBody();
         for (b2Fixture* fixture : m_Fixtures)
             body->DestroyFixture(fixture, false);
@@ -369,11 +367,9 @@ void Collider2D::Deactivate(Zuvev::DeactivateOperation operation)
 {
     Behaviour::Deactivate(operation);
     Cleanup(false);
+    Physics2DManager::DestroyColliderCollisions(this);
     if (Physics2DManager* manager = GetPhysicsManager2D())
-    {
-        manager->DestroyColliderCollisions(this);
         manager->DestroyColliderIgnoreCollisions(this);
-    }
 }
 
 void Collider2D::AddToManager()

@@ -88,6 +88,8 @@ public:
     float GetBreakTorque() const { return m_BreakTorque; }
     bool GetCreatedInPlay() const { return m_CreatedInPlay; }
     ListNode<Joint2D>& GetBreakLimitsNode() { return m_BreakLimitsNode; }
+    // Joins the manager's break list with finite limits, leaves it without.
+    void AddBreakLimitsUpdate();
 
     void Reset() override;
     void CheckConsistency() override;
@@ -124,7 +126,6 @@ protected:
     b2Body* FetchBodyB() const;
     // Whether the component and, when set, the connected body's game object are active.
     bool CanCreate() const;
-    void AddBreakLimitsUpdate();
 
     b2Joint* m_Joint = nullptr;
     bool m_CreatedInPlay = false;

@@ -182,7 +182,34 @@ Physics2DManager::Physics2DManager() : m_ColliderClasses(kMemPhysics2D)
     Object::FindAllDerivedClasses(Collider2D::GetClassIDStatic(), m_ColliderClasses, true);
 }
 
-Physics2DManager::~Physics2DManager() {}
+Physics2DManager::~Physics2DManager()
+{
+    for (RigidbodyList& list : m_RigidbodyLists)
+        while (!list.empty())
+            list.front().RemoveFromList();
+    while (!m_InterpolationList.empty())
+        m_InterpolationList.front().RemoveFromList();
+    while (!m_EffectorList.empty())
+        m_EffectorList.front().RemoveFromList();
+    while (!m_JointBreakList.empty())
+        m_JointBreakList.front().RemoveFromList();
+}
+
+void Physics2DManager::AdoptWorld(b2World& world)
+{
+    for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
+    {
+        if (Rigidbody2D* owner = static_cast<Rigidbody2D*>(body->GetUserData()))
+            AddRigidbodyUpdates(*owner);
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+            if (Collider2D* collider = static_cast<Collider2D*>(fixture->GetUserData()))
+                if (Effector2D* effector = collider->GetEffector(); effector != nullptr && effector->IsAddedToManager())
+                    effector->AddToManager();
+    }
+    for (b2Joint* joint = world.GetJointList(); joint != nullptr; joint = joint->GetNext())
+        if (Joint2D* owner = static_cast<Joint2D*>(joint->GetUserData()))
+            owner->AddBreakLimitsUpdate();
+}
 
 ScriptingObjectPtr Physics2DManager::ConvertCollision2DToScripting(Collision2D& collision)
 {
@@ -582,7 +609,11 @@ void InitializeModule_Physics2D()
     SetCollisionToScriptingConverter(MessageIdentifier::kCollision2DParameter, &ConvertCollisionMessageArgument);
     b2SetBodyOwnerResolver([](void* userData) -> b2BodyOwner* { return static_cast<Rigidbody2D*>(userData); });
     if (s_State != nullptr)
+    {
         s_State->m_Manager = s_Module;
+        if (s_State->m_World != nullptr)
+            s_Module->AdoptWorld(*s_State->m_World);
+    }
 }
 
 void CleanupModule_Physics2D()

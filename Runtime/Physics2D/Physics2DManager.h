@@ -101,7 +101,13 @@ public:
     typedef List<ListNode<Rigidbody2D> > RigidbodyList;
 
     Physics2DManager();
+    // Every body, effector and joint still listed leaves the lists first:
+    // the module may go before the scene does.
     ~Physics2DManager() override;
+    // Lists the world's live bodies, their colliders' registered effectors
+    // and its breakable joints, as each would have joined on its own (a
+    // module object made while a scene is alive).
+    void AdoptWorld(b2World& world);
 
     // One fixed step with the time manager's fixed delta time (nothing without a world).
     void FixedUpdate() override;
@@ -157,10 +163,12 @@ public:
     void RemoveJointBreakLimitUpdates(Joint2D& joint);
     RigidbodyList& GetInterpolationList() { return m_InterpolationList; }
 
-    // The contact listener's cancel calls (nothing without the 2D state).
-    void SetColliderCollisions(const Collider2D* collider, Collision2D::ContactMode mode);
-    void DestroyColliderCollisions(const Collider2D* collider);
-    void DestroyRigidbodyCollisions(const Rigidbody2D* rigidbody);
+    // The contact listener's cancel calls: the listener is the 2D state's,
+    // so they reach it with or without the module object (nothing without
+    // the state).
+    static void SetColliderCollisions(const Collider2D* collider, Collision2D::ContactMode mode);
+    static void DestroyColliderCollisions(const Collider2D* collider);
+    static void DestroyRigidbodyCollisions(const Rigidbody2D* rigidbody);
 
     // False for a null or identical pair; else whether the pair never collides.
     bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const;

@@ -10,6 +10,10 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/BuoyancyEffector2D.h"
+#include "Runtime/Physics2D/HingeJoint2D.h"
 #include "Runtime/Physics2D/Physics2DSceneTestSupport.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 
@@ -235,5 +239,55 @@ TEST_F(Physics2DManagerTest, LifeCycle_ModuleStateSlotsAndWorldRecreation)
     InitializeModule_Physics2D();
     InitializePhysicsManager2D();
     EXPECT_EQ(GetIPhysics2D(), GetPhysicsManager2D());
+}
+
+// A test or a plug-in may clean the module up before the scene goes: every
+// body, effector and joint leaves the module's lists first, and what is
+// destroyed afterwards touches nothing of it. A new module object takes the
+// live bodies, effectors and breakable joints back into its step.
+TEST_F(Physics2DManagerTest, ModuleCleanup_WithBodiesCollidersAndJointsAlive_DetachesThemFirst)
+{
+    Rigidbody2D& body = MakeBody(Vector3f(0.0F, 0.0F, 0.0F), nullptr, "BoxCollider2D");
+    body.SetInterpolation(Rigidbody2D::kInterpolate);
+    Rigidbody2D& anchor = MakeBody(Vector3f(2.0F, 0.0F, 0.0F));
+    HingeJoint2D& hinge = *static_cast<HingeJoint2D*>(AddComponent(body.GetGameObject(), "HingeJoint2D", nullptr));
+    hinge.SetConnectedBody(&anchor);
+    hinge.m_BreakForce = 1.0e6F;
+    hinge.ReCreate(true);
+    Zuvev::GameObject& water = Track(CreateGameObject("Water", "Transform", "BoxCollider2D", nullptr));
+    BoxCollider2D& surface = *water.QueryComponent<BoxCollider2D>();
+    surface.m_IsTrigger = true;
+    surface.m_UsedByEffector = true;
+    surface.RecreateCollider(false, nullptr);
+    BuoyancyEffector2D& effector = *static_cast<BuoyancyEffector2D*>(AddComponent(water, "BuoyancyEffector2D", nullptr));
+    ASSERT_EQ(&effector, surface.GetEffector());
+    Step();
+    ASSERT_TRUE(body.GetDepthListNode().IsInList());
+    ASSERT_TRUE(body.GetMovementState().m_Node.IsInList()) << "an interpolating body after a step";
+    ASSERT_TRUE(hinge.GetBreakLimitsNode().IsInList());
+    ASSERT_TRUE(effector.GetUpdateNode().IsInList());
+
+    CleanupModule_Physics2D();
+    EXPECT_EQ(nullptr, GetPhysicsManager2D());
+    EXPECT_FALSE(body.GetDepthListNode().IsInList());
+    EXPECT_FALSE(body.GetMovementState().m_Node.IsInList());
+    EXPECT_FALSE(anchor.GetDepthListNode().IsInList());
+    EXPECT_FALSE(hinge.GetBreakLimitsNode().IsInList());
+    EXPECT_FALSE(effector.GetUpdateNode().IsInList());
+    EXPECT_NE(nullptr, body.GetBody()) << "the bodies stay in the world";
+
+    // A body, a collider and a joint changed and destroyed without the module.
+    anchor.GetComponentTransform().SetParent(&water.GetComponentTransform());
+    DestroyObjectHighLevel(body.GetGameObject().QueryComponent<BoxCollider2D>());
+    DestroyObjectHighLevel(&hinge);
+    DestroyObjectHighLevel(&body.GetGameObject());
+
+    InitializeModule_Physics2D();
+    ASSERT_NE(nullptr, GetPhysicsManager2D());
+    EXPECT_EQ(&anchor, Manager().GetRigidbodyList(1).front().GetData()) << "back in the list of its depth";
+    EXPECT_TRUE(effector.GetUpdateNode().IsInList());
+    const float y = anchor.GetComponentTransform().GetPosition().y;
+    Step();
+    EXPECT_LT(anchor.GetComponentTransform().GetPosition().y, y) << "stepped by the new module object";
 }
 }

@@ -136,8 +136,7 @@ void Rigidbody2D::DestroyBody()
                 collider->Cleanup(false);
         }
     }
-    if (Physics2DManager* manager = GetPhysicsManager2D())
-        manager->DestroyRigidbodyCollisions(this);
+    Physics2DManager::DestroyRigidbodyCollisions(this);
     UpdateConstraints(true);
     if (b2World* world = GetPhysicsWorld2D())
         world->DestroyBody(m_Body);

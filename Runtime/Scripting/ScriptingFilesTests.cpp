@@ -12,6 +12,7 @@
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/Testing/MonoManagerStoredLayout.h"
 #include "Runtime/Scripting/Testing/MonoManagerTestSupport.h"
@@ -26,9 +27,11 @@ namespace ScriptFileTest
     class Hero : public ZuvevEngine::MonoBehaviour
     {
         VU2RID_CLASS(Hero, ZuvevEngine::MonoBehaviour)
+    public:
+        int32_t m_Health;
     };
 }
-VU2RID_DESCRIBE(ScriptFileTest::Hero) {}
+VU2RID_DESCRIBE(ScriptFileTest::Hero) { VU2RID_FIELD(m_Health); }
 
 namespace
 {
@@ -308,6 +311,40 @@ TEST_F(ScriptingFilesTest, ALoadedManager_ListsItsScriptsOnce_AndFindsThemByName
     MonoScript* villainFound = MonoScriptManager::FindRuntimeScript("Villain");
     ASSERT_NE(nullptr, villainFound);
     EXPECT_EQ(kScriptTypeScriptMissing, villainFound->GetScriptType());
+}
+
+// A batch load binds every script component to its script, wherever the
+// script asset is stored: here after the components that name it.
+TEST_F(ScriptingFilesTest, ScriptComponentsStoredBeforeTheirScript_LoadBoundWithTheirFields)
+{
+    MonoScript& hero = Make<MonoScript>();
+    hero.InitializeAndRegisterScript("", "Hero", "Game", "Assembly-FileTest.dll", false);
+    hero.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    SerializedFileWriter writer;
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        ::MonoBehaviour& behaviour = Make<::MonoBehaviour>();
+        behaviour.SetScript(PPtr<MonoScript>(&hero));
+        ASSERT_NE(nullptr, behaviour.GetInstance());
+        static_cast<ScriptFileTest::Hero*>(behaviour.GetInstance())->m_Health = 10 + i;
+        writer.AddObject(behaviour, 1 + i);
+    }
+    writer.AddObject(hero, 4);
+    const std::string path = Write(writer);
+
+    LogCapture log;
+    ASSERT_EQ(0, m_Persistent->LoadFileCompletely(path));
+    const int scriptID = m_Persistent->GetInstanceIDFromPathAndFileID(path, 4);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        auto* behaviour = dynamic_instanceID_cast_object<::MonoBehaviour>(Object::IDToPointer(m_Persistent->GetInstanceIDFromPathAndFileID(path, 1 + i)));
+        ASSERT_NE(nullptr, behaviour);
+        EXPECT_EQ(scriptID, behaviour->GetScript().GetInstanceID());
+        ASSERT_NE(nullptr, behaviour->GetInstance()) << "bound to its script";
+        EXPECT_EQ(10 + i, static_cast<ScriptFileTest::Hero*>(behaviour->GetInstance())->m_Health);
+    }
+    EXPECT_TRUE(log.Entries().empty()) << log.Text();
 }
 
 TEST_F(ScriptingFilesTest, RunOnLoadLists_LoadAsWritten)

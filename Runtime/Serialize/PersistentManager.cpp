@@ -867,6 +867,40 @@ Object* PersistentManager::ProduceObjectInternal(SerializedFile& file, const Ser
     return object;
 }
 
+bool PersistentManager::IsScriptAssetInFile(const SerializedFile& file, int64_t localID)
+{
+    const SerializedFile::ObjectInfo* info = file.FindObject(localID);
+    return info != nullptr && Object::IsDerivedFromClassID(info->classID, kScriptAssetClassID);
+}
+
+void PersistentManager::ReadScriptAssetsFirst(const SerializedFile& file, dynamic_array<int64_t>& localIDs, dynamic_array<int>& ids)
+{
+    // A script component is bound to its script when it is made, before its
+    // fields are read: a script read later in the batch would leave it
+    // without its script object. The batch's other objects keep their order.
+    dynamic_array<size_t> order(kMemTempAlloc);
+    order.reserve(localIDs.size());
+    for (size_t i = 0; i < localIDs.size(); ++i)
+        if (IsScriptAssetInFile(file, localIDs[i]))
+            order.push_back(i);
+    if (order.empty() || order.size() == localIDs.size())
+        return;
+    for (size_t i = 0; i < localIDs.size(); ++i)
+        if (!IsScriptAssetInFile(file, localIDs[i]))
+            order.push_back(i);
+    dynamic_array<int64_t> orderedLocalIDs(kMemTempAlloc);
+    dynamic_array<int> orderedIDs(kMemTempAlloc);
+    orderedLocalIDs.reserve(order.size());
+    orderedIDs.reserve(order.size());
+    for (size_t i : order)
+    {
+        orderedLocalIDs.push_back(localIDs[i]);
+        orderedIDs.push_back(ids[i]);
+    }
+    localIDs.swap(orderedLocalIDs);
+    ids.swap(orderedIDs);
+}
+
 void SetBehaviourScriptBindingFunction(BehaviourScriptBindingFunction* function)
 {
     gBehaviourScriptBinding = function;
@@ -1223,6 +1257,14 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
     dynamic_array<int> ids(kMemTempAlloc);
     ids.assign(instanceIDs, instanceIDs + count);
     CheckInstanceIDsLoaded(ids.data(), count);
+    // Script assets first, as in a file's batch.
+    std::stable_partition(ids.begin(), ids.end(), [this](int instanceID) {
+        SerializedObjectIdentifier address;
+        if (instanceID == 0 || !m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, address))
+            return false;
+        const SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(address.serializedFileIndex, address.localIdentifierInFile);
+        return file != nullptr && IsScriptAssetInFile(*file, address.localIdentifierInFile);
+    });
     PendingCompletion pending;
     for (int instanceID : ids)
     {
@@ -1288,6 +1330,8 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, int64
         Mutex::AutoLock integration(m_IntegrationMutex);
         m_ThreadedObjectActivationQueue.Reserve(ids.size());
     }
+
+    ReadScriptAssetsFirst(*file, localIDs, ids);
 
     // Each read is marked complete under the hold of the integration lock
     // that makes the next entry: one hold per object instead of two. The

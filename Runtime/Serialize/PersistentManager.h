@@ -455,6 +455,11 @@ private:
     Object* InsertActivationQueueEntryInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID,
                                                bool loadStarted, size_t* position = nullptr);
     Object* ProduceObjectInternal(SerializedFile& file, const SerializedObjectIdentifier& address, int instanceID, ObjectCreationMode mode);
+    // Whether the file's object is a script asset (class 115 or derived).
+    static bool IsScriptAssetInFile(const SerializedFile& file, int64_t localID);
+    // Reorders a file's batch (local IDs and their instance IDs alike) so
+    // that its script assets are read first; the rest keep their order.
+    static void ReadScriptAssetsFirst(const SerializedFile& file, dynamic_array<int64_t>& localIDs, dynamic_array<int>& ids);
     // Marks the entry complete at once, or leaves that to the batch when pending is given.
     // position: where the entry was made (a hint; the entry is found again
     // when it moved). The file is retained for the read unless the caller

@@ -37,6 +37,7 @@ struct GraphicsCapsGLES
     int maxTransformFeedbackBuffers = 0;    // at most 4; 0: no transform feedback
     int maxShaderStorageBufferBindings = 0; // at most 24
     int maxAtomicCounterBufferBindings = 0; // at most 8
+    int maxShaderStorageBlockSize = 0;      // bytes; the largest compute buffer (0 without compute)
     int maxUniformBlockSize = 0;            // bytes
     int maxVertexUniformComponents = 0;
     int reportedESVersion = 0;              // the number after "OpenGL ES " in the version text
@@ -135,6 +136,9 @@ struct GraphicsCaps
     int maxTexUnits = 8;
     int maxTexImageUnits = 1;
     int maxTextureSize = 256;
+    // Edits of dynamic textures (the font glyph cache) write the texture's
+    // CPU image and upload it whole, in place of sub-rectangle uploads.
+    bool dynamicTextureEditsUseImage = false;
     int maxCubeMapSize = 64;
     int maxRenderTextureSize = 128;
     int maxRenderTargets = 1;

@@ -1,5 +1,6 @@
 #include "Runtime/Utilities/Word.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +66,11 @@ std::string IntToString(int value)
 
 int StringToInt(const char* text)
 {
-    return text != nullptr ? (int)atol(text) : 0;
+    if (text == nullptr)
+        return 0;
+    // strtol saturates at the long range; the int range is narrower.
+    const long value = strtol(text, nullptr, 10);
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
 }
 
 float SimpleStringToFloat(const char* text, int* outCount)

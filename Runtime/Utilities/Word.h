@@ -25,7 +25,7 @@ TempString FormatString(const char* format, ...) __attribute__((format(printf, 1
 int VFormatBuffer(char* buffer, size_t size, const char* format, va_list args);
 
 std::string IntToString(int value);
-// atol truncated to int; 0 for null.
+// Leading white space, a sign and decimal digits, saturated at the int range; 0 for null or no digits.
 int StringToInt(const char* text);
 // Sign, digits, optional '.' and fraction digits; no exponent, no whitespace.
 // outCount (optional) receives the characters consumed, sign and '.' included.

@@ -155,6 +155,11 @@ TEST(Word, IntTextConversions)
     EXPECT_EQ("-2147483648", IntToString(-2147483647 - 1));
     EXPECT_EQ(42, StringToInt("42abc"));
     EXPECT_EQ(0, StringToInt(nullptr));
+    EXPECT_EQ(-12, StringToInt("  -12px"));
+    EXPECT_EQ(0, StringToInt("abc"));
+    // Past the int range the value saturates, as a digit string of a text tag may ask.
+    EXPECT_EQ(2147483647, StringToInt("99999999999999999999999"));
+    EXPECT_EQ(-2147483647 - 1, StringToInt("-2147483649"));
 }
 
 TEST(Word, FreeTempMemory_ReleasesAtScopeEnd)

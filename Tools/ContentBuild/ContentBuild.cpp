@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Fonts/PlatformFonts.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -34,11 +35,13 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
 #include "Tools/ContentBuild/FieldPatch.h"
-#include "Tools/DataWriter/BuiltinMeshes.h"
+#include "Tools/DataWriter/BuiltinFonts.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Tools/ShaderBuild/BuiltinShaders.h"
@@ -635,9 +638,10 @@ namespace
                     return Fail(m_AssetsFile, asset.name, "class", "an asset is no game object or component");
                 const bool isTexture = asset.klass.classID == Texture2D::GetClassIDStatic();
                 const bool isSprite = asset.klass.classID == Sprite::GetClassIDStatic();
+                const bool isFont = asset.klass.classID == TextRenderingPrivate::Font::GetClassIDStatic();
                 for (auto it = description.begin(); it != description.end(); ++it)
                     if (it.key() != "name" && it.key() != "class" && it.key() != "fields" && !(isTexture && (it.key() == "png" || it.key() == "mipMaps")) &&
-                        !(isSprite && it.key() == "sprite"))
+                        !(isSprite && it.key() == "sprite") && !(isFont && it.key() == "font"))
                         return Fail(m_AssetsFile, asset.name, it.key(), "unknown field of an asset");
                 asset.fields = description.contains("fields") ? &description["fields"] : nullptr;
                 if (isSprite && asset.fields != nullptr)
@@ -652,6 +656,9 @@ namespace
                     return false;
                 m_AssetByName[asset.name] = m_AssetList.size();
                 m_AssetList.push_back(asset);
+                if (isFont && description.contains("font") &&
+                    !EmbedFont(static_cast<TextRenderingPrivate::Font&>(*asset.object), description["font"], asset))
+                    return false;
             }
             return true;
         }
@@ -692,6 +699,60 @@ namespace
                 !LoadMemoryBufferIntoTexture(texture, png.data(), png.size(), kLoadImageUncompressed, false) ||
                 texture.GetDataFormat() != kTexFormatARGB32 || !texture.HasImageData())
                 return Fail(m_AssetsFile, asset.name, "png", file + " is no PNG image the player decodes");
+            return true;
+        }
+
+        // A dynamic font embeds the installed face of "font": {"family",
+        // "bold", "italic"} (found through the platform's font lookup; no path
+        // comes from the description) and names its family; its glyph cache
+        // texture (Alpha8, not readable) and a material drawing it
+        // ("_MainTex") follow it, under its name.
+        bool EmbedFont(TextRenderingPrivate::Font& font, const json& description, const Asset& asset)
+        {
+            static const char* const kFieldsFromFont[] = {"m_FontData", "m_FontNames", "m_ConvertCase", "m_Texture", "m_DefaultMaterial"};
+            if (!description.is_object() || !description.contains("family") || !description["family"].is_string())
+                return Fail(m_AssetsFile, asset.name, "font.family", "a font names the family of an installed font");
+            for (auto it = description.begin(); it != description.end(); ++it)
+            {
+                if (it.key() != "family" && it.key() != "bold" && it.key() != "italic")
+                    return Fail(m_AssetsFile, asset.name, "font." + it.key(), "unknown field of a font");
+                if (it.key() != "family" && !it.value().is_boolean())
+                    return Fail(m_AssetsFile, asset.name, "font." + it.key(), "wrong type: expected true or false");
+            }
+            if (asset.fields != nullptr && asset.fields->is_object())
+                for (const char* field : kFieldsFromFont)
+                    if (asset.fields->contains(field))
+                        return Fail(m_AssetsFile, asset.name, field, "set from the font, not the description");
+            const std::string family = description["family"].get<std::string>();
+            PlatformFontDescriptor match;
+            if (!PlatformMatchFontDescriptor(family, description.value("bold", false), description.value("italic", false), match))
+                return Fail(m_AssetsFile, asset.name, "font.family", "no installed font of the family " + family);
+            std::ifstream file(match.path, std::ios::binary);
+            std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            if (bytes.empty())
+                return Fail(m_AssetsFile, asset.name, "font.family", "cannot read " + match.path);
+            font.m_FontData = std::move(bytes);
+            font.m_FontNames = {family};
+            font.m_ConvertCase = TextRenderingPrivate::kDynamicFont;
+
+            Texture2D* texture = Produce<Texture2D>(Texture2D::GetClassIDStatic());
+            Zuvev::Material* material = Produce<Zuvev::Material>(Zuvev::Material::GetClassIDStatic());
+            if (texture == nullptr || material == nullptr || !texture->InitTexture(256, 256, kTexFormatAlpha8, 0, 1, 1, 0))
+                return Fail(m_AssetsFile, asset.name, "font", "the font's texture and material cannot be made");
+            texture->SetIsReadable(false);
+            material->GetWritableSavedProperties().m_TexEnvs[DadedoRoz::FastPropertyName("_MainTex")].m_Texture = PPtr<Texture>(texture);
+            font.m_Texture = texture;
+            font.m_DefaultMaterial = material;
+            for (Object* made : {static_cast<Object*>(texture), static_cast<Object*>(material)})
+            {
+                made->SetName(asset.name.c_str());
+                Asset companion;
+                companion.name = asset.name;
+                companion.klass.classID = made->GetClassID();
+                companion.klass.name = Object::ClassIDToString(made->GetClassID());
+                companion.object = made;
+                m_AssetList.push_back(companion);
+            }
             return true;
         }
 
@@ -1091,7 +1152,7 @@ namespace
             BuiltFile resources;
             resources.name = BuiltinShaderSet::kFileName;
             std::string error;
-            if (!m_BuiltinShaders.WriteDefaultResources(resources.bytes, error, &BuiltinMeshes::AddTo))
+            if (!m_BuiltinShaders.WriteDefaultResources(resources.bytes, error, &BuiltinFonts::AddMeshesAndFontsTo))
                 return Fail(BuiltinShaderSet::kFileName, "", "", error);
             written.push_back(std::move(resources));
             files = std::move(written);

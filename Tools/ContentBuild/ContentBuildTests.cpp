@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Fonts/PlatformFonts.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -40,6 +42,7 @@
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/Serialize/PersistentIDConversion.h"
 #include "Game/GameLogic.h"
 #include "Game/Road/LevelSection.h"
@@ -238,13 +241,13 @@ TEST(ContentBuildTests, TwoBuilds_GiveByteIdenticalFiles_AndTheArchiveOfThem)
 }
 
 // The game's shaders go to the shared assets, the engine's to the built-in
-// resources (with the sprites' material), each once.
+// resources (with the sprites' material and the built-in font's), each once.
 TEST(ContentBuildTests, Shaders_GoToTheSharedAssetsAndTheBuiltinResources)
 {
     const std::vector<ContentBuild::BuiltFile> files = Build(Read(kGameContent));
     const struct { const char* file; int shaders; int materials; } kCases[] = {
         { "sharedassets0.assets", 2, -1 },
-        { "zuvev default resources", 10, 1 },
+        { "zuvev default resources", 11, 2 },
     };
     for (const auto& c : kCases)
     {
@@ -481,6 +484,14 @@ TEST(ContentBuildTests, EveryTexture_ReadsBackAsItsPngFile_WithTheDescribedSetti
         const json assets = json::parse(sources.at("assets.json"));
         for (const json& asset : assets["assets"])
         {
+            // A font embedding an installed face brings its glyph cache texture.
+            if (asset["class"] == "Font" && asset.contains("font"))
+            {
+                ++described;
+                const std::string name = asset["name"].get<std::string>();
+                ASSERT_EQ(1u, stored.count(name)) << name;
+                EXPECT_EQ(kTexFormatAlpha8, stored[name]->GetDataFormat());
+            }
             if (asset["class"] != "Texture2D")
                 continue;
             ++described;
@@ -707,8 +718,8 @@ TEST(ContentBuildTests, EverySpriteRenderer_DrawsASpriteWithTheSpriteShader)
         DestroySingleObject(object);
 }
 
-// The game's buttons: a press selects them (navigation is not stored, so
-// each keeps the default mode, which is not none), and each click calls one
+// The game's buttons: a press selects them (each stores the default
+// navigation mode, which is not none), and each click calls one
 // handler of the menus or the shop by name, without arguments, at run time.
 // The labels' font is one the interface can draw with.
 TEST(ContentBuildTests, TheGameMenus_ButtonsKeepANavigationModeAndCallAHandlerByName_LabelsHaveADynamicFont)
@@ -747,12 +758,36 @@ TEST(ContentBuildTests, TheGameMenus_ButtonsKeepANavigationModeAndCallAHandlerBy
     }
     EXPECT_LT(15u, names.size()) << "the handlers differ";
 
-    // The labels' font reads back dynamic: the text generator makes its glyphs.
-    TextRenderingPrivate::Font* font = ReadStored<TextRenderingPrivate::Font>(*shared, FirstOfClass(*shared, TextRenderingPrivate::Font::GetClassIDStatic()));
+    // The labels' font reads back dynamic, embedding the installed DejaVu
+    // Sans Bold file, with its Alpha8 cache texture as its material's "_MainTex".
+    // The texture and the material follow the font.
+    const int64_t fontID = FirstOfClass(*shared, TextRenderingPrivate::Font::GetClassIDStatic());
+    ASSERT_EQ(Texture2D::GetClassIDStatic(), shared->GetClassID(fontID + 1));
+    ASSERT_EQ(Zuvev::Material::GetClassIDStatic(), shared->GetClassID(fontID + 2));
+    Texture2D* texture = ReadStored<Texture2D>(*shared, fontID + 1);
+    EXPECT_STREQ("Fonts/Main", texture->GetName());
+    EXPECT_EQ(kTexFormatAlpha8, texture->GetDataFormat());
+    EXPECT_FALSE(texture->IsReadable());
+    ReferenceMap references;
+    references.ids[{0, fontID + 1}] = texture->GetInstanceID();
+    Zuvev::Material* material = ReadStored<Zuvev::Material>(*shared, fontID + 2);
+    references.ids[{0, fontID + 2}] = material->GetInstanceID();
+    EXPECT_EQ(texture, material->GetTexture(DadedoRoz::FastPropertyName("_MainTex")));
+    TextRenderingPrivate::Font* font = ReadStored<TextRenderingPrivate::Font>(*shared, fontID);
     EXPECT_STREQ("Fonts/Main", font->GetName());
-    EXPECT_TRUE(font->m_Dynamic);
+    EXPECT_TRUE(font->IsDynamic());
     EXPECT_EQ(32, font->m_FontSize);
+    EXPECT_EQ(std::vector<std::string>{"DejaVu Sans"}, font->m_FontNames);
+    EXPECT_EQ(texture, static_cast<Texture*>(font->m_Texture));
+    EXPECT_EQ(material, static_cast<Zuvev::Material*>(font->m_DefaultMaterial));
+    PlatformFontDescriptor face;
+    ASSERT_TRUE(PlatformMatchFontDescriptor("DejaVu Sans", true, false, face));
+    std::ifstream file(face.path, std::ios::binary);
+    EXPECT_EQ(std::vector<char>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()), font->m_FontData)
+        << "the installed DejaVu Sans Bold file";
     DestroySingleObject(font);
+    DestroySingleObject(material);
+    DestroySingleObject(texture);
     for (MonoScript* script : gLiveScripts)
         DestroySingleObject(script);
     gLiveScripts.clear();
@@ -827,6 +862,9 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
          [](std::string& png) { png.resize(60); }},
         {"a texture field its PNG file sets", "assets.json", checkerField("fields", json{{"m_Width", 4}}),
          "assets.json: Textures/Checker: m_Width: set from the PNG file"},
+        {"a font family not installed", "assets.json",
+         [](json& assets) { assets["assets"].push_back({{"name", "Fonts/Main"}, {"class", "Font"}, {"font", {{"family", "No Such Family"}}}}); },
+         "assets.json: Fonts/Main: font.family: no installed font of the family No Such Family"},
         {"a sprite cut past its texture's edge", "assets.json", spriteCut("rect", json::array({6, 0, 4, 4})),
          "assets.json: Sprites/Checker: sprite.rect: not inside the texture's 8 x 4 pixels"},
         {"a sprite's border wider than its rectangle", "assets.json", spriteCut("border", json::array({3, 0, 2, 0})),

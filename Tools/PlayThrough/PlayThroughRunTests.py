@@ -142,30 +142,30 @@ def check_run(lines):
 HELD_FRAMES = 1500
 # The kinds whose sections end a held run: the bomb's and the water pit's.
 ENDING_KINDS = {2, 4}
-# Pauses before the first frame: each moves the virtual clock on, and with it
-# the seed of the shuffle that deals the road's first three sections. These
-# deal every order of three different kinds, so each kind comes first and
-# each pair of kinds follows each other.
-HELD_PAUSES = (0, 1, 2, 3, 5, 6, 7, 8, 9, 12, 13, 15, 16, 19, 22, 23, 24, 25, 27, 36, 42, 47, 54, 58, 61)
+# Seeds of the run: the road's shuffles are seeded from the run's seed alone
+# (never from the clock: a launch pause or a slower start deals the same
+# road). These deal every order of three different kinds among them, so
+# each kind comes first and each pair of kinds follows each other.
+HELD_SEEDS = tuple(range(25))
 
 
-def held_run(work, pause):
+def held_run(work, seed):
     # Tap the open screen, then hold from frame 60 on: the run must end.
-    touches = os.path.join(work, f"held-{pause}-touches.txt")
+    touches = os.path.join(work, f"held-{seed}-touches.txt")
     with open(touches, "w") as touch_file:
-        touch_file.write("".join(f"{pause + frame}:0:{kind}:160:300\n" for frame, kind in ((40, "down"), (42, "up"), (60, "down"))))
-    lines = run(os.path.join(work, f"held-{pause}.txt"), touches=touches, extra=("--pause", f"0:{pause}", "--frames", str(pause + 62 + HELD_FRAMES)))
+        touch_file.write("".join(f"{frame}:0:{kind}:160:300\n" for frame, kind in ((40, "down"), (42, "up"), (60, "down"))))
+    lines = run(os.path.join(work, f"held-{seed}.txt"), touches=touches, extra=("--seed", str(seed), "--frames", str(62 + HELD_FRAMES)))
     sections = [(int(m.group(1)), float(m.group(2))) for _, _, e in lines for m in [re.fullmatch(r"section spawned id (\d+) at \(([^,]+), .*\)", e)] if m]
     hold = first(lines, r"press at .* on open screen", 42)
     end = first(lines, r"run end 1: (burst|water|kill zone), egg at \(([^,]+), .*")
     if hold is None or end is None or end[0] - hold[0] > HELD_FRAMES:
-        failures.append(f"pause {pause}: the held run on sections {[k for k, _ in sections[:3]]} does not end within {HELD_FRAMES} frames")
+        failures.append(f"seed {seed}: the held run on sections {[k for k, _ in sections[:3]]} does not end within {HELD_FRAMES} frames")
         return sections[:3]
     # It ends in the first section of an ending kind: it passed every section before it.
     x = float(re.search(r"egg at \(([^,]+),", end[2]).group(1))
     ending = next(((at, sections[i + 1][1] if i + 1 < len(sections) else float("inf")) for i, (kind, at) in enumerate(sections) if kind in ENDING_KINDS), None)
     check(ending is not None and ending[0] <= x < ending[1],
-          f"pause {pause}: the held run on sections {[k for k, _ in sections[:3]]} ends at x {x}, not in the first section of kind {sorted(ENDING_KINDS)}")
+          f"seed {seed}: the held run on sections {[k for k, _ in sections[:3]]} ends at x {x}, not in the first section of kind {sorted(ENDING_KINDS)}")
     return sections[:3]
 
 
@@ -194,12 +194,12 @@ with tempfile.TemporaryDirectory() as work:
                 touches.write(read(os.path.join(folder, "touches.txt")).replace("540:0:up", "300:0:up"))
             run(os.path.join(work, "changed.txt"), touches=changed)
             check(read(os.path.join(work, "changed.txt")) != read(report), "a changed touch file leaves the report as it was")
-            # The retry's new theme is the engine generator's draw: seed 2 (the
+            # The retry's new theme is the engine generator's draw: seed 5 (the
             # options') turns it to 1, seed 3 keeps 0.
             seeded = run(os.path.join(work, "seed-3.txt"), extra=("--seed", "3"))
             themes = lambda lines: [event for _, _, event in lines if event.startswith("theme ")]
             check(themes(parse_file(report)) == ["theme 0", "theme 1"] and themes(seeded) == ["theme 0"],
-                  f"themes {themes(parse_file(report))} for seed 2 and {themes(seeded)} for seed 3")
+                  f"themes {themes(parse_file(report))} for seed 5 and {themes(seeded)} for seed 3")
         elif case == "second-process":
             env = dict(os.environ, PLAY_THROUGH_FOLDER=os.path.join(work, "play"))
             first_lines = run(report, env=env)
@@ -209,25 +209,39 @@ with tempfile.TemporaryDirectory() as work:
             for key, name in (("BestScore", "best score"), ("Coins", "coins")):
                 check(f"{name} {prefs.get(key)}" in opening, f"the second process does not start with the stored {name} {prefs.get(key)}")
         elif case == "five-runs":
-            lines = run(report, touches=os.path.join(folder, "touches-five-runs.txt"), extra=("--frames", "8747"))
-            check_presses(lines)
-            events = [e for _, _, e in lines]
-            ends = [f for f, _, e in lines if e == "state 3"]
-            check(len(ends) == 5, f"{len(ends)} runs ended, wanted 5")
-            shows = [f for f, _, e in lines if re.fullmatch(r"kit HeyzapAds Show\(interstitial.*", e)]
-            check(len(shows) == 1 and len(ends) == 5 and shows[0] >= ends[4], f"interstitials at {shows}, runs ended at {ends}")
-            check(sum("startSession(" in e for e in events) == 1, "not one analytics session")
-            promotions = [t for _, t, e in lines if e == "promotion requested"]
-            check(len(promotions) == 1 and 0.1 <= promotions[0] < 0.1 + 2 / 60.0, f"promotion requests at game times {promotions}, wanted one 0.1 s in")
-            backs = [f for f, _, e in lines if e == "state 1"]
-            check(len(backs) == 6 and backs[-1] > ends[-1], f"the menu not back after each of the runs: {backs}")
+            # Played as it stands and again after a launch pause of 14 ticks
+            # (the touches as much later): the road is dealt from the seed,
+            # so both runs see the same sections and each run ends while held.
+            with open(os.path.join(folder, "touches-five-runs.txt")) as touch_file:
+                script = [line.split(":", 1) for line in touch_file.read().splitlines() if line and not line.startswith("#")]
+            roads = []
+            for pause in (0, 14):
+                touches = os.path.join(work, f"five-runs-{pause}-touches.txt")
+                with open(touches, "w") as touch_file:
+                    touch_file.write("".join(f"{int(frame) + pause}:{rest}\n" for frame, rest in script))
+                extra = ("--frames", str(8747 + pause)) + (("--pause", f"0:{pause}") if pause else ())
+                lines = run(os.path.join(work, f"five-runs-{pause}.txt"), touches=touches, extra=extra)
+                check_presses(lines)
+                events = [e for _, _, e in lines]
+                ends = [f for f, _, e in lines if e == "state 3"]
+                check(len(ends) == 5, f"pause {pause}: {len(ends)} runs ended, wanted 5")
+                shows = [f for f, _, e in lines if re.fullmatch(r"kit HeyzapAds Show\(interstitial.*", e)]
+                check(len(shows) == 1 and len(ends) == 5 and shows[0] >= ends[4], f"pause {pause}: interstitials at {shows}, runs ended at {ends}")
+                check(sum("startSession(" in e for e in events) == 1, f"pause {pause}: not one analytics session")
+                promotions = [t for _, t, e in lines if e == "promotion requested"]
+                check(len(promotions) == 1 and 0.1 <= promotions[0] < 0.1 + 2 / 60.0,
+                      f"pause {pause}: promotion requests at game times {promotions}, wanted one 0.1 s in")
+                backs = [f for f, _, e in lines if e == "state 1"]
+                check(len(backs) == 6 and backs[-1] > ends[-1], f"pause {pause}: the menu not back after each of the runs: {backs}")
+                roads.append([re.sub(r"^section spawned id (\d+) at .*", r"\1", e) for e in events if e.startswith("section spawned")])
+            check(roads[0] == roads[1], f"a launch pause deals another road: {roads[0]} and {roads[1]}")
         elif case == "held-roads":
             with ThreadPoolExecutor(3) as pool:
-                orders = [[kind for kind, _ in road] for road in pool.map(lambda pause: held_run(work, pause), HELD_PAUSES)]
+                orders = [[kind for kind, _ in road] for road in pool.map(lambda seed: held_run(work, seed), HELD_SEEDS)]
             kinds = {kind for order in orders for kind in order}
             pairs = {(a, b) for order in orders for a, b in zip(order, order[1:])}
             check(len(kinds) >= 4 and {order[0] for order in orders} == kinds and pairs == {(a, b) for a in kinds for b in kinds if a != b},
-                  f"the pauses do not deal each kind first and each pair: {orders}")
+                  f"the seeds do not deal each kind first and each pair: {orders}")
         else:
             sys.exit("unknown case " + case)
     except Exception:

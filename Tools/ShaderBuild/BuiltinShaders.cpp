@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Tools/DataWriter/MadeObjects.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 
 namespace
@@ -20,6 +21,7 @@ const struct
     { "Internal-BlitCopy.shader", 66 },
     { "Internal-Clear.shader", 68 },
     { "Internal-GUITexture.shader", 9002 },
+    { "Font.shader", 10101 },
     { "Sprites-Default.shader", 10753 },
     // Found by name only (the reflection probes' cube operations): local IDs
     // after the sprites' material, outside the table.
@@ -31,18 +33,6 @@ const struct
 };
 const int64_t kSpritesDefaultShaderID = 10753;
 const int64_t kSpritesDefaultMaterialID = 10754;
-
-template<class T>
-T* Produce(std::vector<Object*>& made)
-{
-    T* object = static_cast<T*>(Object::Produce(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    if (object != nullptr)
-    {
-        object->Reset();
-        made.push_back(object);
-    }
-    return object;
-}
 }
 
 const char* const BuiltinShaderSet::kFileName = "zuvev default resources";
@@ -63,7 +53,7 @@ bool BuiltinShaderSet::Build(std::string& error)
         BuiltShaderSource built;
         if (!BuildShaderFile(std::string(BUILTIN_SHADERS_FOLDER "/") + shader.file, built))
             return (error = built.error), false;
-        Object* reference = Produce<Shader>(m_Made);
+        Object* reference = ProduceMadeObject<Shader>(m_Made);
         if (reference == nullptr)
             return (error = "the shader class is not linked"), false;
         std::string assetName = shader.file;
@@ -85,7 +75,7 @@ bool BuiltinShaderSet::WriteDefaultResources(std::vector<uint8_t>& bytes, std::s
             spritesShader = static_cast<Shader*>(shader.reference);
     }
     std::vector<Object*> made;
-    Zuvev::Material* sprites = Produce<Zuvev::Material>(made);
+    Zuvev::Material* sprites = ProduceMadeObject<Zuvev::Material>(made);
     if (sprites != nullptr)
     {
         sprites->SetName("Sprites-Default");
@@ -96,7 +86,7 @@ bool BuiltinShaderSet::WriteDefaultResources(std::vector<uint8_t>& bytes, std::s
     {
         for (Object* object : made)
             DestroySingleObject(object);
-        error = "the built-in meshes could not be made";
+        error = "the built-in meshes and font could not be made";
         return false;
     }
     const bool written = writer.WriteToMemory(bytes);

@@ -58,6 +58,7 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::ColorBlock)
     VU2RID_METHOD(get_fadeDuration);
     VU2RID_METHOD(set_fadeDuration);
     VU2RID_METHOD(get_defaultColorBlock);
+    c.Flags(kVu2RidTypeSerializable);
 }
 VU2RID_DESCRIBE(ZuvevEngine::UI::AnimationTriggers)
 {

@@ -499,6 +499,7 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::Navigation)
     VU2RID_METHOD(get_selectOnRight);
     VU2RID_METHOD(set_selectOnRight);
     VU2RID_METHOD(get_defaultNavigation);
+    c.Flags(kVu2RidTypeSerializable);
 }
 VU2RID_DESCRIBE(ZuvevEngine::UI::SpriteState)
 {
@@ -511,6 +512,7 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::SpriteState)
     VU2RID_METHOD(set_pressedSprite);
     VU2RID_METHOD(get_disabledSprite);
     VU2RID_METHOD(set_disabledSprite);
+    c.Flags(kVu2RidTypeSerializable);
 }
 VU2RID_DESCRIBE(ZuvevEngine::UI::Selectable)
 {

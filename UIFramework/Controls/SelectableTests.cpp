@@ -2,7 +2,14 @@
 
 #include <cmath>
 
+#include <gtest/gtest.h>
+
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
+#include "Runtime/GameManagers/SettingsTestSupport.h"
+#include "Runtime/Serialize/ScopedLocalIDTable.h"
 #include "UIFramework/EventSystem/EventSystem.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
 #include "UIFramework/Utility/SetPropertyUtility.h"
@@ -99,6 +106,74 @@ namespace GraphicsTests
 
         s->DoStateTransition(static_cast<State>(7), true);
         ExpectColor(Color(0.0F, 0.0F, 0.0F, 2.0F), Tint(s), "out of range: black, times the multiplier");
+    }
+
+    // A selectable's navigation (mode and neighbours), tints and sprite swaps
+    // are stored: written by the data writer, they read back through the
+    // streamed reader (the stored tree is the script's own) and through the
+    // type-tree reader.
+    TEST_F(SelectableTests, NavigationColorsAndSpriteState_RoundTripThroughBothReaders)
+    {
+        CT::Selectable* written = MakeSelectable("Written");
+        CT::Selectable* neighbour = MakeSelectable("Neighbour", 200.0F);
+        ZuvevEngine::Texture2D* texture = Vu2Rid::New<ZuvevEngine::Texture2D>(4, 4);
+        ZuvevEngine::Sprite* sprite = ZuvevEngine::Sprite::Create(texture, ZuvevEngine::Rect(0.0F, 0.0F, 4.0F, 4.0F), ZuvevEngine::Vector2(0.5F, 0.5F));
+        CT::Navigation navigation = written->get_navigation();
+        navigation.set_mode(CT::Navigation::Mode::Explicit);
+        navigation.set_selectOnUp(neighbour);
+        written->set_navigation(navigation);
+        CT::ColorBlock colors = written->get_colors();
+        colors.set_normalColor(Color(0.25F, 0.5F, 0.75F, 1.0F));
+        colors.set_pressedColor(Color(0.0F, 1.0F, 0.0F, 0.5F));
+        colors.set_colorMultiplier(2.0F);
+        colors.set_fadeDuration(0.25F);
+        written->set_colors(colors);
+        CT::SpriteState sprites = written->get_spriteState();
+        sprites.set_pressedSprite(sprite);
+        written->set_spriteState(sprites);
+
+        auto native = [](ZuvevEngine::Object* object) { return ::Object::IDToPointer(object->GetInstanceID()); };
+        ::MonoBehaviour& behaviour = *static_cast<::MonoBehaviour*>(native(written));
+        MonoScript* script = behaviour.GetScript();
+        ASSERT_NE(nullptr, script);
+        SerializedFileWriter writer(15);
+        writer.AddObject(behaviour, 1);
+        writer.AddObject(*script, 2);
+        writer.AddObject(*native(neighbour), 3);
+        writer.AddObject(*native(sprite), 4);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+        SerializedFilePtr file;
+        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+        ScopedLocalIDTable table(std::map<int64_t, int>{
+            {2, script->GetInstanceID()}, {3, neighbour->GetInstanceID()}, {4, sprite->GetInstanceID()}});
+
+        ::MonoBehaviour* streamed = static_cast<::MonoBehaviour*>(::Object::Produce(114, 0, kMemBaseObject, kCreateObjectDefault));
+        bool changed = true;
+        file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, *streamed);
+        EXPECT_FALSE(changed) << "the streamed reader";
+
+        ::MonoBehaviour* safe = static_cast<::MonoBehaviour*>(::Object::Produce(114, 0, kMemBaseObject, kCreateObjectDefault));
+        safe->SetScript(PPtr<MonoScript>(script));
+        ReadThroughStoredTypeTree(bytes, *file, 1, *safe);
+
+        for (::MonoBehaviour* read : {streamed, safe})
+        {
+            SCOPED_TRACE(read == streamed ? "streamed" : "type tree");
+            auto* selectable = static_cast<CT::Selectable*>(read->GetInstance());
+            ASSERT_NE(nullptr, selectable);
+            EXPECT_EQ(CT::Navigation::Mode::Explicit, selectable->m_Navigation.m_Mode);
+            EXPECT_EQ(neighbour, selectable->m_Navigation.get_selectOnUp());
+            EXPECT_EQ(nullptr, selectable->m_Navigation.get_selectOnDown());
+            ExpectColor(Color(0.25F, 0.5F, 0.75F, 1.0F), selectable->m_Colors.m_NormalColor, "normal");
+            ExpectColor(Color(0.0F, 1.0F, 0.0F, 0.5F), selectable->m_Colors.m_PressedColor, "pressed");
+            EXPECT_FLOAT_EQ(2.0F, selectable->m_Colors.m_ColorMultiplier);
+            EXPECT_FLOAT_EQ(0.25F, selectable->m_Colors.m_FadeDuration);
+            EXPECT_EQ(sprite, selectable->m_SpriteState.get_pressedSprite());
+            EXPECT_EQ(nullptr, selectable->m_SpriteState.get_disabledSprite());
+        }
+        DestroySingleObject(streamed);
+        DestroySingleObject(safe);
     }
 
     TEST_F(SelectableTests, ColorBlockDefaults_AndSetIfChangedByValue)

@@ -21,6 +21,7 @@
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/TextRendering/Testing/FontTestSupport.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "UIFramework/Controls/Button.h"
 #include "UIFramework/EventSystem/InputModuleTestSupport.h"
@@ -56,8 +57,8 @@ namespace InputModuleTests
             for (int id : m_Loaded)
                 if (::Object* object = ::Object::IDToPointer(id))
                     DestroyObjectHighLevel(object, true);
-            if (::Object* font = ::Object::IDToPointer(m_FontID))
-                DestroyObjectHighLevel(font, true);
+            if (auto* font = dynamic_cast<TextRenderingPrivate::Font*>(::Object::IDToPointer(m_FontID)))
+                FontTest::DestroyFont(*font);
             InputModuleTest::TearDown();
         }
 
@@ -117,12 +118,7 @@ namespace InputModuleTests
 
         ZuvevEngine::Font* MakeFont()
         {
-            typedef TextRenderingPrivate::Font EngineFont;
-            auto* font = static_cast<EngineFont*>(::Object::Produce(EngineFont::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-            font->m_Dynamic = false;
-            font->m_FontSize = 16;
-            const std::u16string glyphs = u"Tapped0123456789";
-            font->CacheCharacters(reinterpret_cast<const uint16_t*>(glyphs.data()), static_cast<int>(glyphs.size()));
+            TextRenderingPrivate::Font* font = &FontTest::MakeBakedFont(u"Tapped0123456789", 16);
             m_FontID = font->GetInstanceID();
             return reinterpret_cast<ZuvevEngine::Font*>(Scripting::ScriptingWrapperFor(font));
         }

@@ -17,6 +17,7 @@
 #include "Runtime/Scripting/Bindings/CanvasBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/TextRendering/Testing/FontTestSupport.h"
 #include "UIFramework/Text/Text.h"
 #include "UIFramework/UIFrameworkBenchmarkSupport.h"
 
@@ -41,13 +42,7 @@ namespace
             InitScreenManager();
             ViewInfo_OnViewResized(640, 1136, 1);
 
-            std::u16string glyphs;
-            for (char16_t c = u'a'; c <= u'z'; ++c)
-                glyphs += c;
-            auto* font = static_cast<TextRenderingPrivate::Font*>(
-                Object::Produce(TextRenderingPrivate::Font::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-            font->m_Dynamic = true;
-            font->CacheCharacters(reinterpret_cast<const uint16_t*>(glyphs.data()), static_cast<int>(glyphs.size()));
+            TextRenderingPrivate::Font* font = &FontTest::MakeDynamicFont(16);
 
             TextBench made;
             auto* canvasObject = Vu2Rid::New<ZuvevEngine::GameObject>(Vu2Rid::NewString("Canvas"));

@@ -6,6 +6,7 @@
 
 #include "EngineScriptingAPI/Text/Font.h"
 #include "Runtime/Scripting/Bindings/TextRenderingBindingsStandIn.h"
+#include "Runtime/TextRendering/Testing/FontTestSupport.h"
 #include "UIFramework/Graphics/CanvasUpdateRegistry.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
 #include "UIFramework/Text/Text.h"
@@ -60,17 +61,14 @@ namespace TextGraphicTests
         {
             GraphicsTest::TearDown();
             for (int id : m_Fonts)
-                if (::Object* object = ::Object::IDToPointer(id))
-                    DestroyObjectHighLevel(object, true);
+                if (auto* font = dynamic_cast<EngineFont*>(::Object::IDToPointer(id)))
+                    FontTest::DestroyFont(*font);
             EXPECT_EQ(nullptr, ZuvevEngine::Font::textureRebuilt) << "every text untracked";
         }
 
         ZuvevEngine::Font* MakeFont(bool dynamic = true, int size = 16, const std::u16string& glyphs = u"abcdTpe1")
         {
-            auto* font = static_cast<EngineFont*>(::Object::Produce(EngineFont::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-            font->m_Dynamic = dynamic;
-            font->m_FontSize = size;
-            font->CacheCharacters(reinterpret_cast<const uint16_t*>(glyphs.data()), static_cast<int>(glyphs.size()));
+            EngineFont* font = dynamic ? &FontTest::MakeDynamicFont(size) : &FontTest::MakeBakedFont(glyphs, size);
             m_Fonts.push_back(font->GetInstanceID());
             return reinterpret_cast<ZuvevEngine::Font*>(Scripting::ScriptingWrapperFor(font));
         }

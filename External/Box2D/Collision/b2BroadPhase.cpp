@@ -14,11 +14,15 @@ b2BroadPhase::b2BroadPhase()
     m_moveCount = 0;
     m_moveBuffer = (int32*)b2Alloc(m_moveCapacity * (int32)sizeof(int32));
 
+    m_moveIndexCapacity = 0;
+    m_moveIndex = nullptr;
+
     m_queryProxyId = e_nullProxy;
 }
 
 b2BroadPhase::~b2BroadPhase()
 {
+    b2Free(m_moveIndex);
     b2Free(m_moveBuffer);
     b2Free(m_pairBuffer);
 }
@@ -33,11 +37,7 @@ int32 b2BroadPhase::CreateProxy(const b2AABB& aabb, void* userData)
 
 void b2BroadPhase::DestroyProxy(int32 proxyId)
 {
-    for (int32 i = 0; i < m_moveCount; ++i)
-    {
-        if (m_moveBuffer[i] == proxyId)
-            m_moveBuffer[i] = e_nullProxy;
-    }
+    UnBufferMove(proxyId);
     --m_proxyCount;
     m_tree.DestroyProxy(proxyId);
 }
@@ -55,6 +55,23 @@ void b2BroadPhase::TouchProxy(int32 proxyId)
 
 void b2BroadPhase::BufferMove(int32 proxyId)
 {
+    if (proxyId >= m_moveIndexCapacity)
+    {
+        int32 capacity = b2Max(16, m_moveIndexCapacity);
+        while (capacity <= proxyId)
+            capacity *= 2;
+        int32* oldIndex = m_moveIndex;
+        m_moveIndex = (int32*)b2Alloc(capacity * (int32)sizeof(int32));
+        if (oldIndex != nullptr)
+            memcpy(m_moveIndex, oldIndex, m_moveIndexCapacity * sizeof(int32));
+        for (int32 i = m_moveIndexCapacity; i < capacity; ++i)
+            m_moveIndex[i] = e_nullProxy;
+        b2Free(oldIndex);
+        m_moveIndexCapacity = capacity;
+    }
+    // Buffered once: the pair update queries it once either way.
+    if (m_moveIndex[proxyId] != e_nullProxy)
+        return;
     if (m_moveCount == m_moveCapacity)
     {
         int32* oldBuffer = m_moveBuffer;
@@ -63,8 +80,23 @@ void b2BroadPhase::BufferMove(int32 proxyId)
         memcpy(m_moveBuffer, oldBuffer, m_moveCount * sizeof(int32));
         b2Free(oldBuffer);
     }
+    m_moveIndex[proxyId] = m_moveCount;
     m_moveBuffer[m_moveCount] = proxyId;
     ++m_moveCount;
+}
+
+void b2BroadPhase::UnBufferMove(int32 proxyId)
+{
+    if (proxyId >= m_moveIndexCapacity || m_moveIndex[proxyId] == e_nullProxy)
+        return;
+    // The last entry fills the gap: the pairs are sorted afterwards, so the
+    // buffer's order does not matter.
+    const int32 index = m_moveIndex[proxyId];
+    const int32 last = m_moveBuffer[m_moveCount - 1];
+    m_moveBuffer[index] = last;
+    m_moveIndex[last] = index;
+    m_moveIndex[proxyId] = e_nullProxy;
+    --m_moveCount;
 }
 
 bool b2BroadPhase::QueryCallback(int32 proxyId)

@@ -1,7 +1,10 @@
 #pragma once
 // Buffers the proxies that moved and turns their new overlaps into sorted,
 // unique pairs for the contact manager. Proxies that did not move are never
-// queried again. Main thread only.
+// queried again. A proxy is buffered at most once, and each buffered proxy
+// knows its place in the buffer: destroying one takes it out in constant
+// time, so the buffer never holds more than the live proxies, however many
+// are made and destroyed between two pair updates. Main thread only.
 
 #include <algorithm>
 
@@ -50,6 +53,7 @@ public:
         return b2TestOverlap(m_tree.GetFatAABB(proxyIdA), m_tree.GetFatAABB(proxyIdB));
     }
     int32 GetProxyCount() const { return m_proxyCount; }
+    // The proxies buffered for the next pair update (at most GetProxyCount()).
     int32 GetMoveCount() const { return m_moveCount; }
     int32 GetTreeHeight() const { return m_tree.GetHeight(); }
     const b2DynamicTree& GetTree() const { return m_tree; }
@@ -69,6 +73,7 @@ public:
 
 private:
     void BufferMove(int32 proxyId);
+    void UnBufferMove(int32 proxyId);
 
     b2DynamicTree m_tree;
     int32 m_proxyCount;
@@ -76,6 +81,10 @@ private:
     int32* m_moveBuffer;
     int32 m_moveCapacity;
     int32 m_moveCount;
+    // By proxy id: its index in the move buffer, or e_nullProxy when it is
+    // not buffered. Grown to the highest id buffered so far.
+    int32* m_moveIndex;
+    int32 m_moveIndexCapacity;
 
     b2Pair* m_pairBuffer;
     int32 m_pairCapacity;
@@ -92,8 +101,7 @@ void b2BroadPhase::UpdatePairs(T* callback)
     for (int32 i = 0; i < m_moveCount; ++i)
     {
         m_queryProxyId = m_moveBuffer[i];
-        if (m_queryProxyId == e_nullProxy)
-            continue;
+        m_moveIndex[m_queryProxyId] = e_nullProxy;
         const b2AABB& fatAABB = m_tree.GetFatAABB(m_queryProxyId);
         m_tree.Query(this, fatAABB);
     }

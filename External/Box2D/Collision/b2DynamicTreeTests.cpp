@@ -453,6 +453,54 @@ TEST_F(BroadPhaseFixture, BroadPhase_DestroyedProxyInMoveBuffer_IsSkipped)
     EXPECT_EQ(expected, collector.pairs);
 }
 
+// Proxies made and destroyed between two pair updates (a paused world, a
+// load that builds and drops colliders) leave the move buffer as they go:
+// it never holds more than the live proxies, and the next update pairs the
+// live ones only.
+TEST_F(BroadPhaseFixture, BroadPhase_ProxiesMadeAndDestroyedWithoutAnUpdate_LeaveTheMoveBuffer)
+{
+    const int32 kMany = 100000;
+    names.reserve(3 + kMany);
+    Add(b2TestBox(0, 0, 1, 1));
+    Add(b2TestBox(0.5f, 0, 1.5f, 1));
+    Add(b2TestBox(10, 0, 11, 1));
+    CreateAll();
+    const int32 dropped = Add(b2TestBox(0.2f, 0, 0.8f, 1));
+
+    // All made, then all destroyed in the order they were made.
+    std::vector<int32> made;
+    made.reserve(kMany);
+    for (int32 i = 0; i < kMany; ++i)
+        made.push_back(broadPhase.CreateProxy(b2TestBox(0.2f, 0, 0.8f, 1), &names[dropped]));
+    ASSERT_EQ(3 + kMany, broadPhase.GetMoveCount());
+    for (int32 id : made)
+    {
+        broadPhase.DestroyProxy(id);
+        ASSERT_LE(broadPhase.GetMoveCount(), broadPhase.GetProxyCount());
+    }
+    EXPECT_EQ(3, broadPhase.GetMoveCount());
+
+    // One at a time, touched and moved before it goes; a live proxy touched again stays buffered once.
+    for (int32 i = 0; i < kMany; ++i)
+    {
+        const int32 id = broadPhase.CreateProxy(b2TestBox(0.2f, 0, 0.8f, 1), &names[dropped]);
+        broadPhase.TouchProxy(id);
+        broadPhase.MoveProxy(id, b2TestBox(20.2f, 0, 20.8f, 1), b2Vec2(20, 0));
+        broadPhase.TouchProxy(ids[i % 3]);
+        broadPhase.DestroyProxy(id);
+        ASSERT_LE(broadPhase.GetMoveCount(), broadPhase.GetProxyCount());
+    }
+    EXPECT_EQ(3, broadPhase.GetMoveCount());
+
+    PairCollector collector;
+    broadPhase.UpdatePairs(&collector);
+    std::vector<std::pair<int32, int32>> expected = { { 0, 1 } };
+    EXPECT_EQ(expected, collector.pairs);
+    EXPECT_EQ(0, broadPhase.GetMoveCount());
+    broadPhase.TouchProxy(ids[2]);
+    EXPECT_EQ(1, broadPhase.GetMoveCount()) << "buffered again after the update";
+}
+
 TEST(BroadPhase, BroadPhase_PairLessThan_OrdersByFirstThenSecond)
 {
     b2Pair a = { 1, 5 }, b = { 1, 7 }, c = { 2, 0 };

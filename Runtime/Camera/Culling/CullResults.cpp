@@ -1,5 +1,6 @@
 #include "Runtime/Camera/Culling/CullResults.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -140,6 +141,61 @@ namespace
         dynamic_array<uint32_t> candidates;
     };
 
+    // The lists that hold the renderer scene's own nodes: no slot of theirs
+    // moves between the cull and the end of the camera's render.
+    bool IsRendererSceneList(int listIndex) { return listIndex == kStaticRenderers || listIndex == kDynamicRenderers; }
+
+    // Drops the visible nodes whose renderer scene node let go of its
+    // renderer since the cull (a script removed it in a message): from the
+    // visible lists, the nodes, and the callback lists, so that nothing after
+    // reads a renderer that may be gone. The renderers' pointers are only
+    // compared, never followed.
+    void DropRemovedVisibleNodes(const SceneCullingParameters& parameters, CullResults& results)
+    {
+        dynamic_array<BaseRenderer*> dropped(kMemTempAlloc);
+        VisibleNode* nodes = results.nodes.data();
+        size_t read = 0;
+        size_t written = 0;
+        for (int k = 0; k < kVisibleListCount; ++k)
+        {
+            IndexList& list = results.sceneCullingOutput.visible[k];
+            const SceneNode* sceneNodes = parameters.renderers[k].nodes;
+            const bool sceneList = IsRendererSceneList(k);
+            int kept = 0;
+            for (int i = 0; i < list.size; ++i, ++read)
+            {
+                if (sceneList && sceneNodes[list.indices[i]].renderer == nullptr)
+                {
+                    dropped.push_back(nodes[read].renderer);
+                    continue;
+                }
+                list.indices[kept++] = list.indices[i];
+                nodes[written++] = nodes[read];
+            }
+            list.size = kept;
+        }
+        if (dropped.empty())
+            return;
+        results.nodes.resize_uninitialized(written);
+        auto isDropped = [&dropped](BaseRenderer* renderer) { return std::find(dropped.begin(), dropped.end(), renderer) != dropped.end(); };
+        for (dynamic_array<BaseRenderer*>& list : results.rendererCallbackLists)
+            if (!list.empty())
+                list.erase(std::remove_if(list.begin(), list.end(), isDropped), list.end());
+        dynamic_array<BaseRenderer*>& willRender = results.renderersWithWillRenderObject;
+        dynamic_array<const SceneNode*>& willRenderNodes = results.willRenderObjectNodes;
+        size_t keptCallbacks = 0;
+        for (size_t i = 0; i < willRender.size(); ++i)
+        {
+            if (isDropped(willRender[i]))
+                continue;
+            willRender[keptCallbacks] = willRender[i];
+            willRenderNodes[keptCallbacks] = willRenderNodes[i];
+            ++keptCallbacks;
+        }
+        willRender.resize_uninitialized(keptCallbacks);
+        willRenderNodes.resize_uninitialized(keptCallbacks);
+    }
+
     struct PrepareNodesJobData
     {
         const SceneCullingParameters* parameters;
@@ -224,7 +280,10 @@ namespace
             {
                 const SceneNode& node = sceneNodes[list.indices[i]];
                 if (node.needsCullCallback != 0)
+                {
                     results.renderersWithWillRenderObject.push_back(node.renderer);
+                    results.willRenderObjectNodes.push_back(IsRendererSceneList(block.listIndex) ? &node : nullptr);
+                }
                 const int type = node.renderer->GetRendererType();
                 if (data->typeHasCallbacks[type])
                     results.rendererCallbackLists[type].push_back(node.renderer);
@@ -289,6 +348,7 @@ void DestroyCullingOutput(CullingOutput& output)
 CullResults::CullResults()
     : nodes(kMemTempJobAlloc)
     , renderersWithWillRenderObject(kMemTempJobAlloc)
+    , willRenderObjectNodes(kMemTempJobAlloc)
     , culledLights(kMemTempJobAlloc)
     , perNodeLightOffsets(kMemTempJobAlloc)
     , shadowedLights(kMemTempAlloc)
@@ -409,7 +469,7 @@ void CullDynamicScene(JobFence& fence, const JobFence& dependsOn, const SceneCul
     EndJobSet(fence, kJobPriorityNormal);
 }
 
-void InvokeOnWillRenderObject(const dynamic_array<BaseRenderer*>& renderers)
+void InvokeOnWillRenderObject(const dynamic_array<BaseRenderer*>& renderers, const dynamic_array<const SceneNode*>& nodes)
 {
     if (renderers.empty())
         return;
@@ -418,8 +478,9 @@ void InvokeOnWillRenderObject(const dynamic_array<BaseRenderer*>& renderers)
     scene.SetPreventAddRemoveRenderer(true);
     if (send != nullptr)
     {
-        for (BaseRenderer* renderer : renderers)
-            send(*renderer);
+        for (size_t i = 0; i < renderers.size(); ++i)
+            if (i >= nodes.size() || nodes[i] == nullptr || nodes[i]->renderer == renderers[i])
+                send(*renderers[i]);
     }
     scene.SetPreventAddRemoveRenderer(false);
 }
@@ -433,11 +494,16 @@ void CullScene(SceneCullingParameters& parameters, Camera& camera, CullResults& 
         CullLights(parameters, results);
 
     SyncFence(results.sceneCullingOutputIsReady);
+    // The visibility pass sends script messages, which may change or remove
+    // the nodes the preparation reads: it finishes first.
+    SyncFence(results.nodesHaveBeenPrepared);
     const CallbackArray<IndexList&, RendererCullData*>& afterCulling = GlobalCallbacks::Get().sceneCulling;
     for (uint32_t i = 0; i < afterCulling.GetNumRegistered(); ++i)
         afterCulling[i](output.visible[0], parameters.renderers);
+    Zuvev::RendererScene& scene = Zuvev::GetRendererScene();
+    if (scene.HasPendingRemovals())
+        DropRemovedVisibleNodes(parameters, results);
 
-    SyncFence(results.nodesHaveBeenPrepared);
     for (int t = 0; t < kGlobalCallbackRendererTypeCount; ++t)
     {
         dynamic_array<BaseRenderer*>& list = results.rendererCallbackLists[t];
@@ -448,7 +514,9 @@ void CullScene(SceneCullingParameters& parameters, Camera& camera, CullResults& 
             callbacks[i](list.data(), (int)list.size(), camera);
     }
 
-    InvokeOnWillRenderObject(results.renderersWithWillRenderObject);
+    InvokeOnWillRenderObject(results.renderersWithWillRenderObject, results.willRenderObjectNodes);
+    if (scene.HasPendingRemovals())
+        DropRemovedVisibleNodes(parameters, results);
 
     // Scripts may have moved renderers.
     for (VisibleNode& node : results.nodes)

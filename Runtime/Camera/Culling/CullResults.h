@@ -63,6 +63,10 @@ public:
     JobFence nodesHaveBeenPrepared;
     dynamic_array<VisibleNode> nodes;
     dynamic_array<BaseRenderer*> renderersWithWillRenderObject;
+    // Beside each of those: the renderer scene's node it came from (null for
+    // the one-frame renderers), so that a renderer an earlier message
+    // removed from the scene is not sent the message.
+    dynamic_array<const SceneNode*> willRenderObjectNodes;
     dynamic_array<BaseRenderer*> rendererCallbackLists[kGlobalCallbackRendererTypeCount];
     ActiveLights activeLights;
     JobFence perObjectLightsFence;
@@ -93,5 +97,6 @@ void CullScene(SceneCullingParameters& parameters, Camera& camera, CullResults& 
 void CullStaticSceneWithUmbra(JobFence& fence, const SceneCullingParameters& parameters, CullingOutput& output);
 // The list culling of the five lists into one job set on `fence`.
 void CullDynamicScene(JobFence& fence, const JobFence& dependsOn, const SceneCullingParameters& parameters, CullingOutput& output);
-// Sends "OnWillRenderObject" to each renderer, with scene changes deferred.
-void InvokeOnWillRenderObject(const dynamic_array<BaseRenderer*>& renderers);
+// Sends "OnWillRenderObject" to each renderer, with scene changes deferred,
+// skipping one whose scene node (when given) no longer holds it.
+void InvokeOnWillRenderObject(const dynamic_array<BaseRenderer*>& renderers, const dynamic_array<const SceneNode*>& nodes);

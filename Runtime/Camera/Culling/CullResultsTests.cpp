@@ -258,16 +258,66 @@ TEST_P(CullSceneTest, WillRenderObject_ReachesEachRendererOnceWithItsChangesAppl
     CaptureScene(results);
     Cull(results);
 
-    EXPECT_EQ((std::vector<BaseRenderer*>{ &mover, &leaver }),
+    // The leaver left the scene in its message: it leaves the culled nodes too.
+    EXPECT_EQ(1, leaver.willRenderCalls);
+    EXPECT_EQ((std::vector<BaseRenderer*>{ &mover }),
               std::vector<BaseRenderer*>(results.renderersWithWillRenderObject.begin(), results.renderersWithWillRenderObject.end()));
     EXPECT_EQ(0, plain.willRenderCalls);
     EXPECT_EQ(1, mover.willRenderCalls);
-    ASSERT_EQ(3u, results.nodes.size());
+    EXPECT_EQ((std::vector<BaseRenderer*>{ &plain, &mover }), VisibleRenderers(results));
+    ASSERT_EQ(2u, results.nodes.size());
     EXPECT_EQ(Vector3f(4.0F, 1.0F, -6.0F), results.nodes[1].worldMatrix.GetPosition());
     EXPECT_EQ(-1, addedHandle) << "no renderer joins the scene during the cull";
     EXPECT_EQ(3, scene.GetRendererCount()) << "the removal waits for the end of the camera's render";
     scene.EndCameraRender();
     EXPECT_EQ(2, scene.GetRendererCount());
+}
+
+// A renderer destroyed between the cull and the end of the camera's render
+// (here from another renderer's "OnWillRenderObject", right after it moved)
+// leaves its node at once: it gets no message of its own, leaves the culled
+// nodes, and the bounds refresh and the culling jobs of a second cull in
+// that window (a camera rendered from the message) never reach it; only its
+// slot waits for the end of the render.
+TEST_P(CullSceneTest, ARendererDestroyedBeforeTheEndOfTheRender_IsNeverReadAgain)
+{
+    ScriptedRenderer& first = Add(Vector3f(0.0F, 0.0F, -5.0F));
+    ScriptedRenderer& destroyer = Add(Vector3f(1.0F, 0.0F, -5.0F));
+    Add(Vector3f(2.0F, 0.0F, -5.0F));
+    ScriptedRenderer& last = Add(Vector3f(3.0F, 0.0F, -5.0F));
+    scene.GetRendererNode(destroyer.handle).needsCullCallback = 1;
+    scene.GetRendererNode(2).needsCullCallback = 1;
+    int victimMessages = 0;
+    renderers[2]->onWillRender = [&victimMessages](ScriptedRenderer&) { ++victimMessages; };
+    destroyer.onWillRender = [&](ScriptedRenderer&) {
+        std::unique_ptr<ScriptedRenderer>& victim = renderers[2];
+        if (victim == nullptr)
+            return;  // the second cull's message
+        victim->MoveTo(Vector3f(2.0F, 1.0F, -5.0F));
+        scene.SetDirtyAABB(victim->handle);
+        EXPECT_EQ(victim.get(), scene.RemoveRenderer(victim->handle));
+        victim.reset();
+    };
+
+    CullResults results;
+    CaptureScene(results);
+    Cull(results);
+    ASSERT_EQ(nullptr, renderers[2]);
+    EXPECT_EQ(0, victimMessages) << "not sent its message after it was destroyed";
+    EXPECT_EQ(nullptr, scene.GetRendererNode(2).renderer);
+    EXPECT_EQ((std::vector<BaseRenderer*>{ &first, &destroyer, &last }), VisibleRenderers(results)) << "dropped from the culled nodes";
+    EXPECT_EQ((std::vector<int>{ 0, 1, 3 }), Indices(results.sceneCullingOutput.visible[kDynamicRenderers]));
+    scene.RecalculateDirtyBounds();
+    CullResults again;
+    CaptureScene(again);
+    Cull(again);
+    EXPECT_EQ((std::vector<BaseRenderer*>{ &first, &destroyer, &last }), VisibleRenderers(again));
+    EXPECT_EQ(4, scene.GetRendererCount()) << "the slot stays until the end of the render";
+
+    scene.EndCameraRender();
+    ASSERT_EQ(3, scene.GetRendererCount());
+    EXPECT_EQ(2, last.handle);
+    EXPECT_EQ(&last, scene.GetRendererNode(2).renderer);
 }
 
 namespace

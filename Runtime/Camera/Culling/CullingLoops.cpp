@@ -127,6 +127,9 @@ void CullBoundingSpheresWithoutUmbra(const CullingParameters& parameters, const 
 
 bool CullCastersCommon(const ShadowCullContext& context, const SceneNode& node, const AABB& bounds)
 {
+    // A placeholder, or a node whose removal waits for the end of the camera's render.
+    if (node.renderer == nullptr)
+        return false;
     const BaseRenderer& renderer = *node.renderer;
     if (renderer.GetShadowCastingMode() == kShadowCastingOff)
         return false;

@@ -299,10 +299,13 @@ namespace gles
         gles.hasDebugLabel = any({ "GL_EXT_debug_label" });
         gles.hasNVDepthNonlinear = ext({ "GL_NV_depth_nonlinear" });
         gles.hasNVCoverageSample = ext({ "GL_NV_coverage_sample" });
-        gles.maxShaderStorageBufferBindings = gles.maxAtomicCounterBufferBindings = 0;
+        gles.maxShaderStorageBufferBindings = gles.maxAtomicCounterBufferBindings = gles.maxShaderStorageBlockSize = 0;
         if (caps.hasComputeShaders)
         {
             gles.maxShaderStorageBufferBindings = std::min(api->QueryCap(GL_MAX_SHADER_STORAGE_BUFFER_BINDINGS), (int)gl::kMaxShaderStorageBufferBindings);
+            // Queried as an int: a larger limit reads as the largest int, which
+            // is also the most a buffer of the device holds.
+            gles.maxShaderStorageBlockSize = api->QueryCap(GL_MAX_SHADER_STORAGE_BLOCK_SIZE);
             gles.maxAtomicCounterBufferBindings = std::min(api->QueryCap(GL_MAX_ATOMIC_COUNTER_BUFFER_BINDINGS), (int)gl::kMaxAtomicCounterBufferBindings);
         }
         gles.hasDrawIndirect = coreFrom(kGfxLevelCore40) || es31 || ext({ "GL_ARB_draw_indirect" });

@@ -5,6 +5,7 @@
 // writes are ordered before later reads by the memory-barrier tracker.
 // Without compute shaders nothing is created or bound.
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -424,7 +425,17 @@ void GfxDeviceGLES::CreateComputeBuffer(ComputeBufferID id, size_t count, size_t
 {
     if (!HasCompute() || m_ComputeBuffers.count(id) != 0)
         return;
-    const int size = (int)(count * stride);
+    // count and stride come from script code: the product is checked, and a
+    // buffer beyond the device's largest storage block is not made.
+    size_t bytes = 0;
+    const size_t limit = (size_t)std::max(GetGraphicsCaps().gles.maxShaderStorageBlockSize, 0);
+    if (__builtin_mul_overflow(count, stride, &bytes) || bytes > limit)
+    {
+        ErrorString(Format("ComputeBuffer: %zu elements of %zu bytes exceed the device's largest buffer of %zu bytes; the buffer is not created.",
+                           count, stride, limit).c_str());
+        return;
+    }
+    const int size = (int)bytes;
     DataBufferGLES* buffer = GetBufferManagerGLES()->AcquireBuffer(size, DataBufferGLES::kComputeGeneral, false);
     buffer->EnsureStorage(size);
     if (void* mapped = size > 0 ? buffer->Map(0, size, GL_MAP_WRITE_BIT) : nullptr)

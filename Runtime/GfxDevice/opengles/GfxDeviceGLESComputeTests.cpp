@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -206,6 +207,32 @@ TEST_F(GfxDeviceGLESComputeTest, AtLevelTwoNothingIsMade)
     uint32_t value = 42;
     device->GetComputeBufferData(id, &value, 4);
     EXPECT_EQ(42u, value) << "no buffer was made";
+}
+
+// A count and stride whose product wraps, or exceeds the device's largest
+// storage block, make no buffer (the ID stays free) and say why.
+TEST_F(GfxDeviceGLESComputeTest, ABufferBeyondTheDevicesLimit_IsRefusedWithAnErrorAndNothingMade)
+{
+    const size_t limit = (size_t)GetGraphicsCaps().gles.maxShaderStorageBlockSize;
+    ASSERT_GT(limit, 0u);
+    const struct { const char* what; size_t count, stride; } cases[] = {
+        {"a product that wraps to zero", SIZE_MAX / 2 + 1, 2},
+        {"a product that an int cuts to zero", size_t{1} << 31, 4},
+        {"one element beyond the limit", limit / 4 + 1, 4},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ComputeBufferID id = device->CreateComputeBufferID();
+        {
+            LogCapture log;
+            device->CreateComputeBuffer(id, c.count, c.stride, 0);
+            EXPECT_EQ(1u, log.Count("the buffer is not created")) << log.Text();
+        }
+        device->CreateComputeBuffer(id, 4, 4, 0);
+        buffers.push_back(id);
+        EXPECT_EQ(std::vector<uint32_t>(4, 0), Read(id, 4)) << "the ID was still free";
+    }
 }
 
 TEST_F(GfxDeviceGLESComputeTest, RandomWriteSlotsHoldATextureOrABufferAndRefuseIndexEight)

@@ -15,7 +15,11 @@
 
 namespace
 {
-    GlslGpuProgramGLES* AsGlslProgram(GpuProgram* program) { return dynamic_cast<GlslGpuProgramGLES*>(program); }
+    // By the program's kind, as the shader code asks: no type lookup per set-pass.
+    GlslGpuProgramGLES* AsGlslProgram(GpuProgram* program)
+    {
+        return program != nullptr && program->GetImplType() == kGpuProgramImplGlsl ? static_cast<GlslGpuProgramGLES*>(program) : nullptr;
+    }
     const GlslGpuProgramGLES* ActiveProgram(const DeviceStateGLES& state) { return static_cast<const GlslGpuProgramGLES*>(state.activeProgram); }
 }
 

@@ -77,7 +77,7 @@ void RegisterGlslGpuProgramGLES()
 
 GlslGpuProgramGLES::GlslGpuProgramGLES(ShaderGpuProgramType, const dynamic_array<unsigned char>& source, CreateGpuProgramOutput& output)
 {
-    m_ImplType = 6;
+    m_ImplType = kGpuProgramImplGlsl;
     if (source.empty())
         return;
     // Compiled data may carry the text's terminator: the text ends there.

@@ -14,8 +14,7 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
-#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/FuzzedFileObjects.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 
@@ -83,37 +82,14 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Blocks as a file would lend them, over a copy the reader may not write past.
-    const int kBlockSize = 4096;
-    std::vector<uint8_t> bytes(data, data + size);
-    std::vector<uint8_t*> blocks;
-    for (size_t i = 0; i < bytes.size(); i += kBlockSize)
-        blocks.push_back(bytes.data() + i);
-    if (blocks.empty())
-        blocks.push_back(nullptr);
-
-    SerializedFile* file = new SerializedFile();
-    ResourceImageGroup images;
-    MemoryCacherReadBlocks back(blocks.data(), bytes.size(), kBlockSize);
-    if (file->InitializeRead("fuzz", new MemoryCacherReadBlocks(blocks.data(), bytes.size(), kBlockSize), images, 0) == 0)
-    {
-        int objects = 0;
-        for (const SerializedFile::ObjectMap::value_type& entry : file->GetObjects().c)
+    ForEachFuzzedObject(data, size, 4, [](CacheReaderBase& back, size_t start, size_t byteSize, const TypeTree* stored) {
+        StreamedRead<false>(back, start, byteSize);
+        StreamedRead<true>(back, start, byteSize);
+        if (stored != nullptr)
         {
-            if (objects++ == 4)
-                break;
-            const SerializedFile::ObjectInfo& info = entry.second;
-            if ((uint64_t)info.byteStart + info.byteSize > bytes.size())
-                continue;
-            StreamedRead<false>(back, info.byteStart, info.byteSize);
-            StreamedRead<true>(back, info.byteStart, info.byteSize);
-            if (const TypeTree* stored = file->GetTypeTree(entry.first))
-            {
-                CheckedRead(back, info.byteStart, info.byteSize, *stored, 0);
-                CheckedRead(back, info.byteStart, info.byteSize, *stored, kSwapEndianess);
-            }
+            CheckedRead(back, start, byteSize, *stored, 0);
+            CheckedRead(back, start, byteSize, *stored, kSwapEndianess);
         }
-    }
-    file->Release();
+    });
     return 0;
 }

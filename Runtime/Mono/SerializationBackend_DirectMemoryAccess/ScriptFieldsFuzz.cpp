@@ -12,8 +12,7 @@
 #include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldsFuzzClasses.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueue.h"
-#include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/FuzzedFileObjects.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 
@@ -63,42 +62,20 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const FieldFuzz::Classes& classes = FieldFuzz::StartRuntime();
-    const int kBlockSize = 4096;
-    std::vector<uint8_t> bytes(data, data + size);
-    std::vector<uint8_t*> blocks;
-    for (size_t i = 0; i < bytes.size(); i += kBlockSize)
-        blocks.push_back(bytes.data() + i);
-    if (blocks.empty())
-        blocks.push_back(nullptr);
-
-    SerializedFile* file = new SerializedFile();
-    ResourceImageGroup images;
-    MemoryCacherReadBlocks back(blocks.data(), bytes.size(), kBlockSize);
-    if (file->InitializeRead("fuzz", new MemoryCacherReadBlocks(blocks.data(), bytes.size(), kBlockSize), images, 0) == 0)
-    {
-        // The last byte picks the class the data is read into: the one it was
-        // written from, or the one whose older layout the seeds also hold.
-        const bool older = size > 0 && (data[size - 1] & 2) != 0;
-        ScriptingClassPtr klass = older ? classes.older : classes.everything;
-        MonoScriptCache* cache = older ? classes.olderCache : classes.everythingCache;
-        int objects = 0;
-        for (const SerializedFile::ObjectMap::value_type& entry : file->GetObjects().c)
+    // The last byte picks the class the data is read into: the one it was
+    // written from, or the one whose older layout the seeds also hold.
+    const bool older = size > 0 && (data[size - 1] & 2) != 0;
+    ScriptingClassPtr klass = older ? classes.older : classes.everything;
+    MonoScriptCache* cache = older ? classes.olderCache : classes.everythingCache;
+    ForEachFuzzedObject(data, size, 4, [&](CacheReaderBase& back, size_t start, size_t byteSize, const TypeTree* stored) {
+        StreamedRead<false>(back, start, byteSize, klass, cache);
+        StreamedRead<true>(back, start, byteSize, klass, cache);
+        if (stored != nullptr)
         {
-            if (objects++ == 4)
-                break;
-            const SerializedFile::ObjectInfo& info = entry.second;
-            if ((uint64_t)info.byteStart + info.byteSize > bytes.size())
-                continue;
-            StreamedRead<false>(back, info.byteStart, info.byteSize, klass, cache);
-            StreamedRead<true>(back, info.byteStart, info.byteSize, klass, cache);
-            if (const TypeTree* stored = file->GetTypeTree(entry.first))
-            {
-                CheckedRead(back, info.byteStart, info.byteSize, *stored, 0, klass, cache);
-                CheckedRead(back, info.byteStart, info.byteSize, *stored, kSwapEndianess, klass, cache);
-            }
+            CheckedRead(back, start, byteSize, *stored, 0, klass, cache);
+            CheckedRead(back, start, byteSize, *stored, kSwapEndianess, klass, cache);
         }
-    }
-    file->Release();
+    });
     // The objects read are garbage now. The leak check after an input cannot
     // see the collector's heap: a full collection runs their finalizers (which
     // free their native records), and the objects still live are exposed to

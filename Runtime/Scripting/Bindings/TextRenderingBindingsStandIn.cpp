@@ -13,7 +13,7 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
-#include "Runtime/Shaders/Material.h"
+#include "Runtime/TextRendering/TextFormatting.h"
 #include "Runtime/Utilities/UTF8.h"
 
 using TextRenderingPrivate::Font;
@@ -54,54 +54,6 @@ namespace
 
 namespace TextRenderingPrivate
 {
-    bool Font::HasCharacter(uint16_t unit) const { return std::binary_search(m_Glyphs.begin(), m_Glyphs.end(), unit); }
-
-    bool Font::CacheCharacters(const uint16_t* text, int length)
-    {
-        bool added = false;
-        for (int i = 0; i < length; ++i)
-        {
-            if (IsBlank(text[i]) || HasCharacter(text[i]))
-                continue;
-            m_Glyphs.insert(std::lower_bound(m_Glyphs.begin(), m_Glyphs.end(), text[i]), text[i]);
-            added = true;
-        }
-        return added;
-    }
-
-    void Font::AwakeFromLoad(AwakeFromLoadMode mode)
-    {
-        NamedObject::AwakeFromLoad(mode);
-        InvokeFontTextureRebuiltCallback();
-    }
-
-    template<class TransferFunction>
-    void Font::Transfer(TransferFunction& transfer)
-    {
-        NamedObject::Transfer(transfer);
-        transfer.Transfer(m_FontSize, "m_FontSize");
-        transfer.Transfer(m_Dynamic, "m_Dynamic");
-        transfer.Align();
-        transfer.Transfer(m_Material, "m_Material");
-    }
-
-    IMPLEMENT_OBJECT_SERIALIZE(Font)
-
-    void Font::InvokeFontTextureRebuiltCallback()
-    {
-        ScriptingObjectPtr wrapper = GetCachedScriptingObject();
-        if (wrapper == nullptr)
-            return;
-        // A missing entry point was logged when the core table was built.
-        ScriptingMethodVu2Rid method = GetCoreScriptingClasses().invokeFontTextureRebuilt;
-        if (method.IsNull())
-            return;
-        ScriptingInvocation invocation(method);
-        invocation.Arguments().AddObject(wrapper);
-        invocation.objectInstanceIDContextForException = GetInstanceID();
-        invocation.Invoke();
-    }
-
     bool TextGenerator::Populate(const uint16_t* text, int length, const TextGenerationSettings& settings)
     {
         ++m_PopulateCalls;
@@ -113,11 +65,11 @@ namespace TextRenderingPrivate
         Font* font = settings.font;
         if (font == nullptr)
             return false;
-        if (font->m_Dynamic && font->CacheCharacters(text, length))
+        if (font->IsDynamic())
         {
-            // The listeners are script code: the font may be gone afterwards.
+            // A rebuilt cache notifies script listeners: the font may be gone afterwards.
             const int fontID = font->GetInstanceID();
-            font->InvokeFontTextureRebuiltCallback();
+            font->CacheFontForText(text, length, settings.fontSize, 1.0F, (unsigned)settings.fontStyle, std::vector<TextRenderingPrivate::TextFormatChange>());
             font = dynamic_cast<Font*>(Object::IDToPointer(fontID));
             m_LastSettings.font = font;
             if (font == nullptr)
@@ -156,7 +108,7 @@ namespace TextRenderingPrivate
             m_Characters.push_back({Vector2f(x, top), advance});
             // Character i owns vertices 4i to 4i + 3: blanks and missing
             // glyphs get an empty quad at the pen.
-            if (!IsBlank(unit) && font->HasCharacter(unit))
+            if (!IsBlank(unit) && font->HasCharacter(unit, 0, 0))
                 AddQuad(m_Vertices, x, top, advance, size, color);
             else
                 AddQuad(m_Vertices, x, top, 0.0F, 0.0F, color);
@@ -174,17 +126,8 @@ namespace TextRenderingPrivate
 
 void RegisterTextRenderingStandIn()
 {
-    SetClassTableStandIn(Font::GetClassIDStatic(), &ProduceObject<Font>, (int)sizeof(Font));
     SetClassTableStandIn(TextMesh::GetClassIDStatic(), &ProduceObject<TextMesh>, (int)sizeof(TextMesh));
 }
-
-static ScriptingObjectPtr Font_Get_Custom_PropMaterial(FontArgument self)
-{
-    return Scripting::ScriptingWrapperFor(static_cast<Zuvev::Material*>(self->m_Material));
-}
-static bool Font_CUSTOM_HasCharacter(FontArgument self, char16_t unit) { return self->HasCharacter(unit); }
-static bool Font_Get_Custom_PropDynamic(FontArgument self) { return self->m_Dynamic; }
-static int Font_Get_Custom_PropFontSize(FontArgument self) { return self->m_FontSize; }
 
 static ScriptingStringPtr TextMesh_Get_Custom_PropText(TextMeshArgument self)
 {
@@ -264,10 +207,6 @@ static void TextGenerator_CUSTOM_GetLinesInternal(TextGeneratorArgument self, Sc
     FillResults(self, lines, &TextGenerator::m_Lines);
 }
 
-ZUVEV_BINDING(ZuvevEngine_Font_get_material, "ZuvevEngine.Font::get_material", &Font_Get_Custom_PropMaterial)
-ZUVEV_BINDING(ZuvevEngine_Font_HasCharacter, "ZuvevEngine.Font::HasCharacter", &Font_CUSTOM_HasCharacter)
-ZUVEV_BINDING(ZuvevEngine_Font_get_dynamic, "ZuvevEngine.Font::get_dynamic", &Font_Get_Custom_PropDynamic)
-ZUVEV_BINDING(ZuvevEngine_Font_get_fontSize, "ZuvevEngine.Font::get_fontSize", &Font_Get_Custom_PropFontSize)
 ZUVEV_BINDING(ZuvevEngine_TextMesh_get_text, "ZuvevEngine.TextMesh::get_text", &TextMesh_Get_Custom_PropText)
 ZUVEV_BINDING(ZuvevEngine_TextMesh_set_text, "ZuvevEngine.TextMesh::set_text", &TextMesh_Set_Custom_PropText)
 ZUVEV_BINDING(ZuvevEngine_TextGenerator_Init, "ZuvevEngine.TextGenerator::Init", &TextGenerator_CUSTOM_Init)

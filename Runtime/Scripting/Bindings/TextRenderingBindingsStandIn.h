@@ -1,13 +1,14 @@
 #pragma once
-// The text rendering classes and internal calls until the text rendering
-// subsystem exists: a font (class 128) with a set of glyphs, its size, a
-// dynamic flag and a material (stored but for the glyphs); a text mesh (class 102) that keeps its text;
-// and a text generator that lays out one quad (four vertices) per UTF-16
-// unit at a fixed advance of one font size: character i owns vertices 4i to
-// 4i + 3, its glyph's quad, or an empty quad at the pen for white space, line
-// breaks and glyphs the font lacks; every generation ends with the closing
-// line break's empty quad. One record per character (and one past the last)
-// and one per line.
+// The text classes and internal calls that the text generator of the text
+// rendering area does not provide yet: a text mesh (class 102) that keeps its
+// text, and a text generator over the real font (Runtime/TextRendering) that
+// lays out one quad (four vertices) per UTF-16 unit at a fixed advance of one
+// font size, without texture coordinates: character i owns vertices 4i to
+// 4i + 3, its glyph's quad when the font has the character (a dynamic font
+// caches the text's glyphs first), or an empty quad at the pen for white
+// space, line breaks and glyphs the font lacks; every generation ends with
+// the closing line break's empty quad. One record per character (and one
+// past the last) and one per line.
 //
 // The generator keeps no rich-text, alignment or best-fit logic: tags are
 // characters, lines start at the left edge of the extents, and the size is
@@ -29,44 +30,10 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Scripting/Bindings/UIVertexRecord.h"
-
-namespace Zuvev
-{
-    class Material;
-}
+#include "Runtime/TextRendering/Font.h"
 
 namespace TextRenderingPrivate
 {
-    class Font : public NamedObject
-    {
-    public:
-        Font(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-        int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
-        static int GetClassIDStatic() { return 128; }
-        // A loaded font reports its texture as rebuilt.
-        void AwakeFromLoad(AwakeFromLoadMode mode) override;
-        // The name, then the stand-in's own fields: the size, the dynamic
-        // flag and the material (the glyphs are made at run time).
-        DECLARE_OBJECT_SERIALIZE()
-
-        bool HasCharacter(uint16_t unit) const;
-        // Adds the glyphs of the text that the font lacks, line breaks and
-        // white space aside; true when one was added.
-        bool CacheCharacters(const uint16_t* text, int length);
-        // Calls the script entry point Font.InvokeTextureRebuilt_Internal with
-        // the font's script object; nothing when the font has none or the
-        // entry point is missing. What the listeners throw is logged.
-        void InvokeFontTextureRebuiltCallback();
-
-        // Sorted, no duplicates.
-        std::vector<uint16_t> m_Glyphs;
-        int m_FontSize = 16;
-        // A dynamic font renders any character on demand: generating a text
-        // with characters it lacks caches them and rebuilds its texture.
-        bool m_Dynamic = false;
-        PPtr<Zuvev::Material> m_Material;
-    };
-
     class TextMesh : public Zuvev::Component
     {
     public:
@@ -137,5 +104,5 @@ namespace TextRenderingPrivate
     };
 }
 
-// Gives the font and text mesh rows their stand-ins.
+// Gives the text mesh row its stand-in.
 void RegisterTextRenderingStandIn();

@@ -18,7 +18,6 @@ namespace DadedoRoz
     {
         const uint32_t kHashSeed = 0x9747B28Cu;
         const int kMaxUnsupportedVariantsPerCall = 10;
-        const int kGlslImplementation = 6;  // a GLSL program: all its stages sit in the vertex one
 
         float Resolve(const FloatVal& value, const ShaderPropertySheet* local, const ShaderPropertySheet* global)
         {
@@ -335,7 +334,7 @@ namespace DadedoRoz
         if (!failed && out[kShaderVertex] == nullptr && out[kShaderFragment] != nullptr)
         {
             const GpuProgram* fragment = out[kShaderFragment]->GetGpuProgram();
-            failed = fragment != nullptr && fragment->GetImplType() == kGlslImplementation;
+            failed = fragment != nullptr && fragment->GetImplType() == kGpuProgramImplGlsl;
         }
         if (!failed)
             return;
