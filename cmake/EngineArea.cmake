@@ -24,6 +24,11 @@ set(ENGINE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 if(ENGINE_SANITIZE)
   add_compile_options(-g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The debug tree's programs link position-dependent: a position-independent
+  # one carries a load-time relocation for every pointer in the sanitizers'
+  # per-check records (about a third of a test executable), which each of
+  # the thousands of test processes would apply again at start.
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
 endif()
 if(ENGINE_TSAN)
   add_compile_options(-g1 -fsanitize=thread -fno-omit-frame-pointer)

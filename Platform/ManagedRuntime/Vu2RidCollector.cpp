@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -630,13 +631,19 @@ void vu2rid_gc_collect(int)
 #if defined(VU2RID_ADDRESS_SANITIZER)
 namespace
 {
-    // The ranges of live managed objects handed to LeakSanitizer as root
-    // regions; consecutive live objects are merged into one range.
+    // The ranges of live managed objects whose words LeakSanitizer scans;
+    // consecutive live objects are merged into one range.
     struct LeakCheckRoots
     {
         std::vector<std::pair<char*, size_t>> ranges;
         char* begin = nullptr;
         char* end = nullptr;
+        // A copy of every range, word-aligned, in one heap block that a global
+        // holds: the check scans it as a reachable block. Root regions would
+        // do the same, but LeakSanitizer reads the whole memory map once per
+        // region, which for the thousands of ranges of a test process cost
+        // more than the rest of the test.
+        char* snapshot = nullptr;
 
         void Close()
         {
@@ -666,7 +673,8 @@ namespace
 // native block that only a managed object refers to would count as lost.
 // Before a leak check the live objects (what a full collection marked,
 // including the unreachable ones kept for their finalizers, which free their
-// native blocks later) become root regions; afterwards they are dropped again.
+// native blocks later) are copied into a block the check scans; afterwards
+// the copy is dropped again.
 extern "C" void vu2rid_gc_expose_heap_to_leak_check(bool expose)
 {
     if (expose)
@@ -692,13 +700,34 @@ extern "C" void vu2rid_gc_expose_heap_to_leak_check(bool expose)
         s_LeakCheckRoots.Close();
         if (registerForCheck)
             GC_unregister_my_thread();
-        for (const auto& [begin, bytes] : s_LeakCheckRoots.ranges)
-            __lsan_register_root_region(begin, bytes);
+        const size_t kWord = sizeof(void*);
+        size_t total = 0;
+        for (const auto& range : s_LeakCheckRoots.ranges)
+            total += (range.second + kWord - 1) / kWord * kWord;
+        std::free(s_LeakCheckRoots.snapshot);
+        s_LeakCheckRoots.snapshot = total != 0 ? static_cast<char*>(std::malloc(total)) : nullptr;
+        if (char* copy = s_LeakCheckRoots.snapshot)
+        {
+            for (const auto& [begin, bytes] : s_LeakCheckRoots.ranges)
+            {
+                std::memcpy(copy, begin, bytes);
+                copy += (bytes + kWord - 1) / kWord * kWord;
+            }
+        }
+        else if (total != 0)
+        {
+            // Without memory for the copy the ranges become root regions.
+            for (const auto& [begin, bytes] : s_LeakCheckRoots.ranges)
+                __lsan_register_root_region(begin, bytes);
+        }
     }
     else
     {
-        for (const auto& [begin, bytes] : s_LeakCheckRoots.ranges)
-            __lsan_unregister_root_region(begin, bytes);
+        if (s_LeakCheckRoots.snapshot == nullptr)
+            for (const auto& [begin, bytes] : s_LeakCheckRoots.ranges)
+                __lsan_unregister_root_region(begin, bytes);
+        std::free(s_LeakCheckRoots.snapshot);
+        s_LeakCheckRoots.snapshot = nullptr;
         s_LeakCheckRoots.ranges.clear();
         s_LeakCheckRoots.ranges.shrink_to_fit();
     }

@@ -1,15 +1,23 @@
 // Canvases on the OpenGL ES device over the machine's driver: a 64 x 64
 // overlay canvas drawn by the manager's overlay step into an off-screen
 // target, through the built-in "UI/Default" shader, with 2 x 2 textures of
-// one colour each (point sampling).
+// one colour each (point sampling); and a world canvas seen by a camera.
 #include "Runtime/Graphics/RenderersGLESTestFixture.h"
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Platform/EGL/PlatformEGL.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraFrameTestSupport.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
@@ -67,12 +75,7 @@ namespace
         }
         void TearDown() override
         {
-            if (UI::gCanvasManager != nullptr)
-                for (UI::Canvas* canvas : UI::gCanvasManager->GetCanvases())
-                    UI::WaitOnBatchGeneration(canvas->m_Batches);
-            for (size_t i = m_Made.size(); i-- > 0;)
-                if (Object* object = Object::IDToPointer(m_Made[i]))
-                    DestroyObjectHighLevel(object);
+            DestroyMade();
             SetScreenManager(nullptr);
             SetRealGfxDevice(nullptr);
             SetGfxDevice(nullptr);
@@ -82,6 +85,18 @@ namespace
             GfxDeviceGLESTest::TearDown();
             TextureIdMap::Uninitialize();
             GetGraphicsCaps() = m_SavedCaps;
+        }
+
+        // Every chain waited for, then the tracked objects from the index on destroyed.
+        void DestroyMade(size_t first = 0)
+        {
+            if (UI::gCanvasManager != nullptr)
+                for (UI::Canvas* canvas : UI::gCanvasManager->GetCanvases())
+                    UI::WaitOnBatchGeneration(canvas->m_Batches);
+            for (size_t i = m_Made.size(); i-- > first;)
+                if (Object* object = Object::IDToPointer(m_Made[i]))
+                    DestroyObjectHighLevel(object);
+            m_Made.resize(first);
         }
 
         template<class T>
@@ -146,6 +161,10 @@ namespace
         {
             gPlayerLoopCallbacks.WillRenderCanvases();
             gPlayerLoopCallbacks.CanvasManagerRenderOverlays(0);
+            return ReadBack();
+        }
+        std::vector<unsigned char> ReadBack()
+        {
             device->FinishRendering();
             ApiGLES& api = device->GetApi();
             api.BindFramebuffer(gl::kReadFramebuffer, m_Target.framebuffer);
@@ -237,4 +256,160 @@ TEST_F(CanvasGLESTest, AMasksStencil_HidesItsChildOutsideTheMask)
     const std::vector<unsigned char> pixels = Draw();
     EXPECT_EQ((std::vector<int>{0, 0, 255}), At(pixels, 10, 30)) << "the child inside the mask";
     EXPECT_EQ((std::vector<int>{0, 0, 0}), At(pixels, 50, 30)) << "hidden outside it";
+}
+
+namespace
+{
+    // World canvases seen by a camera through the camera's frame: culling,
+    // the render loop and the canvases' one-frame renderers.
+    class CanvasCameraGLESTest : public CanvasGLESTest
+    {
+    protected:
+        void SetUp() override
+        {
+            CanvasGLESTest::SetUp();
+            if (device == nullptr || HasFatalFailure())
+                return;
+            EnsureManagerClassesRegistered();
+            m_Managers = std::make_unique<CameraFrameManagers>();
+            SetRenderManagerPtr(&m_RenderManager);
+            InitRenderBufferManager();
+            // The back buffer's surfaces as the player's view reports them at
+            // the start of a frame: of the screen's size (cameras take their
+            // pixel rect from them).
+            for (RenderSurfaceHandle surface : {device->GetBackBufferColorSurface(), device->GetBackBufferDepthSurface()})
+            {
+                surface.object->width = kSize;
+                surface.object->height = kSize;
+                surface.object->backBuffer = 1;
+            }
+        }
+        void TearDown() override
+        {
+            if (device != nullptr && m_Managers != nullptr)
+            {
+                DestroyMade();
+                Zuvev::GetRendererScene().ClearIntermediateRenderers();
+                GetRenderBufferManager().Cleanup();
+                CleanupRenderBufferManager();
+                SetRenderManagerPtr(nullptr);
+                m_Managers.reset();
+            }
+            CanvasGLESTest::TearDown();
+        }
+
+        // A canvas's rect as a 64 x 64 overlay drives it: centred on (32, 32), unscaled.
+        UI::Canvas& MakeWorldCanvas()
+        {
+            Zuvev::GameObject& gameObject = MakeRect(nullptr, 0, 0, kSize, kSize);
+            UI::RectTransform& rect = static_cast<UI::RectTransform&>(gameObject.GetComponentTransform());
+            rect.SetPivot(Vector2f(0.5F, 0.5F));
+            rect.SetAnchoredPosition(Vector2f(kSize / 2.0F, kSize / 2.0F));
+            UI::Canvas& canvas = AddCanvas(gameObject);
+            EXPECT_EQ(UI::kWorldSpace, canvas.m_RenderMode);
+            return canvas;
+        }
+        // An orthographic camera of one unit a pixel looking along +z at the
+        // square (0, 0)-(64, 64), clearing to the overlays' black.
+        Camera& MakeCamera()
+        {
+            Zuvev::GameObject& gameObject = *Track(&CreateGameObjectWithHideFlags("Eye", false, 0, "Transform", "Camera", nullptr));
+            gameObject.GetComponentTransform().SetPosition(Vector3f(kSize / 2.0F, kSize / 2.0F, -10.0F));
+            Camera& camera = *gameObject.QueryComponent<Camera>();
+            camera.SetOrthographic(true);
+            camera.SetOrthographicSize(kSize / 2.0F);
+            camera.SetNear(0.3F);
+            camera.SetFar(100.0F);
+            camera.SetClearFlags(Camera::kSolidColor);
+            camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+            gameObject.Activate();
+            return camera;
+        }
+
+        // Overlapping images of both textures, a clipped one, a group at
+        // half, a nested canvas and one that sorts on top, in canvas space.
+        void MakeContent(UI::Canvas& canvas)
+        {
+            Transform* root = &canvas.GetComponentTransform();
+            MakeImage(root, 4, 4, 24, 24, m_Red);
+            MakeImage(root, 12, 12, 24, 24, m_Blue);
+            MakeImage(root, 20, 20, 24, 24, m_Red);
+            UI::CanvasRenderer& clipped = MakeImage(root, 40, 0, 24, 24, m_Blue);
+            clipped.EnableRectClipping(Rectf(16.0F, -32.0F, 16.0F, 64.0F));
+            Zuvev::GameObject& half = MakeRect(root, 0, 40, 32, 24);
+            UI::CanvasGroup& group = *static_cast<UI::CanvasGroup*>(AddComponent(half, UI::CanvasGroup::GetClassIDStatic(), nullptr, nullptr));
+            group.SetAlpha(0.5F);
+            MakeImage(&half.GetComponentTransform(), 0, 0, 32, 24, m_Red, ColorRGBAf(1, 1, 1, 1));
+            Zuvev::GameObject& nestedObject = MakeRect(root, 36, 36, 28, 28);
+            AddCanvas(nestedObject);
+            MakeImage(&nestedObject.GetComponentTransform(), 0, 0, 20, 20, m_Blue);
+            Zuvev::GameObject& onTopObject = MakeRect(root, 30, 30, 16, 16);
+            UI::Canvas& onTop = AddCanvas(onTopObject);
+            onTop.SetOverrideSorting(true);
+            onTop.SetSortingOrder(1);
+            MakeImage(&onTopObject.GetComponentTransform(), 0, 0, 16, 16, m_Red);
+            // Drawn before the canvas on top, although later in the hierarchy.
+            MakeImage(root, 24, 24, 16, 16, m_Blue);
+        }
+
+        // The pixels whose channels differ from the reference's by more than 2.
+        static int CountDifferent(const std::vector<unsigned char>& reference, const std::vector<unsigned char>& seen, std::string& first)
+        {
+            int different = 0;
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x)
+                {
+                    const std::vector<int> a = At(reference, x, y), b = At(seen, x, y);
+                    bool near = true;
+                    for (int c = 0; c < 3; ++c)
+                        near = near && std::abs(a[(size_t)c] - b[(size_t)c]) <= 2;
+                    if (near)
+                        continue;
+                    if (different++ == 0)
+                        first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(a[0]) + " " + std::to_string(a[1]) + " " +
+                                std::to_string(a[2]) + " on the overlay, " + std::to_string(b[0]) + " " + std::to_string(b[1]) + " " +
+                                std::to_string(b[2]) + " through the camera";
+                }
+            return different;
+        }
+
+        RenderManager m_RenderManager;
+        std::unique_ptr<CameraFrameManagers> m_Managers;
+    };
+}
+
+TEST_F(CanvasCameraGLESTest, AWorldCanvasThroughACamera_MatchesTheSameContentOnAnOverlay_WithinTwoPerChannel)
+{
+    const size_t shared = m_Made.size();  // the fixture's material and textures
+    UI::Canvas& overlay = MakeOverlay();
+    MakeContent(overlay);
+    const std::vector<unsigned char> reference = Draw();
+    // The content is worth comparing: each of its parts shows.
+    EXPECT_EQ((std::vector<int>{255, 0, 0}), At(reference, 8, 8)) << "the first image";
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), At(reference, 14, 14)) << "the second over the first";
+    EXPECT_EQ((std::vector<int>{255, 0, 0}), At(reference, 22, 22)) << "the third over the second";
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), At(reference, 44, 10)) << "clipped away";
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), At(reference, 52, 10)) << "inside the clip rect";
+    EXPECT_NEAR(128, At(reference, 10, 50)[0], 2) << "the group at half";
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), At(reference, 50, 50)) << "the nested canvas";
+    EXPECT_EQ((std::vector<int>{255, 0, 0}), At(reference, 34, 34)) << "the canvas on top";
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), At(reference, 26, 26)) << "the last image, under the canvas on top";
+    DestroyMade(shared);
+
+    UI::Canvas& world = MakeWorldCanvas();
+    MakeContent(world);
+    Camera& camera = MakeCamera();
+    device->Clear(7, ColorRGBAf(1, 1, 1, 1), 1.0F, 0);
+    // The player's frame: the canvas update, the world canvases' renderers, the cameras.
+    gPlayerLoopCallbacks.WillRenderCanvases();
+    gPlayerLoopCallbacks.CanvasManagerEmitWorldGeometry();
+    m_RenderManager.RenderCameras(0);
+    std::string first;
+    EXPECT_EQ(0, CountDifferent(reference, ReadBack(), first)) << "the player's frame; first " << first;
+
+    // A camera rendered on request gets the world canvas too.
+    Zuvev::GetRendererScene().ClearIntermediateRenderers();
+    device->Clear(7, ColorRGBAf(1, 1, 1, 1), 1.0F, 0);
+    camera.StandaloneRender(0, nullptr, "");
+    EXPECT_EQ(0, CountDifferent(reference, ReadBack(), first)) << "a render on request; first " << first;
 }

@@ -1,8 +1,15 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTestFixtures.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/UI/UITestSupport.h"
 
 namespace
@@ -156,4 +163,111 @@ TEST_F(CanvasHierarchyTest, GroupAlphasMultiply_IgnoreParentOnTheCanvasCutsThePa
     EXPECT_FLOAT_EQ(0.125F * 0.5F / 0.5F * 1.0F, nested.CalculateCanvasAlpha() / 1.0F) << "0.5 x 0.5 x the root's 0.5";
     AddGroup(nestedObject, 0.8F, true);
     EXPECT_FLOAT_EQ(0.8F, nested.CalculateCanvasAlpha()) << "ignoring parent groups cuts the parent canvas's alpha";
+}
+
+namespace
+{
+    // A bare canvas (no game object), destroyed with the test.
+    UI::Canvas& BareCanvas(std::vector<int>& made)
+    {
+        Object* canvas = Object::Produce(UI::Canvas::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
+        made.push_back(canvas->GetInstanceID());
+        return *static_cast<UI::Canvas*>(canvas);
+    }
+
+    // Every stored field away from its default, with bytes that change when swapped.
+    void FillStoredFields(UI::Canvas& canvas, Camera& camera)
+    {
+        canvas.SetEnabled(false);
+        canvas.m_RenderMode = UI::kScreenSpaceCamera;
+        canvas.m_Camera = &camera;
+        canvas.m_PlaneDistance = 12.5F;
+        canvas.m_PixelPerfect = true;
+        canvas.m_ReceivesEvents = false;
+        canvas.m_OverrideSorting = true;
+        canvas.m_OverridePixelPerfect = true;
+        canvas.m_SortingLayerID = 0x01020304;
+        canvas.m_SortingOrder = -300;
+        canvas.m_TargetDisplay = 3;
+    }
+
+    void ExpectStoredFields(const UI::Canvas& read, Camera& camera)
+    {
+        EXPECT_FALSE(read.GetEnabled());
+        EXPECT_EQ(UI::kScreenSpaceCamera, read.m_RenderMode);
+        EXPECT_EQ(&camera, static_cast<Camera*>(read.m_Camera));
+        EXPECT_EQ(12.5F, read.m_PlaneDistance);
+        EXPECT_TRUE(read.m_PixelPerfect);
+        EXPECT_FALSE(read.m_ReceivesEvents);
+        EXPECT_TRUE(read.m_OverrideSorting);
+        EXPECT_TRUE(read.m_OverridePixelPerfect);
+        EXPECT_EQ(0x01020304, read.m_SortingLayerID);
+        EXPECT_EQ(-300, read.m_SortingOrder);
+        EXPECT_EQ(3, read.m_TargetDisplay);
+    }
+}
+
+TEST_F(CanvasTest, TheTypeTree_IsVersion2WithTheTenFieldsAfterTheBehaviours_TheirTypesFlagsAndOneAlignment)
+{
+    UI::Canvas& canvas = BareCanvas(m_Made);
+    TypeTree tree;
+    GenerateTypeTree(canvas, tree, 0);
+    EXPECT_EQ(std::string("Canvas"), std::string(tree.Root().Type().m_Str));
+    EXPECT_EQ(2, tree.Root().GetNode()->m_Version);
+    const struct { const char* name; const char* type; uint32_t meta; bool aligned; } expected[] = {
+        {"m_GameObject", "PPtr<GameObject>", 0x10041, false},
+        {"m_Enabled", "UInt8", 0x101, true},
+        {"m_RenderMode", "int", 0, false},
+        {"m_Camera", "PPtr<Camera>", 0x800, false},
+        {"m_PlaneDistance", "float", 0, false},
+        {"m_PixelPerfect", "bool", 0, false},
+        {"m_ReceivesEvents", "bool", 0, false},
+        {"m_OverrideSorting", "bool", 0, false},
+        {"m_OverridePixelPerfect", "bool", 0, true},
+        {"m_SortingLayerID", "int", 1, false},
+        {"m_SortingOrder", "SInt16", 1, false},
+        {"m_TargetDisplay", "SInt8", 1, false},
+    };
+    size_t index = 0;
+    for (TypeTreeIterator child = tree.Root().Children(); !child.IsNull(); child = child.Next(), ++index)
+    {
+        ASSERT_LT(index, std::size(expected)) << child.Name().m_Str;
+        const auto& e = expected[index];
+        EXPECT_EQ(std::string(e.name), std::string(child.Name().m_Str)) << index;
+        EXPECT_EQ(std::string(e.type), std::string(child.Type().m_Str)) << e.name;
+        const uint32_t meta = (uint32_t)child.GetNode()->m_MetaFlag;
+        EXPECT_EQ(e.meta, meta & ~(uint32_t)kAlignBytesFlag) << e.name;
+        EXPECT_EQ(e.aligned, (meta & kAlignBytesFlag) != 0) << e.name;
+    }
+    EXPECT_EQ(std::size(expected), index);
+}
+
+TEST_F(CanvasTest, TheStoredFields_ReadBackEqual_ThroughTheStreamedTheSwappedAndTheTypeTreeReaders)
+{
+    Object* cameraObject = Object::Produce(Camera::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
+    m_Made.push_back(cameraObject->GetInstanceID());
+    Camera& camera = *static_cast<Camera*>(cameraObject);
+    UI::Canvas& source = BareCanvas(m_Made);
+    FillStoredFields(source, camera);
+    ObjectFields<UI::Canvas> sourceFields{source};
+    const std::vector<uint8_t> bytes = WriteToBytes(sourceFields);
+
+    UI::Canvas& streamed = BareCanvas(m_Made);
+    ObjectFields<UI::Canvas> streamedFields{streamed};
+    EXPECT_EQ(bytes.size(), ReadFromBytes<false>(bytes, streamedFields));
+    ExpectStoredFields(streamed, camera);
+
+    const std::vector<uint8_t> swappedBytes = WriteInByteOrder<true>(sourceFields);
+    ASSERT_NE(bytes, swappedBytes);
+    UI::Canvas& swapped = BareCanvas(m_Made);
+    ObjectFields<UI::Canvas> swappedFields{swapped};
+    EXPECT_EQ(bytes.size(), ReadFromBytes<true>(swappedBytes, swappedFields));
+    ExpectStoredFields(swapped, camera);
+
+    TypeTree tree;
+    GenerateTypeTreeOf(sourceFields, tree);
+    UI::Canvas& safe = BareCanvas(m_Made);
+    ObjectFields<UI::Canvas> safeFields{safe};
+    EXPECT_EQ(bytes.size(), SafeReadFromBytes(bytes, tree, safeFields));
+    ExpectStoredFields(safe, camera);
 }

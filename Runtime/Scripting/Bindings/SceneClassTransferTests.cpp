@@ -166,10 +166,14 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     UI::Canvas& canvas = Make<UI::Canvas>();
     canvas.m_RenderMode = UI::kScreenSpaceCamera;
     canvas.m_Camera = &camera;
+    canvas.m_PlaneDistance = 12.5F;
     canvas.m_PixelPerfect = true;
+    canvas.m_ReceivesEvents = false;
     canvas.m_OverrideSorting = true;
+    canvas.m_OverridePixelPerfect = true;
     canvas.m_SortingLayerID = 7;
     canvas.m_SortingOrder = -3;
+    canvas.m_TargetDisplay = 2;
     UI::CanvasRenderer& renderer = Make<UI::CanvasRenderer>();
 
     const std::vector<StandInCase> cases = {
@@ -281,10 +285,14 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
 
     EXPECT_EQ(UI::kScreenSpaceCamera, loadedCanvas->m_RenderMode);
     EXPECT_EQ(loadedCamera, static_cast<Camera*>(loadedCanvas->m_Camera));
+    EXPECT_EQ(12.5F, loadedCanvas->m_PlaneDistance);
     EXPECT_TRUE(loadedCanvas->m_PixelPerfect);
+    EXPECT_FALSE(loadedCanvas->m_ReceivesEvents);
     EXPECT_TRUE(loadedCanvas->m_OverrideSorting);
+    EXPECT_TRUE(loadedCanvas->m_OverridePixelPerfect);
     EXPECT_EQ(7, loadedCanvas->m_SortingLayerID);
     EXPECT_EQ(-3, loadedCanvas->m_SortingOrder);
+    EXPECT_EQ(2, loadedCanvas->m_TargetDisplay);
 }
 
 // A texture whose stored pixels do not fill its size, and a render texture of
