@@ -8,6 +8,7 @@
 
 #include "EngineScriptingAPI/Text/Font.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
+#include "Runtime/TextRendering/TextFormatting.h"
 #include "UIFramework/Graphics/CanvasUpdateRegistry.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
 #include "UIFramework/Text/Text.h"
@@ -223,6 +224,26 @@ namespace TextGraphicTests
         text->m_SuppressFontRebuildCallback = false;
         ZuvevEngine::Font::InvokeTextureRebuilt_Internal(font);
         EXPECT_EQ("LVM", DirtyRecorder::s_Log) << "outside a canvas pass everything is marked";
+    }
+
+    TEST_F(TextTests, ARebuiltCache_RegeneratesTheText_WithItsGlyphsNewTextureCoordinates)
+    {
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        ZuvevEngine::Font* font = MakeFont();
+        EngineFont& face = *static_cast<EngineFont*>(::Object::IDToPointer(font->GetInstanceID()));
+        Text* text = MakeText("T", font, canvas->get_gameObject());
+        text->set_text(Vu2Rid::NewString("ab"));
+        UIFrame();
+        const ZuvevEngine::Vector2 before = Drawn(text)[0].uv0;
+        // The cache starts over with other glyphs first: "a" lands elsewhere.
+        face.ResetCachedTexture();
+        const std::u16string others = u"MWQ";
+        face.CacheFontForText(reinterpret_cast<const uint16_t*>(others.data()), (int)others.size(), 0, 1.0F, 0,
+                              std::vector<TextRenderingPrivate::TextFormatChange>());
+        ZuvevEngine::Font::InvokeTextureRebuilt_Internal(font);
+        UIFrame();
+        const ZuvevEngine::Vector2 after = Drawn(text)[0].uv0;
+        EXPECT_TRUE(before.x != after.x || before.y != after.y) << before.x << "," << before.y;
     }
 
     TEST_F(TextTests, Setters_MarkWhatTheChangeAffects_AndSameValuesMarkNothing)
