@@ -10,47 +10,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/Serialize/FuzzedFileObjects.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
-#include "Runtime/TextRendering/DynamicFontData.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextFormatting.h"
-#include "Runtime/TextRendering/Testing/FontTestSupport.h"
+#include "Runtime/TextRendering/Testing/FontFuzzStart.h"
 
 using TextRenderingPrivate::Font;
-
-// Rejected inputs log why; a run of millions of inputs keeps the console quiet.
-static bool SwallowLogEntry(LogType, const char*, va_list)
-{
-    return false;
-}
 
 namespace
 {
     const size_t kTextBytes = 48;
-
-    void Start()
-    {
-        RuntimeInitialize();
-        EnsureAllClassesRegistered();
-        if (!TextRenderingPrivate::g_ftLibInit)
-            Font::InitializeClass();
-        static GfxDeviceNull device;
-        SetGfxDevice(&device);
-        // Sides up to 1024 keep each rebuild's clear small.
-        GetGraphicsCaps().maxTextureSize = 1024;
-        static FontTest::TableFontResolver resolver;
-        resolver.Add("DejaVu Sans", false, false, FontTest::FacePath("DejaVu Sans"));
-        resolver.Add("DejaVu Sans", true, false, FontTest::FacePath("DejaVu Sans", true, false));
-        SetLogEntryHandler(SwallowLogEntry);
-    }
 
     void ReadWakeAndCache(CacheReaderBase& back, size_t start, size_t size, const TypeTree& stored, const std::vector<uint16_t>& text)
     {
@@ -80,7 +51,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool started = (Start(), true);
+    static const bool started = (FontTest::StartFontFuzzing(), true);
     (void)started;
     // The input's last bytes, as UTF-16 units, are the text to cache.
     const size_t textBytes = size < kTextBytes ? size & ~(size_t)1 : kTextBytes;

@@ -1,9 +1,9 @@
 // libFuzzer target of the text layout: the input's first bytes choose the
 // script-side generator's settings (size, scale, best fit, overflows, anchor,
 // extents, spacing, style, pivot), the rest is the UTF-16 text, laid out with
-// rich text on over a dynamic DejaVu Sans font on the null device, fallback families through the table double of the
-// platform's font lookup. A crash, a
-// hang, a huge allocation, a non-finite vertex or a sanitizer report is a
+// rich text on over a dynamic DejaVu Sans font on the null device (fallback
+// families through the table double of the platform's font lookup). A crash,
+// a hang, a huge allocation, a non-finite vertex or a sanitizer report is a
 // fault. TextLayoutFuzzSeeds.py writes the seeds.
 
 #include <cmath>
@@ -12,24 +12,13 @@
 #include <cstdlib>
 #include <limits>
 
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GfxDeviceNull.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Misc/RuntimeInitialize.h"
-#include "Runtime/Shaders/GraphicsCaps.h"
-#include "Runtime/TextRendering/DynamicFontData.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/ScriptingTextGenerator.h"
+#include "Runtime/TextRendering/Testing/FontFuzzStart.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
 #include "Runtime/Utilities/UTF8.h"
 
 using TextRenderingPrivate::Font;
-
-static bool SwallowLogEntry(LogType, const char*, va_list)
-{
-    return false;
-}
 
 namespace
 {
@@ -41,20 +30,9 @@ namespace
 
     Font* Start()
     {
-        RuntimeInitialize();
-        EnsureAllClassesRegistered();
-        if (!TextRenderingPrivate::g_ftLibInit)
-            Font::InitializeClass();
-        static GfxDeviceNull device;
-        SetGfxDevice(&device);
-        GetGraphicsCaps().maxTextureSize = 1024;
-        SetLogEntryHandler(SwallowLogEntry);
+        FontTest::StartFontFuzzing();
         if (FontTest::FacePath("DejaVu Sans").empty())
             return nullptr;
-        // Fallback families resolve through the table double, never the system's lookup.
-        static FontTest::TableFontResolver resolver;
-        resolver.Add("DejaVu Sans", false, false, FontTest::FacePath("DejaVu Sans"));
-        resolver.Add("DejaVu Sans", true, false, FontTest::FacePath("DejaVu Sans", true, false));
         return &FontTest::MakeDynamicFont(16);
     }
 }

@@ -5,7 +5,6 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 #include "Runtime/Shaders/Material.h"
@@ -97,11 +96,7 @@ namespace TextRenderingPrivate
     {
         if (Font* font = m_Font)
             return font;
-        static PPtr<Font> s_Builtin;
-        if (s_Builtin.GetInstanceID() == 0)
-            if (Font* font = GetBuiltinResource<Font>("Arial.ttf"))
-                s_Builtin = font;
-        return s_Builtin;
+        return GetBuiltinFont();
     }
 
     Mesh* TextMesh::GetMesh()

@@ -45,15 +45,6 @@ namespace TextRenderingPrivate
             return *s_Generators;
         }
 
-        Font* BuiltinFont()
-        {
-            static PPtr<Font> s_Builtin;
-            if (s_Builtin.GetInstanceID() == 0)
-                if (Font* font = GetBuiltinResource<Font>("Arial.ttf"))
-                    s_Builtin = font;
-            return s_Builtin;
-        }
-
         // Equal as stored: the generator compares floats exactly.
         bool SameColor(ColorRGBA32 a, ColorRGBA32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
         bool SameText(const UTF16String& a, const UTF16String& b)
@@ -62,12 +53,21 @@ namespace TextRenderingPrivate
         }
     }
 
+    Font* GetBuiltinFont()
+    {
+        static PPtr<Font> s_Builtin;
+        if (s_Builtin.GetInstanceID() == 0)
+            if (Font* font = GetBuiltinResource<Font>("Arial.ttf"))
+                s_Builtin = font;
+        return s_Builtin;
+    }
+
     TextMeshGenerator* TextMeshGenerator::Get(const UTF16String& text, Font* font, int anchor, int alignment, float wrapWidth, float tabSize,
                                               float lineSpacing, bool richText, bool pixelCorrect, ColorRGBA32 color, float pixelsPerPoint,
                                               int fontSize, int fontStyle)
     {
         if (font == nullptr)
-            font = BuiltinFont();
+            font = GetBuiltinFont();
         if (font == nullptr)
             return nullptr;
         bool overrideWarning = false;

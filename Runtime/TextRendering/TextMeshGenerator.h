@@ -27,6 +27,9 @@ namespace TextRenderingPrivate
     // Anchor 0 to 8 to the alignment of its column.
     extern const int kTextAnchorToAlignment[9];
 
+    // The built-in "Arial.ttf", looked up once and kept; null when there is none.
+    Font* GetBuiltinFont();
+
     class TextMeshGenerator
     {
     public:
