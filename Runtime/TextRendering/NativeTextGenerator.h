@@ -66,7 +66,7 @@ namespace TextRenderingPrivate
         void SetMeshData(TextMeshGenerator& generator) const;
 
         // Material 0's indices go into this caller's memory (capacity
-        // entries) until it is full; call before Setup.
+        // entries) until it is full; call between Setup and ProcessString.
         void SetMaterial0IndexBuffer(uint16_t* buffer, size_t capacity);
 
         // ---- results
