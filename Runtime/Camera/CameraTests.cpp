@@ -152,7 +152,7 @@ TEST_F(CameraTest, TheTypeTreeListsTheStoredFieldsInOrder)
     Camera& camera = *CreateObjectFromCode<Camera>();
     TypeTree tree;
     GenerateTypeTree(camera, tree, 0);
-    const struct { const char* name; const char* type; uint32_t meta; bool aligned; } expected[] = {
+    const ExpectedTypeTreeField expected[] = {
         { "m_ClearFlags", "unsigned int", 0x800, false },
         { "m_BackGroundColor", "ColorRGBA", 0x800, false },
         { "m_NormalizedViewPortRect", "Rectf", 0, false },
@@ -184,11 +184,7 @@ TEST_F(CameraTest, TheTypeTreeListsTheStoredFieldsInOrder)
     {
         ASSERT_LT(index, std::size(expected));
         const auto& e = expected[index];
-        EXPECT_EQ(std::string(e.name), std::string(child.Name().m_Str)) << index;
-        EXPECT_EQ(std::string(e.type), std::string(child.Type().m_Str)) << e.name;
-        const uint32_t meta = (uint32_t)child.GetNode()->m_MetaFlag;
-        EXPECT_EQ(e.meta, meta & ~(uint32_t)kAlignBytesFlag) << e.name;
-        EXPECT_EQ(e.aligned, (meta & kAlignBytesFlag) != 0) << e.name;
+        ExpectTypeTreeField(e, child, index);
         if (std::string(e.name) == "m_CullingMask")
         {
             EXPECT_EQ(2, child.GetNode()->m_Version);

@@ -188,7 +188,7 @@ TEST_F(RendererSceneMembershipTest, TheTypeTreeListsTheStoredFieldsInOrder)
     Renderer& renderer = NewRenderer("R");
     TypeTree tree;
     GenerateTypeTree(renderer, tree, 0);
-    const struct { const char* name; const char* type; uint32_t meta; bool aligned; } expected[] = {
+    const ExpectedTypeTreeField expected[] = {
         { "m_GameObject", "PPtr<GameObject>", 0x10041, false },
         { "m_Enabled", "bool", 1, true },
         { "m_CastShadows", "UInt8", 0, false },
@@ -209,14 +209,7 @@ TEST_F(RendererSceneMembershipTest, TheTypeTreeListsTheStoredFieldsInOrder)
     // The renderer part comes first; the derived class's own fields follow it.
     size_t index = 0;
     for (TypeTreeIterator child = tree.Root().Children(); !child.IsNull() && index < std::size(expected); child = child.Next(), ++index)
-    {
-        const auto& e = expected[index];
-        EXPECT_EQ(std::string(e.name), std::string(child.Name().m_Str)) << index;
-        EXPECT_EQ(std::string(e.type), std::string(child.Type().m_Str)) << e.name;
-        const uint32_t meta = (uint32_t)child.GetNode()->m_MetaFlag;
-        EXPECT_EQ(e.meta, meta & ~(uint32_t)kAlignBytesFlag) << e.name;
-        EXPECT_EQ(e.aligned, (meta & kAlignBytesFlag) != 0) << e.name;
-    }
+        ExpectTypeTreeField(expected[index], child, index);
     EXPECT_EQ(std::size(expected), index);
 }
 

@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
+#include "Runtime/Serialize/FuzzedFileObjects.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileFuzzObject.h"
@@ -28,19 +28,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Blocks as a file would lend them, over a copy the reader may not write past.
-    const int kBlockSize = 4096;
-    std::vector<uint8_t> bytes(data, data + size);
-    std::vector<uint8_t*> blocks;
-    for (size_t i = 0; i < bytes.size(); i += kBlockSize)
-        blocks.push_back(bytes.data() + i);
-    if (blocks.empty())
-        blocks.push_back(nullptr);
-
+    FuzzedFileBlocks memory(data, size);
     SerializedFile* file = new SerializedFile();
     ResourceImageGroup images;
     const uint32_t flags = size > 0 && (data[size - 1] & 1) ? kIsBuiltinResourcesFile : 0;
-    if (file->InitializeRead("fuzz", new MemoryCacherReadBlocks(blocks.data(), bytes.size(), kBlockSize), images, flags) == 0)
+    if (file->InitializeRead("fuzz", new MemoryCacherReadBlocks(memory.blocks.data(), memory.bytes.size(), FuzzedFileBlocks::kBlockSize), images,
+                             flags) == 0)
     {
         dynamic_array<int64_t> creatable(kMemTempAlloc);
         file->GetAllFileIDs(creatable);

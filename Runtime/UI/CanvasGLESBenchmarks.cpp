@@ -6,6 +6,7 @@
 // program text and texture, glFinish.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,21 +27,12 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/Testing/CornerRect.h"
 #include "Runtime/UI/UIJobs.h"
+#include "Runtime/UI/UIVertex.h"
 
 namespace
 {
     const int kTargetSize = 256;
     const int kQuads = 2000;
-
-    struct OutVertex
-    {
-        Vector3f position;
-        Vector3f normal;
-        ColorRGBA32 color;
-        Vector2f uv0;
-        Vector2f uv1;
-        Vector4f tangent;
-    };
 
     // The GLSL of the shader text's program (both stages in one string).
     std::string ProgramText(const std::string& shader)
@@ -195,11 +187,9 @@ static void BM_CanvasOverlayFrame_Baseline(benchmark::State& state)
     for (int i = 0; i < kQuads; ++i)
         for (uint16_t index : {0, 1, 2, 2, 3, 0})
             indices.push_back((uint16_t)(index + 4 * i));
-    std::vector<OutVertex> vertices((size_t)kQuads * 4);
+    std::vector<UI::UIVertex> vertices((size_t)kQuads * 4);
     GLuint buffers[2];
-    api.glGenBuffers(2, buffers);
-    api.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    api.glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 2, indices.data(), GL_STATIC_DRAW);
+    MakeBaselineBuffersGLES(api, indices, buffers);
     const Vector3f corners[4] = {Vector3f(0, 0, 0), Vector3f(0, 8, 0), Vector3f(8, 8, 0), Vector3f(8, 0, 0)};
     const Vector2f uvs[4] = {Vector2f(0, 0), Vector2f(0, 1), Vector2f(1, 1), Vector2f(1, 0)};
     int frame = 0;
@@ -207,7 +197,7 @@ static void BM_CanvasOverlayFrame_Baseline(benchmark::State& state)
     {
         ++frame;
         bench->renderers[(size_t)(frame % kQuads)]->SetColor(ColorRGBAf(1.0F, 0.5F, (float)(frame % 2), 1.0F));
-        OutVertex* out = vertices.data();
+        UI::UIVertex* out = vertices.data();
         for (UI::CanvasRenderer* renderer : bench->renderers)
         {
             Matrix4x4f m;
@@ -225,7 +215,7 @@ static void BM_CanvasOverlayFrame_Baseline(benchmark::State& state)
         api.glClearColor(0, 0, 0, 1);
         api.glClear(GL_COLOR_BUFFER_BIT);
         api.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        api.glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(OutVertex), vertices.data(), GL_DYNAMIC_DRAW);
+        api.glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(UI::UIVertex), vertices.data(), GL_DYNAMIC_DRAW);
         api.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
         api.glUseProgram(program);
         api.glUniformMatrix4fv(mvp, 1, GL_FALSE, projection.GetPtr());
@@ -236,15 +226,7 @@ static void BM_CanvasOverlayFrame_Baseline(benchmark::State& state)
         api.glUniform1fv(alphaClip, 1, zeros);
         api.glActiveTexture(GL_TEXTURE0);
         api.glBindTexture(GL_TEXTURE_2D, gles::GetGLTexture(bench->texture->GetTextureID()));
-        const GLsizei stride = sizeof(OutVertex);
-        api.glEnableVertexAttribArray(0);
-        api.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
-        api.glEnableVertexAttribArray(1);
-        api.glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(24));
-        api.glEnableVertexAttribArray(3);
-        api.glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(28));
-        api.glDrawElements(GL_TRIANGLES, (GLsizei)indices.size(), GL_UNSIGNED_SHORT, nullptr);
-        api.glFinish();
+        DrawBaselineTrianglesGLES(api, sizeof(UI::UIVertex), offsetof(UI::UIVertex, color), offsetof(UI::UIVertex, uv0), (GLsizei)indices.size());
     }
     api.glDeleteBuffers(2, buffers);
     api.glDeleteProgram(program);

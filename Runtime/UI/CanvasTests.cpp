@@ -214,7 +214,7 @@ TEST_F(CanvasTest, TheTypeTree_IsVersion2WithTheTenFieldsAfterTheBehaviours_Thei
     GenerateTypeTree(canvas, tree, 0);
     EXPECT_EQ(std::string("Canvas"), std::string(tree.Root().Type().m_Str));
     EXPECT_EQ(2, tree.Root().GetNode()->m_Version);
-    const struct { const char* name; const char* type; uint32_t meta; bool aligned; } expected[] = {
+    const ExpectedTypeTreeField expected[] = {
         {"m_GameObject", "PPtr<GameObject>", 0x10041, false},
         {"m_Enabled", "UInt8", 0x101, true},
         {"m_RenderMode", "int", 0, false},
@@ -232,12 +232,7 @@ TEST_F(CanvasTest, TheTypeTree_IsVersion2WithTheTenFieldsAfterTheBehaviours_Thei
     for (TypeTreeIterator child = tree.Root().Children(); !child.IsNull(); child = child.Next(), ++index)
     {
         ASSERT_LT(index, std::size(expected)) << child.Name().m_Str;
-        const auto& e = expected[index];
-        EXPECT_EQ(std::string(e.name), std::string(child.Name().m_Str)) << index;
-        EXPECT_EQ(std::string(e.type), std::string(child.Type().m_Str)) << e.name;
-        const uint32_t meta = (uint32_t)child.GetNode()->m_MetaFlag;
-        EXPECT_EQ(e.meta, meta & ~(uint32_t)kAlignBytesFlag) << e.name;
-        EXPECT_EQ(e.aligned, (meta & kAlignBytesFlag) != 0) << e.name;
+        ExpectTypeTreeField(expected[index], child, index);
     }
     EXPECT_EQ(std::size(expected), index);
 }

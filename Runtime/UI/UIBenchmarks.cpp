@@ -24,21 +24,12 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/Testing/CornerRect.h"
 #include "Runtime/UI/UIJobs.h"
+#include "Runtime/UI/UIVertex.h"
 
 namespace
 {
     const int kImages = 1000;
     const int kGrid = 4;  // 4 x 4 vertices: 9 quads
-
-    struct OutVertex
-    {
-        Vector3f position;
-        Vector3f normal;
-        ColorRGBA32 color;
-        Vector2f uv0;
-        Vector2f uv1;
-        Vector4f tangent;
-    };
 
     // A nine-sliced 40 x 40 image mesh.
     Mesh* MakeSlicedMesh()
@@ -108,7 +99,7 @@ namespace
             }
             canvas->UpdateBatches(true);
             UI::WaitOnBatchGeneration(canvas->m_Batches);
-            output.resize((size_t)canvas->m_Data.totalVertexCount * sizeof(OutVertex));
+            output.resize((size_t)canvas->m_Data.totalVertexCount * sizeof(UI::UIVertex));
             indices.resize(canvas->m_Data.totalIndexCount);
         }
 
@@ -149,7 +140,7 @@ static void BM_CanvasBatchGeneration_Baseline(benchmark::State& state)
     const dynamic_array<UI::UIInstruction>& requests = bench.canvas->m_Data.requests;
     for (auto _ : state)
     {
-        OutVertex* out = reinterpret_cast<OutVertex*>(bench.output.data());
+        UI::UIVertex* out = reinterpret_cast<UI::UIVertex*>(bench.output.data());
         uint16_t* outIndices = bench.indices.data();
         uint32_t base = 0;
         for (const UI::UIInstruction& request : requests)

@@ -11,6 +11,7 @@
 #include "Runtime/Jobs/BlockRange.h"
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
+#include "Runtime/UI/UIVertex.h"
 
 namespace UI
 {
@@ -172,16 +173,7 @@ namespace UI
             return true;
         }
 
-        struct OutputVertex
-        {
-            Vector3f position;
-            Vector3f normal;
-            ColorRGBA32 color;
-            Vector2f uv0;
-            Vector2f uv1;
-            Vector4f tangent;
-        };
-        static_assert(sizeof(OutputVertex) == kUIVertexStride, "the UI vertex is 60 bytes");
+        static_assert(sizeof(UIVertex) == kUIVertexStride, "the UI vertex is 60 bytes");
 
         // round(clamp(v, 0, 255)): v is a byte already scaled by a 0..1 factor.
         inline uint8_t RoundToByte(float v)
@@ -272,7 +264,7 @@ namespace UI
         const uint32_t maxIndices = indexBytes / 2;
         uint32_t V = 0;
         uint32_t I = 0;
-        OutputVertex* out = reinterpret_cast<OutputVertex*>(vertexOut);
+        UIVertex* out = reinterpret_cast<UIVertex*>(vertexOut);
         for (uint32_t g = 0; g < count; ++g)
         {
             const TransformGeometryInstruction& record = geometry[g];
@@ -308,7 +300,7 @@ namespace UI
             // Without vertex colours every vertex gets the record's colour.
             const ColorRGBA32 plainColor(tint);
 
-            OutputVertex* o = out + V;
+            UIVertex* o = out + V;
             for (uint32_t k = 0; k < record.vertexCount; ++k, ++o)
             {
                 const Vector3f p = hasPosition ? positions[k] : Vector3f::zero;

@@ -7,6 +7,7 @@
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/UI/UITestSupport.h"
+#include "Runtime/UI/UIVertex.h"
 #include "Runtime/Jobs/ScopedJobWorkers.h"
 
 namespace
@@ -15,19 +16,9 @@ namespace
 
     Transform* T(Zuvev::Component& component) { return &component.GetComponentTransform(); }
 
-    struct Vertex
+    const UI::UIVertex* Vertices(const UI::Canvas& canvas)
     {
-        Vector3f position;
-        Vector3f normal;
-        ColorRGBA32 color;
-        Vector2f uv0;
-        Vector2f uv1;
-        Vector4f tangent;
-    };
-
-    const Vertex* Vertices(const UI::Canvas& canvas)
-    {
-        return reinterpret_cast<const Vertex*>(static_cast<RecordingGfxDevice::Buffer*>(canvas.m_Batches.vertexBuffer)->data.data());
+        return reinterpret_cast<const UI::UIVertex*>(static_cast<RecordingGfxDevice::Buffer*>(canvas.m_Batches.vertexBuffer)->data.data());
     }
     const uint16_t* Indices(const UI::Canvas& canvas)
     {
@@ -91,7 +82,7 @@ TEST_F(UIJobsTest, TheGeometry_IsInCanvasSpace_WithReBasedIndicesAndDefaultNorma
     const uint16_t* indices = Indices(canvas);
     EXPECT_EQ(0, indices[0]);
     EXPECT_EQ(4, indices[6]) << "the second record's index 0";
-    const Vertex* vertices = Vertices(canvas);
+    const UI::UIVertex* vertices = Vertices(canvas);
     EXPECT_EQ(Vector3f(100.0F, 10.0F, 0.0F), vertices[5].position);
     EXPECT_EQ(Vector3f(0.0F, 0.0F, -1.0F), vertices[5].normal) << "a mesh without normals";
     EXPECT_EQ(ColorRGBA32(255, 128, 255, 255), vertices[0].color);

@@ -14,27 +14,21 @@ shows its white where the description places it, and the scene shows where
 the play button was. Places are canvas pixels (the overlay canvas of
 640 x 1136 covers the screen, y up); the screenshot's rows run from the top.
 """
-import importlib.util
 import json
 import os
 import shutil
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "TestImages"))
+from GameFrameTest import load_generator  # noqa: E402
 from test_images import decode_png, read_ppm  # noqa: E402
 
 TOLERANCE = 12  # per channel, 8-bit
 WHITE = (255, 255, 255)
 PLAY = (260, 720, 380, 820)  # the play button: left, bottom, right, top
-
-
-def load_generator():
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "write-content-textures.py")
-    spec = importlib.util.spec_from_file_location("content_textures", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 def rect_of(scene, path):

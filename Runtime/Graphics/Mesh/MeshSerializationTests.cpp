@@ -121,6 +121,18 @@ namespace
             return WriteToBytes(fields, flags);
         }
 
+        // The mesh written alone as object 1 of a data-writer file (with or
+        // without type trees), opened from memory.
+        static void WriteFileOf(Mesh& mesh, bool typeTrees, SerializedFilePtr& file)
+        {
+            SerializedFileWriter writer;
+            writer.SetTypeTrees(typeTrees);
+            writer.AddObject(mesh, 1);
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+            ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+        }
+
         template<bool kSwap = false>
         Mesh& Read(const std::vector<uint8_t>& bytes, uint32_t flags = 0)
         {
@@ -435,13 +447,8 @@ TEST_F(MeshSerialization, AMeshFileOfTheDataWriterLoadsRawAndCompressed_WithAndW
         for (bool typeTrees : { true, false })
         {
             source.SetMeshCompression((uint8_t)compression);
-            SerializedFileWriter writer;
-            writer.SetTypeTrees(typeTrees);
-            writer.AddObject(source, 1);
-            std::vector<uint8_t> bytes;
-            ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
             SerializedFilePtr file;
-            ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+            ASSERT_NO_FATAL_FAILURE(WriteFileOf(source, typeTrees, file));
             Mesh& mesh = MakeMesh();
             bool changed = false;
             LogCapture log;
@@ -470,13 +477,8 @@ TEST_F(MeshSerialization, AStoredLayoutWithFloatsOffFourByteBoundaries_IsRefused
     ASSERT_EQ(38, source.GetVertexData().GetStream(0).stride);
     for (bool typeTrees : { true, false })
     {
-        SerializedFileWriter writer;
-        writer.SetTypeTrees(typeTrees);
-        writer.AddObject(source, 1);
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
         SerializedFilePtr file;
-        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+        ASSERT_NO_FATAL_FAILURE(WriteFileOf(source, typeTrees, file));
         Mesh& mesh = MakeMesh();
         bool changed = false;
         LogCapture log;

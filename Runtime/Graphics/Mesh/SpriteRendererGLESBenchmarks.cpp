@@ -3,6 +3,7 @@
 // sprites of one texture and one program into a 256 x 256 framebuffer, each
 // frame finished with glFinish. The batch's geometry jobs run on the job
 // workers.
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -185,9 +186,7 @@ static void BM_SpriteBatch_Baseline(benchmark::State& state)
             indices.push_back((uint16_t)(index + 4 * i));
     std::vector<DrawnVertex> vertices((size_t)kSprites * mesh.vertices.size());
     GLuint buffers[2];
-    api.glGenBuffers(2, buffers);
-    api.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    api.glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 2, indices.data(), GL_STATIC_DRAW);
+    MakeBaselineBuffersGLES(api, indices, buffers);
 
     for (auto _ : state)
     {
@@ -218,15 +217,7 @@ static void BM_SpriteBatch_Baseline(benchmark::State& state)
         api.glUniform1i(sampler, 0);
         api.glActiveTexture(GL_TEXTURE0);
         api.glBindTexture(GL_TEXTURE_2D, gles::GetGLTexture(bench->texture->GetTextureID()));
-        const GLsizei stride = sizeof(DrawnVertex);
-        api.glEnableVertexAttribArray(0);
-        api.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
-        api.glEnableVertexAttribArray(1);
-        api.glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(12));
-        api.glEnableVertexAttribArray(3);
-        api.glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
-        api.glDrawElements(GL_TRIANGLES, (GLsizei)indices.size(), GL_UNSIGNED_SHORT, nullptr);
-        api.glFinish();
+        DrawBaselineTrianglesGLES(api, sizeof(DrawnVertex), offsetof(DrawnVertex, color), offsetof(DrawnVertex, u), (GLsizei)indices.size());
     }
     api.glDeleteBuffers(2, buffers);
     api.glDeleteProgram(program);

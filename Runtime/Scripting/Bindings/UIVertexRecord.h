@@ -1,23 +1,5 @@
 #pragma once
-// One vertex of a user-interface mesh as the engine keeps it, field for field
-// the script-side UIVertex: the canvas renderer's vertex streams and the text
-// generator's results share it.
+// The record a script-side UIVertex is read into and written from: the
+// canvas's own vertex (Runtime/UI/UIVertex.h).
 
-#include "Runtime/Math/Color.h"
-#include "Runtime/Math/Vector2.h"
-#include "Runtime/Math/Vector3.h"
-#include "Runtime/Math/Vector4.h"
-
-namespace UI
-{
-    struct UIVertex
-    {
-        Vector3f position;
-        Vector3f normal;
-        ColorRGBA32 color;
-        Vector2f uv0;
-        Vector2f uv1;
-        Vector4f tangent;
-    };
-    static_assert(sizeof(UIVertex) == 60);
-}
+#include "Runtime/UI/UIVertex.h"

@@ -1,8 +1,10 @@
 #pragma once
 // Test-only helpers shared by the serialization tests: round trips through
-// memory blocks, type trees of plain values, byte-order rewriting.
+// memory blocks, type trees of plain values, byte-order rewriting, a stored
+// class's type tree checked field by field.
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Serialize/SerializationCaching/BlockMemoryCacheWriter.h"
@@ -178,4 +180,24 @@ inline void ExpectSameTestData(const SerializeTestData& a, const SerializeTestDa
     EXPECT_EQ(a.m_Dependency, b.m_Dependency);
     EXPECT_EQ(a.m_Reference, b.m_Reference);
     EXPECT_EQ(a.m_DependencyList, b.m_DependencyList);
+}
+
+// One field as a class's type tree should list it: its name, its type, its
+// meta flags apart from the alignment flag, and whether it aligns after itself.
+struct ExpectedTypeTreeField
+{
+    const char* name;
+    const char* type;
+    uint32_t meta;
+    bool aligned;
+};
+
+// Checks the node against the field expected at index (named in the messages).
+inline void ExpectTypeTreeField(const ExpectedTypeTreeField& e, const TypeTreeIterator& node, size_t index)
+{
+    EXPECT_EQ(std::string(e.name), std::string(node.Name().m_Str)) << index;
+    EXPECT_EQ(std::string(e.type), std::string(node.Type().m_Str)) << e.name;
+    const uint32_t meta = (uint32_t)node.GetNode()->m_MetaFlag;
+    EXPECT_EQ(e.meta, meta & ~(uint32_t)kAlignBytesFlag) << e.name;
+    EXPECT_EQ(e.aligned, (meta & kAlignBytesFlag) != 0) << e.name;
 }

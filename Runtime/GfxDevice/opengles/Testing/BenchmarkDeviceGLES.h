@@ -7,11 +7,16 @@
 //   target's viewport, no culling, opaque writes, identity camera.
 // - BenchmarkProgramGLES: the device's program for a GLSL text holding both
 //   stages, with its values prepared from a sheet.
+// - BaselineProgramGLES, MakeBaselineBuffersGLES, DrawBaselineTrianglesGLES:
+//   the raw GL a baseline draws with.
 //
 // Threads: the benchmark's main thread.
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Platform/Device/Testing/TestShell.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -88,6 +93,32 @@ inline GLuint BaselineProgramGLES(ApiGLES& api, const char* text)
         return 0;
     }
     return program;
+}
+
+// A baseline's buffers: buffers[0] for the vertices, buffers[1] the 16-bit
+// indices, uploaded once and left bound.
+inline void MakeBaselineBuffersGLES(ApiGLES& api, const std::vector<uint16_t>& indices, GLuint buffers[2])
+{
+    api.glGenBuffers(2, buffers);
+    api.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    api.glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 2, indices.data(), GL_STATIC_DRAW);
+}
+
+// A baseline's draw, program, uniforms and texture set: the bound vertex
+// buffer's vertices (3 floats of position at 0, 4 bytes of colour at
+// colorOffset, 2 floats of texture coordinates at uvOffset, stride bytes
+// apart) at the attribute locations of BaselineProgramGLES, indexCount
+// indices of the bound 16-bit index buffer as triangles, glFinish.
+inline void DrawBaselineTrianglesGLES(ApiGLES& api, GLsizei stride, size_t colorOffset, size_t uvOffset, GLsizei indexCount)
+{
+    api.glEnableVertexAttribArray(0);
+    api.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+    api.glEnableVertexAttribArray(1);
+    api.glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(colorOffset));
+    api.glEnableVertexAttribArray(3);
+    api.glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(uvOffset));
+    api.glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+    api.glFinish();
 }
 
 struct BenchmarkProgramGLES
