@@ -23,6 +23,7 @@
 #include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
+#include "Runtime/TextRendering/Testing/GlyphTexels.h"
 
 using TextRenderingPrivate::Font;
 using TextRenderingPrivate::TextMesh;
@@ -111,32 +112,13 @@ namespace
         TestScreenManager m_Screen{kSize, kSize};
         Font* m_Font = nullptr;
     };
-
-    // The glyphs' coverage in the font's cache: their FreeType bitmaps' bytes over 255.
-    double AtlasCoverage(Font& font, const std::u16string& glyphs)
-    {
-        double sum = 0.0;
-        for (char16_t ch : glyphs)
-        {
-            unsigned width = 0, rows = 0;
-            int pitch = 0;
-            Rectf vert;
-            float advance = 0.0F;
-            const uint8_t* bitmap = font.GetCharacterBitmap(width, rows, pitch, vert, advance, ch, 0, 1.0F, 0);
-            EXPECT_NE(nullptr, bitmap) << (char)ch;
-            for (unsigned r = 0; bitmap != nullptr && r < rows; ++r)
-                for (unsigned c = 0; c < width; ++c)
-                    sum += bitmap[(size_t)r * pitch + c] / 255.0;
-        }
-        return sum;
-    }
 }
 
 TEST_F(TextMeshGLESTest, RedHiAt32Pixels_CoversWhatTheAtlasHoldsOfHAndI_WhereTheTextOffsetPutsIt)
 {
     Font& font = MakeFont(32);
     MakeCamera();
-    const double expected = AtlasCoverage(font, u"Hi");
+    const double expected = FontTest::AtlasCoverage(font, u"Hi");
     ASSERT_GT(expected, 50.0) << "two glyphs at 32 pixels";
     // Where the ink starts within the block, from the first case.
     int inkLeft = 0, inkTop = 0;
