@@ -9,7 +9,9 @@ screenshot queued before one tick's frame (--screenshot); both the PNG file
 the engine writes, decoded here, and the frame the screen showed (the
 ".frame" PPM beside it) must hold the pixels. In the menu: the coin icon (a
 raw image of Textures/Coin) shows the coin's face, and the play button its
-white. After a tap on the open screen the run has begun: the end-run button
+white, and the "TapToPlay" label its white letters, blended over the scene,
+from the upper left of its rect (its text's alignment). After a tap on the
+open screen the run has begun: the label is gone, the end-run button
 shows its white where the description places it, and the scene shows where
 the play button was. Places are canvas pixels (the overlay canvas of
 640 x 1136 covers the screen, y up); the screenshot's rows run from the top.
@@ -29,6 +31,7 @@ from test_images import decode_png, read_ppm  # noqa: E402
 TOLERANCE = 12  # per channel, 8-bit
 WHITE = (255, 255, 255)
 PLAY = (260, 720, 380, 820)  # the play button: left, bottom, right, top
+LINE = 16  # canvas pixels: the label's first line at its default size of 14
 
 
 def rect_of(scene, path):
@@ -40,6 +43,37 @@ def rect_of(scene, path):
             w, h = f["m_SizeDelta"]
             return (x, y, x + w, y + h)
     raise KeyError(path)
+
+
+def label_pixels(image, rect):
+    """The pixels of white text blended over the rect's most common colour of
+    its first line: each channel at least 40 above it, by one blend factor
+    (within 0.1). Their count, summed blend factors and box (left, bottom,
+    right, top), or None when there are none."""
+    width, height, rows = image
+    left, bottom, right, top = (int(v) for v in rect)
+
+    def pixel(x, y):
+        return tuple(rows[height - 1 - y][x * 3:x * 3 + 3])
+
+    seen = {}
+    for y in range(top - LINE, top):
+        for x in range(left, right):
+            seen[pixel(x, y)] = seen.get(pixel(x, y), 0) + 1
+    back = max(seen, key=seen.get)
+    count, coverage, box = 0, 0.0, None
+    for y in range(bottom, top):
+        for x in range(left, right):
+            p = pixel(x, y)
+            if any(p[c] - back[c] < 40 for c in range(3)):
+                continue
+            blend = [(p[c] - back[c]) / (255 - back[c]) for c in range(3)]
+            if max(blend) - min(blend) > 0.1:
+                continue
+            count += 1
+            coverage += sum(blend) / 3
+            box = (x, y, x, y) if box is None else (min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y))
+    return count, coverage, box
 
 
 def shoot(player, bundle, work, name, frames, shot, touches=()):
@@ -63,6 +97,8 @@ def main():
         scene = {o["path"]: o for o in json.load(f)["objects"]}
     coin = rect_of(scene, "Canvas/PanelCommon/CoinIcon")
     end_run = rect_of(scene, "Canvas/PanelGame/EndRun")
+    # Anchored at the canvas's centre (320, 568): 400 x 60 around (0, -200).
+    tap_to_play = (120, 338, 520, 398)
     face = load_generator().coin(16, 16)[:3]
 
     shutil.rmtree(work, ignore_errors=True)
@@ -100,11 +136,22 @@ def main():
         expect(run, "the end-run button", centre(end_run), WHITE)
         expect(run, "the scene where the play button was", centre(PLAY), WHITE, same=False)
         expect(run, "the coin icon's face during the run", centre(coin), face)
+        for name, image in menu:
+            count, coverage, box = label_pixels(image, tap_to_play)
+            # "Tap to play" at 14 pixels: a few hundred pixels of ink.
+            if coverage < 100 or box is None:
+                failures.append("%s: the tap-to-play label's letters cover %.1f pixels, expected at least 100" % (name, coverage))
+            elif box[0] > tap_to_play[0] + 4 or box[3] < tap_to_play[3] - LINE or box[1] < tap_to_play[3] - 2 * LINE:
+                failures.append("%s: the tap-to-play label's letters fill %s, expected its first line from the left of %s" % (name, box, tap_to_play))
+        for name, image in run:
+            count, coverage, box = label_pixels(image, tap_to_play)
+            if count != 0:
+                failures.append("%s: %d letter pixels of the tap-to-play label during the run, in %s" % (name, count, box))
     for failure in failures:
         print("WRONG: " + failure)
     if failures:
         return 1
-    print("the menu shows the coin icon and the play button, the run its end-run button")
+    print("the menu shows the coin icon, the play button and the tap-to-play label, the run its end-run button")
     return 0
 
 

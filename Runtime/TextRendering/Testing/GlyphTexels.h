@@ -2,7 +2,7 @@
 // For tests of the glyph cache (test code only): whether a copy of the cache
 // texture's texels holds exactly the font's glyphs: each glyph's rectangle
 // its FreeType bitmap (a flipped one turned a quarter, the padding 0), every
-// other texel 0.
+// other texel 0; and the coverage the glyphs hold there.
 
 #include <gtest/gtest.h>
 
@@ -59,5 +59,25 @@ namespace FontTest
                 ASSERT_EQ(0, texels[i * stride]) << "texel " << i % (size_t)width << ", " << i / (size_t)width;
             }
         }
+    }
+
+    // The glyphs' coverage in the cache at the font's own size: their FreeType
+    // bitmaps' bytes over 255, what a drawn glyph adds up to one pixel a texel.
+    inline double AtlasCoverage(TextRenderingPrivate::Font& font, const std::u16string& glyphs)
+    {
+        double sum = 0.0;
+        for (char16_t ch : glyphs)
+        {
+            unsigned width = 0, rows = 0;
+            int pitch = 0;
+            Rectf vert;
+            float advance = 0.0F;
+            const uint8_t* bitmap = font.GetCharacterBitmap(width, rows, pitch, vert, advance, ch, 0, 1.0F, 0);
+            EXPECT_NE(nullptr, bitmap) << (char)ch;
+            for (unsigned r = 0; bitmap != nullptr && r < rows; ++r)
+                for (unsigned c = 0; c < width; ++c)
+                    sum += bitmap[(size_t)r * pitch + c] / 255.0;
+        }
+        return sum;
     }
 }
