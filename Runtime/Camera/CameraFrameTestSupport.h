@@ -5,10 +5,13 @@
 
 #include <vector>
 
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/InstanceID.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Transform.h"
 
 class CameraFrameManagers
 {
@@ -44,3 +47,20 @@ private:
 
     std::vector<int> m_Slots;
 };
+
+// Test code only: makes the camera of gameObject (which has one) orthographic,
+// one unit a pixel, looking along +z at the square (0, 0)-(size, size) and
+// clearing to black, and activates the object.
+inline Camera& SetUpPixelCamera(Zuvev::GameObject& gameObject, float size)
+{
+    gameObject.GetComponentTransform().SetPosition(Vector3f(size / 2.0F, size / 2.0F, -10.0F));
+    Camera& camera = *gameObject.QueryComponent<Camera>();
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(size / 2.0F);
+    camera.SetNear(0.3F);
+    camera.SetFar(100.0F);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    gameObject.Activate();
+    return camera;
+}

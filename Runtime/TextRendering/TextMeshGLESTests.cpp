@@ -95,16 +95,7 @@ namespace
         // An orthographic camera of one unit a pixel looking along +z at (0, 0)-(64, 64), clearing to black.
         void MakeCamera()
         {
-            Zuvev::GameObject& gameObject = *Track(&CreateGameObjectWithHideFlags("Eye", false, 0, "Transform", "Camera", nullptr));
-            gameObject.GetComponentTransform().SetPosition(Vector3f(kSize / 2.0F, kSize / 2.0F, -10.0F));
-            Camera& camera = *gameObject.QueryComponent<Camera>();
-            camera.SetOrthographic(true);
-            camera.SetOrthographicSize(kSize / 2.0F);
-            camera.SetNear(0.3F);
-            camera.SetFar(100.0F);
-            camera.SetClearFlags(Camera::kSolidColor);
-            camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-            gameObject.Activate();
+            SetUpPixelCamera(*Track(&CreateGameObjectWithHideFlags("Eye", false, 0, "Transform", "Camera", nullptr)), kSize);
         }
 
         RenderManager m_RenderManager;

@@ -313,17 +313,7 @@ namespace
         // square (0, 0)-(64, 64), clearing to the overlays' black.
         Camera& MakeCamera()
         {
-            Zuvev::GameObject& gameObject = *Track(&CreateGameObjectWithHideFlags("Eye", false, 0, "Transform", "Camera", nullptr));
-            gameObject.GetComponentTransform().SetPosition(Vector3f(kSize / 2.0F, kSize / 2.0F, -10.0F));
-            Camera& camera = *gameObject.QueryComponent<Camera>();
-            camera.SetOrthographic(true);
-            camera.SetOrthographicSize(kSize / 2.0F);
-            camera.SetNear(0.3F);
-            camera.SetFar(100.0F);
-            camera.SetClearFlags(Camera::kSolidColor);
-            camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-            gameObject.Activate();
-            return camera;
+            return SetUpPixelCamera(*Track(&CreateGameObjectWithHideFlags("Eye", false, 0, "Transform", "Camera", nullptr)), kSize);
         }
 
         // Overlapping images of both textures, a clipped one, a group at
