@@ -971,15 +971,24 @@ namespace
             return MakeScope(m_Scene, m_SceneFile, false, m_Scopes.back());
         }
 
+        // The object's components as its description lists them, and where
+        // they start among the components made: a transform the description
+        // leaves out was added in front.
+        static const json& DescribedComponents(const SceneObject& object, size_t& offset)
+        {
+            static const json kNone = json::array();
+            const json& components = object.description->contains("components") ? (*object.description)["components"] : kNone;
+            offset = object.components.size() - components.size();
+            return components;
+        }
+
         bool SetScopeFields()
         {
             for (const Scope& scope : m_Scopes)
                 for (const SceneObject& object : scope.objects)
                 {
-                    const json empty = json::array();
-                    const json& components = object.description->contains("components") ? (*object.description)["components"] : empty;
-                    // A transform the description leaves out was added in front.
-                    const size_t offset = object.components.size() - components.size();
+                    size_t offset = 0;
+                    const json& components = DescribedComponents(object, offset);
                     for (size_t i = 0; i < components.size(); ++i)
                     {
                         const ClassInfo& info = object.classes[i + offset];
@@ -1035,9 +1044,8 @@ namespace
             for (const Scope& scope : m_Scopes)
                 for (const SceneObject& object : scope.objects)
                 {
-                    const json empty = json::array();
-                    const json& components = object.description->contains("components") ? (*object.description)["components"] : empty;
-                    const size_t offset = object.components.size() - components.size();
+                    size_t offset = 0;
+                    const json& components = DescribedComponents(object, offset);
                     for (size_t i = 0; i < components.size(); ++i)
                     {
                         const json& component = components[i];
