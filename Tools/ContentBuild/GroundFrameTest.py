@@ -14,6 +14,11 @@ road texture's top rows, as the generator draws them), or over a gap in the
 road the top of the ground fill behind it (the deep earth of the texture's
 bottom rows), lies on one row in every column, as the camera does not turn.
 Shots that fail are kept in WORK.
+
+First, without the player: the road's texture continues across a join of
+two sections, as its design is one colour a row (a ground of any length
+stretches it only along its rows) and every section's ground shows it at
+one height (the same rows meet).
 """
 import os
 import shutil
@@ -65,6 +70,27 @@ def sky_below(image, line, skies):
     return count, first
 
 
+def seam_problems(content, textures):
+    """What would show a seam where two sections' grounds meet."""
+    problems = []
+    for y in range(64):
+        if any(textures.road(x, y) != textures.road(0, y) for x in range(64)):
+            problems.append("the road texture's row %d is not one colour" % y)
+    heights = {}
+    for name in sorted(os.listdir(os.path.join(content, "templates"))):
+        if not name.startswith("section-"):
+            continue
+        for path, obj in objects(content, os.path.join("templates", name)).items():
+            ground = path.rsplit("/", 2)[-2] if path.endswith("/Visual") else ""
+            renderer = next((c.get("fields", {}) for c in obj["components"] if c["class"] == "SpriteRenderer"), {})
+            if ground.startswith("Ground") and renderer.get("m_Sprite") == {"asset": "Sprites/Road"}:
+                scale = fields(obj, "Transform").get("m_LocalScale", [1, 1, 1])
+                heights.setdefault(scale[1], []).append("%s: %s" % (name, path))
+    if len(heights) != 1:
+        problems.append("the sections' grounds show the road at %d heights: %s" % (len(heights), heights))
+    return problems
+
+
 def main():
     # Each player runs in a folder of its own.
     player, bundle, content, work = (os.path.abspath(arg) for arg in sys.argv[1:5])
@@ -73,6 +99,11 @@ def main():
     skies = [tuple(round(c * 255) for c in themes[t]["cameraBackground"][:3]) for t in ("theme0", "theme1")]
     textures = load_generator()
     edges = [textures.road(10, 62), textures.road(10, 0)]
+    problems = seam_problems(content, textures)
+    for problem in problems:
+        print("WRONG: " + problem)
+    if problems:
+        return 1
 
     shutil.rmtree(work, ignore_errors=True)
     runs = []
