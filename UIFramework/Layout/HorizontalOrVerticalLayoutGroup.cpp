@@ -16,9 +16,7 @@ namespace ZuvevEngine::UI
 
     void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int32_t axis, float& min, float& preferred, float& flexible)
     {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
         if (axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight)
             flexible = Mathf::Max(flexible, 1.0F);
     }
