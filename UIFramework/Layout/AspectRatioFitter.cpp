@@ -4,6 +4,7 @@
 
 #include "EngineScriptingAPI/Attributes/ComponentAttributes.h"
 #include "UIFramework/Controls/StoredField.h"
+#include "UIFramework/Layout/DrivenRect.h"
 #include "UIFramework/Layout/LayoutInterfaces.h"
 #include "UIFramework/Layout/LayoutRebuilder.h"
 #include "UIFramework/Layout/NestedEnums.h"
@@ -17,12 +18,7 @@ namespace ZuvevEngine::UI
         Super::Ctor();
     }
 
-    RectTransform* AspectRatioFitter::get_rectTransform()
-    {
-        if (!m_Rect)
-            m_Rect = GetComponent<RectTransform>();
-        return m_Rect.Get();
-    }
+    RectTransform* AspectRatioFitter::get_rectTransform() { return Detail::CachedRectTransform(this, m_Rect); }
 
     void AspectRatioFitter::set_aspectMode(AspectMode value)
     {
@@ -44,8 +40,7 @@ namespace ZuvevEngine::UI
 
     void AspectRatioFitter::OnDisable()
     {
-        m_Tracker.Clear();
-        LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform());
+        Detail::ReleaseDrivenRect(m_Tracker, get_rectTransform());
         Super::OnDisable();
     }
 

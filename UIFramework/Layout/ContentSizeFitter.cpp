@@ -2,6 +2,7 @@
 
 #include "EngineScriptingAPI/Attributes/ComponentAttributes.h"
 #include "UIFramework/Controls/StoredField.h"
+#include "UIFramework/Layout/DrivenRect.h"
 #include "UIFramework/Layout/LayoutInterfaces.h"
 #include "UIFramework/Layout/LayoutRebuilder.h"
 #include "UIFramework/Layout/LayoutUtility.h"
@@ -10,12 +11,7 @@
 
 namespace ZuvevEngine::UI
 {
-    RectTransform* ContentSizeFitter::get_rectTransform()
-    {
-        if (!m_Rect)
-            m_Rect = GetComponent<RectTransform>();
-        return m_Rect.Get();
-    }
+    RectTransform* ContentSizeFitter::get_rectTransform() { return Detail::CachedRectTransform(this, m_Rect); }
 
     void ContentSizeFitter::set_horizontalFit(FitMode value)
     {
@@ -37,8 +33,7 @@ namespace ZuvevEngine::UI
 
     void ContentSizeFitter::OnDisable()
     {
-        m_Tracker.Clear();
-        LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform());
+        Detail::ReleaseDrivenRect(m_Tracker, get_rectTransform());
         Super::OnDisable();
     }
 

@@ -3,6 +3,7 @@
 #include "EngineScriptingAPI/Attributes/ComponentAttributes.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "UIFramework/Controls/StoredField.h"
+#include "UIFramework/Layout/DrivenRect.h"
 #include "UIFramework/Layout/LayoutInterfaces.h"
 #include "UIFramework/Layout/LayoutRebuilder.h"
 #include "UIFramework/Utility/ListPool.h"
@@ -21,12 +22,7 @@ namespace ZuvevEngine::UI
         Super::Ctor();
     }
 
-    RectTransform* LayoutGroup::get_rectTransform()
-    {
-        if (!m_Rect)
-            m_Rect = GetComponent<RectTransform>();
-        return m_Rect.Get();
-    }
+    RectTransform* LayoutGroup::get_rectTransform() { return Detail::CachedRectTransform(this, m_Rect); }
 
     void LayoutGroup::CalculateLayoutInputHorizontal()
     {
@@ -110,9 +106,7 @@ namespace ZuvevEngine::UI
 
     void LayoutGroup::OnDisable()
     {
-        m_Tracker.Clear();
-        // Without the activity test: the group is inactive by now.
-        LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform());
+        Detail::ReleaseDrivenRect(m_Tracker, get_rectTransform());
         Super::OnDisable();
     }
 
