@@ -49,6 +49,8 @@ namespace UIHelperTests
         {
             UIHelperTest::SetUp();
             Update();
+            LayoutCalls().clear();
+            LayoutCallsRecorded() = true;
         }
         static void Update() { CanvasUpdateRegistry::get_instance()->PerformUpdate(); }
         static int32_t Queued() { return CanvasUpdateRegistry::get_instance()->m_LayoutRebuildQueue->get_Count(); }
@@ -339,13 +341,28 @@ namespace UIHelperTests
         EXPECT_EQ((Placed{100, 0, 100, 50}), Where(b));
         EXPECT_EQ((Placed{0, 0, 200, 50}), Where(c));
 
+        // Recorders (answering no size) beside the groups and the leaf.
+        for (RectTransform* rect : {column->get_rectTransform(), top->get_rectTransform(), a})
+        {
+            Add<TestLayoutElement>(rect);
+            Add<TestLayoutController>(rect);
+        }
+        Update();
         LayoutElement* element = a->get_gameObject()->GetComponent<LayoutElement>();
         element->set_preferredWidth(60.0F);
         element->set_preferredWidth(80.0F);
         ASSERT_EQ(1, Queued());
         auto* rebuilder = static_cast<LayoutRebuilder*>(CanvasUpdateRegistry::get_instance()->m_LayoutRebuildQueue->get_Item(0));
         EXPECT_EQ(static_cast<ZuvevEngine::Transform*>(column->get_rectTransform()), rebuilder->get_transform());
+        LayoutCalls().clear();
         Update();
+        EXPECT_EQ((std::vector<std::string>{"A.CalculateLayoutInputHorizontal", "Top.CalculateLayoutInputHorizontal",
+                                            "Column.CalculateLayoutInputHorizontal", "Column.SetLayoutHorizontal", "Top.SetLayoutHorizontal",
+                                            "A.SetLayoutHorizontal", "A.CalculateLayoutInputVertical", "Top.CalculateLayoutInputVertical",
+                                            "Column.CalculateLayoutInputVertical", "Column.SetLayoutVertical", "Top.SetLayoutVertical",
+                                            "A.SetLayoutVertical"}),
+                  LayoutCalls())
+            << "inputs children first, placement parents first, widths before heights";
         EXPECT_EQ((Placed{0, 0, 130, 50}), Where(a)) << "80 + half of the 100 spare";
         EXPECT_EQ((Placed{130, 0, 70, 50}), Where(b));
     }
