@@ -4,14 +4,15 @@
 // its seed), each frame drawn twice from the same scene, with its labels'
 // Text components and without them, on the OpenGL ES device (Mesa's
 // software rasteriser, headless). What the labels add must lie inside their
-// rectangles, and carry as much ink as their glyphs hold in the font's cache
-// texture: on the menu before the first tap, and on the score after the
-// first gate.
+// rectangles: on the menu before the first tap, where the tap-to-play label
+// carries as much ink as its glyphs hold in the font's cache, and on the
+// score after the first gate, drawn from the cache's glyph of "1". (The
+// score is measured by its glyph, not its ink: the new-best banner, white
+// as the score, lies under it there.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
