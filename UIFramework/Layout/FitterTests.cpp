@@ -37,8 +37,7 @@ namespace GraphicsTests
             for (int id : m_Fonts)
                 if (auto* font = dynamic_cast<TextRenderingPrivate::Font*>(::Object::IDToPointer(id)))
                     FontTest::DestroyFont(*font);
-            SetDeviceModel(nullptr);
-            ViewInfo_OnViewResized(640, 1136, 1);
+            SetDeviceModel(nullptr);   // the next fixture sets its own screen size
         }
         // A rect of that size under parent, anchored at its centre.
         RectTransform* MakeRect(const char* name, float width, float height, ZuvevEngine::GameObject* parent = nullptr)
