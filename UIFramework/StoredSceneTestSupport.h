@@ -112,6 +112,27 @@ namespace UIFrameworkTest
             return true;
         }
 
+        // Makes the written file store a field under an older, shorter name
+        // (as data of an earlier version does): every "from" in the type
+        // trees' strings becomes "to", padded with NULs to the same length,
+        // so no offset moves. False when the file holds no "from".
+        bool RenameStoredField(const std::string& from, const std::string& to)
+        {
+            if (to.size() > from.size())
+                return false;
+            std::string padded = to;
+            padded.resize(from.size(), '\0');
+            const std::string key = from + '\0';
+            bool found = false;
+            for (auto at = std::search(m_Bytes.begin(), m_Bytes.end(), key.begin(), key.end()); at != m_Bytes.end();
+                 at = std::search(at + key.size(), m_Bytes.end(), key.begin(), key.end()))
+            {
+                std::copy(padded.begin(), padded.end(), at);
+                found = true;
+            }
+            return found;
+        }
+
         const std::string& Error() const { return m_Error; }
 
     private:

@@ -1,6 +1,7 @@
-// A scene of layout components written by the data writer and read back:
-// its first frame lays out as the same scene built in code does, and a tap
-// on the event trigger's object calls its stored handler once.
+// A scene of layout components written by the data writer, with the
+// groups' alignment and the trigger's entries under their former names, and
+// read back: its first frame lays out as the same scene built in code does,
+// and a tap on the event trigger's object calls its stored handler once.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -170,6 +171,10 @@ namespace InputModuleTests
             UIFrameworkTest::StoredScene::Collect(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(root->GetInstanceID())), objects);
         UIFrameworkTest::StoredScene scene;
         ASSERT_TRUE(scene.Write(objects)) << scene.Error();
+
+        // The groups' alignment and the trigger's entries as older data stores them.
+        ASSERT_TRUE(scene.RenameStoredField("m_ChildAlignment", "m_Alignment"));
+        ASSERT_TRUE(scene.RenameStoredField("m_Delegates", "delegates"));
 
         Frame();
         const std::map<std::string, std::vector<float>> built = Layout();
