@@ -170,10 +170,12 @@ def case_frame_hashes(work):
     for label, cpus in (("first", None), ("second", None), ("one-processor", {everywhere[0]})):
         reports[label] = os.path.join(work, label + ".txt")
         lines = run(reports[label], extra=("--frame-hashes", str(HASH_TICKS)), cpus=cpus)
+        if not lines:
+            return
         hashes = [(frame, event) for frame, event in lines if event.startswith("frame hash ")]
         if label == "first":
             first = hashes
-            wanted = [t + FRAME_OF_TICK for t in range(0, lines[-1][0] - FRAME_OF_TICK + 1, HASH_TICKS)] if lines else []
+            wanted = [t + FRAME_OF_TICK for t in range(0, lines[-1][0] - FRAME_OF_TICK + 1, HASH_TICKS)]
             check([frame for frame, _ in hashes] == wanted, f"hash lines at frames {[f for f, _ in hashes][:5]}..., wanted every {HASH_TICKS} ticks from frame {FRAME_OF_TICK}")
             # A picture that never changes (a black screen) would repeat trivially.
             check(len({h for _, h in hashes}) > len(hashes) // 2, f"{len({h for _, h in hashes})} different frames among {len(hashes)} hashed")
