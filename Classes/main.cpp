@@ -440,6 +440,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "player: %s\n%s\n", error.c_str(), kPlayerUsage);
         return 1;
     }
+    s_BatchMode = std::find_if(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "-batchmode") == 0; }) != argv + argc;
+    if (s_BatchMode && options.frameHashes > 0)
+    {
+        std::fprintf(stderr, "player: --frame-hashes needs the rendering device: in -batchmode no frame is shown\n%s\n", kPlayerUsage);
+        return 1;
+    }
     // The engine works from the bundle's data folder: the paths the driver
     // keeps are taken from the folder it was started in.
     for (std::string* path : {&options.folders, &options.report})
@@ -488,12 +494,6 @@ int main(int argc, char** argv)
         service.localPlayer.playerID = "G:1";
         service.localPlayer.alias = "Player";
         GameCenter::SetScriptedGameService(service);
-    }
-    s_BatchMode = std::find_if(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "-batchmode") == 0; }) != argv + argc;
-    if (s_BatchMode && options.frameHashes > 0)
-    {
-        std::fprintf(stderr, "player: --frame-hashes needs the rendering device: in -batchmode no frame is shown\n%s\n", kPlayerUsage);
-        return 1;
     }
 
     // The main screen: the configured pixels at --scale pixels per point

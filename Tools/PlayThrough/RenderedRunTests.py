@@ -11,7 +11,8 @@ CASE is one of:
                 match reference/NAME.png within a tolerance, with the menus'
                 panel there at each;
   frame-hashes  the run with --frame-hashes twice, and pinned to one
-                processor, gives the same hashes (and the same report);
+                processor, gives the same hashes (and the same report); in
+                batch mode the option is refused;
   window        the windowed player (under an X display) shows the menu after
                 its fade as reference/menu.png, within the same tolerance;
   regenerate    writes reference/NAME.png from this player's frames (on
@@ -165,6 +166,11 @@ def case_rendered(work):
 
 
 def case_frame_hashes(work):
+    # In batch mode no frame is shown: the option is refused before start-up.
+    refused = subprocess.run([player, "-batchmode", "--frame-hashes", str(HASH_TICKS), "--report", os.path.join(work, "batch.txt"), bundle],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    check(refused.returncode == 1 and refused.stdout.startswith("player: --frame-hashes needs the rendering device"),
+          f"-batchmode --frame-hashes: status {refused.returncode}, output {refused.stdout[:300]!r}")
     everywhere = sorted(os.sched_getaffinity(0))
     reports = {}
     for label, cpus in (("first", None), ("second", None), ("one-processor", {everywhere[0]})):
