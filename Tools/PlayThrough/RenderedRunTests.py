@@ -94,6 +94,8 @@ def reference_frames():
         fields = line.split(None, 3)
         if len(fields) != 4 or not fields[1].isdigit() or not re.fullmatch(r"[a-z0-9-]+", fields[0]):
             sys.exit(f"reference-frames.txt:{number}: expected NAME TICK TOUCHES PANEL: {line}")
+        if fields[0] in (name for name, _, _, _ in frames):
+            sys.exit(f"reference-frames.txt:{number}: a second frame named {fields[0]}")
         frames.append((fields[0], int(fields[1]), None if fields[2] == "-" else os.path.join(folder, fields[2]), fields[3].strip()))
     return frames
 
