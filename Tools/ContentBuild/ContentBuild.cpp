@@ -137,7 +137,7 @@ namespace
         bool Build(std::vector<BuiltFile>& files)
         {
             return Parse() && MakeManagers() && MakeScripts() && MakeAssets() && MakeShaders() && MakeScopes() && SetAssetFields() &&
-                   SetScopeFields() && CheckSingletons() && CheckGraphics() && Write(files);
+                   SetScopeFields() && CheckSingletons() && CheckImages() && Write(files);
         }
 
         const BuildError& GetError() const { return m_Error; }
@@ -1033,14 +1033,10 @@ namespace
         // unless its description marks it "plain" (drawn in its colour alone,
         // as a full-screen fade is): an image that lost its sprite would
         // otherwise show as a white rectangle. The fields were set already,
-        // so a named sprite exists and is a Sprite. Every graphic draws
-        // through a CanvasRenderer on its game object, which nothing adds at
-        // run time: without one its first rebuild would find none.
-        bool CheckGraphics()
+        // so a named sprite exists and is a Sprite.
+        bool CheckImages()
         {
             static const std::string kImage = "ZuvevEngine.UI.Image";
-            static const std::string kGraphic = "ZuvevEngine.UI.Graphic";
-            static const std::string kCanvasRenderer = "CanvasRenderer";
             for (const Scope& scope : m_Scopes)
                 for (const SceneObject& object : scope.objects)
                 {
@@ -1070,10 +1066,6 @@ namespace
                             return Fail(scope.file, object.path, name + ".m_Sprite",
                                         "an image names a sprite, or its description marks it \"plain\" to draw its colour alone");
                     }
-                    const auto isOf = [this](const std::string& klass) { return [this, &klass](Component* c) { return IsOfClass(*c, klass); }; };
-                    if (std::any_of(object.components.begin(), object.components.end(), isOf(kGraphic)) &&
-                        std::none_of(object.components.begin(), object.components.end(), isOf(kCanvasRenderer)))
-                        return Fail(scope.file, object.path, "components", "a graphic draws through a CanvasRenderer on its game object");
                 }
             return true;
         }

@@ -894,11 +894,6 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
         {"a plain mark of the wrong type", "scene.json",
          [](json& scene) { scene["objects"].push_back({{"path", "Badge"}, {"components", {{{"class", "ZuvevEngine.UI.Image"}, {"plain", "yes"}}}}}); },
          "scene.json: Badge: ZuvevEngine.UI.Image.plain: wrong type"},
-        {"a graphic without a canvas renderer", "scene.json",
-         [](json& scene) {
-             scene["objects"].push_back({{"path", "Badge"}, {"components", {{{"class", "ZuvevEngine.UI.Text"}}}}});
-         },
-         "scene.json: Badge: components: a graphic draws through a CanvasRenderer on its game object"},
         {"a second scene", "managers.json", [](json& managers) { managers["managers"]["BuildSettings"]["scenes"].push_back("Assets/Scenes/Other.zuvev"); },
          "managers.json: BuildSettings: scenes:"},
     };

@@ -2,10 +2,10 @@
 """The ground reaches the bottom of the screen on every screen the game
 supports: the player (not in batch mode) plays the scripted run of
 Content/PlayThrough (its options, kits and touches: a held run from the
-menu to its game over and the game-over panel) on a 9:16 and a 9:19.5
-portrait and a 16:9 landscape screen, with a screenshot queued at a few
-ticks; below the road's surface line no pixel of any column has the sky's
-colour (either theme's camera background).
+menu to its end in the water pit) on a 9:16 and a 9:19.5
+portrait and a 16:9 landscape screen (one player each, side by side), with
+screenshots queued at a few ticks; below the road's surface line no pixel
+of any column has the sky's colour (either theme's camera background).
 
     GroundFrameTest.py PLAYER BUNDLE CONTENT WORK
 
@@ -108,24 +108,27 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     runs = []
     for width, height in SCREENS:
-        for tick in SHOTS:
-            name = "%dx%d-%d" % (width, height, tick)
-            folder = os.path.join(work, name)
-            os.makedirs(folder)
-            shot = os.path.join(work, name + ".png")
-            # The options file first: the screen and the frame count named after it win.
-            args = [player, "--options", os.path.join(play, "options.txt"), "--kits", os.path.join(play, "kits.txt"),
-                    "--touches", os.path.join(play, "touches.txt"), "--screen", "%dx%d" % (width, height), "--frames", str(tick + 2),
-                    "--screenshot", "%d:%s" % (tick, shot), bundle]
-            runs.append([name, shot, subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)])
-        # One screen's three players at a time: ctest runs other tests beside this one.
-        for run in runs[-len(SHOTS):]:
-            run.append(run[2].communicate()[0])
+        screen = "%dx%d" % (width, height)
+        folder = os.path.join(work, screen)
+        os.makedirs(folder)
+        shots = [(tick, os.path.join(work, "%s-%d.png" % (screen, tick))) for tick in SHOTS]
+        # The options file first: the screen and the frame count named after it win.
+        args = [player, "--options", os.path.join(play, "options.txt"), "--kits", os.path.join(play, "kits.txt"),
+                "--touches", os.path.join(play, "touches.txt"), "--screen", screen, "--frames", str(max(SHOTS) + 2)]
+        for tick, shot in shots:
+            args += ["--screenshot", "%d:%s" % (tick, shot)]
+        process = subprocess.Popen(args + [bundle], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        runs.append((screen, shots, process))
+    checked = []
+    for screen, shots, process in runs:
+        output = process.communicate()[0]
+        for tick, shot in shots:
+            checked.append(("%s-%d" % (screen, tick), shot, process.returncode, output))
     failed = 0
-    for name, shot, process, output in runs:
-        if process.returncode != 0 or not os.path.exists(shot):
+    for name, shot, returncode, output in checked:
+        if returncode != 0 or not os.path.exists(shot):
             print(output[-4000:])
-            print("WRONG: %s: the player wrote no screenshot (exit %d)" % (name, process.returncode))
+            print("WRONG: %s: the player wrote no screenshot (exit %d)" % (name, returncode))
             failed += 1
             continue
         image = decode_png(shot)
@@ -140,7 +143,7 @@ def main():
         print("%s: the road's surface on row %d of %d, %d sky-coloured pixels below it%s: %s" %
               (name, line, image[1], count, "" if first is None else ", the first at %s" % (first,), verdict))
     if failed:
-        print("%d of %d screenshots show sky below the road; they are in %s" % (failed, len(runs), work))
+        print("%d of %d screenshots show sky below the road; they are in %s" % (failed, len(checked), work))
         return 1
     shutil.rmtree(work, ignore_errors=True)
     print("the ground reaches the bottom of every screen")
