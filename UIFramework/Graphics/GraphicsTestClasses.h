@@ -99,6 +99,18 @@ namespace GraphicsTests
         }
     };
 
+    // A listener of the controls' value events: records "name:bool true",
+    // "name:float 0.25", "name:vector 1,2" or "name:int 2" (the object's name).
+    class ValueListener : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(ValueListener, ZuvevEngine::MonoBehaviour)
+    public:
+        void OnBool(bool value);
+        void OnFloat(float value);
+        void OnVector2(ZuvevEngine::Vector2 value);
+        void OnInt(int32_t value);
+    };
+
     void RegisterGraphicsTestImage();
     inline constexpr const char kGraphicsTestImage[] = "GraphicsTests.dll";
 }
