@@ -51,7 +51,7 @@ namespace GraphicsTests
         }
         static ZuvevEngine::EventSystems::AxisEventData* Move(ZuvevEngine::EventSystems::MoveDirection direction)
         {
-            auto* data = Vu2Rid::New<ZuvevEngine::EventSystems::AxisEventData>(nullptr);
+            auto* data = Vu2Rid::New<ZuvevEngine::EventSystems::AxisEventData>(ZuvevEngine::EventSystems::EventSystem::get_current());
             data->set_moveDir(direction);
             return data;
         }
