@@ -437,6 +437,7 @@ namespace ZuvevEngine::UI
         Vu2Rid::RegisterListOnce<DropdownItem*>();
         Vu2Rid::RegisterListOnce<Canvas*>();
         Vu2Rid::RegisterListOnce<Sprite*>();
+        Vu2Rid::RegisterListOnce<System::String*>();
         Vu2Rid::RegisterClass<Dropdown::DropdownEvent>(image, nameSpace, "DropdownEvent");
         Vu2Rid::RegisterClass<Dropdown::ItemSelection>(image, nameSpace, "ItemSelection");
         Vu2Rid::RegisterClass<Dropdown>(image, nameSpace, "Dropdown");
