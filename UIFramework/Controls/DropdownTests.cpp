@@ -1,6 +1,8 @@
 #include "UIFramework/Controls/Dropdown.h"
 
 #include "Runtime/Testing/LogCapture.h"
+#include "UIFramework/Controls/ScrollRect.h"
+#include "UIFramework/Controls/Slider.h"
 #include "UIFramework/Controls/ControlsTestSupport.h"
 #include "UIFramework/Controls/DropdownTestScene.h"
 
@@ -194,5 +196,35 @@ namespace GraphicsTests
         UIFrameworkTest::DropdownScene outside = Build(0.0F, 0.0F, Make("No Canvas"));
         outside.dropdown->Show();
         EXPECT_EQ(nullptr, List(outside.dropdown));
+    }
+}
+
+namespace GraphicsTests
+{
+    // After warm-up, frames of a resting scroll rect, a held slider and an
+    // open dropdown allocate no managed memory.
+    TEST_F(DropdownTests, SteadyFrames_ARestingScrollRectAHeldSliderAndAnOpenDropdown_AllocateNoManagedMemory)
+    {
+        RectTransform* view = MakeRect("Scroll", nullptr, 100.0F, 100.0F, 300.0F, 300.0F);
+        RectTransform* content = MakeRect("Content", view->get_gameObject(), 0.0F, 0.0F, 300.0F, 900.0F);
+        CT::ScrollRect* scroll = view->get_gameObject()->AddComponent<CT::ScrollRect>();
+        scroll->set_content(content);
+        scroll->get_onValueChanged()->AddListener(OnVector2(Listener("Scroll")));
+
+        RectTransform* track = MakeRect("Slider", nullptr, 100.0F, 500.0F, 200.0F, 20.0F);
+        RectTransform* handle = MakeRect("Handle", track->get_gameObject());
+        CT::Slider* slider = track->get_gameObject()->AddComponent<CT::Slider>();
+        slider->set_handleRect(handle);
+        slider->OnPointerDown(Pointer(150.0F, 510.0F));
+
+        Dropdown()->Show();
+        for (int i = 0; i < 12; ++i)
+            UIFrame();
+        ASSERT_TRUE(Dropdown()->m_Dropdown);
+        uint64_t before = vu2rid_gc_allocation_count();
+        for (int i = 0; i < 5; ++i)
+            UIFrame();
+        EXPECT_EQ(before, vu2rid_gc_allocation_count());
+        EXPECT_TRUE(slider->get_isPointerDown());
     }
 }
