@@ -105,6 +105,8 @@ VU2RID_DESCRIBE(GraphicsTests::ClickListener) { VU2RID_METHOD(OnClick); }
 VU2RID_DESCRIBE(GraphicsTests::GroupListener) {}
 VU2RID_DESCRIBE(GraphicsTests::ValueListener)
 {
+    VU2RID_FIELD(m_Heard);
+    VU2RID_METHOD(CountVector2);
     VU2RID_METHOD(OnBool);
     VU2RID_METHOD(OnFloat);
     VU2RID_METHOD(OnVector2);
