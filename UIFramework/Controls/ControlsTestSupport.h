@@ -7,7 +7,9 @@
 #include <string>
 
 #include "EngineScriptingAPI/Events/ZuvevAction.h"
+#include "UIFramework/EventSystem/AxisEventData.h"
 #include "UIFramework/EventSystem/EventSystem.h"
+#include "UIFramework/EventSystem/PointerEventData.h"
 #include "UIFramework/Graphics/GraphicsTestSupport.h"
 
 namespace GraphicsTests

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,9 +13,6 @@
 #include "EngineScriptingAPI/Text/Font.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Serialize/AwakeFromLoadQueue.h"
-#include "Runtime/Serialize/ScopedLocalIDTable.h"
-#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
@@ -26,10 +22,10 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "UIFramework/Controls/Button.h"
 #include "UIFramework/Controls/DropdownTestScene.h"
+#include "UIFramework/SceneRoundTripTestSupport.h"
 #include "UIFramework/EventSystem/InputModuleTestSupport.h"
 #include "UIFramework/Graphics/GraphicRaycaster.h"
 #include "UIFramework/Graphics/Image.h"
-#include "Tools/DataWriter/SerializedFileWriter.h"
 #include "Runtime/UI/CanvasTestSupport.h"
 #include "Runtime/UI/Testing/CanvasRenderMode.h"
 
@@ -57,9 +53,6 @@ namespace InputModuleTests
         void TearDown() override
         {
             DestroyMade();
-            for (int id : m_Loaded)
-                if (::Object* object = ::Object::IDToPointer(id))
-                    DestroyObjectHighLevel(object, true);
             if (auto* font = dynamic_cast<TextRenderingPrivate::Font*>(::Object::IDToPointer(m_FontID)))
                 FontTest::DestroyFont(*font);
             InputModuleTest::TearDown();
@@ -188,22 +181,10 @@ namespace InputModuleTests
             }
         }
 
-        // Every object of the game object's hierarchy: the object, its components, then its children's.
-        static void Collect(Zuvev::GameObject& go, std::vector<::Object*>& out)
-        {
-            out.push_back(&go);
-            for (const Zuvev::GameObject::ComponentPair& pair : go.GetComponentContainerInternal())
-                out.push_back(pair.second.GetPtr());
-            Transform& transform = go.GetComponentTransform();
-            for (int i = 0; i < transform.GetChildrenCount(); ++i)
-                Collect(transform.GetChild(i).GetGameObject(), out);
-        }
-
         GameObject* EventSystemObject() { return ES::EventSystem::get_current()->get_gameObject(); }
         static GameObject* Find(const char* name) { return GameObject::Find(Vu2Rid::NewString(name)); }
 
         bool m_StoredListeners = false;
-        std::vector<int> m_Loaded;
         GameObject* m_Canvas = nullptr;
         CT::Button* m_A = nullptr;
         CT::Button* m_B = nullptr;
@@ -325,63 +306,15 @@ namespace InputModuleTests
     {
         m_StoredListeners = true;
         BuildScene();
-        std::vector<::Object*> objects;
+        UIFrameworkTest::SceneRoundTrip scene;
         for (GameObject* root : {m_Canvas, EventSystemObject(), Find("Early"), Find("Late")})
-            Collect(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(root->GetInstanceID())), objects);
-        std::vector<MonoScript*> scripts;
-        for (::Object* object : objects)
-            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(object))
-                if (MonoScript* script = behaviour->GetScript(); std::find(scripts.begin(), scripts.end(), script) == scripts.end())
-                    scripts.push_back(script);
-        const auto localOf = [&](int instanceID) {
-            return static_cast<int>(std::find(objects.begin(), objects.end(), ::Object::IDToPointer(instanceID)) - objects.begin()) + 1;
-        };
-        const int aCounterLocal = localOf(m_A->GetComponent<TapCounter>()->GetInstanceID());
-        ASSERT_LT(localOf(m_A->GetInstanceID()), aCounterLocal) << "the handler is stored, and read, after the button";
-
-        SerializedFileWriter writer(15);
-        std::vector<int> classIDs;
-        std::map<int64_t, int> table;
-        int64_t local = 1;
-        for (::Object* object : objects)
-        {
-            classIDs.push_back(object->GetClassID());
-            writer.AddObject(*object, local++);
-        }
-        for (MonoScript* script : scripts)
-        {
-            table[local] = script->GetInstanceID();  // the scripts stay: only the scene is read
-            writer.AddObject(*script, local++);
-        }
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+            scene.Add(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(root->GetInstanceID())));
+        const int aCounterLocal = scene.LocalOf(m_A->GetComponent<TapCounter>()->GetInstanceID());
+        ASSERT_LT(scene.LocalOf(m_A->GetInstanceID()), aCounterLocal) << "the handler is stored, and read, after the button";
+        scene.Write();
         DestroyMade();
-        SerializedFilePtr file;
-        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
-
-        std::vector<::Object*> loaded;
-        for (size_t i = 0; i < classIDs.size(); ++i)
-        {
-            loaded.push_back(::Object::Produce(classIDs[i], 0, kMemBaseObject, kCreateObjectDefault));
-            ASSERT_NE(nullptr, loaded.back()) << classIDs[i];
-            table[static_cast<int64_t>(i + 1)] = loaded.back()->GetInstanceID();
-        }
-        {
-            ScopedLocalIDTable ids(table);
-            LogCapture log;
-            AwakeFromLoadQueue queue(kMemTempAlloc);
-            for (size_t i = 0; i < loaded.size(); ++i)
-            {
-                bool changed = false;
-                file->ReadObject(static_cast<int64_t>(i + 1), kCreateObjectDefault, false, nullptr, &changed, *loaded[i]);
-                queue.Add(*loaded[i]);
-            }
-            queue.PersistentManagerAwakeFromLoad();
-            EXPECT_TRUE(log.Entries().empty()) << log.Text();
-        }
-        for (::Object* object : loaded)
-            if (auto* go = dynamic_cast<Zuvev::GameObject*>(object); go != nullptr && go->GetComponentTransform().GetParent() == nullptr)
-                m_Loaded.push_back(go->GetInstanceID());
+        std::vector<::Object*> loaded = scene.Load();
+        ASSERT_LE(static_cast<size_t>(aCounterLocal), loaded.size());
 
         auto* counter = static_cast<TapCounter*>(static_cast<MonoBehaviour*>(loaded[static_cast<size_t>(aCounterLocal - 1)])->GetInstance());
         ASSERT_NE(nullptr, counter);
