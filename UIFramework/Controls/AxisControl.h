@@ -33,6 +33,15 @@ namespace ZuvevEngine::UI::Detail
     // A move along the control's axis whose neighbour search (virtual)
     // answers null: newValue is value one step on (back when reversed) and
     // the answer true. Otherwise false: the selectable's move runs.
+    // The direction enum of a control, its names in the order of the values.
+    template<class Direction>
+    Vu2RidClass* RegisterDirection(Vu2RidImage* image, const char* nameSpace)
+    {
+        return Vu2Rid::RegisterEnum<Direction>(image, nameSpace, "Direction",
+                                               {{"LeftToRight", Direction::LeftToRight}, {"RightToLeft", Direction::RightToLeft},
+                                                {"BottomToTop", Direction::BottomToTop}, {"TopToBottom", Direction::TopToBottom}});
+    }
+
     bool StepAlongAxis(Selectable* control, EventSystems::AxisEventData* eventData, int32_t axis, bool reverse, float value, float step,
                        float& newValue);
 }

@@ -26,6 +26,12 @@ namespace ZuvevEngine::UI
     namespace
     {
         Vector2 XY(const Vector3& v) { return Vector2(v.x, v.y); }
+        // A rect transform's rect as bounds in its own space (z 0).
+        Bounds AreaOf(RectTransform* rect)
+        {
+            Rect r = rect->get_rect();
+            return Bounds(Vector3(r.get_center().x, r.get_center().y, 0.0F), Vector3(r.get_width(), r.get_height(), 0.0F));
+        }
         bool Primary(PointerEventData* eventData) { return eventData->get_button() == EventSystems::InputButton::Left; }
     }
 
@@ -408,8 +414,7 @@ namespace ZuvevEngine::UI
         m_DrivenTracker.Clear();
         RectTransform* view = get_viewRect();
         const auto recompute = [&] {
-            Rect r = view->get_rect();
-            m_ViewArea = Bounds(Vector3(r.get_center().x, r.get_center().y, 0.0F), Vector3(r.get_width(), r.get_height(), 0.0F));
+            m_ViewArea = AreaOf(view);
             m_ContentArea = GetBounds();
         };
         if (m_HBarExpandsView || m_VBarExpandsView)
@@ -440,8 +445,7 @@ namespace ZuvevEngine::UI
     void ScrollRect::SetLayoutVertical()
     {
         UpdateScrollbarLayout();
-        Rect r = get_viewRect()->get_rect();
-        m_ViewArea = Bounds(Vector3(r.get_center().x, r.get_center().y, 0.0F), Vector3(r.get_width(), r.get_height(), 0.0F));
+        m_ViewArea = AreaOf(get_viewRect());
         m_ContentArea = GetBounds();
     }
 
@@ -491,8 +495,7 @@ namespace ZuvevEngine::UI
 
     void ScrollRect::UpdateBounds()
     {
-        Rect r = get_viewRect()->get_rect();
-        m_ViewArea = Bounds(Vector3(r.get_center().x, r.get_center().y, 0.0F), Vector3(r.get_width(), r.get_height(), 0.0F));
+        m_ViewArea = AreaOf(get_viewRect());
         m_ContentArea = GetBounds();
         if (!m_Content)
             return;

@@ -256,10 +256,7 @@ namespace ZuvevEngine::UI
 
     void RegisterScrollbarClasses(Vu2RidImage* image, const char* nameSpace)
     {
-        Vu2RidClass* direction = Vu2Rid::RegisterEnum<Scrollbar::Direction>(
-            image, nameSpace, "Direction",
-            {{"LeftToRight", Scrollbar::Direction::LeftToRight}, {"RightToLeft", Scrollbar::Direction::RightToLeft},
-             {"BottomToTop", Scrollbar::Direction::BottomToTop}, {"TopToBottom", Scrollbar::Direction::TopToBottom}});
+        Vu2RidClass* direction = Detail::RegisterDirection<Scrollbar::Direction>(image, nameSpace);
         Vu2Rid::RegisterClass<Scrollbar::ScrollEvent>(image, nameSpace, "ScrollEvent");
         Vu2Rid::RegisterClass<Scrollbar>(image, nameSpace, "Scrollbar");
         Detail::NestIn<Scrollbar>(direction);

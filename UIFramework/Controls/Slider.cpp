@@ -270,10 +270,7 @@ namespace ZuvevEngine::UI
 
     void RegisterSliderClasses(Vu2RidImage* image, const char* nameSpace)
     {
-        Vu2RidClass* direction = Vu2Rid::RegisterEnum<Slider::Direction>(
-            image, nameSpace, "Direction",
-            {{"LeftToRight", Slider::Direction::LeftToRight}, {"RightToLeft", Slider::Direction::RightToLeft},
-             {"BottomToTop", Slider::Direction::BottomToTop}, {"TopToBottom", Slider::Direction::TopToBottom}});
+        Vu2RidClass* direction = Detail::RegisterDirection<Slider::Direction>(image, nameSpace);
         Vu2Rid::RegisterClass<SliderEvent>(image, nameSpace, "SliderEvent");
         Vu2Rid::RegisterClass<Slider>(image, nameSpace, "Slider");
         Detail::NestIn<Slider>(direction);
