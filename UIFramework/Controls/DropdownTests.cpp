@@ -175,6 +175,13 @@ namespace GraphicsTests
                  s.templateRect->get_gameObject()->AddComponent<CT::Toggle>();
              },
              "Dropdown template: the item's Toggle is on the template itself."},
+            {"toggle under a plain transform",
+             [this](UIFrameworkTest::DropdownScene& s) {
+                 ZuvevEngine::Object::DestroyImmediate(s.itemToggle);
+                 GameObject* plain = Make("Plain", s.templateRect->get_gameObject());
+                 MakeRect("Item", plain)->get_gameObject()->AddComponent<CT::Toggle>();
+             },
+             "Dropdown template: the item's Toggle has no RectTransform parent."},
             {"item text outside", [](UIFrameworkTest::DropdownScene& s) { s.dropdown->set_itemText(s.caption); },
              "Dropdown template: the item text is outside the item's Toggle."},
             {"item image outside",

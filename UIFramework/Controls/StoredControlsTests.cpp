@@ -122,7 +122,7 @@ namespace GraphicsTests
                                     " " + text(rect->get_anchoredPosition()) + " " + text(rect->get_sizeDelta()) + " " + text(rect->get_pivot()));
                 else if (auto* toggle = Vu2Rid::As<CT::Toggle>(wrapper))
                     lines.push_back(std::string("toggle ") + (toggle->get_isOn() ? "on" : "off") + " group " +
-                                    std::to_string(toggle->get_group() != nullptr ? toggle->get_group()->m_Toggles->get_Count() : -1));
+                                    std::to_string(toggle->get_group() != nullptr ? toggle->get_group()->m_Members->get_Count() : -1));
                 else if (auto* slider = Vu2Rid::As<CT::Slider>(wrapper))
                     lines.push_back("slider " + std::to_string(slider->get_value()));
                 else if (auto* scroll = Vu2Rid::As<CT::ScrollRect>(wrapper))

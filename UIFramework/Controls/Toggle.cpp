@@ -110,13 +110,13 @@ namespace ZuvevEngine::UI
 
     void ToggleGroup::Ctor()
     {
-        m_Toggles = Vu2Rid::New<ToggleList>();
+        m_Members = Vu2Rid::New<ToggleList>();
         Super::Ctor();
     }
 
     void ToggleGroup::ValidateToggleIsInGroup(Toggle* toggle)
     {
-        if (toggle != nullptr && m_Toggles->Contains(toggle))
+        if (toggle != nullptr && m_Members->Contains(toggle))
             return;
         std::string message = "The toggle ";
         message += toggle != nullptr ? Vu2Rid::ObjectToString(toggle)->ToUTF8() : std::string("null");
@@ -129,9 +129,9 @@ namespace ZuvevEngine::UI
     void ToggleGroup::NotifyToggleOn(Toggle* toggle)
     {
         ValidateToggleIsInGroup(toggle);
-        for (int32_t i = 0; i < m_Toggles->get_Count(); ++i)
+        for (int32_t i = 0; i < m_Members->get_Count(); ++i)
         {
-            Toggle* member = m_Toggles->get_Item(i);
+            Toggle* member = m_Members->get_Item(i);
             if (member != toggle)
                 member->set_isOn(false);
         }
@@ -139,29 +139,29 @@ namespace ZuvevEngine::UI
 
     void ToggleGroup::UnregisterToggle(Toggle* toggle)
     {
-        if (m_Toggles->Contains(toggle))
-            m_Toggles->Remove(toggle);
+        if (m_Members->Contains(toggle))
+            m_Members->Remove(toggle);
     }
 
     void ToggleGroup::RegisterToggle(Toggle* toggle)
     {
-        if (!m_Toggles->Contains(toggle))
-            m_Toggles->Add(toggle);
+        if (!m_Members->Contains(toggle))
+            m_Members->Add(toggle);
     }
 
     bool ToggleGroup::AnyTogglesOn()
     {
-        for (int32_t i = 0; i < m_Toggles->get_Count(); ++i)
-            if (m_Toggles->get_Item(i)->get_isOn())
+        for (int32_t i = 0; i < m_Members->get_Count(); ++i)
+            if (m_Members->get_Item(i)->get_isOn())
                 return true;
         return false;
     }
 
     System::Collections::IEnumerator* ToggleGroup::ActiveToggles()
     {
-        for (int32_t i = 0; i < m_Toggles->get_Count(); ++i)
+        for (int32_t i = 0; i < m_Members->get_Count(); ++i)
         {
-            Toggle* member = m_Toggles->get_Item(i);
+            Toggle* member = m_Members->get_Item(i);
             if (member->get_isOn())
                 co_yield member;
         }
@@ -171,8 +171,8 @@ namespace ZuvevEngine::UI
     {
         bool oldAllowSwitchOff = m_AllowSwitchOff;
         m_AllowSwitchOff = true;
-        for (int32_t i = 0; i < m_Toggles->get_Count(); ++i)
-            m_Toggles->get_Item(i)->set_isOn(false);
+        for (int32_t i = 0; i < m_Members->get_Count(); ++i)
+            m_Members->get_Item(i)->set_isOn(false);
         m_AllowSwitchOff = oldAllowSwitchOff;
     }
 
@@ -226,7 +226,7 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::Toggle)
 VU2RID_DESCRIBE(ZuvevEngine::UI::ToggleGroup)
 {
     Stored(VU2RID_PRIVATE_FIELD(m_AllowSwitchOff));
-    VU2RID_PRIVATE_FIELD(m_Toggles);
+    VU2RID_PRIVATE_FIELD(m_Members);
     VU2RID_CONSTRUCTOR(Ctor);
     VU2RID_METHOD(get_allowSwitchOff);
     VU2RID_METHOD(set_allowSwitchOff);

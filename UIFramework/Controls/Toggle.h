@@ -75,7 +75,7 @@ namespace ZuvevEngine::UI
         typedef System::Collections::Generic::List<Toggle*> ToggleList;
 
         bool m_AllowSwitchOff;
-        ToggleList* m_Toggles;
+        ToggleList* m_Members;
 
         void Ctor();
 

@@ -139,8 +139,8 @@ namespace GraphicsTests
         EXPECT_FALSE(c->get_isOn());
         EXPECT_EQ("C:bool false", TakeCalls());
         EXPECT_TRUE(b->get_isOn());
-        EXPECT_FALSE(m_Group->m_Toggles->Contains(a));
-        EXPECT_TRUE(other->m_Toggles->Contains(a));
+        EXPECT_FALSE(m_Group->m_Members->Contains(a));
+        EXPECT_TRUE(other->m_Members->Contains(a));
     }
 
     TEST_F(ToggleTests, NotifyToggleOnOfANonMember_RaisesArgumentException)
