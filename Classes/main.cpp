@@ -26,7 +26,6 @@
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/HeadlessScriptClock.h"
 #include "Classes/HeadlessTouches.h"
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/DisplayManager.h"
@@ -62,7 +62,6 @@
 #include "Platform/Display/PlatformDisplay.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/KitJournal/KitJournal.h"
-#include "Platform/ManagedRuntime/Vu2RidClock.h"
 #include "Platform/SystemInfo/SystemInfo.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/Object.h"
@@ -88,23 +87,9 @@ namespace
     PlayerOptions s_Options;
     bool s_BatchMode = false;
 
-    // The virtual clock the engine and the script runtime read.
+    // The virtual clock the engine reads (the script runtime's follows it,
+    // HeadlessScriptClock.h).
     ManualTimeSource s_Clock;
-    int64_t s_ScriptEpochTicks = 0;
-    int64_t VirtualUtcNowTicks() { return s_ScriptEpochTicks + int64_t(GetTimeSinceStartup() * 1e7); }
-    int64_t VirtualMilliseconds() { return int64_t(GetTimeSinceStartup() * 1000.0); }
-    // Script generators made without a seed take theirs from a sequence of
-    // the run's seed (SplitMix64), not from the clock: what they deal (the
-    // road's shuffles) depends on the seed alone, not on when they are made.
-    std::atomic<uint64_t> s_ScriptSeedState{0};
-    int32_t NextScriptRandomSeed()
-    {
-        uint64_t z = s_ScriptSeedState.fetch_add(0x9E3779B97F4A7C15ull, std::memory_order_relaxed) + 0x9E3779B97F4A7C15ull;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return static_cast<int32_t>(static_cast<uint32_t>(z ^ (z >> 31)));
-    }
-    const Vu2Rid::RuntimeClock s_ScriptClock = {&VirtualUtcNowTicks, &VirtualMilliseconds, &NextScriptRandomSeed};
 
     // The 2D physics' fixed-step slot, counted for the summary.
     PlayerLoopCallback* s_Physics2DFixedUpdate = nullptr;
@@ -447,9 +432,7 @@ int main(int argc, char** argv)
     if (!options.realTime)
     {
         SetTimeSource(&s_Clock);
-        s_ScriptEpochTicks = 637800000000000000LL;  // a fixed date, so script clocks repeat
-        s_ScriptSeedState.store(options.hasSeed ? static_cast<uint64_t>(options.seed) : 0, std::memory_order_relaxed);
-        Vu2Rid::SetRuntimeClock(&s_ScriptClock);
+        InstallHeadlessScriptClock(options.hasSeed ? static_cast<uint64_t>(options.seed) : 0);
     }
 
     // The UI framework, the game with its kits and the sample join the
@@ -488,7 +471,7 @@ int main(int argc, char** argv)
     printf_console("Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down\n", s_Frames, s_PausedTicks, s_GameTime);
     if (!options.realTime)
     {
-        Vu2Rid::SetRuntimeClock(nullptr);
+        RemoveHeadlessScriptClock();
         SetTimeSource(nullptr);
     }
     return status == 0 && s_RegistrationsOk && s_ReportOk && !s_SurfacesFailed ? 0 : 1;
