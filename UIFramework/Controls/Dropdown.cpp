@@ -567,5 +567,5 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::Dropdown)
     c.Implements<ZuvevEngine::EventSystems::ISubmitHandler>();
     c.Implements<ZuvevEngine::EventSystems::ICancelHandler>();
     c.Attribute<ZuvevEngine::RequireComponent>(Vu2Rid::TypeArg<ZuvevEngine::RectTransform>);
-    c.Attribute<ZuvevEngine::AddComponentMenu>("UI/Dropdown", 35);
+    c.Attribute<ZuvevEngine::AddComponentMenu>("UI/Dropdown");
 }

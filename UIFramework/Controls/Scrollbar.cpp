@@ -195,6 +195,10 @@ namespace ZuvevEngine::UI
         if (!MayDrag(eventData))
             return;
         Super::OnPointerDown(eventData);
+        // A repeat whose press ended unheard (disabled, enabled and pressed
+        // again within one frame) would page on beside the new one.
+        if (m_RepeatCoroutine != nullptr)
+            StopCoroutine(m_RepeatCoroutine);
         m_PressedWithoutDrag = true;
         m_RepeatCoroutine = StartCoroutine(static_cast<System::Object*>(ClickRepeat(eventData)));
     }

@@ -112,6 +112,15 @@ namespace GraphicsTests
         EXPECT_FLOAT_EQ(0.4F, m_Bar->get_value());
         UIFrame();
         EXPECT_FLOAT_EQ(0.6F, m_Bar->get_value()) << "one step a frame: one repeat runs";
+
+        // Disabled, enabled and pressed again before the old repeat's next step.
+        m_Bar->set_value(0.0F);
+        m_Bar->set_enabled(false);
+        m_Bar->set_enabled(true);
+        m_Bar->OnPointerDown(press);
+        EXPECT_FLOAT_EQ(0.2F, m_Bar->get_value());
+        UIFrame();
+        EXPECT_FLOAT_EQ(0.4F, m_Bar->get_value()) << "still one repeat";
     }
 
     TEST_F(ScrollbarTests, ArrowSteps)
