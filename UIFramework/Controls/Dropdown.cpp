@@ -441,9 +441,6 @@ namespace ZuvevEngine::UI
         Vu2Rid::RegisterClass<Dropdown::DropdownEvent>(image, nameSpace, "DropdownEvent");
         Vu2Rid::RegisterClass<Dropdown::ItemSelection>(image, nameSpace, "ItemSelection");
         Vu2Rid::RegisterClass<Dropdown>(image, nameSpace, "Dropdown");
-        Detail::NestIn<Dropdown>(Vu2Rid::ClassOf<OptionData>());
-        Detail::NestIn<Dropdown>(Vu2Rid::ClassOf<OptionDataList>());
-        Detail::NestIn<Dropdown>(Vu2Rid::ClassOf<DropdownItem>());
     }
 }
 
@@ -461,6 +458,7 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::OptionData)
     VU2RID_METHOD(set_text);
     VU2RID_METHOD(get_image);
     VU2RID_METHOD(set_image);
+    c.NestedIn<ZuvevEngine::UI::Dropdown>();
     c.Flags(kVu2RidTypeSerializable);
 }
 VU2RID_DESCRIBE(ZuvevEngine::UI::OptionDataList)
@@ -469,6 +467,7 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::OptionDataList)
     VU2RID_CONSTRUCTOR(Ctor);
     VU2RID_METHOD(get_options);
     VU2RID_METHOD(set_options);
+    c.NestedIn<ZuvevEngine::UI::Dropdown>();
     c.Flags(kVu2RidTypeSerializable);
 }
 VU2RID_DESCRIBE(ZuvevEngine::UI::DropdownItem)
@@ -489,6 +488,7 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::DropdownItem)
     VU2RID_VIRTUAL(OnCancel);
     c.Implements<ZuvevEngine::EventSystems::IPointerEnterHandler>();
     c.Implements<ZuvevEngine::EventSystems::ICancelHandler>();
+    c.NestedIn<ZuvevEngine::UI::Dropdown>();
 }
 VU2RID_DESCRIBE(ZuvevEngine::UI::Dropdown::DropdownEvent)
 {

@@ -14,6 +14,7 @@
 #include "EngineScriptingAPI/UI/RectTransformUtility.h"
 #include "UIFramework/Controls/AxisControl.h"
 #include "UIFramework/Controls/StoredField.h"
+#include "UIFramework/Layout/NestedEnums.h"
 #include "UIFramework/EventSystem/EventInterfaces.h"
 #include "UIFramework/Layout/LayoutInterfaces.h"
 #include "UIFramework/Layout/LayoutRebuilder.h"
@@ -595,8 +596,7 @@ namespace ZuvevEngine::UI
              {"AutoHideAndExpandViewport", ScrollRect::ScrollbarVisibility::AutoHideAndExpandViewport}});
         Vu2Rid::RegisterClass<ScrollRect::ScrollRectEvent>(image, nameSpace, "ScrollRectEvent");
         Vu2Rid::RegisterClass<ScrollRect>(image, nameSpace, "ScrollRect");
-        Detail::NestIn<ScrollRect>(movement);
-        Detail::NestIn<ScrollRect>(visibility);
+        NestIn<ScrollRect>({movement, visibility});
     }
 }
 

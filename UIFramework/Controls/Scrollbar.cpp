@@ -9,6 +9,7 @@
 #include "EngineScriptingAPI/UI/RectTransformUtility.h"
 #include "UIFramework/Controls/AxisControl.h"
 #include "UIFramework/Controls/StoredField.h"
+#include "UIFramework/Layout/NestedEnums.h"
 #include "UIFramework/EventSystem/EventInterfaces.h"
 #include "UIFramework/Utility/SetPropertyUtility.h"
 
@@ -263,7 +264,7 @@ namespace ZuvevEngine::UI
         Vu2RidClass* direction = Detail::RegisterDirection<Scrollbar::Direction>(image, nameSpace);
         Vu2Rid::RegisterClass<Scrollbar::ScrollEvent>(image, nameSpace, "ScrollEvent");
         Vu2Rid::RegisterClass<Scrollbar>(image, nameSpace, "Scrollbar");
-        Detail::NestIn<Scrollbar>(direction);
+        NestIn<Scrollbar>({direction});
     }
 }
 

@@ -4,6 +4,7 @@
 #include "EngineScriptingAPI/Math/Mathf.h"
 #include "EngineScriptingAPI/UI/RectTransformUtility.h"
 #include "UIFramework/Controls/StoredField.h"
+#include "UIFramework/Layout/NestedEnums.h"
 #include "UIFramework/EventSystem/EventInterfaces.h"
 #include "UIFramework/Utility/SetPropertyUtility.h"
 
@@ -273,7 +274,7 @@ namespace ZuvevEngine::UI
         Vu2RidClass* direction = Detail::RegisterDirection<Slider::Direction>(image, nameSpace);
         Vu2Rid::RegisterClass<SliderEvent>(image, nameSpace, "SliderEvent");
         Vu2Rid::RegisterClass<Slider>(image, nameSpace, "Slider");
-        Detail::NestIn<Slider>(direction);
+        NestIn<Slider>({direction});
     }
 }
 

@@ -12,7 +12,7 @@
 #include "UIFramework/Controls/ScrollRect.h"
 #include "UIFramework/Controls/Slider.h"
 #include "UIFramework/Controls/Toggle.h"
-#include "UIFramework/SceneRoundTripTestSupport.h"
+#include "UIFramework/StoredSceneTestSupport.h"
 
 namespace GraphicsTests
 {
@@ -111,7 +111,7 @@ namespace GraphicsTests
         static std::vector<std::string> Describe(GameObject* root)
         {
             std::vector<::Object*> objects;
-            UIFrameworkTest::SceneRoundTrip::Collect(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(root->GetInstanceID())), objects);
+            UIFrameworkTest::StoredScene::Collect(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(root->GetInstanceID())), objects);
             std::vector<std::string> lines;
             const auto text = [](Vector2 v) { return std::to_string(v.x) + "," + std::to_string(v.y); };
             for (::Object* object : objects)
@@ -139,17 +139,21 @@ namespace GraphicsTests
 
     TEST_F(StoredControlsTests, TheWrittenScene_LaysOutAsTheSceneBuiltInCode_AndEachStoredCallReachesItsHandler)
     {
-        UIFrameworkTest::SceneRoundTrip stored;
         GameObject* written = BuildScene("Canvas");
-        stored.Add(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(written->GetInstanceID())), true);
-        stored.Write();
+        std::vector<::Object*> objects;
+        UIFrameworkTest::StoredScene::CollectChildrenFirst(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(written->GetInstanceID())), objects);
+        UIFrameworkTest::StoredScene stored;
+        ASSERT_TRUE(stored.Write(objects)) << stored.Error();
         ZuvevEngine::Object::DestroyImmediate(written);
-        std::vector<::Object*> loaded = stored.Load();
-        ASSERT_FALSE(loaded.empty());
+        std::vector<::Object*> loaded;
+        ASSERT_TRUE(stored.Read(loaded)) << stored.Error();
         GameObject* loadedCanvas = nullptr;
         for (::Object* object : loaded)
             if (auto* go = dynamic_cast<Zuvev::GameObject*>(object); go != nullptr && go->GetComponentTransform().GetParent() == nullptr)
+            {
                 loadedCanvas = static_cast<GameObject*>(Scripting::ScriptingWrapperFor(object));
+                m_Made.push_back(object->GetInstanceID());
+            }
         ASSERT_NE(nullptr, loadedCanvas);
         GameObject* built = BuildScene("Canvas");
         UIFrame();

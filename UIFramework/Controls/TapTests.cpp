@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "EngineScriptingAPI/Text/Font.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/ScopedLocalIDTable.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
@@ -22,10 +26,10 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "UIFramework/Controls/Button.h"
 #include "UIFramework/Controls/DropdownTestScene.h"
-#include "UIFramework/SceneRoundTripTestSupport.h"
 #include "UIFramework/EventSystem/InputModuleTestSupport.h"
 #include "UIFramework/Graphics/GraphicRaycaster.h"
 #include "UIFramework/Graphics/Image.h"
+#include "UIFramework/StoredSceneTestSupport.h"
 #include "Runtime/UI/CanvasTestSupport.h"
 #include "Runtime/UI/Testing/CanvasRenderMode.h"
 
@@ -53,6 +57,9 @@ namespace InputModuleTests
         void TearDown() override
         {
             DestroyMade();
+            for (int id : m_Loaded)
+                if (::Object* object = ::Object::IDToPointer(id))
+                    DestroyObjectHighLevel(object, true);
             if (auto* font = dynamic_cast<TextRenderingPrivate::Font*>(::Object::IDToPointer(m_FontID)))
                 FontTest::DestroyFont(*font);
             InputModuleTest::TearDown();
@@ -185,6 +192,7 @@ namespace InputModuleTests
         static GameObject* Find(const char* name) { return GameObject::Find(Vu2Rid::NewString(name)); }
 
         bool m_StoredListeners = false;
+        std::vector<int> m_Loaded;
         GameObject* m_Canvas = nullptr;
         CT::Button* m_A = nullptr;
         CT::Button* m_B = nullptr;
@@ -306,15 +314,23 @@ namespace InputModuleTests
     {
         m_StoredListeners = true;
         BuildScene();
-        UIFrameworkTest::SceneRoundTrip scene;
+        std::vector<::Object*> objects;
         for (GameObject* root : {m_Canvas, EventSystemObject(), Find("Early"), Find("Late")})
-            scene.Add(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(root->GetInstanceID())));
-        const int aCounterLocal = scene.LocalOf(m_A->GetComponent<TapCounter>()->GetInstanceID());
-        ASSERT_LT(scene.LocalOf(m_A->GetInstanceID()), aCounterLocal) << "the handler is stored, and read, after the button";
-        scene.Write();
+            UIFrameworkTest::StoredScene::Collect(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(root->GetInstanceID())), objects);
+        const auto localOf = [&](int instanceID) {
+            return static_cast<int>(std::find(objects.begin(), objects.end(), ::Object::IDToPointer(instanceID)) - objects.begin()) + 1;
+        };
+        const int aCounterLocal = localOf(m_A->GetComponent<TapCounter>()->GetInstanceID());
+        ASSERT_LT(localOf(m_A->GetInstanceID()), aCounterLocal) << "the handler is stored, and read, after the button";
+
+        UIFrameworkTest::StoredScene scene;
+        ASSERT_TRUE(scene.Write(objects)) << scene.Error();
         DestroyMade();
-        std::vector<::Object*> loaded = scene.Load();
-        ASSERT_LE(static_cast<size_t>(aCounterLocal), loaded.size());
+        std::vector<::Object*> loaded;
+        ASSERT_TRUE(scene.Read(loaded)) << scene.Error();
+        for (::Object* object : loaded)
+            if (auto* go = dynamic_cast<Zuvev::GameObject*>(object); go != nullptr && go->GetComponentTransform().GetParent() == nullptr)
+                m_Loaded.push_back(go->GetInstanceID());
 
         auto* counter = static_cast<TapCounter*>(static_cast<MonoBehaviour*>(loaded[static_cast<size_t>(aCounterLocal - 1)])->GetInstance());
         ASSERT_NE(nullptr, counter);

@@ -7,6 +7,7 @@
 #include "EngineScriptingAPI/Math/Mathf.h"
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "UIFramework/Controls/StoredField.h"
+#include "UIFramework/Layout/NestedEnums.h"
 #include "UIFramework/EventSystem/EventInterfaces.h"
 
 namespace ZuvevEngine::UI
@@ -184,7 +185,7 @@ namespace ZuvevEngine::UI
         Vu2Rid::RegisterClass<ToggleGroup>(image, nameSpace, "ToggleGroup");
         Vu2Rid::RegisterListOnce<Toggle*>();
         Vu2Rid::RegisterClass<Toggle>(image, nameSpace, "Toggle");
-        Detail::NestIn<Toggle>(transition);
+        NestIn<Toggle>({transition});
     }
 }
 
