@@ -379,9 +379,12 @@ namespace ZuvevEngine::UI
         if (m_Dropdown)
         {
             AlphaFadeList(0.15F, 0.0F);
-            // An inactive dropdown runs no coroutine: its list stays until it opens again.
+            // An inactive dropdown runs no coroutine: its list goes at once,
+            // or it would stay, and the dropdown would never open again.
             if (IsActive())
                 StartCoroutine(static_cast<System::Object*>(DelayedDestroyDropdownList(0.15F)));
+            else
+                DestroyList();
         }
         if (m_Blocker)
             DestroyBlocker(m_Blocker.Get());
@@ -394,6 +397,11 @@ namespace ZuvevEngine::UI
         float end = Time::get_realtimeSinceStartup() + delay;
         while (Time::get_realtimeSinceStartup() < end)
             co_yield nullptr;
+        DestroyList();
+    }
+
+    void Dropdown::DestroyList()
+    {
         for (int32_t i = 0; i < m_Items->get_Count(); ++i)
         {
             DropdownItem* item = m_Items->get_Item(i);
@@ -559,6 +567,7 @@ VU2RID_DESCRIBE(ZuvevEngine::UI::Dropdown)
     VU2RID_PRIVATE_METHOD(SetAlpha);
     VU2RID_PRIVATE_METHOD(OnSelectItem);
     VU2RID_PRIVATE_METHOD(DelayedDestroyDropdownList);
+    VU2RID_PRIVATE_METHOD(DestroyList);
     auto getOrAdd = c.GenericDefinition<System::Object*(ZuvevEngine::GameObject*)>("GetOrAddComponent", true);
     c.Inflated<&Self::GetOrAddComponent<ZuvevEngine::Canvas>>("GetOrAddComponent", getOrAdd);
     c.Inflated<&Self::GetOrAddComponent<ZuvevEngine::UI::GraphicRaycaster>>("GetOrAddComponent", getOrAdd);

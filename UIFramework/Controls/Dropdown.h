@@ -183,6 +183,8 @@ namespace ZuvevEngine::UI
         void SetAlpha(float alpha);
         void OnSelectItem(Toggle* toggle);
         System::Collections::IEnumerator* DelayedDestroyDropdownList(float delay);
+        // The items, then the list.
+        void DestroyList();
     };
 
     void RegisterDropdownClasses(Vu2RidImage* image, const char* nameSpace);

@@ -141,6 +141,20 @@ namespace GraphicsTests
         EXPECT_FALSE(ZuvevEngine::ObjectRef<GameObject>(list)) << "past 0.15 s of real time at time scale 0";
         EXPECT_EQ(nullptr, List(Dropdown()));
         GetTimeManager().SetTimeScale(1.0F);
+
+        // Hidden while its object is inactive (no coroutine runs there): the
+        // list goes at once, so the dropdown opens again.
+        Dropdown()->Show();
+        list = List(Dropdown());
+        ASSERT_NE(nullptr, list);
+        Dropdown()->get_gameObject()->SetActive(false);
+        Dropdown()->Hide();
+        EXPECT_EQ(nullptr, List(Dropdown()));
+        UIFrame();
+        EXPECT_FALSE(ZuvevEngine::ObjectRef<GameObject>(list)) << "destroyed with the frame";
+        Dropdown()->get_gameObject()->SetActive(true);
+        Dropdown()->Show();
+        EXPECT_NE(nullptr, List(Dropdown()));
     }
 
     TEST_F(DropdownTests, ChoosingAnItem_SetsTheValueOnce_TheCurrentOneFiresNothing)
