@@ -190,7 +190,8 @@ namespace ZuvevEngine
             value = static_cast<uint16_t>(get_keyCode());
         else if (IsMouseType(type))
             value = static_cast<uint32_t>(get_mousePosition().GetHashCode());
-        return static_cast<int32_t>((value * 37u) | static_cast<uint32_t>(get_modifiers()));
+        // Without the bit equality ignores: events that are equal hash alike.
+        return static_cast<int32_t>((value * 37u) | (static_cast<uint32_t>(get_modifiers()) & ~static_cast<uint32_t>(kIgnoredModifier)));
     }
 
     System::String* Event::ToString()

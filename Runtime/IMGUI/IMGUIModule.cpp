@@ -33,27 +33,29 @@ namespace
     IMGUIModule* s_Module = nullptr;
 
     void RegisterModuleICalls_IMGUI() {}
+    void InitializeModule_IMGUI() { InitializeIMGUIModule(); }
+    void CleanupModule_IMGUI() { CleanupIMGUIModule(); }
+}
 
-    void InitializeModule_IMGUI()
-    {
-        if (s_Module != nullptr)
-            return;
-        s_Module = new IMGUIModule();
-        SetIIMGUI(s_Module);
-        SetIMGUIScriptHooks(s_Module);
-        GUIManager::InitGUIManager();
-    }
+void InitializeIMGUIModule()
+{
+    if (s_Module != nullptr)
+        return;
+    s_Module = new IMGUIModule();
+    SetIIMGUI(s_Module);
+    SetIMGUIScriptHooks(s_Module);
+    GUIManager::InitGUIManager();
+}
 
-    void CleanupModule_IMGUI()
-    {
-        if (s_Module == nullptr)
-            return;
-        GUIManager::CleanupGUIManager();
-        delete s_Module;
-        s_Module = nullptr;
-        SetIIMGUI(nullptr);
-        SetIMGUIScriptHooks(nullptr);
-    }
+void CleanupIMGUIModule()
+{
+    if (s_Module == nullptr)
+        return;
+    GUIManager::CleanupGUIManager();
+    delete s_Module;
+    s_Module = nullptr;
+    SetIIMGUI(nullptr);
+    SetIMGUIScriptHooks(nullptr);
 }
 
 void RegisterModule_IMGUI()

@@ -24,3 +24,7 @@ public:
 // Adds the module's internal-call registration, initialisation and cleanup to
 // the module manager (Runtime/Modules/ModuleManager.h). Library IMGUIModule.
 void RegisterModule_IMGUI();
+// What the module's initialisation and cleanup do (public for tests): the
+// interfaces set and the GUI manager made, or both undone. Repeated calls do nothing.
+void InitializeIMGUIModule();
+void CleanupIMGUIModule();
