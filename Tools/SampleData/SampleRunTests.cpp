@@ -300,6 +300,16 @@ TEST(SampleRun, ScriptedTouches_ReachTheTouchCounter_InTheFramesTheyWereGiven)
               "mouse button 0 down [12], up [15]",
               LineWith(output, "Touch counts:"))
         << output;
+    // The immediate-mode GUI: no display renders in batch mode, so no
+    // repaint; the finger's press, move and release each reach OnGUI once,
+    // right after a layout pass (the release's far-away twin too), and its one
+    // control keeps its ID throughout.
+    const std::string gui = LineWith(output, "GUI counts:");
+    EXPECT_EQ(0u, gui.find("GUI counts: layout 4, repaint 0, mouse down 1, drag 1, up 1 (and 1 far away), without a layout pass before 0; "
+                           "control IDs ["))
+        << output;
+    const std::string ids = gui.substr(gui.find('[') + 1);
+    EXPECT_TRUE(ids.size() > 1 && ids.find(' ') == std::string::npos) << "one control ID: " << gui;
     EXPECT_EQ(std::string::npos, output.find("rror")) << output;
 }
 
