@@ -250,6 +250,11 @@ TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
         snprintf(summary, sizeof(summary), "Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down", e.frames,
                  e.pausedTicks, e.endTime);
         EXPECT_EQ(summary, LineWith(output, "Player: summary:"));
+        // The GUI counter repaints once a frame where a display renders, never in batch mode.
+        int layouts = -1, repaints = -1;
+        EXPECT_EQ(2, std::sscanf(LineWith(output, "GUI counts:").c_str(), "GUI counts: layout %d, repaint %d", &layouts, &repaints));
+        EXPECT_EQ(c.options.find("-batchmode") != std::string::npos ? 0 : e.frames, repaints);
+        EXPECT_EQ(repaints, layouts) << "no input: a layout pass before each repaint only";
         EXPECT_EQ(c.options.find("-batchmode") != std::string::npos ? "Player: graphics started (null device, global managers)"
                                                                      : "Player: graphics started (OpenGL ES 3.0 device, global managers)",
                   LineWith(output, "Player: graphics started"));
