@@ -314,7 +314,7 @@ bool MonoBehaviourDoGUI(int displayIndex, ObjectGUIState& objectState, int layou
         begin.Invoke();
     }
 
-    ScriptingInvocation call(onGUI);
+    ScriptingInvocationNoArgs call(onGUI);
     call.object = instance;
     call.logException = false;
     ScriptingExceptionPtr exception = nullptr;
