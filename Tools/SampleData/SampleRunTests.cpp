@@ -309,6 +309,7 @@ TEST(SampleRun, ScriptedTouches_ReachTheTouchCounter_InTheFramesTheyWereGiven)
     // repaint; the finger's press, move and release each reach OnGUI once,
     // right after a layout pass (the release's far-away twin too), and its one
     // control keeps its ID throughout.
+    EXPECT_NE(std::string::npos, output.find("Player: every linked module and every class of the class table registered")) << output;
     const std::string gui = LineWith(output, "GUI counts:");
     EXPECT_EQ(0u, gui.find("GUI counts: layout 4, repaint 0, mouse down 1, drag 1, up 1 (and 1 far away), without a layout pass before 0; "
                            "control IDs ["))
