@@ -10,17 +10,12 @@
 #include "EngineScriptingAPI/IMGUI/GUIClip.h"
 #include "EngineScriptingAPI/IMGUI/GUIUtility.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
-#include "Platform/ManagedRuntime/Vu2Rid.h"
-#include "Platform/ManagedRuntime/Vu2RidTesting.h"
+#include "EngineScriptingAPI/Objects/ScriptObjectsBenchmarkSupport.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Misc/AddComponent.h"
-#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
-#include "Runtime/Scripting/ScriptingManager.h"
 
 namespace GUIBench
 {
@@ -68,15 +63,7 @@ namespace
         if (!panels.empty())
             return panels;
         Vu2Rid::QueueImageRegistration(RegisterBenchImage);
-        Vu2Rid::StartRuntimeForTests();
-        RegisterAllInternalCalls();
-        EnsureObjectLifecycleInitialized();
-        ManagerContextInitializeClasses();
-        Object* manager = Object::Produce(MonoManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault);
-        MonoManager* monoManager = static_cast<MonoManager*>(manager);
-        SetManagerPtrInContext(ManagerContext::kMonoManager, monoManager);
-        monoManager->SetAssemblyNames({ "ZuvevEngine.dll", "Assembly-GUIBench.dll" });
-        monoManager->AwakeFromLoad(kDefaultAwakeFromLoad);
+        EngineScriptingAPIBench::StartEngineAssemblyOnce({ "Assembly-GUIBench.dll" });
         InitializeIMGUIModule();
 
         ScriptingClassPtr klass = scripting_class_from_fullname("", "", "Panel");
