@@ -175,6 +175,12 @@ TEST_F(GUIManagerTest, ABehaviourWithOnGUI_JoinsTheList_WithItsDisplayMask)
     EXPECT_EQ(1, QueryGUIDisplayTarget(nullptr));
     EXPECT_EQ(1, QueryGUIDisplayTarget(ScriptClass("", "UpdateOnly"))) << "no OnGUI, so no attribute";
     EXPECT_EQ(2, QueryGUIDisplayTarget(ScriptClass("", "SecondDisplayProbe")));
+    auto lookUp = [this](const char* klass) {
+        return ZuvevEngine::GUITargetAttribute::GetGUITargetAttrValue(
+            reinterpret_cast<System::Type*>(scripting_class_get_object(ScriptClass("", klass))), Vu2Rid::NewString("OnGUI"));
+    };
+    EXPECT_EQ(-1, lookUp("GUIProbe")) << "an OnGUI without the attribute";
+    EXPECT_EQ(2, lookUp("SecondDisplayProbe"));
 }
 
 TEST_F(GUIManagerTest, NoScripts_RunNothing_ClearTheMouseUsedFlag_AndKeepFocus)
