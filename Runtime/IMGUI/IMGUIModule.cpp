@@ -3,10 +3,10 @@
 #include "Runtime/IMGUI/IMGUIModule.h"
 
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/IMGUIScriptingClasses.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
-#include "Runtime/Scripting/CoreScriptingClasses.h"
 
 namespace
 {
@@ -19,11 +19,7 @@ namespace
             return ::MonoBehaviourDoGUI(displayIndex, state, layoutType, skin, onGUI, behaviour);
         }
         void AddGUIScript(BehaviourListNode& node) override { GetGUIManager().AddGUIScript(node); }
-        ScriptingClassPtr GetGUIStyleScriptingClass() override
-        {
-            // The script-side style arrives with the GUI's styles; until then none.
-            return OptionalType("ZuvevEngine.dll", "ZuvevEngine", "GUIStyle");
-        }
+        ScriptingClassPtr GetGUIStyleScriptingClass() override { return GetIMGUIScriptingClasses().guiStyle; }
         void ClearDeveloperConsole() override {}
         void SetDeveloperConsoleVisible(bool) override {}
         bool IsDeveloperConsoleVisible() override { return false; }
