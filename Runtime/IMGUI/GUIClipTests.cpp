@@ -5,6 +5,8 @@
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
+#include "Runtime/Graphics/RecordingRenderTextureDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -168,18 +170,18 @@ namespace
         void SetUp() override
         {
             SceneTest::SceneFixture::SetUp();
-            SetGfxDevice(&m_Device);
             m_Screen.SetSize(320, 240);
         }
         void TearDown() override
         {
             builtintex::ForgetBuiltinTexturesForTests();
-            SetGfxDevice(nullptr);
             CleanupGlobalGUIState();
             SceneTest::SceneFixture::TearDown();
         }
 
-        RecordingGfxDevice m_Device;
+        // Current for the test, able to make render textures.
+        RecordingRenderTextureDevice m_Target;
+        RecordingGfxDevice& m_Device = m_Target.device;
         ScopedTestScreenManager m_Screen;
     };
 }
@@ -222,6 +224,17 @@ TEST_F(GUIClipDeviceTest, ARepaintClip_SetsTheViewportToTheTarget_ThePixelMatrix
     EXPECT_EQ(Rectf(0, 0, 100, 50), GetGUIClipRect());
     const Matrix4x4f& clipMatrix = m_Device.GetBuiltinParamValues().GetMatrixParam(kShaderMatGUIClipTexture);
     EXPECT_FLOAT_EQ(0.9375f, Mapped(clipMatrix, 100, 50).x);
+
+    // An active render texture is the target instead of the screen.
+    RenderTexture* target = CreateObjectFromCode<RenderTexture>();
+    target->SetWidth(64);
+    target->SetHeight(32);
+    ASSERT_TRUE(target->Create());
+    ASSERT_TRUE(RenderTexture::SetActive(target));
+    clips.Push(event, Rectf(0, 0, 10, 10), Vector2f(0, 0), Vector2f(0, 0), false);
+    EXPECT_EQ(RectT<int>(0, 0, 64, 32), m_Device.GetViewport());
+    RenderTexture::SetActive(nullptr);
+    DestroySingleObject(target);
 
     event.type = IMGUI::kMouseDown;
     m_Device.ClearRecord();
