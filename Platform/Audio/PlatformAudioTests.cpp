@@ -625,3 +625,70 @@ TEST(AudioLayerResults, TextsAndPinnedCodes)
     EXPECT_STREQ(FMOD_ErrorString(FMOD_ERR_FILE_NOTFOUND), "File not found.");
 }
 }
+
+namespace
+{
+// On SDL's dummy driver the render runs on SDL's thread.
+struct SlowUnit
+{
+    std::mutex lock;
+    std::condition_variable entered;
+    bool inside = false;
+    bool wasEntered = false;
+    std::atomic<int> calls{ 0 };
+};
+
+FMOD_RESULT SlowRead(FMOD_DSP_STATE* state, float* in, float* out, unsigned int length, int, int outChannels)
+{
+    SlowUnit* unit = static_cast<SlowUnit*>(state->plugindata);
+    {
+        std::lock_guard<std::mutex> guard(unit->lock);
+        unit->inside = true;
+        unit->wasEntered = true;
+    }
+    unit->entered.notify_all();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    memcpy(out, in, sizeof(float) * length * unsigned(outChannels));
+    ++unit->calls;
+    std::lock_guard<std::mutex> guard(unit->lock);
+    unit->inside = false;
+    return FMOD_OK;
+}
+
+TEST(AudioLayerDevice, ReleasingAUnitDuringItsCallback_ReturnsAfterTheCallback)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    FMOD_SetUseOutputDevices(true);
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
+    int drivers = 0;
+    system->getNumDrivers(&drivers);
+    ASSERT_EQ(drivers, 1);
+    ASSERT_EQ(system->init(32, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+
+    SlowUnit slow;
+    FMOD_DSP_DESCRIPTION description{};
+    strcpy(description.name, "Slow");
+    description.read = SlowRead;
+    description.userdata = &slow;
+    FMOD::DSP* unit = nullptr;
+    ASSERT_EQ(system->createDSP(&description, &unit), FMOD_OK);
+    FMOD::ChannelGroup* master = nullptr;
+    system->getMasterChannelGroup(&master);
+    master->addDSP(unit, nullptr);
+    {
+        std::unique_lock<std::mutex> lock(slow.lock);
+        ASSERT_TRUE(slow.entered.wait_for(lock, std::chrono::seconds(10), [&] { return slow.inside; }));
+    }
+    EXPECT_EQ(unit->release(), FMOD_OK);
+    {
+        std::lock_guard<std::mutex> guard(slow.lock);
+        EXPECT_FALSE(slow.inside);
+    }
+    int calls = slow.calls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(slow.calls, calls); // released: never called again
+    system->release();
+    FMOD_SetUseOutputDevices(false);
+}
+}
