@@ -33,6 +33,7 @@ void InstallConfiguration()
     std::call_once(once, [] {
         static const char kConf[] =
             "[general]\n"
+            "drivers = null\n" // the loopback device needs no backend: none is probed
             "hrtf = false\n"
             "output-limiter = false\n"
             "dither = false\n"
@@ -78,7 +79,7 @@ bool SdlAudioUp()
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
-// SDL's thread pulls blocks; a partial block waits in the carry-over.
+// SDL's thread pulls blocks (the device was opened with blocks of the DSP buffer length).
 struct SdlPull
 {
     static void Callback(void* user, Uint8* stream, int length)
@@ -624,7 +625,40 @@ FMOD_RESULT System::getStreamBufferSize(unsigned int* size, FMOD_TIMEUNIT* unit)
     return FMOD_OK;
 }
 
-FMOD_RESULT System::init(int maxChannels, FMOD_INITFLAGS, void*)
+FMOD_RESULT System::init(int maxChannels, FMOD_INITFLAGS flags, void* extraDriverData)
+{
+    FMOD_RESULT r = initMixer(maxChannels);
+    if (r != FMOD_OK || !s_UseDevices || m_State->output == FMOD_OUTPUTTYPE_NOSOUND || SdlDeviceCount() == 0)
+        return r;
+    // Outside the render lock: SDL's thread holds its device lock while it
+    // waits for ours.
+    SystemState* s = m_State;
+    int channels = s->outputChannels;
+    SDL_AudioSpec want, have;
+    memset(&want, 0, sizeof want);
+    want.freq = s->sampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = Uint8(channels);
+    want.samples = Uint16(s->bufferLength);
+    want.callback = SdlPull::Callback;
+    want.userdata = s;
+    const char* name = SDL_GetNumAudioDevices(0) > s->driver ? SDL_GetAudioDeviceName(s->driver, 0) : nullptr;
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+    if (!device)
+    {
+        Debug(SDL_GetError());
+        close();
+        return FMOD_ERR_OUTPUT_INIT;
+    }
+    {
+        std::lock_guard<std::recursive_mutex> guard(s->lock);
+        s->sdlDevice = device;
+    }
+    SDL_PauseAudioDevice(device, 0);
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::initMixer(int maxChannels)
 {
     SYSTEM();
     BEFORE_INIT();
@@ -683,26 +717,6 @@ FMOD_RESULT System::init(int maxChannels, FMOD_INITFLAGS, void*)
     s->initialized = true;
     set3DListenerAttributes(0, &s->listenerPosition, &s->listenerVelocity, &s->listenerForward, &s->listenerUp);
 
-    if (s_UseDevices && s->output != FMOD_OUTPUTTYPE_NOSOUND && SdlDeviceCount() > 0)
-    {
-        SDL_AudioSpec want, have;
-        memset(&want, 0, sizeof want);
-        want.freq = s->sampleRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = Uint8(channels);
-        want.samples = Uint16(s->bufferLength);
-        want.callback = SdlPull::Callback;
-        want.userdata = s;
-        const char* name = SDL_GetNumAudioDevices(0) > s->driver ? SDL_GetAudioDeviceName(s->driver, 0) : nullptr;
-        s->sdlDevice = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
-        if (!s->sdlDevice)
-        {
-            Debug(SDL_GetError());
-            close();
-            return FMOD_ERR_OUTPUT_INIT;
-        }
-        SDL_PauseAudioDevice(s->sdlDevice, 0);
-    }
     return FMOD_OK;
 }
 
@@ -711,11 +725,13 @@ FMOD_RESULT System::close()
     SystemState* s = m_State;
     if (!s)
         return FMOD_ERR_INVALID_HANDLE;
-    if (s->sdlDevice)
+    SDL_AudioDeviceID device = 0;
     {
-        SDL_CloseAudioDevice(s->sdlDevice); // waits for a running callback
-        s->sdlDevice = 0;
+        std::lock_guard<std::recursive_mutex> guard(s->lock);
+        std::swap(device, s->sdlDevice);
     }
+    if (device)
+        SDL_CloseAudioDevice(device); // outside the render lock; waits for a running callback
     StopLoader(*s);
     std::lock_guard<std::recursive_mutex> guard(s->lock);
     MakeCurrent(*s);

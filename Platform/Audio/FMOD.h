@@ -454,6 +454,9 @@ public:
     FMOD_RESULT getUserData(void** userData);
 
     SystemState* m_State = nullptr;
+
+private:
+    FMOD_RESULT initMixer(int maxChannels);
 };
 
 class Sound
