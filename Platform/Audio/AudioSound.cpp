@@ -100,7 +100,8 @@ void DecodeAll(Decoder& d, std::vector<float>& samples)
 {
     const uint64_t chunk = 16384;
     size_t channels = size_t(d.channels);
-    samples.reserve(size_t(d.frames) * channels);
+    // A header's frame count is a claim, not a promise: reserve at most a second's worth of 48 kHz.
+    samples.reserve(size_t(std::min<uint64_t>(d.frames, 48000)) * channels);
     float* block = static_cast<float*>(KitAlloc(sizeof(float) * chunk * channels, FMOD_MEMORY_SAMPLEDATA));
     if (!block)
         return;
