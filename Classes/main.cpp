@@ -10,14 +10,15 @@
 // (a tick is one firing of the frame clock): --frames N (ticks, then the
 // application terminates), --pause FRAME:FRAMES (resign active, then become
 // active), --message, --touch/--touches (through the rendering view's touch
-// methods, before the tick's input), --terminate FRAME, --screenshot FRAME:PATH, and
-// the play-through's report. "-batchmode" runs on the null device without
+// methods, before the tick's input), --terminate FRAME, --screenshot FRAME:PATH (any
+// number, one a tick), and the play-through's report (--frame-hashes N adds a hash of
+// the shown frame every N ticks). "-batchmode" runs on the null device without
 // rendering, as the engine's headless tests and the play-through do.
 //
 // Options (PlayerOptions.h, Classes/README.md): --frames N, --real-time,
 // --screen WxH, --scale S, --pause FRAME:FRAMES, --message FRAME:OBJECT:METHOD:TEXT,
 // --touch FRAME:FINGER:down|move|up|cancel:X:Y, --touches FILE,
-// --terminate FRAME, --screenshot FRAME:PATH, --kits FILE, --report FILE, --folders ROOT,
+// --terminate FRAME, --screenshot FRAME:PATH, --kits FILE, --report FILE, --frame-hashes N, --folders ROOT,
 // --processors N, --seed N, --options FILE, then the bundle folder.
 // --window: the windowed back-end (Classes/WindowedBackEnd.h).
 // Test hooks of the start-up failures: --test-refuse-device (the shell
@@ -187,6 +188,12 @@ namespace
         return ok;
     }
 
+    // The delegate's rendering view, whose layer shows the main display's frames.
+    const display::View* MainView()
+    {
+        return ZuvevAppController::Current() != nullptr ? ZuvevAppController::Current()->zuvevView()->platformView() : nullptr;
+    }
+
     // The engine as the script drives it: the shell's calls, with the
     // tick's touches before its input, a queued screenshot around its frame
     // and the report after it.
@@ -203,19 +210,32 @@ namespace
 
         void PlayerLoop() override
         {
-            const bool screenshot = s_Tick >= 0 && s_Tick == s_Options.screenshotFrame;
-            if (screenshot)
-                QueueScreenshot(s_Options.screenshotPath.c_str(), 1);  // as a script's capture request
+            const PlayerOptions::Screenshot* screenshot = nullptr;
+            for (const PlayerOptions::Screenshot& shot : s_Options.screenshots)
+                if (s_Tick >= 0 && s_Tick == shot.frame)
+                    screenshot = &shot;
+            if (screenshot != nullptr)
+                QueueScreenshot(screenshot->path.c_str(), 1);  // as a script's capture request
             ShellEngine::PlayerLoop();  // presents through the shell, which takes a queued screenshot
             ++s_Frames;
             if (s_Report)
+            {
                 s_Report->AfterFrame();
+                // The frame just presented, as the main display's layer shows it.
+                if (s_Options.frameHashes > 0 && s_Tick >= 0 && s_Tick % s_Options.frameHashes == 0)
+                {
+                    const display::View* view = MainView();
+                    const display::GLLayer* layer = view != nullptr ? view->Layer() : nullptr;
+                    if (layer != nullptr)
+                        s_Report->AddFrameHash(layer->ShownImage().pixels.data(), layer->ShownImage().pixels.size());
+                }
+            }
             if (GetTimeManagerPtr() != nullptr)
                 s_GameTime = GetTimeManager().GetCurTime();
-            if (screenshot)
+            if (screenshot != nullptr)
             {
-                const std::string shown = s_Options.screenshotPath + ".frame";
-                display::View* view = ZuvevAppController::Current() != nullptr ? ZuvevAppController::Current()->zuvevView()->platformView() : nullptr;
+                const std::string shown = screenshot->path + ".frame";
+                const display::View* view = MainView();
                 if (view != nullptr && WriteShownFrame(*view, shown))
                     printf_console("Player: screenshot queued at tick %d; the frame shown written to %s\n", s_Tick, shown.c_str());
                 else
@@ -405,11 +425,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "player: %s\n%s\n", error.c_str(), kPlayerUsage);
         return 1;
     }
+    s_BatchMode = std::find_if(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "-batchmode") == 0; }) != argv + argc;
+    if (s_BatchMode && options.frameHashes > 0)
+    {
+        std::fprintf(stderr, "player: --frame-hashes needs the rendering device: in -batchmode no frame is shown\n%s\n", kPlayerUsage);
+        return 1;
+    }
     // The engine works from the bundle's data folder: the paths the driver
     // keeps are taken from the folder it was started in.
-    for (std::string* path : {&options.folders, &options.report, &options.screenshotPath})
+    for (std::string* path : {&options.folders, &options.report})
         if (!path->empty())
             *path = std::filesystem::absolute(*path).string();
+    for (PlayerOptions::Screenshot& shot : options.screenshots)
+        shot.path = std::filesystem::absolute(shot.path).string();
     // The shell's folders exist before the application starts, as the
     // operating system makes them on the phone.
     if (!options.folders.empty())
@@ -450,7 +478,6 @@ int main(int argc, char** argv)
         service.localPlayer.alias = "Player";
         GameCenter::SetScriptedGameService(service);
     }
-    s_BatchMode = std::find_if(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "-batchmode") == 0; }) != argv + argc;
 
     // The main screen: the configured pixels at --scale pixels per point
     // (two, as on the phone the sample targets, by default).
