@@ -42,6 +42,18 @@ bool Is3D(const ChannelState& c) { return (c.mode & FMOD_3D) != 0; }
 bool Loops(const ChannelState& c) { return (c.mode & FMOD_LOOP_NORMAL) != 0; }
 bool IsStreamed(const SoundState* s) { return s && s->kind != SoundKind::Sample; }
 
+// Frame f of a sample is frame frames - 1 - f of its reversed copy, and back.
+uint64_t Mirror(uint64_t frames, uint64_t f) { return frames > f ? frames - 1 - f : 0; }
+
+// Channels that hold a real voice.
+size_t RealChannels(const SystemState& sys)
+{
+    size_t n = 0;
+    for (const auto& c : sys.channels)
+        n += c->source[0] != 0;
+    return n;
+}
+
 // A pan level strictly inside (0, 1) plays a 2D and a 3D source together.
 bool WantsPair(const ChannelState& c)
 {
@@ -213,7 +225,7 @@ bool BindSources(ChannelState& c)
     if (!c.sound || c.source[0])
         return c.source[0] != 0;
     size_t needed = WantsPair(c) ? 2 : 1;
-    if (sys.freeSources.size() < needed)
+    if (sys.freeSources.size() < needed || RealChannels(sys) >= size_t(std::max(1, sys.realVoices)))
         return false;
     uint64_t position = uint64_t(c.virtualPosition);
     for (size_t i = 0; i < needed; ++i)
@@ -226,7 +238,7 @@ bool BindSources(ChannelState& c)
     {
         c.reversedBound = c.frequency < 0.0f;
         ALuint buffer = c.reversedBound ? ReversedBuffer(s) : s.buffer;
-        uint64_t offset = c.reversedBound ? (s.frames > position ? s.frames - position : 0) : position;
+        uint64_t offset = c.reversedBound ? Mirror(s.frames, position) : position;
         for (size_t i = 0; i < needed; ++i)
         {
             alSourcei(c.source[i], AL_BUFFER, ALint(buffer));
@@ -482,13 +494,16 @@ uint64_t ChannelPosition(ChannelState& c)
 {
     if (!c.source[0] || !c.sound)
         return uint64_t(c.virtualPosition);
+    // A source that has not started answers 0: the position is the one it will start at.
+    ALint state = AL_INITIAL;
+    alGetSourcei(c.source[0], AL_SOURCE_STATE, &state);
+    if (state == AL_INITIAL)
+        return uint64_t(c.virtualPosition);
     ALint offset = 0;
     alGetSourcei(c.source[0], AL_SAMPLE_OFFSET, &offset);
     if (c.sound->kind == SoundKind::Sample)
     {
-        if (c.reversedBound)
-            return c.sound->frames > uint64_t(offset) ? c.sound->frames - uint64_t(offset) : 0;
-        return uint64_t(offset);
+        return c.reversedBound ? Mirror(c.sound->frames, uint64_t(offset)) : uint64_t(offset);
     }
     uint64_t left = uint64_t(offset);
     for (const QueuedBlock& b : c.queue)
@@ -507,7 +522,7 @@ void SeekChannel(ChannelState& c, uint64_t frame)
         return;
     if (c.sound->kind == SoundKind::Sample)
     {
-        uint64_t offset = c.reversedBound ? (c.sound->frames > frame ? c.sound->frames - frame : 0) : frame;
+        uint64_t offset = c.reversedBound ? Mirror(c.sound->frames, frame) : frame;
         for (ALuint source : c.source)
             if (source)
                 alSourcei(source, AL_SAMPLE_OFFSET, ALint(offset));
@@ -579,7 +594,7 @@ void RebindVoices(SystemState& sys)
     for (ChannelState* c : live)
     {
         size_t needed = WantsPair(*c) ? 2 : 1;
-        if (needed > budget)
+        if (needed > budget || keep >= size_t(std::max(1, sys.realVoices)))
             break;
         budget -= needed;
         ++keep;

@@ -692,3 +692,162 @@ TEST(AudioLayerDevice, ReleasingAUnitDuringItsCallback_ReturnsAfterTheCallback)
     FMOD_SetUseOutputDevices(false);
 }
 }
+
+namespace
+{
+TEST_F(AudioLayer, EndAndPauseDelays_AreSampleExact_AndGetDelayAnswersTheLastSet)
+{
+    FMOD::Sound* sound = LoadTone(FMOD_LOOP_NORMAL);
+    unsigned int high = 0, low = 0;
+    m_System->getDSPClock(&high, &low);
+    uint64_t now = (uint64_t(high) << 32) | low;
+    size_t start = Frames();
+    FMOD::Channel* ending = Play(sound, true);
+    ending->setDelay(FMOD_DELAYTYPE_DSPCLOCK_END, 0, unsigned(now + 1500));
+    ending->setPaused(false);
+    FMOD::ChannelGroup* other = nullptr;
+    m_System->createChannelGroup("other", &other);
+    FMOD::Channel* pausing = Play(sound, true);
+    pausing->setChannelGroup(other);
+    pausing->setMute(true);
+    pausing->setDelay(FMOD_DELAYTYPE_DSPCLOCK_PAUSE, 0, unsigned(now + 700));
+    pausing->setPaused(false);
+    unsigned int h = 1, l = 0;
+    pausing->getDelay(FMOD_DELAYTYPE_DSPCLOCK_PAUSE, &h, &l);
+    EXPECT_EQ(h, 0u);
+    EXPECT_EQ(l, unsigned(now + 700));
+    Render(2);
+    EXPECT_NE(At(start + 1499, 0), 0.0f);
+    for (size_t i = 1500; i < 2 * m_Block; ++i)
+        ASSERT_EQ(At(start + i, 0), 0.0f) << i;
+    unsigned int position = 0;
+    ASSERT_EQ(pausing->getPosition(&position, FMOD_TIMEUNIT_PCM), FMOD_OK);
+    EXPECT_EQ(position, 700u);
+    bool paused = false;
+    pausing->getPaused(&paused);
+    EXPECT_TRUE(paused);
+    sound->release();
+}
+
+TEST_F(AudioLayer, NegativeFrequency_PlaysTheSampleBackwards)
+{
+    FMOD::Sound* sound = LoadTone(FMOD_DEFAULT, 3000);
+    FMOD::Channel* channel = Play(sound, true);
+    channel->setPosition(2999, FMOD_TIMEUNIT_PCM);
+    channel->setFrequency(-float(kRate));
+    channel->setPaused(false);
+    size_t start = Frames();
+    Render(1);
+    float centre = 0.0f;
+    for (size_t i = 0; i < 200; ++i)
+    {
+        float source = float(m_Samples[2999 - i]) / 32768.0f;
+        if (centre == 0.0f && std::fabs(source) > 0.1f)
+            centre = At(start + i, 0) / source;
+        if (centre != 0.0f)
+            ASSERT_NEAR(At(start + i, 0), centre * source, 1e-5) << i;
+    }
+    EXPECT_GT(centre, 0.5f);
+    sound->release();
+}
+
+TEST_F(AudioLayer, ChannelsPastTheRealVoices_AreVirtual_AndTakeAVoiceAtTheirAdvancedPosition)
+{
+    m_System->release();
+    m_System = nullptr;
+    ASSERT_EQ(Start(1), FMOD_OK); // one real voice: two sources
+    FMOD::Sound* sound = LoadTone(FMOD_LOOP_NORMAL);
+    FMOD::Channel* important = Play(sound);
+    important->setPriority(10);
+    FMOD::Channel *quiet = Play(sound), *loud = Play(sound);
+    quiet->setVolume(0.2f);
+    loud->setVolume(0.9f);
+    Render(1); // the update ranks them: priority first, then audibility
+    bool isVirtual[3];
+    important->isVirtual(&isVirtual[0]);
+    loud->isVirtual(&isVirtual[1]);
+    quiet->isVirtual(&isVirtual[2]);
+    EXPECT_FALSE(isVirtual[0]);
+    EXPECT_TRUE(isVirtual[1]);
+    EXPECT_TRUE(isVirtual[2]);
+    Render(2);
+    unsigned int at = 0;
+    loud->getPosition(&at, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(at, 3 * m_Block); // the clock moved it
+    important->stop();
+    Render(1);
+    loud->isVirtual(&isVirtual[1]);
+    quiet->isVirtual(&isVirtual[2]);
+    EXPECT_FALSE(isVirtual[1]);
+    EXPECT_TRUE(isVirtual[2]);
+    loud->getPosition(&at, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(at, 4 * m_Block);
+    sound->release();
+}
+
+int s_Reads = 0;
+FMOD_RESULT RampRead(FMOD::Sound*, void* data, unsigned int length)
+{
+    int16_t* samples = static_cast<int16_t*>(data);
+    for (unsigned int i = 0; i < length / 2; ++i)
+        samples[i] = int16_t((s_Reads * 1000 + int(i)) % 16000);
+    ++s_Reads;
+    return FMOD_OK;
+}
+
+TEST_F(AudioLayer, UserStream_PlaysWhatItsReadCallbackFills)
+{
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = sizeof info;
+    info.numchannels = 1;
+    info.defaultfrequency = kRate;
+    info.format = FMOD_SOUND_FORMAT_PCM16;
+    info.decodebuffersize = 256;
+    info.length = unsigned(kRate * 2);
+    info.pcmreadcallback = RampRead;
+    s_Reads = 0;
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(m_System->createSound(nullptr, FMOD_OPENUSER | FMOD_CREATESTREAM, &info, &sound), FMOD_OK);
+    Play(sound);
+    size_t start = Frames();
+    Render(1);
+    EXPECT_GT(s_Reads, 0);
+    float first = At(start + 1, 0) / (1.0f / 32768.0f);
+    ASSERT_GT(first, 0.5f);
+    for (size_t i = 0; i < 256; ++i)
+        ASSERT_NEAR(At(start + i, 0), first * float(i) / 32768.0f, 1e-5) << i;
+    sound->release();
+}
+
+std::atomic<int> s_SampleBlocks{ 0 };
+void* CountingAlloc(unsigned int size, FMOD_MEMORY_TYPE type, const char*)
+{
+    s_SampleBlocks += type == FMOD_MEMORY_SAMPLEDATA;
+    return malloc(size);
+}
+void CountingFree(void* block, FMOD_MEMORY_TYPE, const char*) { free(block); }
+
+TEST_F(AudioLayer, Setup_RefusedRateAndLayouts_MemoryCallbacksByType)
+{
+    FMOD::System* other = nullptr;
+    FMOD_System_Create(&other);
+    EXPECT_EQ(other->setSoftwareFormat(1000, FMOD_SOUND_FORMAT_PCMFLOAT, 0, 8, FMOD_DSP_RESAMPLER_LINEAR), FMOD_ERR_INVALID_PARAM);
+    int rate = 0;
+    other->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(rate, 48000);
+    ASSERT_EQ(other->setSpeakerMode(FMOD_SPEAKERMODE_5POINT1), FMOD_OK);
+    ASSERT_EQ(other->init(8, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    EXPECT_EQ(other->setSpeakerMode(FMOD_SPEAKERMODE_STEREO), FMOD_ERR_INITIALIZED);
+    int channels = 0;
+    FMOD_System_SetOutputTap(other, [](const float*, unsigned int, int count, void* user) { *static_cast<int*>(user) = count; }, &channels);
+    other->update(); // the clock has not moved: nothing due
+    EXPECT_EQ(channels, 0);
+    other->release();
+
+    ASSERT_EQ(FMOD_Memory_Initialize(nullptr, 0, CountingAlloc, nullptr, CountingFree, FMOD_MEMORY_ALL), FMOD_OK);
+    FMOD::Sound* sound = LoadTone();
+    EXPECT_GT(s_SampleBlocks, 0);
+    sound->release();
+    FMOD_Memory_Initialize(nullptr, 0, nullptr, nullptr, nullptr, 0);
+}
+}
