@@ -52,7 +52,7 @@ namespace
     // Inside the data folder, or served by a handler mounted over the local one.
     bool MayOpen(const std::string& path)
     {
-        if (path.find("/../") != std::string::npos || path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0)
+        if (path.find("/../") != std::string::npos || (path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0))
             return false;
         FileSystem* files = GetFileSystem();
         if (files == nullptr)
