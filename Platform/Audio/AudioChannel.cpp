@@ -1093,10 +1093,8 @@ FMOD_RESULT ChannelGroup::release()
         unit->self.remove();
     DSPState* head = g->head;
     ReleaseUnit(*head);
-    auto& units = sys.units;
-    units.erase(std::remove_if(units.begin(), units.end(), [&](const std::unique_ptr<DSPState>& u) { return u.get() == head; }), units.end());
-    auto& groups = sys.groups;
-    groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const std::unique_ptr<GroupState>& x) { return x.get() == g; }), groups.end());
+    EraseOwned(sys.units, head);
+    EraseOwned(sys.groups, g);
     return FMOD_OK;
 }
 
@@ -1282,8 +1280,7 @@ FMOD_RESULT DSP::release()
         if (c->dsp == u)
             EndChannel(*c), c->dsp = nullptr;
     ReleaseUnit(*u);
-    auto& units = sys.units;
-    units.erase(std::remove_if(units.begin(), units.end(), [&](const std::unique_ptr<DSPState>& x) { return x.get() == u; }), units.end());
+    EraseOwned(sys.units, u);
     return FMOD_OK;
 }
 

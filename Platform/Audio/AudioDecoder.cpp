@@ -124,16 +124,16 @@ FMOD_RESULT DiskSeek(void* handle, unsigned int position, void*)
     return fseek(static_cast<FILE*>(handle), long(position), SEEK_SET) == 0 ? FMOD_OK : FMOD_ERR_FILE_COULDNOTSEEK;
 }
 
+// A seek from the start, the position or the end, as both libraries ask; -1 when it fails.
+int64_t SeekFrom(ByteSource& s, int64_t offset, int whence)
+{
+    int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? s.Tell() : s.Size();
+    return s.Seek(base + offset) ? s.Tell() : -1;
+}
+
 // libsndfile over a ByteSource.
 sf_count_t VioLength(void* user) { return static_cast<ByteSource*>(user)->Size(); }
-sf_count_t VioSeek(sf_count_t offset, int whence, void* user)
-{
-    ByteSource* s = static_cast<ByteSource*>(user);
-    int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? s->Tell() : s->Size();
-    if (!s->Seek(base + offset))
-        return -1;
-    return s->Tell();
-}
+sf_count_t VioSeek(sf_count_t offset, int whence, void* user) { return SeekFrom(*static_cast<ByteSource*>(user), offset, whence); }
 sf_count_t VioRead(void* buffer, sf_count_t count, void* user) { return static_cast<ByteSource*>(user)->Read(buffer, count); }
 sf_count_t VioWrite(const void*, sf_count_t, void*) { return 0; }
 sf_count_t VioTell(void* user) { return static_cast<ByteSource*>(user)->Tell(); }
@@ -159,14 +159,7 @@ public:
 
 // libmpg123 over a ByteSource.
 mpg123_ssize_t MpgRead(void* user, void* buffer, size_t count) { return static_cast<ByteSource*>(user)->Read(buffer, int64_t(count)); }
-off_t MpgSeek(void* user, off_t offset, int whence)
-{
-    ByteSource* s = static_cast<ByteSource*>(user);
-    int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? s->Tell() : s->Size();
-    if (!s->Seek(base + offset))
-        return -1;
-    return off_t(s->Tell());
-}
+off_t MpgSeek(void* user, off_t offset, int whence) { return off_t(SeekFrom(*static_cast<ByteSource*>(user), offset, whence)); }
 
 class MpegDecoder : public Decoder
 {

@@ -239,6 +239,18 @@ ChannelState& NewChannel(SystemState& system);
 // Drops the channels whose END went out (all of them with everything).
 void DropChannels(SystemState& system, bool everything);
 
+// Destroys the one object of an owning list that is at `object`.
+template<class T>
+void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* object)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == object)
+        {
+            list.erase(list.begin() + long(i));
+            return;
+        }
+}
+
 // Runs a job on the system's loader thread (started on first use).
 void RunOnLoader(SystemState& system, std::function<void()> job);
 

@@ -335,8 +335,7 @@ FMOD_RESULT Sound::release()
         alDeleteBuffers(1, &s->buffer);
     if (s->reversed)
         alDeleteBuffers(1, &s->reversed);
-    auto& sounds = sys.sounds;
-    sounds.erase(std::remove_if(sounds.begin(), sounds.end(), [&](const std::unique_ptr<SoundState>& x) { return x.get() == s; }), sounds.end());
+    EraseOwned(sys.sounds, s);
     return FMOD_OK;
 }
 
