@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Audio/AudioEffectInternalDefinition.h"
 #include "Runtime/File/FileUtilities.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -154,13 +155,18 @@ bool AudioManager::InitFMOD()
     s_MasterDSPState.dspBufferSize = m_Configuration.dspBufferSize;
     s_MasterDSPState.tick = DSPClockOf(m_FMODSystem);
 
-    // The master DSP counts the mixed samples.
-    FMOD_DSP_DESCRIPTION description;
-    memset(&description, 0, sizeof description);
-    strcpy(description.name, "MasterDSP");
-    description.read = AudioMasterDSPProcessCallback;
-    description.userdata = &s_MasterDSPState;
-    if (m_FMODSystem->createDSP(&description, &m_MasterDSP) == FMOD_OK)
+    // The master DSP counts the mixed samples: an effect through the plug-in bridge.
+    ZuvevAudioEffectDefinition master;
+    memset(&master, 0, sizeof master);
+    master.structsize = sizeof(ZuvevAudioEffectDefinition);
+    master.paramstructsize = sizeof(ZuvevAudioParameterDefinition);
+    strcpy(master.name, "MasterDSP");
+    master.process = AudioMasterDSPProcessCallback;
+    {
+        AudioEffectInternalDefinition definition(master, false);
+        m_MasterDSP = definition.CreateDSP(m_FMODSystem, nullptr, nullptr);
+    }
+    if (m_MasterDSP != nullptr)
         AUDIO_CHECK(m_ChannelGroup_FMODMaster->addDSP(m_MasterDSP, NULL));
 
     struct Group
@@ -360,7 +366,17 @@ void AudioManager::MainThreadCleanup()
         m_FMODSystem->release();
         m_FMODSystem = nullptr;
     }
+    for (AudioEffectInternalDefinition* definition : m_EffectDefinitions)
+        ZUVEV_DELETE(definition, kMemAudio);
+    std::vector<AudioEffectInternalDefinition*>().swap(m_EffectDefinitions);
     GlobalGameManager::MainThreadCleanup();
+}
+
+std::vector<AudioEffectInternalDefinition*>& AudioManager::GetAudioEffectInternalDefinitions()
+{
+    if (m_EffectDefinitions.capacity() == 0)
+        m_EffectDefinitions.reserve(1024);
+    return m_EffectDefinitions;
 }
 
 void AudioManager::Update()
@@ -619,13 +635,13 @@ FMOD_RESULT FMOD_FILE_Seek(void* handle, unsigned int position, void*)
     return static_cast<FileAccessor*>(handle)->Seek(position, kFileOriginBegin) ? FMOD_OK : FMOD_ERR_FILE_BAD;
 }
 
-FMOD_RESULT AudioMasterDSPProcessCallback(FMOD_DSP_STATE* state, float* in, float* out, unsigned int length, int inChannels, int)
+int AudioMasterDSPProcessCallback(ZuvevAudioEffectState* state, float* in, float* out, unsigned int length, int inChannels, int)
 {
-    AudioMasterDSPState* master = static_cast<AudioMasterDSPState*>(state->plugindata);
+    AudioMasterDSPState* master = static_cast<AudioMasterDSPState*>(state->internal);
     if (master != nullptr)
         master->tick += length;
     memcpy(out, in, sizeof(float) * length * (unsigned)inChannels);
-    return FMOD_OK;
+    return 0;
 }
 
 namespace

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Platform/Audio/FMOD.h"
 #include "Runtime/GameManagers/GameManager.h"
@@ -25,6 +26,9 @@ struct AudioMasterDSPState
     int dspBufferSize = 0;
 };
 AudioMasterDSPState& GetAudioMasterDSPState();
+
+class AudioEffectInternalDefinition;
+struct ZuvevAudioEffectState;
 
 class AudioManager : public GlobalGameManager
 {
@@ -110,6 +114,8 @@ public:
     float GetDopplerFactor() const { return m_DopplerFactor; }
     bool IsAudioDisabled() const { return m_DisableAudio; }
     void SetAudioDisabled(bool disabled) { m_DisableAudio = disabled; }
+    // The registry of plug-in effect definitions (owned; room for 1024 made on first use).
+    std::vector<AudioEffectInternalDefinition*>& GetAudioEffectInternalDefinitions();
     const std::string& GetLastFMODErrorString() const { return m_LastErrorString; }
     FMOD_RESULT GetLastFMODErrorResult() const { return m_LastFMODErrorResult; }
 
@@ -149,6 +155,7 @@ private:
     bool m_ResetRequested = false;
     int m_ConfigurationCallbackDepth = 0;
     FMOD::DSP* m_MasterDSP = nullptr;
+    std::vector<AudioEffectInternalDefinition*> m_EffectDefinitions;
     FMOD_GUID m_DefaultMicrophoneGUID{};
 };
 
@@ -188,7 +195,8 @@ FMOD_RESULT FMOD_FILE_Open(const char* name, int unicode, unsigned int* fileSize
 FMOD_RESULT FMOD_FILE_Close(void* handle, void* userData);
 FMOD_RESULT FMOD_FILE_Read(void* handle, void* buffer, unsigned int size, unsigned int* bytesRead, void* userData);
 FMOD_RESULT FMOD_FILE_Seek(void* handle, unsigned int position, void* userData);
-// The master DSP's process function (mixer thread): counts the samples and passes them through.
-FMOD_RESULT AudioMasterDSPProcessCallback(FMOD_DSP_STATE* state, float* in, float* out, unsigned int length, int inChannels, int outChannels);
+// The master DSP's process function, a plug-in effect's (render thread):
+// counts the samples in the state's master DSP state and passes them through.
+int AudioMasterDSPProcessCallback(ZuvevAudioEffectState* state, float* in, float* out, unsigned int length, int inChannels, int outChannels);
 // For meters: 1 - (1 - amount)^(1 / samples), with fast base-2 logarithm and power; 1 when samples <= 0.
 float AudioMeasurement_GetTimeConstant(float amount, float samples);
