@@ -166,11 +166,12 @@ namespace
         return d.getfloatparameter != nullptr ? Answer(d.getfloatparameter(&s->state, index, value, valueText)) : FMOD_OK;
     }
 
+    // At most size - 1 characters: a plug-in's text need not end inside its field.
     void CopyText(char* to, size_t size, const char* from)
     {
         memset(to, 0, size);
         if (from != nullptr)
-            strncpy(to, from, size - 1);
+            memcpy(to, from, strnlen(from, size - 1));
     }
 
     AudioEffectInternalDescription* MakeDescription(const ZuvevAudioEffectDefinition& definition)
@@ -187,7 +188,8 @@ namespace
         d->dsp.setparameter = InternalSetFloatParameter;
         d->dsp.getparameter = InternalGetFloatParameter;
         const uint32_t count = definition.paramdefs != nullptr ? definition.numparameters : 0;
-        d->parameterDefinitions.assign(definition.paramdefs, definition.paramdefs + count);
+        if (count != 0)
+            d->parameterDefinitions.assign(definition.paramdefs, definition.paramdefs + count);
         d->definition.paramdefs = d->parameterDefinitions.data();
         d->parameters.resize(count);
         d->parameterTexts.resize(count);

@@ -6,6 +6,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Audio/AudioEffectInternalDefinition.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/File/FileUtilities.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -190,6 +191,7 @@ bool AudioManager::InitFMOD()
         return false;
     FixMasterGroupRouting();
     m_ActiveConfiguration = m_Configuration;
+    m_SoundManager = ZUVEV_NEW(SoundManager, kMemAudio)();
     return true;
 }
 
@@ -319,6 +321,9 @@ void AudioManager::CloseFMOD()
         m_MasterDSP->release();
     m_MasterDSP = nullptr;
     m_ChannelGroup_FMODMaster = nullptr;
+    // Clips let go of their sounds here once clips exist.
+    if (m_SoundManager != nullptr)
+        ZUVEV_DELETE(m_SoundManager, kMemAudio);
     m_FMODSystem->close();
 }
 

@@ -28,6 +28,7 @@ struct AudioMasterDSPState
 AudioMasterDSPState& GetAudioMasterDSPState();
 
 class AudioEffectInternalDefinition;
+class SoundManager;
 struct ZuvevAudioEffectState;
 
 class AudioManager : public GlobalGameManager
@@ -98,6 +99,8 @@ public:
     uint64_t GetPausedDSPTicks() const { return m_PausedDSPTicks; }
 
     FMOD::System* GetFMODSystem() const { return m_FMODSystem; }
+    // Null without a kit.
+    SoundManager* GetSoundManager() const { return m_SoundManager; }
     FMOD::ChannelGroup* GetChannelGroup_FMODMaster() const { return m_ChannelGroup_FMODMaster; }
     FMOD::ChannelGroup* GetChannelGroup_FX_IgnoreVolume() const { return m_ChannelGroup_FX_IgnoreVolume; }
     FMOD::ChannelGroup* GetChannelGroup_FX_UseVolume() const { return m_ChannelGroup_FX_UseVolume; }
@@ -155,6 +158,7 @@ private:
     bool m_ResetRequested = false;
     int m_ConfigurationCallbackDepth = 0;
     FMOD::DSP* m_MasterDSP = nullptr;
+    SoundManager* m_SoundManager = nullptr;
     std::vector<AudioEffectInternalDefinition*> m_EffectDefinitions;
     FMOD_GUID m_DefaultMicrophoneGUID{};
 };
