@@ -71,8 +71,7 @@ void ParameterBuffer::Apply(FMOD::Channel* channel)
 SoundChannelInstance::SoundChannelInstance(const SoundHandle& sound, bool paused) : m_Sound(sound), m_Paused(paused)
 {
     m_UserData.Set(this);
-    m_Shared = ZUVEV_NEW(SharedData, kMemAudio)();
-    m_Shared->instance = this;
+    m_Shared = ZUVEV_NEW(WeakPtrSharedDataOf<SoundChannelInstance>, kMemAudio)(this, kMemAudio);
     if (SoundManager* manager = GetSoundManagerPtr())
         manager->m_AllChannels.push_back(m_AllNode);
 }
@@ -83,9 +82,8 @@ SoundChannelInstance::~SoundChannelInstance()
     m_ChannelNode.RemoveFromList();
     m_PendingNode.RemoveFromList();
     m_AllNode.RemoveFromList();
-    m_Shared->instance = nullptr;
-    if (m_Shared->count.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        ZUVEV_DELETE(m_Shared, kMemAudio);
+    m_Shared->Clear();
+    m_Shared->Release();
     m_Sound.Release();
 }
 
@@ -345,43 +343,6 @@ FMOD_RESULT SoundChannelInstance::FMODChannelCallback(FMOD::Channel* fmodchannel
 }
 
 // ---- SoundChannel ----
-
-SoundChannel::SoundChannel(SoundChannelInstance* instance)
-{
-    if (instance != nullptr)
-    {
-        m_Shared = instance->GetSharedData();
-        m_Shared->count.fetch_add(1, std::memory_order_acq_rel);
-    }
-}
-
-SoundChannel::SoundChannel(const SoundChannel& other) : m_Shared(other.m_Shared)
-{
-    if (m_Shared != nullptr)
-        m_Shared->count.fetch_add(1, std::memory_order_acq_rel);
-}
-
-SoundChannel& SoundChannel::operator=(const SoundChannel& other)
-{
-    if (other.m_Shared != nullptr)
-        other.m_Shared->count.fetch_add(1, std::memory_order_acq_rel);
-    Release();
-    m_Shared = other.m_Shared;
-    return *this;
-}
-
-SoundChannel::~SoundChannel()
-{
-    Release();
-}
-
-void SoundChannel::Release()
-{
-    SoundChannelInstance::SharedData* shared = m_Shared;
-    m_Shared = nullptr;
-    if (shared != nullptr && shared->count.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        ZUVEV_DELETE(shared, kMemAudio);
-}
 
 SoundChannel SoundChannel::Create(const SoundHandle& sound, bool paused)
 {

@@ -112,13 +112,7 @@ public:
 
     static FMOD_RESULT FMODChannelCallback(FMOD::Channel* channel, FMOD_CHANNEL_CALLBACKTYPE type, void* data1, void* data2);
 
-    // The weak reference's shared data.
-    struct SharedData
-    {
-        std::atomic<int32_t> count{ 1 };
-        SoundChannelInstance* instance = nullptr;
-    };
-    SharedData* GetSharedData() const { return m_Shared; }
+    WeakPtrSharedDataOf<SoundChannelInstance>* GetSharedData() const { return m_Shared; }
 
 private:
     friend class SoundManager;
@@ -138,7 +132,7 @@ private:
     bool m_Paused;
     bool m_StoppedWhilePending = false;
     uint32_t m_Flags = 0; // bit 0: one-shot
-    SharedData* m_Shared;
+    WeakPtrSharedDataOf<SoundChannelInstance>* m_Shared; // its own reference; cleared at its end
 };
 
 // The weak handle; empty once the instance ended.
@@ -146,17 +140,14 @@ class SoundChannel
 {
 public:
     SoundChannel() = default;
-    explicit SoundChannel(SoundChannelInstance* instance);
-    SoundChannel(const SoundChannel& other);
-    SoundChannel& operator=(const SoundChannel& other);
-    ~SoundChannel();
+    explicit SoundChannel(SoundChannelInstance* instance) : m_Weak(instance != nullptr ? instance->GetSharedData() : nullptr) {}
 
     static SoundChannel Create(const SoundHandle& sound, bool paused);
     SoundChannelInstance* operator->() const;
-    SoundChannelInstance* GetInstance() const { return m_Shared != nullptr ? m_Shared->instance : nullptr; }
+    SoundChannelInstance* GetInstance() const { return m_Weak.Get(); }
     bool IsValid() const { return GetInstance() != nullptr; }
-    void Release();
+    void Release() { m_Weak = WeakPtr<SoundChannelInstance>(); }
 
 private:
-    SoundChannelInstance::SharedData* m_Shared = nullptr;
+    WeakPtr<SoundChannelInstance> m_Weak;
 };

@@ -82,56 +82,25 @@ void SoundManagerWatchDog::Update(const char* file, int line)
 
 // ---- SoundHandle ----
 
-SoundHandle::SoundHandle(Instance* instance)
+SoundHandle::SoundHandle(Instance* instance) : m_Weak(instance != nullptr ? instance->m_Shared : nullptr)
 {
-    if (instance != nullptr && instance->m_Shared != nullptr)
-    {
-        m_Shared = instance->m_Shared;
-        m_Shared->count.fetch_add(1, std::memory_order_acq_rel);
-    }
-}
-
-SoundHandle::SoundHandle(const SoundHandle& other) : m_Shared(other.m_Shared)
-{
-    if (m_Shared != nullptr)
-        m_Shared->count.fetch_add(1, std::memory_order_acq_rel);
 }
 
 SoundHandle& SoundHandle::operator=(const SoundHandle& other)
 {
-    if (other.m_Shared != nullptr)
-        other.m_Shared->count.fetch_add(1, std::memory_order_acq_rel);
-    Drop();
-    m_Shared = other.m_Shared;
+    Instance* previous = GetInstance();
+    m_Weak = other.m_Weak;
+    if (previous != nullptr)
+        previous->ReleaseIfNotReferenced();
     return *this;
-}
-
-SoundHandle::~SoundHandle()
-{
-    Drop();
 }
 
 void SoundHandle::Release()
 {
-    Drop();
-}
-
-void SoundHandle::Drop()
-{
-    SharedData* shared = m_Shared;
-    m_Shared = nullptr;
-    if (shared == nullptr)
-        return;
-    Instance* instance = shared->instance;
-    if (shared->count.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        ZUVEV_DELETE(shared, kMemAudio);
-    if (instance != nullptr)
-        instance->ReleaseIfNotReferenced();
-}
-
-SoundHandle::Instance* SoundHandle::GetInstance() const
-{
-    return m_Shared != nullptr ? m_Shared->instance : nullptr;
+    Instance* previous = GetInstance();
+    m_Weak = WeakPtr<Instance>();
+    if (previous != nullptr)
+        previous->ReleaseIfNotReferenced();
 }
 
 int SoundHandle::GetLoadState() const
@@ -154,8 +123,7 @@ SoundChannel SoundHandle::CreateChannel(bool paused)
 SoundHandle::Instance::Instance()
 {
     m_UserData.Set(this);
-    m_Shared = ZUVEV_NEW(SharedData, kMemAudio)();
-    m_Shared->instance = this;
+    m_Shared = ZUVEV_NEW(WeakPtrSharedDataOf<Instance>, kMemAudio)(this, kMemAudio);
 }
 
 SoundHandle::Instance::~Instance()
@@ -186,13 +154,11 @@ SoundHandle::Instance::~Instance()
 
 void SoundHandle::Instance::CutWeakReference()
 {
-    SharedData* shared = m_Shared;
-    m_Shared = nullptr;
-    if (shared == nullptr)
+    if (m_Shared == nullptr)
         return;
-    shared->instance = nullptr;
-    if (shared->count.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        ZUVEV_DELETE(shared, kMemAudio);
+    m_Shared->Clear();
+    m_Shared->Release();
+    m_Shared = nullptr;
 }
 
 void SoundHandle::Instance::LeaveSiblingRing()
@@ -339,7 +305,7 @@ void SoundHandle::Instance::Dispose()
 
 void SoundHandle::Instance::ReleaseIfNotReferenced()
 {
-    if (m_Shared == nullptr || m_Shared->count.load(std::memory_order_acquire) != 1)
+    if (m_Shared == nullptr || m_Shared->GetRefCount() != 1)
         return;
     if (m_LoadState != kLoaded && m_LoadState != kFailed)
         return; // rechecked when the load ends

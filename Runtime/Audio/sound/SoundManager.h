@@ -15,6 +15,7 @@
 #include "Platform/Audio/FMOD.h"
 #include "Runtime/Containers/LinkedList.h"
 #include "Runtime/File/StreamedResource.h"
+#include "Runtime/Misc/WeakPtr.h"
 
 class SampleClip;
 class SoundChannel;
@@ -82,23 +83,17 @@ public:
         kExclusive = 1 << 1, // one channel at a time: a second play opens a sibling
     };
 
-    // The weak reference's shared data: the count and the raw instance.
-    struct SharedData
-    {
-        std::atomic<int32_t> count{ 1 };
-        Instance* instance = nullptr;
-    };
-
     SoundHandle() = default;
     explicit SoundHandle(Instance* instance);
-    SoundHandle(const SoundHandle& other);
+    SoundHandle(const SoundHandle& other) = default;
+    // Both let go of their instance the same way: it may be disposed when nothing else holds it.
     SoundHandle& operator=(const SoundHandle& other);
-    ~SoundHandle();
+    ~SoundHandle() { Release(); }
 
     // Becomes empty (the instance may be disposed when nothing else holds it).
     void Release();
     // Null when empty or dead (the instance was disposed).
-    Instance* GetInstance() const;
+    Instance* GetInstance() const { return m_Weak.Get(); }
     Instance* operator->() const { return GetInstance(); }
     bool IsValid() const { return GetInstance() != nullptr; }
     // Empty for an empty, dead or failed handle.
@@ -107,8 +102,7 @@ public:
     int GetLoadState() const;
 
 private:
-    void Drop();
-    SharedData* m_Shared = nullptr;
+    WeakPtr<Instance> m_Weak;
 };
 
 class SoundHandle::Instance
@@ -160,7 +154,7 @@ private:
     Instance* m_PreviousSibling = this;
     Instance* m_NextSibling = this;
     bool m_Disposed = false;
-    SharedData* m_Shared = nullptr;
+    WeakPtrSharedDataOf<Instance>* m_Shared = nullptr; // its own reference; cleared when disposed
 };
 
 // Creates one instance (FMOD_ERR_INVALID_PARAM for a null out-pointer). Without
