@@ -133,6 +133,8 @@ inline uint32_t GenerateRandomUInt(uint32_t seed)
     Rand rand(seed);
     return rand.NextUInt();
 }
+// A raw draw as a weight in [0, 1], both ends included (Rand::NextFloat's conversion).
+inline float RandomToFloat(uint32_t draw) { return (float)(draw & 0x7FFFFFu) * 1.19209304e-7F; }
 // The 8-bit blend factor of colour values: bits 15 to 22 of a draw.
 inline uint32_t RandomByte(uint32_t draw) { return (draw >> 15) & 0xFFu; }
 
