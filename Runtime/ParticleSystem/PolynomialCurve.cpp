@@ -282,9 +282,11 @@ Vector2f PolynomialCurve::FindMinMaxIntegrated() const
 {
     Vector2f range(0.0F, 0.0F);
     float start = 0.0F;
-    for (int i = 0; i < segmentCount; ++i)
+    // The last segment runs on to 1.01; the range is that of normalized time [0, 1].
+    for (int i = 0; i < segmentCount && start < 1.0F; ++i)
     {
-        AddIntegratedSegmentRange(range, *this, segments[i], start, times[i]);
+        const float end = times[i] < 1.0F ? times[i] : 1.0F;
+        AddIntegratedSegmentRange(range, *this, segments[i], start, end);
         start = times[i];
     }
     return range;
