@@ -34,33 +34,35 @@ Vector2f MinMaxCurve::FindMinMax() const
     return range;
 }
 
-Vector2f MinMaxCurve::FindMinMaxIntegrated() const
+namespace
 {
-    if (isOptimized)
-    {
-        MinMaxOptimizedPolyCurves integrated = polyCurves;
-        integrated.Integrate();
-        return integrated.FindMinMaxIntegrated();
-    }
-    MinMaxPolyCurves integrated;
-    ::BuildCurves(integrated, maxCurve, minCurve, scalar, minMaxState);
-    integrated.Integrate();
-    return integrated.FindMinMaxIntegrated();
+// The range of the integral (once or twice) of a curve's polynomial form: a
+// copy of the optimized one, or the segmented one built for the purpose.
+template<bool kDouble>
+Vector2f IntegratedRange(const MinMaxCurve& curve)
+{
+    auto range = [](auto integrated) {
+        if constexpr (kDouble)
+        {
+            integrated.DoubleIntegrate();
+            return integrated.FindMinMaxDoubleIntegrated();
+        }
+        else
+        {
+            integrated.Integrate();
+            return integrated.FindMinMaxIntegrated();
+        }
+    };
+    if (curve.isOptimized)
+        return range(curve.polyCurves);
+    MinMaxPolyCurves segmented;
+    ::BuildCurves(segmented, curve.maxCurve, curve.minCurve, curve.scalar, curve.minMaxState);
+    return range(segmented);
+}
 }
 
-Vector2f MinMaxCurve::FindMinMaxDoubleIntegrated() const
-{
-    if (isOptimized)
-    {
-        MinMaxOptimizedPolyCurves integrated = polyCurves;
-        integrated.DoubleIntegrate();
-        return integrated.FindMinMaxDoubleIntegrated();
-    }
-    MinMaxPolyCurves integrated;
-    ::BuildCurves(integrated, maxCurve, minCurve, scalar, minMaxState);
-    integrated.DoubleIntegrate();
-    return integrated.FindMinMaxDoubleIntegrated();
-}
+Vector2f MinMaxCurve::FindMinMaxIntegrated() const { return IntegratedRange<false>(*this); }
+Vector2f MinMaxCurve::FindMinMaxDoubleIntegrated() const { return IntegratedRange<true>(*this); }
 
 template<class TransferFunction>
 void MinMaxCurve::Transfer(TransferFunction& transfer)

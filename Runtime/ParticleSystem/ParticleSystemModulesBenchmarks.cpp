@@ -131,29 +131,7 @@ void BM_ParticleModules(benchmark::State& benchState)
 }
 BENCHMARK(BM_ParticleModules)->Unit(benchmark::kMicrosecond);
 
-// The plain loop's own pieces: the generator, a two-segment cubic, the colour blend.
-struct Xorshift
-{
-    uint32_t x, y, z, w;
-    explicit Xorshift(uint32_t s)
-    {
-        x = s;
-        y = x * 1812433253U + 1U;
-        z = y * 1812433253U + 1U;
-        w = z * 1812433253U + 1U;
-    }
-    uint32_t Next()
-    {
-        const uint32_t t = x ^ (x << 11);
-        x = y;
-        y = z;
-        z = w;
-        w = w ^ (w >> 19) ^ t ^ (t >> 8);
-        return w;
-    }
-    float NextFloat() { return (float)(Next() & 0x7FFFFFU) * 1.19209304e-7F; }
-};
-
+// The plain loop's two-segment cubics, random between two.
 struct Cubics
 {
     float seg[2][2][4];   // [max, min][segment][a, b, c, d]
@@ -202,9 +180,9 @@ void BM_ParticleModules_Baseline(benchmark::State& benchState)
             const uint32_t seed = seeds[i];
             velocity[i].y += gravityY;
             Vector3f av(0.0F, 0.0F, 0.0F);
-            const float sign = flip < Xorshift(seed + 0xFF2BB1A4u).NextFloat() ? 1.0F : -1.0F;
-            spin[i] = sign * rot(t, Xorshift(seed + 0x6AED452Eu).NextFloat());
-            Xorshift axes(seed + 0xE0FBD834u);
+            const float sign = flip < Rand(seed + 0xFF2BB1A4u).NextFloat() ? 1.0F : -1.0F;
+            spin[i] = sign * rot(t, Rand(seed + 0x6AED452Eu).NextFloat());
+            Rand axes(seed + 0xE0FBD834u);
             const float rx = axes.NextFloat(), ry = axes.NextFloat(), rz = axes.NextFloat();
             av.x += vx(t, rx);
             av.y += vy(t, ry);
@@ -213,14 +191,14 @@ void BM_ParticleModules_Baseline(benchmark::State& benchState)
             const Vector3f total = velocity[i] + av;
             const float speed = std::sqrt(total.x * total.x + total.y * total.y + total.z * total.z);
             const Vector3f direction = speed > 0.00001F ? total / speed : Vector3f(0.0F, 0.0F, 0.0F);
-            const float l = limit(t, Xorshift(seed + 0x13371337u).NextFloat());
+            const float l = limit(t, Rand(seed + 0x13371337u).NextFloat());
             const float limited = l < speed ? l * damping + (1.0F - damping) * speed : speed;
             velocity[i] = direction * limited - av;
             const ColorRGBA32 g = gradient.Evaluate(GradientTime(t));
             const ColorRGBA32 c = ps.color[i];
             s.colors[i] = ColorRGBA32((uint8_t)((c.r * (g.r + 1)) >> 8), (uint8_t)((c.g * (g.g + 1)) >> 8), (uint8_t)((c.b * (g.b + 1)) >> 8),
                                       (uint8_t)((c.a * (g.a + 1)) >> 8));
-            const float v = size(t, Xorshift(seed + 0x8D2C8431u).NextFloat());
+            const float v = size(t, Rand(seed + 0x8D2C8431u).NextFloat());
             s.sizes[i] = ps.size[i] * (v > 0.0F ? v : 0.0F);
         }
         benchmark::DoNotOptimize(s.colors.data());
@@ -276,19 +254,19 @@ void BM_ParticleStart_Baseline(benchmark::State& benchState)
     const float t = 1.0F / s.readOnly.lengthInSec;
     const float alpha = s.shape.angle / 360.0F * 6.2831855F, sa = std::sin(alpha), ca = std::cos(alpha);
     const float radius = s.shape.radius;
-    Xorshift random(0), shapeRandom(0);
+    Rand random(0), shapeRandom(0);
     for (auto _ : benchState)
     {
         for (size_t i = 0; i < kCount; ++i)
         {
-            const uint32_t o1 = random.Next(), o2 = random.Next(), o3 = random.Next(), o4 = random.Next();
+            const uint32_t o1 = random.NextUInt(), o2 = random.NextUInt(), o3 = random.NextUInt(), o4 = random.NextUInt();
             const uint32_t w = (o1 >> 15) & 0xFFu;
             const uint32_t rb = ((c0 & 0x00FF00FFu) + ((((c1 & 0x00FF00FFu) - (c0 & 0x00FF00FFu)) * w) >> 8)) & 0x00FF00FFu;
             const uint32_t ga = ((c0 & 0xFF00FF00u) + (((c1 >> 8) & 0x00FF00FFu) - ((c0 & 0xFF00FF00u) >> 8)) * w) & 0xFF00FF00u;
             const float sz = size(t, (float)(o2 & 0x7FFFFFU) * 1.19209304e-7F);
             const float lifetime = life(t, (float)(o3 & 0x7FFFFFU) * 1.19209304e-7F);
-            const uint32_t seed = random.Next();
-            const float sign = Xorshift(seed - 13913692u).NextFloat() > s.initial.randomizeRotationDirection ? 1.0F : -1.0F;
+            const uint32_t seed = random.NextUInt();
+            const float sign = Rand(seed - 13913692u).NextFloat() > s.initial.randomizeRotationDirection ? 1.0F : -1.0F;
             ps.lifetime[i] = 0.0F;
             ps.invStartLifetime[i] = lifetime > 0.00001F ? 1.0F / lifetime : 100000.0F;
             ps.size[i] = sz > 0.0F ? sz : 0.0F;

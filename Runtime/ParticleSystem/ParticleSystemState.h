@@ -165,6 +165,15 @@ inline uint32_t GetModuleSeed(const ParticleSystemReadOnlyState& readOnly)
     return readOnly.randomSeed != 0 ? readOnly.randomSeed : GetGlobalRandomSeed();
 }
 
+// The x, y and z curves of the three-axis modules, stored in that order.
+template<class TransferFunction>
+void TransferAxisCurves(TransferFunction& transfer, MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z)
+{
+    transfer.Transfer(x, "x");
+    transfer.Transfer(y, "y");
+    transfer.Transfer(z, "z");
+}
+
 template<class TransferFunction>
 void ParticleSystemModule::Transfer(TransferFunction& transfer)
 {

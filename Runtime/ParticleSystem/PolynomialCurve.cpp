@@ -71,10 +71,6 @@ Vector2f SampleDoubleIntegrated(const Curve& curve)
     return range;
 }
 
-inline Vector2f Combined(const Vector2f& a, const Vector2f& b)
-{
-    return Vector2f(a.x < b.x ? a.x : b.x, a.y > b.y ? a.y : b.y);
-}
 }
 
 bool IsValidPolynomialCurve(const AnimationCurve& curve)
@@ -293,14 +289,6 @@ Vector2f PolynomialCurve::FindMinMaxIntegrated() const
 }
 
 Vector2f PolynomialCurve::FindMinMaxDoubleIntegrated() const { return SampleDoubleIntegrated(*this); }
-
-Vector2f MinMaxOptimizedPolyCurves::FindMinMaxIntegrated() const { return Combined(max.FindMinMaxIntegrated(), min.FindMinMaxIntegrated()); }
-Vector2f MinMaxOptimizedPolyCurves::FindMinMaxDoubleIntegrated() const
-{
-    return Combined(max.FindMinMaxDoubleIntegrated(), min.FindMinMaxDoubleIntegrated());
-}
-Vector2f MinMaxPolyCurves::FindMinMaxIntegrated() const { return Combined(max.FindMinMaxIntegrated(), min.FindMinMaxIntegrated()); }
-Vector2f MinMaxPolyCurves::FindMinMaxDoubleIntegrated() const { return Combined(max.FindMinMaxDoubleIntegrated(), min.FindMinMaxDoubleIntegrated()); }
 
 void SetPolynomialCurveToValue(AnimationCurve& curve, OptimizedPolynomialCurve& optimized, float value)
 {

@@ -66,38 +66,30 @@ struct PolynomialCurve
     Vector2f FindMinMaxDoubleIntegrated() const;
 };
 
-// The pair of optimized curves of a MinMaxCurve (max first) and its segmented twin.
-struct MinMaxOptimizedPolyCurves
+// The pair of curves of a MinMaxCurve (max first), in either polynomial form.
+template<class Curve>
+struct MinMaxCurvePair
 {
-    OptimizedPolynomialCurve max;
-    OptimizedPolynomialCurve min;
+    Curve max;
+    Curve min;
 
     void Integrate() { max.Integrate(); min.Integrate(); }
     void DoubleIntegrate() { max.DoubleIntegrate(); min.DoubleIntegrate(); }
-    Vector2f FindMinMaxIntegrated() const;
-    Vector2f FindMinMaxDoubleIntegrated() const;
+    // The combined range of both curves' integrals (or double integrals).
+    Vector2f FindMinMaxIntegrated() const { return Combined(max.FindMinMaxIntegrated(), min.FindMinMaxIntegrated()); }
+    Vector2f FindMinMaxDoubleIntegrated() const { return Combined(max.FindMinMaxDoubleIntegrated(), min.FindMinMaxDoubleIntegrated()); }
     float EvaluateIntegrated(float t, float r) const { return r * max.EvaluateIntegrated(t) + (1.0F - r) * min.EvaluateIntegrated(t); }
     float EvaluateDoubleIntegrated(float t, float r) const
     {
         return r * max.EvaluateDoubleIntegrated(t) + (1.0F - r) * min.EvaluateDoubleIntegrated(t);
     }
+
+private:
+    static Vector2f Combined(const Vector2f& a, const Vector2f& b) { return Vector2f(a.x < b.x ? a.x : b.x, a.y > b.y ? a.y : b.y); }
 };
 
-struct MinMaxPolyCurves
-{
-    PolynomialCurve max;
-    PolynomialCurve min;
-
-    void Integrate() { max.Integrate(); min.Integrate(); }
-    void DoubleIntegrate() { max.DoubleIntegrate(); min.DoubleIntegrate(); }
-    Vector2f FindMinMaxIntegrated() const;
-    Vector2f FindMinMaxDoubleIntegrated() const;
-    float EvaluateIntegrated(float t, float r) const { return r * max.EvaluateIntegrated(t) + (1.0F - r) * min.EvaluateIntegrated(t); }
-    float EvaluateDoubleIntegrated(float t, float r) const
-    {
-        return r * max.EvaluateDoubleIntegrated(t) + (1.0F - r) * min.EvaluateDoubleIntegrated(t);
-    }
-};
+typedef MinMaxCurvePair<OptimizedPolynomialCurve> MinMaxOptimizedPolyCurves;
+typedef MinMaxCurvePair<PolynomialCurve> MinMaxPolyCurves;
 
 // At most 3 keys, and with 2 or 3 keys the ends within 1e-4 of 0 and 1.
 bool IsValidPolynomialCurve(const AnimationCurve& curve);

@@ -74,9 +74,7 @@ void ClampVelocityModule::Transfer(TransferFunction& transfer)
     ParticleSystemModule::Transfer(transfer);
     if (transfer.IsRemapPPtrTransfer())
         return;
-    transfer.Transfer(x, "x");
-    transfer.Transfer(y, "y");
-    transfer.Transfer(z, "z");
+    TransferAxisCurves(transfer, x, y, z);
     transfer.Transfer(magnitude, "magnitude");
     transfer.Transfer(separateAxis, "separateAxis");
     transfer.Transfer(inWorldSpace, "inWorldSpace");

@@ -8,9 +8,7 @@ void ForceModule::Transfer(TransferFunction& transfer)
     ParticleSystemModule::Transfer(transfer);
     if (transfer.IsRemapPPtrTransfer())
         return;
-    transfer.Transfer(x, "x");
-    transfer.Transfer(y, "y");
-    transfer.Transfer(z, "z");
+    TransferAxisCurves(transfer, x, y, z);
     transfer.Transfer(inWorldSpace, "inWorldSpace");
     transfer.Transfer(randomizePerFrame, "randomizePerFrame");
     transfer.Align();

@@ -48,6 +48,21 @@ InitialModule::InitialModule()
 {
 }
 
+InitialModule::StartDraws InitialModule::DrawStartValues(float t)
+{
+    const uint32_t o1 = m_Random.NextUInt();
+    const uint32_t o2 = m_Random.NextUInt();
+    const uint32_t o3 = m_Random.NextUInt();
+    const uint32_t o4 = m_Random.NextUInt();
+    StartDraws draws;
+    draws.color = Evaluate(startColor, t, RandomByte(o1));
+    const float size = Evaluate(startSize, t, RandomToFloat(o2));
+    draws.size = size > 0.0F ? size : 0.0F;
+    draws.lifetime = Evaluate(startLifetime, t, RandomToFloat(o3));
+    draws.rotationFactor = RandomToFloat(o4);
+    return draws;
+}
+
 void InitialModule::Start(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemState& state, ParticleSystemParticles& ps,
                           const Matrix4x4f& matrix, size_t first, float time)
 {
@@ -57,15 +72,10 @@ void InitialModule::Start(const ParticleSystemReadOnlyState& readOnly, const Par
     const size_t count = ps.array_size();
     for (size_t i = first; i < count; ++i)
     {
-        const uint32_t o1 = m_Random.NextUInt();
-        const uint32_t o2 = m_Random.NextUInt();
-        const uint32_t o3 = m_Random.NextUInt();
-        const uint32_t o4 = m_Random.NextUInt();
-        const ColorRGBA32 color = Evaluate(startColor, t, RandomByte(o1));
-        const float size = Evaluate(startSize, t, RandomToFloat(o2));
-        const float lifetime = Evaluate(startLifetime, t, RandomToFloat(o3));
+        const StartDraws draws = DrawStartValues(t);
+        const float lifetime = draws.lifetime;
         const uint32_t seed = m_Random.NextUInt();
-        const float r4 = RandomToFloat(o4);
+        const float r4 = draws.rotationFactor;
         const float sign = RotationSign(seed, randomizeRotationDirection);
 
         ps.position[i] = origin;
@@ -73,14 +83,14 @@ void InitialModule::Start(const ParticleSystemReadOnlyState& readOnly, const Par
         ps.animatedVelocity[i] = Vector3f(0.0F, 0.0F, 0.0F);
         ps.lifetime[i] = 0.0F;
         ps.invStartLifetime[i] = lifetime > 0.00001F ? 1.0F / lifetime : 100000.0F;
-        ps.size[i] = size > 0.0F ? size : 0.0F;
+        ps.size[i] = draws.size;
         ps.rotation[i] = sign * Evaluate(startRotation, t, r4);
         if (ps.uses3DRotation)
         {
             ps.rotationX[i] = rotation3D ? sign * Evaluate(startRotationX, t, r4) : 0.0F;
             ps.rotationY[i] = rotation3D ? sign * Evaluate(startRotationY, t, r4) : 0.0F;
         }
-        ps.color[i] = color;
+        ps.color[i] = draws.color;
         ps.randomSeed[i] = seed;
         WriteOptionalChannels(state, ps, i);
     }
@@ -98,14 +108,8 @@ void InitialModule::GenerateProcedural(const ParticleSystemReadOnlyState& readOn
     const float t = replay.emitTime / readOnly.lengthInSec;
     for (int i = 0; i < n; ++i)
     {
-        const uint32_t o1 = m_Random.NextUInt();
-        const uint32_t o2 = m_Random.NextUInt();
-        const uint32_t o3 = m_Random.NextUInt();
-        const uint32_t o4 = m_Random.NextUInt();
-        const ColorRGBA32 color = Evaluate(startColor, t, RandomByte(o1));
-        const float size = Evaluate(startSize, t, RandomToFloat(o2));
-        float lifetime = Evaluate(startLifetime, t, RandomToFloat(o3));
-        lifetime = lifetime > 0.0F ? lifetime : 0.0F;
+        const StartDraws draws = DrawStartValues(t);
+        const float lifetime = draws.lifetime > 0.0F ? draws.lifetime : 0.0F;
         const float remaining = (uint64_t)i < replay.continuousCount
                                     ? lifetime - replay.aliveTime - ((float)i + replay.accumulatorOffset) * replay.emissionGap
                                     : lifetime - replay.aliveTime;
@@ -115,21 +119,21 @@ void InitialModule::GenerateProcedural(const ParticleSystemReadOnlyState& readOn
         const size_t index = ps.array_size();
         ps.array_resize(index + 1);
         const uint32_t seed = m_Random.NextUInt();
-        const float r4 = RandomToFloat(o4);
+        const float r4 = draws.rotationFactor;
         const float sign = RotationSign(seed, randomizeRotationDirection);
         ps.position[index] = origin;
         ps.velocity[index] = axis;
         ps.animatedVelocity[index] = Vector3f(0.0F, 0.0F, 0.0F);
         ps.lifetime[index] = (1.0F - remaining / lifetime) * 100.0F;
         ps.invStartLifetime[index] = 1.0F / lifetime;
-        ps.size[index] = size > 0.0F ? size : 0.0F;
+        ps.size[index] = draws.size;
         ps.rotation[index] = sign * Evaluate(startRotation, t, r4);
         if (ps.uses3DRotation)
         {
             ps.rotationX[index] = sign * Evaluate(startRotationX, t, r4);
             ps.rotationY[index] = sign * Evaluate(startRotationY, t, r4);
         }
-        ps.color[index] = color;
+        ps.color[index] = draws.color;
         ps.randomSeed[index] = seed;
         WriteOptionalChannels(state, ps, index);
     }

@@ -56,6 +56,16 @@ public:
     float inheritVelocity;
 
 private:
+    // The first four draws of a particle turned into its start values.
+    struct StartDraws
+    {
+        ColorRGBA32 color;
+        float size;       // at least 0
+        float lifetime;
+        float rotationFactor;
+    };
+    StartDraws DrawStartValues(float t);
+
     Rand m_Random;
 };
 

@@ -93,7 +93,9 @@ TEST(ShapeModule, EveryPrimitiveShape_PlacesAndDirectsWithinItsForm)
             anyBelowZero |= particles.velocity[i].z < -0.5F;
         }
         if (row.type == kShapeSphere && row.randomDirection)
+        {
             EXPECT_TRUE(anyBelowZero) << "every other shape emits in all directions";
+        }
     }
 }
 

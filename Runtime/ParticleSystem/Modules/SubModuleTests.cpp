@@ -18,7 +18,9 @@ TEST(ModuleRecords, SubModule_StoresSixSystemReferencesInOrder)
         ASSERT_LT(index, std::size(names));
         EXPECT_EQ(std::string(names[index]), std::string(child.Name().m_Str));
         if (index > 0)
+        {
             EXPECT_EQ(std::string("PPtr<ParticleSystem>"), std::string(child.Type().m_Str));
+        }
     }
     EXPECT_EQ(std::size(names), index);
     ParticleTest::RoundTripEveryKind(module, [](const SubModule& read, const char* kind) {

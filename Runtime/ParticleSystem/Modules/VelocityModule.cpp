@@ -87,9 +87,7 @@ void VelocityModule::Transfer(TransferFunction& transfer)
     ParticleSystemModule::Transfer(transfer);
     if (transfer.IsRemapPPtrTransfer())
         return;
-    transfer.Transfer(x, "x");
-    transfer.Transfer(y, "y");
-    transfer.Transfer(z, "z");
+    TransferAxisCurves(transfer, x, y, z);
     transfer.Transfer(inWorldSpace, "inWorldSpace");
     transfer.Align();
 }
