@@ -5,6 +5,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 #include "Runtime/ParticleSystem/ParticleSystemTransferInstances.h"
 
+#include <algorithm>
 #include <atomic>
 
 const char* const kParticleGravityWithoutPhysicsWarning =
@@ -24,21 +25,25 @@ inline float RotationSign(uint32_t seed, float randomizeRotationDirection)
 
 inline size_t RoundUpTo64(size_t n) { return (n + 63) & ~size_t(63); }
 
-// The per-particle channels every start writes after the first ones.
-inline void WriteOptionalChannels(const ParticleSystemState& state, ParticleSystemParticles& ps, size_t i)
+// The optional channels every start writes, over the new particles
+// [first, end): one loop per present channel, no test per particle.
+void WriteOptionalChannels(const ParticleSystemState& state, ParticleSystemParticles& ps, size_t first, size_t end)
 {
     if (ps.usesRotationalSpeed)
     {
-        ps.rotationalSpeed[i] = 0.0F;
+        std::fill(ps.rotationalSpeed.begin() + first, ps.rotationalSpeed.begin() + end, 0.0F);
         if (ps.uses3DRotation)
-            ps.rotationalSpeedX[i] = ps.rotationalSpeedY[i] = 0.0F;
+        {
+            std::fill(ps.rotationalSpeedX.begin() + first, ps.rotationalSpeedX.begin() + end, 0.0F);
+            std::fill(ps.rotationalSpeedY.begin() + first, ps.rotationalSpeedY.begin() + end, 0.0F);
+        }
     }
     if (ps.usesInitialVelocity)
-        ps.initialVelocity[i] = state.emitterVelocity;
+        std::fill(ps.initialVelocity.begin() + first, ps.initialVelocity.begin() + end, state.emitterVelocity);
     if (ps.usesAxisOfRotation)
-        ps.axisOfRotation[i] = Vector3f(0.0F, 0.0F, 1.0F);
+        std::fill(ps.axisOfRotation.begin() + first, ps.axisOfRotation.begin() + end, Vector3f(0.0F, 0.0F, 1.0F));
     for (int k = 0; k < ps.numEmitAccumulators; ++k)
-        ps.emitAccumulator[k][i] = 0.0F;
+        std::fill(ps.emitAccumulator[k].begin() + first, ps.emitAccumulator[k].begin() + end, 0.0F);
 }
 }
 
@@ -92,8 +97,8 @@ void InitialModule::Start(const ParticleSystemReadOnlyState& readOnly, const Par
         }
         ps.color[i] = draws.color;
         ps.randomSeed[i] = seed;
-        WriteOptionalChannels(state, ps, i);
     }
+    WriteOptionalChannels(state, ps, first, count);
 }
 
 void InitialModule::GenerateProcedural(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemState& state,
@@ -135,7 +140,7 @@ void InitialModule::GenerateProcedural(const ParticleSystemReadOnlyState& readOn
         }
         ps.color[index] = draws.color;
         ps.randomSeed[index] = seed;
-        WriteOptionalChannels(state, ps, index);
+        WriteOptionalChannels(state, ps, index, index + 1);
     }
 }
 

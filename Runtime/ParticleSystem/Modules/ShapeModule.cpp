@@ -27,10 +27,11 @@ inline Vector3f NormalizedOrZero(const Vector3f& v)
     return length > kEpsilon ? v / length : Vector3f(0.0F, 0.0F, 0.0F);
 }
 inline float Clamp(float v, float lo, float hi) { return !(v >= lo) ? lo : (v > hi ? hi : v); }
-}
 
-void EmitterStoreData(const Matrix4x4f& matrix, const Vector3f& shapeScale, ParticleSystemParticles& ps, size_t i, const Vector3f& point,
-                      Vector3f direction, Rand& random, bool randomDirection, bool writeAxisOfRotation)
+// The store step, inlined into the shape loops.
+__attribute__((always_inline)) inline void StoreParticle(const Matrix4x4f& matrix, const Vector3f& shapeScale, ParticleSystemParticles& ps,
+                                                         size_t i, const Vector3f& point, Vector3f direction, Rand& random,
+                                                         bool randomDirection, bool writeAxisOfRotation)
 {
     if (randomDirection)
     {
@@ -51,6 +52,13 @@ void EmitterStoreData(const Matrix4x4f& matrix, const Vector3f& shapeScale, Part
             axis = Vector3f(0.0F, 1.0F, 0.0F);
         ps.axisOfRotation[i] = Normalize(axis);
     }
+}
+}
+
+void EmitterStoreData(const Matrix4x4f& matrix, const Vector3f& shapeScale, ParticleSystemParticles& ps, size_t i, const Vector3f& point,
+                      Vector3f direction, Rand& random, bool randomDirection, bool writeAxisOfRotation)
+{
+    StoreParticle(matrix, shapeScale, ps, i, point, direction, random, randomDirection, writeAxisOfRotation);
 }
 
 ShapeModule::ShapeModule()
@@ -183,7 +191,7 @@ void ShapeModule::Start(const ParticleSystemReadOnlyState&, const ParticleSystem
                 // The mesh shapes, and any type a file brought past the last.
                 continue;
         }
-        EmitterStoreData(matrix, scale, ps, i, p, d, r, rd, writeAxisOfRotation);
+        StoreParticle(matrix, scale, ps, i, p, d, r, rd, writeAxisOfRotation);
     }
 }
 
