@@ -211,7 +211,7 @@ void PolynomialCurve::BuildCurve(const AnimationCurve& curve, float scale)
             segments[i][k] *= scale;
 }
 
-void PolynomialCurve::Integrate()
+void PolynomialCurve::FillIntegrationCache()
 {
     float sum = 0.0F;
     float start = 0.0F;
@@ -220,23 +220,23 @@ void PolynomialCurve::Integrate()
         integrationCache[i] = sum;
         sum += SegmentIntegral(segments[i], times[i] - start);
         start = times[i];
-        IntegrateCoefficients(segments[i]);
     }
+}
+
+void PolynomialCurve::Integrate()
+{
+    FillIntegrationCache();
+    for (int i = 0; i < segmentCount; ++i)
+        IntegrateCoefficients(segments[i]);
 }
 
 void PolynomialCurve::DoubleIntegrate()
 {
-    float sum = 0.0F;
-    float start = 0.0F;
+    FillIntegrationCache();
     for (int i = 0; i < segmentCount; ++i)
-    {
-        integrationCache[i] = sum;
-        sum += SegmentIntegral(segments[i], times[i] - start);
-        start = times[i];
         DoubleIntegrateCoefficients(segments[i]);
-    }
     float doubleSum = 0.0F;
-    start = 0.0F;
+    float start = 0.0F;
     for (int i = 0; i < segmentCount; ++i)
     {
         doubleIntegrationCache[i] = doubleSum;

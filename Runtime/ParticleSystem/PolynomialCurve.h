@@ -64,6 +64,10 @@ struct PolynomialCurve
     float EvaluateDoubleIntegrated(float t) const;
     Vector2f FindMinMaxIntegrated() const;
     Vector2f FindMinMaxDoubleIntegrated() const;
+
+private:
+    // The integral from 0 to each segment's start, of the plain coefficients.
+    void FillIntegrationCache();
 };
 
 // The pair of curves of a MinMaxCurve (max first), in either polynomial form.
