@@ -40,7 +40,7 @@ sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "TestImages"))
 from GameFrameTest import fields, load_generator, objects  # noqa: E402
-from InterfaceFrameTest import rect_of  # noqa: E402
+from InterfaceFrameTest import FRAME_OF_TICK, rect_of, white_box  # noqa: E402
 from test_images import decode_png  # noqa: E402
 
 SCREENS = [(640, 1136), (750, 1624), (1136, 640)]  # pixels
@@ -49,8 +49,6 @@ SCREENS = [(640, 1136), (750, 1624), (1136, 640)]  # pixels
 # on the game-over panel (the run ends at tick 363).
 SHOTS = [100, 250, 300, 400]
 RUN_SHOTS = SHOTS[:3]
-# The report's frame of a player tick: the start draws two frames before tick 0.
-FRAME_OF_TICK = 3
 # The banner's entry clip lasts 0.3 s of game time, at most 20 ticks.
 BANNER_ENTRY_TICKS = 20
 TOLERANCE = 12  # per channel, 8-bit
@@ -59,7 +57,6 @@ TOLERANCE = 12  # per channel, 8-bit
 INTERFACE = ["Canvas/PanelCommon/CoinIcon", "Canvas/PanelCommon/Coins", "Canvas/PanelGame/GameScore",
              "Canvas/PanelGame/GameBest", "Canvas/PanelGame/EndRun"]
 BANNER = "Canvas/PanelGame/NewHighScore"
-WHITE = 230  # every channel at least this: a label's letters (white) where they cover the pixel
 EDGE_TOLERANCE = 16  # the light edge, filtered between its texels
 MIN_EDGE_COLUMNS = 20  # columns showing the surface: the road is in view
 
@@ -173,20 +170,6 @@ def new_best_tick(report):
             elif best is not None and event.startswith("score ") and int(event[len("score "):]) > best:
                 return int(frame) - FRAME_OF_TICK
     return None
-
-
-def white_box(image, screen_rect):
-    """(count, box) of the white pixels in the screen rect (box: left, top, right, bottom)."""
-    width, height, rows = image
-    left, top, right, bottom = (int(round(v)) for v in screen_rect)
-    count, box = 0, None
-    for y in range(max(top, 0), min(bottom, height)):
-        row = rows[y]
-        for x in range(max(left, 0), min(right, width)):
-            if min(row[x * 3:x * 3 + 3]) >= WHITE:
-                count += 1
-                box = (x, y, x, y) if box is None else (min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y))
-    return count, box
 
 
 def interface_problems(image, canvas, scene, textures, banner, banner_due, seen):

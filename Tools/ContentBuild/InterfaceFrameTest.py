@@ -44,6 +44,7 @@ LINE = 40  # canvas pixels: a line of the label at its size of 34
 GAME_OVER_SHOT = 480
 # The report's frame of a player tick: the start draws two frames before tick 0.
 FRAME_OF_TICK = 3
+WHITE = 230  # every channel at least this: a label's letters (white) where they cover the pixel
 
 
 def rect_of(scene, path):
@@ -55,6 +56,20 @@ def rect_of(scene, path):
             w, h = f["m_SizeDelta"]
             return (x, y, x + w, y + h)
     raise KeyError(path)
+
+
+def white_box(image, screen_rect):
+    """(count, box) of the white pixels in the screen rect (box: left, top, right, bottom)."""
+    width, height, rows = image
+    left, top, right, bottom = (int(round(v)) for v in screen_rect)
+    count, box = 0, None
+    for y in range(max(top, 0), min(bottom, height)):
+        row = rows[y]
+        for x in range(max(left, 0), min(right, width)):
+            if min(row[x * 3:x * 3 + 3]) >= WHITE:
+                count += 1
+                box = (x, y, x, y) if box is None else (min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y))
+    return count, box
 
 
 def label_pixels(image, rect):
@@ -222,7 +237,7 @@ def main():
                 failures.append("%s: the tap-to-play label's letters fill %s, expected one line in the middle of %s" % (name, box, tap_to_play))
         for name, image in run:
             left, bottom, right, top = tap_to_play
-            white = sum(1 for y in range(bottom, top) for x in range(left, right) if min(pixel(image, x, y)) >= 230)
+            white, _ = white_box(image, (left, image[1] - top, right, image[1] - bottom))
             if white != 0:
                 failures.append("%s: %d white pixels of the tap-to-play label during the run in %s" % (name, white, tap_to_play))
     if not failures:
