@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "Classes/Zuvev/ShellAssert.h"
-#include "Runtime/Video/VideoTextureStandIn.h"
+#include "Runtime/Video/VideoCapture.h"
 
 extern "C" int ZuvevGetAVCapturePermission(int captureTypes)
 {

@@ -2,7 +2,7 @@
 
 #include "Classes/Zuvev/CameraCapture.h"
 #include "Platform/Media/MainQueue.h"
-#include "Runtime/Video/VideoTextureStandIn.h"
+#include "Runtime/Video/VideoCapture.h"
 
 namespace
 {
@@ -14,14 +14,12 @@ namespace
             ShellTest::SetUp();
             ShellRecreateMainDisplaySurface(Params(0));
             media::ResetCaptureServices();
-            ClearCapturedVideoFrames();
             camera = media::CaptureDevice::Create("back camera");
         }
         void TearDown() override
         {
             media::DrainMainQueue();
             media::ResetCaptureServices();
-            ClearCapturedVideoFrames();
             ShellTest::TearDown();
         }
 
@@ -177,8 +175,9 @@ TEST_F(CameraCaptureTest, Init_RefusedWhenVideoIsDeniedWithoutTouchingTheDevice_
 TEST_F(CameraCaptureTest, AFrameOnTheMainQueueBecomesATextureForTheEngine_StopClearsTheSession)
 {
     CameraCaptureController capture;
-    int engineTexture = 0;
+    VideoCaptureTarget engineTexture = { 0, 9001, 0, 1 };
     capture.setUserData(&engineTexture);
+    SetGfxDevice(device); // the frame's texture registers with the current device
     ASSERT_TRUE(capture.initCapture(camera, 640, 480, 30.0F));
     media::CaptureSessionRef session = capture.captureSession();
     media::CaptureVideoDataOutputRef output = capture.captureOutput();
@@ -202,14 +201,14 @@ TEST_F(CameraCaptureTest, AFrameOnTheMainQueueBecomesATextureForTheEngine_StopCl
             p[3] = 255;
         }
     output->Deliver(std::make_shared<const media::SampleBuffer>(image, media::kMediaTimeZero));
-    EXPECT_TRUE(CapturedVideoFrames().empty()) << "frames arrive on the main queue";
+    EXPECT_EQ(0, engineTexture.frameReady) << "frames arrive on the main queue";
     EXPECT_EQ(1, media::DrainMainQueue());
 
     EXPECT_EQ(64u, capture.width());
     EXPECT_EQ(48u, capture.height());
-    ASSERT_EQ(1u, CapturedVideoFrames().size());
-    EXPECT_EQ(&engineTexture, CapturedVideoFrames()[0].textureObject);
-    intptr_t texture = CapturedVideoFrames()[0].texture;
+    ASSERT_EQ(1, engineTexture.frameReady);
+    EXPECT_EQ(0, engineTexture.secondFlag);
+    intptr_t texture = engineTexture.nativeTexture;
     ASSERT_NE(0, texture);
     std::vector<uint8_t> rgba(64 * 48 * 4);
     ApiGLES& api = device->GetApi();
@@ -239,7 +238,10 @@ TEST_F(CameraCaptureTest, AFrameOnTheMainQueueBecomesATextureForTheEngine_StopCl
     EXPECT_EQ(nullptr, capture.videoSampling().cvTextureCache);
     EXPECT_EQ(nullptr, capture.videoSampling().cvTextureCacheTexture);
     EXPECT_EQ(1, image.use_count()) << "the frame's image is released";
+    engineTexture.frameReady = 0;
     output->Deliver(std::make_shared<const media::SampleBuffer>(image, media::kMediaTimeZero));
     media::DrainMainQueue();
-    EXPECT_EQ(1u, CapturedVideoFrames().size()) << "a stopped controller hears no more frames";
+    EXPECT_EQ(0, engineTexture.frameReady) << "a stopped controller hears no more frames";
+    device->UnregisterNativeTexture(9001); // registered under the record's texture
+    SetGfxDevice(nullptr);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -26,8 +27,8 @@ namespace AudioTests
             s_Heard.push_back(std::to_string(m_Tag) + (deviceWasChanged ? ":device" : ":settings"));
             if (m_Reenter)
             {
-                SetPendingAudioConfigurationChange(deviceWasChanged);
-                HandlePendingAudioConfigurationCallback();
+                GetAudioManager().SetConfigurationChangePending(deviceWasChanged);
+                GetAudioManager().HandlePendingAudioConfigurationCallback();
             }
         }
     };
@@ -79,12 +80,18 @@ namespace
             (void)s_Registered;
             AudioTests::s_Heard.clear();
             Script::AudioSettings::OnAudioConfigurationChanged = nullptr;
+            // The configuration notification is the audio manager's (no kit needed).
+            audio = static_cast<AudioManager*>(Object::Produce(AudioManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+            SetManagerPtrInContext(ManagerContext::kAudioManager, audio);
         }
         void TearDown() override
         {
             Script::AudioSettings::OnAudioConfigurationChanged = nullptr;
+            SetManagerPtrInContext(ManagerContext::kAudioManager, nullptr);
+            DestroySingleObject(audio);
             ComponentWrappers::TearDown();
         }
+        AudioManager* audio = nullptr;
 
         Handler* Listen(int32_t tag, bool reenter = false)
         {
@@ -155,24 +162,24 @@ TEST_F(AudioWrappers, ConfigurationChange_RunsTheListenersInCombinationOrder_And
 {
     EXPECT_TRUE(InitializeAudioScriptingClasses());
     // No listener: nothing happens.
-    SetPendingAudioConfigurationChange(true);
-    HandlePendingAudioConfigurationCallback();
+    audio->SetConfigurationChangePending(true);
+    audio->HandlePendingAudioConfigurationCallback();
     EXPECT_TRUE(AudioTests::s_Heard.empty());
 
     Handler* first = Listen(1);
     Script::AudioSettings::add_OnAudioConfigurationChanged(first);
     Script::AudioSettings::add_OnAudioConfigurationChanged(Listen(2));
-    SetPendingAudioConfigurationChange(true);
-    HandlePendingAudioConfigurationCallback();
-    HandlePendingAudioConfigurationCallback();   // no longer pending
+    audio->SetConfigurationChangePending(true);
+    audio->HandlePendingAudioConfigurationCallback();
+    audio->HandlePendingAudioConfigurationCallback();   // no longer pending
     EXPECT_EQ((std::vector<std::string>{"1:device", "2:device"}), AudioTests::s_Heard);
 
     AudioTests::s_Heard.clear();
     Script::AudioSettings::remove_OnAudioConfigurationChanged(first);
     Script::AudioSettings::add_OnAudioConfigurationChanged(Listen(3, true));
     LogCapture log;
-    SetPendingAudioConfigurationChange(false);
-    HandlePendingAudioConfigurationCallback();
+    audio->SetConfigurationChangePending(false);
+    audio->HandlePendingAudioConfigurationCallback();
     EXPECT_EQ((std::vector<std::string>{"2:settings", "3:settings", "2:settings", "3:settings"}), AudioTests::s_Heard);
     EXPECT_TRUE(log.Contains("It appears that OnAudioConfigurationChanged is being called recursively"));
 }

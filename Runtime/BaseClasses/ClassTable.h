@@ -31,7 +31,7 @@
     X(6, GlobalGameManager, 9, true, false, LINKED) \
     X(8, Behaviour, 2, true, false, LINKED) \
     X(9, GameManager, 0, true, false, LINKED) \
-    X(11, AudioManager, 6, false, false, TABLE) \
+    X(11, AudioManager, 6, false, false, LINKED) \
     X(13, InputManager, 6, false, false, LINKED) \
     X(18, EditorExtension, 0, false, false, NATIVE) \
     X(19, Physics2DSettings, 6, false, false, LINKED) \

@@ -61,7 +61,7 @@ TEST_F(ObjectRegistryTest, IsClassRegistrationLinked_NativeRowsOnly_WithoutTheAr
         {18, true},    // EditorExtension: NATIVE
         {1, false},    // GameObject: LINKED, library Scene not linked
         {78, false},   // TagManager: LINKED, library GameManagers not linked
-        {11, false},   // AudioManager: TABLE
+        {11, false},   // AudioManager: LINKED, library Audio not linked
         {7, false},    // no row
         {-1, false},
     };

@@ -32,6 +32,7 @@ public:
     void ReleaseNxTriangleMesh(PhysicsModuleMesh* mesh) override { releasedTriangles.push_back(mesh); }
     void ReleaseNxConvexMesh(PhysicsModuleMesh* mesh) override { releasedConvexes.push_back(mesh); }
     PhysicsModuleMesh* CreateNxMeshFromNxStream(bool convex, const uint8_t* data, uint32_t size) override { return nullptr; }
+    Vector3f GetGravity() override { return Vector3f(0.0F, 0.0F, 0.0F); }
 
     PhysicsModuleMesh* Triangle() { return reinterpret_cast<PhysicsModuleMesh*>(&m_TriangleToken); }
     PhysicsModuleMesh* Convex() { return reinterpret_cast<PhysicsModuleMesh*>(&m_ConvexToken); }

@@ -44,7 +44,8 @@ class Mesh;
 // A physics mesh of the 3D module (triangle or convex), opaque outside it.
 class PhysicsModuleMesh;
 
-// What the mesh asks of the 3D physics module: its cooked collision meshes.
+// What the mesh and the particles ask of the 3D physics module: its cooked
+// collision meshes and its gravity.
 // The two creators may run on the loading thread; the module takes no lock.
 class IPhysics
 {
@@ -57,6 +58,9 @@ public:
     virtual void ReleaseNxConvexMesh(PhysicsModuleMesh* mesh) = 0;
     // A physics mesh from previously cooked bytes (not kept); null when they cannot be read.
     virtual PhysicsModuleMesh* CreateNxMeshFromNxStream(bool convex, const uint8_t* data, uint32_t size) = 0;
+    // The gravity setting of the 3D physics manager. Read from particle
+    // update jobs: it only reads the setting.
+    virtual Vector3f GetGravity() = 0;
 };
 
 class IAnimationBinding;

@@ -165,3 +165,19 @@ void GradientNEW::InitializeOptimized(OptimizedGradient& gradient) const
         }
     }
 }
+
+ColorRGBA32 OptimizedGradient::Evaluate(uint32_t time) const
+{
+    if (keyCount < 2)
+        return ColorRGBA32(255, 255, 255, 255);
+    const uint32_t last = keyCount > 16 ? 15 : keyCount - 1;
+    const uint32_t t = time < times[0] ? times[0] : (time > times[last] ? times[last] : time);
+    uint32_t k = 1;
+    while (k < last && times[k] < t)
+        ++k;
+    // 24 fractional bits in rcp: the product needs 64 bits before it drops to 8.
+    uint64_t fraction = ((uint64_t)(t - times[k - 1]) * rcp[k]) >> 16;
+    if (fraction > 256)
+        fraction = 256;
+    return ColorRGBA32(LerpPacked(colors[k - 1].GetPacked(), colors[k].GetPacked(), (uint32_t)fraction));
+}

@@ -16,6 +16,11 @@ struct OptimizedGradient
     uint32_t times[16];
     uint32_t rcp[16];      // entry k >= 1: 0x1000000 / (times[k] - times[k-1]) + 1; entry 0 unused
     uint32_t keyCount;     // number of distinct times, at most 16
+
+    // The colour at a 16-bit time (clamped to the key times), interpolated
+    // between the two keys around it in 8-bit fixed point; opaque white with
+    // fewer than two keys.
+    ColorRGBA32 Evaluate(uint32_t time) const;
 };
 
 class GradientNEW

@@ -32,7 +32,7 @@
     X(SetShadersThreadable) X(IsShaderActive) X(DestroySubProgram) X(SetRenderTargets) X(ResolveColorSurface) X(DiscardContents) \
     X(GetActiveRenderColorSurface) X(GetActiveRenderDepthSurface) X(GetActiveRenderTargetCount) X(RenderSurfaceStructMemorySize) \
     X(CreateColorRenderSurfacePlatform) X(CreateDepthRenderSurfacePlatform) X(DestroyRenderSurfacePlatform) X(SetSurfaceFlags) \
-    X(UploadTexture2D) X(UploadTextureSubData2D) X(UploadTextureCube) X(UploadTexture3D) X(DeleteTexture) X(GetPresentMode) \
+    X(RegisterNativeTexture) X(UploadTexture2D) X(UploadTextureSubData2D) X(UploadTextureCube) X(UploadTexture3D) X(DeleteTexture) X(GetPresentMode) \
     X(BeginFrame) X(EndFrame) X(PresentFrame) X(IsValidState) X(FinishRendering) X(CaptureScreenshot) X(ReadbackImage) \
     X(GrabIntoRenderTexture) X(BeforeDrawCall) X(ReloadResources) X(CreateDynamicVBO) \
     X(CreateIndexBuffer) X(CreateVertexBuffer) X(UpdateBuffer) X(BeginBufferWrite) X(EndBufferWrite) X(DeleteBuffer) \
@@ -129,6 +129,12 @@ public:
     const Matrix4x4f& GetProjectionMatrix() const override;
     const Matrix4x4f& GetDeviceProjectionMatrix() const override;
     void SetBackfaceMode(bool backface) override { m_Backface = backface; Record(kSetBackfaceMode, { (double)backface }); }
+    // Recorded as (texture, native texture, dimension), then mapped as the base device does.
+    void RegisterNativeTexture(TextureID texture, intptr_t nativeTexture, TextureDimension dim) override
+    {
+        Record(kRegisterNativeTexture, { (double)texture, (double)nativeTexture, (double)dim });
+        GfxThreadableDevice::RegisterNativeTexture(texture, nativeTexture, dim);
+    }
     void SetViewport(const RectT<int>& rect) override;
     const RectT<int>& GetViewport() const override;
     void SetScissorRect(const RectT<int>& rect) override;

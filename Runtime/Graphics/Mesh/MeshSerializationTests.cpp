@@ -28,6 +28,7 @@ namespace
             (convex ? cookedConvex : cookedTriangles)++;
             return Token(convex);
         }
+        Vector3f GetGravity() override { return Vector3f(0.0F, 0.0F, 0.0F); }
         PhysicsModuleMesh* CreateNxMeshFromNxStream(bool convex, const uint8_t* data, uint32_t size) override
         {
             streams.push_back(std::string(reinterpret_cast<const char*>(data), size) + (convex ? " convex" : " triangles"));

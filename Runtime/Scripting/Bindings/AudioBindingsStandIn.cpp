@@ -15,10 +15,6 @@ typedef ReadOnlyScriptingObjectOfType<AudioClip> AudioClipArgument;
 
 namespace
 {
-    bool s_ConfigurationChangePending = false;
-    bool s_DeviceWasChanged = false;
-    int s_ConfigurationCallDepth = 0;
-
     void LogWithContext(const char* message, int mode, const Object& context)
     {
         DebugStringToFile(message, 0, __FILE__, __LINE__, mode, context.GetInstanceID());
@@ -58,34 +54,6 @@ bool InitializeAudioScriptingClasses()
     bool found = !RequireMethod(assembly, "ZuvevEngine", "AudioClip", "InvokePCMReaderCallback_Internal").IsNull();
     found = !RequireMethod(assembly, "ZuvevEngine", "AudioClip", "InvokePCMSetPositionCallback_Internal").IsNull() && found;
     return !RequireMethod(assembly, "ZuvevEngine", "AudioSettings", "InvokeOnAudioConfigurationChanged").IsNull() && found;
-}
-
-void SetPendingAudioConfigurationChange(bool deviceWasChanged)
-{
-    s_ConfigurationChangePending = true;
-    s_DeviceWasChanged = deviceWasChanged;
-}
-
-void HandlePendingAudioConfigurationCallback()
-{
-    if (!s_ConfigurationChangePending)
-        return;
-    s_ConfigurationChangePending = false;
-    if (s_ConfigurationCallDepth >= 2)
-    {
-        ErrorString("It appears that OnAudioConfigurationChanged is being called recursively and therefore the calls have been aborted after "
-                    "two recursions. Use the deviceWasChanged argument to only call AudioSettings.SetConfiguration in response to device changes.");
-        return;
-    }
-    const CoreScriptingClasses* core = GetCoreScriptingClassesPtr();
-    if (core == nullptr || core->invokeOnAudioConfigurationChanged.IsNull())
-        return;
-    ++s_ConfigurationCallDepth;
-    ScriptingInvocation invocation(core->invokeOnAudioConfigurationChanged);
-    invocation.Arguments().AddBoolean(s_DeviceWasChanged);
-    ScriptingExceptionPtr exception = nullptr;
-    invocation.Invoke(&exception, false);
-    --s_ConfigurationCallDepth;
 }
 
 static void AudioSource_Set_Custom_PropPitch(AudioSourceArgument self, float pitch)

@@ -2,8 +2,8 @@
 // The audio classes and internal calls until the audio subsystem exists: an
 // AudioSource and an AudioClip on their class-table rows with the plain
 // fields the script calls reach, the AudioSource calls with the audio
-// module's checks and texts, the pending audio-configuration notification,
-// and the start-up lookup of the three script entry points.
+// module's checks and texts, and the start-up lookup of the three script
+// entry points.
 //
 // Threads: main thread.
 
@@ -61,12 +61,3 @@ void RegisterAudioStandIn();
 // AudioSettings.InvokeOnAudioConfigurationChanged; a missing one is logged.
 // False when one is missing.
 bool InitializeAudioScriptingClasses();
-
-// Marks a change of the output configuration for the next
-// HandlePendingAudioConfigurationCallback.
-void SetPendingAudioConfigurationChange(bool deviceWasChanged);
-// When a change is pending: clears it and calls
-// AudioSettings.InvokeOnAudioConfigurationChanged with whether the device
-// changed. Reached while two such calls are in progress, it logs that the
-// calls were aborted instead.
-void HandlePendingAudioConfigurationCallback();

@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
 
 #include "Runtime/BaseClasses/ClassTable.h"
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
@@ -8,39 +9,12 @@
 
 typedef ReadOnlyScriptingObjectOfType<ParticleSystem> ParticleSystemArgument;
 
-namespace
-{
-    struct MinMaxGradient
-    {
-        ColorRGBA32 maxColor;
-        DECLARE_SERIALIZE(MinMaxGradient)
-    };
-
-    template<class TransferFunction>
-    void MinMaxGradient::Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(maxColor, "maxColor");
-    }
-
-    struct InitialModule
-    {
-        MinMaxGradient startColor;
-        DECLARE_SERIALIZE(InitialModule)
-    };
-
-    template<class TransferFunction>
-    void InitialModule::Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(2);
-        transfer.Transfer(startColor, "startColor");
-    }
-}
-
 template<class TransferFunction>
 void ParticleSystem::Transfer(TransferFunction& transfer)
 {
     Zuvev::Component::Transfer(transfer);
     transfer.SetVersion(2);
+    // The start colour of the real module, its other settings at their defaults.
     InitialModule initial;
     initial.startColor.maxColor = ColorRGBA32(m_StartColor);
     transfer.Transfer(initial, "InitialModule");

@@ -1,0 +1,1472 @@
+// Channels, channel groups and DSP units, and the render that mixes them:
+// every channel with a real voice is one or two AL sources of the loopback
+// device; the render splits at each delay tick, so delays are sample-exact.
+
+#include "Platform/Audio/AudioPrivate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace FMOD
+{
+namespace
+{
+const float kPi = 3.14159265358979f;
+
+float GroupGain(const GroupState* g)
+{
+    float gain = 1.0f;
+    for (; g; g = g->parent)
+        gain *= g->mute ? 0.0f : g->volume;
+    return gain;
+}
+
+float GroupPitch(const GroupState* g)
+{
+    float pitch = 1.0f;
+    for (; g; g = g->parent)
+        pitch *= g->pitch;
+    return pitch;
+}
+
+bool GroupPaused(const GroupState* g)
+{
+    for (; g; g = g->parent)
+        if (g->paused)
+            return true;
+    return false;
+}
+
+bool Is3D(const ChannelState& c) { return (c.mode & FMOD_3D) != 0; }
+bool Loops(const ChannelState& c) { return (c.mode & FMOD_LOOP_NORMAL) != 0; }
+bool IsStreamed(const SoundState* s) { return s && s->kind != SoundKind::Sample; }
+
+// Frame f of a sample is frame frames - 1 - f of its reversed copy, and back.
+uint64_t Mirror(uint64_t frames, uint64_t f) { return frames > f ? frames - 1 - f : 0; }
+
+// Channels that hold a real voice.
+size_t RealChannels(const SystemState& sys)
+{
+    size_t n = 0;
+    for (const auto& c : sys.channels)
+        n += c->source[0] != 0;
+    return n;
+}
+
+// A pan level strictly inside (0, 1) plays a 2D and a 3D source together.
+bool WantsPair(const ChannelState& c)
+{
+    return Is3D(c) && c.panLevel > 0.0f && c.panLevel < 1.0f && c.sound && c.sound->kind == SoundKind::Sample;
+}
+
+float Audibility(const ChannelState& c)
+{
+    if (c.mute)
+        return 0.0f;
+    return std::fabs(c.volume) * GroupGain(c.group) * (Is3D(c) ? c.distanceGain : 1.0f);
+}
+
+ALfloat PitchOf(const ChannelState& c)
+{
+    if (!c.sound || c.sound->rate <= 0)
+        return 1.0f;
+    float p = std::fabs(c.frequency) / float(c.sound->rate) * GroupPitch(c.group) * c.dopplerPitch;
+    return std::clamp(p, 1e-4f, 255.0f);
+}
+
+void Place2D(ALuint source, float pan, ALfloat gain)
+{
+    float angle = std::clamp(pan, -1.0f, 1.0f) * kPi * 0.5f;
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, std::sin(angle), 0.0f, -std::cos(angle));
+    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    alSourcef(source, AL_GAIN, gain);
+}
+
+void Place3D(const ChannelState& c, ALuint source, ALfloat gain)
+{
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
+    // The kit's space is left-handed (+z forward); AL's forward is -z.
+    alSource3f(source, AL_POSITION, c.position.x, c.position.y, -c.position.z);
+    alSourcef(source, AL_GAIN, gain);
+    if (c.sound && c.sound->channels == 2)
+    {
+        float half = std::clamp(c.spread, 0.0f, 360.0f) * kPi / 360.0f;
+        ALfloat angles[2] = { half, -half };
+        alSourcefv(source, AL_STEREO_ANGLES, angles);
+    }
+}
+
+// Frames a block of a stream holds: the stream buffer size, and at least two
+// render blocks so a queue of two never runs dry inside a render.
+uint64_t StreamBlockFrames(const ChannelState& c)
+{
+    const SoundState& s = *c.sound;
+    uint64_t frameBytes = uint64_t(std::max(1, s.channels)) * uint64_t(std::max(8, s.bits) / 8);
+    return std::max<uint64_t>(c.system->streamBufferBytes / frameBytes, 2 * uint64_t(c.system->bufferLength));
+}
+
+Decoder* DecoderOf(ChannelState& c)
+{
+    if (c.decoder)
+        return c.decoder.get();
+    return c.sound ? c.sound->stream.get() : nullptr;
+}
+
+void DropQueue(ChannelState& c)
+{
+    if (c.source[0])
+        alSourcei(c.source[0], AL_BUFFER, 0);
+    for (const QueuedBlock& b : c.queue)
+        alDeleteBuffers(1, &b.buffer);
+    c.queue.clear();
+}
+
+// Keeps the queue of a stream channel at least need frames ahead of what plays.
+void RefillStream(ChannelState& c, uint64_t need)
+{
+    Decoder* decoder = DecoderOf(c);
+    SystemState& sys = *c.system;
+    if (!decoder || !c.source[0])
+        return;
+    ALint processed = 0;
+    alGetSourcei(c.source[0], AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0 && !c.queue.empty())
+    {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(c.source[0], 1, &b);
+        alDeleteBuffers(1, &b);
+        c.queue.pop_front();
+    }
+    ALint offset = 0;
+    alGetSourcei(c.source[0], AL_SAMPLE_OFFSET, &offset);
+    uint64_t ahead = 0;
+    for (const QueuedBlock& b : c.queue)
+        ahead += b.frames;
+    ahead = ahead > uint64_t(offset) ? ahead - uint64_t(offset) : 0;
+
+    const SoundState& s = *c.sound;
+    uint64_t blockFrames = StreamBlockFrames(c);
+    size_t floats = size_t(blockFrames) * size_t(s.channels);
+    if (sys.decodeScratch.size() < floats)
+        sys.decodeScratch.resize(floats);
+    bool wrapped = false;
+    while (ahead < need + blockFrames && !c.decodeEnded)
+    {
+        uint64_t want = blockFrames;
+        bool loopBound = Loops(c) && s.loopEnd > s.loopStart;
+        if (loopBound && c.decodePosition <= s.loopEnd)
+            want = std::min<uint64_t>(want, uint64_t(s.loopEnd) + 1 - c.decodePosition);
+        uint64_t got = want ? decoder->Read(sys.decodeScratch.data(), want) : 0;
+        if (got > 0)
+        {
+            ALuint b = 0;
+            alGenBuffers(1, &b);
+            alBufferData(b, FloatFormatOf(s.channels), sys.decodeScratch.data(),
+                         ALsizei(got * uint64_t(s.channels) * sizeof(float)), s.rate);
+            alSourceQueueBuffers(c.source[0], 1, &b);
+            c.queue.push_back({ b, c.decodePosition, got });
+            c.decodePosition += got;
+            ahead += got;
+            wrapped = false;
+        }
+        bool atLoopEnd = loopBound && c.decodePosition > s.loopEnd;
+        if (got < want || atLoopEnd || want == 0)
+        {
+            if (Loops(c) && !wrapped && decoder->Seek(s.loopStart))
+            {
+                c.decodePosition = s.loopStart;
+                wrapped = true; // a second empty read in a row ends the sound
+            }
+            else
+                c.decodeEnded = true;
+        }
+    }
+}
+
+void ReleaseSources(ChannelState& c)
+{
+    SystemState& sys = *c.system;
+    for (ALuint& source : c.source)
+    {
+        if (!source)
+            continue;
+        alSourceStop(source);
+        alSourcei(source, AL_BUFFER, 0);
+        sys.freeSources.push_back(source);
+    }
+    for (const QueuedBlock& b : c.queue)
+        alDeleteBuffers(1, &b.buffer);
+    c.queue.clear();
+    c.source[0] = c.source[1] = 0;
+    c.alPlaying = false;
+}
+
+ALuint ReversedBuffer(SoundState& s)
+{
+    if (!s.reversed && !s.samples.empty())
+    {
+        std::vector<float> reversed(s.samples.size());
+        size_t frames = s.samples.size() / size_t(s.channels);
+        for (size_t f = 0; f < frames; ++f)
+            memcpy(&reversed[f * size_t(s.channels)], &s.samples[(frames - 1 - f) * size_t(s.channels)], sizeof(float) * size_t(s.channels));
+        alGenBuffers(1, &s.reversed);
+        alBufferData(s.reversed, FloatFormatOf(s.channels), reversed.data(),
+                     ALsizei(reversed.size() * sizeof(float)), s.rate);
+    }
+    return s.reversed;
+}
+
+// Gives the channel its sources, at its current position.
+bool BindSources(ChannelState& c)
+{
+    SystemState& sys = *c.system;
+    if (!c.sound || c.source[0])
+        return c.source[0] != 0;
+    size_t needed = WantsPair(c) ? 2 : 1;
+    if (sys.freeSources.size() < needed || RealChannels(sys) >= size_t(std::max(1, sys.realVoices)))
+        return false;
+    uint64_t position = uint64_t(c.virtualPosition);
+    for (size_t i = 0; i < needed; ++i)
+    {
+        c.source[i] = sys.freeSources.back();
+        sys.freeSources.pop_back();
+    }
+    SoundState& s = *c.sound;
+    if (s.kind == SoundKind::Sample)
+    {
+        c.reversedBound = c.frequency < 0.0f;
+        ALuint buffer = c.reversedBound ? ReversedBuffer(s) : s.buffer;
+        uint64_t offset = c.reversedBound ? Mirror(s.frames, position) : position;
+        for (size_t i = 0; i < needed; ++i)
+        {
+            alSourcei(c.source[i], AL_BUFFER, ALint(buffer));
+            alSourcei(c.source[i], AL_LOOPING, Loops(c) ? AL_TRUE : AL_FALSE);
+            alSourcei(c.source[i], AL_SAMPLE_OFFSET, ALint(std::min<uint64_t>(offset, s.frames ? s.frames - 1 : 0)));
+        }
+    }
+    else
+    {
+        Decoder* decoder = DecoderOf(c);
+        c.decodeEnded = false;
+        if (decoder && decoder->Seek(position))
+            c.decodePosition = position;
+        else
+            c.decodePosition = 0;
+        alSourcei(c.source[0], AL_LOOPING, AL_FALSE);
+        RefillStream(c, sys.bufferLength);
+    }
+    PushChannel(c);
+    return true;
+}
+
+// Applies pauses, delays and ends due at the current tick.
+void ApplyStates(SystemState& sys)
+{
+    uint64_t now = sys.clock.load(std::memory_order_relaxed);
+    for (size_t i = 0; i < sys.channels.size(); ++i)
+    {
+        ChannelState& c = *sys.channels[i];
+        if (c.ended)
+            continue;
+        if (c.delay[FMOD_DELAYTYPE_DSPCLOCK_END] && now >= c.delay[FMOD_DELAYTYPE_DSPCLOCK_END])
+        {
+            EndChannel(c);
+            continue;
+        }
+        if (c.delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE] && now >= c.delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE])
+        {
+            c.paused = true;
+            c.delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE] = 0;
+        }
+        bool audible = !c.paused && !GroupPaused(c.group) && now >= c.delay[FMOD_DELAYTYPE_DSPCLOCK_START];
+        if (!c.source[0] || audible == c.alPlaying)
+            continue;
+        ALsizei n = c.source[1] ? 2 : 1;
+        if (audible)
+            alSourcePlayv(n, c.source);
+        else
+            alSourcePausev(n, c.source);
+        c.alPlaying = audible;
+    }
+}
+
+// Ticks to the next delay of any live channel, at most limit.
+uint64_t NextEvent(SystemState& sys, uint64_t limit)
+{
+    uint64_t now = sys.clock.load(std::memory_order_relaxed);
+    for (const auto& c : sys.channels)
+    {
+        if (c->ended)
+            continue;
+        for (int d = FMOD_DELAYTYPE_DSPCLOCK_START; d <= FMOD_DELAYTYPE_DSPCLOCK_PAUSE; ++d)
+            if (c->delay[d] > now)
+                limit = std::min(limit, c->delay[d] - now);
+    }
+    return limit;
+}
+
+// After a render: voices that played out end; virtual voices advance.
+void AfterSegment(SystemState& sys, uint64_t frames)
+{
+    uint64_t now = sys.clock.load(std::memory_order_relaxed);
+    for (size_t i = 0; i < sys.channels.size(); ++i)
+    {
+        ChannelState& c = *sys.channels[i];
+        if (c.ended || !c.sound)
+            continue;
+        if (c.source[0])
+        {
+            if (!c.alPlaying)
+                continue;
+            ALint state = AL_PLAYING;
+            alGetSourcei(c.source[0], AL_SOURCE_STATE, &state);
+            if (state != AL_STOPPED)
+                continue;
+            if (IsStreamed(c.sound) && !c.decodeEnded)
+            {
+                RefillStream(c, sys.bufferLength);
+                alSourcePlay(c.source[0]);
+                continue;
+            }
+            EndChannel(c);
+            continue;
+        }
+        bool running = !c.paused && !GroupPaused(c.group) && now >= c.delay[FMOD_DELAYTYPE_DSPCLOCK_START];
+        if (!running)
+            continue;
+        uint64_t length = c.sound->frames;
+        c.virtualPosition += double(frames) * double(PitchOf(c));
+        if (length == 0 || c.virtualPosition < double(length))
+            continue;
+        if (!Loops(c))
+        {
+            EndChannel(c);
+            continue;
+        }
+        double start = c.sound->loopStart;
+        double end = c.sound->loopEnd > c.sound->loopStart ? double(c.sound->loopEnd) + 1.0 : double(length);
+        c.virtualPosition = start + std::fmod(c.virtualPosition - start, std::max(1.0, end - start));
+    }
+}
+
+void RunUnits(SystemState& sys, unsigned int frames)
+{
+    int ch = sys.outputChannels;
+    float* in = sys.block.data();
+    float* out = sys.scratch.data();
+    for (DSPState* unit : sys.master->chain)
+    {
+        if (!unit->active || unit->bypass || !unit->description.read)
+            continue;
+        memcpy(out, in, sizeof(float) * frames * unsigned(ch));
+        unit->description.read(&unit->state, in, out, frames, ch, ch);
+        std::swap(in, out);
+    }
+    if (in != sys.block.data())
+        memcpy(sys.block.data(), in, sizeof(float) * frames * unsigned(ch));
+}
+
+void Link(DSPState* input, DSPState* output)
+{
+    output->inputs.push_back(input);
+    input->outputs.push_back(output);
+}
+
+void Unlink(DSPState* input, DSPState* output)
+{
+    output->inputs.erase(std::remove(output->inputs.begin(), output->inputs.end(), input), output->inputs.end());
+    input->outputs.erase(std::remove(input->outputs.begin(), input->outputs.end(), output), input->outputs.end());
+}
+
+// The last unit of a group's chain (its head when it has none).
+DSPState* ChainEnd(GroupState& g) { return g.chain.empty() ? g.head : g.chain.back(); }
+
+ChannelState* Live(Channel* self)
+{
+    ChannelState* c = self ? self->m_State : nullptr;
+    return c && !c->ended ? c : nullptr;
+}
+
+struct Locked
+{
+    explicit Locked(SystemState& s) : guard(s.lock) { MakeCurrent(s); }
+    std::lock_guard<std::recursive_mutex> guard;
+};
+}
+
+ChannelState& NewChannel(SystemState& sys)
+{
+    const size_t kQuarantine = 4096;
+    Channel* handle = nullptr;
+    if (sys.freeHandles.size() > kQuarantine)
+    {
+        handle = sys.freeHandles.front();
+        sys.freeHandles.pop_front();
+    }
+    else
+    {
+        sys.handles.emplace_back(new Channel);
+        handle = sys.handles.back().get();
+    }
+    sys.channels.emplace_back(new ChannelState);
+    ChannelState& c = *sys.channels.back();
+    c.self = handle;
+    handle->m_State = &c;
+    c.system = &sys;
+    c.group = sys.master;
+    return c;
+}
+
+void DropChannels(SystemState& sys, bool everything)
+{
+    auto gone = [&](const std::unique_ptr<ChannelState>& c) {
+        if (!everything && !c->delivered)
+            return false;
+        EndChannel(*c);
+        c->self->m_State = nullptr;
+        sys.freeHandles.push_back(c->self);
+        return true;
+    };
+    sys.channels.erase(std::remove_if(sys.channels.begin(), sys.channels.end(), gone), sys.channels.end());
+}
+
+uint64_t SoundFrames(const ChannelState& c) { return c.sound ? c.sound->frames : 0; }
+
+void PushChannel(ChannelState& c)
+{
+    if (!c.source[0])
+        return;
+    ALfloat gain = (c.mute ? 0.0f : c.volume) * GroupGain(c.group);
+    ALfloat pitch = PitchOf(c);
+    for (ALuint source : c.source)
+        if (source)
+            alSourcef(source, AL_PITCH, pitch);
+    if (!Is3D(c))
+    {
+        Place2D(c.source[0], c.pan, gain);
+        return;
+    }
+    gain *= c.distanceGain;
+    float level = std::clamp(c.panLevel, 0.0f, 1.0f);
+    if (c.source[1])
+    {
+        Place2D(c.source[0], c.pan, gain * (1.0f - level));
+        Place3D(c, c.source[1], gain * level);
+    }
+    else if (level <= 0.0f)
+        Place2D(c.source[0], c.pan, gain);
+    else
+        Place3D(c, c.source[0], gain);
+}
+
+void PushGroup(GroupState& group)
+{
+    SystemState& sys = *group.system;
+    for (const auto& c : sys.channels)
+    {
+        if (c->ended)
+            continue;
+        for (GroupState* g = c->group; g; g = g->parent)
+            if (g == &group)
+            {
+                PushChannel(*c);
+                break;
+            }
+    }
+}
+
+void EndChannel(ChannelState& c)
+{
+    if (c.ended)
+        return;
+    c.ended = true;
+    ReleaseSources(c);
+    if (c.sound)
+    {
+        auto& list = c.sound->channelsPlaying;
+        list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+    }
+}
+
+uint64_t ChannelPosition(ChannelState& c)
+{
+    if (!c.source[0] || !c.sound)
+        return uint64_t(c.virtualPosition);
+    // A source that has not started answers 0: the position is the one it will start at.
+    ALint state = AL_INITIAL;
+    alGetSourcei(c.source[0], AL_SOURCE_STATE, &state);
+    if (state == AL_INITIAL)
+        return uint64_t(c.virtualPosition);
+    ALint offset = 0;
+    alGetSourcei(c.source[0], AL_SAMPLE_OFFSET, &offset);
+    if (c.sound->kind == SoundKind::Sample)
+    {
+        return c.reversedBound ? Mirror(c.sound->frames, uint64_t(offset)) : uint64_t(offset);
+    }
+    uint64_t left = uint64_t(offset);
+    for (const QueuedBlock& b : c.queue)
+    {
+        if (left < b.frames)
+            return b.start + left;
+        left -= b.frames;
+    }
+    return c.decodePosition;
+}
+
+void SeekChannel(ChannelState& c, uint64_t frame)
+{
+    c.virtualPosition = double(frame);
+    if (!c.source[0])
+        return;
+    if (c.sound->kind == SoundKind::Sample)
+    {
+        uint64_t offset = c.reversedBound ? Mirror(c.sound->frames, frame) : frame;
+        for (ALuint source : c.source)
+            if (source)
+                alSourcei(source, AL_SAMPLE_OFFSET, ALint(offset));
+        return;
+    }
+    alSourceStop(c.source[0]);
+    DropQueue(c);
+    Decoder* decoder = DecoderOf(c);
+    c.decodeEnded = false;
+    c.decodePosition = decoder && decoder->Seek(frame) ? frame : 0;
+    RefillStream(c, c.system->bufferLength);
+    if (c.alPlaying)
+        alSourcePlay(c.source[0]);
+}
+
+bool FirstPlay(ChannelState& c) { return BindSources(c); }
+
+void DestroyChannel(ChannelState& c)
+{
+    EndChannel(c);
+}
+
+void UpdateChannel3D(SystemState& sys, ChannelState& c)
+{
+    if (c.ended || !Is3D(c))
+        return;
+    FMOD_VECTOR d = { sys.listenerPosition.x - c.position.x, sys.listenerPosition.y - c.position.y, sys.listenerPosition.z - c.position.z };
+    float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (sys.rolloff)
+        c.distanceGain = sys.rolloff(c.self, distance);
+    else
+    {
+        float minD = std::max(c.minDistance, 1e-6f);
+        float clamped = std::clamp(distance, minD, std::max(minD, c.maxDistance));
+        c.distanceGain = minD / (minD + sys.rolloffScale * (clamped - minD));
+    }
+    // Doppler: the kit's speed of sound is 340 units a second at distance factor 1.
+    c.dopplerPitch = 1.0f;
+    float scale = sys.dopplerScale * std::max(0.0f, c.dopplerLevel);
+    if (distance > 1e-6f && scale > 0.0f)
+    {
+        float speed = 340.0f * sys.distanceFactor;
+        FMOD_VECTOR toListener = { d.x / distance, d.y / distance, d.z / distance };
+        float sourceSpeed = (c.velocity.x * toListener.x + c.velocity.y * toListener.y + c.velocity.z * toListener.z) * scale;
+        float listenerSpeed = -(sys.listenerVelocity.x * toListener.x + sys.listenerVelocity.y * toListener.y + sys.listenerVelocity.z * toListener.z) * scale;
+        sourceSpeed = std::min(sourceSpeed, speed * 0.99f);
+        listenerSpeed = std::max(listenerSpeed, -speed * 0.99f);
+        c.dopplerPitch = (speed + listenerSpeed) / (speed - sourceSpeed);
+    }
+    PushChannel(c);
+}
+
+void RebindVoices(SystemState& sys)
+{
+    std::vector<ChannelState*> live;
+    live.reserve(sys.channels.size());
+    for (const auto& c : sys.channels)
+        if (!c->ended && c->sound)
+            live.push_back(c.get());
+    std::stable_sort(live.begin(), live.end(), [](const ChannelState* a, const ChannelState* b) {
+        if (a->priority != b->priority)
+            return a->priority < b->priority;
+        return Audibility(*a) > Audibility(*b);
+    });
+    size_t budget = sys.freeSources.size();
+    for (ChannelState* c : live)
+        budget += (c->source[0] ? 1 : 0) + (c->source[1] ? 1 : 0);
+    size_t keep = 0;
+    for (ChannelState* c : live)
+    {
+        size_t needed = WantsPair(*c) ? 2 : 1;
+        if (needed > budget || keep >= size_t(std::max(1, sys.realVoices)))
+            break;
+        budget -= needed;
+        ++keep;
+    }
+    for (size_t i = keep; i < live.size(); ++i)
+        if (live[i]->source[0])
+        {
+            live[i]->virtualPosition = double(ChannelPosition(*live[i]));
+            ReleaseSources(*live[i]);
+        }
+    for (size_t i = 0; i < keep; ++i)
+    {
+        ChannelState& c = *live[i];
+        bool pairMismatch = c.source[0] && (WantsPair(c) != (c.source[1] != 0));
+        if (pairMismatch)
+        {
+            c.virtualPosition = double(ChannelPosition(c));
+            ReleaseSources(c);
+        }
+        if (!c.source[0])
+            BindSources(c);
+    }
+}
+
+void RenderBlock(SystemState& sys)
+{
+    unsigned int frames = sys.bufferLength;
+    size_t floats = size_t(frames) * size_t(sys.outputChannels);
+    if (sys.block.size() < floats)
+    {
+        sys.block.assign(floats, 0.0f);
+        sys.scratch.assign(floats, 0.0f);
+    }
+    MakeCurrent(sys);
+    unsigned int done = 0;
+    while (done < frames)
+    {
+        ApplyStates(sys);
+        uint64_t segment = NextEvent(sys, frames - done);
+        for (const auto& c : sys.channels)
+            if (!c->ended && c->source[0] && IsStreamed(c->sound))
+                RefillStream(*c, segment);
+        alcRenderSamplesSOFT(sys.device, sys.block.data() + size_t(done) * size_t(sys.outputChannels), ALCsizei(segment));
+        sys.clock.fetch_add(segment, std::memory_order_relaxed);
+        AfterSegment(sys, segment);
+        done += unsigned(segment);
+    }
+    ApplyStates(sys);
+    RunUnits(sys, frames);
+    if (sys.tap)
+        sys.tap(sys.block.data(), frames, sys.outputChannels, sys.tapUserData);
+}
+
+void ReleaseUnit(DSPState& unit)
+{
+    if (unit.chainOf)
+        unit.self.remove();
+    for (DSPState* in : std::vector<DSPState*>(unit.inputs))
+        Unlink(in, &unit);
+    for (DSPState* out : std::vector<DSPState*>(unit.outputs))
+        Unlink(&unit, out);
+    if (unit.description.release)
+        unit.description.release(&unit.state);
+}
+
+// ---- Channel ----
+
+#define LIVE_CHANNEL()                        \
+    ChannelState* c = Live(this);             \
+    if (!c)                                   \
+        return FMOD_ERR_INVALID_HANDLE;       \
+    Locked locked(*c->system)
+
+FMOD_RESULT Channel::stop()
+{
+    LIVE_CHANNEL();
+    EndChannel(*c);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setPaused(bool paused)
+{
+    LIVE_CHANNEL();
+    c->paused = paused;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getPaused(bool* paused)
+{
+    LIVE_CHANNEL();
+    if (!paused)
+        return FMOD_ERR_INVALID_PARAM;
+    *paused = c->paused;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setVolume(float volume)
+{
+    LIVE_CHANNEL();
+    if (!std::isfinite(volume))
+        return FMOD_ERR_INVALID_FLOAT;
+    c->volume = std::clamp(volume, 0.0f, 1.0f);
+    PushChannel(*c);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getVolume(float* volume)
+{
+    LIVE_CHANNEL();
+    if (!volume)
+        return FMOD_ERR_INVALID_PARAM;
+    *volume = c->volume;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setFrequency(float frequency)
+{
+    LIVE_CHANNEL();
+    if (!std::isfinite(frequency))
+        return FMOD_ERR_INVALID_FLOAT;
+    bool flips = c->sound && c->sound->kind == SoundKind::Sample && c->source[0] && ((frequency < 0.0f) != c->reversedBound);
+    c->frequency = frequency;
+    if (flips)
+    {
+        bool playing = c->alPlaying;
+        c->virtualPosition = double(ChannelPosition(*c));
+        ReleaseSources(*c);
+        BindSources(*c);
+        if (playing && c->source[0])
+        {
+            alSourcePlayv(c->source[1] ? 2 : 1, c->source);
+            c->alPlaying = true;
+        }
+    }
+    PushChannel(*c);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getFrequency(float* frequency)
+{
+    LIVE_CHANNEL();
+    if (!frequency)
+        return FMOD_ERR_INVALID_PARAM;
+    *frequency = c->frequency;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setPan(float pan)
+{
+    LIVE_CHANNEL();
+    if (!std::isfinite(pan))
+        return FMOD_ERR_INVALID_FLOAT;
+    c->pan = std::clamp(pan, -1.0f, 1.0f);
+    PushChannel(*c);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getPan(float* pan)
+{
+    LIVE_CHANNEL();
+    if (!pan)
+        return FMOD_ERR_INVALID_PARAM;
+    *pan = c->pan;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setMute(bool mute)
+{
+    LIVE_CHANNEL();
+    c->mute = mute;
+    PushChannel(*c);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getMute(bool* mute)
+{
+    LIVE_CHANNEL();
+    if (!mute)
+        return FMOD_ERR_INVALID_PARAM;
+    *mute = c->mute;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setPriority(int priority)
+{
+    LIVE_CHANNEL();
+    if (priority < 0 || priority > 256)
+        return FMOD_ERR_INVALID_PARAM;
+    c->priority = priority;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getPriority(int* priority)
+{
+    LIVE_CHANNEL();
+    if (!priority)
+        return FMOD_ERR_INVALID_PARAM;
+    *priority = c->priority;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setMode(FMOD_MODE mode)
+{
+    LIVE_CHANNEL();
+    const FMOD_MODE loops = FMOD_LOOP_OFF | FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI;
+    if (mode & loops)
+        c->mode = (c->mode & ~loops) | (mode & loops);
+    if (mode & (FMOD_2D | FMOD_3D))
+        c->mode = (c->mode & ~(FMOD_2D | FMOD_3D)) | (mode & (FMOD_2D | FMOD_3D));
+    if (c->source[0] && c->sound && c->sound->kind == SoundKind::Sample)
+        for (ALuint source : c->source)
+            if (source)
+                alSourcei(source, AL_LOOPING, Loops(*c) ? AL_TRUE : AL_FALSE);
+    PushChannel(*c);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getMode(FMOD_MODE* mode)
+{
+    LIVE_CHANNEL();
+    if (!mode)
+        return FMOD_ERR_INVALID_PARAM;
+    *mode = c->mode;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT unit)
+{
+    LIVE_CHANNEL();
+    if (!c->sound)
+        return FMOD_ERR_INVALID_PARAM;
+    uint64_t frame = 0;
+    if (unit == FMOD_TIMEUNIT_PCM)
+        frame = position;
+    else if (unit == FMOD_TIMEUNIT_MS)
+        frame = uint64_t(position) * uint64_t(c->sound->rate) / 1000u;
+    else
+        return FMOD_ERR_INVALID_PARAM;
+    if (c->sound->frames && frame >= c->sound->frames)
+        return FMOD_ERR_INVALID_POSITION;
+    SeekChannel(*c, frame);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getPosition(unsigned int* position, FMOD_TIMEUNIT unit)
+{
+    LIVE_CHANNEL();
+    if (!position || !c->sound)
+        return FMOD_ERR_INVALID_PARAM;
+    uint64_t frame = ChannelPosition(*c);
+    if (unit == FMOD_TIMEUNIT_PCM)
+        *position = unsigned(frame);
+    else if (unit == FMOD_TIMEUNIT_MS)
+        *position = unsigned(c->sound->rate ? frame * 1000u / uint64_t(c->sound->rate) : 0);
+    else
+        return FMOD_ERR_INVALID_PARAM;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setDelay(FMOD_DELAYTYPE type, unsigned int high, unsigned int low)
+{
+    LIVE_CHANNEL();
+    if (type < FMOD_DELAYTYPE_DSPCLOCK_START || type > FMOD_DELAYTYPE_DSPCLOCK_PAUSE)
+        return FMOD_ERR_INVALID_PARAM;
+    c->delay[type] = (uint64_t(high) << 32) | low;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getDelay(FMOD_DELAYTYPE type, unsigned int* high, unsigned int* low)
+{
+    LIVE_CHANNEL();
+    if (type < FMOD_DELAYTYPE_DSPCLOCK_START || type > FMOD_DELAYTYPE_DSPCLOCK_PAUSE)
+        return FMOD_ERR_INVALID_PARAM;
+    if (high)
+        *high = unsigned(c->delay[type] >> 32);
+    if (low)
+        *low = unsigned(c->delay[type]);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setChannelGroup(ChannelGroup* group)
+{
+    LIVE_CHANNEL();
+    c->group = group && group->m_State ? group->m_State : c->system->master;
+    PushChannel(*c);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getChannelGroup(ChannelGroup** group)
+{
+    LIVE_CHANNEL();
+    if (!group)
+        return FMOD_ERR_INVALID_PARAM;
+    *group = c->group ? &c->group->self : nullptr;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::isPlaying(bool* playing)
+{
+    LIVE_CHANNEL();
+    if (!playing)
+        return FMOD_ERR_INVALID_PARAM;
+    *playing = true;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::isVirtual(bool* isVirtual)
+{
+    LIVE_CHANNEL();
+    if (!isVirtual)
+        return FMOD_ERR_INVALID_PARAM;
+    *isVirtual = c->sound && !c->source[0];
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getCurrentSound(Sound** sound)
+{
+    LIVE_CHANNEL();
+    if (!sound)
+        return FMOD_ERR_INVALID_PARAM;
+    *sound = c->sound ? &c->sound->self : nullptr;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setCallback(FMOD_CHANNEL_CALLBACK callback)
+{
+    LIVE_CHANNEL();
+    c->callback = callback;
+    return FMOD_OK;
+}
+
+// User data stays readable inside the END callback.
+FMOD_RESULT Channel::setUserData(void* userData)
+{
+    if (!m_State || m_State->delivered)
+        return FMOD_ERR_INVALID_HANDLE;
+    std::lock_guard<std::recursive_mutex> guard(m_State->system->lock);
+    m_State->userData = userData;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getUserData(void** userData)
+{
+    if (!m_State || m_State->delivered)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (!userData)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(m_State->system->lock);
+    *userData = m_State->userData;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* properties)
+{
+    LIVE_CHANNEL();
+    if (!properties)
+        return FMOD_ERR_INVALID_PARAM;
+    c->reverb = *properties;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES* properties)
+{
+    LIVE_CHANNEL();
+    if (!properties)
+        return FMOD_ERR_INVALID_PARAM;
+    *properties = c->reverb;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::set3DAttributes(const FMOD_VECTOR* position, const FMOD_VECTOR* velocity)
+{
+    LIVE_CHANNEL();
+    if (!Is3D(*c))
+        return FMOD_ERR_NEEDS3D;
+    if (position)
+        c->position = *position;
+    if (velocity)
+        c->velocity = *velocity;
+    PushChannel(*c);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::get3DAttributes(FMOD_VECTOR* position, FMOD_VECTOR* velocity)
+{
+    LIVE_CHANNEL();
+    if (position)
+        *position = c->position;
+    if (velocity)
+        *velocity = c->velocity;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::set3DMinMaxDistance(float minDistance, float maxDistance)
+{
+    LIVE_CHANNEL();
+    if (!(minDistance >= 0.0f) || !(maxDistance >= minDistance))
+        return FMOD_ERR_INVALID_PARAM;
+    c->minDistance = minDistance;
+    c->maxDistance = maxDistance;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::get3DMinMaxDistance(float* minDistance, float* maxDistance)
+{
+    LIVE_CHANNEL();
+    if (minDistance)
+        *minDistance = c->minDistance;
+    if (maxDistance)
+        *maxDistance = c->maxDistance;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::set3DDopplerLevel(float level)
+{
+    LIVE_CHANNEL();
+    if (!(level >= 0.0f && level <= 5.0f))
+        return FMOD_ERR_INVALID_PARAM;
+    c->dopplerLevel = level;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::set3DPanLevel(float level)
+{
+    LIVE_CHANNEL();
+    if (!(level >= 0.0f && level <= 1.0f))
+        return FMOD_ERR_INVALID_PARAM;
+    c->panLevel = level;
+    SystemState& sys = *c->system;
+    if (c->source[0] && WantsPair(*c) && !c->source[1] && !sys.freeSources.empty())
+    {
+        // The 3D half joins the playing 2D half at its offset.
+        ALuint partner = sys.freeSources.back();
+        sys.freeSources.pop_back();
+        ALint buffer = 0, looping = 0, offset = 0;
+        alGetSourcei(c->source[0], AL_BUFFER, &buffer);
+        alGetSourcei(c->source[0], AL_LOOPING, &looping);
+        alGetSourcei(c->source[0], AL_SAMPLE_OFFSET, &offset);
+        alSourcei(partner, AL_BUFFER, buffer);
+        alSourcei(partner, AL_LOOPING, looping);
+        alSourcei(partner, AL_SAMPLE_OFFSET, offset);
+        c->source[1] = partner;
+        PushChannel(*c);
+        if (c->alPlaying)
+            alSourcePlay(partner);
+    }
+    else if (c->source[1] && !WantsPair(*c))
+    {
+        alSourceStop(c->source[1]);
+        alSourcei(c->source[1], AL_BUFFER, 0);
+        sys.freeSources.push_back(c->source[1]);
+        c->source[1] = 0;
+    }
+    PushChannel(*c);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::set3DSpread(float angle)
+{
+    LIVE_CHANNEL();
+    if (!(angle >= 0.0f && angle <= 360.0f))
+        return FMOD_ERR_INVALID_PARAM;
+    c->spread = angle;
+    PushChannel(*c);
+    return FMOD_OK;
+}
+
+// ---- ChannelGroup ----
+
+#define GROUP()                                \
+    GroupState* g = m_State;                   \
+    if (!g)                                    \
+        return FMOD_ERR_INVALID_HANDLE;        \
+    Locked locked(*g->system)
+
+FMOD_RESULT ChannelGroup::release()
+{
+    GROUP();
+    SystemState& sys = *g->system;
+    if (g == sys.master)
+        return FMOD_ERR_INVALID_HANDLE;
+    for (const auto& c : sys.channels)
+        if (c->group == g)
+        {
+            c->group = sys.master;
+            PushChannel(*c);
+        }
+    for (GroupState* child : std::vector<GroupState*>(g->children))
+        sys.master->self.addGroup(&child->self);
+    if (g->parent)
+    {
+        auto& siblings = g->parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), g), siblings.end());
+    }
+    for (DSPState* unit : std::vector<DSPState*>(g->chain))
+        unit->self.remove();
+    DSPState* head = g->head;
+    ReleaseUnit(*head);
+    EraseOwned(sys.units, head);
+    EraseOwned(sys.groups, g);
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::addGroup(ChannelGroup* group)
+{
+    GROUP();
+    GroupState* child = group ? group->m_State : nullptr;
+    if (!child || child == g || child == g->system->master)
+        return FMOD_ERR_INVALID_PARAM;
+    for (GroupState* up = g; up; up = up->parent)
+        if (up == child)
+            return FMOD_ERR_INVALID_PARAM; // would make a cycle
+    if (child->parent)
+    {
+        auto& siblings = child->parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
+        Unlink(ChainEnd(*child), child->parent->head);
+    }
+    child->parent = g;
+    g->children.push_back(child);
+    Link(ChainEnd(*child), g->head);
+    PushGroup(*child);
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getParentGroup(ChannelGroup** group)
+{
+    GROUP();
+    if (!group)
+        return FMOD_ERR_INVALID_PARAM;
+    *group = g->parent ? &g->parent->self : nullptr;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::setVolume(float volume)
+{
+    GROUP();
+    if (!std::isfinite(volume))
+        return FMOD_ERR_INVALID_FLOAT;
+    g->volume = std::clamp(volume, 0.0f, 1.0f);
+    PushGroup(*g);
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getVolume(float* volume)
+{
+    GROUP();
+    if (!volume)
+        return FMOD_ERR_INVALID_PARAM;
+    *volume = g->volume;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::setPitch(float pitch)
+{
+    GROUP();
+    if (!std::isfinite(pitch) || pitch < 0.0f)
+        return FMOD_ERR_INVALID_PARAM;
+    g->pitch = pitch;
+    PushGroup(*g);
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getPitch(float* pitch)
+{
+    GROUP();
+    if (!pitch)
+        return FMOD_ERR_INVALID_PARAM;
+    *pitch = g->pitch;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::setMute(bool mute)
+{
+    GROUP();
+    g->mute = mute;
+    PushGroup(*g);
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::setPaused(bool paused)
+{
+    GROUP();
+    g->paused = paused;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::stop()
+{
+    GROUP();
+    for (const auto& c : g->system->channels)
+        for (GroupState* up = c->group; up; up = up->parent)
+            if (up == g)
+            {
+                EndChannel(*c);
+                break;
+            }
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, void* connection)
+{
+    GROUP();
+    DSPState* unit = dsp ? dsp->m_State : nullptr;
+    if (!unit || unit->headOf)
+        return FMOD_ERR_INVALID_PARAM;
+    if (unit->chainOf)
+        unit->self.remove();
+    DSPState* last = ChainEnd(*g);
+    std::vector<DSPState*> outputs = last->outputs;
+    for (DSPState* out : outputs)
+    {
+        Unlink(last, out);
+        Link(unit, out);
+    }
+    Link(last, unit);
+    g->chain.push_back(unit);
+    unit->chainOf = g;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getDSPHead(DSP** dsp)
+{
+    GROUP();
+    if (!dsp)
+        return FMOD_ERR_INVALID_PARAM;
+    *dsp = &g->head->self;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getName(char* name, int nameLength)
+{
+    GROUP();
+    if (!name || nameLength <= 0)
+        return FMOD_ERR_INVALID_PARAM;
+    snprintf(name, size_t(nameLength), "%s", g->name.c_str());
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getNumChannels(int* count)
+{
+    GROUP();
+    if (!count)
+        return FMOD_ERR_INVALID_PARAM;
+    int n = 0;
+    for (const auto& c : g->system->channels)
+        n += !c->ended && c->group == g;
+    *count = n;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::setUserData(void* userData)
+{
+    GROUP();
+    g->userData = userData;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getUserData(void** userData)
+{
+    GROUP();
+    if (!userData)
+        return FMOD_ERR_INVALID_PARAM;
+    *userData = g->userData;
+    return FMOD_OK;
+}
+
+// ---- DSP ----
+
+#define UNIT()                                 \
+    DSPState* u = m_State;                     \
+    if (!u)                                    \
+        return FMOD_ERR_INVALID_HANDLE;        \
+    Locked locked(*u->system)
+
+FMOD_RESULT DSP::release()
+{
+    UNIT(); // the render lock: a read callback of this unit has returned
+    if (u->headOf)
+        return FMOD_ERR_INVALID_HANDLE;
+    SystemState& sys = *u->system;
+    for (const auto& c : sys.channels)
+        if (c->dsp == u)
+            EndChannel(*c), c->dsp = nullptr;
+    ReleaseUnit(*u);
+    EraseOwned(sys.units, u);
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::remove()
+{
+    UNIT();
+    GroupState* g = u->chainOf;
+    if (!g)
+        return FMOD_OK;
+    std::vector<DSPState*> ins = u->inputs, outs = u->outputs;
+    for (DSPState* in : ins)
+        Unlink(in, u);
+    for (DSPState* out : outs)
+        Unlink(u, out);
+    for (DSPState* in : ins)
+        for (DSPState* out : outs)
+            Link(in, out);
+    g->chain.erase(std::remove(g->chain.begin(), g->chain.end(), u), g->chain.end());
+    u->chainOf = nullptr;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::setBypass(bool bypass)
+{
+    UNIT();
+    u->bypass = bypass;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getBypass(bool* bypass)
+{
+    UNIT();
+    if (!bypass)
+        return FMOD_ERR_INVALID_PARAM;
+    *bypass = u->bypass;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::setActive(bool active)
+{
+    UNIT();
+    u->active = active;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getActive(bool* active)
+{
+    UNIT();
+    if (!active)
+        return FMOD_ERR_INVALID_PARAM;
+    *active = u->active;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::setParameter(int index, float value)
+{
+    UNIT();
+    if (index < 0 || index >= int(u->parameters.size()))
+        return FMOD_ERR_INVALID_PARAM;
+    const FMOD_DSP_PARAMETERDESC& d = u->description.paramdesc[index];
+    value = std::clamp(value, d.min, d.max);
+    u->parameters[size_t(index)] = value;
+    if (u->description.setparameter)
+        return u->description.setparameter(&u->state, index, value);
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getParameter(int index, float* value, char* valueText, int valueTextLength)
+{
+    UNIT();
+    if (index < 0 || index >= int(u->parameters.size()))
+        return FMOD_ERR_INVALID_PARAM;
+    float v = u->parameters[size_t(index)];
+    char text[32] = "";
+    if (u->description.getparameter && u->description.getparameter(&u->state, index, &v, text) != FMOD_OK)
+        v = u->parameters[size_t(index)];
+    if (value)
+        *value = v;
+    if (valueText && valueTextLength > 0)
+        snprintf(valueText, size_t(valueTextLength), "%s", text[0] ? text : "");
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getNumParameters(int* count)
+{
+    UNIT();
+    if (!count)
+        return FMOD_ERR_INVALID_PARAM;
+    *count = int(u->parameters.size());
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getInfo(char* name, unsigned int* version, int* channels, int* configWidth, int* configHeight)
+{
+    UNIT();
+    if (name)
+        snprintf(name, 32, "%s", u->name.c_str());
+    if (version)
+        *version = u->description.version;
+    if (channels)
+        *channels = u->description.channels;
+    if (configWidth)
+        *configWidth = u->description.configwidth;
+    if (configHeight)
+        *configHeight = u->description.configheight;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getNumInputs(int* count)
+{
+    UNIT();
+    if (!count)
+        return FMOD_ERR_INVALID_PARAM;
+    *count = int(u->inputs.size());
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getNumOutputs(int* count)
+{
+    UNIT();
+    if (!count)
+        return FMOD_ERR_INVALID_PARAM;
+    *count = int(u->outputs.size());
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getInput(int index, DSP** input, void** connection)
+{
+    UNIT();
+    if (!input || index < 0 || index >= int(u->inputs.size()))
+        return FMOD_ERR_INVALID_PARAM;
+    *input = &u->inputs[size_t(index)]->self;
+    if (connection)
+        *connection = nullptr;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getOutput(int index, DSP** output, void** connection)
+{
+    UNIT();
+    if (!output || index < 0 || index >= int(u->outputs.size()))
+        return FMOD_ERR_INVALID_PARAM;
+    *output = &u->outputs[size_t(index)]->self;
+    if (connection)
+        *connection = nullptr;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::addInput(DSP* input, void** connection)
+{
+    UNIT();
+    DSPState* in = input ? input->m_State : nullptr;
+    if (!in || in == u)
+        return FMOD_ERR_INVALID_PARAM;
+    Link(in, u);
+    if (connection)
+        *connection = nullptr;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::disconnectAll(bool inputs, bool outputs)
+{
+    UNIT();
+    if (inputs)
+        for (DSPState* in : std::vector<DSPState*>(u->inputs))
+            Unlink(in, u);
+    if (outputs)
+        for (DSPState* out : std::vector<DSPState*>(u->outputs))
+            Unlink(u, out);
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::setUserData(void* userData)
+{
+    UNIT();
+    u->userData = userData;
+    u->state.plugindata = userData;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getUserData(void** userData)
+{
+    UNIT();
+    if (!userData)
+        return FMOD_ERR_INVALID_PARAM;
+    *userData = u->userData;
+    return FMOD_OK;
+}
+}

@@ -1,0 +1,271 @@
+#pragma once
+// The layer's own state behind the kit's objects (FMOD.h).
+
+#include "Platform/Audio/AudioDecoder.h"
+#include "Platform/Audio/AudioOutput.h"
+#include "Platform/Audio/FMOD.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace FMOD
+{
+enum class SoundKind
+{
+    Sample,           // one AL buffer
+    Stream,           // decoded while it plays, one channel at a time
+    CompressedSample, // its encoded bytes in memory, decoded by each channel
+    UserStream,       // the PCM read callback fills it while it plays
+};
+
+struct SoundState
+{
+    Sound self;
+    SystemState* system = nullptr;
+    FMOD_MODE mode = 0;
+    SoundKind kind = SoundKind::Sample;
+    std::atomic<int> openState{ FMOD_OPENSTATE_LOADING };
+    FMOD_RESULT openResult = FMOD_OK;
+    int channels = 0;
+    int rate = 0;
+    uint64_t frames = 0;
+    FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
+    FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT_PCM16;
+    int bits = 16;
+    uint32_t loopStart = 0;
+    uint32_t loopEnd = 0; // inclusive; 0 with frames 0 until known
+    ALuint buffer = 0;
+    ALuint reversed = 0; // a reversed copy, made when a negative frequency first asks
+    std::vector<float> samples; // kept for the reversed copy
+    std::unique_ptr<Decoder> stream; // Stream: the one decoder
+    std::vector<uint8_t> bytes;      // CompressedSample: the encoded bytes
+    DecoderHints hints;
+    FMOD_CREATESOUNDEXINFO user{}; // UserStream: callbacks and format
+    void* userData = nullptr;
+    std::vector<ChannelState*> channelsPlaying;
+    bool released = false;
+};
+
+// One queued buffer of a stream channel: which frames of the sound it holds.
+struct QueuedBlock
+{
+    ALuint buffer;
+    uint64_t start;
+    uint64_t frames;
+};
+
+struct ChannelState
+{
+    Channel* self = nullptr; // the handle callers hold; it outlives this state
+    SystemState* system = nullptr;
+    SoundState* sound = nullptr;
+    DSPState* dsp = nullptr; // playDSP: a silent voice that carries the unit
+    GroupState* group = nullptr;
+    bool paused = true;
+    bool mute = false;
+    bool ended = false;     // stopped or played out: END queued
+    bool delivered = false; // END delivered: freed at the next update
+    float volume = 1.0f;
+    float frequency = 0.0f;
+    float pan = 0.0f;
+    int priority = 128;
+    FMOD_MODE mode = 0;
+    uint64_t delay[FMOD_DELAYTYPE_MAX] = {};
+    FMOD_VECTOR position{ 0, 0, 0 };
+    FMOD_VECTOR velocity{ 0, 0, 0 };
+    float minDistance = 1.0f;
+    float maxDistance = 10000.0f;
+    float dopplerLevel = 1.0f;
+    float panLevel = 1.0f;
+    float spread = 0.0f;
+    FMOD_REVERB_CHANNELPROPERTIES reverb{};
+    FMOD_CHANNEL_CALLBACK callback = nullptr;
+    void* userData = nullptr;
+
+    // Rendering.
+    ALuint source[2] = { 0, 0 }; // [0] 2D or 3D; [1] the 3D half of a pan-level pair
+    bool alPlaying = false;
+    bool reversedBound = false;
+    double virtualPosition = 0.0; // frames, while the channel has no source
+    float distanceGain = 1.0f;    // the rolloff answer of the last update
+    float dopplerPitch = 1.0f;
+    std::unique_ptr<Decoder> decoder; // CompressedSample: this channel's own
+    std::deque<QueuedBlock> queue;
+    uint64_t decodePosition = 0;
+    bool decodeEnded = false;
+};
+
+struct DSPState
+{
+    DSP self;
+    SystemState* system = nullptr;
+    FMOD_DSP_DESCRIPTION description{};
+    FMOD_DSP_STATE state{};
+    std::string name;
+    bool bypass = false;
+    bool active = true;
+    GroupState* chainOf = nullptr; // the group whose chain holds it
+    GroupState* headOf = nullptr;  // the group it heads
+    std::vector<DSPState*> inputs;
+    std::vector<DSPState*> outputs;
+    std::vector<float> parameters;
+    void* userData = nullptr;
+};
+
+struct GroupState
+{
+    ChannelGroup self;
+    SystemState* system = nullptr;
+    std::string name;
+    GroupState* parent = nullptr;
+    std::vector<GroupState*> children;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool mute = false;
+    bool paused = false;
+    DSPState* head = nullptr;
+    std::vector<DSPState*> chain; // units after the head, in processing order
+    void* userData = nullptr;
+};
+
+struct SystemState
+{
+    System self;
+    std::recursive_mutex lock; // the render lock: every call and every render
+    bool initialized = false;
+    FMOD_OUTPUTTYPE output = FMOD_OUTPUTTYPE_AUTODETECT;
+    int driver = 0;
+    FMOD_SPEAKERMODE speakerMode = FMOD_SPEAKERMODE_STEREO;
+    int sampleRate = 48000;
+    unsigned int bufferLength = 1024;
+    int bufferCount = 4;
+    int realVoices = 32;
+    int maxChannels = 0;
+    int outputChannels = 2;
+    unsigned int streamBufferBytes = 16384;
+    FMOD_FILE_OPENCALLBACK fileOpen = nullptr;
+    FMOD_FILE_CLOSECALLBACK fileClose = nullptr;
+    FMOD_FILE_READCALLBACK fileRead = nullptr;
+    FMOD_FILE_SEEKCALLBACK fileSeek = nullptr;
+    FMOD_SYSTEM_CALLBACK callback = nullptr;
+    FMOD_3D_ROLLOFFCALLBACK rolloff = nullptr;
+    float dopplerScale = 1.0f;
+    float distanceFactor = 1.0f;
+    float rolloffScale = 1.0f;
+    FMOD_VECTOR listenerPosition{ 0, 0, 0 };
+    FMOD_VECTOR listenerVelocity{ 0, 0, 0 };
+    FMOD_VECTOR listenerForward{ 0, 0, 1 };
+    FMOD_VECTOR listenerUp{ 0, 1, 0 };
+    void* userData = nullptr;
+
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    std::atomic<uint64_t> clock{ 0 };
+    uint64_t clockStartNs = 0;
+    uint64_t framesDueBase = 0;
+    std::vector<ALuint> freeSources;
+    std::vector<std::unique_ptr<ChannelState>> channels;
+    // Channel handles: one whose channel is gone answers FMOD_ERR_INVALID_HANDLE,
+    // and is reused only after thousands of later plays.
+    std::vector<std::unique_ptr<Channel>> handles;
+    std::deque<Channel*> freeHandles;
+    std::vector<std::unique_ptr<SoundState>> sounds;
+    std::vector<std::unique_ptr<GroupState>> groups;
+    std::vector<std::unique_ptr<DSPState>> units;
+    GroupState* master = nullptr;
+    DSPState* soundcard = nullptr;
+    std::vector<float> block;
+    std::vector<float> scratch;
+    std::vector<float> decodeScratch;
+    FMOD_OUTPUTTAPCALLBACK tap = nullptr;
+    void* tapUserData = nullptr;
+
+    // Non-blocking opens.
+    std::thread loader;
+    std::mutex loaderLock;
+    std::condition_variable loaderWake;
+    std::deque<std::function<void()>> loaderQueue;
+    bool loaderStop = false;
+
+    // Output devices (SDL), when the process asks for them.
+    uint32_t sdlDevice = 0;
+    int sdlDeviceCount = -1;
+};
+
+// Memory of the layer's own blocks, through the installed callbacks.
+void* KitAlloc(size_t size, FMOD_MEMORY_TYPE type);
+void KitFree(void* block, FMOD_MEMORY_TYPE type);
+
+// Makes the system's context current on the calling thread (under its lock).
+void MakeCurrent(SystemState& system);
+
+// Renders one block of bufferLength frames into system.block.
+void RenderBlock(SystemState& system);
+}
+
+namespace FMOD
+{
+// Channels (AudioChannel.cpp), all under the render lock.
+void PushChannel(ChannelState& channel);  // gains, pitch and placement to its sources
+void PushGroup(GroupState& group);        // every channel in the group's subtree
+void EndChannel(ChannelState& channel);   // stops it; its END waits for the next update
+void RebindVoices(SystemState& system);   // real voices by priority, then audibility
+void UpdateChannel3D(SystemState& system, ChannelState& channel);
+uint64_t ChannelPosition(ChannelState& channel);
+void SeekChannel(ChannelState& channel, uint64_t frame);
+bool FirstPlay(ChannelState& channel); // binds a source when one is free
+void DestroyChannel(ChannelState& channel);
+void ReleaseUnit(DSPState& unit);
+// Frames of the sound a channel plays (0 for a DSP voice or an unknown length).
+uint64_t SoundFrames(const ChannelState& channel);
+}
+
+namespace FMOD
+{
+// A new channel in the system's list, with its handle.
+ChannelState& NewChannel(SystemState& system);
+// Drops the channels whose END went out (all of them with everything).
+void DropChannels(SystemState& system, bool everything);
+
+// Destroys the one object of an owning list that is at `object`.
+template<class T>
+void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* object)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == object)
+        {
+            list.erase(list.begin() + long(i));
+            return;
+        }
+}
+
+// Runs a job on the system's loader thread (started on first use).
+void RunOnLoader(SystemState& system, std::function<void()> job);
+
+// The AL buffer format of interleaved floats; 0 for a channel count AL has none for.
+inline ALenum FloatFormatOf(int channels)
+{
+    switch (channels)
+    {
+    case 1: return AL_FORMAT_MONO_FLOAT32;
+    case 2: return AL_FORMAT_STEREO_FLOAT32;
+    case 4: return alGetEnumValue("AL_FORMAT_QUAD32");
+    case 6: return alGetEnumValue("AL_FORMAT_51CHN32");
+    case 7: return alGetEnumValue("AL_FORMAT_61CHN32");
+    case 8: return alGetEnumValue("AL_FORMAT_71CHN32");
+    default: return 0;
+    }
+}
+}
