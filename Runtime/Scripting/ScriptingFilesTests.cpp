@@ -30,14 +30,29 @@ namespace ScriptFileTest
     public:
         int32_t m_Health;
     };
+    // A script whose field references another component of its class.
+    class Link : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Link, ZuvevEngine::MonoBehaviour)
+    public:
+        ZuvevEngine::ObjectRef<Link> m_Next;
+        int32_t m_Value;
+    };
 }
 VU2RID_DESCRIBE(ScriptFileTest::Hero) { VU2RID_FIELD(m_Health); }
+VU2RID_DESCRIBE(ScriptFileTest::Link)
+{
+    VU2RID_FIELD(m_Next);
+    VU2RID_FIELD(m_Value);
+}
 
 namespace
 {
     void RegisterScriptFileTestImage()
     {
-        Vu2Rid::RegisterClass<ScriptFileTest::Hero>(Vu2Rid::RegisterImage("Assembly-FileTest.dll"), "Game", "Hero");
+        Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-FileTest.dll");
+        Vu2Rid::RegisterClass<ScriptFileTest::Hero>(image, "Game", "Hero");
+        Vu2Rid::RegisterClass<ScriptFileTest::Link>(image, "Game", "Link");
     }
 
     // The script asset's layout of version 1: an assembly identifier where
@@ -345,6 +360,73 @@ TEST_F(ScriptingFilesTest, ScriptComponentsStoredBeforeTheirScript_LoadBoundWith
         EXPECT_EQ(10 + i, static_cast<ScriptFileTest::Hero*>(behaviour->GetInstance())->m_Health);
     }
     EXPECT_TRUE(log.Entries().empty()) << log.Text();
+}
+
+// A script component's reference to another script component of its file
+// resolves to that component's script object, whichever of the two the file
+// stores first, in a file's batch and in a scene's load; a file of version 10
+// has no script table, so its components' scripts come from their stored trees.
+TEST_F(ScriptingFilesTest, AReferenceBetweenScriptComponents_ResolvesWhicheverTheFileStoresFirst)
+{
+    const struct { const char* what; bool referencedFirst; bool asScene; } orders[] = {
+        {"referenced stored first, file batch", true, false},
+        {"referenced stored after, file batch", false, false},
+        {"referenced stored first, scene load", true, true},
+        {"referenced stored after, scene load", false, true},
+    };
+    for (int version : {static_cast<int>(kSerializedFileNewestVersion), 10})
+        for (const auto& c : orders)
+        {
+            SCOPED_TRACE(std::string(c.what) + ", version " + std::to_string(version));
+            MonoScript& script = Make<MonoScript>();
+            script.InitializeAndRegisterScript("", "Link", "Game", "Assembly-FileTest.dll", false);
+            script.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+            ::MonoBehaviour* written[2] = {&Make<::MonoBehaviour>(), &Make<::MonoBehaviour>()};  // referring, referenced
+            for (int i = 0; i < 2; ++i)
+            {
+                written[i]->SetScript(PPtr<MonoScript>(&script));
+                ASSERT_NE(nullptr, written[i]->GetInstance());
+                static_cast<ScriptFileTest::Link*>(written[i]->GetInstance())->m_Value = 1 + i;
+            }
+            static_cast<ScriptFileTest::Link*>(written[0]->GetInstance())->m_Next = static_cast<ScriptFileTest::Link*>(written[1]->GetInstance());
+            const int64_t localIDs[2] = {c.referencedFirst ? 2 : 1, c.referencedFirst ? 1 : 2};
+            SerializedFileWriter writer(version);
+            writer.AddObject(*written[c.referencedFirst ? 1 : 0], 1);
+            writer.AddObject(*written[c.referencedFirst ? 0 : 1], 2);
+            writer.AddObject(script, 3);
+            const std::string path = Write(writer);
+
+            // A scene's objects get instance IDs of its own range, which the load hands back.
+            int64_t fileIDs[] = {1, 2, 3};
+            int instanceIDs[3] = {};
+            LogCapture log;
+            if (c.asScene)
+            {
+                LoadProgress progress;
+                m_Persistent->Lock();
+                ASSERT_EQ(0, m_Persistent->LoadFileCompletelyThreaded(path, fileIDs, instanceIDs, 3, true, progress));
+                m_Persistent->Unlock();
+                m_Persistent->IntegrateAllThreadedObjects();
+            }
+            else
+            {
+                ASSERT_EQ(0, m_Persistent->LoadFileCompletely(path));
+                for (int i = 0; i < 3; ++i)
+                    instanceIDs[i] = m_Persistent->GetInstanceIDFromPathAndFileID(path, fileIDs[i]);
+            }
+            EXPECT_TRUE(log.Entries().empty()) << log.Text();
+            ScriptFileTest::Link* loaded[2] = {};
+            for (int i = 0; i < 2; ++i)
+            {
+                auto* behaviour = dynamic_instanceID_cast_object<::MonoBehaviour>(Object::IDToPointer(instanceIDs[localIDs[i] - 1]));
+                ASSERT_NE(nullptr, behaviour);
+                ASSERT_NE(nullptr, behaviour->GetInstance()) << "bound to its script";
+                loaded[i] = static_cast<ScriptFileTest::Link*>(behaviour->GetInstance());
+                EXPECT_EQ(1 + i, loaded[i]->m_Value);
+            }
+            EXPECT_TRUE(static_cast<bool>(loaded[0]->m_Next)) << "the reference reads as a live component, not as null";
+            EXPECT_EQ(loaded[1], loaded[0]->m_Next.Get());
+        }
 }
 
 TEST_F(ScriptingFilesTest, RunOnLoadLists_LoadAsWritten)

@@ -141,7 +141,7 @@ namespace GraphicsTests
     {
         GameObject* written = BuildScene("Canvas");
         std::vector<::Object*> objects;
-        UIFrameworkTest::StoredScene::CollectChildrenFirst(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(written->GetInstanceID())), objects);
+        UIFrameworkTest::StoredScene::Collect(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(written->GetInstanceID())), objects);
         UIFrameworkTest::StoredScene stored;
         ASSERT_TRUE(stored.Write(objects)) << stored.Error();
         ZuvevEngine::Object::DestroyImmediate(written);
