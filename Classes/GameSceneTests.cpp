@@ -1,14 +1,12 @@
 // The game's texts on the device: the built game data run in process
 // (GameSceneForTests.h) with the play-through's options and touches
-// (Content/PlayThrough: its screen of 320 x 568 points at two pixels a point,
-// its seed), each frame drawn twice from the same scene, with its labels'
-// Text components and without them, on the OpenGL ES device (Mesa's
+// (Content/PlayThrough: its screen of 320 x 568 points, here at one pixel a
+// point, and its seed), each frame drawn twice from the same scene, with its
+// labels' Text components and without them, on the OpenGL ES device (Mesa's
 // software rasteriser, headless). What the labels add must lie inside their
 // rectangles: on the menu before the first tap, where the tap-to-play label
 // carries as much ink as its glyphs hold in the font's cache, and on the
-// score after the first gate, drawn from the cache's glyph of "1". (The
-// score is measured by its glyph, not its ink: the new-best banner, white
-// as the score, lies under it there.)
+// score after the first gate, drawn from the cache's glyph of "1".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -206,9 +204,12 @@ namespace
             GameSceneOptions sceneOptions;
             sceneOptions.bundle = GAME_SCENE_BUNDLE;
             sceneOptions.folders = GAME_SCENE_FOLDER;
+            // The options' screen in points, at one pixel a point (as the
+            // frame benchmark draws it): the canvas's scaler fits the
+            // interface laid out for 640 x 1136 pixels into its 320 x 568.
             sceneOptions.widthPoints = double(options.screenWidth) / options.scale;
             sceneOptions.heightPoints = double(options.screenHeight) / options.scale;
-            sceneOptions.scale = options.scale;
+            sceneOptions.scale = 1;
             sceneOptions.seed = options.seed;
             s_Scene = new GameScene(sceneOptions);
             s_Scene->Touches() = touches;

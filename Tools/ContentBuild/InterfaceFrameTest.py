@@ -16,8 +16,12 @@ the scene, centred in its rect (its text's alignment). After a tap on the
 open screen the run has begun: the label is gone with the menu (no white
 pixel in its rect), the end-run button shows its
 icon, untinted, where the description places it, and the scene shows where
-the play button was. Expected colours come from the texture generator's
-designs. Places are canvas pixels (the overlay canvas of 640 x 1136 covers
+the play button was. On the game-over panel of the play-through's scripted
+run (Content/PlayThrough: its options, kits and touches), once the share
+picture is taken (the report's "picture taken"), the screenshot frame has
+come in to its place (its white line) and holds the picture: the road's and
+the water's colours where the scene behind the panel is sky. Expected
+colours come from the texture generator's designs. Places are canvas pixels (the overlay canvas of 640 x 1136 covers
 the screen, y up); the screenshot's rows run from the top.
 """
 import json
@@ -35,6 +39,12 @@ from test_images import decode_png, read_ppm  # noqa: E402
 TOLERANCE = 12  # per channel, 8-bit
 PLAY = (260, 720, 380, 820)  # the play button: left, bottom, right, top
 LINE = 40  # canvas pixels: a line of the label at its size of 34
+# On the scripted run's game-over panel, after the share picture is taken
+# (tick 444) and its frame's entry clip has ended.
+GAME_OVER_SHOT = 480
+# The report's frame of a player tick: the start draws two frames before tick 0.
+FRAME_OF_TICK = 3
+WHITE = 230  # every channel at least this: a label's letters (white) where they cover the pixel
 
 
 def rect_of(scene, path):
@@ -46,6 +56,20 @@ def rect_of(scene, path):
             w, h = f["m_SizeDelta"]
             return (x, y, x + w, y + h)
     raise KeyError(path)
+
+
+def white_box(image, screen_rect):
+    """(count, box) of the white pixels in the screen rect (box: left, top, right, bottom)."""
+    width, height, rows = image
+    left, top, right, bottom = (int(round(v)) for v in screen_rect)
+    count, box = 0, None
+    for y in range(max(top, 0), min(bottom, height)):
+        row = rows[y]
+        for x in range(max(left, 0), min(right, width)):
+            if min(row[x * 3:x * 3 + 3]) >= WHITE:
+                count += 1
+                box = (x, y, x, y) if box is None else (min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y))
+    return count, box
 
 
 def label_pixels(image, rect):
@@ -79,19 +103,53 @@ def label_pixels(image, rect):
     return count, coverage, box
 
 
-def shoot(player, bundle, work, name, frames, shot, touches=()):
+def start(player, bundle, work, name, frames, shot, arguments=()):
+    """Starts the player with a screenshot queued at tick shot, in a folder of its own."""
     folder = os.path.join(work, name)
     os.makedirs(os.path.join(folder, "root"))
     path = os.path.join(folder, "frame.png")
     args = [player, "--frames", str(frames), "--screenshot", "%d:%s" % (shot, path), "--folders", os.path.join(folder, "root")]
-    for touch in touches:
-        args += ["--touch", touch]
-    run = subprocess.run(args + [bundle], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    if run.returncode != 0 or not os.path.exists(path) or not os.path.exists(path + ".frame"):
-        print(run.stdout[-4000:])
-        print("WRONG: the player wrote no screenshot or no frame (%s, exit %d)" % (name, run.returncode))
+    process = subprocess.Popen(args + list(arguments) + [bundle], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    return name, path, process
+
+
+def shots(started):
+    """The screenshot and the frame shown of a started player, or None."""
+    name, path, process = started
+    output = process.communicate()[0]
+    if process.returncode != 0 or not os.path.exists(path) or not os.path.exists(path + ".frame"):
+        print(output[-4000:])
+        print("WRONG: the player wrote no screenshot or no frame (%s, exit %d)" % (name, process.returncode))
         return None
     return [("the screenshot", decode_png(path)), ("the frame shown", read_ppm(path + ".frame"))]
+
+
+def share_picture_problems(images, scene, textures, report):
+    """The game-over panel's screenshot frame at its place, holding the share picture."""
+    with open(report) as f:
+        taken = [int(line.split(" ", 1)[0]) - FRAME_OF_TICK for line in f if line.rstrip("\n").endswith(" picture taken")]
+    if len(taken) != 1 or taken[0] >= GAME_OVER_SHOT:
+        return ["the report shows the share picture taken at ticks %s, expected once before tick %d" % (taken, GAME_OVER_SHOT)]
+    problems = []
+    left, bottom, right, top = rect_of(scene, "Canvas/PanelGameOver/ScreenshotFrame")
+    # The frame's 64 texels drawn over 300 pixels: its white line (texels 1
+    # and 2) lies 5 to 14 pixels in from its edges, the picture covering all
+    # but its first 10; 9 pixels in, the line's texels alone are sampled.
+    road = {textures.road(x, y)[:3] for x in range(64) for y in range(80)}
+    for name, image in images:
+        width, height, rows = image
+        for place in [(left + 9, (bottom + top) / 2), ((left + right) / 2, top - 9)]:
+            got = tuple(rows[height - 1 - int(place[1])][int(place[0]) * 3:int(place[0]) * 3 + 3])
+            if min(got) < 255 - TOLERANCE:
+                problems.append("%s: the screenshot frame's white line at %s is %s" % (name, place, got))
+        inside = [rows[height - 1 - y][x * 3:x * 3 + 3] for y in range(bottom + 10, top - 10) for x in range(left + 10, right - 10)]
+        shown = sum(1 for p in inside if any(max(abs(p[c] - r[c]) for c in range(3)) <= TOLERANCE for r in road))
+        # The run ends in the water pit: its earth, grass and water fill a
+        # good part of the picture, where the panel's background is sky.
+        if shown < len(inside) // 5:
+            problems.append("%s: %d of the share picture's %d pixels show the road or the water, expected a fifth or more" %
+                            (name, shown, len(inside)))
+    return problems
 
 
 def main():
@@ -124,10 +182,17 @@ def main():
 
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    menu = shoot(player, bundle, work, "menu", 60, 30)
-    # A tap on the open screen (view points from the top left) starts the run.
-    run = shoot(player, bundle, work, "run", 110, 100, ["40:0:down:160:300", "42:0:up:160:300"])
-    if menu is None or run is None:
+    # The three players side by side. A tap on the open screen (view points
+    # from the top left) starts the run.
+    started = [start(player, bundle, work, "menu", 60, 30),
+               start(player, bundle, work, "run", 110, 100, ["--touch", "40:0:down:160:300", "--touch", "42:0:up:160:300"])]
+    play = os.path.join(content, "PlayThrough")
+    report = os.path.join(work, "game-over", "report.txt")
+    started.append(start(player, bundle, work, "game-over", GAME_OVER_SHOT + 2, GAME_OVER_SHOT,
+                         ["--options", os.path.join(play, "options.txt"), "--kits", os.path.join(play, "kits.txt"),
+                          "--touches", os.path.join(play, "touches.txt"), "--report", report]))
+    menu, run, game_over = (shots(s) for s in started)
+    if menu is None or run is None or game_over is None:
         return 1
 
     failures = []
@@ -147,7 +212,7 @@ def main():
             if (error <= TOLERANCE) != same:
                 failures.append("%s: %s at %s is %s, %s %s" % (name, what, place, got, "expected" if same else "expected other than", colour))
 
-    for name, image in menu + run:
+    for name, image in menu + run + game_over:
         if image[:2] != (640, 1136):
             failures.append("%s: %d x %d, expected the canvas's 640 x 1136" % ((name,) + image[:2]))
     if not failures:
@@ -172,14 +237,17 @@ def main():
                 failures.append("%s: the tap-to-play label's letters fill %s, expected one line in the middle of %s" % (name, box, tap_to_play))
         for name, image in run:
             left, bottom, right, top = tap_to_play
-            white = sum(1 for y in range(bottom, top) for x in range(left, right) if min(pixel(image, x, y)) >= 230)
+            white, _ = white_box(image, (left, image[1] - top, right, image[1] - bottom))
             if white != 0:
                 failures.append("%s: %d white pixels of the tap-to-play label during the run in %s" % (name, white, tap_to_play))
+    if not failures:
+        failures += share_picture_problems(game_over, scene, textures, report)
     for failure in failures:
         print("WRONG: " + failure)
     if failures:
         return 1
-    print("the menu shows the coin icon, the play button and the tap-to-play label, the run its end-run button")
+    print("the menu shows the coin icon, the play button and the tap-to-play label, the run its end-run button, "
+          "the game-over panel the share picture")
     return 0
 
 
