@@ -36,6 +36,17 @@ if(ENGINE_TSAN)
   add_compile_options(-g1 -fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# The fuzz tree too: a finding's report names file and line all the same.
+if(ENGINE_FUZZ)
+  add_compile_options(-g1)
+endif()
+
+# Static libraries are thin archives: they name their object files in the
+# tree instead of holding a second copy of each.
+foreach(language C CXX)
+  set(CMAKE_${language}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${language}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
 
 # 16-byte compare-and-swap for the lock-free containers.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-mcx16>)
