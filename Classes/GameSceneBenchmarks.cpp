@@ -10,10 +10,11 @@
 // engine's overhead on the same pixels (the baseline's counter
 // differing_pixel_share compares its picture with the engine's).
 //
-// The scene: the shell launched over the built game data (GameContent),
-// the play-through's touches (the open screen tapped, then held) and its
-// seed, ticked on the virtual refreshes until the car is well into its run;
-// from then on no tick runs, so every frame shows the same scene.
+// The scene (GameSceneForTests.h): the shell launched over the built game
+// data (GameContent), the play-through's first touches (the open screen
+// tapped) and a seed, ticked on the virtual refreshes until the car is well
+// into its run; from then on no tick runs, so every frame shows the same
+// scene.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,31 +22,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "Classes/HeadlessTouches.h"
-#include "Classes/ShellGlobals.h"
-#include "Classes/UI/ZuvevView.h"
-#include "Classes/ZuvevAppController.h"
+#include "Classes/GameSceneForTests.h"
 #include "Classes/Zuvev/ContextEAGL.h"
-#include "Classes/Zuvev/DisplayManager.h"
 #include "Classes/Zuvev/DisplaySurfaceGLES.h"
-#include "Platform/Application/Application.h"
-#include "Platform/Clock/PlatformClock.h"
 #include "Platform/Display/PlatformDisplay.h"
 #include "Platform/EGL/PlatformEGL.h"
-#include "Platform/Folders/PlatformFolders.h"
-#include "PlatformDependent/iPhonePlayer/EngineEntryPoints.h"
-#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
-#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/Testing/BenchmarkDeviceGLES.h"
-#include "Runtime/Math/Random/Rand.h"
-#include "Runtime/VirtualFileSystem/FileSystem.h"
-#include "Tools/PlayThrough/PlayThroughReport.h"
-#include "Tools/SampleData/PlayerScriptImages.h"
 
 namespace
 {
@@ -392,94 +378,41 @@ namespace
 
     // ------------------------------------------------------------ the scene
 
-    // The shell on the built game data at 320 x 568 pixels (scale 1), the
-    // frame clock on the virtual refreshes moving the engine's clock.
-    struct GameScene
+    // The game at 320 x 568 pixels (scale 1), ticked to the freeze, and the
+    // frozen frame's draws captured.
+    struct FrozenScene
     {
-        ManualTimeSource clock;
-        app::Application application;
-        ZuvevAppController controller;
-        display::TouchScript touches;
-        GfxDeviceGLES* device = nullptr;
-        ZuvevDisplaySurfaceGLES* surface = nullptr;
+        GameScene game;
         CapturedFrame captured;
         std::string error;
 
-        GameScene()
+        FrozenScene() : game(Options())
         {
-            const std::string root = GAME_SCENE_FOLDER;
-            std::error_code failed;
-            std::filesystem::remove_all(root, failed);
-            SetPlatformFoldersRoot(root.c_str());
-            for (const std::string& folder : { std::string(ZuvevDocumentsDir()), std::string(ZuvevCachesDir()), std::string(ZuvevLibraryDir()) + "/Preferences" })
-                std::filesystem::create_directories(folder, failed);
-            GetScriptingRand().Seed(2);
-            SetTimeSource(&clock);
-            PlayerScriptImages::QueueAll();
-            // The benchmark main started the runtime without the file
-            // system the player's start has.
-            if (GetFileSystem() == nullptr)
-                FileSystem::Start();
-            const char* arguments[] = { "GameSceneBenchmarks" };
-            ZuvevParseCommandLine(1, arguments);
-            SetShellSystemVersionFlags("9.3");
-            display::ScreenDesc desc;
-            desc.widthPoints = kWidth;
-            desc.heightPoints = kHeight;
-            desc.scale = 1;
-            display::SetMainScreen(desc);
-            app::RunLoop::Main().UseVirtualClock(true);
-
-            controller.setBundlePath(GAME_SCENE_BUNDLE);
-            controller.setRefreshHook([this](double seconds) { clock.AdvanceSeconds(seconds); });
-            controller.didFinishLaunchingWithOptions(application, {});
-            ShellSetGLView(controller.zuvevView()->platformView());
-            // The screen's first refresh, then the activation and the start.
-            clock.AdvanceSeconds(1.0 / FrameClock::kRefreshRate);
-            controller.applicationDidBecomeActive(application);
-            app::RunLoop::Main().RunOnce(app::kDefaultRunLoopMode);
-            surface = static_cast<ZuvevDisplaySurfaceGLES*>(ShellMainDisplaySurface());
-            device = static_cast<GfxDeviceGLES*>(&GetRealGfxDevice());
-            if (controller.displayLink() == nullptr || surface == nullptr || surface->context == nullptr)
-            {
-                error = "the shell did not start on the device";
+            error = game.Error();
+            if (!error.empty())
                 return;
-            }
             for (const char* touch : kTouches)
-                touches.Add(touch);
-
+                game.Touches().Add(touch);
+            while (game.Ticks() < kFrozenTick)
+                game.Tick();
             // The run, read as the play-through reads it.
-            PlayThrough::Report report;
-            PlayThrough::SetPanelReader(&PlayThrough::ReadMenuPanel);
-            for (int tick = 0; tick < kFrozenTick; ++tick)
-            {
-                if (ZuvevView* view = dynamic_cast<ZuvevView*>(controller.zuvevView()))
-                    PlayScriptedTouches(touches, tick, GetTimeSinceStartup(), *view);
-                controller.displayLink()->Refresh();
-                report.AfterFrame();
-            }
-            PlayThrough::SetPanelReader(nullptr);
-            std::string state;
-            for (const std::string& line : report.Lines())
-            {
-                if (line.find(" state ") != std::string::npos)
-                    state = line.substr(line.find(" state ") + 7);
+            for (const std::string& line : game.Report().Lines())
                 if (line.find(" run end ") != std::string::npos)
                     error = "the run ended before the freeze: " + line;
-            }
+            const std::string state = game.LastReported("state");
             if (error.empty() && state != "2")
                 error = "the game is not running at the freeze (state " + state + ")";
             if (!error.empty())
                 return;
 
             // A frozen frame settles the dynamic buffers; the next one is captured.
-            Frame();
+            game.Frame();
             if (!s_Queries.Load())
             {
                 error = "the driver lacks a query the capture needs";
                 return;
             }
-            ApiGLES& api = device->GetApi();
+            ApiGLES& api = game.Device().GetApi();
             s_CaptureApi = &api;
             s_Capture = &captured;
             s_DrawElements = api.glDrawElements;
@@ -491,11 +424,13 @@ namespace
             if (s_DrawElementsBaseVertex != nullptr)
                 api.glDrawElementsBaseVertex = &CaptureDrawElementsBaseVertex;
             api.glClear = &CaptureClear;
-            Frame(true);
-            api.glDrawElements = s_DrawElements;
-            api.glDrawArrays = s_DrawArrays;
-            api.glDrawElementsBaseVertex = s_DrawElementsBaseVertex;
-            api.glClear = s_Clear;
+            // The capture stops before the present.
+            game.Frame([&api] {
+                api.glDrawElements = s_DrawElements;
+                api.glDrawArrays = s_DrawArrays;
+                api.glDrawElementsBaseVertex = s_DrawElementsBaseVertex;
+                api.glClear = s_Clear;
+            });
             s_Capture = nullptr;
             if (!captured.error.empty())
                 error = "the capture cannot read " + captured.error;
@@ -503,35 +438,23 @@ namespace
                 error = "the frozen frame drew nothing";
         }
 
-        // One frozen frame: the main display's context, the frame start, the
-        // engine's render, the present; the dynamic buffers move on as the
-        // loop's frame end moves them. The capture stops before the present.
-        void Frame(bool capturing = false)
+        static GameSceneOptions Options()
         {
-            EAGLContextSetCurrentAutoRestore context(surface);
-            ZuvevStartFrame(surface->engineColorBuffer, surface->engineDepthBuffer);
-            PlayerRender(false);
-            if (capturing)
-            {
-                ApiGLES& api = device->GetApi();
-                api.glDrawElements = s_DrawElements;
-                api.glDrawArrays = s_DrawArrays;
-                api.glDrawElementsBaseVertex = s_DrawElementsBaseVertex;
-                api.glClear = s_Clear;
-            }
-            device->EndFrame();
-            device->PresentFrame();
-            DynamicVBO::NextFrame();
-            device->SwapDynamicVBOBuffers(DynamicVBO::GetFrameIndex());
-            device->GetApi().glFinish();
+            GameSceneOptions options;
+            options.bundle = GAME_SCENE_BUNDLE;
+            options.folders = GAME_SCENE_FOLDER;
+            options.widthPoints = kWidth;
+            options.heightPoints = kHeight;
+            options.scale = 1;
+            options.seed = 2;
+            return options;
         }
-
-        const display::LayerImage& Shown() const { return controller.zuvevView()->platformView()->Layer()->ShownImage(); }
     };
 
-    GameScene* Scene(benchmark::State& state)
+    FrozenScene* Scene(benchmark::State& state)
     {
-        static GameScene* scene = new GameScene();
+        // Kept for the process: the engine starts once.
+        static FrozenScene* scene = new FrozenScene();
         if (!scene->error.empty())
         {
             state.SkipWithError(scene->error.c_str());
@@ -579,11 +502,11 @@ namespace
 
 static void BM_GameSceneFrame(benchmark::State& state)
 {
-    GameScene* scene = Scene(state);
+    FrozenScene* scene = Scene(state);
     if (scene == nullptr)
         return;
     for (auto _ : state)
-        scene->Frame();
+        scene->game.Frame();
     state.counters["draws"] = double(scene->captured.draws);
     state.counters["quads"] = double(scene->captured.vertices.size() / 6);
     state.SetItemsProcessed(state.iterations());
@@ -592,15 +515,15 @@ BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
 
 static void BM_GameSceneFrame_Baseline(benchmark::State& state)
 {
-    GameScene* scene = Scene(state);
+    FrozenScene* scene = Scene(state);
     if (scene == nullptr)
         return;
-    scene->Frame();
-    const display::LayerImage engineFrame = scene->Shown();
-    ZuvevDisplaySurfaceGLES& surface = *scene->surface;
+    scene->game.Frame();
+    const display::LayerImage engineFrame = scene->game.Shown();
+    ZuvevDisplaySurfaceGLES& surface = scene->game.Surface();
     EAGLContextSetCurrentAutoRestore context(&surface);
-    ApiGLES& api = scene->device->GetApi();
-    scene->device->InvalidateState();
+    ApiGLES& api = scene->game.Device().GetApi();
+    scene->game.Device().InvalidateState();
     const GLuint program = BaselineProgramGLES(api, kQuadShader);
     if (program == 0)
     {
@@ -669,7 +592,7 @@ static void BM_GameSceneFrame_Baseline(benchmark::State& state)
     };
 
     draw();
-    const double differing = DifferingShare(engineFrame, scene->Shown());
+    const double differing = DifferingShare(engineFrame, scene->game.Shown());
     for (auto _ : state)
         draw();
     api.glDisableVertexAttribArray(0);
@@ -678,7 +601,7 @@ static void BM_GameSceneFrame_Baseline(benchmark::State& state)
     api.glDeleteBuffers(1, &buffer);
     api.glDeleteTextures(1, &white);
     api.glDeleteProgram(program);
-    scene->device->InvalidateState();
+    scene->game.Device().InvalidateState();
     state.counters["runs"] = double(frame.runs.size());
     state.counters["samples"] = double(std::max(1, int(surface.sampleCount)));
     state.counters["differing_pixel_share"] = differing;

@@ -9,8 +9,8 @@
 
 const char* const kPlayerUsage =
     "usage: player [--frames N] [--real-time] [--screen WxH] [--scale S] [--pause FRAME:FRAMES] [--message FRAME:OBJECT:METHOD:TEXT] "
-    "[--touch FRAME:FINGER:PHASE:X:Y] [--touches FILE] [--terminate FRAME] [--screenshot FRAME:PATH] [--kits FILE] [--report FILE] "
-    "[--folders ROOT] "
+    "[--touch FRAME:FINGER:PHASE:X:Y] [--touches FILE] [--terminate FRAME] [--screenshot FRAME:PATH]... [--kits FILE] [--report FILE] "
+    "[--frame-hashes N] [--folders ROOT] "
     "[--processors N] [--seed N] [--options FILE] <bundle folder>";
 
 namespace
@@ -95,7 +95,7 @@ namespace
         static bool Takes(const std::string& arg)
         {
             static const char* const kWithValue[] = {"--frames", "--screen", "--scale", "--pause", "--message", "--touch", "--touches", "--terminate",
-                                                     "--screenshot", "--kits", "--report", "--folders", "--processors", "--seed", "--options", "--test-quit"};
+                                                     "--screenshot", "--kits", "--report", "--frame-hashes", "--folders", "--processors", "--seed", "--options", "--test-quit"};
             for (const char* name : kWithValue)
                 if (arg == name)
                     return true;
@@ -158,12 +158,19 @@ namespace
                 m_Options.pauses.push_back(pause);
                 return true;
             }
+            if (arg == "--frame-hashes")
+                return ParseInt(value, 1, m_Options.frameHashes);
             if (arg == "--screenshot")
             {
                 const size_t colon = value.find(':');
-                if (colon == std::string::npos || colon + 1 == value.size() || !ParseInt(value.substr(0, colon), 0, m_Options.screenshotFrame))
+                PlayerOptions::Screenshot shot{-1, ""};
+                if (colon == std::string::npos || colon + 1 == value.size() || !ParseInt(value.substr(0, colon), 0, shot.frame))
                     return false;
-                m_Options.screenshotPath = value.substr(colon + 1);
+                shot.path = value.substr(colon + 1);
+                for (const PlayerOptions::Screenshot& other : m_Options.screenshots)
+                    if (other.frame == shot.frame)
+                        return Fail(arg + ": two screenshots at tick " + std::to_string(shot.frame));
+                m_Options.screenshots.push_back(shot);
                 return true;
             }
             if (arg == "--message")
@@ -238,6 +245,11 @@ bool ParsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions
     if (options.bundle.empty())
     {
         error = "no bundle folder given";
+        return false;
+    }
+    if (options.frameHashes > 0 && options.report.empty())
+    {
+        error = "--frame-hashes needs --report (the hashes are lines of the report)";
         return false;
     }
     return true;

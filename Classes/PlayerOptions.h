@@ -48,11 +48,19 @@ struct PlayerOptions
     uint32_t seed = 0;
     // The shell's termination before this tick: cleanup as the shell does, then the run ends.
     int terminateAt = -1;
-    // A screenshot queued before this tick's frame (as a script's capture
-    // request is), written by the engine to path; the driver writes the frame
-    // the screen then shows beside it (path + ".frame"). -1: none.
-    int screenshotFrame = -1;
-    std::string screenshotPath;
+    // Screenshots, each queued before its tick's frame (as a script's
+    // capture request is), written by the engine to its path; the driver
+    // writes the frame the screen then shows beside it (path + ".frame").
+    // At most one a tick.
+    struct Screenshot
+    {
+        int frame;
+        std::string path;
+    };
+    std::vector<Screenshot> screenshots;
+    // Every this many ticks the report gets a line with a hash of the frame
+    // the main display shows (needs --report and the rendering device). 0: none.
+    int frameHashes = 0;
     // Test hooks: the shell selects no rendering API (device creation fails), or the GPU is refused.
     bool refuseDevice = false;
     bool refuseGPU = false;

@@ -34,7 +34,7 @@ namespace
                                                               "\n--kits modes.txt\n--report out.txt\n--folders /tmp/root\n--processors 2\n");
         Parsed parsed;
         Parse({"--frames", "10", "--options", file, "--frames", "120", "--touch", "20:2:cancel:1:2", "--pause", "5:3", "--message",
-               "4:Game:Go:a b:c", "--terminate", "100", "--screenshot", "7:shots/a:b.png", "--scale", "1", "-batchmode", "--real-time", "bundle"},
+               "4:Game:Go:a b:c", "--terminate", "100", "--screenshot", "7:shots/a:b.png", "--screenshot", "3:first.png", "--frame-hashes", "30", "--scale", "1", "-batchmode", "--real-time", "bundle"},
               parsed);
         ASSERT_TRUE(parsed.ok) << parsed.error;
         const PlayerOptions& o = parsed.options;
@@ -50,8 +50,11 @@ namespace
         EXPECT_EQ("/tmp/root", o.folders);
         EXPECT_EQ(2, o.processors);
         EXPECT_EQ(100, o.terminateAt);
-        EXPECT_EQ(7, o.screenshotFrame);
-        EXPECT_EQ("shots/a:b.png", o.screenshotPath) << "split at the first colon";
+        ASSERT_EQ(2u, o.screenshots.size()) << "one a tick, in the given order";
+        EXPECT_EQ(7, o.screenshots[0].frame);
+        EXPECT_EQ("shots/a:b.png", o.screenshots[0].path) << "split at the first colon";
+        EXPECT_EQ(3, o.screenshots[1].frame);
+        EXPECT_EQ(30, o.frameHashes);
         EXPECT_TRUE(o.realTime);
         ASSERT_EQ(1u, o.pauses.size());
         EXPECT_EQ(5, o.pauses[0].frame);
@@ -67,7 +70,8 @@ namespace
         EXPECT_FALSE(defaults.options.hasSeed);
         EXPECT_EQ(0, defaults.options.processors);
         EXPECT_TRUE(defaults.options.folders.empty());
-        EXPECT_EQ(-1, defaults.options.screenshotFrame);
+        EXPECT_TRUE(defaults.options.screenshots.empty());
+        EXPECT_EQ(0, defaults.options.frameHashes);
         EXPECT_EQ(2, defaults.options.scale);
         EXPECT_TRUE(defaults.touches.Empty());
     }
@@ -96,6 +100,9 @@ namespace
             {{"--screenshot", "shot.png", "b"}, "--screenshot: bad value"},
             {{"--screenshot", "-1:shot.png", "b"}, "--screenshot: bad value"},
             {{"--screenshot", "4:", "b"}, "--screenshot: bad value"},
+            {{"--screenshot", "4:a.png", "--screenshot", "4:b.png", "b"}, "--screenshot: two screenshots at tick 4"},
+            {{"--frame-hashes", "0", "--report", "r.txt", "b"}, "--frame-hashes: bad value \"0\""},
+            {{"--frame-hashes", "60", "b"}, "--frame-hashes needs --report"},
             {{"--touch", "1:1:down:x:2", "b"}, "--touch: bad value"},
             {{"--kits", "", "b"}, "--kits: bad value"},
             {{"b", "--report"}, "--report needs a value"},

@@ -10,14 +10,15 @@
 // (a tick is one firing of the frame clock): --frames N (ticks, then the
 // application terminates), --pause FRAME:FRAMES (resign active, then become
 // active), --message, --touch/--touches (through the rendering view's touch
-// methods, before the tick's input), --terminate FRAME, --screenshot FRAME:PATH, and
-// the play-through's report. "-batchmode" runs on the null device without
+// methods, before the tick's input), --terminate FRAME, --screenshot FRAME:PATH (any
+// number, one a tick), and the play-through's report (--frame-hashes N adds a hash of
+// the shown frame every N ticks). "-batchmode" runs on the null device without
 // rendering, as the engine's headless tests and the play-through do.
 //
 // Options (PlayerOptions.h, Classes/README.md): --frames N, --real-time,
 // --screen WxH, --scale S, --pause FRAME:FRAMES, --message FRAME:OBJECT:METHOD:TEXT,
 // --touch FRAME:FINGER:down|move|up|cancel:X:Y, --touches FILE,
-// --terminate FRAME, --screenshot FRAME:PATH, --kits FILE, --report FILE, --folders ROOT,
+// --terminate FRAME, --screenshot FRAME:PATH, --kits FILE, --report FILE, --frame-hashes N, --folders ROOT,
 // --processors N, --seed N, --options FILE, then the bundle folder.
 // --window: the windowed back-end (Classes/WindowedBackEnd.h).
 // Test hooks of the start-up failures: --test-refuse-device (the shell
@@ -26,7 +27,6 @@
 // The bundle folder holds "Data" (Tools/SampleData writes one).
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/HeadlessScriptClock.h"
 #include "Classes/HeadlessTouches.h"
 #include "Classes/UI/ZuvevView.h"
 #include "Classes/Zuvev/DisplayManager.h"
@@ -62,7 +63,6 @@
 #include "Platform/Display/PlatformDisplay.h"
 #include "Platform/Folders/PlatformFolders.h"
 #include "Platform/KitJournal/KitJournal.h"
-#include "Platform/ManagedRuntime/Vu2RidClock.h"
 #include "Platform/SystemInfo/SystemInfo.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/Object.h"
@@ -88,23 +88,9 @@ namespace
     PlayerOptions s_Options;
     bool s_BatchMode = false;
 
-    // The virtual clock the engine and the script runtime read.
+    // The virtual clock the engine reads (the script runtime's follows it,
+    // HeadlessScriptClock.h).
     ManualTimeSource s_Clock;
-    int64_t s_ScriptEpochTicks = 0;
-    int64_t VirtualUtcNowTicks() { return s_ScriptEpochTicks + int64_t(GetTimeSinceStartup() * 1e7); }
-    int64_t VirtualMilliseconds() { return int64_t(GetTimeSinceStartup() * 1000.0); }
-    // Script generators made without a seed take theirs from a sequence of
-    // the run's seed (SplitMix64), not from the clock: what they deal (the
-    // road's shuffles) depends on the seed alone, not on when they are made.
-    std::atomic<uint64_t> s_ScriptSeedState{0};
-    int32_t NextScriptRandomSeed()
-    {
-        uint64_t z = s_ScriptSeedState.fetch_add(0x9E3779B97F4A7C15ull, std::memory_order_relaxed) + 0x9E3779B97F4A7C15ull;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return static_cast<int32_t>(static_cast<uint32_t>(z ^ (z >> 31)));
-    }
-    const Vu2Rid::RuntimeClock s_ScriptClock = {&VirtualUtcNowTicks, &VirtualMilliseconds, &NextScriptRandomSeed};
 
     // The 2D physics' fixed-step slot, counted for the summary.
     PlayerLoopCallback* s_Physics2DFixedUpdate = nullptr;
@@ -202,6 +188,12 @@ namespace
         return ok;
     }
 
+    // The delegate's rendering view, whose layer shows the main display's frames.
+    const display::View* MainView()
+    {
+        return ZuvevAppController::Current() != nullptr ? ZuvevAppController::Current()->zuvevView()->platformView() : nullptr;
+    }
+
     // The engine as the script drives it: the shell's calls, with the
     // tick's touches before its input, a queued screenshot around its frame
     // and the report after it.
@@ -218,19 +210,32 @@ namespace
 
         void PlayerLoop() override
         {
-            const bool screenshot = s_Tick >= 0 && s_Tick == s_Options.screenshotFrame;
-            if (screenshot)
-                QueueScreenshot(s_Options.screenshotPath.c_str(), 1);  // as a script's capture request
+            const PlayerOptions::Screenshot* screenshot = nullptr;
+            for (const PlayerOptions::Screenshot& shot : s_Options.screenshots)
+                if (s_Tick >= 0 && s_Tick == shot.frame)
+                    screenshot = &shot;
+            if (screenshot != nullptr)
+                QueueScreenshot(screenshot->path.c_str(), 1);  // as a script's capture request
             ShellEngine::PlayerLoop();  // presents through the shell, which takes a queued screenshot
             ++s_Frames;
             if (s_Report)
+            {
                 s_Report->AfterFrame();
+                // The frame just presented, as the main display's layer shows it.
+                if (s_Options.frameHashes > 0 && s_Tick >= 0 && s_Tick % s_Options.frameHashes == 0)
+                {
+                    const display::View* view = MainView();
+                    const display::GLLayer* layer = view != nullptr ? view->Layer() : nullptr;
+                    if (layer != nullptr)
+                        s_Report->AddFrameHash(layer->ShownImage().pixels.data(), layer->ShownImage().pixels.size());
+                }
+            }
             if (GetTimeManagerPtr() != nullptr)
                 s_GameTime = GetTimeManager().GetCurTime();
-            if (screenshot)
+            if (screenshot != nullptr)
             {
-                const std::string shown = s_Options.screenshotPath + ".frame";
-                display::View* view = ZuvevAppController::Current() != nullptr ? ZuvevAppController::Current()->zuvevView()->platformView() : nullptr;
+                const std::string shown = screenshot->path + ".frame";
+                const display::View* view = MainView();
                 if (view != nullptr && WriteShownFrame(*view, shown))
                     printf_console("Player: screenshot queued at tick %d; the frame shown written to %s\n", s_Tick, shown.c_str());
                 else
@@ -420,11 +425,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "player: %s\n%s\n", error.c_str(), kPlayerUsage);
         return 1;
     }
+    s_BatchMode = std::find_if(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "-batchmode") == 0; }) != argv + argc;
+    if (s_BatchMode && options.frameHashes > 0)
+    {
+        std::fprintf(stderr, "player: --frame-hashes needs the rendering device: in -batchmode no frame is shown\n%s\n", kPlayerUsage);
+        return 1;
+    }
     // The engine works from the bundle's data folder: the paths the driver
     // keeps are taken from the folder it was started in.
-    for (std::string* path : {&options.folders, &options.report, &options.screenshotPath})
+    for (std::string* path : {&options.folders, &options.report})
         if (!path->empty())
             *path = std::filesystem::absolute(*path).string();
+    for (PlayerOptions::Screenshot& shot : options.screenshots)
+        shot.path = std::filesystem::absolute(shot.path).string();
     // The shell's folders exist before the application starts, as the
     // operating system makes them on the phone.
     if (!options.folders.empty())
@@ -447,9 +460,7 @@ int main(int argc, char** argv)
     if (!options.realTime)
     {
         SetTimeSource(&s_Clock);
-        s_ScriptEpochTicks = 637800000000000000LL;  // a fixed date, so script clocks repeat
-        s_ScriptSeedState.store(options.hasSeed ? static_cast<uint64_t>(options.seed) : 0, std::memory_order_relaxed);
-        Vu2Rid::SetRuntimeClock(&s_ScriptClock);
+        InstallHeadlessScriptClock(options.hasSeed ? static_cast<uint64_t>(options.seed) : 0);
     }
 
     // The UI framework, the game with its kits and the sample join the
@@ -467,7 +478,6 @@ int main(int argc, char** argv)
         service.localPlayer.alias = "Player";
         GameCenter::SetScriptedGameService(service);
     }
-    s_BatchMode = std::find_if(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "-batchmode") == 0; }) != argv + argc;
 
     // The main screen: the configured pixels at --scale pixels per point
     // (two, as on the phone the sample targets, by default).
@@ -488,7 +498,7 @@ int main(int argc, char** argv)
     printf_console("Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down\n", s_Frames, s_PausedTicks, s_GameTime);
     if (!options.realTime)
     {
-        Vu2Rid::SetRuntimeClock(nullptr);
+        RemoveHeadlessScriptClock();
         SetTimeSource(nullptr);
     }
     return status == 0 && s_RegistrationsOk && s_ReportOk && !s_SurfacesFailed ? 0 : 1;

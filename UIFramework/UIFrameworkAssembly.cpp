@@ -6,6 +6,7 @@
 #include "UIFramework/EventSystem/BaseInputModule.h"
 #include "UIFramework/EventSystem/BaseRaycaster.h"
 #include "UIFramework/EventSystem/EventSystem.h"
+#include "UIFramework/EventSystem/EventTrigger.h"
 #include "UIFramework/EventSystem/ExecuteEvents.h"
 #include "UIFramework/Graphics/CanvasUpdateRegistry.h"
 #include "UIFramework/Graphics/Graphic.h"
@@ -18,6 +19,13 @@
 #include "UIFramework/Graphics/RectMask2D.h"
 #include "UIFramework/Graphics/TweenRunner.h"
 #include "UIFramework/Graphics/VertexHelper.h"
+#include "UIFramework/Layout/AspectRatioFitter.h"
+#include "UIFramework/Layout/CanvasScaler.h"
+#include "UIFramework/Layout/ContentSizeFitter.h"
+#include "UIFramework/Layout/GridLayoutGroup.h"
+#include "UIFramework/Layout/HorizontalOrVerticalLayoutGroup.h"
+#include "UIFramework/Layout/LayoutElement.h"
+#include "UIFramework/Layout/LayoutGroup.h"
 #include "UIFramework/Layout/LayoutInterfaces.h"
 #include "UIFramework/Layout/LayoutRebuilder.h"
 #include "UIFramework/Layout/LayoutUtility.h"
@@ -36,6 +44,7 @@ namespace ZuvevEngine::UI
         EventSystems::RegisterExecuteEventsClasses(image, kEventSystemsNamespace);
         EventSystems::RegisterRaycasterClasses(image, kEventSystemsNamespace);
         EventSystems::RegisterInputModuleClasses(image, kEventSystemsNamespace);
+        EventSystems::RegisterEventTrigger(image, kEventSystemsNamespace);
         RegisterSetPropertyUtility(image, kUINamespace);
         RegisterTweenClasses(image, kUINamespace);
         RegisterVertexHelper(image, kUINamespace);
@@ -49,6 +58,13 @@ namespace ZuvevEngine::UI
         RegisterLayoutInterfaces(image, kUINamespace);
         RegisterLayoutUtility(image, kUINamespace);
         RegisterLayoutRebuilder(image, kUINamespace);
+        RegisterLayoutElement(image, kUINamespace);
+        RegisterLayoutGroup(image, kUINamespace);
+        RegisterLinearLayoutGroups(image, kUINamespace);
+        RegisterGridLayoutGroup(image, kUINamespace);
+        RegisterAspectRatioFitter(image, kUINamespace);
+        RegisterContentSizeFitter(image, kUINamespace);
+        RegisterCanvasScaler(image, kUINamespace);
         RegisterImageClasses(image, kUINamespace);
         RegisterColorBlockClasses(image, kUINamespace);
         RegisterSelectableClasses(image, kUINamespace);

@@ -15,6 +15,7 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"

@@ -29,6 +29,7 @@ namespace UIFrameworkTest
             Vu2Rid::RegisterClass<CountingDownHandler>(image, kNamespace, "CountingDownHandler");
             Vu2Rid::RegisterClass<IdleBehaviour>(image, kNamespace, "IdleBehaviour");
             Vu2Rid::RegisterClass<PooledThing>(image, kNamespace, "PooledThing");
+            Vu2Rid::RegisterClass<TriggerListener>(image, kNamespace, "TriggerListener");
             ZuvevEngine::UI::RegisterObjectPool<PooledThing*>();
             ZuvevEngine::UI::RegisterListPool<int32_t>();
             ZuvevEngine::UI::RegisterIndexedSet<PooledThing*>();
@@ -55,6 +56,15 @@ namespace UIFrameworkTest
     {
         static const void* s_Data = nullptr;
         return s_Data;
+    }
+
+    void TriggerListener::OnEvent(ES::BaseEventData*)
+    {
+        ScriptTrace().push_back(m_Name->ToUTF8());
+        if (m_Throws)
+            Vu2Rid::RaiseException("System", "InvalidOperationException", "the listener failed");
+        if (m_Remove != nullptr)
+            m_Trigger->get_triggers()->Remove(m_Remove);
     }
 
     void RecordingHandler::Record(const char* method, ES::BaseEventData* eventData)
@@ -217,4 +227,12 @@ VU2RID_DESCRIBE(UIFrameworkTest::PooledThing)
     VU2RID_FIELD(m_Serial);
     VU2RID_STATIC_FIELD(s_Made);
     VU2RID_CONSTRUCTOR(Ctor);
+}
+VU2RID_DESCRIBE(UIFrameworkTest::TriggerListener)
+{
+    VU2RID_FIELD(m_Name);
+    VU2RID_FIELD(m_Throws);
+    VU2RID_FIELD(m_Trigger);
+    VU2RID_FIELD(m_Remove);
+    VU2RID_METHOD(OnEvent);
 }

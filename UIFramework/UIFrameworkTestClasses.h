@@ -12,6 +12,7 @@
 #include "UIFramework/EventSystem/BaseRaycaster.h"
 #include "UIFramework/EventSystem/EventInterfaces.h"
 #include "UIFramework/EventSystem/EventSystem.h"
+#include "UIFramework/EventSystem/EventTrigger.h"
 #include "UIFramework/EventSystem/ExecuteEvents.h"
 
 namespace UIFrameworkTest
@@ -157,5 +158,20 @@ namespace UIFrameworkTest
         static int32_t s_Made;
         int32_t m_Serial;
         void Ctor() { m_Serial = ++s_Made; }
+    };
+
+    // A listener of event-trigger entries: records "<m_Name>"; then, with
+    // m_Throws, raises InvalidOperationException, or, with m_Remove set,
+    // removes that entry from m_Trigger's list.
+    class TriggerListener : public System::Object
+    {
+        VU2RID_CLASS(TriggerListener, System::Object)
+    public:
+        System::String* m_Name;
+        bool m_Throws;
+        ZuvevEngine::ObjectRef<ES::EventTrigger> m_Trigger;
+        ES::EventTrigger::Entry* m_Remove;
+
+        void OnEvent(ES::BaseEventData* eventData);
     };
 }

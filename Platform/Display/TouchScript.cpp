@@ -43,6 +43,15 @@ namespace display
 
     void TouchScript::Add(int frame, int finger, Action action, float x, float y) { m_Actions.push_back(ScriptedAction{ frame, finger, action, x, y }); }
 
+    int TouchScript::FirstFrame() const
+    {
+        int first = -1;
+        for (const ScriptedAction& action : m_Actions)
+            if (first < 0 || action.frame < first)
+                first = action.frame;
+        return first;
+    }
+
     void TouchScript::Deliver(int frame, double timestamp, View* view, const TouchMethod& touchMethod)
     {
         if (view == nullptr)

@@ -70,6 +70,8 @@ namespace display
         void Deliver(int frame, double timestamp, View* view, const TouchMethod& touchMethod);
 
         bool Empty() const { return m_Actions.empty(); }
+        // The earliest frame of an action; -1 without any.
+        int FirstFrame() const;
 
     private:
         struct ScriptedAction

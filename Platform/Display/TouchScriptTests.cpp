@@ -45,6 +45,16 @@ TEST(TouchScript, Text_TakesTheFivePartsOnly)
         EXPECT_FALSE(script.Add(bad)) << bad;
 }
 
+TEST(TouchScript, FirstFrame_IsTheEarliestActionsInAnyOrder_MinusOneWithout)
+{
+    display::TouchScript script;
+    EXPECT_EQ(-1, script.FirstFrame());
+    ASSERT_TRUE(script.Add("40:0:down:1:1"));
+    ASSERT_TRUE(script.Add("7:1:down:1:1"));
+    ASSERT_TRUE(script.Add("42:0:up:1:1"));
+    EXPECT_EQ(7, script.FirstFrame());
+}
+
 TEST(TouchScript, TwoFingers_EachCallCarriesEveryTouchDown_AndTheEndedOne)
 {
     display::View view({ 0, 0, 320, 568 });

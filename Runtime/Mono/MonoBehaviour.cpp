@@ -194,6 +194,12 @@ void MonoBehaviour::InitializeClass()
     GameObject::RegisterAllMessagesHandler(GetClassIDStatic(), &MonoBehaviour::HandleNotifications,
                                            &MonoBehaviour::CanHandleNotifications);
     RegisterAllowNameConversion("GUISkin", "customStyles", "m_CustomStyles");
+    // The UI framework's layout groups and event trigger, whose stored fields
+    // had these names in older data (the field serializer reads a script
+    // field's former name only from this table, keyed by the script class).
+    for (const char* group : {"HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup"})
+        RegisterAllowNameConversion(group, "m_Alignment", "m_ChildAlignment");
+    RegisterAllowNameConversion("EventTrigger", "delegates", "m_Delegates");
     RegisterAllowNameConversion("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     InitializeMonoBehaviourAnimationBinding();
 }

@@ -38,6 +38,13 @@ namespace PlayThrough
         std::string Position(const ZuvevEngine::Vector3& position) { return "(" + Number(position.x) + ", " + Number(position.y) + ")"; }
 
         int Frame() { return GetTimeManagerPtr() != nullptr ? GetTimeManager().GetFrameCount() : 0; }
+
+        std::string HashBytes(const void* data, size_t size)
+        {
+            Hash128 hash;
+            SpookyHash::Hash128(data, size, &hash.hashData.u64[0], &hash.hashData.u64[1]);
+            return Hash128ToString(hash);
+        }
     }
 
     void SetPanelReader(PanelReader* reader) { s_PanelReader = reader; }
@@ -259,9 +266,13 @@ namespace PlayThrough
         std::string text;
         for (const std::string& line : m_Lines)
             text += line + "\n";
-        Hash128 hash;
-        SpookyHash::Hash128(text.data(), text.size(), &hash.hashData.u64[0], &hash.hashData.u64[1]);
-        Add(frame, "hash " + Hash128ToString(hash));
+        Add(frame, "hash " + HashBytes(text.data(), text.size()));
+    }
+
+    void Report::AddFrameHash(const void* pixels, size_t size)
+    {
+        if (!m_Finished)
+            Add(Frame(), "frame hash " + HashBytes(pixels, size));
     }
 
     bool Report::WriteTo(const std::string& path, std::string& error) const

@@ -15,6 +15,7 @@
 //
 // Threads: main thread, between frames.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ namespace PlayThrough
         // Reads the game after a frame. A manager that does not exist (yet)
         // reads as absent: its fields are not reported.
         void AfterFrame();
+        // A line "frame hash <32 hex digits>": the Hash128 of the bytes of
+        // the frame the display shows (the driver's, after a frame).
+        void AddFrameHash(const void* pixels, size_t size);
         // The closing lines; later frames are not read.
         void Finish();
 

@@ -28,7 +28,7 @@
 #include "UIFramework/EventSystem/InputModuleTestSupport.h"
 #include "UIFramework/Graphics/GraphicRaycaster.h"
 #include "UIFramework/Graphics/Image.h"
-#include "Tools/DataWriter/SerializedFileWriter.h"
+#include "UIFramework/StoredSceneTestSupport.h"
 #include "Runtime/UI/CanvasTestSupport.h"
 #include "Runtime/UI/Testing/CanvasRenderMode.h"
 
@@ -187,17 +187,6 @@ namespace InputModuleTests
             }
         }
 
-        // Every object of the game object's hierarchy: the object, its components, then its children's.
-        static void Collect(Zuvev::GameObject& go, std::vector<::Object*>& out)
-        {
-            out.push_back(&go);
-            for (const Zuvev::GameObject::ComponentPair& pair : go.GetComponentContainerInternal())
-                out.push_back(pair.second.GetPtr());
-            Transform& transform = go.GetComponentTransform();
-            for (int i = 0; i < transform.GetChildrenCount(); ++i)
-                Collect(transform.GetChild(i).GetGameObject(), out);
-        }
-
         GameObject* EventSystemObject() { return ES::EventSystem::get_current()->get_gameObject(); }
         static GameObject* Find(const char* name) { return GameObject::Find(Vu2Rid::NewString(name)); }
 
@@ -326,58 +315,18 @@ namespace InputModuleTests
         BuildScene();
         std::vector<::Object*> objects;
         for (GameObject* root : {m_Canvas, EventSystemObject(), Find("Early"), Find("Late")})
-            Collect(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(root->GetInstanceID())), objects);
-        std::vector<MonoScript*> scripts;
-        for (::Object* object : objects)
-            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(object))
-                if (MonoScript* script = behaviour->GetScript(); std::find(scripts.begin(), scripts.end(), script) == scripts.end())
-                    scripts.push_back(script);
+            UIFrameworkTest::StoredScene::Collect(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(root->GetInstanceID())), objects);
         const auto localOf = [&](int instanceID) {
             return static_cast<int>(std::find(objects.begin(), objects.end(), ::Object::IDToPointer(instanceID)) - objects.begin()) + 1;
         };
         const int aCounterLocal = localOf(m_A->GetComponent<TapCounter>()->GetInstanceID());
         ASSERT_LT(localOf(m_A->GetInstanceID()), aCounterLocal) << "the handler is stored, and read, after the button";
 
-        SerializedFileWriter writer(15);
-        std::vector<int> classIDs;
-        std::map<int64_t, int> table;
-        int64_t local = 1;
-        for (::Object* object : objects)
-        {
-            classIDs.push_back(object->GetClassID());
-            writer.AddObject(*object, local++);
-        }
-        for (MonoScript* script : scripts)
-        {
-            table[local] = script->GetInstanceID();  // the scripts stay: only the scene is read
-            writer.AddObject(*script, local++);
-        }
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+        UIFrameworkTest::StoredScene scene;
+        ASSERT_TRUE(scene.Write(objects)) << scene.Error();
         DestroyMade();
-        SerializedFilePtr file;
-        ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
-
         std::vector<::Object*> loaded;
-        for (size_t i = 0; i < classIDs.size(); ++i)
-        {
-            loaded.push_back(::Object::Produce(classIDs[i], 0, kMemBaseObject, kCreateObjectDefault));
-            ASSERT_NE(nullptr, loaded.back()) << classIDs[i];
-            table[static_cast<int64_t>(i + 1)] = loaded.back()->GetInstanceID();
-        }
-        {
-            ScopedLocalIDTable ids(table);
-            LogCapture log;
-            AwakeFromLoadQueue queue(kMemTempAlloc);
-            for (size_t i = 0; i < loaded.size(); ++i)
-            {
-                bool changed = false;
-                file->ReadObject(static_cast<int64_t>(i + 1), kCreateObjectDefault, false, nullptr, &changed, *loaded[i]);
-                queue.Add(*loaded[i]);
-            }
-            queue.PersistentManagerAwakeFromLoad();
-            EXPECT_TRUE(log.Entries().empty()) << log.Text();
-        }
+        ASSERT_TRUE(scene.Read(loaded)) << scene.Error();
         for (::Object* object : loaded)
             if (auto* go = dynamic_cast<Zuvev::GameObject*>(object); go != nullptr && go->GetComponentTransform().GetParent() == nullptr)
                 m_Loaded.push_back(go->GetInstanceID());

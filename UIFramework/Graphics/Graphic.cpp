@@ -306,6 +306,12 @@ namespace ZuvevEngine::UI
     void Graphic::OnEnable()
     {
         Super::OnEnable();
+        // The component rule adds the renderer with the graphic, but data
+        // written without it (a scene or template naming the graphic alone)
+        // loads without: the graphic adds its own before anything draws or
+        // culls through it.
+        if (!ObjectRef<CanvasRenderer>(get_canvasRenderer()))
+            m_CachedCanvasRenderer = get_gameObject()->AddComponent<CanvasRenderer>();
         CacheCanvas();
         GraphicRegistry::RegisterGraphicForCanvas(get_canvas(), this);
         if (!s_WhiteTextureCache)

@@ -261,6 +261,24 @@ namespace GraphicsTests
         EXPECT_EQ(0, GraphicRegistry::GetGraphicsForCanvas(nullptr)->get_Count());
     }
 
+    TEST_F(GraphicTests, AGraphicWithoutItsRenderer_AddsOneWhenEnabled_AndDraws)
+    {
+        // As data written without the renderer loads: the graphic alone on
+        // its object (the rule's renderer taken away while it is inactive).
+        ZuvevEngine::Canvas* canvas = MakeCanvas();
+        ZuvevEngine::GameObject* go = Make("Alone", canvas->get_gameObject());
+        go->SetActive(false);
+        Place(go->AddComponent<ZuvevEngine::RectTransform>(), 0.0F, 0.0F, 100.0F, 100.0F);
+        TestGraphic* graphic = go->AddComponent<TestGraphic>();
+        DestroyObjectHighLevel(::Object::IDToPointer(go->GetComponent<ZuvevEngine::CanvasRenderer>()->GetInstanceID()), true);
+        ASSERT_FALSE(ZuvevEngine::ObjectRef<ZuvevEngine::CanvasRenderer>(go->GetComponent<ZuvevEngine::CanvasRenderer>()));
+        go->SetActive(true);
+        UIFrame();
+        ASSERT_TRUE(ZuvevEngine::ObjectRef<ZuvevEngine::CanvasRenderer>(go->GetComponent<ZuvevEngine::CanvasRenderer>()));
+        EXPECT_EQ(go->GetComponent<ZuvevEngine::CanvasRenderer>(), graphic->get_canvasRenderer());
+        EXPECT_FALSE(UITest::ReadRendererMesh(Native(graphic)).positions.empty());
+    }
+
     // The hit test.
 
     TEST_F(GraphicTests, ACanvasGroupNotBlockingRaycasts_FailsTheHitTest_UnlessALowerGroupIgnoresParentGroups)

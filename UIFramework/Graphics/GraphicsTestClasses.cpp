@@ -1,7 +1,9 @@
 #include "UIFramework/Graphics/GraphicsTestClasses.h"
 
 #include "EngineScriptingAPI/Objects/GameObject.h"
+#include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "UIFramework/Graphics/ClipperRegistry.h"
+#include "UIFramework/Layout/LayoutInterfaces.h"
 
 namespace GraphicsTests
 {
@@ -74,6 +76,7 @@ namespace GraphicsTests
         Vu2Rid::RegisterClass<TestClipper>(image, "GraphicsTests", "TestClipper");
         Vu2Rid::RegisterClass<ClickListener>(image, "GraphicsTests", "ClickListener");
         Vu2Rid::RegisterClass<GroupListener>(image, "GraphicsTests", "GroupListener");
+        Vu2Rid::RegisterClass<WidthReader>(image, "GraphicsTests", "WidthReader");
     }
 }
 
@@ -104,4 +107,14 @@ VU2RID_DESCRIBE(GraphicsTests::TestClipper)
 {
     VU2RID_VIRTUAL(PerformClipping);
     c.Implements<ZuvevEngine::UI::IClipper>();
+}
+
+void GraphicsTests::WidthReader::SetLayoutHorizontal() { m_SeenWidth = static_cast<ZuvevEngine::RectTransform*>(get_transform())->get_rect().width; }
+
+VU2RID_DESCRIBE(GraphicsTests::WidthReader)
+{
+    VU2RID_FIELD(m_SeenWidth);
+    VU2RID_VIRTUAL(SetLayoutHorizontal);
+    VU2RID_VIRTUAL(SetLayoutVertical);
+    c.Implements<ZuvevEngine::UI::ILayoutController>();
 }

@@ -99,6 +99,17 @@ namespace GraphicsTests
         }
     };
 
+    // A layout controller (no self controller) that keeps the width its
+    // rect has when its horizontal control step runs.
+    class WidthReader : public ZuvevEngine::EventSystems::UIBehaviour
+    {
+        VU2RID_CLASS(WidthReader, ZuvevEngine::EventSystems::UIBehaviour)
+    public:
+        float m_SeenWidth;
+        virtual void SetLayoutHorizontal();
+        virtual void SetLayoutVertical() {}
+    };
+
     void RegisterGraphicsTestImage();
     inline constexpr const char kGraphicsTestImage[] = "GraphicsTests.dll";
 }

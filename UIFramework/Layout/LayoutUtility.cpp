@@ -40,6 +40,51 @@ namespace ZuvevEngine::UI
         {
             return Vu2Rid::AsInterface<ILayoutElement>(element).Call(method);
         }
+
+        // One measure's resolution, fed the elements' answers in component
+        // order: the highest priority that answers 0 or more, then the
+        // largest answer; source is the element whose answer it is.
+        struct Resolution
+        {
+            float value;
+            int32_t best = std::numeric_limits<int32_t>::min();
+            System::Object* source = nullptr;
+
+            explicit Resolution(float defaultValue) : value(defaultValue) {}
+            // Whether an element of that priority can still change the result.
+            bool Wants(int32_t priority) const { return priority >= best; }
+            void Offer(int32_t priority, float answer, System::Object* element)
+            {
+                if (priority < best || answer < 0.0F)
+                    return;
+                if (priority > best || answer > value)
+                {
+                    value = answer;
+                    best = priority;
+                    source = element;
+                }
+            }
+        };
+
+        // The rect's enabled layout elements, each with its interface, in component order.
+        template<class F>
+        void ForEachEnabledElement(RectTransform* rect, F&& f)
+        {
+            auto* components = ListPool<Component*>::Get();
+            rect->GetComponents<Component>(components);
+            const int32_t count = components->get_Count();
+            for (int32_t i = 0; i < count; ++i)
+            {
+                Component* component = components->get_Item(i);
+                auto element = Vu2Rid::AsInterface<ILayoutElement>(component);
+                if (!element)
+                    continue;
+                if (Behaviour* behaviour = Vu2Rid::As<Behaviour>(component); behaviour != nullptr && !behaviour->get_isActiveAndEnabled())
+                    continue;
+                f(component, element);
+            }
+            ListPool<Component*>::Release(components);
+        }
     }
 
     float LayoutUtility::MinWidth(System::Object* element) { return Read(element, ILayoutElement::get_minWidth); }
@@ -93,39 +138,35 @@ namespace ZuvevEngine::UI
             return 0.0F;
         if (property == nullptr)
             Vu2Rid::RaiseArgumentNull("property");
-        float minimum = defaultValue;
-        int32_t maxPriority = std::numeric_limits<int32_t>::min();
-        auto* components = ListPool<Component*>::Get();
-        rect->GetComponents<Component>(components);
-        const int32_t count = components->get_Count();
-        for (int32_t i = 0; i < count; ++i)
-        {
-            Component* component = components->get_Item(i);
-            auto element = Vu2Rid::AsInterface<ILayoutElement>(component);
-            if (!element)
-                continue;
-            if (Behaviour* behaviour = Vu2Rid::As<Behaviour>(component); behaviour != nullptr && !behaviour->get_isActiveAndEnabled())
-                continue;
+        Resolution resolution(defaultValue);
+        ForEachEnabledElement(rect, [&](Component* component, Vu2Rid::InterfaceRef<ILayoutElement> element) {
             const int32_t priority = element.Call(ILayoutElement::get_layoutPriority);
-            if (priority < maxPriority)
-                continue;
-            const float prop = property->Invoke(component);
-            if (prop < 0.0F)
-                continue;
-            if (priority > maxPriority)
-            {
-                minimum = prop;
-                maxPriority = priority;
-                source = component;
-            }
-            else if (prop > minimum)
-            {
-                minimum = prop;
-                source = component;
-            }
-        }
-        ListPool<Component*>::Release(components);
-        return minimum;
+            if (resolution.Wants(priority))
+                resolution.Offer(priority, property->Invoke(component), component);
+        });
+        source = resolution.source;
+        return resolution.value;
+    }
+
+    void LayoutUtility::GetSizes(RectTransform* rect, int32_t axis, float& min, float& preferred, float& flexible)
+    {
+        min = preferred = flexible = 0.0F;
+        if (!ObjectRef<RectTransform>(rect))
+            return;
+        const bool width = axis == 0;
+        Resolution minimum(0.0F), wanted(0.0F), flexibility(0.0F);
+        ForEachEnabledElement(rect, [&](Component* component, Vu2Rid::InterfaceRef<ILayoutElement> element) {
+            const int32_t priority = element.Call(ILayoutElement::get_layoutPriority);
+            if (minimum.Wants(priority))
+                minimum.Offer(priority, element.Call(width ? ILayoutElement::get_minWidth : ILayoutElement::get_minHeight), component);
+            if (wanted.Wants(priority))
+                wanted.Offer(priority, element.Call(width ? ILayoutElement::get_preferredWidth : ILayoutElement::get_preferredHeight), component);
+            if (flexibility.Wants(priority))
+                flexibility.Offer(priority, element.Call(width ? ILayoutElement::get_flexibleWidth : ILayoutElement::get_flexibleHeight), component);
+        });
+        min = minimum.value;
+        preferred = wanted.value > minimum.value ? wanted.value : minimum.value;
+        flexible = flexibility.value;
     }
 
     void RegisterLayoutUtility(Vu2RidImage* image, const char* nameSpace)

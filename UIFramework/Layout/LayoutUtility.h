@@ -30,6 +30,12 @@ namespace ZuvevEngine::UI
         static float GetPreferredHeight(RectTransform* rect);
         static float GetFlexibleHeight(RectTransform* rect);
 
+        // The three sizes along axis (0 width, else height) in one walk over
+        // the rect's elements: the same answers as GetMinSize,
+        // GetPreferredSize and GetFlexibleSize, for the layout groups,
+        // which read all three of every child.
+        static void GetSizes(RectTransform* rect, int32_t axis, float& min, float& preferred, float& flexible);
+
         static float GetLayoutProperty(RectTransform* rect, Selector* property, float defaultValue);
         // source: the element whose answer was used, null when none.
         static float GetLayoutProperty(RectTransform* rect, Selector* property, float defaultValue, System::Object*& source);

@@ -56,6 +56,9 @@ namespace UIHelperTests
             EXPECT_EQ(c.expected, LayoutUtility::GetLayoutProperty(rect, LayoutUtility::s_PreferredWidth, 0.0F, source)) << c.name;
             EXPECT_EQ(c.source < 0 ? nullptr : static_cast<System::Object*>(elements[c.source]), source) << c.name;
             EXPECT_EQ(c.expected, LayoutUtility::GetPreferredSize(rect, 0)) << c.name;
+            float min = -1.0F, preferred = -1.0F, flexible = -1.0F;
+            LayoutUtility::GetSizes(rect, 0, min, preferred, flexible);
+            EXPECT_EQ(c.expected, preferred) << c.name << ": the groups' one walk answers as the query";
         }
     }
 
@@ -76,5 +79,13 @@ namespace UIHelperTests
         EXPECT_EQ(40.0F, LayoutUtility::GetPreferredSize(rect, 1));
         EXPECT_EQ(3.0F, LayoutUtility::GetFlexibleSize(rect, 7)) << "any axis but 0 is the vertical one";
         EXPECT_EQ(0.0F, LayoutUtility::GetMinWidth(nullptr));
+        for (int32_t axis : {0, 1})
+        {
+            float min, preferred, flexible;
+            LayoutUtility::GetSizes(rect, axis, min, preferred, flexible);
+            EXPECT_EQ(LayoutUtility::GetMinSize(rect, axis), min) << axis;
+            EXPECT_EQ(LayoutUtility::GetPreferredSize(rect, axis), preferred) << axis;
+            EXPECT_EQ(LayoutUtility::GetFlexibleSize(rect, axis), flexible) << axis;
+        }
     }
 }

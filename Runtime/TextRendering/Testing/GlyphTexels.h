@@ -61,18 +61,21 @@ namespace FontTest
         }
     }
 
-    // The glyphs' coverage in the cache at the font's own size: their FreeType
-    // bitmaps' bytes over 255, what a drawn glyph adds up to one pixel a texel.
-    inline double AtlasCoverage(TextRenderingPrivate::Font& font, const std::u16string& glyphs)
+    // The glyphs' coverage in the cache at size pixels (0: the font's own)
+    // and style: their FreeType bitmaps' bytes over 255, what a drawn glyph
+    // adds up to one pixel a texel. Whitespace has no glyph and adds nothing.
+    inline double AtlasCoverage(TextRenderingPrivate::Font& font, const std::u16string& glyphs, int size = 0, unsigned style = 0)
     {
         double sum = 0.0;
         for (char16_t ch : glyphs)
         {
+            if (ch == u' ' || ch == u'\t' || ch == u'\n')
+                continue;
             unsigned width = 0, rows = 0;
             int pitch = 0;
             Rectf vert;
             float advance = 0.0F;
-            const uint8_t* bitmap = font.GetCharacterBitmap(width, rows, pitch, vert, advance, ch, 0, 1.0F, 0);
+            const uint8_t* bitmap = font.GetCharacterBitmap(width, rows, pitch, vert, advance, ch, size, 1.0F, style);
             EXPECT_NE(nullptr, bitmap) << (char)ch;
             for (unsigned r = 0; bitmap != nullptr && r < rows; ++r)
                 for (unsigned c = 0; c < width; ++c)
