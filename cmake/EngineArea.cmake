@@ -111,6 +111,12 @@ function(engine_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
+  # The ThreadSanitizer tree checks the engine's libraries as they are
+  # optimised; a test's own sources, checked all the same, gain nothing from
+  # optimisation, which took two thirds of that tree's compile time.
+  if(ENGINE_TSAN)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock)
   engine_link_test_shell(${name} ${ARG_NO_TEST_SHELL})
   engine_add_test_suites(${name} PROPERTIES TIMEOUT 300 ${labels})
