@@ -44,6 +44,19 @@ namespace UIFrameworkTest
                 Collect(transform.GetChild(i).GetGameObject(), out);
         }
 
+        // The same with every child's objects before its parent's: a
+        // reference to a script component read after the referring one reads
+        // as null, so a control's parts (its children) go first.
+        static void CollectChildrenFirst(Zuvev::GameObject& go, std::vector<::Object*>& out)
+        {
+            Transform& transform = go.GetComponentTransform();
+            for (int i = 0; i < transform.GetChildrenCount(); ++i)
+                CollectChildrenFirst(transform.GetChild(i).GetGameObject(), out);
+            out.push_back(&go);
+            for (const Zuvev::GameObject::ComponentPair& pair : go.GetComponentContainerInternal())
+                out.push_back(pair.second.GetPtr());
+        }
+
         // The objects under local IDs 1, 2, ... in order, then the scripts of
         // their script components (which stay: only the scene is read back).
         bool Write(const std::vector<::Object*>& objects)

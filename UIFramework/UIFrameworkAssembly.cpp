@@ -2,7 +2,12 @@
 
 #include "UIFramework/Controls/Button.h"
 #include "UIFramework/Controls/ColorBlock.h"
+#include "UIFramework/Controls/Dropdown.h"
+#include "UIFramework/Controls/ScrollRect.h"
+#include "UIFramework/Controls/Scrollbar.h"
 #include "UIFramework/Controls/Selectable.h"
+#include "UIFramework/Controls/Slider.h"
+#include "UIFramework/Controls/Toggle.h"
 #include "UIFramework/EventSystem/BaseInputModule.h"
 #include "UIFramework/EventSystem/BaseRaycaster.h"
 #include "UIFramework/EventSystem/EventSystem.h"
@@ -72,6 +77,11 @@ namespace ZuvevEngine::UI
         RegisterFontClasses(image, kUINamespace);
         RegisterTextGraphic(image, kUINamespace);
         RegisterRawImage(image, kUINamespace);
+        RegisterToggleClasses(image, kUINamespace);
+        RegisterSliderClasses(image, kUINamespace);
+        RegisterScrollbarClasses(image, kUINamespace);
+        RegisterScrollRectClasses(image, kUINamespace);
+        RegisterDropdownClasses(image, kUINamespace);
     }
 
     void QueueRegistration()

@@ -137,7 +137,7 @@ namespace
         bool Build(std::vector<BuiltFile>& files)
         {
             return Parse() && MakeManagers() && MakeScripts() && MakeAssets() && MakeShaders() && MakeScopes() && SetAssetFields() &&
-                   SetScopeFields() && CheckSingletons() && Write(files);
+                   SetScopeFields() && CheckSingletons() && CheckImages() && Write(files);
         }
 
         const BuildError& GetError() const { return m_Error; }
@@ -884,7 +884,7 @@ namespace
                     if (isTransform && i != 0)
                         return Fail(file, made.path, info.name, "a game object's transform is its first component, and its only one");
                     for (auto it = components[i].begin(); it != components[i].end(); ++it)
-                        if (it.key() != "class" && it.key() != "fields")
+                        if (it.key() != "class" && it.key() != "fields" && it.key() != "plain")
                             return Fail(file, made.path, info.name + "." + it.key(), "unknown field of a component");
                     made.classes.push_back(info);
                 }
@@ -971,15 +971,24 @@ namespace
             return MakeScope(m_Scene, m_SceneFile, false, m_Scopes.back());
         }
 
+        // The object's components as its description lists them, and where
+        // they start among the components made: a transform the description
+        // leaves out was added in front.
+        static const json& DescribedComponents(const SceneObject& object, size_t& offset)
+        {
+            static const json kNone = json::array();
+            const json& components = object.description->contains("components") ? (*object.description)["components"] : kNone;
+            offset = object.components.size() - components.size();
+            return components;
+        }
+
         bool SetScopeFields()
         {
             for (const Scope& scope : m_Scopes)
                 for (const SceneObject& object : scope.objects)
                 {
-                    const json empty = json::array();
-                    const json& components = object.description->contains("components") ? (*object.description)["components"] : empty;
-                    // A transform the description leaves out was added in front.
-                    const size_t offset = object.components.size() - components.size();
+                    size_t offset = 0;
+                    const json& components = DescribedComponents(object, offset);
                     for (size_t i = 0; i < components.size(); ++i)
                     {
                         const ClassInfo& info = object.classes[i + offset];
@@ -1017,6 +1026,47 @@ namespace
                         return Fail(m_SceneFile, holders[0], name, "singleton " + name + " under the inactive object " + holder.path + ", which never wakes");
                 }
             }
+            return true;
+        }
+
+        // Every interface image of the scene and the templates draws a sprite,
+        // unless its description marks it "plain" (drawn in its colour alone,
+        // as a full-screen fade is): an image that lost its sprite would
+        // otherwise show as a white rectangle. The fields were set already,
+        // so a named sprite exists and is a Sprite.
+        bool CheckImages()
+        {
+            static const std::string kImage = "ZuvevEngine.UI.Image";
+            for (const Scope& scope : m_Scopes)
+                for (const SceneObject& object : scope.objects)
+                {
+                    size_t offset = 0;
+                    const json& components = DescribedComponents(object, offset);
+                    for (size_t i = 0; i < components.size(); ++i)
+                    {
+                        const json& component = components[i];
+                        const std::string& name = object.classes[i + offset].name;
+                        const bool isImage = IsOfClass(*object.components[i + offset], kImage);
+                        bool plain = false;
+                        if (component.contains("plain"))
+                        {
+                            if (!component["plain"].is_boolean())
+                                return Fail(scope.file, object.path, name + ".plain", "wrong type: expected true or false");
+                            if (!isImage)
+                                return Fail(scope.file, object.path, name + ".plain", "only an image is drawn plain");
+                            plain = component["plain"].get<bool>();
+                        }
+                        if (!isImage)
+                            continue;
+                        const json* fields = component.contains("fields") && component["fields"].is_object() ? &component["fields"] : nullptr;
+                        const bool hasSprite = fields != nullptr && fields->contains("m_Sprite") && !(*fields)["m_Sprite"].is_null();
+                        if (plain && hasSprite)
+                            return Fail(scope.file, object.path, name + ".m_Sprite", "a plain image names no sprite");
+                        if (!plain && !hasSprite)
+                            return Fail(scope.file, object.path, name + ".m_Sprite",
+                                        "an image names a sprite, or its description marks it \"plain\" to draw its colour alone");
+                    }
+                }
             return true;
         }
 

@@ -875,6 +875,25 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
         {"a sprite's stored fields", "assets.json",
          [](json& assets) { assets["assets"][4]["fields"] = {{"m_PixelsToUnits", 2}}; },
          "assets.json: Sprites/Checker: fields: a sprite is cut from its texture"},
+        {"an image without a sprite", "scene.json",
+         [](json& scene) { scene["objects"].push_back({{"path", "Badge"}, {"components", {{{"class", "ZuvevEngine.UI.Image"}}}}}); },
+         "scene.json: Badge: ZuvevEngine.UI.Image.m_Sprite: an image names a sprite, or its description marks it \"plain\""},
+        {"a template's image without a sprite", "egg.json",
+         [](json& egg) {
+             egg["objects"].push_back({{"path", "Egg/Badge"}, {"components", {{{"class", "ZuvevEngine.UI.Image"}, {"fields", {{"m_Sprite", nullptr}}}}}}});
+         },
+         "egg.json: Egg/Badge: ZuvevEngine.UI.Image.m_Sprite: an image names a sprite"},
+        {"a plain image that names a sprite", "scene.json",
+         [](json& scene) {
+             scene["objects"].push_back({{"path", "Badge"},
+                                         {"components", {{{"class", "ZuvevEngine.UI.Image"}, {"plain", true}, {"fields", {{"m_Sprite", {{"asset", "Sprites/Checker"}}}}}}}}});
+         },
+         "scene.json: Badge: ZuvevEngine.UI.Image.m_Sprite: a plain image names no sprite"},
+        {"a plain mark on what is no image", "scene.json", [](json& scene) { scene["objects"][2]["components"][0]["plain"] = true; },
+         "scene.json: Car: Rigidbody2D.plain: only an image is drawn plain"},
+        {"a plain mark of the wrong type", "scene.json",
+         [](json& scene) { scene["objects"].push_back({{"path", "Badge"}, {"components", {{{"class", "ZuvevEngine.UI.Image"}, {"plain", "yes"}}}}}); },
+         "scene.json: Badge: ZuvevEngine.UI.Image.plain: wrong type"},
         {"a second scene", "managers.json", [](json& managers) { managers["managers"]["BuildSettings"]["scenes"].push_back("Assets/Scenes/Other.zuvev"); },
          "managers.json: BuildSettings: scenes:"},
     };

@@ -8,13 +8,17 @@ The player (not in batch mode) runs the built BUNDLE twice with a
 screenshot queued before one tick's frame (--screenshot); both the PNG file
 the engine writes, decoded here, and the frame the screen showed (the
 ".frame" PPM beside it) must hold the pixels. In the menu: the coin icon (a
-raw image of Textures/Coin) shows the coin's face, and the play button its
-white, and the "TapToPlay" label its white letters, blended over the scene,
-from the upper left of its rect (its text's alignment). After a tap on the
-open screen the run has begun: the label is gone, the end-run button
-shows its white where the description places it, and the scene shows where
-the play button was. Places are canvas pixels (the overlay canvas of
-640 x 1136 covers the screen, y up); the screenshot's rows run from the top.
+raw image of Textures/Coin) shows the coin's face, the play button its
+round icon (a disc kept round in its wider rect, its symbol in the middle),
+tinted by the first theme's panel colour, with the scene at its rect's
+corners, and the menu's "TapToPlay" label its white letters, blended over
+the scene, centred in its rect (its text's alignment). After a tap on the
+open screen the run has begun: the label is gone with the menu (no white
+pixel in its rect), the end-run button shows its
+icon, untinted, where the description places it, and the scene shows where
+the play button was. Expected colours come from the texture generator's
+designs. Places are canvas pixels (the overlay canvas of 640 x 1136 covers
+the screen, y up); the screenshot's rows run from the top.
 """
 import json
 import os
@@ -25,13 +29,12 @@ import sys
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "TestImages"))
-from GameFrameTest import load_generator  # noqa: E402
+from GameFrameTest import fields, load_generator, tinted  # noqa: E402
 from test_images import decode_png, read_ppm  # noqa: E402
 
 TOLERANCE = 12  # per channel, 8-bit
-WHITE = (255, 255, 255)
 PLAY = (260, 720, 380, 820)  # the play button: left, bottom, right, top
-LINE = 16  # canvas pixels: the label's first line at its default size of 14
+LINE = 40  # canvas pixels: a line of the label at its size of 34
 
 
 def rect_of(scene, path):
@@ -47,8 +50,8 @@ def rect_of(scene, path):
 
 def label_pixels(image, rect):
     """The pixels of white text blended over the rect's most common colour of
-    its first line: each channel at least 40 above it, by one blend factor
-    (within 0.1). Their count, summed blend factors and box (left, bottom,
+    its top rows (clear of a centred line): each channel at least 40 above
+    it, by one blend factor (within 0.1). Their count, summed blend factors and box (left, bottom,
     right, top), or None when there are none."""
     width, height, rows = image
     left, bottom, right, top = (int(v) for v in rect)
@@ -57,7 +60,7 @@ def label_pixels(image, rect):
         return tuple(rows[height - 1 - y][x * 3:x * 3 + 3])
 
     seen = {}
-    for y in range(top - LINE, top):
+    for y in range(top - 6, top):
         for x in range(left, right):
             seen[pixel(x, y)] = seen.get(pixel(x, y), 0) + 1
     back = max(seen, key=seen.get)
@@ -97,9 +100,27 @@ def main():
         scene = {o["path"]: o for o in json.load(f)["objects"]}
     coin = rect_of(scene, "Canvas/PanelCommon/CoinIcon")
     end_run = rect_of(scene, "Canvas/PanelGame/EndRun")
-    # Anchored at the canvas's centre (320, 568): 400 x 60 around (0, -200).
+    # The menu's label, anchored at the middle of the menu panel (the whole
+    # canvas, centre (320, 568)): 400 x 60 around (0, -200).
     tap_to_play = (120, 338, 520, 398)
-    face = load_generator().coin(16, 16)[:3]
+    textures = load_generator()
+    face = textures.coin(16, 16)[:3]
+    icons = [name for name, _ in textures.ICONS]
+
+    def icon_texel(name, x, y):
+        """The icon's texel at (x, y) of its 64 x 64 cell."""
+        return textures.icon(textures.ICONS[icons.index(name)][1], x, y)[:3]
+
+    theme = fields(scene["Game"], "ThemeManager")["theme0"]
+    # The play icon is kept round: a 100 x 100 disc in the middle of its
+    # 120 x 100 rect, 64 texels across. Its symbol's middle, and its disc
+    # left of the symbol, tinted by the theme's panel colour.
+    play_symbol = tinted(icon_texel("play", 32, 32), theme["panelUIColor"])
+    play_disc = tinted(icon_texel("play", 12, 32), theme["panelUIColor"])
+    # The end-run icon fills its 80 x 80 rect: its cross's middle and its
+    # disc below the cross, as drawn (it is on no themed list).
+    end_run_symbol = icon_texel("endRun", 32, 32)
+    end_run_disc = icon_texel("endRun", 32, 10)
 
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
@@ -131,22 +152,29 @@ def main():
             failures.append("%s: %d x %d, expected the canvas's 640 x 1136" % ((name,) + image[:2]))
     if not failures:
         expect(menu, "the coin icon's face", centre(coin), face)
-        for x, y in [centre(PLAY), (PLAY[0] + 4, PLAY[1] + 4), (PLAY[2] - 4, PLAY[3] - 4)]:
-            expect(menu, "the play button", (x, y), WHITE)
-        expect(run, "the end-run button", centre(end_run), WHITE)
-        expect(run, "the scene where the play button was", centre(PLAY), WHITE, same=False)
+        px, py = centre(PLAY)
+        expect(menu, "the play button's symbol", (px, py), play_symbol)
+        expect(menu, "the play button's disc", (px - 31, py), play_disc)
+        for corner in [(PLAY[0] + 3, PLAY[1] + 3), (PLAY[2] - 3, PLAY[3] - 3)]:
+            expect(menu, "the scene at the play button's corner", corner, play_disc, same=False)
+        ex, ey = centre(end_run)
+        expect(run, "the end-run button's cross", (ex, ey), end_run_symbol)
+        expect(run, "the end-run button's disc", (ex, end_run[1] + 14), end_run_disc)
+        expect(run, "the scene where the play button was", (px, py), play_symbol, same=False)
         expect(run, "the coin icon's face during the run", centre(coin), face)
         for name, image in menu:
             count, coverage, box = label_pixels(image, tap_to_play)
-            # "Tap to play" at 14 pixels: a few hundred pixels of ink.
-            if coverage < 100 or box is None:
-                failures.append("%s: the tap-to-play label's letters cover %.1f pixels, expected at least 100" % (name, coverage))
-            elif box[0] > tap_to_play[0] + 4 or box[3] < tap_to_play[3] - LINE or box[1] < tap_to_play[3] - 2 * LINE:
-                failures.append("%s: the tap-to-play label's letters fill %s, expected its first line from the left of %s" % (name, box, tap_to_play))
+            # "Tap to play" at 34 pixels: a thousand pixels of ink or more.
+            if coverage < 600 or box is None:
+                failures.append("%s: the tap-to-play label's letters cover %.1f pixels, expected at least 600" % (name, coverage))
+            elif (abs(box[0] + box[2] - tap_to_play[0] - tap_to_play[2]) > 16 or abs(box[1] + box[3] - tap_to_play[1] - tap_to_play[3]) > 16 or
+                  box[3] - box[1] > LINE):
+                failures.append("%s: the tap-to-play label's letters fill %s, expected one line in the middle of %s" % (name, box, tap_to_play))
         for name, image in run:
-            count, coverage, box = label_pixels(image, tap_to_play)
-            if count != 0:
-                failures.append("%s: %d letter pixels of the tap-to-play label during the run, in %s" % (name, count, box))
+            left, bottom, right, top = tap_to_play
+            white = sum(1 for y in range(bottom, top) for x in range(left, right) if min(pixel(image, x, y)) >= 230)
+            if white != 0:
+                failures.append("%s: %d white pixels of the tap-to-play label during the run in %s" % (name, white, tap_to_play))
     for failure in failures:
         print("WRONG: " + failure)
     if failures:

@@ -190,17 +190,27 @@ def egg(x, y):
     return CLEAR
 
 
+EARTH_TOP, EARTH_DEEP = (150, 108, 70), (104, 72, 46)
+WATER_TOP, WATER_DEEP = (70, 150, 215), (30, 90, 170)
+
+
 def road(x, y):
-    """A 64 x 64 road section, rows bottom first, drawn stretched over each
-    ground: a grass top with a light edge over earth with darker stones."""
+    """64 x 80, rows bottom first. The road section in (0, 0, 64, 64), drawn
+    stretched over each ground: a grass top with a light edge over earth that
+    darkens in strata down to its bottom 12 rows, the deep earth of the ground
+    fill in (0, 0, 64, 8). Every row is one colour, so grounds of any length
+    meet without a seam and the fill continues the road's bottom. The water
+    in (0, 64, 64, 16), lighter at its surface."""
+    if y >= 64:
+        return mix(WATER_DEEP, WATER_TOP, y - 64, 15)
     if y >= 61:
         return (150, 210, 90)
     if y >= 54:
         return (96, 168, 60)
-    seed = ((x // 4) * 2654435761 + (y // 4) * 40503) & 0xFFFFFFFF
-    if (seed >> 7) % 9 == 0:
-        return (110, 78, 50)
-    return (150, 108, 70)
+    colour = mix(EARTH_TOP, EARTH_DEEP, min(53 - y, 42), 42)
+    if y > 11 and (53 - y) % 10 == 9:
+        return tuple(c - 12 for c in colour)
+    return colour
 
 
 # 5 x 7 glyphs of the bonus word, top row first.
@@ -251,6 +261,159 @@ def scenery_shapes(x, y):
     return CLEAR
 
 
+def in_triangle(x, y, a, b, c):
+    """Whether the centre of pixel (x, y) lies in the triangle of corners a, b
+    and c (pixel corner coordinates), by the signs of its three edge products."""
+    px, py = 2 * x + 1, 2 * y + 1
+    signs = []
+    for (x0, y0), (x1, y1) in ((a, b), (b, c), (c, a)):
+        signs.append((2 * x1 - 2 * x0) * (py - 2 * y0) - (2 * y1 - 2 * y0) * (px - 2 * x0))
+    return all(v >= 0 for v in signs) or all(v <= 0 for v in signs)
+
+
+def in_circle(x, y, cx, cy, r):
+    """Whether the centre of pixel (x, y) lies within r of (cx, cy)."""
+    return (2 * x + 1 - 2 * cx) ** 2 + (2 * y + 1 - 2 * cy) ** 2 <= 4 * r * r
+
+
+def on_segment(x, y, a, b, half_width):
+    """Whether the centre of pixel (x, y) lies within half_width of the
+    segment from a to b: the squared distance compared in whole numbers."""
+    px, py = 2 * x + 1, 2 * y + 1
+    ax, ay, bx, by = 2 * a[0], 2 * a[1], 2 * b[0], 2 * b[1]
+    dx, dy = bx - ax, by - ay
+    along = (px - ax) * dx + (py - ay) * dy
+    length2 = dx * dx + dy * dy
+    if along < 0 or along > length2:
+        return False
+    cross = (px - ax) * dy - (py - ay) * dx
+    return cross * cross <= 4 * half_width * half_width * length2
+
+
+def in_box(x, y, x0, y0, x1, y1):
+    return x0 <= x < x1 and y0 <= y < y1
+
+
+STAR = [(32, 52), (37, 38), (52, 38), (40, 29), (44, 14), (32, 23), (20, 14), (24, 29), (12, 38), (27, 38)]
+
+
+def in_star(x, y):
+    """The five-pointed star of STAR (tips and inner corners in turn): its
+    inner pentagon and its five tips."""
+    inner = STAR[1::2]
+    if any(in_triangle(x, y, (32, 31), inner[i], inner[(i + 1) % 5]) for i in range(5)):
+        return True
+    return any(in_triangle(x, y, STAR[2 * i], STAR[2 * i - 1], STAR[2 * i + 1]) for i in range(5))
+
+
+def speaker(x, y):
+    return in_box(x, y, 12, 26, 21, 38) or in_triangle(x, y, (20, 27), (31, 17), (31, 47)) or in_box(x, y, 20, 27, 31, 37)
+
+
+# The interface's icons, each a 64 x 64 cell of the atlas: the symbol's test
+# on the cell's pixel (x, y), rows bottom first.
+ICONS = [
+    ("play", lambda x, y: in_triangle(x, y, (24, 16), (24, 48), (49, 32))),
+    ("hero", lambda x, y: inside_rounded(x, y, 12, 25, 52, 36, 3) or inside_rounded(x, y, 30, 35, 46, 44, 3) or
+     in_circle(x, y, 21, 24, 6) or in_circle(x, y, 43, 24, 6)),
+    ("soundOn", lambda x, y: speaker(x, y) or (x >= 35 and abs(y - 32) < x - 30 and
+                                                (12 * 12 <= (x - 30) ** 2 + (y - 32) ** 2 <= 15 * 15 or
+                                                 19 * 19 <= (x - 30) ** 2 + (y - 32) ** 2 <= 22 * 22))),
+    ("soundOff", lambda x, y: speaker(x, y) or on_segment(x, y, (37, 25), (51, 39), 2) or on_segment(x, y, (37, 39), (51, 25), 2)),
+    ("noAds", lambda x, y: 16 * 16 <= (x - 32) ** 2 + (y - 32) ** 2 <= 21 * 21 or on_segment(x, y, (18, 46), (46, 18), 2) or
+     (in_box(x, y, 23, 25, 41, 39) and not in_box(x, y, 26, 28, 38, 36))),
+    ("leaderboard", lambda x, y: in_box(x, y, 14, 16, 26, 34) or in_box(x, y, 26, 16, 38, 46) or in_box(x, y, 38, 16, 50, 28)),
+    ("achievements", lambda x, y: in_circle(x, y, 32, 38, 11) or on_segment(x, y, (27, 29), (21, 12), 3) or
+     on_segment(x, y, (37, 29), (43, 12), 3)),
+    ("endRun", lambda x, y: on_segment(x, y, (20, 20), (44, 44), 4) or on_segment(x, y, (20, 44), (44, 20), 4)),
+    ("rate", in_star),
+    ("publisher", lambda x, y: any(in_box(x, y, x0, y0, x0 + 12, y0 + 12) for x0 in (18, 34) for y0 in (18, 34))),
+    ("share", lambda x, y: in_circle(x, y, 21, 32, 6) or in_circle(x, y, 43, 45, 6) or in_circle(x, y, 43, 19, 6) or
+     on_segment(x, y, (21, 32), (43, 45), 2) or on_segment(x, y, (21, 32), (43, 19), 2)),
+    ("video", lambda x, y: inside_rounded(x, y, 12, 21, 38, 43, 3) or in_triangle(x, y, (37, 32), (52, 22), (52, 42))),
+    ("restore", lambda x, y: (12 * 12 <= (x - 32) ** 2 + (y - 32) ** 2 <= 17 * 17 and not (x >= 32 and y >= 32)) or
+     in_triangle(x, y, (32, 39), (32, 55), (42, 47))),
+    ("back", lambda x, y: in_triangle(x, y, (13, 32), (30, 16), (30, 48)) or in_box(x, y, 29, 27, 51, 37)),
+    ("egg", lambda x, y: in_ellipse(x, y, 64, 64, 28, 36)),
+]
+ICON_SYMBOL = (60, 60, 72, 255)
+
+
+def icon(symbol, x, y):
+    """A round button: a white disc with a grey rim and a dark symbol, all
+    tinted by the image's colour (the theme's panel colour on the menus)."""
+    d2 = (2 * x + 1 - 64) ** 2 + (2 * y + 1 - 64) ** 2
+    if d2 > 62 * 62:
+        return CLEAR
+    if symbol(x, y):
+        return ICON_SYMBOL
+    if d2 > 56 * 56:
+        return (205, 205, 215, 255)
+    return (255, 255, 255, 255)
+
+
+def panel(x, y):
+    """64 x 64, drawn nine-sliced (20-pixel borders): a white rounded
+    rectangle with a grey rim and a light shade along its bottom."""
+    if not inside_rounded(x, y, 0, 0, 64, 64, 16):
+        return CLEAR
+    if not inside_rounded(x, y, 3, 3, 61, 61, 13):
+        return (205, 205, 215, 255)
+    if y < 10:
+        return (232, 232, 238, 255)
+    return (255, 255, 255, 255)
+
+
+def selection_frame(x, y):
+    """64 x 64, nine-sliced without its middle: a gold rounded ring 6 pixels wide."""
+    if not inside_rounded(x, y, 0, 0, 64, 64, 16) or inside_rounded(x, y, 6, 6, 58, 58, 10):
+        return CLEAR
+    return (250, 196, 40, 255)
+
+
+def unlit_letter(x, y):
+    """The bonus word's letter disc in greys: a letter not collected yet."""
+    r, g, b, a = letters(x, y)
+    if a == 0:
+        return CLEAR
+    return (236, 236, 240, 255) if (r, g, b) == (255, 255, 255) else (160, 160, 172, 255)
+
+
+def stripe(x, y):
+    """224 x 64: the car body's two-tone band in the body's outline (as
+    `car` draws it), so that over the body's picture at the same size it
+    shows the second colour of a two-tone design."""
+    if inside_rounded(x, y, 5, 7, 219, 41, 8) and 14 <= y <= 25:
+        return (255, 255, 255, 255)
+    return CLEAR
+
+
+def interface(x, y):
+    """512 x 256, rows bottom first: the interface's pictures. The panel in
+    (0, 0, 64, 64) and the selection frame in (64, 0, 64, 64), nine-sliced;
+    the icons of ICONS in 64 x 64 cells from (128, 0) along the row, then
+    along the row at y 64, the last one in (256, 128, 64, 64); the five unlit
+    letter discs at y 128, letter i in (52 i, 128, 48, 48); the two-tone band
+    in (0, 192, 224, 64)."""
+    if y < 128:
+        cell = (y // 64) * 8 + x // 64
+        lx, ly = x % 64, y % 64
+        if cell == 0:
+            return panel(lx, ly)
+        if cell == 1:
+            return selection_frame(lx, ly)
+        if cell - 2 < len(ICONS):
+            return icon(ICONS[cell - 2][1], lx, ly)
+        return CLEAR
+    if y < 192:
+        if 256 <= x < 320:
+            return icon(ICONS[14][1], x - 256, y - 128)
+        return unlit_letter(x, y - 128) if x < 256 else CLEAR
+    if x < 224:
+        return stripe(x, y - 192)
+    return CLEAR
+
+
 TEXTURES = [
     ("Content/Textures/Scenery.png", 64, 64, 3, scenery),
     ("Content/Textures/ScreenshotFrame.png", 64, 64, 4, screenshot_frame),
@@ -258,9 +421,10 @@ TEXTURES = [
     ("Content/Textures/Coin.png", 32, 32, 4, coin),
     ("Content/Textures/Car.png", 256, 256, 4, flipped(256, car)),
     ("Content/Textures/Egg.png", 256, 128, 4, flipped(128, egg)),
-    ("Content/Textures/Road.png", 64, 64, 3, flipped(64, road)),
+    ("Content/Textures/Road.png", 64, 80, 3, flipped(80, road)),
     ("Content/Textures/Letters.png", 256, 64, 4, flipped(64, letters)),
     ("Content/Textures/SceneryShapes.png", 256, 128, 4, flipped(128, scenery_shapes)),
+    ("Content/Textures/Interface.png", 512, 256, 4, flipped(256, interface)),
     ("Tools/ContentBuild/TestContent/Textures/Checker.png", 8, 4, 4, checker),
 ]
 

@@ -25,6 +25,7 @@
 #include "Runtime/TextRendering/Testing/FontTestSupport.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "UIFramework/Controls/Button.h"
+#include "UIFramework/Controls/DropdownTestScene.h"
 #include "UIFramework/EventSystem/InputModuleTestSupport.h"
 #include "UIFramework/Graphics/GraphicRaycaster.h"
 #include "UIFramework/Graphics/Image.h"
@@ -346,5 +347,67 @@ namespace InputModuleTests
         Touch('E', kOnB);
         Frame();
         EXPECT_EQ(1, counter->m_Taps) << "B has its own handler";
+    }
+}
+
+namespace InputModuleTests
+{
+    // A dropdown of three options built in code on the canvas with its
+    // raycaster: a tap on the caption opens and fades in the list, a tap on
+    // the third item chooses it (once), shows it and destroys the list 0.15 s
+    // later; opened again, a tap beside the list hits the blocker and closes
+    // it without a change.
+    TEST_F(TapTest, ADropdownTappedEndToEnd_OpensChoosesAndClosesThroughItsBlocker)
+    {
+        m_Canvas = Make("Canvas");
+        m_Canvas->AddComponent<ZuvevEngine::RectTransform>();
+        SetCanvasRenderModeForTests(m_Canvas->AddComponent<ZuvevEngine::Canvas>()->GetInstanceID(), 0);
+        m_Canvas->AddComponent<CT::GraphicRaycaster>();
+        UIFrameworkTest::DropdownScene scene =
+            UIFrameworkTest::BuildDropdown([this](const char* name, GameObject* under) { return Make(name, under); }, m_Canvas, 220.0F, 800.0F);
+        TapCounter* counter = scene.dropdown->get_gameObject()->AddComponent<TapCounter>();
+        scene.dropdown->get_onValueChanged()->AddListener(
+            Vu2Rid::NewDelegate<ZuvevEngine::Events::ZuvevAction<int32_t>, &TapCounter::OnChoice>(counter));
+        GameObject* events = Make("EventSystem");
+        events->AddComponent<ES::EventSystem>();
+        events->AddComponent<ES::StandaloneInputModule>();
+        const auto tap = [&](float x, float y) {
+            Touch('B', y, x);
+            Frame();
+            Touch('E', y, x);
+            Frame();
+        };
+        const auto alpha = [&] { return scene.dropdown->m_Dropdown->GetComponent<ZuvevEngine::CanvasGroup>()->get_alpha(); };
+        Frame();
+
+        tap(320.0F, 820.0F);
+        ASSERT_TRUE(scene.dropdown->m_Dropdown) << "open";
+        float opening = alpha();
+        EXPECT_LT(opening, 1.0F);
+        for (int i = 0; i < 8; ++i)
+            Frame();
+        EXPECT_EQ(1.0F, alpha()) << "faded in from " << opening;
+
+        GameObject* list = scene.dropdown->m_Dropdown.Get();
+        tap(320.0F, 748.0F);
+        EXPECT_EQ(2, scene.dropdown->get_value());
+        EXPECT_EQ(1, counter->m_Taps);
+        EXPECT_EQ(2, counter->m_Choice);
+        EXPECT_EQ(u"Blue", scene.caption->get_text()->View());
+        EXPECT_FALSE(scene.dropdown->m_Blocker);
+        for (int i = 0; i < 8; ++i)
+            Frame();
+        EXPECT_FALSE(ZuvevEngine::ObjectRef<GameObject>(list)) << "destroyed 0.15 s after the choice";
+
+        tap(320.0F, 820.0F);
+        ASSERT_TRUE(scene.dropdown->m_Dropdown) << "open again";
+        ASSERT_TRUE(scene.dropdown->m_Blocker);
+        tap(100.0F, 300.0F);
+        EXPECT_FALSE(scene.dropdown->m_Blocker) << "the blocker took the tap and closed the list";
+        for (int i = 0; i < 9; ++i)
+            Frame();
+        EXPECT_FALSE(scene.dropdown->m_Dropdown);
+        EXPECT_EQ(2, scene.dropdown->get_value());
+        EXPECT_EQ(1, counter->m_Taps);
     }
 }

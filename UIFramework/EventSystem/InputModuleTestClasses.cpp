@@ -81,7 +81,9 @@ VU2RID_DESCRIBE(InputModuleTests::TapCounter)
 {
     VU2RID_FIELD(m_Label);
     VU2RID_FIELD(m_Taps);
+    VU2RID_FIELD(m_Choice);
     VU2RID_METHOD(OnTap);
+    VU2RID_METHOD(OnChoice);
 }
 
 VU2RID_DESCRIBE(InputModuleTests::ScreenRectRaycaster)

@@ -154,14 +154,20 @@ namespace InputModuleTests
     };
 
     // A button's listener: counts its calls and shows "Tapped <n>" on its
-    // label, when it has one.
+    // label, when it has one. OnChoice counts too, keeping a dropdown's value.
     class TapCounter : public ZuvevEngine::MonoBehaviour
     {
         VU2RID_CLASS(TapCounter, ZuvevEngine::MonoBehaviour)
     public:
         ZuvevEngine::ObjectRef<ZuvevEngine::UI::Text> m_Label;
         int32_t m_Taps;
+        int32_t m_Choice;
         void OnTap();
+        void OnChoice(int32_t value)
+        {
+            m_Choice = value;
+            OnTap();
+        }
     };
 
     // Registers "InputModuleTests.dll" (after the UI framework's image).

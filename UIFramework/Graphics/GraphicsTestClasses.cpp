@@ -1,5 +1,8 @@
 #include "UIFramework/Graphics/GraphicsTestClasses.h"
 
+#include <cstdio>
+#include <string>
+
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "UIFramework/Graphics/ClipperRegistry.h"
@@ -76,13 +79,42 @@ namespace GraphicsTests
         Vu2Rid::RegisterClass<TestClipper>(image, "GraphicsTests", "TestClipper");
         Vu2Rid::RegisterClass<ClickListener>(image, "GraphicsTests", "ClickListener");
         Vu2Rid::RegisterClass<GroupListener>(image, "GraphicsTests", "GroupListener");
+        Vu2Rid::RegisterClass<ValueListener>(image, "GraphicsTests", "ValueListener");
         Vu2Rid::RegisterClass<WidthReader>(image, "GraphicsTests", "WidthReader");
     }
+
+    namespace
+    {
+        void RecordValue(ValueListener* listener, const char* kind, const std::string& value)
+        {
+            Calls().push_back(listener->get_name()->ToUTF8() + ":" + kind + " " + value);
+        }
+        std::string Number(float value)
+        {
+            char text[32];
+            std::snprintf(text, sizeof(text), "%g", static_cast<double>(value));
+            return text;
+        }
+    }
+
+    void ValueListener::OnBool(bool value) { RecordValue(this, "bool", value ? "true" : "false"); }
+    void ValueListener::OnFloat(float value) { RecordValue(this, "float", Number(value)); }
+    void ValueListener::OnVector2(ZuvevEngine::Vector2 value) { RecordValue(this, "vector", Number(value.x) + "," + Number(value.y)); }
+    void ValueListener::OnInt(int32_t value) { RecordValue(this, "int", std::to_string(value)); }
 }
 
 VU2RID_DESCRIBE(GraphicsTests::TestGraphic) {}
 VU2RID_DESCRIBE(GraphicsTests::ClickListener) { VU2RID_METHOD(OnClick); }
 VU2RID_DESCRIBE(GraphicsTests::GroupListener) {}
+VU2RID_DESCRIBE(GraphicsTests::ValueListener)
+{
+    VU2RID_FIELD(m_Heard);
+    VU2RID_METHOD(CountVector2);
+    VU2RID_METHOD(OnBool);
+    VU2RID_METHOD(OnFloat);
+    VU2RID_METHOD(OnVector2);
+    VU2RID_METHOD(OnInt);
+}
 VU2RID_DESCRIBE(GraphicsTests::TestElement)
 {
     VU2RID_FIELD(m_ThrowInStage);

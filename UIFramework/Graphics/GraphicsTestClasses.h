@@ -99,6 +99,21 @@ namespace GraphicsTests
         }
     };
 
+    // A listener of the controls' value events: records "name:bool true",
+    // "name:float 0.25", "name:vector 1,2" or "name:int 2" (the object's name);
+    // CountVector2 only counts, for the benchmarks.
+    class ValueListener : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(ValueListener, ZuvevEngine::MonoBehaviour)
+    public:
+        int32_t m_Heard;
+        void CountVector2(ZuvevEngine::Vector2 value) { ++m_Heard; }
+        void OnBool(bool value);
+        void OnFloat(float value);
+        void OnVector2(ZuvevEngine::Vector2 value);
+        void OnInt(int32_t value);
+    };
+
     // A layout controller (no self controller) that keeps the width its
     // rect has when its horizontal control step runs.
     class WidthReader : public ZuvevEngine::EventSystems::UIBehaviour
