@@ -60,8 +60,8 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
 endif()
 
 # The test trees (ENGINE_SHARED_LIBS) build each area's library shared: the
-# fifty-odd test executables then carry their own code only, instead of a
-# copy of the engine each, and link in a fraction of the time. Code in a
+# test executables then carry their own code only, instead of a copy of the
+# engine each, and link in a fraction of the time. Code in a
 # shared library is position-independent, and so is every static library
 # linked into one. The programs find the libraries in the tree through their
 # build-tree run path. The release and fuzz trees stay static.
