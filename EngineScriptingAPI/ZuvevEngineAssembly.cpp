@@ -20,6 +20,7 @@
 #include "EngineScriptingAPI/Animation/Animator.h"
 #include "EngineScriptingAPI/Audio/AudioSource.h"
 #include "EngineScriptingAPI/Camera/Camera.h"
+#include "EngineScriptingAPI/IMGUI/GUIUtility.h"
 #include "EngineScriptingAPI/IMGUI/RectOffsetStandIn.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
@@ -113,6 +114,9 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<AnimationCurve>(image, ns, "AnimationCurve");
         Vu2Rid::RegisterClass<Gradient>(image, ns, "Gradient");
         Vu2Rid::RegisterClass<RectOffset>(image, ns, "RectOffset");
+        // The immediate-mode GUI: Event with its enumerations, GUIUtility, GUIStateObjects,
+        // GUITargetAttribute, ExitGUIException, GUIClip, GUI.
+        RegisterGUIUtilityClasses(image, ns);
         Vu2Rid::RegisterValueType<Bounds>(image, ns, "Bounds");
         Vu2Rid::RegisterValueType<Ray>(image, ns, "Ray");
         Vu2Rid::RegisterValueType<Plane>(image, ns, "Plane");

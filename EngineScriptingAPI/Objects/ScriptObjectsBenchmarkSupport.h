@@ -6,6 +6,9 @@
 // The benchmark executables start no test fixture, hence this apart from
 // ScriptObjectsTestSupport.h. Main thread; call before the first iteration.
 
+#include <string>
+#include <vector>
+
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
@@ -15,16 +18,20 @@
 
 namespace EngineScriptingAPIBench
 {
-    inline void StartEngineAssemblyOnce()
+    // images: further assemblies the manager opens after the engine assembly
+    // (their registrations queued before); only the first call's count.
+    inline void StartEngineAssemblyOnce(const std::vector<std::string>& images = {})
     {
-        static const bool s_Started = [] {
+        static const bool s_Started = [&images] {
             Vu2Rid::StartRuntimeForTests();
             RegisterAllInternalCalls();
             EnsureManagerClassesRegistered();
             EnsureObjectLifecycleInitialized();
             auto* manager = static_cast<MonoManager*>(Object::Produce(MonoManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
             SetManagerPtrInContext(ManagerContext::kMonoManager, manager);
-            manager->SetAssemblyNames({ZuvevEngine::kAssemblyName});
+            std::vector<std::string> names = {ZuvevEngine::kAssemblyName};
+            names.insert(names.end(), images.begin(), images.end());
+            manager->SetAssemblyNames(names);
             manager->AwakeFromLoad(kDefaultAwakeFromLoad);
             return true;
         }();

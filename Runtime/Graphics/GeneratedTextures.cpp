@@ -21,7 +21,7 @@ namespace
 
     // The generated textures, held by reference so a destroyed one reads null.
     PPtr<Texture2D> s_NormalMapTex, gWhiteTex, gBlackTex, s_RandomRotationTex, s_RedTex, s_GrayTex, s_GrayRampTex, gHaloTex, gAttenuationTex;
-    PPtr<Texture2D> s_Default2DTex, gDitherMask2DTex, s_NHxRoughnessTex;
+    PPtr<Texture2D> s_Default2DTex, gDitherMask2DTex, s_NHxRoughnessTex, gGUIClipTexture;
     PPtr<Cubemap> gBlackCube, s_DefaultCubeTex;
     PPtr<Texture3D> s_Default3DTex, gDitherMask3DTex;
     bool s_Generated = false;
@@ -367,6 +367,20 @@ namespace builtintex
         }
     }
 
+    Texture2D* GetGUIClipTexture()
+    {
+        if (Texture2D* existing = gGUIClipTexture)
+            return existing;
+        Texture2D* texture = BuildTexture(
+            "ZuvevGUIClip", 16, 16, kTexFormatAlpha8,
+            [](uint8_t* texel, int x, int y, int width, int height) { *texel = x == 0 || y == 0 || x == width - 1 || y == height - 1 ? 0 : 255; },
+            kTexColorSpaceLinear);
+        texture->GetSettings().m_WrapMode = kTexWrapClamp;
+        SetPointFilterNoAniso(*texture);
+        gGUIClipTexture = texture;
+        return texture;
+    }
+
     Texture2D* GetWhiteTexture() { return gWhiteTex; }
     Texture2D* GetBlackTexture() { return gBlackTex; }
     Texture2D* GetAttenuationTexture() { return gAttenuationTex; }
@@ -387,13 +401,13 @@ namespace builtintex
     {
         Object* textures[] = { s_NormalMapTex, gWhiteTex,    gBlackTex,  s_RandomRotationTex, s_RedTex,        s_GrayTex,
                                s_GrayRampTex,  gHaloTex,     gAttenuationTex, s_Default2DTex, gDitherMask2DTex, s_NHxRoughnessTex,
-                               gBlackCube,     s_DefaultCubeTex, s_Default3DTex, gDitherMask3DTex };
+                               gBlackCube,     s_DefaultCubeTex, s_Default3DTex, gDitherMask3DTex, gGUIClipTexture };
         for (Object* texture : textures)
             if (texture != nullptr)
                 DestroySingleObject(texture);
         s_NormalMapTex = gWhiteTex = gBlackTex = s_RandomRotationTex = s_RedTex = s_GrayTex = s_GrayRampTex = gHaloTex = gAttenuationTex =
             PPtr<Texture2D>();
-        s_Default2DTex = gDitherMask2DTex = s_NHxRoughnessTex = PPtr<Texture2D>();
+        s_Default2DTex = gDitherMask2DTex = s_NHxRoughnessTex = gGUIClipTexture = PPtr<Texture2D>();
         gBlackCube = s_DefaultCubeTex = PPtr<Cubemap>();
         s_Default3DTex = gDitherMask3DTex = PPtr<Texture3D>();
         gDefaultTextures = {};

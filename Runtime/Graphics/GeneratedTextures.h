@@ -36,6 +36,10 @@ namespace builtintex
     Texture2D* GetAttenuationTexture();
     Texture2D* GetHaloTexture();
     Cubemap* GetBlackCube();
+    // The immediate-mode GUI's clip texture "ZuvevGUIClip": 16 x 16 Alpha8,
+    // point filtered, clamped, 255 inside a one-texel border of 0. Built on
+    // first call (not by GenerateBuiltinTextures: only the GUI asks for it).
+    Texture2D* GetGUIClipTexture();
     // Their device texture IDs; 0 while the texture is missing.
     TextureID GetBlackTextureID();
     TextureID GetBlackCubeTextureID();

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/IMGUI/IDList.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"

@@ -26,6 +26,7 @@
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Mono/MonoBehaviourAnimationBinding.h"
 #include "Runtime/Mono/ScriptComponentTestSupport.h"
+#include "Runtime/IMGUI/IDList.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
 #include "Runtime/Testing/LogCapture.h"
 

@@ -12,21 +12,14 @@
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
 
 class MonoBehaviour;
-
-// The per-object state of the immediate-mode GUI (owned by the behaviour,
-// created on first use).
-class ObjectGUIState
-{
-public:
-    int lastControlID = 0;
-};
+class ObjectGUIState;
 
 class IMGUIScriptHooks
 {
 public:
     virtual ~IMGUIScriptHooks() {}
-    // Runs OnGUI; false when the GUI did not run it.
-    virtual bool MonoBehaviourDoGUI(int displayIndex, ObjectGUIState& state, int layoutType, int x, ScriptingMethodVu2Rid onGUI,
+    // Runs OnGUI (skin: the skin mode); whether the current event was used.
+    virtual bool MonoBehaviourDoGUI(int displayIndex, ObjectGUIState& state, int layoutType, int skin, ScriptingMethodVu2Rid onGUI,
                                     MonoBehaviour& behaviour) = 0;
     // Adds the behaviour (the node's data) to the GUI script list.
     virtual void AddGUIScript(BehaviourListNode& node) = 0;

@@ -250,6 +250,11 @@ TEST(SampleRun, TheCountsOfTheSampleCars_AreThoseTheClockModelPredicts)
         snprintf(summary, sizeof(summary), "Player: summary: %d frames, %d paused ticks, %.3f s of game time; shut down", e.frames,
                  e.pausedTicks, e.endTime);
         EXPECT_EQ(summary, LineWith(output, "Player: summary:"));
+        // The GUI counter repaints once a frame where a display renders, never in batch mode.
+        int layouts = -1, repaints = -1;
+        EXPECT_EQ(2, std::sscanf(LineWith(output, "GUI counts:").c_str(), "GUI counts: layout %d, repaint %d", &layouts, &repaints));
+        EXPECT_EQ(c.options.find("-batchmode") != std::string::npos ? 0 : e.frames, repaints);
+        EXPECT_EQ(repaints, layouts) << "no input: a layout pass before each repaint only";
         EXPECT_EQ(c.options.find("-batchmode") != std::string::npos ? "Player: graphics started (null device, global managers)"
                                                                      : "Player: graphics started (OpenGL ES 3.0 device, global managers)",
                   LineWith(output, "Player: graphics started"));
@@ -300,6 +305,17 @@ TEST(SampleRun, ScriptedTouches_ReachTheTouchCounter_InTheFramesTheyWereGiven)
               "mouse button 0 down [12], up [15]",
               LineWith(output, "Touch counts:"))
         << output;
+    // The immediate-mode GUI: no display renders in batch mode, so no
+    // repaint; the finger's press, move and release each reach OnGUI once,
+    // right after a layout pass (the release's far-away twin too), and its one
+    // control keeps its ID throughout.
+    EXPECT_NE(std::string::npos, output.find("Player: every linked module and every class of the class table registered")) << output;
+    const std::string gui = LineWith(output, "GUI counts:");
+    EXPECT_EQ(0u, gui.find("GUI counts: layout 4, repaint 0, mouse down 1, drag 1, up 1 (and 1 far away), without a layout pass before 0; "
+                           "control IDs ["))
+        << output;
+    const std::string ids = gui.substr(gui.find('[') + 1);
+    EXPECT_TRUE(ids.size() > 1 && ids.find(' ') == std::string::npos) << "one control ID: " << gui;
     EXPECT_EQ(std::string::npos, output.find("rror")) << output;
 }
 

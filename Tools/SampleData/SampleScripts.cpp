@@ -1,11 +1,14 @@
 #include "Tools/SampleData/SampleScripts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
 
 #include "EngineScriptingAPI/Application/Application.h"
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
+#include "EngineScriptingAPI/IMGUI/Event.h"
+#include "EngineScriptingAPI/IMGUI/GUIUtility.h"
 #include "EngineScriptingAPI/Input/Input.h"
 #include "EngineScriptingAPI/Logging/Debug.h"
 #include "EngineScriptingAPI/Objects/Transform.h"
@@ -300,6 +303,50 @@ VU2RID_DESCRIBE(SampleGame::TouchCounter)
     VU2RID_METHOD(OnApplicationQuit);
 }
 
+namespace SampleGame
+{
+    void GUICounter::OnGUI()
+    {
+        using ZuvevEngine::EventType;
+        SampleScripts::GUILog& log = SampleScripts::GetGUILog();
+        const int id = ZuvevEngine::GUIUtility::GetControlID(1, ZuvevEngine::FocusType::Passive);
+        if (std::find(log.controlIDs.begin(), log.controlIDs.end(), id) == log.controlIDs.end())
+            log.controlIDs.push_back(id);
+        const EventType type = ZuvevEngine::Event::get_current()->get_rawType();
+        switch (type)
+        {
+            case EventType::Layout: ++log.layout; break;
+            case EventType::Repaint: ++log.repaint; break;
+            case EventType::MouseDown: ++log.mouseDown; break;
+            case EventType::MouseDrag: ++log.mouseDrag; break;
+            // Every release is followed by the simulated mouse's own release far away.
+            case EventType::MouseUp: ++(ZuvevEngine::Event::get_current()->get_mousePosition().x > 1e30F ? log.mouseUpAway : log.mouseUp); break;
+            default: break;
+        }
+        if ((type == EventType::MouseDown || type == EventType::MouseDrag || type == EventType::MouseUp) && log.lastType != int(EventType::Layout))
+            ++log.withoutLayout;
+        log.lastType = int(type);
+    }
+
+    void GUICounter::OnApplicationQuit()
+    {
+        const SampleScripts::GUILog& log = SampleScripts::GetGUILog();
+        std::string ids;
+        for (size_t i = 0; i < log.controlIDs.size(); ++i)
+            ids += (i == 0 ? "" : " ") + std::to_string(log.controlIDs[i]);
+        Log("GUI counts: layout " + std::to_string(log.layout) + ", repaint " + std::to_string(log.repaint) + ", mouse down " +
+            std::to_string(log.mouseDown) + ", drag " + std::to_string(log.mouseDrag) + ", up " + std::to_string(log.mouseUp) + " (and " +
+            std::to_string(log.mouseUpAway) + " far away), without a layout pass before " + std::to_string(log.withoutLayout) +
+            "; control IDs [" + ids + "]");
+    }
+}
+
+VU2RID_DESCRIBE(SampleGame::GUICounter)
+{
+    VU2RID_METHOD(OnGUI);
+    VU2RID_METHOD(OnApplicationQuit);
+}
+
 namespace SampleScripts
 {
     Counts& GetCounts()
@@ -311,6 +358,12 @@ namespace SampleScripts
     TouchLog& GetTouchLog()
     {
         static TouchLog log;
+        return log;
+    }
+
+    GUILog& GetGUILog()
+    {
+        static GUILog log;
         return log;
     }
 
@@ -330,6 +383,7 @@ namespace SampleScripts
             Vu2Rid::RegisterClass<SampleGame::Car>(image, ns, "Car");
             Vu2Rid::RegisterClass<SampleGame::Drifter>(image, ns, "Drifter");
             Vu2Rid::RegisterClass<SampleGame::TouchCounter>(image, ns, "TouchCounter");
+            Vu2Rid::RegisterClass<SampleGame::GUICounter>(image, ns, "GUICounter");
         }
     }
 

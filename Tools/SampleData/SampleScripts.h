@@ -8,7 +8,8 @@
 // together), checks its fields against the stored values at Start, moves its
 // transform by Time.deltaTime, and logs the counts with Debug.Log when the
 // application quits. Main thread, except the sender thread a car starts.
-// A touch counter notes the touches and mouse presses it sees, by frame.
+// A touch counter notes the touches and mouse presses it sees, by frame; a
+// GUI counter the immediate-mode GUI events its OnGUI runs for.
 
 #include <atomic>
 #include <cstdint>
@@ -106,6 +107,18 @@ namespace SampleGame
     private:
         int32_t m_Frame;
     };
+
+    // The interface's GUI script: its OnGUI counts the layout, repaint and
+    // mouse events it sees (and mouse events that did not come right after a
+    // layout pass) into SampleScripts::GUILog, asks for one control ID per
+    // pass, and logs them with Debug.Log when the application quits.
+    class GUICounter : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(GUICounter, ZuvevEngine::MonoBehaviour)
+    public:
+        void OnGUI();
+        void OnApplicationQuit();
+    };
 }
 
 namespace SampleScripts
@@ -149,6 +162,16 @@ namespace SampleScripts
         float firstX = 0.0F, firstY = 0.0F;
     };
     TouchLog& GetTouchLog();
+
+    // What the GUI counters saw: events by kind (a release far away is the
+    // simulated mouse's own), mouse events that did not follow a layout pass, and the distinct control IDs asked for. Main thread.
+    struct GUILog
+    {
+        int layout = 0, repaint = 0, mouseDown = 0, mouseDrag = 0, mouseUp = 0, mouseUpAway = 0, withoutLayout = 0;
+        int lastType = -1;
+        std::vector<int> controlIDs;
+    };
+    GUILog& GetGUILog();
 
     // The script classes' image name, as the script manager lists it.
     constexpr const char* kImageName = "Assembly-Sample.dll";

@@ -203,6 +203,7 @@ public:
         m_CarScript = Script("Car");
         m_SettingsScript = Script("RaceSettings");
         m_TouchScript = Script("TouchCounter");
+        m_GUIScript = Script("GUICounter");
         m_Settings = Behaviour(m_SettingsScript);
         m_Settings->SetName("Race settings");
         auto* settings = static_cast<SampleGame::RaceSettings*>(m_Settings->GetInstance());
@@ -215,7 +216,8 @@ public:
 
     bool Valid() const
     {
-        return m_CarScript != nullptr && m_SettingsScript != nullptr && m_TouchScript != nullptr && m_Settings->GetInstance() != nullptr;
+        return m_CarScript != nullptr && m_SettingsScript != nullptr && m_TouchScript != nullptr && m_GUIScript != nullptr &&
+               m_Settings->GetInstance() != nullptr;
     }
 
     // A car with the stored values, a component of go.
@@ -243,6 +245,8 @@ public:
 
     // The interface's touch counter, a component of go.
     MonoBehaviour* TouchCounter(GameObject& go) { return Attach(go, Behaviour(m_TouchScript)); }
+    // The interface's GUI counter, a component of go.
+    MonoBehaviour* GUICounter(GameObject& go) { return Attach(go, Behaviour(m_GUIScript)); }
 
     // "sharedassets0.assets": its preload table, then the script assets and the settings.
     bool WriteShared(std::vector<Entry>& entries)
@@ -267,7 +271,7 @@ public:
     }
 
 private:
-    std::vector<Object*> Assets() const { return { m_CarScript, m_SettingsScript, m_Settings, m_TouchScript }; }
+    std::vector<Object*> Assets() const { return { m_CarScript, m_SettingsScript, m_Settings, m_TouchScript, m_GUIScript }; }
 
     static MonoBehaviour* Attach(GameObject& go, MonoBehaviour* behaviour)
     {
@@ -298,6 +302,7 @@ private:
     MonoScript* m_CarScript = nullptr;
     MonoScript* m_SettingsScript = nullptr;
     MonoScript* m_TouchScript = nullptr;
+    MonoScript* m_GUIScript = nullptr;
     MonoBehaviour* m_Settings = nullptr;
     std::vector<std::pair<int, int64_t>> m_Local;
 };
@@ -305,7 +310,7 @@ private:
 // The first scene: kRoots trees of kPerRoot game objects with transforms.
 // The first three roots carry a car: enabled on "Car", disabled on "Road",
 // and on "Scenery", whose game object is inactive, one that never wakes;
-// "Interface" carries the touch counter. The shared assets are written with it.
+// "Interface" carries the touch and GUI counters. The shared assets are written with it.
 bool WriteLevel(std::vector<Entry>& entries)
 {
     static const char* const kRootNames[kRoots] = { "Car", "Road", "Scenery", "Interface" };
@@ -341,7 +346,10 @@ bool WriteLevel(std::vector<Entry>& entries)
         else if (root < 3)
             scripts.push_back(samples.Car(*go, root != 1));
         else
+        {
             scripts.push_back(samples.TouchCounter(*go));
+            scripts.push_back(samples.GUICounter(*go));
+        }
         transforms.push_back(transform);
         writer.AddObject(*go, local++);
         writer.AddObject(*transform, local++);

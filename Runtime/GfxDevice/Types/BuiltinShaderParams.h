@@ -45,6 +45,7 @@ enum BuiltinShaderMatrixParam
     kShaderMatWorldToCamera = 3,
     kShaderMatCameraToWorld = 4,
     kShaderMatWorldToShadow = 5,
+    kShaderMatGUIClipTexture = 13,  // "_GUIClipTextureMatrix"
 };
 
 enum BuiltinShaderVectorParam

@@ -110,6 +110,9 @@ namespace
     public:
         ScriptingClassPtr styleClass = nullptr;
         ScriptingClassPtr GetGUIStyleScriptingClass() override { return styleClass; }
+        void ClearDeveloperConsole() override {}
+        void SetDeveloperConsoleVisible(bool) override {}
+        bool IsDeveloperConsoleVisible() override { return false; }
     };
 
     // Answers a fixed mapping and records what it was asked.

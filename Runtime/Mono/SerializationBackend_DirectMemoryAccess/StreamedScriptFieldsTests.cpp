@@ -105,6 +105,9 @@ namespace
     public:
         ScriptingClassPtr styleClass = nullptr;
         ScriptingClassPtr GetGUIStyleScriptingClass() override { return styleClass; }
+        void ClearDeveloperConsole() override {}
+        void SetDeveloperConsoleVisible(bool) override {}
+        bool IsDeveloperConsoleVisible() override { return false; }
     };
 
     class StreamedScriptFieldsTest : public ScriptFieldTest

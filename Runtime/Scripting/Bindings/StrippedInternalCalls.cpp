@@ -193,6 +193,40 @@
     X(ZuvevEngine_CullingGroup_Dispose, "()") \
     X(ZuvevEngine_CullingGroup_FinalizerFailure, "()")
 
+// The immediate-mode GUI: Event, GUIClip, GUIUtility and GUI.
+#define ZUVEV_IMGUI_CALLS(X) \
+    X(ZuvevEngine_Event_Init, "(System.Int32)") \
+    X(ZuvevEngine_Event_Cleanup, "()") \
+    X(ZuvevEngine_Event_get_rawType, "()") \
+    X(ZuvevEngine_Event_get_type, "()") \
+    X(ZuvevEngine_Event_GetTypeForControl, "(System.Int32)") \
+    X(ZuvevEngine_Event_Internal_GetMousePosition, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_Event_Internal_GetMouseDelta, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_Event_get_modifiers, "()") \
+    X(ZuvevEngine_Event_get_character, "()") \
+    X(ZuvevEngine_Event_get_commandName, "()") \
+    X(ZuvevEngine_Event_get_keyCode, "()") \
+    X(ZuvevEngine_Event_Internal_SetNativeEvent, "(System.IntPtr)") \
+    X(ZuvevEngine_Event_set_displayIndex, "(System.Int32)") \
+    X(ZuvevEngine_Event_Use, "()") \
+    X(ZuvevEngine_Event_PopEvent, "(ZuvevEngine.Event)") \
+    X(ZuvevEngine_GUIClip_INTERNAL_CALL_Push, "(ZuvevEngine.Rect&,ZuvevEngine.Vector2&,ZuvevEngine.Vector2&,System.Boolean)") \
+    X(ZuvevEngine_GUIClip_Pop, "()") \
+    X(ZuvevEngine_GUIUtility_Internal_GetPixelsPerPoint, "()") \
+    X(ZuvevEngine_GUIUtility_GetControlID, "(System.Int32,ZuvevEngine.FocusType)") \
+    X(ZuvevEngine_GUIUtility_INTERNAL_CALL_Internal_GetNextControlID2, "(System.Int32,ZuvevEngine.FocusType,ZuvevEngine.Rect&)") \
+    X(ZuvevEngine_GUIUtility_Internal_GetHotControl, "()") \
+    X(ZuvevEngine_GUIUtility_Internal_SetHotControl, "(System.Int32)") \
+    X(ZuvevEngine_GUIUtility_get_keyboardControl, "()") \
+    X(ZuvevEngine_GUIUtility_get_systemCopyBuffer, "()") \
+    X(ZuvevEngine_GUIUtility_set_systemCopyBuffer, "(System.String)") \
+    X(ZuvevEngine_GUIUtility_Internal_ExitGUI, "()") \
+    X(ZuvevEngine_GUIUtility_Internal_GetGUIDepth, "()") \
+    X(ZuvevEngine_GUIUtility_set_mouseUsed, "(System.Boolean)") \
+    X(ZuvevEngine_GUI_INTERNAL_set_contentColor, "(ZuvevEngine.Color&)") \
+    X(ZuvevEngine_GUI_set_changed, "(System.Boolean)") \
+    X(ZuvevEngine_GUI_set_enabled, "(System.Boolean)")
+
 // Math, curves and gradients.
 #define ZUVEV_MATH_CURVE_GRADIENT_CALLS(X) \
     X(ZuvevEngine_Vector3_INTERNAL_CALL_Slerp, "(ZuvevEngine.Vector3&,ZuvevEngine.Vector3&,System.Single,ZuvevEngine.Vector3&)") \
@@ -610,6 +644,7 @@
     ZUVEV_ASSET_AND_SCENE_CALLS(X) \
     ZUVEV_MESH_RENDERER_MATERIAL_SCREEN_CALLS(X) \
     ZUVEV_TEXTURE_SPRITE_RECT_TRANSFORM_CALLS(X) \
+    ZUVEV_IMGUI_CALLS(X) \
     ZUVEV_MATH_CURVE_GRADIENT_CALLS(X) \
     ZUVEV_DEVICE_SYSTEM_INFO_PREFERENCE_CALLS(X) \
     ZUVEV_SERVICE_KIT_CALLS(X) \
