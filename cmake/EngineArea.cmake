@@ -1,8 +1,10 @@
 # Helpers shared by every area's CMakeLists.txt.
 #
-#   engine_library(NAME SOURCES ... [DEPS ...])   one static library per area
-#     (a program that links it keeps its class registrations: EngineLinking.cmake)
+#   engine_library(NAME SOURCES ... [DEPS ...])   one library per area: static, or
+#     shared in the test trees (ENGINE_SHARED_LIBS); a program that links it
+#     keeps its class registrations either way (EngineLinking.cmake)
 #   engine_test(NAME SOURCES ... [DEPS ...] [NO_TEST_SHELL] [WINDOWED])      one GoogleTest executable per area
+#     (a ctest test per suite, NAME.Suite: EngineTestSuites.cmake)
 #     (WINDOWED: its tests need an X display and carry the ctest label "window";
 #     they take the lock "x-display", one at a time, as windows on one display
 #     overlap and take each other's focus)
@@ -34,6 +36,17 @@ if(ENGINE_TSAN)
   add_compile_options(-g1 -fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# The fuzz tree too: a finding's report names file and line all the same.
+if(ENGINE_FUZZ)
+  add_compile_options(-g1)
+endif()
+
+# Static libraries are thin archives: they name their object files in the
+# tree instead of holding a second copy of each.
+foreach(language C CXX)
+  set(CMAKE_${language}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${language}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
 
 # 16-byte compare-and-swap for the lock-free containers.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-mcx16>)
@@ -46,9 +59,28 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
   add_compile_options(-march=x86-64 -mtune=generic)
 endif()
 
+# The test trees (ENGINE_SHARED_LIBS) build each area's library shared: the
+# test executables then carry their own code only, instead of a copy of the
+# engine each, and link in a fraction of the time. Code in a
+# shared library is position-independent, and so is every static library
+# linked into one. The programs find the libraries in the tree through their
+# build-tree run path. The release and fuzz trees stay static.
+#
+# Each test process applies the shared libraries' relocations again at start,
+# several million of them (mostly pointers in the sanitizers' per-check
+# records): their table is packed (DT_RELR), a small fraction of its plain
+# size, so that the loader does not read through a hundred megabytes of it.
+if(ENGINE_SHARED_LIBS)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-z,pack-relative-relocs")
+  set(ENGINE_LIBRARY_TYPE SHARED)
+else()
+  set(ENGINE_LIBRARY_TYPE STATIC)
+endif()
+
 function(engine_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${ENGINE_LIBRARY_TYPE} ${ARG_SOURCES})
   engine_keep_class_registrations(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
@@ -79,10 +111,15 @@ function(engine_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
+  # The ThreadSanitizer tree checks the engine's libraries as they are
+  # optimised; a test's own sources, checked all the same, gain nothing from
+  # optimisation, which took two thirds of that tree's compile time.
+  if(ENGINE_TSAN)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock)
   engine_link_test_shell(${name} ${ARG_NO_TEST_SHELL})
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300 ${labels})
+  engine_add_test_suites(${name} PROPERTIES TIMEOUT 300 ${labels})
   set_property(GLOBAL APPEND PROPERTY ENGINE_TEST_TARGETS ${name})
 endfunction()
 
@@ -142,3 +179,4 @@ function(engine_glob_area name)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/EngineLinking.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/EngineTestSuites.cmake)

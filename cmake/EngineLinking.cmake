@@ -17,6 +17,11 @@
 #       every program that links the library keeps each RegisterClass_<Name>
 #       the library defines (engine_library calls it for every library).
 #
+# A shared library (ENGINE_SHARED_LIBS) holds every object file of its area
+# and runs each file's static initialisers when it loads, before main: there
+# the whole form and the kept registrations change nothing, and the kept
+# registrations are not asked for.
+#
 # The class libraries are not linked whole: a program would then carry every
 # file of every library it links, needed or not. Asking the linker for the registration symbols that each
 # library defines (listed from the built archive, so a class in a new file or
@@ -50,6 +55,10 @@ function(engine_module_library name)
 endfunction()
 
 function(engine_keep_class_registrations library)
+  get_target_property(type ${library} TYPE)
+  if(NOT type STREQUAL "STATIC_LIBRARY")
+    return()
+  endif()
   set(list ${CMAKE_CURRENT_BINARY_DIR}/${library}.registrations)
   add_custom_command(TARGET ${library} POST_BUILD
     COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/ListClassRegistrations.sh $<TARGET_FILE:${library}> ${list}

@@ -332,7 +332,7 @@ struct ChannelAssigns
 };
 
 // ---------------------------------------------------------------- render-state descriptions
-// Plain records (zero them with = {}), compared whole when a device interns them.
+// Plain records (zero them with = {}), compared field by field when a device interns them.
 
 // BlendMode: 0 zero, 1 one, 2 destination colour, 3 source colour, 4 one
 // minus destination colour, 5 source alpha, 6 one minus source colour, 7

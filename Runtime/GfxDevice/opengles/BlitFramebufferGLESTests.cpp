@@ -2,6 +2,8 @@
 // machine's driver.
 #include "Runtime/GfxDevice/opengles/BlitFramebufferGLES.h"
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -189,6 +191,22 @@ TEST(BlitFramebufferShaders, ES2SourcesUseTheOldKeywords)
 }
 
 // ---------------------------------------------------------------- device state
+
+// An optimised build may copy a description field by field, leaving its
+// padding (here the bytes after a blend description's last field) as it was:
+// objects whose fields are equal are one key of the interning set.
+TEST_F(BlitFramebufferGLESTest, EqualFields_AreOneInternedKey_WhateverThePaddingBytesHold)
+{
+    const size_t fieldsEnd = offsetof(GfxBlendState, alphaToMask) + sizeof(bool);
+    ASSERT_LT(fieldsEnd, sizeof(GfxBlendState)) << "the blend description has no padding left to vary";
+    const DeviceBlendStateGLES zeroed(gles::MakeOpaqueBlendDesc());
+    DeviceBlendStateGLES filled = zeroed;
+    std::memset(reinterpret_cast<unsigned char*>(&filled.sourceState) + fieldsEnd, 0xA5, sizeof(GfxBlendState) - fieldsEnd);
+
+    const decltype(state.blendStates)::key_compare less;
+    EXPECT_FALSE(less(zeroed, filled));
+    EXPECT_FALSE(less(filled, zeroed));
+}
 
 TEST_F(BlitFramebufferGLESTest, EqualDescriptions_InternToOneObject)
 {

@@ -7,9 +7,11 @@
 //
 // Threads: the thread that owns the GL context.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <tuple>
 
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
@@ -68,11 +70,28 @@ struct MemoryBarrierTrackerGLES
     uint32_t issueMask = kDrawMask;   // bits the next flush may issue
 };
 
-// Orders the interned objects by the bytes of their engine description.
-template<typename T>
-struct BytewiseLess
+// The fields of an engine description, in order, as one comparable value. A
+// description's padding bytes are indeterminate (neither brace-initialisation
+// nor a copy need set them), so its bytes could tell two equal descriptions
+// apart. A float compares by its bits: equal bits make one object, and a NaN
+// still orders.
+inline auto DescriptionKey(const GfxBlendState& s)
 {
-    bool operator()(const T& a, const T& b) const { return std::memcmp(&a.sourceState, &b.sourceState, sizeof(a.sourceState)) < 0; }
+    return std::tuple(s.renderTargetWriteMask, s.srcBlend, s.dstBlend, s.srcBlendAlpha, s.dstBlendAlpha, s.blendOp, s.blendOpAlpha, s.alphaToMask);
+}
+inline auto DescriptionKey(const GfxDepthState& s) { return std::tuple(s.depthWrite, s.depthFunc); }
+inline auto DescriptionKey(const GfxRasterState& s) { return std::tuple(s.cullMode, s.depthBias, std::bit_cast<uint32_t>(s.slopeScaledDepthBias)); }
+inline auto DescriptionKey(const GfxStencilState& s)
+{
+    return std::tuple(s.stencilEnable, s.readMask, s.writeMask, s.stencilFuncFront, s.stencilPassOpFront, s.stencilFailOpFront, s.stencilZFailOpFront,
+                      s.stencilFuncBack, s.stencilPassOpBack, s.stencilFailOpBack, s.stencilZFailOpBack);
+}
+
+// Orders the interned objects by the fields of their engine description.
+template<typename T>
+struct DescriptionLess
+{
+    bool operator()(const T& a, const T& b) const { return DescriptionKey(a.sourceState) < DescriptionKey(b.sourceState); }
 };
 
 struct DeviceStateGLES
@@ -113,10 +132,10 @@ struct DeviceStateGLES
     int32_t renderTargetSRGB = -1;
 
     // The interning sets; objects live until the record is destroyed.
-    std::set<DeviceBlendStateGLES, BytewiseLess<DeviceBlendStateGLES> > blendStates;
-    std::set<DeviceDepthStateGLES, BytewiseLess<DeviceDepthStateGLES> > depthStates;
-    std::set<DeviceStencilStateGLES, BytewiseLess<DeviceStencilStateGLES> > stencilStates;
-    std::set<DeviceRasterState, BytewiseLess<DeviceRasterState> > rasterStates;
+    std::set<DeviceBlendStateGLES, DescriptionLess<DeviceBlendStateGLES> > blendStates;
+    std::set<DeviceDepthStateGLES, DescriptionLess<DeviceDepthStateGLES> > depthStates;
+    std::set<DeviceStencilStateGLES, DescriptionLess<DeviceStencilStateGLES> > stencilStates;
+    std::set<DeviceRasterState, DescriptionLess<DeviceRasterState> > rasterStates;
 };
 
 namespace gles
