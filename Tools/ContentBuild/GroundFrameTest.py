@@ -10,9 +10,10 @@ of any column has the sky's colour (either theme's camera background).
     GroundFrameTest.py PLAYER BUNDLE CONTENT WORK
 
 The surface line is found in each picture: the road's light top edge (the
-road texture's top rows, as the generator draws them), or over a gap in the
+road texture's top rows, as the generator draws them), over a gap in the
 road the top of the ground fill behind it (the deep earth of the texture's
-bottom rows), lies on one row in every column, as the camera does not turn.
+bottom rows), or over the water pit, brimful, its water's light top, lies on
+one row in every column, as the camera does not turn.
 Shots that fail are kept in WORK.
 
 The interface in the shots of the run: the canvas's scaler fits the
@@ -239,7 +240,7 @@ def main():
     themes = fields(scene["Game"], "ThemeManager")
     skies = [tuple(round(c * 255) for c in themes[t]["cameraBackground"][:3]) for t in ("theme0", "theme1")]
     textures = load_generator()
-    edges = [textures.road(10, 62), textures.road(10, 0)]
+    edges = [textures.road(10, 62), textures.road(10, 0), textures.road(10, 79)]
     banner = banner_places(scene, content)
     problems = seam_problems(content, textures)
     for problem in problems:
