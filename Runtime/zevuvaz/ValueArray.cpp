@@ -1,6 +1,7 @@
 #include "Runtime/zevuvaz/ValueArray.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "Runtime/zevuvaz/math/QuaternionMath.h"
 
@@ -134,9 +135,14 @@ bool SameBoolKind(uint32_t a, uint32_t b)
     return a == b || (aBool && bBool);
 }
 
+// q, negated when its dot product with the accumulated value is negative (a
+// zero, even -0, keeps it). Without a branch: the sign of blended quaternions
+// is as good as random.
 inline math::float4 SignFlipped(math::float4 accumulated, math::float4 q)
 {
-    return math::dot(accumulated, q) < 0.0F ? -q : q;
+    const math::int4v negative = math::float4(math::dot(accumulated, q)).v < math::float4_zero().v;
+    const math::int4v signBits = negative & (math::int4v){INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+    return math::float4(reinterpret_cast<math::float4v>(reinterpret_cast<math::int4v>(q.v) ^ signBits));
 }
 }
 
