@@ -40,6 +40,8 @@ struct ClipSamplingFuzzInput
         clip.samples.resize(header[6]);
         clip.constants.resize(header[7]);
         auto take = [&](void* into, size_t count) {
+            if (count == 0)
+                return;
             std::memcpy(into, data, count * 4);
             data += count * 4;
             size -= count * 4;
@@ -62,6 +64,8 @@ struct ClipSamplingFuzzInput
         std::memcpy(&header[4], &c.m_DenseClip.m_BeginTime, 4);
         std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(header), reinterpret_cast<const uint8_t*>(header) + sizeof(header));
         auto put = [&](const void* from, size_t count) {
+            if (count == 0)
+                return;
             const uint8_t* p = static_cast<const uint8_t*>(from);
             bytes.insert(bytes.end(), p, p + count * 4);
         };
