@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "Runtime/zevuvaz/math/Float4TestSupport.h"
 #include "Runtime/zevuvaz/math/QuaternionMath.h"
 #include "Runtime/zevuvaz/memory/CountingAllocator.h"
 
@@ -11,12 +12,6 @@ using namespace zevuvaz;
 
 namespace
 {
-void ExpectNear4(math::float4 expected, math::float4 actual, float tolerance)
-{
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(expected[i], actual[i], tolerance) << "component " << i;
-}
-
 // A layout of the given types, each value at the next index of its array.
 class ValueArrayFixture : public testing::Test
 {

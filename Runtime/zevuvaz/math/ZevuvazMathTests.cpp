@@ -4,14 +4,10 @@
 
 #include <cmath>
 
+#include "Runtime/zevuvaz/math/Float4TestSupport.h"
+
 namespace
 {
-void ExpectNear4(math::float4 expected, math::float4 actual, float tolerance)
-{
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(expected[i], actual[i], tolerance) << "component " << i;
-}
-
 math::float4 AxisQuat(int axis, float angle)
 {
     float xyz[3] = {0.0F, 0.0F, 0.0F};
