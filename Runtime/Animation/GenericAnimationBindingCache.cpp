@@ -9,7 +9,11 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Scripting/ScriptingClassIDs.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/CRC32.h"
@@ -81,6 +85,59 @@ CachedComponentBindings* MakeBindings(void* scriptingClass, int classID, dynamic
     if (!entries.empty())
         std::memcpy(bindings->bindings, entries.data(), sizeof(CachedBinding) * entries.size());
     return bindings;
+}
+
+const uint32_t kManagedOffsetBit = 0x80000000u;
+const uint32_t kNoOffset = 0xFFFFFFFFu;
+const int kClassTypeCode = 0x12;
+
+// The fields of a script's managed object: floats and booleans anywhere in
+// it, and references to engine objects of a class with an ID (not scripts)
+// among its own top-level fields.
+void CollectScriptBindings(const TypeTreeIterator& node, uint32_t crc, ScriptingClassPtr klass, bool topLevel, dynamic_array<CachedBinding>& out)
+{
+    const char* name = node.Name().c_str();
+    crc = ContinueHash(crc, name);
+    const uint32_t offset = node.ByteOffset();
+    // A node without an offset (0xFFFFFFFF) counts as the managed object's:
+    // a reference field is found through the managed class instead.
+    if ((offset & kManagedOffsetBit) != 0)
+    {
+        const int type = NodeBindingType(node);
+        if (type != kBindNone)
+        {
+            if (offset != kNoOffset)
+                out.push_back(CachedBinding{CRCDone(crc), offset & ~kManagedOffsetBit, type, -1});
+        }
+        else if (topLevel)
+        {
+            ScriptingFieldPtr field = scripting_class_get_field_from_name(klass, name);
+            ScriptingTypePtr fieldType = field != nullptr ? scripting_field_get_type(field) : nullptr;
+            if (fieldType != nullptr && scripting_type_get_type(fieldType) == kClassTypeCode)
+            {
+                const int classID = Scripting::GetClassIDFromScriptingClass(scripting_class_from_type(fieldType));
+                const int fieldOffset = scripting_field_get_offset(field);
+                if (classID != -1 && classID != 0 && classID != MonoBehaviour::GetClassIDStatic() && fieldOffset != -1)
+                    out.push_back(CachedBinding{CRCDone(crc), (uint32_t)fieldOffset, kBindObjectReference, classID});
+            }
+        }
+    }
+    for (TypeTreeIterator child = node.Children(); !child.IsNull(); child = child.Next())
+        CollectScriptBindings(child, crc, klass, false, out);
+}
+
+CachedComponentBindings* GenerateScriptBindings(MonoBehaviour& behaviour, ScriptingObjectPtr instance, ScriptingClassPtr klass)
+{
+    TypeTree tree(kMemTypeTree);
+    const Object::RTTI* rtti = Object::ClassIDToRTTI(behaviour.GetClassID());
+    ProxyTransfer proxy(tree, 0, &behaviour, rtti != nullptr ? rtti->size : 0);
+    proxy.SetScriptingObject(instance, scripting_class_instance_size(klass));
+    behaviour.VirtualRedirectTransfer(proxy);
+    dynamic_array<CachedBinding> entries(kMemTempAlloc);
+    const TypeTreeIterator root = tree.Root();
+    for (TypeTreeIterator field = root.Children(); !field.IsNull(); field = field.Next())
+        CollectScriptBindings(field, CRCBegin(), klass, true, entries);
+    return MakeBindings(klass, MonoBehaviour::GetClassIDStatic(), entries);
 }
 
 CachedComponentBindings* GenerateNativeBindings(Object& object)
@@ -274,10 +331,22 @@ int GenericAnimationBindingCache::BindScript(const GenericBinding& binding, Tran
         bound.bindType = kBindNone;
         return kBindFailed;
     }
-    // The fields of a script's managed object are not laid out in its type
-    // tree by this player (no byte offsets into managed objects): nothing binds.
-    bound.bindType = kBindNone;
-    return kBindFailed;
+    ScriptingObjectPtr instance = behaviour->GetInstance();
+    ScriptingClassPtr klass = behaviour->GetClass();
+    CachedComponentBindings* fields = nullptr;
+    for (CachedComponentBindings* candidate : m_Scripts)
+        if (candidate->scriptingClass == klass)
+            fields = candidate;
+    if (fields == nullptr)
+    {
+        fields = GenerateScriptBindings(*behaviour, instance, klass);
+        m_Scripts.push_back(fields);
+    }
+    const int result = BindField(*fields, binding, *behaviour, instance, bound);
+    // A reference slot keeps the class its objects must derive from.
+    if (result != kBindFailed && bound.bindType == kBindObjectReference)
+        bound.customBindingValue = (uint32_t)result;
+    return result;
 }
 
 int GenericAnimationBindingCache::BindGeneric(const GenericBinding& binding, Transform& transform, BoundCurve& bound)
@@ -379,11 +448,29 @@ bool SetBoundCurveFloatValue(const BoundCurve& bound, float value)
 
 int32_t GetBoundCurveIntValue(const BoundCurve& bound)
 {
+    if (bound.bindType == kBindObjectReference)
+    {
+        ScriptingObjectPtr wrapper = *static_cast<ScriptingObjectPtr*>(bound.targetPtr);
+        Object* object = wrapper != nullptr ? static_cast<Object*>(Scripting::GetCachedPtrFromScriptingWrapper(wrapper)) : nullptr;
+        return object != nullptr ? object->GetInstanceID() : 0;
+    }
     return bound.customBinding != nullptr ? bound.customBinding->GetPPtrValue(bound) : 0;
 }
 
 bool SetBoundCurveIntValue(const BoundCurve& bound, int32_t instanceID)
 {
+    if (bound.bindType == kBindObjectReference)
+    {
+        // Only an object of the field's class (or none) goes into a typed slot.
+        Object* object = Object::IDToPointer(instanceID);
+        if (object != nullptr && !Object::IsDerivedFromClassID(object->GetClassID(), (int)bound.customBindingValue))
+            return false;
+        ScriptingObjectPtr wrapper = object != nullptr ? Scripting::ScriptingWrapperFor(object) : nullptr;
+        ScriptingObjectPtr* slot = static_cast<ScriptingObjectPtr*>(bound.targetPtr);
+        const bool changed = *slot != wrapper;
+        *slot = wrapper;
+        return changed;
+    }
     if (bound.customBinding != nullptr)
         bound.customBinding->SetPPtrValue(bound, instanceID);
     return false;
