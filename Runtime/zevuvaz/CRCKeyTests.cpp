@@ -7,6 +7,19 @@
 #include <string>
 #include <thread>
 
+// First in its suite, which ctest runs as a process of its own: the two
+// threads make the process's first calls.
+TEST(ZevuvazNameKeys, TwoThreadsFirstCalls_BuildOneTable)
+{
+    const zevuvaz::ReservedKeyword* seen[2] = {};
+    std::thread first([&] { seen[0] = zevuvaz::ReserveKeywordTable(); });
+    std::thread second([&] { seen[1] = zevuvaz::ReserveKeywordTable(); });
+    first.join();
+    second.join();
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(zevuvaz::crc32("DynamicCurve"), seen[1][zevuvaz::eDynamicCurve].id);
+}
+
 TEST(ZevuvazNameKeys, EveryReservedKeyIsTheCRCOfItsName_AndNoNameRepeats)
 {
     EXPECT_EQ(0x969C9947u, zevuvaz::crc32("m_Color.r"));
@@ -26,15 +39,4 @@ TEST(ZevuvazNameKeys, EveryReservedKeyIsTheCRCOfItsName_AndNoNameRepeats)
     EXPECT_STREQ("GravityWeight", table[zevuvaz::eGravityWeight].str);
     for (int i = 0; i < 11; ++i)
         EXPECT_STREQ(tail[i], table[zevuvaz::ePositionX + i].str);
-}
-
-TEST(ZevuvazNameKeys, TwoThreadsFirstCalls_BuildOneTable)
-{
-    const zevuvaz::ReservedKeyword* seen[2] = {};
-    std::thread first([&] { seen[0] = zevuvaz::ReserveKeywordTable(); });
-    std::thread second([&] { seen[1] = zevuvaz::ReserveKeywordTable(); });
-    first.join();
-    second.join();
-    EXPECT_EQ(seen[0], seen[1]);
-    EXPECT_EQ(zevuvaz::crc32("DynamicCurve"), seen[1][zevuvaz::eDynamicCurve].id);
 }

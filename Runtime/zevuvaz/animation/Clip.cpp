@@ -209,17 +209,19 @@ float SampleClipAtIndex(const StreamedClip& clip, StreamedClipMemory& memory, ui
 void PrepareBlendValues(const DenseClip& clip, float time, const float*& first, const float*& second, float& fraction)
 {
     const int32_t lastFrame = clip.m_FrameCount - 1;
-    float u = (time - clip.m_BeginTime) * clip.m_SampleRate;
-    // Outside [-1, frame count] every frame index clamps alike; clamping u
-    // first keeps its conversion to an integer defined (NaN counts as before the start).
-    if (!(u >= -1.0F))
-        u = -1.0F;
-    u = std::min(u, (float)clip.m_FrameCount);
-    float whole;
-    fraction = std::modf(u, &whole);
-    const int32_t i = (int32_t)whole;
-    const int32_t frame0 = std::min(std::max(i, 0), lastFrame);
-    const int32_t frame1 = std::min(i + 1 > 0 ? i + 1 : 0, lastFrame);
+    // The split is exact in double precision, so the fraction is the float
+    // one. Outside [-1, frame count] every frame index clamps alike; clamping
+    // u first keeps its conversion to an integer defined (NaN counts as
+    // before the start).
+    double u = (double)((time - clip.m_BeginTime) * clip.m_SampleRate);
+    if (!(u >= -1.0))
+        u = -1.0;
+    u = std::min(u, (double)clip.m_FrameCount);
+    double whole;
+    fraction = (float)std::modf(u, &whole);
+    const int64_t i = (int64_t)whole;
+    const int64_t frame0 = std::min<int64_t>(std::max<int64_t>(i, 0), lastFrame);
+    const int64_t frame1 = std::min<int64_t>(i + 1 > 0 ? i + 1 : 0, lastFrame);
     first = clip.m_SampleArray.Get() + (size_t)frame0 * clip.m_CurveCount;
     second = clip.m_SampleArray.Get() + (size_t)frame1 * clip.m_CurveCount;
 }
