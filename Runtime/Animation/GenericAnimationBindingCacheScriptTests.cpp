@@ -68,12 +68,13 @@ protected:
             DestroySingleObject(script);
     }
 
-    // A script component of AnimatedScripts.Mover with its script asset.
-    MonoBehaviour& AddMover(Zuvev::GameObject& gameObject)
+    // A script component of AnimatedScripts.Mover (or of another class of
+    // that image) with its script asset.
+    MonoBehaviour& AddMover(Zuvev::GameObject& gameObject, const char* className = "Mover")
     {
         MonoScript* script = static_cast<MonoScript*>(Object::Produce(MonoScript::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         script->Reset();
-        script->InitializeAndRegisterScript(std::string(), "Mover", "AnimatedScripts", "Assembly-AnimatedScripts.dll", false);
+        script->InitializeAndRegisterScript(std::string(), className, "AnimatedScripts", "Assembly-AnimatedScripts.dll", false);
         script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         m_Scripts.push_back(script);
         MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponentUnchecked(gameObject, MonoBehaviour::GetClassIDStatic(), nullptr, nullptr, nullptr));
@@ -139,6 +140,17 @@ TEST_F(ScriptBindingTest, ScriptFields_BindFloatsBoolsAndTopLevelEngineReference
     EXPECT_EQ(transform.GetInstanceID(), GetBoundCurveIntValue(target));
     EXPECT_TRUE(SetBoundCurveIntValue(target, 0));
     EXPECT_EQ(0, GetBoundCurveIntValue(target));
+}
+
+TEST_F(ScriptBindingTest, ScriptWithoutAManagedObject_BindsNothing)
+{
+    Zuvev::GameObject& gameObject = MakeGameObject("Missing");
+    MonoBehaviour& behaviour = AddMover(gameObject, "NoSuchClass");
+    ASSERT_EQ(nullptr, behaviour.GetInstance());
+    BoundCurve bound;
+    bound.bindType = 0xFF;
+    EXPECT_EQ(-1, GetGenericAnimationBindingCache()->BindGeneric(Binding(behaviour, "m_Speed", false), gameObject.GetComponentTransform(), bound));
+    EXPECT_EQ(0u, bound.bindType);
 }
 
 TEST_F(ScriptBindingTest, DomainReload_BuildsTheScriptTableAgain)
