@@ -45,14 +45,19 @@ namespace
         return nodes;
     }
 
-    void DestroyTrees(std::vector<std::vector<CountingPlayable*> >& trees)
+    // One forest for both sides of the pair, so that both walk the same
+    // memory; made once per process and kept (the process ends after).
+    std::vector<std::vector<CountingPlayable*> >& Forest()
     {
-        for (std::vector<CountingPlayable*>& tree : trees)
-            for (CountingPlayable* node : tree)
-                ZUVEV_DELETE(node, kMemDirector);
+        static std::vector<std::vector<CountingPlayable*> > s_Trees;
+        if (s_Trees.empty())
+            for (int i = 0; i < kControllers; ++i)
+                s_Trees.push_back(MakeTree());
+        return s_Trees;
     }
 
-    void BaselineWalk(CountingPlayable* node, Playable* parent, const FrameData& frame, bool prepare)
+    // Through the base class, as the director calls them: virtual calls.
+    void BaselineWalk(Playable* node, Playable* parent, const FrameData& frame, bool prepare)
     {
         if (prepare)
             node->PrepareFrame(frame, parent);
@@ -60,19 +65,18 @@ namespace
             node->Process(0, frame, nullptr, nullptr);
         for (const PortConnection& input : node->GetConnections().inputs)
             if (input.playable != nullptr && input.weight > 0.0F)
-                BaselineWalk(static_cast<CountingPlayable*>(input.playable), node, frame, prepare);
+                BaselineWalk(input.playable, node, frame, prepare);
     }
 }
 
 static void BM_PlayableGraphStage(benchmark::State& state)
 {
-    std::vector<std::vector<CountingPlayable*> > trees;
+    std::vector<std::vector<CountingPlayable*> >& trees = Forest();
     std::vector<BenchmarkPlayer*> players;
     for (int i = 0; i < kControllers; ++i)
     {
-        trees.push_back(MakeTree());
         players.push_back(new BenchmarkPlayer());
-        players.back()->Play(trees.back()[0], nullptr);
+        players.back()->Play(trees[(size_t)i][0], nullptr);
     }
     DirectorManager& director = GetDirectorManager();
     director.ExecuteStage(kDirectorStageUpdate);
@@ -83,15 +87,12 @@ static void BM_PlayableGraphStage(benchmark::State& state)
     for (BenchmarkPlayer* player : players)
         delete player;
     director.StopPlayableControllersScheduledForRemoval();
-    DestroyTrees(trees);
 }
 BENCHMARK(BM_PlayableGraphStage);
 
 static void BM_PlayableGraphStage_Baseline(benchmark::State& state)
 {
-    std::vector<std::vector<CountingPlayable*> > trees;
-    for (int i = 0; i < kControllers; ++i)
-        trees.push_back(MakeTree());
+    std::vector<std::vector<CountingPlayable*> >& trees = Forest();
     FrameData frame;
     for (auto _ : state)
     {
@@ -102,7 +103,6 @@ static void BM_PlayableGraphStage_Baseline(benchmark::State& state)
     }
     benchmark::DoNotOptimize(trees[0][kNodesPerGraph - 1]->m_Processed);
     state.SetItemsProcessed(state.iterations() * kControllers * kNodesPerGraph);
-    DestroyTrees(trees);
 }
 BENCHMARK(BM_PlayableGraphStage_Baseline);
 

@@ -353,30 +353,77 @@ void Playable::ProcessVisitor(const FrameData& frame, Playable* node, Playable*,
     node->Process(port, frame, player, userData);
 }
 
+namespace
+{
+    struct PrepareVisit
+    {
+        static void Visit(PlayableVisitor, const FrameData& frame, Playable* node, Playable* parent, DirectorPlayer*, int, void*)
+        {
+            node->PrepareFrame(frame, parent);
+        }
+    };
+    struct ProcessVisit
+    {
+        static void Visit(PlayableVisitor, const FrameData& frame, Playable* node, Playable*, DirectorPlayer* player, int port, void* userData)
+        {
+            node->Process(port, frame, player, userData);
+        }
+    };
+    struct AnyVisit
+    {
+        static void Visit(PlayableVisitor visitor, const FrameData& frame, Playable* node, Playable* parent, DirectorPlayer* player, int port,
+                          void* userData)
+        {
+            visitor(frame, node, parent, player, port, userData);
+        }
+    };
+}
+
 void RecursivePlayableTraverser::Traverse(const FrameData& frame, Playable* node, Playable* parent, DirectorPlayer* player, int port, void* userData,
                                           float weight)
 {
     if (node == nullptr)
         return;
+    m_Frame = &frame;
+    m_Player = player;
+    m_Port = port;
+    m_UserData = userData;
     if (parent == nullptr)
     {
         m_TopologyHash = 0;
-        m_Multithreadable = node->IsMultithreadable();
+        m_Multithreadable = true;
     }
-    else if (m_Multithreadable && !node->IsMultithreadable())
+    uint64_t hash;
+    if (m_Visitor == &Playable::PrepareFrameVisitor)
+        hash = Walk<PrepareVisit>(node, parent, weight);
+    else if (m_Visitor == &Playable::ProcessVisitor)
+        hash = Walk<ProcessVisit>(node, parent, weight);
+    else
+        hash = Walk<AnyVisit>(node, parent, weight);
+    m_TopologyHash ^= hash;
+}
+
+template<class Visit>
+uint64_t RecursivePlayableTraverser::Walk(Playable* node, Playable* parent, float weight)
+{
+    if (m_Multithreadable && !node->IsMultithreadable())
         m_Multithreadable = false;
     if (weight > 0.0F)
-        m_Visitor(frame, node, parent, player, port, userData);
+        Visit::Visit(m_Visitor, *m_Frame, node, parent, m_Player, m_Port, m_UserData);
     const ConnectionList& connections = node->GetConnections();
+    const PortConnection* inputs = connections.inputs.data();
     const int count = (int)connections.inputs.size();
+    // XOR is order-free: the subtree's share comes back in a register.
+    uint64_t hash = 0;
     for (int i = 0; i < count; ++i)
     {
-        const PortConnection& input = connections.inputs[(size_t)i];
-        m_TopologyHash ^= PortHash(input.playable, i);
+        const PortConnection& input = inputs[i];
+        hash ^= PortHash(input.playable, i);
         Playable* source = ConnectedPlayable(input);
         if (source == nullptr)
             continue;
-        if ((m_VisitPausedInputs && source->GetPlayState() == kPlayStatePlaying) || input.weight > 0.0F)
-            Traverse(frame, source, node, player, port, userData, input.weight * weight);
+        if (input.weight > 0.0F || (m_VisitPausedInputs && source->GetPlayState() == kPlayStatePlaying))
+            hash ^= Walk<Visit>(source, node, input.weight * weight);
     }
+    return hash;
 }

@@ -42,7 +42,18 @@ public:
     }
 
 private:
+    // The recursion keeps the walk's constant arguments in members, calls the
+    // two engine visitors directly and hands each subtree's share of the hash
+    // back in a register, so that a step costs little more than a plain
+    // recursive walk. Answers the hash share of the node's subtree.
+    template<class Visit>
+    uint64_t Walk(Playable* node, Playable* parent, float weight);
+
     PlayableVisitor m_Visitor;
+    const FrameData* m_Frame = nullptr;
+    DirectorPlayer* m_Player = nullptr;
+    int m_Port = 0;
+    void* m_UserData = nullptr;
     bool m_Multithreadable;
     uint64_t m_TopologyHash;
     bool m_VisitPausedInputs;
