@@ -4,6 +4,7 @@
 // stages and topology changes, and the clean-up of what a test left in the
 // director manager.
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>

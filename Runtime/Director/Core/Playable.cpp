@@ -306,14 +306,9 @@ void Playable::Disconnect(Playable* target, int inputPort)
 
 void Playable::ClearInputs()
 {
-    for (int i = 0; i < GetInputCount(); ++i)
-        Disconnect(this, i);
-    // The outputs go with the list: the nodes they name forget this one.
-    for (const PortConnection& output : m_Connections->outputs)
-        if (Playable* target = ConnectedPlayable(output))
-            for (PortConnection& input : target->m_Connections->inputs)
-                if (input.playable == this)
-                    input.playable = nullptr;
+    // Every input is disconnected; the outputs go with the list, so the
+    // nodes they name forget this one too.
+    DisconnectFromPeers();
     DirectorManager::m_ConnectionPool.Free(m_Connections);
     m_Connections = DirectorManager::m_ConnectionPool.Allocate(0);
 }
@@ -355,8 +350,11 @@ void Playable::ProcessVisitor(const FrameData& frame, Playable* node, Playable*,
 
 namespace
 {
+    // kTracks: whether the walk keeps the hash and the multithreadable
+    // answer; the process pass's walk is never asked for them.
     struct PrepareVisit
     {
+        static constexpr bool kTracks = true;
         static void Visit(PlayableVisitor, const FrameData& frame, Playable* node, Playable* parent, DirectorPlayer*, int, void*)
         {
             node->PrepareFrame(frame, parent);
@@ -364,6 +362,7 @@ namespace
     };
     struct ProcessVisit
     {
+        static constexpr bool kTracks = false;
         static void Visit(PlayableVisitor, const FrameData& frame, Playable* node, Playable*, DirectorPlayer* player, int port, void* userData)
         {
             node->Process(port, frame, player, userData);
@@ -371,6 +370,7 @@ namespace
     };
     struct AnyVisit
     {
+        static constexpr bool kTracks = true;
         static void Visit(PlayableVisitor visitor, const FrameData& frame, Playable* node, Playable* parent, DirectorPlayer* player, int port,
                           void* userData)
         {
@@ -406,7 +406,7 @@ void RecursivePlayableTraverser::Traverse(const FrameData& frame, Playable* node
 template<class Visit>
 uint64_t RecursivePlayableTraverser::Walk(Playable* node, Playable* parent, float weight)
 {
-    if (m_Multithreadable && !node->IsMultithreadable())
+    if (Visit::kTracks && m_Multithreadable && !node->IsMultithreadable())
         m_Multithreadable = false;
     if (weight > 0.0F)
         Visit::Visit(m_Visitor, *m_Frame, node, parent, m_Player, m_Port, m_UserData);
@@ -418,7 +418,8 @@ uint64_t RecursivePlayableTraverser::Walk(Playable* node, Playable* parent, floa
     for (int i = 0; i < count; ++i)
     {
         const PortConnection& input = inputs[i];
-        hash ^= PortHash(input.playable, i);
+        if (Visit::kTracks)
+            hash ^= PortHash(input.playable, i);
         Playable* source = ConnectedPlayable(input);
         if (source == nullptr)
             continue;

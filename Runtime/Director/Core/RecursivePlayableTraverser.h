@@ -5,7 +5,8 @@
 // computing as it goes whether every node is multithreadable and a hash of
 // which node sits in which input port. A change of the hash between two
 // walks means the graph's topology changed. A node reached through two paths
-// is visited twice.
+// is visited twice. A walk with Playable::ProcessVisitor, whose answers the
+// process pass never reads, keeps neither (hash 0, multithreadable true).
 //
 // Threads: the thread that owns the graph for the walk; no allocation.
 
