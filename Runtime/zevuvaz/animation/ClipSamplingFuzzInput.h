@@ -62,13 +62,16 @@ struct ClipSamplingFuzzInput
                                          (uint32_t)clip.stream.size(), (uint32_t)clip.samples.size(), (uint32_t)clip.constants.size()};
         std::memcpy(&header[3], &c.m_DenseClip.m_SampleRate, 4);
         std::memcpy(&header[4], &c.m_DenseClip.m_BeginTime, 4);
-        std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(header), reinterpret_cast<const uint8_t*>(header) + sizeof(header));
+        const size_t words = kHeaderWords + clip.stream.size() + clip.samples.size() + clip.constants.size() + times.size();
+        std::vector<uint8_t> bytes(words * 4);
+        size_t at = 0;
         auto put = [&](const void* from, size_t count) {
             if (count == 0)
                 return;
-            const uint8_t* p = static_cast<const uint8_t*>(from);
-            bytes.insert(bytes.end(), p, p + count * 4);
+            std::memcpy(bytes.data() + at, from, count * 4);
+            at += count * 4;
         };
+        put(header, kHeaderWords);
         put(clip.stream.data(), clip.stream.size());
         put(clip.samples.data(), clip.samples.size());
         put(clip.constants.data(), clip.constants.size());
