@@ -58,9 +58,14 @@ const float kBodyDoFMirror[6] = {1, -1, -1, 1, -1, -1};
 const float kHeadDoFMirror[12] = {1, -1, -1, 1, -1, -1, 1, -1, 1, -1, 1, -1};
 const float4 kXYZ(1.0F, 1.0F, 1.0F, 0.0F);
 
+// A bone the human lacks reads as the Hips (the root node without them), so
+// that a malformed human gives a wrong body transform rather than a wild read.
 inline float4 Position(const Human& human, const skeleton::SkeletonPose& global, int32_t bone)
 {
-    return global.m_Transforms[human.m_BoneNodeIndex[bone]].t * kXYZ;
+    int32_t node = human.m_BoneNodeIndex[bone];
+    if (node < 0)
+        node = std::max(human.m_BoneNodeIndex[kHips], 0);
+    return global.m_Transforms[node].t * kXYZ;
 }
 inline float4 Mid(float4 a, float4 b) { return (a + b) * float4(0.5F); }
 
@@ -235,10 +240,10 @@ float4 HumanGetHintPosition(const Human& human, const skeleton::SkeletonPose& gl
 {
     const HumanGoalInfo& info = s_HumanGoalInfo[goal];
     const float4 middle = Position(human, global, info.m_MidIndex);
-    if (goal == kLeftHandGoal || goal == kRightHandGoal)
+    const int32_t node = human.m_BoneNodeIndex[info.m_Index];
+    if (goal == kLeftHandGoal || goal == kRightHandGoal || node < 0)
         return middle;
     const skeleton::Skeleton& skeleton = *human.m_HumanSkeleton;
-    const int32_t node = human.m_BoneNodeIndex[info.m_Index];
     const int32_t axes = skeleton.m_Nodes[node].m_AxesIndex;
     const float4 post = axes >= 0 ? skeleton.m_Axes[axes].m_PostRotation : math::quatIdentity();
     const float4 d = math::normalize(math::quatMul(global.m_Transforms[node].q, post));
