@@ -66,6 +66,16 @@ namespace
 Zuvev::Material* GetGUIBlendMaterial() { return GetOrMakeMaterial(s_BlendMaterial, "Internal-GUITextureClip.shader"); }
 Zuvev::Material* GetGUITextMaterial() { return GetOrMakeMaterial(s_TextMaterial, "Internal-GUITextureClipText.shader"); }
 
+void ReleaseGUIMaterials()
+{
+    for (int* id : { &s_BlendMaterial, &s_TextMaterial })
+    {
+        if (Object* material = Object::IDToPointer(*id))
+            DestroySingleObject(material);
+        *id = 0;
+    }
+}
+
 void DrawClippedTexture(const Rectf& rect, Texture* texture, int leftBorder, int rightBorder, int topBorder, int bottomBorder, const ColorRGBAf& color)
 {
     DrawGUITexture(rect, texture, leftBorder, rightBorder, topBorder, bottomBorder, ColorRGBA32(color), GetGUIBlendMaterial());

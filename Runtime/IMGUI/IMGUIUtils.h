@@ -17,6 +17,8 @@ namespace Zuvev
 // clip texture, null when the built-in shader is missing.
 Zuvev::Material* GetGUIBlendMaterial();
 Zuvev::Material* GetGUITextMaterial();
+// Destroys both materials; the next use makes them anew (module clean-up, tests).
+void ReleaseGUIMaterials();
 // The texture into rect, a nine-slice with the borders as unscaled pixel
 // insets, tinted, through the blend material under the current GUI clip.
 void DrawClippedTexture(const Rectf& rect, Texture* texture, int leftBorder, int rightBorder, int topBorder, int bottomBorder,
