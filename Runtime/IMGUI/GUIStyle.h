@@ -154,6 +154,32 @@ public:
     static void RenderText(const Rectf& rect, TextRenderingPrivate::TextMeshGenerator& generator, const ColorRGBAf& color,
                            TextRendering::Font* font);
 
+    // --- Measuring, cursors and selections (IMGUI module, GUIStyleMeasure.cpp).
+    // Without the text module, text measures 0 and nothing of the text draws.
+    Vector2f CalcSize(const GUIState& state, const GUIContent& content) const { return DoCalcSize(state, content, Vector2f(0.0f, 0.0f)); }
+    // Limits of 0 or less do not constrain their axis.
+    Vector2f CalcSizeWithConstraints(const GUIState& state, const GUIContent& content, const Vector2f& maximum) const
+    {
+        return DoCalcSize(state, content, maximum);
+    }
+    Vector2f DoCalcSize(const GUIState& state, const GUIContent& content, Vector2f maximum) const;
+    float CalcHeight(const GUIState& state, const GUIContent& content, float width) const;
+    void CalcMinMaxWidth(const GUIState& state, const GUIContent& content, float& minimum, float& maximum) const;
+    // 0 without a font.
+    float GetLineHeight() const;
+    int GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width) const;
+
+    Vector2f GetCursorPixelPosition(const GUIState& state, const Rectf& rect, const GUIContent& content, int index) const;
+    int GetCursorStringIndex(const GUIState& state, const Rectf& rect, const GUIContent& content, const Vector2f& point) const;
+    // Cursor, selection and underline draw only while the GUI is enabled.
+    void DrawCursor(GUIState& state, const Rectf& rect, const GUIContent& content, int index, const ColorRGBAf& cursorColor);
+    void DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive, bool on,
+                               bool hasKeyboardFocus, bool drawSelectionAsComposition, int first, int last, const ColorRGBAf& cursorColor,
+                               const ColorRGBAf& selectionColor);
+    void DrawTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content, int first, int last, const ColorRGBAf& cursorColor,
+                           const ColorRGBAf& selectionColor);
+    void DrawTextUnderline(GUIState& state, const Rectf& rect, const GUIContent& content, int first, int last, const GUIStyleState& styleState);
+
     // Lays image (size imageSize) and text (size textSize) out in the content
     // rectangle: image and text rectangles (width 0 when absent) and the
     // content's size. The icon-size override applies when both are non-zero.

@@ -37,6 +37,8 @@ namespace
                 m_Shaders.push_back(id);
                 LoadShader(*shader, ReadSourceFile(std::string("Tools/BuiltinResources/Shaders/") + name));
             }
+            // Cursors and selections are white texture tinted.
+            builtintex::GenerateBuiltinTextures();
             InitGUIState(0);
             m_Background = MakeBackground();
             m_Style.m_Normal.m_Background = m_Background;
@@ -241,4 +243,35 @@ TEST_F(GUIStyleGLESTest, ALabelsGlyphs_LieInsideTheTextRectangleOfItsAnchor)
         EXPECT_LE(drawn.x + drawn.width, (int)std::ceil(textRect.x + textRect.width));
         EXPECT_LE(drawn.y + drawn.height, (int)std::ceil(textRect.y + textRect.height));
     }
+}
+
+TEST_F(GUIStyleGLESTest, SelectionCursorAtTheRightEdge_IsDrawnOneUnitIn_DrawCursorsIsNot_AndThreeLinesDrawThreeRectangles)
+{
+    TextRenderingPrivate::InitializeTextRenderingModule();
+    m_Font = &FontTest::MakeDynamicFont(16);
+    GUIStyle field;
+    field.m_Font = m_Font;
+    field.m_Alignment = 2;  // upper right: the text ends at the rectangle's right edge
+    m_Content.m_Text = UTF16String("Hi");
+    const Rectf rect(8, 8, 32, 20);
+    const ColorRGBAf red(1, 0, 0, 1);
+    RectT<int> cursor;
+    Repaint([&](GUIState& state) {
+        ASSERT_FLOAT_EQ(40, field.GetCursorPixelPosition(state, rect, m_Content, 2).x);
+        field.DrawTextSelection(state, rect, m_Content, 2, 2, red, red);
+    });
+    cursor = Drawn(Pixels());
+    EXPECT_EQ(39, cursor.x);
+    EXPECT_EQ(1, cursor.width);
+    Repaint([&](GUIState& state) { field.DrawCursor(state, rect, m_Content, 2, red); });
+    EXPECT_EQ(40, Drawn(Pixels()).x);
+
+    field.m_Alignment = 0;
+    m_Content.m_Text = UTF16String("ab\ncd\nef");
+    EXPECT_EQ(3, Repaint([&](GUIState& state) { field.DrawTextSelection(state, Rectf(4, 4, 56, 56), m_Content, 1, 7, red, red); }));
+    EXPECT_EQ(1, Repaint([&](GUIState& state) { field.DrawTextSelection(state, Rectf(4, 4, 56, 56), m_Content, 0, 2, red, red); }));
+    EXPECT_EQ(0, Repaint([&](GUIState& state) {
+        state.m_OnGUIState.m_Enabled = 0;
+        field.DrawTextSelection(state, Rectf(4, 4, 56, 56), m_Content, 1, 7, red, red);
+    })) << "nothing while the GUI is disabled";
 }

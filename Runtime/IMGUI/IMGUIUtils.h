@@ -33,6 +33,12 @@ namespace IMGUI
                                                           bool wordWrap, bool richText, const ColorRGBA32& color, float pixelsPerPoint,
                                                           int fontSize, int fontStyle, int imagePosition);
 
+    // A text selection from cursor position p0 to p1 (y the lines' tops) as
+    // rectangles: one on one line; else the first line's rest, the block of
+    // whole lines between and, unless p1 starts its line, the last line's
+    // start. Returns the count (1 to 3).
+    int GetSelectionRects(const Vector2f& p0, const Vector2f& p1, float lineHeight, const Rectf& content, Rectf rects[3]);
+
     // True once per click: released over the button after pressing it, or
     // Space while it has keyboard focus; then the GUI state's changed flag is set.
     bool GUIButton(GUIState& state, const Rectf& rect, const GUIContent& content, GUIStyle& style);
