@@ -1,6 +1,66 @@
 #include "Runtime/IMGUI/IMGUIUtils.h"
 
+#include <cstring>
+
+#include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
+
+namespace
+{
+    // ZuvevEngine.GUIContent's fields, in their order after the object header.
+    struct ManagedGUIContentFields
+    {
+        ScriptingStringPtr text;
+        ScriptingObjectPtr image;
+        ScriptingStringPtr tooltip;
+    };
+
+    void Borrow(UTF16String& target, ScriptingStringPtr text)
+    {
+        if (text == nullptr)
+        {
+            target.BorrowString(nullptr, 0);
+            return;
+        }
+        Vu2RidString* string = reinterpret_cast<Vu2RidString*>(text);
+        target.BorrowString(reinterpret_cast<const uint16_t*>(vu2rid_string_chars(string)), vu2rid_string_length(string));
+    }
+
+    GUIContent s_TempGUIContent;
+    GUIContent s_TempPrefixLabelGUIContent;
+}
+
+void MonoGUIContentToNative(ScriptingObjectPtr managed, GUIContent& native)
+{
+    if (managed == nullptr)
+    {
+        ErrorString("GUIContent is null. Use GUIContent.none.");
+        Borrow(native.m_Text, nullptr);
+        Borrow(native.m_Tooltip, nullptr);
+        native.m_Image = PPtr<Texture>();
+        return;
+    }
+    ManagedGUIContentFields fields;
+    std::memcpy(&fields, reinterpret_cast<const char*>(managed) + ScriptingArgumentsDetail::kFirstFieldOffset, sizeof(fields));
+    Borrow(native.m_Text, fields.text);
+    Borrow(native.m_Tooltip, fields.tooltip);
+    native.m_Image = PPtr<Texture>(fields.image != nullptr ? Scripting::GetInstanceIDFromScriptingWrapper(fields.image) : 0);
+}
+
+GUIContent& MonoGUIContentToTempNative(ScriptingObjectPtr managed)
+{
+    MonoGUIContentToNative(managed, s_TempGUIContent);
+    return s_TempGUIContent;
+}
+
+GUIContent& MonoGUIContentToTempPrefixLabelNative(ScriptingObjectPtr managed)
+{
+    MonoGUIContentToNative(managed, s_TempPrefixLabelGUIContent);
+    return s_TempPrefixLabelGUIContent;
+}
 
 namespace IMGUI
 {

@@ -6,6 +6,7 @@
 // Threads: main thread.
 
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Scripting/Backend/ScriptingTypes.h"
 
 namespace Zuvev
 {
@@ -23,6 +24,16 @@ void ReleaseGUIMaterials();
 // insets, tinted, through the blend material under the current GUI clip.
 void DrawClippedTexture(const Rectf& rect, Texture* texture, int leftBorder, int rightBorder, int topBorder, int bottomBorder,
                         const ColorRGBAf& color);
+
+// A script-side ZuvevEngine.GUIContent as the native content: text and
+// tooltip borrow the script strings' characters (valid while the script
+// object lives, for the current call), the image is its instance ID. A null
+// content logs "GUIContent is null. Use GUIContent.none." and converts as empty.
+void MonoGUIContentToNative(ScriptingObjectPtr managed, GUIContent& native);
+// Into the one shared conversion target, valid until the next conversion.
+GUIContent& MonoGUIContentToTempNative(ScriptingObjectPtr managed);
+// The same with the prefix labels' own target.
+GUIContent& MonoGUIContentToTempPrefixLabelNative(ScriptingObjectPtr managed);
 
 namespace IMGUI
 {
