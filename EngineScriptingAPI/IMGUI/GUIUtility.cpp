@@ -1,5 +1,6 @@
 #include "EngineScriptingAPI/IMGUI/GUIUtility.h"
 
+#include "EngineScriptingAPI/IMGUI/GUISkin.h"
 #include "EngineScriptingAPI/IMGUI/GUIStyle.h"
 
 #include "EngineScriptingAPI/Attributes/RequiredByNativeCodeAttribute.h"
@@ -146,6 +147,7 @@ namespace ZuvevEngine
     {
         RegisterEventClasses(image, nameSpace);
         RegisterGUIStyleClasses(image, nameSpace);
+        RegisterGUISkinClasses(image, nameSpace);
         Vu2Rid::RegisterEnum<FocusType>(image, nameSpace, "FocusType",
                                         { { "Native", FocusType::Native }, { "Keyboard", FocusType::Keyboard }, { "Passive", FocusType::Passive } });
         Vu2Rid::RegisterClass<GUIUtility>(image, nameSpace, "GUIUtility");

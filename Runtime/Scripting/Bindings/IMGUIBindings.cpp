@@ -550,3 +550,11 @@ static bool GUI_CUSTOM_INTERNAL_CALL_DoButton(const Rectf* position, ScriptingOb
 
 ZUVEV_BINDING(ZuvevEngine_GUI_INTERNAL_CALL_DoLabel, "ZuvevEngine.GUI::INTERNAL_CALL_DoLabel", &GUI_CUSTOM_INTERNAL_CALL_DoLabel)
 ZUVEV_BINDING(ZuvevEngine_GUI_INTERNAL_CALL_DoButton, "ZuvevEngine.GUI::INTERNAL_CALL_DoButton", &GUI_CUSTOM_INTERNAL_CALL_DoButton)
+
+// ---------------------------------------------------------------- GUISettings
+
+// The platform's cursor blink cycle, in seconds.
+static float GUISettings_CUSTOM_Internal_GetCursorFlashSpeed() { return 2.0f; }
+
+ZUVEV_BINDING(ZuvevEngine_GUISettings_Internal_GetCursorFlashSpeed, "ZuvevEngine.GUISettings::Internal_GetCursorFlashSpeed",
+              &GUISettings_CUSTOM_Internal_GetCursorFlashSpeed)

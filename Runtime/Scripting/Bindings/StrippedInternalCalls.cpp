@@ -226,6 +226,7 @@
     X(ZuvevEngine_GUI_INTERNAL_set_contentColor, "(ZuvevEngine.Color&)") \
     X(ZuvevEngine_GUI_set_changed, "(System.Boolean)") \
     X(ZuvevEngine_GUI_set_enabled, "(System.Boolean)") \
+    X(ZuvevEngine_GUISettings_Internal_GetCursorFlashSpeed, "()") \
     X(ZuvevEngine_GUI_INTERNAL_CALL_DoLabel, "(ZuvevEngine.Rect&,ZuvevEngine.GUIContent,System.IntPtr)") \
     X(ZuvevEngine_GUI_INTERNAL_CALL_DoButton, "(ZuvevEngine.Rect&,ZuvevEngine.GUIContent,System.IntPtr)") \
     X(ZuvevEngine_GUIStyleState_Init, "()") \
