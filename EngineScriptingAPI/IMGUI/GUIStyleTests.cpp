@@ -7,6 +7,7 @@
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
@@ -192,4 +193,29 @@ TEST_F(ScriptGUIStyleTest, IndicesOutsideTheStyleRaise_AndAWrapperWithoutItsReco
     EXPECT_EQ("NullReferenceException: GetRef", MessageRaisedBy([&] { released->get_name(); }));
     EXPECT_EQ("NullReferenceException: GetRef", MessageRaisedBy([&] { released->get_fixedWidth(); }));
     EXPECT_EQ("NullReferenceException: GetRef", MessageRaisedBy([&] { released->get_lineHeight(); }));
+}
+
+TEST_F(ScriptGUIStyleTest, ScriptContents_MeasureThroughTheEngine_AndThePassEndLetsGoOfTheTemporaries)
+{
+    Object* made = Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault);
+    TimeManager* time = dynamic_cast<TimeManager*>(made);
+    SetManagerPtrInContext(ManagerContext::kTimeManager, time);
+    StartTimeManagerAtZero(*time);
+    TextRenderingPrivate::InitializeTextRenderingModule();
+    TextRenderingPrivate::Font& font = FontTest::MakeBakedFont(u"abc", 10);
+    ScriptStyle* style = NewStyle();
+    Native(style).m_Font = &font;
+    style->get_padding()->set_left(2);
+    GUIStatePushDisplayIndex(0);
+    ZuvevEngine::GUIContent* content = ZuvevEngine::GUIContent::Temp(Vu2Rid::NewString("abc"));
+    EXPECT_FLOAT_EQ(30 + 2, style->CalcSize(content).x);
+    EXPECT_FLOAT_EQ(2, style->CalcSize(ZuvevEngine::GUIContent::Temp(Vu2Rid::NewString(""))).x);
+    ZuvevEngine::GUIContent::ClearStaticCache();
+    EXPECT_EQ(nullptr, content->m_Text);
+    GUIStatePopDisplayIndex();
+    TextRenderingPrivate::TextMeshGenerator::Flush();
+    FontTest::DestroyFont(font);
+    TextRenderingPrivate::CleanupTextRenderingModule();
+    SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
+    DestroySingleObject(time);
 }

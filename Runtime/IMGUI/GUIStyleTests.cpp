@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/IMGUIUtils.h"
+#include "Runtime/Testing/LogCapture.h"
 
 namespace
 {
@@ -225,4 +226,17 @@ TEST_F(GUIButtonTest, SpaceClicksAFocusedButton_ReturnDoesNot_NorSpaceWithoutFoc
     EXPECT_TRUE(space.clicked);
     EXPECT_EQ(IMGUI::kUsed, space.typeAfter);
     EXPECT_EQ(1, m_State.m_OnGUIState.m_Changed);
+}
+
+TEST(GUIContentConversion, ANullContent_LogsAndConvertsAsEmpty)
+{
+    GUIContent content;
+    content.m_Text = UTF16String("left over");
+    content.m_Image = PPtr<Texture>(42);
+    LogCapture log;
+    MonoGUIContentToNative(nullptr, content);
+    EXPECT_TRUE(log.Contains("GUIContent is null. Use GUIContent.none."));
+    EXPECT_EQ(0, content.m_Text.length);
+    EXPECT_EQ(0, content.m_Tooltip.length);
+    EXPECT_TRUE(content.m_Image.IsNull());
 }

@@ -20,13 +20,16 @@ namespace
 
     void Borrow(UTF16String& target, ScriptingStringPtr text)
     {
-        if (text == nullptr)
+        Vu2RidString* string = reinterpret_cast<Vu2RidString*>(text);
+        const int length = string != nullptr ? vu2rid_string_length(string) : 0;
+        // Empty texts (most images' contents) stay empty without touching the target again.
+        if (length == 0)
         {
-            target.BorrowString(nullptr, 0);
+            if (target.length != 0 || target.owns)
+                target.BorrowString(nullptr, 0);
             return;
         }
-        Vu2RidString* string = reinterpret_cast<Vu2RidString*>(text);
-        target.BorrowString(reinterpret_cast<const uint16_t*>(vu2rid_string_chars(string)), vu2rid_string_length(string));
+        target.BorrowString(reinterpret_cast<const uint16_t*>(vu2rid_string_chars(string)), length);
     }
 
     GUIContent s_TempGUIContent;
