@@ -49,8 +49,6 @@ namespace
 
     bool HasBackground(const GUIStyleState& styleState) { return (Texture2D*)styleState.m_Background != nullptr; }
 
-    ColorRGBAf Multiply(const ColorRGBAf& a, const ColorRGBAf& b) { return ColorRGBAf(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
-
     ColorRGBAf DisabledAlpha(const GUIState& state, ColorRGBAf color)
     {
         if (state.m_OnGUIState.m_Enabled == 0)
@@ -159,7 +157,7 @@ Vector2f GUIStyle::GetIconSize() { return s_IconSize; }
 TextRenderingPrivate::TextMeshGenerator* GUIStyle::GetGenerator(const GUIState& state, const Rectf& rect, const GUIContent& content) const
 {
     const OnGUIState& gui = state.m_OnGUIState;
-    const ColorRGBAf color = DisabledAlpha(state, Multiply(Multiply(gui.m_Color, gui.m_ContentColor), m_Normal.m_TextColor));
+    const ColorRGBAf color = DisabledAlpha(state, gui.m_Color * gui.m_ContentColor * m_Normal.m_TextColor);
     return GetGenerator(state, rect, content, ColorRGBA32(color));
 }
 
@@ -348,13 +346,13 @@ void GUIStyle::DrawBackground(GUIState& state, const Rectf& rect, const GUIStyle
     const Rectf destination(rect.x - m_Overflow.left, rect.y - m_Overflow.top, rect.width + m_Overflow.HorizontalSize(),
                             rect.height + m_Overflow.VerticalSize());
     DrawClippedTexture(destination, background, m_Border.left, m_Border.right, m_Border.top, m_Border.bottom,
-                       DisabledAlpha(state, Multiply(gui.m_Color, gui.m_BackgroundColor)));
+                       DisabledAlpha(state, gui.m_Color * gui.m_BackgroundColor));
 }
 
 void GUIStyle::DrawContent(GUIState& state, const Rectf& rect, const GUIContent& content, const GUIStyleState& styleState)
 {
     const OnGUIState& gui = state.m_OnGUIState;
-    const ColorRGBAf textColor = DisabledAlpha(state, Multiply(Multiply(styleState.m_TextColor, gui.m_Color), gui.m_ContentColor));
+    const ColorRGBAf textColor = DisabledAlpha(state, styleState.m_TextColor * gui.m_Color * gui.m_ContentColor);
 
     TextRenderingPrivate::TextMeshGenerator* generator = nullptr;
     Vector2f textSize(0.0f, 0.0f);
@@ -378,10 +376,7 @@ void GUIStyle::DrawContent(GUIState& state, const Rectf& rect, const GUIContent&
     {
         Rectf clip(contentRect.x + m_ContentOffset.x + m_ClipOffset.x, contentRect.y + m_ContentOffset.y + m_ClipOffset.y, contentRect.width,
                    contentRect.height);
-        const float left = std::max(clip.x, visible.x), top = std::max(clip.y, visible.y);
-        const float right = std::min(clip.x + clip.width, visible.x + visible.width);
-        const float bottom = std::min(clip.y + clip.height, visible.y + visible.height);
-        clip = Rectf(left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top));
+        clip.Clamp(visible);
         if (clip.width <= 0.0f || clip.height <= 0.0f)
             return;
         SetGUIClipRect(clip);
@@ -393,7 +388,7 @@ void GUIStyle::DrawContent(GUIState& state, const Rectf& rect, const GUIContent&
     if (generator != nullptr && textRect.width != 0.0f)
         RenderText(textRect, *generator, textColor, GetCurrentFont());
     if (image != nullptr && imageRect.width != 0.0f)
-        DrawClippedTexture(imageRect, image, 0, 0, 0, 0, DisabledAlpha(state, Multiply(gui.m_Color, gui.m_ContentColor)));
+        DrawClippedTexture(imageRect, image, 0, 0, 0, 0, DisabledAlpha(state, gui.m_Color * gui.m_ContentColor));
     if (clipped)
         SetGUIClipRect(visible);
 }

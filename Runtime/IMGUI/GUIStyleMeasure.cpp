@@ -19,8 +19,6 @@ namespace
     const float kMaxFontSize = 500.0f;
     const float kMinimumWrappedWidth = 32.0f;
 
-    ColorRGBAf Multiply(const ColorRGBAf& a, const ColorRGBAf& b) { return ColorRGBAf(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
-
     Vector2f BoundsSize(const TextRenderingPrivate::TextMeshGenerator* generator)
     {
         return generator != nullptr ? Vector2f(generator->GetBounds().width, generator->GetBounds().height) : Vector2f(0.0f, 0.0f);
@@ -225,7 +223,7 @@ void GUIStyle::DrawCursor(GUIState& state, const Rectf& rect, const GUIContent& 
     if (state.m_OnGUIState.m_Enabled == 0)
         return;
     const Vector2f position = GetCursorPixelPosition(state, rect, content, index) - m_ClipOffset;
-    DrawSolid(Rectf(position.x, position.y, 1.0f, GetLineHeight()), Multiply(cursorColor, state.m_OnGUIState.m_Color));
+    DrawSolid(Rectf(position.x, position.y, 1.0f, GetLineHeight()), cursorColor * state.m_OnGUIState.m_Color);
 }
 
 void GUIStyle::DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive, bool on,
@@ -282,7 +280,7 @@ void GUIStyle::DrawTextSelection(GUIState& state, const Rectf& rect, const GUICo
         // A cursor after the last character at the right edge stays inside the rectangle.
         if (first == content.m_Text.length && x >= rect.x + rect.width)
             x -= 1.0f;
-        DrawSolid(Rectf(x, position.y, 1.0f, lineHeight), Multiply(cursorColor, guiColor));
+        DrawSolid(Rectf(x, position.y, 1.0f, lineHeight), cursorColor * guiColor);
     }
     else
     {
@@ -290,7 +288,7 @@ void GUIStyle::DrawTextSelection(GUIState& state, const Rectf& rect, const GUICo
         const Vector2f p1 = GetCursorPixelPosition(state, rect, content, std::max(first, last)) - m_ClipOffset;
         Rectf rects[3];
         const int count = IMGUI::GetSelectionRects(p0, p1, lineHeight, GetContentRect(rect), rects);
-        const ColorRGBAf color = Multiply(selectionColor, guiColor);
+        const ColorRGBAf color = selectionColor * guiColor;
         for (int i = 0; i < count; ++i)
             DrawSolid(rects[i], color);
     }
@@ -304,7 +302,7 @@ void GUIStyle::DrawTextUnderline(GUIState& state, const Rectf& rect, const GUICo
         return;
     const bool clipped = SetSelectionClip(state, *this, rect);
     const OnGUIState& gui = state.m_OnGUIState;
-    const ColorRGBAf color = Multiply(Multiply(styleState.m_TextColor, gui.m_Color), gui.m_ContentColor);
+    const ColorRGBAf color = styleState.m_TextColor * gui.m_Color * gui.m_ContentColor;
     const float lineHeight = GetLineHeight();
     const float thickness = std::max(0.03f * lineHeight, 1.0f);
     const Vector2f p0 = GetCursorPixelPosition(state, rect, content, std::min(first, last)) - m_ClipOffset;
