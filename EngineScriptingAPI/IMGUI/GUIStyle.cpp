@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EngineScriptingAPI/IMGUI/RectOffset.h"
+#include "EngineScriptingAPI/IMGUI/TextEditor.h"
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Logging/Debug.h"
 #include "EngineScriptingAPI/Math/NativeOwnerSupport.h"
@@ -617,5 +618,6 @@ namespace ZuvevEngine
         Vu2Rid::RegisterValueType<Internal_DrawArguments>(image, nameSpace, "Internal_DrawArguments");
         Vu2Rid::RegisterValueType<Internal_DrawWithTextSelectionArguments>(image, nameSpace, "Internal_DrawWithTextSelectionArguments");
         Vu2Rid::RegisterClass<GUIStyle>(image, nameSpace, "GUIStyle");
+        Vu2Rid::RegisterClass<TextEditor>(image, nameSpace, "TextEditor");
     }
 }

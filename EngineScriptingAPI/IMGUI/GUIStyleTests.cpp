@@ -4,6 +4,8 @@
 
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
 #include "EngineScriptingAPI/IMGUI/RectOffset.h"
+#include "EngineScriptingAPI/IMGUI/TextEditor.h"
+#include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/IMGUI/GUIStyle.h"
@@ -218,4 +220,14 @@ TEST_F(ScriptGUIStyleTest, ScriptContents_MeasureThroughTheEngine_AndThePassEndL
     TextRenderingPrivate::CleanupTextRenderingModule();
     SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
     DestroySingleObject(time);
+}
+
+TEST_F(ScriptGUIStyleTest, ATextEditor_StartsWithTheEmptyStyleAnEmptyContentAndNoControl)
+{
+    ZuvevEngine::TextEditor* editor = Vu2Rid::New<ZuvevEngine::TextEditor>();
+    EXPECT_EQ(ScriptStyle::get_none(), editor->style);
+    ASSERT_NE(nullptr, editor->m_Content);
+    EXPECT_EQ(0, vu2rid_string_length(reinterpret_cast<Vu2RidString*>(editor->m_Content->m_Text)));
+    EXPECT_EQ(-1, editor->controlID);
+    EXPECT_EQ(0, editor->scrollOffset.x);
 }
