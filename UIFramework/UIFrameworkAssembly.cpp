@@ -3,6 +3,7 @@
 #include "UIFramework/Controls/Button.h"
 #include "UIFramework/Controls/ColorBlock.h"
 #include "UIFramework/Controls/Dropdown.h"
+#include "UIFramework/Controls/InputField.h"
 #include "UIFramework/Controls/ScrollRect.h"
 #include "UIFramework/Controls/Scrollbar.h"
 #include "UIFramework/Controls/Selectable.h"
@@ -82,6 +83,7 @@ namespace ZuvevEngine::UI
         RegisterScrollbarClasses(image, kUINamespace);
         RegisterScrollRectClasses(image, kUINamespace);
         RegisterDropdownClasses(image, kUINamespace);
+        RegisterInputFieldClasses(image, kUINamespace);
     }
 
     void QueueRegistration()
