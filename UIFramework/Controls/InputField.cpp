@@ -291,9 +291,18 @@ namespace ZuvevEngine::UI
         return ch;
     }
 
+    System::String* InputField::CompositionString()
+    {
+        // No input method composes in place beside an on-screen keyboard;
+        // not asking there spares a new string at every read.
+        if (IsOnScreenKeyboardPlatform())
+            return nullptr;
+        return Input::get_compositionString();
+    }
+
     int32_t InputField::CompositionLength()
     {
-        System::String* composition = Input::get_compositionString();
+        System::String* composition = CompositionString();
         return composition != nullptr ? composition->get_Length() : 0;
     }
 

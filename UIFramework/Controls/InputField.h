@@ -267,6 +267,8 @@ namespace ZuvevEngine::UI
         void set_caretPositionInternal(int32_t value);
         int32_t get_caretSelectPositionInternal() { return m_CaretSelectPosition + CompositionLength(); }
         void set_caretSelectPositionInternal(int32_t value);
+        // The input method's composition string (null where there is none to ask), and its length.
+        static System::String* CompositionString();
         static int32_t CompositionLength();
         static bool IsOnScreenKeyboardPlatform() { return TouchScreenKeyboard::get_isSupported(); }
 

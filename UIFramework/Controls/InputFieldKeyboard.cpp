@@ -228,12 +228,8 @@ namespace ZuvevEngine::UI
             {
                 // What was typed in the keyboard's last frame goes through
                 // the same check and limit as the rest.
-                if (!m_ReadOnly)
-                {
-                    System::String* last = m_Keyboard->get_text();
-                    if (!System::String::Equals(last, m_Text) && !TakeKeyboardText(last))
-                        return;
-                }
+                if (!m_ReadOnly && !m_Keyboard->TextEquals(m_Text) && !TakeKeyboardText(m_Keyboard->get_text()))
+                    return;
                 if (m_Keyboard != nullptr && m_Keyboard->get_wasCanceled())
                     m_WasCanceled = true;
             }
@@ -241,12 +237,13 @@ namespace ZuvevEngine::UI
             return;
         }
 
-        System::String* value = m_Keyboard->get_text();
-        if (!System::String::Equals(m_Text, value))
+        // The keyboard's text is read only when it changed: a frame with
+        // nothing typed allocates nothing.
+        if (!m_Keyboard->TextEquals(m_Text))
         {
             if (m_ReadOnly)
                 m_Keyboard->set_text(m_Text);
-            else if (!TakeKeyboardText(value))
+            else if (!TakeKeyboardText(m_Keyboard->get_text()))
                 return;
         }
         if (m_Keyboard->get_done())

@@ -26,7 +26,7 @@ namespace ZuvevEngine::UI
         m_PreventFontCallback = true;
 
         System::String* current = get_text();
-        System::String* composition = Input::get_compositionString();
+        System::String* composition = CompositionString();
         System::String* fullText = current;
         if (composition != nullptr && composition->get_Length() > 0)
         {

@@ -112,6 +112,7 @@ namespace GraphicsTests
         void OnFloat(float value);
         void OnVector2(ZuvevEngine::Vector2 value);
         void OnInt(int32_t value);
+        void OnString(System::String* value);
     };
 
     // A layout controller (no self controller) that keeps the width its
