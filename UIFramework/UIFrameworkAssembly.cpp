@@ -2,6 +2,7 @@
 
 #include "UIFramework/Controls/Button.h"
 #include "UIFramework/Controls/ColorBlock.h"
+#include "UIFramework/Controls/DefaultControls.h"
 #include "UIFramework/Controls/Dropdown.h"
 #include "UIFramework/Controls/InputField.h"
 #include "UIFramework/Controls/ScrollRect.h"
@@ -84,6 +85,7 @@ namespace ZuvevEngine::UI
         RegisterScrollRectClasses(image, kUINamespace);
         RegisterDropdownClasses(image, kUINamespace);
         RegisterInputFieldClasses(image, kUINamespace);
+        RegisterDefaultControls(image, kUINamespace);
     }
 
     void QueueRegistration()
