@@ -14,6 +14,7 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneSystemInfo.h"
 #include "Platform/Application/RunLoop.h"
+#include "Platform/Device/Testing/TestShell.h"
 #include "Platform/Device/Testing/TestShellKeyboard.h"
 #include "Platform/TextInput/TextInput.h"
 #include "Runtime/Input/GUIEventManager.h"
@@ -45,6 +46,7 @@ namespace GraphicsTests
         {
             ControlsTest::TearDown();
             KeyboardTestSupport::Remove();
+            InstallTestShell();
             InstallTestShellKeyboard();
             systeminfo::SetRuntimePlatformForTests(-1);
             GetGUIEventManager().ClearEvents();
@@ -59,14 +61,17 @@ namespace GraphicsTests
                          const char* text = "")
         {
             ZuvevEngine::GameObject* go = MakeRect(name, m_Canvas, 100.0F, 500.0F, w, h)->get_gameObject();
-            go->SetActive(false);
             go->AddComponent<ZuvevEngine::UI::Image>();
-            Field* field = go->AddComponent<Field>();
+            // The texts get their font while active: a font set on an inactive
+            // text tracks it, and one never enabled would never untrack.
             ZuvevEngine::UI::Text* placeholder = MakeLabel("Placeholder", go);
             placeholder->set_text(Vu2Rid::NewString("Type here"));
             ZuvevEngine::UI::Text* label = MakeLabel("Text", go);
             label->set_horizontalOverflow(lineType == Field::LineType::SingleLine ? ZuvevEngine::HorizontalWrapMode::Overflow
                                                                                   : ZuvevEngine::HorizontalWrapMode::Wrap);
+            // The field enables with its text component set, as a loaded one does.
+            go->SetActive(false);
+            Field* field = go->AddComponent<Field>();
             field->m_TextComponent = label;
             field->m_Placeholder = placeholder;
             field->m_LineType = lineType;

@@ -10,7 +10,9 @@
 #include "Platform/ManagedRuntime/Vu2RidChar.h"
 #include "Platform/TextInput/WindowKeyboard.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "EngineScriptingAPI/Events/PersistentCall.h"
 #include "UIFramework/Controls/InputFieldTestSupport.h"
+#include "UIFramework/StoredSceneTestSupport.h"
 #include "UIFramework/Layout/LayoutElement.h"
 
 namespace InputFieldTestDoubles
@@ -161,6 +163,68 @@ namespace GraphicsTests
         Key(kC, kControl);
         Deliver(field);
         EXPECT_EQ("bc", U8(Field::get_clipboard()));
+    }
+
+    TEST_F(InputFieldTests, DataStoredUnderTheFormerNames_Loads)
+    {
+        GameObject* canvas = MakeCanvas("Stored")->get_gameObject();
+        // The handler before the field: a reference to a script component read after the referring one reads as null.
+        ValueListener* handler = Make("Stored handler", canvas)->AddComponent<ValueListener>();
+        GameObject* go = Make("Stored field", canvas);
+        go->AddComponent<RectTransform>();
+        Field* field = go->AddComponent<Field>();
+        RectTransform* textRect = Make("Text", go)->AddComponent<RectTransform>();
+        Stretch(textRect);
+        CT::Text* label = textRect->get_gameObject()->AddComponent<CT::Text>();
+        field->m_TextComponent = label;
+        field->m_Text = Vu2Rid::NewString("42");
+        field->m_CharacterLimit = 5;
+        field->m_CharacterValidation = Field::CharacterValidation::Decimal;
+        field->m_InputType = Field::InputType::Password;
+        field->m_AsteriskChar = u'#';
+        field->m_CaretWidth = 3;
+        field->m_SelectionColor = ZuvevEngine::Color(0.25F, 0.5F, 0.75F, 1.0F);
+        auto* call = Vu2Rid::New<ZuvevEngine::Events::PersistentCall>();
+        call->m_Target = handler;
+        call->m_MethodName = Vu2Rid::NewString("OnString");
+        call->m_Mode = ZuvevEngine::Events::PersistentListenerMode::FromEvent;
+        call->m_CallState = ZuvevEngine::Events::ZuvevEventCallState::RuntimeOnly;
+        field->get_onValueChanged()->m_PersistentCalls->m_Calls->Add(call);
+
+        std::vector<::Object*> objects;
+        UIFrameworkTest::StoredScene::Collect(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(canvas->GetInstanceID())), objects);
+        UIFrameworkTest::StoredScene stored;
+        ASSERT_TRUE(stored.Write(objects)) << stored.Error();
+        for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
+                 {"m_TextComponent", "text"}, {"m_Text", "mValue"}, {"m_CharacterLimit", "characterLimit"},
+                 {"m_CharacterValidation", "validation"}, {"m_InputType", "inputType"}, {"m_AsteriskChar", "asteriskChar"},
+                 {"m_SelectionColor", "selectionColor"}, {"m_OnValueChanged", "onValueChange"}})
+            ASSERT_TRUE(stored.RenameStoredField(from, to)) << from;
+        ZuvevEngine::Object::DestroyImmediate(canvas);
+
+        std::vector<::Object*> loaded;
+        ASSERT_TRUE(stored.Read(loaded)) << stored.Error();
+        Field* read = nullptr;
+        for (::Object* object : loaded)
+        {
+            if (auto* loadedGo = dynamic_cast<Zuvev::GameObject*>(object); loadedGo != nullptr && loadedGo->GetComponentTransform().GetParent() == nullptr)
+                m_Made.push_back(object->GetInstanceID());
+            if (auto* found = Vu2Rid::As<Field>(static_cast<System::Object*>(Scripting::ScriptingWrapperFor(object))))
+                read = found;
+        }
+        ASSERT_NE(nullptr, read);
+        EXPECT_EQ(3, read->get_caretWidth()) << "a field under its own name";
+        EXPECT_EQ("42", U8(read->m_Text));
+        EXPECT_EQ(5, read->get_characterLimit());
+        EXPECT_EQ(Field::CharacterValidation::Decimal, read->get_characterValidation());
+        EXPECT_EQ(Field::InputType::Password, read->get_inputType());
+        EXPECT_EQ(u'#', read->get_asteriskChar());
+        EXPECT_EQ(0.5F, read->get_selectionColor().g);
+        ASSERT_TRUE(read->get_textComponent() != nullptr);
+        EXPECT_EQ("Text", U8(read->get_textComponent()->get_gameObject()->get_name()));
+        Calls().clear();
+        read->set_text(Vu2Rid::NewString("7"));
+        EXPECT_EQ("Stored handler:string 7", TakeCalls());
     }
 
     // ---- In-place editing (desktop platform code) ----
