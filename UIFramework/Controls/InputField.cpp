@@ -47,7 +47,7 @@ namespace ZuvevEngine::UI
             EventSystems::EventSystem* current = EventSystems::EventSystem::get_current();
             if (ObjectRef<EventSystems::EventSystem>(current) &&
                 ObjectRef<GameObject>(current->get_currentSelectedGameObject()) == ObjectRef<GameObject>(get_gameObject()))
-                return m_Keyboard->get_text();
+                return m_Keyboard->TextEquals(m_Text) ? m_Text : m_Keyboard->get_text();
         }
         return m_Text;
     }
@@ -229,6 +229,11 @@ namespace ZuvevEngine::UI
     {
         if (m_CharacterValidation == CharacterValidation::None || !get_enabled())
             return ch;
+        return ValidateCharacter(text, pos, ch);
+    }
+
+    char16_t InputField::ValidateCharacter(std::u16string_view text, int32_t pos, char16_t ch)
+    {
         const int32_t length = static_cast<int32_t>(text.size());
         switch (m_CharacterValidation)
         {

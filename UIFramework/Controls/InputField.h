@@ -262,6 +262,8 @@ namespace ZuvevEngine::UI
         char16_t CheckCharacter(System::String* text, int32_t pos, char16_t ch);
         // Validate over a view of the text (no managed text needed).
         char16_t ValidateText(std::u16string_view text, int32_t pos, char16_t ch);
+        // The validation's rule alone: for a caller that checked the validation and enabled state once.
+        char16_t ValidateCharacter(std::u16string_view text, int32_t pos, char16_t ch);
         bool get_hasSelection() { return get_caretPositionInternal() != get_caretSelectPositionInternal(); }
         int32_t get_caretPositionInternal() { return m_CaretPosition + CompositionLength(); }
         void set_caretPositionInternal(int32_t value);

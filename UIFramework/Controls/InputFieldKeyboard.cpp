@@ -174,6 +174,7 @@ namespace ZuvevEngine::UI
         std::u16string kept;
         kept.reserve(static_cast<size_t>(keyboardText->get_Length()));
         m_Text = System::String::get_Empty();
+        const bool validates = m_CharacterValidation != CharacterValidation::None && get_enabled();
         for (int32_t i = 0; i < keyboardText->get_Length(); ++i)
         {
             char16_t c = keyboardText->Chars()[i];
@@ -181,8 +182,8 @@ namespace ZuvevEngine::UI
                 c = u'\n';
             if (m_OnValidateInput != nullptr)
                 c = m_OnValidateInput->Invoke(System::String::New(kept), static_cast<int32_t>(kept.size()), c);
-            else if (m_CharacterValidation != CharacterValidation::None)
-                c = ValidateText(kept, static_cast<int32_t>(kept.size()), c);
+            else if (validates)
+                c = ValidateCharacter(kept, static_cast<int32_t>(kept.size()), c);
             if (m_LineType == LineType::MultiLineSubmit && c == u'\n')
             {
                 m_Text = System::String::New(kept);

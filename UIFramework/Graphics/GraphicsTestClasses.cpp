@@ -111,6 +111,7 @@ VU2RID_DESCRIBE(GraphicsTests::ValueListener)
 {
     VU2RID_FIELD(m_Heard);
     VU2RID_METHOD(CountVector2);
+    VU2RID_METHOD(CountString);
     VU2RID_METHOD(OnBool);
     VU2RID_METHOD(OnFloat);
     VU2RID_METHOD(OnVector2);
