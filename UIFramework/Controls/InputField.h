@@ -278,6 +278,10 @@ namespace ZuvevEngine::UI
         bool MayDrag(EventSystems::PointerEventData* eventData);
         System::Collections::IEnumerator* MouseDragOutsideRect(EventSystems::PointerEventData* eventData);
         System::String* GetSelectedString();
+        // Shift moves the focus alone, else both ends.
+        void MoveCaretTo(int32_t position, bool shift);
+        // Both ends to the larger or the smaller one.
+        void CollapseSelection(bool toLarger);
         int32_t FindtNextWordBegin();
         void MoveRight(bool shift, bool ctrl);
         int32_t FindtPrevWordBegin();

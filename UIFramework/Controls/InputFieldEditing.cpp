@@ -304,29 +304,32 @@ namespace ZuvevEngine::UI
         set_caretSelectPositionInternal(0);
     }
 
+    void InputField::MoveCaretTo(int32_t position, bool shift)
+    {
+        if (!shift)
+            set_caretPositionInternal(position);
+        set_caretSelectPositionInternal(position);
+    }
+
+    void InputField::CollapseSelection(bool toLarger)
+    {
+        int32_t a = get_caretPositionInternal();
+        int32_t b = get_caretSelectPositionInternal();
+        int32_t position = toLarger ? Mathf::Max(a, b) : Mathf::Min(a, b);
+        set_caretPositionInternal(position);
+        set_caretSelectPositionInternal(position);
+    }
+
     void InputField::MoveTextEnd(bool shift)
     {
         int32_t position = get_text()->get_Length();
-        if (shift)
-            set_caretSelectPositionInternal(position);
-        else
-        {
-            set_caretPositionInternal(position);
-            set_caretSelectPositionInternal(position);
-        }
+        MoveCaretTo(position, shift);
         UpdateLabel();
     }
 
     void InputField::MoveTextStart(bool shift)
     {
-        if (shift)
-            set_caretSelectPositionInternal(0);
-        else
-        {
-            int32_t position = CompositionLength();
-            set_caretPositionInternal(position);
-            set_caretSelectPositionInternal(position);
-        }
+        MoveCaretTo(shift ? 0 : CompositionLength(), shift);
         UpdateLabel();
     }
 
@@ -359,38 +362,22 @@ namespace ZuvevEngine::UI
     {
         if (get_hasSelection() && !shift)
         {
-            int32_t larger = Mathf::Max(get_caretPositionInternal(), get_caretSelectPositionInternal());
-            set_caretPositionInternal(larger);
-            set_caretSelectPositionInternal(larger);
+            CollapseSelection(true);
             return;
         }
         int32_t position = ctrl ? FindtNextWordBegin() : get_caretSelectPositionInternal() + 1;
-        if (shift)
-            set_caretSelectPositionInternal(position);
-        else
-        {
-            set_caretPositionInternal(position);
-            set_caretSelectPositionInternal(position);
-        }
+        MoveCaretTo(position, shift);
     }
 
     void InputField::MoveLeft(bool shift, bool ctrl)
     {
         if (get_hasSelection() && !shift)
         {
-            int32_t smaller = Mathf::Min(get_caretPositionInternal(), get_caretSelectPositionInternal());
-            set_caretPositionInternal(smaller);
-            set_caretSelectPositionInternal(smaller);
+            CollapseSelection(false);
             return;
         }
         int32_t position = ctrl ? FindtPrevWordBegin() : get_caretSelectPositionInternal() - 1;
-        if (shift)
-            set_caretSelectPositionInternal(position);
-        else
-        {
-            set_caretPositionInternal(position);
-            set_caretSelectPositionInternal(position);
-        }
+        MoveCaretTo(position, shift);
     }
 
     int32_t InputField::DetermineCharacterLine(int32_t charPos, TextGenerator* generator)
@@ -447,37 +434,17 @@ namespace ZuvevEngine::UI
     void InputField::MoveDown(bool shift, bool goToLastChar)
     {
         if (get_hasSelection() && !shift)
-        {
-            int32_t larger = Mathf::Max(get_caretPositionInternal(), get_caretSelectPositionInternal());
-            set_caretPositionInternal(larger);
-            set_caretSelectPositionInternal(larger);
-        }
+            CollapseSelection(true);
         int32_t position = get_multiLine() ? LineDownCharacterPosition(get_caretSelectPositionInternal(), goToLastChar) : get_text()->get_Length();
-        if (shift)
-            set_caretSelectPositionInternal(position);
-        else
-        {
-            set_caretPositionInternal(position);
-            set_caretSelectPositionInternal(position);
-        }
+        MoveCaretTo(position, shift);
     }
 
     void InputField::MoveUp(bool shift, bool goToFirstChar)
     {
         if (get_hasSelection() && !shift)
-        {
-            int32_t smaller = Mathf::Min(get_caretPositionInternal(), get_caretSelectPositionInternal());
-            set_caretPositionInternal(smaller);
-            set_caretSelectPositionInternal(smaller);
-        }
+            CollapseSelection(false);
         int32_t position = get_multiLine() ? LineUpCharacterPosition(get_caretSelectPositionInternal(), goToFirstChar) : 0;
-        if (shift)
-            set_caretSelectPositionInternal(position);
-        else
-        {
-            set_caretPositionInternal(position);
-            set_caretSelectPositionInternal(position);
-        }
+        MoveCaretTo(position, shift);
     }
 
     bool InputField::MayDrag(EventSystems::PointerEventData* eventData)

@@ -203,7 +203,9 @@ namespace ZuvevEngine::UI
         m_CaretSelectPosition = length;
         if (m_Text != keyboardText)
             m_Keyboard->set_text(m_Text);
-        SendOnValueChanged();
+        // The keyboard holds m_Text now, which is what text answers.
+        if (m_OnValueChanged != nullptr)
+            m_OnValueChanged->Invoke(m_Text);
         UpdateLabel();
         return true;
     }
