@@ -244,9 +244,7 @@ float4 HumanGetHintPosition(const Human& human, const skeleton::SkeletonPose& gl
     if (goal == kLeftHandGoal || goal == kRightHandGoal || node < 0)
         return middle;
     const skeleton::Skeleton& skeleton = *human.m_HumanSkeleton;
-    const int32_t axes = skeleton.m_Nodes[node].m_AxesIndex;
-    const float4 post = axes >= 0 ? skeleton.m_Axes[axes].m_PostRotation : math::quatIdentity();
-    const float4 d = math::normalize(math::quatMul(global.m_Transforms[node].q, post));
+    const float4 d = math::normalize(math::quatMul(global.m_Transforms[node].q, skeleton::SkeletonPostRotation(skeleton, node)));
     const float x = d.v[0], y = d.v[1], z = d.v[2], w = d.v[3];
     const float4 yAxis(2.0F * (x * y - w * z), 2.0F * (y * y + w * w) - 1.0F, 2.0F * (y * z + w * x), 0.0F);
     return middle - yAxis * float4(0.25F * human.m_HumanScale);

@@ -18,31 +18,6 @@ namespace
 const float4 kXYZ(1.0F, 1.0F, 1.0F, 0.0F);
 const float kPi = 3.14159265F;
 
-const skeleton::JointAxes* AxesOf(const skeleton::Skeleton& skeleton, int32_t node)
-{
-    const int32_t axes = skeleton.m_Nodes[node].m_AxesIndex;
-    return axes >= 0 ? &skeleton.m_Axes[axes] : nullptr;
-}
-
-float4 PostRotation(const skeleton::Skeleton& skeleton, int32_t node)
-{
-    const skeleton::JointAxes* axes = AxesOf(skeleton, node);
-    return axes != nullptr ? axes->m_PostRotation : math::quatIdentity();
-}
-
-float4 PreRotation(const skeleton::Skeleton& skeleton, int32_t node)
-{
-    const skeleton::JointAxes* axes = AxesOf(skeleton, node);
-    return axes != nullptr ? axes->m_PreRotation : math::quatIdentity();
-}
-
-float4 Arc(float4 a, float4 b)
-{
-    float4 s = math::cross(a, b);
-    s.v[3] = math::dot3(a, b) + std::sqrt(math::dot3(a, a) * math::dot3(b, b));
-    return s;
-}
-
 bool Usable(float4 q)
 {
     const float n = math::dot(q, q);
@@ -71,7 +46,7 @@ struct LookAt
 
     float4 Frame() const
     {
-        return math::normalize(math::quatMul(global.m_Transforms[head].q, PostRotation(skeleton, head)));
+        return math::normalize(math::quatMul(global.m_Transforms[head].q, skeleton::SkeletonPostRotation(skeleton, head)));
     }
     float4 EyePoint() const
     {
@@ -90,7 +65,7 @@ float4 GetLookAtDeltaQ(float4 pivot, float4 origin, float4 frame, float4 axis, f
 {
     const float d = math::length((target - origin) * kXYZ);
     const float4 gaze = (origin - math::quatMulVec(frame, axis * kXYZ * float4(d))) * kXYZ;
-    const float4 r = math::normalize(Arc(gaze - pivot * kXYZ, (target - pivot) * kXYZ));
+    const float4 r = math::normalize(math::quatArc(gaze - pivot * kXYZ, (target - pivot) * kXYZ));
     const float w = weight;
     return math::normalize(float4(w * r.v[0], w * r.v[1], w * r.v[2], r.v[3]));
 }
@@ -123,7 +98,7 @@ void FullBodySolve(const Human& human, const HumanPose& pose, skeleton::Skeleton
         const float4 eye = look.EyePoint();
         const float4 d = target - eye;
         const float4 l = math::quatMulVec(look.Frame(), float4(0.0F, -math::length(d), 0.0F, 0.0F));
-        float4 r = Arc(l, d);
+        float4 r = math::quatArc(l, d);
         if (Usable(r))
         {
             r = math::normalize(r);
@@ -181,7 +156,7 @@ void FullBodySolve(const Human& human, const HumanPose& pose, skeleton::Skeleton
                 continue;
             skeleton::SkeletonPoseComputeGlobal(skeleton, local, global, eye, spine);
             const trsX& x = global.m_Transforms[eye];
-            const float4 frame = math::normalize(math::quatMul(x.q, PostRotation(skeleton, eye)));
+            const float4 frame = math::normalize(math::quatMul(x.q, skeleton::SkeletonPostRotation(skeleton, eye)));
             Turn(skeleton, local, global, eye,
                  GetLookAtDeltaQ(x.t, x.t, frame, float4(-1.0F, 0.0F, 0.0F, 0.0F), target, math::float1(wEyes)));
         }
@@ -220,7 +195,7 @@ void FullBodySolve(const Human& human, const HumanPose& pose, skeleton::Skeleton
         const int32_t end = node[s_HumanGoalInfo[g].m_EndIndex];
         const int32_t goalNode = node[s_HumanGoalInfo[g].m_Index];
         skeleton::SkeletonPoseComputeGlobal(skeleton, local, global, end, hips);
-        const float4 post = PostRotation(skeleton, goalNode);
+        const float4 post = skeleton::SkeletonPostRotation(skeleton, goalNode);
         const float4 c = math::normalize(math::quatMul(global.m_Transforms[goalNode].q, post));
         float4 wanted = goal.m_X.q;
         if (math::dot(wanted, c) < 0.0F)
@@ -260,8 +235,8 @@ void HumanFixEndDoF(const Human& human, skeleton::SkeletonPose& local, skeleton:
     skeleton::SkeletonPoseComputeGlobalQ(skeleton, local, scratch, e, m);
     const float4 u = s[e].q;
     const float4 middleQ = l[m].q;
-    const float4 preE = PreRotation(skeleton, e), postE = PostRotation(skeleton, e);
-    const float4 neutralM = math::normalize(math::quatMul(PreRotation(skeleton, m), math::quatConj(PostRotation(skeleton, m))));
+    const float4 preE = skeleton::SkeletonPreRotation(skeleton, e), postE = skeleton::SkeletonPostRotation(skeleton, e);
+    const float4 neutralM = math::normalize(math::quatMul(skeleton::SkeletonPreRotation(skeleton, m), math::quatConj(skeleton::SkeletonPostRotation(skeleton, m))));
     const float4 neutralE = math::normalize(math::quatMul(preE, math::quatConj(postE)));
     if (count < 1)
         return;

@@ -18,16 +18,7 @@ namespace
 const float4 kXYZ(1.0F, 1.0F, 1.0F, 0.0F);
 const float kDegree = 3.14159265F / 180.0F;
 
-float4 AxisAngle(float4 axis, float angle)
-{
-    const float4 a = math::normalize(axis * kXYZ) * float4(std::sin(angle / 2));
-    return float4(a.v[0], a.v[1], a.v[2], std::cos(angle / 2));
-}
 
-float Angle(float4 a, float4 b)
-{
-    return std::acos(std::clamp(math::dot3(a, b) / (math::length(a * kXYZ) * math::length(b * kXYZ)), -1.0F, 1.0F));
-}
 
 float QuatAngle(float4 a, float4 b) { return 2.0F * std::acos(std::min(1.0F, std::fabs(math::dot(a, b)))); }
 
@@ -51,7 +42,7 @@ protected:
     {
         skeleton::SkeletonPoseCopy(m_Humanoid.ReferencePose(), *m_Local);
         // The head tipped so that its gaze (its muscle frame's -Y) looks ahead along +Z.
-        m_Local->m_Transforms[m_Humanoid.Node(kHead)].q = AxisAngle(float4(1, 0, 0, 0), -1.5707964F);
+        m_Local->m_Transforms[m_Humanoid.Node(kHead)].q = AxisAngleQuat(float4(1, 0, 0, 0), -1.5707964F);
         ComputeGlobal();
     }
     void ComputeGlobal() { skeleton::SkeletonPoseComputeGlobal(S(), *m_Local, *m_Global); }
@@ -101,7 +92,7 @@ TEST_F(FullBodyTest, ZeroWeightsLeaveTheLocalPose)
     HumanPose pose;
     pose.m_LookAtPosition = float4(1.0F, 2.0F, 3.0F, 0.0F);
     for (HumanGoal& goal : pose.m_GoalArray)
-        goal.m_X = trsX(float4(0.3F, 0.5F, 0.4F, 0.0F), AxisAngle(float4(1, 1, 0, 0), 1.0F), math::float4_one());
+        goal.m_X = trsX(float4(0.3F, 0.5F, 0.4F, 0.0F), AxisAngleQuat(float4(1, 1, 0, 0), 1.0F), math::float4_one());
     Solve(pose);
     ExpectLocalPose(*before, 0.0F);
     // A negative weight does nothing either.
@@ -119,7 +110,7 @@ TEST_F(FullBodyTest, HandGoalsAreReachedInPositionAndRotation)
     HumanGoal& goal = pose.m_GoalArray[kLeftHandGoal];
     const float4 shoulder = G(kLeftUpperArm).t * kXYZ;
     goal.m_X.t = shoulder + float4(0.25F, -0.2F, 0.2F, 0.0F);
-    goal.m_X.q = AxisAngle(float4(0.3F, 1.0F, -0.4F, 0.0F), 0.8F);
+    goal.m_X.q = AxisAngleQuat(float4(0.3F, 1.0F, -0.4F, 0.0F), 0.8F);
     goal.m_WeightT = 1.0F;
     Solve(pose);
     EXPECT_LT(math::length(G(kLeftHand).t * kXYZ - goal.m_X.t), 1e-3F);
@@ -137,7 +128,7 @@ TEST_F(FullBodyTest, GoalWeightsAboveOneActAsOne)
     HumanPose pose;
     HumanGoal& goal = pose.m_GoalArray[kRightFootGoal];
     goal.m_X.t = G(kRightUpperLeg).t * kXYZ + float4(0.0F, -0.7F, 0.3F, 0.0F);
-    goal.m_X.q = AxisAngle(float4(1, 0, 0, 0), 0.3F);
+    goal.m_X.q = AxisAngleQuat(float4(1, 0, 0, 0), 0.3F);
     goal.m_WeightT = goal.m_WeightR = 1.0F;
     Solve(pose);
     skeleton::SkeletonPose* once = skeleton::CreateSkeletonPose<trsX>(S(), m_Allocator);
@@ -155,7 +146,7 @@ TEST_F(FullBodyTest, TheHeadTurnsItsGazeOntoTheTarget)
     pose.m_LookAtPosition = EyePoint() + float4(0.8F, 0.3F, 1.0F, 0.0F);
     pose.m_LookAtWeight = float4(0.0F, 0.0F, 1.0F, 0.0F);
     Solve(pose);
-    EXPECT_LT(Angle(Gaze(), pose.m_LookAtPosition - EyePoint()), 2.0F * kDegree);
+    EXPECT_LT(AngleBetween(Gaze(), pose.m_LookAtPosition - EyePoint()), 2.0F * kDegree);
 }
 
 TEST_F(FullBodyTest, TheClampKeepsTheTargetWithinItsCone)
@@ -166,15 +157,15 @@ TEST_F(FullBodyTest, TheClampKeepsTheTargetWithinItsCone)
     pose.m_LookAtWeight = float4(0.5F, 0.0F, 1.0F, 0.0F);
     pose.m_LookAtPosition = eye + float4(std::sin(60.0F * kDegree), 0.0F, std::cos(60.0F * kDegree), 0.0F);
     Solve(pose);
-    EXPECT_LT(Angle(Gaze(), pose.m_LookAtPosition - EyePoint()), 2.0F * kDegree);  // inside: unchanged
+    EXPECT_LT(AngleBetween(Gaze(), pose.m_LookAtPosition - EyePoint()), 2.0F * kDegree);  // inside: unchanged
 
     Reset();
     pose.m_LookAtPosition = eye + float4(std::sin(120.0F * kDegree), 0.0F, std::cos(120.0F * kDegree), 0.0F);
     Solve(pose);
-    const float turned = Angle(Gaze(), float4(0.0F, 0.0F, 1.0F, 0.0F));
+    const float turned = AngleBetween(Gaze(), float4(0.0F, 0.0F, 1.0F, 0.0F));
     EXPECT_LE(turned, 92.0F * kDegree);  // outside: pulled into the cone
     EXPECT_GT(turned, 45.0F * kDegree);
-    EXPECT_GT(Angle(Gaze(), pose.m_LookAtPosition - EyePoint()), 20.0F * kDegree);
+    EXPECT_GT(AngleBetween(Gaze(), pose.m_LookAtPosition - EyePoint()), 20.0F * kDegree);
 }
 
 TEST_F(FullBodyTest, TheSpineAndChestShareTheBodyWeight)
@@ -211,7 +202,7 @@ TEST(HumanLookAt, DeltaTurnsTheGazeAboutThePivotByTheWeight)
     // The gaze runs along -axis: axis (0, 0, -1) looks along +Z; the gaze point is (0, 1, 2).
     const float4 full = GetLookAtDeltaQ(pivot, origin, frame, float4(0, 0, -1, 0), target, math::float1(1.0F));
     const float4 gazePoint(0.0F, 1.0F, 2.0F, 0.0F);
-    EXPECT_LT(Angle(math::quatMulVec(full, gazePoint), target), 1e-4F);
+    EXPECT_LT(AngleBetween(math::quatMulVec(full, gazePoint), target), 1e-4F);
     const float4 none = GetLookAtDeltaQ(pivot, origin, frame, float4(0, 0, -1, 0), target, math::float1(0.0F));
     ExpectNear4(math::quatIdentity(), none, 1e-6F);
 }

@@ -17,12 +17,6 @@ inline trsX ToAvatar(const trsX& x, const trsX& v, float h)
     return math::mul(x, trsX(v.t * float4(h), v.q, v.s));
 }
 
-inline float4 PostRotation(const skeleton::Skeleton& skeleton, int32_t node)
-{
-    const int32_t axes = skeleton.m_Nodes[node].m_AxesIndex;
-    return axes >= 0 ? skeleton.m_Axes[axes].m_PostRotation : math::quatIdentity();
-}
-
 void FixTwist(const Human& human, skeleton::SkeletonPose& local, skeleton::SkeletonPose& global, int32_t boneA,
               int32_t boneB, float ratio)
 {
@@ -120,7 +114,7 @@ void RetargetToTDoF(const Human& human, const HumanPose& pose, skeleton::Skeleto
         global.m_Transforms[c] = local.m_Transforms[c];
         skeleton::SkeletonPoseComputeGlobal(skeleton, local, global, a, c);
         const trsX& parentX = global.m_Transforms[c];
-        const float4 r = math::normalize(math::quatMul(parentX.q, PostRotation(skeleton, c)));
+        const float4 r = math::normalize(math::quatMul(parentX.q, skeleton::SkeletonPostRotation(skeleton, c)));
         const float4 offset = parentX.s * pose.m_TDoFArray[i] * float4(human.m_HumanScale);
         global.m_Transforms[a].t += math::quatMulVec(r, offset * float4(1.0F, 1.0F, 1.0F, 0.0F));
         skeleton::SkeletonPoseComputeLocal(skeleton, global, local, a, a);

@@ -18,13 +18,7 @@ namespace
 {
 const float4 kXYZ(1.0F, 1.0F, 1.0F, 0.0F);
 
-float4 AxisAngle(float4 axis, float angle)
-{
-    const float4 a = math::normalize(axis * kXYZ) * float4(std::sin(angle / 2));
-    return float4(a.v[0], a.v[1], a.v[2], std::cos(angle / 2));
-}
 
-float4 Hemisphere(float4 reference, float4 q) { return math::dot(reference, q) < 0.0F ? -q : q; }
 
 class RetargetTest : public ::testing::Test
 {
@@ -52,7 +46,7 @@ protected:
 
 TEST_F(RetargetTest, AZeroMusclePoseLandsOnTheReferenceWithItsBodyAtTheRoot)
 {
-    const trsX xs[] = {trsX(), trsX(float4(2.0F, 0.5F, -1.0F, 0.0F), AxisAngle(float4(0.2F, 1.0F, 0.1F, 0.0F), 1.2F),
+    const trsX xs[] = {trsX(), trsX(float4(2.0F, 0.5F, -1.0F, 0.0F), AxisAngleQuat(float4(0.2F, 1.0F, 0.1F, 0.0F), 1.2F),
                                     math::float4_one())};
     for (const trsX& x : xs)
     {
@@ -60,11 +54,11 @@ TEST_F(RetargetTest, AZeroMusclePoseLandsOnTheReferenceWithItsBodyAtTheRoot)
         RetargetTo(m_Humanoid.GetHuman(), HumanPose(), nullptr, x, out, *m_Local, *m_Global);
         for (uint32_t i = 1; i < m_Local->m_NodeCount; ++i)
             if ((int32_t)i != m_Humanoid.Node(kHips))
-                ExpectNear4(m_Humanoid.ReferencePose().m_Transforms[i].q, Hemisphere(math::quatIdentity(), m_Local->m_Transforms[i].q), 1e-5F);
+                ExpectNear4(m_Humanoid.ReferencePose().m_Transforms[i].q, SameHemisphere(math::quatIdentity(), m_Local->m_Transforms[i].q), 1e-5F);
         ComputeGlobal();
         const trsX body = HumanComputeRootXform(m_Humanoid.GetHuman(), *m_Global);
         ExpectNear4(out.m_RootX.t * kXYZ, body.t * kXYZ, 1e-4F);
-        ExpectNear4(out.m_RootX.q, Hemisphere(out.m_RootX.q, body.q), 1e-4F);
+        ExpectNear4(out.m_RootX.q, SameHemisphere(out.m_RootX.q, body.q), 1e-4F);
         ExpectNear4(x.t * kXYZ, out.m_RootX.t * kXYZ, 1e-6F);
     }
 }
@@ -87,16 +81,16 @@ TEST_F(RetargetTest, PoseBGivesTheLimbsWhilePoseAPlacesTheBody)
     ExpectNear4(b.m_GoalArray[kLeftHandGoal].m_X.t, both.m_GoalArray[kLeftHandGoal].m_X.t * kXYZ, 1e-6F);
     EXPECT_EQ(0.3F, both.m_DoFArray[39]);
     const float4 z(0.0F, 0.0F, 1.0F, 0.0F);
-    ExpectNear4(AxisAngle(z, 0.3F * TestHumanoid::kSixtyDegrees), m_Local->m_Transforms[m_Humanoid.Node(kLeftLowerArm)].q, 1e-3F);
+    ExpectNear4(AxisAngleQuat(z, 0.3F * TestHumanoid::kSixtyDegrees), m_Local->m_Transforms[m_Humanoid.Node(kLeftLowerArm)].q, 1e-3F);
     ExpectNear4(math::quatIdentity(), m_Local->m_Transforms[m_Humanoid.Node(kSpine)].q, 1e-6F);  // B's spine is 0
 }
 
 TEST_F(RetargetTest, FootGoalsMoveBackAlongTheirXByTheFootLength)
 {
     HumanPose a;
-    a.m_GoalArray[kLeftFootGoal].m_X = trsX(float4(0.1F, 0.1F, 0.3F, 0.0F), AxisAngle(float4(0, 1, 0, 0), 0.7F), math::float4_one());
+    a.m_GoalArray[kLeftFootGoal].m_X = trsX(float4(0.1F, 0.1F, 0.3F, 0.0F), AxisAngleQuat(float4(0, 1, 0, 0), 0.7F), math::float4_one());
     a.m_GoalArray[kLeftHandGoal].m_X.t = float4(0.5F, 1.2F, 0.0F, 0.0F);
-    const trsX x(float4(1.0F, 0.0F, 0.0F, 0.0F), AxisAngle(float4(0, 1, 0, 0), 0.5F), math::float4_one());
+    const trsX x(float4(1.0F, 0.0F, 0.0F, 0.0F), AxisAngleQuat(float4(0, 1, 0, 0), 0.5F), math::float4_one());
     HumanPose out;
     RetargetTo(m_Humanoid.GetHuman(), a, nullptr, x, out, *m_Local, *m_Global);
     const int32_t axes = S().m_Nodes[m_Humanoid.Node(kLeftFoot)].m_AxesIndex;
@@ -111,7 +105,7 @@ TEST_F(RetargetTest, FootGoalsMoveBackAlongTheirXByTheFootLength)
 TEST_F(RetargetTest, TranslationOffsetsActOnlyWhenPresentInTheParentsMuscleFrame)
 {
     skeleton::JointAxes& spineAxes = S().m_Axes[S().m_Nodes[m_Humanoid.Node(kSpine)].m_AxesIndex];
-    spineAxes.m_PostRotation = AxisAngle(float4(0, 1, 0, 0), 1.5707964F);
+    spineAxes.m_PostRotation = AxisAngleQuat(float4(0, 1, 0, 0), 1.5707964F);
     HumanPose pose;
     pose.m_TDoFArray[1] = float4(0.1F, 0.0F, 0.0F, 0.0F);  // the Chest, from the Spine
     HumanPose out;
@@ -132,20 +126,20 @@ TEST_F(RetargetTest, TwistMovesIntoTheNextSegmentWhichKeepsItsOrientation)
     skeleton::SkeletonPoseCopy(m_Humanoid.ReferencePose(), *m_Local);
     const int32_t forearm = m_Humanoid.Node(kLeftLowerArm), hand = m_Humanoid.Node(kLeftHand);
     skeleton::SkeletonSetDoF(S(), *m_Local, float4(0.6F, 0.0F, 0.4F, 0.0F), forearm);
-    m_Local->m_Transforms[hand].q = AxisAngle(float4(0.3F, 1.0F, 0.2F, 0.0F), 0.5F);
+    m_Local->m_Transforms[hand].q = AxisAngleQuat(float4(0.3F, 1.0F, 0.2F, 0.0F), 0.5F);
     ComputeGlobal();
     const trsX forearmBefore = Global(kLeftLowerArm), handBefore = Global(kLeftHand);
     const float4 localForearm = m_Local->m_Transforms[forearm].q, localHand = m_Local->m_Transforms[hand].q;
 
     HumanFixTwist(m_Humanoid.GetHuman(), *m_Local, *m_Global, kLeftLowerArm, kLeftHand, math::float1(1.0F));
-    ExpectNear4(localForearm, Hemisphere(localForearm, m_Local->m_Transforms[forearm].q), 5e-4F);
-    ExpectNear4(localHand, Hemisphere(localHand, m_Local->m_Transforms[hand].q), 5e-4F);
+    ExpectNear4(localForearm, SameHemisphere(localForearm, m_Local->m_Transforms[forearm].q), 5e-4F);
+    ExpectNear4(localHand, SameHemisphere(localHand, m_Local->m_Transforms[hand].q), 5e-4F);
 
     HumanFixTwist(m_Humanoid.GetHuman(), *m_Local, *m_Global, kLeftLowerArm, kLeftHand, math::float1(0.0F));
     // Re-aiming the bone axis leaves a small residue of the bent joint's twist.
     EXPECT_NEAR(0.0F, skeleton::SkeletonGetDoF(S(), *m_Local, forearm).v[0], 0.05F);
     ComputeGlobal();
-    ExpectNear4(handBefore.q, Hemisphere(handBefore.q, Global(kLeftHand).q), 1e-4F);
+    ExpectNear4(handBefore.q, SameHemisphere(handBefore.q, Global(kLeftHand).q), 1e-4F);
     const float4 x(1.0F, 0.0F, 0.0F, 0.0F);
     ExpectNear4(math::quatMulVec(forearmBefore.q, x), math::quatMulVec(Global(kLeftLowerArm).q, x), 1e-4F);
 }

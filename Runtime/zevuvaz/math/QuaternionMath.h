@@ -34,6 +34,15 @@ inline float4 quatMulVec(float4 q, float4 v)
     return v + two * float4(q.v[3]) * t + two * cross(u, t);
 }
 
+// The shortest arc turning direction a onto b, not normalised:
+// (a × b, a·b + √(|a|²|b|²)); zero when they are opposite or either is zero.
+inline float4 quatArc(float4 a, float4 b)
+{
+    float4 s = cross(a, b);
+    s.v[3] = dot3(a, b) + std::sqrt(dot3(a, a) * dot3(b, b));
+    return s;
+}
+
 // The rotation of an orthonormal matrix given by its three columns.
 float4 quatFromMatrixColumns(float4 c0, float4 c1, float4 c2);
 

@@ -94,14 +94,6 @@ inline float4 AxisX(float4 q)
     return float4(1.0F - 2.0F * (y * y + z * z), 2.0F * (x * y + w * z), 2.0F * (x * z - w * y), 0.0F);
 }
 
-// The shortest arc from a to b, not normalised.
-inline float4 Arc(float4 a, float4 b)
-{
-    float4 s = math::cross(a, b);
-    s.v[3] = math::dot3(a, b) + std::sqrt(math::dot3(a, a) * math::dot3(b, b));
-    return s;
-}
-
 // Normalised linear blend from a toward b by t, the shorter way.
 inline float4 Nlerp(float4 a, float4 b, float t)
 {
@@ -158,7 +150,7 @@ void SkeletonAlign(const Skeleton& skeleton, float4 reference, float4& q, int32_
     const float4 post = skeleton.m_Axes[axesIndex].m_PostRotation;
     const float4 a = AxisX(math::normalize(math::quatMul(reference, post)));
     const float4 b = AxisX(math::normalize(math::quatMul(q, post)));
-    const float4 s = Arc(b, a);
+    const float4 s = math::quatArc(b, a);
     if (UsableQuat(s))
         q = math::normalize(math::quatMul(s, q));
 }
@@ -225,7 +217,7 @@ void Skeleton2BoneIK(const Skeleton& skeleton, int32_t top, int32_t middle, int3
     l[middle].q = Nlerp(middleQ, l[middle].q, weight);
 
     SkeletonPoseComputeGlobal(skeleton, local, global, end, middle);
-    const float4 arc = Arc(g[end].t * xyz - a, target - a);
+    const float4 arc = math::quatArc(g[end].t * xyz - a, target - a);
     if (UsableQuat(arc))
     {
         g[top].q = math::normalize(math::quatMul(math::normalize(arc), g[top].q));

@@ -20,6 +20,18 @@ namespace zevuvaz
 {
 namespace skeleton
 {
+// The muscle frame of a node's joint axes; the identity for a node without.
+inline math::float4 SkeletonPreRotation(const Skeleton& skeleton, int32_t index)
+{
+    const int32_t axes = skeleton.m_Nodes[index].m_AxesIndex;
+    return axes >= 0 ? skeleton.m_Axes[axes].m_PreRotation : math::quatIdentity();
+}
+inline math::float4 SkeletonPostRotation(const Skeleton& skeleton, int32_t index)
+{
+    const int32_t axes = skeleton.m_Nodes[index].m_AxesIndex;
+    return axes >= 0 ? skeleton.m_Axes[axes].m_PostRotation : math::quatIdentity();
+}
+
 // Sets the local rotation of node index from the DoF; translation and scale
 // are untouched.
 void SkeletonSetDoF(const Skeleton& skeleton, SkeletonPose& pose, math::float4 dof, int32_t index);

@@ -17,19 +17,8 @@ namespace
 const float kPi = 3.14159265F;
 const float4 kXYZ(1.0F, 1.0F, 1.0F, 0.0F);
 
-float4 AxisAngle(float4 axis, float angle)
-{
-    const float4 a = math::normalize(axis * kXYZ);
-    return float4(a.v[0] * std::sin(angle / 2), a.v[1] * std::sin(angle / 2), a.v[2] * std::sin(angle / 2),
-                  std::cos(angle / 2));
-}
 
-float AngleBetween(float4 a, float4 b)
-{
-    return std::acos(std::clamp(math::dot3(a, b) / (math::length(a * kXYZ) * math::length(b * kXYZ)), -1.0F, 1.0F));
-}
 
-float4 SameHemisphere(float4 reference, float4 q) { return math::dot(reference, q) < 0.0F ? -q : q; }
 
 JointAxes Axes(int32_t type, float limit, float4 pre = math::quatIdentity(), float4 post = math::quatIdentity())
 {
@@ -73,8 +62,8 @@ protected:
 
 TEST_F(JointTest, ZeroDoFGivesThePreRotationTimesTheInversePostRotation)
 {
-    const float4 pre = AxisAngle(float4(1.0F, 2.0F, 3.0F, 0.0F), 0.7F);
-    const float4 post = AxisAngle(float4(-2.0F, 1.0F, 0.5F, 0.0F), 1.1F);
+    const float4 pre = AxisAngleQuat(float4(1.0F, 2.0F, 3.0F, 0.0F), 0.7F);
+    const float4 post = AxisAngleQuat(float4(-2.0F, 1.0F, 0.5F, 0.0F), 1.1F);
     const float4 expected = math::normalize(math::quatMul(pre, math::quatConj(post)));
     for (int32_t type : {0, 1, 2, 3, 7})
     {
@@ -86,22 +75,22 @@ TEST_F(JointTest, ZeroDoFGivesThePreRotationTimesTheInversePostRotation)
 
 TEST_F(JointTest, TangentAxesTurnByTheLimitTimesTheMuscleValue)
 {
-    const float4 pre = AxisAngle(float4(0.0F, 1.0F, 0.0F, 0.0F), 0.5F);
+    const float4 pre = AxisAngleQuat(float4(0.0F, 1.0F, 0.0F, 0.0F), 0.5F);
     Build(Axes(kAxesTangent, kPi / 2, pre));
     m_Pose->m_Transforms[1].t = float4(4.0F, 5.0F, 6.0F, 0.0F);
     SkeletonSetDoF(*m_Skeleton, *m_Pose, float4(0.0F, 0.0F, 1.0F, 0.0F), 1);
-    float4 expected = math::quatMul(pre, AxisAngle(float4(0.0F, 0.0F, 1.0F, 0.0F), kPi / 2));
+    float4 expected = math::quatMul(pre, AxisAngleQuat(float4(0.0F, 0.0F, 1.0F, 0.0F), kPi / 2));
     ExpectNear4(expected, SameHemisphere(expected, m_Pose->m_Transforms[1].q), 1e-3F);
     ExpectNear4(float4(4.0F, 5.0F, 6.0F, 0.0F), m_Pose->m_Transforms[1].t, 0.0F);
     SkeletonSetDoF(*m_Skeleton, *m_Pose, float4(0.0F, 0.0F, -0.5F, 0.0F), 1);
-    expected = math::quatMul(pre, AxisAngle(float4(0.0F, 0.0F, 1.0F, 0.0F), -kPi / 4));
+    expected = math::quatMul(pre, AxisAngleQuat(float4(0.0F, 0.0F, 1.0F, 0.0F), -kPi / 4));
     ExpectNear4(expected, SameHemisphere(expected, m_Pose->m_Transforms[1].q), 1e-3F);
 }
 
 TEST_F(JointTest, SetThenGetReturnsTheValues)
 {
-    const float4 pre = AxisAngle(float4(0.3F, -1.0F, 0.2F, 0.0F), 0.4F);
-    const float4 post = AxisAngle(float4(1.0F, 0.0F, 1.0F, 0.0F), -0.6F);
+    const float4 pre = AxisAngleQuat(float4(0.3F, -1.0F, 0.2F, 0.0F), 0.4F);
+    const float4 post = AxisAngleQuat(float4(1.0F, 0.0F, 1.0F, 0.0F), -0.6F);
     const float4 values[] = {float4(0.5F, -0.3F, 0.8F, 0.0F), float4(-0.9F, 0.6F, -0.2F, 0.0F),
                              float4(0.1F, 0.95F, 0.4F, 0.0F)};
     for (int32_t type : {0, 1, 2})
@@ -132,7 +121,7 @@ TEST_F(JointTest, ASideWithAZeroLimitReadsAndWritesZero)
     SkeletonSetDoF(*m_Skeleton, *m_Pose, float4(-0.7F, 0.7F, 0.5F, 0.0F), 1);
     const float4 dof = SkeletonGetDoF(*m_Skeleton, *m_Pose, 1);
     ExpectNear4(float4(0.0F, 0.0F, 0.5F, 0.0F), dof, 1e-3F);
-    m_Pose->m_Transforms[1].q = AxisAngle(float4(-1.0F, 1.0F, 0.0F, 0.0F), 0.4F);  // negative twist, positive y
+    m_Pose->m_Transforms[1].q = AxisAngleQuat(float4(-1.0F, 1.0F, 0.0F, 0.0F), 0.4F);  // negative twist, positive y
     const float4 read = SkeletonGetDoF(*m_Skeleton, *m_Pose, 1);
     EXPECT_EQ(0.0F, read.v[0]);
     EXPECT_EQ(0.0F, read.v[1]);
@@ -140,10 +129,10 @@ TEST_F(JointTest, ASideWithAZeroLimitReadsAndWritesZero)
 
 TEST_F(JointTest, AlignPutsTheBoneAxisOnTheReferenceWithoutTwist)
 {
-    const float4 post = AxisAngle(float4(0.0F, 0.0F, 1.0F, 0.0F), 0.3F);
+    const float4 post = AxisAngleQuat(float4(0.0F, 0.0F, 1.0F, 0.0F), 0.3F);
     Build(Axes(kAxesTangent, 1.0F, math::quatIdentity(), post));
-    const float4 reference = AxisAngle(float4(0.2F, 1.0F, -0.4F, 0.0F), 1.0F);
-    const float4 before = AxisAngle(float4(1.0F, -0.5F, 0.3F, 0.0F), 0.8F);
+    const float4 reference = AxisAngleQuat(float4(0.2F, 1.0F, -0.4F, 0.0F), 1.0F);
+    const float4 before = AxisAngleQuat(float4(1.0F, -0.5F, 0.3F, 0.0F), 0.8F);
     float4 q = before;
     SkeletonAlign(*m_Skeleton, reference, q, 1);
     const float4 x(1.0F, 0.0F, 0.0F, 0.0F);
@@ -176,7 +165,7 @@ protected:
         for (uint32_t i = 0; i < 4; ++i)
             m_Local->m_Transforms[i] = trsX();
         m_Local->m_Transforms[2].t = float4(1.0F, 0.0F, 0.0F, 0.0F);
-        m_Local->m_Transforms[2].q = AxisAngle(float4(0.0F, 0.0F, 1.0F, 0.0F), kPi / 2);
+        m_Local->m_Transforms[2].q = AxisAngleQuat(float4(0.0F, 0.0F, 1.0F, 0.0F), kPi / 2);
         m_Local->m_Transforms[3].t = float4(1.0F, 0.0F, 0.0F, 0.0F);
         SkeletonPoseComputeGlobal(*m_Skeleton, *m_Local, *m_Global);
     }
@@ -261,7 +250,7 @@ TEST_F(LimbTest, AdjustHintSwingsTheMiddleTowardTheHintUnlessTheLimbIsStraight)
     EXPECT_LT(math::length(P(3) - float4(1.0F, 1.0F, 0.0F, 0.0F)), 1e-4F);  // the end stays on the axis
 
     // Nearly straight: the middle is 0.04 of the length from the axis.
-    m_Local->m_Transforms[2].q = AxisAngle(float4(0.0F, 0.0F, 1.0F, 0.0F), 0.04F);
+    m_Local->m_Transforms[2].q = AxisAngleQuat(float4(0.0F, 0.0F, 1.0F, 0.0F), 0.04F);
     SkeletonPoseComputeGlobal(*m_Skeleton, *m_Local, *m_Global);
     const float4 before = m_Local->m_Transforms[1].q;
     Skeleton2BoneAdjustHint(*m_Skeleton, 1, 2, 3, hint, 1.0F, *m_Local, *m_Global, 0.05F);
