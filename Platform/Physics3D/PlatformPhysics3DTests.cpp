@@ -477,11 +477,12 @@ struct CompletionTask : PxLightCpuTask
 
 TEST_F(Physics3DTest, Simulate_OnAWorker_RunsTheCompletionTaskWhenDone)
 {
+    // The worker goes first: it may still be releasing the task when done is seen.
+    CompletionTask completion;
     WorkerDispatcher worker;
     Destroy();
     Create(&worker);
     Sphere(PxVec3(0, 1, 0));
-    CompletionTask completion;
     completion.setContinuation(*scene->getTaskManager(), nullptr);
     scene->simulate(0.02f, &completion);
     completion.removeReference();
