@@ -452,12 +452,14 @@ void PxScene::Impl::Step()
     PreStep();
     world.stepSimulation(dt, 0, dt);
     CollectPairs();
+    // The completion task is handed on before the step reports done, so a
+    // caller that waited in fetchResults finds it queued or run.
     PxBaseTask* done = completion;
     completion = nullptr;
-    stepFinished.store(true, std::memory_order_release);
-    stepDone.Signal();
     if (done)
         done->removeReference();
+    stepFinished.store(true, std::memory_order_release);
+    stepDone.Signal();
 }
 
 void PxScene::Impl::PreStep()
