@@ -114,6 +114,19 @@ PxShape* ResultShape(const btCollisionObject* o, const btCollisionWorld::LocalSh
     return ShapeOf(o, info ? info->m_triangleIndex : -1);
 }
 
+// A hit on shape of object o; Bullet gives the normal in world space or in
+// the object's frame.
+void FillLocationHit(PxLocationHit& hit, const btCollisionObject& o, PxShape* shape, PxReal distance, const PxVec3& position,
+                     const btVector3& normal, bool normalInWorldSpace)
+{
+    hit.actor = shape->getActor();
+    hit.shape = shape;
+    hit.distance = distance;
+    hit.position = position;
+    hit.normal = FromBullet(normalInWorldSpace ? normal : o.getWorldTransform().getBasis() * normal);
+    hit.flags = PxHitFlags(static_cast<PxU16>(PxHitFlag::ePOSITION | PxHitFlag::eNORMAL | PxHitFlag::eDISTANCE));
+}
+
 bool SingleShape(const btCollisionObject* o)
 {
     return o->getUserIndex() == kTriggerObject || ShapeAccess::SimulationShapeCount(*ActorOf(o)) <= 1;
@@ -165,13 +178,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback
         if (type == PxQueryHitType::eNONE)
             return m_closestHitFraction;
         PxRaycastHit hit;
-        hit.actor = actor;
-        hit.shape = shape;
-        hit.distance = r.m_hitFraction * distance;
-        hit.position = origin + dir * hit.distance;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hit.normal = FromBullet(n);
-        hit.flags = PxHitFlags(static_cast<PxU16>(PxHitFlag::ePOSITION | PxHitFlag::eNORMAL | PxHitFlag::eDISTANCE));
+        const PxReal at = r.m_hitFraction * distance;
+        FillLocationHit(hit, *o, shape, at, origin + dir * at, r.m_hitNormalLocal, normalInWorldSpace);
         type = filter.PostFilter(type, hit);
         hits.Add(type, hit);
         if (type == PxQueryHitType::eBLOCK && (hits.block.shape == shape))
@@ -298,13 +306,8 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback
         if (type == PxQueryHitType::eNONE)
             return m_closestHitFraction;
         PxSweepHit hit;
-        hit.actor = actor;
-        hit.shape = shape;
-        hit.distance = r.m_hitFraction * distance;
-        hit.position = FromBullet(r.m_hitPointLocal);
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hit.normal = FromBullet(n);
-        hit.flags = PxHitFlags(static_cast<PxU16>(PxHitFlag::ePOSITION | PxHitFlag::eNORMAL | PxHitFlag::eDISTANCE));
+        FillLocationHit(hit, *o, shape, r.m_hitFraction * distance, FromBullet(r.m_hitPointLocal), r.m_hitNormalLocal,
+                        normalInWorldSpace);
         type = filter.PostFilter(type, hit);
         hits.Add(type, hit);
         if (type == PxQueryHitType::eBLOCK)
