@@ -767,7 +767,19 @@ typedef PxFlags<PxHitFlag::Enum, PxU16> PxHitFlags;
 
 struct PxQueryFlag
 {
-    enum Enum { eSTATIC = 1 << 0, eDYNAMIC = 1 << 1, ePREFILTER = 1 << 2, ePOSTFILTER = 1 << 3, eANY_HIT = 1 << 4, eNO_BLOCK = 1 << 5 };
+    // Without eBATCH_QUERY_LEGACY_BEHAVIOUR a query whose filter words are
+    // not all zero skips shapes whose query words share no bit with them;
+    // with it (batched queries with a pre-filter shader) the pre-filter alone decides.
+    enum Enum
+    {
+        eSTATIC = 1 << 0,
+        eDYNAMIC = 1 << 1,
+        ePREFILTER = 1 << 2,
+        ePOSTFILTER = 1 << 3,
+        eANY_HIT = 1 << 4,
+        eNO_BLOCK = 1 << 5,
+        eBATCH_QUERY_LEGACY_BEHAVIOUR = 1 << 6
+    };
 };
 typedef PxFlags<PxQueryFlag::Enum, PxU16> PxQueryFlags;
 
@@ -863,6 +875,84 @@ public:
     static PxBounds3 getWorldBounds(const PxGeometry& geometry, const PxTransform& pose, PxReal inflation = 1.01f);
 };
 
+
+// --- Batched queries ------------------------------------------------------------
+
+// Asked per shape a batched ray meets: the query's filter words and the
+// shape's query filter words in.
+typedef PxQueryHitType::Enum (*PxBatchQueryPreFilterShader)(PxFilterData queryFilterData, PxFilterData objectFilterData,
+                                                            const void* constantBlock, PxU32 constantBlockSize,
+                                                            PxHitFlags& hitFlags);
+typedef PxQueryHitType::Enum (*PxBatchQueryPostFilterShader)(PxFilterData queryFilterData, PxFilterData objectFilterData,
+                                                             const void* constantBlock, PxU32 constantBlockSize,
+                                                             const PxQueryHit& hit);
+
+struct PxBatchQueryStatus
+{
+    enum Enum { ePENDING = 0, eSUCCESS = 1, eOVERFLOW = 2 };
+};
+
+// One batched ray's results: its block, and its touches in the batch's touch buffer.
+struct PxRaycastQueryResult
+{
+    PxRaycastHit block;
+    const PxRaycastHit* touches = nullptr;
+    PxU32 nbTouches = 0;
+    void* userData = nullptr;
+    PxU8 queryStatus = PxBatchQueryStatus::ePENDING;
+    bool hasBlock = false;
+};
+
+struct PxBatchQueryMemory
+{
+    PxRaycastQueryResult* userRaycastResultBuffer = nullptr;
+    PxRaycastHit* userRaycastTouchBuffer = nullptr;
+    PxU32 raycastTouchBufferSize = 0;
+};
+
+struct PxBatchQueryDesc
+{
+    PxU32 maxRaycastsPerExecute = 0; // the result buffer's size
+    PxBatchQueryPreFilterShader preFilterShader = nullptr;
+    PxBatchQueryPostFilterShader postFilterShader = nullptr;
+    const void* filterShaderData = nullptr;
+    PxU32 filterShaderDataSize = 0;
+    PxBatchQueryMemory queryMemory;
+    bool isValid() const { return maxRaycastsPerExecute > 0 && queryMemory.userRaycastResultBuffer != nullptr; }
+};
+
+// Rays gathered by raycast and answered together by execute, in the order
+// they were added, into the caller's result and touch buffers.
+class PxBatchQuery : public PxUserAllocated
+{
+public:
+    // A ray past the result buffer's size is dropped with an error.
+    void raycast(const PxVec3& origin, const PxVec3& unitDir, PxReal distance = 3.4e38f, PxU16 maxTouchHits = 0,
+                 PxHitFlags hitFlags = PxHitFlags(PxHitFlag::eDEFAULT), const PxQueryFilterData& filterData = PxQueryFilterData(),
+                 void* userData = nullptr);
+    void execute();
+    const PxBatchQueryPreFilterShader& getPreFilterShader() const { return m_Desc.preFilterShader; }
+    void release();
+
+private:
+    friend class PxScene;
+    struct QueuedRay
+    {
+        PxVec3 origin, dir;
+        PxReal distance;
+        PxU16 maxTouchHits;
+        PxHitFlags hitFlags;
+        PxQueryFilterData filterData;
+        void* userData;
+    };
+    PxBatchQuery(PxScene& scene, const PxBatchQueryDesc& desc);
+    ~PxBatchQuery();
+    PxScene& m_Scene;
+    PxBatchQueryDesc m_Desc;
+    QueuedRay* m_Rays = nullptr;
+    PxU32 m_RayCount = 0;
+};
+
 // --- Scene and physics ------------------------------------------------------------
 
 struct PxSceneFlag
@@ -928,6 +1018,9 @@ public:
     bool sweep(const PxGeometry& geometry, const PxTransform& pose, const PxVec3& unitDir, PxReal distance,
                PxSweepCallback& hitCall, PxHitFlags hitFlags = PxHitFlags(PxHitFlag::eDEFAULT),
                const PxQueryFilterData& filterData = PxQueryFilterData(), PxQueryFilterCallback* filterCall = nullptr) const;
+
+    // Null for a description without a result buffer.
+    PxBatchQuery* createBatchQuery(const PxBatchQueryDesc& desc);
 
     PxPhysics& getPhysics() { return *m_Physics; }
     // Releases the actors and joints still in the scene.

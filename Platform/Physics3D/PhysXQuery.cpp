@@ -28,7 +28,7 @@ struct QueryFilter
         if (!shape.getFlags().isSet(PxShapeFlag::eSCENE_QUERY_SHAPE) || !WantsActor(actor))
             return PxQueryHitType::eNONE;
         const PxFilterData& q = data.data;
-        if (q.word0 | q.word1 | q.word2 | q.word3)
+        if ((q.word0 | q.word1 | q.word2 | q.word3) && !data.flags.isSet(PxQueryFlag::eBATCH_QUERY_LEGACY_BEHAVIOUR))
         {
             const PxFilterData s = shape.getQueryFilterData();
             if (((q.word0 & s.word0) | (q.word1 & s.word1) | (q.word2 & s.word2) | (q.word3 & s.word3)) == 0)
@@ -476,5 +476,99 @@ PxBounds3 PxGeometryQuery::getWorldBounds(const PxGeometry& geometry, const PxTr
     bounds.minimum = FromBullet(center - half);
     bounds.maximum = FromBullet(center + half);
     return bounds;
+}
+
+// --- Batched rays -------------------------------------------------------------------
+
+namespace
+{
+// The batch's filter shaders as a query's pre- and post-filter.
+struct BatchFilter final : PxQueryFilterCallback
+{
+    explicit BatchFilter(const PxBatchQueryDesc& d) : desc(d) {}
+    PxQueryHitType::Enum preFilter(const PxFilterData& data, const PxShape* shape, const PxRigidActor*, PxHitFlags& flags) override
+    {
+        return desc.preFilterShader(data, shape->getQueryFilterData(), desc.filterShaderData, desc.filterShaderDataSize, flags);
+    }
+    PxQueryHitType::Enum postFilter(const PxFilterData& data, const PxQueryHit& hit) override
+    {
+        return desc.postFilterShader(data, hit.shape->getQueryFilterData(), desc.filterShaderData, desc.filterShaderDataSize, hit);
+    }
+    const PxBatchQueryDesc& desc;
+};
+
+// Touches go straight into the batch's touch buffer; a full buffer ends the ray.
+struct BatchTouches final : PxRaycastCallback
+{
+    BatchTouches(PxRaycastHit* buffer, PxU32 size) : PxRaycastCallback(buffer, size) {}
+    bool processTouches(const PxRaycastHit*, PxU32) override
+    {
+        overflow = true;
+        return false;
+    }
+    bool overflow = false;
+};
+} // namespace
+
+PxBatchQuery* PxScene::createBatchQuery(const PxBatchQueryDesc& desc)
+{
+    if (!desc.isValid())
+    {
+        KIT_ERROR(PxErrorCode::eINVALID_PARAMETER, "PxScene::createBatchQuery: the description is not valid");
+        return nullptr;
+    }
+    return new PxBatchQuery(*this, desc);
+}
+
+PxBatchQuery::PxBatchQuery(PxScene& scene, const PxBatchQueryDesc& desc) : m_Scene(scene), m_Desc(desc)
+{
+    m_Rays = static_cast<QueuedRay*>(KitAllocate(sizeof(QueuedRay) * desc.maxRaycastsPerExecute, "PxBatchQuery"));
+}
+
+PxBatchQuery::~PxBatchQuery() { KitFree(m_Rays); }
+
+void PxBatchQuery::release() { delete this; }
+
+void PxBatchQuery::raycast(const PxVec3& origin, const PxVec3& unitDir, PxReal distance, PxU16 maxTouchHits, PxHitFlags hitFlags,
+                           const PxQueryFilterData& filterData, void* userData)
+{
+    if (m_RayCount == m_Desc.maxRaycastsPerExecute)
+    {
+        KIT_ERROR(PxErrorCode::eINVALID_OPERATION, "PxBatchQuery::raycast: more rays than maxRaycastsPerExecute");
+        return;
+    }
+    new (&m_Rays[m_RayCount++]) QueuedRay{origin, unitDir, distance, maxTouchHits, hitFlags, filterData, userData};
+}
+
+void PxBatchQuery::execute()
+{
+    BatchFilter filter(m_Desc);
+    PxU32 touchesUsed = 0;
+    for (PxU32 i = 0; i < m_RayCount; ++i)
+    {
+        const QueuedRay& ray = m_Rays[i];
+        PxRaycastQueryResult& result = m_Desc.queryMemory.userRaycastResultBuffer[i];
+        PxQueryFilterData data = ray.filterData;
+        if (m_Desc.preFilterShader)
+        {
+            data.flags |= PxQueryFlag::ePREFILTER;
+            data.flags |= PxQueryFlag::eBATCH_QUERY_LEGACY_BEHAVIOUR;
+        }
+        if (m_Desc.postFilterShader)
+            data.flags |= PxQueryFlag::ePOSTFILTER;
+        const PxU32 room = m_Desc.queryMemory.raycastTouchBufferSize - touchesUsed;
+        PxRaycastHit* touchBuffer = m_Desc.queryMemory.userRaycastTouchBuffer ? m_Desc.queryMemory.userRaycastTouchBuffer + touchesUsed : nullptr;
+        BatchTouches hits(touchBuffer, touchBuffer ? std::min<PxU32>(ray.maxTouchHits, room) : 0);
+        m_Scene.raycast(ray.origin, ray.dir, ray.distance, hits, ray.hitFlags, data,
+                        (m_Desc.preFilterShader || m_Desc.postFilterShader) ? &filter : nullptr);
+        result.block = hits.block;
+        result.hasBlock = hits.hasBlock;
+        result.touches = hits.nbTouches ? touchBuffer : nullptr;
+        result.nbTouches = hits.nbTouches;
+        result.userData = ray.userData;
+        result.queryStatus = hits.overflow ? PxBatchQueryStatus::eOVERFLOW : PxBatchQueryStatus::eSUCCESS;
+        touchesUsed += hits.nbTouches;
+    }
+    m_RayCount = 0;
 }
 } // namespace physx

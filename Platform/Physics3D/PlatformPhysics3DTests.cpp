@@ -693,6 +693,53 @@ TEST_F(Physics3DQueryTest, OverlapAndCapsuleSweep_FindTheShapes)
     EXPECT_NEAR(second.distance, 4.5f - 0.75f, 0.02f);
 }
 
+// The wheels' rule in small: a shape of the same vehicle (word 2's high half)
+// is no hit.
+PxQueryHitType::Enum SkipOwnVehicle(PxFilterData query, PxFilterData object, const void*, PxU32, PxHitFlags&)
+{
+    if ((query.word2 >> 16) != 0 && (query.word2 >> 16) == (object.word2 >> 16))
+        return PxQueryHitType::eNONE;
+    return object.word0 == 2 ? PxQueryHitType::eTOUCH : PxQueryHitType::eBLOCK;
+}
+
+TEST_F(Physics3DQueryTest, BatchedRays_AnswerInOrder_ThroughThePreFilterShader)
+{
+    PxShape* ground = Box(PxVec3(0, -1, 0), 0);
+    PxShape* chassis = Box(PxVec3(5, 0, 0), 0);
+    chassis->setQueryFilterData(PxFilterData(0, 0, 1u << 16, 0));
+    PxShape* glass = Box(PxVec3(10, 0, 0), 2);
+    PxRaycastQueryResult results[3];
+    PxRaycastHit touches[4];
+    PxBatchQueryDesc desc;
+    desc.maxRaycastsPerExecute = 3;
+    desc.preFilterShader = SkipOwnVehicle;
+    desc.queryMemory.userRaycastResultBuffer = results;
+    desc.queryMemory.userRaycastTouchBuffer = touches;
+    desc.queryMemory.raycastTouchBufferSize = 4;
+    PxBatchQuery* batch = scene->createBatchQuery(desc);
+    ASSERT_NE(batch, nullptr);
+    const PxQueryFilterData wheel(PxFilterData(0, 1, 1u << 16, 0), PxQueryFlags(PxQueryFlag::eSTATIC));
+    int tags[3];
+    batch->raycast(PxVec3(0, 1, 0), PxVec3(0, -1, 0), 5, 0, PxHitFlags(PxHitFlag::eDEFAULT), wheel, &tags[0]);
+    batch->raycast(PxVec3(5, 2, 0), PxVec3(0, -1, 0), 5, 0, PxHitFlags(PxHitFlag::eDEFAULT), wheel, &tags[1]);
+    batch->raycast(PxVec3(10, 2, 0), PxVec3(0, -1, 0), 5, 2, PxHitFlags(PxHitFlag::eDEFAULT), wheel, &tags[2]);
+    const size_t before = errors.codes.size();
+    batch->raycast(PxVec3(0, 1, 0), PxVec3(0, -1, 0), 5);
+    EXPECT_EQ(errors.codes.size(), before + 1) << "a fourth ray does not fit";
+    batch->execute();
+    EXPECT_TRUE(results[0].hasBlock);
+    EXPECT_EQ(results[0].block.shape, ground);
+    EXPECT_NEAR(results[0].block.distance, 1.5f, 1e-3f);
+    EXPECT_EQ(results[0].userData, &tags[0]);
+    EXPECT_FALSE(results[1].hasBlock) << "the ray's own vehicle";
+    EXPECT_EQ(results[1].nbTouches, 0u);
+    EXPECT_FALSE(results[2].hasBlock);
+    ASSERT_EQ(results[2].nbTouches, 1u);
+    EXPECT_EQ(results[2].touches[0].shape, glass);
+    EXPECT_EQ(results[2].queryStatus, PxBatchQueryStatus::eSUCCESS);
+    batch->release();
+}
+
 TEST_F(Physics3DQueryTest, BadQueryArguments_AreRefusedWithAnError)
 {
     PxRaycastBuffer hit;
