@@ -1040,6 +1040,7 @@ private:
     friend void SceneRemoveActorObjects(PxScene&, PxRigidActor&);
     friend void SceneShapeRemoved(PxScene&, PxShape&, bool);
     friend void SceneStaticMoved(PxScene&, PxRigidActor&);
+    friend PxSimulationFilterShader SceneFilterShader(const PxScene&);
     friend PxFixedJoint* PxFixedJointCreate(PxPhysics&, PxRigidActor*, const PxTransform&, PxRigidActor*, const PxTransform&);
     PxScene() = default;
     ~PxScene();

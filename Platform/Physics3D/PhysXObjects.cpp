@@ -312,6 +312,7 @@ void PxShape::setGeometry(const PxGeometry& geometry)
     }
     btCollisionShape* old = m_BulletShape;
     m_BulletShape = CreateBulletShape(geometry);
+    m_BulletShape->setUserPointer(this); // for the child-pair filter of compounds
     if (m_Actor)
         m_Actor->ShapesChanged();
     DestroyBulletShape(old);

@@ -5,6 +5,8 @@
 #include "Platform/Physics3D/PhysXSceneImpl.h"
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 
 #include <algorithm>
@@ -61,6 +63,22 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     cp.m_combinedRestitution = Combine(m0->getRestitutionCombineMode(), m1->getRestitutionCombineMode(),
                                        m0->getRestitution(), m1->getRestitution());
     return false;
+}
+
+// Bullet asks this for each pair of a compound's child and another shape:
+// the filter shader decides for the shapes of one actor pair one by one.
+bool ChildPairKept(const btCollisionShape* a, const btCollisionShape* b)
+{
+    const PxShape* s0 = static_cast<const PxShape*>(a->getUserPointer());
+    const PxShape* s1 = static_cast<const PxShape*>(b->getUserPointer());
+    const PxRigidActor* actor = s0 ? s0->getActor() : nullptr;
+    if (!s1 || !actor || !actor->getScene())
+        return true;
+    PxPairFlags flags;
+    const PxFilterFlags result = SceneFilterShader(*actor->getScene())(FilterAttributes(*s0), s0->getSimulationFilterData(),
+                                                                       FilterAttributes(*s1), s1->getSimulationFilterData(), flags,
+                                                                       nullptr, 0);
+    return !(PxU16(result) & (PxFilterFlag::eKILL | PxFilterFlag::eSUPPRESS));
 }
 
 // The shapes a Bullet object stands for in filtering.
@@ -187,6 +205,8 @@ PxScene* PxPhysics::createScene(const PxSceneDesc& desc)
     impl.world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
     impl.world.getDispatchInfo().m_useContinuous = desc.flags.isSet(PxSceneFlag::eENABLE_CCD);
     gContactAddedCallback = CombineMaterials;
+    gCompoundChildShapePairCallback = ChildPairKept;
+    gCompoundCompoundChildShapePairCallback = ChildPairKept;
     scene->m_Flags = desc.flags;
     scene->m_EventCallback = desc.simulationEventCallback;
     scene->setGravity(desc.gravity);
@@ -388,6 +408,8 @@ void SceneShapeRemoved(PxScene& scene, PxShape& shape, bool actorRemoved)
             p.removedFlags |= PxU16((side == 0 ? PxContactPairHeaderFlag::eREMOVED_ACTOR_0 : PxContactPairHeaderFlag::eREMOVED_ACTOR_1) << 8);
     }
 }
+
+PxSimulationFilterShader SceneFilterShader(const PxScene& scene) { return scene.m_Impl->filter.shader; }
 
 void SceneStaticMoved(PxScene& scene, PxRigidActor& actor)
 {

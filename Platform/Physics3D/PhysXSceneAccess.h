@@ -13,6 +13,8 @@ void SceneAddActorObjects(PxScene& scene, PxRigidActor& actor);
 // its touching pairs are reported lost, with the removed flags, at the next
 // fetchResults.
 void SceneShapeRemoved(PxScene& scene, PxShape& shape, bool actorRemoved);
+// The filter shader of the scene.
+PxSimulationFilterShader SceneFilterShader(const PxScene& scene);
 // A static actor moved: its bounds in the broad phase follow.
 void SceneStaticMoved(PxScene& scene, PxRigidActor& actor);
 }

@@ -317,6 +317,28 @@ TEST_F(Physics3DTest, ShapeRemovedWhileTouching_ReportsLostWithRemovedFlag)
     other->release();
 }
 
+TEST_F(Physics3DTest, ShapesOfOneActor_AreFilteredOneByOne)
+{
+    Floor(0, 9);
+    // Shape a (layer 8) never meets the floor (layer 9); shape b (layer 0) does.
+    PxRigidDynamic* body = physics->createRigidDynamic(PxTransform(PxVec3(0, 1, 0)));
+    PxShape* a = body->createShape(PxBoxGeometry(0.5f, 0.5f, 0.5f), *material);
+    PxShape* b = body->createShape(PxBoxGeometry(0.5f, 0.5f, 0.5f), *material);
+    a->setLocalPose(PxTransform(PxVec3(-0.5f, 0, 0)));
+    b->setLocalPose(PxTransform(PxVec3(0.5f, 0, 0)));
+    a->setSimulationFilterData(PxFilterData(8 | (0x14 << 8), 0, 0, 0));
+    b->setSimulationFilterData(PxFilterData(0x14 << 8, 0, 0, 0));
+    PxRigidBodyExt::setMassAndUpdateInertia(*body, 1);
+    scene->addActor(*body);
+    Step(200);
+    EXPECT_GT(body->getGlobalPose().p.y, -1.0f) << "shape b holds the body on the floor";
+    const PxReal aY = (body->getGlobalPose() * a->getLocalPose()).p.y;
+    EXPECT_LT(aY, 0.3f) << "shape a hangs through the floor (resting on it would leave it at 0.5)";
+    ASSERT_FALSE(events.contacts.empty());
+    for (const auto& c : events.contacts)
+        EXPECT_EQ(c.shapes[1], b) << "only shape b touches the floor";
+}
+
 TEST_F(Physics3DTest, MassProperties_BoxOfMassSix_GetsTheExactTensor)
 {
     PxRigidDynamic* body = physics->createRigidDynamic(PxTransform());
