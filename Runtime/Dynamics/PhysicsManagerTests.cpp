@@ -1,7 +1,13 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 
+#include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Jobs/JobQueue.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Testing/LogCapture.h"
+#include "Tools/DataWriter/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +29,7 @@ PxFilterFlags CollideAll(PxFilterObjectAttributes, PxFilterData, PxFilterObjectA
 class PhysicsKitTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { CleanupPhysicsKit(); }
     void TearDown() override
     {
         CleanupPhysicsKit();
@@ -151,5 +158,214 @@ TEST_F(PhysicsKitTest, NovodexAllocator_GivesAlignedBlocks)
         allocator.deallocate(p);
     }
     allocator.deallocate(nullptr);
+}
+
+// --- The manager -----------------------------------------------------------------
+
+// Older data: version 1, the bounce threshold under its misspelt name and the
+// queries' trigger switch under its earlier one.
+struct ManagerVersion1
+{
+    float bounceTreshold = 7.0F;
+    bool raycastsHitTriggers = false;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(bounceTreshold, "m_BounceTreshold");
+        transfer.Transfer(raycastsHitTriggers, "m_RaycastsHitTriggers");
+    }
+};
+
+struct StoredSolverValues
+{
+    int solverIterationCount = 0;
+    float defaultContactOffset = 0.0F;
+    std::vector<unsigned int> matrix;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(solverIterationCount, "m_SolverIterationCount");
+        transfer.Transfer(defaultContactOffset, "m_DefaultContactOffset");
+        transfer.Transfer(matrix, "m_LayerCollisionMatrix");
+    }
+};
+
+template<class Stored>
+void LoadStored(Stored& stored, Object& object)
+{
+    SerializedFileWriter writer;
+    writer.AddStoredLayout(stored, "PhysicsManager", 55, 1);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
+    SerializedFilePtr file;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
+    bool changed = false;
+    file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, object);
+    object.AwakeFromLoad(kDidLoadFromDisk);
+}
+
+class PhysicsManagerTest : public ManagerContextTest
+{
+protected:
+    void SetUp() override
+    {
+        ManagerContextTest::SetUp();
+        PhysicsManager::InitializeClass();
+        ASSERT_NE(GetDynamicsSDK(), nullptr);
+        MakeManager<TimeManager>(ManagerContext::kTimeManager);
+    }
+    PhysicsManager* Make() { return MakeManager<PhysicsManager>(ManagerContext::kPhysicsManager); }
+};
+
+TEST_F(PhysicsManagerTest, FreshManager_HasTheDefaults_AndResetRestoresOnlyFourOfThem)
+{
+    PhysicsManager* m = Make();
+    EXPECT_EQ(Vector3f(0, -9.81F, 0), m->GetGravity());
+    EXPECT_FLOAT_EQ(2.0F, m->GetBounceThreshold());
+    EXPECT_FLOAT_EQ(0.005F, m->GetSleepThreshold());
+    EXPECT_FLOAT_EQ(0.01F, m->GetDefaultContactOffset());
+    EXPECT_EQ(6, m->GetSolverIterationCount());
+    EXPECT_TRUE(m->GetQueriesHitTriggers());
+    EXPECT_FALSE(m->m_EnableAdaptiveForce);
+    EXPECT_EQ(std::vector<unsigned int>(32, 0xFFFFFFFFu), m->GetLayerCollisionMatrix());
+    physx::PxMaterial* material = nullptr;
+    ASSERT_EQ(1u, GetDynamicsSDK()->getMaterials(&material, 1));
+    EXPECT_FLOAT_EQ(0.6F, material->getDynamicFriction()) << "no default material named";
+    EXPECT_FLOAT_EQ(0.6F, material->getStaticFriction());
+    EXPECT_FLOAT_EQ(0.0F, material->getRestitution());
+
+    m->m_Gravity = Vector3f(1, 2, 3);
+    m->m_BounceThreshold = 5;
+    m->m_LayerCollisionMatrix[4] = 0;
+    m->m_SolverIterationCount = 20;
+    m->m_SleepThreshold = 0.5F;
+    m->m_DefaultContactOffset = 0.2F;
+    m->m_QueriesHitTriggers = false;
+    m->m_EnableAdaptiveForce = true;
+    m->Reset();
+    EXPECT_EQ(Vector3f(0, -9.81F, 0), m->GetGravity());
+    EXPECT_FLOAT_EQ(2.0F, m->GetBounceThreshold());
+    EXPECT_EQ(0xFFFFFFFFu, m->GetLayerCollisionMatrix()[4]);
+    EXPECT_EQ(6, m->GetSolverIterationCount());
+    EXPECT_FLOAT_EQ(0.5F, m->GetSleepThreshold()) << "the others keep their values";
+    EXPECT_FLOAT_EQ(0.2F, m->GetDefaultContactOffset());
+    EXPECT_FALSE(m->GetQueriesHitTriggers());
+    EXPECT_TRUE(m->m_EnableAdaptiveForce);
+}
+
+TEST_F(PhysicsManagerTest, StoredValues_AreClampedAndChecked_AndTheMatrixHas32Rows)
+{
+    struct Case
+    {
+        int stored, loaded;
+        size_t rows;
+        unsigned int lastRow;
+    } cases[] = {{0, 1, 31, 0xFFFFFFFFu}, {250, 100, 40, 0x5u}, {12, 12, 32, 0x5u}};
+    for (const Case& c : cases)
+    {
+        StoredSolverValues stored;
+        stored.solverIterationCount = c.stored;
+        stored.defaultContactOffset = 0.0F;
+        stored.matrix.assign(c.rows, 0x5u);
+        PhysicsManager* read = Make();
+        LogCapture log;
+        LoadStored(stored, *read);
+        EXPECT_EQ(c.loaded, read->GetSolverIterationCount()) << c.stored;
+        EXPECT_FLOAT_EQ(0.01F, read->GetDefaultContactOffset()) << "an offset of 0 changes nothing";
+        EXPECT_TRUE(log.Contains("The default contact offset must be greater than zero"));
+        ASSERT_EQ(32u, read->GetLayerCollisionMatrix().size());
+        EXPECT_EQ(c.lastRow, read->GetLayerCollisionMatrix()[31]) << "missing rows collide with every layer";
+        EXPECT_TRUE(read->GetIgnoreCollision(0, 1));
+        EXPECT_FALSE(read->GetIgnoreCollision(0, 2));
+        EXPECT_FLOAT_EQ(0.005F, read->GetSleepThreshold()) << "absent from the data";
+        DestroySingleObject(read);
+        SetManagerPtrInContext(ManagerContext::kPhysicsManager, nullptr);
+    }
+}
+
+TEST_F(PhysicsManagerTest, Version1Data_LoadsTheOlderNames)
+{
+    ManagerVersion1 stored;
+    PhysicsManager* read = Make();
+    LoadStored(stored, *read);
+    EXPECT_FLOAT_EQ(7.0F, read->GetBounceThreshold()) << "m_BounceTreshold";
+    EXPECT_FALSE(read->GetQueriesHitTriggers()) << "m_RaycastsHitTriggers";
+    EXPECT_FLOAT_EQ(7.0F, GetDynamicsScene()->getBounceThresholdVelocity()) << "loading gives the scene the threshold";
+}
+
+TEST_F(PhysicsManagerTest, LayersOutOfRange_LogTheRangeAndAnswerFalse)
+{
+    PhysicsManager* m = Make();
+    m->m_LayerCollisionMatrix[3] = 0;
+    LogCapture log;
+    EXPECT_FALSE(m->GetIgnoreCollision(3, 32));
+    EXPECT_TRUE(log.Contains("layer numbers must be between 0 and 31"));
+    EXPECT_FALSE(m->GetIgnoreCollision(-1, 0));
+    EXPECT_TRUE(m->GetIgnoreCollision(3, 31));
+}
+
+TEST_F(PhysicsManagerTest, FixedStep_StepsTheSceneThroughTheLoopSlot)
+{
+    PhysicsManager* m = Make();
+    m->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_NE(nullptr, gPlayerLoopCallbacks.PhysicsFixedUpdate);
+    ASSERT_NE(nullptr, gPlayerLoopCallbacks.PhysicsRefreshWhenPaused);
+    physx::PxPhysics& physics = *GetDynamicsSDK();
+    physx::PxRigidDynamic* ball = physics.createRigidDynamic(physx::PxTransform(physx::PxVec3(0, 10, 0)));
+    physx::PxMaterial* material = nullptr;
+    physics.getMaterials(&material, 1);
+    ball->createShape(physx::PxSphereGeometry(0.5F), *material);
+    GetDynamicsScene()->addActor(*ball);
+    for (int i = 0; i < 10; ++i)
+        gPlayerLoopCallbacks.PhysicsFixedUpdate();
+    const float dt = GetTimeManager().GetFixedDeltaTime();
+    EXPECT_NEAR(10 * dt, m->GetSimulatedTime(), 1e-6);
+    EXPECT_NEAR(-9.81F * 10 * dt, ball->getLinearVelocity().y, 1e-3F);
+    ball->release();
+}
+
+TEST_F(PhysicsManagerTest, LayerMatrix_SuppressesPairsInTheScene)
+{
+    PhysicsManager* m = Make();
+    m->m_LayerCollisionMatrix[8] &= ~(1u << 9);
+    m->m_LayerCollisionMatrix[9] &= ~(1u << 8);
+    physx::PxPhysics& physics = *GetDynamicsSDK();
+    physx::PxMaterial* material = nullptr;
+    physics.getMaterials(&material, 1);
+    physx::PxRigidStatic* floor = physics.createRigidStatic(physx::PxTransform(physx::PxVec3(0, -0.5F, 0)));
+    floor->createShape(physx::PxBoxGeometry(10, 0.5F, 10), *material)->setSimulationFilterData(physx::PxFilterData(9, 0, 0, 0));
+    GetDynamicsScene()->addActor(*floor);
+    physx::PxRigidDynamic* through = physics.createRigidDynamic(physx::PxTransform(physx::PxVec3(0, 1, 0)));
+    through->createShape(physx::PxSphereGeometry(0.5F), *material)->setSimulationFilterData(physx::PxFilterData(8, 0, 0, 0));
+    physx::PxRigidDynamic* off = physics.createRigidDynamic(physx::PxTransform(physx::PxVec3(3, 1, 0)));
+    off->createShape(physx::PxSphereGeometry(0.5F), *material)->setSimulationFilterData(physx::PxFilterData(0, 0, 0x10, 0));
+    physx::PxRigidDynamic* rests = physics.createRigidDynamic(physx::PxTransform(physx::PxVec3(6, 1, 0)));
+    rests->createShape(physx::PxSphereGeometry(0.5F), *material);
+    for (physx::PxRigidDynamic* body : {through, off, rests})
+        GetDynamicsScene()->addActor(*body);
+    for (int i = 0; i < 60; ++i)
+        m->FixedUpdate();
+    EXPECT_LT(through->getGlobalPose().p.y, -1.0F) << "layers 8 and 9 do not collide";
+    EXPECT_LT(off->getGlobalPose().p.y, -1.0F) << "collisions off";
+    EXPECT_NEAR(0.5F, rests->getGlobalPose().p.y, 0.03F);
+    floor->release();
+    for (physx::PxRigidDynamic* body : {through, off, rests})
+        body->release();
+}
+
+TEST_F(PhysicsManagerTest, WorldDestruction_KeepsASceneWithActors_AndRemakesAnEmptyOne)
+{
+    Make();
+    physx::PxScene* before = GetDynamicsScene();
+    physx::PxRigidStatic* actor = GetDynamicsSDK()->createRigidStatic(physx::PxTransform());
+    before->addActor(*actor);
+    GlobalCallbacks::Get().didDestroyWorld.Invoke();
+    EXPECT_EQ(before, GetDynamicsScene()) << "actors left: the scene stays";
+    actor->release();
+    GlobalCallbacks::Get().didDestroyWorld.Invoke();
+    ASSERT_NE(nullptr, GetDynamicsScene());
+    EXPECT_EQ(0u, GetDynamicsScene()->getNbActors(physx::PxActorTypeSelectionFlags(physx::PxActorTypeSelectionFlag::eRIGID_STATIC)));
 }
 } // namespace
