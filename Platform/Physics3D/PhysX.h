@@ -255,12 +255,18 @@ public:
     void setFlag(PxMaterialFlag::Enum flag, bool value);
     void setFlags(PxMaterialFlags flags) { m_Flags = flags; }
     PxMaterialFlags getFlags() const { return m_Flags; }
+    // Shapes hold references: a released material lives on until the last
+    // shape that uses it lets go.
     void release();
+    PxU32 getReferenceCount() const { return m_RefCount; }
 
     void* userData = nullptr;
 
 private:
     friend class PxPhysics;
+    friend class PxShape;
+    void AddReference() { ++m_RefCount; }
+    PxU32 m_RefCount = 1;
     PxReal m_StaticFriction = 0.5f, m_DynamicFriction = 0.5f, m_Restitution = 0;
     PxCombineMode::Enum m_FrictionCombine = PxCombineMode::eAVERAGE;
     PxCombineMode::Enum m_RestitutionCombine = PxCombineMode::eAVERAGE;

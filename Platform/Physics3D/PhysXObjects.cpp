@@ -172,8 +172,12 @@ PxPhysics::~PxPhysics()
         m_Impl->scenes.back()->release();
     while (!m_Impl->actors.empty())
         m_Impl->actors.back()->release();
+    // With every shape gone only the callers' references are left.
     while (!m_Impl->materials.empty())
+    {
+        m_Impl->materials.back()->m_RefCount = 1;
         m_Impl->materials.back()->release();
+    }
     m_Impl->~Impl();
     KitFree(m_Impl);
 }
@@ -211,6 +215,8 @@ void PxMaterial::setFlag(PxMaterialFlag::Enum flag, bool value)
 
 void PxMaterial::release()
 {
+    if (--m_RefCount > 0)
+        return;
     KitVector<PxMaterial*>& list = m_Physics->m_Impl->materials;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     delete this;
@@ -279,11 +285,17 @@ PxShape* PxPhysics::createShape(const PxGeometry& geometry, const PxMaterial& ma
     shape->m_Serial = NextSerial();
     shape->m_Flags = flags;
     shape->m_Material = const_cast<PxMaterial*>(&material);
+    shape->m_Material->AddReference();
     shape->setGeometry(geometry);
     return shape;
 }
 
-PxShape::~PxShape() { DestroyBulletShape(m_BulletShape); }
+PxShape::~PxShape()
+{
+    DestroyBulletShape(m_BulletShape);
+    if (m_Material)
+        m_Material->release();
+}
 
 void PxShape::release()
 {
@@ -413,6 +425,9 @@ void PxShape::setMaterials(PxMaterial* const* materials, PxU16 count)
         KIT_ERROR(PxErrorCode::eINVALID_PARAMETER, "PxShape::setMaterials: no material");
         return;
     }
+    materials[0]->AddReference();
+    if (m_Material)
+        m_Material->release();
     m_Material = materials[0];
 }
 

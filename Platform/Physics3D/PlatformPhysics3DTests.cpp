@@ -339,6 +339,26 @@ TEST_F(Physics3DTest, ShapesOfOneActor_AreFilteredOneByOne)
         EXPECT_EQ(c.shapes[1], b) << "only shape b touches the floor";
 }
 
+TEST_F(Physics3DTest, ReleasedMaterial_LivesOnWhileAShapeUsesIt)
+{
+    PxMaterial* bouncy = physics->createMaterial(0.2f, 0.2f, 0.9f);
+    PxRigidDynamic* ball = Sphere(PxVec3(0, 1, 0));
+    PxShape* shape = nullptr;
+    ball->getShapes(&shape, 1);
+    shape->setMaterials(&bouncy, 1);
+    EXPECT_EQ(bouncy->getReferenceCount(), 2u);
+    const PxU32 before = physics->getNbMaterials();
+    bouncy->release();
+    EXPECT_EQ(physics->getNbMaterials(), before) << "the shape still holds it";
+    PxMaterial* held = nullptr;
+    ASSERT_EQ(shape->getMaterials(&held, 1), 1);
+    EXPECT_FLOAT_EQ(held->getRestitution(), 0.9f);
+    Floor(0);
+    Step(30); // contacts read the material
+    ball->release();
+    EXPECT_EQ(physics->getNbMaterials(), before - 1) << "gone with its last shape";
+}
+
 TEST_F(Physics3DTest, MassProperties_BoxOfMassSix_GetsTheExactTensor)
 {
     PxRigidDynamic* body = physics->createRigidDynamic(PxTransform());

@@ -83,6 +83,7 @@
     X(128, Font, 130, false, false, LINKED) \
     X(129, PlayerSettings, 6, false, false, LINKED) \
     X(130, NamedObject, 18, true, false, NATIVE) \
+    X(134, PhysicMaterial, 130, false, false, LINKED) \
     X(141, BuildSettings, 6, false, false, LINKED) \
     X(142, AssetBundle, 130, false, false, LINKED) \
     X(147, ResourceManager, 6, false, false, LINKED) \

@@ -213,6 +213,15 @@ void FixedUpdateSlot()
 
 void PausedRefreshSlot() {}
 
+// The kit materials of every loaded physic material go (they are listed
+// into materials, to be rebuilt after a re-creation).
+void ReleaseKitMaterials(dynamic_array<Object*>& materials)
+{
+    Object::FindObjectsOfType(PhysicMaterial::GetClassIDStatic(), materials);
+    for (Object* material : materials)
+        static_cast<PhysicMaterial*>(material)->ReleasePxMaterial();
+}
+
 // A new world: the scene is made anew when it holds no actors any more.
 void RecreateScene()
 {
@@ -224,8 +233,12 @@ void RecreateScene()
         static_cast<physx::PxU16>(physx::PxActorTypeSelectionFlag::eRIGID_STATIC | physx::PxActorTypeSelectionFlag::eRIGID_DYNAMIC));
     if (scene->getNbActors(all) != 0)
         return;
+    dynamic_array<Object*> materials(kMemTempAlloc);
+    ReleaseKitMaterials(materials);
     const PhysicsManager* manager = GetPhysicsManagerPtr();
     RecreateDynamicsScene(SimulationFilterShader, manager != nullptr && manager->m_EnableAdaptiveForce);
+    for (Object* material : materials)
+        material->AwakeFromLoad(kDefaultAwakeFromLoad);
     if (PhysicsManager* m = GetPhysicsManagerPtr())
         m->AwakeFromLoad(kDefaultAwakeFromLoad);
 }
@@ -270,8 +283,18 @@ void PhysicsManager::SetDefaultContactOffset(float offset)
     m_DefaultContactOffset = offset;
 }
 
+PhysicMaterial* PhysicsManager::GetDefaultMaterial() const
+{
+    return m_DefaultMaterial;
+}
+
 void PhysicsManager::SetupDefaultMaterial()
 {
+    if (const PhysicMaterial* named = GetDefaultMaterial())
+    {
+        named->CopyMaterialToDefault();
+        return;
+    }
     physx::PxPhysics* physics = GetDynamicsSDK();
     physx::PxMaterial* material = nullptr;
     if (physics == nullptr || physics->getMaterials(&material, 1) == 0)
@@ -335,6 +358,8 @@ void PhysicsManager::InitializeClass()
 
 void PhysicsManager::CleanupClass()
 {
+    dynamic_array<Object*> materials(kMemTempAlloc);
+    ReleaseKitMaterials(materials);
     CleanupPhysicsKit();
 }
 

@@ -14,12 +14,11 @@
 
 #include "Platform/Physics3D/PhysX.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
-
-class PhysicMaterial;
 
 class PhysicsManager : public GlobalGameManager
 {
@@ -46,10 +45,11 @@ public:
     // The simulated time: the fixed steps taken, in seconds.
     double GetSimulatedTime() const { return m_SimulatedTime; }
 
-    // The kit's default material (its first) gets friction 0.6 and 0.6 and
-    // restitution 0 while no physic material is named (the physic material
-    // class comes with the colliders).
+    // The named physic material's values onto the kit's default material
+    // (its first); without one, friction 0.6 and 0.6 and restitution 0.
     void SetupDefaultMaterial();
+    // Null when none is named or it is gone.
+    PhysicMaterial* GetDefaultMaterial() const;
     // One fixed step of the time manager's length, when the kit exists.
     void FixedUpdate();
 
@@ -72,7 +72,7 @@ public:
 
     // Public for the tests, which set fields as stored data would.
     Vector3f m_Gravity;
-    PPtr<Object> m_DefaultMaterial; // a PhysicMaterial (class 134)
+    PPtr<PhysicMaterial> m_DefaultMaterial;
     float m_BounceThreshold;
     float m_SleepThreshold;
     float m_DefaultContactOffset;
