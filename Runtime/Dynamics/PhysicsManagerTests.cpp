@@ -3,11 +3,10 @@
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GameManagers/SettingsTestSupport.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Jobs/JobQueue.h"
-#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Testing/LogCapture.h"
-#include "Tools/DataWriter/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +167,7 @@ struct ManagerVersion1
 {
     float bounceTreshold = 7.0F;
     bool raycastsHitTriggers = false;
+    static const char* GetTypeString() { return "PhysicsManager"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -182,6 +182,7 @@ struct StoredSolverValues
     int solverIterationCount = 0;
     float defaultContactOffset = 0.0F;
     std::vector<unsigned int> matrix;
+    static const char* GetTypeString() { return "PhysicsManager"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -191,20 +192,6 @@ struct StoredSolverValues
         transfer.Transfer(matrix, "m_LayerCollisionMatrix");
     }
 };
-
-template<class Stored>
-void LoadStored(Stored& stored, Object& object)
-{
-    SerializedFileWriter writer;
-    writer.AddStoredLayout(stored, "PhysicsManager", 55, 1);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(writer.WriteToMemory(bytes)) << writer.GetError();
-    SerializedFilePtr file;
-    ASSERT_EQ(0, OpenSerializedFileInMemory(bytes, file));
-    bool changed = false;
-    file->ReadObject(1, kCreateObjectDefault, false, nullptr, &changed, object);
-    object.AwakeFromLoad(kDidLoadFromDisk);
-}
 
 class PhysicsManagerTest : public ManagerContextTest
 {
@@ -255,6 +242,33 @@ TEST_F(PhysicsManagerTest, FreshManager_HasTheDefaults_AndResetRestoresOnlyFourO
     EXPECT_TRUE(m->m_EnableAdaptiveForce);
 }
 
+TEST_F(PhysicsManagerTest, EveryField_RoundTripsThroughBothReaders)
+{
+    PhysicsManager* written = Make();
+    written->m_Gravity = Vector3f(1, -2, 3);
+    written->m_BounceThreshold = 4;
+    written->m_SleepThreshold = 0.25F;
+    written->m_DefaultContactOffset = 0.05F;
+    written->m_SolverIterationCount = 9;
+    written->m_QueriesHitTriggers = false;
+    written->m_EnableAdaptiveForce = true;
+    written->m_LayerCollisionMatrix[5] = 0x3u;
+    PhysicsManager* streamed = MakeManager<PhysicsManager>();
+    PhysicsManager* safe = MakeManager<PhysicsManager>();
+    ReadBackThroughBothReaders(*written, *streamed, *safe);
+    for (const PhysicsManager* read : {streamed, safe})
+    {
+        EXPECT_EQ(Vector3f(1, -2, 3), read->GetGravity());
+        EXPECT_FLOAT_EQ(4, read->GetBounceThreshold());
+        EXPECT_FLOAT_EQ(0.25F, read->GetSleepThreshold());
+        EXPECT_FLOAT_EQ(0.05F, read->GetDefaultContactOffset());
+        EXPECT_EQ(9, read->GetSolverIterationCount());
+        EXPECT_FALSE(read->GetQueriesHitTriggers());
+        EXPECT_TRUE(read->m_EnableAdaptiveForce);
+        EXPECT_EQ(written->GetLayerCollisionMatrix(), read->GetLayerCollisionMatrix());
+    }
+}
+
 TEST_F(PhysicsManagerTest, StoredValues_AreClampedAndChecked_AndTheMatrixHas32Rows)
 {
     struct Case
@@ -271,7 +285,7 @@ TEST_F(PhysicsManagerTest, StoredValues_AreClampedAndChecked_AndTheMatrixHas32Ro
         stored.matrix.assign(c.rows, 0x5u);
         PhysicsManager* read = Make();
         LogCapture log;
-        LoadStored(stored, *read);
+        ReadStoredLayout(stored, *read);
         EXPECT_EQ(c.loaded, read->GetSolverIterationCount()) << c.stored;
         EXPECT_FLOAT_EQ(0.01F, read->GetDefaultContactOffset()) << "an offset of 0 changes nothing";
         EXPECT_TRUE(log.Contains("The default contact offset must be greater than zero"));
@@ -289,7 +303,7 @@ TEST_F(PhysicsManagerTest, Version1Data_LoadsTheOlderNames)
 {
     ManagerVersion1 stored;
     PhysicsManager* read = Make();
-    LoadStored(stored, *read);
+    ReadStoredLayout(stored, *read);
     EXPECT_FLOAT_EQ(7.0F, read->GetBounceThreshold()) << "m_BounceTreshold";
     EXPECT_FALSE(read->GetQueriesHitTriggers()) << "m_RaycastsHitTriggers";
     EXPECT_FLOAT_EQ(7.0F, GetDynamicsScene()->getBounceThresholdVelocity()) << "loading gives the scene the threshold";
