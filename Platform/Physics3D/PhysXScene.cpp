@@ -637,6 +637,13 @@ void PxScene::Impl::CollectPairs()
     touching.swap(current);
 
     for (PxFixedJoint* joint : joints)
+    {
+        // Bullet breaks on the force (its impulse threshold); the torque
+        // limit is checked against the torque the step needed.
+        const btJointFeedback* feedback = static_cast<const btJointFeedback*>(joint->m_Feedback);
+        if (joint->m_Bullet && joint->m_Bullet->isEnabled() && feedback &&
+            feedback->m_appliedTorqueBodyA.length() > joint->m_BreakTorque)
+            joint->m_Bullet->setEnabled(false);
         if (joint->m_Bullet && !joint->m_BreakReported && !joint->m_Bullet->isEnabled())
         {
             joint->m_Broken = true;
@@ -646,6 +653,7 @@ void PxScene::Impl::CollectPairs()
             info.externalReference = joint;
             breaks.push_back(info);
         }
+    }
 }
 
 void PxScene::Impl::AddEvent(const TouchPair& pair, PxPairFlags events, bool withPoints)

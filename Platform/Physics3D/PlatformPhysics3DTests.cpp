@@ -609,6 +609,23 @@ TEST_F(Physics3DTest, FixedJoint_BreaksPastItsForce_AndReportsIt)
     joint->release();
 }
 
+TEST_F(Physics3DTest, FixedJoint_BreaksPastItsTorque)
+{
+    scene->setGravity(PxVec3(0, 0, 0));
+    PxRigidDynamic* wheel = Sphere(PxVec3(0, 5, 0));
+    PxFixedJoint* joint = PxFixedJointCreate(*physics, nullptr, PxTransform(PxVec3(0, 5, 0)), wheel, PxTransform());
+    ASSERT_NE(joint, nullptr);
+    joint->setBreakForce(1e30f, 50);
+    wheel->addTorque(PxVec3(0, 0, 10));
+    Step(5);
+    EXPECT_TRUE(events.breaks.empty()) << "10 N m is within the limit";
+    wheel->addTorque(PxVec3(0, 0, 5000));
+    Step(2);
+    ASSERT_EQ(events.breaks.size(), 1u);
+    EXPECT_TRUE(joint->getConstraint()->isBroken());
+    joint->release();
+}
+
 // --- Queries -----------------------------------------------------------------
 
 // Keeps shapes whose layer (word 0) is in the mask; a touch on layer 2.
