@@ -58,7 +58,7 @@ public:
     ~CallbackSource() override
     {
         if (m_Handle || m_Disk)
-            m_Close(m_Handle, nullptr);
+            m_Close(m_Handle, m_UserData);
     }
     int64_t Size() override { return m_Size; }
     int64_t Read(void* buffer, int64_t count) override
@@ -67,7 +67,7 @@ public:
         if (count == 0)
             return 0;
         unsigned int got = 0;
-        FMOD_RESULT r = m_Read(m_Handle, buffer, unsigned(count), &got, nullptr);
+        FMOD_RESULT r = m_Read(m_Handle, buffer, unsigned(count), &got, m_UserData);
         if (r != FMOD_OK && r != FMOD_ERR_FILE_EOF)
             return 0;
         got = std::min<unsigned int>(got, unsigned(count));
@@ -78,7 +78,7 @@ public:
     {
         if (position < 0 || position > m_Size)
             return false;
-        if (m_Seek(m_Handle, unsigned(m_Offset + position), nullptr) != FMOD_OK)
+        if (m_Seek(m_Handle, unsigned(m_Offset + position), m_UserData) != FMOD_OK)
             return false;
         m_Position = position;
         return true;
@@ -86,6 +86,7 @@ public:
     int64_t Tell() override { return m_Position; }
 
     void* m_Handle = nullptr;
+    void* m_UserData = nullptr; // what the open callback gave, passed to the others
     bool m_Disk = false;
     int64_t m_Offset = 0;
     int64_t m_Size = 0;
@@ -293,12 +294,12 @@ FMOD_RESULT MakeFileSource(const char* name, uint32_t offset, uint32_t length, F
     s->m_Read = disk ? DiskRead : read;
     s->m_Seek = disk ? DiskSeek : seek;
     unsigned int size = 0;
-    void* userData = nullptr;
-    FMOD_RESULT r = (disk ? DiskOpen : open)(name, 0, &size, &s->m_Handle, &userData);
+    FMOD_RESULT r = (disk ? DiskOpen : open)(name, 0, &size, &s->m_Handle, &s->m_UserData);
     if (r != FMOD_OK)
     {
         s->m_Close = nullptr;
         s->m_Handle = nullptr;
+        s->m_UserData = nullptr;
         return r == FMOD_ERR_MEMORY ? r : FMOD_ERR_FILE_NOTFOUND;
     }
     s->m_Disk = disk;

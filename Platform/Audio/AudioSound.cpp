@@ -238,9 +238,13 @@ FMOD_RESULT System::createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CRE
     // Where the bytes come from; memory a caller keeps (POINT) is not copied,
     // nor is memory that is decoded now and dropped. A named file opens on
     // the thread that decodes it.
-    std::string name = memory || user ? std::string() : std::string(nameOrData);
+    // With the caller's own file functions the name is theirs to read (it
+    // may be no text at all), so it passes through untouched.
+    const bool ownFiles = info && info->useropen && info->userclose && info->userread && info->userseek;
+    std::string name = memory || user || ownFiles ? std::string() : std::string(nameOrData);
+    const char* opaqueName = ownFiles && !memory && !user ? nameOrData : nullptr;
     FMOD_CREATESOUNDEXINFO files{};
-    if (info && info->useropen && info->userclose && info->userread && info->userseek)
+    if (ownFiles)
         files = *info;
     else
     {
@@ -251,8 +255,8 @@ FMOD_RESULT System::createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CRE
     }
     files.fileoffset = info ? info->fileoffset : 0;
     files.length = info ? info->length : 0;
-    auto openSource = [name, files](std::unique_ptr<ByteSource>& out) {
-        return MakeFileSource(name.c_str(), files.fileoffset, files.length, files.useropen, files.userclose, files.userread, files.userseek, out);
+    auto openSource = [name, opaqueName, files](std::unique_ptr<ByteSource>& out) {
+        return MakeFileSource(opaqueName != nullptr ? opaqueName : name.c_str(), files.fileoffset, files.length, files.useropen, files.userclose, files.userread, files.userseek, out);
     };
     std::unique_ptr<ByteSource> source;
     if (memory)
