@@ -393,7 +393,10 @@ SoundManager::~SoundManager()
     while (!m_Loaded.empty())
     {
         WATCHDOG_UPDATE(dog);
-        m_Loaded.front().GetData()->Dispose();
+        SoundHandle::Instance* instance = m_Loaded.front().GetData();
+        instance->Dispose();
+        // Also when this manager is no longer the audio manager's (it is being replaced).
+        DisposeSound(instance);
     }
     FlushDisposedSounds();
     while (!m_AllChannels.empty())
