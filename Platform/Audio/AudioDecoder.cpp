@@ -149,13 +149,41 @@ public:
     }
     uint64_t Read(float* out, uint64_t count) override
     {
-        sf_count_t got = sf_readf_float(m_File, out, sf_count_t(count));
-        return got > 0 ? uint64_t(got) : 0;
+        if (!m_Pcm16)
+        {
+            sf_count_t got = sf_readf_float(m_File, out, sf_count_t(count));
+            return got > 0 ? uint64_t(got) : 0;
+        }
+        // 16-bit data: read as it is stored and scale here, in a loop the
+        // compiler vectorises (the library's own conversion is one sample
+        // at a time); the same values, 1/32768 being a power of two.
+        uint64_t done = 0;
+        const size_t channels = size_t(this->channels);
+        while (done < count)
+        {
+            const uint64_t want = std::min<uint64_t>(count - done, kShortFrames);
+            m_Shorts.resize(size_t(want) * channels);
+            const sf_count_t got = sf_readf_short(m_File, m_Shorts.data(), sf_count_t(want));
+            if (got <= 0)
+                break;
+            float* __restrict to = out + size_t(done) * channels;
+            const int16_t* __restrict from = m_Shorts.data();
+            const size_t n = size_t(got) * channels;
+            for (size_t i = 0; i < n; ++i)
+                to[i] = float(from[i]) * (1.0f / 32768.0f);
+            done += uint64_t(got);
+            if (uint64_t(got) < want)
+                break;
+        }
+        return done;
     }
     bool Seek(uint64_t frame) override { return sf_seek(m_File, sf_count_t(frame), SEEK_SET) >= 0; }
 
+    static const uint64_t kShortFrames = 4096;
     std::unique_ptr<ByteSource> m_Source;
     SNDFILE* m_File = nullptr;
+    bool m_Pcm16 = false;
+    std::vector<int16_t> m_Shorts;
 };
 
 // libmpg123 over a ByteSource.
@@ -363,6 +391,7 @@ FMOD_RESULT OpenDecoder(std::unique_ptr<ByteSource> source, const DecoderHints& 
     case SF_FORMAT_DOUBLE: d->format = FMOD_SOUND_FORMAT_PCMFLOAT; d->bits = 32; break;
     default: d->format = FMOD_SOUND_FORMAT_PCM16; d->bits = 16; break;
     }
+    d->m_Pcm16 = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
     out = std::move(d);
     return FMOD_OK;
 }

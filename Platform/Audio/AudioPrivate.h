@@ -18,6 +18,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace FMOD
@@ -29,6 +31,29 @@ enum class SoundKind
     CompressedSample, // its encoded bytes in memory, decoded by each channel
     UserStream,       // the PCM read callback fills it while it plays
 };
+
+// Decoded samples: grown without zeroing what the decoder writes over at once.
+template<class T>
+struct DefaultInitAllocator : std::allocator<T>
+{
+    template<class U>
+    struct rebind
+    {
+        using other = DefaultInitAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+    template<class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible<U>::value)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template<class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+typedef std::vector<float, DefaultInitAllocator<float>> SampleVector;
 
 struct SoundState
 {
@@ -48,7 +73,7 @@ struct SoundState
     uint32_t loopEnd = 0; // inclusive; 0 with frames 0 until known
     ALuint buffer = 0;
     ALuint reversed = 0; // a reversed copy, made when a negative frequency first asks
-    std::vector<float> samples; // kept for the reversed copy
+    SampleVector samples; // kept for the reversed copy
     std::unique_ptr<Decoder> stream; // Stream: the one decoder
     std::vector<uint8_t> bytes;      // CompressedSample: the encoded bytes
     DecoderHints hints;

@@ -96,23 +96,25 @@ void TakeFormat(SoundState& s, const Decoder& d)
 }
 
 // Reads the whole decoder into s.samples.
-void DecodeAll(Decoder& d, std::vector<float>& samples)
+void DecodeAll(Decoder& d, SampleVector& samples)
 {
     const uint64_t chunk = 16384;
     size_t channels = size_t(d.channels);
-    // A header's frame count is a claim, not a promise: reserve at most a second's worth of 48 kHz.
-    samples.reserve(size_t(std::min<uint64_t>(d.frames, 48000)) * channels);
-    float* block = static_cast<float*>(KitAlloc(sizeof(float) * chunk * channels, FMOD_MEMORY_SAMPLEDATA));
-    if (!block)
-        return;
+    // A header's frame count is a claim, not a promise: reserve at most 8 Mi samples on its word.
+    const uint64_t claimed = std::min<uint64_t>(d.frames, (uint64_t(8) << 20) / std::max<size_t>(1, channels));
+    samples.reserve(size_t(claimed + 1) * channels);
+    // Straight into the samples: one pass, no staging block.
     for (;;)
     {
-        uint64_t got = d.Read(block, chunk);
+        const size_t at = samples.size();
+        const size_t room = samples.capacity() - at;
+        const uint64_t want = room >= channels ? std::min<uint64_t>(room / channels, chunk) : chunk;
+        samples.resize(at + size_t(want) * channels);
+        uint64_t got = d.Read(samples.data() + at, want);
+        samples.resize(at + size_t(got) * channels);
         if (got == 0)
             break;
-        samples.insert(samples.end(), block, block + size_t(got) * channels);
     }
-    KitFree(block, FMOD_MEMORY_SAMPLEDATA);
 }
 
 // The open itself: on the calling thread, or the loader's. AL work under the lock.
