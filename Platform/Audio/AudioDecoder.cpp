@@ -179,7 +179,7 @@ public:
     }
     bool Seek(uint64_t frame) override { return sf_seek(m_File, sf_count_t(frame), SEEK_SET) >= 0; }
 
-    static const uint64_t kShortFrames = 4096;
+    static constexpr uint64_t kShortFrames = 4096;
     std::unique_ptr<ByteSource> m_Source;
     SNDFILE* m_File = nullptr;
     bool m_Pcm16 = false;

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,16 +33,31 @@ enum class SoundKind
     UserStream,       // the PCM read callback fills it while it plays
 };
 
-// Decoded samples: grown without zeroing what the decoder writes over at once.
+void* KitAllocKept(size_t size, FMOD_MEMORY_TYPE type);
+void KitFreeKept(void* data);
+
+// Decoded samples: sample data of the kit's memory callbacks (freed by the
+// function they came from), grown without zeroing what the decoder writes
+// over at once.
 template<class T>
-struct DefaultInitAllocator : std::allocator<T>
+struct DefaultInitAllocator
 {
+    typedef T value_type;
+    DefaultInitAllocator() = default;
     template<class U>
-    struct rebind
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) {}
+    T* allocate(size_t n)
     {
-        using other = DefaultInitAllocator<U>;
-    };
-    using std::allocator<T>::allocator;
+        void* data = KitAllocKept(n * sizeof(T), FMOD_MEMORY_SAMPLEDATA);
+        if (!data)
+            throw std::bad_alloc();
+        return static_cast<T*>(data);
+    }
+    void deallocate(T* data, size_t) { KitFreeKept(data); }
+    template<class U>
+    bool operator==(const DefaultInitAllocator<U>&) const { return true; }
+    template<class U>
+    bool operator!=(const DefaultInitAllocator<U>&) const { return false; }
     template<class U>
     void construct(U* p) noexcept(std::is_nothrow_default_constructible<U>::value)
     {
