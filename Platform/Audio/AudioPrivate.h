@@ -254,7 +254,21 @@ void MakeCurrent(SystemState& system);
 
 // Renders one block of bufferLength frames into system.block.
 void RenderBlock(SystemState& system);
+
+// The test hooks (Testing/AudioKitTesting.h): records the call in the
+// journal when it is on; a failure injected for the call is the answer
+// (FMOD_OK: none).
+FMOD_RESULT KitCallHook(const char* call, const char* format, ...) __attribute__((format(printf, 2, 3)));
 }
+
+// At the top of a hooked call: an injected failure returns at once.
+#define KIT_CALL(call, ...)                                                  \
+    do                                                                       \
+    {                                                                        \
+        const FMOD_RESULT injected_ = FMOD::KitCallHook(call, __VA_ARGS__);  \
+        if (injected_ != FMOD_OK)                                            \
+            return injected_;                                                \
+    } while (0)
 
 namespace FMOD
 {

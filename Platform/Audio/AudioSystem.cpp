@@ -664,6 +664,7 @@ FMOD_RESULT System::getStreamBufferSize(unsigned int* size, FMOD_TIMEUNIT* unit)
 
 FMOD_RESULT System::init(int maxChannels, FMOD_INITFLAGS flags, void* extraDriverData)
 {
+    KIT_CALL("System::init", "%d", maxChannels);
     FMOD_RESULT r = initMixer(maxChannels);
     if (r != FMOD_OK || !s_UseDevices || m_State->output == FMOD_OUTPUTTYPE_NOSOUND || SdlDeviceCount() == 0)
         return r;

@@ -8,7 +8,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
-#include <sndfile.h>
 
 #include <cmath>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/SndfileMemoryIO.h"
 #include "Runtime/Audio/ToneWav.h"
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/File/FileUtilities.h"
@@ -79,29 +79,6 @@ namespace
         uint64_t m_Size = 0;
         ArchiveFileSystem* m_Archive = nullptr;
     };
-
-    struct MemoryFile
-    {
-        const std::vector<uint8_t>* bytes;
-        sf_count_t position;
-    };
-    sf_count_t Length(void* data) { return (sf_count_t) static_cast<MemoryFile*>(data)->bytes->size(); }
-    sf_count_t Seek(sf_count_t offset, int whence, void* data)
-    {
-        MemoryFile& file = *static_cast<MemoryFile*>(data);
-        const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.position : (sf_count_t)file.bytes->size();
-        return file.position = base + offset;
-    }
-    sf_count_t Read(void* buffer, sf_count_t count, void* data)
-    {
-        MemoryFile& file = *static_cast<MemoryFile*>(data);
-        const sf_count_t n = std::max<sf_count_t>(0, std::min<sf_count_t>(count, (sf_count_t)file.bytes->size() - file.position));
-        memcpy(buffer, file.bytes->data() + file.position, (size_t)n);
-        file.position += n;
-        return n;
-    }
-    sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
-    sf_count_t Tell(void* data) { return static_cast<MemoryFile*>(data)->position; }
 }
 
 // The clip loads (decompress on load) and lets its sound go, each time.
@@ -163,8 +140,8 @@ void BM_ClipLoad_Baseline(benchmark::State& state)
         uint64_t got = 0;
         file.Read(bytes.size(), bytes.data(), got);
         file.Close();
-        MemoryFile memory{&bytes, 0};
-        SF_VIRTUAL_IO io{&Length, &Seek, &Read, &Write, &Tell};
+        SndfileMemoryFile memory{bytes.data(), (sf_count_t)bytes.size()};
+        SF_VIRTUAL_IO io = SndfileMemoryIO();
         SF_INFO info{};
         SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &memory);
         samples.resize((size_t)info.frames * (size_t)info.channels);
