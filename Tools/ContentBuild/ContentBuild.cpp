@@ -10,11 +10,11 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
-#include <sndfile.h>
 
 #include "Platform/Fonts/PlatformFonts.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/SndfileMemoryIO.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/File/FileUtilities.h"
@@ -111,32 +111,6 @@ namespace
     const char* const kClipFieldsFromAudio[] = {"m_Channels", "m_Frequency", "m_BitsPerSample", "m_Length", "m_IsTrackerFormat",
                                                 "m_SubsoundIndex", "m_Resource", "m_CompressionFormat"};
 
-    // libsndfile's reads over bytes in memory.
-    struct MemoryFile
-    {
-        const std::string* bytes;
-        sf_count_t position = 0;
-    };
-    sf_count_t MemoryLength(void* data) { return (sf_count_t) static_cast<MemoryFile*>(data)->bytes->size(); }
-    sf_count_t MemorySeek(sf_count_t offset, int whence, void* data)
-    {
-        MemoryFile& file = *static_cast<MemoryFile*>(data);
-        const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.position : (sf_count_t)file.bytes->size();
-        const sf_count_t position = base + offset;
-        if (position < 0 || position > (sf_count_t)file.bytes->size())
-            return -1;
-        return file.position = position;
-    }
-    sf_count_t MemoryRead(void* buffer, sf_count_t count, void* data)
-    {
-        MemoryFile& file = *static_cast<MemoryFile*>(data);
-        const sf_count_t n = std::max<sf_count_t>(0, std::min<sf_count_t>(count, (sf_count_t)file.bytes->size() - file.position));
-        memcpy(buffer, file.bytes->data() + file.position, (size_t)n);
-        file.position += n;
-        return n;
-    }
-    sf_count_t MemoryWrite(const void*, sf_count_t, void*) { return 0; }
-    sf_count_t MemoryTell(void* data) { return static_cast<MemoryFile*>(data)->position; }
 
     struct Asset
     {
@@ -760,8 +734,8 @@ namespace
             auto bytes = m_Sources.find(file);
             if (bytes == m_Sources.end())
                 return Fail(m_AssetsFile, asset.name, "audio", "cannot read " + file);
-            MemoryFile memory{&bytes->second};
-            SF_VIRTUAL_IO io{&MemoryLength, &MemorySeek, &MemoryRead, &MemoryWrite, &MemoryTell};
+            SndfileMemoryFile memory{bytes->second.data(), (sf_count_t)bytes->second.size()};
+            SF_VIRTUAL_IO io = SndfileMemoryIO();
             SF_INFO info{};
             SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &memory);
             int bits = 0;
