@@ -62,7 +62,7 @@
     X(78, TagManager, 6, false, false, LINKED) \
     X(81, AudioListener, 180, false, false, TABLE) \
     X(82, AudioSource, 180, false, false, TABLE) \
-    X(83, AudioClip, 271, false, false, TABLE) \
+    X(83, AudioClip, 271, false, false, LINKED) \
     X(84, RenderTexture, 27, false, false, LINKED) \
     X(89, Cubemap, 28, false, false, LINKED) \
     X(92, GUILayer, 8, false, false, LINKED) \
@@ -113,7 +113,7 @@
     X(250, PointEffector2D, 248, false, true, LINKED) \
     X(253, BuoyancyEffector2D, 248, false, true, LINKED) \
     X(258, LightProbes, 130, false, false, TABLE) \
-    X(271, SampleClip, 130, false, false, TABLE) \
+    X(271, SampleClip, 130, false, false, LINKED) \
     X(300, RuntimeInitializeOnLoadManager, 6, false, false, LINKED) \
     X(320, DirectorPlayer, 8, true, false, LINKED)
 
