@@ -18,6 +18,7 @@ VU2RID_DESCRIBE(ZuvevEngine::GUISettings)
     VU2RID_METHOD(get_cursorColor);
     VU2RID_METHOD(get_selectionColor);
     VU2RID_METHOD(get_cursorFlashSpeed);
+    c.Flags(kVu2RidTypeSerializable);
 }
 
 VU2RID_DESCRIBE(ZuvevEngine::GUISkin)

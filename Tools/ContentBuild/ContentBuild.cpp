@@ -41,7 +41,7 @@
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
 #include "Tools/ContentBuild/FieldPatch.h"
-#include "Tools/DataWriter/BuiltinFonts.h"
+#include "Tools/DataWriter/BuiltinSkin.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Tools/ShaderBuild/BuiltinShaders.h"
@@ -1202,7 +1202,7 @@ namespace
             BuiltFile resources;
             resources.name = BuiltinShaderSet::kFileName;
             std::string error;
-            if (!m_BuiltinShaders.WriteDefaultResources(resources.bytes, error, &BuiltinFonts::AddMeshesAndFontsTo))
+            if (!m_BuiltinShaders.WriteDefaultResources(resources.bytes, error, &BuiltinSkin::AddBuiltinsTo))
                 return Fail(BuiltinShaderSet::kFileName, "", "", error);
             written.push_back(std::move(resources));
             files = std::move(written);
