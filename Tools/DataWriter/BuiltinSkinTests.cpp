@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
+#include "EngineScriptingAPI/IMGUI/GUI.h"
 #include "EngineScriptingAPI/IMGUI/GUISkin.h"
 #include "EngineScriptingAPI/IMGUI/GUIStyle.h"
+#include "EngineScriptingAPI/IMGUI/GUIUtility.h"
 #include "EngineScriptingAPI/Text/Font.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
+#include "Runtime/IMGUI/IMGUIUtils.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -293,4 +296,58 @@ TEST_F(BuiltinSkinTest, StyleTypeTree_IsTheStoredForm)
     for (TypeTreeIterator side = border.Children(); !side.IsNull(); side = side.Next())
         sides.push_back(side.Name().c_str());
     EXPECT_EQ((std::vector<std::string>{ "m_Left", "m_Right", "m_Top", "m_Bottom" }), sides);
+}
+
+// The run-time default skin: loaded from the built-in resources once, the
+// same script object whatever the skin mode, and what a pass starts with.
+TEST_F(BuiltinSkinTest, DefaultSkin_IsTheBuiltinSkin_ForEverySkinMode_AndEveryPassStartsWithIt)
+{
+    {
+        SerializedFileWriter writer;
+        ASSERT_TRUE(BuiltinSkin::AddTo(writer, m_Made));
+        const std::string path = m_Folder + "/default resources";
+        ASSERT_TRUE(writer.WriteToFile(path)) << writer.GetError();
+        DestroyMade();
+        m_Persistent->SetPathRemap(kResourcePath, path);
+    }
+    GetBuiltinResourceManager().InitializeResources();
+    LogCapture log;
+    MonoBehaviour* builtin = GetBuiltinSkin(0);
+    ASSERT_NE(nullptr, builtin) << log.Text();
+    EXPECT_EQ(builtin, GetBuiltinSkin(0));
+    EXPECT_EQ(nullptr, GetBuiltinSkin(1)) << "only entry 0 is filled";
+    EXPECT_EQ(nullptr, GetBuiltinSkin(-1));
+    EXPECT_EQ(nullptr, GetBuiltinSkin(3));
+    auto* skin = static_cast<GUISkin*>(builtin->GetInstance());
+    ASSERT_NE(nullptr, skin);
+    for (int mode : { 0, 1, -7, 1000 })
+    {
+        ZuvevEngine::GUIUtility::s_SkinMode = mode;
+        EXPECT_EQ(skin, ZuvevEngine::GUIUtility::GetDefaultSkin()) << mode;
+    }
+    EXPECT_TRUE(log.Entries().empty()) << log.Text();
+
+    // A destroyed or null skin set is the default one, made current.
+    GUISkin* own = ZuvevEngine::ScriptableObject::CreateInstance<GUISkin>();
+    ASSERT_EQ("nothing", ManagedRuntimeTest::MessageRaisedBy([&] { ZuvevEngine::GUI::DoSetSkin(own); }));
+    EXPECT_EQ(own, ZuvevEngine::GUI::currentSkin);
+    EXPECT_EQ(own, GUISkin::get_current());
+    ZuvevEngine::Object::DestroyImmediate(own);
+    ZuvevEngine::GUI::DoSetSkin(own);
+    EXPECT_EQ(skin, ZuvevEngine::GUI::currentSkin);
+    EXPECT_EQ(skin, GUISkin::get_current());
+    own = ZuvevEngine::ScriptableObject::CreateInstance<GUISkin>();
+    ZuvevEngine::GUI::DoSetSkin(own);
+    ASSERT_EQ("nothing", ManagedRuntimeTest::MessageRaisedBy([] { ZuvevEngine::GUIUtility::BeginGUI(0, 0, 0); }));
+    EXPECT_EQ(skin, ZuvevEngine::GUI::currentSkin) << "a pass starts with the default skin";
+    ZuvevEngine::Object::DestroyImmediate(own);
+
+    // Outside OnGUI the skin and the skin's button are not there to use.
+    for (const auto& call : std::vector<void (*)()>{
+             [] { ZuvevEngine::GUI::get_skin(); },
+             [] { ZuvevEngine::GUI::set_skin(nullptr); },
+             [] { ZuvevEngine::GUI::Button(ZuvevEngine::Rect(0, 0, 10, 10), Vu2Rid::NewString("Go")); },
+         })
+        EXPECT_EQ("ArgumentException", ManagedRuntimeTest::RaisedBy(call));
+    GetBuiltinResourceManager().DestroyAllResources();
 }
