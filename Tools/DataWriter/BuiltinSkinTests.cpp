@@ -113,6 +113,17 @@ namespace
             return objects;
         }
 
+        // The skin alone as the built-in resource file, its objects forgotten so that they load from it.
+        void WriteDefaultResources()
+        {
+            SerializedFileWriter writer;
+            ASSERT_TRUE(BuiltinSkin::AddTo(writer, m_Made));
+            const std::string path = m_Folder + "/default resources";
+            ASSERT_TRUE(writer.WriteToFile(path)) << writer.GetError();
+            DestroyMade();
+            m_Persistent->SetPathRemap(kResourcePath, path);
+        }
+
         static GUISkin& SkinOf(MonoBehaviour& behaviour) { return *static_cast<GUISkin*>(behaviour.GetInstance()); }
 
         std::string m_Folder;
@@ -234,14 +245,9 @@ TEST_F(BuiltinSkinTest, WrittenSkin_ReadsBackEqual_StreamedAndTypeTreeChecked_St
 
 TEST_F(BuiltinSkinTest, BuiltinSkin_LoadsFromTheDefaultResources_WithItsScriptAndTextures)
 {
-    {
-        SerializedFileWriter writer;
-        ASSERT_TRUE(BuiltinSkin::AddTo(writer, m_Made));
-        const std::string path = m_Folder + "/default resources";
-        ASSERT_TRUE(writer.WriteToFile(path)) << writer.GetError();
-        DestroyMade();
-        m_Persistent->SetPathRemap(kResourcePath, path);
-    }
+    WriteDefaultResources();
+    if (HasFatalFailure())
+        return;
     BuiltinResourceManager manager;
     manager.InitializeResources();
     LogCapture log;
@@ -302,14 +308,9 @@ TEST_F(BuiltinSkinTest, StyleTypeTree_IsTheStoredForm)
 // same script object whatever the skin mode, and what a pass starts with.
 TEST_F(BuiltinSkinTest, DefaultSkin_IsTheBuiltinSkin_ForEverySkinMode_AndEveryPassStartsWithIt)
 {
-    {
-        SerializedFileWriter writer;
-        ASSERT_TRUE(BuiltinSkin::AddTo(writer, m_Made));
-        const std::string path = m_Folder + "/default resources";
-        ASSERT_TRUE(writer.WriteToFile(path)) << writer.GetError();
-        DestroyMade();
-        m_Persistent->SetPathRemap(kResourcePath, path);
-    }
+    WriteDefaultResources();
+    if (HasFatalFailure())
+        return;
     GetBuiltinResourceManager().InitializeResources();
     LogCapture log;
     MonoBehaviour* builtin = GetBuiltinSkin(0);
