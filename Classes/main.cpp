@@ -70,6 +70,7 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -311,6 +312,12 @@ namespace
                     printf_console("Player: 2D physics: %s, %d fixed steps, gravity (%g, %g)\n",
                                    GetPhysics2DSettingsPtr() != nullptr ? "settings loaded" : "no settings", s_Physics2DSteps, world->GetGravity().x,
                                    world->GetGravity().y);
+                if (GetDynamicsSDK() != nullptr)
+                {
+                    const PhysicsManager* physics = GetPhysicsManagerPtr();
+                    printf_console("Player: 3D physics: %s, %.2f s simulated\n", physics != nullptr ? "manager loaded" : "no manager",
+                                   physics != nullptr ? physics->GetSimulatedTime() : 0.0);
+                }
                 if (s_Report)
                 {
                     std::string error;
