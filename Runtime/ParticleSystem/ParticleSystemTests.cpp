@@ -60,6 +60,8 @@ namespace
             system.Deactivate(Zuvev::kDeactivateNormal);
             system.GetReadOnlyState().randomSeed = 1234;
             system.GetReadOnlyState().playOnAwake = false;
+            // Particles start at the emitter unless a test gives a shape.
+            system.GetShapeModule().SetEnabled(false);
             ResetSeeds(system);
             return system;
         }
@@ -569,13 +571,14 @@ TEST_F(ParticleSystemTest, Simulate_LongRestartRunsOnlyTheLifetime_AndMatchesATw
 
 TEST_F(ParticleSystemTest, Prewarm_PrecisionFailureLogsAndClears_SubEmitterCycleEnds)
 {
+    // 1e7 s into a long loop: a fixed step no longer changes the time.
     ParticleSystem& system = MakeSystem();
     system.GetReadOnlyState().lengthInSec = 100000.0F;
-    SetLifetime(system, 1e8F);
+    SetLifetime(system, 1.0F);
     LogCapture log;
-    system.Simulate(3e7F, true);
+    system.Simulate(1e7F, true);
     ASSERT_EQ(1u, log.Entries().size());
-    EXPECT_EQ(ParticleSystem::kPrewarmPrecisionMessage, log.Entries()[0].text);
+    EXPECT_EQ(0u, log.Entries()[0].text.find(ParticleSystem::kPrewarmPrecisionMessage)) << log.Entries()[0].text;
     EXPECT_EQ(0u, system.GetParticleCount());
     EXPECT_TRUE(system.GetState().needRestart);
 

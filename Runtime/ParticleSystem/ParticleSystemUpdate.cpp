@@ -210,7 +210,9 @@ float ParticleSystem::GetTimeStep(float dt, bool fixedTimeStep)
         return GetTimeManager().GetFixedDeltaTime();
     if (dt <= 0.03F)
         return dt;
-    return dt / std::ceil(dt / 0.03F);
+    // The largest equal split into steps of at most 0.03 s; a quotient a
+    // rounding error above a whole number (0.3 / 0.03) takes that number.
+    return dt / std::ceil(dt / 0.03F * (1.0F - 1e-6F));
 }
 
 void ParticleSystem::ApplyStartDelay(float& delay, float& time)
