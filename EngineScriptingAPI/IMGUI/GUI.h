@@ -1,12 +1,17 @@
 #pragma once
-// ZuvevEngine.GUI: so far the GUI state's changed and enabled flags and the
-// content colour, as controls set them.
+// ZuvevEngine.GUI: the GUI state's changed and enabled flags and the content
+// colour, as controls set them; labels, boxes and buttons drawn with a given
+// style (the native controls do the hit testing and drawing).
 
 #include "EngineScriptingAPI/Math/Color.h"
+#include "EngineScriptingAPI/Math/Rect.h"
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 
 namespace ZuvevEngine
 {
+    class GUIContent;
+    class GUIStyle;
+
     class GUI : public System::Object
     {
         VU2RID_CLASS(GUI, System::Object)
@@ -14,5 +19,18 @@ namespace ZuvevEngine
         static void set_changed(bool value);
         static void set_enabled(bool value);
         static void set_contentColor(Color value);
+
+        static void Label(Rect position, System::String* text, GUIStyle* style);
+        static void Label(Rect position, GUIContent* content, GUIStyle* style);
+        static void DoLabel(Rect position, GUIContent* content, void* style);
+        // Drawn on repaint events only.
+        static void Box(Rect position, GUIContent* content, GUIStyle* style);
+        // True on the click.
+        static bool Button(Rect position, GUIContent* content, GUIStyle* style);
+        static bool DoButton(Rect position, GUIContent* content, void* style);
+
+        // The hint of boxes' control IDs: the string hash of "Box".
+        static int32_t get_boxHint();
+        static int32_t s_BoxHint;
     };
 }

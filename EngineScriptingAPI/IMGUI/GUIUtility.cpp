@@ -1,5 +1,8 @@
 #include "EngineScriptingAPI/IMGUI/GUIUtility.h"
 
+#include "EngineScriptingAPI/IMGUI/GUISkin.h"
+#include "EngineScriptingAPI/IMGUI/GUIStyle.h"
+
 #include "EngineScriptingAPI/Attributes/RequiredByNativeCodeAttribute.h"
 #include "EngineScriptingAPI/IMGUI/Event.h"
 #include "EngineScriptingAPI/IMGUI/ExitGUIException.h"
@@ -119,6 +122,8 @@ namespace ZuvevEngine
         {
             if (Event::get_current() == nullptr)
                 Vu2Rid::RaiseNullReference();
+            // The shared temporary contents let go of what this pass put in them.
+            GUIContent::ClearStaticCache();
         }
         catch (...)
         {
@@ -141,6 +146,8 @@ namespace ZuvevEngine
     void RegisterGUIUtilityClasses(Vu2RidImage* image, const char* nameSpace)
     {
         RegisterEventClasses(image, nameSpace);
+        RegisterGUIStyleClasses(image, nameSpace);
+        RegisterGUISkinClasses(image, nameSpace);
         Vu2Rid::RegisterEnum<FocusType>(image, nameSpace, "FocusType",
                                         { { "Native", FocusType::Native }, { "Keyboard", FocusType::Keyboard }, { "Passive", FocusType::Passive } });
         Vu2Rid::RegisterClass<GUIUtility>(image, nameSpace, "GUIUtility");
