@@ -14,6 +14,7 @@
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Jobs/ScopedJobWorkers.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/ParticleSystem/Modules/ColorModule.h"
@@ -723,15 +724,26 @@ TEST_F(ParticleSystemTest, Frames_SeededSystemsWithSubEmitters_GiveTheSameBytesE
         }
         return bytes;
     };
-    const std::vector<uint8_t> first = run();
+    std::vector<uint8_t> withWorkers, onThisThread, again;
+    {
+        ScopedJobWorkers workers(3);
+        withWorkers = run();
+    }
     StartTimeManagerAtZero(GetTimeManager());
-    const std::vector<uint8_t> second = run();
-    EXPECT_FALSE(first.empty());
-    EXPECT_TRUE(first == second);
+    onThisThread = run();
+    {
+        ScopedJobWorkers workers(3);
+        StartTimeManagerAtZero(GetTimeManager());
+        again = run();
+    }
+    EXPECT_FALSE(withWorkers.empty());
+    EXPECT_TRUE(withWorkers == onThisThread);
+    EXPECT_TRUE(withWorkers == again);
 }
 
 TEST_F(ParticleSystemTest, DestroyInsideTheJobWindow_CompletesTheJobFirst)
 {
+    ScopedJobWorkers workers(2);
     ParticleSystem& system = MakeSystem();
     SetRate(system, 1000.0F);
     system.Play(false);
