@@ -754,3 +754,33 @@ TEST_F(ParticleSystemTest, DestroyInsideTheJobWindow_CompletesTheJobFirst)
     ParticleSystem::EndUpdateAll();
     SUCCEED();
 }
+
+TEST_F(ParticleSystemTest, Procedural_MatchesIncrementalSteps_ASubModuleIsNeverProcedural)
+{
+    auto make = [&](const char* name) -> ParticleSystem& {
+        ParticleSystem& system = MakeSystem(name);
+        SetRate(system, 10.0F);
+        SetLifetime(system, 4.0F);
+        system.GetInitialModule().startSpeed.SetScalar(2.0F);
+        system.GetInitialModule().gravityModifier = 0.0F;
+        return system;
+    };
+    ParticleSystem& procedural = make("Procedural");
+    procedural.Simulate(3.0F, true);
+    ParticleSystem& incremental = make("Incremental");
+    ResetSeeds(incremental);
+    incremental.Play(false);
+    incremental.GetState().emissionState.toEmitAccumulator = procedural.GetState().emissionState.toEmitAccumulator;
+    ParticleSystem::Update(incremental, 3.0F, true, false);
+    ASSERT_GT(procedural.GetParticleCount(), 20u);
+    ASSERT_EQ(incremental.GetParticleCount(), procedural.GetParticleCount());
+    for (size_t i = 0; i < procedural.GetParticleCount(); ++i)
+    {
+        EXPECT_NEAR(incremental.GetParticles().position[i].z, procedural.GetParticles().position[i].z, 1e-3F) << i;
+        EXPECT_NEAR(incremental.GetParticles().lifetime[i], procedural.GetParticles().lifetime[i], 1e-2F) << i;
+    }
+
+    EXPECT_TRUE(procedural.DetermineSupportsProcedural());
+    procedural.GetSubModule().SetEnabled(true);
+    EXPECT_FALSE(procedural.DetermineSupportsProcedural());
+}
