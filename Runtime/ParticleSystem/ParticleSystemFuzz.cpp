@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "Platform/Clock/PlatformClock.h"
+#include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/InstanceID.h"
