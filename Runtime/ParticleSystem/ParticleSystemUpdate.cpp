@@ -27,6 +27,8 @@
 namespace
 {
     const int kMaxSubEmitterCommands = 1024;
+    // Steps of one update at most: a 1000 s simulate takes about 6,000.
+    const int kMaxStepsPerUpdate = 20000;
     const float kNeverEnds = 3.4028235e38F;
 
     ParticleSystemManager& Manager()
@@ -270,8 +272,16 @@ void ParticleSystem::Update1Incremental(ParticleSystemParticles& ps, float dt, b
     ApplyStartDelay(state.delayT, state.accumulatedDt);
     const ParticleSystemEmissionData& emission = m_EmissionModule.GetEmissionData();
     float step = dt;
+    int steps = 0;
     while (state.accumulatedDt >= step)
     {
+        // A backlog no sane setting reaches (a speed of 1e30, a time the
+        // float steps cannot eat) is dropped rather than stepped for ever.
+        if (++steps > kMaxStepsPerUpdate)
+        {
+            state.accumulatedDt = 0.0F;
+            break;
+        }
         if (state.accumulatedDt > 1000.0F)
             step = std::min(ro.lengthInSec, 10.0F);
         else if (state.accumulatedDt > 100.0F)
@@ -304,10 +314,14 @@ void ParticleSystem::Update1Incremental(ParticleSystemParticles& ps, float dt, b
             else
                 StartParticles(ps, continuous, count, t1, step, lag);
         }
+        const float before = state.accumulatedDt;
         state.accumulatedDt -= step;
         AddStagingBuffer();
-        if (step <= 0.0F)
+        if (step <= 0.0F || !(state.accumulatedDt < before))
+        {
+            state.accumulatedDt = 0.0F;
             break;
+        }
     }
 }
 
@@ -821,7 +835,9 @@ int ParticleSystem::CalculateMaxActiveParticles() const
     const float L = m_Shared->initialModule->startLifetime.FindMinMax().y;
     const ParticleSystemEmissionData& data = m_EmissionModule.GetEmissionData();
     const float R = data.rate.FindMinMax().y;
-    const double continuous = std::ceil((double)R * (double)L);
+    double continuous = std::ceil((double)R * (double)L);
+    if (!(continuous >= 0.0))   // NaN or negative settings reserve nothing
+        continuous = 0.0;
     int64_t maxBurst = 0;
     for (int i = 0; i < data.burstCount; ++i)
     {
@@ -830,7 +846,7 @@ int ParticleSystem::CalculateMaxActiveParticles() const
             sum += data.burstParticleCount[j];
         maxBurst = std::max(maxBurst, sum);
     }
-    const double total = std::min(std::max(continuous, 0.0), 2147483647.0) + (double)maxBurst;
+    const double total = std::min(continuous, 2147483647.0) + (double)maxBurst;
     return (int)std::min(total, 2147483647.0);
 }
 
