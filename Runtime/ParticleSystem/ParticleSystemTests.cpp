@@ -504,6 +504,11 @@ TEST_F(ParticleSystemTest, TimeStep_SplitsIntoEqualStepsOfAtMost30ms)
     system.GetReadOnlyState().speed = 0.0F;
     ParticleSystem::Update(system, 0.1F, false, false);
     EXPECT_NEAR(0.1F, system.GetState().t, 1e-6F);
+
+    // A speed no float step can eat ends the update with the backlog dropped.
+    system.GetReadOnlyState().speed = 1e30F;
+    ParticleSystem::Update(system, 0.1F, false, false);
+    EXPECT_EQ(0.0F, system.GetState().accumulatedDt);
 }
 
 TEST_F(ParticleSystemTest, StartDelay_IsConsumedFirst)
