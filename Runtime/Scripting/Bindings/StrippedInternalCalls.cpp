@@ -400,6 +400,7 @@
     X(ZuvevEngine_TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper, "(ZuvevEngine.TouchScreenKeyboard_InternalConstructorHelperArguments&,System.String,System.String)") \
     X(ZuvevEngine_TouchScreenKeyboard_Destroy, "()") \
     X(ZuvevEngine_TouchScreenKeyboard_get_text, "()") \
+    X(ZuvevEngine_TouchScreenKeyboard_TextEquals, "(System.String)") \
     X(ZuvevEngine_TouchScreenKeyboard_set_text, "(System.String)") \
     X(ZuvevEngine_TouchScreenKeyboard_set_hideInput, "(System.Boolean)") \
     X(ZuvevEngine_TouchScreenKeyboard_get_active, "()") \
