@@ -17,6 +17,7 @@
 #include "Runtime/Jobs/ScopedJobWorkers.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/Modules/ColorModule.h"
 #include "Runtime/ParticleSystem/Modules/InheritVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
@@ -788,4 +789,27 @@ TEST_F(ParticleSystemTest, Procedural_MatchesIncrementalSteps_ASubModuleIsNeverP
     EXPECT_TRUE(procedural.DetermineSupportsProcedural());
     procedural.GetSubModule().SetEnabled(true);
     EXPECT_FALSE(procedural.DetermineSupportsProcedural());
+}
+
+TEST_F(ParticleSystemTest, CollisionJobs_AreCompleteWhenBeginUpdateAllReturns_AScriptCallSeesCompletedData)
+{
+    ScopedJobWorkers workers(2);
+    ParticleSystem& colliding = MakeSystem("Colliding");
+    colliding.GetCollisionModule().SetEnabled(true);
+    SetRate(colliding, 100.0F);
+    colliding.Play(false);
+    ParticleSystem& other = MakeSystem("Other");
+    SetRate(other, 100.0F);
+    other.Play(false);
+    m_Clock->AdvanceSeconds(0.25);
+    GetTimeManager().Update();
+    ParticleSystem::BeginUpdateAll();
+    EXPECT_GT(colliding.GetState().t, 0.0F) << "its job ran before BeginUpdateAll returned";
+    // What a script call does first: the other job is complete after it.
+    ParticleSystem::SyncJobs();
+    EXPECT_GT(other.GetParticleCount(), 0u);
+    other.Emit(3);
+    ParticleSystem::EndUpdateAll();
+    colliding.RemoveFromManager();
+    other.RemoveFromManager();
 }
