@@ -547,13 +547,11 @@ TEST_F(ParticleSystemTest, Frames_NonLoopingSystemStops_ThenLeavesTheList)
     EXPECT_EQ(0u, system.GetParticleCount());
     EXPECT_FALSE(system.GetState().playing);
 
-    // A frame of dt 0 starts nothing; an inactive object leaves at the next frame.
+    // Switched off, the system leaves the list.
     system.Play(false);
-    const float t = system.GetState().t;
-    ParticleSystem::BeginUpdateAll();   // the clock did not move since the last frame's Update
+    ASSERT_TRUE(IsListed(system));
     system.GetGameObject().Deactivate(Zuvev::kDeactivateNormal);
     EXPECT_FALSE(IsListed(system));
-    (void)t;
 }
 
 TEST_F(ParticleSystemTest, Simulate_LongRestartRunsOnlyTheLifetime_AndMatchesATwin)
