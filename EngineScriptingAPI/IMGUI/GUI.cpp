@@ -1,6 +1,7 @@
 #include "EngineScriptingAPI/IMGUI/GUI.h"
 
 #include "EngineScriptingAPI/IMGUI/Event.h"
+#include "EngineScriptingAPI/IMGUI/GUISkin.h"
 #include "EngineScriptingAPI/IMGUI/GUIStyle.h"
 #include "EngineScriptingAPI/IMGUI/GUIUtility.h"
 #include "EngineScriptingAPI/InternalCall.h"
@@ -11,6 +12,7 @@
 VU2RID_DESCRIBE(ZuvevEngine::GUI)
 {
     VU2RID_STATIC_FIELD(s_BoxHint);
+    c.template StaticField<&Self::currentSkin>("currentSkin", kVu2RidFieldPrivate);
     VU2RID_METHOD(set_changed);
     VU2RID_METHOD(set_enabled);
     VU2RID_METHOD(set_contentColor);
@@ -18,7 +20,11 @@ VU2RID_DESCRIBE(ZuvevEngine::GUI)
     c.Method<static_cast<void (*)(Rect, GUIContent*, GUIStyle*)>(&Self::Label)>("Label");
     VU2RID_METHOD(DoLabel);
     VU2RID_METHOD(Box);
-    VU2RID_METHOD(Button);
+    VU2RID_METHOD(get_skin);
+    VU2RID_METHOD(set_skin);
+    VU2RID_METHOD(DoSetSkin);
+    c.Method<static_cast<bool (*)(Rect, GUIContent*, GUIStyle*)>(&Self::Button)>("Button");
+    c.Method<static_cast<bool (*)(Rect, System::String*)>(&Self::Button)>("Button");
     VU2RID_METHOD(DoButton);
 }
 
@@ -35,6 +41,28 @@ namespace ZuvevEngine
     }
 
     int32_t GUI::s_BoxHint = 0;
+    GUISkin* GUI::currentSkin = nullptr;
+
+    GUISkin* GUI::get_skin()
+    {
+        GUIUtility::CheckOnGUI();
+        return currentSkin;
+    }
+
+    void GUI::set_skin(GUISkin* value)
+    {
+        GUIUtility::CheckOnGUI();
+        DoSetSkin(value);
+    }
+
+    void GUI::DoSetSkin(GUISkin* newSkin)
+    {
+        if (!ObjectRef<GUISkin>(newSkin))
+            newSkin = GUIUtility::GetDefaultSkin();
+        currentSkin = newSkin;
+        if (newSkin != nullptr)
+            newSkin->MakeCurrent();
+    }
 
     void GUI::set_changed(bool value) { ZUVEV_INTERNAL_CALL(void (*)(bool), "ZuvevEngine.GUI::set_changed(System.Boolean)")(value); }
     void GUI::set_enabled(bool value) { ZUVEV_INTERNAL_CALL(void (*)(bool), "ZuvevEngine.GUI::set_enabled(System.Boolean)")(value); }
@@ -83,6 +111,14 @@ namespace ZuvevEngine
     {
         GUIUtility::CheckOnGUI();
         return DoButton(position, content, NativeOf(style));
+    }
+
+    bool GUI::Button(Rect position, System::String* text)
+    {
+        GUISkin* skin = get_skin();
+        if (skin == nullptr)
+            Vu2Rid::RaiseNullReference();
+        return DoButton(position, GUIContent::Temp(text), NativeOf(skin->get_button()));
     }
 
     bool GUI::DoButton(Rect position, GUIContent* content, void* style)

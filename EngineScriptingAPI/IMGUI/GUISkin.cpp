@@ -18,6 +18,7 @@ VU2RID_DESCRIBE(ZuvevEngine::GUISettings)
     VU2RID_METHOD(get_cursorColor);
     VU2RID_METHOD(get_selectionColor);
     VU2RID_METHOD(get_cursorFlashSpeed);
+    c.Flags(kVu2RidTypeSerializable);
 }
 
 VU2RID_DESCRIBE(ZuvevEngine::GUISkin)
@@ -56,8 +57,42 @@ VU2RID_DESCRIBE(ZuvevEngine::GUISkin)
     VU2RID_METHOD(set_box);
     VU2RID_METHOD(get_button);
     VU2RID_METHOD(set_button);
+    VU2RID_METHOD(get_toggle);
+    VU2RID_METHOD(set_toggle);
     VU2RID_METHOD(get_label);
     VU2RID_METHOD(set_label);
+    VU2RID_METHOD(get_textField);
+    VU2RID_METHOD(set_textField);
+    VU2RID_METHOD(get_textArea);
+    VU2RID_METHOD(set_textArea);
+    VU2RID_METHOD(get_window);
+    VU2RID_METHOD(set_window);
+    VU2RID_METHOD(get_horizontalSlider);
+    VU2RID_METHOD(set_horizontalSlider);
+    VU2RID_METHOD(get_horizontalSliderThumb);
+    VU2RID_METHOD(set_horizontalSliderThumb);
+    VU2RID_METHOD(get_verticalSlider);
+    VU2RID_METHOD(set_verticalSlider);
+    VU2RID_METHOD(get_verticalSliderThumb);
+    VU2RID_METHOD(set_verticalSliderThumb);
+    VU2RID_METHOD(get_horizontalScrollbar);
+    VU2RID_METHOD(set_horizontalScrollbar);
+    VU2RID_METHOD(get_horizontalScrollbarThumb);
+    VU2RID_METHOD(set_horizontalScrollbarThumb);
+    VU2RID_METHOD(get_horizontalScrollbarLeftButton);
+    VU2RID_METHOD(set_horizontalScrollbarLeftButton);
+    VU2RID_METHOD(get_horizontalScrollbarRightButton);
+    VU2RID_METHOD(set_horizontalScrollbarRightButton);
+    VU2RID_METHOD(get_verticalScrollbar);
+    VU2RID_METHOD(set_verticalScrollbar);
+    VU2RID_METHOD(get_verticalScrollbarThumb);
+    VU2RID_METHOD(set_verticalScrollbarThumb);
+    VU2RID_METHOD(get_verticalScrollbarUpButton);
+    VU2RID_METHOD(set_verticalScrollbarUpButton);
+    VU2RID_METHOD(get_verticalScrollbarDownButton);
+    VU2RID_METHOD(set_verticalScrollbarDownButton);
+    VU2RID_METHOD(get_scrollView);
+    VU2RID_METHOD(set_scrollView);
     VU2RID_METHOD(get_customStyles);
     VU2RID_METHOD(set_customStyles);
     VU2RID_METHOD(get_settings);
@@ -67,12 +102,16 @@ VU2RID_DESCRIBE(ZuvevEngine::GUISkin)
     VU2RID_METHOD(FindStyle);
     VU2RID_METHOD(GetStyle);
     VU2RID_METHOD(MakeCurrent);
+    VU2RID_METHOD(GetEnumerator);
+    c.template StaticField<&Self::m_SkinChanged>("m_SkinChanged", kVu2RidFieldPrivate);
 }
+VU2RID_DESCRIBE(ZuvevEngine::GUISkin::SkinChangedDelegate) { c.NestedIn<ZuvevEngine::GUISkin>(); }
 
 namespace ZuvevEngine
 {
     GUIStyle* GUISkin::ms_Error = nullptr;
     GUISkin* GUISkin::current = nullptr;
+    GUISkin::SkinChangedDelegate* GUISkin::m_SkinChanged = nullptr;
 
     void GUISettings::Ctor()
     {
@@ -206,6 +245,19 @@ namespace ZuvevEngine
     {
         current = this;
         GUIStyle::SetDefaultFont(m_Font.Get());
+        if (m_SkinChanged != nullptr)
+            m_SkinChanged->Invoke();
+    }
+
+    System::Collections::CollectionEnumerator* GUISkin::GetEnumerator()
+    {
+        if (m_StyleCache == nullptr)
+            BuildStyleCache();
+        Vu2Rid::ArrayOf<GUIStyle*> styles = Vu2Rid::ArrayOf<GUIStyle*>::New(m_StyleCache->get_Count());
+        int32_t i = 0;
+        for (GUIStyle* style : m_StyleCache->get_Values())
+            styles[i++] = style;
+        return Vu2Rid::GetEnumerator(styles);
     }
 
     void RegisterGUISkinClasses(Vu2RidImage* image, const char* nameSpace)
@@ -214,5 +266,6 @@ namespace ZuvevEngine
                                                                  { Vu2Rid::ClassOf<System::String>(), Vu2Rid::ClassOf<GUIStyle>() });
         Vu2Rid::RegisterClass<GUISettings>(image, nameSpace, "GUISettings");
         Vu2Rid::RegisterClass<GUISkin>(image, nameSpace, "GUISkin");
+        Vu2Rid::RegisterClass<GUISkin::SkinChangedDelegate>(image, nameSpace, "SkinChangedDelegate");
     }
 }

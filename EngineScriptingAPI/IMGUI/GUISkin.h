@@ -8,6 +8,7 @@
 
 #include "EngineScriptingAPI/Math/Color.h"
 #include "EngineScriptingAPI/Objects/ScriptableObject.h"
+#include "Platform/ManagedRuntime/Vu2RidCollectionSupport.h"
 #include "Platform/ManagedRuntime/Vu2RidDictionary.h"
 
 namespace ZuvevEngine
@@ -37,6 +38,12 @@ namespace ZuvevEngine
         VU2RID_CLASS(GUISkin, ScriptableObject)
     public:
         typedef System::Collections::Generic::Dictionary<System::String*, GUIStyle*> StyleCache;
+
+        // Called by MakeCurrent when set; nothing in the engine sets it.
+        class SkinChangedDelegate : public Vu2Rid::DelegateOf<void()>
+        {
+            VU2RID_CLASS(SkinChangedDelegate, Vu2Rid::DelegateOf<void()>)
+        };
 
         void Ctor();
         void OnEnable() { Apply(); }
@@ -84,6 +91,9 @@ namespace ZuvevEngine
         // Never null: a missing name warns and answers the error style.
         GUIStyle* GetStyle(System::String* styleName);
         void MakeCurrent();
+        // Over the cached styles (built first when missing), in the cache's
+        // order; a snapshot taken at the call.
+        System::Collections::CollectionEnumerator* GetEnumerator();
         // The skin MakeCurrent made current last; null before.
         static GUISkin* get_current() { return current; }
 
@@ -114,6 +124,7 @@ namespace ZuvevEngine
 
         static GUIStyle* ms_Error;
         static GUISkin* current;
+        static SkinChangedDelegate* m_SkinChanged;
     };
 
     void RegisterGUISkinClasses(Vu2RidImage* image, const char* nameSpace);

@@ -2,14 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "EngineScriptingAPI/EngineScriptingAPITestSupport.h"
+#include "EngineScriptingAPI/IMGUI/Event.h"
 #include "EngineScriptingAPI/IMGUI/GUIStyle.h"
 #include "EngineScriptingAPI/ZuvevEngineAssembly.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Input/InputEvent.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Testing/LogCapture.h"
+
+namespace GUISkinTests
+{
+    // Counts the skin-changed callbacks it hears.
+    class Listener : public System::Object
+    {
+        VU2RID_CLASS(Listener, System::Object)
+    public:
+        static inline int s_Heard = 0;
+        void Heard() { ++s_Heard; }
+    };
+}
+VU2RID_DESCRIBE(GUISkinTests::Listener) { VU2RID_METHOD(Heard); }
 
 using namespace EngineScriptingAPITest;
 using ZuvevEngine::GUISettings;
@@ -30,12 +49,19 @@ namespace
             manager->SetAssemblyNames({ ZuvevEngine::kAssemblyName });
             manager->AwakeFromLoad(kDefaultAwakeFromLoad);
             InitializeIMGUIModule();
+            static const bool s_Registered = (Vu2Rid::QueueImageRegistration([] {
+                Vu2Rid::RegisterClass<GUISkinTests::Listener>(Vu2Rid::RegisterImage("GUISkinTests.dll"), "GUISkinTests", "Listener");
+            }), true);
+            (void)s_Registered;
         }
         void TearDown() override
         {
             for (GUISkin* skin : m_Skins)
                 if (ZuvevEngine::ObjectRef<GUISkin>(skin))
                     ZuvevEngine::Object::DestroyImmediate(skin);
+            // The statics outlive the test's runtime.
+            GUISkin::m_SkinChanged = nullptr;
+            GUISkin::current = nullptr;
             CleanupIMGUIModule();
             OverTheEngine::TearDown();
         }
@@ -113,4 +139,78 @@ TEST_F(GUISkinTest, CursorFlashSpeed_IsThePlatformsForANegativeStoredValue_ElseT
     settings->m_CursorFlashSpeed = 0;
     EXPECT_FLOAT_EQ(0, settings->get_cursorFlashSpeed());
     EXPECT_FLOAT_EQ(1, settings->get_cursorColor().a);
+}
+
+TEST_F(GUISkinTest, Enumerator_GoesOverTheCachedStyles_AndEveryBuiltinStyleHasItsAccessors)
+{
+    GUISkin* skin = NewSkin();
+    ScriptStyle* extra = Named("extra");
+    skin->m_CustomStyles[0] = extra;
+    skin->m_StyleCache = nullptr;
+    std::set<ScriptStyle*> seen;
+    System::Collections::CollectionEnumerator* styles = skin->GetEnumerator();
+    while (styles->MoveNext())
+        seen.insert(static_cast<ScriptStyle*>(styles->get_Current()));
+    EXPECT_EQ(21u, seen.size()) << "the twenty built-in styles and the custom one";
+    for (ScriptStyle* style : { extra, skin->get_toggle(), skin->get_textArea(), skin->get_scrollView(), skin->get_verticalScrollbarDownButton() })
+        EXPECT_EQ(1u, seen.count(style));
+
+    const char* const names[] = { "box", "button", "toggle", "label", "textField", "textArea", "window", "horizontalSlider",
+                                  "horizontalSliderThumb", "verticalSlider", "verticalSliderThumb", "horizontalScrollbar",
+                                  "horizontalScrollbarThumb", "horizontalScrollbarLeftButton", "horizontalScrollbarRightButton",
+                                  "verticalScrollbar", "verticalScrollbarThumb", "verticalScrollbarUpButton",
+                                  "verticalScrollbarDownButton", "scrollView" };
+    for (const char* name : names)
+        for (const char* prefix : { "get_", "set_" })
+            EXPECT_NE(nullptr, FindMethod(Vu2Rid::ClassOf<GUISkin>(), (std::string(prefix) + name).c_str())) << prefix << name;
+    ScriptStyle* thumb = Named("anything");
+    skin->set_horizontalSliderThumb(thumb);
+    EXPECT_EQ(thumb, skin->FindStyle(Vu2Rid::NewString("HorizontalSliderThumb")));
+}
+
+TEST_F(GUISkinTest, MakeCurrent_CallsTheSkinChangedCallback_AndStyleNamesConvertThroughTheCurrentSkin)
+{
+    GUISkin* skin = NewSkin();
+    LogCapture log;
+    EXPECT_EQ(GUISkin::get_error(), ScriptStyle::op_Implicit(Vu2Rid::NewString("button"))) << "no skin is current yet";
+    EXPECT_TRUE(log.Contains("GUISkin"));
+    log.Clear();
+
+    GUISkinTests::Listener::s_Heard = 0;
+    skin->MakeCurrent();
+    EXPECT_EQ(0, GUISkinTests::Listener::s_Heard);
+    GUISkin::m_SkinChanged = Vu2Rid::NewDelegate<GUISkin::SkinChangedDelegate, &GUISkinTests::Listener::Heard>(
+        Vu2Rid::New<GUISkinTests::Listener>());
+    skin->MakeCurrent();
+    EXPECT_EQ(1, GUISkinTests::Listener::s_Heard);
+    EXPECT_EQ(skin, GUISkin::get_current());
+
+    EXPECT_EQ(skin->get_button(), ScriptStyle::op_Implicit(Vu2Rid::NewString("Button")));
+    EXPECT_TRUE(log.Entries().empty()) << log.Text();
+    EXPECT_EQ(GUISkin::get_error(), ScriptStyle::op_Implicit(Vu2Rid::NewString("missing"))) << "the skin's own fallback";
+    EXPECT_TRUE(log.Contains("Unable to find style 'missing'"));
+    ZuvevEngine::Object::DestroyImmediate(skin);
+    log.Clear();
+    EXPECT_EQ(GUISkin::get_error(), ScriptStyle::op_Implicit(Vu2Rid::NewString("button"))) << "a destroyed current skin";
+    EXPECT_EQ(1u, log.Entries().size()) << log.Text();
+}
+
+// The cursor draws on repaint events only; both cursor draws need the
+// current event (and the selection the current skin's settings).
+TEST_F(GUISkinTest, CursorDraws_WithoutAnEventRaise_AndTheCursorOutsideRepaintDoesNothing)
+{
+    using ZuvevEngine::Event;
+    ScriptStyle* style = Vu2Rid::New<ScriptStyle>();
+    ZuvevEngine::GUIContent* content = ZuvevEngine::GUIContent::Temp(Vu2Rid::NewString("abc"));
+    Event* saved = Event::s_Current;
+    Event::s_Current = nullptr;
+    EXPECT_EQ("NullReferenceException", ManagedRuntimeTest::RaisedBy([&] { style->DrawCursor(ZuvevEngine::Rect(0, 0, 50, 20), content, 1, 1); }));
+    EXPECT_EQ("NullReferenceException",
+              ManagedRuntimeTest::RaisedBy([&] { style->DrawWithTextSelection(ZuvevEngine::Rect(0, 0, 50, 20), content, 1, 0, 2); }));
+    Event* layout = Vu2Rid::New<Event>();
+    static_cast<InputEvent*>(layout->m_Ptr)->type = IMGUI::kLayout;
+    Event::s_Current = layout;
+    // No skin is needed to do nothing: outside OnGUI the skin would raise.
+    EXPECT_EQ("nothing", ManagedRuntimeTest::RaisedBy([&] { style->DrawCursor(ZuvevEngine::Rect(0, 0, 50, 20), content, 1, 1); }));
+    Event::s_Current = saved;
 }

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "EngineScriptingAPI/IMGUI/Event.h"
+#include "EngineScriptingAPI/IMGUI/GUI.h"
+#include "EngineScriptingAPI/IMGUI/GUISkin.h"
+#include "EngineScriptingAPI/IMGUI/GUIUtility.h"
 #include "EngineScriptingAPI/IMGUI/RectOffset.h"
 #include "EngineScriptingAPI/IMGUI/TextEditor.h"
 #include "EngineScriptingAPI/InternalCall.h"
@@ -10,6 +14,7 @@
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 #include "EngineScriptingAPI/Rendering/Texture.h"
 #include "EngineScriptingAPI/Text/Font.h"
+#include "EngineScriptingAPI/Time.h"
 #include "EngineScriptingAPI/ZuvevString.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
@@ -159,6 +164,13 @@ VU2RID_DESCRIBE(ZuvevEngine::GUIStyle)
     VU2RID_METHOD(set_fontStyle);
     VU2RID_METHOD(get_richText);
     VU2RID_METHOD(set_richText);
+    VU2RID_METHOD(Internal_DrawPrefixLabel);
+    VU2RID_METHOD(DrawCursor);
+    c.Method<static_cast<void (ZuvevEngine::GUIStyle::*)(ZuvevEngine::Rect, ZuvevEngine::GUIContent*, int32_t, int32_t, int32_t)>(
+        &Self::DrawWithTextSelection)>("DrawWithTextSelection");
+    c.Method<static_cast<void (ZuvevEngine::GUIStyle::*)(ZuvevEngine::Rect, ZuvevEngine::GUIContent*, int32_t, int32_t, int32_t, bool)>(
+        &Self::DrawWithTextSelection)>("DrawWithTextSelection");
+    VU2RID_METHOD(op_Implicit);
     VU2RID_METHOD(get_lineHeight);
     VU2RID_METHOD(get_isHeightDependantOnWidth);
     VU2RID_METHOD(CalcSize);
@@ -531,6 +543,92 @@ namespace ZuvevEngine
         ZUVEV_INTERNAL_CALL(void (*)(ScriptingObjectPtr, GUIStyleDrawArguments*),
                             "ZuvevEngine.GUIStyle::Internal_Draw(ZuvevEngine.GUIContent,ZuvevEngine.Internal_DrawArguments&)")(
             Handle(content), reinterpret_cast<GUIStyleDrawArguments*>(&arguments));
+    }
+
+    void GUIStyle::Internal_DrawPrefixLabel(void* nativeStyle, Rect position, GUIContent* content, int32_t controlID, bool on)
+    {
+        ZUVEV_INTERNAL_CALL(void (*)(void*, const Rectf*, ScriptingObjectPtr, int, bool),
+                            "ZuvevEngine.GUIStyle::INTERNAL_CALL_Internal_DrawPrefixLabel(System.IntPtr,ZuvevEngine.Rect&,ZuvevEngine.GUIContent,System.Int32,System.Boolean)")(
+            nativeStyle, Native(position), Handle(content), controlID, on);
+    }
+
+    namespace
+    {
+        // The current skin's settings; a missing skin or settings raise the null-reference exception.
+        GUISettings& CurrentSettings()
+        {
+            GUISkin* skin = GUI::get_skin();
+            if (skin == nullptr || skin->get_settings() == nullptr)
+                Vu2Rid::RaiseNullReference();
+            return *skin->get_settings();
+        }
+
+        // The cursor colour while the flash shows it, else transparent.
+        Color CursorColor(GUISettings& settings)
+        {
+            const float speed = settings.get_cursorFlashSpeed();
+            const float now = Time::get_realtimeSinceStartup();
+            const float offset = ZUVEV_INTERNAL_CALL(float (*)(), "ZuvevEngine.GUIStyle::Internal_GetCursorFlashOffset()")();
+            const bool visible = speed == 0.0f || std::fmod(now - offset, speed) / speed < 0.5f;
+            return visible ? settings.get_cursorColor() : Color(0, 0, 0, 0);
+        }
+
+        Event& CurrentEvent()
+        {
+            Event* current = Event::get_current();
+            if (current == nullptr)
+                Vu2Rid::RaiseNullReference();
+            return *current;
+        }
+    }
+
+    void GUIStyle::DrawCursor(Rect position, GUIContent* content, int32_t, int32_t character)
+    {
+        if (CurrentEvent().get_type() != EventType::Repaint)
+            return;
+        const Color color = CursorColor(CurrentSettings());
+        ZUVEV_INTERNAL_CALL(void (*)(void*, const Rectf*, ScriptingObjectPtr, int, const ColorRGBAf*),
+                            "ZuvevEngine.GUIStyle::INTERNAL_CALL_Internal_DrawCursor(System.IntPtr,ZuvevEngine.Rect&,ZuvevEngine.GUIContent,System.Int32,ZuvevEngine.Color&)")(
+            m_NativePtr, Native(position), Handle(content), character, reinterpret_cast<const ColorRGBAf*>(&color));
+    }
+
+    void GUIStyle::DrawWithTextSelection(Rect position, GUIContent* content, int32_t controlID, int32_t firstSelectedCharacter,
+                                         int32_t lastSelectedCharacter)
+    {
+        DrawWithTextSelection(position, content, controlID, firstSelectedCharacter, lastSelectedCharacter, false);
+    }
+
+    void GUIStyle::DrawWithTextSelection(Rect position, GUIContent* content, int32_t controlID, int32_t firstSelectedCharacter,
+                                         int32_t lastSelectedCharacter, bool drawSelectionAsComposition)
+    {
+        Event& current = CurrentEvent();
+        GUISettings& settings = CurrentSettings();
+        Internal_DrawWithTextSelectionArguments arguments{};
+        arguments.nativeStyle = m_NativePtr;
+        arguments.position = position;
+        arguments.firstSelected = firstSelectedCharacter;
+        arguments.lastSelected = lastSelectedCharacter;
+        arguments.cursorColor = CursorColor(settings);
+        arguments.selectionColor = settings.get_selectionColor();
+        arguments.hover = position.Contains(current.get_mousePosition()) ? 1 : 0;
+        arguments.active = controlID == GUIUtility::get_hotControl() ? 1 : 0;
+        arguments.on = 0;
+        arguments.keyboardFocus = controlID == GUIUtility::get_keyboardControl() ? 1 : 0;
+        arguments.selectionAsComposition = drawSelectionAsComposition ? 1 : 0;
+        ZUVEV_INTERNAL_CALL(void (*)(ScriptingObjectPtr, GUIStyleDrawWithTextSelectionArguments*),
+                            "ZuvevEngine.GUIStyle::Internal_DrawWithTextSelection(ZuvevEngine.GUIContent,ZuvevEngine.Internal_DrawWithTextSelectionArguments&)")(
+            Handle(content), reinterpret_cast<GUIStyleDrawWithTextSelectionArguments*>(&arguments));
+    }
+
+    GUIStyle* GUIStyle::op_Implicit(System::String* styleName)
+    {
+        GUISkin* skin = GUISkin::get_current();
+        if (!ObjectRef<GUISkin>(skin))
+        {
+            Debug::LogError(Vu2Rid::NewString("There is no GUISkin current: the style is the error style."));
+            return GUISkin::get_error();
+        }
+        return skin->GetStyle(styleName);
     }
 
     Vector2 GUIStyle::CalcSize(GUIContent* content)

@@ -204,6 +204,19 @@ namespace ZuvevEngine
         void Draw(Rect position, GUIContent* content, int32_t controlID, bool on);
         static void Internal_Draw(void* nativeStyle, Rect position, GUIContent* content, bool isHover, bool isActive, bool on,
                                   bool hasKeyboardFocus);
+        static void Internal_DrawPrefixLabel(void* nativeStyle, Rect position, GUIContent* content, int32_t controlID, bool on);
+        // On repaint events only: the cursor before character index, in the
+        // current skin's cursor colour while the cursor flash shows it.
+        void DrawCursor(Rect position, GUIContent* content, int32_t controlID, int32_t character);
+        // Any event: the engine draws the style with the selection from
+        // first to last and the flashing cursor.
+        void DrawWithTextSelection(Rect position, GUIContent* content, int32_t controlID, int32_t firstSelectedCharacter,
+                                   int32_t lastSelectedCharacter);
+        void DrawWithTextSelection(Rect position, GUIContent* content, int32_t controlID, int32_t firstSelectedCharacter,
+                                   int32_t lastSelectedCharacter, bool drawSelectionAsComposition);
+        // The current skin's style of that name (its error style when it has
+        // none); without a live current skin an error and GUISkin.error.
+        static GUIStyle* op_Implicit(System::String* styleName);
 
         Vector2 CalcSize(GUIContent* content);
         Vector2 CalcSizeWithConstraints(GUIContent* content, Vector2 constraints);

@@ -11,6 +11,7 @@
 #include "EngineScriptingAPI/IMGUI/GUIStateObjects.h"
 #include "EngineScriptingAPI/IMGUI/GUITargetAttribute.h"
 #include "EngineScriptingAPI/InternalCall.h"
+#include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
@@ -29,6 +30,7 @@ VU2RID_DESCRIBE(ZuvevEngine::GUIUtility)
     VU2RID_METHOD(get_systemCopyBuffer);
     VU2RID_METHOD(set_systemCopyBuffer);
     VU2RID_METHOD(set_mouseUsed);
+    VU2RID_METHOD(GetDefaultSkin);
     VU2RID_METHOD(CheckOnGUI);
     VU2RID_METHOD(BeginGUI).Attribute<::ZuvevEngine::RequiredByNativeCodeAttribute>();
     VU2RID_METHOD(EndGUI).Attribute<::ZuvevEngine::RequiredByNativeCodeAttribute>();
@@ -96,6 +98,12 @@ namespace ZuvevEngine
         ZUVEV_INTERNAL_CALL(void (*)(bool), "ZuvevEngine.GUIUtility::set_mouseUsed(System.Boolean)")(value);
     }
 
+    GUISkin* GUIUtility::GetDefaultSkin()
+    {
+        return Detail::Wrapper<GUISkin>(
+            ZUVEV_INTERNAL_CALL(ScriptingObjectPtr (*)(int), "ZuvevEngine.GUIUtility::Internal_GetDefaultSkin(System.Int32)")(s_SkinMode));
+    }
+
     void GUIUtility::CheckOnGUI()
     {
         if (ZUVEV_INTERNAL_CALL(int (*)(), "ZuvevEngine.GUIUtility::Internal_GetGUIDepth()")() <= 0)
@@ -106,8 +114,10 @@ namespace ZuvevEngine
     {
         s_SkinMode = skinMode;
         s_OriginalID = instanceID;
-        // The default skin and the automatic layout join here with the GUI's
-        // skins and its layout engine; useGUILayout then begins the owner's layout.
+        // The default skin serves the pass unless the script sets another.
+        GUI::DoSetSkin(nullptr);
+        // The automatic layout joins here with the layout engine:
+        // useGUILayout then begins the owner's layout.
         (void)useGUILayout;
         GUI::set_changed(false);
     }

@@ -93,7 +93,7 @@
     X(155, MasterServerInterface, 6, false, false, TABLE) \
     X(157, LightmapSettings, 3, false, false, LINKED) \
     X(180, AudioBehaviour, 8, true, false, TABLE) \
-    X(198, ParticleSystem, 2, false, true, TABLE) \
+    X(198, ParticleSystem, 2, false, true, LINKED) \
     X(199, ParticleSystemRenderer, 25, false, true, TABLE) \
     X(207, Motion, 130, true, false, TABLE) \
     X(212, SpriteRenderer, 25, false, true, LINKED) \

@@ -3,8 +3,12 @@
 #include <cstring>
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 
@@ -51,6 +55,32 @@ void MonoGUIContentToNative(ScriptingObjectPtr managed, GUIContent& native)
     Borrow(native.m_Text, fields.text);
     Borrow(native.m_Tooltip, fields.tooltip);
     native.m_Image = PPtr<Texture>(fields.image != nullptr ? Scripting::GetInstanceIDFromScriptingWrapper(fields.image) : 0);
+}
+
+namespace
+{
+    // The skins GetBuiltinSkin answers by index, by instance ID.
+    int s_SkinObject[3] = {};
+}
+
+MonoBehaviour* GetBuiltinSkin(int index)
+{
+    if (index < 0 || index >= int(sizeof(s_SkinObject) / sizeof(s_SkinObject[0])))
+        return nullptr;
+    if (index == 0 && dynamic_cast<MonoBehaviour*>(Object::IDToPointer(s_SkinObject[0])) == nullptr)
+    {
+        // A script component finds its script among the loaded objects only.
+        GetBuiltinResourceManager().GetResource(MonoScript::GetClassIDStatic(), "GUISkin");
+        Object* skin = GetBuiltinResourceManager().GetResource(MonoBehaviour::GetClassIDStatic(), "GameSkin/GameSkin.guiskin");
+        s_SkinObject[0] = skin != nullptr ? skin->GetInstanceID() : 0;
+    }
+    return dynamic_cast<MonoBehaviour*>(Object::IDToPointer(s_SkinObject[index]));
+}
+
+ScriptingObjectPtr GetDefaultSkin(int)
+{
+    MonoBehaviour* skin = GetBuiltinSkin(0);
+    return skin != nullptr ? skin->GetInstance() : nullptr;
 }
 
 GUIContent& MonoGUIContentToTempNative(ScriptingObjectPtr managed)

@@ -8,6 +8,7 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
 
+class MonoBehaviour;
 namespace Zuvev
 {
     class Material;
@@ -34,6 +35,15 @@ void MonoGUIContentToNative(ScriptingObjectPtr managed, GUIContent& native);
 GUIContent& MonoGUIContentToTempNative(ScriptingObjectPtr managed);
 // The same with the prefix labels' own target.
 GUIContent& MonoGUIContentToTempPrefixLabelNative(ScriptingObjectPtr managed);
+
+// The built-in skin: entry index of the skin table, whose entry 0 is
+// "GameSkin/GameSkin.guiskin" (a script component of the script "GUISkin")
+// from the built-in resources, loaded (its script first) when the stored
+// reference no longer resolves. Null for any other index and when the skin
+// cannot be loaded (the resource lookup logs).
+MonoBehaviour* GetBuiltinSkin(int index);
+// The script object of the built-in skin; the skin mode is ignored.
+ScriptingObjectPtr GetDefaultSkin(int skinMode);
 
 namespace IMGUI
 {

@@ -40,6 +40,15 @@ public:
     virtual void UpdateVideoTextures() = 0;
 };
 
+// What the renderers ask of the particle module: complete the particle
+// update jobs before particle data is read.
+class IParticleSystem
+{
+public:
+    virtual ~IParticleSystem() {}
+    virtual void SyncJobs() = 0;
+};
+
 class Mesh;
 // A physics mesh of the 3D module (triangle or convex), opaque outside it.
 class PhysicsModuleMesh;

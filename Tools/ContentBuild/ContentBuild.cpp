@@ -43,7 +43,7 @@
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
 #include "Tools/ContentBuild/FieldPatch.h"
-#include "Tools/DataWriter/BuiltinFonts.h"
+#include "Tools/DataWriter/BuiltinSkin.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Tools/ShaderBuild/BuiltinShaders.h"
@@ -1276,7 +1276,7 @@ namespace
             BuiltFile resources;
             resources.name = BuiltinShaderSet::kFileName;
             std::string error;
-            if (!m_BuiltinShaders.WriteDefaultResources(resources.bytes, error, &BuiltinFonts::AddMeshesAndFontsTo))
+            if (!m_BuiltinShaders.WriteDefaultResources(resources.bytes, error, &BuiltinSkin::AddBuiltinsTo))
                 return Fail(BuiltinShaderSet::kFileName, "", "", error);
             written.push_back(std::move(resources));
             if (!m_SharedResource.empty())

@@ -199,6 +199,7 @@ static void GUIUtility_CUSTOM_Internal_SetHotControl(int control) { GetEternalGU
 static int GUIUtility_Get_Custom_PropKeyboardControl() { return CurrentGUIState().m_MultiFrameGUIState.m_KeyboardControl; }
 static ScriptingStringPtr GUIUtility_Get_Custom_PropSystemCopyBuffer() { return scripting_string_new(GetCopyBuffer().c_str()); }
 static void GUIUtility_Set_Custom_PropSystemCopyBuffer(ICallString text) { SetCopyBuffer(text.AsStdString()); }
+static ScriptingObjectPtr GUIUtility_CUSTOM_Internal_GetDefaultSkin(int skinMode) { return GetDefaultSkin(skinMode); }
 static void GUIUtility_CUSTOM_Internal_ExitGUI() {}
 static int GUIUtility_CUSTOM_Internal_GetGUIDepth() { return CurrentGUIState().m_OnGUIDepth; }
 static void GUIUtility_Set_Custom_PropMouseUsed(bool used) { CurrentGUIState().m_MouseUsed = used ? 1 : 0; }
@@ -212,6 +213,7 @@ ZUVEV_BINDING(ZuvevEngine_GUIUtility_Internal_SetHotControl, "ZuvevEngine.GUIUti
 ZUVEV_BINDING(ZuvevEngine_GUIUtility_get_keyboardControl, "ZuvevEngine.GUIUtility::get_keyboardControl", &GUIUtility_Get_Custom_PropKeyboardControl)
 ZUVEV_BINDING(ZuvevEngine_GUIUtility_get_systemCopyBuffer, "ZuvevEngine.GUIUtility::get_systemCopyBuffer", &GUIUtility_Get_Custom_PropSystemCopyBuffer)
 ZUVEV_BINDING(ZuvevEngine_GUIUtility_set_systemCopyBuffer, "ZuvevEngine.GUIUtility::set_systemCopyBuffer", &GUIUtility_Set_Custom_PropSystemCopyBuffer)
+ZUVEV_BINDING(ZuvevEngine_GUIUtility_Internal_GetDefaultSkin, "ZuvevEngine.GUIUtility::Internal_GetDefaultSkin", &GUIUtility_CUSTOM_Internal_GetDefaultSkin)
 ZUVEV_BINDING(ZuvevEngine_GUIUtility_Internal_ExitGUI, "ZuvevEngine.GUIUtility::Internal_ExitGUI", &GUIUtility_CUSTOM_Internal_ExitGUI)
 ZUVEV_BINDING(ZuvevEngine_GUIUtility_Internal_GetGUIDepth, "ZuvevEngine.GUIUtility::Internal_GetGUIDepth", &GUIUtility_CUSTOM_Internal_GetGUIDepth)
 ZUVEV_BINDING(ZuvevEngine_GUIUtility_set_mouseUsed, "ZuvevEngine.GUIUtility::set_mouseUsed", &GUIUtility_Set_Custom_PropMouseUsed)

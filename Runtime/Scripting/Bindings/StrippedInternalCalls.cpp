@@ -220,6 +220,7 @@
     X(ZuvevEngine_GUIUtility_get_keyboardControl, "()") \
     X(ZuvevEngine_GUIUtility_get_systemCopyBuffer, "()") \
     X(ZuvevEngine_GUIUtility_set_systemCopyBuffer, "(System.String)") \
+    X(ZuvevEngine_GUIUtility_Internal_GetDefaultSkin, "(System.Int32)") \
     X(ZuvevEngine_GUIUtility_Internal_ExitGUI, "()") \
     X(ZuvevEngine_GUIUtility_Internal_GetGUIDepth, "()") \
     X(ZuvevEngine_GUIUtility_set_mouseUsed, "(System.Boolean)") \
