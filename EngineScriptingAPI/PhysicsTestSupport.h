@@ -9,6 +9,7 @@
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/AddComponent.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"

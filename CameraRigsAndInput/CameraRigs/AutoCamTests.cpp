@@ -64,7 +64,7 @@ namespace CameraRigTests
             rig->m_TurnSpeed = 20.0F;
             // The target faces +z and tilts its up; the body travels along +x.
             rig->m_Target->set_rotation(Quaternion::Euler(0.0F, 0.0F, 30.0F));
-            NativeOf<Rigidbody>(m_Body).m_Velocity = Vector3f(c.speed, 0.0F, 0.0F);
+            NativeOf<Rigidbody>(m_Body).SetVelocity(Vector3f(c.speed, 0.0F, 0.0F));
 
             float velocity = rig->m_TurnSpeedVelocityChange;
             const float expectedTurn = Mathf::SmoothDamp(rig->m_CurrentTurnAmount, 1.0F, velocity, rig->m_SmoothTurnTime);

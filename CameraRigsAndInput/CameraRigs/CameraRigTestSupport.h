@@ -10,6 +10,7 @@
 #include "EngineScriptingAPI/Physics/Rigidbody.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Scripting/Bindings/PhysicsBindingsStandIn.h"

@@ -200,7 +200,7 @@ TEST_F(PhysicsWrappers, Collision_ImpactForceSumIsTheRelativeVelocity_FrictionIs
 TEST_F(PhysicsWrappers, ComponentCalls_ReachThePlainFields_AndControllerHitsPushFlag)
 {
     Zuvev::GameObject& car = MakeWithCollider("Car", "Rigidbody");
-    car.QueryComponent<Rigidbody>()->m_Velocity = Vector3f(0.0F, 0.0F, 4.0F);
+    car.QueryComponent<Rigidbody>()->SetVelocity(Vector3f(0.0F, 0.0F, 4.0F));
     Script::Collider* collider = ScriptFor<Script::Collider>(car.QueryComponent<Collider>());
     EXPECT_EQ(4.0F, collider->get_attachedRigidbody()->get_velocity().z);
     collider->set_enabled(false);

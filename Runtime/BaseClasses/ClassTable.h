@@ -50,7 +50,7 @@
     X(49, TextAsset, 130, false, false, LINKED) \
     X(50, Rigidbody2D, 2, false, true, LINKED) \
     X(53, Collider2D, 8, true, false, LINKED) \
-    X(54, Rigidbody, 2, false, true, TABLE) \
+    X(54, Rigidbody, 2, false, true, LINKED) \
     X(55, PhysicsManager, 6, false, false, LINKED) \
     X(56, Collider, 2, true, false, TABLE) \
     X(58, CircleCollider2D, 53, false, true, LINKED) \

@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform.h"
 
 
@@ -16,7 +17,6 @@ namespace
 
 void RegisterComponentStandIns()
 {
-    SetStandIn<Rigidbody>();
     SetStandIn<Collider>();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the component classes that the object life cycle works with
-// before their own areas exist: the 3D physics body and 3D colliders (the
+// before their own areas exist: 3D colliders (the
 // header also brings the image filter record a camera keeps). Each gives its row of the class table a factory through the
 // class-table hook (SetClassTableStandIn), so the real class replaces it by
 // switching its row.
@@ -31,18 +31,7 @@ struct RenderSurfaceBase;
 // the image filters, whose chains build with the cameras.
 #include "Runtime/Camera/ImageFilters.h"
 
-// The 3D body.
-class Rigidbody : public Zuvev::Component
-{
-public:
-    Rigidbody(MemLabelIdentifier label, ObjectCreationMode mode) : Zuvev::Component(label, mode) {}
-    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
-    static int GetClassIDStatic() { return 54; }
-
-    Vector3f GetVelocity() const { return m_Velocity; }
-
-    Vector3f m_Velocity = Vector3f(0.0F, 0.0F, 0.0F);
-};
+class Rigidbody;
 
 // The 3D collider (one concrete class stands for every shape).
 class Collider : public Zuvev::Component

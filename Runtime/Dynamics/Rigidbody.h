@@ -1,0 +1,175 @@
+#pragma once
+// The 3D rigid body (class 54): a component that owns one dynamic actor of
+// the physics kit (Platform/Physics3D) and carries the body's mass, damping,
+// gravity, kinematic, interpolation, constraint and collision-detection
+// settings. The actor is made on load or activation (in the scene when the
+// game object is active) and replaced by one outside the scene on
+// deactivation, carrying the old actor's velocities and explicit mass data.
+//
+// Without the kit (no physics object) no actor is made and every operation
+// that needs one does nothing; the getters answer zero or identity.
+// Non-finite masses, positions, rotations, velocities and forces are refused
+// with an error.
+//
+// Threads: main thread only, outside the kit's step.
+
+#include <cstdint>
+
+#include "Platform/Physics3D/PhysX.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+
+class Rigidbody : public Zuvev::Component
+{
+public:
+    // m_Constraints bits: freeze position along world X, Y, Z; freeze
+    // rotation about X, Y, Z.
+    enum
+    {
+        kFreezePositionX = 0x02, kFreezePositionY = 0x04, kFreezePositionZ = 0x08,
+        kFreezeRotationX = 0x10, kFreezeRotationY = 0x20, kFreezeRotationZ = 0x40,
+        kFreezeRotation = 0x70
+    };
+    static constexpr float kMinMass = 1e-7F;
+    static constexpr float kMaxMass = 1e9F;
+
+    Rigidbody(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~Rigidbody() override;
+
+    // Creates the actor, or replaces it by a new one that carries the old
+    // one's velocities, explicit tensor and centre, iteration count, sleep
+    // threshold and all settings; nothing when the actor exists with the same
+    // scene flag, or without the kit.
+    void Create(bool addToScene);
+    // Releases the actor (removing it from the scene first).
+    void CleanupInternal(bool recreateColliders);
+
+    // Clamped to [1e-7, 1e9]; a non-finite mass is refused with an error.
+    void SetMass(float mass);
+    float GetMass() const { return m_Mass; }
+    void SetDrag(float drag);
+    float GetDrag() const { return m_Drag; }
+    void SetAngularDrag(float drag);
+    float GetAngularDrag() const { return m_AngularDrag; }
+    void SetConstraints(int constraints);
+    int GetConstraints() const { return m_Constraints; }
+    void SetIsKinematic(bool kinematic);
+    bool GetIsKinematic() const { return m_IsKinematic; }
+    void SetUseGravity(bool useGravity);
+    bool GetUseGravity() const { return m_UseGravity; }
+    void SetCollisionDetectionMode(int mode);
+    int GetCollisionDetectionMode() const { return m_CollisionDetection; }
+    void SetDetectCollisions(bool detect);
+    bool GetDetectCollisions() const { return m_DetectCollisions; }
+    int GetInterpolation() const { return m_Interpolate; }
+
+    // World-space velocities of the actor; zero without one.
+    Vector3f GetVelocity() const;
+    Vector3f GetAngularVelocity() const;
+    // Frozen axes become 0; then set with wake-up.
+    void SetVelocity(const Vector3f& velocity);
+    void SetAngularVelocity(const Vector3f& velocity);
+
+    // The centre of mass in the actor's frame.
+    Vector3f GetCenterOfMass() const;
+    void SetCenterOfMass(const Vector3f& center);
+    Vector3f GetInertiaTensor() const;
+    // Every component must exceed 1.1920929e-7, else an error and no change.
+    void SetInertiaTensor(const Vector3f& tensor);
+    Quaternionf GetInertiaTensorRotation() const;
+    void SetInertiaTensorRotation(const Quaternionf& rotation);
+
+    Vector3f GetPosition() const;
+    Quaternionf GetRotation() const;
+    void SetPosition(const Vector3f& position);
+    // Refuses a rotation not of unit length (off by 0.01 or more) or not finite.
+    void SetRotation(const Quaternionf& rotation);
+    void MoveRotation(const Quaternionf& rotation);
+
+    // Modes: 1 impulse, 2 velocity change, 5 acceleration; 0, 3, 4 and any
+    // other value a force. Nothing outside the scene, for a zero force or a
+    // kinematic body.
+    void AddForce(const Vector3f& force, int mode);
+    bool IsSleeping() const;
+    // Wakes the actor only if it is a dynamic, non-kinematic actor in a scene.
+    static void WakeupPxActorIfPossible(physx::PxActor* actor);
+    // The pending kinematic target (else the pose) with the rotation or the
+    // position replaced, as the new target; only in the scene.
+    void UpdateKinematicTarget(const Quaternionf& rotation);
+    void UpdateKinematicTarget(const Vector3f& position);
+    // The actor's pose from the Transform's world pose.
+    void FetchPoseFromTransform();
+    void UpdateMassDistribution();
+
+    physx::PxRigidDynamic* GetActor() const { return m_Actor; }
+    bool IsInScene() const { return m_InScene; }
+    bool HasAutoInertiaTensor() const { return m_AutoInertiaTensor; }
+    bool HasAutoCenterOfMass() const { return m_AutoCenterOfMass; }
+    // Bit 0: the pose came from the Transform since the last step.
+    uint32_t GetStateFlags() const { return m_StateFlags; }
+
+    void MainThreadCleanup() override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+    void Deactivate(Zuvev::DeactivateOperation operation) override;
+
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 54; }
+    static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode);
+    static void RegisterClass();
+    DECLARE_OBJECT_SERIALIZE()
+
+    // Public for the tests, which set fields as stored data would.
+    float m_Mass;
+    float m_Drag;
+    float m_AngularDrag;
+    bool m_UseGravity;
+    bool m_IsKinematic;
+    uint8_t m_Interpolate;
+    int m_Constraints;
+    int m_CollisionDetection;
+
+private:
+    bool CheckActor() const { return m_Actor != nullptr; }
+    // Logs the message as an error with this body as context.
+    void ErrorWithContext(const char* message) const;
+    bool HasNonTriggerShape() const;
+
+    physx::PxRigidDynamic* m_Actor = nullptr;
+    bool m_InScene = false;
+    bool m_AutoInertiaTensor = true;
+    bool m_AutoCenterOfMass = true;
+    int m_AppliedCollisionDetection = 0;
+    bool m_DetectCollisions = true;
+    bool m_AppliedDetectCollisions = true;
+    uint32_t m_StateFlags = 0;
+};
+
+template<class TransferFunction>
+void Rigidbody::Transfer(TransferFunction& transfer)
+{
+    Zuvev::Component::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_Mass, "m_Mass", 0x800);
+    transfer.Transfer(m_Drag, "m_Drag", 0x800);
+    transfer.Transfer(m_AngularDrag, "m_AngularDrag", 0x800);
+    transfer.Transfer(m_UseGravity, "m_UseGravity", 0x800);
+    transfer.Transfer(m_IsKinematic, "m_IsKinematic");
+    transfer.Transfer(m_Interpolate, "m_Interpolate");
+    transfer.Align();
+    if (transfer.IsVersionSmallerOrEqual(1))
+    {
+        // A version-1 record without the flag keeps no constraints.
+        bool freezeRotation = false;
+        transfer.Transfer(freezeRotation, "m_FreezeRotation");
+        m_Constraints = freezeRotation ? kFreezeRotation : 0;
+        transfer.Align();
+    }
+    else
+        transfer.Transfer(m_Constraints, "m_Constraints", 0x400001);
+    transfer.Transfer(m_CollisionDetection, "m_CollisionDetection");
+}
+
+void RegisterClass_Rigidbody();
