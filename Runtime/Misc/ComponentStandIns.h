@@ -31,8 +31,6 @@ struct RenderSurfaceBase;
 // the image filters, whose chains build with the cameras.
 #include "Runtime/Camera/ImageFilters.h"
 
-class Rigidbody;
-
 // The 3D collider (one concrete class stands for every shape).
 class Collider : public Zuvev::Component
 {
@@ -44,9 +42,6 @@ public:
     bool GetEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
     bool GetIsTrigger() const { return m_IsTrigger; }
-    // The body on the collider's game object or the nearest parent that has
-    // one; null when there is none.
-    Rigidbody* GetAttachedRigidbody() const;
 
     bool m_Enabled = true;
     bool m_IsTrigger = false;

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
@@ -17,6 +18,16 @@ typedef ReadOnlyScriptingObjectOfType<Collider> ColliderArgument;
 namespace
 {
     ScriptingClassPtr EngineClass(const char* name) { return scripting_class_from_fullname("ZuvevEngine.dll", "ZuvevEngine", name); }
+
+    // The body on the collider's game object or the nearest parent that has
+    // one; null when there is none.
+    Rigidbody* AttachedRigidbody(const Collider& collider)
+    {
+        for (const Transform* transform = collider.QueryComponentTransform(); transform != nullptr; transform = transform->GetParent())
+            if (Rigidbody* found = transform->QueryComponent<Rigidbody>())
+                return found;
+        return nullptr;
+    }
 
     bool Accepts(const Collider& collider, int layerMask, int queryTriggerInteraction)
     {
@@ -157,7 +168,7 @@ static void Rigidbody_CUSTOM_INTERNAL_get_velocity(RigidbodyArgument self, Vecto
 static void Collider_Set_Custom_PropEnabled(ColliderArgument self, bool enabled) { self->SetEnabled(enabled); }
 static ScriptingObjectPtr Collider_Get_Custom_PropAttachedRigidbody(ColliderArgument self)
 {
-    return Scripting::ScriptingWrapperFor(self->GetAttachedRigidbody());
+    return Scripting::ScriptingWrapperFor(AttachedRigidbody(*self));
 }
 static bool Collider_Get_Custom_PropIsTrigger(ColliderArgument self) { return self->GetIsTrigger(); }
 
