@@ -168,7 +168,7 @@ static void Rigidbody_CUSTOM_INTERNAL_get_velocity(RigidbodyArgument self, Vecto
 static void Collider_Set_Custom_PropEnabled(ColliderArgument self, bool enabled) { self->SetEnabled(enabled); }
 static ScriptingObjectPtr Collider_Get_Custom_PropAttachedRigidbody(ColliderArgument self)
 {
-    return Scripting::ScriptingWrapperFor(AttachedRigidbody(*self));
+    return Scripting::ScriptingWrapperFor(AttachedRigidbody(self.GetReference()));
 }
 static bool Collider_Get_Custom_PropIsTrigger(ColliderArgument self) { return self->GetIsTrigger(); }
 

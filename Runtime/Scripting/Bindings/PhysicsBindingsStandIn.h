@@ -19,6 +19,8 @@
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/Bindings/PhysicsScriptingRecords.h"
 
+class Rigidbody;
+
 // One contact of a 3D collision as the integration stores it.
 struct CollisionContact
 {
