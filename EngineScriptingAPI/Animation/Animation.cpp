@@ -6,7 +6,7 @@
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Logging/Debug.h"
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
-#include "Runtime/Scripting/Bindings/AnimationEventDispatchStandIn.h"
+#include "Runtime/Animation/AnimationEvent.h"
 
 class Animation;
 

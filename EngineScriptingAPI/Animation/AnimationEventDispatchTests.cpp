@@ -9,6 +9,7 @@
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
 #include "EngineScriptingAPI/Objects/Transform.h"
+#include "EngineScriptingAPI/Rendering/Texture.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/InstanceID.h"
@@ -19,8 +20,9 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptFrameTestSupport.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
-#include "Runtime/Scripting/Bindings/AnimationEventDispatchStandIn.h"
+#include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Testing/LogCapture.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -58,6 +60,7 @@ namespace AnimationEventScripts
         {
             Record(transform == nullptr ? "transform null" : Format("transform %d", transform->GetInstanceID()));
         }
+        void TakesTexture(Script::Texture2D* texture) { Record(texture == nullptr ? "texture null" : "texture"); }
         void TakesDouble(double) { Record("double"); }
         void TakesTwo(float, int32_t) { Record("two"); }
         void Throws() { Vu2Rid::RaiseException("System", "InvalidOperationException", "the event failed"); }
@@ -99,6 +102,7 @@ VU2RID_DESCRIBE(AnimationEventScripts::Receiver)
     VU2RID_METHOD(TakesString);
     VU2RID_METHOD(TakesEvent);
     VU2RID_METHOD(TakesTransform);
+    VU2RID_METHOD(TakesTexture);
     VU2RID_METHOD(TakesDouble);
     VU2RID_METHOD(TakesTwo);
     VU2RID_METHOD(Throws);
@@ -193,11 +197,13 @@ TEST_F(AnimationEventDelivery, EachSignature_GetsTheArgumentOfItsParameterType_O
     ASSERT_NE(nullptr, receiver);
     Script::GameObject* other = Host("Hen");
     const int transformID = host->get_transform()->GetInstanceID();
+    Zuvev::Material* material = CreateObjectFromCode<Zuvev::Material>();
     enum ObjectParameter
     {
         kNone,
         kOwnTransform,
-        kOtherGameObject
+        kOtherGameObject,
+        kMaterial
     };
     const struct
     {
@@ -213,6 +219,8 @@ TEST_F(AnimationEventDelivery, EachSignature_GetsTheArgumentOfItsParameterType_O
         {"TakesTransform", kOwnTransform, Format("transform %d", transformID)},
         {"TakesTransform", kNone, "transform null"},
         {"TakesTransform", kOtherGameObject, ""},
+        {"TakesTexture", kMaterial, ""},
+        {"TakesTexture", kNone, "texture null"},
         {"TakesDouble", kNone, ""},
         {"TakesTwo", kNone, ""},
     };
@@ -227,6 +235,8 @@ TEST_F(AnimationEventDelivery, EachSignature_GetsTheArgumentOfItsParameterType_O
             event.objectReferenceParameter = ::Object::IDToPointer(transformID);
         else if (c.object == kOtherGameObject)
             event.objectReferenceParameter = &EngineObject(other);
+        else if (c.object == kMaterial)
+            event.objectReferenceParameter = material;
 
         Trace().clear();
         LogCapture log;
@@ -245,6 +255,7 @@ TEST_F(AnimationEventDelivery, EachSignature_GetsTheArgumentOfItsParameterType_O
             EXPECT_EQ(std::vector<std::string>(), Errors(log)) << c.function;
         }
     }
+    DestroySingleObject(material);
 }
 
 TEST_F(AnimationEventDelivery, AnEventParameter_GetsAFreshCopy_WithTheSourceAndWhatTheSourceReported)

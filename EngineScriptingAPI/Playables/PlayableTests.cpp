@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "EngineScriptingAPI/Objects/ScriptObjectsTestSupport.h"
-#include "Runtime/Scripting/Bindings/PlayableFrameCallbacksStandIn.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Director/Core/DirectorManager.h"
 
 using EngineScriptingAPITest::MessageRaisedBy;
-using ZuvevEngine::Experimental::Director::FrameData;
+typedef ZuvevEngine::Experimental::Director::FrameData ScriptFrame;
 typedef ZuvevEngine::Experimental::Director::PlayState ScriptPlayState;
 typedef ZuvevEngine::Experimental::Director::Playable ScriptPlayable;
 
@@ -20,11 +21,18 @@ namespace PlayableTests
     {
         VU2RID_CLASS(Mixer, ScriptPlayable)
     public:
-        void PrepareFrame(FrameData info) override
+        void PrepareFrame(ScriptFrame info) override
         {
             s_Calls.push_back("PrepareFrame " + std::to_string(info.get_updateId()) + " " + std::to_string((int)info.m_TimeScale));
         }
         void OnSetTime(float localTime) override { s_Calls.push_back("OnSetTime " + std::to_string((int)localTime)); }
+    };
+    // Overrides PrepareFrame only.
+    class PrepareOnly : public ScriptPlayable
+    {
+        VU2RID_CLASS(PrepareOnly, ScriptPlayable)
+    public:
+        void PrepareFrame(ScriptFrame) override { s_Calls.push_back("PrepareOnly.PrepareFrame"); }
     };
     // Overrides none.
     class Plain : public ScriptPlayable
@@ -37,6 +45,10 @@ VU2RID_DESCRIBE(PlayableTests::Mixer)
     VU2RID_VIRTUAL(PrepareFrame);
     VU2RID_VIRTUAL(OnSetTime);
 }
+VU2RID_DESCRIBE(PlayableTests::PrepareOnly)
+{
+    VU2RID_VIRTUAL(PrepareFrame);
+}
 VU2RID_DESCRIBE(PlayableTests::Plain) {}
 
 namespace
@@ -46,6 +58,7 @@ namespace
         Vu2RidImage* image = Vu2Rid::RegisterImage("PlayableTests.dll");
         Vu2Rid::RegisterClass<PlayableTests::Mixer>(image, "PlayableTests", "Mixer");
         Vu2Rid::RegisterClass<PlayableTests::Plain>(image, "PlayableTests", "Plain");
+        Vu2Rid::RegisterClass<PlayableTests::PrepareOnly>(image, "PlayableTests", "PrepareOnly");
     }
 
     class Playables : public EngineScriptingAPITest::ScriptObjects
@@ -63,7 +76,7 @@ namespace
             for (ScriptPlayable* playable : m_Made)
                 playable->Dispose();
             m_Made.clear();
-            GetDirectorManager().DestroyScheduledPlayables();
+            GetDirectorManager().InsertAndDestroyPendingPlayables();
             ScriptObjects::TearDown();
         }
 
@@ -153,29 +166,65 @@ TEST_F(Playables, PortChecks_RaiseForMinusOneAndForTheCount_AndGetInputOutOfRang
     EXPECT_EQ("NullReferenceException", MessageRaisedBy([&] { mixer->GetOutputs(nullptr); }).substr(0, 22));
 
     mixer->set_time(2.5);
-    EXPECT_EQ(2.5, mixer->get_time());
+    EXPECT_EQ(0.0, mixer->get_time()) << "a node of the base class keeps no time";
     mixer->set_state(ScriptPlayState::Paused);
     EXPECT_EQ(ScriptPlayState::Paused, mixer->get_state());
     mixer->ClearInputs();
     EXPECT_TRUE(mixer->GetInput(0) == nullptr);
 }
 
-TEST_F(Playables, FrameCallbacks_RunOnlyOnClassesThatOverrideThem)
+TEST_F(Playables, FrameCallbacks_RunOnlyOnClassesThatOverrideThem_AndSetTimeStopsAtAClassWithoutOnSetTime)
 {
+    DirectorManager& director = GetDirectorManager();
     PlayableTests::Mixer* mixer = Make<PlayableTests::Mixer>();
     PlayableTests::Plain* plain = Make<PlayableTests::Plain>();
-    EXPECT_TRUE(PlayableClassHasScriptMethods(Vu2Rid::ClassOf<PlayableTests::Mixer>()));
-    EXPECT_FALSE(PlayableClassHasScriptMethods(Vu2Rid::ClassOf<PlayableTests::Plain>()));
-    EXPECT_FALSE(PlayableClassHasScriptMethods(Vu2Rid::ClassOf<ScriptPlayable>()));
+    PlayableTests::PrepareOnly* prepareOnly = Make<PlayableTests::PrepareOnly>();
+    Playable& mixerNode = *static_cast<Playable*>(mixer->m_Ptr);
+    Playable& plainNode = *static_cast<Playable*>(plain->m_Ptr);
+    Playable& prepareOnlyNode = *static_cast<Playable*>(prepareOnly->m_Ptr);
+    EXPECT_GT(mixerNode.GetScriptMethodsIndex(), 0);
+    EXPECT_EQ(-1, plainNode.GetScriptMethodsIndex());
+    EXPECT_FALSE(mixerNode.IsMultithreadable());
+    EXPECT_TRUE(plainNode.IsMultithreadable()) << "prepared on job threads";
+    EXPECT_EQ(-1, director.CacheScriptingMethodsForClass(Vu2Rid::ClassOf<ScriptPlayable>()));
+    EXPECT_EQ(mixerNode.GetScriptMethodsIndex(), director.CacheScriptingMethodsForClass(Vu2Rid::ClassOf<PlayableTests::Mixer>()));
 
-    const PlayableFrameData frame = {7, 1.0, 0.5, 2.0};
-    for (ScriptPlayable* playable : {static_cast<ScriptPlayable*>(mixer), static_cast<ScriptPlayable*>(plain)})
+    FrameData frame;
+    frame.frameId = 7;
+    frame.timeScale = 2.0F;
+    for (Playable* node : {&mixerNode, &plainNode})
     {
-        Playable& engine = *static_cast<Playable*>(playable->m_Ptr);
-        PreparePlayableFrame(engine, frame);
-        ProcessPlayableFrame(engine, frame, nullptr);
-        CallPlayableOnSetTime(engine, 3.75);
-        CallPlayableOnSetPlayState(engine, kPlayStatePaused);
+        node->PrepareFrame(frame, nullptr);
+        node->Process(0, frame, nullptr, nullptr);
+        node->SetTime(3.75);
+        node->SetPlayState(kPlayStatePaused);
     }
     EXPECT_EQ((std::vector<std::string>{"PrepareFrame 7 2", "OnSetTime 3"}), PlayableTests::s_Calls);
+
+    // SetTime reaches neither the script nor the inputs of a class that overrides only PrepareFrame.
+    PlayableTests::s_Calls.clear();
+    ASSERT_TRUE(ScriptPlayable::Connect(mixer, prepareOnly));
+    prepareOnlyNode.SetTime(1.0);
+    EXPECT_EQ(std::vector<std::string>(), PlayableTests::s_Calls);
+    mixerNode.SetTime(1.0);
+    EXPECT_EQ((std::vector<std::string>{"OnSetTime 1"}), PlayableTests::s_Calls);
+}
+
+TEST_F(Playables, TheWorldsDestruction_ReleasesEveryScriptPlayable_AndTheClassCache)
+{
+    DirectorManager& director = GetDirectorManager();
+    director.InsertAndDestroyPendingPlayables();
+    const size_t before = director.GetLiveScriptPlayableCount();
+    ScriptPlayable* live = Make<PlayableTests::Mixer>();
+    director.InsertAndDestroyPendingPlayables();
+    ScriptPlayable* pending = Make<PlayableTests::Plain>();
+    ScriptPlayable* disposed = Make<PlayableTests::Plain>();
+    disposed->Dispose();
+    EXPECT_EQ(before + 1, director.GetLiveScriptPlayableCount());
+    EXPECT_LT(0u, director.GetScriptClassCount());
+    GlobalCallbacks::Get().didDestroyWorld.Invoke();
+    EXPECT_EQ(0u, director.GetLiveScriptPlayableCount());
+    EXPECT_EQ(0u, director.GetScriptClassCount());
+    for (ScriptPlayable* playable : {live, pending, disposed})
+        EXPECT_EQ(nullptr, playable->m_Ptr) << "the script side no longer reaches the node";
 }

@@ -11,7 +11,6 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
-#include "Runtime/Director/PlayableStandIn.h"
 #include "Runtime/Export/ZuvevWebStream.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/DelayedCallManager.h"
@@ -90,15 +89,6 @@ namespace
         ~InsideLoopScope() { s_InsidePlayerLoop = false; }
     };
 
-    // Where each playables stage begins: playables released since the last
-    // stage are destroyed first (never in the middle of a graph's walk), then
-    // the director module's stage runs.
-    void DirectorStage(PlayerLoopCallback* stage)
-    {
-        GetDirectorManager().DestroyScheduledPlayables();
-        Call(stage);
-    }
-
     void RunDelayedCalls(int mask)
     {
         FrameTimer timer(GetFrameStats().coroutineTime);
@@ -117,7 +107,7 @@ namespace
         {
             FrameTimer timer(stats.fixedBehaviourManagerTime);
             GetFixedBehaviourManager().Update();
-            DirectorStage(gPlayerLoopCallbacks.DirectorFixedUpdate);
+            Call(gPlayerLoopCallbacks.DirectorFixedUpdate);
         }
         {
             FrameTimer timer(stats.animationUpdateTime);
@@ -129,7 +119,7 @@ namespace
             Call(gPlayerLoopCallbacks.PhysicsFixedUpdate);
             Call(gPlayerLoopCallbacks.Physics2DFixedUpdate);
         }
-        DirectorStage(gPlayerLoopCallbacks.DirectorFixedUpdatePostPhysics);
+        Call(gPlayerLoopCallbacks.DirectorFixedUpdatePostPhysics);
         RunDelayedCalls(DelayedCallManager::kRunInFixedStep);
     }
 
@@ -354,7 +344,7 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
     {
         FrameTimer timer(stats.dynamicBehaviourManagerTime);
         GetBehaviourManager().Update();
-        DirectorStage(gPlayerLoopCallbacks.DirectorUpdate);
+        Call(gPlayerLoopCallbacks.DirectorUpdate);
     }
     RunDelayedCalls(DelayedCallManager::kRunInFrame);
     Call(gPlayerLoopCallbacks.PostUpdateHook);
@@ -363,9 +353,9 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
     {
         {
             FrameTimer timer(stats.animationUpdateTime);
-            DirectorStage(gPlayerLoopCallbacks.DirectorUpdateAnimationBegin);
+            Call(gPlayerLoopCallbacks.DirectorUpdateAnimationBegin);
             Call(gPlayerLoopCallbacks.LegacyAnimationUpdate);
-            DirectorStage(gPlayerLoopCallbacks.DirectorUpdateAnimationEnd);
+            Call(gPlayerLoopCallbacks.DirectorUpdateAnimationEnd);
         }
         // The networking manager and the master-server interface (manager
         // slots 13 and 14) are not part of this player.
@@ -378,7 +368,7 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
         GetLateBehaviourManager().Update();
         Call(gPlayerLoopCallbacks.PostLateUpdateHookA);
         Call(gPlayerLoopCallbacks.PostLateUpdateHookB);
-        DirectorStage(gPlayerLoopCallbacks.DirectorLateUpdate);
+        Call(gPlayerLoopCallbacks.DirectorLateUpdate);
     }
     RunDelayedCalls(DelayedCallManager::kRunInFrame);
     Call(gPlayerLoopCallbacks.UpdateCanvasRectTransform);
@@ -414,7 +404,7 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
     {
         if (IAudio* audio = GetIAudio())
             audio->UpdateVideoTextures();
-        DirectorStage(gPlayerLoopCallbacks.DirectorRenderImage);
+        Call(gPlayerLoopCallbacks.DirectorRenderImage);
     }
     Call(gPlayerLoopCallbacks.CanvasManagerEmitWorldGeometry);
     ExecuteOneJobInMainThread();

@@ -19,7 +19,7 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Scripting/ScriptingManager.h"
-#include "Runtime/Director/PlayableStandIn.h"
+#include "Runtime/Director/Core/DirectorPlayer.h"
 #include "Runtime/GameManagers/BuildSettings.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
@@ -623,7 +623,7 @@ namespace
     class TracedPlayable : public Playable
     {
     public:
-        explicit TracedPlayable(const char* name) : Playable(nullptr), m_Name(name) {}
+        explicit TracedPlayable(const char* name) : m_Name(name) {}
         ~TracedPlayable() override { ScriptTrace().push_back(m_Name); }
 
     private:
@@ -635,6 +635,44 @@ namespace
         TracedPlayable* playable = ZUVEV_NEW(TracedPlayable, kMemDirector)(name);
         playable->ScheduleForDestruction();
     }
+
+    // A director player that asks for every stage and traces "director <stage>".
+    class TracingPlayer : public DirectorPlayer
+    {
+    public:
+        explicit TracingPlayer(DirectorUpdateMode mode = kDirectorUpdateModeGameTime, DirectorStage prepare = kDirectorStageUpdate, bool traces = true)
+            : DirectorPlayer(kMemBaseObject, kCreateObjectFromNonMainThread), m_Mode(mode), m_Prepare(prepare), m_Traces(traces)
+        {
+        }
+        ~TracingPlayer() override { Stop(); }
+        void GetStages(dynamic_array<StageDesc>& stages) override
+        {
+            if (!m_Traces)
+                return;
+            static const DirectorProcessCallback callbacks[] = {&Trace<0>, &Trace<1>, &Trace<2>, &Trace<3>, &Trace<4>, &Trace<5>, &Trace<6>};
+            for (int stage = 0; stage < kDirectorStageCount; ++stage)
+                stages.push_back(StageDesc{callbacks[stage], (DirectorStage)stage});
+        }
+        DirectorUpdateMode GetTimeUpdateMode() const override { return m_Mode; }
+        void SetPrepareStage() override { m_Controller->SetPrepareStage(m_Prepare); }
+
+    private:
+        template<int Stage>
+        static void Trace(const dynamic_array<DirectorJob>&)
+        {
+            ScriptTrace().push_back("director " + std::to_string(Stage));
+        }
+        DirectorUpdateMode m_Mode;
+        DirectorStage m_Prepare;
+        bool m_Traces;
+    };
+
+    int s_FixedSteps = 0;
+    void CountFixedStep()
+    {
+        ++s_FixedSteps;
+    }
+
     void ReleaseFromTheUpdateHook()
     {
         ScriptTrace().push_back("slot0");
@@ -642,27 +680,80 @@ namespace
     }
 }
 
-// A playable released between stages is destroyed, once, where the next
-// playables stage begins: the first fixed step's for one released before the
-// frame, the update's for one released by the pre-update slot.
-TEST_F(PlayerLoopTests, ReleasedPlayables_AreDestroyedOnceWhereTheNextPlayablesStageBegins)
+// The director's stages run where the loop's slots are, each after the
+// playables released before it were destroyed (once).
+TEST_F(PlayerLoopTests, DirectorStages_RunInTheLoopsOrder_EachAfterItsPendingDestructions)
 {
     RecordEverything();
+    DirectorManager::InitializeClass();
     gPlayerLoopCallbacks.PreUpdateHook = &ReleaseFromTheUpdateHook;
+    Playable root;
+    TracingPlayer player;
+    player.Play(&root, nullptr);
     ReleasePlayable("~released before the frame");
+    gPlayerLoopCallbacks.FixedUpdateBeforePhysicsHook = &CountFixedStep;
+    s_FixedSteps = 0;
     Frame();
-    const Trace& trace = ScriptTrace();
-    const auto before = std::find(trace.begin(), trace.end(), "~released before the frame");
-    const auto inUpdate = std::find(trace.begin(), trace.end(), "~released in the update");
-    ASSERT_NE(trace.end(), before);
-    ASSERT_NE(trace.end(), inUpdate);
-    EXPECT_EQ("R.FixedUpdate", *(before - 1)) << "the first fixed step's playables stage";
-    EXPECT_EQ("slot25", *(before + 1));
-    EXPECT_EQ("R.Update", *(inUpdate - 1));
-    EXPECT_EQ("slot23", *(inUpdate + 1));
-    EXPECT_EQ(1, std::count(trace.begin(), trace.end(), "~released before the frame"));
-    EXPECT_EQ(1, std::count(trace.begin(), trace.end(), "~released in the update"));
-    EXPECT_EQ(0u, GetDirectorManager().GetScheduledCount());
+    ASSERT_EQ(1, s_FixedSteps);
+    Trace director;
+    for (const std::string& entry : ScriptTrace())
+        if (entry.rfind("director ", 0) == 0 || entry[0] == '~' || entry == "R.FixedUpdate" || entry == "R.Update" || entry == "R.LateUpdate")
+            director.push_back(entry);
+    // The second "R.Update" is the plain update list's, which runs before rendering.
+    EXPECT_EQ((Trace{"R.FixedUpdate", "~released before the frame", "director 0", "director 1", "R.Update", "~released in the update", "director 2",
+                     "director 3", "director 4", "R.LateUpdate", "director 5", "R.Update", "director 6"}),
+              director);
+    player.Stop();
+    GetDirectorManager().StopPlayableControllersScheduledForRemoval();
+}
+
+// Game time and the DSP clock advance by the frame's delta, unscaled time by
+// the unscaled delta; a graph prepared at FixedUpdate advances once per fixed
+// step by the fixed delta.
+TEST_F(PlayerLoopTests, DirectorTime_AdvancesByEachModesDelta_AndFixedGraphsOncePerFixedStep)
+{
+    RecordEverything();
+    DirectorManager::InitializeClass();
+    GetTimeManager().SetTimeScale(0.5F);
+    Playable roots[4];
+    TracingPlayer dsp(kDirectorUpdateModeDSPClock, kDirectorStageUpdate, false);
+    TracingPlayer game(kDirectorUpdateModeGameTime, kDirectorStageUpdate, false);
+    TracingPlayer unscaled(kDirectorUpdateModeUnscaledGameTime, kDirectorStageUpdate, false);
+    TracingPlayer fixed(kDirectorUpdateModeUnscaledGameTime, kDirectorStageFixedUpdate, false);
+    TracingPlayer* players[] = {&dsp, &game, &unscaled, &fixed};
+    for (int i = 0; i < 4; ++i)
+        players[i]->Play(&roots[i], nullptr);
+    gPlayerLoopCallbacks.FixedUpdateBeforePhysicsHook = &CountFixedStep;
+    std::vector<int> stepsSeen;
+    // At time scale 0.5, 0.12 s of frame time hold three fixed steps of 0.02.
+    for (const double seconds : {0.04, 0.12, 0.002, 0.002, 0.002})
+    {
+        double before[4];
+        uint32_t frames[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            before[i] = players[i]->GetTime();
+            frames[i] = players[i]->GetController()->GetFrameData().frameId;
+        }
+        s_FixedSteps = 0;
+        Frame(seconds);
+        const TimeManager& time = GetTimeManager();
+        const int steps = s_FixedSteps;
+        stepsSeen.push_back(steps);
+        EXPECT_NEAR(time.GetDeltaTime(), dsp.GetTime() - before[0], 1e-6) << seconds;
+        EXPECT_NEAR(time.GetDeltaTime(), game.GetTime() - before[1], 1e-6) << seconds;
+        EXPECT_NEAR(time.GetUnscaledDeltaTime(), unscaled.GetTime() - before[2], 1e-6) << seconds;
+        EXPECT_NEAR(steps * time.GetFixedDeltaTime(), fixed.GetTime() - before[3], 1e-6) << seconds;
+        EXPECT_EQ(frames[0] + 1, dsp.GetController()->GetFrameData().frameId) << seconds;
+        EXPECT_EQ(frames[3] + steps, fixed.GetController()->GetFrameData().frameId) << seconds;
+        EXPECT_EQ(0.5F, game.GetController()->GetFrameData().timeScale);
+    }
+    EXPECT_NE(stepsSeen.end(), std::find(stepsSeen.begin(), stepsSeen.end(), 3)) << "a frame of three fixed steps: " << stepsSeen[1];
+    EXPECT_NE(stepsSeen.end(), std::find(stepsSeen.begin() + 2, stepsSeen.end(), 0)) << "a frame without one";
+    GetTimeManager().SetTimeScale(1.0F);
+    for (TracingPlayer* player : players)
+        player->Stop();
+    GetDirectorManager().StopPlayableControllersScheduledForRemoval();
 }
 
 namespace

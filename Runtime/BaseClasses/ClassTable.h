@@ -114,7 +114,7 @@
     X(258, LightProbes, 130, false, false, TABLE) \
     X(271, SampleClip, 130, false, false, TABLE) \
     X(300, RuntimeInitializeOnLoadManager, 6, false, false, LINKED) \
-    X(320, DirectorPlayer, 8, true, false, TABLE)
+    X(320, DirectorPlayer, 8, true, false, LINKED)
 
 struct ClassTableRecord
 {

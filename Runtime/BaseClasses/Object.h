@@ -38,6 +38,7 @@ enum AwakeFromLoadMode
     kDidLoadFromDisk = 3,
     kInstantiateOrCreateFromCodeAwakeFromLoad = 4,
     kActivateAwakeFromLoad = 8,
+    kAnimationAwakeFromLoad = 16,  // animated values were written into the object
     kDefaultAwakeFromLoad = 0,
     kDefaultAwakeFromLoadInvalid = -1,
 };

@@ -1,40 +1,117 @@
 #pragma once
-// What the animation module and the components it animates agree on for a
-// custom binding: the attribute word a binding writes when it accepts a
-// curve, the value word and target it keeps once the curve is bound, and the
-// binding object's operations. A module registers a binding object for a
-// class (IAnimation::RegisterIAnimationBinding); curves on objects of that
-// class or a derived one are offered to it.
+// The binding records shared by clips, the generic binding cache
+// (Runtime/Animation) and the components animation writes into: the key of an
+// animated value (GenericBinding), its resolved target (BoundCurve), the
+// binding types, and the handler interface a module implements for values the
+// built-in rules do not reach. A module registers a handler for a class
+// (GenericAnimationBindingCache::RegisterIAnimationBinding); curves on objects
+// of that class or a derived one are offered to it.
 //
 // Threads: whichever thread the animation module evaluates curves on; the
 // bindings of this engine touch their targets, so that is the main thread.
 
 #include <cstdint>
 
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/ZuvevStr.h"
 
 class Object;
+class IAnimationBinding;
 
 namespace ZuvevEngine
 {
     namespace Animation
     {
-        // The binding of one curve as the curve's generator produced it.
-        struct GenericBinding
+        // The kinds of target a curve binds to: the bound curve's bindType,
+        // a binding's customType (8 and 21 to 25) and the attribute of a
+        // transform binding (class 4, types 1 to 4).
+        enum BindType
         {
-            // What the accepting binding wrote; its meaning is the binding's.
-            uint32_t attribute = 0;
-            // The custom binding type of the binding that accepted the curve.
-            int customType = 0;
+            kBindNone = 0,
+            kBindPosition = 1,
+            kBindRotation = 2,
+            kBindScale = 3,
+            kBindEulerAngles = 4,
+            kBindFloatField = 5,
+            kBindBoolField = 6,
+            kBindActiveState = 7,
+            kBindMuscleValue = 8,
+            kBindObjectReference = 9,
+            kBindRendererProperty = 21,
+            kBindMaterialProperty = 22,
+            kBindSpriteProperty = 23,
+            kBindScriptProperty = 24,
+            kBindLightProperty = 25,
+            kBindTypeCount = 26
         };
 
-        // A curve bound to its object.
+        // What the bind operations answer besides a reference's class ID.
+        enum
+        {
+            kBindFailed = -1,
+            kBoolValueClass = 100001,
+            kFloatValueClass = 100002,
+        };
+
+        // The key of an animated value: hashed path and attribute, the
+        // target's class and, for scripts, the script. A clip stores it.
+        struct GenericBinding
+        {
+            // CRC-32 of the transform path below the animated root; 0 for the root.
+            uint32_t path = 0;
+            // CRC-32 of the attribute; a muscle's row; for a handler binding, what its GenerateBinding wrote.
+            uint32_t attribute = 0;
+            PPtr<Object> script;
+            uint16_t classID = 0;
+            // 0: the built-in rules; 8: a muscle; 21 to 25: the handler that
+            // accepted the curve; 10 + rotation order for a transform's Euler angles.
+            uint8_t customType = 0;
+            uint8_t isPPtrCurve = 0;
+
+            static const char* GetTypeString() { return "GenericBinding"; }
+            template<class TransferFunction>
+            void Transfer(TransferFunction& transfer)
+            {
+                transfer.Transfer(path, "path");
+                transfer.Transfer(attribute, "attribute");
+                transfer.Transfer(script, "script");
+                transfer.Transfer(classID, "classID");
+                transfer.Transfer(customType, "customType");
+                transfer.Transfer(isPPtrCurve, "isPPtrCurve");
+            }
+        };
+
+        // A curve bound to its target; all zero is unbound.
         struct BoundCurve
         {
-            // What BindValue stored; its meaning is the binding's.
-            uint32_t customBindingValue = 0;
+            // The bound float or byte field, or the managed reference slot;
+            // null for active states and (unless the handler sets it) handlers.
+            void* targetPtr = nullptr;
+            uint32_t bindType = kBindNone;
+            IAnimationBinding* customBinding = nullptr;
+            // The bound component (the game object for active states).
             ::Object* targetObject = nullptr;
+            // What a handler's BindValue stored; its meaning is the handler's.
+            uint32_t customBindingValue = 0;
         };
+
+        inline bool IsMuscleBinding(const GenericBinding& binding)
+        {
+            return binding.classID == 95 && binding.customType == kBindMuscleValue;
+        }
+
+        // The float curves one binding of the type takes.
+        inline int GetCurveCountForBindingType(uint32_t bindType)
+        {
+            switch (bindType)
+            {
+                case kBindPosition:
+                case kBindScale:
+                case kBindEulerAngles: return 3;
+                case kBindRotation: return 4;
+                default: return 1;
+            }
+        }
     }
 }
 

@@ -73,26 +73,6 @@ namespace
     }
 }
 
-AnimationState::~AnimationState()
-{
-    if (m_ScriptHandle != 0)
-        scripting_gchandle_free(m_ScriptHandle);
-}
-
-ScriptingObjectPtr AnimationState::GetScriptObject()
-{
-    if (m_ScriptHandle != 0)
-        return scripting_gchandle_get_target(m_ScriptHandle);
-    ScriptingClassPtr klass = EngineClass("ZuvevEngine", "AnimationState");
-    if (klass == nullptr)
-        return nullptr;
-    ScriptingObjectPtr object = scripting_object_new(klass);
-    AnimationState* self = this;
-    std::memcpy(reinterpret_cast<char*>(object) + ScriptingArgumentsDetail::kFirstFieldOffset, &self, sizeof(self));
-    m_ScriptHandle = scripting_gchandle_new(object);
-    return object;
-}
-
 namespace
 {
     // The animations in the manager, in the order they joined.

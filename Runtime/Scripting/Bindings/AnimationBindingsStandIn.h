@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClipCurves.h"
+#include "Runtime/Animation/AnimationStateStandIn.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/Vector2.h"
@@ -44,30 +45,6 @@ public:
     // Set on the animated object's rect transform when the clip ends.
     bool m_SetsAnchoredPosition = false;
     Vector2f m_AnchoredPosition;
-};
-
-// One state of a legacy animation. Its script object (an AnimationState,
-// pointing back here) is made on first request and lives as long as it.
-class AnimationState
-{
-public:
-    explicit AnimationState(const std::string& name) : m_Name(name) {}
-    ~AnimationState();
-    AnimationState(const AnimationState&) = delete;
-    AnimationState& operator=(const AnimationState&) = delete;
-
-    ScriptingObjectPtr GetScriptObject();
-
-    std::string m_Name;
-    bool m_Playing = false;
-    int m_PlayMode = 0;
-    // None for a state added by name.
-    PPtr<AnimationClip> m_Clip;
-    // Scaled seconds since Play.
-    float m_Time = 0.0F;
-
-private:
-    ScriptingGCHandle m_ScriptHandle = 0;
 };
 
 class Animation : public Behaviour

@@ -1,10 +1,10 @@
 // ZuvevEngine.Experimental.Director.Playable: the script object owns its
-// engine playable through its first field.
+// engine playable through its first field; the director manager destroys
+// released playables at the start of its next stage.
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Director/PlayableStandIn.h"
+#include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/Scripting/Backend/ScriptingListFilling.h"
 #include "Runtime/Scripting/Bindings/InternalCallRegistration.h"
-#include "Runtime/Scripting/Bindings/MainThreadRelease.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 
@@ -18,14 +18,16 @@ namespace
         return core != nullptr ? core->playable : nullptr;
     }
 
-    ScriptingObjectPtr ConnectedAt(const std::vector<PlayableConnection>& list, int index)
+    typedef dynamic_array<PortConnection> Ports;
+
+    ScriptingObjectPtr ConnectedAt(const Ports& list, int index)
     {
         if (index < 0 || index >= (int)list.size())
             return nullptr;
         return Playable::GetScriptInstance(list[(size_t)index].playable);
     }
 
-    ScriptingArrayPtr ConnectedArray(const std::vector<PlayableConnection>& list)
+    ScriptingArrayPtr ConnectedArray(const Ports& list)
     {
         ScriptingArrayPtr array = scripting_array_new(PlayableClass(), sizeof(ScriptingObjectPtr), list.size());
         for (size_t i = 0; i < list.size(); ++i)
@@ -39,7 +41,7 @@ namespace
         if (list == nullptr)
             Scripting::RaiseArgumentException("The results list cannot be null");
         Playable& playable = self.GetReference();
-        const std::vector<PlayableConnection>& connections = inputs ? playable.m_Inputs : playable.m_Outputs;
+        const Ports& connections = inputs ? playable.GetConnections().inputs : playable.GetConnections().outputs;
         std::vector<ScriptingObjectPtr> objects(connections.size());
         for (size_t i = 0; i < connections.size(); ++i)
             objects[i] = Playable::GetScriptInstance(connections[i].playable);
@@ -51,18 +53,18 @@ static void Playable_CUSTOM_InstantiateEnginePlayable(PlayableArgument self)
 {
     self.SetPtr(ZUVEV_NEW(Playable, kMemDirector)(self.GetScriptingObject()));
 }
-// Reached from the finalizer thread; never raises. The director manager and
-// the connected playables are the main thread's.
+// Reached from the finalizer thread too; never raises. Scheduling only
+// pushes onto the director manager's lock-free stack.
 static void Playable_CUSTOM_ReleaseEnginePlayable(PlayableArgument self)
 {
     Playable* playable = self.GetPtr();
     if (playable == nullptr)
         return;
     self.SetPtr(nullptr);
-    ReleaseOnMainThread([playable] { playable->ScheduleForDestruction(); });
+    playable->ScheduleForDestruction();
 }
 static intptr_t Playable_CUSTOM_GetUniqueIDInternal(PlayableArgument self) { return reinterpret_cast<intptr_t>(&self.GetReference()); }
-static int Playable_CUSTOM_GenerateUniqueId() { return GetDirectorManager().GenerateUniqueId(); }
+static int Playable_CUSTOM_GenerateUniqueId() { return DirectorManager::GenerateUniqueId(); }
 static bool Playable_CUSTOM_SetInputWeightInternal(PlayableArgument self, int inputIndex, float weight)
 {
     self->SetInputWeight(inputIndex, weight);
@@ -79,12 +81,12 @@ static bool Playable_CUSTOM_ConnectInternal(PlayableArgument source, PlayableArg
     return Playable::Connect(source.GetPtr(), target.GetPtr(), sourceOutputPort, targetInputPort);
 }
 static void Playable_CUSTOM_DisconnectInternal(PlayableArgument target, int inputPort) { Playable::Disconnect(target.GetPtr(), inputPort); }
-static ScriptingObjectPtr Playable_CUSTOM_GetInput(PlayableArgument self, int inputPort) { return ConnectedAt(self->m_Inputs, inputPort); }
-static ScriptingObjectPtr Playable_CUSTOM_GetOutput(PlayableArgument self, int outputPort) { return ConnectedAt(self->m_Outputs, outputPort); }
-static ScriptingArrayPtr Playable_CUSTOM_GetInputs(PlayableArgument self) { return ConnectedArray(self->m_Inputs); }
-static ScriptingArrayPtr Playable_CUSTOM_GetOutputs(PlayableArgument self) { return ConnectedArray(self->m_Outputs); }
-static int Playable_Get_Custom_PropInputCount(PlayableArgument self) { return (int)self->m_Inputs.size(); }
-static int Playable_Get_Custom_PropOutputCount(PlayableArgument self) { return (int)self->m_Outputs.size(); }
+static ScriptingObjectPtr Playable_CUSTOM_GetInput(PlayableArgument self, int inputPort) { return ConnectedAt(self->GetConnections().inputs, inputPort); }
+static ScriptingObjectPtr Playable_CUSTOM_GetOutput(PlayableArgument self, int outputPort) { return ConnectedAt(self->GetConnections().outputs, outputPort); }
+static ScriptingArrayPtr Playable_CUSTOM_GetInputs(PlayableArgument self) { return ConnectedArray(self->GetConnections().inputs); }
+static ScriptingArrayPtr Playable_CUSTOM_GetOutputs(PlayableArgument self) { return ConnectedArray(self->GetConnections().outputs); }
+static int Playable_Get_Custom_PropInputCount(PlayableArgument self) { return self->GetInputCount(); }
+static int Playable_Get_Custom_PropOutputCount(PlayableArgument self) { return self->GetOutputCount(); }
 static void Playable_CUSTOM_ClearInputs(PlayableArgument self) { self->ClearInputs(); }
 static void Playable_CUSTOM_GetInputsInternal(PlayableArgument self, ScriptingObjectPtr list) { FillConnectedList(self, list, true); }
 static void Playable_CUSTOM_GetOutputsInternal(PlayableArgument self, ScriptingObjectPtr list) { FillConnectedList(self, list, false); }

@@ -4,7 +4,7 @@
 
 #include "Platform/ManagedRuntime/Vu2Rid.h"
 #include "Platform/ManagedRuntime/Vu2RidList.h"
-#include "Runtime/Director/PlayableStandIn.h"
+#include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/Jobs/MessageLoop.h"
 #include "Runtime/Scripting/Bindings/AssetAndSceneBindingsTestClasses.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"
@@ -36,7 +36,7 @@ namespace
         {
             for (ScriptingObjectPtr playable : m_Made)
                 Call<void (*)(PlayableArgument)>("ReleaseEnginePlayable")(playable);
-            GetDirectorManager().DestroyScheduledPlayables();
+            GetDirectorManager().InsertAndDestroyPendingPlayables();
             ScriptComponentBindingsTest::TearDown();
         }
 
@@ -77,7 +77,7 @@ TEST_F(PlayableBindings, Connections_AnswerTheirScriptObjects_AndNullOutsideTheL
     EXPECT_TRUE(connect(b, mixer, -1, -1));
     EXPECT_FALSE(connect(b, mixer, 0, 5)) << "a port past the count";
     EXPECT_EQ(2, inputCount(mixer));
-    EXPECT_EQ(1u, static_cast<Playable*>(NativeOf(b))->m_Outputs.size()) << "a refusal changes neither side";
+    EXPECT_EQ(1, static_cast<Playable*>(NativeOf(b))->GetOutputCount()) << "a refusal changes neither side";
     EXPECT_EQ(a, getInput(mixer, 0));
     EXPECT_EQ(b, getInput(mixer, 1));
     EXPECT_EQ(mixer, getOutput(a, 0));
@@ -101,6 +101,7 @@ TEST_F(PlayableBindings, Connections_AnswerTheirScriptObjects_AndNullOutsideTheL
     Call<void (*)(PlayableArgument)>("ClearInputs()")(mixer);
     EXPECT_EQ(0, inputCount(mixer));
     EXPECT_EQ(nullptr, getOutput(b, 0));
+    EXPECT_EQ(0, Call<int (*)(PlayableArgument)>("get_outputCount()")(mixer)) << "the fresh list has no outputs either";
 
     // Without an engine playable: "GetRef", except where no playable is needed.
     ScriptingObjectPtr bare = WithoutEnginePlayable();
@@ -143,28 +144,30 @@ TEST_F(PlayableBindings, WeightsTimeStateAndIDs_ReachTheEnginePlayable)
     EXPECT_TRUE(Call<bool (*)(PlayableArgument, int, float)>("SetInputWeightInternal")(mixer, 0, 0.75F));
     EXPECT_EQ(0.75F, Call<float (*)(PlayableArgument, int)>("GetInputWeightInternal")(mixer, 0));
     Call<void (*)(PlayableArgument, double)>("set_time")(mixer, 2.5);
-    EXPECT_EQ(2.5, Call<double (*)(PlayableArgument)>("get_time")(mixer));
+    EXPECT_EQ(0.0, Call<double (*)(PlayableArgument)>("get_time")(mixer)) << "a node of the base class keeps no time";
     Call<void (*)(PlayableArgument, int)>("set_state")(mixer, kPlayStatePaused);
     EXPECT_EQ(kPlayStatePaused, Call<int (*)(PlayableArgument)>("get_state")(mixer));
     EXPECT_EQ(reinterpret_cast<intptr_t>(NativeOf(mixer)), Call<intptr_t (*)(PlayableArgument)>("GetUniqueIDInternal")(mixer));
+    EXPECT_EQ(-1.0F, Call<float (*)(PlayableArgument, int)>("GetInputWeightInternal")(mixer, 3));
     auto generate = Call<int (*)()>("GenerateUniqueId()");
     const int first = generate();
     EXPECT_EQ(first + 1, generate());
     EXPECT_EQ(mixer, Playable::GetScriptInstance(static_cast<Playable*>(NativeOf(mixer))));
 }
 
-TEST_F(PlayableBindings, ReleaseEnginePlayable_FromTheFinalizerThread_SchedulesTheDestructionOnTheMainThread)
+TEST_F(PlayableBindings, ReleaseEnginePlayable_FromTheFinalizerThread_SchedulesTheDestructionForTheNextStage)
 {
     ScriptingObjectPtr a = MakePlayable(), mixer = MakePlayable();
     Call<bool (*)(PlayableArgument, PlayableArgument, int, int)>("ConnectInternal")(a, mixer, -1, -1);
+    GetDirectorManager().InsertAndDestroyPendingPlayables();
+    const size_t live = GetDirectorManager().GetLiveScriptPlayableCount();
     auto release = Call<void (*)(PlayableArgument)>("ReleaseEnginePlayable()");
     std::thread finalizer([&] { release(a); });
     finalizer.join();
     EXPECT_EQ(nullptr, NativeOf(a)) << "the field is cleared at once";
-    EXPECT_EQ(0u, GetDirectorManager().GetScheduledCount()) << "nothing touched off the main thread";
-    GetMessageLoop()->ExecuteQueuedJobs();
-    EXPECT_EQ(1u, GetDirectorManager().GetScheduledCount());
-    GetDirectorManager().DestroyScheduledPlayables();
+    EXPECT_EQ(live, GetDirectorManager().GetLiveScriptPlayableCount()) << "destroyed only where a stage begins";
+    GetDirectorManager().InsertAndDestroyPendingPlayables();
+    EXPECT_EQ(live - 1, GetDirectorManager().GetLiveScriptPlayableCount());
     EXPECT_EQ(nullptr, Call<ScriptingObjectPtr (*)(PlayableArgument, int)>("GetInput")(mixer, 0)) << "a destroyed source leaves an empty entry";
 }
 
@@ -184,22 +187,27 @@ TEST_F(PlayableBindings, ReplacedAndRemovedConnections_LeaveNoEntryToADestroyedP
         ScriptingObjectPtr (*expected)(ScriptingObjectPtr b);
     };
     const Case cases[] = {
-        {"a's output moved to another target", [](auto c, auto, auto a, auto b, auto t) { c(a, t, 0, 0); c(a, b, 0, 0); }, 0, [](auto) { return ScriptingObjectPtr(); }},
-        {"a's output cleared by a null target", [](auto c, auto, auto a, auto, auto t) { c(a, t, 0, 0); c(a, nullptr, 0, 0); }, 0, [](auto) { return ScriptingObjectPtr(); }},
-        {"one of two inputs from a disconnected", [](auto c, auto d, auto a, auto, auto t) { c(a, t, -1, -1); c(a, t, -1, -1); d(t, 0); }, 1, [](auto) { return ScriptingObjectPtr(); }},
-        {"one of two inputs from a replaced", [](auto c, auto, auto a, auto b, auto t) { c(a, t, -1, -1); c(a, t, -1, -1); c(b, t, -1, 0); }, 1, [](auto) { return ScriptingObjectPtr(); }},
-        {"the replacing input stays", [](auto c, auto, auto a, auto b, auto t) { c(a, t, -1, -1); c(a, t, -1, -1); c(b, t, -1, 0); }, 0, [](auto b) { return b; }},
+        {"a's input port taken over by b", [](auto c, auto d, auto a, auto b, auto t) { c(a, t, -1, -1); d(t, 0); c(b, t, -1, 0); }, 0, [](auto b) { return b; }},
+        {"a still connected", [](auto c, auto, auto a, auto, auto t) { c(a, t, -1, -1); }, 0, [](auto) { return ScriptingObjectPtr(); }},
+        {"a feeding b, which feeds the target", [](auto c, auto, auto a, auto b, auto t) { c(a, b, -1, -1); c(b, t, -1, -1); }, 0, [](auto b) { return b; }},
+        {"a's second connection refused", [](auto c, auto, auto a, auto, auto t) { c(a, t, -1, -1); c(a, t, -1, -1); }, 0, [](auto) { return ScriptingObjectPtr(); }},
     };
     for (const Case& test : cases)
     {
         ScriptingObjectPtr a = MakePlayable(), b = MakePlayable(), target = MakePlayable();
-        test.build(connect, disconnect, a, b, target);
+        {
+            LogCapture log;
+            test.build(connect, disconnect, a, b, target);
+        }
         release(a);
-        GetDirectorManager().DestroyScheduledPlayables();
+        GetDirectorManager().InsertAndDestroyPendingPlayables();
         EXPECT_EQ(test.expected(b), getInput(target, test.port)) << test.name;
         for (ScriptingObjectPtr other : {b, target})
-            for (const std::vector<PlayableConnection>* list : {&static_cast<Playable*>(NativeOf(other))->m_Inputs, &static_cast<Playable*>(NativeOf(other))->m_Outputs})
-                for (const PlayableConnection& entry : *list)
+        {
+            const ConnectionList& ports = static_cast<Playable*>(NativeOf(other))->GetConnections();
+            for (const dynamic_array<PortConnection>* list : {&ports.inputs, &ports.outputs})
+                for (const PortConnection& entry : *list)
                     EXPECT_TRUE(entry.playable == nullptr || Playable::GetScriptInstance(entry.playable) != a) << test.name;
+        }
     }
 }

@@ -4,7 +4,8 @@
 // of the output, sized in advance by BlobSize, and every pointer is stored as
 // the distance from the pointer to its target. Writes for targets with 32- or
 // 64-bit offset pointers and in either byte order, and can fold identical
-// sub-blocks into one copy.
+// sub-blocks into one copy. A type whose traits name kBlobAlignment (a
+// four-float vector: 16) is aligned to it, whatever its fields need.
 //
 // Threads: a writer and its output belong to one thread.
 
@@ -66,6 +67,9 @@ public:
         else
             SerializeTraits<T>::Transfer(data, inner);
         alignment = inner.m_MaxAlignment;
+        // A vector type stored as its components keeps its own alignment.
+        if constexpr (requires { SerializeTraits<T>::kBlobAlignment; })
+            alignment = std::max<size_t>(alignment, SerializeTraits<T>::kBlobAlignment);
         size = (inner.m_Size + alignment - 1) / alignment * alignment;
     }
 

@@ -27,11 +27,13 @@ enum TransferMetaFlags : int
     kNoTransferFlags = 0,
     kHideInEditorMask = 1 << 0,
     kStrongPPtrMask = 1 << 6,               // the reference is a dependency that CollectPPtrs follows
+    kTreatIntegerValueAsBoolean = 1 << 8,   // an 8-bit integer animated as a boolean
     kSimpleEditorMask = 1 << 11,            // edited as a plain value (settings fields)
     kIgnoreInMetaFiles = 1 << 12,
     kAlignBytesFlag = 1 << 14,              // the stream is aligned to 4 bytes after this field
     kAnyChildUsesAlignBytesFlag = 1 << 15,  // the node's byte size cannot be used to skip it
     kTransferUsingFlowMappingStyle = 1 << 21,  // a small value shown on one line (vectors of bounds, colours)
+    kDontAnimate = 1 << 23,                 // never animated
 };
 
 // The platform a pass writes for; -2 is the running player itself.

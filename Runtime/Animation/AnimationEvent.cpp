@@ -1,4 +1,4 @@
-#include "Runtime/Scripting/Bindings/AnimationEventDispatchStandIn.h"
+#include "Runtime/Animation/AnimationEvent.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/InstanceID.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
+#include "Runtime/Animation/AnimationStateStandIn.h"
 #include "Runtime/Scripting/Bindings/ScriptingObjectArguments.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"

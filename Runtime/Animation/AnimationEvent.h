@@ -1,9 +1,11 @@
 #pragma once
-// The delivery of animation events to scripts until the animation subsystem
-// exists: the engine's event record, the animator's state and clip reports it
-// may carry, the copy handed to scripts (the field layout of the script-side
+// Animation events: a named script call stored in a clip at a clip time, its
+// stored form, the animator's state and clip reports it may carry, the copy
+// handed to scripts (the field layout of the script-side
 // ZuvevEngine.AnimationEvent after its object header) and FireEvent, which
 // calls the event's function on every script of the target's game object.
+// Legacy animation states and the animator's clip playback both deliver
+// through FireEvent.
 //
 // Threads: main thread. Script code runs inside FireEvent and may change the
 // game object and its components.
@@ -13,6 +15,8 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/ZuvevStr.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
 
 class AnimationState;
 class Object;
@@ -68,7 +72,24 @@ struct AnimationEvent
     AnimationState* stateSender = nullptr;
     AnimatorStateInfo* stateInfo = nullptr;
     AnimatorClipInfo* clipInfo = nullptr;
+
+    // The stored fields in this order for every transfer kind (the strings
+    // aligned); the senders are not stored. Reference remapping visits only
+    // "objectReferenceParameter".
+    DECLARE_SERIALIZE(AnimationEvent)
 };
+
+template<class TransferFunction>
+void AnimationEvent::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(time, "time");
+    transfer.Transfer(functionName, "functionName");
+    transfer.Transfer(data, "data");
+    transfer.Transfer(objectReferenceParameter, "objectReferenceParameter");
+    transfer.Transfer(floatParameter, "floatParameter");
+    transfer.Transfer(intParameter, "intParameter");
+    transfer.Transfer(messageOptions, "messageOptions");
+}
 
 // The script side's AnimatorClipInfo: the clip's instance ID, 0 when the clip
 // no longer exists.
