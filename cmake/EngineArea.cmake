@@ -14,6 +14,8 @@
 #   engine_compile_fail_test(NAME SOURCE ... DEPS ... EXPECT REGEX)
 #     a ctest test that passes when the source does not compile and the
 #     compiler's output matches the regex (the code's own static_assert)
+# The libraries, tests and benchmarks these make reuse their tree's precompiled
+# headers (EnginePrecompiledHeaders.cmake).
 # Targets engine-tests and engine-benchmarks (top-level CMakeLists.txt) build all
 # of either kind; an executable that a ctest test runs other than through
 # engine_test joins ENGINE_TEST_TARGETS itself.
