@@ -10,7 +10,7 @@
 const char* const kPlayerUsage =
     "usage: player [--frames N] [--real-time] [--screen WxH] [--scale S] [--pause FRAME:FRAMES] [--message FRAME:OBJECT:METHOD:TEXT] "
     "[--touch FRAME:FINGER:PHASE:X:Y] [--touches FILE] [--terminate FRAME] [--screenshot FRAME:PATH]... [--kits FILE] [--report FILE] "
-    "[--frame-hashes N] [--folders ROOT] "
+    "[--audio-out FILE] [--frame-hashes N] [--folders ROOT] "
     "[--processors N] [--seed N] [--options FILE] <bundle folder>";
 
 namespace
@@ -95,7 +95,7 @@ namespace
         static bool Takes(const std::string& arg)
         {
             static const char* const kWithValue[] = {"--frames", "--screen", "--scale", "--pause", "--message", "--touch", "--touches", "--terminate",
-                                                     "--screenshot", "--kits", "--report", "--frame-hashes", "--folders", "--processors", "--seed", "--options", "--test-quit"};
+                                                     "--screenshot", "--kits", "--report", "--audio-out", "--frame-hashes", "--folders", "--processors", "--seed", "--options", "--test-quit"};
             for (const char* name : kWithValue)
                 if (arg == name)
                     return true;
@@ -127,11 +127,11 @@ namespace
                 m_Options.seed = (uint32_t)seed;
                 return true;
             }
-            if (arg == "--kits" || arg == "--report" || arg == "--folders")
+            if (arg == "--kits" || arg == "--report" || arg == "--folders" || arg == "--audio-out")
             {
                 if (value.empty())
                     return false;
-                (arg == "--kits" ? m_Options.kits : arg == "--report" ? m_Options.report : m_Options.folders) = value;
+                (arg == "--kits" ? m_Options.kits : arg == "--report" ? m_Options.report : arg == "--audio-out" ? m_Options.audioOut : m_Options.folders) = value;
                 return true;
             }
             if (arg == "--screen")

@@ -39,6 +39,8 @@ struct PlayerOptions
     std::string kits;
     // Where the play-through report goes; empty: no report.
     std::string report;
+    // Where every rendered audio frame goes, as a 16-bit WAV file; empty: nowhere.
+    std::string audioOut;
     // The root of the application's folders; empty: the executable's folder.
     std::string folders;
     // The processors the engine sees (its job system gets one worker fewer); 0: the device's.

@@ -31,7 +31,7 @@ namespace
     {
         const std::string touches = WriteFile("touches.txt", "# the tap\n10:1:down:160:284\n\n  --touch 12:1:up:160:284  \n");
         const std::string file = WriteFile("options.txt", "# the run\n--screen 320x480 --seed 4000000000\n--frames 90\n--touches " + touches +
-                                                              "\n--kits modes.txt\n--report out.txt\n--folders /tmp/root\n--processors 2\n");
+                                                              "\n--kits modes.txt\n--report out.txt\n--audio-out out.wav\n--folders /tmp/root\n--processors 2\n");
         Parsed parsed;
         Parse({"--frames", "10", "--options", file, "--frames", "120", "--touch", "20:2:cancel:1:2", "--pause", "5:3", "--message",
                "4:Game:Go:a b:c", "--terminate", "100", "--screenshot", "7:shots/a:b.png", "--screenshot", "3:first.png", "--frame-hashes", "30", "--scale", "1", "-batchmode", "--real-time", "bundle"},
@@ -47,6 +47,7 @@ namespace
         EXPECT_EQ(4000000000u, o.seed);
         EXPECT_EQ("modes.txt", o.kits);
         EXPECT_EQ("out.txt", o.report);
+        EXPECT_EQ("out.wav", o.audioOut);
         EXPECT_EQ("/tmp/root", o.folders);
         EXPECT_EQ(2, o.processors);
         EXPECT_EQ(100, o.terminateAt);
@@ -105,6 +106,7 @@ namespace
             {{"--frame-hashes", "60", "b"}, "--frame-hashes needs --report"},
             {{"--touch", "1:1:down:x:2", "b"}, "--touch: bad value"},
             {{"--kits", "", "b"}, "--kits: bad value"},
+            {{"--audio-out", "", "b"}, "--audio-out: bad value"},
             {{"b", "--report"}, "--report needs a value"},
             {{"--touches", missing, "b"}, "--touches: cannot read " + missing},
             {{"--touches", badTouches, "b"}, badTouches + ":2: bad touch \"11:1:press:1:2\""},

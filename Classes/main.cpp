@@ -70,6 +70,7 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Types/BuiltinShaderParams.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -81,6 +82,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Tools/PlayThrough/PlayThroughReport.h"
+#include "Classes/AudioOutFile.h"
 #include "Tools/SampleData/PlayerScriptImages.h"
 
 namespace
@@ -110,6 +112,7 @@ namespace
     bool s_ReportOk = true;
     bool s_SurfacesFailed = false;
     std::unique_ptr<PlayThrough::Report> s_Report;
+    bool s_AudioOutOk = true;
 
     // The start-up line's name of the device: the OpenGL ES level it runs
     // at (the driver's context may be of a later version).
@@ -271,6 +274,14 @@ namespace
             s_Physics2DFixedUpdate = gPlayerLoopCallbacks.Physics2DFixedUpdate;
             if (s_Physics2DFixedUpdate != nullptr)
                 gPlayerLoopCallbacks.Physics2DFixedUpdate = &CountPhysics2DFixedUpdate;
+            // The kit is up (the global managers loaded): its output goes to the file from here.
+            if (!s_Options.audioOut.empty())
+            {
+                std::string error;
+                s_AudioOutOk = AudioOutFile::Start(s_Options.audioOut, error);
+                if (!s_AudioOutOk)
+                    printf_console("Player: %s\n", error.c_str());
+            }
             // The report reads the game after each frame the loop ran.
             if (!s_Options.report.empty())
             {
@@ -311,6 +322,12 @@ namespace
                     printf_console("Player: 2D physics: %s, %d fixed steps, gravity (%g, %g)\n",
                                    GetPhysics2DSettingsPtr() != nullptr ? "settings loaded" : "no settings", s_Physics2DSteps, world->GetGravity().x,
                                    world->GetGravity().y);
+                if (GetDynamicsSDK() != nullptr)
+                {
+                    const PhysicsManager* physics = GetPhysicsManagerPtr();
+                    printf_console("Player: 3D physics: %s, %.2f s simulated\n", physics != nullptr ? "manager loaded" : "no manager",
+                                   physics != nullptr ? physics->GetSimulatedTime() : 0.0);
+                }
                 if (s_Report)
                 {
                     std::string error;
@@ -320,6 +337,15 @@ namespace
                         printf_console("Player: %s\n", error.c_str());
                     s_Report.reset();
                     PlayThrough::SetPanelReader(nullptr);
+                }
+                if (!s_Options.audioOut.empty() && s_AudioOutOk)
+                {
+                    const long long frames = AudioOutFile::Stop();
+                    s_AudioOutOk = frames >= 0;
+                    if (s_AudioOutOk)
+                        printf_console("Player: audio out: %lld frames\n", frames);
+                    else
+                        printf_console("Player: --audio-out: cannot write %s\n", s_Options.audioOut.c_str());
                 }
                 WindowedBackEnd::Close();  // while the engine's allocator still frees
             }
@@ -433,7 +459,7 @@ int main(int argc, char** argv)
     }
     // The engine works from the bundle's data folder: the paths the driver
     // keeps are taken from the folder it was started in.
-    for (std::string* path : {&options.folders, &options.report})
+    for (std::string* path : {&options.folders, &options.report, &options.audioOut})
         if (!path->empty())
             *path = std::filesystem::absolute(*path).string();
     for (PlayerOptions::Screenshot& shot : options.screenshots)
@@ -501,5 +527,5 @@ int main(int argc, char** argv)
         RemoveHeadlessScriptClock();
         SetTimeSource(nullptr);
     }
-    return status == 0 && s_RegistrationsOk && s_ReportOk && !s_SurfacesFailed ? 0 : 1;
+    return status == 0 && s_RegistrationsOk && s_ReportOk && s_AudioOutOk && !s_SurfacesFailed ? 0 : 1;
 }

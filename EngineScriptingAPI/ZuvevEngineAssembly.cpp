@@ -21,7 +21,7 @@
 #include "EngineScriptingAPI/Audio/AudioSource.h"
 #include "EngineScriptingAPI/Camera/Camera.h"
 #include "EngineScriptingAPI/IMGUI/GUIUtility.h"
-#include "EngineScriptingAPI/IMGUI/RectOffsetStandIn.h"
+#include "EngineScriptingAPI/IMGUI/RectOffset.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
 #include "EngineScriptingAPI/Math/Color.h"

@@ -2,7 +2,9 @@
 
 #include "UIFramework/Controls/Button.h"
 #include "UIFramework/Controls/ColorBlock.h"
+#include "UIFramework/Controls/DefaultControls.h"
 #include "UIFramework/Controls/Dropdown.h"
+#include "UIFramework/Controls/InputField.h"
 #include "UIFramework/Controls/ScrollRect.h"
 #include "UIFramework/Controls/Scrollbar.h"
 #include "UIFramework/Controls/Selectable.h"
@@ -82,6 +84,8 @@ namespace ZuvevEngine::UI
         RegisterScrollbarClasses(image, kUINamespace);
         RegisterScrollRectClasses(image, kUINamespace);
         RegisterDropdownClasses(image, kUINamespace);
+        RegisterInputFieldClasses(image, kUINamespace);
+        RegisterDefaultControls(image, kUINamespace);
     }
 
     void QueueRegistration()

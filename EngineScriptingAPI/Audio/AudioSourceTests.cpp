@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioScriptBufferManager.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -39,7 +42,13 @@ namespace AudioTests
     public:
         int32_t m_Samples;
         int32_t m_Position;
-        void Read(Vu2Rid::ArrayOf<float> data) { m_Samples += (int32_t)data.Length(); }
+        float m_Fill;
+        void Read(Vu2Rid::ArrayOf<float> data)
+        {
+            m_Samples += (int32_t)data.Length();
+            for (uintptr_t i = 0; i < data.Length(); ++i)
+                data[i] = m_Fill;
+        }
         void Seek(int32_t position) { m_Position = position; }
     };
 }
@@ -53,6 +62,7 @@ VU2RID_DESCRIBE(AudioTests::Reader)
 {
     VU2RID_FIELD(m_Samples);
     VU2RID_FIELD(m_Position);
+    VU2RID_FIELD(m_Fill);
     VU2RID_METHOD(Read);
     VU2RID_METHOD(Seek);
 }
@@ -196,4 +206,46 @@ TEST_F(AudioWrappers, PCMEntryPoints_CallTheClipsCallbacks_OrNothing)
     clip->InvokePCMSetPositionCallback_Internal(9);
     EXPECT_EQ(4, reader->m_Samples);
     EXPECT_EQ(9, reader->m_Position);
+}
+
+TEST_F(AudioWrappers, AUserPCMClip_IsFilledByItsScript_AndAShortArrayLeavesZeroesNotStrayBytes)
+{
+    audio->Reset();
+    audio->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_NE(nullptr, audio->GetSoundManager());
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    Script::AudioClip* scriptClip = ScriptFor<Script::AudioClip>(clip);
+    AudioTests::Reader* reader = Vu2Rid::New<AudioTests::Reader>();
+    reader->m_Fill = 0.5F;
+    scriptClip->m_PCMReaderCallback = Vu2Rid::NewDelegate<Script::AudioClip::PCMReaderCallback, &AudioTests::Reader::Read>(reader);
+    scriptClip->m_PCMSetPositionCallback = Vu2Rid::NewDelegate<Script::AudioClip::PCMSetPositionCallback, &AudioTests::Reader::Seek>(reader);
+
+    clip->EnableLegacyMode();
+    AudioClip::LegacyData& legacy = *clip->GetLegacyData();
+    legacy.userPCM = true;
+    legacy.userPCMLength = 2048;
+    legacy.streamUserPCM = false;
+    legacy.format = FMOD_SOUND_FORMAT_PCMFLOAT;
+    legacy.pcmReaderMethod = RequireMethod("ZuvevEngine.dll", "ZuvevEngine", "AudioClip", "InvokePCMReaderCallback_Internal");
+    legacy.pcmSetPositionMethod = RequireMethod("ZuvevEngine.dll", "ZuvevEngine", "AudioClip", "InvokePCMSetPositionCallback_Internal");
+    clip->m_Channels = 1;
+    clip->m_Frequency = 48000;
+    ASSERT_TRUE(clip->LoadSound());
+    EXPECT_EQ(2048, reader->m_Samples) << "the sample was read from the script when made";
+    FMOD::Sound* sound = clip->GetSoundHandle()->GetSound();
+    ASSERT_NE(nullptr, sound);
+
+    // Ten bytes ask for two floats and two bytes more: those are zeroed.
+    uint8_t bytes[10];
+    memset(bytes, 0xAB, sizeof bytes);
+    EXPECT_EQ(FMOD_OK, AudioClip::ScriptPCMReadCallback(sound, bytes, sizeof bytes));
+    float first[2];
+    memcpy(first, bytes, sizeof first);
+    EXPECT_EQ(0.5F, first[0]);
+    EXPECT_EQ(0.5F, first[1]);
+    EXPECT_EQ(0, bytes[8]);
+    EXPECT_EQ(0, bytes[9]);
+    EXPECT_EQ(FMOD_OK, AudioClip::ScriptPCMSetPositionCallback(sound, 0, 77, FMOD_TIMEUNIT_PCM));
+    EXPECT_EQ(77, reader->m_Position);
+    DestroySingleObject(clip);
 }

@@ -1,12 +1,18 @@
 #pragma once
-// ZuvevEngine.GUI: so far the GUI state's changed and enabled flags and the
-// content colour, as controls set them.
+// ZuvevEngine.GUI: the GUI state's changed and enabled flags and the content
+// colour, as controls set them; labels, boxes and buttons drawn with a given
+// style (the native controls do the hit testing and drawing).
 
 #include "EngineScriptingAPI/Math/Color.h"
+#include "EngineScriptingAPI/Math/Rect.h"
 #include "Platform/ManagedRuntime/Vu2RidCorlib.h"
 
 namespace ZuvevEngine
 {
+    class GUIContent;
+    class GUISkin;
+    class GUIStyle;
+
     class GUI : public System::Object
     {
         VU2RID_CLASS(GUI, System::Object)
@@ -14,5 +20,28 @@ namespace ZuvevEngine
         static void set_changed(bool value);
         static void set_enabled(bool value);
         static void set_contentColor(Color value);
+
+        // The current skin; both raise the argument exception outside OnGUI.
+        static GUISkin* get_skin();
+        static void set_skin(GUISkin* value);
+        // A null or destroyed skin is the default skin; the skin becomes
+        // current and is made current (its font the styles' default).
+        static void DoSetSkin(GUISkin* newSkin);
+
+        static void Label(Rect position, System::String* text, GUIStyle* style);
+        static void Label(Rect position, GUIContent* content, GUIStyle* style);
+        static void DoLabel(Rect position, GUIContent* content, void* style);
+        // Drawn on repaint events only.
+        static void Box(Rect position, GUIContent* content, GUIStyle* style);
+        // True on the click.
+        static bool Button(Rect position, GUIContent* content, GUIStyle* style);
+        // With the current skin's button style.
+        static bool Button(Rect position, System::String* text);
+        static bool DoButton(Rect position, GUIContent* content, void* style);
+
+        // The hint of boxes' control IDs: the string hash of "Box".
+        static int32_t get_boxHint();
+        static int32_t s_BoxHint;
+        static GUISkin* currentSkin;
     };
 }

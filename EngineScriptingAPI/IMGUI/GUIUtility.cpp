@@ -1,5 +1,8 @@
 #include "EngineScriptingAPI/IMGUI/GUIUtility.h"
 
+#include "EngineScriptingAPI/IMGUI/GUISkin.h"
+#include "EngineScriptingAPI/IMGUI/GUIStyle.h"
+
 #include "EngineScriptingAPI/Attributes/RequiredByNativeCodeAttribute.h"
 #include "EngineScriptingAPI/IMGUI/Event.h"
 #include "EngineScriptingAPI/IMGUI/ExitGUIException.h"
@@ -8,6 +11,7 @@
 #include "EngineScriptingAPI/IMGUI/GUIStateObjects.h"
 #include "EngineScriptingAPI/IMGUI/GUITargetAttribute.h"
 #include "EngineScriptingAPI/InternalCall.h"
+#include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Scripting/Backend/ICallString.h"
@@ -26,6 +30,7 @@ VU2RID_DESCRIBE(ZuvevEngine::GUIUtility)
     VU2RID_METHOD(get_systemCopyBuffer);
     VU2RID_METHOD(set_systemCopyBuffer);
     VU2RID_METHOD(set_mouseUsed);
+    VU2RID_METHOD(GetDefaultSkin);
     VU2RID_METHOD(CheckOnGUI);
     VU2RID_METHOD(BeginGUI).Attribute<::ZuvevEngine::RequiredByNativeCodeAttribute>();
     VU2RID_METHOD(EndGUI).Attribute<::ZuvevEngine::RequiredByNativeCodeAttribute>();
@@ -93,6 +98,12 @@ namespace ZuvevEngine
         ZUVEV_INTERNAL_CALL(void (*)(bool), "ZuvevEngine.GUIUtility::set_mouseUsed(System.Boolean)")(value);
     }
 
+    GUISkin* GUIUtility::GetDefaultSkin()
+    {
+        return Detail::Wrapper<GUISkin>(
+            ZUVEV_INTERNAL_CALL(ScriptingObjectPtr (*)(int), "ZuvevEngine.GUIUtility::Internal_GetDefaultSkin(System.Int32)")(s_SkinMode));
+    }
+
     void GUIUtility::CheckOnGUI()
     {
         if (ZUVEV_INTERNAL_CALL(int (*)(), "ZuvevEngine.GUIUtility::Internal_GetGUIDepth()")() <= 0)
@@ -103,8 +114,10 @@ namespace ZuvevEngine
     {
         s_SkinMode = skinMode;
         s_OriginalID = instanceID;
-        // The default skin and the automatic layout join here with the GUI's
-        // skins and its layout engine; useGUILayout then begins the owner's layout.
+        // The default skin serves the pass unless the script sets another.
+        GUI::DoSetSkin(nullptr);
+        // The automatic layout joins here with the layout engine:
+        // useGUILayout then begins the owner's layout.
         (void)useGUILayout;
         GUI::set_changed(false);
     }
@@ -119,6 +132,8 @@ namespace ZuvevEngine
         {
             if (Event::get_current() == nullptr)
                 Vu2Rid::RaiseNullReference();
+            // The shared temporary contents let go of what this pass put in them.
+            GUIContent::ClearStaticCache();
         }
         catch (...)
         {
@@ -141,6 +156,8 @@ namespace ZuvevEngine
     void RegisterGUIUtilityClasses(Vu2RidImage* image, const char* nameSpace)
     {
         RegisterEventClasses(image, nameSpace);
+        RegisterGUIStyleClasses(image, nameSpace);
+        RegisterGUISkinClasses(image, nameSpace);
         Vu2Rid::RegisterEnum<FocusType>(image, nameSpace, "FocusType",
                                         { { "Native", FocusType::Native }, { "Keyboard", FocusType::Keyboard }, { "Passive", FocusType::Passive } });
         Vu2Rid::RegisterClass<GUIUtility>(image, nameSpace, "GUIUtility");

@@ -20,6 +20,8 @@ namespace ZuvevEngine
         Passive = 2,   // never focusable, never named
     };
 
+    class GUISkin;
+
     class GUIUtility : public System::Object
     {
         VU2RID_CLASS(GUIUtility, System::Object)
@@ -36,6 +38,8 @@ namespace ZuvevEngine
         static System::String* get_systemCopyBuffer();
         static void set_systemCopyBuffer(System::String* value);
         static void set_mouseUsed(bool value);
+        // The engine's built-in skin, whatever the skin mode of this pass.
+        static GUISkin* GetDefaultSkin();
         // ArgumentException outside any OnGUI pass.
         static void CheckOnGUI();
 

@@ -30,6 +30,7 @@ VU2RID_DESCRIBE(ZuvevEngine::TouchScreenKeyboard)
     c.Method<static_cast<Self* (*)(System::String*, Type, bool, bool, bool)>(&Self::Open)>("Open");
     c.Method<static_cast<Self* (*)(System::String*, Type, bool, bool, bool, bool, System::String*)>(&Self::Open)>("Open");
     VU2RID_METHOD(get_text);
+    VU2RID_METHOD(TextEquals);
     VU2RID_METHOD(set_text);
     VU2RID_METHOD(get_active);
     VU2RID_METHOD(set_active);
@@ -83,6 +84,11 @@ namespace ZuvevEngine
     {
         return Detail::String(
             ZUVEV_INTERNAL_CALL(ScriptingStringPtr (*)(KeyboardArgument), "ZuvevEngine.TouchScreenKeyboard::get_text()")(Handle(this)));
+    }
+    bool TouchScreenKeyboard::TextEquals(System::String* text)
+    {
+        return ZUVEV_INTERNAL_CALL(bool (*)(KeyboardArgument, ICallString), "ZuvevEngine.TouchScreenKeyboard::TextEquals(System.String)")(
+            Handle(this), Text(text));
     }
     void TouchScreenKeyboard::set_text(System::String* value)
     {

@@ -52,6 +52,9 @@ namespace ZuvevEngine
                                          bool secure, bool alert, System::String* textPlaceholder);
 
         System::String* get_text();
+        // Whether the keyboard's text is text (ordinal; null is ""), without
+        // making a string: polling an unchanged keyboard allocates nothing.
+        bool TextEquals(System::String* text);
         void set_text(System::String* value);
         bool get_active();
         void set_active(bool value);

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Testing/LogCapture.h"
 
 namespace GameTests
@@ -33,7 +34,7 @@ namespace GameTests
         static ::AudioSource& Source(ZuvevEngine::ObjectRef<ZuvevEngine::AudioSource> source) { return CarScene::Source(source); }
         int Emitted(ZuvevEngine::ObjectRef<ZuvevEngine::ParticleSystem> particles)
         {
-            return CarScene::Native<::ParticleSystem>(particles.Get()).m_EmittedCount;
+            return (int)CarScene::Native<::ParticleSystem>(particles.Get()).GetParticleCount();
         }
         // A collision record as the 2D physics delivers it: the other collider, one contact at point.
         static ZuvevEngine::Collision2D* Contact(ZuvevEngine::Collider2D* other, Vector2 relativeVelocity, Vector2 point = Vector2(0.0F, 0.0F))

@@ -11,7 +11,8 @@
 #include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
-#include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace GameTests
@@ -305,7 +306,10 @@ namespace GameTests
             NativeOf<Zuvev::Material>(material->Get()).SetColor(DadedoRoz::FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
         themes.themeIndex = 1;
         themes.ChangeTheme();
-        ExpectColor(themes.theme1->particleStartColor, ColorRGBAf(NativeOf<::ParticleSystem>(themes.particles.Get()).m_StartColor), "particles");
+        // The start colour is kept in 8 bits a channel.
+        const ZuvevEngine::Color particleColor = themes.theme1->particleStartColor;
+        EXPECT_EQ(ColorRGBA32(ColorRGBAf(particleColor.r, particleColor.g, particleColor.b, particleColor.a)),
+                  NativeOf<::ParticleSystem>(themes.particles.Get()).GetInitialModule().startColor.maxColor);
         ExpectColor(themes.theme1->sceneryColor1, Get(themes.sceneryMaterial, Game::ThemeManager::kSceneryColor1Property), "scenery 1");
         ExpectColor(themes.theme1->sceneryColor2, Get(themes.sceneryMaterial, Game::ThemeManager::kSceneryColor2Property), "scenery 2");
         const ZuvevEngine::Color carColors[] = {car.color1, car.color2, car.color3, car.color4, car.color5};

@@ -677,6 +677,7 @@ FMOD_RESULT Channel::stop()
 
 FMOD_RESULT Channel::setPaused(bool paused)
 {
+    KIT_CALL("Channel::setPaused", "%d", (int)paused);
     LIVE_CHANNEL();
     c->paused = paused;
     return FMOD_OK;
@@ -693,6 +694,7 @@ FMOD_RESULT Channel::getPaused(bool* paused)
 
 FMOD_RESULT Channel::setVolume(float volume)
 {
+    KIT_CALL("Channel::setVolume", "%g", volume);
     LIVE_CHANNEL();
     if (!std::isfinite(volume))
         return FMOD_ERR_INVALID_FLOAT;
@@ -712,6 +714,7 @@ FMOD_RESULT Channel::getVolume(float* volume)
 
 FMOD_RESULT Channel::setFrequency(float frequency)
 {
+    KIT_CALL("Channel::setFrequency", "%g", frequency);
     LIVE_CHANNEL();
     if (!std::isfinite(frequency))
         return FMOD_ERR_INVALID_FLOAT;
@@ -744,6 +747,7 @@ FMOD_RESULT Channel::getFrequency(float* frequency)
 
 FMOD_RESULT Channel::setPan(float pan)
 {
+    KIT_CALL("Channel::setPan", "%g", pan);
     LIVE_CHANNEL();
     if (!std::isfinite(pan))
         return FMOD_ERR_INVALID_FLOAT;
@@ -763,6 +767,7 @@ FMOD_RESULT Channel::getPan(float* pan)
 
 FMOD_RESULT Channel::setMute(bool mute)
 {
+    KIT_CALL("Channel::setMute", "%d", (int)mute);
     LIVE_CHANNEL();
     c->mute = mute;
     PushChannel(*c);
@@ -780,6 +785,7 @@ FMOD_RESULT Channel::getMute(bool* mute)
 
 FMOD_RESULT Channel::setPriority(int priority)
 {
+    KIT_CALL("Channel::setPriority", "%d", priority);
     LIVE_CHANNEL();
     if (priority < 0 || priority > 256)
         return FMOD_ERR_INVALID_PARAM;
@@ -798,6 +804,7 @@ FMOD_RESULT Channel::getPriority(int* priority)
 
 FMOD_RESULT Channel::setMode(FMOD_MODE mode)
 {
+    KIT_CALL("Channel::setMode", "0x%x", (unsigned)mode);
     LIVE_CHANNEL();
     const FMOD_MODE loops = FMOD_LOOP_OFF | FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI;
     if (mode & loops)
@@ -823,6 +830,7 @@ FMOD_RESULT Channel::getMode(FMOD_MODE* mode)
 
 FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT unit)
 {
+    KIT_CALL("Channel::setPosition", "%u %d", position, (int)unit);
     LIVE_CHANNEL();
     if (!c->sound)
         return FMOD_ERR_INVALID_PARAM;
@@ -856,6 +864,7 @@ FMOD_RESULT Channel::getPosition(unsigned int* position, FMOD_TIMEUNIT unit)
 
 FMOD_RESULT Channel::setDelay(FMOD_DELAYTYPE type, unsigned int high, unsigned int low)
 {
+    KIT_CALL("Channel::setDelay", "%d %u %u", (int)type, high, low);
     LIVE_CHANNEL();
     if (type < FMOD_DELAYTYPE_DSPCLOCK_START || type > FMOD_DELAYTYPE_DSPCLOCK_PAUSE)
         return FMOD_ERR_INVALID_PARAM;
@@ -877,6 +886,7 @@ FMOD_RESULT Channel::getDelay(FMOD_DELAYTYPE type, unsigned int* high, unsigned 
 
 FMOD_RESULT Channel::setChannelGroup(ChannelGroup* group)
 {
+    KIT_CALL("Channel::setChannelGroup", "%s", group != nullptr ? "group" : "none");
     LIVE_CHANNEL();
     c->group = group && group->m_State ? group->m_State : c->system->master;
     PushChannel(*c);
@@ -949,6 +959,7 @@ FMOD_RESULT Channel::getUserData(void** userData)
 
 FMOD_RESULT Channel::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* properties)
 {
+    KIT_CALL("Channel::setReverbProperties", "%s", "");
     LIVE_CHANNEL();
     if (!properties)
         return FMOD_ERR_INVALID_PARAM;
@@ -967,6 +978,7 @@ FMOD_RESULT Channel::getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES* properti
 
 FMOD_RESULT Channel::set3DAttributes(const FMOD_VECTOR* position, const FMOD_VECTOR* velocity)
 {
+    KIT_CALL("Channel::set3DAttributes", "%g %g %g", position != nullptr ? position->x : 0.0f, position != nullptr ? position->y : 0.0f, position != nullptr ? position->z : 0.0f);
     LIVE_CHANNEL();
     if (!Is3D(*c))
         return FMOD_ERR_NEEDS3D;
@@ -990,6 +1002,7 @@ FMOD_RESULT Channel::get3DAttributes(FMOD_VECTOR* position, FMOD_VECTOR* velocit
 
 FMOD_RESULT Channel::set3DMinMaxDistance(float minDistance, float maxDistance)
 {
+    KIT_CALL("Channel::set3DMinMaxDistance", "%g %g", minDistance, maxDistance);
     LIVE_CHANNEL();
     if (!(minDistance >= 0.0f) || !(maxDistance >= minDistance))
         return FMOD_ERR_INVALID_PARAM;
@@ -1010,6 +1023,7 @@ FMOD_RESULT Channel::get3DMinMaxDistance(float* minDistance, float* maxDistance)
 
 FMOD_RESULT Channel::set3DDopplerLevel(float level)
 {
+    KIT_CALL("Channel::set3DDopplerLevel", "%g", level);
     LIVE_CHANNEL();
     if (!(level >= 0.0f && level <= 5.0f))
         return FMOD_ERR_INVALID_PARAM;
@@ -1019,6 +1033,7 @@ FMOD_RESULT Channel::set3DDopplerLevel(float level)
 
 FMOD_RESULT Channel::set3DPanLevel(float level)
 {
+    KIT_CALL("Channel::set3DPanLevel", "%g", level);
     LIVE_CHANNEL();
     if (!(level >= 0.0f && level <= 1.0f))
         return FMOD_ERR_INVALID_PARAM;
@@ -1054,6 +1069,7 @@ FMOD_RESULT Channel::set3DPanLevel(float level)
 
 FMOD_RESULT Channel::set3DSpread(float angle)
 {
+    KIT_CALL("Channel::set3DSpread", "%g", angle);
     LIVE_CHANNEL();
     if (!(angle >= 0.0f && angle <= 360.0f))
         return FMOD_ERR_INVALID_PARAM;

@@ -58,7 +58,7 @@ public:
     ~CallbackSource() override
     {
         if (m_Handle || m_Disk)
-            m_Close(m_Handle, nullptr);
+            m_Close(m_Handle, m_UserData);
     }
     int64_t Size() override { return m_Size; }
     int64_t Read(void* buffer, int64_t count) override
@@ -67,7 +67,7 @@ public:
         if (count == 0)
             return 0;
         unsigned int got = 0;
-        FMOD_RESULT r = m_Read(m_Handle, buffer, unsigned(count), &got, nullptr);
+        FMOD_RESULT r = m_Read(m_Handle, buffer, unsigned(count), &got, m_UserData);
         if (r != FMOD_OK && r != FMOD_ERR_FILE_EOF)
             return 0;
         got = std::min<unsigned int>(got, unsigned(count));
@@ -78,7 +78,7 @@ public:
     {
         if (position < 0 || position > m_Size)
             return false;
-        if (m_Seek(m_Handle, unsigned(m_Offset + position), nullptr) != FMOD_OK)
+        if (m_Seek(m_Handle, unsigned(m_Offset + position), m_UserData) != FMOD_OK)
             return false;
         m_Position = position;
         return true;
@@ -86,6 +86,7 @@ public:
     int64_t Tell() override { return m_Position; }
 
     void* m_Handle = nullptr;
+    void* m_UserData = nullptr; // what the open callback gave, passed to the others
     bool m_Disk = false;
     int64_t m_Offset = 0;
     int64_t m_Size = 0;
@@ -148,13 +149,41 @@ public:
     }
     uint64_t Read(float* out, uint64_t count) override
     {
-        sf_count_t got = sf_readf_float(m_File, out, sf_count_t(count));
-        return got > 0 ? uint64_t(got) : 0;
+        if (!m_Pcm16)
+        {
+            sf_count_t got = sf_readf_float(m_File, out, sf_count_t(count));
+            return got > 0 ? uint64_t(got) : 0;
+        }
+        // 16-bit data: read as it is stored and scale here, in a loop the
+        // compiler vectorises (the library's own conversion is one sample
+        // at a time); the same values, 1/32768 being a power of two.
+        uint64_t done = 0;
+        const size_t channels = size_t(this->channels);
+        while (done < count)
+        {
+            const uint64_t want = std::min<uint64_t>(count - done, kShortFrames);
+            m_Shorts.resize(size_t(want) * channels);
+            const sf_count_t got = sf_readf_short(m_File, m_Shorts.data(), sf_count_t(want));
+            if (got <= 0)
+                break;
+            float* __restrict to = out + size_t(done) * channels;
+            const int16_t* __restrict from = m_Shorts.data();
+            const size_t n = size_t(got) * channels;
+            for (size_t i = 0; i < n; ++i)
+                to[i] = float(from[i]) * (1.0f / 32768.0f);
+            done += uint64_t(got);
+            if (uint64_t(got) < want)
+                break;
+        }
+        return done;
     }
     bool Seek(uint64_t frame) override { return sf_seek(m_File, sf_count_t(frame), SEEK_SET) >= 0; }
 
+    static constexpr uint64_t kShortFrames = 4096;
     std::unique_ptr<ByteSource> m_Source;
     SNDFILE* m_File = nullptr;
+    bool m_Pcm16 = false;
+    std::vector<int16_t> m_Shorts;
 };
 
 // libmpg123 over a ByteSource.
@@ -293,12 +322,12 @@ FMOD_RESULT MakeFileSource(const char* name, uint32_t offset, uint32_t length, F
     s->m_Read = disk ? DiskRead : read;
     s->m_Seek = disk ? DiskSeek : seek;
     unsigned int size = 0;
-    void* userData = nullptr;
-    FMOD_RESULT r = (disk ? DiskOpen : open)(name, 0, &size, &s->m_Handle, &userData);
+    FMOD_RESULT r = (disk ? DiskOpen : open)(name, 0, &size, &s->m_Handle, &s->m_UserData);
     if (r != FMOD_OK)
     {
         s->m_Close = nullptr;
         s->m_Handle = nullptr;
+        s->m_UserData = nullptr;
         return r == FMOD_ERR_MEMORY ? r : FMOD_ERR_FILE_NOTFOUND;
     }
     s->m_Disk = disk;
@@ -362,6 +391,7 @@ FMOD_RESULT OpenDecoder(std::unique_ptr<ByteSource> source, const DecoderHints& 
     case SF_FORMAT_DOUBLE: d->format = FMOD_SOUND_FORMAT_PCMFLOAT; d->bits = 32; break;
     default: d->format = FMOD_SOUND_FORMAT_PCM16; d->bits = 16; break;
     }
+    d->m_Pcm16 = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
     out = std::move(d);
     return FMOD_OK;
 }

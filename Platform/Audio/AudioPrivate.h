@@ -15,9 +15,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace FMOD
@@ -29,6 +32,44 @@ enum class SoundKind
     CompressedSample, // its encoded bytes in memory, decoded by each channel
     UserStream,       // the PCM read callback fills it while it plays
 };
+
+void* KitAllocKept(size_t size, FMOD_MEMORY_TYPE type);
+void KitFreeKept(void* data);
+
+// Decoded samples: sample data of the kit's memory callbacks (freed by the
+// function they came from), grown without zeroing what the decoder writes
+// over at once.
+template<class T>
+struct DefaultInitAllocator
+{
+    typedef T value_type;
+    DefaultInitAllocator() = default;
+    template<class U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) {}
+    T* allocate(size_t n)
+    {
+        void* data = KitAllocKept(n * sizeof(T), FMOD_MEMORY_SAMPLEDATA);
+        if (!data)
+            throw std::bad_alloc();
+        return static_cast<T*>(data);
+    }
+    void deallocate(T* data, size_t) { KitFreeKept(data); }
+    template<class U>
+    bool operator==(const DefaultInitAllocator<U>&) const { return true; }
+    template<class U>
+    bool operator!=(const DefaultInitAllocator<U>&) const { return false; }
+    template<class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible<U>::value)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template<class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+typedef std::vector<float, DefaultInitAllocator<float>> SampleVector;
 
 struct SoundState
 {
@@ -48,7 +89,7 @@ struct SoundState
     uint32_t loopEnd = 0; // inclusive; 0 with frames 0 until known
     ALuint buffer = 0;
     ALuint reversed = 0; // a reversed copy, made when a negative frequency first asks
-    std::vector<float> samples; // kept for the reversed copy
+    SampleVector samples; // kept for the reversed copy
     std::unique_ptr<Decoder> stream; // Stream: the one decoder
     std::vector<uint8_t> bytes;      // CompressedSample: the encoded bytes
     DecoderHints hints;
@@ -213,7 +254,21 @@ void MakeCurrent(SystemState& system);
 
 // Renders one block of bufferLength frames into system.block.
 void RenderBlock(SystemState& system);
+
+// The test hooks (Testing/AudioKitTesting.h): records the call in the
+// journal when it is on; a failure injected for the call is the answer
+// (FMOD_OK: none).
+FMOD_RESULT KitCallHook(const char* call, const char* format, ...) __attribute__((format(printf, 2, 3)));
 }
+
+// At the top of a hooked call: an injected failure returns at once.
+#define KIT_CALL(call, ...)                                                  \
+    do                                                                       \
+    {                                                                        \
+        const FMOD_RESULT injected_ = FMOD::KitCallHook(call, __VA_ARGS__);  \
+        if (injected_ != FMOD_OK)                                            \
+            return injected_;                                                \
+    } while (0)
 
 namespace FMOD
 {

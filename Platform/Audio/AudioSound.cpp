@@ -96,23 +96,25 @@ void TakeFormat(SoundState& s, const Decoder& d)
 }
 
 // Reads the whole decoder into s.samples.
-void DecodeAll(Decoder& d, std::vector<float>& samples)
+void DecodeAll(Decoder& d, SampleVector& samples)
 {
     const uint64_t chunk = 16384;
     size_t channels = size_t(d.channels);
-    // A header's frame count is a claim, not a promise: reserve at most a second's worth of 48 kHz.
-    samples.reserve(size_t(std::min<uint64_t>(d.frames, 48000)) * channels);
-    float* block = static_cast<float*>(KitAlloc(sizeof(float) * chunk * channels, FMOD_MEMORY_SAMPLEDATA));
-    if (!block)
-        return;
+    // A header's frame count is a claim, not a promise: reserve at most 8 Mi samples on its word.
+    const uint64_t claimed = std::min<uint64_t>(d.frames, (uint64_t(8) << 20) / std::max<size_t>(1, channels));
+    samples.reserve(size_t(claimed + 1) * channels);
+    // Straight into the samples: one pass, no staging block.
     for (;;)
     {
-        uint64_t got = d.Read(block, chunk);
+        const size_t at = samples.size();
+        const size_t room = samples.capacity() - at;
+        const uint64_t want = room >= channels ? std::min<uint64_t>(room / channels, chunk) : chunk;
+        samples.resize(at + size_t(want) * channels);
+        uint64_t got = d.Read(samples.data() + at, want);
+        samples.resize(at + size_t(got) * channels);
         if (got == 0)
             break;
-        samples.insert(samples.end(), block, block + size_t(got) * channels);
     }
-    KitFree(block, FMOD_MEMORY_SAMPLEDATA);
 }
 
 // The open itself: on the calling thread, or the loader's. AL work under the lock.
@@ -238,9 +240,13 @@ FMOD_RESULT System::createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CRE
     // Where the bytes come from; memory a caller keeps (POINT) is not copied,
     // nor is memory that is decoded now and dropped. A named file opens on
     // the thread that decodes it.
-    std::string name = memory || user ? std::string() : std::string(nameOrData);
+    // With the caller's own file functions the name is theirs to read (it
+    // may be no text at all), so it passes through untouched.
+    const bool ownFiles = info && info->useropen && info->userclose && info->userread && info->userseek;
+    std::string name = memory || user || ownFiles ? std::string() : std::string(nameOrData);
+    const char* opaqueName = ownFiles && !memory && !user ? nameOrData : nullptr;
     FMOD_CREATESOUNDEXINFO files{};
-    if (info && info->useropen && info->userclose && info->userread && info->userseek)
+    if (ownFiles)
         files = *info;
     else
     {
@@ -251,8 +257,8 @@ FMOD_RESULT System::createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CRE
     }
     files.fileoffset = info ? info->fileoffset : 0;
     files.length = info ? info->length : 0;
-    auto openSource = [name, files](std::unique_ptr<ByteSource>& out) {
-        return MakeFileSource(name.c_str(), files.fileoffset, files.length, files.useropen, files.userclose, files.userread, files.userseek, out);
+    auto openSource = [name, opaqueName, files](std::unique_ptr<ByteSource>& out) {
+        return MakeFileSource(opaqueName != nullptr ? opaqueName : name.c_str(), files.fileoffset, files.length, files.useropen, files.userclose, files.userread, files.userseek, out);
     };
     std::unique_ptr<ByteSource> source;
     if (memory)

@@ -205,6 +205,43 @@ void* KitAlloc(size_t size, FMOD_MEMORY_TYPE type)
     return malloc(size);
 }
 
+// A long-lived block: its header keeps the free function it came with, so
+// that it is freed right even after the callbacks change.
+namespace
+{
+struct KeptBlockHeader
+{
+    FMOD_MEMORY_FREECALLBACK free;
+    FMOD_MEMORY_TYPE type;
+};
+const size_t kKeptHeader = 16;
+static_assert(sizeof(KeptBlockHeader) <= kKeptHeader, "the header fits its 16 bytes");
+}
+
+void* KitAllocKept(size_t size, FMOD_MEMORY_TYPE type)
+{
+    const bool callbacks = s_Alloc && s_Free && (s_TypeMask & type) == type;
+    void* block = callbacks ? s_Alloc(unsigned(size + kKeptHeader), type, "Platform/Audio") : malloc(size + kKeptHeader);
+    if (!block)
+        return nullptr;
+    KeptBlockHeader* header = static_cast<KeptBlockHeader*>(block);
+    header->free = callbacks ? s_Free : nullptr;
+    header->type = type;
+    return static_cast<char*>(block) + kKeptHeader;
+}
+
+void KitFreeKept(void* data)
+{
+    if (!data)
+        return;
+    void* block = static_cast<char*>(data) - kKeptHeader;
+    const KeptBlockHeader header = *static_cast<KeptBlockHeader*>(block);
+    if (header.free)
+        header.free(block, header.type, "Platform/Audio");
+    else
+        free(block);
+}
+
 void KitFree(void* block, FMOD_MEMORY_TYPE type)
 {
     if (!block)
@@ -627,6 +664,7 @@ FMOD_RESULT System::getStreamBufferSize(unsigned int* size, FMOD_TIMEUNIT* unit)
 
 FMOD_RESULT System::init(int maxChannels, FMOD_INITFLAGS flags, void* extraDriverData)
 {
+    KIT_CALL("System::init", "%d", maxChannels);
     FMOD_RESULT r = initMixer(maxChannels);
     if (r != FMOD_OK || !s_UseDevices || m_State->output == FMOD_OUTPUTTYPE_NOSOUND || SdlDeviceCount() == 0)
         return r;

@@ -140,11 +140,15 @@ enum FMOD_SOUND_TYPE
     FMOD_SOUND_TYPE_AIFF = 1,
     FMOD_SOUND_TYPE_FLAC = 6,
     FMOD_SOUND_TYPE_FSB = 8, // the sample-bank container, which this layer does not open
+    FMOD_SOUND_TYPE_IT = 10,  // tracker modules: named, never opened by this layer
+    FMOD_SOUND_TYPE_MOD = 12,
     FMOD_SOUND_TYPE_MPEG = 13,
     FMOD_SOUND_TYPE_OGGVORBIS = 14,
-    FMOD_SOUND_TYPE_RAW = 17,
-    FMOD_SOUND_TYPE_USER = 20,
-    FMOD_SOUND_TYPE_WAV = 21,
+    FMOD_SOUND_TYPE_RAW = 16,
+    FMOD_SOUND_TYPE_S3M = 17,
+    FMOD_SOUND_TYPE_USER = 19,
+    FMOD_SOUND_TYPE_WAV = 20,
+    FMOD_SOUND_TYPE_XM = 21,
 };
 
 enum FMOD_SOUND_FORMAT

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioEffectInternalDefinition.h"
+#include "Runtime/Audio/AudioScriptBufferManager.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/File/FileUtilities.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
@@ -321,7 +323,10 @@ void AudioManager::CloseFMOD()
         m_MasterDSP->release();
     m_MasterDSP = nullptr;
     m_ChannelGroup_FMODMaster = nullptr;
-    // Clips let go of their sounds here once clips exist.
+    dynamic_array<Object*> clips(kMemTempAlloc);
+    Object::FindObjectsOfType(AudioClip::GetClassIDStatic(), clips);
+    for (Object* clip : clips)
+        static_cast<AudioClip*>(clip)->Cleanup();
     if (m_SoundManager != nullptr)
         ZUVEV_DELETE(m_SoundManager, kMemAudio);
     m_FMODSystem->close();
@@ -333,6 +338,10 @@ void AudioManager::ShutdownReinitializeAndReload()
         return;
     CloseFMOD();
     InitFMOD();
+    dynamic_array<Object*> clips(kMemTempAlloc);
+    Object::FindObjectsOfType(AudioClip::GetClassIDStatic(), clips);
+    for (Object* clip : clips)
+        static_cast<AudioClip*>(clip)->Reload();
     m_ConfigurationCallbackPending = true;
     HandlePendingAudioConfigurationCallback();
 }
@@ -371,10 +380,65 @@ void AudioManager::MainThreadCleanup()
         m_FMODSystem->release();
         m_FMODSystem = nullptr;
     }
+    if (m_ScriptBufferManager != nullptr)
+        ZUVEV_DELETE(m_ScriptBufferManager, kMemAudio);
+    m_ScriptBufferManager = nullptr;
     for (AudioEffectInternalDefinition* definition : m_EffectDefinitions)
         ZUVEV_DELETE(definition, kMemAudio);
     std::vector<AudioEffectInternalDefinition*>().swap(m_EffectDefinitions);
     GlobalGameManager::MainThreadCleanup();
+}
+
+AudioScriptBufferManager& AudioManager::GetScriptBufferManager()
+{
+    if (m_ScriptBufferManager == nullptr)
+        m_ScriptBufferManager = ZUVEV_NEW(AudioScriptBufferManager, kMemAudio)();
+    return *m_ScriptBufferManager;
+}
+
+SoundHandle::Instance* AudioManager::CreateFMODSoundFromWWW(WWW* download, FMOD_SOUND_TYPE type, FMOD_SOUND_FORMAT format, int frequency, int channels,
+                                                            bool stream, bool compressed, AudioClip* clip)
+{
+    if (m_FMODSystem == nullptr || download == nullptr)
+        return nullptr;
+    FMOD_CREATESOUNDEXINFO info;
+    memset(&info, 0, sizeof info);
+    info.cbsize = sizeof info;
+    info.numchannels = channels;
+    info.defaultfrequency = frequency;
+    info.format = format;
+    info.decodebuffersize = 16384;
+    info.suggestedsoundtype = type;
+    info.useropen = &AudioClip::WWWOpen;
+    info.userclose = &AudioClip::WWWClose;
+    info.userread = &AudioClip::WWWRead;
+    info.userseek = &AudioClip::WWWSeek;
+    FMOD_MODE mode = (type == FMOD_SOUND_TYPE_MPEG ? FMOD_MPEGSEARCH : FMOD_IGNORETAGS) | FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_OFF;
+    mode |= stream ? FMOD_CREATESTREAM : compressed ? FMOD_CREATECOMPRESSEDSAMPLE : FMOD_CREATESAMPLE;
+    if (type == FMOD_SOUND_TYPE_RAW)
+        mode |= FMOD_OPENRAW;
+    SoundHandle::Instance* instance = nullptr;
+    LoadFMODSound(&instance, reinterpret_cast<const char*>(download), mode, clip, 0, 0, &info);
+    return instance;
+}
+
+SoundHandle::Instance* AudioManager::CreateFMODSoundFromMovie(AudioClip* clip)
+{
+    if (m_FMODSystem == nullptr)
+        return nullptr;
+    FMOD_CREATESOUNDEXINFO info;
+    memset(&info, 0, sizeof info);
+    info.cbsize = sizeof info;
+    info.numchannels = 1;
+    info.defaultfrequency = 22050;
+    info.format = FMOD_SOUND_FORMAT_PCM16;
+    info.length = 0xFFFFFFFFu;
+    info.decodebuffersize = 4096;
+    info.pcmreadcallback = &AudioClip::moviepcmread;
+    const FMOD_MODE mode = FMOD_IGNORETAGS | FMOD_OPENUSER | FMOD_CREATESTREAM | FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_OFF;
+    SoundHandle::Instance* instance = nullptr;
+    LoadFMODSound(&instance, nullptr, mode, clip, 0, 0, &info);
+    return instance;
 }
 
 std::vector<AudioEffectInternalDefinition*>& AudioManager::GetAudioEffectInternalDefinitions()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Platform/Audio/FMOD.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/GameManagers/GameManager.h"
 
 // The record the master DSP updates on the mixer thread (its tick counter)
@@ -27,8 +28,11 @@ struct AudioMasterDSPState
 };
 AudioMasterDSPState& GetAudioMasterDSPState();
 
+class AudioClip;
 class AudioEffectInternalDefinition;
+class AudioScriptBufferManager;
 class SoundManager;
+class WWW;
 struct ZuvevAudioEffectState;
 
 class AudioManager : public GlobalGameManager
@@ -92,6 +96,16 @@ public:
     // Calls AudioSettings.InvokeOnAudioConfigurationChanged (device changed)
     // when a change is pending; at most two nested calls, the third is refused with an error.
     void HandlePendingAudioConfigurationCallback();
+
+    // A sound over a download (the download itself is the name its file
+    // functions open); null when the kit refuses it. Streamed, else a
+    // compressed sample, else a sample.
+    SoundHandle::Instance* CreateFMODSoundFromWWW(WWW* download, FMOD_SOUND_TYPE type, FMOD_SOUND_FORMAT format, int frequency, int channels,
+                                                  bool stream, bool compressed, AudioClip* clip);
+    // A mono 22050 Hz PCM16 user stream read from the clip's movie audio queue.
+    SoundHandle::Instance* CreateFMODSoundFromMovie(AudioClip* clip);
+    // Made on first use (nothing but null with audio disabled).
+    AudioScriptBufferManager& GetScriptBufferManager();
 
     // The kit's DSP clock; 0 without a kit.
     uint64_t GetRealDSPTime() const;
@@ -159,6 +173,7 @@ private:
     int m_ConfigurationCallbackDepth = 0;
     FMOD::DSP* m_MasterDSP = nullptr;
     SoundManager* m_SoundManager = nullptr;
+    AudioScriptBufferManager* m_ScriptBufferManager = nullptr;
     std::vector<AudioEffectInternalDefinition*> m_EffectDefinitions;
     FMOD_GUID m_DefaultMicrophoneGUID{};
 };

@@ -6,7 +6,14 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "Platform/Audio/AudioOutput.h"
+#include "Platform/Audio/Testing/AudioKitTesting.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/sound/SoundChannel.h"
+#include "Runtime/Audio/sound/SoundManager.h"
+#include "Runtime/BaseClasses/InstanceID.h"
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/SettingsTestSupport.h"
@@ -171,6 +178,62 @@ namespace
         EXPECT_EQ(manager->GetFMODSystem(), nullptr);
         EXPECT_EQ(manager->GetRealDSPTime(), 0u);
         manager->Update(); // nothing to do
+    }
+
+    TEST_F(AudioManagerTest, AFailedInit_FallsBackToTheNullOutputOnce_AndItsOutputIsSilent)
+    {
+        FMOD_Testing::FailNext("System::init", FMOD_ERR_OUTPUT_INIT);
+        StoredAudio stored;
+        LogCapture log;
+        ReadStoredLayout(stored, *manager);
+        FMOD_Testing::Reset();
+        ASSERT_NE(manager->GetFMODSystem(), nullptr);
+        EXPECT_FALSE(manager->IsAudioDisabled());
+        EXPECT_EQ(1u, log.Count("FMOD failed to initialize the output device, attempting to initialize the null output."));
+        float peak = 1.0F;
+        struct Tap
+        {
+            static void Take(const float* frames, unsigned int count, int channels, void* user)
+            {
+                float& peak = *static_cast<float*>(user);
+                for (size_t i = 0; i < (size_t)count * (size_t)channels; ++i)
+                    peak = std::max(peak, std::fabs(frames[i]));
+            }
+        };
+        ASSERT_EQ(FMOD_OK, FMOD_System_SetOutputTap(manager->GetFMODSystem(), &Tap::Take, &peak));
+        peak = 0.0F;
+        clock->AdvanceSeconds(0.1);
+        manager->Update();
+        EXPECT_LT(0u, manager->GetRealDSPTime()) << "the null output renders";
+        EXPECT_EQ(0.0F, peak);
+        FMOD_System_SetOutputTap(manager->GetFMODSystem(), nullptr, nullptr);
+    }
+
+    TEST_F(AudioManagerTest, AFailedSetUp_DisablesAudioAndLoading_ThenDoesNothing)
+    {
+        FMOD_Testing::FailNext("System::init", FMOD_ERR_OUTPUT_INIT, 2);
+        StoredAudio stored;
+        {
+            LogCapture log;
+            ReadStoredLayout(stored, *manager);
+            EXPECT_TRUE(log.Contains("FMOD failed to initialize ... "));
+        }
+        FMOD_Testing::Reset();
+        EXPECT_TRUE(manager->IsAudioDisabled());
+        EXPECT_EQ(nullptr, manager->GetSoundManager());
+        EXPECT_EQ(nullptr, GetSoundManagerPtr());
+        LogCapture quiet;
+        manager->Update();
+        AudioClip* clip = CreateObjectFromCode<AudioClip>();
+        clip->m_PreloadAudioData = false;
+        clip->m_Resource.m_Source = "clip.wav";
+        EXPECT_TRUE(clip->LoadAudioData()) << "loading does nothing and reports it";
+        EXPECT_FALSE(clip->GetSoundHandle().IsValid());
+        EXPECT_EQ(0, clip->GetLoadState());
+        EXPECT_FALSE(clip->AllocateChannel(false, 0).IsValid());
+        EXPECT_TRUE(clip->UnloadAudioData());
+        EXPECT_TRUE(quiet.Entries().empty());
+        DestroySingleObject(clip);
     }
 
     TEST_F(AudioManagerTest, TwoPausesAndOneResume_AddExactlyThePausedSpan)

@@ -51,7 +51,7 @@
     X(50, Rigidbody2D, 2, false, true, LINKED) \
     X(53, Collider2D, 8, true, false, LINKED) \
     X(54, Rigidbody, 2, false, true, TABLE) \
-    X(55, PhysicsManager, 6, false, false, TABLE) \
+    X(55, PhysicsManager, 6, false, false, LINKED) \
     X(56, Collider, 2, true, false, TABLE) \
     X(58, CircleCollider2D, 53, false, true, LINKED) \
     X(60, PolygonCollider2D, 53, false, true, LINKED) \
@@ -62,7 +62,7 @@
     X(78, TagManager, 6, false, false, LINKED) \
     X(81, AudioListener, 180, false, false, TABLE) \
     X(82, AudioSource, 180, false, false, TABLE) \
-    X(83, AudioClip, 271, false, false, TABLE) \
+    X(83, AudioClip, 271, false, false, LINKED) \
     X(84, RenderTexture, 27, false, false, LINKED) \
     X(89, Cubemap, 28, false, false, LINKED) \
     X(92, GUILayer, 8, false, false, LINKED) \
@@ -83,6 +83,7 @@
     X(128, Font, 130, false, false, LINKED) \
     X(129, PlayerSettings, 6, false, false, LINKED) \
     X(130, NamedObject, 18, true, false, NATIVE) \
+    X(134, PhysicMaterial, 130, false, false, LINKED) \
     X(141, BuildSettings, 6, false, false, LINKED) \
     X(142, AssetBundle, 130, false, false, LINKED) \
     X(147, ResourceManager, 6, false, false, LINKED) \
@@ -92,7 +93,7 @@
     X(155, MasterServerInterface, 6, false, false, TABLE) \
     X(157, LightmapSettings, 3, false, false, LINKED) \
     X(180, AudioBehaviour, 8, true, false, TABLE) \
-    X(198, ParticleSystem, 2, false, true, TABLE) \
+    X(198, ParticleSystem, 2, false, true, LINKED) \
     X(199, ParticleSystemRenderer, 25, false, true, TABLE) \
     X(207, Motion, 130, true, false, TABLE) \
     X(212, SpriteRenderer, 25, false, true, LINKED) \
@@ -112,7 +113,7 @@
     X(250, PointEffector2D, 248, false, true, LINKED) \
     X(253, BuoyancyEffector2D, 248, false, true, LINKED) \
     X(258, LightProbes, 130, false, false, TABLE) \
-    X(271, SampleClip, 130, false, false, TABLE) \
+    X(271, SampleClip, 130, false, false, LINKED) \
     X(300, RuntimeInitializeOnLoadManager, 6, false, false, LINKED) \
     X(320, DirectorPlayer, 8, true, false, LINKED)
 

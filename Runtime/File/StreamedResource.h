@@ -11,6 +11,8 @@ struct StreamedResource
     uint64_t m_Offset = 0;
     uint64_t m_Size = 0;
 
+    static const char* GetTypeString() { return "StreamedResource"; }
+
     // "m_Source" (aligned to 4 after the text), "m_Offset" and "m_Size"; the
     // byte-swapping readers swap the 64-bit values whole. It holds no
     // object references.

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 
 #include <algorithm>
 #include <string>
@@ -267,6 +268,9 @@ void Renderer::RemoveFromScene()
 
 void Renderer::UpdateAllRenderersInternal(bool takeNextFrameList)
 {
+    // Particle renderers read their system's particles: complete its jobs first.
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->SyncJobs();
     if (takeNextFrameList)
         gRenderersToUpdate.splice_back(gNextFrameUpdateRenderers);
     // A private list for the walk: whatever is queued meanwhile lands in

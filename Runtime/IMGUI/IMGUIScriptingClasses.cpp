@@ -29,6 +29,7 @@ void InitializeIMGUIScriptingClasses()
     classes.endGUIFromException = RequireMethod(kEngineAssembly, kEngineNamespace, "GUIUtility", "EndGUIFromException");
     classes.beginGUI = RequireMethod(kEngineAssembly, kEngineNamespace, "GUIUtility", "BeginGUI");
     classes.endGUI = RequireMethod(kEngineAssembly, kEngineNamespace, "GUIUtility", "EndGUI");
+    classes.guiSkin = OptionalType(kEngineAssembly, kEngineNamespace, "GUISkin");
     classes.guiStyle = OptionalType(kEngineAssembly, kEngineNamespace, "GUIStyle");
 }
 

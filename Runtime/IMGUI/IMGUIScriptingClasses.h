@@ -16,6 +16,7 @@ struct IMGUIScriptingClasses
     ScriptingMethodVu2Rid endGUIFromException;     // GUIUtility.EndGUIFromException(Exception): bool
     ScriptingMethodVu2Rid beginGUI;                // GUIUtility.BeginGUI(int skin, int owner, int useLayout)
     ScriptingMethodVu2Rid endGUI;                  // GUIUtility.EndGUI(int layoutType)
+    ScriptingClassPtr guiSkin = nullptr;           // GUISkin; null (unlogged) while the assembly has none
     ScriptingClassPtr guiStyle = nullptr;          // GUIStyle; null (unlogged) while the assembly has none
 };
 

@@ -40,6 +40,15 @@ public:
     virtual void UpdateVideoTextures() = 0;
 };
 
+// What the renderers ask of the particle module: complete the particle
+// update jobs before particle data is read.
+class IParticleSystem
+{
+public:
+    virtual ~IParticleSystem() {}
+    virtual void SyncJobs() = 0;
+};
+
 class Mesh;
 // A physics mesh of the 3D module (triangle or convex), opaque outside it.
 class PhysicsModuleMesh;
@@ -116,6 +125,8 @@ namespace TextRendering
                                                                   float wrapWidth, float tabSize, float lineSpacing, bool richText,
                                                                   bool pixelCorrect, ColorRGBA32 color, float pixelsPerPoint, int fontSize,
                                                                   int fontStyle) const = 0;
+        // Where the generator's block goes in a GUI rectangle (its anchor's place).
+        virtual Vector2f TMGenGetTextOffset(TextRenderingPrivate::TextMeshGenerator* generator, const RectT<float>& rect) const = 0;
         virtual Vector2f TMGenGetCursorPosition(TextRenderingPrivate::TextMeshGenerator* generator, const RectT<float>& rect,
                                                 int index) const = 0;
         virtual int TMGenGetCursorIndexAtPosition(TextRenderingPrivate::TextMeshGenerator* generator, const RectT<float>& rect,

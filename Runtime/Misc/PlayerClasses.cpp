@@ -7,7 +7,6 @@
 #include "Runtime/Network/NetworkManagerStandIn.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
-#include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
 #include "Runtime/Shaders/Material.h"
 
 void RegisterPlayerStandIns()
@@ -18,5 +17,4 @@ void RegisterPlayerStandIns()
     RegisterLightStandIn();
     RegisterAudioStandIn();
     RegisterAnimationStandIn();
-    RegisterParticleSystemStandIn();
 }

@@ -195,12 +195,20 @@ void MonoBehaviour::InitializeClass()
     GameObject::RegisterAllMessagesHandler(GetClassIDStatic(), &MonoBehaviour::HandleNotifications,
                                            &MonoBehaviour::CanHandleNotifications);
     RegisterAllowNameConversion("GUISkin", "customStyles", "m_CustomStyles");
-    // The UI framework's layout groups and event trigger, whose stored fields
+    // The UI framework's layout groups, event trigger and input field, whose stored fields
     // had these names in older data (the field serializer reads a script
     // field's former name only from this table, keyed by the script class).
     for (const char* group : {"HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup"})
         RegisterAllowNameConversion(group, "m_Alignment", "m_ChildAlignment");
     RegisterAllowNameConversion("EventTrigger", "delegates", "m_Delegates");
+    static const char* const kInputFieldNames[][2] = {
+        {"text", "m_TextComponent"},       {"inputType", "m_InputType"},          {"asteriskChar", "m_AsteriskChar"},
+        {"keyboardType", "m_KeyboardType"}, {"hideMobileInput", "m_HideMobileInput"}, {"validation", "m_CharacterValidation"},
+        {"characterLimit", "m_CharacterLimit"}, {"onValueChange", "m_OnValueChanged"}, {"m_OnValueChange", "m_OnValueChanged"},
+        {"onValidateInput", "m_OnValidateInput"}, {"selectionColor", "m_SelectionColor"}, {"mValue", "m_Text"},
+    };
+    for (const auto& names : kInputFieldNames)
+        RegisterAllowNameConversion("InputField", names[0], names[1]);
     RegisterAllowNameConversion("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     InitializeMonoBehaviourAnimationBinding();
 }

@@ -41,6 +41,8 @@ namespace TextRendering
     {
     public:
         Font(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+        // Class 128, as the font itself: references to the public face resolve to fonts.
+        static int GetClassIDStatic() { return 128; }
         // m_Texture when it refers to a live or loadable texture; otherwise
         // the default material's "_MainTex", or null.
         PPtr<Texture> GetTexture() const;

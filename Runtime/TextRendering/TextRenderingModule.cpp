@@ -25,6 +25,7 @@ namespace TextRenderingPrivate
                 return TextMeshGenerator::Get(text, static_cast<Font*>(font), anchor, alignment, wrapWidth, tabSize, lineSpacing, richText,
                                               pixelCorrect, color, pixelsPerPoint, fontSize, fontStyle);
             }
+            Vector2f TMGenGetTextOffset(TextMeshGenerator* generator, const Rectf& rect) const override { return generator->GetTextOffset(rect); }
             Vector2f TMGenGetCursorPosition(TextMeshGenerator* generator, const Rectf& rect, int index) const override
             {
                 return generator->GetCursorPosition(rect, index);

@@ -13,6 +13,8 @@
 
 #include "Platform/Fonts/PlatformFonts.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/SndfileMemoryIO.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/File/FileUtilities.h"
@@ -41,7 +43,7 @@
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
 #include "Tools/ContentBuild/FieldPatch.h"
-#include "Tools/DataWriter/BuiltinFonts.h"
+#include "Tools/DataWriter/BuiltinSkin.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Tools/ShaderBuild/BuiltinShaders.h"
@@ -57,6 +59,8 @@ namespace
 {
     const char* const kDescription = "content.json";
     const char* const kSharedAssets = "sharedassets0.assets";
+    // The clips' sound files, one after another (each at a multiple of 16).
+    const char* const kSharedResource = "sharedassets0.resource";
 
     // A failure of the build, located in the description.
     struct BuildError
@@ -102,6 +106,11 @@ namespace
     // The stored fields of a 2D texture that its PNG file sets.
     const char* const kTextureFieldsFromPng[] = {"m_Width",   "m_Height",         "m_CompleteImageSize", "m_TextureFormat", "m_MipCount",
                                                  "m_ImageCount", "m_TextureDimension", "image data",          "m_StreamData"};
+
+    // The stored fields of an audio clip that its sound file sets.
+    const char* const kClipFieldsFromAudio[] = {"m_Channels", "m_Frequency", "m_BitsPerSample", "m_Length", "m_IsTrackerFormat",
+                                                "m_SubsoundIndex", "m_Resource", "m_CompressionFormat"};
+
 
     struct Asset
     {
@@ -639,9 +648,10 @@ namespace
                 const bool isTexture = asset.klass.classID == Texture2D::GetClassIDStatic();
                 const bool isSprite = asset.klass.classID == Sprite::GetClassIDStatic();
                 const bool isFont = asset.klass.classID == TextRenderingPrivate::Font::GetClassIDStatic();
+                const bool isClip = asset.klass.classID == AudioClip::GetClassIDStatic();
                 for (auto it = description.begin(); it != description.end(); ++it)
                     if (it.key() != "name" && it.key() != "class" && it.key() != "fields" && !(isTexture && (it.key() == "png" || it.key() == "mipMaps")) &&
-                        !(isSprite && it.key() == "sprite") && !(isFont && it.key() == "font"))
+                        !(isSprite && it.key() == "sprite") && !(isFont && it.key() == "font") && !(isClip && it.key() == "audio"))
                         return Fail(m_AssetsFile, asset.name, it.key(), "unknown field of an asset");
                 asset.fields = description.contains("fields") ? &description["fields"] : nullptr;
                 if (isSprite && asset.fields != nullptr)
@@ -653,6 +663,8 @@ namespace
                 if (isTexture && !LoadTexture(static_cast<Texture2D&>(*asset.object), description, asset))
                     return false;
                 if (isSprite && !CutSprite(static_cast<Sprite&>(*asset.object), description, asset))
+                    return false;
+                if (isClip && !LoadClip(static_cast<AudioClip&>(*asset.object), description, asset))
                     return false;
                 m_AssetByName[asset.name] = m_AssetList.size();
                 m_AssetList.push_back(asset);
@@ -699,6 +711,68 @@ namespace
                 !LoadMemoryBufferIntoTexture(texture, png.data(), png.size(), kLoadImageUncompressed, false) ||
                 texture.GetDataFormat() != kTexFormatARGB32 || !texture.HasImageData())
                 return Fail(m_AssetsFile, asset.name, "png", file + " is no PNG image the player decodes");
+            return true;
+        }
+
+        // An audio clip is its sound file of the description ("audio"): the
+        // bytes go to the shared resource file, which its m_Resource names;
+        // its channels, rate, sample size and length come from the file,
+        // which libsndfile must decode (PCM: compression format 0). How it
+        // loads (m_LoadType, m_PreloadAudioData, m_LoadInBackground) is
+        // the description's.
+        bool LoadClip(AudioClip& clip, const json& description, const Asset& asset)
+        {
+            if (!description.contains("audio") || !description["audio"].is_string())
+                return Fail(m_AssetsFile, asset.name, "audio", "an AudioClip names its sound file");
+            const std::string file = description["audio"].get<std::string>();
+            if (!IsInsideDescription(file))
+                return Fail(m_AssetsFile, asset.name, "audio", "a file outside the description: " + file);
+            if (asset.fields != nullptr && asset.fields->is_object())
+                for (const char* field : kClipFieldsFromAudio)
+                    if (asset.fields->contains(field))
+                        return Fail(m_AssetsFile, asset.name, field, "set from the sound file, not the description");
+            auto bytes = m_Sources.find(file);
+            if (bytes == m_Sources.end())
+                return Fail(m_AssetsFile, asset.name, "audio", "cannot read " + file);
+            SndfileMemoryFile memory{bytes->second.data(), (sf_count_t)bytes->second.size()};
+            SF_VIRTUAL_IO io = SndfileMemoryIO();
+            SF_INFO info{};
+            SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &memory);
+            int bits = 0;
+            if (sound != nullptr)
+            {
+                switch (info.format & SF_FORMAT_SUBMASK)
+                {
+                    case SF_FORMAT_PCM_U8: case SF_FORMAT_PCM_S8: bits = 8; break;
+                    case SF_FORMAT_PCM_16: bits = 16; break;
+                    case SF_FORMAT_PCM_24: bits = 24; break;
+                    case SF_FORMAT_PCM_32: case SF_FORMAT_FLOAT: bits = 32; break;
+                    default: break;
+                }
+                // The whole file must decode, not only its header.
+                sf_count_t frames = 0;
+                std::vector<float> block(4096 * (size_t)std::max(1, info.channels));
+                for (sf_count_t got; (got = sf_readf_float(sound, block.data(), 4096)) > 0;)
+                    frames += got;
+                sf_close(sound);
+                if (frames != info.frames)
+                    bits = 0;
+            }
+            if (sound == nullptr || bits == 0 || info.frames <= 0 || info.channels <= 0 || info.samplerate <= 0)
+                return Fail(m_AssetsFile, asset.name, "audio", file + " is no sound the player decodes");
+            while (m_SharedResource.size() % 16 != 0)
+                m_SharedResource.push_back(0);
+            clip.m_Resource.m_Source = kSharedResource;
+            clip.m_Resource.m_Offset = m_SharedResource.size();
+            clip.m_Resource.m_Size = bytes->second.size();
+            m_SharedResource.insert(m_SharedResource.end(), bytes->second.begin(), bytes->second.end());
+            clip.m_Channels = info.channels;
+            clip.m_Frequency = info.samplerate;
+            clip.m_BitsPerSample = bits;
+            clip.m_Length = (float)((double)info.frames / (double)info.samplerate);
+            clip.m_IsTrackerFormat = false;
+            clip.m_SubsoundIndex = 0;
+            clip.m_CompressionFormat = 0;
             return true;
         }
 
@@ -1202,9 +1276,16 @@ namespace
             BuiltFile resources;
             resources.name = BuiltinShaderSet::kFileName;
             std::string error;
-            if (!m_BuiltinShaders.WriteDefaultResources(resources.bytes, error, &BuiltinFonts::AddMeshesAndFontsTo))
+            if (!m_BuiltinShaders.WriteDefaultResources(resources.bytes, error, &BuiltinSkin::AddBuiltinsTo))
                 return Fail(BuiltinShaderSet::kFileName, "", "", error);
             written.push_back(std::move(resources));
+            if (!m_SharedResource.empty())
+            {
+                BuiltFile clips;
+                clips.name = kSharedResource;
+                clips.bytes = m_SharedResource;
+                written.push_back(std::move(clips));
+            }
             files = std::move(written);
             return true;
         }
@@ -1226,6 +1307,7 @@ namespace
         std::map<std::string, ScriptingClassPtr> m_ScriptClasses;
         std::map<std::string, MonoScript*> m_Scripts;
         std::vector<Asset> m_AssetList;
+        std::vector<uint8_t> m_SharedResource;
         std::map<std::string, size_t> m_AssetByName;
         std::vector<Scope> m_Scopes;  // the templates in order, then the scene
         std::map<std::string, size_t> m_TemplateByName;
@@ -1306,12 +1388,13 @@ bool ReadSources(const std::string& folder, Sources& sources, std::string& error
     const json assets = json::parse(sources.count(assetsFile) != 0 ? sources[assetsFile] : std::string(), nullptr, false);
     if (assets.is_object() && assets.contains("assets") && assets["assets"].is_array())
         for (const json& asset : assets["assets"])
-            if (asset.is_object() && asset.contains("png") && asset["png"].is_string())
-            {
-                const std::string name = asset["png"].get<std::string>();
-                if (IsInsideDescription(name) && ReadText(folder + "/" + name, text))
-                    sources[name] = text;
-            }
+            for (const char* key : {"png", "audio"})
+                if (asset.is_object() && asset.contains(key) && asset[key].is_string())
+                {
+                    const std::string name = asset[key].get<std::string>();
+                    if (IsInsideDescription(name) && ReadText(folder + "/" + name, text))
+                        sources[name] = text;
+                }
     return true;
 }
 

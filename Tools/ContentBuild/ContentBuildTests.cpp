@@ -21,7 +21,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Audio/AudioOutput.h"
+#include "Platform/Clock/PlatformClock.h"
 #include "Platform/Fonts/PlatformFonts.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/sound/SoundChannel.h"
+#include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveFileSystem.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -216,9 +223,12 @@ TEST(ContentBuildTests, TwoBuilds_GiveByteIdenticalFiles_AndTheArchiveOfThem)
         const ContentBuild::Sources sources = Read(folder);
         const std::vector<ContentBuild::BuiltFile> first = Build(sources);
         const std::vector<ContentBuild::BuiltFile> second = Build(sources);
-        ASSERT_EQ(5u, first.size()) << folder;
-        const char* const names[] = {"globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets", "zuvev default resources"};
-        for (size_t i = 0; i < 5; ++i)
+        // The clips bring their sound files in one resource file.
+        const size_t count = 6;
+        ASSERT_EQ(count, first.size()) << folder;
+        const char* const names[] = {"globalgamemanagers", "globalgamemanagers.assets", "level0", "sharedassets0.assets", "zuvev default resources",
+                                     "sharedassets0.resource"};
+        for (size_t i = 0; i < count; ++i)
         {
             EXPECT_EQ(names[i], first[i].name);
             EXPECT_TRUE(first[i].bytes == second[i].bytes) << folder << " " << first[i].name;
@@ -246,7 +256,7 @@ TEST(ContentBuildTests, Shaders_GoToTheSharedAssetsAndTheBuiltinResources)
     const std::vector<ContentBuild::BuiltFile> files = Build(Read(kGameContent));
     const struct { const char* file; int shaders; int materials; } kCases[] = {
         { "sharedassets0.assets", 2, -1 },
-        { "zuvev default resources", 12, 2 },
+        { "zuvev default resources", 14, 2 },
     };
     for (const auto& c : kCases)
     {
@@ -298,9 +308,11 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
     for (const char* folder : {kTestContent, kGameContent})
     {
         const std::vector<ContentBuild::BuiltFile> files = Build(Read(folder));
-        ASSERT_EQ(5u, files.size());
+        ASSERT_EQ(6u, files.size());
         for (const ContentBuild::BuiltFile& built : files)
         {
+            if (built.name == "sharedassets0.resource")
+                continue; // the clips' sound files, no serialized file
             SerializedFilePtr file;
             EXPECT_EQ(0, OpenSerializedFileInMemory(built.bytes, file, 0, built.name)) << folder << " " << built.name;
         }
@@ -818,6 +830,14 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
                     asset["sprite"][field] = value;
         };
     };
+    // A clip of the test content's texture file unless the change names another.
+    auto clip = [](const char* field, json value) {
+        return [=](json& assets) {
+            json beep = {{"name", "Sounds/Beep"}, {"class", "AudioClip"}, {"audio", "Textures/Checker.png"}};
+            beep[field] = value;
+            assets["assets"].push_back(beep);
+        };
+    };
     auto carField = [](const char* klass, const char* field, json value) {
         return [=](json& scene) {
             for (json& component : scene["objects"][2]["components"])
@@ -894,6 +914,13 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
         {"a plain mark of the wrong type", "scene.json",
          [](json& scene) { scene["objects"].push_back({{"path", "Badge"}, {"components", {{{"class", "ZuvevEngine.UI.Image"}, {"plain", "yes"}}}}}); },
          "scene.json: Badge: ZuvevEngine.UI.Image.plain: wrong type"},
+        {"a clip's missing sound file", "assets.json", clip("audio", "Sounds/Missing.wav"), "assets.json: Sounds/Beep: audio: cannot read Sounds/Missing.wav"},
+        {"a clip's sound file outside the description", "assets.json", clip("audio", "../Content/Sounds/Coin.wav"),
+         "assets.json: Sounds/Beep: audio: a file outside the description"},
+        {"an undecodable sound file", "assets.json", clip("audio", "Textures/Checker.png"),
+         "assets.json: Sounds/Beep: audio: Textures/Checker.png is no sound the player decodes"},
+        {"a clip field its sound file sets", "assets.json", clip("fields", json{{"m_Frequency", 8000}}),
+         "assets.json: Sounds/Beep: m_Frequency: set from the sound file"},
         {"a second scene", "managers.json", [](json& managers) { managers["managers"]["BuildSettings"]["scenes"].push_back("Assets/Scenes/Other.zuvev"); },
          "managers.json: BuildSettings: scenes:"},
     };
@@ -909,7 +936,7 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
         for (const auto& [name, text] : valid)
         {
             std::filesystem::create_directories(std::filesystem::path(folder + "/" + name).parent_path());
-            if (std::filesystem::path(name).extension() == ".png")
+            if (std::filesystem::path(name).extension() == ".png" || std::filesystem::path(name).extension() == ".wav")
             {
                 std::string bytes = text;
                 if (name == test.file)
@@ -928,4 +955,108 @@ TEST(ContentBuildTests, AnInvalidDescription_FailsNamingWhere_AndWritesNothing)
         EXPECT_FALSE(std::filesystem::exists(bundle)) << "nothing is written";
         std::filesystem::remove_all(folder);
     }
+}
+
+// Every clip of the game loads from the built archive through the audio
+// kit's file functions and plays its tone: counted by zero crossings of the
+// rendered output, its pitch lies in the clip's own band.
+TEST(ContentBuildTests, EveryGameClip_LoadsFromTheArchive_AndRendersItsBand)
+{
+    // The bands of Tools/ContentBuild/write-content-sounds.py, in Hz.
+    const std::map<std::string, std::pair<int, int>> bands = {
+        {"Sounds/Button", {1500, 1600}}, {"Sounds/Coin", {1900, 2100}},       {"Sounds/EggExplosion", {120, 160}},
+        {"Sounds/Error", {260, 280}},    {"Sounds/GameOver", {330, 370}},     {"Sounds/GameStart", {600, 700}},
+        {"Sounds/Unused", {3000, 3100}}, {"Sounds/Unlock", {1100, 1250}},     {"Sounds/BonusLetter", {2300, 2500}},
+        {"Sounds/Score", {1300, 1400}},  {"Sounds/CoinVideoReward", {2700, 2900}}, {"Sounds/WheelHitGround", {180, 220}},
+        {"Sounds/Collision", {400, 450}}, {"Sounds/Water", {500, 550}},       {"Sounds/Explosion", {80, 100}},
+        {"Sounds/Engine", {800, 800}},
+    };
+    const std::string root = TemporaryFolder("content-build-clips");
+    std::filesystem::remove_all(root);
+    std::string error;
+    ASSERT_TRUE(ContentBuild::BuildContent(kGameContent, root, error)) << error;
+    const std::string data = root + "/Data";
+    ArchiveFileSystem archive(data.c_str());
+    ASSERT_TRUE(archive.MountArchive((data + "/data.rodov3i").c_str(), ""));
+    GetFileSystem()->MountHandler(&archive);
+    // The kit opens clips relative to the data folder; the loose resource file is not there.
+    const std::string previous = GetFileSystem()->SetCurrentDirectory(data.c_str());
+    ASSERT_FALSE(std::filesystem::exists(data + "/sharedassets0.resource"));
+
+    ScopedManualTimeSource clock;
+    AudioManager* audio = static_cast<AudioManager*>(Object::Produce(AudioManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+    SetManagerPtrInContext(ManagerContext::kAudioManager, audio);
+    audio->Reset();
+    audio->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_NE(nullptr, audio->GetSoundManager());
+    int rate = 0;
+    audio->GetFMODSystem()->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    struct Tap
+    {
+        std::vector<float> left;
+        static void Take(const float* frames, unsigned int count, int channels, void* user)
+        {
+            for (unsigned int i = 0; i < count; ++i)
+                static_cast<Tap*>(user)->left.push_back(frames[(size_t)i * (size_t)channels]);
+        }
+    } tap;
+    ASSERT_EQ(FMOD_OK, FMOD_System_SetOutputTap(audio->GetFMODSystem(), &Tap::Take, &tap));
+
+    const ContentBuild::Sources sources = Read(kGameContent);
+    SerializedFilePtr shared;
+    ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(Build(sources), "sharedassets0.assets"), shared, 0, "sharedassets0.assets"));
+    dynamic_array<int64_t> ids(kMemTempAlloc);
+    shared->GetAllFileIDs(ids);
+    std::set<std::string> heard;
+    for (int64_t id : ids)
+    {
+        if (shared->GetClassID(id) != AudioClip::GetClassIDStatic())
+            continue;
+        AudioClip* clip = ReadStored<AudioClip>(*shared, id);
+        const std::string name = clip->GetName();
+        SCOPED_TRACE(name);
+        ASSERT_EQ(1u, bands.count(name));
+        EXPECT_EQ("sharedassets0.resource", clip->m_Resource.m_Source);
+        EXPECT_EQ(22050, clip->m_Frequency);
+        EXPECT_EQ(1, clip->m_Channels);
+        EXPECT_EQ(16, clip->m_BitsPerSample);
+        EXPECT_EQ(name == "Sounds/Engine" ? (int)SampleClip::kStreaming : (int)SampleClip::kDecompressOnLoad, clip->m_LoadType);
+        clip->AwakeFromLoad(kDefaultAwakeFromLoad);
+        ASSERT_EQ(SoundHandle::kLoaded, clip->GetLoadState());
+        SoundChannel channel = clip->AllocateChannel(false, 0);
+        ASSERT_TRUE(channel.IsValid());
+        tap.left.clear();
+        // The clip's length (the engine loop's first 0.5 s), a block at a time.
+        const double seconds = std::min(0.5, (double)clip->m_Length);
+        for (int block = 0; block * 1024 < (int)(seconds * rate); ++block)
+        {
+            clock->AdvanceSeconds(1024.0 / rate);
+            audio->Update();
+            audio->GetSoundManager()->Update();
+        }
+        int crossings = 0, first = -1, last = -1;
+        for (size_t i = 1; i < tap.left.size() && (double)i < seconds * rate; ++i)
+            if (tap.left[i - 1] < 0.0F && tap.left[i] >= 0.0F)
+            {
+                if (first < 0)
+                    first = (int)i;
+                last = (int)i;
+                ++crossings;
+            }
+        ASSERT_GT(crossings, 2) << "the clip is heard";
+        const double frequency = (crossings - 1) * (double)rate / (double)(last - first);
+        EXPECT_GE(frequency, bands.at(name).first * 0.95);
+        EXPECT_LE(frequency, bands.at(name).second * 1.05);
+        channel->Stop();
+        heard.insert(name);
+        DestroySingleObject(clip);
+    }
+    EXPECT_EQ(bands.size(), heard.size());
+
+    FMOD_System_SetOutputTap(audio->GetFMODSystem(), nullptr, nullptr);
+    DestroySingleObject(audio);
+    SetManagerPtrInContext(ManagerContext::kAudioManager, nullptr);
+    GetFileSystem()->SetCurrentDirectory(previous.c_str());
+    GetFileSystem()->UnmountHandler(&archive);
+    std::filesystem::remove_all(root);
 }

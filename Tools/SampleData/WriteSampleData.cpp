@@ -68,7 +68,7 @@
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
-#include "Tools/DataWriter/BuiltinFonts.h"
+#include "Tools/DataWriter/BuiltinSkin.h"
 #include "Tools/DataWriter/SerializedFileWriter.h"
 #include "Platform/ManagedRuntime/Vu2RidRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
@@ -444,7 +444,7 @@ bool WriteDefaultResources(BuiltinShaderSet& shaders, std::vector<Entry>& entrie
     Entry entry;
     entry.name = BuiltinShaderSet::kFileName;
     std::string error;
-    if (!shaders.WriteDefaultResources(entry.bytes, error, &BuiltinFonts::AddMeshesAndFontsTo))
+    if (!shaders.WriteDefaultResources(entry.bytes, error, &BuiltinSkin::AddBuiltinsTo))
     {
         fprintf(stderr, "WriteSampleData: %s: %s\n", BuiltinShaderSet::kFileName, error.c_str());
         return false;

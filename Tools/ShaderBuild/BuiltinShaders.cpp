@@ -20,6 +20,8 @@ const struct
     { "Internal-CombineDepthNormals.shader", 65 },
     { "Internal-BlitCopy.shader", 66 },
     { "Internal-Clear.shader", 68 },
+    { "Internal-GUITextureClip.shader", 9000 },
+    { "Internal-GUITextureClipText.shader", 9001 },
     { "Internal-GUITexture.shader", 9002 },
     { "Font.shader", 10101 },
     { "Sprites-Default.shader", 10753 },

@@ -75,6 +75,10 @@ namespace GraphicsTests
         {
             return Vu2Rid::NewDelegate<ZuvevEngine::Events::ZuvevAction<int32_t>, &ValueListener::OnInt>(l);
         }
+        static ZuvevEngine::Events::ZuvevAction<System::String*>* OnString(ValueListener* l)
+        {
+            return Vu2Rid::NewDelegate<ZuvevEngine::Events::ZuvevAction<System::String*>, &ValueListener::OnString>(l);
+        }
 
         ZuvevEngine::GameObject* m_Canvas = nullptr;
     };

@@ -81,8 +81,11 @@ namespace ZuvevEngine::EventSystems
 
         System::String* ToString() override;
 
-    private:
+        // The event data reused by selections made without a pointer (an
+        // input field activating itself).
         BaseEventData* get_baseEventDataCache();
+
+    private:
         void ChangeEventModule(BaseInputModule* module);
         static ResultComparison* RaycastComparison();
     };

@@ -101,6 +101,7 @@ namespace GraphicsTests
     void ValueListener::OnFloat(float value) { RecordValue(this, "float", Number(value)); }
     void ValueListener::OnVector2(ZuvevEngine::Vector2 value) { RecordValue(this, "vector", Number(value.x) + "," + Number(value.y)); }
     void ValueListener::OnInt(int32_t value) { RecordValue(this, "int", std::to_string(value)); }
+    void ValueListener::OnString(System::String* value) { RecordValue(this, "string", value != nullptr ? value->ToUTF8() : "null"); }
 }
 
 VU2RID_DESCRIBE(GraphicsTests::TestGraphic) {}
@@ -110,10 +111,12 @@ VU2RID_DESCRIBE(GraphicsTests::ValueListener)
 {
     VU2RID_FIELD(m_Heard);
     VU2RID_METHOD(CountVector2);
+    VU2RID_METHOD(CountString);
     VU2RID_METHOD(OnBool);
     VU2RID_METHOD(OnFloat);
     VU2RID_METHOD(OnVector2);
     VU2RID_METHOD(OnInt);
+    VU2RID_METHOD(OnString);
 }
 VU2RID_DESCRIBE(GraphicsTests::TestElement)
 {

@@ -108,10 +108,12 @@ namespace GraphicsTests
     public:
         int32_t m_Heard;
         void CountVector2(ZuvevEngine::Vector2 value) { ++m_Heard; }
+        void CountString(System::String* value) { ++m_Heard; }
         void OnBool(bool value);
         void OnFloat(float value);
         void OnVector2(ZuvevEngine::Vector2 value);
         void OnInt(int32_t value);
+        void OnString(System::String* value);
     };
 
     // A layout controller (no self controller) that keeps the width its

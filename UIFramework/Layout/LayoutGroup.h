@@ -11,7 +11,7 @@
 
 #include <type_traits>
 
-#include "EngineScriptingAPI/IMGUI/RectOffsetStandIn.h"
+#include "EngineScriptingAPI/IMGUI/RectOffset.h"
 #include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "EngineScriptingAPI/Text/TextGenerationSettings.h"
 #include "Platform/ManagedRuntime/Vu2RidList.h"

@@ -7,6 +7,7 @@
 
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -392,11 +393,16 @@ SoundManager::~SoundManager()
     while (!m_Loaded.empty())
     {
         WATCHDOG_UPDATE(dog);
-        m_Loaded.front().GetData()->Dispose();
+        SoundHandle::Instance* instance = m_Loaded.front().GetData();
+        instance->Dispose();
+        // Also when this manager is no longer the audio manager's (it is being replaced).
+        DisposeSound(instance);
     }
     FlushDisposedSounds();
     while (!m_AllChannels.empty())
         m_AllChannels.front().RemoveFromList();
+    while (!m_ModifiedClips.empty())
+        m_ModifiedClips.front().RemoveFromList();
 }
 
 SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int subSoundIndex, FMOD_MODE mode, uint32_t flags, SampleClip* clip, bool forceNew)
@@ -442,7 +448,8 @@ SoundHandle SoundManager::IntegrateFMODSound(SoundHandle::Instance* instance, co
         m_Loaded.push_back(instance->m_Node);
     else
         m_Loading.push_back(instance->m_Node);
-    // The loop points of compressed clips come with the clip asset.
+    if (FMOD::Sound* sound = instance->m_FSB != nullptr ? instance->m_FSB : instance->m_Sound)
+        SetLoopPointsForClip(instance->m_Clip, sound);
     return SoundHandle(instance);
 }
 
@@ -605,4 +612,27 @@ SoundManager* GetSoundManagerPtr()
     AUDIO_MAINTHREAD_CHECK();
     AudioManager* manager = GetAudioManagerPtr();
     return manager != nullptr ? manager->GetSoundManager() : nullptr;
+}
+
+void SoundManager::SetLoopPointsForClip(const SampleClip* clip, FMOD::Sound* sound)
+{
+    if (clip == nullptr || sound == nullptr || clip->GetCompressionFormat() != 7)
+        return;
+    const unsigned int end = (unsigned int)(clip->m_Length * (float)clip->m_Frequency + 2112.0F);
+    SOUND_CHECK(sound->setLoopPoints (2112, FMOD_TIMEUNIT_PCM, end, FMOD_TIMEUNIT_PCM));
+}
+
+void SoundManager::RegisterModifiedClip(SampleClip& clip)
+{
+    AUDIO_MAINTHREAD_CHECK();
+    if (!clip.m_ModifiedNode.IsInList())
+        m_ModifiedClips.push_back(clip.m_ModifiedNode);
+}
+
+void SoundManager::UnloadDynamicClip(SampleClip& clip)
+{
+    AUDIO_MAINTHREAD_CHECK();
+    if (SoundHandle::Instance* instance = clip.m_Sound.GetInstance())
+        DynamicUnload(instance);
+    clip.m_ModifiedNode.RemoveFromList();
 }

@@ -185,6 +185,13 @@ public:
     void FlushDisposedSounds();
     // Disposes every instance of the instance's sibling ring.
     void DynamicUnload(SoundHandle::Instance* instance);
+    // Compression format 7 holds 2112 samples before the audio: the loop skips them.
+    static void SetLoopPointsForClip(const SampleClip* clip, FMOD::Sound* sound);
+    // The clips loaded on request (LoadAudioData) join this list.
+    void RegisterModifiedClip(SampleClip& clip);
+    // Disposes the clip's sound with its siblings and unlinks the clip.
+    void UnloadDynamicClip(SampleClip& clip);
+    int GetModifiedClipCount() const { return (int)m_ModifiedClips.size_slow(); }
 
     int GetLoadingCount() const { return (int)m_Loading.size_slow(); }
     int GetLoadedCount() const { return (int)m_Loaded.size_slow(); }
@@ -201,6 +208,7 @@ private:
     List<ListNode<SoundHandle::Instance>> m_Loading;
     List<ListNode<SoundHandle::Instance>> m_Loaded;
     List<ListNode<SoundHandle::Instance>> m_Disposed;
+    List<ListNode<SampleClip>> m_ModifiedClips;
 };
 
 // The audio manager's sound manager (main thread); null without a kit.

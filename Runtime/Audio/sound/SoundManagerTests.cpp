@@ -11,6 +11,8 @@
 
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioTestSupport.h"
+#include "Platform/Audio/Testing/AudioKitTesting.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -18,91 +20,8 @@
 
 namespace
 {
-    // A mono PCM16 WAV of a 440 Hz tone, written field by field.
-    std::vector<uint8_t> ToneWav(int frames, int rate)
+    class SoundManagerTest : public AudioKitTest
     {
-        std::vector<uint8_t> b;
-        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
-        auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
-        auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
-        tag("RIFF"); u32(36 + 2 * frames); tag("WAVE");
-        tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-        tag("data"); u32(2 * frames);
-        for (int i = 0; i < frames; ++i)
-            u16((uint16_t)(int16_t)std::lround(12000.0 * std::sin(6.283185307179586 * 440.0 * i / rate)));
-        return b;
-    }
-
-    class SoundManagerTest : public ManagerContextTest
-    {
-    protected:
-        void SetUp() override
-        {
-            ManagerContextTest::SetUp();
-            started = GetFileSystem() == nullptr;
-            if (started)
-                FileSystem::Start();
-            ASSERT_NE(nullptr, mkdtemp(folder));
-            previous = GetFileSystem()->SetCurrentDirectory(folder);
-            manager = MakeManager<AudioManager>(ManagerContext::kAudioManager);
-            manager->Reset();
-            manager->GetConfiguration().virtualVoiceCount = virtualVoices;
-            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
-            ASSERT_NE(nullptr, manager->GetSoundManager());
-            sounds = manager->GetSoundManager();
-        }
-        void TearDown() override
-        {
-            manager->MainThreadCleanup();
-            ManagerContextTest::TearDown();
-            GetFileSystem()->SetCurrentDirectory(previous.c_str());
-            for (const std::string& file : files)
-                remove(file.c_str());
-            rmdir(folder);
-            if (started)
-                FileSystem::Shutdown();
-        }
-
-        StreamedResource Tone(const char* name, int frames = 24000)
-        {
-            const std::vector<uint8_t> bytes = ToneWav(frames, 48000);
-            const std::string path = std::string(folder) + "/" + name;
-            FILE* f = fopen(path.c_str(), "wb");
-            fwrite(bytes.data(), 1, bytes.size(), f);
-            fclose(f);
-            files.push_back(path);
-            StreamedResource resource;
-            resource.m_Source = name;
-            resource.m_Size = bytes.size();
-            return resource;
-        }
-
-        // A frame: the kit renders a block, then the sound manager updates.
-        void Frame()
-        {
-            clock->AdvanceSeconds(1024.0 / 48000.0 + 1e-6);
-            manager->Update();
-            sounds->Update();
-        }
-        // Frames until the loading list is empty (the loader thread opens).
-        void FramesUntilLoaded()
-        {
-            for (int i = 0; i < 2000 && sounds->GetLoadingCount() > 0; ++i)
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                Frame();
-            }
-            ASSERT_EQ(0, sounds->GetLoadingCount());
-        }
-
-        int virtualVoices = 512;
-        ScopedManualTimeSource clock;
-        bool started = false;
-        char folder[32] = "/tmp/audio-sounds-XXXXXX";
-        std::string previous;
-        std::vector<std::string> files;
-        AudioManager* manager = nullptr;
-        SoundManager* sounds = nullptr;
     };
 
     TEST_F(SoundManagerTest, AnExclusiveStreamPlayedTwice_OpensTwoInstances_AndUnloadingDisposesBoth)
@@ -165,6 +84,89 @@ namespace
         EXPECT_FALSE(stopped.IsValid()) << "no pending channel was left: the instance went";
         Frame();
         EXPECT_FALSE(dropped.IsValid()) << "it never started, and went with its sound";
+    }
+
+    // The names of the journal's channel lines, from the first set call on.
+    std::vector<std::string> ChannelCalls(const std::vector<std::string>& journal)
+    {
+        std::vector<std::string> calls;
+        for (const std::string& line : journal)
+            if (line.rfind("Channel::", 0) == 0)
+                calls.push_back(line);
+        return calls;
+    }
+
+    TEST_F(SoundManagerTest, ValuesSetWhileLoading_ReachTheKitInTheFixedOrder_ThenVolumePitchAndPause_BeforeTheUnpause)
+    {
+        SoundHandle loading = sounds->GetHandle(Tone("order.wav"), -1, FMOD_NONBLOCKING | FMOD_3D, 0, nullptr, false);
+        SoundChannel channel = loading.CreateChannel(false);
+        ASSERT_TRUE(channel.IsValid());
+        ASSERT_EQ(nullptr, channel->GetFMODChannel());
+        // Set in another order than the kit gets them.
+        channel->set3DSpread(400.0F);
+        channel->set3DPanLevel(0.75F);
+        channel->set3DMinMaxDistance(-1.0F, 5.0F);
+        channel->set3DDopplerLevel(0.5F);
+        const FMOD_VECTOR position{1, 2, 3}, velocity{0, 0, 0};
+        channel->set3DAttributes(&position, &velocity);
+        channel->setPan(0.25F);
+        channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, 0, 4800);
+        FMOD_REVERB_CHANNELPROPERTIES reverb{};
+        channel->setReverbProperties(&reverb);
+        channel->setPriority(7);
+        channel->setChannelGroup(manager->GetChannelGroup_FX_UseVolume());
+        channel->SetPositionPCM(100);
+        channel->SetLoop(true);
+        channel->setMute(true);
+        channel->SetVolume(0.5F);
+        channel->SetPitch(2.0F);
+        FMOD_Testing::SetJournal(true);
+        FramesUntilLoaded();
+        const std::vector<std::string> calls = ChannelCalls(FMOD_Testing::TakeJournal());
+        FMOD_Testing::Reset();
+        ASSERT_NE(nullptr, channel->GetFMODChannel());
+        const std::vector<std::string> expected = {
+            "Channel::setMute 1",
+            "Channel::setMode 0x2",
+            "Channel::setPosition 100 2",
+            "Channel::setChannelGroup group",
+            "Channel::setPriority 7",
+            "Channel::setReverbProperties",
+            "Channel::setDelay 1 0 4800",
+            "Channel::setPan 0.25",
+            "Channel::set3DAttributes 1 2 3",
+            "Channel::set3DDopplerLevel 0.5",
+            "Channel::set3DMinMaxDistance -1 5", // buffered values go as given; only immediate calls clamp
+            "Channel::set3DPanLevel 0.75",
+            "Channel::set3DSpread 400",
+            "Channel::setVolume 0.5",
+            "Channel::setFrequency 96000",
+            "Channel::setPaused 0",
+        };
+        EXPECT_EQ(expected, calls);
+    }
+
+    TEST_F(SoundManagerTest, APCMPositionTheKitIsNotReadyFor_IsRetriedEachUpdateUntilItTakes)
+    {
+        SoundHandle sound = sounds->GetHandle(Tone("seek.wav"), -1, FMOD_DEFAULT, 0, nullptr, false);
+        SoundChannel channel = sound.CreateChannel(true);
+        ASSERT_TRUE(channel.IsValid() && channel->GetFMODChannel() != nullptr);
+        FMOD_Testing::FailNext("Channel::setPosition", FMOD_ERR_NOTREADY, 2);
+        FMOD_Testing::SetJournal(true);
+        EXPECT_EQ(FMOD_OK, channel->SetPositionPCM(12000));
+        Frame();
+        Frame();
+        Frame();
+        Frame();
+        std::vector<std::string> seeks;
+        for (const std::string& line : FMOD_Testing::TakeJournal())
+            if (line.rfind("Channel::setPosition", 0) == 0)
+                seeks.push_back(line);
+        FMOD_Testing::Reset();
+        EXPECT_EQ((std::vector<std::string>(3, "Channel::setPosition 12000 2")), seeks) << "refused twice, then taken, then no more";
+        unsigned int position = 0;
+        ASSERT_EQ(FMOD_OK, channel->GetFMODChannel()->getPosition(&position, FMOD_TIMEUNIT_PCM));
+        EXPECT_EQ(12000u, position) << "paused: it stays where it was put";
     }
 
     TEST_F(SoundManagerTest, CopiedAndDroppedHandles_KeepTheInstanceUntilTheClipLetsGo)

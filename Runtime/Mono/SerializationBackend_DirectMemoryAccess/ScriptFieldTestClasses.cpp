@@ -1,7 +1,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldTestClasses.h"
 
 #include "Platform/ManagedRuntime/Vu2RidTesting.h"
-#include "Runtime/IMGUI/GUIStyleStandIn.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptFieldKindsTestClasses.h"
 #include "Runtime/Scripting/Backend/ScriptingRuntime.h"
 
@@ -21,7 +21,7 @@ namespace Game
         delete m_Ptr;
         m_Ptr = nullptr;
     }
-    void GUIStyle::InternalOnAfterDeserialize() { CallbackLog::Text() += "Style(" + m_Ptr->name + ");"; }
+    void GUIStyle::InternalOnAfterDeserialize() { CallbackLog::Text() += "Style(" + m_Ptr->m_Name + ");"; }
 }
 
 VU2RID_DESCRIBE(Game::OnChanged) {}

@@ -7,7 +7,7 @@
 
 #include "EngineScriptingAPI/Attributes/FormerlySerializedAsAttribute.h"
 #include "EngineScriptingAPI/Attributes/SerializeField.h"
-#include "EngineScriptingAPI/IMGUI/RectOffsetStandIn.h"
+#include "EngineScriptingAPI/IMGUI/RectOffset.h"
 #include "EngineScriptingAPI/ISerializationCallbackReceiver.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"
@@ -365,7 +365,7 @@ inline VU2RID_DESCRIBE(Game::Sixteen)
 // The engine record a wrapped engine class owns through its first field.
 inline AnimationCurveTpl<float>& NativeOf(ZuvevEngine::AnimationCurve& curve) { return *static_cast<AnimationCurveTpl<float>*>(curve.m_Ptr); }
 inline GradientNEW& NativeOf(ZuvevEngine::Gradient& gradient) { return *static_cast<GradientNEW*>(gradient.m_Ptr); }
-inline ::RectOffset& NativeOf(ZuvevEngine::RectOffset& offset) { return *static_cast<::RectOffset*>(offset.m_Ptr); }
+inline ::RectOffset& NativeOf(ZuvevEngine::RectOffset& offset) { return *static_cast<::RectOffset*>(offset.m_NativePtr); }
 
 // The field tests' assembly over the engine assembly, with every internal
 // call registered: the wrapped engine classes make and free their records

@@ -5,7 +5,7 @@
 // with fields reordered, retyped and renamed, whose data the checked reader
 // converts. Also the runtime and scripting manager both executables start.
 
-#include "EngineScriptingAPI/IMGUI/RectOffsetStandIn.h"
+#include "EngineScriptingAPI/IMGUI/RectOffset.h"
 #include "EngineScriptingAPI/ISerializationCallbackReceiver.h"
 #include "EngineScriptingAPI/Math/AnimationCurve.h"
 #include "EngineScriptingAPI/Math/Bounds.h"

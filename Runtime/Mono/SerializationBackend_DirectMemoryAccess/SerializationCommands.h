@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/IMGUI/GUIStyleStandIn.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"

@@ -3,7 +3,7 @@
 
 #include "Runtime/BaseClasses/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/InstanceID.h"
-#include "Runtime/IMGUI/GUIStyleStandIn.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Math/AnimationCurve.h"
@@ -479,9 +479,9 @@ TEST_F(StreamedScriptFieldsTest, Read_GUIStyleFieldsAndElementsAreToldAfterTheyA
     SetIIMGUI(&module);
     Styled* source = static_cast<Styled*>(New("Styled"));
     source->m_Style = static_cast<Game::GUIStyle*>(New("GUIStyle"));
-    source->m_Style->m_Ptr->name = "field";
+    source->m_Style->m_Ptr->m_Name = "field";
     Game::GUIStyle* element = static_cast<Game::GUIStyle*>(New("GUIStyle"));
-    element->m_Ptr->name = "element";
+    element->m_Ptr->m_Name = "element";
     source->m_Styles = Array<Game::GUIStyle*>({element});
     const std::vector<uint8_t> bytes = Write(source, "Styled");
 

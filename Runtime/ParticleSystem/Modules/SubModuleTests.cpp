@@ -2,7 +2,7 @@
 
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/ParticleSystem/ParticleSystemTestSupport.h"
-#include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 
 TEST(ModuleRecords, SubModule_StoresSixSystemReferencesInOrder)
 {

@@ -22,14 +22,6 @@ namespace
 }
 
 template<class TransferFunction>
-void AudioClip::Transfer(TransferFunction& transfer)
-{
-    NamedObject::Transfer(transfer);
-}
-
-IMPLEMENT_OBJECT_SERIALIZE(AudioClip)
-
-template<class TransferFunction>
 void AudioSource::Transfer(TransferFunction& transfer)
 {
     Behaviour::Transfer(transfer);
@@ -45,7 +37,6 @@ IMPLEMENT_OBJECT_SERIALIZE(AudioSource)
 void RegisterAudioStandIn()
 {
     SetClassTableStandIn(AudioSource::GetClassIDStatic(), &ProduceObject<AudioSource>, (int)sizeof(AudioSource));
-    SetClassTableStandIn(AudioClip::GetClassIDStatic(), &ProduceObject<AudioClip>, (int)sizeof(AudioClip));
 }
 
 bool InitializeAudioScriptingClasses()

@@ -1,28 +1,18 @@
 #pragma once
-// The audio classes and internal calls until the audio subsystem exists: an
-// AudioSource and an AudioClip on their class-table rows with the plain
-// fields the script calls reach, the AudioSource calls with the audio
-// module's checks and texts, and the start-up lookup of the three script
-// entry points.
+// The audio source and its internal calls until the audio source exists: an
+// AudioSource on its class-table row with the plain fields the script calls
+// reach, the AudioSource calls with the audio module's checks and texts, and
+// the start-up lookup of the three script entry points. The clip is the
+// audio module's own (Runtime/Audio/AudioClip.h).
 //
 // Threads: main thread.
 
 #include <vector>
 
-#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Misc/Behaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
-
-class AudioClip : public NamedObject
-{
-public:
-    AudioClip(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
-    static int GetClassIDStatic() { return 83; }
-    // Only the name.
-    DECLARE_OBJECT_SERIALIZE()
-};
 
 class AudioSource : public Behaviour
 {
@@ -53,7 +43,7 @@ public:
     std::vector<OneShot> m_OneShots;
 };
 
-// Gives the two rows their stand-ins.
+// Gives the audio source's row its stand-in.
 void RegisterAudioStandIn();
 
 // Looks up AudioClip.InvokePCMReaderCallback_Internal,

@@ -20,7 +20,8 @@
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
-#include "Runtime/Scripting/Bindings/ParticleSystemBindingsStandIn.h"
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/TransferUtility.h"
 #include "Runtime/Shaders/Material.h"
@@ -38,7 +39,6 @@ protected:
         RegisterComponentStandIns();
         RegisterLightStandIn();
         RegisterAudioStandIn();
-        RegisterParticleSystemStandIn();
         RegisterAnimationStandIn();
         // The scene's recording components leave the rows these stand-ins took.
         SceneTest::EnsureSceneInitialized();
@@ -136,7 +136,7 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     source.m_Mute = true;
 
     ParticleSystem& particles = Make<ParticleSystem>();
-    particles.m_StartColor = ColorRGBA32(255, 51, 0, 128).ToColorRGBAf();
+    particles.SetStartColor(ColorRGBA32(255, 51, 0, 128).ToColorRGBAf());
 
     AnimationClip& show = Make<AnimationClip>();
     show.SetName("Show");
@@ -185,7 +185,10 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
         {"Light", {"m_Shadows"}},
         {"AudioClip", {}},
         {"AudioSource", {"m_audioClip", "m_Pitch", "Mute"}},
-        {"ParticleSystem", {"InitialModule"}},
+        {"ParticleSystem", {"lengthInSec", "startDelay", "speed", "randomSeed", "looping", "prewarm", "playOnAwake", "moveWithTransform",
+                            "scalingMode", "InitialModule", "ShapeModule", "EmissionModule", "SizeModule", "RotationModule", "ColorModule",
+                            "UVModule", "VelocityModule", "InheritVelocityModule", "ForceModule", "ExternalForcesModule", "ClampVelocityModule",
+                            "SizeBySpeedModule", "RotationBySpeedModule", "ColorBySpeedModule", "CollisionModule", "SubModule"}},
         {"AnimationClip", {"m_Length", "m_SetsAnchoredPosition", "m_AnchoredPosition"}},
         {"Animation", {"m_Animations"}},
         {"Texture2D", {"m_Width", "m_Height", "m_CompleteImageSize", "m_TextureFormat", "m_MipCount", "m_IsReadable", "m_ReadAllowed",
@@ -253,7 +256,7 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     EXPECT_EQ(1.25F, loadedSource->m_Pitch);
     EXPECT_TRUE(loadedSource->m_Mute);
 
-    EXPECT_EQ(ColorRGBA32(255, 51, 0, 128), ColorRGBA32(loadedParticles->m_StartColor));
+    EXPECT_EQ(ColorRGBA32(255, 51, 0, 128), loadedParticles->GetInitialModule().startColor.maxColor);
 
     EXPECT_STREQ("Show", loadedShow->GetName());
     EXPECT_EQ(0.75F, loadedShow->m_Length);

@@ -220,12 +220,75 @@
     X(ZuvevEngine_GUIUtility_get_keyboardControl, "()") \
     X(ZuvevEngine_GUIUtility_get_systemCopyBuffer, "()") \
     X(ZuvevEngine_GUIUtility_set_systemCopyBuffer, "(System.String)") \
+    X(ZuvevEngine_GUIUtility_Internal_GetDefaultSkin, "(System.Int32)") \
     X(ZuvevEngine_GUIUtility_Internal_ExitGUI, "()") \
     X(ZuvevEngine_GUIUtility_Internal_GetGUIDepth, "()") \
     X(ZuvevEngine_GUIUtility_set_mouseUsed, "(System.Boolean)") \
     X(ZuvevEngine_GUI_INTERNAL_set_contentColor, "(ZuvevEngine.Color&)") \
     X(ZuvevEngine_GUI_set_changed, "(System.Boolean)") \
-    X(ZuvevEngine_GUI_set_enabled, "(System.Boolean)")
+    X(ZuvevEngine_GUI_set_enabled, "(System.Boolean)") \
+    X(ZuvevEngine_GUISettings_Internal_GetCursorFlashSpeed, "()") \
+    X(ZuvevEngine_GUI_INTERNAL_CALL_DoLabel, "(ZuvevEngine.Rect&,ZuvevEngine.GUIContent,System.IntPtr)") \
+    X(ZuvevEngine_GUI_INTERNAL_CALL_DoButton, "(ZuvevEngine.Rect&,ZuvevEngine.GUIContent,System.IntPtr)") \
+    X(ZuvevEngine_GUIStyleState_Init, "()") \
+    X(ZuvevEngine_GUIStyleState_Cleanup, "()") \
+    X(ZuvevEngine_GUIStyleState_SetBackgroundInternal, "(ZuvevEngine.Texture2D)") \
+    X(ZuvevEngine_GUIStyleState_GetBackgroundInternalFromDeserialization, "()") \
+    X(ZuvevEngine_GUIStyleState_GetBackgroundInternal, "()") \
+    X(ZuvevEngine_GUIStyleState_INTERNAL_set_textColor, "(ZuvevEngine.Color&)") \
+    X(ZuvevEngine_GUIStyle_Init, "()") \
+    X(ZuvevEngine_GUIStyle_InitCopy, "(ZuvevEngine.GUIStyle)") \
+    X(ZuvevEngine_GUIStyle_Cleanup, "()") \
+    X(ZuvevEngine_GUIStyle_get_name, "()") \
+    X(ZuvevEngine_GUIStyle_set_name, "(System.String)") \
+    X(ZuvevEngine_GUIStyle_GetStyleStatePtr, "(System.Int32)") \
+    X(ZuvevEngine_GUIStyle_AssignStyleState, "(System.Int32,System.IntPtr)") \
+    X(ZuvevEngine_GUIStyle_GetRectOffsetPtr, "(System.Int32)") \
+    X(ZuvevEngine_GUIStyle_AssignRectOffset, "(System.Int32,System.IntPtr)") \
+    X(ZuvevEngine_GUIStyle_get_imagePosition, "()") \
+    X(ZuvevEngine_GUIStyle_set_imagePosition, "(ZuvevEngine.ImagePosition)") \
+    X(ZuvevEngine_GUIStyle_get_alignment, "()") \
+    X(ZuvevEngine_GUIStyle_set_alignment, "(ZuvevEngine.TextAnchor)") \
+    X(ZuvevEngine_GUIStyle_get_wordWrap, "()") \
+    X(ZuvevEngine_GUIStyle_set_wordWrap, "(System.Boolean)") \
+    X(ZuvevEngine_GUIStyle_get_clipping, "()") \
+    X(ZuvevEngine_GUIStyle_set_clipping, "(ZuvevEngine.TextClipping)") \
+    X(ZuvevEngine_GUIStyle_INTERNAL_get_contentOffset, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_GUIStyle_INTERNAL_set_contentOffset, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_GUIStyle_INTERNAL_get_Internal_clipOffset, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_GUIStyle_INTERNAL_set_Internal_clipOffset, "(ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_GUIStyle_get_fixedWidth, "()") \
+    X(ZuvevEngine_GUIStyle_set_fixedWidth, "(System.Single)") \
+    X(ZuvevEngine_GUIStyle_get_fixedHeight, "()") \
+    X(ZuvevEngine_GUIStyle_set_fixedHeight, "(System.Single)") \
+    X(ZuvevEngine_GUIStyle_get_stretchWidth, "()") \
+    X(ZuvevEngine_GUIStyle_set_stretchWidth, "(System.Boolean)") \
+    X(ZuvevEngine_GUIStyle_get_stretchHeight, "()") \
+    X(ZuvevEngine_GUIStyle_set_stretchHeight, "(System.Boolean)") \
+    X(ZuvevEngine_GUIStyle_Internal_GetLineHeight, "(System.IntPtr)") \
+    X(ZuvevEngine_GUIStyle_SetFontInternal, "(ZuvevEngine.Font)") \
+    X(ZuvevEngine_GUIStyle_GetFontInternalDuringLoadingThread, "()") \
+    X(ZuvevEngine_GUIStyle_GetFontInternal, "()") \
+    X(ZuvevEngine_GUIStyle_get_fontSize, "()") \
+    X(ZuvevEngine_GUIStyle_set_fontSize, "(System.Int32)") \
+    X(ZuvevEngine_GUIStyle_get_fontStyle, "()") \
+    X(ZuvevEngine_GUIStyle_set_fontStyle, "(ZuvevEngine.FontStyle)") \
+    X(ZuvevEngine_GUIStyle_get_richText, "()") \
+    X(ZuvevEngine_GUIStyle_set_richText, "(System.Boolean)") \
+    X(ZuvevEngine_GUIStyle_Internal_Draw, "(ZuvevEngine.GUIContent,ZuvevEngine.Internal_DrawArguments&)") \
+    X(ZuvevEngine_GUIStyle_INTERNAL_CALL_Internal_Draw2, "(System.IntPtr,ZuvevEngine.Rect&,ZuvevEngine.GUIContent,System.Int32,System.Boolean)") \
+    X(ZuvevEngine_GUIStyle_INTERNAL_CALL_Internal_DrawPrefixLabel, "(System.IntPtr,ZuvevEngine.Rect&,ZuvevEngine.GUIContent,System.Int32,System.Boolean)") \
+    X(ZuvevEngine_GUIStyle_Internal_GetCursorFlashOffset, "()") \
+    X(ZuvevEngine_GUIStyle_INTERNAL_CALL_Internal_DrawCursor, "(System.IntPtr,ZuvevEngine.Rect&,ZuvevEngine.GUIContent,System.Int32,ZuvevEngine.Color&)") \
+    X(ZuvevEngine_GUIStyle_Internal_DrawWithTextSelection, "(ZuvevEngine.GUIContent,ZuvevEngine.Internal_DrawWithTextSelectionArguments&)") \
+    X(ZuvevEngine_GUIStyle_SetDefaultFont, "(ZuvevEngine.Font)") \
+    X(ZuvevEngine_GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition, "(System.IntPtr,ZuvevEngine.Rect&,ZuvevEngine.GUIContent,System.Int32,ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_GUIStyle_INTERNAL_CALL_Internal_GetCursorStringIndex, "(System.IntPtr,ZuvevEngine.Rect&,ZuvevEngine.GUIContent,ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_GUIStyle_Internal_GetNumCharactersThatFitWithinWidth, "(System.IntPtr,System.String,System.Single)") \
+    X(ZuvevEngine_GUIStyle_Internal_CalcSize, "(System.IntPtr,ZuvevEngine.GUIContent,ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_GUIStyle_INTERNAL_CALL_Internal_CalcSizeWithConstraints, "(System.IntPtr,ZuvevEngine.GUIContent,ZuvevEngine.Vector2&,ZuvevEngine.Vector2&)") \
+    X(ZuvevEngine_GUIStyle_Internal_CalcHeight, "(System.IntPtr,ZuvevEngine.GUIContent,System.Single)") \
+    X(ZuvevEngine_GUIStyle_Internal_CalcMinMaxWidth, "(System.IntPtr,ZuvevEngine.GUIContent,System.Single&,System.Single&)")
 
 // Math, curves and gradients.
 #define ZUVEV_MATH_CURVE_GRADIENT_CALLS(X) \
@@ -338,6 +401,7 @@
     X(ZuvevEngine_TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper, "(ZuvevEngine.TouchScreenKeyboard_InternalConstructorHelperArguments&,System.String,System.String)") \
     X(ZuvevEngine_TouchScreenKeyboard_Destroy, "()") \
     X(ZuvevEngine_TouchScreenKeyboard_get_text, "()") \
+    X(ZuvevEngine_TouchScreenKeyboard_TextEquals, "(System.String)") \
     X(ZuvevEngine_TouchScreenKeyboard_set_text, "(System.String)") \
     X(ZuvevEngine_TouchScreenKeyboard_set_hideInput, "(System.Boolean)") \
     X(ZuvevEngine_TouchScreenKeyboard_get_active, "()") \

@@ -43,6 +43,14 @@ static ScriptingStringPtr TouchScreenKeyboard_Get_Custom_PropText(KeyboardArgume
     const std::string text = keyboard != nullptr ? keyboard->getText() : std::string();
     return scripting_string_new(text.c_str(), (unsigned int)text.size());
 }
+// Answers without a managed string, so a poll of an unchanged keyboard allocates nothing.
+static bool TouchScreenKeyboard_CUSTOM_TextEquals(KeyboardArgument self, ICallString text)
+{
+    KeyboardOnScreen* keyboard = self.GetPtr();
+    const ZuvevStr utf8 = text.AsUTF8();
+    const std::string current = keyboard != nullptr ? keyboard->getText() : std::string();
+    return current.size() == utf8.size() && current.compare(0, current.size(), utf8.data(), utf8.size()) == 0;
+}
 static void TouchScreenKeyboard_Set_Custom_PropText(KeyboardArgument self, ICallString text)
 {
     if (KeyboardOnScreen* keyboard = self.GetPtr())
@@ -75,6 +83,7 @@ static bool TouchScreenKeyboard_Get_Custom_PropWasCanceled(KeyboardArgument self
 ZUVEV_KEYBOARD_BINDING(TouchScreenKeyboard_InternalConstructorHelper, &TouchScreenKeyboard_CUSTOM_TouchScreenKeyboard_InternalConstructorHelper)
 ZUVEV_KEYBOARD_BINDING(Destroy, &TouchScreenKeyboard_CUSTOM_Destroy)
 ZUVEV_KEYBOARD_BINDING(get_text, &TouchScreenKeyboard_Get_Custom_PropText)
+ZUVEV_KEYBOARD_BINDING(TextEquals, &TouchScreenKeyboard_CUSTOM_TextEquals)
 ZUVEV_KEYBOARD_BINDING(set_text, &TouchScreenKeyboard_Set_Custom_PropText)
 ZUVEV_KEYBOARD_BINDING(set_hideInput, &TouchScreenKeyboard_Set_Custom_PropHideInput)
 ZUVEV_KEYBOARD_BINDING(get_active, &TouchScreenKeyboard_Get_Custom_PropActive)

@@ -209,14 +209,16 @@ private:
     template<class T>
     static const TypeTree& RuntimeTypeTree()
     {
-        static const TypeTree tree = [] {
-            TypeTree built(kMemTypeTree);
+        // Never destroyed: readers may still run while statics are torn
+        // down at exit, and the tree's blocks stay reachable from here.
+        static const TypeTree* const tree = [] {
+            TypeTree* built = new TypeTree(kMemTypeTree);
             T instance{};
-            ProxyTransfer proxy(built, kNoTransferInstructionFlags, nullptr, 0);
+            ProxyTransfer proxy(*built, kNoTransferInstructionFlags, nullptr, 0);
             proxy.Transfer(instance, "");
             return built;
         }();
-        return tree;
+        return *tree;
     }
     enum { kReadStreamed = 4 };
     // Locates the field: kReadStreamed, with the reader at its start and

@@ -37,8 +37,8 @@ const HumanGoalInfo s_HumanGoalInfo[kLastGoal] = {
     {18, 14, 16, 18},
 };
 
-const char* BoneName(uint32_t bone) { return kBoneNames[bone]; }
-const char* MuscleName(uint32_t muscle) { return kMuscleNames[muscle]; }
+const char* BoneName(uint32_t bone) { return bone < kLastBone ? kBoneNames[bone] : ""; }
+const char* MuscleName(uint32_t muscle) { return muscle < kLastDoF ? kMuscleNames[muscle] : ""; }
 
 int32_t BoneFromTDoF(int32_t tdof)
 {
@@ -55,8 +55,8 @@ const char* const kPhalangeNames[kLastPhalange] = {"Proximal", "Intermediate", "
 const char* const kFingerDoFNames[kLastFingerDoF] = {"1 Stretched", "Spread", "2 Stretched", "3 Stretched"};
 }
 
-const char* FingerName(uint32_t finger) { return kFingerNames[finger]; }
-const char* PhalangeName(uint32_t phalange) { return kPhalangeNames[phalange]; }
-const char* FingerDoFName(uint32_t dof) { return kFingerDoFNames[dof]; }
+const char* FingerName(uint32_t finger) { return finger < kLastFinger ? kFingerNames[finger] : ""; }
+const char* PhalangeName(uint32_t phalange) { return phalange < kLastPhalange ? kPhalangeNames[phalange] : ""; }
+const char* FingerDoFName(uint32_t dof) { return dof < kLastFingerDoF ? kFingerDoFNames[dof] : ""; }
 }
 }

@@ -3,7 +3,8 @@
 // translation degrees of freedom and the four goals, and the fingers of a
 // hand. The muscle-clip tables and the avatar code name curves by them.
 //
-// Constant tables: any thread. Name functions take valid indices only.
+// Constant tables: any thread. A name function gives "" for an index out
+// of range.
 
 #include <cstdint>
 

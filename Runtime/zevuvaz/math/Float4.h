@@ -72,9 +72,14 @@ inline float dot3(float4 a, float4 b)
     const float4v p = a.v * b.v;
     return (p[0] + p[1]) + p[2];
 }
+// Lanes of a vector rearranged: swizzle<1, 2, 0, 3>(a) is (a.y, a.z, a.x, a.w).
+template<int X, int Y, int Z, int W>
+inline float4 swizzle(float4 a) { return float4(__builtin_shufflevector(a.v, a.v, X, Y, Z, W)); }
+
+// The w component of the result is 0 (a.w b.w - a.w b.w).
 inline float4 cross(float4 a, float4 b)
 {
-    return float4(a.v[1] * b.v[2] - a.v[2] * b.v[1], a.v[2] * b.v[0] - a.v[0] * b.v[2], a.v[0] * b.v[1] - a.v[1] * b.v[0], 0.0F);
+    return swizzle<1, 2, 0, 3>(a) * swizzle<2, 0, 1, 3>(b) - swizzle<2, 0, 1, 3>(a) * swizzle<1, 2, 0, 3>(b);
 }
 inline float4 abs(float4 a) { return float4(std::fabs(a.v[0]), std::fabs(a.v[1]), std::fabs(a.v[2]), std::fabs(a.v[3])); }
 inline float4 min(float4 a, float4 b) { return float4(a.v < b.v ? a.v : b.v); }
@@ -94,7 +99,7 @@ inline float4 rsqrt(float4 x)
     const int4v isZero = x.v == float4(0.0F).v;
     for (int step = 0; step < 2; ++step)
     {
-        const float4 refined = y * (threeHalves - half * x * y * y);
+        const float4 refined = y * (threeHalves - (half * x) * (y * y));
         y.v = isZero ? y.v : refined.v;
     }
     return y;
@@ -103,6 +108,14 @@ inline float rsqrt(float x) { return rsqrt(float4(x)).v[0]; }
 
 inline float length(float4 a) { return std::sqrt(dot(a, a)); }
 
+// dot(a, b) in every lane, summed in the same order, without leaving the vector unit.
+inline float4 dotSplat(float4 a, float4 b)
+{
+    const float4 p = a * b;
+    const float4 pairs = p + swizzle<1, 0, 3, 2>(p);
+    return pairs + swizzle<2, 3, 0, 1>(pairs);
+}
+
 // The 4-component vector scaled to unit length by the reciprocal square root.
-inline float4 normalize(float4 a) { return a * rsqrt(float4(dot(a, a))); }
+inline float4 normalize(float4 a) { return a * rsqrt(dotSplat(a, a)); }
 }

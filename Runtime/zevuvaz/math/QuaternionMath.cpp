@@ -80,16 +80,6 @@ float pow4(float x)
     return FastExp2(4.0F * FastLog2(x));
 }
 
-trsX mul(const trsX& parent, const trsX& child)
-{
-    return trsX(mul(parent, child.t), normalize(quatMul(parent.q, child.q)), parent.s * child.s);
-}
-
-float4 mul(const trsX& x, float4 point)
-{
-    return x.t + quatMulVec(x.q, point * x.s);
-}
-
 affineX toAffine(const trsX& x)
 {
     affineX a;

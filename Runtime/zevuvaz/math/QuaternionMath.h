@@ -19,12 +19,10 @@ inline float4 quatConj(float4 q) { return float4(-q.v[0], -q.v[1], -q.v[2], q.v[
 
 inline float4 quatMul(float4 a, float4 b)
 {
-    const float ax = a.v[0], ay = a.v[1], az = a.v[2], aw = a.v[3];
-    const float bx = b.v[0], by = b.v[1], bz = b.v[2], bw = b.v[3];
-    return float4(aw * bx + ax * bw + ay * bz - az * by,
-                  aw * by - ax * bz + ay * bw + az * bx,
-                  aw * bz + ax * by - ay * bx + az * bw,
-                  aw * bw - ax * bx - ay * by - az * bz);
+    // x: aw bx + ax bw + ay bz - az by, and so on; w: aw bw - ax bx - ay by - az bz.
+    const float4 flipW(1.0F, 1.0F, 1.0F, -1.0F);
+    return swizzle<3, 3, 3, 3>(a) * b + swizzle<0, 1, 2, 0>(a) * swizzle<3, 3, 3, 0>(b) * flipW +
+           swizzle<1, 2, 0, 1>(a) * swizzle<2, 0, 1, 1>(b) * flipW - swizzle<2, 0, 1, 2>(a) * swizzle<1, 2, 0, 2>(b);
 }
 
 // v + 2w (q.xyz × v) + 2 q.xyz × (q.xyz × v), for a unit quaternion.
@@ -34,6 +32,15 @@ inline float4 quatMulVec(float4 q, float4 v)
     const float4 t = cross(u, v);
     const float4 two(2.0F);
     return v + two * float4(q.v[3]) * t + two * cross(u, t);
+}
+
+// The shortest arc turning direction a onto b, not normalised:
+// (a × b, a·b + √(|a|²|b|²)); zero when they are opposite or either is zero.
+inline float4 quatArc(float4 a, float4 b)
+{
+    float4 s = cross(a, b);
+    s.v[3] = dot3(a, b) + std::sqrt(dot3(a, a) * dot3(b, b));
+    return s;
 }
 
 // The rotation of an orthonormal matrix given by its three columns.

@@ -31,9 +31,16 @@ struct affineX
 };
 static_assert(sizeof(affineX) == 64, "four float4");
 
+inline float4 mul(const trsX& x, float4 point)
+{
+    return x.t + quatMulVec(x.q, point * x.s);
+}
+
 // parent ∘ child: the child's scale, then its rotation, then the parent's.
-trsX mul(const trsX& parent, const trsX& child);
-float4 mul(const trsX& x, float4 point);
+inline trsX mul(const trsX& parent, const trsX& child)
+{
+    return trsX(mul(parent, child.t), normalize(quatMul(parent.q, child.q)), parent.s * child.s);
+}
 affineX toAffine(const trsX& x);
 
 inline float4 float4FromVector3(const Vector3f& v, float w = 0.0F) { return float4(v.x, v.y, v.z, w); }

@@ -1,4 +1,7 @@
-#include "EngineScriptingAPI/IMGUI/RectOffsetStandIn.h"
+#include "EngineScriptingAPI/IMGUI/RectOffset.h"
+
+#include "EngineScriptingAPI/IMGUI/GUIStyle.h"
+#include "EngineScriptingAPI/ZuvevString.h"
 
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Math/NativeOwnerSupport.h"
@@ -7,9 +10,13 @@
 
 VU2RID_DESCRIBE(ZuvevEngine::RectOffset)
 {
-    VU2RID_FIELD(m_Ptr);
-    VU2RID_CONSTRUCTOR(Ctor);
+    VU2RID_FIELD(m_NativePtr);
+    VU2RID_FIELD(m_OwnerStyle);
+    c.Constructor<static_cast<void (Self::*)()>(&Self::Ctor)>();
+    c.Constructor<static_cast<void (Self::*)(int32_t, int32_t, int32_t, int32_t)>(&Self::Ctor)>();
+    c.Constructor<static_cast<void (Self::*)(GUIStyle*, void*)>(&Self::Ctor)>();
     VU2RID_VIRTUAL(Finalize);
+    VU2RID_VIRTUAL(ToString);
     VU2RID_METHOD(get_left);
     VU2RID_METHOD(set_left);
     VU2RID_METHOD(get_right);
@@ -40,9 +47,35 @@ namespace ZuvevEngine
         (void)CleanupCall();
     }
 
+    void RectOffset::Ctor(int32_t left, int32_t right, int32_t top, int32_t bottom)
+    {
+        Ctor();
+        set_left(left);
+        set_right(right);
+        set_top(top);
+        set_bottom(bottom);
+    }
+
+    void RectOffset::Ctor(GUIStyle* owner, void* nativePtr)
+    {
+        m_OwnerStyle = owner;
+        m_NativePtr = nativePtr;
+    }
+
     void RectOffset::Finalize()
     {
+        // A style's offset belongs to the style's record.
+        if (m_OwnerStyle != nullptr)
+        {
+            System::Object::Finalize();
+            return;
+        }
         Detail::FinalizeAfterRelease(*this, [this] { CleanupCall()(Argument(this)); });
+    }
+
+    System::String* RectOffset::ToString()
+    {
+        return ZuvevString::Format("RectOffset (l:{0} r:{1} t:{2} b:{3})", get_left(), get_right(), get_top(), get_bottom());
     }
 
 #define ZUVEV_RECT_OFFSET_VALUE(name)                                                                                            \

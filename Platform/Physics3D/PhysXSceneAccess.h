@@ -1,0 +1,20 @@
+#pragma once
+// What actors, shapes and joints tell the scene they are in (PhysXScene.cpp).
+
+#include "Platform/Physics3D/PhysXPrivate.h"
+
+namespace physx
+{
+// Takes the actor's Bullet objects out of the scene's world and puts them
+// back: around a change of its body shape, kinematic flag or trigger shapes.
+void SceneRemoveActorObjects(PxScene& scene, PxRigidActor& actor);
+void SceneAddActorObjects(PxScene& scene, PxRigidActor& actor);
+// The shape leaves the scene (detached, released, or its actor removed):
+// its touching pairs are reported lost, with the removed flags, at the next
+// fetchResults.
+void SceneShapeRemoved(PxScene& scene, PxShape& shape, bool actorRemoved);
+// The filter shader of the scene.
+PxSimulationFilterShader SceneFilterShader(const PxScene& scene);
+// A static actor moved: its bounds in the broad phase follow.
+void SceneStaticMoved(PxScene& scene, PxRigidActor& actor);
+}

@@ -1,0 +1,328 @@
+// The 3D physics layer against Bullet used directly on the same bodies and
+// settings: stepping a pile of boxes with its contact reports, and a batch of
+// filtered single-hit rays.
+
+#include "Platform/Physics3D/PhysX.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace physx;
+
+namespace
+{
+struct AlignedAllocator : PxAllocatorCallback
+{
+    void* allocate(size_t size, const char*, const char*, int) override { return std::aligned_alloc(16, (size + 15) & ~size_t(15)); }
+    void deallocate(void* ptr) override { std::free(ptr); }
+};
+
+struct SilentErrors : PxErrorCallback
+{
+    void reportError(PxErrorCode::Enum, const char*, const char*, int) override {}
+};
+
+struct CountingReports : PxSimulationEventCallback
+{
+    void onConstraintBreak(PxConstraintInfo*, PxU32) override {}
+    void onWake(PxActor**, PxU32) override {}
+    void onSleep(PxActor**, PxU32) override {}
+    void onContact(const PxContactPairHeader&, const PxContactPair* pairs, PxU32 count) override
+    {
+        for (PxU32 i = 0; i < count; ++i)
+            (pairs[i].events.isSet(PxPairFlag::eNOTIFY_TOUCH_FOUND) ? found : lost) += 1;
+    }
+    void onTrigger(PxTriggerPair*, PxU32) override {}
+    long found = 0, lost = 0;
+};
+
+// Word 0 bits 8-31 ask for reports, as the engine's shapes do.
+PxFilterFlags ReportingShader(PxFilterObjectAttributes, PxFilterData d0, PxFilterObjectAttributes, PxFilterData d1,
+                              PxPairFlags& flags, const void*, PxU32)
+{
+    flags = PxPairFlags(PxU16(((d0.word0 | d1.word0) >> 8) | 0x401));
+    return PxFilterFlags(PxFilterFlag::eDEFAULT);
+}
+
+struct Kit
+{
+    Kit()
+    {
+        foundation = PxCreateFoundation(PX_PHYSICS_VERSION, allocator, errors);
+        physics = PxCreateBasePhysics(PX_PHYSICS_VERSION, *foundation, PxTolerancesScale());
+        PxSceneDesc desc(physics->getTolerancesScale());
+        desc.gravity = PxVec3(0, -9.81f, 0);
+        desc.filterShader = ReportingShader;
+        desc.simulationEventCallback = &reports;
+        scene = physics->createScene(desc);
+        material = physics->createMaterial(0.6f, 0.6f, 0);
+    }
+    ~Kit()
+    {
+        physics->release();
+        foundation->release();
+    }
+    AlignedAllocator allocator;
+    SilentErrors errors;
+    CountingReports reports;
+    PxFoundation* foundation;
+    PxPhysics* physics;
+    PxScene* scene;
+    PxMaterial* material;
+};
+
+// The settings the layer gives its Bullet world.
+struct BulletWorld
+{
+    BulletWorld() : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+    {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+        world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+        // The kit's bodies default to four solver iterations.
+        world.getSolverInfo().m_numIterations = 4;
+    }
+    ~BulletWorld()
+    {
+        for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
+        {
+            btCollisionObject* o = world.getCollisionObjectArray()[i];
+            world.removeCollisionObject(o);
+            delete o;
+        }
+    }
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+};
+
+const int kPileSide = 10;
+const int kPileSteps = 60;
+const float kDt = 1.0f / 50;
+
+PxVec3 PileSlot(int i)
+{
+    return PxVec3(PxReal(i % kPileSide) * 1.05f, 0.5f + PxReal(i / (kPileSide * kPileSide)), PxReal((i / kPileSide) % kPileSide) * 1.05f);
+}
+
+template <typename F>
+double Seconds(F&& f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_Physics3DBoxPile(benchmark::State& state)
+{
+    long reported = 0;
+    for (auto _ : state)
+    {
+        Kit kit;
+        PxRigidStatic* floor = kit.physics->createRigidStatic(PxTransform(PxVec3(5, -0.5f, 5)));
+        floor->createShape(PxBoxGeometry(20, 0.5f, 20), *kit.material)->setSimulationFilterData(PxFilterData(0x14 << 8, 0, 0, 0));
+        kit.scene->addActor(*floor);
+        for (int i = 0; i < kPileSide * kPileSide * kPileSide; ++i)
+        {
+            PxRigidDynamic* box = kit.physics->createRigidDynamic(PxTransform(PileSlot(i)));
+            box->createShape(PxBoxGeometry(0.5f, 0.5f, 0.5f), *kit.material)->setSimulationFilterData(PxFilterData(0x14 << 8, 0, 0, 0));
+            PxRigidBodyExt::setMassAndUpdateInertia(*box, 1);
+            kit.scene->addActor(*box);
+        }
+        state.SetIterationTime(Seconds([&] {
+            for (int s = 0; s < kPileSteps; ++s)
+            {
+                kit.scene->simulate(kDt);
+                kit.scene->fetchResults(true);
+            }
+        }));
+        reported += kit.reports.found + kit.reports.lost;
+    }
+    benchmark::DoNotOptimize(reported);
+}
+BENCHMARK(BM_Physics3DBoxPile)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Physics3DBoxPile_Baseline(benchmark::State& state)
+{
+    long touching = 0;
+    for (auto _ : state)
+    {
+        BulletWorld w;
+        btBoxShape floorShape(btVector3(20, 0.5f, 20));
+        btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
+        btRigidBody* floor = new btRigidBody(0, nullptr, &floorShape);
+        floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(5, -0.5f, 5)));
+        // Bullet multiplies the two frictions: each side's square root gives
+        // the kit's combined 0.6.
+        floor->setFriction(std::sqrt(0.6f));
+        w.world.addRigidBody(floor);
+        btVector3 inertia;
+        boxShape.calculateLocalInertia(1, inertia);
+        for (int i = 0; i < kPileSide * kPileSide * kPileSide; ++i)
+        {
+            const PxVec3 p = PileSlot(i);
+            btRigidBody* box = new btRigidBody(1, nullptr, &boxShape, inertia);
+            box->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            box->setFriction(std::sqrt(0.6f));
+            box->setDamping(0, 0.05f);
+            box->setSleepingThresholds(0.1f, 0.1f);
+            w.world.addRigidBody(box);
+        }
+        std::vector<const btPersistentManifold*> pairs;
+        pairs.reserve(8192);
+        state.SetIterationTime(Seconds([&] {
+            for (int s = 0; s < kPileSteps; ++s)
+            {
+                w.world.stepSimulation(kDt, 0, kDt);
+                pairs.clear();
+                for (int m = 0; m < w.dispatcher.getNumManifolds(); ++m)
+                {
+                    const btPersistentManifold* manifold = w.dispatcher.getManifoldByIndexInternal(m);
+                    for (int c = 0; c < manifold->getNumContacts(); ++c)
+                        if (manifold->getContactPoint(c).getDistance() <= 0.04f)
+                        {
+                            pairs.push_back(manifold);
+                            break;
+                        }
+                }
+                touching += long(pairs.size());
+            }
+        }));
+    }
+    benchmark::DoNotOptimize(touching);
+}
+BENCHMARK(BM_Physics3DBoxPile_Baseline)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// 1,000 static boxes and spheres on 32 layers, and 10,000 rays that may hit
+// layers 0 to 23 only.
+const int kStatics = 1000;
+const int kRays = 10000;
+const PxU32 kRayMask = 0x00FFFFFFu;
+
+struct StaticPlacement
+{
+    PxVec3 position;
+    PxU32 layer;
+    bool box;
+};
+
+std::vector<StaticPlacement> Statics()
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-50, 50), height(0, 10);
+    std::vector<StaticPlacement> out;
+    for (int i = 0; i < kStatics; ++i)
+        out.push_back({PxVec3(spread(random), height(random), spread(random)), PxU32(i % 32), i % 2 == 0});
+    return out;
+}
+
+struct Ray
+{
+    PxVec3 origin, dir;
+};
+
+std::vector<Ray> Rays()
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> spread(-50, 50), unit(-1, 1);
+    std::vector<Ray> out;
+    while (int(out.size()) < kRays)
+    {
+        PxVec3 d(unit(random), unit(random) * 0.2f, unit(random));
+        if (d.magnitudeSquared() < 0.01f)
+            continue;
+        d = d * (1 / d.magnitude());
+        out.push_back({PxVec3(spread(random), 5, spread(random)), d});
+    }
+    return out;
+}
+
+const float kRayLength = 40;
+
+struct LayerMask : PxQueryFilterCallback
+{
+    PxQueryHitType::Enum preFilter(const PxFilterData&, const PxShape* shape, const PxRigidActor*, PxHitFlags&) override
+    {
+        return (kRayMask & (1u << shape->getQueryFilterData().word0)) ? PxQueryHitType::eBLOCK : PxQueryHitType::eNONE;
+    }
+    PxQueryHitType::Enum postFilter(const PxFilterData&, const PxQueryHit&) override { return PxQueryHitType::eBLOCK; }
+};
+
+void BM_Physics3DRaycastBatch(benchmark::State& state)
+{
+    Kit kit;
+    for (const StaticPlacement& s : Statics())
+    {
+        PxRigidStatic* actor = kit.physics->createRigidStatic(PxTransform(s.position));
+        PxShape* shape = s.box ? actor->createShape(PxBoxGeometry(0.5f, 0.5f, 0.5f), *kit.material)
+                               : actor->createShape(PxSphereGeometry(0.5f), *kit.material);
+        shape->setQueryFilterData(PxFilterData(s.layer, 0, 0, 0));
+        kit.scene->addActor(*actor);
+    }
+    const std::vector<Ray> rays = Rays();
+    LayerMask filter;
+    PxQueryFilterData data(PxFilterData(), PxQueryFlags(static_cast<PxU16>(PxQueryFlag::eSTATIC | PxQueryFlag::ePREFILTER)));
+    long hits = 0;
+    for (auto _ : state)
+    {
+        for (const Ray& r : rays)
+        {
+            PxRaycastBuffer hit;
+            if (kit.scene->raycast(r.origin, r.dir, kRayLength, hit, PxHitFlags(PxHitFlag::eDEFAULT), data, &filter))
+                ++hits;
+        }
+    }
+    state.counters["hits_per_batch"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_Physics3DRaycastBatch)->Unit(benchmark::kMillisecond);
+
+void BM_Physics3DRaycastBatch_Baseline(benchmark::State& state)
+{
+    BulletWorld w;
+    btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
+    btSphereShape sphereShape(0.5f);
+    for (const StaticPlacement& s : Statics())
+    {
+        btCollisionObject* o = new btCollisionObject();
+        o->setCollisionShape(s.box ? static_cast<btCollisionShape*>(&boxShape) : &sphereShape);
+        o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(s.position.x, s.position.y, s.position.z)));
+        o->setUserIndex(int(s.layer));
+        w.world.addCollisionObject(o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+    const std::vector<Ray> rays = Rays();
+    struct MaskedClosest : btCollisionWorld::ClosestRayResultCallback
+    {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        bool needsCollision(btBroadphaseProxy* proxy) const override
+        {
+            const btCollisionObject* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return (kRayMask & (1u << o->getUserIndex())) != 0;
+        }
+    };
+    long hits = 0;
+    for (auto _ : state)
+    {
+        for (const Ray& r : rays)
+        {
+            const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+            const btVector3 to = from + btVector3(r.dir.x, r.dir.y, r.dir.z) * kRayLength;
+            MaskedClosest callback(from, to);
+            w.world.rayTest(from, to, callback);
+            if (callback.hasHit())
+                ++hits;
+        }
+    }
+    state.counters["hits_per_batch"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_Physics3DRaycastBatch_Baseline)->Unit(benchmark::kMillisecond);
+} // namespace

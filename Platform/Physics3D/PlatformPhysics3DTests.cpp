@@ -1,0 +1,846 @@
+#include "Platform/Physics3D/PhysX.h"
+#include "Platform/Physics3D/Testing/RecordingSimulationEventCallback.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace physx;
+
+namespace
+{
+// Counts the kit's live blocks, so that a test sees every one come back.
+class CountingAllocator : public PxAllocatorCallback
+{
+public:
+    void* allocate(size_t size, const char*, const char*, int) override
+    {
+        ++live;
+        ++total;
+        return std::aligned_alloc(16, (size + 15) & ~size_t(15));
+    }
+    void deallocate(void* ptr) override
+    {
+        --live;
+        std::free(ptr);
+    }
+    std::atomic<int> live{0}, total{0};
+};
+
+class RecordingErrors : public PxErrorCallback
+{
+public:
+    void reportError(PxErrorCode::Enum code, const char* message, const char*, int) override
+    {
+        codes.push_back(code);
+        messages.push_back(message);
+    }
+    std::vector<int> codes;
+    std::vector<std::string> messages;
+};
+
+// Runs each task on one worker thread, which sleeps until a task comes.
+class WorkerDispatcher : public PxCpuDispatcher
+{
+public:
+    WorkerDispatcher()
+        : m_Thread([this] {
+              std::unique_lock<std::mutex> lock(m_Mutex);
+              for (;;)
+              {
+                  m_Wake.wait(lock, [this] { return m_Stop || !m_Tasks.empty(); });
+                  if (m_Tasks.empty())
+                      return;
+                  PxBaseTask* task = m_Tasks.front();
+                  m_Tasks.pop_front();
+                  lock.unlock();
+                  task->run();
+                  task->release();
+                  lock.lock();
+              }
+          })
+    {
+    }
+    ~WorkerDispatcher() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Stop = true;
+        }
+        m_Wake.notify_one();
+        m_Thread.join();
+    }
+    void submitTask(PxBaseTask& task) override
+    {
+        ++ran;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Tasks.push_back(&task);
+        }
+        m_Wake.notify_one();
+    }
+    PxU32 getWorkerCount() const override { return 1; }
+    std::atomic<int> ran{0}; // tasks submitted
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::deque<PxBaseTask*> m_Tasks;
+    bool m_Stop = false;
+    std::thread m_Thread;
+};
+
+// The engine's rules in small: word 0 holds the layer (bits 0-7) and the
+// requested report flags (<< 8); word 2 bit 4 turns collisions off; layers
+// 8 and 9 never meet.
+PxFilterFlags TestShader(PxFilterObjectAttributes a0, PxFilterData d0, PxFilterObjectAttributes a1, PxFilterData d1,
+                         PxPairFlags& flags, const void*, PxU32)
+{
+    const PxU32 l0 = d0.word0 & 0xFF, l1 = d1.word0 & 0xFF;
+    if ((d0.word2 & 0x10) || (d1.word2 & 0x10) || (l0 == 8 && l1 == 9) || (l0 == 9 && l1 == 8))
+        return PxFilterFlags(PxFilterFlag::eSUPPRESS);
+    PxU16 f = PxU16((d0.word0 | d1.word0) >> 8);
+    if ((a0 | a1) & PxFilterObjectFlag::eTRIGGER)
+        f |= 0x14;
+    else
+        f |= 0x401;
+    flags = PxPairFlags(f);
+    return PxFilterFlags(PxFilterFlag::eDEFAULT);
+}
+
+class Physics3DTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Create(nullptr); }
+    void TearDown() override { Destroy(); }
+
+    void Create(PxCpuDispatcher* dispatcher)
+    {
+        foundation = PxCreateFoundation(PX_PHYSICS_VERSION, allocator, errors);
+        ASSERT_NE(foundation, nullptr);
+        physics = PxCreateBasePhysics(PX_PHYSICS_VERSION, *foundation, PxTolerancesScale());
+        ASSERT_NE(physics, nullptr);
+        PxSceneDesc desc(physics->getTolerancesScale());
+        desc.gravity = PxVec3(0, -9.81f, 0);
+        desc.filterShader = TestShader;
+        desc.cpuDispatcher = dispatcher;
+        desc.simulationEventCallback = &events;
+        scene = physics->createScene(desc);
+        ASSERT_NE(scene, nullptr);
+        material = physics->createMaterial(0.6f, 0.6f, 0);
+    }
+
+    void Destroy()
+    {
+        if (physics)
+            physics->release();
+        if (foundation)
+            foundation->release();
+        physics = nullptr;
+        foundation = nullptr;
+        EXPECT_EQ(allocator.live.load(), 0) << "the kit leaked blocks";
+    }
+
+    PxRigidStatic* Floor(PxReal topY = 0, PxU32 word0 = 0)
+    {
+        PxRigidStatic* floor = physics->createRigidStatic(PxTransform(PxVec3(0, topY - 0.5f, 0)));
+        PxShape* shape = floor->createShape(PxBoxGeometry(20, 0.5f, 20), *material);
+        shape->setSimulationFilterData(PxFilterData(word0, 0, 0, 0));
+        shape->setContactOffset(0.01f);
+        scene->addActor(*floor);
+        return floor;
+    }
+
+    PxRigidDynamic* Sphere(const PxVec3& at, PxReal radius = 0.5f, PxU32 word0 = 0, PxShape** shapeOut = nullptr)
+    {
+        PxRigidDynamic* body = physics->createRigidDynamic(PxTransform(at));
+        PxShape* shape = body->createShape(PxSphereGeometry(radius), *material);
+        shape->setSimulationFilterData(PxFilterData(word0, 0, 0, 0));
+        shape->setContactOffset(0.01f);
+        PxRigidBodyExt::setMassAndUpdateInertia(*body, 1);
+        scene->addActor(*body);
+        if (shapeOut)
+            *shapeOut = shape;
+        return body;
+    }
+
+    void Step(int count = 1, PxReal dt = 0.02f)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            scene->simulate(dt);
+            scene->fetchResults(true);
+        }
+    }
+
+    int CountContacts(PxPairFlag::Enum event) const
+    {
+        int n = 0;
+        for (const auto& c : events.contacts)
+            n += c.events.isSet(event) ? 1 : 0;
+        return n;
+    }
+
+    CountingAllocator allocator;
+    RecordingErrors errors;
+    RecordingSimulationEventCallback events;
+    PxFoundation* foundation = nullptr;
+    PxPhysics* physics = nullptr;
+    PxScene* scene = nullptr;
+    PxMaterial* material = nullptr;
+};
+
+TEST_F(Physics3DTest, SphereDroppedOnStaticBox_RestsOnItsTopAndSleeps)
+{
+    Floor(0);
+    PxRigidDynamic* ball = Sphere(PxVec3(0, 3, 0));
+    EXPECT_GT(allocator.live.load(), 0) << "Bullet's blocks come from the callback";
+    Step(400);
+    const PxReal y = ball->getGlobalPose().p.y;
+    // Contacts begin at the contact offsets: resting there is no gap.
+    EXPECT_NEAR(y, 0.5f, 0.02f);
+    EXPECT_TRUE(ball->isSleeping());
+    EXPECT_EQ(CountContacts(PxPairFlag::eNOTIFY_TOUCH_FOUND), 0) << "the floor and ball asked for no reports";
+}
+
+TEST_F(Physics3DTest, SuppressedPair_NeitherTouchesNorReports)
+{
+    Floor(0, 8 | (0x1C << 8));
+    PxRigidDynamic* ball = Sphere(PxVec3(0, 1, 0), 0.5f, 9 | (0x1C << 8));
+    Step(60);
+    EXPECT_LT(ball->getGlobalPose().p.y, -1.0f) << "the ball fell through";
+    EXPECT_TRUE(events.contacts.empty());
+}
+
+TEST_F(Physics3DTest, FoundPersistsLostAndPoints_AsTheFlagsAsk)
+{
+    struct Case
+    {
+        PxU32 requested;
+        bool persists, points;
+    } cases[] = {{0x14, false, false}, {0x1C, true, false}, {0x214, false, true}};
+    for (const Case& c : cases)
+    {
+        Destroy();
+        events.Clear();
+        Create(nullptr);
+        Floor(0);
+        PxRigidDynamic* ball = Sphere(PxVec3(0, 0.6f, 0), 0.5f, c.requested << 8);
+        Step(10);
+        ASSERT_EQ(CountContacts(PxPairFlag::eNOTIFY_TOUCH_FOUND), 1) << c.requested;
+        EXPECT_EQ(CountContacts(PxPairFlag::eNOTIFY_TOUCH_PERSISTS) > 0, c.persists) << c.requested;
+        const auto& found = events.contacts.front();
+        EXPECT_EQ(!found.points.empty(), c.points) << c.requested;
+        if (c.points)
+        {
+            // The floor was made first: the normal points from the ball to it.
+            EXPECT_NEAR(found.points[0].normal.y, -1, 1e-3f);
+            EXPECT_EQ(found.header.actors[1], ball);
+        }
+        ball->setGlobalPose(PxTransform(PxVec3(0, 5, 0)));
+        events.Clear();
+        Step(1);
+        EXPECT_EQ(CountContacts(PxPairFlag::eNOTIFY_TOUCH_LOST), 1) << c.requested;
+    }
+}
+
+TEST_F(Physics3DTest, TriggerPair_ReportsFoundThenLost_AndNeverPushes)
+{
+    PxRigidStatic* zone = physics->createRigidStatic(PxTransform(PxVec3(0, 0, 0)));
+    PxShape* trigger = zone->createShape(PxBoxGeometry(1, 1, 1), *material,
+                                         PxShapeFlags(static_cast<PxU8>(PxShapeFlag::eTRIGGER_SHAPE | PxShapeFlag::eSCENE_QUERY_SHAPE)));
+    scene->addActor(*zone);
+    PxShape* ballShape = nullptr;
+    PxRigidDynamic* ball = Sphere(PxVec3(0, 2, 0), 0.25f, 0, &ballShape);
+    bool found = false, lost = false;
+    for (int i = 0; i < 120 && !lost; ++i)
+    {
+        Step(1);
+        for (const PxTriggerPair& t : events.triggers)
+        {
+            EXPECT_EQ(t.triggerShape, trigger);
+            EXPECT_EQ(t.otherShape, ballShape);
+            EXPECT_EQ(t.otherActor, ball);
+            if (t.status == PxPairFlag::eNOTIFY_TOUCH_FOUND)
+                found = true;
+            if (t.status == PxPairFlag::eNOTIFY_TOUCH_LOST)
+            {
+                EXPECT_TRUE(found) << "lost before found";
+                lost = true;
+            }
+        }
+        events.triggers.clear();
+    }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(lost);
+    EXPECT_LT(ball->getGlobalPose().p.y, -1.0f) << "the ball fell through the trigger";
+    EXPECT_TRUE(events.contacts.empty());
+}
+
+TEST_F(Physics3DTest, ShapeRemovedWhileTouching_ReportsLostWithRemovedFlag)
+{
+    Floor(0);
+    PxShape* ballShape = nullptr;
+    PxRigidDynamic* ball = Sphere(PxVec3(0, 0.55f, 0), 0.5f, 0x14 << 8, &ballShape);
+    Step(5);
+    ASSERT_EQ(CountContacts(PxPairFlag::eNOTIFY_TOUCH_FOUND), 1);
+    events.Clear();
+    ball->detachShape(*ballShape);
+    Step(1);
+    ASSERT_EQ(events.contacts.size(), 1u);
+    const auto& lost = events.contacts[0];
+    EXPECT_TRUE(lost.events.isSet(PxPairFlag::eNOTIFY_TOUCH_LOST));
+    EXPECT_EQ(lost.shapes[1], ballShape);
+    EXPECT_TRUE(lost.flags.isSet(PxContactPairFlag::eREMOVED_SHAPE_1));
+    EXPECT_FALSE(lost.flags.isSet(PxContactPairFlag::eREMOVED_SHAPE_0));
+    ballShape->release();
+
+    // A whole actor removed: both its shape and the actor are flagged.
+    events.Clear();
+    PxRigidDynamic* other = Sphere(PxVec3(3, 0.55f, 0), 0.5f, 0x14 << 8);
+    Step(5);
+    events.Clear();
+    scene->removeActor(*other);
+    Step(1);
+    ASSERT_EQ(events.contacts.size(), 1u);
+    EXPECT_TRUE(events.contacts[0].header.flags.isSet(PxContactPairHeaderFlag::eREMOVED_ACTOR_1));
+    other->release();
+}
+
+TEST_F(Physics3DTest, ShapesOfOneActor_AreFilteredOneByOne)
+{
+    Floor(0, 9);
+    // Shape a (layer 8) never meets the floor (layer 9); shape b (layer 0) does.
+    PxRigidDynamic* body = physics->createRigidDynamic(PxTransform(PxVec3(0, 1, 0)));
+    PxShape* a = body->createShape(PxBoxGeometry(0.5f, 0.5f, 0.5f), *material);
+    PxShape* b = body->createShape(PxBoxGeometry(0.5f, 0.5f, 0.5f), *material);
+    a->setLocalPose(PxTransform(PxVec3(-0.5f, 0, 0)));
+    b->setLocalPose(PxTransform(PxVec3(0.5f, 0, 0)));
+    a->setSimulationFilterData(PxFilterData(8 | (0x14 << 8), 0, 0, 0));
+    b->setSimulationFilterData(PxFilterData(0x14 << 8, 0, 0, 0));
+    PxRigidBodyExt::setMassAndUpdateInertia(*body, 1);
+    scene->addActor(*body);
+    Step(200);
+    EXPECT_GT(body->getGlobalPose().p.y, -1.0f) << "shape b holds the body on the floor";
+    const PxReal aY = (body->getGlobalPose() * a->getLocalPose()).p.y;
+    EXPECT_LT(aY, 0.3f) << "shape a hangs through the floor (resting on it would leave it at 0.5)";
+    ASSERT_FALSE(events.contacts.empty());
+    for (const auto& c : events.contacts)
+        EXPECT_EQ(c.shapes[1], b) << "only shape b touches the floor";
+}
+
+TEST_F(Physics3DTest, ReleasedMaterial_LivesOnWhileAShapeUsesIt)
+{
+    PxMaterial* bouncy = physics->createMaterial(0.2f, 0.2f, 0.9f);
+    PxRigidDynamic* ball = Sphere(PxVec3(0, 1, 0));
+    PxShape* shape = nullptr;
+    ball->getShapes(&shape, 1);
+    shape->setMaterials(&bouncy, 1);
+    EXPECT_EQ(bouncy->getReferenceCount(), 2u);
+    const PxU32 before = physics->getNbMaterials();
+    bouncy->release();
+    EXPECT_EQ(physics->getNbMaterials(), before) << "the shape still holds it";
+    PxMaterial* held = nullptr;
+    ASSERT_EQ(shape->getMaterials(&held, 1), 1);
+    EXPECT_FLOAT_EQ(held->getRestitution(), 0.9f);
+    Floor(0);
+    Step(30); // contacts read the material
+    ball->release();
+    EXPECT_EQ(physics->getNbMaterials(), before - 1) << "gone with its last shape";
+}
+
+TEST_F(Physics3DTest, MassProperties_BoxOfMassSix_GetsTheExactTensor)
+{
+    PxRigidDynamic* body = physics->createRigidDynamic(PxTransform());
+    body->createShape(PxBoxGeometry(0.5f, 1, 1.5f), *material);
+    ASSERT_TRUE(PxRigidBodyExt::setMassAndUpdateInertia(*body, 6));
+    EXPECT_FLOAT_EQ(body->getMass(), 6);
+    const PxVec3 i = body->getMassSpaceInertiaTensor();
+    EXPECT_NEAR(i.x, 6.5f, 1e-4f);
+    EXPECT_NEAR(i.y, 5.0f, 1e-4f);
+    EXPECT_NEAR(i.z, 2.5f, 1e-4f);
+
+    // Two spheres side by side: the centre between them, the frame kept.
+    PxRigidDynamic* pair = physics->createRigidDynamic(PxTransform(PxVec3(1, 2, 3)));
+    PxShape* a = pair->createShape(PxSphereGeometry(0.5f), *material);
+    PxShape* b = pair->createShape(PxSphereGeometry(0.5f), *material);
+    a->setLocalPose(PxTransform(PxVec3(-1, 0, 0)));
+    b->setLocalPose(PxTransform(PxVec3(1, 0, 0)));
+    PxRigidBodyExt::setMassAndUpdateInertia(*pair, 2);
+    const PxTransform cm = pair->getCMassLocalPose();
+    EXPECT_NEAR(cm.p.magnitude(), 0, 1e-5f);
+    const PxVec3 ip = pair->getMassSpaceInertiaTensor();
+    // Each sphere: 2/5 m r^2 = 0.1, and 1 * 1^2 off the axis.
+    const PxReal sorted[3] = {std::min({ip.x, ip.y, ip.z}), 0, std::max({ip.x, ip.y, ip.z})};
+    EXPECT_NEAR(sorted[0], 0.2f, 1e-4f);
+    EXPECT_NEAR(sorted[2], 2.2f, 1e-4f);
+    EXPECT_NEAR(pair->getGlobalPose().p.x, 1, 1e-5f) << "the actor frame did not move";
+
+    // Without simulation shapes: unit inertia.
+    PxRigidDynamic* empty = physics->createRigidDynamic(PxTransform());
+    empty->createShape(PxSphereGeometry(1), *material, PxShapeFlags(static_cast<PxU8>(PxShapeFlag::eTRIGGER_SHAPE)));
+    PxRigidBodyExt::setMassAndUpdateInertia(*empty, 3);
+    EXPECT_EQ(empty->getMassSpaceInertiaTensor(), PxVec3(1, 1, 1));
+}
+
+TEST_F(Physics3DTest, CombineModes_DecideSlidingOrSticking)
+{
+    // A box on a 30 degree slope slides when the combined friction is
+    // below tan 30 = 0.577 and sticks above it.
+    struct Case
+    {
+        PxReal boxFriction, slopeFriction;
+        PxCombineMode::Enum mode;
+        bool slides;
+    } cases[] = {
+        {0.9f, 0.1f, PxCombineMode::eAVERAGE, true}, // 0.5
+        {0.9f, 0.4f, PxCombineMode::eAVERAGE, false}, // 0.65
+        {0.9f, 0.3f, PxCombineMode::eMIN, true},
+        {0.9f, 0.3f, PxCombineMode::eMAX, false},
+        {0.9f, 0.7f, PxCombineMode::eMULTIPLY, false}, // 0.63
+        {0.9f, 0.5f, PxCombineMode::eMULTIPLY, true}, // 0.45
+    };
+    for (const Case& c : cases)
+    {
+        Destroy();
+        Create(nullptr);
+        const PxQuat tilt(30 * 3.14159265f / 180, PxVec3(0, 0, 1));
+        PxMaterial* slopeMaterial = physics->createMaterial(c.slopeFriction, c.slopeFriction, 0);
+        PxMaterial* boxMaterial = physics->createMaterial(c.boxFriction, c.boxFriction, 0);
+        boxMaterial->setFrictionCombineMode(c.mode);
+        PxRigidStatic* slope = physics->createRigidStatic(PxTransform(PxVec3(0, 0, 0), tilt));
+        slope->createShape(PxBoxGeometry(10, 0.5f, 10), *slopeMaterial);
+        scene->addActor(*slope);
+        PxRigidDynamic* box = physics->createRigidDynamic(PxTransform(tilt.rotate(PxVec3(0, 0.75f, 0)), tilt));
+        box->createShape(PxBoxGeometry(0.25f, 0.25f, 0.25f), *boxMaterial);
+        PxRigidBodyExt::setMassAndUpdateInertia(*box, 1);
+        scene->addActor(*box);
+        const PxVec3 start = box->getGlobalPose().p;
+        Step(60);
+        const PxReal moved = (box->getGlobalPose().p - start).magnitude();
+        EXPECT_EQ(moved > 0.3f, c.slides) << "mode " << c.mode << " friction " << c.boxFriction << "/" << c.slopeFriction
+                                          << " moved " << moved;
+    }
+}
+
+TEST_F(Physics3DTest, Restitution_BounceHeightIsRestitutionSquared)
+{
+    const PxReal e = 0.8f;
+    material->setRestitution(e);
+    material->setRestitutionCombineMode(PxCombineMode::eMAX);
+    Floor(0);
+    const PxReal drop = 2;
+    PxRigidDynamic* ball = Sphere(PxVec3(0, 0.5f + drop, 0), 0.5f);
+    PxReal peak = 0;
+    bool bounced = false;
+    for (int i = 0; i < 2000; ++i)
+    {
+        Step(1, 1.0f / 240);
+        const PxReal vy = ball->getLinearVelocity().y;
+        if (vy > 0)
+            bounced = true;
+        if (bounced)
+            peak = std::max(peak, ball->getGlobalPose().p.y - 0.5f);
+        if (bounced && vy < 0)
+            break;
+    }
+    ASSERT_TRUE(bounced);
+    EXPECT_NEAR(peak, drop * e * e, drop * e * e * 0.05f);
+}
+
+void BuildPile(PxPhysics& physics, PxScene& scene, PxMaterial& material)
+{
+    PxRigidStatic* floor = physics.createRigidStatic(PxTransform(PxVec3(0, -0.5f, 0)));
+    floor->createShape(PxBoxGeometry(50, 0.5f, 50), material);
+    scene.addActor(*floor);
+    for (int i = 0; i < 200; ++i)
+    {
+        PxRigidDynamic* body = physics.createRigidDynamic(
+            PxTransform(PxVec3(PxReal(i % 5) * 0.9f, 0.5f + PxReal(i / 25) * 1.1f, PxReal((i / 5) % 5) * 0.9f),
+                        PxQuat(0.1f * PxReal(i), PxVec3(0, 1, 0))));
+        if (i % 2)
+            body->createShape(PxBoxGeometry(0.4f, 0.4f, 0.4f), material);
+        else
+            body->createShape(PxSphereGeometry(0.45f), material);
+        PxRigidBodyExt::setMassAndUpdateInertia(*body, 1);
+        scene.addActor(*body);
+    }
+}
+
+std::vector<unsigned char> PoseBytes(PxScene& scene)
+{
+    std::vector<PxActor*> actors(scene.getNbActors(PxActorTypeSelectionFlag::eRIGID_DYNAMIC));
+    scene.getActors(PxActorTypeSelectionFlag::eRIGID_DYNAMIC, actors.data(), PxU32(actors.size()));
+    std::vector<unsigned char> bytes;
+    for (PxActor* a : actors)
+    {
+        const PxTransform pose = static_cast<PxRigidActor*>(a)->getGlobalPose();
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(&pose);
+        bytes.insert(bytes.end(), p, p + sizeof(pose));
+    }
+    return bytes;
+}
+
+TEST_F(Physics3DTest, TwoHundredBodies_StepToTheSameBits_InlineOrOnAWorker)
+{
+    std::vector<unsigned char> runs[2];
+    WorkerDispatcher worker;
+    for (int run = 0; run < 2; ++run)
+    {
+        Destroy();
+        Create(run == 0 ? nullptr : &worker);
+        BuildPile(*physics, *scene, *material);
+        Step(300);
+        runs[run] = PoseBytes(*scene);
+    }
+    EXPECT_EQ(worker.ran.load(), 300);
+    ASSERT_EQ(runs[0].size(), 200 * sizeof(PxTransform));
+    EXPECT_TRUE(runs[0] == runs[1]) << "the same scene stepped to other poses";
+}
+
+// The completion task loses its last reference when the step is done and
+// runs on the dispatcher.
+struct CompletionTask : PxLightCpuTask
+{
+    void run() override { done = true; }
+    const char* getName() const override { return "Completion Task"; }
+    std::atomic<bool> done{false};
+};
+
+TEST_F(Physics3DTest, Simulate_OnAWorker_RunsTheCompletionTaskWhenDone)
+{
+    // The worker goes first: it may still be releasing the task when done is seen.
+    CompletionTask completion;
+    WorkerDispatcher worker;
+    Destroy();
+    Create(&worker);
+    Sphere(PxVec3(0, 1, 0));
+    completion.setContinuation(*scene->getTaskManager(), nullptr);
+    scene->simulate(0.02f, &completion);
+    completion.removeReference();
+    while (!completion.done)
+        std::this_thread::yield();
+    EXPECT_TRUE(scene->fetchResults(true));
+    EXPECT_EQ(worker.ran.load(), 2) << "the step and the completion task";
+}
+
+TEST_F(Physics3DTest, AddForceModes_GiveTheAnalyticVelocityAfterOneStep)
+{
+    scene->setGravity(PxVec3(0, 0, 0));
+    const PxReal dt = 0.02f, mass = 2;
+    struct Case
+    {
+        PxForceMode::Enum mode;
+        PxReal expected; // velocity after one step for a push of 10 along x
+    } cases[] = {{PxForceMode::eFORCE, 10 / mass * dt},
+                 {PxForceMode::eIMPULSE, 10 / mass},
+                 {PxForceMode::eVELOCITY_CHANGE, 10},
+                 {PxForceMode::eACCELERATION, 10 * dt}};
+    for (const Case& c : cases)
+    {
+        PxRigidDynamic* body = Sphere(PxVec3(0, 10, 0));
+        PxRigidBodyExt::setMassAndUpdateInertia(*body, mass);
+        body->setAngularDamping(0);
+        body->addForce(PxVec3(10, 0, 0), c.mode);
+        Step(1, dt);
+        EXPECT_NEAR(body->getLinearVelocity().x, c.expected, 1e-4f) << c.mode;
+        body->release();
+    }
+    PxRigidDynamic* kinematic = Sphere(PxVec3(0, 10, 0));
+    kinematic->setRigidBodyFlag(PxRigidBodyFlag::eKINEMATIC, true);
+    kinematic->addForce(PxVec3(10, 0, 0), PxForceMode::eVELOCITY_CHANGE);
+    Step(1, dt);
+    EXPECT_EQ(kinematic->getLinearVelocity().x, 0) << "kinematic bodies ignore forces";
+
+    // Non-finite input is refused with an error and changes nothing.
+    const size_t before = errors.codes.size();
+    kinematic->setRigidBodyFlag(PxRigidBodyFlag::eKINEMATIC, false);
+    kinematic->addForce(PxVec3(NAN, 0, 0));
+    kinematic->setLinearVelocity(PxVec3(INFINITY, 0, 0));
+    kinematic->setGlobalPose(PxTransform(PxVec3(NAN, 0, 0)));
+    kinematic->setMass(NAN);
+    EXPECT_EQ(errors.codes.size(), before + 4);
+    EXPECT_TRUE(std::isfinite(kinematic->getGlobalPose().p.x));
+    EXPECT_TRUE(std::isfinite(kinematic->getMass()));
+}
+
+TEST_F(Physics3DTest, KinematicTarget_MovesTheBodyOverOneStep)
+{
+    PxRigidDynamic* body = Sphere(PxVec3(0, 5, 0));
+    body->setRigidBodyFlag(PxRigidBodyFlag::eKINEMATIC, true);
+    body->setKinematicTarget(PxTransform(PxVec3(1, 5, 0)));
+    Step(1);
+    EXPECT_NEAR(body->getGlobalPose().p.x, 1, 1e-5f);
+    EXPECT_NEAR(body->getGlobalPose().p.y, 5, 1e-5f) << "no gravity on kinematic bodies";
+    Step(10);
+    EXPECT_NEAR(body->getGlobalPose().p.x, 1, 1e-5f) << "it stays without a new target";
+}
+
+TEST_F(Physics3DTest, FixedJoint_BreaksPastItsForce_AndReportsIt)
+{
+    PxRigidDynamic* hanging = Sphere(PxVec3(0, 5, 0));
+    PxRigidBodyExt::setMassAndUpdateInertia(*hanging, 10);
+    PxFixedJoint* joint = PxFixedJointCreate(*physics, nullptr, PxTransform(PxVec3(0, 5, 0)), hanging, PxTransform());
+    ASSERT_NE(joint, nullptr);
+    joint->setBreakForce(200, 200); // holds 98 N of weight
+    Step(30);
+    EXPECT_TRUE(events.breaks.empty());
+    EXPECT_NEAR(hanging->getGlobalPose().p.y, 5, 0.01f);
+    PxVec3 force, torque;
+    joint->getConstraint()->getForce(force, torque);
+    EXPECT_GT(force.magnitude(), 50.0f);
+    hanging->addForce(PxVec3(0, -5000, 0));
+    Step(2);
+    ASSERT_EQ(events.breaks.size(), 1u);
+    EXPECT_EQ(events.breaks[0].externalReference, joint);
+    EXPECT_TRUE(joint->getConstraint()->isBroken());
+    Step(30);
+    EXPECT_LT(hanging->getGlobalPose().p.y, 4.5f) << "a broken joint holds nothing";
+    joint->release();
+}
+
+TEST_F(Physics3DTest, FixedJoint_BreaksPastItsTorque)
+{
+    scene->setGravity(PxVec3(0, 0, 0));
+    PxRigidDynamic* wheel = Sphere(PxVec3(0, 5, 0));
+    PxFixedJoint* joint = PxFixedJointCreate(*physics, nullptr, PxTransform(PxVec3(0, 5, 0)), wheel, PxTransform());
+    ASSERT_NE(joint, nullptr);
+    joint->setBreakForce(1e30f, 50);
+    wheel->addTorque(PxVec3(0, 0, 10));
+    Step(5);
+    EXPECT_TRUE(events.breaks.empty()) << "10 N m is within the limit";
+    wheel->addTorque(PxVec3(0, 0, 5000));
+    Step(2);
+    ASSERT_EQ(events.breaks.size(), 1u);
+    EXPECT_TRUE(joint->getConstraint()->isBroken());
+    joint->release();
+}
+
+// --- Queries -----------------------------------------------------------------
+
+// Keeps shapes whose layer (word 0) is in the mask; a touch on layer 2.
+struct LayerMaskFilter : PxQueryFilterCallback
+{
+    PxU32 mask = 0xFFFFFFFFu;
+    PxQueryHitType::Enum preFilter(const PxFilterData&, const PxShape* shape, const PxRigidActor*, PxHitFlags&) override
+    {
+        const PxU32 layer = shape->getQueryFilterData().word0;
+        if (!(mask & (1u << layer)))
+            return PxQueryHitType::eNONE;
+        return layer == 2 ? PxQueryHitType::eTOUCH : PxQueryHitType::eBLOCK;
+    }
+    PxQueryHitType::Enum postFilter(const PxFilterData&, const PxQueryHit&) override { return PxQueryHitType::eBLOCK; }
+};
+
+// Counts the touches it was handed, buffer by buffer.
+struct DrainingBuffer : PxRaycastCallback
+{
+    PxRaycastHit buffer[4];
+    int drained = 0;
+    DrainingBuffer() : PxRaycastCallback(buffer, 4) {}
+    bool processTouches(const PxRaycastHit*, PxU32 n) override
+    {
+        drained += int(n);
+        return true;
+    }
+};
+
+class Physics3DQueryTest : public Physics3DTest
+{
+protected:
+    PxShape* Box(const PxVec3& at, PxU32 layer, bool dynamic = false)
+    {
+        PxRigidActor* actor = dynamic ? static_cast<PxRigidActor*>(physics->createRigidDynamic(PxTransform(at)))
+                                      : physics->createRigidStatic(PxTransform(at));
+        PxShape* shape = actor->createShape(PxBoxGeometry(0.5f, 0.5f, 0.5f), *material);
+        shape->setQueryFilterData(PxFilterData(layer, 0, 0, 0));
+        scene->addActor(*actor);
+        return shape;
+    }
+    PxQueryFilterData WithPreFilter() const
+    {
+        return PxQueryFilterData(PxFilterData(), PxQueryFlags(static_cast<PxU16>(PxQueryFlag::eSTATIC | PxQueryFlag::eDYNAMIC | PxQueryFlag::ePREFILTER)));
+    }
+    LayerMaskFilter filter;
+};
+
+TEST_F(Physics3DQueryTest, Raycast_FindsTheNearestBlock_AfterThePreFilter)
+{
+    PxShape* near = Box(PxVec3(3, 0, 0), 0);
+    PxShape* far = Box(PxVec3(6, 0, 0), 1);
+    PxRaycastBuffer hit;
+    ASSERT_TRUE(scene->raycast(PxVec3(0, 0, 0), PxVec3(1, 0, 0), 100, hit, PxHitFlags(PxHitFlag::eDEFAULT), WithPreFilter(), &filter));
+    EXPECT_EQ(hit.block.shape, near);
+    EXPECT_NEAR(hit.block.distance, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.block.position.x, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.block.normal.x, -1, 1e-3f);
+
+    filter.mask = 1u << 1;
+    ASSERT_TRUE(scene->raycast(PxVec3(0, 0, 0), PxVec3(1, 0, 0), INFINITY, hit, PxHitFlags(PxHitFlag::eDEFAULT), WithPreFilter(), &filter));
+    EXPECT_EQ(hit.block.shape, far);
+
+    filter.mask = 0;
+    EXPECT_FALSE(scene->raycast(PxVec3(0, 0, 0), PxVec3(1, 0, 0), 100, hit, PxHitFlags(PxHitFlag::eDEFAULT), WithPreFilter(), &filter));
+    EXPECT_FALSE(hit.hasBlock);
+
+    // Too short, and a static-only query that skips a dynamic box.
+    filter.mask = ~0u;
+    EXPECT_FALSE(scene->raycast(PxVec3(0, 0, 0), PxVec3(1, 0, 0), 2, hit, PxHitFlags(PxHitFlag::eDEFAULT), WithPreFilter(), &filter));
+    Box(PxVec3(0, 3, 0), 0, true);
+    EXPECT_FALSE(scene->raycast(PxVec3(0, 0, 0), PxVec3(0, 1, 0), 10, hit, PxHitFlags(PxHitFlag::eDEFAULT),
+                                PxQueryFilterData(PxQueryFlags(PxQueryFlag::eSTATIC)), nullptr));
+    EXPECT_TRUE(scene->raycast(PxVec3(0, 0, 0), PxVec3(0, 1, 0), 10, hit));
+}
+
+TEST_F(Physics3DQueryTest, Raycast_TouchesDrainThroughTheCallersBuffer)
+{
+    for (int i = 0; i < 10; ++i)
+        Box(PxVec3(PxReal(2 + 2 * i), 0, 0), 2);
+    DrainingBuffer touches;
+    PxQueryFilterData data = WithPreFilter();
+    ASSERT_TRUE(scene->raycast(PxVec3(0, 0, 0), PxVec3(1, 0, 0), 100, touches, PxHitFlags(PxHitFlag::eDEFAULT), data, &filter));
+    EXPECT_FALSE(touches.hasBlock);
+    EXPECT_EQ(touches.drained + int(touches.nbTouches), 10);
+    EXPECT_EQ(touches.drained, 8) << "two full buffers of four, then two left";
+}
+
+TEST_F(Physics3DQueryTest, RayFromInsideABox_HitsItAtDistanceZeroOrNotAtAll)
+{
+    PxShape* box = Box(PxVec3(0, 0, 0), 0);
+    PxRaycastBuffer hit;
+    if (scene->raycast(PxVec3(0, 0, 0), PxVec3(1, 0, 0), 10, hit))
+    {
+        EXPECT_EQ(hit.block.shape, box);
+        EXPECT_LE(hit.block.distance, 0.0f);
+    }
+}
+
+TEST_F(Physics3DQueryTest, OverlapAndCapsuleSweep_FindTheShapes)
+{
+    PxShape* a = Box(PxVec3(0, 0, 0), 0);
+    PxShape* b = Box(PxVec3(5, 0, 0), 0);
+    PxOverlapHit buffer[8];
+    PxOverlapBuffer overlaps(buffer, 8);
+    PxQueryFilterData touchOnly(PxQueryFlags(static_cast<PxU16>(PxQueryFlag::eSTATIC | PxQueryFlag::eDYNAMIC | PxQueryFlag::eNO_BLOCK)));
+    ASSERT_TRUE(scene->overlap(PxSphereGeometry(1), PxTransform(PxVec3(0.5f, 0, 0)), overlaps, touchOnly));
+    ASSERT_EQ(overlaps.nbTouches, 1u);
+    EXPECT_EQ(overlaps.touches[0].shape, a);
+    ASSERT_TRUE(scene->overlap(PxBoxGeometry(3, 1, 1), PxTransform(PxVec3(2.5f, 0, 0)), overlaps, touchOnly));
+    EXPECT_EQ(overlaps.nbTouches, 2u);
+
+    // A capsule swept from inside the first box: that one at distance 0,
+    // the second where the capsule's cap meets its face.
+    PxSweepHit sweepHits[8];
+    PxSweepBuffer sweeps(sweepHits, 8);
+    ASSERT_TRUE(scene->sweep(PxCapsuleGeometry(0.25f, 0.5f), PxTransform(PxVec3(0, 0, 0)), PxVec3(1, 0, 0), 20, sweeps,
+                             PxHitFlags(PxHitFlag::eDEFAULT), touchOnly));
+    ASSERT_EQ(sweeps.nbTouches, 2u);
+    const PxSweepHit& first = sweeps.touches[0].shape == a ? sweeps.touches[0] : sweeps.touches[1];
+    const PxSweepHit& second = sweeps.touches[0].shape == a ? sweeps.touches[1] : sweeps.touches[0];
+    EXPECT_EQ(first.distance, 0);
+    EXPECT_EQ(second.shape, b);
+    EXPECT_NEAR(second.distance, 4.5f - 0.75f, 0.02f);
+}
+
+// The wheels' rule in small: a shape of the same vehicle (word 2's high half)
+// is no hit.
+PxQueryHitType::Enum SkipOwnVehicle(PxFilterData query, PxFilterData object, const void*, PxU32, PxHitFlags&)
+{
+    if ((query.word2 >> 16) != 0 && (query.word2 >> 16) == (object.word2 >> 16))
+        return PxQueryHitType::eNONE;
+    return object.word0 == 2 ? PxQueryHitType::eTOUCH : PxQueryHitType::eBLOCK;
+}
+
+TEST_F(Physics3DQueryTest, BatchedRays_AnswerInOrder_ThroughThePreFilterShader)
+{
+    PxShape* ground = Box(PxVec3(0, -1, 0), 0);
+    PxShape* chassis = Box(PxVec3(5, 0, 0), 0);
+    chassis->setQueryFilterData(PxFilterData(0, 0, 1u << 16, 0));
+    PxShape* glass = Box(PxVec3(10, 0, 0), 2);
+    PxRaycastQueryResult results[3];
+    PxRaycastHit touches[4];
+    PxBatchQueryDesc desc;
+    desc.maxRaycastsPerExecute = 3;
+    desc.preFilterShader = SkipOwnVehicle;
+    desc.queryMemory.userRaycastResultBuffer = results;
+    desc.queryMemory.userRaycastTouchBuffer = touches;
+    desc.queryMemory.raycastTouchBufferSize = 4;
+    PxBatchQuery* batch = scene->createBatchQuery(desc);
+    ASSERT_NE(batch, nullptr);
+    const PxQueryFilterData wheel(PxFilterData(0, 1, 1u << 16, 0), PxQueryFlags(PxQueryFlag::eSTATIC));
+    int tags[3];
+    batch->raycast(PxVec3(0, 1, 0), PxVec3(0, -1, 0), 5, 0, PxHitFlags(PxHitFlag::eDEFAULT), wheel, &tags[0]);
+    batch->raycast(PxVec3(5, 2, 0), PxVec3(0, -1, 0), 5, 0, PxHitFlags(PxHitFlag::eDEFAULT), wheel, &tags[1]);
+    batch->raycast(PxVec3(10, 2, 0), PxVec3(0, -1, 0), 5, 2, PxHitFlags(PxHitFlag::eDEFAULT), wheel, &tags[2]);
+    const size_t before = errors.codes.size();
+    batch->raycast(PxVec3(0, 1, 0), PxVec3(0, -1, 0), 5);
+    EXPECT_EQ(errors.codes.size(), before + 1) << "a fourth ray does not fit";
+    batch->execute();
+    EXPECT_TRUE(results[0].hasBlock);
+    EXPECT_EQ(results[0].block.shape, ground);
+    EXPECT_NEAR(results[0].block.distance, 1.5f, 1e-3f);
+    EXPECT_EQ(results[0].userData, &tags[0]);
+    EXPECT_FALSE(results[1].hasBlock) << "the ray's own vehicle";
+    EXPECT_EQ(results[1].nbTouches, 0u);
+    EXPECT_FALSE(results[2].hasBlock);
+    ASSERT_EQ(results[2].nbTouches, 1u);
+    EXPECT_EQ(results[2].touches[0].shape, glass);
+    EXPECT_EQ(results[2].queryStatus, PxBatchQueryStatus::eSUCCESS);
+    batch->release();
+}
+
+TEST_F(Physics3DQueryTest, BadQueryArguments_AreRefusedWithAnError)
+{
+    PxRaycastBuffer hit;
+    const size_t before = errors.codes.size();
+    EXPECT_FALSE(scene->raycast(PxVec3(0, 0, 0), PxVec3(0, 0, 0), 10, hit));
+    EXPECT_FALSE(scene->raycast(PxVec3(NAN, 0, 0), PxVec3(1, 0, 0), 10, hit));
+    PxOverlapBuffer overlaps;
+    EXPECT_FALSE(scene->overlap(PxSphereGeometry(-1), PxTransform(), overlaps));
+    EXPECT_EQ(errors.codes.size(), before + 3);
+}
+
+TEST_F(Physics3DQueryTest, GeometryQueries_RayAndBounds)
+{
+    PxRaycastHit hit;
+    ASSERT_EQ(PxGeometryQuery::raycast(PxVec3(-5, 0, 0), PxVec3(1, 0, 0), PxSphereGeometry(1), PxTransform(), 10,
+                                       PxHitFlags(PxHitFlag::eDEFAULT), 1, &hit),
+              1u);
+    EXPECT_NEAR(hit.distance, 4, 1e-3f);
+    EXPECT_EQ(PxGeometryQuery::raycast(PxVec3(-5, 0, 0), PxVec3(1, 0, 0), PxSphereGeometry(1), PxTransform(), 10,
+                                       PxHitFlags(PxHitFlag::eDEFAULT), 0, &hit),
+              0u);
+    const PxBounds3 b = PxGeometryQuery::getWorldBounds(PxBoxGeometry(1, 2, 3), PxTransform(PxVec3(10, 0, 0)), 1);
+    EXPECT_NEAR(b.minimum.x, 9, 1e-3f);
+    EXPECT_NEAR(b.maximum.z, 3, 1e-3f);
+}
+
+TEST(Physics3DFoundationTest, WrongVersionOrSecondFoundation_IsRefused)
+{
+    CountingAllocator allocator;
+    RecordingErrors errors;
+    EXPECT_EQ(PxCreateFoundation(PX_PHYSICS_VERSION + 1, allocator, errors), nullptr);
+    ASSERT_EQ(errors.codes.size(), 1u);
+    PxFoundation* foundation = PxCreateFoundation(PX_PHYSICS_VERSION, allocator, errors);
+    ASSERT_NE(foundation, nullptr);
+    EXPECT_EQ(PxCreateFoundation(PX_PHYSICS_VERSION, allocator, errors), nullptr);
+    EXPECT_EQ(PxCreateBasePhysics(PX_PHYSICS_VERSION - 1, *foundation, PxTolerancesScale()), nullptr);
+    // The error mask drops what it leaves out.
+    foundation->setErrorLevel(PxErrorCode::Enum(PxErrorCode::eMASK_ALL & ~PxErrorCode::eINVALID_PARAMETER));
+    const size_t before = errors.codes.size();
+    EXPECT_EQ(PxCreateBasePhysics(PX_PHYSICS_VERSION - 1, *foundation, PxTolerancesScale()), nullptr);
+    EXPECT_EQ(errors.codes.size(), before);
+    foundation->release();
+    EXPECT_EQ(allocator.live.load(), 0);
+}
+} // namespace

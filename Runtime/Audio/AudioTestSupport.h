@@ -1,0 +1,93 @@
+#pragma once
+// For the audio tests: an audio manager with its kit on the null output in a
+// fresh data folder, a manual clock that renders a block per frame, and WAV
+// tones written there.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "Platform/Clock/PlatformClock.h"
+#include "Runtime/Audio/ToneWav.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+
+class AudioKitTest : public ManagerContextTest
+{
+protected:
+    void SetUp() override
+    {
+        ManagerContextTest::SetUp();
+        started = GetFileSystem() == nullptr;
+        if (started)
+            FileSystem::Start();
+        ASSERT_NE(nullptr, mkdtemp(folder));
+        previous = GetFileSystem()->SetCurrentDirectory(folder);
+        manager = MakeManager<AudioManager>(ManagerContext::kAudioManager);
+        manager->Reset();
+        manager->GetConfiguration().virtualVoiceCount = virtualVoices;
+        manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+        ASSERT_NE(nullptr, manager->GetSoundManager());
+        sounds = manager->GetSoundManager();
+    }
+    void TearDown() override
+    {
+        manager->MainThreadCleanup();
+        ManagerContextTest::TearDown();
+        GetFileSystem()->SetCurrentDirectory(previous.c_str());
+        for (const std::string& file : files)
+            remove(file.c_str());
+        rmdir(folder);
+        if (started)
+            FileSystem::Shutdown();
+    }
+
+    // Writes the bytes into the data folder.
+    StreamedResource WriteFile(const char* name, const std::vector<uint8_t>& bytes)
+    {
+        const std::string path = std::string(folder) + "/" + name;
+        FILE* f = fopen(path.c_str(), "wb");
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        files.push_back(path);
+        StreamedResource resource;
+        resource.m_Source = name;
+        resource.m_Size = bytes.size();
+        return resource;
+    }
+    StreamedResource Tone(const char* name, int frames = 24000, int rate = 48000) { return WriteFile(name, ToneWav(frames, rate)); }
+
+    // A frame: the kit renders a block, then the sound manager updates.
+    void Frame()
+    {
+        clock->AdvanceSeconds(1024.0 / 48000.0 + 1e-6);
+        manager->Update();
+        sounds->Update();
+    }
+    // Frames until the loading list is empty (the loader thread opens).
+    void FramesUntilLoaded()
+    {
+        for (int i = 0; i < 2000 && sounds->GetLoadingCount() > 0; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frame();
+        }
+        ASSERT_EQ(0, sounds->GetLoadingCount());
+    }
+
+    int virtualVoices = 512;
+    ScopedManualTimeSource clock;
+    bool started = false;
+    char folder[32] = "/tmp/audio-sounds-XXXXXX";
+    std::string previous;
+    std::vector<std::string> files;
+    AudioManager* manager = nullptr;
+    SoundManager* sounds = nullptr;
+};

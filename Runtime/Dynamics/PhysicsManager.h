@@ -1,0 +1,208 @@
+#pragma once
+// The 3D physics manager (class 55, manager slot 9) and the kit's
+// process-wide set-up under it: the engine's allocator, error and
+// CPU-dispatcher callbacks for the kit (Platform/Physics3D), the foundation,
+// physics object and main scene, and one fixed step of that scene. The
+// manager holds the project's physics settings from "globalgamemanagers"
+// and the layer collision matrix, and steps the scene every fixed step.
+//
+// Threads: main thread. The kit's step runs as a job of the engine's job
+// system; the main thread helps with queued jobs until it is done.
+
+#include <atomic>
+#include <vector>
+
+#include "Platform/Physics3D/PhysX.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/GameManagers/GameManager.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsObjectModel.h"
+
+class PhysicsManager : public GlobalGameManager
+{
+public:
+    enum { kLayerCount = 32 };
+    static constexpr int kDefaultSolverIterationCount = 6;
+    static constexpr float kDefaultBounceThreshold = 2.0F;
+
+    PhysicsManager(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~PhysicsManager() override;
+
+    // True when the two layers do not collide (row a lacks bit b). Layers
+    // outside 0..31 log "layer numbers must be between 0 and 31" and answer false.
+    bool GetIgnoreCollision(int layerA, int layerB) const;
+    // With the kit present: a value of 0 or less logs an error and changes nothing.
+    void SetDefaultContactOffset(float offset);
+    float GetDefaultContactOffset() const { return m_DefaultContactOffset; }
+    float GetSleepThreshold() const { return m_SleepThreshold; }
+    int GetSolverIterationCount() const { return m_SolverIterationCount; }
+    float GetBounceThreshold() const { return m_BounceThreshold; }
+    const Vector3f& GetGravity() const { return m_Gravity; }
+    bool GetQueriesHitTriggers() const { return m_QueriesHitTriggers; }
+    const std::vector<unsigned int>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
+    // The simulated time: the fixed steps taken, in seconds.
+    double GetSimulatedTime() const { return m_SimulatedTime; }
+
+    // The named physic material's values onto the kit's default material
+    // (its first); without one, friction 0.6 and 0.6 and restitution 0.
+    void SetupDefaultMaterial();
+    // Null when none is named or it is gone.
+    PhysicMaterial* GetDefaultMaterial() const;
+    // One fixed step of the time manager's length, when the kit exists.
+    void FixedUpdate();
+
+    // With the kit present: gravity, bounce threshold, matrix and solver
+    // count back to their defaults; the other fields keep their values.
+    void Reset() override;
+    // With the kit present: gravity and bounce threshold to the scene, and the
+    // default material when the manager is in its slot.
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+
+    int GetClassIDVirtualInternal() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 55; }
+    static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode);
+    static void RegisterClass();
+    // The field-name conversion, the kit, the fixed-step slot of the player
+    // loop and the scene's re-creation after a world is destroyed.
+    static void InitializeClass();
+    static void CleanupClass();
+    DECLARE_OBJECT_SERIALIZE()
+
+    // Public for the tests, which set fields as stored data would.
+    Vector3f m_Gravity;
+    PPtr<PhysicMaterial> m_DefaultMaterial;
+    float m_BounceThreshold;
+    float m_SleepThreshold;
+    float m_DefaultContactOffset;
+    int m_SolverIterationCount;
+    bool m_QueriesHitTriggers;
+    bool m_EnableAdaptiveForce;
+    // Row i: the layers layer i collides with, bit j for layer j. Exactly 32
+    // rows after a read: missing rows collide with every layer, extra rows are cut.
+    std::vector<unsigned int> m_LayerCollisionMatrix;
+
+private:
+    template<class TransferFunction>
+    void ApplyLoadedSolverValues(TransferFunction& transfer, float sleep, float offset, int solverCount);
+
+    double m_SimulatedTime = 0;
+};
+
+// The manager in slot 9; null while the data folder has none.
+PhysicsManager* GetPhysicsManagerPtr();
+PhysicsManager& GetPhysicsManager();
+
+// Blocks of the kit: 16-byte aligned, under the memory label "Physics".
+class NovodexAllocator : public physx::PxAllocatorCallback
+{
+public:
+    void* allocate(size_t size, const char* typeName, const char* filename, int line) override;
+    void deallocate(void* ptr) override;
+};
+
+// The kit's messages in the engine's log: debug and performance warnings are
+// dropped, debug info is a plain log message once, the rest are errors with
+// the kit's file and line.
+class ErrorStream : public physx::PxErrorCallback
+{
+public:
+    void reportError(physx::PxErrorCode::Enum code, const char* message, const char* file, int line) override;
+};
+
+// Each kit task is one job of the engine's job system, whose body runs the
+// task and then releases it; the job's fence is dropped at once. Without a
+// job system the task runs at once on the calling thread.
+class PhysxJobDispatcher : public physx::PxCpuDispatcher
+{
+public:
+    void submitTask(physx::PxBaseTask& task) override;
+    physx::PxU32 getWorkerCount() const override;
+};
+
+// The task the kit releases when a step is done: it only raises its flag.
+class CompletionTask : public physx::PxLightCpuTask
+{
+public:
+    void run() override { m_Done.store(true, std::memory_order_release); }
+    const char* getName() const override { return "Completion Task"; }
+    bool IsDone() const { return m_Done.load(std::memory_order_acquire); }
+    // Arms the task for one step of the scene.
+    void Arm(physx::PxScene& scene);
+
+private:
+    std::atomic<bool> m_Done{false};
+};
+
+extern physx::PxFoundation* gFoundation;
+extern physx::PxPhysics* gPhysicsSDK;
+extern physx::PxScene* gPhysicsScene;
+
+inline physx::PxPhysics* GetDynamicsSDK() { return gPhysicsSDK; }
+inline physx::PxScene* GetDynamicsScene() { return gPhysicsScene; }
+
+// Creates the foundation (its error mask without debug and performance
+// warnings), the physics object and the main scene with the filter shader,
+// gravity (0, -9.81, 0) and continuous collision detection. A foundation or
+// physics object that cannot be made logs "Couldn't load physics" and stops
+// the set-up: every handle stays null and the callers that test the physics
+// object do nothing. The second call while the kit exists does nothing.
+bool InitializePhysicsKit(physx::PxSimulationFilterShader filterShader, physx::PxU32 version = physx::PX_PHYSICS_VERSION);
+// Releases the main scene and creates it anew (the adaptive-force flag as
+// asked); nothing without the physics object.
+void RecreateDynamicsScene(physx::PxSimulationFilterShader filterShader, bool adaptiveForce);
+// Releases the scene, the physics object and the foundation; handles become null.
+void CleanupPhysicsKit();
+// One step of dt of the main scene: simulate with the completion task, run
+// job-queue jobs on this thread until it is done, then fetch the results
+// (the kit's events arrive inside, on this thread). Nothing without a scene.
+void StepDynamicsScene(float dt);
+
+template<class TransferFunction>
+void PhysicsManager::Transfer(TransferFunction& transfer)
+{
+    GlobalGameManager::Transfer(transfer);
+    transfer.SetVersion(2);
+    // A tolerant read leaves absent fields at these marks; the three values
+    // below are applied only when read (and the kit exists).
+    float sleep = m_SleepThreshold, offset = m_DefaultContactOffset;
+    int solverCount = m_SolverIterationCount;
+    if (transfer.IsSafeBinaryRead())
+    {
+        sleep = offset = -1.0F;
+        solverCount = INT32_MIN;
+    }
+    transfer.Transfer(m_Gravity, "m_Gravity", 0x800);
+    transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial", 0x800);
+    transfer.Transfer(m_BounceThreshold, "m_BounceThreshold", 0x800);
+    transfer.Transfer(sleep, "m_SleepThreshold");
+    transfer.Transfer(offset, "m_DefaultContactOffset");
+    transfer.Transfer(solverCount, "m_SolverIterationCount");
+    if (transfer.IsVersionSmallerOrEqual(1))
+        transfer.Transfer(m_QueriesHitTriggers, "m_RaycastsHitTriggers");
+    else
+        transfer.Transfer(m_QueriesHitTriggers, "m_QueriesHitTriggers");
+    transfer.Transfer(m_EnableAdaptiveForce, "m_EnableAdaptiveForce");
+    transfer.Align();
+    transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix", 1);
+    if (transfer.IsReading())
+    {
+        m_LayerCollisionMatrix.resize(kLayerCount, 0xFFFFFFFFu);
+        ApplyLoadedSolverValues(transfer, sleep, offset, solverCount);
+    }
+}
+
+template<class TransferFunction>
+void PhysicsManager::ApplyLoadedSolverValues(TransferFunction& transfer, float sleep, float offset, int solverCount)
+{
+    if (GetDynamicsSDK() == nullptr)
+        return;
+    const bool tolerant = transfer.IsSafeBinaryRead();
+    if (!tolerant || sleep != -1.0F)
+        m_SleepThreshold = sleep;
+    if (!tolerant || offset != -1.0F)
+        SetDefaultContactOffset(offset);
+    if (!tolerant || solverCount != INT32_MIN)
+        m_SolverIterationCount = solverCount < 1 ? 1 : solverCount > 100 ? 100 : solverCount;
+}
