@@ -14,11 +14,21 @@
 #   engine_compile_fail_test(NAME SOURCE ... DEPS ... EXPECT REGEX)
 #     a ctest test that passes when the source does not compile and the
 #     compiler's output matches the regex (the code's own static_assert)
+# The libraries, tests and benchmarks these make reuse their tree's precompiled
+# headers (EnginePrecompiledHeaders.cmake).
 # Targets engine-tests and engine-benchmarks (top-level CMakeLists.txt) build all
 # of either kind; an executable that a ctest test runs other than through
 # engine_test joins ENGINE_TEST_TARGETS itself.
 
 set(ENGINE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# The ThreadSanitizer tree checks the engine's libraries as they are
+# optimised; a test's own sources, checked all the same, gain nothing from
+# optimisation, which took two thirds of that tree's compile time.
+set(ENGINE_TEST_COMPILE_OPTIONS "")
+if(ENGINE_TSAN)
+  set(ENGINE_TEST_COMPILE_OPTIONS -O0)
+endif()
 
 # The test trees keep line tables only (-g1): sanitizer reports and debugger
 # backtraces still name file and line, while the test executables, which each
@@ -84,6 +94,7 @@ function(engine_library name)
   engine_keep_class_registrations(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
+  engine_use_precompiled_headers(${name} library)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
@@ -110,14 +121,9 @@ function(engine_test name)
     set(labels LABELS window RESOURCE_LOCK x-display)
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
-  # The ThreadSanitizer tree checks the engine's libraries as they are
-  # optimised; a test's own sources, checked all the same, gain nothing from
-  # optimisation, which took two thirds of that tree's compile time.
-  if(ENGINE_TSAN)
-    target_compile_options(${name} PRIVATE -O0)
-  endif()
+  target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS} ${ENGINE_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock)
+  engine_use_precompiled_headers(${name} test)
   engine_link_test_shell(${name} ${ARG_NO_TEST_SHELL})
   engine_add_test_suites(${name} PROPERTIES TIMEOUT 300 ${labels})
   set_property(GLOBAL APPEND PROPERTY ENGINE_TEST_TARGETS ${name})
@@ -143,6 +149,7 @@ function(engine_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ENGINE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} BenchmarkSupport benchmark::benchmark)
+  engine_use_precompiled_headers(${name} benchmark)
   engine_link_test_shell(${name} ${ARG_NO_TEST_SHELL})
   set_property(GLOBAL APPEND PROPERTY ENGINE_BENCHMARK_TARGETS ${name})
 endfunction()
@@ -178,5 +185,6 @@ function(engine_glob_area name)
   endif()
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/EnginePrecompiledHeaders.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/EngineLinking.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/EngineTestSuites.cmake)

@@ -3,8 +3,9 @@
 landscape screen: the player (not in batch mode) runs the built BUNDLE, taps
 the open screen once the menu's fade is over and holds the touch, so the car
 drives; screenshots at a few ticks of the run must show the car's whole body,
-clear of the frame's edges, with the run still going (the report's last state
-is 2, playing).
+clear of the frame's edges, with the run going at each shot (the report's
+state at the shot's tick is 2, playing). One player run a screen takes all
+of that screen's shots.
 
     RunFramingTest.py PLAYER BUNDLE CONTENT WORK
 
@@ -53,30 +54,44 @@ def main():
     body = tinted(textures.car(132, 32), next(t for t in shop["carThemes"] if t["selected"])["color1"])
 
     shutil.rmtree(work, ignore_errors=True)
-    failed = 0
+    # One run a screen, side by side, with its shots queued at their ticks.
+    runs = []
     for width, height in SCREENS:
         # The open screen's middle, in points from the top-left.
         x, y = width // 4, height // 4
-        for shot_tick in SHOTS:
-            name = "%dx%d-%d" % (width, height, shot_tick)
-            root = os.path.join(work, name)
-            os.makedirs(root)
-            shot = os.path.join(work, name + ".png")
-            report = os.path.join(work, name + ".txt")
-            run = subprocess.run([player, "--screen", "%dx%d" % (width, height), "--frames", str(shot_tick + 5),
-                                  "--touch", "%d:0:down:%d:%d" % (TAP, x, y), "--touch", "%d:0:up:%d:%d" % (TAP + 2, x, y),
-                                  "--touch", "%d:0:down:%d:%d" % (TAP + 20, x, y),
-                                  "--screenshot", "%d:%s" % (shot_tick, shot), "--report", report, "--folders", root, bundle],
-                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-            if run.returncode != 0 or not os.path.exists(shot) or not os.path.exists(report):
-                print(run.stdout[-4000:])
-                print("WRONG: %s: the player wrote no screenshot or no report (exit %d)" % (name, run.returncode))
+        screen = "%dx%d" % (width, height)
+        root = os.path.join(work, screen)
+        os.makedirs(root)
+        shots = [(tick, os.path.join(work, "%s-%d.png" % (screen, tick))) for tick in SHOTS]
+        report = os.path.join(work, screen + ".txt")
+        args = [player, "--screen", screen, "--frames", str(max(SHOTS) + 5),
+                "--touch", "%d:0:down:%d:%d" % (TAP, x, y), "--touch", "%d:0:up:%d:%d" % (TAP + 2, x, y),
+                "--touch", "%d:0:down:%d:%d" % (TAP + 20, x, y), "--report", report, "--folders", root]
+        for tick, shot in shots:
+            args += ["--screenshot", "%d:%s" % (tick, shot)]
+        process = subprocess.Popen(args + [bundle], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        runs.append((screen, shots, report, process))
+    failed = 0
+    for screen, shots, report, process in runs:
+        output = process.communicate()[0]
+        if process.returncode != 0 or not os.path.exists(report):
+            print(output[-4000:])
+            print("WRONG: %s: the player wrote no report (exit %d)" % (screen, process.returncode))
+            failed += len(shots)
+            continue
+        with open(report) as f:
+            states = [(int(line.split()[0]), line.split()[-1]) for line in f if line.split()[2:3] == ["state"]]
+        for tick, shot in shots:
+            name = "%s-%d" % (screen, tick)
+            if not os.path.exists(shot):
+                print(output[-4000:])
+                print("WRONG: %s: the player wrote no screenshot (exit %d)" % (name, process.returncode))
                 failed += 1
                 continue
-            with open(report) as f:
-                states = [line.split()[-1] for line in f if line.split()[2:3] == ["state"]]
-            if states[-1:] != ["2"]:
-                print("WRONG: %s: no run going at the end (states %s)" % (name, " ".join(states)))
+            # The state the game was in at the shot's tick: a run going (2, playing).
+            state = [s for t, s in states if t <= tick][-1:]
+            if state != ["2"]:
+                print("WRONG: %s: no run going at the shot (states %s)" % (name, " ".join("%d:%s" % e for e in states)))
                 failed += 1
                 continue
             w, h, rows = decode_png(shot)
