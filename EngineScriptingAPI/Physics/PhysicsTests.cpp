@@ -4,6 +4,7 @@
 #include "EngineScriptingAPI/Physics/Collision.h"
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
 #include "Runtime/Scripting/Bindings/PhysicsBindingsStandIn.h"
@@ -20,6 +21,9 @@ namespace
         {
             ComponentWrappers::SetUp();
             RegisterPhysicsStandIn();
+            // Bodies get their kit actors only once the kit is up; whichever
+            // suite runs first, this one does not rely on another's set-up.
+            PhysicsManager::InitializeClass();
         }
 
         PhysicsStandIn& StandIn() { return GetPhysicsStandIn(); }
