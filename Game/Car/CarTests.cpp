@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Testing/LogCapture.h"
 
@@ -232,6 +234,58 @@ namespace GameTests
         }
         EXPECT_EQ((std::vector<int>{12, 22, 12, 12, 22, 12, 12, 22, 12}), emitted);
         EXPECT_EQ(8.0F, m_CarScene.m_Landing->tr->get_position().x);
+    }
+
+    TEST_F(CarTests, LandingDust_OfTheThemesColourAtTheContact_GoneAfterItsLifetime)
+    {
+        BuildMenu();
+        // The content's landing system: world space, no rate of its own, a
+        // start colour the theme manager sets.
+        ::ParticleSystem& dust = CarScene::Native<::ParticleSystem>(m_CarScene.m_Landing->particles.Get());
+        dust.GetReadOnlyState().randomSeed = 1102;
+        dust.GetReadOnlyState().moveWithTransform = false;
+        dust.GetInitialModule().startColor.minMaxState = kMMGColor;
+        dust.GetEmissionModule().GetEmissionData().rate.SetScalar(0.0F);
+        const ZuvevEngine::Color theme(245.0F / 255.0F, 1.0F, 60.0F / 255.0F, 1.0F);
+        m_CarScene.m_Landing->particles->set_startColor(theme);
+        const ColorRGBA32 expected(ColorRGBAf(theme.r, theme.g, theme.b, theme.a));
+
+        // Its one slot holds no material yet.
+        auto* renderer = static_cast<::Renderer*>(dust.GetGameObject().QueryComponentExactTypeImplementation(ParticleSystemRenderer::GetClassIDStatic()));
+        ASSERT_NE(nullptr, renderer);
+        ASSERT_EQ(1, renderer->GetMaterialCount());
+        EXPECT_TRUE(renderer->GetMaterial(0).IsNull());
+
+        const float radius = dust.GetShapeModule().radius;
+        const float lifetime = dust.GetInitialModule().startLifetime.FindMinMax().y;
+        const Vector3 contacts[] = {Vector3(3.0F, 0.5F, 0.0F), Vector3(40.0F, -1.0F, 0.0F)};
+        size_t before = 0;
+        for (const Vector3& contact : contacts)
+        {
+            m_CarScene.m_Landing->Show(contact);
+            const ParticleSystemParticles& ps = dust.GetParticles();
+            ASSERT_EQ(before + (before == 0 ? 12u : 22u), ps.array_size());
+            for (size_t i = before; i < ps.array_size(); ++i)
+            {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(expected, ps.color[i]);
+                EXPECT_LE(Magnitude(ps.position[i] - Vector3f(contact.x, contact.y, contact.z)), radius + 1e-4F);
+            }
+            before = ps.array_size();
+        }
+        // Game time runs at real speed in the menu; the frames run the particles.
+        auto frames = [&](float seconds) {
+            for (int i = 0; i < int(std::lround(seconds / kFrameSeconds)); ++i)
+            {
+                Tick();
+                ::ParticleSystem::BeginUpdateAll();
+                ::ParticleSystem::EndUpdateAll();
+            }
+        };
+        frames(lifetime - 0.1F);
+        EXPECT_EQ(34u, dust.GetParticleCount());
+        frames(0.2F);
+        EXPECT_EQ(0u, dust.GetParticleCount());
     }
 
     TEST_F(CarTests, CollectCoin_CountsUpWithinSevenTenths_ThenHides)

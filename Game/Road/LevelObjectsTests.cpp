@@ -1,5 +1,11 @@
 #include "Game/Road/RoadTestSupport.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+
 namespace GameTests
 {
     using ZuvevEngine::ObjectRef;
@@ -56,6 +62,62 @@ namespace GameTests
         const auto again = explode(11);
         EXPECT_EQ(first.first.x, again.first.x) << "the same draws for the same seed";
         EXPECT_EQ(first.second, again.second);
+    }
+
+    TEST_F(LevelObjectsTest, BombHit_TheExplosionCloneHoldsItsBurst_ThenLeavesTheListWhenItsParticlesAreGone)
+    {
+        BuildMenu();
+        // The content's explosion template: once, over 1 s, a burst of 30 to
+        // 40 at time 0, with gravity. Kept still itself: only its clone plays.
+        ZuvevEngine::GameObject* prefab = m_CarScene.m_Explosion->explosionPrefab.Get();
+        ::ParticleSystem& templateSystem = Native<::ParticleSystem>(prefab->AddComponent<ZuvevEngine::ParticleSystem>());
+        templateSystem.Deactivate(Zuvev::kDeactivateNormal);
+        templateSystem.GetReadOnlyState().lengthInSec = 1.0F;
+        templateSystem.GetReadOnlyState().looping = false;
+        templateSystem.GetReadOnlyState().randomSeed = 1103;
+        templateSystem.GetInitialModule().gravityModifier = 1.0F;
+        ParticleSystemEmissionData& emission = templateSystem.GetEmissionModule().GetEmissionData();
+        emission.rate.SetScalar(0.0F);
+        emission.burstCount = 1;
+        emission.burstTime[0] = 0.0F;
+        emission.burstParticleCount[0] = 30;
+        emission.burstParticleMaxCount[0] = 40;
+        const float lifetime = templateSystem.GetInitialModule().startLifetime.FindMinMax().y;
+
+        m_Logic->GameStart();
+        Game::Bomb& bomb = *m_Road.MakeBomb(nullptr, Vector3(500.0F, 50.0F, 0.0F));
+        bomb.OnGameStart();
+        bomb.OnCollisionEnter2D(Contact(CarCollider()));
+        ASSERT_TRUE(m_CarScene.m_Explosion->currentExplosion);
+        ::ParticleSystem& clone =
+            *static_cast<::ParticleSystem*>(Native<Zuvev::GameObject>(m_CarScene.m_Explosion->currentExplosion.Get()).QueryComponentExactTypeImplementation(::ParticleSystem::GetClassIDStatic()));
+        auto listed = [&]() {
+            const dynamic_array<::ParticleSystem*>& list = ::ParticleSystem::GetActiveSystems();
+            return std::find(list.begin(), list.end(), &clone) != list.end();
+        };
+        auto frame = [&]() {
+            Tick();
+            ::ParticleSystem::BeginUpdateAll();
+            ::ParticleSystem::EndUpdateAll();
+        };
+        EXPECT_TRUE(listed()) << "plays on awake";
+        EXPECT_FALSE(std::find(::ParticleSystem::GetActiveSystems().begin(), ::ParticleSystem::GetActiveSystems().end(), &templateSystem) !=
+                     ::ParticleSystem::GetActiveSystems().end());
+        frame();
+        const size_t burst = clone.GetParticleCount();
+        EXPECT_GE(burst, 30u);
+        EXPECT_LE(burst, 40u);
+        // The run's end slows game time to half: the lifetime is twice as many frames.
+        const int frames = int(std::lround(lifetime * 2.0F / kFrameSeconds));
+        for (int i = 1; i < frames - 10; ++i)
+            frame();
+        EXPECT_EQ(burst, clone.GetParticleCount()) << "no more after the burst, none dead yet";
+        EXPECT_TRUE(listed());
+        for (int i = 0; i < 20 && listed(); ++i)
+            frame();
+        EXPECT_EQ(0u, clone.GetParticleCount());
+        EXPECT_FALSE(listed());
+        EXPECT_FALSE(clone.GetState().playing);
     }
 
     TEST_F(LevelObjectsTest, Ramp_SolidFor08sAfterTheCar_FallsFor08s_ThenHidesAsATrigger_AndParkingCancelsThat)

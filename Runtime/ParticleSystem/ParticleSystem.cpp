@@ -205,14 +205,30 @@ void ParticleSystem::ResetModules()
 void ParticleSystem::SmartReset()
 {
     Zuvev::Component::SmartReset();
-    Zuvev::GameObject* go = GetGameObjectPtr();
-    if (go != nullptr && go->QueryComponentExactTypeImplementation(ParticleSystemRenderer::GetClassIDStatic()) == nullptr)
-    {
-        std::string error;
-        if (AddComponent(*go, ParticleSystemRenderer::GetClassIDStatic(), nullptr, &error) == nullptr)
-            DebugStringToFile(error.c_str(), 0, __FILE__, __LINE__, 4);
-    }
+    AddParticleSystemRenderer();
     ResetModules();
+}
+
+void ParticleSystem::AddParticleSystemRenderer()
+{
+    Zuvev::GameObject* go = GetGameObjectPtr();
+    if (go == nullptr || go->QueryComponentExactTypeImplementation(ParticleSystemRenderer::GetClassIDStatic()) != nullptr)
+        return;
+    std::string error;
+    Zuvev::Component* added = AddComponent(*go, ParticleSystemRenderer::GetClassIDStatic(), nullptr, &error);
+    if (added == nullptr)
+    {
+        DebugStringToFile(error.c_str(), 0, __FILE__, __LINE__, 4);
+        return;
+    }
+    // A fresh renderer has no slots: it gets one, holding no material. (A
+    // class-table row may give class 199 an implementation that is no renderer.)
+    Renderer* renderer = dynamic_cast<Renderer*>(added);
+    if (renderer == nullptr)
+        return;
+    if (renderer->GetMaterialCount() < 1)
+        renderer->SetMaterialCount(1);
+    renderer->SetMaterial(PPtr<Zuvev::Material>(), 0);
 }
 
 template<class TransferFunction>

@@ -95,6 +95,8 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
     void SmartReset() override;
+    // Gives the game object a particle-system renderer when it has none.
+    void AddParticleSystemRenderer();
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void Deactivate(Zuvev::DeactivateOperation operation) override;
     void TransformChanged(int mask);

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Jobs/ScopedJobWorkers.h"
@@ -138,6 +139,29 @@ TEST_F(ParticleSystemTest, Reset_GivesTheDefaults)
     EXPECT_TRUE(system.GetState().needRestart);
     EXPECT_FALSE(system.GetState().playing);
     EXPECT_EQ(-1, system.GetManagerIndex());
+}
+
+// The slot it gets is checked where class 199 is the player's renderer (Game/Car/CarTests.cpp).
+TEST_F(ParticleSystemTest, AddRenderer_AddsOneOnlyWhereThereIsNone)
+{
+    auto renderers = [](const Zuvev::GameObject& go) {
+        int n = 0;
+        for (int i = 0; i < go.GetComponentCount(); ++i)
+            n += go.GetComponentClassIDAtIndex(i) == ParticleSystemRenderer::GetClassIDStatic() ? 1 : 0;
+        return n;
+    };
+    // Added by the system's reset; a second call and a second reset add none.
+    ParticleSystem& system = MakeSystem();
+    Zuvev::GameObject& go = system.GetGameObject();
+    ASSERT_EQ(1, renderers(go));
+    LogCapture log;
+    system.AddParticleSystemRenderer();
+    system.SmartReset();
+    EXPECT_EQ(1, renderers(go));
+
+    // Without a game object there is nothing to add to.
+    MakeDetached().AddParticleSystemRenderer();
+    EXPECT_TRUE(log.Entries().empty()) << log.Text();
 }
 
 namespace
@@ -419,6 +443,39 @@ TEST_F(ParticleSystemTest, DeathSubEmitter_RecordsOneCommand_PlaybackCatchesUp)
     EXPECT_NEAR(0.04F, death.GetParticles().lifetime[0] * 0.01F * 5.0F, 1e-5F);
 }
 
+TEST_F(ParticleSystemTest, Play_OnASubEmitter_OnlyStartsItPlaying)
+{
+    ParticleSystem& parent = MakeSystem("Parent");
+    ParticleSystem& death = MakeSystem("Death");
+    SetRate(death, 10.0F);
+    parent.GetSubModule().SetEnabled(true);
+    parent.GetSubModule().subEmitterDeath = &death;
+    parent.GetState().recordSubEmits = true;
+    ParticleSystem::Update0(parent, 0.02F, false);
+    ASSERT_TRUE(death.GetState().isSubEmitter);
+    ASSERT_TRUE(death.GetState().stopEmitting);
+    ASSERT_FALSE(death.GetState().playing);
+    ASSERT_FALSE(IsListed(death));
+
+    // Its parent's commands emit for it: Play neither restarts its loop nor
+    // lets it emit on its own.
+    death.GetState().t = 0.3F;
+    death.GetState().needRestart = false;
+    death.Play(true);
+    EXPECT_TRUE(death.GetState().playing);
+    EXPECT_TRUE(death.GetState().needRestart);
+    EXPECT_TRUE(death.GetState().stopEmitting);
+    EXPECT_EQ(0.3F, death.GetState().t);
+    EXPECT_TRUE(IsListed(death));
+
+    // Already playing: nothing changes.
+    death.GetState().needRestart = false;
+    death.Play(true);
+    EXPECT_FALSE(death.GetState().needRestart);
+    EXPECT_TRUE(IsListed(death));
+    ParticleSystem::Update2(parent);
+}
+
 TEST_F(ParticleSystemTest, CommandBuffer_DropsWhenFull_SkipsADestroyedSubEmitter)
 {
     ParticleSystem& parent = MakeSystem("Parent");
@@ -552,6 +609,38 @@ TEST_F(ParticleSystemTest, Frames_NonLoopingSystemStops_ThenLeavesTheList)
     ASSERT_TRUE(IsListed(system));
     system.GetGameObject().Deactivate(Zuvev::kDeactivateNormal);
     EXPECT_FALSE(IsListed(system));
+}
+
+TEST_F(ParticleSystemTest, Frames_DeltaTimeZero_StartsNoJobAndChangesNothing)
+{
+    ParticleSystem& system = MakeSystem();
+    SetRate(system, 50.0F);
+    SetLifetime(system, 2.0F);
+    system.Play(false);
+    Frame(0.1);
+    const size_t count = system.GetParticleCount();
+    const float t = system.GetState().t;
+    ASSERT_GT(count, 0u);
+
+    // A paused game's frame: time scale 0.
+    GetTimeManager().SetTimeScale(0.0F);
+    m_Clock->AdvanceSeconds(0.1);
+    GetTimeManager().Update();
+    ASSERT_EQ(0.0F, GetTimeManager().GetDeltaTime());
+    ParticleSystem::BeginUpdateAll();
+    const ParticleSystemManager& manager = *GetParticleSystemManagerPtr();
+    EXPECT_TRUE(manager.m_JobsFence.IsEmpty());
+    EXPECT_TRUE(manager.m_CollisionJobsFence.IsEmpty());
+    EXPECT_FALSE(manager.m_NeedsSync);
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(count, system.GetParticleCount());
+    EXPECT_EQ(t, system.GetState().t);
+    EXPECT_TRUE(IsListed(system));
+
+    // The next real frame goes on from there.
+    GetTimeManager().SetTimeScale(1.0F);
+    Frame(0.1);
+    EXPECT_NEAR(t + 0.1F, system.GetState().t, 1e-4F);
 }
 
 TEST_F(ParticleSystemTest, Simulate_LongRestartRunsOnlyTheLifetime_AndMatchesATwin)
