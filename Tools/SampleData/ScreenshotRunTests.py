@@ -7,8 +7,9 @@ Writes the sample data, runs the player on it (OpenGL ES, not batch mode)
 with a screenshot queued before one tick's frame, and checks that the PNG
 file the engine wrote holds, pixel for pixel, the frame the screen showed
 after that tick (the driver writes it beside the PNG as a PPM file). The PNG
-is decoded here, not by the library that wrote it. Exits non-zero with the
-failed checks listed.
+is decoded here, not by the library that wrote it. After the screenshot a
+scripted finger taps the GUI counter's button once and once beside it: the
+run logs one click. Exits non-zero with the failed checks listed.
 """
 import os
 import shutil
@@ -23,6 +24,14 @@ failures = []
 
 # An odd width: rows whose byte count is no multiple of 4.
 WIDTH, HEIGHT, TICK = 150, 250, 6
+# The GUI counter's button in screen pixels from the top-left (x, y, width,
+# height), as SampleScripts.h lays it out; the driver's taps are in points, two
+# pixels each.
+BUTTON = (10, 100, 130, 40)
+ON_BUTTON = ((BUTTON[0] + BUTTON[2] // 2) // 2, (BUTTON[1] + BUTTON[3] // 2) // 2)
+BESIDE_BUTTON = (ON_BUTTON[0], (BUTTON[1] + BUTTON[3] + 20) // 2)
+TAPS = [f"{TICK + 1}:0:down:{ON_BUTTON[0]}:{ON_BUTTON[1]}", f"{TICK + 2}:0:up:{ON_BUTTON[0]}:{ON_BUTTON[1]}",
+        f"{TICK + 3}:0:down:{BESIDE_BUTTON[0]}:{BESIDE_BUTTON[1]}", f"{TICK + 4}:0:up:{BESIDE_BUTTON[0]}:{BESIDE_BUTTON[1]}"]
 
 
 def check(condition, text):
@@ -38,13 +47,18 @@ shot = os.path.join(work, "shot.png")
 try:
     written = subprocess.run([write_sample_data, data], capture_output=True, text=True)
     check(written.returncode == 0, "the sample data was not written:\n" + written.stdout + written.stderr)
-    run = subprocess.run([player, "--frames", str(TICK + 4), "--screen", f"{WIDTH}x{HEIGHT}", "--screenshot", f"{TICK}:{shot}", data],
+    taps = [argument for tap in TAPS for argument in ("--touch", tap)]
+    run = subprocess.run([player, "--frames", str(TICK + 8), "--screen", f"{WIDTH}x{HEIGHT}", "--screenshot", f"{TICK}:{shot}"] + taps + [data],
                          capture_output=True, text=True, errors="replace", cwd=work)
     log = run.stdout + run.stderr
     check(run.returncode == 0, f"player exit status {run.returncode}")
     check("graphics started (OpenGL ES" in log, "the run was not on the OpenGL ES device")
     check(f"Player: screenshot queued at tick {TICK}; the frame shown written to {shot}.frame" in log, "no frame written at the tick")
     check("ERROR: AddressSanitizer" not in log and "ERROR: LeakSanitizer" not in log, "a sanitizer report")
+    check(" is refused: " not in log, "a script class refused")
+    clicks = log.count("GUI counter: button clicked")
+    check(clicks == 1, f"{clicks} clicks of the GUI counter's button logged, not 1 (a tap on it at {ON_BUTTON}, one beside at {BESIDE_BUTTON})")
+    check("; clicks 1\n" in log, "the GUI counter's quit line does not count one click")
     if check(os.path.exists(shot), "no screenshot file") and check(os.path.exists(shot + ".frame"), "no frame file"):
         png_width, png_height, png_rows = decode_png(shot)
         frame_width, frame_height, frame_rows = read_ppm(shot + ".frame")
