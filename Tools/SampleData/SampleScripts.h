@@ -182,7 +182,7 @@ namespace SampleScripts
     struct GUICounterLayout
     {
         static constexpr float kBox[4] = { 10, 10, 60, 40 };
-        static constexpr float kLabel[4] = { 10, 60, 130, 24 };
+        static constexpr float kLabel[4] = { 10, 54, 130, 44 };
         static constexpr float kButton[4] = { 10, 100, 130, 40 };
     };
 
