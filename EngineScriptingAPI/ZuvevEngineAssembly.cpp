@@ -114,13 +114,14 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<AnimationCurve>(image, ns, "AnimationCurve");
         Vu2Rid::RegisterClass<Gradient>(image, ns, "Gradient");
         Vu2Rid::RegisterClass<RectOffset>(image, ns, "RectOffset");
+        // Before the GUI classes: their drawing arguments hold a Rect by value.
+        Vu2Rid::RegisterValueType<Rect>(image, ns, "Rect");
         // The immediate-mode GUI: Event with its enumerations, GUIUtility, GUIStateObjects,
         // GUITargetAttribute, ExitGUIException, GUIClip, GUI.
         RegisterGUIUtilityClasses(image, ns);
         Vu2Rid::RegisterValueType<Bounds>(image, ns, "Bounds");
         Vu2Rid::RegisterValueType<Ray>(image, ns, "Ray");
         Vu2Rid::RegisterValueType<Plane>(image, ns, "Plane");
-        Vu2Rid::RegisterValueType<Rect>(image, ns, "Rect");
         Vu2Rid::RegisterValueType<LayerMask>(image, ns, "LayerMask");
         Vu2Rid::RegisterValueType<Resolution>(image, ns, "Resolution");
         Vu2Rid::RegisterValueType<SortingLayer>(image, ns, "SortingLayer");

@@ -314,8 +314,15 @@ TEST(SampleRun, ScriptedTouches_ReachTheTouchCounter_InTheFramesTheyWereGiven)
     EXPECT_EQ(0u, gui.find("GUI counts: layout 4, repaint 0, mouse down 1, drag 1, up 1 (and 1 far away), without a layout pass before 0; "
                            "control IDs ["))
         << output;
-    const std::string ids = gui.substr(gui.find('[') + 1);
-    EXPECT_TRUE(ids.size() > 1 && ids.find(' ') == std::string::npos) << "one control ID: " << gui;
+    const size_t open = gui.find('['), close = gui.find(']');
+    ASSERT_TRUE(open != std::string::npos && close != std::string::npos && open < close) << gui;
+    const std::string ids = gui.substr(open + 1, close - open - 1);
+    EXPECT_TRUE(!ids.empty() && ids.find(' ') == std::string::npos) << "one control ID: " << gui;
+    // The finger is far from the counter's button: no click.
+    EXPECT_EQ("]; clicks 0", gui.substr(close)) << gui;
+    EXPECT_EQ(std::string::npos, output.find("GUI counter: button clicked")) << output;
+    // Every script class of the GUI is accepted, its drawing arguments too.
+    EXPECT_EQ(std::string::npos, output.find(" is refused: ")) << output;
     EXPECT_EQ(std::string::npos, output.find("rror")) << output;
 }
 

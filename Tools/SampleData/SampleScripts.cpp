@@ -8,6 +8,9 @@
 #include "EngineScriptingAPI/Application/Application.h"
 #include "EngineScriptingAPI/Coroutines/YieldInstruction.h"
 #include "EngineScriptingAPI/IMGUI/Event.h"
+#include "EngineScriptingAPI/IMGUI/GUI.h"
+#include "EngineScriptingAPI/IMGUI/GUISkin.h"
+#include "EngineScriptingAPI/IMGUI/GUIStyle.h"
 #include "EngineScriptingAPI/IMGUI/GUIUtility.h"
 #include "EngineScriptingAPI/Input/Input.h"
 #include "EngineScriptingAPI/Logging/Debug.h"
@@ -326,6 +329,25 @@ namespace SampleGame
         if ((type == EventType::MouseDown || type == EventType::MouseDrag || type == EventType::MouseUp) && log.lastType != int(EventType::Layout))
             ++log.withoutLayout;
         log.lastType = int(type);
+
+        // The counter's face, with the current (built-in) skin; the controls ask
+        // for their IDs after the one counted above, so that one keeps its ID.
+        using SampleScripts::GUICounterLayout;
+        using ZuvevEngine::GUI;
+        using ZuvevEngine::GUIContent;
+        using ZuvevEngine::Rect;
+        ZuvevEngine::GUISkin* skin = GUI::get_skin();
+        GUI::Box(Rect(GUICounterLayout::kBox[0], GUICounterLayout::kBox[1], GUICounterLayout::kBox[2], GUICounterLayout::kBox[3]), GUIContent::none,
+                 skin->get_box());
+        const std::string counts = "Clicks " + std::to_string(log.clicks) + ", repaints " + std::to_string(log.repaint);
+        GUI::Label(Rect(GUICounterLayout::kLabel[0], GUICounterLayout::kLabel[1], GUICounterLayout::kLabel[2], GUICounterLayout::kLabel[3]),
+                   Vu2Rid::NewString(counts.c_str()), skin->get_label());
+        if (GUI::Button(Rect(GUICounterLayout::kButton[0], GUICounterLayout::kButton[1], GUICounterLayout::kButton[2], GUICounterLayout::kButton[3]),
+                        Vu2Rid::NewString("Tap")))
+        {
+            ++log.clicks;
+            Log("GUI counter: button clicked, " + std::to_string(log.clicks) + " in all");
+        }
     }
 
     void GUICounter::OnApplicationQuit()
@@ -337,7 +359,7 @@ namespace SampleGame
         Log("GUI counts: layout " + std::to_string(log.layout) + ", repaint " + std::to_string(log.repaint) + ", mouse down " +
             std::to_string(log.mouseDown) + ", drag " + std::to_string(log.mouseDrag) + ", up " + std::to_string(log.mouseUp) + " (and " +
             std::to_string(log.mouseUpAway) + " far away), without a layout pass before " + std::to_string(log.withoutLayout) +
-            "; control IDs [" + ids + "]");
+            "; control IDs [" + ids + "]; clicks " + std::to_string(log.clicks));
     }
 }
 

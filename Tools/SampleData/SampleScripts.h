@@ -111,7 +111,10 @@ namespace SampleGame
     // The interface's GUI script: its OnGUI counts the layout, repaint and
     // mouse events it sees (and mouse events that did not come right after a
     // layout pass) into SampleScripts::GUILog, asks for one control ID per
-    // pass, and logs them with Debug.Log when the application quits.
+    // pass, and logs them with Debug.Log when the application quits. It draws
+    // a box, a label with its click and repaint counts and a button with the
+    // current skin (SampleScripts::GUICounterLayout); each click of the button
+    // is counted and logged at once.
     class GUICounter : public ZuvevEngine::MonoBehaviour
     {
         VU2RID_CLASS(GUICounter, ZuvevEngine::MonoBehaviour)
@@ -170,8 +173,18 @@ namespace SampleScripts
         int layout = 0, repaint = 0, mouseDown = 0, mouseDrag = 0, mouseUp = 0, mouseUpAway = 0, withoutLayout = 0;
         int lastType = -1;
         std::vector<int> controlIDs;
+        int clicks = 0;
     };
     GUILog& GetGUILog();
+
+    // The GUI counter's rectangles in screen pixels from the top-left (x, y,
+    // width, height): they fit the smallest screen the tests run, 150 x 250.
+    struct GUICounterLayout
+    {
+        static constexpr float kBox[4] = { 10, 10, 60, 40 };
+        static constexpr float kLabel[4] = { 10, 54, 130, 44 };
+        static constexpr float kButton[4] = { 10, 100, 130, 40 };
+    };
 
     // The script classes' image name, as the script manager lists it.
     constexpr const char* kImageName = "Assembly-Sample.dll";

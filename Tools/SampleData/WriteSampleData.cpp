@@ -58,6 +58,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/MonoScript.h"
@@ -768,6 +769,10 @@ int main(int argc, char** argv)
     PlayerScriptImages::QueueAll();
     const char* runtimeArguments[] = { "" };
     bool written = InitializeVu2RidFromMain(nullptr, nullptr, 1, runtimeArguments);
+    // The field serializer knows GUI styles through the GUI module: without
+    // it the skin's styles are written without their native records.
+    if (written)
+        InitializeIMGUIModule();
     MonoManager* scripts = written ? static_cast<MonoManager*>(Object::Produce(MonoManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)) : nullptr;
     if (scripts != nullptr)
     {
@@ -781,6 +786,7 @@ int main(int argc, char** argv)
     }
     else
         fprintf(stderr, "WriteSampleData: the scripting runtime did not start\n");
+    CleanupIMGUIModule();
     CleanupVu2Rid();
     if (!written && !mode.empty())
         fprintf(stderr, "WriteSampleData: could not write the seeds into %s\n", argv[2]);
