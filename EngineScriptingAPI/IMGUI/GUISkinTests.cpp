@@ -214,3 +214,25 @@ TEST_F(GUISkinTest, CursorDraws_WithoutAnEventRaise_AndTheCursorOutsideRepaintDo
     EXPECT_EQ("nothing", ManagedRuntimeTest::RaisedBy([&] { style->DrawCursor(ZuvevEngine::Rect(0, 0, 50, 20), content, 1, 1); }));
     Event::s_Current = saved;
 }
+
+// The flash shows the cursor for the first half of each period and hides it
+// for the second; a flash speed of 0 always shows it.
+TEST(GUICursorFlash, ShowsTheFirstHalfOfEachPeriod_AndAlwaysAtSpeedZero)
+{
+    const ZuvevEngine::Color cursor(0.25F, 0.5F, 0.75F, 1.0F);
+    const struct
+    {
+        float speed, since;
+        bool shown;
+    } cases[] = {
+        {0.0F, 0.0F, true}, {0.0F, 0.75F, true}, {0.0F, 123.4F, true},
+        {1.0F, 0.0F, true}, {1.0F, 0.25F, true}, {1.0F, 0.75F, false}, {1.0F, 1.25F, true}, {1.0F, 1.5F, false},
+        {2.0F, 0.9F, true}, {2.0F, 1.1F, false}, {0.75F, 0.5F, false},
+    };
+    for (const auto& c : cases)
+    {
+        const ZuvevEngine::Color got = ZuvevEngine::CursorFlashColor(cursor, c.speed, c.since);
+        EXPECT_EQ(c.shown ? 1.0F : 0.0F, got.a) << "speed " << c.speed << " at " << c.since;
+        EXPECT_EQ(c.shown ? 0.75F : 0.0F, got.b) << "speed " << c.speed << " at " << c.since;
+    }
+}

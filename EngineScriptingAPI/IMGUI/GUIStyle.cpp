@@ -566,11 +566,9 @@ namespace ZuvevEngine
         // The cursor colour while the flash shows it, else transparent.
         Color CursorColor(GUISettings& settings)
         {
-            const float speed = settings.get_cursorFlashSpeed();
             const float now = Time::get_realtimeSinceStartup();
             const float offset = ZUVEV_INTERNAL_CALL(float (*)(), "ZuvevEngine.GUIStyle::Internal_GetCursorFlashOffset()")();
-            const bool visible = speed == 0.0f || std::fmod(now - offset, speed) / speed < 0.5f;
-            return visible ? settings.get_cursorColor() : Color(0, 0, 0, 0);
+            return CursorFlashColor(settings.get_cursorColor(), settings.get_cursorFlashSpeed(), now - offset);
         }
 
         Event& CurrentEvent()
@@ -580,6 +578,12 @@ namespace ZuvevEngine
                 Vu2Rid::RaiseNullReference();
             return *current;
         }
+    }
+
+    Color CursorFlashColor(const Color& cursor, float flashSpeed, float sinceFlashStart)
+    {
+        const bool visible = flashSpeed == 0.0f || std::fmod(sinceFlashStart, flashSpeed) / flashSpeed < 0.5f;
+        return visible ? cursor : Color(0, 0, 0, 0);
     }
 
     void GUIStyle::DrawCursor(Rect position, GUIContent* content, int32_t, int32_t character)

@@ -254,6 +254,11 @@ namespace ZuvevEngine
         void AssignOffset(int index, RectOffset* value);
     };
 
+    // The text cursor's colour at a time since its flash started: the cursor
+    // colour for the first half of each flash period, transparent for the
+    // second; a speed of 0 never hides it.
+    Color CursorFlashColor(const Color& cursor, float flashSpeed, float sinceFlashStart);
+
     // The classes above with their enumerations (the engine assembly's registration).
     void RegisterGUIStyleClasses(Vu2RidImage* image, const char* nameSpace);
 }
