@@ -20,6 +20,7 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/ParticleSystem/ParticleBenchmarkCurves.h"
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
@@ -143,38 +144,8 @@ const float kLifetime = 2.0F;
 const float kRate = 5000.0F;   // 10,000 alive at a lifetime of 2 s
 const float kStartSpeed = 3.0F;
 
-class EarthGravity : public IPhysics
-{
-public:
-    PhysicsModuleMesh* CreateNxMeshFromZuvevMesh(Mesh*, bool, const Matrix4x4f&, TransformType) override { return nullptr; }
-    void ReleaseNxTriangleMesh(PhysicsModuleMesh*) override {}
-    void ReleaseNxConvexMesh(PhysicsModuleMesh*) override {}
-    PhysicsModuleMesh* CreateNxMeshFromNxStream(bool, const uint8_t*, uint32_t) override { return nullptr; }
-    Vector3f GetGravity() override { return Vector3f(0.0F, -9.81F, 0.0F); }
-};
-
-AnimationCurve Keys(float a, float b, float c)
-{
-    AnimationCurve curve;
-    AnimationCurve::Keyframe k0(0.0F, a), k1(0.5F, b), k2(1.0F, c);
-    k0.outSlope = 1.0F;
-    k2.inSlope = -1.0F;
-    curve.AddKey(k0);
-    curve.AddKey(k1);
-    curve.AddKey(k2);
-    return curve;
-}
-
-// Random between two optimized curves.
-MinMaxCurve TwoCurves(float lo, float hi)
-{
-    MinMaxCurve curve;
-    curve.minMaxState = kMMCTwoCurves;
-    curve.maxCurve = Keys(hi, lo, hi);
-    curve.minCurve = Keys(lo, hi * 0.5F, lo);
-    curve.BuildCurves();
-    return curve;
-}
+using ParticleBenchmarkCurves::EarthGravity;
+using ParticleBenchmarkCurves::TwoCurves;
 
 // The plain loops' two-segment cubics, random between two.
 struct Cubics

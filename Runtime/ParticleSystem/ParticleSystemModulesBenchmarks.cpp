@@ -3,6 +3,7 @@
 // the same seeds, draws, cubics and integration.
 
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/ParticleSystem/ParticleBenchmarkCurves.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/ColorModule.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
@@ -22,38 +23,8 @@ namespace
 const size_t kCount = 10000;
 const float kDt = 1.0F / 60.0F;
 
-class EarthGravity : public IPhysics
-{
-public:
-    PhysicsModuleMesh* CreateNxMeshFromZuvevMesh(Mesh*, bool, const Matrix4x4f&, TransformType) override { return nullptr; }
-    void ReleaseNxTriangleMesh(PhysicsModuleMesh*) override {}
-    void ReleaseNxConvexMesh(PhysicsModuleMesh*) override {}
-    PhysicsModuleMesh* CreateNxMeshFromNxStream(bool, const uint8_t*, uint32_t) override { return nullptr; }
-    Vector3f GetGravity() override { return Vector3f(0.0F, -9.81F, 0.0F); }
-};
-
-AnimationCurve Keys(float a, float b, float c)
-{
-    AnimationCurve curve;
-    AnimationCurve::Keyframe k0(0.0F, a), k1(0.5F, b), k2(1.0F, c);
-    k0.outSlope = 1.0F;
-    k2.inSlope = -1.0F;
-    curve.AddKey(k0);
-    curve.AddKey(k1);
-    curve.AddKey(k2);
-    return curve;
-}
-
-// Random between two optimized curves.
-MinMaxCurve TwoCurves(float lo, float hi)
-{
-    MinMaxCurve curve;
-    curve.minMaxState = kMMCTwoCurves;
-    curve.maxCurve = Keys(hi, lo, hi);
-    curve.minCurve = Keys(lo, hi * 0.5F, lo);
-    curve.BuildCurves();
-    return curve;
-}
+using ParticleBenchmarkCurves::EarthGravity;
+using ParticleBenchmarkCurves::TwoCurves;
 
 struct StepSetup
 {

@@ -1,0 +1,43 @@
+#pragma once
+// The benchmarks' shared fixtures: a physics interface with the earth's
+// gravity and the "random between two optimized curves" the modules are
+// measured with.
+
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/ParticleSystem/ParticleSystemCurves.h"
+
+namespace ParticleBenchmarkCurves
+{
+    class EarthGravity : public IPhysics
+    {
+    public:
+        PhysicsModuleMesh* CreateNxMeshFromZuvevMesh(Mesh*, bool, const Matrix4x4f&, TransformType) override { return nullptr; }
+        void ReleaseNxTriangleMesh(PhysicsModuleMesh*) override {}
+        void ReleaseNxConvexMesh(PhysicsModuleMesh*) override {}
+        PhysicsModuleMesh* CreateNxMeshFromNxStream(bool, const uint8_t*, uint32_t) override { return nullptr; }
+        Vector3f GetGravity() override { return Vector3f(0.0F, -9.81F, 0.0F); }
+    };
+
+    inline AnimationCurve Keys(float a, float b, float c)
+    {
+        AnimationCurve curve;
+        AnimationCurve::Keyframe k0(0.0F, a), k1(0.5F, b), k2(1.0F, c);
+        k0.outSlope = 1.0F;
+        k2.inSlope = -1.0F;
+        curve.AddKey(k0);
+        curve.AddKey(k1);
+        curve.AddKey(k2);
+        return curve;
+    }
+
+    // Random between two optimized curves.
+    inline MinMaxCurve TwoCurves(float lo, float hi)
+    {
+        MinMaxCurve curve;
+        curve.minMaxState = kMMCTwoCurves;
+        curve.maxCurve = Keys(hi, lo, hi);
+        curve.minCurve = Keys(lo, hi * 0.5F, lo);
+        curve.BuildCurves();
+        return curve;
+    }
+}
