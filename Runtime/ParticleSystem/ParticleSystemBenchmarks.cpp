@@ -147,31 +147,7 @@ const float kStartSpeed = 3.0F;
 using ParticleBenchmarkCurves::EarthGravity;
 using ParticleBenchmarkCurves::TwoCurves;
 
-// The plain loops' two-segment cubics, random between two.
-struct Cubics
-{
-    float seg[2][2][4];   // [max, min][segment][a, b, c, d]
-    float split[2];
-    explicit Cubics(const MinMaxCurve& c)
-    {
-        for (int k = 0; k < 4; ++k)
-            for (int s = 0; s < 2; ++s)
-            {
-                seg[0][s][k] = c.polyCurves.max.segments[s][k];
-                seg[1][s][k] = c.polyCurves.min.segments[s][k];
-            }
-        split[0] = c.polyCurves.max.timeValue;
-        split[1] = c.polyCurves.min.timeValue;
-    }
-    float One(int which, float t) const
-    {
-        const bool first = t <= split[which];
-        const float* s = seg[which][first ? 0 : 1];
-        const float u = first ? t : t - split[which];
-        return ((s[0] * u + s[1]) * u + s[2]) * u + s[3];
-    }
-    float operator()(float t, float r) const { return (1.0F - r) * One(1, t) + r * One(0, t); }
-};
+using ParticleBenchmarkCurves::Cubics;
 
 // One seeded system, filled to its steady 10,000 particles.
 struct UpdateWorld
