@@ -8,6 +8,7 @@
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using namespace physx;
@@ -115,6 +116,31 @@ TEST_F(PhysicsStepTest, ATeleportedInterpolatedBody_WaitsForTheNextStep)
     EXPECT_EQ(written, ball.GetGameObject().GetComponentTransform().GetPosition()) << "not interpolated while disabled";
     ball.SetInterpolation(0);
     EXPECT_TRUE(manager->GetInterpolatedBodies().empty());
+}
+
+TEST_F(PhysicsStepTest, OneAndAHalfStepsOn_InterpolationStopsAtTheBody_ExtrapolationGoesTheWholeWay)
+{
+    Rigidbody& interpolated = Ball(Vector3f(0.0F, 10.0F, 0.0F));
+    Rigidbody& extrapolated = Ball(Vector3f(0.0F, 20.0F, 0.0F));
+    for (Rigidbody* body : {&interpolated, &extrapolated})
+    {
+        body->SetUseGravity(false);
+        body->SetVelocity(Vector3f(1.0F, 0.0F, 0.0F));
+    }
+    interpolated.SetInterpolation(1);
+    extrapolated.SetInterpolation(2);
+    Steps(2);
+    TimeManager& time = GetTimeManager();
+    time.ResetTime(true);
+    time.SetCaptureFramerate(200);
+    while (time.GetCurTime() - time.GetFixedTime() < 1.5 * time.GetFixedDeltaTime())
+        time.Update();
+    const float delta = float(time.GetCurTime() - time.GetFixedTime());
+    manager->Update();
+    EXPECT_FLOAT_EQ(interpolated.GetPosition().x, interpolated.GetGameObject().GetComponentTransform().GetPosition().x) << "t = 1";
+    EXPECT_NEAR(extrapolated.GetPosition().x + delta, extrapolated.GetGameObject().GetComponentTransform().GetPosition().x, 1e-5F)
+        << "the whole delta";
+    time.SetCaptureFramerate(0);
 }
 
 TEST_F(PhysicsStepTest, TriggerPassedThrough_EntersThenExits_ForBothParties)
