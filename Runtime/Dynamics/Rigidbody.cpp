@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -117,29 +120,51 @@ void Rigidbody::Create(bool addToScene)
         actor->setMass(m_Mass);
         actor->setLinearDamping(m_Drag);
         actor->setAngularDamping(m_AngularDrag);
+        actor->setActorFlag(PxActorFlag::eDISABLE_GRAVITY, !m_UseGravity);
         actor->setRigidBodyFlag(PxRigidBodyFlag::eKINEMATIC, m_IsKinematic);
     }
 
     if (addToScene)
+    {
         GetDynamicsScene()->addActor(*actor);
+        if (const Zuvev::GameObject* gameObject = GetGameObjectPtr())
+            SupportedMessagesDidChange((int)gameObject->GetSupportedMessages());
+    }
 }
 
-void Rigidbody::CleanupInternal(bool /*recreateColliders*/)
+void Rigidbody::CleanupInternal(bool recreateColliders)
 {
-    // Colliders re-create their shapes against another body once they exist;
-    // for now the body's shapes go with its actor.
     if (m_Actor == nullptr)
         return;
-    // The kit releases its actors with the physics object: after its
-    // shutdown only the handle is left to drop.
+    // The colliders let go of their shapes before the actor takes them along.
+    dynamic_array<Collider*> colliders(kMemTempAlloc);
     if (GetDynamicsSDK() != nullptr)
     {
+        colliders.reserve(m_Actor->getNbShapes());
+        PxShape* shapes[8];
+        for (PxU32 start = 0; start < m_Actor->getNbShapes();)
+        {
+            const PxU32 got = m_Actor->getShapes(shapes, 8, start);
+            if (got == 0)
+                break;
+            start += got;
+            for (PxU32 i = 0; i < got; ++i)
+                if (shapes[i]->userData != nullptr)
+                    colliders.push_back(static_cast<Collider*>(shapes[i]->userData));
+        }
+        for (Collider* collider : colliders)
+            collider->ReleaseShape();
+        // The kit releases its actors with the physics object: after its
+        // shutdown only the handle is left to drop.
         if (m_InScene && m_Actor->getScene() != nullptr)
             m_Actor->getScene()->removeActor(*m_Actor, true);
         m_Actor->release();
     }
     m_Actor = nullptr;
     m_InScene = false;
+    if (recreateColliders)
+        for (Collider* collider : colliders)
+            collider->RecreateCollider(this);
     m_AppliedCollisionDetection = m_CollisionDetection;
     m_AppliedDetectCollisions = m_DetectCollisions;
 }
@@ -198,7 +223,19 @@ void Rigidbody::SetIsKinematic(bool kinematic)
     const bool current = (m_Actor->getRigidBodyFlags() & PxRigidBodyFlags(PxRigidBodyFlag::eKINEMATIC)) != 0;
     if (current == kinematic)
         return;
-    m_Actor->setRigidBodyFlag(PxRigidBodyFlag::eKINEMATIC, kinematic);
+    // The colliders are made anew around the switch (kinematic on: after it; off: before).
+    if (kinematic)
+    {
+        m_Actor->setRigidBodyFlag(PxRigidBodyFlag::eKINEMATIC, true);
+        if (m_InScene)
+            BroadcastRecreateColliders();
+    }
+    else
+    {
+        if (m_InScene)
+            BroadcastRecreateColliders();
+        m_Actor->setRigidBodyFlag(PxRigidBodyFlag::eKINEMATIC, false);
+    }
     const int constraints = m_Constraints;
     m_Constraints = ~constraints;
     SetConstraints(constraints);
@@ -211,10 +248,10 @@ void Rigidbody::SetIsKinematic(bool kinematic)
 
 void Rigidbody::SetUseGravity(bool useGravity)
 {
-    // The kit's actors keep no gravity switch of their own yet: the stored
-    // value waits for it.
     if (useGravity)
         WakeupPxActorIfPossible(m_Actor);
+    if (m_Actor != nullptr)
+        m_Actor->setActorFlag(PxActorFlag::eDISABLE_GRAVITY, !useGravity);
     m_UseGravity = useGravity;
 }
 
@@ -224,6 +261,7 @@ void Rigidbody::SetCollisionDetectionMode(int mode)
         return;
     m_CollisionDetection = mode;
     m_AppliedCollisionDetection = mode;
+    RefreshColliders();
 }
 
 void Rigidbody::SetDetectCollisions(bool detect)
@@ -232,6 +270,49 @@ void Rigidbody::SetDetectCollisions(bool detect)
         return;
     m_DetectCollisions = detect;
     m_AppliedDetectCollisions = detect;
+    RefreshColliders();
+}
+
+void Rigidbody::RefreshColliders()
+{
+    if (m_Actor == nullptr)
+        return;
+    PxShape* shapes[8];
+    for (PxU32 start = 0; start < m_Actor->getNbShapes(); start += 8)
+    {
+        const PxU32 got = m_Actor->getShapes(shapes, 8, start);
+        for (PxU32 i = 0; i < got; ++i)
+            if (shapes[i]->userData != nullptr)
+                static_cast<Collider*>(shapes[i]->userData)->RefreshShapeFromRigidbody();
+    }
+}
+
+void Rigidbody::SupportedMessagesDidChange(int mask)
+{
+    Zuvev::Component::SupportedMessagesDidChange(mask);
+    if (m_Actor == nullptr)
+        return;
+    const PxU32 reports = (mask & Zuvev::kHasCollisionStay) != 0 ? 0x21C00u : (mask & Zuvev::kHasCollisionEnterExit) != 0 ? 0x21400u : 0u;
+    PxShape* shapes[8];
+    for (PxU32 start = 0; start < m_Actor->getNbShapes(); start += 8)
+    {
+        const PxU32 got = m_Actor->getShapes(shapes, 8, start);
+        for (PxU32 i = 0; i < got; ++i)
+        {
+            PxFilterData data = shapes[i]->getSimulationFilterData();
+            data.word0 = (data.word0 & 0xFFu) | reports;
+            shapes[i]->setSimulationFilterData(data);
+        }
+    }
+}
+
+void Rigidbody::BroadcastRecreateColliders()
+{
+    Transform* transform = QueryComponentTransform();
+    if (transform == nullptr)
+        return;
+    MessageData data;
+    transform->BroadcastMessageAny(kForceRecreateCollider, data);
 }
 
 Vector3f Rigidbody::GetVelocity() const { return m_Actor != nullptr ? FromPx(m_Actor->getLinearVelocity()) : Vector3f(0.0F, 0.0F, 0.0F); }
@@ -597,6 +678,8 @@ void Rigidbody::AwakeFromLoad(AwakeFromLoadMode mode)
         FetchPoseFromTransform();
     if (!m_IsKinematic)
         m_StateFlags &= ~1u;
+    if ((mode & kActivateAwakeFromLoad) != 0)
+        BroadcastRecreateColliders();
 }
 
 void Rigidbody::Deactivate(Zuvev::DeactivateOperation operation)

@@ -109,6 +109,11 @@ public:
     // Bit 0: the pose came from the Transform since the last step.
     uint32_t GetStateFlags() const { return m_StateFlags; }
 
+    // The report flags the game object's scripts ask for onto every shape
+    // (word 0 above the layer byte: 0x21C00 with a stay listener, 0x21400
+    // with an enter or exit listener), and its trigger stays to the manager.
+    void SupportedMessagesDidChange(int mask) override;
+
     void MainThreadCleanup() override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;
@@ -136,6 +141,10 @@ private:
     // Logs the message as an error with this body as context.
     void ErrorWithContext(const char* message) const;
     bool HasNonTriggerShape() const;
+    // Each attached collider takes the detection mode and detect-collisions switch.
+    void RefreshColliders();
+    // kForceRecreateCollider to the Transform hierarchy.
+    void BroadcastRecreateColliders();
 
     physx::PxRigidDynamic* m_Actor = nullptr;
     bool m_InScene = false;
