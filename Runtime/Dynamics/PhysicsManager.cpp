@@ -1,5 +1,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 
+#include "Runtime/Dynamics/PhysXRaycast.h"
+
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -350,6 +352,7 @@ void PhysicsManager::InitializeClass()
 {
     RegisterAllowNameConversion("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
     InitializePhysicsKit(SimulationFilterShader);
+    PhysXRaycast::InitializeClass();
     gPlayerLoopCallbacks.PhysicsFixedUpdate = &FixedUpdateSlot;
     gPlayerLoopCallbacks.PhysicsRefreshWhenPaused = &PausedRefreshSlot;
     if (!GlobalCallbacks::Get().didDestroyWorld.IsRegistered(&RecreateScene))
@@ -360,6 +363,7 @@ void PhysicsManager::CleanupClass()
 {
     dynamic_array<Object*> materials(kMemTempAlloc);
     ReleaseKitMaterials(materials);
+    PhysXRaycast::CleanupClass();
     CleanupPhysicsKit();
 }
 

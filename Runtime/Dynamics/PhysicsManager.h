@@ -15,6 +15,7 @@
 #include "Platform/Physics3D/PhysX.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/PhysicsQuery.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMath.h"
@@ -53,6 +54,25 @@ public:
     // One fixed step of the time manager's length, when the kit exists.
     void FixedUpdate();
 
+    // The scene queries (PhysicsQuery.h), unchanged.
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, int layerMask, int queryTriggerInteraction)
+    {
+        return m_Query.Raycast(ray, maxDistance, hit, layerMask, queryTriggerInteraction);
+    }
+    const dynamic_array<RaycastHit>& RaycastAll(const Ray& ray, float maxDistance, int layerMask, int queryTriggerInteraction)
+    {
+        return m_Query.RaycastAll(ray, maxDistance, layerMask, queryTriggerInteraction);
+    }
+    const dynamic_array<Collider*>& OverlapSphere(const Vector3f& center, float radius, int layerMask, int queryTriggerInteraction)
+    {
+        return m_Query.OverlapSphere(center, radius, layerMask, queryTriggerInteraction);
+    }
+    const dynamic_array<RaycastHit>& CapsuleCastAll(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,
+                                                    float maxDistance, int layerMask, int queryTriggerInteraction)
+    {
+        return m_Query.CapsuleCastAll(point1, point2, radius, direction, maxDistance, layerMask, queryTriggerInteraction);
+    }
+
     // With the kit present: gravity, bounce threshold, matrix and solver
     // count back to their defaults; the other fields keep their values.
     void Reset() override;
@@ -88,6 +108,7 @@ private:
     void ApplyLoadedSolverValues(TransferFunction& transfer, float sleep, float offset, int solverCount);
 
     double m_SimulatedTime = 0;
+    Zuvev::PhysicsQuery m_Query;
 };
 
 // The manager in slot 9; null while the data folder has none.
