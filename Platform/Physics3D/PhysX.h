@@ -630,6 +630,8 @@ public:
     PxU16 getNbMaterials() const { return m_Material ? 1 : 0; }
     PxU16 getMaterials(PxMaterial** buffer, PxU16 size) const;
     PxRigidActor* getActor() const { return m_Actor; }
+    // The shape's place in the physics object's creation order (the order of reports).
+    PxU32 getSerial() const { return m_Serial; }
     // Releases the shape: it is detached from its actor first.
     void release();
 

@@ -7,52 +7,16 @@
 
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
-#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/DynamicsTestSupport.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
-#include "Runtime/GameManagers/GameManagerTestSupport.h"
-#include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/AddComponent.h"
-#include "Runtime/Misc/DestroyObject.h"
-#include "Runtime/Misc/ObjectLifecycleTestSupport.h"
 
 using namespace physx;
 
 namespace
 {
-class ColliderTest : public ManagerContextTest
+class ColliderTest : public DynamicsSceneTest
 {
-protected:
-    void SetUp() override
-    {
-        EnsureObjectLifecycleInitialized();
-        ManagerContextTest::SetUp();
-        PhysicsManager::InitializeClass();
-        ASSERT_NE(GetDynamicsScene(), nullptr);
-        manager = MakeManager<PhysicsManager>(ManagerContext::kPhysicsManager);
-        manager->SetupDefaultMaterial();
-    }
-    void TearDown() override
-    {
-        for (int instanceID : made)
-            if (Object* alive = Object::IDToPointer(instanceID))
-                DestroyObjectHighLevel(alive);
-        ManagerContextTest::TearDown();
-    }
-
-    Zuvev::GameObject& Make(const char* component, const Vector3f& position = Vector3f(0.0F, 0.0F, 0.0F), Transform* parent = nullptr)
-    {
-        Zuvev::GameObject& gameObject = CreateGameObject("Object", "Transform", component, nullptr);
-        made.push_back(gameObject.GetInstanceID());
-        Transform& transform = gameObject.GetComponentTransform();
-        if (parent != nullptr)
-            transform.SetParent(parent, Transform::kKeepLocalValues);
-        transform.SetPosition(position);
-        return gameObject;
-    }
-
-    PhysicsManager* manager = nullptr;
-    std::vector<int> made;
 };
 
 void ExpectPose(const PxVec3& expected, const PxVec3& actual, const char* what)
