@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/ScriptModuleHooks.h"
 #include "Runtime/Dynamics/PhysicsContacts.h"
+#include "Runtime/Dynamics/PhysicsScriptingClasses.h"
 
 using EngineScriptingAPITest::MessageRaisedBy;
 namespace Script = ZuvevEngine;
@@ -210,4 +211,19 @@ TEST_F(PhysicsWrappers, ComponentCalls_ReachThePlainFields_AndControllerHitsPush
 
     DestroyObjectHighLevel(car.QueryComponent<Collider>());
     EXPECT_EQ("NullReferenceException", MessageRaisedBy([&] { collider->get_isTrigger(); }).substr(0, 22));
+}
+
+TEST_F(PhysicsWrappers, ScriptingClasses_FindTheEngineRecords_AndAreBuiltAgainAfterACleanup)
+{
+    const PhysicsScriptingClasses& classes = GetPhysicsScriptingClasses();
+    EXPECT_NE(nullptr, classes.collision);
+    EXPECT_NE(nullptr, classes.contactPoint);
+    EXPECT_NE(nullptr, classes.controllerColliderHit);
+    EXPECT_NE(nullptr, classes.raycastHit);
+    const ScriptingClassPtr raycastHit = classes.raycastHit;
+    CleanupPhysicsScriptingClasses();
+    EXPECT_EQ(raycastHit, GetPhysicsScriptingClasses().raycastHit);
+    // An all-hits query with no hit is an empty array of that class.
+    Vu2Rid::ArrayOf<Script::RaycastHit> none = Script::Physics::RaycastAll(kRay, 10.0F);
+    EXPECT_EQ(0u, none.Length());
 }
