@@ -19,6 +19,9 @@ const PxHitFlags kSweepHitFlags(static_cast<PxU16>(kRayHitFlags | PxHitFlag::eME
 
 float FiniteDistance(float distance) { return distance == INFINITY ? FLT_MAX : distance; }
 
+// What the kit would refuse with an error; a script's bad numbers find nothing, quietly.
+bool ValidCast(const Vector3f& origin, float distance) { return IsFinite(origin) && distance >= 0; }
+
 PxVec3 ToPx(const Vector3f& v) { return PxVec3(v.x, v.y, v.z); }
 Vector3f FromPx(const PxVec3& v) { return Vector3f(v.x, v.y, v.z); }
 
@@ -106,7 +109,7 @@ PhysicsQuery::PhysicsQuery()
 bool PhysicsQuery::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, int layerMask, int queryTriggerInteraction)
 {
     PxScene* scene = GetDynamicsScene();
-    if (scene == nullptr)
+    if (scene == nullptr || !ValidCast(ray.GetOrigin(), maxDistance))
         return false;
     CastFilter filter(PxQueryHitType::eBLOCK, layerMask, QueriesHitTriggers(queryTriggerInteraction));
     PxRaycastBuffer result;
@@ -122,7 +125,7 @@ const dynamic_array<RaycastHit>& PhysicsQuery::RaycastAll(const Ray& ray, float 
 {
     m_Hits.clear();
     PxScene* scene = GetDynamicsScene();
-    if (scene == nullptr)
+    if (scene == nullptr || !ValidCast(ray.GetOrigin(), maxDistance))
         return m_Hits;
     CastFilter filter(PxQueryHitType::eTOUCH, layerMask, QueriesHitTriggers(queryTriggerInteraction));
     auto append = [this](const PxRaycastHit& h) { m_Hits.push_back(PxLocationHitToRaycastHit(h, Vector2f(h.u, h.v))); };
@@ -137,7 +140,7 @@ const dynamic_array<Collider*>& PhysicsQuery::OverlapSphere(const Vector3f& cent
 {
     m_Colliders.clear();
     PxScene* scene = GetDynamicsScene();
-    if (scene == nullptr)
+    if (scene == nullptr || !ValidCast(center, 0.0F) || !(radius > 0 && std::isfinite(radius)))
         return m_Colliders;
     CastFilter filter(PxQueryHitType::eTOUCH, layerMask, QueriesHitTriggers(queryTriggerInteraction));
     auto append = [this](const PxOverlapHit& h) { m_Colliders.push_back(static_cast<Collider*>(h.shape->userData)); };
@@ -153,7 +156,7 @@ const dynamic_array<RaycastHit>& PhysicsQuery::CapsuleCastAll(const Vector3f& po
 {
     m_Hits.clear();
     PxScene* scene = GetDynamicsScene();
-    if (scene == nullptr)
+    if (scene == nullptr || !ValidCast(point1, maxDistance) || !IsFinite(point2) || !(radius > 0 && std::isfinite(radius)))
         return m_Hits;
     // The kit's capsule lies along X: the shortest arc from X to the axis.
     const Vector3f d = point2 - point1;

@@ -8,7 +8,8 @@
 // 1 trigger colliders are never hit, 2 always. Hits of a shape the query
 // starts inside (distance 0) are dropped from rays; a capsule that starts
 // overlapping a collider reports it at distance 0 with the point (0, 0, 0).
-// Without a scene every query answers false or empty.
+// Without a scene, and for non-finite points, negative or NaN distances and
+// radii not above 0, every query answers false or empty (and logs nothing).
 //
 // Threads: main thread. The queries share the kit buffers and the result
 // vectors: a result stays valid until the next query that fills the same

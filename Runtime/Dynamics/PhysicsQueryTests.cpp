@@ -1,6 +1,8 @@
 #include "Runtime/Dynamics/PhysicsQuery.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/ObjectLifecycleTestSupport.h"
+#include "Runtime/Testing/LogCapture.h"
 
 namespace
 {
@@ -229,5 +232,73 @@ TEST_F(PhysicsQueryTest, BatchIntersect_GivesEachSegmentsNearestHit_AmongTheCand
 
     EXPECT_EQ(raycast->BatchIntersect(rays, results, kAll, false, 16, 0, false), 1) << "static shapes only";
     EXPECT_EQ(raycast->BatchIntersect(rays, results, 0, true, 16, 0, false), 0) << "mask 0";
+}
+TEST_F(PhysicsQueryTest, BadNumbers_FindNothing_AndLogNothing)
+{
+    Box(Vector3f(3.0F, 0.0F, 0.0F));
+    const float nan = std::nanf("");
+    LogCapture log;
+    RaycastHit hit;
+    EXPECT_FALSE(manager->Raycast(Along(Vector3f(nan, 0.0F, 0.0F), Vector3f(1.0F, 0.0F, 0.0F)), 10.0F, hit, kAll, 0));
+    EXPECT_FALSE(manager->Raycast(Along(Vector3f(0.0F, 0.0F, 0.0F), Vector3f(1.0F, 0.0F, 0.0F)), -1.0F, hit, kAll, 0));
+    EXPECT_TRUE(manager->RaycastAll(Along(Vector3f(0.0F, 0.0F, 0.0F), Vector3f(1.0F, 0.0F, 0.0F)), nan, kAll, 0).empty());
+    EXPECT_TRUE(manager->OverlapSphere(Vector3f(3.0F, 0.0F, 0.0F), 0.0F, kAll, 0).empty());
+    EXPECT_TRUE(manager->CapsuleCastAll(Vector3f(0.0F, 0.0F, 0.0F), Vector3f(0.0F, 1.0F, 0.0F), -1.0F, Vector3f(1.0F, 0.0F, 0.0F), 10.0F, kAll, 0)
+                    .empty());
+    EXPECT_EQ(log.Text(), "");
+}
+
+// A kit triangle-mesh shape in the scene (no collider): hits name the
+// triangle by its index in the cooked description.
+TEST_F(PhysicsQueryTest, TriangleMeshHit_NamesTheDescriptionsTriangle_ThroughTheRemap)
+{
+    using namespace physx;
+    struct Stream : PxOutputStream, PxInputStream
+    {
+        std::vector<unsigned char> bytes;
+        size_t at = 0;
+        PxU32 write(const void* src, PxU32 count) override
+        {
+            bytes.insert(bytes.end(), static_cast<const unsigned char*>(src), static_cast<const unsigned char*>(src) + count);
+            return count;
+        }
+        PxU32 read(void* dest, PxU32 count) override
+        {
+            const PxU32 n = PxU32(std::min<size_t>(count, bytes.size() - at));
+            if (n)
+                std::memcpy(dest, bytes.data() + at, n);
+            at += n;
+            return n;
+        }
+    } stream;
+    PxCooking* cooking = PxCreateCooking(PX_PHYSICS_VERSION, GetDynamicsSDK()->getFoundation(), PxCookingParams());
+    const PxVec3 points[] = {PxVec3(-1, 0, -1), PxVec3(1, 0, -1), PxVec3(-1, 0, 1), PxVec3(1, 0, 1)};
+    const PxU32 triangles[] = {0, 0, 1, 0, 2, 1, 1, 2, 3}; // the first is degenerate
+    PxTriangleMeshDesc desc;
+    desc.points.count = 4;
+    desc.points.stride = sizeof(PxVec3);
+    desc.points.data = points;
+    desc.triangles.count = 3;
+    desc.triangles.stride = 3 * sizeof(PxU32);
+    desc.triangles.data = triangles;
+    ASSERT_TRUE(cooking->cookTriangleMesh(desc, stream));
+    cooking->release();
+    PxTriangleMesh* mesh = GetDynamicsSDK()->createTriangleMesh(stream);
+    ASSERT_NE(mesh, nullptr);
+    PxRigidStatic* actor = GetDynamicsSDK()->createRigidStatic(PxTransform(PxVec3(0, 0, 20)));
+    PxMaterial* material = nullptr;
+    GetDynamicsSDK()->getMaterials(&material, 1);
+    actor->createShape(PxTriangleMeshGeometry(mesh), *material);
+    mesh->release();
+    GetDynamicsScene()->addActor(*actor);
+
+    RaycastHit hit;
+    ASSERT_TRUE(manager->Raycast(Along(Vector3f(0.5F, 5.0F, 20.5F), Vector3f(0.0F, -1.0F, 0.0F)), 10.0F, hit, kAll, 0));
+    EXPECT_EQ(hit.collider, nullptr);
+    EXPECT_EQ(hit.faceID, 2) << "the second kept triangle is the description's third";
+    EXPECT_NEAR(hit.distance, 5.0F, 1e-4F);
+    const float u = hit.barycentricCoordinate.x, v = hit.barycentricCoordinate.y;
+    EXPECT_TRUE(u >= 0.0F && v >= 0.0F && u + v <= 1.0F) << u << ", " << v;
+    actor->release();
 }
 } // namespace
