@@ -8,6 +8,8 @@
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/GameManagers/TimeManager.h"
+#include "Platform/Physics3D/Testing/ScriptedContactReport.h"
 #include "Runtime/Testing/LogCapture.h"
 
 using namespace physx;
@@ -117,6 +119,31 @@ TEST_F(PhysicsStepTest, ATeleportedInterpolatedBody_WaitsForTheNextStep)
     EXPECT_TRUE(manager->GetInterpolatedBodies().empty());
 }
 
+TEST_F(PhysicsStepTest, OneAndAHalfStepsOn_InterpolationStopsAtTheBody_ExtrapolationGoesTheWholeWay)
+{
+    Rigidbody& interpolated = Ball(Vector3f(0.0F, 10.0F, 0.0F));
+    Rigidbody& extrapolated = Ball(Vector3f(0.0F, 20.0F, 0.0F));
+    for (Rigidbody* body : {&interpolated, &extrapolated})
+    {
+        body->SetUseGravity(false);
+        body->SetVelocity(Vector3f(1.0F, 0.0F, 0.0F));
+    }
+    interpolated.SetInterpolation(1);
+    extrapolated.SetInterpolation(2);
+    Steps(2);
+    TimeManager& time = GetTimeManager();
+    time.ResetTime(true);
+    time.SetCaptureFramerate(200);
+    while (time.GetCurTime() - time.GetFixedTime() < 1.5 * time.GetFixedDeltaTime())
+        time.Update();
+    const float delta = float(time.GetCurTime() - time.GetFixedTime());
+    manager->Update();
+    EXPECT_FLOAT_EQ(interpolated.GetPosition().x, interpolated.GetGameObject().GetComponentTransform().GetPosition().x) << "t = 1";
+    EXPECT_NEAR(extrapolated.GetPosition().x + delta, extrapolated.GetGameObject().GetComponentTransform().GetPosition().x, 1e-5F)
+        << "the whole delta";
+    time.SetCaptureFramerate(0);
+}
+
 TEST_F(PhysicsStepTest, TriggerPassedThrough_EntersThenExits_ForBothParties)
 {
     Zuvev::GameObject& zone = Make("BoxCollider", Vector3f(0.0F, 5.0F, 0.0F));
@@ -200,6 +227,57 @@ TEST_F(PhysicsStepTest, ContactReports_ReachBothParties_WithTheirPointsAndImpuls
     ball.GetGameObject().GetComponentTransform().SetPosition(Vector3f(0.0F, 5.0F, 0.0F));
     Steps(1);
     EXPECT_EQ(2u, Messages("OnCollisionExit").size());
+}
+
+TEST_F(PhysicsStepTest, TwentyPointsFoundAndLostInOneStep_GiveSixteen_EnterThenExitForBoth)
+{
+    BoxCollider& floor = Floor();
+    Rigidbody& ball = Ball(Vector3f(0.0F, 5.0F, 0.0F));
+    Collider& ballCollider = *ball.GetGameObject().QueryComponent<Collider>();
+    ScriptedContactReport report(ball.GetActor(), ballCollider.GetShape(), floor.GetShape()->getActor(), floor.GetShape(),
+                                 PxPairFlags(PxU16(PxPairFlag::eNOTIFY_TOUCH_FOUND | PxPairFlag::eNOTIFY_TOUCH_LOST)));
+    for (int i = 0; i < 20; ++i)
+        report.AddPoint(PxVec3(float(i), 0, 0), PxVec3(0, 1, 0), 0.5F);
+    report.DeliverTo(*manager);
+    manager->GetContacts().ProcessRecordedReports();
+    ASSERT_EQ(4u, RecordedPhysicsMessages().size());
+    const char* order[] = {"OnCollisionEnter", "OnCollisionEnter", "OnCollisionExit", "OnCollisionExit"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(order[i], RecordedPhysicsMessages()[size_t(i)].name);
+    EXPECT_EQ(&ball.GetGameObject(), RecordedPhysicsMessages()[0].receiver) << "body 0's game object first";
+    EXPECT_EQ(&floor.GetGameObject(), RecordedPhysicsMessages()[1].receiver) << "the static collider's own";
+    const Collision& collision = RecordedPhysicsMessages()[0].collision;
+    EXPECT_EQ(16, collision.contactCount);
+    EXPECT_FLOAT_EQ(8.0F, collision.impulse.y) << "summed over the 16 kept";
+    EXPECT_EQ(15.0F, collision.contacts[15].point.x);
+
+    // Reports of removed actors or shapes never reach scripts.
+    report.SetHeaderFlags(PxContactPairHeaderFlags(PxU16(PxContactPairHeaderFlag::eREMOVED_ACTOR_1)));
+    report.DeliverTo(*manager);
+    manager->GetContacts().ProcessRecordedReports();
+    EXPECT_EQ(4u, RecordedPhysicsMessages().size());
+}
+
+TEST_F(PhysicsStepTest, RootMotion_MovesKinematicBodies_GivesOthersAVelocity_OncePerRecord)
+{
+    Rigidbody& mover = Ball(Vector3f(0.0F, 10.0F, 0.0F));
+    mover.SetIsKinematic(true);
+    RootMotionData data{Vector3f(1.0F, 0.0F, 0.0F), Quaternionf::identity(), 1.0F, false};
+    MessageData message = MessageData::ObjectPtr(reinterpret_cast<Object*>(&data), MessageIdentifier::kRootMotionParameter);
+    mover.GetGameObject().SendMessageAny(kAnimatorMoveBuiltin, message);
+    EXPECT_TRUE(data.didApply);
+    EXPECT_FLOAT_EQ(1.0F, mover.GetPosition().x);
+    mover.GetGameObject().SendMessageAny(kAnimatorMoveBuiltin, message);
+    EXPECT_FLOAT_EQ(1.0F, mover.GetPosition().x) << "applied once";
+
+    Rigidbody& walker = Ball(Vector3f(5.0F, 10.0F, 0.0F));
+    walker.SetVelocity(Vector3f(0.0F, -2.0F, 0.0F));
+    data.didApply = false;
+    data.deltaPosition = Vector3f(0.0F, 0.0F, 0.5F);
+    walker.ApplyRootMotionBuiltin(data);
+    const float k = GetTimeManager().GetInvDeltaTime();
+    EXPECT_NEAR(0.5F * k, walker.GetVelocity().z, 1e-4F);
+    EXPECT_NEAR(-2.0F, walker.GetVelocity().y, 1e-4F) << "gravity weight 1 keeps the fall";
 }
 
 TEST_F(PhysicsStepTest, ABrokenJoint_SendsItsForce_AndIsDestroyed)
