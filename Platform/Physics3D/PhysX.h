@@ -896,6 +896,7 @@ struct PxConstraintInfo
 // Holds two actors (or one actor and the world, with a null first or
 // second) in their relative pose; breaks once the force or the torque it
 // needs exceeds its limits.
+// Releasing one of its actors leaves it broken (no report), holding nothing.
 class PxFixedJoint : public PxUserAllocated
 {
 public:
@@ -909,6 +910,7 @@ public:
 private:
     friend class PxScene;
     friend class PxConstraint;
+    friend void SceneActorReleased(PxScene&, PxActor&);
     friend PxFixedJoint* PxFixedJointCreate(PxPhysics&, PxRigidActor*, const PxTransform&, PxRigidActor*, const PxTransform&);
     PxFixedJoint() = default;
     ~PxFixedJoint();
@@ -1329,6 +1331,7 @@ private:
     friend void SceneRemoveActorObjects(PxScene&, PxRigidActor&);
     friend void SceneShapeRemoved(PxScene&, PxShape&, bool);
     friend void SceneStaticMoved(PxScene&, PxRigidActor&);
+    friend void SceneActorReleased(PxScene&, PxActor&);
     friend PxSimulationFilterShader SceneFilterShader(const PxScene&);
     friend PxFixedJoint* PxFixedJointCreate(PxPhysics&, PxRigidActor*, const PxTransform&, PxRigidActor*, const PxTransform&);
     PxScene() = default;

@@ -584,6 +584,10 @@ void PxActor::release()
 {
     if (m_Scene)
         m_Scene->removeActor(*this);
+    // A joint on the actor holds nothing from now on: it forgets the actor
+    // and stays broken, without a report.
+    for (PxScene* scene : m_Physics->m_Impl->scenes)
+        SceneActorReleased(*scene, *this);
     KitVector<PxActor*>& list = m_Physics->m_Impl->actors;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     delete this;

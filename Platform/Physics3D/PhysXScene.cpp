@@ -411,6 +411,19 @@ void SceneShapeRemoved(PxScene& scene, PxShape& shape, bool actorRemoved)
 
 PxSimulationFilterShader SceneFilterShader(const PxScene& scene) { return scene.m_Impl->filter.shader; }
 
+void SceneActorReleased(PxScene& scene, PxActor& actor)
+{
+    for (PxFixedJoint* joint : scene.m_Impl->joints)
+        for (PxRigidActor*& held : joint->m_Actors)
+            if (held == &actor)
+            {
+                joint->RemoveFromScene();
+                held = nullptr;
+                joint->m_Broken = true;
+                joint->m_BreakReported = true;
+            }
+}
+
 void SceneStaticMoved(PxScene& scene, PxRigidActor& actor)
 {
     btCollisionObject* body = ShapeAccess::Object(actor);

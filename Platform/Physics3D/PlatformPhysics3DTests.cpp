@@ -630,6 +630,27 @@ TEST_F(Physics3DTest, FixedJoint_BreaksPastItsForce_AndReportsIt)
     joint->release();
 }
 
+TEST_F(Physics3DTest, FixedJoint_WhoseActorIsReleased_HoldsNothingAndStaysBroken)
+{
+    PxRigidDynamic* a = Sphere(PxVec3(0, 5, 0));
+    PxRigidDynamic* b = Sphere(PxVec3(2, 5, 0));
+    PxFixedJoint* joint = PxFixedJointCreate(*physics, a, PxTransform(PxVec3(1, 0, 0)), b, PxTransform(PxVec3(-1, 0, 0)));
+    ASSERT_NE(joint, nullptr);
+    Step(5);
+    b->release();
+    // A later actor in the scene must not bring the joint back on the released one.
+    PxRigidDynamic* later = Sphere(PxVec3(5, 5, 0));
+    Step(5);
+    EXPECT_TRUE(joint->getConstraint()->isBroken());
+    EXPECT_TRUE(events.breaks.empty()) << "no break was reported";
+    PxVec3 force, torque;
+    joint->getConstraint()->getForce(force, torque);
+    EXPECT_EQ(force.magnitude(), 0.0f);
+    EXPECT_LT(a->getGlobalPose().p.y, 4.9f) << "a falls freely";
+    EXPECT_LT(later->getGlobalPose().p.y, 5.0f);
+    joint->release();
+}
+
 TEST_F(Physics3DTest, FixedJoint_BreaksPastItsTorque)
 {
     scene->setGravity(PxVec3(0, 0, 0));
