@@ -4,6 +4,7 @@
 // a recorder of the physics messages each game object hears (through its
 // Transform, which every game object has once).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ inline std::vector<PhysicsMessage>& RecordedPhysicsMessages()
     return messages;
 }
 
+// Runs on every recorded message, after it is recorded (tests set and clear it).
+inline std::function<void(const PhysicsMessage&)>& OnPhysicsMessage()
+{
+    static std::function<void(const PhysicsMessage&)> callback;
+    return callback;
+}
+
 template<const MessageIdentifier& Message>
 void RecordPhysicsMessage(void* receiver, int, MessageData& data)
 {
@@ -50,6 +58,8 @@ void RecordPhysicsMessage(void* receiver, int, MessageData& data)
     else
         message.other = data.GetObjectPtr<Collider>();
     RecordedPhysicsMessages().push_back(message);
+    if (OnPhysicsMessage())
+        OnPhysicsMessage()(message);
 }
 
 inline void RegisterPhysicsMessageRecorders()
@@ -84,6 +94,7 @@ protected:
             if (Object* alive = Object::IDToPointer(instanceID))
                 DestroyObjectHighLevel(alive);
         manager->GetContacts().ClearTriggerStates();
+        OnPhysicsMessage() = nullptr;
         ManagerContextTest::TearDown();
     }
 

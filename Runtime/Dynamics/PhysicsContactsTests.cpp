@@ -8,6 +8,7 @@
 #include "Runtime/Dynamics/DynamicsTestSupport.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/GameManagers/DelayedCallManager.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Platform/Physics3D/Testing/ScriptedContactReport.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -163,6 +164,25 @@ TEST_F(PhysicsStepTest, TriggerPassedThrough_EntersThenExits_ForBothParties)
     EXPECT_TRUE(Messages("OnTriggerStay").empty()) << "no stay listener";
     EXPECT_TRUE(manager->GetContacts().GetTriggerEnterCache().empty()) << "the exit erased the pair";
     EXPECT_LT(ball.GetPosition().y, 3.0F) << "a trigger never pushes";
+}
+
+TEST_F(PhysicsStepTest, ADestroyInOnTriggerEnter_StopsNoLaterMessageOfTheStep)
+{
+    Zuvev::GameObject& zone = Make("BoxCollider", Vector3f(0.0F, 0.0F, 0.0F));
+    zone.QueryComponent<BoxCollider>()->SetIsTrigger(true);
+    zone.QueryComponent<BoxCollider>()->SetSize(Vector3f(8.0F, 2.0F, 2.0F));
+    Rigidbody& first = Ball(Vector3f(-2.0F, 0.0F, 0.0F));
+    Rigidbody& second = Ball(Vector3f(2.0F, 0.0F, 0.0F));
+    MakeManager<DelayedCallManager>(ManagerContext::kDelayedCallManager);
+    Zuvev::GameObject* firstObject = &first.GetGameObject();
+    const int secondID = second.GetGameObject().GetInstanceID();
+    OnPhysicsMessage() = [&](const PhysicsMessage& message) {
+        if (message.name == "OnTriggerEnter" && message.receiver == firstObject)
+            DestroyObjectDelayed(Object::IDToPointer(secondID), 0.0F);
+    };
+    Steps(1);
+    EXPECT_EQ(4u, Messages("OnTriggerEnter").size()) << "both pairs, both parties";
+    EXPECT_NE(nullptr, Object::IDToPointer(secondID)) << "a script's destroy waits for the delayed-call pass";
 }
 
 TEST_F(PhysicsStepTest, TriggerStays_StartFromTheNextWalk_OnceTheBodyListens)
