@@ -1,5 +1,6 @@
 #include "EngineScriptingAPI/IMGUI/GUI.h"
 
+#include "EngineScriptingAPI/Attributes/RequiredByNativeCodeAttribute.h"
 #include "EngineScriptingAPI/IMGUI/Event.h"
 #include "EngineScriptingAPI/IMGUI/GUISkin.h"
 #include "EngineScriptingAPI/IMGUI/GUIStyle.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 
+VU2RID_DESCRIBE(ZuvevEngine::GUI::WindowFunction) { c.NestedIn<ZuvevEngine::GUI>(); }
 VU2RID_DESCRIBE(ZuvevEngine::GUI)
 {
     VU2RID_STATIC_FIELD(s_BoxHint);
@@ -26,6 +28,11 @@ VU2RID_DESCRIBE(ZuvevEngine::GUI)
     c.Method<static_cast<bool (*)(Rect, GUIContent*, GUIStyle*)>(&Self::Button)>("Button");
     c.Method<static_cast<bool (*)(Rect, System::String*)>(&Self::Button)>("Button");
     VU2RID_METHOD(DoButton);
+    VU2RID_METHOD(Window);
+    VU2RID_METHOD(DoWindow);
+    VU2RID_METHOD(CallWindowDelegate).Attribute<::ZuvevEngine::RequiredByNativeCodeAttribute>();
+    VU2RID_METHOD(get_usePageScrollbars);
+    VU2RID_METHOD(InternalRepaintEditorWindow);
 }
 
 namespace ZuvevEngine
@@ -127,4 +134,43 @@ namespace ZuvevEngine
                                    "ZuvevEngine.GUI::INTERNAL_CALL_DoButton(ZuvevEngine.Rect&,ZuvevEngine.GUIContent,System.IntPtr)")(
             reinterpret_cast<const Rectf*>(&position), Detail::Handle(content), style);
     }
+
+    Rect GUI::Window(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* title, GUIStyle* style)
+    {
+        GUIUtility::CheckOnGUI();
+        return DoWindow(id, clientRect, func, title, style, get_skin(), true);
+    }
+
+    Rect GUI::DoWindow(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* title, GUIStyle* style, GUISkin* skin,
+                       bool forceRectOnLayout)
+    {
+        Rect result;
+        ZUVEV_INTERNAL_CALL(void (*)(int, const Rectf*, ScriptingObjectPtr, ScriptingObjectPtr, ScriptingObjectPtr, ScriptingObjectPtr, bool, Rectf*),
+                            "ZuvevEngine.GUI::INTERNAL_CALL_DoWindow(System.Int32,ZuvevEngine.Rect&,ZuvevEngine.GUI/WindowFunction,"
+                            "ZuvevEngine.GUIContent,ZuvevEngine.GUIStyle,ZuvevEngine.GUISkin,System.Boolean,ZuvevEngine.Rect&)")(
+            id, reinterpret_cast<const Rectf*>(&clientRect), Detail::Handle(func), Detail::Handle(title), Detail::Handle(style),
+            Detail::Handle(skin), forceRectOnLayout, reinterpret_cast<Rectf*>(&result));
+        return result;
+    }
+
+    void GUI::CallWindowDelegate(WindowFunction* func, int32_t id, GUISkin* skin, int32_t forceRect, float width, float height, GUIStyle* style)
+    {
+        // The window's own layout (its cache selected, begun on a layout event
+        // at the forced size, laid out after the function) joins here with
+        // the layout engine.
+        (void)forceRect;
+        (void)width;
+        (void)height;
+        (void)style;
+        GUISkin* callerSkin = currentSkin;
+        DoSetSkin(skin);
+        if (func == nullptr)
+            Vu2Rid::RaiseNullReference();
+        func->Invoke(id);
+        DoSetSkin(callerSkin);
+    }
+
+    bool GUI::get_usePageScrollbars() { return ZUVEV_INTERNAL_CALL(bool (*)(), "ZuvevEngine.GUI::get_usePageScrollbars()")(); }
+
+    void GUI::InternalRepaintEditorWindow() { ZUVEV_INTERNAL_CALL(void (*)(), "ZuvevEngine.GUI::InternalRepaintEditorWindow()")(); }
 }

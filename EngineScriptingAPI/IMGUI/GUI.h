@@ -1,7 +1,8 @@
 #pragma once
 // ZuvevEngine.GUI: the GUI state's changed and enabled flags and the content
 // colour, as controls set them; labels, boxes and buttons drawn with a given
-// style (the native controls do the hit testing and drawing).
+// style (the native controls do the hit testing and drawing); floating
+// windows, whose function the engine calls back for every event.
 
 #include "EngineScriptingAPI/Math/Color.h"
 #include "EngineScriptingAPI/Math/Rect.h"
@@ -17,6 +18,12 @@ namespace ZuvevEngine
     {
         VU2RID_CLASS(GUI, System::Object)
     public:
+        // A window's contents: called with the window's ID.
+        class WindowFunction : public Vu2Rid::DelegateOf<void(int32_t)>
+        {
+            VU2RID_CLASS(WindowFunction, Vu2Rid::DelegateOf<void(int32_t)>)
+        };
+
         static void set_changed(bool value);
         static void set_enabled(bool value);
         static void set_contentColor(Color value);
@@ -38,6 +45,19 @@ namespace ZuvevEngine
         // With the current skin's button style.
         static bool Button(Rect position, System::String* text);
         static bool DoButton(Rect position, GUIContent* content, void* style);
+
+        // A floating window at clientRect (kept where the layout or a drag put
+        // it); its rectangle for this event. With the current skin; a layout
+        // event forces the window's own layout to the rectangle's size.
+        static Rect Window(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* title, GUIStyle* style);
+        static Rect DoWindow(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* title, GUIStyle* style, GUISkin* skin,
+                             bool forceRectOnLayout);
+        // The engine's call into a window's function (one per window and event).
+        static void CallWindowDelegate(WindowFunction* func, int32_t id, GUISkin* skin, int32_t forceRect, float width, float height,
+                                       GUIStyle* style);
+        // A click in a scrollbar's trough pages towards the click (true here).
+        static bool get_usePageScrollbars();
+        static void InternalRepaintEditorWindow();
 
         // The hint of boxes' control IDs: the string hash of "Box".
         static int32_t get_boxHint();

@@ -168,5 +168,6 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<ExitGUIException>(image, nameSpace, "ExitGUIException");
         Vu2Rid::RegisterClass<GUIClip>(image, nameSpace, "GUIClip");
         Vu2Rid::RegisterClass<GUI>(image, nameSpace, "GUI");
+        Vu2Rid::RegisterClass<GUI::WindowFunction>(image, nameSpace, "WindowFunction");
     }
 }
