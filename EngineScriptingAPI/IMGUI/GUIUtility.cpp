@@ -10,6 +10,8 @@
 #include "EngineScriptingAPI/IMGUI/GUIClip.h"
 #include "EngineScriptingAPI/IMGUI/GUIStateObjects.h"
 #include "EngineScriptingAPI/IMGUI/GUITargetAttribute.h"
+#include "EngineScriptingAPI/IMGUI/ScrollViewState.h"
+#include "EngineScriptingAPI/IMGUI/SliderHandler.h"
 #include "EngineScriptingAPI/InternalCall.h"
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 #include "Platform/ManagedRuntime/Vu2RidObjectMethods.h"
@@ -169,5 +171,7 @@ namespace ZuvevEngine
         Vu2Rid::RegisterClass<GUIClip>(image, nameSpace, "GUIClip");
         Vu2Rid::RegisterClass<GUI>(image, nameSpace, "GUI");
         Vu2Rid::RegisterClass<GUI::WindowFunction>(image, nameSpace, "WindowFunction");
+        Vu2Rid::RegisterClass<ScrollViewState>(image, nameSpace, "ScrollViewState");
+        RegisterSliderClasses(image, nameSpace);
     }
 }
