@@ -32,7 +32,6 @@ namespace IMGUITest
             ZuvevEngine::GUI::scrollTroughSide = 0;
             SetEvent(IMGUI::kLayout, 0, 0);
             GetGUIState().BeginOnGUI(m_Object);
-            GetGUIState().m_GUIClipState.BeginOnGUI(GetGUIState().GetCurrentEvent());
         }
 
         void TearDown() override
@@ -56,7 +55,10 @@ namespace IMGUITest
             event.mousePosition = Vector2f(x, y);
             event.delta = delta;
             ZuvevEngine::Event::Internal_MakeMasterEventCurrent(0);
-            GetGUIState().SetEvent(event);
+            GUIState& state = GetGUIState();
+            state.SetEvent(event);
+            state.m_GUIClipState.EndThroughException();
+            state.m_GUIClipState.BeginOnGUI(state.GetCurrentEvent());
         }
 
         int CurrentType() { return (int)GetGUIState().GetCurrentEvent().type; }
