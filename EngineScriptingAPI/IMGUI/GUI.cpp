@@ -4,6 +4,9 @@
 #include "EngineScriptingAPI/Attributes/GenericStack.h"
 #include "EngineScriptingAPI/IMGUI/Event.h"
 #include "EngineScriptingAPI/IMGUI/GUIClip.h"
+#include "EngineScriptingAPI/IMGUI/GUILayout.h"
+#include "EngineScriptingAPI/IMGUI/GUILayoutOption.h"
+#include "EngineScriptingAPI/IMGUI/GUILayoutUtility.h"
 #include "EngineScriptingAPI/IMGUI/RectOffset.h"
 #include "EngineScriptingAPI/IMGUI/ScrollViewState.h"
 #include "EngineScriptingAPI/IMGUI/SliderHandler.h"
@@ -226,18 +229,26 @@ namespace ZuvevEngine
 
     void GUI::CallWindowDelegate(WindowFunction* func, int32_t id, GUISkin* skin, int32_t forceRect, float width, float height, GUIStyle* style)
     {
-        // The window's own layout (its cache selected, begun on a layout event
-        // at the forced size, laid out after the function) joins here with
-        // the layout engine.
-        (void)forceRect;
-        (void)width;
-        (void)height;
-        (void)style;
+        GUILayoutUtility::SelectIDList(id, true);
         GUISkin* callerSkin = currentSkin;
+        const bool layout = Event::get_current()->get_type() == EventType::Layout;
+        if (layout)
+        {
+            Vu2Rid::ArrayOf<GUILayoutOption*> options;
+            if (forceRect != 0)
+            {
+                options = Vu2Rid::ArrayOf<GUILayoutOption*>::New(2);
+                options[0] = GUILayout::Width(width);
+                options[1] = GUILayout::Height(height);
+            }
+            GUILayoutUtility::BeginWindow(id, style, options);
+        }
         DoSetSkin(skin);
         if (func == nullptr)
             Vu2Rid::RaiseNullReference();
         func->Invoke(id);
+        if (layout)
+            GUILayoutUtility::Layout();
         DoSetSkin(callerSkin);
     }
 

@@ -12,6 +12,7 @@
 #include "EngineScriptingAPI/IMGUI/GUIUtility.h"
 #include "EngineScriptingAPI/IMGUI/RectOffset.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 
@@ -23,6 +24,7 @@ namespace IMGUITest
         void SetUp() override
         {
             OverTheEngine::SetUp();
+            screen.SetSize(640, 480);
             time = MakeManager<TimeManager>(ManagerContext::kTimeManager);
             StartTimeManagerAtZero(*time);
             InitializeIMGUIModule();
@@ -81,6 +83,7 @@ namespace IMGUITest
         }
 
         ScopedManualTimeSource clock;
+        ScopedTestScreenManager screen;
         TimeManager* time = nullptr;
         ObjectGUIState m_Object;
     };
