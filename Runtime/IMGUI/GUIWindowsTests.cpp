@@ -14,6 +14,7 @@
 #include "EngineScriptingAPI/IMGUI/GUIUtility.h"
 #include "EngineScriptingAPI/Objects/EngineObjectArguments.h"
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
+#include "Runtime/Graphics/ScreenManagerTestSupport.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
@@ -196,6 +197,8 @@ namespace
 
         int m_LastType = -1;
         ScriptingGCHandle m_StyleHandle = 0;
+        // The layout pass lays the scripts out within the screen.
+        ScopedTestScreenManager m_Screen;
     };
 }
 
