@@ -68,7 +68,7 @@ namespace ZuvevEngine
             GUI::scrollTroughSide = CurrentScrollTroughSide();
             return PageMovementValue();
         }
-        if (!HasPixelScale())
+        if (!IsPixelScale(ValuesPerPixel()))
             return ClampedCurrentValue();
         const float value = ValueForCurrentMousePosition();
         StartDraggingWithValue(value);
@@ -84,9 +84,10 @@ namespace ZuvevEngine
             return m_CurrentValue;
         GUI::set_changed(true);
         m_Event->Use();
-        if (!HasPixelScale())
+        const float pixelsPerValue = ValuesPerPixel();
+        if (!IsPixelScale(pixelsPerValue))
             return ClampedCurrentValue();
-        return Clamp(state->dragStartValue + (MousePosition() - state->dragStartPosition) / ValuesPerPixel());
+        return Clamp(state->dragStartValue + (MousePosition() - state->dragStartPosition) / pixelsPerValue);
     }
 
     float SliderHandler::OnMouseUp()
@@ -165,10 +166,10 @@ namespace ZuvevEngine
         return (m_Position.height - (float)padding->get_top() - (float)padding->get_bottom() - ThumbSize()) / (m_End - m_Start);
     }
 
-    bool SliderHandler::HasPixelScale() const
+    bool SliderHandler::IsPixelScale(float pixelsPerValue)
     {
-        const float pixelsPerValue = ValuesPerPixel();
-        return pixelsPerValue != 0.0F && pixelsPerValue == pixelsPerValue && pixelsPerValue - pixelsPerValue == 0.0F;
+        // Neither 0 (no room beside the thumb) nor infinite or NaN (an empty range).
+        return pixelsPerValue != 0.0F && pixelsPerValue - pixelsPerValue == 0.0F;
     }
 
     float SliderHandler::MousePosition() const

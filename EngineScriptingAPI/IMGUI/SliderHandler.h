@@ -60,7 +60,7 @@ namespace ZuvevEngine
         float ValuesPerPixel() const;
         // False when the trough has no room beside the thumb or the range is
         // empty: no value follows from a pixel distance then.
-        bool HasPixelScale() const;
+        static bool IsPixelScale(float pixelsPerValue);
         float MousePosition() const;
         float PageUpMovementBound() const;
         int CurrentScrollTroughSide() const;
