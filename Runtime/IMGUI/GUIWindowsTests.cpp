@@ -9,6 +9,8 @@
 
 #include "EngineScriptingAPI/IMGUI/Event.h"
 #include "EngineScriptingAPI/IMGUI/GUI.h"
+#include "EngineScriptingAPI/IMGUI/GUILayout.h"
+#include "EngineScriptingAPI/IMGUI/GUILayoutUtility.h"
 #include "EngineScriptingAPI/IMGUI/GUISkin.h"
 #include "EngineScriptingAPI/IMGUI/GUIStyle.h"
 #include "EngineScriptingAPI/IMGUI/GUIUtility.h"
@@ -32,6 +34,7 @@ namespace GUIWindowScripts
         int id;
         Rectf rect;
         bool modal = false;
+        bool laidOut = false;  // GUILayout.Window
     };
 
     inline std::map<std::string, std::vector<WindowRequest> >& Requests()
@@ -81,7 +84,13 @@ namespace GUIWindowScripts
             for (const WindowRequest& request : Requests()[name])
             {
                 GUI::WindowFunction* function = Vu2Rid::NewDelegate<GUI::WindowFunction, &WindowProbe::WindowBody>(this);
-                if (request.modal)
+                if (request.laidOut)
+                {
+                    const Rect rect(request.rect.x, request.rect.y, request.rect.width, request.rect.height);
+                    const Rect answer = GUILayout::DoWindow(request.id, rect, function, ZuvevEngine::GUIContent::none, FrameStyle(), GUILayoutOptions());
+                    Answers()[request.id] = Rectf(answer.x, answer.y, answer.width, answer.height);
+                }
+                else if (request.modal)
                 {
                     ::GUIContent native;
                     Answers()[request.id] = IMGUI::DoWindow(GetGUIState(), request.id, request.rect, Detail::Handle(function), native,
@@ -359,4 +368,33 @@ TEST_F(GUIWindowsTest, TheManager_GivesWindowsTheirTurnBetweenScripts_ByDepth)
     Requests()["Zero"] = { { 1, Rectf(0, 0, 100, 100) } };
     EXPECT_EQ((Trace{ "Zero:8", "Five:8", "W1:8", "Five:7", "W1:7", "Zero:7" }), Dispatch(IMGUI::kRepaint));
     EXPECT_EQ((Trace{ "Zero:8", "Five:8", "W1:8", "Zero:0", "W1:0", "Five:0" }), Dispatch(IMGUI::kMouseDown));
+}
+
+// GUILayout.Window: the window's root is laid out from the window's
+// rectangle (whose size GUI.Window forces on the layout), grown to what the
+// content measures, and handed back to the window list; the content gets
+// its rectangle in the window.
+TEST_F(GUIWindowsTest, ALaidOutWindow_TakesTheSizeItsContentMeasures_AndItsContentReplaysItsRectangle)
+{
+    Script("A");
+    ZuvevEngine::GUIStyle* fixed = Vu2Rid::New<ZuvevEngine::GUIStyle>();
+    fixed->set_fixedWidth(100);
+    fixed->set_fixedHeight(30);
+    const ScriptingGCHandle keep = scripting_gchandle_new(ZuvevEngine::Detail::Handle(fixed));
+    ZuvevEngine::Rect content(-1, -1, -1, -1);
+    Actions()["W5"] = [&content, fixed] {
+        using namespace ZuvevEngine;
+        const Rect rect = GUILayoutUtility::GetRect(ZuvevEngine::GUIContent::none, fixed, GUILayoutOptions());
+        if (Event::get_current()->get_type() == EventType::Repaint)
+            content = rect;
+    };
+    WindowRequest request{ 5, Rectf(10, 20, 50, 50) };
+    request.laidOut = true;
+    Requests()["A"] = { request };
+    Dispatch(IMGUI::kRepaint);
+    EXPECT_EQ(ZuvevEngine::Rect(0, 0, 100, 30), content) << "from the window's origin";
+    ASSERT_EQ(1u, Windows()->m_Windows.size());
+    EXPECT_EQ(Rectf(10, 20, 100, 50), Windows()->m_Windows[0]->m_Position)
+        << "the position kept; the window's size is forced on its layout, the width grown to the content's 100";
+    scripting_gchandle_free(keep);
 }
