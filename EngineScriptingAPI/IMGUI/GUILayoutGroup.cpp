@@ -53,68 +53,55 @@ namespace ZuvevEngine
 {
     namespace
     {
-        // One child's margins, read once per child and pass.
-        struct Margin
+        // An entry's or a style's four insets, read once per child and pass.
+        struct Insets
         {
             int32_t left, right, top, bottom;
         };
 
-        Margin MarginOf(GUILayoutEntry* entry)
+        Insets InsetsOf(RectOffset* offset) { return Insets{ offset->get_left(), offset->get_right(), offset->get_top(), offset->get_bottom() }; }
+    }
+
+    // The fields of one axis: the passes along x and along y are one code
+    // over two of these (the width pass and horizontal placement, the height
+    // pass and vertical placement).
+    struct GUILayoutGroup::Axis
+    {
+        float GUILayoutEntry::*min;
+        float GUILayoutEntry::*max;
+        int32_t GUILayoutEntry::*stretch;
+        float GUILayoutGroup::*childrenMin;
+        float GUILayoutGroup::*childrenMax;
+        int32_t GUILayoutGroup::*stretchCount;
+        int32_t Insets::*lead;   // the left or top inset
+        int32_t Insets::*trail;  // the right or bottom inset
+        bool GUILayoutGroup::*optionGiven;  // the other axis's flag: the passes consult it
+        bool vertical;           // the y axis
+    };
+
+    namespace
+    {
+        const GUILayoutGroup::Axis kX = { &GUILayoutEntry::minWidth, &GUILayoutEntry::maxWidth, &GUILayoutEntry::stretchWidth,
+                                          &GUILayoutGroup::childrenMinWidth, &GUILayoutGroup::childrenMaxWidth, &GUILayoutGroup::stretchCountX,
+                                          &Insets::left, &Insets::right, &GUILayoutGroup::heightOptionGiven, false };
+        const GUILayoutGroup::Axis kY = { &GUILayoutEntry::minHeight, &GUILayoutEntry::maxHeight, &GUILayoutEntry::stretchHeight,
+                                          &GUILayoutGroup::childrenMinHeight, &GUILayoutGroup::childrenMaxHeight, &GUILayoutGroup::stretchCountY,
+                                          &Insets::top, &Insets::bottom, &GUILayoutGroup::widthOptionGiven, true };
+
+        void Place(GUILayoutEntry* child, const GUILayoutGroup::Axis& axis, float position, float size)
         {
-            RectOffset* margin = entry->get_margin();
-            return Margin{ margin->get_left(), margin->get_right(), margin->get_top(), margin->get_bottom() };
+            if (axis.vertical)
+                child->SetVertical(position, size);
+            else
+                child->SetHorizontal(position, size);
         }
 
-        struct Padding
+        void CallMeasure(GUILayoutEntry* child, const GUILayoutGroup::Axis& axis)
         {
-            int32_t left, right, top, bottom;
-        };
-
-        Padding PaddingOf(GUIStyle* style)
-        {
-            RectOffset* padding = style->get_padding();
-            return Padding{ padding->get_left(), padding->get_right(), padding->get_top(), padding->get_bottom() };
-        }
-
-        // The child's size across the group: the given one when it stretches, else within its range.
-        float CrossSize(float size, int32_t stretch, float minimum, float maximum)
-        {
-            return stretch != 0 ? size : Mathf::Clamp(size, minimum, maximum);
-        }
-
-        // The children along the stacking axis (step 2.4 and its vertical mirror):
-        // position, room, the children totals, and per child its range and weight.
-        template<class Range, class Place, class Lead, class Trail>
-        void Distribute(System::Collections::Generic::List<GUILayoutEntry*>* entries, float position, float room, float spacing,
-                        float childrenMin, float childrenMax, int32_t stretchCount, Range range, Place place, Lead lead, Trail trail)
-        {
-            const int32_t count = entries->get_Count();
-            const float available = room - spacing * (float)(count - 1);
-            float t = 0.0F;
-            if (childrenMin != childrenMax)
-                t = Mathf::Clamp01((available - childrenMin) / (childrenMax - childrenMin));
-            float extra = 0.0F;
-            if (available > childrenMax && stretchCount > 0)
-                extra = (available - childrenMax) / (float)stretchCount;
-            int32_t lastTrail = 0;
-            bool first = true;
-            for (int32_t i = 0; i < count; ++i)
-            {
-                GUILayoutEntry* child = entries->get_Item(i);
-                float minimum, maximum;
-                int32_t stretch;
-                range(child, minimum, maximum, stretch);
-                const float size = Mathf::Lerp(minimum, maximum, t) + extra * (float)stretch;
-                if (!child->IsSpace())
-                {
-                    const Margin margin = MarginOf(child);
-                    position += (float)Mathf::Max(lastTrail, first ? 0 : lead(margin));
-                    lastTrail = trail(margin);
-                    first = false;
-                }
-                place(child, Mathf::Round(position), Mathf::Round(size));
-                position += size + spacing;
-            }
+            if (axis.vertical)
+                child->CalcHeight();
+            else
+                child->CalcWidth();
         }
     }
 
@@ -181,297 +168,207 @@ namespace ZuvevEngine
         Vu2Rid::RaiseException("System", "ArgumentException", message.c_str());
     }
 
-    void GUILayoutGroup::CalcWidth()
+    void GUILayoutGroup::Measure(const Axis& axis)
     {
         const int32_t count = entries->get_Count();
-        const Padding padding = PaddingOf(m_Style);
+        const Insets padding = InsetsOf(m_Style->get_padding());
         if (count == 0)
         {
-            maxWidth = minWidth = (float)(padding.left + padding.right);
+            this->*axis.max = this->*axis.min = (float)(padding.*axis.lead + padding.*axis.trail);
             return;
         }
-        childrenMinWidth = childrenMaxWidth = 0.0F;
-        stretchCountX = 0;
-        int32_t leftMin = 0;
-        int32_t rightMin = 0;
-        if (isVertical)
+        float& childrenMin = this->*axis.childrenMin;
+        float& childrenMax = this->*axis.childrenMax;
+        int32_t& stretchCount = this->*axis.stretchCount;
+        childrenMin = childrenMax = 0.0F;
+        stretchCount = 0;
+        int32_t leadMin = 0;
+        int32_t trailMin = 0;
+        bool first = true;
+        if (isVertical == axis.vertical)
         {
-            bool first = true;
+            // Along the stacking axis: spacing and the larger margin between neighbours.
+            int32_t lastTrail = 0;
             for (int32_t i = 0; i < count; ++i)
             {
                 GUILayoutEntry* child = entries->get_Item(i);
-                child->CalcWidth();
+                CallMeasure(child, axis);
                 if (!child->IsSpace())
                 {
-                    const Margin margin = MarginOf(child);
-                    leftMin = first ? margin.left : Mathf::Min(leftMin, margin.left);
-                    rightMin = first ? margin.right : Mathf::Min(rightMin, margin.right);
+                    const Insets margin = InsetsOf(child->get_margin());
+                    const float gap = first ? 0.0F : (float)Mathf::Max(lastTrail, margin.*axis.lead);
                     first = false;
-                    childrenMinWidth = Mathf::Max(childrenMinWidth, child->minWidth + (float)(margin.left + margin.right));
-                    childrenMaxWidth = Mathf::Max(childrenMaxWidth, child->maxWidth + (float)(margin.left + margin.right));
-                }
-                stretchCountX += child->stretchWidth;
-            }
-            childrenMinWidth -= (float)(leftMin + rightMin);
-            childrenMaxWidth -= (float)(leftMin + rightMin);
-        }
-        else
-        {
-            int32_t lastRight = 0;
-            bool first = true;
-            for (int32_t i = 0; i < count; ++i)
-            {
-                GUILayoutEntry* child = entries->get_Item(i);
-                child->CalcWidth();
-                if (!child->IsSpace())
-                {
-                    const Margin margin = MarginOf(child);
-                    const float gap = first ? 0.0F : (float)Mathf::Max(lastRight, margin.left);
-                    first = false;
-                    childrenMinWidth += child->minWidth + spacing + gap;
-                    childrenMaxWidth += child->maxWidth + spacing + gap;
-                    lastRight = margin.right;
+                    childrenMin += child->*axis.min + spacing + gap;
+                    childrenMax += child->*axis.max + spacing + gap;
+                    lastTrail = margin.*axis.trail;
                 }
                 else
                 {
-                    childrenMinWidth += child->minWidth;
-                    childrenMaxWidth += child->maxWidth;
+                    childrenMin += child->*axis.min;
+                    childrenMax += child->*axis.max;
                 }
-                stretchCountX += child->stretchWidth;
+                stretchCount += child->*axis.stretch;
             }
-            childrenMinWidth -= spacing;
-            childrenMaxWidth -= spacing;
-            leftMin = MarginOf(entries->get_Item(0)).left;
-            rightMin = lastRight;
+            childrenMin -= spacing;
+            childrenMax -= spacing;
+            leadMin = InsetsOf(entries->get_Item(0)->get_margin()).*axis.lead;
+            trailMin = lastTrail;
+        }
+        else
+        {
+            // Across: the largest child; widths count the margins beyond the smallest ones.
+            for (int32_t i = 0; i < count; ++i)
+            {
+                GUILayoutEntry* child = entries->get_Item(i);
+                CallMeasure(child, axis);
+                if (!child->IsSpace())
+                {
+                    const Insets margin = InsetsOf(child->get_margin());
+                    leadMin = first ? margin.*axis.lead : Mathf::Min(leadMin, margin.*axis.lead);
+                    trailMin = first ? margin.*axis.trail : Mathf::Min(trailMin, margin.*axis.trail);
+                    first = false;
+                    const float margins = axis.vertical ? 0.0F : (float)(margin.*axis.lead + margin.*axis.trail);
+                    childrenMin = Mathf::Max(childrenMin, child->*axis.min + margins);
+                    childrenMax = Mathf::Max(childrenMax, child->*axis.max + margins);
+                }
+                stretchCount += child->*axis.stretch;
+            }
+            if (!axis.vertical)
+            {
+                childrenMin -= (float)(leadMin + trailMin);
+                childrenMax -= (float)(leadMin + trailMin);
+            }
         }
 
-        float leftPad = 0.0F;
-        float rightPad = 0.0F;
-        if (m_Style != GUIStyle::get_none() || heightOptionGiven)
+        float leadPad = 0.0F;
+        float trailPad = 0.0F;
+        if (m_Style != GUIStyle::get_none() || this->*axis.optionGiven)
         {
-            leftPad = (float)Mathf::Max(padding.left, leftMin);
-            rightPad = (float)Mathf::Max(padding.right, rightMin);
+            leadPad = (float)Mathf::Max(padding.*axis.lead, leadMin);
+            trailPad = (float)Mathf::Max(padding.*axis.trail, trailMin);
+        }
+        else if (axis.vertical)
+        {
+            ownMargin->set_top(leadMin);
+            ownMargin->set_bottom(trailMin);
         }
         else
         {
-            ownMargin->set_left(leftMin);
-            ownMargin->set_right(rightMin);
+            ownMargin->set_left(leadMin);
+            ownMargin->set_right(trailMin);
         }
-        minWidth = Mathf::Max(minWidth, childrenMinWidth + leftPad + rightPad);
-        if (maxWidth == 0.0F)
+        float& minimum = this->*axis.min;
+        float& maximum = this->*axis.max;
+        int32_t& stretch = this->*axis.stretch;
+        minimum = Mathf::Max(minimum, childrenMin + leadPad + trailPad);
+        if (maximum == 0.0F)
         {
-            stretchWidth += stretchCountX + (m_Style->get_stretchWidth() ? 1 : 0);
-            maxWidth = childrenMaxWidth + leftPad + rightPad;
+            stretch += stretchCount + ((axis.vertical ? m_Style->get_stretchHeight() : m_Style->get_stretchWidth()) ? 1 : 0);
+            maximum = childrenMax + leadPad + trailPad;
         }
         else
-            stretchWidth = 0;
-        maxWidth = Mathf::Max(maxWidth, minWidth);
-        const float fixedWidth = m_Style->get_fixedWidth();
-        if (fixedWidth != 0.0F)
+            stretch = 0;
+        maximum = Mathf::Max(maximum, minimum);
+        const float fixedSize = axis.vertical ? m_Style->get_fixedHeight() : m_Style->get_fixedWidth();
+        if (fixedSize != 0.0F)
         {
-            maxWidth = minWidth = fixedWidth;
-            stretchWidth = 0;
+            maximum = minimum = fixedSize;
+            stretch = 0;
         }
     }
+
+    void GUILayoutGroup::Arrange(const Axis& axis, float position, float size)
+    {
+        const int32_t count = entries->get_Count();
+        if (localCoords)
+            position = 0.0F;
+        const bool styled = m_Style != GUIStyle::get_none();
+        const Insets padding = InsetsOf(m_Style->get_padding());
+        if (isVertical != axis.vertical)
+        {
+            // Across: every child the group's full extent within margins and padding.
+            const Insets own = styled ? Insets{ 0, 0, 0, 0 } : InsetsOf(ownMargin);
+            for (int32_t i = 0; i < count; ++i)
+            {
+                GUILayoutEntry* child = entries->get_Item(i);
+                const Insets margin = InsetsOf(child->get_margin());
+                float childPosition, childSize;
+                if (styled)
+                {
+                    const float lead = (float)Mathf::Max(margin.*axis.lead, padding.*axis.lead);
+                    childPosition = position + lead;
+                    childSize = size - (float)Mathf::Max(margin.*axis.trail, padding.*axis.trail) - lead;
+                }
+                else
+                {
+                    childPosition = position - (float)(own.*axis.lead) + (float)(margin.*axis.lead);
+                    childSize = size + (float)(own.*axis.lead + own.*axis.trail) - (float)(margin.*axis.lead + margin.*axis.trail);
+                }
+                if (child->*axis.stretch == 0)
+                    childSize = Mathf::Clamp(childSize, child->*axis.min, child->*axis.max);
+                Place(child, axis, childPosition, childSize);
+            }
+            return;
+        }
+
+        // Along: one fraction of every child's range, the surplus by stretch
+        // weight, positions and sizes rounded (halves to even) while the
+        // running position advances by the unrounded sizes.
+        if (styled)
+        {
+            float leadPad = (float)(padding.*axis.lead);
+            float trailPad = (float)(padding.*axis.trail);
+            if (count > 0)
+            {
+                leadPad = Mathf::Max(leadPad, (float)(InsetsOf(entries->get_Item(0)->get_margin()).*axis.lead));
+                trailPad = Mathf::Max(trailPad, (float)(InsetsOf(entries->get_Item(count - 1)->get_margin()).*axis.trail));
+            }
+            position += leadPad;
+            size -= leadPad + trailPad;
+        }
+        const float childrenMin = this->*axis.childrenMin;
+        const float childrenMax = this->*axis.childrenMax;
+        const int32_t stretchCount = this->*axis.stretchCount;
+        const float available = size - spacing * (float)(count - 1);
+        float t = 0.0F;
+        if (childrenMin != childrenMax)
+            t = Mathf::Clamp01((available - childrenMin) / (childrenMax - childrenMin));
+        float extra = 0.0F;
+        if (available > childrenMax && stretchCount > 0)
+            extra = (available - childrenMax) / (float)stretchCount;
+        int32_t lastTrail = 0;
+        bool first = true;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            GUILayoutEntry* child = entries->get_Item(i);
+            const float childSize = Mathf::Lerp(child->*axis.min, child->*axis.max, t) + extra * (float)(child->*axis.stretch);
+            if (!child->IsSpace())
+            {
+                const Insets margin = InsetsOf(child->get_margin());
+                position += (float)Mathf::Max(lastTrail, first ? 0 : margin.*axis.lead);
+                lastTrail = margin.*axis.trail;
+                first = false;
+            }
+            Place(child, axis, Mathf::Round(position), Mathf::Round(childSize));
+            position += childSize + spacing;
+        }
+    }
+
+    void GUILayoutGroup::CalcWidth() { Measure(kX); }
+    void GUILayoutGroup::CalcHeight() { Measure(kY); }
 
     void GUILayoutGroup::SetHorizontal(float x, float width)
     {
         GUILayoutEntry::SetHorizontal(x, width);
-        if (localCoords)
-            x = 0.0F;
-        const int32_t count = entries->get_Count();
-        const bool styled = m_Style != GUIStyle::get_none();
-        if (isVertical)
-        {
-            const Padding padding = PaddingOf(m_Style);
-            const int32_t ownLeft = styled ? 0 : ownMargin->get_left();
-            const int32_t ownRight = styled ? 0 : ownMargin->get_right();
-            for (int32_t i = 0; i < count; ++i)
-            {
-                GUILayoutEntry* child = entries->get_Item(i);
-                const Margin margin = MarginOf(child);
-                float childX, childWidth;
-                if (styled)
-                {
-                    const float left = (float)Mathf::Max(margin.left, padding.left);
-                    childX = x + left;
-                    childWidth = width - (float)Mathf::Max(margin.right, padding.right) - left;
-                }
-                else
-                {
-                    childX = x - (float)ownLeft + (float)margin.left;
-                    childWidth = width + (float)(ownLeft + ownRight) - (float)(margin.left + margin.right);
-                }
-                child->SetHorizontal(childX, CrossSize(childWidth, child->stretchWidth, child->minWidth, child->maxWidth));
-            }
-            return;
-        }
-        if (styled)
-        {
-            const Padding padding = PaddingOf(m_Style);
-            float leftPad = (float)padding.left;
-            float rightPad = (float)padding.right;
-            if (count > 0)
-            {
-                leftPad = Mathf::Max(leftPad, (float)MarginOf(entries->get_Item(0)).left);
-                rightPad = Mathf::Max(rightPad, (float)MarginOf(entries->get_Item(count - 1)).right);
-            }
-            x += leftPad;
-            width -= leftPad + rightPad;
-        }
-        Distribute(
-            entries, x, width, spacing, childrenMinWidth, childrenMaxWidth, stretchCountX,
-            [](GUILayoutEntry* child, float& minimum, float& maximum, int32_t& stretch) {
-                minimum = child->minWidth;
-                maximum = child->maxWidth;
-                stretch = child->stretchWidth;
-            },
-            [](GUILayoutEntry* child, float position, float size) { child->SetHorizontal(position, size); },
-            [](const Margin& margin) { return margin.left; }, [](const Margin& margin) { return margin.right; });
-    }
-
-    void GUILayoutGroup::CalcHeight()
-    {
-        const int32_t count = entries->get_Count();
-        const Padding padding = PaddingOf(m_Style);
-        if (count == 0)
-        {
-            maxHeight = minHeight = (float)(padding.top + padding.bottom);
-            return;
-        }
-        childrenMinHeight = childrenMaxHeight = 0.0F;
-        stretchCountY = 0;
-        int32_t topMin = 0;
-        int32_t bottomMin = 0;
-        if (isVertical)
-        {
-            int32_t lastBottom = 0;
-            bool first = true;
-            for (int32_t i = 0; i < count; ++i)
-            {
-                GUILayoutEntry* child = entries->get_Item(i);
-                child->CalcHeight();
-                if (!child->IsSpace())
-                {
-                    const Margin margin = MarginOf(child);
-                    const float gap = first ? 0.0F : (float)Mathf::Max(lastBottom, margin.top);
-                    first = false;
-                    childrenMinHeight += child->minHeight + spacing + gap;
-                    childrenMaxHeight += child->maxHeight + spacing + gap;
-                    lastBottom = margin.bottom;
-                }
-                else
-                {
-                    childrenMinHeight += child->minHeight;
-                    childrenMaxHeight += child->maxHeight;
-                }
-                stretchCountY += child->stretchHeight;
-            }
-            childrenMinHeight -= spacing;
-            childrenMaxHeight -= spacing;
-            topMin = MarginOf(entries->get_Item(0)).top;
-            bottomMin = lastBottom;
-        }
-        else
-        {
-            bool first = true;
-            for (int32_t i = 0; i < count; ++i)
-            {
-                GUILayoutEntry* child = entries->get_Item(i);
-                child->CalcHeight();
-                if (!child->IsSpace())
-                {
-                    const Margin margin = MarginOf(child);
-                    topMin = first ? margin.top : Mathf::Min(topMin, margin.top);
-                    bottomMin = first ? margin.bottom : Mathf::Min(bottomMin, margin.bottom);
-                    first = false;
-                    childrenMinHeight = Mathf::Max(childrenMinHeight, child->minHeight);
-                    childrenMaxHeight = Mathf::Max(childrenMaxHeight, child->maxHeight);
-                }
-                stretchCountY += child->stretchHeight;
-            }
-        }
-
-        float topPad = 0.0F;
-        float bottomPad = 0.0F;
-        if (m_Style != GUIStyle::get_none() || widthOptionGiven)
-        {
-            topPad = (float)Mathf::Max(padding.top, topMin);
-            bottomPad = (float)Mathf::Max(padding.bottom, bottomMin);
-        }
-        else
-        {
-            ownMargin->set_top(topMin);
-            ownMargin->set_bottom(bottomMin);
-        }
-        minHeight = Mathf::Max(minHeight, childrenMinHeight + topPad + bottomPad);
-        if (maxHeight == 0.0F)
-        {
-            stretchHeight += stretchCountY + (m_Style->get_stretchHeight() ? 1 : 0);
-            maxHeight = childrenMaxHeight + topPad + bottomPad;
-        }
-        else
-            stretchHeight = 0;
-        maxHeight = Mathf::Max(maxHeight, minHeight);
-        const float fixedHeight = m_Style->get_fixedHeight();
-        if (fixedHeight != 0.0F)
-        {
-            maxHeight = minHeight = fixedHeight;
-            stretchHeight = 0;
-        }
+        Arrange(kX, x, width);
     }
 
     void GUILayoutGroup::SetVertical(float y, float height)
     {
         GUILayoutEntry::SetVertical(y, height);
-        const int32_t count = entries->get_Count();
-        if (count == 0)
+        if (entries->get_Count() == 0)
             return;
-        if (localCoords)
-            y = 0.0F;
-        const bool styled = m_Style != GUIStyle::get_none();
-        if (!isVertical)
-        {
-            const Padding padding = PaddingOf(m_Style);
-            const int32_t ownTop = styled ? 0 : ownMargin->get_top();
-            const int32_t ownBottom = styled ? 0 : ownMargin->get_bottom();
-            for (int32_t i = 0; i < count; ++i)
-            {
-                GUILayoutEntry* child = entries->get_Item(i);
-                const Margin margin = MarginOf(child);
-                float childY, childHeight;
-                if (styled)
-                {
-                    const float top = (float)Mathf::Max(margin.top, padding.top);
-                    childY = y + top;
-                    childHeight = height - (float)Mathf::Max(margin.bottom, padding.bottom) - top;
-                }
-                else
-                {
-                    childY = y - (float)ownTop + (float)margin.top;
-                    childHeight = height + (float)(ownTop + ownBottom) - (float)(margin.top + margin.bottom);
-                }
-                child->SetVertical(childY, CrossSize(childHeight, child->stretchHeight, child->minHeight, child->maxHeight));
-            }
-            return;
-        }
-        if (styled)
-        {
-            const Padding padding = PaddingOf(m_Style);
-            const float topPad = Mathf::Max((float)padding.top, (float)MarginOf(entries->get_Item(0)).top);
-            const float bottomPad = Mathf::Max((float)padding.bottom, (float)MarginOf(entries->get_Item(count - 1)).bottom);
-            y += topPad;
-            height -= topPad + bottomPad;
-        }
-        Distribute(
-            entries, y, height, spacing, childrenMinHeight, childrenMaxHeight, stretchCountY,
-            [](GUILayoutEntry* child, float& minimum, float& maximum, int32_t& stretch) {
-                minimum = child->minHeight;
-                maximum = child->maxHeight;
-                stretch = child->stretchHeight;
-            },
-            [](GUILayoutEntry* child, float position, float size) { child->SetVertical(position, size); },
-            [](const Margin& margin) { return margin.top; }, [](const Margin& margin) { return margin.bottom; });
+        Arrange(kY, y, height);
     }
 
     System::String* GUILayoutGroup::ToString()

@@ -38,6 +38,8 @@ namespace ZuvevEngine
         // argument error with cursor, entry count and the event's raw type.
         GUILayoutEntry* GetNext();
 
+        struct Axis;
+
         System::Collections::Generic::List<GUILayoutEntry*>* entries;
         bool isVertical;
         bool localCoords;
@@ -54,6 +56,11 @@ namespace ZuvevEngine
         float childrenMinHeight;
         float childrenMaxHeight;
         RectOffset* ownMargin;
+
+    private:
+        // The width or height pass, and the placement along x or y.
+        void Measure(const Axis& axis);
+        void Arrange(const Axis& axis, float position, float size);
     };
 
     class GUIScrollGroup : public GUILayoutGroup
