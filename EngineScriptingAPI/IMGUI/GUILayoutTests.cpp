@@ -367,9 +367,15 @@ TEST_F(GUILayoutRecordingTest, ACallMissingFromTheLayout_RaisesWithCursorCountAn
     GetGUIState().m_GUIClipState.EndThroughException();
 
     Run(IMGUI::kLayout, false);
+    GUILayoutGroup* recorded = GUILayoutUtility::current->windows;
+    const int32_t areas = recorded->entries->get_Count();
     const Pass used = Run(IMGUI::kUsed, false);
     EXPECT_EQ(Rect(0, 0, 1, 1), used.first);
     EXPECT_EQ(Rect(0, 0, 1, 1), used.second);
+    ASSERT_EQ(areas + 1, recorded->entries->get_Count()) << "the used event's area is a new group beyond the recorded ones";
+    GUILayoutGroup* fresh = static_cast<GUILayoutGroup*>(recorded->entries->get_Item(areas));
+    ASSERT_EQ(1, fresh->entries->get_Count()) << "holding only its new vertical group";
+    EXPECT_EQ(0, static_cast<GUILayoutGroup*>(fresh->entries->get_Item(0))->entries->get_Count()) << "which is empty";
 
     EXPECT_EQ(0u, MessageRaisedBy([this] {
                       GUILayoutUtility::CreateGUILayoutGroupInstanceOfType(TypeOfClass(Vu2Rid::ClassOf<GUILayoutEntry>()));
