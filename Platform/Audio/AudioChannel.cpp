@@ -188,6 +188,7 @@ void RefillStream(ChannelState& c, uint64_t need)
 void ReleaseSources(ChannelState& c)
 {
     SystemState& sys = *c.system;
+    ClearRouting(c);
     for (ALuint& source : c.source)
     {
         if (!source)
@@ -434,10 +435,9 @@ void DropChannels(SystemState& sys, bool everything)
 
 uint64_t SoundFrames(const ChannelState& c) { return c.sound ? c.sound->frames : 0; }
 
-void PushChannel(ChannelState& c)
+// Gains, pitch and placement (the caller has checked for a source).
+static void PlaceChannel(ChannelState& c)
 {
-    if (!c.source[0])
-        return;
     ALfloat gain = (c.mute ? 0.0f : c.volume) * GroupGain(c.group);
     ALfloat pitch = PitchOf(c);
     for (ALuint source : c.source)
@@ -459,6 +459,14 @@ void PushChannel(ChannelState& c)
         Place2D(c.source[0], c.pan, gain);
     else
         Place3D(c, c.source[0], gain);
+}
+
+void PushChannel(ChannelState& c)
+{
+    if (!c.source[0])
+        return;
+    PlaceChannel(c);
+    RouteChannel(c);
 }
 
 void PushGroup(GroupState& group)
@@ -658,6 +666,7 @@ void ReleaseUnit(DSPState& unit)
         Unlink(&unit, out);
     if (unit.description.release)
         unit.description.release(&unit.state);
+    ReleaseUnitEffect(unit);
 }
 
 // ---- Channel ----
@@ -964,6 +973,7 @@ FMOD_RESULT Channel::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* pr
     if (!properties)
         return FMOD_ERR_INVALID_PARAM;
     c->reverb = *properties;
+    RouteChannel(*c);
     return FMOD_OK;
 }
 
@@ -1229,6 +1239,8 @@ FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, void* connection)
     Link(last, unit);
     g->chain.push_back(unit);
     unit->chainOf = g;
+    if (unit->builtin)
+        RerouteGroup(*g);
     return FMOD_OK;
 }
 
@@ -1316,6 +1328,8 @@ FMOD_RESULT DSP::remove()
             Link(in, out);
     g->chain.erase(std::remove(g->chain.begin(), g->chain.end(), u), g->chain.end());
     u->chainOf = nullptr;
+    if (u->builtin)
+        RerouteGroup(*g);
     return FMOD_OK;
 }
 
@@ -1323,6 +1337,8 @@ FMOD_RESULT DSP::setBypass(bool bypass)
 {
     UNIT();
     u->bypass = bypass;
+    if (u->builtin && u->chainOf)
+        RerouteGroup(*u->chainOf);
     return FMOD_OK;
 }
 
@@ -1339,6 +1355,8 @@ FMOD_RESULT DSP::setActive(bool active)
 {
     UNIT();
     u->active = active;
+    if (u->builtin && u->chainOf)
+        RerouteGroup(*u->chainOf);
     return FMOD_OK;
 }
 
@@ -1359,6 +1377,12 @@ FMOD_RESULT DSP::setParameter(int index, float value)
     const FMOD_DSP_PARAMETERDESC& d = u->description.paramdesc[index];
     value = std::clamp(value, d.min, d.max);
     u->parameters[size_t(index)] = value;
+    if (u->builtin)
+    {
+        ApplyBuiltinUnit(*u);
+        if (u->chainOf)
+            RerouteGroup(*u->chainOf);
+    }
     if (u->description.setparameter)
         return u->description.setparameter(&u->state, index, value);
     return FMOD_OK;

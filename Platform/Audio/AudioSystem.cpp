@@ -716,7 +716,7 @@ FMOD_RESULT System::initMixer(int maxChannels)
     int voices = std::max(1, s->realVoices);
     ALCint attributes[] = { ALC_FORMAT_CHANNELS_SOFT, layout, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, s->sampleRate,
                             ALC_MONO_SOURCES, 2 * voices, ALC_STEREO_SOURCES, 2 * voices, ALC_HRTF_SOFT, ALC_FALSE,
-                            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0 };
+                            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, kMaxSends, 0 };
     s->context = alcCreateContext(s->device, attributes);
     if (!s->context)
     {
@@ -725,6 +725,9 @@ FMOD_RESULT System::initMixer(int maxChannels)
         return FMOD_ERR_OUTPUT_INIT;
     }
     MakeCurrent(*s);
+    ALCint sends = 0;
+    alcGetIntegerv(s->device, ALC_MAX_AUXILIARY_SENDS, 1, &sends);
+    s->maxSends = std::clamp(int(sends), 0, kMaxSends);
     alDistanceModel(AL_NONE);
     alDopplerFactor(0.0f); // the layer computes Doppler into each pitch
     s->freeSources.resize(size_t(2 * voices));
@@ -774,6 +777,7 @@ FMOD_RESULT System::close()
     std::lock_guard<std::recursive_mutex> guard(s->lock);
     MakeCurrent(*s);
     DropChannels(*s, true);
+    ReleaseEffects(*s);
     for (const auto& sound : s->sounds)
     {
         if (sound->buffer)
@@ -816,6 +820,8 @@ FMOD_RESULT System::update()
 
     for (const auto& c : s->channels)
         UpdateChannel3D(*s, *c);
+    if (!s->reverbs.empty())
+        RerouteAll(*s); // the listener's place in each zone
     RebindVoices(*s);
 
     if (!s->sdlDevice)
