@@ -173,6 +173,14 @@ struct ChannelState
     bool routedValid = false; // false: give them everything again
 };
 
+struct ConnectionState
+{
+    DSPConnection self;
+    DSPState* input = nullptr;
+    DSPState* output = nullptr;
+    float mix = 1.0f;
+};
+
 struct DSPState
 {
     DSP self;
@@ -186,6 +194,9 @@ struct DSPState
     GroupState* headOf = nullptr;  // the group it heads
     std::vector<DSPState*> inputs;
     std::vector<DSPState*> outputs;
+    // The connections of inputs and outputs, index for index (owned by the system).
+    std::vector<ConnectionState*> inputLinks;
+    std::vector<ConnectionState*> outputLinks;
     std::vector<float> parameters;
     void* userData = nullptr;
     // Built-in units (createDSPByType): their type, and the AL effect and
@@ -220,6 +231,7 @@ struct GroupState
     float pitch = 1.0f;
     bool mute = false;
     bool paused = false;
+    float audibilityFactor = 1.0f;
     DSPState* head = nullptr;
     std::vector<DSPState*> chain; // units after the head, in processing order
     void* userData = nullptr;
@@ -270,6 +282,8 @@ struct SystemState
     std::vector<std::unique_ptr<GroupState>> groups;
     std::vector<std::unique_ptr<DSPState>> units;
     std::vector<std::unique_ptr<ReverbState>> reverbs;
+    std::vector<std::unique_ptr<ConnectionState>> connections;
+    std::deque<ConnectionState*> deadConnections; // unlinked, kept a while for stale handles
     ALuint routeFilter = 0; // scratch: AL copies a filter's values when a source takes it
     int maxSends = 0;       // the context's auxiliary sends (at most kMaxSends used)
     GroupState* master = nullptr;
@@ -330,6 +344,9 @@ void SeekChannel(ChannelState& channel, uint64_t frame);
 bool FirstPlay(ChannelState& channel); // binds a source when one is free
 void DestroyChannel(ChannelState& channel);
 void ReleaseUnit(DSPState& unit);
+// Units' links, each with its connection (owned by the system).
+ConnectionState* Link(DSPState* input, DSPState* output);
+void Unlink(DSPState* input, DSPState* output); // every link from input to output
 // Frames of the sound a channel plays (0 for a DSP voice or an unknown length).
 uint64_t SoundFrames(const ChannelState& channel);
 

@@ -753,8 +753,7 @@ FMOD_RESULT System::initMixer(int maxChannels)
     s->soundcard->system = s;
     s->soundcard->name = "FMOD SoundCard Unit";
     s->master = NewGroup(*s, "FMOD master group");
-    s->master->head->outputs.push_back(s->soundcard);
-    s->soundcard->inputs.push_back(s->master->head);
+    Link(s->master->head, s->soundcard);
     s->initialized = true;
     set3DListenerAttributes(0, &s->listenerPosition, &s->listenerVelocity, &s->listenerForward, &s->listenerUp);
 
@@ -790,6 +789,8 @@ FMOD_RESULT System::close()
         if (!unit->headOf && unit.get() != s->soundcard && unit->description.release)
             unit->description.release(&unit->state);
     s->units.clear();
+    s->connections.clear();
+    s->deadConnections.clear();
     s->groups.clear();
     s->master = nullptr;
     s->soundcard = nullptr;

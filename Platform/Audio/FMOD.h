@@ -353,6 +353,7 @@ class Sound;
 class Channel;
 class ChannelGroup;
 class DSP;
+class DSPConnection;
 class Reverb;
 }
 
@@ -481,6 +482,7 @@ struct SoundState;
 struct ChannelState;
 struct GroupState;
 struct DSPState;
+struct ConnectionState;
 struct ReverbState;
 
 class System
@@ -588,10 +590,17 @@ public:
     FMOD_RESULT setPaused(bool paused);
     FMOD_RESULT stop();
     // Master group: units run over every rendered block in the order added.
-    FMOD_RESULT addDSP(DSP* dsp, void* connection);
+    FMOD_RESULT addDSP(DSP* dsp, DSPConnection** connection);
     FMOD_RESULT getDSPHead(DSP** dsp);
     FMOD_RESULT getName(char* name, int nameLength);
     FMOD_RESULT getNumChannels(int* count);
+    // The live channels playing directly in this group, in play order.
+    FMOD_RESULT getChannel(int index, Channel** channel);
+    FMOD_RESULT getNumGroups(int* count);
+    FMOD_RESULT getGroup(int index, ChannelGroup** group);
+    // Scales the audibility its channels compete with for real voices (not their gain).
+    FMOD_RESULT setAudibilityFactor(float factor);
+    FMOD_RESULT getAudibilityFactor(float* factor);
     FMOD_RESULT setUserData(void* userData);
     FMOD_RESULT getUserData(void** userData);
 
@@ -658,14 +667,28 @@ public:
     FMOD_RESULT getInfo(char* name, unsigned int* version, int* channels, int* configWidth, int* configHeight);
     FMOD_RESULT getNumInputs(int* count);
     FMOD_RESULT getNumOutputs(int* count);
-    FMOD_RESULT getInput(int index, DSP** input, void** connection);
-    FMOD_RESULT getOutput(int index, DSP** output, void** connection);
-    FMOD_RESULT addInput(DSP* input, void** connection);
+    FMOD_RESULT getInput(int index, DSP** input, DSPConnection** connection);
+    FMOD_RESULT getOutput(int index, DSP** output, DSPConnection** connection);
+    FMOD_RESULT addInput(DSP* input, DSPConnection** connection);
     FMOD_RESULT disconnectAll(bool inputs, bool outputs);
     FMOD_RESULT setUserData(void* userData);
     FMOD_RESULT getUserData(void** userData);
 
     DSPState* m_State = nullptr;
+};
+
+// A link from one unit's output to another's input, with its mix (a gain,
+// kept for custom units; the layer's streamed render does not run them yet).
+// Valid while both units stay linked.
+class DSPConnection
+{
+public:
+    FMOD_RESULT setMix(float volume);
+    FMOD_RESULT getMix(float* volume);
+    FMOD_RESULT getInput(DSP** input);
+    FMOD_RESULT getOutput(DSP** output);
+
+    ConnectionState* m_State = nullptr;
 };
 
 class Reverb

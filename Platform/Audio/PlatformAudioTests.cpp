@@ -1042,3 +1042,60 @@ TEST_F(AudioLayerEffects, Reverb3D_InsideMinLeavesATail_BeyondMaxNone_RoomScales
     EXPECT_EQ(reverb->release(), FMOD_OK);
     impulse->release();
 }
+
+TEST_F(AudioLayer, Connections_KeepTheirMix_GroupsListTheirChannelsAndSubgroups)
+{
+    FMOD::ChannelGroup *outer = nullptr, *inner = nullptr;
+    m_System->createChannelGroup("outer", &outer);
+    m_System->createChannelGroup("inner", &inner);
+    outer->addGroup(inner);
+    FMOD_DSP_DESCRIPTION description{};
+    FMOD::DSP* unit = nullptr;
+    ASSERT_EQ(m_System->createDSP(&description, &unit), FMOD_OK);
+    FMOD::DSPConnection* added = nullptr;
+    ASSERT_EQ(inner->addDSP(unit, &added), FMOD_OK);
+    FMOD::DSP *in = nullptr, *out = nullptr, *head = nullptr;
+    inner->getDSPHead(&head);
+    FMOD::DSPConnection *wet = nullptr, *dry = nullptr, *input = nullptr;
+    ASSERT_EQ(unit->getInput(0, &in, &input), FMOD_OK);
+    EXPECT_EQ(in, head);
+    EXPECT_EQ(input, added);
+    ASSERT_EQ(unit->getOutput(0, &out, &wet), FMOD_OK);
+    ASSERT_EQ(out->addInput(in, &dry), FMOD_OK);
+    float mix = 0.0f;
+    wet->getMix(&mix);
+    EXPECT_EQ(mix, 1.0f);
+    EXPECT_EQ(wet->setMix(0.25f), FMOD_OK);
+    EXPECT_EQ(dry->setMix(INFINITY), FMOD_ERR_INVALID_FLOAT);
+    wet->getMix(&mix);
+    EXPECT_EQ(mix, 0.25f);
+    FMOD::DSP* ends[2] = {};
+    dry->getInput(&ends[0]);
+    dry->getOutput(&ends[1]);
+    EXPECT_EQ(ends[0], head);
+    EXPECT_EQ(ends[1], out);
+    int inputs = 0;
+    out->getNumInputs(&inputs);
+    EXPECT_EQ(inputs, 2);
+    // Unlinked, a connection answers an invalid handle.
+    out->disconnectAll(true, false);
+    EXPECT_EQ(dry->setMix(1.0f), FMOD_ERR_INVALID_HANDLE);
+
+    int groups = 0;
+    outer->getNumGroups(&groups);
+    ASSERT_EQ(groups, 1);
+    FMOD::ChannelGroup* child = nullptr;
+    outer->getGroup(0, &child);
+    EXPECT_EQ(child, inner);
+    EXPECT_EQ(outer->getGroup(1, &child), FMOD_ERR_INVALID_PARAM);
+    FMOD::Sound* sound = LoadTone();
+    FMOD::Channel* channel = Play(sound);
+    channel->setChannelGroup(inner);
+    FMOD::Channel* listed = nullptr;
+    ASSERT_EQ(inner->getChannel(0, &listed), FMOD_OK);
+    EXPECT_EQ(listed, channel);
+    EXPECT_EQ(outer->getChannel(0, &listed), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(inner->setAudibilityFactor(-1.0f), FMOD_ERR_INVALID_FLOAT);
+    unit->release();
+    sound->release();
+}
