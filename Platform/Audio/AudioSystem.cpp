@@ -897,6 +897,11 @@ FMOD_RESULT System::set3DListenerAttributes(int listener, const FMOD_VECTOR* pos
         s->listenerForward = *forward;
     if (up)
         s->listenerUp = *up;
+    {
+        const FMOD_VECTOR& p = s->listenerPosition;
+        const FMOD_VECTOR& v = s->listenerVelocity;
+        KIT_CALL("System::set3DListenerAttributes", "%g %g %g %g %g %g", p.x, p.y, p.z, v.x, v.y, v.z);
+    }
     if (!s->context)
         return FMOD_OK;
     const FMOD_VECTOR& p = s->listenerPosition;

@@ -7,10 +7,12 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioEffectInternalDefinition.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioScriptBufferManager.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/File/FileUtilities.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -32,6 +34,18 @@ namespace
         ErrorString(Format("%s(%d) : Error executing %s (%s)", "Runtime/Audio/AudioManager", line, call, FMOD_ErrorString(result)).c_str());
     }
 #define AUDIO_CHECK(call) LogKitCall((call), #call, __LINE__)
+
+    // Reads the next link before it calls the element, so the element may unlink itself.
+    template<class T, class Function>
+    void ForEachIn(List<ListNode<T> >& list, Function function)
+    {
+        for (typename List<ListNode<T> >::iterator i = list.begin(); i != list.end();)
+        {
+            T* element = i->GetData();
+            ++i;
+            function(*element);
+        }
+    }
 
     uint64_t DSPClockOf(FMOD::System* system)
     {
@@ -374,6 +388,12 @@ void AudioManager::AwakeFromLoad(AwakeFromLoadMode mode)
 
 void AudioManager::MainThreadCleanup()
 {
+    while (!m_Sources.empty())
+        m_Sources.front().RemoveFromList();
+    while (!m_ScheduledSources.empty())
+        m_ScheduledSources.front().RemoveFromList();
+    while (!m_Listeners.empty())
+        m_Listeners.front().RemoveFromList();
     if (m_FMODSystem != nullptr)
     {
         CloseFMOD();
@@ -452,7 +472,8 @@ void AudioManager::Update()
 {
     if (m_FMODSystem == nullptr)
         return;
-    // Mixers, scheduled sources, listeners, sources and zones update here once they exist.
+    ProcessScheduledSources();
+    ForEachIn(m_Listeners, [](AudioListener& listener) { listener.Update(); });
     int rate = 0;
     m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
     s_MasterDSPState.sampleRate = rate;
@@ -468,6 +489,61 @@ void AudioManager::Update()
 
 void AudioManager::FixedUpdate()
 {
+    if (m_FMODSystem == nullptr)
+        return;
+    ForEachIn(m_Listeners, [](AudioListener& listener) { listener.FixedUpdate(); });
+}
+
+void AudioManager::AddAudioListener(AudioListener* listener)
+{
+    m_Listeners.push_back(listener->GetNode());
+}
+
+void AudioManager::RemoveAudioListener(AudioListener* listener)
+{
+    listener->GetNode().RemoveFromList();
+}
+
+AudioListener* AudioManager::GetAudioListener() const
+{
+    if (m_Listeners.empty())
+        return nullptr;
+    return static_cast<const ListNode<AudioListener>*>(m_Listeners.root().GetPrev())->GetData();
+}
+
+void AudioManager::ProcessScheduledSources()
+{
+}
+
+int AudioManager::GetAutomaticUpdateMode(Zuvev::GameObject* gameObject)
+{
+    const int kRigidbody = 54;
+    for (Transform* transform = gameObject != nullptr ? gameObject->QueryComponentTransform() : nullptr; transform != nullptr;
+         transform = transform->GetParent())
+    {
+        const Zuvev::GameObject* owner = transform->GetGameObjectPtr();
+        if (owner == nullptr)
+            continue;
+        for (int i = 0; i < owner->GetComponentCount(); ++i)
+            if (owner->GetComponentClassIDAtIndex(i) == kRigidbody)
+                return 1;
+    }
+    return 2;
+}
+
+AudioEffectInternalDefinition* AudioManager::GetCurrentSpatializerDefinition()
+{
+    if (m_SpatializerPlugin.empty())
+        return nullptr;
+    std::vector<AudioEffectInternalDefinition*> spatializers;
+    GetAudioSpatializerDefinitions(spatializers);
+    for (AudioEffectInternalDefinition* definition : spatializers)
+    {
+        const char* name = definition->GetDefinition().name;
+        if (m_SpatializerPlugin == std::string(name, strnlen(name, sizeof definition->GetDefinition().name)))
+            return definition;
+    }
+    return nullptr;
 }
 
 void AudioManager::SetApplicationPause(bool pause)

@@ -16,21 +16,26 @@
 #include "Platform/Clock/PlatformClock.h"
 #include "Runtime/Audio/ToneWav.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
+#include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 
-class AudioKitTest : public ManagerContextTest
+// Over a fixture that gives the manager context (ManagerContextTest, or
+// AudioSceneBase below for tests with game objects).
+template<class Base>
+class AudioKitTestOn : public Base
 {
 protected:
     void SetUp() override
     {
-        ManagerContextTest::SetUp();
+        Base::SetUp();
         started = GetFileSystem() == nullptr;
         if (started)
             FileSystem::Start();
         ASSERT_NE(nullptr, mkdtemp(folder));
         previous = GetFileSystem()->SetCurrentDirectory(folder);
-        manager = MakeManager<AudioManager>(ManagerContext::kAudioManager);
+        manager = this->template MakeManager<AudioManager>(ManagerContext::kAudioManager);
         manager->Reset();
         manager->GetConfiguration().virtualVoiceCount = virtualVoices;
         manager->AwakeFromLoad(kDefaultAwakeFromLoad);
@@ -40,7 +45,7 @@ protected:
     void TearDown() override
     {
         manager->MainThreadCleanup();
-        ManagerContextTest::TearDown();
+        Base::TearDown();
         GetFileSystem()->SetCurrentDirectory(previous.c_str());
         for (const std::string& file : files)
             remove(file.c_str());
@@ -91,3 +96,32 @@ protected:
     AudioManager* manager = nullptr;
     SoundManager* sounds = nullptr;
 };
+typedef AudioKitTestOn<ManagerContextTest> AudioKitTest;
+
+// Game objects in a scene, the manager context and a time manager started at 0.
+class AudioSceneBase : public SceneTest::SceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        EnsureManagerClassesRegistered();
+        DestroyManagersInContext();
+        time = MakeManager<TimeManager>(ManagerContext::kTimeManager);
+        StartTimeManagerAtZero(*time);
+    }
+    void TearDown() override
+    {
+        SceneFixture::TearDown();
+        DestroyManagersInContext();
+    }
+    template<class T>
+    T* MakeManager(int slot)
+    {
+        T* made = dynamic_instanceID_cast_object<T>(Object::Produce(T::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+        SetManagerPtrInContext(slot, made);
+        return made;
+    }
+    TimeManager* time = nullptr;
+};
+typedef AudioKitTestOn<AudioSceneBase> AudioSceneTest;

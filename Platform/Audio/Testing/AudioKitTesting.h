@@ -1,6 +1,6 @@
 #pragma once
-// Test hooks of the audio kit: a journal of the calls made on channels and
-// on the system's set-up, and failures injected into those calls. Off (and
+// Test hooks of the audio kit: a journal of the calls made on channels, on
+// the listener and on the system's set-up, and failures injected into those calls. Off (and
 // costing one atomic read a call) unless a test turns them on.
 //
 // Journal lines: the call's name and its arguments ("Channel::setVolume
