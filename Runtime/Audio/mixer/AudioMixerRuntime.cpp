@@ -671,8 +671,11 @@ void UpdateAudioMixerMemory(const AudioMixerConstant& constant, AudioMixerMemory
     // 8.
     memcpy(m.previousValues, m.currentValues, sizeof(float) * values);
 
-    // 9. Suspension.
+    // 9. Suspension. Without level tracking nothing ever suspends the mixer,
+    // so un-suspending would change nothing: the tree walk is skipped.
     ChannelGroupData& root = m.vuData[0];
+    if ((root.flags.load(std::memory_order_relaxed) & kGroupTrackLevel) == 0)
+        return;
     if (IsAnyChannelPlaying(m.channelGroups[0]))
         SetSuspended(m, false);
     else if ((root.flags.load(std::memory_order_relaxed) & kGroupTrackLevel) && suspendLevel > root.levelAverage.load(std::memory_order_relaxed) &&
