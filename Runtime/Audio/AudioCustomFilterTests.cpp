@@ -79,13 +79,8 @@ namespace
             AudioKitTestOn<FilterScriptBase>::SetUp();
             FMOD::System* system = manager->GetFMODSystem();
             std::vector<float> level(48000, 0.25f);
-            FMOD_CREATESOUNDEXINFO info{};
-            info.cbsize = sizeof info;
-            info.length = unsigned(level.size() * sizeof(float));
-            info.numchannels = 1;
-            info.defaultfrequency = 48000;
-            info.format = FMOD_SOUND_FORMAT_PCMFLOAT;
-            ASSERT_EQ(FMOD_OK, system->createSound(reinterpret_cast<const char*>(level.data()), FMOD_OPENMEMORY | FMOD_OPENRAW | FMOD_LOOP_NORMAL, &info, &sound));
+            sound = MakeFloatSound(system, level, FMOD_LOOP_NORMAL);
+            ASSERT_NE(nullptr, sound);
             FMOD::Channel* channel = nullptr;
             system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
             FMOD_System_SetOutputTap(system, [](const float* frames, unsigned int count, int channels, void* user) {

@@ -61,22 +61,12 @@ namespace
         std::vector<float> tone(48000), out;
         for (size_t i = 0; i < tone.size(); ++i)
             tone[i] = 0.5f * float(std::sin(2.0 * M_PI * 10000.0 * double(i) / 48000.0));
-        FMOD_CREATESOUNDEXINFO info{};
-        info.cbsize = sizeof info;
-        info.length = unsigned(tone.size() * sizeof(float));
-        info.numchannels = 1;
-        info.defaultfrequency = 48000;
-        info.format = FMOD_SOUND_FORMAT_PCMFLOAT;
-        FMOD::Sound* sound = nullptr;
-        ASSERT_EQ(FMOD_OK, system->createSound(reinterpret_cast<const char*>(tone.data()), FMOD_OPENMEMORY | FMOD_OPENRAW | FMOD_LOOP_NORMAL, &info, &sound));
+        FMOD::Sound* sound = MakeFloatSound(system, tone, FMOD_LOOP_NORMAL);
+        ASSERT_NE(nullptr, sound);
         FMOD::Channel* channel = nullptr;
         system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
         channel->setChannelGroup(group);
-        FMOD_System_SetOutputTap(system, [](const float* frames, unsigned int count, int channels, void* user) {
-            auto* kept = static_cast<std::vector<float>*>(user);
-            for (unsigned int i = 0; i < count; ++i)
-                kept->push_back(frames[i * unsigned(channels)]);
-        }, &out);
+        FMOD_System_SetOutputTap(system, AppendLeftChannel, &out);
         auto level = [&](float cutoff) {
             lowpass->SetCutoffFrequencyInternal(cutoff);
             Frame();

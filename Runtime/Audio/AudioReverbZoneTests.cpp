@@ -102,20 +102,10 @@ namespace
 
         std::vector<float> impulse(48000, 0.0f), out;
         impulse[0] = 1.0f;
-        FMOD_CREATESOUNDEXINFO info{};
-        info.cbsize = sizeof info;
-        info.length = unsigned(impulse.size() * sizeof(float));
-        info.numchannels = 1;
-        info.defaultfrequency = 48000;
-        info.format = FMOD_SOUND_FORMAT_PCMFLOAT;
         FMOD::System* system = manager->GetFMODSystem();
-        FMOD::Sound* sound = nullptr;
-        ASSERT_EQ(FMOD_OK, system->createSound(reinterpret_cast<const char*>(impulse.data()), FMOD_OPENMEMORY | FMOD_OPENRAW, &info, &sound));
-        FMOD_System_SetOutputTap(system, [](const float* frames, unsigned int count, int channels, void* user) {
-            auto* kept = static_cast<std::vector<float>*>(user);
-            for (unsigned int i = 0; i < count; ++i)
-                kept->push_back(frames[i * unsigned(channels)]);
-        }, &out);
+        FMOD::Sound* sound = MakeFloatSound(system, impulse);
+        ASSERT_NE(nullptr, sound);
+        FMOD_System_SetOutputTap(system, AppendLeftChannel, &out);
         // The tail's energy from 0.5 s to 0.75 s after the impulse, the listener at x.
         auto tail = [&](float x) {
             const FMOD_VECTOR at = {x, 0, 0};

@@ -388,15 +388,9 @@ TEST_F(AudioMixerTest, ASilentMixer_Suspends_ASourcePlayingIntoItResumesIt)
     head->getActive(&active);
     EXPECT_FALSE(active) << "made silent, it starts suspended";
 
-    FMOD::Sound* sound = nullptr;
     std::vector<float> tone(48000, 0.25f);
-    FMOD_CREATESOUNDEXINFO info{};
-    info.cbsize = sizeof info;
-    info.length = unsigned(tone.size() * sizeof(float));
-    info.numchannels = 1;
-    info.defaultfrequency = 48000;
-    info.format = FMOD_SOUND_FORMAT_PCMFLOAT;
-    ASSERT_EQ(FMOD_OK, manager->GetFMODSystem()->createSound(reinterpret_cast<const char*>(tone.data()), FMOD_OPENMEMORY | FMOD_OPENRAW, &info, &sound));
+    FMOD::Sound* sound = MakeFloatSound(manager->GetFMODSystem(), tone);
+    ASSERT_NE(nullptr, sound);
     FMOD::Channel* channel = nullptr;
     manager->GetFMODSystem()->playSound(FMOD_CHANNEL_FREE, sound, true, &channel);
     channel->setChannelGroup(mixer->GetFMODChannelGroup(ZuvevGUID(4, 0, 0, 0)));
