@@ -1021,7 +1021,10 @@ FMOD_RESULT Channel::getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES* properti
 
 FMOD_RESULT Channel::set3DAttributes(const FMOD_VECTOR* position, const FMOD_VECTOR* velocity)
 {
-    KIT_CALL("Channel::set3DAttributes", "%g %g %g", position != nullptr ? position->x : 0.0f, position != nullptr ? position->y : 0.0f, position != nullptr ? position->z : 0.0f);
+    const FMOD_VECTOR none{};
+    const FMOD_VECTOR& p = position != nullptr ? *position : none;
+    const FMOD_VECTOR& v = velocity != nullptr ? *velocity : none;
+    KIT_CALL("Channel::set3DAttributes", "%g %g %g %g %g %g", p.x, p.y, p.z, v.x, v.y, v.z);
     LIVE_CHANNEL();
     if (!Is3D(*c))
         return FMOD_ERR_NEEDS3D;

@@ -8,7 +8,9 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioEffectInternalDefinition.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioScriptBufferManager.h"
+#include "Runtime/Audio/AudioScriptingClasses.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/File/FileUtilities.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
@@ -163,6 +165,7 @@ bool AudioManager::InitFMOD()
     }
     if (!ValidateFMODResult(m_FMODSystem->setStreamBufferSize(64000, FMOD_TIMEUNIT_RAWBYTES), "FMOD failed to initialize ... ") ||
         !ValidateFMODResult(m_FMODSystem->setCallback(systemCallback), "FMOD failed to setup system callbacks ... ") ||
+        !ValidateFMODResult(m_FMODSystem->set3DRolloffCallback(AudioSource::rolloffCallback), "FMOD failed to setup channel callbacks ... ") ||
         !ValidateFMODResult(m_FMODSystem->getMasterChannelGroup(&m_ChannelGroup_FMODMaster), "FMOD failed to setup channel groups ... "))
         return false;
 
@@ -325,7 +328,15 @@ void AudioManager::CloseFMOD()
 {
     if (m_FMODSystem == nullptr)
         return;
-    // Sources, listeners, zones, mixers and clips clean up here once they exist.
+    // Zones and mixers clean up here once they exist.
+    dynamic_array<Object*> components(kMemTempAlloc);
+    Object::FindObjectsOfType(AudioSource::GetClassIDStatic(), components);
+    for (Object* source : components)
+        static_cast<AudioSource*>(source)->Cleanup();
+    components.clear();
+    Object::FindObjectsOfType(AudioListener::GetClassIDStatic(), components);
+    for (Object* listener : components)
+        static_cast<AudioListener*>(listener)->Cleanup();
     FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume, &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (FMOD::ChannelGroup** group : groups)
     {
@@ -356,6 +367,11 @@ void AudioManager::ShutdownReinitializeAndReload()
     Object::FindObjectsOfType(AudioClip::GetClassIDStatic(), clips);
     for (Object* clip : clips)
         static_cast<AudioClip*>(clip)->Reload();
+    dynamic_array<Object*> sources(kMemTempAlloc);
+    Object::FindObjectsOfType(AudioSource::GetClassIDStatic(), sources);
+    for (Object* source : sources)
+        static_cast<AudioSource*>(source)->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ForEachIn(m_Listeners, [](AudioListener& listener) { listener.ApplyFilters(); });
     m_ConfigurationCallbackPending = true;
     HandlePendingAudioConfigurationCallback();
 }
@@ -474,6 +490,7 @@ void AudioManager::Update()
         return;
     ProcessScheduledSources();
     ForEachIn(m_Listeners, [](AudioListener& listener) { listener.Update(); });
+    ForEachIn(m_Sources, [](AudioSource& source) { source.Update(); });
     int rate = 0;
     m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
     s_MasterDSPState.sampleRate = rate;
@@ -492,6 +509,7 @@ void AudioManager::FixedUpdate()
     if (m_FMODSystem == nullptr)
         return;
     ForEachIn(m_Listeners, [](AudioListener& listener) { listener.FixedUpdate(); });
+    ForEachIn(m_Sources, [](AudioSource& source) { source.FixedUpdate(); });
 }
 
 void AudioManager::AddAudioListener(AudioListener* listener)
@@ -511,8 +529,51 @@ AudioListener* AudioManager::GetAudioListener() const
     return static_cast<const ListNode<AudioListener>*>(m_Listeners.root().GetPrev())->GetData();
 }
 
+void AudioManager::AddAudioSource(AudioSource* source)
+{
+    m_Sources.push_back(source->GetNode());
+}
+
+void AudioManager::RemoveAudioSource(AudioSource* source)
+{
+    source->GetScheduledNode().RemoveFromList();
+    source->GetNode().RemoveFromList();
+}
+
+void AudioManager::ScheduleSource(AudioSource* source, double time)
+{
+    source->GetScheduledNode().RemoveFromList();
+    source->SetScheduledTime(time);
+    m_ScheduledSources.push_back(source->GetScheduledNode());
+}
+
+void AudioManager::UnScheduleSource(AudioSource* source)
+{
+    source->GetScheduledNode().RemoveFromList();
+}
+
 void AudioManager::ProcessScheduledSources()
 {
+    if (m_FMODSystem == nullptr)
+        return;
+    const uint64_t now = GetRealDSPTime();
+    ForEachIn(m_ScheduledSources, [&](AudioSource& source) {
+        const double time = source.GetScheduledTime();
+        SoundChannelInstance* channel = source.GetChannel().GetInstance();
+        if (time != 0.0 && channel != nullptr)
+        {
+            int rate = 0;
+            m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+            const uint64_t start = time > 0.0 ? (uint64_t)(time * rate) + m_PausedDSPTicks : (uint64_t)(-time * rate) + now;
+            channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, (unsigned int)(start >> 32), (unsigned int)start);
+            source.SetHasScheduledStartDelay(true);
+        }
+        m_Sources.push_back(source.GetNode());
+        source.UpdateParameters();
+        source.UpdatePauseState();
+    });
+    while (!m_ScheduledSources.empty())
+        m_ScheduledSources.front().RemoveFromList();
 }
 
 int AudioManager::GetAutomaticUpdateMode(Zuvev::GameObject* gameObject)
@@ -577,6 +638,7 @@ void AudioManager::UpdatePauseState()
         m_PausedDSPTicks += now - m_PauseStartTicks;
         m_PauseStartTicks = 0;
     }
+    ForEachIn(m_Sources, [](AudioSource& source) { source.UpdatePauseState(); });
 }
 
 bool AudioManager::ShouldSourcePause(bool ignoresListenerPause) const
@@ -671,10 +733,12 @@ void AudioManager::HandlePendingAudioConfigurationCallback()
     const int depth = m_ConfigurationCallbackDepth++;
     if (depth < 2)
     {
-        const CoreScriptingClasses* core = GetCoreScriptingClassesPtr();
-        if (core != nullptr && !core->invokeOnAudioConfigurationChanged.IsNull())
+        // Only once the scripting runtime is up (its core table exists).
+        const ScriptingMethodVu2Rid notify =
+            GetCoreScriptingClassesPtr() != nullptr ? GetAudioScriptingClasses().invokeOnAudioConfigurationChanged : ScriptingMethodVu2Rid::Null;
+        if (!notify.IsNull())
         {
-            ScriptingInvocation invocation(core->invokeOnAudioConfigurationChanged);
+            ScriptingInvocation invocation(notify);
             invocation.Arguments().AddBoolean(deviceChanged);
             ScriptingExceptionPtr exception = nullptr;
             invocation.Invoke(&exception, false);

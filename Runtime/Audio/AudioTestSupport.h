@@ -1,11 +1,12 @@
 #pragma once
 // For the audio tests: an audio manager with its kit on the null output in a
 // fresh data folder, a manual clock that renders a block per frame, and WAV
-// tones written there.
+// tones written there (the folder alone serves other areas' tests).
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -14,7 +15,8 @@
 #include <vector>
 
 #include "Platform/Clock/PlatformClock.h"
-#include "Runtime/Audio/ToneWav.h"
+#include "Runtime/Audio/AudioDataFolderForTests.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameObjectTestSupport.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
@@ -30,11 +32,7 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
-        started = GetFileSystem() == nullptr;
-        if (started)
-            FileSystem::Start();
-        ASSERT_NE(nullptr, mkdtemp(folder));
-        previous = GetFileSystem()->SetCurrentDirectory(folder);
+        data.reset(new ScopedAudioDataFolder());
         manager = this->template MakeManager<AudioManager>(ManagerContext::kAudioManager);
         manager->Reset();
         manager->GetConfiguration().virtualVoiceCount = virtualVoices;
@@ -46,28 +44,11 @@ protected:
     {
         manager->MainThreadCleanup();
         Base::TearDown();
-        GetFileSystem()->SetCurrentDirectory(previous.c_str());
-        for (const std::string& file : files)
-            remove(file.c_str());
-        rmdir(folder);
-        if (started)
-            FileSystem::Shutdown();
+        data.reset();
     }
 
-    // Writes the bytes into the data folder.
-    StreamedResource WriteFile(const char* name, const std::vector<uint8_t>& bytes)
-    {
-        const std::string path = std::string(folder) + "/" + name;
-        FILE* f = fopen(path.c_str(), "wb");
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
-        files.push_back(path);
-        StreamedResource resource;
-        resource.m_Source = name;
-        resource.m_Size = bytes.size();
-        return resource;
-    }
-    StreamedResource Tone(const char* name, int frames = 24000, int rate = 48000) { return WriteFile(name, ToneWav(frames, rate)); }
+    StreamedResource WriteFile(const char* name, const std::vector<uint8_t>& bytes) { return data->WriteFile(name, bytes); }
+    StreamedResource Tone(const char* name, int frames = 24000, int rate = 48000) { return data->Tone(name, frames, rate); }
 
     // A frame: the kit renders a block, then the sound manager updates.
     void Frame()
@@ -89,10 +70,7 @@ protected:
 
     int virtualVoices = 512;
     ScopedManualTimeSource clock;
-    bool started = false;
-    char folder[32] = "/tmp/audio-sounds-XXXXXX";
-    std::string previous;
-    std::vector<std::string> files;
+    std::unique_ptr<ScopedAudioDataFolder> data;
     AudioManager* manager = nullptr;
     SoundManager* sounds = nullptr;
 };

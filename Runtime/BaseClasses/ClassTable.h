@@ -61,7 +61,7 @@
     X(74, AnimationClip, 207, false, false, TABLE) \
     X(78, TagManager, 6, false, false, LINKED) \
     X(81, AudioListener, 180, false, false, LINKED) \
-    X(82, AudioSource, 180, false, false, TABLE) \
+    X(82, AudioSource, 180, false, false, LINKED) \
     X(83, AudioClip, 271, false, false, LINKED) \
     X(84, RenderTexture, 27, false, false, LINKED) \
     X(89, Cubemap, 28, false, false, LINKED) \

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -78,7 +79,7 @@ SoundChannelInstance::SoundChannelInstance(const SoundHandle& sound, bool paused
 
 SoundChannelInstance::~SoundChannelInstance()
 {
-    // The bound audio source is told here once sources exist.
+    UnbindFromSource();
     m_ChannelNode.RemoveFromList();
     m_PendingNode.RemoveFromList();
     m_AllNode.RemoveFromList();
@@ -287,9 +288,23 @@ void SoundChannelInstance::Stop()
 {
     AUDIO_MAINTHREAD_CHECK();
     if (m_PendingNode.IsInList())
-        m_StoppedWhilePending = true; // the bound source is told here once sources exist
+        m_StoppedWhilePending = true;
+    // A channel stopped before answers an invalid handle until its END arrives: it has ended already.
     if (m_FMODChannel != nullptr)
-        CHANNEL_CHECK(m_FMODChannel->stop());
+    {
+        const FMOD_RESULT result = m_FMODChannel->stop();
+        if (result != FMOD_ERR_INVALID_HANDLE)
+            LogKitCall(result, "m_FMODChannel->stop()", __LINE__);
+    }
+    UnbindFromSource();
+}
+
+void SoundChannelInstance::UnbindFromSource()
+{
+    AudioSource* source = m_AudioSource;
+    m_AudioSource = nullptr;
+    if (source != nullptr)
+        source->UnbindFromChannelInstance(this);
 }
 
 void SoundChannelInstance::Update()
