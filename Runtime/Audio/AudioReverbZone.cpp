@@ -46,7 +46,21 @@ const FMOD_REVERB_PROPERTIES AudioReverbZone::kPresets[kPresetCount] = {
 AudioReverbZone::AudioReverbZone(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
 // The reverb goes in RemoveFromManager (or with the kit when it closes first).
-AudioReverbZone::~AudioReverbZone() {}
+AudioReverbZone::~AudioReverbZone() { m_Node.RemoveFromList(); }
+
+void AudioReverbZone::AddToManager()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->AddAudioReverbZone(this);
+    Init();
+}
+
+void AudioReverbZone::RemoveFromManager()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->RemoveAudioReverbZone(this);
+    Cleanup();
+}
 
 Object* AudioReverbZone::PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode) { return ProduceObject<AudioReverbZone>(label, mode); }
 

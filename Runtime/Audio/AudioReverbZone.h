@@ -7,6 +7,7 @@
 // Threads: main thread.
 
 #include "Platform/Audio/FMOD.h"
+#include "Runtime/Containers/LinkedList.h"
 #include "Runtime/Misc/Behaviour.h"
 
 class AudioReverbZone : public Behaviour
@@ -20,8 +21,9 @@ public:
     static Object* PRODUCE(MemLabelIdentifier label, ObjectCreationMode mode);
     DECLARE_OBJECT_SERIALIZE()
 
-    void AddToManager() override { Init(); }
-    void RemoveFromManager() override { Cleanup(); }
+    // Enabled, the zone is in the manager's zone list with its reverb active.
+    void AddToManager() override;
+    void RemoveFromManager() override;
 
     // Makes the kit reverb when missing (nothing with audio disabled), activates it,
     // fixes the master group's routing, sends the values, lets the kit update.
@@ -55,7 +57,9 @@ public:
     float m_Density = 100.0f;
 
     FMOD::Reverb* GetFMODReverb() const { return m_FMODReverb; }
+    ListNode<AudioReverbZone>& GetNode() { return m_Node; }
 
 private:
     FMOD::Reverb* m_FMODReverb = nullptr;
+    ListNode<AudioReverbZone> m_Node{ this };
 };

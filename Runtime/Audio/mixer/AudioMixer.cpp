@@ -1,21 +1,11 @@
 #include "Runtime/Audio/mixer/AudioMixer.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
 {
-// The live mixers, for ReassignAllChannelGroups.
-std::vector<AudioMixer*>& LiveMixers()
-{
-    static std::vector<AudioMixer*> s_Mixers;
-    return s_Mixers;
-}
-
 bool AudioOff()
 {
     AudioManager* manager = GetAudioManagerPtr();
@@ -23,13 +13,19 @@ bool AudioOff()
 }
 }
 
-AudioMixer::AudioMixer() : m_Allocator(kMemAudio) { LiveMixers().push_back(this); }
+// Outputs lead from mixer to mixer; a chain longer than this loops.
+const int kMaxOutputChain = 64;
+
+AudioMixer::AudioMixer() : m_Allocator(kMemAudio)
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->AddAudioMixer(this);
+}
 
 AudioMixer::~AudioMixer()
 {
     CleanupMemory();
-    auto& mixers = LiveMixers();
-    mixers.erase(std::remove(mixers.begin(), mixers.end(), this), mixers.end());
+    m_Node.RemoveFromList();
 }
 
 bool AudioMixer::EnsureValidRuntime()
@@ -72,9 +68,9 @@ void AudioMixer::ResumeProcessing()
         ErrorString("Mixer is not initialized");
         return;
     }
-    // Up the chain of outputs; a chain that loops stops at the mixer count.
+    // Up the chain of outputs.
     AudioMixer* mixer = this;
-    for (size_t steps = 0; mixer != nullptr && steps <= LiveMixers().size(); ++steps)
+    for (int steps = 0; mixer != nullptr && steps < kMaxOutputChain; ++steps)
     {
         if (!mixer->EnsureValidRuntime())
             break;
@@ -131,8 +127,7 @@ void AudioMixer::ReassignAllChannelGroups()
 {
     if (AudioOff())
         return;
-    for (AudioMixer* mixer : std::vector<AudioMixer*>(LiveMixers()))
-        mixer->SetupGroups();
+    GetAudioManager().OnMixerChanged();
 }
 
 void AudioMixer::CleanupMemory()

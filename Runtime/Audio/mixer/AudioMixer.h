@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
+#include "Runtime/Containers/LinkedList.h"
 
 class AudioMixer;
 
@@ -27,8 +28,9 @@ public:
 class AudioMixer
 {
 public:
+    // Joins the audio manager's mixer list (when there is a manager).
     AudioMixer();
-    ~AudioMixer(); // CleanupMemory
+    ~AudioMixer(); // CleanupMemory, and leaves the list
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
@@ -47,7 +49,7 @@ public:
     void Update(float deltaTime);
     void UpdateMuteSolo();
     void UpdateBypass();
-    // Every mixer's groups again (the manager's OnMixerChanged).
+    // Every source's and every mixer's groups again (the manager's OnMixerChanged).
     void ReassignAllChannelGroups();
     void CleanupMemory();
 
@@ -63,6 +65,7 @@ public:
     void SetStartSnapshot(int index) { m_StartSnapshot = index; }
     const audio::mixer::AudioMixerConstant* GetConstant() const { return m_Constant; }
     audio::mixer::AudioMixerMemory* GetMemory() const { return m_Memory; }
+    ListNode<AudioMixer>& GetNode() { return m_Node; }
 
 private:
     std::string m_Name;
@@ -73,4 +76,5 @@ private:
     float m_SuspendThreshold = -80.0f;
     bool m_EnableSuspend = true;
     int m_StartSnapshot = 0;
+    ListNode<AudioMixer> m_Node{ this };
 };

@@ -440,3 +440,23 @@ TEST_F(AudioMixerTest, WithoutAConstant_TheMixerIsNotInitialized)
     EXPECT_EQ(manager->GetChannelGroup_FX_UseVolume(), Parent(Memory().channelGroups[0]));
 }
 }
+
+namespace
+{
+TEST_F(AudioMixerTest, TheManagersFrame_UpdatesTheMixer_ARebuiltKitMakesItsMemoryAgain)
+{
+    Make(MixerSpec::TwoLevel());
+    ASSERT_TRUE(mixer->EnsureValidRuntime());
+    BeginSnapshotTransition(constant->Get(), Memory(), 1, 0.0f);
+    Frame();
+    float pitch = 0.0f;
+    Memory().channelGroups[1]->getPitch(&pitch);
+    EXPECT_EQ(2.0f, pitch) << "the manager's frame updated the mixer";
+
+    manager->ShutdownReinitializeAndReload();
+    EXPECT_EQ(nullptr, mixer->GetMemory()) << "closing the kit freed the memory with its kit objects";
+    ASSERT_TRUE(mixer->EnsureValidRuntime());
+    mixer->ReassignAllChannelGroups();
+    EXPECT_EQ(manager->GetChannelGroup_FX_UseVolume(), Parent(Memory().channelGroups[0]));
+}
+}
