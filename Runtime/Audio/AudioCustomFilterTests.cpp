@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "EngineScriptingAPI/Objects/MonoBehaviour.h"
@@ -28,6 +32,26 @@ namespace FilterScripts
         static inline int32_t lastChannels = 0;
     };
 
+    // Tells the test which thread ran it, once.
+    class Signalling : public ZuvevEngine::MonoBehaviour
+    {
+        VU2RID_CLASS(Signalling, ZuvevEngine::MonoBehaviour)
+    public:
+        void OnAudioFilterRead(Vu2Rid::ArrayOf<float>, int32_t)
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (ran)
+                return;
+            ran = true;
+            thread = std::this_thread::get_id();
+            done.notify_all();
+        }
+        static inline std::mutex lock;
+        static inline std::condition_variable done;
+        static inline bool ran = false;
+        static inline std::thread::id thread;
+    };
+
     // Zeroes the block, then throws.
     class Throwing : public ZuvevEngine::MonoBehaviour
     {
@@ -44,6 +68,7 @@ namespace FilterScripts
 
 VU2RID_DESCRIBE(FilterScripts::Negating) { VU2RID_METHOD(OnAudioFilterRead); }
 VU2RID_DESCRIBE(FilterScripts::Throwing) { VU2RID_METHOD(OnAudioFilterRead); }
+VU2RID_DESCRIBE(FilterScripts::Signalling) { VU2RID_METHOD(OnAudioFilterRead); }
 
 namespace
 {
@@ -52,6 +77,7 @@ namespace
         Vu2RidImage* image = Vu2Rid::RegisterImage("Assembly-AudioFilter.dll");
         Vu2Rid::RegisterClass<FilterScripts::Negating>(image, "", "Negating");
         Vu2Rid::RegisterClass<FilterScripts::Throwing>(image, "", "Throwing");
+        Vu2Rid::RegisterClass<FilterScripts::Signalling>(image, "", "Signalling");
     }
     void QueueFilterImage()
     {
@@ -150,5 +176,42 @@ namespace
         filter.reset();
         Frame();
         EXPECT_FLOAT_EQ(plain, out.at(100));
+    }
+}
+
+namespace
+{
+    // The kit's render on an output device's own thread (SDL's dummy driver).
+    class AudioCustomFilterDeviceTest : public AudioKitTestOn<FilterScriptBase>
+    {
+    protected:
+        void SetUp() override
+        {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            FMOD_SetUseOutputDevices(true);
+            AudioKitTestOn<FilterScriptBase>::SetUp();
+        }
+        void TearDown() override
+        {
+            AudioKitTestOn<FilterScriptBase>::TearDown();
+            FMOD_SetUseOutputDevices(false);
+        }
+    };
+
+    TEST_F(AudioCustomFilterDeviceTest, OnTheDevicesThread_TheCallbackAttachesAndRunsTheScript)
+    {
+        MonoBehaviour& behaviour = AddScript(MakeGameObject("Signalling"), ScriptClass("", "Signalling"));
+        AudioCustomFilter filter(&behaviour);
+        FMOD::DSP* dsp = filter.GetDSP();
+        ASSERT_NE(nullptr, dsp);
+        dsp->setBypass(false);
+        manager->GetChannelGroup_FMODMaster()->addDSP(dsp, nullptr);
+        {
+            std::unique_lock<std::mutex> lock(FilterScripts::Signalling::lock);
+            ASSERT_TRUE(FilterScripts::Signalling::done.wait_for(lock, std::chrono::seconds(20), [] { return FilterScripts::Signalling::ran; }));
+            EXPECT_NE(std::this_thread::get_id(), FilterScripts::Signalling::thread);
+        }
+        filter.Cleanup(); // waits for a callback that is running
+        EXPECT_FALSE(filter.IsInCallback());
     }
 }
