@@ -8,10 +8,10 @@
 #include "CameraRigsAndInput/CrossPlatformInput/CrossPlatformInputTestSupport.h"
 #include "EngineScriptingAPI/Camera/Camera.h"
 #include "EngineScriptingAPI/Physics/Rigidbody.h"
+#include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/GameManagers/TagManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Dynamics/Rigidbody.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Modules/WorldPlaying.h"
 #include "Runtime/Scripting/Bindings/PhysicsBindingsStandIn.h"
 
@@ -52,7 +52,7 @@ namespace CameraRigTests
         // collider classes exist, so the component rules refuse it: added directly.
         static Collider& AddCollider(ZE::GameObject* gameObject, bool isTrigger = false)
         {
-            Collider* collider = static_cast<Collider*>(::Object::Produce(Collider::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+            Collider* collider = static_cast<Collider*>(::Object::Produce(BoxCollider::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
             Zuvev::GameObject::AddComponentInternal(NativeOf<Zuvev::GameObject>(gameObject), *collider);
             collider->m_IsTrigger = isTrigger;
             return *collider;

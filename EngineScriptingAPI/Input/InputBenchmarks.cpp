@@ -31,7 +31,6 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/ScriptingMessages.h"
 #include "Platform/Device/Testing/TestShell.h"
 
@@ -127,7 +126,6 @@ namespace
     MouseBench& GetMouseBench()
     {
         static MouseBench* bench = [] {
-            RegisterComponentStandIns();
             StartInputOnce();
             auto* made = new MouseBench();
             RenderManager::InitializeClass();

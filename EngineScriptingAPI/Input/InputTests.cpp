@@ -44,7 +44,6 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -789,7 +788,6 @@ namespace
     protected:
         void SetUp() override
         {
-            RegisterComponentStandIns();
             ScriptInput::SetUp();
             // After the class start-up of the set-up, which registers the table's classes.
             RegisterTestGUIElementClass();

@@ -3,6 +3,7 @@
 #include "EngineScriptingAPI/Objects/GameObject.h"
 #include "EngineScriptingAPI/Physics/Collision.h"
 #include "EngineScriptingAPI/PhysicsTestSupport.h"
+#include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Graphics/Transform.h"
@@ -32,7 +33,7 @@ namespace
         // the component rules refuse it: added directly.
         static Collider& AddCollider(Zuvev::GameObject& gameObject)
         {
-            Collider* collider = static_cast<Collider*>(Object::Produce(Collider::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+            Collider* collider = static_cast<Collider*>(Object::Produce(BoxCollider::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
             Zuvev::GameObject::AddComponentInternal(gameObject, *collider);
             return *collider;
         }

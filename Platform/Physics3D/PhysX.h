@@ -358,6 +358,8 @@ public:
     PxU16 getNbMaterials() const { return m_Material ? 1 : 0; }
     PxU16 getMaterials(PxMaterial** buffer, PxU16 size) const;
     PxRigidActor* getActor() const { return m_Actor; }
+    // The shape's place in the physics object's creation order (the order of reports).
+    PxU32 getSerial() const { return m_Serial; }
     // Releases the shape: it is detached from its actor first.
     void release();
 
@@ -408,6 +410,13 @@ struct PxActorTypeSelectionFlag
 };
 typedef PxFlags<PxActorTypeSelectionFlag::Enum, PxU16> PxActorTypeSelectionFlags;
 
+struct PxActorFlag
+{
+    // A dynamic actor with eDISABLE_GRAVITY falls under no gravity.
+    enum Enum { eDISABLE_GRAVITY = 1 << 1 };
+};
+typedef PxFlags<PxActorFlag::Enum, PxU8> PxActorFlags;
+
 class PxScene;
 
 class PxActor : public PxUserAllocated
@@ -415,6 +424,8 @@ class PxActor : public PxUserAllocated
 public:
     PxActorType::Enum getType() const { return m_Type; }
     PxScene* getScene() const { return m_Scene; }
+    void setActorFlag(PxActorFlag::Enum flag, bool value);
+    PxActorFlags getActorFlags() const { return m_ActorFlags; }
     // Removes the actor from its scene (reporting its touching pairs as lost)
     // and releases it with its shapes.
     void release();
@@ -431,6 +442,7 @@ protected:
     class PxPhysics* m_Physics = nullptr;
     PxU32 m_Serial = 0;
     PxU32 m_SceneIndex = 0;
+    PxActorFlags m_ActorFlags;
 };
 
 class PxRigidActor : public PxActor

@@ -501,6 +501,17 @@ PxRigidDynamic* PxPhysics::createRigidDynamic(const PxTransform& pose)
 
 PxActor::~PxActor() = default;
 
+void PxActor::setActorFlag(PxActorFlag::Enum flag, bool value)
+{
+    if (value)
+        m_ActorFlags |= flag;
+    else
+        m_ActorFlags.clear(flag);
+    // Bullet bodies keep their own gravity; one outside a scene takes it when added.
+    if (m_Type == PxActorType::eRIGID_DYNAMIC && m_Scene)
+        static_cast<btRigidBody*>(ShapeAccess::Object(*static_cast<PxRigidActor*>(this)))->setGravity(ActorGravity(*this, m_Scene->getGravity()));
+}
+
 void PxActor::release()
 {
     if (m_Scene)

@@ -109,6 +109,12 @@ struct PxPhysics::Impl
     KitVector<PxActor*> actors; // not in a scene
 };
 
+// The gravity a dynamic actor falls under in a scene of that gravity.
+inline btVector3 ActorGravity(const PxActor& actor, const PxVec3& sceneGravity)
+{
+    return actor.getActorFlags().isSet(PxActorFlag::eDISABLE_GRAVITY) ? btVector3(0, 0, 0) : ToBullet(sceneGravity);
+}
+
 // Filter attributes of a shape on its actor.
 PxFilterObjectAttributes FilterAttributes(const PxShape& shape);
 }

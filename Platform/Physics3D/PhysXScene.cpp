@@ -246,7 +246,7 @@ void PxScene::setGravity(const PxVec3& gravity)
     // Bodies take the world's gravity when added; those already in follow.
     for (PxRigidActor* actor : m_Impl->actors)
         if (actor->getType() == PxActorType::eRIGID_DYNAMIC)
-            static_cast<btRigidBody*>(ShapeAccess::Object(*actor))->setGravity(ToBullet(gravity));
+            static_cast<btRigidBody*>(ShapeAccess::Object(*actor))->setGravity(ActorGravity(*actor, gravity));
 }
 
 // --- Actors -------------------------------------------------------------------------
@@ -335,7 +335,7 @@ void SceneAddActorObjects(PxScene& scene, PxRigidActor& actor)
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     world.addRigidBody(body, hasShapes ? group : 0, hasShapes ? mask : 0);
     if (dynamic)
-        body->setGravity(ToBullet(scene.getGravity()));
+        body->setGravity(ActorGravity(actor, scene.getGravity()));
     if (kinematic)
         body->setActivationState(DISABLE_DEACTIVATION);
 

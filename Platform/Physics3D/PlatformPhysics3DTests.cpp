@@ -586,6 +586,27 @@ TEST_F(Physics3DTest, KinematicTarget_MovesTheBodyOverOneStep)
     EXPECT_NEAR(body->getGlobalPose().p.x, 1, 1e-5f) << "it stays without a new target";
 }
 
+TEST_F(Physics3DTest, DisableGravityFlag_InOrOutOfTheScene_StopsTheFall)
+{
+    PxRigidDynamic* floating = Sphere(PxVec3(0, 5, 0));
+    floating->setActorFlag(PxActorFlag::eDISABLE_GRAVITY, true);
+    // Set before the body joins the scene: it takes it when added.
+    PxRigidDynamic* late = physics->createRigidDynamic(PxTransform(PxVec3(3, 5, 0)));
+    late->setActorFlag(PxActorFlag::eDISABLE_GRAVITY, true);
+    scene->addActor(*late);
+    PxRigidDynamic* falling = Sphere(PxVec3(6, 5, 0));
+    Step(10);
+    EXPECT_EQ(floating->getGlobalPose().p.y, 5);
+    EXPECT_EQ(late->getGlobalPose().p.y, 5);
+    EXPECT_LT(falling->getGlobalPose().p.y, 4.9f);
+    floating->setActorFlag(PxActorFlag::eDISABLE_GRAVITY, false);
+    floating->wakeUp();
+    scene->setGravity(PxVec3(0, -20, 0));
+    Step(1);
+    EXPECT_NEAR(floating->getLinearVelocity().y, -20 * 0.02f, 1e-4f) << "the scene's gravity again";
+    EXPECT_EQ(late->getGlobalPose().p.y, 5) << "a new scene gravity keeps the switch";
+}
+
 TEST_F(Physics3DTest, FixedJoint_BreaksPastItsForce_AndReportsIt)
 {
     PxRigidDynamic* hanging = Sphere(PxVec3(0, 5, 0));

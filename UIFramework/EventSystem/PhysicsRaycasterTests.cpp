@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "EngineScriptingAPI/Objects/GameObject.h"
+#include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Mesh/SpriteRenderer.h"
@@ -163,7 +164,7 @@ TEST_F(PhysicsRaycasters, Hits3D_NearestFirst_IndexedAfterTheResultsBefore)
     ES::PhysicsRaycaster* raycaster = MakeRaycaster<ES::PhysicsRaycaster>("Raycaster", &camera);
     for (const auto& [name, distance] : {std::pair<const char*, float>{"Far", 7.0F}, {"Near", 3.0F}})
     {
-        Collider* collider = static_cast<Collider*>(::Object::Produce(Collider::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        Collider* collider = static_cast<Collider*>(::Object::Produce(BoxCollider::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         Zuvev::GameObject::AddComponentInternal(*Engine<Zuvev::GameObject>(Make(name)), *collider);
         PhysicsStandInHit hit;
         hit.collider = collider;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineScriptingAPI/Math/Quaternion.h"
+#include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Transform.h"
@@ -89,7 +90,7 @@ namespace GraphicsTests
         }
         Collider* MakeCollider(const char* name)
         {
-            Collider* collider = static_cast<Collider*>(::Object::Produce(Collider::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+            Collider* collider = static_cast<Collider*>(::Object::Produce(BoxCollider::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
             Zuvev::GameObject::AddComponentInternal(*static_cast<Zuvev::GameObject*>(::Object::IDToPointer(Make(name)->GetInstanceID())), *collider);
             return collider;
         }

@@ -19,7 +19,6 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraFrameTestSupport.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Scripting/Bindings/BindingsTestSupport.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The 3D physics' internal calls and script conversion until the 3D physics
 // integration exists: the queries answer from hits and overlaps a test
-// configures, the component calls read and write the plain fields of the
-// body and collider stand-ins (Runtime/Misc/ComponentStandIns.h), and the
+// configures, the component calls read and write the fields of the body
+// and collider (Runtime/Dynamics), and the
 // last query is recorded with the arguments the script passed. The query
 // rules are the integration's: the direction is normalised, and one not
 // longer than 1e-5 hits nothing (Raycast nulls the hit's collider first);
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Misc/ComponentStandIns.h"
+#include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Scripting/Bindings/PhysicsScriptingRecords.h"
 
 class Rigidbody;
