@@ -320,6 +320,10 @@ void RenderBlock(SystemState& system);
 // journal when it is on; a failure injected for the call is the answer
 // (FMOD_OK: none).
 FMOD_RESULT KitCallHook(const char* call, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The fake driver list of the test hooks: its count (-1: none, the real
+// list answers), and whether a change waits for the next update (taken).
+int FakeDriverCount();
+bool TakeFakeDriverListChange();
 }
 
 // At the top of a hooked call: an injected failure returns at once.

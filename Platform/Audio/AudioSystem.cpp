@@ -466,6 +466,11 @@ FMOD_RESULT System::getNumDrivers(int* count)
     SYSTEM();
     if (!count)
         return FMOD_ERR_INVALID_PARAM;
+    if (FakeDriverCount() >= 0)
+    {
+        *count = FakeDriverCount();
+        return FMOD_OK;
+    }
     *count = s_UseDevices && s->output != FMOD_OUTPUTTYPE_NOSOUND ? SdlDeviceCount() : 0;
     if (s_UseDevices && s->sdlDeviceCount < 0)
         s->sdlDeviceCount = *count;
@@ -505,6 +510,7 @@ FMOD_RESULT System::getDriverCaps(int id, FMOD_CAPS* caps, int* outputRate, FMOD
 
 FMOD_RESULT System::setDriver(int driver)
 {
+    KIT_CALL("System::setDriver", "%d", driver);
     SYSTEM();
     int count = 0;
     getNumDrivers(&count);
@@ -849,7 +855,9 @@ FMOD_RESULT System::update()
         c.delivered = true;
     }
 
-    if (s_UseDevices && s->callback && s->sdlDeviceCount >= 0)
+    if (s->callback && TakeFakeDriverListChange())
+        s->callback(&s->self, FMOD_SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED, nullptr, nullptr);
+    else if (s_UseDevices && s->callback && s->sdlDeviceCount >= 0)
     {
         int now = SdlDeviceCount();
         if (now != s->sdlDeviceCount)

@@ -19,7 +19,6 @@
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/Word.h"
@@ -769,9 +768,7 @@ void AudioManager::HandlePendingAudioConfigurationCallback()
     const int depth = m_ConfigurationCallbackDepth++;
     if (depth < 2)
     {
-        // Only once the scripting runtime is up (its core table exists).
-        const ScriptingMethodVu2Rid notify =
-            GetCoreScriptingClassesPtr() != nullptr ? GetAudioScriptingClasses().invokeOnAudioConfigurationChanged : ScriptingMethodVu2Rid::Null;
+        const ScriptingMethodVu2Rid notify = GetAudioScriptingClasses().invokeOnAudioConfigurationChanged;
         if (!notify.IsNull())
         {
             ScriptingInvocation invocation(notify);

@@ -55,7 +55,10 @@ protected:
     {
         clock->AdvanceSeconds(1024.0 / 48000.0 + 1e-6);
         manager->Update();
-        sounds->Update();
+        // A rebuild of the kit inside the update makes a new sound manager.
+        sounds = manager->GetSoundManager();
+        if (sounds != nullptr)
+            sounds->Update();
     }
     // Frames until the loading list is empty (the loader thread opens).
     void FramesUntilLoaded()

@@ -135,6 +135,12 @@ private:
     friend class SoundHandle::Instance;
 
     void UnbindFromSource();
+    // Marks the parameters of a call the kit took (or forgets them after a failure).
+    FMOD_RESULT Applied(uint32_t marks, FMOD_RESULT result)
+    {
+        m_Applied = result == FMOD_OK ? (m_Applied | marks) : (m_Applied & ~marks);
+        return result;
+    }
 
     ParameterBuffer m_Buffer;
     SoundUserDataGeneric m_UserData;
@@ -150,6 +156,8 @@ private:
     bool m_Paused;
     bool m_StoppedWhilePending = false;
     uint32_t m_Flags = 0; // bit 0: one-shot
+    uint32_t m_Applied = 0; // the parameter marks whose buffered value the kit channel holds
+    float m_SentVolume = -1.0F; // the volume the kit channel holds; -1 before the first
     AudioSource* m_AudioSource = nullptr;
     WeakPtrSharedDataOf<SoundChannelInstance>* m_Shared; // its own reference; cleared at its end
 };
