@@ -291,7 +291,8 @@ Routing RoutingOf(const ChannelState& c)
         float dryBefore;
     } sends[kMaxSends];
     int count = 0;
-    int limit = std::min(kMaxSends, sys.maxSends);
+    // A streamed level's device holds none of the system's slots: its channels send nowhere.
+    int limit = c.level ? 0 : std::min(kMaxSends, sys.maxSends);
     // A channel's signal passes its own group's chain first, then its parents'.
     for (const GroupState* g = c.group; g; g = g->parent)
         for (const DSPState* u : g->chain)
@@ -342,14 +343,15 @@ Routing RoutingOf(const ChannelState& c)
     return route;
 }
 
-void ApplyFilter(SystemState& sys, const FilterParams& f, ALuint& id)
+// Loads f into the device's scratch filter (made on first use).
+void ApplyFilter(ALuint& scratch, const FilterParams& f, ALuint& id)
 {
     id = AL_FILTER_NULL;
     if (f.type == AL_FILTER_NULL)
         return;
-    if (!sys.routeFilter)
-        alGenFilters(1, &sys.routeFilter);
-    id = sys.routeFilter;
+    if (!scratch)
+        alGenFilters(1, &scratch);
+    id = scratch;
     alFilteri(id, AL_FILTER_TYPE, f.type);
     switch (f.type)
     {
@@ -375,12 +377,14 @@ void RouteChannel(ChannelState& c)
     if (!c.source[0])
         return;
     SystemState& sys = *c.system;
+    ContextScope scope(c);
+    ALuint& scratch = c.level ? c.level->routeFilter : sys.routeFilter;
     Routing route = RoutingOf(c);
     bool all = !c.routedValid;
     if (all || route.direct != c.routed.direct)
     {
         ALuint filter = 0;
-        ApplyFilter(sys, route.direct, filter);
+        ApplyFilter(scratch, route.direct, filter);
         for (ALuint source : c.source)
             if (source)
                 alSourcei(source, AL_DIRECT_FILTER, ALint(filter));
@@ -392,7 +396,7 @@ void RouteChannel(ChannelState& c)
             continue;
         ALuint filter = 0;
         if (route.slot[i])
-            ApplyFilter(sys, route.send[i], filter);
+            ApplyFilter(scratch, route.send[i], filter);
         for (ALuint source : c.source)
             if (source)
                 alSource3i(source, AL_AUXILIARY_SEND_FILTER, ALint(route.slot[i]), i, ALint(filter));
@@ -403,6 +407,7 @@ void RouteChannel(ChannelState& c)
 
 void ClearRouting(ChannelState& c)
 {
+    ContextScope scope(c);
     int sends = std::min(kMaxSends, c.system->maxSends);
     for (ALuint source : c.source)
     {

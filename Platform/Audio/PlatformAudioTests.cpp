@@ -655,7 +655,10 @@ FMOD_RESULT SlowRead(FMOD_DSP_STATE* state, float* in, float* out, unsigned int 
     return FMOD_OK;
 }
 
-TEST(AudioLayerDevice, ReleasingAUnitDuringItsCallback_ReturnsAfterTheCallback)
+// Releasing a slow unit while SDL's thread runs it returns only after the
+// callback, and the unit is never called again; below the master it runs in
+// the group's streamed render.
+void ReleaseDuringCallback(bool belowMaster)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     FMOD_SetUseOutputDevices(true);
@@ -673,9 +676,12 @@ TEST(AudioLayerDevice, ReleasingAUnitDuringItsCallback_ReturnsAfterTheCallback)
     description.userdata = &slow;
     FMOD::DSP* unit = nullptr;
     ASSERT_EQ(system->createDSP(&description, &unit), FMOD_OK);
-    FMOD::ChannelGroup* master = nullptr;
-    system->getMasterChannelGroup(&master);
-    master->addDSP(unit, nullptr);
+    FMOD::ChannelGroup* group = nullptr;
+    if (belowMaster)
+        system->createChannelGroup("filtered", &group);
+    else
+        system->getMasterChannelGroup(&group);
+    group->addDSP(unit, nullptr);
     {
         std::unique_lock<std::mutex> lock(slow.lock);
         ASSERT_TRUE(slow.entered.wait_for(lock, std::chrono::seconds(10), [&] { return slow.inside; }));
@@ -690,6 +696,16 @@ TEST(AudioLayerDevice, ReleasingAUnitDuringItsCallback_ReturnsAfterTheCallback)
     EXPECT_EQ(slow.calls, calls); // released: never called again
     system->release();
     FMOD_SetUseOutputDevices(false);
+}
+
+TEST(AudioLayerDevice, ReleasingAUnitDuringItsCallback_ReturnsAfterTheCallback)
+{
+    ReleaseDuringCallback(false);
+}
+
+TEST(AudioLayerDevice, ReleasingAUnitBelowTheMasterDuringItsCallback_ReturnsAfterTheCallback)
+{
+    ReleaseDuringCallback(true);
 }
 }
 
@@ -1098,4 +1114,326 @@ TEST_F(AudioLayer, Connections_KeepTheirMix_GroupsListTheirChannelsAndSubgroups)
     EXPECT_EQ(inner->setAudibilityFactor(-1.0f), FMOD_ERR_INVALID_FLOAT);
     unit->release();
     sound->release();
+}
+
+namespace
+{
+// Custom units below the master: each block of the group's subtree runs
+// through its chain and is heard one block later.
+FMOD_RESULT NegatingRead(FMOD_DSP_STATE*, float* in, float* out, unsigned int length, int, int outChannels)
+{
+    for (unsigned int i = 0; i < length * unsigned(outChannels); ++i)
+        out[i] = -in[i];
+    return FMOD_OK;
+}
+
+FMOD_RESULT OffsetRead(FMOD_DSP_STATE*, float* in, float* out, unsigned int length, int, int outChannels)
+{
+    for (unsigned int i = 0; i < length * unsigned(outChannels); ++i)
+        out[i] = in[i] + 0.125f;
+    return FMOD_OK;
+}
+
+// A source of its own: a rising ramp for a zero input (anything else: NaN).
+struct RampUnit
+{
+    float next = 0.0f;
+    int calls = 0;
+};
+FMOD_RESULT RampRead(FMOD_DSP_STATE* state, float* in, float* out, unsigned int length, int, int outChannels)
+{
+    RampUnit* ramp = static_cast<RampUnit*>(state->plugindata);
+    ++ramp->calls;
+    for (unsigned int f = 0; f < length; ++f, ramp->next += 1.0f / 65536.0f)
+        for (int c = 0; c < outChannels; ++c)
+        {
+            size_t i = size_t(f) * size_t(outChannels) + size_t(c);
+            out[i] = in[i] == 0.0f ? ramp->next : NAN;
+        }
+    return FMOD_OK;
+}
+
+class AudioLayerStreamed : public AudioLayer
+{
+public:
+    FMOD::System* System() const { return m_System; }
+    FMOD::DSP* Custom(FMOD_DSP_READCALLBACK read, const char* name, void* user = nullptr)
+    {
+        FMOD_DSP_DESCRIPTION description{};
+        strcpy(description.name, name);
+        description.read = read;
+        description.userdata = user;
+        FMOD::DSP* unit = nullptr;
+        EXPECT_EQ(m_System->createDSP(&description, &unit), FMOD_OK);
+        return unit;
+    }
+
+protected:
+    // The frames of `blocks` blocks from a tone played now in the group.
+    std::vector<float> PlayIn(FMOD::ChannelGroup* group, int blocks, FMOD::Sound* sound)
+    {
+        FMOD::Channel* channel = Play(sound, true);
+        channel->setChannelGroup(group);
+        channel->setPaused(false);
+        size_t at = Frames();
+        Render(blocks);
+        channel->stop();
+        Render(2); // the group's last block plays out
+        return std::vector<float>(m_Out.begin() + long(at * 2), m_Out.begin() + long((at + size_t(blocks) * m_Block) * 2));
+    }
+};
+
+TEST_F(AudioLayerStreamed, NegatingUnitOnAGroup_InvertsItsSourcesOneBlockLater_AndDelaysAllowForIt)
+{
+    FMOD::Sound* sound = LoadTone(FMOD_LOOP_NORMAL);
+    FMOD::ChannelGroup *plain = nullptr, *inverted = nullptr, *master = nullptr;
+    m_System->createChannelGroup("plain", &plain);
+    m_System->createChannelGroup("inverted", &inverted);
+    m_System->getMasterChannelGroup(&master);
+    std::vector<float> reference = PlayIn(plain, 4, sound);
+
+    FMOD::DSP* negate = Custom(NegatingRead, "Negate");
+    ASSERT_EQ(inverted->addDSP(negate, nullptr), FMOD_OK);
+    unsigned int latency = 99;
+    ASSERT_EQ(inverted->getDSPLatency(&latency), FMOD_OK);
+    EXPECT_EQ(latency, m_Block);
+    master->getDSPLatency(&latency);
+    EXPECT_EQ(latency, 0u);
+    plain->getDSPLatency(&latency);
+    EXPECT_EQ(latency, 0u);
+
+    std::vector<float> out = PlayIn(inverted, 4, sound);
+    const size_t shift = size_t(m_Block) * 2;
+    for (size_t i = 0; i < shift; ++i)
+        ASSERT_EQ(out[i], 0.0f) << i;
+    double peak = 0.0;
+    for (size_t i = shift; i < out.size(); ++i)
+    {
+        ASSERT_NEAR(out[i], -reference[i - shift], 1e-6) << i;
+        peak = std::max(peak, std::fabs(double(out[i])));
+    }
+    EXPECT_GT(peak, 0.2);
+
+    // A start delay lands on its tick: the channel starts one block early on the group's device.
+    unsigned int high = 0, low = 0;
+    m_System->getDSPClock(&high, &low);
+    const uint64_t start = ((uint64_t(high) << 32) | low) + 3 * m_Block + 100;
+    FMOD::Channel* channel = Play(sound, true);
+    channel->setChannelGroup(inverted);
+    channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, unsigned(start >> 32), unsigned(start));
+    channel->setPaused(false);
+    size_t at = Frames();
+    Render(6);
+    const size_t first = size_t(start) - at; // frames rendered before this capture began: the clock is the frame count
+    for (size_t f = 0; f < first; ++f)
+        ASSERT_EQ(At(at + f, 0), 0.0f) << f;
+    for (size_t f = 0; f < 2 * m_Block; ++f)
+        ASSERT_NEAR(At(at + first + f, 0), -reference[f * 2], 1e-6) << f;
+    negate->release();
+    sound->release();
+}
+
+struct ChainCase
+{
+    const char* name;
+    void (*build)(AudioLayerStreamed& test, FMOD::ChannelGroup* group, std::vector<FMOD::DSP*>& units);
+    float scale;  // the output over the input
+    float offset; // added to every sample while the group renders
+};
+
+TEST_F(AudioLayerStreamed, Chains_BypassCopies_InactiveSilences_MixesScale_UnitsRunInSeries)
+{
+    static const ChainCase kCases[] = {
+        { "bypassed unit copies", [](AudioLayerStreamed& t, FMOD::ChannelGroup* g, std::vector<FMOD::DSP*>& u) {
+              u.push_back(t.Custom(NegatingRead, "Negate"));
+              g->addDSP(u[0], nullptr);
+              u[0]->setBypass(true);
+          }, 1.0f, 0.0f },
+        { "inactive unit silences", [](AudioLayerStreamed& t, FMOD::ChannelGroup* g, std::vector<FMOD::DSP*>& u) {
+              u.push_back(t.Custom(NegatingRead, "Negate"));
+              g->addDSP(u[0], nullptr);
+              u[0]->setActive(false);
+          }, 0.0f, 0.0f },
+        { "inactive head silences", [](AudioLayerStreamed& t, FMOD::ChannelGroup* g, std::vector<FMOD::DSP*>& u) {
+              u.push_back(t.Custom(NegatingRead, "Negate"));
+              g->addDSP(u[0], nullptr);
+              FMOD::DSP* head = nullptr;
+              g->getDSPHead(&head);
+              head->setActive(false);
+          }, 0.0f, 0.0f },
+        { "a connection's mix scales", [](AudioLayerStreamed& t, FMOD::ChannelGroup* g, std::vector<FMOD::DSP*>& u) {
+              u.push_back(t.Custom(NegatingRead, "Negate"));
+              FMOD::DSPConnection* in = nullptr;
+              g->addDSP(u[0], &in);
+              in->setMix(0.5f);
+          }, -0.5f, 0.0f },
+        { "wet and dry links mix", [](AudioLayerStreamed& t, FMOD::ChannelGroup* g, std::vector<FMOD::DSP*>& u) {
+              // The mixer's way: the effect's output link is its wet level, a link around it the dry one.
+              u.push_back(t.Custom(NegatingRead, "Negate"));
+              g->addDSP(u[0], nullptr);
+              FMOD::DSP *input = nullptr, *output = nullptr;
+              FMOD::DSPConnection *wet = nullptr, *dry = nullptr;
+              u[0]->getInput(0, &input, nullptr);
+              u[0]->getOutput(0, &output, &wet);
+              output->addInput(input, &dry);
+              wet->setMix(0.25f);
+              dry->setMix(0.75f);
+          }, 0.5f, 0.0f },
+        { "two units in series, in order", [](AudioLayerStreamed& t, FMOD::ChannelGroup* g, std::vector<FMOD::DSP*>& u) {
+              u.push_back(t.Custom(NegatingRead, "Negate"));
+              u.push_back(t.Custom(OffsetRead, "Offset"));
+              g->addDSP(u[0], nullptr);
+              g->addDSP(u[1], nullptr);
+          }, -1.0f, 0.125f },
+        { "a built-in pass-through between them changes nothing", [](AudioLayerStreamed& t, FMOD::ChannelGroup* g, std::vector<FMOD::DSP*>& u) {
+              u.push_back(t.Custom(OffsetRead, "Offset"));
+              FMOD::DSP* mixer = nullptr;
+              t.System()->createDSPByType(FMOD_DSP_TYPE_MIXER, &mixer);
+              u.push_back(mixer);
+              u.push_back(t.Custom(NegatingRead, "Negate"));
+              for (FMOD::DSP* unit : u)
+                  g->addDSP(unit, nullptr);
+          }, -1.0f, -0.125f },
+    };
+    FMOD::Sound* sound = LoadTone(FMOD_LOOP_NORMAL);
+    FMOD::ChannelGroup* plain = nullptr;
+    m_System->createChannelGroup("plain", &plain);
+    std::vector<float> reference = PlayIn(plain, 3, sound);
+    const size_t shift = size_t(m_Block) * 2;
+    for (const ChainCase& test : kCases)
+    {
+        FMOD::ChannelGroup* group = nullptr;
+        m_System->createChannelGroup(test.name, &group);
+        std::vector<FMOD::DSP*> units;
+        test.build(*this, group, units);
+        std::vector<float> out = PlayIn(group, 3, sound);
+        for (size_t i = shift; i < out.size(); ++i)
+            ASSERT_NEAR(out[i], test.scale * reference[i - shift] + test.offset, 1e-6) << test.name << " at " << i;
+        for (FMOD::DSP* unit : units)
+            unit->release();
+        group->release();
+    }
+    sound->release();
+}
+
+TEST_F(AudioLayerStreamed, NestedGroupsWithUnits_AddOneBlockEach_AndRemovingTheUnitEndsTheLatency)
+{
+    FMOD::Sound* sound = LoadTone(FMOD_LOOP_NORMAL);
+    FMOD::ChannelGroup *plain = nullptr, *outer = nullptr, *inner = nullptr;
+    m_System->createChannelGroup("plain", &plain);
+    m_System->createChannelGroup("outer", &outer);
+    m_System->createChannelGroup("inner", &inner);
+    outer->addGroup(inner);
+    std::vector<float> reference = PlayIn(plain, 4, sound);
+    FMOD::DSP* offset = Custom(OffsetRead, "Offset");
+    FMOD::DSP* negate = Custom(NegatingRead, "Negate");
+    outer->addDSP(offset, nullptr);
+    inner->addDSP(negate, nullptr);
+    unsigned int latency = 0;
+    inner->getDSPLatency(&latency);
+    EXPECT_EQ(latency, 2 * m_Block);
+    std::vector<float> out = PlayIn(inner, 4, sound);
+    // The inner level negates; the outer's offset arrives a block before the inner's output.
+    const size_t shift = size_t(m_Block) * 2;
+    for (size_t i = 0; i < shift; ++i)
+        ASSERT_EQ(out[i], 0.0f) << i;
+    for (size_t i = shift; i < 2 * shift; ++i)
+        ASSERT_NEAR(out[i], 0.125f, 1e-6) << i;
+    for (size_t i = 2 * shift; i < out.size(); ++i)
+        ASSERT_NEAR(out[i], 0.125f - reference[i - 2 * shift], 1e-6) << i;
+
+    negate->remove();
+    offset->remove();
+    inner->getDSPLatency(&latency);
+    EXPECT_EQ(latency, 0u);
+    out = PlayIn(inner, 2, sound);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_NEAR(out[i], reference[i], 1e-6) << i;
+    offset->release();
+    negate->release();
+    sound->release();
+}
+
+TEST_F(AudioLayerStreamed, PlayDSP_StreamsTheUnitsOutputForAZeroInput_AtItsChannelsVolume)
+{
+    RampUnit ramp;
+    FMOD::DSP* unit = Custom(RampRead, "Ramp", &ramp);
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(m_System->playDSP(FMOD_CHANNEL_FREE, unit, true, &channel), FMOD_OK);
+    Render(2);
+    EXPECT_EQ(ramp.calls, 0) << "paused: not run";
+    for (size_t f = 0; f < Frames(); ++f)
+        ASSERT_EQ(At(f, 0), 0.0f);
+
+    FMOD::ChannelGroup* group = nullptr;
+    m_System->createChannelGroup("half", &group);
+    group->setVolume(0.5f);
+    channel->setChannelGroup(group);
+    channel->setPaused(false);
+    size_t at = Frames();
+    Render(4);
+    EXPECT_EQ(ramp.calls, 4);
+    for (size_t f = 0; f < m_Block; ++f)
+        ASSERT_EQ(At(at + f, 0), 0.0f) << "heard one block later";
+    for (size_t f = m_Block; f < 4 * m_Block; ++f)
+        for (int c = 0; c < 2; ++c)
+            ASSERT_NEAR(At(at + f, c), 0.5f * float(f - m_Block) / 65536.0f, 1e-6) << f;
+
+    channel->stop();
+    Render(1);
+    at = Frames();
+    Render(2);
+    EXPECT_EQ(ramp.calls, 4);
+    for (size_t f = at; f < Frames(); ++f)
+        ASSERT_EQ(At(f, 0), 0.0f);
+    unit->release();
+}
+
+TEST_F(AudioLayerStreamed, AScriptWithStreamedGroups_RendersByteIdenticalTwice)
+{
+    auto Script = [&]() {
+        std::vector<float> out;
+        m_Out.clear();
+        FMOD::Sound* a = LoadTone(FMOD_LOOP_NORMAL);
+        FMOD::Sound* b = LoadTone(FMOD_3D, kRate / 4, 660.0);
+        FMOD::ChannelGroup* group = nullptr;
+        m_System->createChannelGroup("filtered", &group);
+        FMOD::DSP* negate = Custom(NegatingRead, "Negate");
+        FMOD::DSP* lowpass = nullptr;
+        m_System->createDSPByType(FMOD_DSP_TYPE_LOWPASS, &lowpass);
+        lowpass->setParameter(FMOD_DSP_LOWPASS_CUTOFF, 2000.0f);
+        group->addDSP(lowpass, nullptr);
+        group->addDSP(negate, nullptr);
+        FMOD::Channel* ca = Play(a);
+        ca->setChannelGroup(group);
+        ca->setPan(-0.4f);
+        Render(3);
+        FMOD::Channel* cb = Play(b);
+        cb->setChannelGroup(group);
+        FMOD_VECTOR p = { 3, 1, 2 }, v = { 0, 0, -5 };
+        cb->set3DAttributes(&p, &v);
+        Render(4);
+        negate->setBypass(true);
+        Render(2);
+        ca->stop();
+        Render(2);
+        negate->release();
+        lowpass->release();
+        a->release();
+        b->release();
+        out.swap(m_Out);
+        return out;
+    };
+    std::vector<float> first = Script();
+    m_System->release();
+    m_System = nullptr;
+    ASSERT_EQ(Start(), FMOD_OK);
+    std::vector<float> second = Script();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+    double energy = 0.0;
+    for (float x : first)
+        energy += double(x) * double(x);
+    EXPECT_GT(energy, 1.0);
+}
 }
