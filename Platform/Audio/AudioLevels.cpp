@@ -203,7 +203,7 @@ bool Audible(const ChannelState& c, uint64_t now)
     for (const GroupState* g = c.group; g; g = g->parent)
         if (g->paused)
             return false;
-    return !c.paused && now + LevelLatency(c.level) + c.system->bufferLength >= c.delay[FMOD_DELAYTYPE_DSPCLOCK_START];
+    return !c.paused && now + LevelLatency(c.level) + c.system->bufferLength > c.delay[FMOD_DELAYTYPE_DSPCLOCK_START];
 }
 
 float ChannelGain(const ChannelState& c)
