@@ -1354,6 +1354,42 @@ TEST_F(AudioLayerStreamed, NestedGroupsWithUnits_AddOneBlockEach_AndRemovingTheU
     sound->release();
 }
 
+TEST_F(AudioLayerStreamed, AUnitAddedWhileAChannelPlays_MovesItAtItsPosition_AfterOneSilentBlock)
+{
+    FMOD::Sound* sound = LoadTone(FMOD_LOOP_NORMAL);
+    FMOD::ChannelGroup* group = nullptr;
+    m_System->createChannelGroup("group", &group);
+    std::vector<float> reference = PlayIn(group, 6, sound);
+
+    FMOD::Channel* channel = Play(sound, true);
+    channel->setChannelGroup(group);
+    channel->setPaused(false);
+    size_t at = Frames();
+    Render(2);
+    FMOD::DSP* negate = Custom(NegatingRead, "Negate");
+    group->addDSP(negate, nullptr);
+    Render(4);
+    const size_t block = size_t(m_Block);
+    for (size_t f = 0; f < 2 * block; ++f)
+        ASSERT_NEAR(At(at + f, 0), reference[f * 2], 1e-6) << f;
+    for (size_t f = 2 * block; f < 3 * block; ++f)
+        ASSERT_EQ(At(at + f, 0), 0.0f) << f;
+    // OpenAL fades a source in over its first mix when it starts at an offset.
+    for (size_t f = 3 * block; f < 4 * block; ++f)
+    {
+        const float expected = -reference[(f - block) * 2];
+        ASSERT_GE(At(at + f, 0) * expected, 0.0f) << f;
+        ASSERT_LE(std::fabs(At(at + f, 0)), std::fabs(expected) + 1e-6f) << f;
+    }
+    for (size_t f = 4 * block; f < 6 * block; ++f)
+        ASSERT_NEAR(At(at + f, 0), -reference[(f - block) * 2], 1e-6) << f;
+    unsigned int position = 0;
+    channel->getPosition(&position, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(position, 6 * m_Block);
+    negate->release();
+    sound->release();
+}
+
 TEST_F(AudioLayerStreamed, PlayDSP_StreamsTheUnitsOutputForAZeroInput_AtItsChannelsVolume)
 {
     RampUnit ramp;
