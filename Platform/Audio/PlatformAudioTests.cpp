@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -150,6 +151,24 @@ protected:
         ASSERT_EQ(m_Out.size() - before, size_t(blocks) * m_Block * 2);
     }
     void RenderFrames(uint64_t frames) { Render(int((frames + m_Block - 1) / m_Block)); }
+
+    // Runs a script of calls on this system and again on a fresh one: the
+    // two outputs are byte-identical. Answers the first.
+    std::vector<float> RenderTwice(const std::function<void()>& script)
+    {
+        std::vector<float> first, second;
+        m_Out.clear();
+        script();
+        first.swap(m_Out);
+        m_System->release();
+        m_System = nullptr;
+        EXPECT_EQ(Start(), FMOD_OK);
+        script();
+        second.swap(m_Out);
+        EXPECT_EQ(first.size(), second.size());
+        EXPECT_TRUE(first.size() == second.size() && memcmp(first.data(), second.data(), first.size() * sizeof(float)) == 0);
+        return first;
+    }
 
     float At(size_t frame, int channel) const { return m_Out[frame * 2 + size_t(channel)]; }
     size_t Frames() const { return m_Out.size() / 2; }
@@ -583,9 +602,7 @@ TEST_F(AudioLayer, LoopPoints_RepeatThoseFrames)
 
 TEST_F(AudioLayer, OneScriptOfCalls_RendersByteIdenticalTwice)
 {
-    auto Script = [&]() {
-        std::vector<float> out;
-        m_Out.clear();
+    RenderTwice([&]() {
         FMOD::Sound* a = LoadTone(FMOD_LOOP_NORMAL);
         FMOD::Sound* b = LoadTone(FMOD_3D, kRate / 4, 660.0);
         FMOD::Channel* ca = Play(a);
@@ -603,16 +620,7 @@ TEST_F(AudioLayer, OneScriptOfCalls_RendersByteIdenticalTwice)
         Render(2);
         a->release();
         b->release();
-        out.swap(m_Out);
-        return out;
-    };
-    std::vector<float> first = Script();
-    m_System->release();
-    m_System = nullptr;
-    ASSERT_EQ(Start(), FMOD_OK);
-    std::vector<float> second = Script();
-    ASSERT_EQ(first.size(), second.size());
-    EXPECT_EQ(memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+    });
 }
 
 TEST(AudioLayerResults, TextsAndPinnedCodes)
@@ -1427,9 +1435,7 @@ TEST_F(AudioLayerStreamed, PlayDSP_StreamsTheUnitsOutputForAZeroInput_AtItsChann
 
 TEST_F(AudioLayerStreamed, AScriptWithStreamedGroups_RendersByteIdenticalTwice)
 {
-    auto Script = [&]() {
-        std::vector<float> out;
-        m_Out.clear();
+    std::vector<float> first = RenderTwice([&]() {
         FMOD::Sound* a = LoadTone(FMOD_LOOP_NORMAL);
         FMOD::Sound* b = LoadTone(FMOD_3D, kRate / 4, 660.0);
         FMOD::ChannelGroup* group = nullptr;
@@ -1457,16 +1463,7 @@ TEST_F(AudioLayerStreamed, AScriptWithStreamedGroups_RendersByteIdenticalTwice)
         lowpass->release();
         a->release();
         b->release();
-        out.swap(m_Out);
-        return out;
-    };
-    std::vector<float> first = Script();
-    m_System->release();
-    m_System = nullptr;
-    ASSERT_EQ(Start(), FMOD_OK);
-    std::vector<float> second = Script();
-    ASSERT_EQ(first.size(), second.size());
-    EXPECT_EQ(memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+    });
     double energy = 0.0;
     for (float x : first)
         energy += double(x) * double(x);
