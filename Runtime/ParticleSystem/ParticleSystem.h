@@ -35,6 +35,7 @@ class ColorBySpeedModule;
 class CollisionModule;
 class SubModule;
 class Transform;
+class ParticleSystemRenderer;
 class ParticleSystem;
 
 // One sub-emitter of a parent for one update of the parent.
@@ -134,6 +135,21 @@ public:
     int SetupSubEmitters();
     void PlaybackSubEmitterCommandBuffer();
     void ClearSubEmitterCommandBuffer();
+
+    // --- bounds, culling and ray budgets
+    // The state's box of the particles (from the settings alone for a
+    // procedural system), padded by the largest size and the renderer's pivot.
+    static void UpdateBounds(const ParticleSystem& system, const ParticleSystemParticles& ps, ParticleSystemState& state);
+    // The renderer's visibility callbacks: an invisible procedural system is
+    // culled (cleared and unlisted) and fast-forwarded once seen again.
+    void RendererBecameInvisible();
+    void RendererBecameVisible();
+    void Cull();
+    // Shares the quality level's ray budget among the listed systems that collide with the world.
+    static void AssignRayBudgets();
+    bool SystemWannaRayCast() const;
+    // The renderer on the game object (exact type); null without one.
+    ParticleSystemRenderer* GetRenderer() const;
 
     // --- playback
     void Play(bool autoPrewarm = true);
