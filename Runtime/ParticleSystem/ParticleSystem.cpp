@@ -26,6 +26,8 @@
 #include "Runtime/ParticleSystem/Modules/SubModule.h"
 #include "Runtime/ParticleSystem/Modules/UVModule.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob.h"
 #include "Runtime/ParticleSystem/ParticleSystemManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/PolynomialCurve.h"
@@ -311,7 +313,12 @@ namespace
         ParticleSystem::EndUpdateAll();
     }
 
-    void SyncForCulling(BaseRenderer**, int, Camera&) { ParticleSystem::SyncJobs(); }
+    // After a camera's culling: the update jobs complete, then the visible renderers' geometry jobs.
+    void SyncForCulling(BaseRenderer** renderers, int count, Camera& camera)
+    {
+        ParticleSystem::SyncJobs();
+        ParticleSystemGeometryJob::ScheduleJobs(renderers, count, camera);
+    }
 }
 
 void ParticleSystem::TransformChanged(int mask)
@@ -514,6 +521,11 @@ const dynamic_array<ParticleSystem*>& ParticleSystem::GetActiveSystems() { retur
 
 void ParticleSystem::OnGeometryJobsScheduled(uint32_t fence) { Manager().m_GeometryJobsFence = fence; }
 
-// The geometry jobs and their device fence come with the particle renderer;
-// until then no fence is ever handed in.
-void ParticleSystem::SyncRenderJobs() { Manager().m_GeometryJobsFence = 0; }
+void ParticleSystem::SyncRenderJobs()
+{
+    ParticleSystemManager& manager = Manager();
+    if (manager.m_GeometryJobsFence == 0)
+        return;
+    GetGfxDevice().WaitOnCPUFence(manager.m_GeometryJobsFence);
+    manager.m_GeometryJobsFence = 0;
+}

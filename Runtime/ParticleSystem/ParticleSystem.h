@@ -36,6 +36,7 @@ class CollisionModule;
 class SubModule;
 class Transform;
 class ParticleSystemRenderer;
+struct ParticleSystemParticlesTempData;
 class ParticleSystem;
 
 // One sub-emitter of a parent for one update of the parent.
@@ -113,6 +114,10 @@ public:
     static void Update1(ParticleSystem& system, ParticleSystemParticles& ps, float dt, bool fixedTimeStep, bool procedural, int rayBudget);
     static void Update2(ParticleSystem& system);
     static void UpdateModulesIncremental(ParticleSystem& system, ParticleSystemParticles& ps, size_t first, float dt);
+    // The render-time module stage: colour and size of [first, end) into the
+    // output, through the colour, size and texture-sheet modules that are on.
+    static void UpdateModulesNonIncremental(const ParticleSystemSharedData& modules, const ParticleSystemParticles& ps,
+                                            ParticleSystemParticlesTempData& out, size_t first, size_t end);
     static float GetTimeStep(float dt, bool fixedTimeStep);
     static void ApplyStartDelay(float& delay, float& time);
     bool DetermineSupportsProcedural() const;

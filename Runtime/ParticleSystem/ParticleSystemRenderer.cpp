@@ -309,9 +309,3 @@ void ParticleSystemRenderer::Sort(const Matrix4x4f& particleToView, const Matrix
     if (records != reinterpret_cast<ParticleSort*>(stack))
         ZUVEV_FREE(kMemTempAlloc, records);
 }
-
-// ------------------------------------------------------------------ drawing
-
-void ParticleSystemRenderer::Render(int, const ChannelAssigns&) {}
-
-void ParticleSystemRenderer::RenderMultiple(const RenderMultipleMeshData&, const ChannelAssigns&) {}

@@ -26,6 +26,9 @@ class Mesh;
 class ParticleSystem;
 class ParticleSystemParticles;
 class Camera;
+struct ParticleSystemTempData;
+struct ParticleSystemParticlesTempData;
+struct ParticleSystemSharedData;
 
 enum ParticleSystemRenderMode
 {
@@ -129,6 +132,13 @@ public:
     // The system's bounds in world space.
     static AABB CalculateLocalBounds(const ParticleSystem& system);
 
+    // Main-thread render data of one geometry job: matrices, size limits,
+    // camera velocity, render scale and tiles.
+    void PrepareForRender(ParticleSystem& system, const Camera& camera, float farPlaneWidth, ParticleSystemTempData& out);
+    // In the job: the camera-space terms, the sort, the module output, the
+    // sheet tiles, spans, normal terms and the all-same-rotation test.
+    static void PrepareForRenderThreaded(const ParticleSystemSharedData& modules, ParticleSystemParticlesTempData& moduleOutput,
+                                         ParticleSystemParticles& ps, ParticleSystemTempData& renderData, const ParticleSystemRendererData& settings);
     // Reorders the storage by the sort mode; one particle or None changes nothing.
     static void Sort(const Matrix4x4f& particleToView, const Matrix4x4f& cameraToWorld, ParticleSystemParticles& particles, int sortMode);
 

@@ -1,0 +1,593 @@
+#include "Runtime/ParticleSystem/ParticleSystemGeometryJob.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/DefaultMeshVertexFormatStandIn.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/ParticleSystem/Modules/ColorBySpeedModule.h"
+#include "Runtime/ParticleSystem/Modules/ColorModule.h"
+#include "Runtime/ParticleSystem/Modules/InitialModule.h"
+#include "Runtime/ParticleSystem/Modules/RotationBySpeedModule.h"
+#include "Runtime/ParticleSystem/Modules/RotationModule.h"
+#include "Runtime/ParticleSystem/Modules/SizeBySpeedModule.h"
+#include "Runtime/ParticleSystem/Modules/SizeModule.h"
+#include "Runtime/ParticleSystem/Modules/UVModule.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+
+namespace
+{
+    const uint32_t kQuadVertexBytes = 4 * sizeof(ParticleSystemVertex);   // 208
+    const uint32_t kMaxQuadIndices = 6 * kParticleSystemMaxQuadsPerDraw;   // 98,304
+
+    bool SameMatrix(const Matrix4x4f& a, const Matrix4x4f& b) { return std::memcmp(&a, &b, sizeof(Matrix4x4f)) == 0; }
+
+    Vector3f Mul3(const Matrix4x4f& m, const Vector3f& v) { return m.MultiplyVector3(v); }
+
+    // A render mode the quad generator writes.
+    bool IsQuadMode(int mode) { return mode >= kParticleSystemRenderModeBillboard && mode <= kParticleSystemRenderModeVerticalBillboard; }
+
+    ParticleSystem* SystemOf(ParticleSystemRenderer& renderer)
+    {
+        Zuvev::GameObject* go = renderer.GetGameObjectPtr();
+        return go != nullptr ? static_cast<ParticleSystem*>(go->QueryComponentExactTypeImplementation(ParticleSystem::GetClassIDStatic())) : nullptr;
+    }
+}
+
+LayoutVertexFormat& GetParticleVertexFormat()
+{
+    return DefaultMeshVertexFormat::GetVertexFormat(kParticleSystemVertexChannels);
+}
+
+// ------------------------------------------------------------------ module output
+
+void ParticleSystemParticlesTempData::Allocate(size_t count, bool withSheet)
+{
+    particleCount = count;
+    if (count == 0)
+        return;
+    const size_t floats = count * (withSheet ? 3 : 2);
+    float* block = static_cast<float*>(ZUVEV_MALLOC(kMemTempJobAlloc, floats * sizeof(float)));
+    color = reinterpret_cast<ColorRGBA32*>(block);
+    size = block + count;
+    sheetIndex = withSheet ? block + 2 * count : nullptr;
+}
+
+void ParticleSystemParticlesTempData::Free()
+{
+    if (color != nullptr)
+        ZUVEV_FREE(kMemTempJobAlloc, color);
+    color = nullptr;
+    size = nullptr;
+    sheetIndex = nullptr;
+    particleCount = 0;
+}
+
+void ParticleSystem::UpdateModulesNonIncremental(const ParticleSystemSharedData& modules, const ParticleSystemParticles& ps,
+                                                 ParticleSystemParticlesTempData& out, size_t first, size_t end)
+{
+    if (first >= end)
+        return;
+    std::copy(ps.color.begin() + first, ps.color.begin() + end, out.color + first);
+    std::copy(ps.size.begin() + first, ps.size.begin() + end, out.size + first);
+    if (modules.colorModule->GetEnabled())
+        modules.colorModule->Update(ps, out.color, first, end);
+    if (modules.colorBySpeedModule->GetEnabled())
+        modules.colorBySpeedModule->Update(ps, out.color, first, end);
+    if (modules.sizeModule->GetEnabled())
+        modules.sizeModule->Update(ps, out.size, first, end);
+    if (modules.sizeBySpeedModule->GetEnabled())
+        modules.sizeBySpeedModule->Update(ps, out.size, first, end);
+    if (out.sheetIndex == nullptr)
+        return;
+    if (modules.uvModule->GetEnabled())
+        modules.uvModule->Update(ps, out.sheetIndex, first, end);
+    else
+        std::fill(out.sheetIndex + first, out.sheetIndex + end, 0.0F);
+}
+
+// ------------------------------------------------------------------ render data
+
+void ParticleSystemRenderer::PrepareForRender(ParticleSystem& system, const Camera& camera, float farPlaneWidth, ParticleSystemTempData& out)
+{
+    if (m_Data.renderMode == kParticleSystemRenderModeMesh && !system.GetParticles().usesAxisOfRotation)
+        system.GetParticles().SetUsesAxisOfRotation();
+    system.UpdateLocalToWorldMatrixAndScales();
+    const ParticleSystemState& state = system.GetState();
+    out.viewMatrix = camera.GetWorldToCameraMatrix();
+    out.particleToWorld = system.GetReadOnlyState().moveWithTransform ? state.localToWorld : Matrix4x4f::identity;
+    Matrix4x4f rotation = Matrix4x4f::identity;
+    if (Transform* transform = system.QueryComponentTransform())
+        QuaternionToMatrix(transform->GetRotation(), rotation);
+    out.emitterRotation = rotation;
+    out.minSizeDepthFactor = out.maxSizeDepthFactor = out.minSizeConstant = out.maxSizeConstant = 0.0F;
+    if (camera.GetOrthographic())
+    {
+        out.minSizeConstant = m_Data.minParticleSize * farPlaneWidth;
+        out.maxSizeConstant = m_Data.maxParticleSize * farPlaneWidth;
+    }
+    else
+    {
+        out.minSizeDepthFactor = m_Data.minParticleSize * -farPlaneWidth / camera.GetFar();
+        out.maxSizeDepthFactor = m_Data.maxParticleSize * -farPlaneWidth / camera.GetFar();
+    }
+    out.cameraVelocity = camera.GetVelocity();
+    out.emitterRenderScale = state.emitterScale;
+    int tilesX = 1, tilesY = 1;
+    system.GetNumTiles(tilesX, tilesY);
+    out.tilesX = (uint16_t)std::min(tilesX, 0xFFFF);
+    out.tilesYAndSheetFlag = (uint16_t)((out.tilesYAndSheetFlag & ParticleSystemTempData::kSheetFlag) | (std::min(tilesY, 0x7FFF) & 0x7FFF));
+}
+
+namespace
+{
+    bool SameValues(const dynamic_array<float>& values, size_t n)
+    {
+        for (size_t i = 1; i < n; ++i)
+            if (values[i] != values[0])
+                return false;
+        return true;
+    }
+
+    bool AllSameRotation(const ParticleSystemSharedData& modules, const ParticleSystemParticles& ps)
+    {
+        const InitialModule& initial = *modules.initialModule;
+        if (initial.GetEnabled())
+        {
+            if (initial.startRotation.minMaxState != kMMCScalar)
+                return false;
+            if (initial.rotation3D && (initial.startRotationX.minMaxState != kMMCScalar || initial.startRotationY.minMaxState != kMMCScalar))
+                return false;
+        }
+        if (modules.rotationModule->GetEnabled() || modules.rotationBySpeedModule->GetEnabled())
+            return false;
+        const size_t n = ps.array_size();
+        if (!SameValues(ps.rotation, n))
+            return false;
+        return !ps.uses3DRotation || (SameValues(ps.rotationX, n) && SameValues(ps.rotationY, n));
+    }
+}
+
+void ParticleSystemRenderer::PrepareForRenderThreaded(const ParticleSystemSharedData& modules, ParticleSystemParticlesTempData& moduleOutput,
+                                                      ParticleSystemParticles& ps, ParticleSystemTempData& data, const ParticleSystemRendererData& settings)
+{
+    data.particleToView = data.viewMatrix * data.particleToWorld;
+    data.cameraToWorld = data.viewMatrix;
+    data.cameraToWorld.Invert_Full();
+    data.cameraVelocity = Mul3(data.viewMatrix, data.cameraVelocity);
+    Sort(data.particleToView, data.cameraToWorld, ps, settings.sortMode);
+    ParticleSystem::UpdateModulesNonIncremental(modules, ps, moduleOutput, 0, std::min(moduleOutput.particleCount, ps.array_size()));
+
+    const int tilesY = data.GetTilesY();
+    data.tileCount = (float)((int)data.tilesX * tilesY);
+    data.tileWidth = 1.0F / (float)data.tilesX;
+    data.tileHeight = 1.0F / (float)tilesY;
+
+    const Vector3f up(0.0F, 1.0F, 0.0F);
+    Vector3f xSpan(-1.0F, 0.0F, 0.0F), ySpan(0.0F, 0.0F, 1.0F);
+    if (settings.renderMode == kParticleSystemRenderModeVerticalBillboard)
+    {
+        ySpan = up;
+        const Vector3f side = Cross(up, data.cameraToWorld.GetAxisZ());
+        const float length = Magnitude(side);
+        xSpan = length > 1e-5F ? side / length : Vector3f(0.0F, 0.0F, 0.0F);
+    }
+    data.xSpan = Mul3(data.viewMatrix, xSpan);
+    data.ySpan = Mul3(data.viewMatrix, ySpan);
+
+    data.tilesYAndSheetFlag = (uint16_t)(tilesY | (moduleOutput.sheetIndex != nullptr ? ParticleSystemTempData::kSheetFlag : 0));
+
+    const float angle = settings.normalDirection * 90.0F * 0.017453292F;
+    data.cornerNormalWeight = std::cos(angle) * (settings.renderMode == kParticleSystemRenderModeBillboard ? 0.70710677F : 1.0F);
+    Vector3f facing(0.0F, 0.0F, 1.0F);
+    if (settings.renderMode == kParticleSystemRenderModeHorizontalBillboard || settings.renderMode == kParticleSystemRenderModeVerticalBillboard)
+    {
+        // The spans are in camera space already: so is their normal.
+        const Vector3f n = Cross(data.xSpan, data.ySpan);
+        const float length = Magnitude(n);
+        facing = length > 1e-5F ? n / length : Vector3f(0.0F, 0.0F, 0.0F);
+    }
+    data.facingNormal = Mul3(data.cameraToWorld, facing * std::sin(angle));
+    data.allSameRotation = AllSameRotation(modules, ps);
+}
+
+// ------------------------------------------------------------------ the quad generator
+
+namespace
+{
+    struct SheetFrame
+    {
+        float uLeft, uRight, vBottom, vTop;
+    };
+
+    SheetFrame FrameAt(const ParticleSystemTempData& data, uint32_t frame)
+    {
+        const uint32_t column = frame % data.tilesX;
+        const uint32_t row = frame / data.tilesX;
+        SheetFrame f;
+        f.uLeft = (float)column * data.tileWidth;
+        f.uRight = f.uLeft + data.tileWidth;
+        f.vBottom = 1.0F - data.tileHeight - (float)row * data.tileHeight;
+        f.vTop = f.vBottom + data.tileHeight;
+        return f;
+    }
+
+    Vector3f NormalizeOrZero(const Vector3f& v)
+    {
+        const float length = Magnitude(v);
+        return length > 0.0F ? v / length : Vector3f(0.0F, 0.0F, 0.0F);
+    }
+
+    // D: x by the render scale x, y by its z, z by its y.
+    Vector3f RenderScaled(const Vector3f& d, const Vector3f& v) { return Vector3f(v.x * d.x, v.y * d.z, v.z * d.y); }
+
+    // R · v: the rotation about Z by −θ, or the three angles' matrix.
+    struct Rotation
+    {
+        bool full = false;
+        float c = 1.0F, s = 0.0F;
+        Matrix3x3f m;
+        Vector3f Apply(const Vector3f& v) const
+        {
+            if (full)
+                return m.MultiplyVector3(v);
+            return Vector3f(c * v.x + s * v.y, -s * v.x + c * v.y, v.z);
+        }
+    };
+
+    Rotation RotationOf(const ParticleSystemParticles& ps, size_t i, bool sameForAll)
+    {
+        Rotation r;
+        const size_t k = sameForAll ? 0 : i;
+        if (ps.uses3DRotation)
+        {
+            r.full = true;
+            EulerToMatrix(Vector3f(-ps.rotationX[k], -ps.rotationY[k], -ps.rotation[k]), r.m);
+        }
+        else
+        {
+            r.c = std::cos(ps.rotation[k]);
+            r.s = std::sin(ps.rotation[k]);
+        }
+        return r;
+    }
+}
+
+void DrawParticles(const ParticleSystemTempData& data, const ParticleSystemRendererData& settings, const ParticleSystemParticles& ps,
+                   const ParticleSystemParticlesTempData& moduleOutput, ParticleSystemVertex* out)
+{
+    const int mode = settings.renderMode;
+    if (!IsQuadMode(mode))
+        return;
+    const size_t n = std::min(ps.array_size(), moduleOutput.particleCount);
+    const Vector3f& renderScale = data.emitterRenderScale;
+    const Vector3f& pivot = settings.pivot;
+    const bool usePivot = SqrMagnitude(pivot) > 1e-5F;
+    const Matrix4x4f& c2w = data.cameraToWorld;
+
+    Matrix4x4f basis = c2w;
+    if (settings.renderAlignment == kParticleSystemRenderSpaceWorld)
+        basis = Matrix4x4f::identity;
+    else if (settings.renderAlignment == kParticleSystemRenderSpaceLocal)
+        basis = data.emitterRotation;
+    Rotation shared;
+    if (data.allSameRotation && n > 0)
+        shared = RotationOf(ps, 0, true);
+
+    const bool sheet = data.HasSheet() && moduleOutput.sheetIndex != nullptr;
+    const uint32_t tiles = (uint32_t)std::max(data.tileCount, 1.0F);
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const Vector3f& local = ps.position[i];
+        const Vector3f P = data.particleToWorld.MultiplyPoint3(local);
+        const float z = data.particleToView.Get(2, 0) * local.x + data.particleToView.Get(2, 1) * local.y + data.particleToView.Get(2, 2) * local.z +
+                        data.particleToView.Get(2, 3);
+        const float s = moduleOutput.size[i];
+        const float lo = data.minSizeDepthFactor * z + data.minSizeConstant;
+        const float hi = data.maxSizeDepthFactor * z + data.maxSizeConstant;
+        float h = lo < 0.0F ? 0.0F : 0.5F * std::max(s, lo);
+        if (hi >= 0.0F && 0.5F * hi < h)
+            h = 0.5F * hi;
+
+        SheetFrame current = {0.0F, 1.0F, 0.0F, 1.0F}, next = current;
+        float fraction = 0.0F;
+        if (sheet)
+        {
+            const float f = moduleOutput.sheetIndex[i] * data.tileCount;
+            uint32_t k = f > 0.0F ? (uint32_t)f : 0u;
+            k = std::min(k, tiles - 1);
+            fraction = f - (float)k;
+            current = FrameAt(data, k);
+            // The last frame blends towards the first.
+            next = FrameAt(data, k + 1 < tiles ? k + 1 : 0);
+        }
+
+        Vector3f o[4];
+        Vector3f m0, m1;
+        if (mode == kParticleSystemRenderModeBillboard)
+        {
+            const Rotation r = data.allSameRotation ? shared : RotationOf(ps, i, false);
+            const Vector3f q = usePivot ? Vector3f(pivot.x * s, -pivot.y * s, pivot.z * s) : Vector3f(0.0F, 0.0F, 0.0F);
+            const Vector3f corners[4] = {Vector3f(-h, h, 0.0F), Vector3f(h, h, 0.0F), Vector3f(h, -h, 0.0F), Vector3f(-h, -h, 0.0F)};
+            for (int k = 0; k < 4; ++k)
+                o[k] = RenderScaled(renderScale, Mul3(basis, r.Apply(corners[k] + q)));
+            m0 = o[0];
+            m1 = o[1];
+            for (int k = 0; k < 4; ++k)
+                o[k] = P + o[k];
+        }
+        else if (mode == kParticleSystemRenderModeStretch)
+        {
+            const Vector3f v = Mul3(data.particleToView, ps.velocity[i] + ps.animatedVelocity[i]) - data.cameraVelocity * settings.cameraVelocityScale;
+            const float sq = SqrMagnitude(v);
+            const float inverse = sq > 1e-5F ? 1.0F / std::sqrt(sq) : 0.0F;
+            const float k = settings.velocityScale + settings.lengthScale * s * inverse;
+            const Vector3f head = data.viewMatrix.MultiplyPoint3(P);
+            const Vector3f tail = head - v * k;
+            const Vector3f T = c2w.MultiplyPoint3(tail);
+            Vector2f d(head.z * tail.y - head.y * tail.z, head.x * tail.z - head.z * tail.x);
+            const float dl = Magnitude(d);
+            d = dl > 0.0F ? d / dl : Vector2f(0.0F, 0.0F);
+            Vector2f e(v.x, v.y);
+            const float el = Magnitude(e);
+            e = el > 0.0F ? e / el : Vector2f(0.0F, 0.0F);
+            const Vector3f S = RenderScaled(renderScale, Mul3(c2w, Vector3f(h * d.x, h * d.y, 0.0F)));
+            Vector3f Q(0.0F, 0.0F, 0.0F);
+            if (usePivot)
+                Q = RenderScaled(renderScale, Mul3(c2w, Vector3f(pivot.x * s * d.x + pivot.y * s * e.x, pivot.x * s * d.y + pivot.y * s * e.y, pivot.z * s)));
+            o[0] = P + S + Q;
+            o[1] = T + S + Q;
+            o[2] = T - S + Q;
+            o[3] = P - S + Q;
+            m0 = m1 = S;
+        }
+        else
+        {
+            // Horizontal and vertical: the spans turned by θ + π/4, corners at distance h.
+            const float theta = (data.allSameRotation ? ps.rotation[0] : ps.rotation[i]) + 0.7853981F;
+            const float c = std::cos(theta), sn = std::sin(theta);
+            const Vector3f X = data.xSpan, Y = data.ySpan;
+            Vector3f A = (X * c + Y * sn) * h;
+            Vector3f E = (Y * c - X * sn) * h;
+            Vector3f offset(0.0F, 0.0F, 0.0F);
+            if (usePivot)
+            {
+                // The pivot in the rotated quad frame, as the billboard applies it:
+                // (p.x × s, −p.y × s) along the spans, p.z × s along the camera's Z.
+                const Vector3f along = (X * c + Y * sn) * (pivot.x * s) + (Y * c - X * sn) * (-pivot.y * s);
+                offset = along + Vector3f(0.0F, 0.0F, pivot.z * s);
+            }
+            const Vector3f oA = RenderScaled(renderScale, Mul3(c2w, A));
+            const Vector3f oE = RenderScaled(renderScale, Mul3(c2w, E));
+            const Vector3f oP = RenderScaled(renderScale, Mul3(c2w, offset));
+            m0 = oA;
+            m1 = oE;
+            o[0] = P + oA + oP;
+            o[1] = P + oE + oP;
+            o[2] = P - oA + oP;
+            o[3] = P - oE + oP;
+        }
+
+        const Vector3f& N = data.facingNormal;
+        const float w = data.cornerNormalWeight;
+        const Vector3f n0 = NormalizeOrZero(m0) * w, n1 = NormalizeOrZero(m1) * w;
+        const Vector3f normals[4] = {N + n0, N + n1, N - n0, N - n1};
+        const float us[4] = {current.uLeft, current.uRight, current.uRight, current.uLeft};
+        const float vs[4] = {current.vTop, current.vTop, current.vBottom, current.vBottom};
+        const float nextUs[4] = {next.uLeft, next.uRight, next.uRight, next.uLeft};
+        const float nextVs[4] = {next.vTop, next.vTop, next.vBottom, next.vBottom};
+        const ColorRGBA32 color = moduleOutput.color[i];
+        ParticleSystemVertex* quad = out + 4 * i;
+        for (int k = 0; k < 4; ++k)
+        {
+            quad[k].position = o[k];
+            quad[k].normal = normals[k];
+            quad[k].color = color;
+            quad[k].uv = Vector2f(us[k], vs[k]);
+            quad[k].tangent[0] = nextUs[k];
+            quad[k].tangent[1] = nextVs[k];
+            quad[k].tangent[2] = fraction;
+            quad[k].tangent[3] = 0.0F;
+        }
+    }
+}
+
+// ------------------------------------------------------------------ jobs
+
+void ParticleSystemGeometryJob::RenderJob(ParticleSystemGeometryJob* job)
+{
+    if (job->head.vertexData == nullptr)
+    {
+        if (uint16_t* indices = job->head.indexData)
+        {
+            const uint32_t quads = job->head.indexAmount / 6;
+            for (uint32_t q = 0; q < quads; ++q)
+            {
+                const uint16_t b = (uint16_t)(4 * q);
+                uint16_t* i = indices + 6 * q;
+                i[0] = b;
+                i[1] = (uint16_t)(b + 1);
+                i[2] = (uint16_t)(b + 2);
+                i[3] = b;
+                i[4] = (uint16_t)(b + 2);
+                i[5] = (uint16_t)(b + 3);
+            }
+        }
+    }
+    else if (job->shared != nullptr)
+    {
+        ParticleSystemParticles& ps = job->shared->particles;
+        ParticleSystemRenderer::PrepareForRenderThreaded(*job->shared, job->moduleOutput, ps, job->renderData, job->rendererData);
+        if (job->meshCount == 0)
+            DrawParticles(job->renderData, job->rendererData, ps, job->moduleOutput, static_cast<ParticleSystemVertex*>(job->head.vertexData));
+    }
+    if (job->shared != nullptr)
+        ParticleSystemSharedData::Release(job->shared);
+    job->moduleOutput.Free();
+    job->~ParticleSystemGeometryJob();
+    ZUVEV_FREE(kMemTempJobAlloc, job);
+}
+
+void ParticleSystemGeometryJob::ScheduleJobs(BaseRenderer** renderers, int count, Camera& camera)
+{
+    if (count <= 0)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    const bool nativeQuads = GetGraphicsCaps().hasNativeQuads;
+    dynamic_array<GeometryJobInstruction> instructions(kMemTempAlloc);
+    dynamic_array<DynamicVBOChunkHandle*> handles(kMemTempAlloc);
+    instructions.reserve((size_t)count + 1);
+    handles.reserve((size_t)count + 1);
+    const UniqueSmallID fence = device.GetGeometryJobIDs().CreateID();
+    const Matrix4x4f view = camera.GetWorldToCameraMatrix();
+    const float farPlaneWidth = camera.CalculateFarPlaneWorldSpaceLength();
+
+    // A renderer built this frame for another view: its storage may still be
+    // sorted by that job on a device whose fences defer, so that job finishes first.
+    for (int r = 0; r < count; ++r)
+    {
+        const ParticleSystemRenderer::GeometryRecord& record =
+            static_cast<ParticleSystemRenderer&>(*Renderer::FromBaseRenderer(renderers[r])).GetGeometryRecord();
+        if (vbo.IsHandleValid(record.chunk) && record.hasView && !SameMatrix(record.viewMatrix, view))
+        {
+            ParticleSystem::SyncRenderJobs();
+            break;
+        }
+    }
+
+    uint32_t quadBytes = 0;
+    uint32_t largest = 0;
+    for (int r = 0; r < count; ++r)
+    {
+        ParticleSystemRenderer& renderer = static_cast<ParticleSystemRenderer&>(*Renderer::FromBaseRenderer(renderers[r]));
+        ParticleSystemRenderer::GeometryRecord& record = renderer.GetGeometryRecord();
+        ParticleSystem* system = SystemOf(renderer);
+        if (vbo.IsHandleValid(record.chunk) && record.hasView && SameMatrix(record.viewMatrix, view))
+            continue;
+        const size_t particles = system != nullptr ? system->GetParticleCount() : 0;
+        record.particleCount = (uint32_t)std::min<size_t>(particles, 0xFFFFFFFFu / kQuadVertexBytes);
+        record.viewMatrix = view;
+        record.hasView = true;
+        record.chunk.Reset();
+        // Mesh particles and unknown modes draw nothing.
+        if (!IsQuadMode(renderer.GetRenderMode()) || record.particleCount == 0)
+        {
+            record.particleCount = 0;
+            continue;
+        }
+
+        void* memory = ZUVEV_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(ParticleSystemGeometryJob), 16);
+        ParticleSystemGeometryJob* job = new (memory) ParticleSystemGeometryJob();
+        job->shared = system->GetSharedData();
+        job->shared->AddReference();
+        job->meshCount = 0;
+        job->moduleOutput.Allocate(record.particleCount, system->GetUVModule().GetEnabled());
+        renderer.PrepareForRender(*system, camera, farPlaneWidth, job->renderData);
+        job->rendererData = renderer.GetData();
+
+        GeometryJobInstruction instruction;
+        instruction.fence = fence;
+        instruction.data = &job->head;
+        instruction.stride = sizeof(ParticleSystemVertex);
+        instruction.vertexCount = 4 * record.particleCount;
+        instruction.indexCount = 0;
+        instructions.push_back(instruction);
+        handles.push_back(&record.chunk);
+        record.vertexOffset = quadBytes;
+        record.indexOffset = 0;
+        record.particleToWorld = job->renderData.particleToWorld;
+        quadBytes += kQuadVertexBytes * record.particleCount;
+        largest = std::max(largest, record.particleCount);
+    }
+    if (instructions.empty())
+    {
+        device.GetGeometryJobIDs().DestroyID(fence);
+        return;
+    }
+    if (!nativeQuads)
+    {
+        void* memory = ZUVEV_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(ParticleSystemGeometryJob), 16);
+        ParticleSystemGeometryJob* job = new (memory) ParticleSystemGeometryJob();
+        job->shared = nullptr;
+        job->meshCount = 0;
+        GeometryJobInstruction instruction;
+        instruction.fence = fence;
+        instruction.data = &job->head;
+        instruction.stride = 1;
+        instruction.vertexCount = 0;
+        instruction.indexCount = largest <= kParticleSystemMaxQuadsPerDraw ? 6 * largest : kMaxQuadIndices;
+        instructions.push_back(instruction);
+    }
+    DynamicVBOChunkHandle chunk;
+    device.ScheduleDynamicVBOGeometryJobsInternal(reinterpret_cast<GeometryJobFunc*>(&ParticleSystemGeometryJob::RenderJob), instructions.data(),
+                                                  (unsigned)instructions.size(), nativeQuads ? kPrimitiveQuads : kPrimitiveTriangles, &chunk);
+    for (DynamicVBOChunkHandle* handle : handles)
+        *handle = chunk;
+    device.PutGeometryJobFence(fence);
+    ParticleSystem::OnGeometryJobsScheduled(device.InsertCPUFence());
+}
+
+// ------------------------------------------------------------------ drawing
+
+void ParticleSystemRenderer::DrawQuads(const ChannelAssigns& channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    if (m_Geometry.particleCount == 0 || !vbo.IsHandleValid(m_Geometry.chunk))
+        return;
+    if (m_CustomProperties != nullptr)
+        device.SetShaderPropertiesShared(*m_CustomProperties);
+    LayoutVertexFormat& format = GetParticleVertexFormat();
+    VertexDeclaration* declaration = format.GetVertexDeclaration(device, channels.sourceMask);
+    for (uint32_t drawn = 0; drawn < m_Geometry.particleCount;)
+    {
+        const uint32_t batch = std::min<uint32_t>(m_Geometry.particleCount - drawn, kParticleSystemMaxQuadsPerDraw);
+        DynamicVBO::DrawParams params;
+        params.stride = sizeof(ParticleSystemVertex);
+        params.vertexOffset = m_Geometry.vertexOffset + kQuadVertexBytes * drawn;
+        params.vertexCount = 4 * batch;
+        params.indexOffset = 0;
+        params.indexCount = 6 * batch;
+        vbo.DrawChunk(m_Geometry.chunk, channels, format.GetAvailableChannels(), declaration, &params);
+        drawn += batch;
+    }
+}
+
+void ParticleSystemRenderer::RenderMultiple(const RenderMultipleMeshData& data, const ChannelAssigns& channels)
+{
+    GetGfxDevice().SetWorldMatrixAndType(Matrix4x4f::identity, (TransformType)0);
+    for (uint32_t i = 0; i < data.count; ++i)
+    {
+        ParticleSystemRenderer& renderer = static_cast<ParticleSystemRenderer&>(*Renderer::FromBaseRenderer(data.instances[i].renderer));
+        renderer.DrawQuads(channels);
+    }
+}
+
+void ParticleSystemRenderer::Render(int, const ChannelAssigns& channels)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    if (Camera* camera = manager != nullptr ? manager->GetCurrentCameraPtr() : nullptr)
+    {
+        BaseRenderer* self = this;
+        const CallbackArray<BaseRenderer**, int, Camera&>& callbacks = GlobalCallbacks::Get().cullingOutputReady[GetRendererType()];
+        for (uint32_t i = 0; i < callbacks.GetNumRegistered(); ++i)
+            callbacks[i](&self, 1, *camera);
+    }
+    BatchInstanceData instance;
+    instance.renderer = this;
+    RenderMultipleMeshData data = {&instance, 1, true};
+    RenderMultiple(data, channels);
+}
