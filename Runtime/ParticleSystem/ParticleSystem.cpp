@@ -452,8 +452,10 @@ void ParticleSystem::CleanupClass()
 
 void RegisterClass_ParticleSystem()
 {
+    // The clean-up is the last callback: in the post-initialization slot it
+    // would undo the initialization at once (no frame update in the player).
     RegisterInitializeClassCallback(ParticleSystem::GetClassIDStatic(), &ParticleSystem::RegisterClass, &ParticleSystem::InitializeClass,
-                                    &ParticleSystem::CleanupClass, nullptr);
+                                    nullptr, &ParticleSystem::CleanupClass);
 }
 
 class IParticleSystem;
