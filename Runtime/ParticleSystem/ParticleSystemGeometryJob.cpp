@@ -223,112 +223,93 @@ namespace
         return f;
     }
 
-    Vector3f NormalizeOrZero(const Vector3f& v)
-    {
-        const float length = Magnitude(v);
-        return length > 0.0F ? v / length : Vector3f(0.0F, 0.0F, 0.0F);
-    }
 
     // D: x by the render scale x, y by its z, z by its y.
     Vector3f RenderScaled(const Vector3f& d, const Vector3f& v) { return Vector3f(v.x * d.x, v.y * d.z, v.z * d.y); }
 
-    // R · v: the rotation about Z by −θ, or the three angles' matrix.
-    struct Rotation
+    // The columns of R, the rotation about Z by −θ or the three angles'
+    // matrix, each through D · B (given as DB's columns): the quad's right,
+    // up and forward axes in world space.
+    struct QuadAxes
     {
-        bool full = false;
-        float c = 1.0F, s = 0.0F;
-        Matrix3x3f m;
-        Vector3f Apply(const Vector3f& v) const
-        {
-            if (full)
-                return m.MultiplyVector3(v);
-            return Vector3f(c * v.x + s * v.y, -s * v.x + c * v.y, v.z);
-        }
+        Vector3f right, up, forward;
     };
 
-    Rotation RotationOf(const ParticleSystemParticles& ps, size_t i, bool sameForAll)
+    QuadAxes AxesOf3D(const ParticleSystemParticles& ps, size_t k, const Vector3f db[3])
     {
-        Rotation r;
-        const size_t k = sameForAll ? 0 : i;
+        QuadAxes axes;
+        {
+            Matrix3x3f r;
+            EulerToMatrix(Vector3f(-ps.rotationX[k], -ps.rotationY[k], -ps.rotation[k]), r);
+            const Vector3f c0(r.Get(0, 0), r.Get(1, 0), r.Get(2, 0)), c1(r.Get(0, 1), r.Get(1, 1), r.Get(2, 1)), c2(r.Get(0, 2), r.Get(1, 2), r.Get(2, 2));
+            axes.right = db[0] * c0.x + db[1] * c0.y + db[2] * c0.z;
+            axes.up = db[0] * c1.x + db[1] * c1.y + db[2] * c1.z;
+            axes.forward = db[0] * c2.x + db[1] * c2.y + db[2] * c2.z;
+        }
+        return axes;
+    }
+
+    inline QuadAxes AxesOf(const ParticleSystemParticles& ps, size_t k, const Vector3f db[3])
+    {
         if (ps.uses3DRotation)
-        {
-            r.full = true;
-            EulerToMatrix(Vector3f(-ps.rotationX[k], -ps.rotationY[k], -ps.rotation[k]), r.m);
-        }
-        else
-        {
-            r.c = std::cos(ps.rotation[k]);
-            r.s = std::sin(ps.rotation[k]);
-        }
-        return r;
+            return AxesOf3D(ps, k, db);
+        QuadAxes axes;
+        const float c = std::cos(ps.rotation[k]), s = std::sin(ps.rotation[k]);
+        axes.right = db[0] * c - db[1] * s;
+        axes.up = db[0] * s + db[1] * c;
+        axes.forward = db[2];
+        return axes;
     }
 }
 
-void DrawParticles(const ParticleSystemTempData& data, const ParticleSystemRendererData& settings, const ParticleSystemParticles& ps,
-                   const ParticleSystemParticlesTempData& moduleOutput, ParticleSystemVertex* out)
+namespace
 {
-    const int mode = settings.renderMode;
-    if (!IsQuadMode(mode))
-        return;
-    const size_t n = std::min(ps.array_size(), moduleOutput.particleCount);
-    const Vector3f& renderScale = data.emitterRenderScale;
-    const Vector3f& pivot = settings.pivot;
-    const bool usePivot = SqrMagnitude(pivot) > 1e-5F;
-    const Matrix4x4f& c2w = data.cameraToWorld;
-
-    Matrix4x4f basis = c2w;
-    if (settings.renderAlignment == kParticleSystemRenderSpaceWorld)
-        basis = Matrix4x4f::identity;
-    else if (settings.renderAlignment == kParticleSystemRenderSpaceLocal)
-        basis = data.emitterRotation;
-    Rotation shared;
-    if (data.allSameRotation && n > 0)
-        shared = RotationOf(ps, 0, true);
-
-    const bool sheet = data.HasSheet() && moduleOutput.sheetIndex != nullptr;
-    const uint32_t tiles = (uint32_t)std::max(data.tileCount, 1.0F);
-
-    for (size_t i = 0; i < n; ++i)
+    // What every particle of one call shares.
+    struct QuadContext
     {
-        const Vector3f& local = ps.position[i];
-        const Vector3f P = data.particleToWorld.MultiplyPoint3(local);
-        const float z = data.particleToView.Get(2, 0) * local.x + data.particleToView.Get(2, 1) * local.y + data.particleToView.Get(2, 2) * local.z +
-                        data.particleToView.Get(2, 3);
-        const float s = moduleOutput.size[i];
-        const float lo = data.minSizeDepthFactor * z + data.minSizeConstant;
-        const float hi = data.maxSizeDepthFactor * z + data.maxSizeConstant;
-        float h = lo < 0.0F ? 0.0F : 0.5F * std::max(s, lo);
-        if (hi >= 0.0F && 0.5F * hi < h)
-            h = 0.5F * hi;
+        const ParticleSystemTempData* data;
+        const ParticleSystemRendererData* settings;
+        const ParticleSystemParticles* ps;
+        const ParticleSystemParticlesTempData* output;
+        Vector3f dbAxes[3];   // D · B's columns (billboards)
+        QuadAxes shared;      // the one rotation of all particles, when they share it
+        bool usePivot;
+        bool sheet;
+        uint32_t tiles;
+    };
 
-        SheetFrame current = {0.0F, 1.0F, 0.0F, 1.0F}, next = current;
-        float fraction = 0.0F;
-        if (sheet)
-        {
-            const float f = moduleOutput.sheetIndex[i] * data.tileCount;
-            uint32_t k = f > 0.0F ? (uint32_t)f : 0u;
-            k = std::min(k, tiles - 1);
-            fraction = f - (float)k;
-            current = FrameAt(data, k);
-            // The last frame blends towards the first.
-            next = FrameAt(data, k + 1 < tiles ? k + 1 : 0);
-        }
+    inline Vector3f NormalizedOrZero(const Vector3f& v)
+    {
+        const float sq = SqrMagnitude(v);
+        return sq > 0.0F ? v * (1.0F / std::sqrt(sq)) : Vector3f(0.0F, 0.0F, 0.0F);
+    }
 
-        Vector3f o[4];
-        Vector3f m0, m1;
-        if (mode == kParticleSystemRenderModeBillboard)
+    // The corner offsets o_0..o_3 (positions are P + o_k) and the two normal directions m_0, m_1 of one particle.
+    template<int kMode>
+    inline void CornerOffsets(const QuadContext& q, size_t i, const Vector3f& P, float s, float h, Vector3f o[4], Vector3f& m0, Vector3f& m1)
+    {
+        const ParticleSystemTempData& data = *q.data;
+        const ParticleSystemRendererData& settings = *q.settings;
+        const ParticleSystemParticles& ps = *q.ps;
+        const Vector3f& renderScale = data.emitterRenderScale;
+        const Vector3f& pivot = settings.pivot;
+        const Matrix4x4f& c2w = data.cameraToWorld;
+        if constexpr (kMode == kParticleSystemRenderModeBillboard)
         {
-            const Rotation r = data.allSameRotation ? shared : RotationOf(ps, i, false);
-            const Vector3f q = usePivot ? Vector3f(pivot.x * s, -pivot.y * s, pivot.z * s) : Vector3f(0.0F, 0.0F, 0.0F);
-            const Vector3f corners[4] = {Vector3f(-h, h, 0.0F), Vector3f(h, h, 0.0F), Vector3f(h, -h, 0.0F), Vector3f(-h, -h, 0.0F)};
-            for (int k = 0; k < 4; ++k)
-                o[k] = RenderScaled(renderScale, Mul3(basis, r.Apply(corners[k] + q)));
+            // o_k = D · B · R · (corner_k + q), corners (∓h, ±h, 0).
+            const QuadAxes axes = data.allSameRotation ? q.shared : AxesOf(ps, i, q.dbAxes);
+            const Vector3f x = axes.right * h, y = axes.up * h;
+            Vector3f offset(0.0F, 0.0F, 0.0F);
+            if (q.usePivot)
+                offset = axes.right * (pivot.x * s) - axes.up * (pivot.y * s) + axes.forward * (pivot.z * s);
+            o[0] = offset - x + y;
+            o[1] = offset + x + y;
+            o[2] = offset + x - y;
+            o[3] = offset - x - y;
             m0 = o[0];
             m1 = o[1];
-            for (int k = 0; k < 4; ++k)
-                o[k] = P + o[k];
         }
-        else if (mode == kParticleSystemRenderModeStretch)
+        else if constexpr (kMode == kParticleSystemRenderModeStretch)
         {
             const Vector3f v = Mul3(data.particleToView, ps.velocity[i] + ps.animatedVelocity[i]) - data.cameraVelocity * settings.cameraVelocityScale;
             const float sq = SqrMagnitude(v);
@@ -345,12 +326,13 @@ void DrawParticles(const ParticleSystemTempData& data, const ParticleSystemRende
             e = el > 0.0F ? e / el : Vector2f(0.0F, 0.0F);
             const Vector3f S = RenderScaled(renderScale, Mul3(c2w, Vector3f(h * d.x, h * d.y, 0.0F)));
             Vector3f Q(0.0F, 0.0F, 0.0F);
-            if (usePivot)
-                Q = RenderScaled(renderScale, Mul3(c2w, Vector3f(pivot.x * s * d.x + pivot.y * s * e.x, pivot.x * s * d.y + pivot.y * s * e.y, pivot.z * s)));
-            o[0] = P + S + Q;
-            o[1] = T + S + Q;
-            o[2] = T - S + Q;
-            o[3] = P - S + Q;
+            if (q.usePivot)
+                Q = RenderScaled(renderScale,
+                                 Mul3(c2w, Vector3f(pivot.x * s * d.x + pivot.y * s * e.x, pivot.x * s * d.y + pivot.y * s * e.y, pivot.z * s)));
+            o[0] = S + Q;
+            o[1] = T - P + S + Q;
+            o[2] = T - P - S + Q;
+            o[3] = Q - S;
             m0 = m1 = S;
         }
         else
@@ -359,48 +341,119 @@ void DrawParticles(const ParticleSystemTempData& data, const ParticleSystemRende
             const float theta = (data.allSameRotation ? ps.rotation[0] : ps.rotation[i]) + 0.7853981F;
             const float c = std::cos(theta), sn = std::sin(theta);
             const Vector3f X = data.xSpan, Y = data.ySpan;
-            Vector3f A = (X * c + Y * sn) * h;
-            Vector3f E = (Y * c - X * sn) * h;
+            const Vector3f A = (X * c + Y * sn) * h;
+            const Vector3f E = (Y * c - X * sn) * h;
             Vector3f offset(0.0F, 0.0F, 0.0F);
-            if (usePivot)
+            if (q.usePivot)
             {
                 // The pivot in the rotated quad frame, as the billboard applies it:
                 // (p.x × s, −p.y × s) along the spans, p.z × s along the camera's Z.
                 const Vector3f along = (X * c + Y * sn) * (pivot.x * s) + (Y * c - X * sn) * (-pivot.y * s);
-                offset = along + Vector3f(0.0F, 0.0F, pivot.z * s);
+                offset = RenderScaled(renderScale, Mul3(c2w, along + Vector3f(0.0F, 0.0F, pivot.z * s)));
             }
             const Vector3f oA = RenderScaled(renderScale, Mul3(c2w, A));
             const Vector3f oE = RenderScaled(renderScale, Mul3(c2w, E));
-            const Vector3f oP = RenderScaled(renderScale, Mul3(c2w, offset));
             m0 = oA;
             m1 = oE;
-            o[0] = P + oA + oP;
-            o[1] = P + oE + oP;
-            o[2] = P - oA + oP;
-            o[3] = P - oE + oP;
+            o[0] = oA + offset;
+            o[1] = oE + offset;
+            o[2] = offset - oA;
+            o[3] = offset - oE;
         }
+    }
 
+    template<int kMode>
+    void DrawQuadsOfMode(const QuadContext& q, size_t n, ParticleSystemVertex* out)
+    {
+        const ParticleSystemTempData& data = *q.data;
+        const ParticleSystemParticles& ps = *q.ps;
+        const ParticleSystemParticlesTempData& output = *q.output;
+        const Matrix4x4f& toView = data.particleToView;
         const Vector3f& N = data.facingNormal;
         const float w = data.cornerNormalWeight;
-        const Vector3f n0 = NormalizeOrZero(m0) * w, n1 = NormalizeOrZero(m1) * w;
-        const Vector3f normals[4] = {N + n0, N + n1, N - n0, N - n1};
-        const float us[4] = {current.uLeft, current.uRight, current.uRight, current.uLeft};
-        const float vs[4] = {current.vTop, current.vTop, current.vBottom, current.vBottom};
-        const float nextUs[4] = {next.uLeft, next.uRight, next.uRight, next.uLeft};
-        const float nextVs[4] = {next.vTop, next.vTop, next.vBottom, next.vBottom};
-        const ColorRGBA32 color = moduleOutput.color[i];
-        ParticleSystemVertex* quad = out + 4 * i;
-        for (int k = 0; k < 4; ++k)
+        for (size_t i = 0; i < n; ++i)
         {
-            quad[k].position = o[k];
-            quad[k].normal = normals[k];
-            quad[k].color = color;
-            quad[k].uv = Vector2f(us[k], vs[k]);
-            quad[k].tangent[0] = nextUs[k];
-            quad[k].tangent[1] = nextVs[k];
-            quad[k].tangent[2] = fraction;
-            quad[k].tangent[3] = 0.0F;
+            const Vector3f& local = ps.position[i];
+            const Vector3f P = data.particleToWorld.MultiplyPoint3(local);
+            const float z = toView.Get(2, 0) * local.x + toView.Get(2, 1) * local.y + toView.Get(2, 2) * local.z + toView.Get(2, 3);
+            const float s = output.size[i];
+            const float lo = data.minSizeDepthFactor * z + data.minSizeConstant;
+            const float hi = data.maxSizeDepthFactor * z + data.maxSizeConstant;
+            float h = lo < 0.0F ? 0.0F : 0.5F * std::max(s, lo);
+            if (hi >= 0.0F && 0.5F * hi < h)
+                h = 0.5F * hi;
+
+            SheetFrame current = {0.0F, 1.0F, 0.0F, 1.0F}, next = current;
+            float fraction = 0.0F;
+            if (q.sheet)
+            {
+                const float f = output.sheetIndex[i] * data.tileCount;
+                uint32_t k = f > 0.0F ? (uint32_t)f : 0u;
+                k = std::min(k, q.tiles - 1);
+                fraction = f - (float)k;
+                current = FrameAt(data, k);
+                // The last frame blends towards the first.
+                next = FrameAt(data, k + 1 < q.tiles ? k + 1 : 0);
+            }
+
+            Vector3f o[4], m0, m1;
+            CornerOffsets<kMode>(q, i, P, s, h, o, m0, m1);
+            const Vector3f n0 = NormalizedOrZero(m0) * w, n1 = NormalizedOrZero(m1) * w;
+            const Vector3f normals[4] = {N + n0, N + n1, N - n0, N - n1};
+            const float us[4] = {current.uLeft, current.uRight, current.uRight, current.uLeft};
+            const float vs[4] = {current.vTop, current.vTop, current.vBottom, current.vBottom};
+            const float nextUs[4] = {next.uLeft, next.uRight, next.uRight, next.uLeft};
+            const float nextVs[4] = {next.vTop, next.vTop, next.vBottom, next.vBottom};
+            const ColorRGBA32 color = output.color[i];
+            ParticleSystemVertex* quad = out + 4 * i;
+            for (int k = 0; k < 4; ++k)
+            {
+                quad[k].position = P + o[k];
+                quad[k].normal = normals[k];
+                quad[k].color = color;
+                quad[k].uv = Vector2f(us[k], vs[k]);
+                quad[k].tangent[0] = nextUs[k];
+                quad[k].tangent[1] = nextVs[k];
+                quad[k].tangent[2] = fraction;
+                quad[k].tangent[3] = 0.0F;
+            }
         }
+    }
+}
+
+void DrawParticles(const ParticleSystemTempData& data, const ParticleSystemRendererData& settings, const ParticleSystemParticles& ps,
+                   const ParticleSystemParticlesTempData& moduleOutput, ParticleSystemVertex* out)
+{
+    const int mode = settings.renderMode;
+    if (!IsQuadMode(mode))
+        return;
+    const size_t n = std::min(ps.array_size(), moduleOutput.particleCount);
+    QuadContext q;
+    q.data = &data;
+    q.settings = &settings;
+    q.ps = &ps;
+    q.output = &moduleOutput;
+    q.usePivot = SqrMagnitude(settings.pivot) > 1e-5F;
+    q.sheet = data.HasSheet() && moduleOutput.sheetIndex != nullptr;
+    q.tiles = (uint32_t)std::max(data.tileCount, 1.0F);
+    Matrix4x4f basis = data.cameraToWorld;
+    if (settings.renderAlignment == kParticleSystemRenderSpaceWorld)
+        basis = Matrix4x4f::identity;
+    else if (settings.renderAlignment == kParticleSystemRenderSpaceLocal)
+        basis = data.emitterRotation;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        Vector3f unit(0.0F, 0.0F, 0.0F);
+        unit[axis] = 1.0F;
+        q.dbAxes[axis] = RenderScaled(data.emitterRenderScale, Mul3(basis, unit));
+    }
+    if (data.allSameRotation && n > 0)
+        q.shared = AxesOf(ps, 0, q.dbAxes);
+    switch (mode)
+    {
+        case kParticleSystemRenderModeBillboard: DrawQuadsOfMode<kParticleSystemRenderModeBillboard>(q, n, out); break;
+        case kParticleSystemRenderModeStretch: DrawQuadsOfMode<kParticleSystemRenderModeStretch>(q, n, out); break;
+        default: DrawQuadsOfMode<kParticleSystemRenderModeHorizontalBillboard>(q, n, out); break;
     }
 }
 

@@ -301,7 +301,7 @@ void ParticleSystemRenderer::Sort(const Matrix4x4f& particleToView, const Matrix
     ParticleSort* records =
         bytes + 15 <= kStackScratchBytes ? reinterpret_cast<ParticleSort*>(stack) : static_cast<ParticleSort*>(ZUVEV_MALLOC(kMemTempAlloc, bytes));
     GenerateSortIndices(records, ps, n, sortMode, normal, distance);
-    std::sort(records, records + n, &ParticleSort::CompareValue);
+    std::sort(records, records + n, [](const ParticleSort& a, const ParticleSort& b) { return ParticleSort::CompareValue(a, b); });
     // Record j now holds the destination of particle j.
     for (size_t i = 0; i < n; ++i)
         records[records[i].index].keyBits = (uint32_t)i;
