@@ -400,12 +400,7 @@ static void BM_ParticleBillboards(benchmark::State& state)
     ParticleSystemRendererData settings;
     for (auto _ : state)
     {
-        void* memory = ZUVEV_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(ParticleSystemGeometryJob), 16);
-        ParticleSystemGeometryJob* job = new (memory) ParticleSystemGeometryJob();
-        job->shared = system.GetSharedData();
-        job->shared->AddReference();
-        job->meshCount = 0;
-        job->moduleOutput.Allocate((size_t)kRenderParticles, false);
+        ParticleSystemGeometryJob* job = ParticleSystemGeometryJob::Allocate(&system, (size_t)kRenderParticles);
         job->renderData = world.data;
         job->rendererData = settings;
         job->head.vertexData = world.vertices.data();

@@ -493,6 +493,21 @@ void ParticleSystemGeometryJob::RenderJob(ParticleSystemGeometryJob* job)
     ZUVEV_FREE(kMemTempJobAlloc, job);
 }
 
+ParticleSystemGeometryJob* ParticleSystemGeometryJob::Allocate(ParticleSystem* system, size_t count)
+{
+    void* memory = ZUVEV_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(ParticleSystemGeometryJob), 16);
+    ParticleSystemGeometryJob* job = new (memory) ParticleSystemGeometryJob();
+    job->shared = nullptr;
+    job->meshCount = 0;
+    if (system != nullptr)
+    {
+        job->shared = system->GetSharedData();
+        job->shared->AddReference();
+        job->moduleOutput.Allocate(count, system->GetUVModule().GetEnabled());
+    }
+    return job;
+}
+
 void ParticleSystemGeometryJob::ScheduleJobs(BaseRenderer** renderers, int count, Camera& camera)
 {
     if (count <= 0)
@@ -542,12 +557,7 @@ void ParticleSystemGeometryJob::ScheduleJobs(BaseRenderer** renderers, int count
             continue;
         }
 
-        void* memory = ZUVEV_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(ParticleSystemGeometryJob), 16);
-        ParticleSystemGeometryJob* job = new (memory) ParticleSystemGeometryJob();
-        job->shared = system->GetSharedData();
-        job->shared->AddReference();
-        job->meshCount = 0;
-        job->moduleOutput.Allocate(record.particleCount, system->GetUVModule().GetEnabled());
+        ParticleSystemGeometryJob* job = Allocate(system, record.particleCount);
         renderer.PrepareForRender(*system, camera, farPlaneWidth, job->renderData);
         job->rendererData = renderer.GetData();
 
@@ -572,10 +582,7 @@ void ParticleSystemGeometryJob::ScheduleJobs(BaseRenderer** renderers, int count
     }
     if (!nativeQuads)
     {
-        void* memory = ZUVEV_MALLOC_ALIGNED(kMemTempJobAlloc, sizeof(ParticleSystemGeometryJob), 16);
-        ParticleSystemGeometryJob* job = new (memory) ParticleSystemGeometryJob();
-        job->shared = nullptr;
-        job->meshCount = 0;
+        ParticleSystemGeometryJob* job = Allocate(nullptr, 0);
         GeometryJobInstruction instruction;
         instruction.fence = fence;
         instruction.data = &job->head;

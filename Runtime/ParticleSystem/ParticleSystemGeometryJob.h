@@ -24,6 +24,7 @@
 
 class BaseRenderer;
 class Camera;
+class ParticleSystem;
 class LayoutVertexFormat;
 struct ParticleSystemSharedData;
 
@@ -97,6 +98,9 @@ struct ParticleSystemGeometryJob
 
     // Builds the quads of the visible renderers for this camera.
     static void ScheduleJobs(BaseRenderer** renderers, int count, Camera& camera);
+    // A record for count particles of the system (null: the quad index job),
+    // holding a reference on its storage; RenderJob frees it.
+    static ParticleSystemGeometryJob* Allocate(ParticleSystem* system, size_t count);
     static void RenderJob(ParticleSystemGeometryJob* job);
 };
 

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameManagers/GameManagerTestSupport.h"
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/GfxDevice/Testing/RecordingGfxDevice.h"
@@ -335,4 +336,40 @@ TEST_F(ParticleGeometryTest, TwoRenderersShareOneChunk_TwoViewsEachGetTheirOwnGe
     ASSERT_EQ(2u, draws.size());
     EXPECT_NEAR(-1.0F, (draws[0][0].position.x + draws[0][2].position.x) * 0.5F, 1e-4F);
     EXPECT_NEAR(1.0F, (draws[1][4].position.x + draws[1][6].position.x) * 0.5F, 1e-4F);
+}
+
+TEST_F(ParticleGeometryTest, AFrameOfUpdateJobsThenTheCullingCallback_BuildsEverySystemsQuadsOnTheWorkers)
+{
+    ScopedJobWorkers workers(4);
+    Camera& camera = NewCamera("Camera", Vector3f(0, 0, -10));
+    std::vector<ParticleSystemRenderer*> renderers;
+    for (int i = 0; i < 6; ++i)
+    {
+        ParticleSystemRenderer& renderer = NewSystem("Fountain", 0);
+        ParticleSystem& system = SystemOf(renderer);
+        system.GetReadOnlyState().randomSeed = 40u + (uint32_t)i;
+        system.GetEmissionModule().SetEnabled(true);
+        system.GetEmissionModule().GetEmissionData().rate.minMaxState = kMMCScalar;
+        system.GetEmissionModule().GetEmissionData().rate.SetScalar(400.0F);
+        renderer.SetSortMode(i % 2 == 0 ? kParticleSystemSortModeDistance : kParticleSystemSortModeNone);
+        system.Play();
+        renderers.push_back(&renderer);
+    }
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        m_Clock->AdvanceSeconds(0.05);
+        GetTimeManager().Update();
+        DynamicVBO::NextFrame();
+        ParticleSystem::BeginUpdateAll();
+        // The update jobs are still running: the culling callback completes them first.
+        std::vector<BaseRenderer*> visible(renderers.begin(), renderers.end());
+        const CallbackArray<BaseRenderer**, int, Camera&>& callbacks = GlobalCallbacks::Get().cullingOutputReady[kRendererParticleSystem];
+        for (uint32_t c = 0; c < callbacks.GetNumRegistered(); ++c)
+            callbacks[c](visible.data(), (int)visible.size(), camera);
+        ParticleSystem::EndUpdateAll();
+    }
+    const std::vector<std::vector<ParticleSystemVertex> > draws = Draw(renderers);
+    ASSERT_EQ(renderers.size(), draws.size());
+    for (size_t i = 0; i < renderers.size(); ++i)
+        EXPECT_EQ(4 * SystemOf(*renderers[i]).GetParticleCount(), draws[i].size()) << i;
 }

@@ -5,6 +5,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemTransferInstances.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 void UVModule::CheckConsistency()
@@ -45,7 +46,8 @@ void UVModule::Update(const ParticleSystemParticles& ps, float* sheet, size_t fi
     }
     if (animationType != 1)
         return;
-    const int tiles = tilesX * tilesY;
+    // The product in 64 bits: loaded tile counts are unbounded above.
+    const int64_t tiles = (int64_t)tilesX * (int64_t)tilesY;
     const float rowHeight = (float)tilesX / (float)tiles;
     const float fixedRow = std::floor((float)tilesY * (rowHeight * (float)rowIndex));
     for (size_t i = first; i < end; ++i)
