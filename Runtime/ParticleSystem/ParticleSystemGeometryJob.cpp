@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/Camera.h"
@@ -249,7 +250,7 @@ namespace
         return axes;
     }
 
-    inline QuadAxes AxesOf(const ParticleSystemParticles& ps, size_t k, const Vector3f db[3])
+    __attribute__((always_inline)) inline QuadAxes AxesOf(const ParticleSystemParticles& ps, size_t k, const Vector3f db[3])
     {
         if (ps.uses3DRotation)
             return AxesOf3D(ps, k, db);
@@ -286,7 +287,7 @@ namespace
 
     // The corner offsets o_0..o_3 (positions are P + o_k) and the two normal directions m_0, m_1 of one particle.
     template<int kMode>
-    inline void CornerOffsets(const QuadContext& q, size_t i, const Vector3f& P, float s, float h, Vector3f o[4], Vector3f& m0, Vector3f& m1)
+    __attribute__((always_inline)) inline void CornerOffsets(const QuadContext& q, size_t i, const Vector3f& P, float s, float h, Vector3f o[4], Vector3f& m0, Vector3f& m1)
     {
         const ParticleSystemTempData& data = *q.data;
         const ParticleSystemRendererData& settings = *q.settings;
@@ -362,7 +363,7 @@ namespace
         }
     }
 
-    template<int kMode>
+    template<int kMode, bool kSheet>
     void DrawQuadsOfMode(const QuadContext& q, size_t n, ParticleSystemVertex* out)
     {
         const ParticleSystemTempData& data = *q.data;
@@ -385,7 +386,7 @@ namespace
 
             SheetFrame current = {0.0F, 1.0F, 0.0F, 1.0F}, next = current;
             float fraction = 0.0F;
-            if (q.sheet)
+            if constexpr (kSheet)
             {
                 const float f = output.sheetIndex[i] * data.tileCount;
                 uint32_t k = f > 0.0F ? (uint32_t)f : 0u;
@@ -449,12 +450,19 @@ void DrawParticles(const ParticleSystemTempData& data, const ParticleSystemRende
     }
     if (data.allSameRotation && n > 0)
         q.shared = AxesOf(ps, 0, q.dbAxes);
-    switch (mode)
-    {
-        case kParticleSystemRenderModeBillboard: DrawQuadsOfMode<kParticleSystemRenderModeBillboard>(q, n, out); break;
-        case kParticleSystemRenderModeStretch: DrawQuadsOfMode<kParticleSystemRenderModeStretch>(q, n, out); break;
-        default: DrawQuadsOfMode<kParticleSystemRenderModeHorizontalBillboard>(q, n, out); break;
-    }
+    auto draw = [&](auto sheet) {
+        constexpr bool kSheet = decltype(sheet)::value;
+        switch (mode)
+        {
+            case kParticleSystemRenderModeBillboard: DrawQuadsOfMode<kParticleSystemRenderModeBillboard, kSheet>(q, n, out); break;
+            case kParticleSystemRenderModeStretch: DrawQuadsOfMode<kParticleSystemRenderModeStretch, kSheet>(q, n, out); break;
+            default: DrawQuadsOfMode<kParticleSystemRenderModeHorizontalBillboard, kSheet>(q, n, out); break;
+        }
+    };
+    if (q.sheet)
+        draw(std::true_type());
+    else
+        draw(std::false_type());
 }
 
 // ------------------------------------------------------------------ jobs
