@@ -9,8 +9,6 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/DefaultMeshVertexFormatStandIn.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Transform.h"
@@ -646,14 +644,7 @@ void ParticleSystemRenderer::RenderMultiple(const RenderMultipleMeshData& data, 
 
 void ParticleSystemRenderer::Render(int, const ChannelAssigns& channels)
 {
-    RenderManager* manager = GetRenderManagerPtr();
-    if (Camera* camera = manager != nullptr ? manager->GetCurrentCameraPtr() : nullptr)
-    {
-        BaseRenderer* self = this;
-        const CallbackArray<BaseRenderer**, int, Camera&>& callbacks = GlobalCallbacks::Get().cullingOutputReady[GetRendererType()];
-        for (uint32_t i = 0; i < callbacks.GetNumRegistered(); ++i)
-            callbacks[i](&self, 1, *camera);
-    }
+    CullingOutputReadyForCurrentCamera();
     BatchInstanceData instance;
     instance.renderer = this;
     RenderMultipleMeshData data = {&instance, 1, true};

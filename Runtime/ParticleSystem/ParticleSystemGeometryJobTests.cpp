@@ -53,13 +53,7 @@ namespace
         void SetUp() override
         {
             SceneFixture::SetUp();
-            EnsureManagerClassesRegistered();
-            if (GetTimeManagerPtr() == nullptr)
-            {
-                Object* object = Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault);
-                SetManagerPtrInContext(ManagerContext::kTimeManager, object);
-            }
-            StartTimeManagerAtZero(GetTimeManager());
+            ParticleTest::StartTimeAtZero();
             m_Screen.SetSize(64, 64);
             SetGfxDevice(&m_Device);
             SetRenderManagerPtr(&m_RenderManager);

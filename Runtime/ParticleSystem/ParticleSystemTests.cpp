@@ -43,13 +43,7 @@ namespace
         void SetUp() override
         {
             SceneFixture::SetUp();
-            EnsureManagerClassesRegistered();
-            if (GetTimeManagerPtr() == nullptr)
-            {
-                Object* object = Object::Produce(TimeManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault);
-                SetManagerPtrInContext(ManagerContext::kTimeManager, object);
-            }
-            StartTimeManagerAtZero(GetTimeManager());
+            ParticleTest::StartTimeAtZero();
         }
         void TearDown() override
         {
