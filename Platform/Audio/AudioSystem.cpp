@@ -722,7 +722,7 @@ FMOD_RESULT System::initMixer(int maxChannels)
     int voices = std::max(1, s->realVoices);
     ALCint attributes[] = { ALC_FORMAT_CHANNELS_SOFT, layout, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, s->sampleRate,
                             ALC_MONO_SOURCES, 2 * voices, ALC_STEREO_SOURCES, 2 * voices, ALC_HRTF_SOFT, ALC_FALSE,
-                            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0 };
+                            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, kMaxSends, 0 };
     s->context = alcCreateContext(s->device, attributes);
     if (!s->context)
     {
@@ -731,6 +731,9 @@ FMOD_RESULT System::initMixer(int maxChannels)
         return FMOD_ERR_OUTPUT_INIT;
     }
     MakeCurrent(*s);
+    ALCint sends = 0;
+    alcGetIntegerv(s->device, ALC_MAX_AUXILIARY_SENDS, 1, &sends);
+    s->maxSends = std::clamp(int(sends), 0, kMaxSends);
     alDistanceModel(AL_NONE);
     alDopplerFactor(0.0f); // the layer computes Doppler into each pitch
     s->freeSources.resize(size_t(2 * voices));
@@ -756,8 +759,7 @@ FMOD_RESULT System::initMixer(int maxChannels)
     s->soundcard->system = s;
     s->soundcard->name = "FMOD SoundCard Unit";
     s->master = NewGroup(*s, "FMOD master group");
-    s->master->head->outputs.push_back(s->soundcard);
-    s->soundcard->inputs.push_back(s->master->head);
+    Link(s->master->head, s->soundcard);
     s->initialized = true;
     set3DListenerAttributes(0, &s->listenerPosition, &s->listenerVelocity, &s->listenerForward, &s->listenerUp);
 
@@ -780,6 +782,7 @@ FMOD_RESULT System::close()
     std::lock_guard<std::recursive_mutex> guard(s->lock);
     MakeCurrent(*s);
     DropChannels(*s, true);
+    ReleaseEffects(*s);
     for (const auto& sound : s->sounds)
     {
         if (sound->buffer)
@@ -792,6 +795,8 @@ FMOD_RESULT System::close()
         if (!unit->headOf && unit.get() != s->soundcard && unit->description.release)
             unit->description.release(&unit->state);
     s->units.clear();
+    s->connections.clear();
+    s->deadConnections.clear();
     s->groups.clear();
     s->master = nullptr;
     s->soundcard = nullptr;
@@ -822,6 +827,8 @@ FMOD_RESULT System::update()
 
     for (const auto& c : s->channels)
         UpdateChannel3D(*s, *c);
+    if (!s->reverbs.empty())
+        RerouteAll(*s); // the listener's place in each zone
     RebindVoices(*s);
 
     if (!s->sdlDevice)

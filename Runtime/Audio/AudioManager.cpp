@@ -8,12 +8,15 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioEffectInternalDefinition.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioScriptBufferManager.h"
 #include "Runtime/Audio/AudioScriptingClasses.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/File/FileUtilities.h"
 #include "Runtime/GameManagers/PlayerSettings.h"
+#include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -327,7 +330,6 @@ void AudioManager::CloseFMOD()
 {
     if (m_FMODSystem == nullptr)
         return;
-    // Zones and mixers clean up here once they exist.
     dynamic_array<Object*> components(kMemTempAlloc);
     Object::FindObjectsOfType(AudioSource::GetClassIDStatic(), components);
     for (Object* source : components)
@@ -336,6 +338,9 @@ void AudioManager::CloseFMOD()
     Object::FindObjectsOfType(AudioListener::GetClassIDStatic(), components);
     for (Object* listener : components)
         static_cast<AudioListener*>(listener)->Cleanup();
+    // Zones and mixers have no rows in this player's class table: their lists.
+    ForEachIn(m_ReverbZones, [](AudioReverbZone& zone) { zone.Cleanup(); });
+    ForEachIn(m_Mixers, [](AudioMixer& mixer) { mixer.CleanupMemory(); });
     FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume, &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (FMOD::ChannelGroup** group : groups)
     {
@@ -371,6 +376,7 @@ void AudioManager::ShutdownReinitializeAndReload()
     for (Object* source : sources)
         static_cast<AudioSource*>(source)->AwakeFromLoad(kDefaultAwakeFromLoad);
     ForEachIn(m_Listeners, [](AudioListener& listener) { listener.ApplyFilters(); });
+    ForEachIn(m_ReverbZones, [](AudioReverbZone& zone) { zone.Init(); });
     m_ConfigurationCallbackPending = true;
     HandlePendingAudioConfigurationCallback();
 }
@@ -415,6 +421,11 @@ void AudioManager::MainThreadCleanup()
         m_FMODSystem->release();
         m_FMODSystem = nullptr;
     }
+    // After the kit's close, which released the mixers' and zones' kit objects.
+    while (!m_Mixers.empty())
+        m_Mixers.front().RemoveFromList();
+    while (!m_ReverbZones.empty())
+        m_ReverbZones.front().RemoveFromList();
     if (m_ScriptBufferManager != nullptr)
         ZUVEV_DELETE(m_ScriptBufferManager, kMemAudio);
     m_ScriptBufferManager = nullptr;
@@ -487,6 +498,9 @@ void AudioManager::Update()
 {
     if (m_FMODSystem == nullptr)
         return;
+    const TimeManager* time = GetTimeManagerPtr();
+    const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0F;
+    ForEachIn(m_Mixers, [deltaTime](AudioMixer& mixer) { mixer.Update(deltaTime); });
     ProcessScheduledSources();
     ForEachIn(m_Listeners, [](AudioListener& listener) { listener.Update(); });
     ForEachIn(m_Sources, [](AudioSource& source) { source.Update(); });
@@ -514,6 +528,28 @@ void AudioManager::FixedUpdate()
 void AudioManager::AddAudioListener(AudioListener* listener)
 {
     m_Listeners.push_back(listener->GetNode());
+}
+
+void AudioManager::AddAudioMixer(AudioMixer* mixer)
+{
+    mixer->GetNode().RemoveFromList();
+    m_Mixers.push_back(mixer->GetNode());
+}
+
+void AudioManager::RemoveAudioMixer(AudioMixer* mixer) { mixer->GetNode().RemoveFromList(); }
+
+void AudioManager::AddAudioReverbZone(AudioReverbZone* zone)
+{
+    zone->GetNode().RemoveFromList();
+    m_ReverbZones.push_back(zone->GetNode());
+}
+
+void AudioManager::RemoveAudioReverbZone(AudioReverbZone* zone) { zone->GetNode().RemoveFromList(); }
+
+void AudioManager::OnMixerChanged()
+{
+    ForEachIn(m_Sources, [](AudioSource& source) { source.ConfigureFMODGroups(); });
+    ForEachIn(m_Mixers, [](AudioMixer& mixer) { mixer.SetupGroups(); });
 }
 
 void AudioManager::RemoveAudioListener(AudioListener* listener)

@@ -33,6 +33,8 @@ class AudioClip;
 class AudioEffectInternalDefinition;
 class AudioListener;
 class AudioSource;
+class AudioMixer;
+class AudioReverbZone;
 class AudioScriptBufferManager;
 class SoundManager;
 class WWW;
@@ -42,6 +44,8 @@ namespace Zuvev { class GameObject; }
 // The manager's lists link their members through nodes inside them.
 typedef List<ListNode<AudioSource> > AudioSourceList;
 typedef List<ListNode<AudioListener> > AudioListenerList;
+typedef List<ListNode<AudioMixer> > AudioMixerList;
+typedef List<ListNode<AudioReverbZone> > AudioReverbZoneList;
 
 class AudioManager : public GlobalGameManager
 {
@@ -112,6 +116,13 @@ public:
     void RemoveAudioListener(AudioListener* listener);
     // The listener added last that is still listed; null without one.
     AudioListener* GetAudioListener() const;
+    // Mixers update first in every frame; zones are set up again when the kit is rebuilt.
+    void AddAudioMixer(AudioMixer* mixer);
+    void RemoveAudioMixer(AudioMixer* mixer);
+    void AddAudioReverbZone(AudioReverbZone* zone);
+    void RemoveAudioReverbZone(AudioReverbZone* zone);
+    // Every source's groups again, then every mixer's.
+    void OnMixerChanged();
     const AudioSourceList& GetAudioSources() const { return m_Sources; }
     const AudioSourceList& GetScheduledSources() const { return m_ScheduledSources; }
     // Starts the scheduled sources on the DSP clock (read once) and moves them into the source list.
@@ -211,6 +222,8 @@ private:
     AudioSourceList m_Sources;
     AudioListenerList m_Listeners;
     AudioSourceList m_ScheduledSources;
+    AudioMixerList m_Mixers;
+    AudioReverbZoneList m_ReverbZones;
 };
 
 template<class TransferFunction>

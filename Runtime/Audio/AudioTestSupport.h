@@ -106,3 +106,25 @@ protected:
     TimeManager* time = nullptr;
 };
 typedef AudioKitTestOn<AudioSceneBase> AudioSceneTest;
+
+// A kit sound of mono 48 kHz float samples (copied), played straight from memory.
+inline FMOD::Sound* MakeFloatSound(FMOD::System* system, const std::vector<float>& samples, FMOD_MODE extra = FMOD_DEFAULT)
+{
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = sizeof info;
+    info.length = unsigned(samples.size() * sizeof(float));
+    info.numchannels = 1;
+    info.defaultfrequency = 48000;
+    info.format = FMOD_SOUND_FORMAT_PCMFLOAT;
+    FMOD::Sound* sound = nullptr;
+    EXPECT_EQ(FMOD_OK, system->createSound(reinterpret_cast<const char*>(samples.data()), FMOD_OPENMEMORY | FMOD_OPENRAW | extra, &info, &sound));
+    return sound;
+}
+
+// An output tap (FMOD_System_SetOutputTap) appending the left channel to a std::vector<float>.
+inline void AppendLeftChannel(const float* frames, unsigned int count, int channels, void* user)
+{
+    auto* kept = static_cast<std::vector<float>*>(user);
+    for (unsigned int i = 0; i < count; ++i)
+        kept->push_back(frames[i * unsigned(channels)]);
+}
