@@ -10,10 +10,6 @@
 
 namespace FMOD
 {
-namespace
-{
-const float kPi = 3.14159265358979f;
-
 float GroupGain(const GroupState* g)
 {
     float gain = 1.0f;
@@ -22,20 +18,24 @@ float GroupGain(const GroupState* g)
     return gain;
 }
 
-float GroupPitch(const GroupState* g)
-{
-    float pitch = 1.0f;
-    for (; g; g = g->parent)
-        pitch *= g->pitch;
-    return pitch;
-}
-
 bool GroupPaused(const GroupState* g)
 {
     for (; g; g = g->parent)
         if (g->paused)
             return true;
     return false;
+}
+
+namespace
+{
+const float kPi = 3.14159265358979f;
+
+float GroupPitch(const GroupState* g)
+{
+    float pitch = 1.0f;
+    for (; g; g = g->parent)
+        pitch *= g->pitch;
+    return pitch;
 }
 
 bool Is3D(const ChannelState& c) { return (c.mode & FMOD_3D) != 0; }
@@ -465,7 +465,6 @@ ChannelState& NewChannel(SystemState& sys)
     handle->m_State = &c;
     c.system = &sys;
     c.group = sys.master;
-    sys.levelsDirty = true;
     return c;
 }
 

@@ -175,7 +175,7 @@ void RunChain(SystemState& sys, MixLevel& level, std::vector<float>& out)
         std::copy(level.block.begin(), level.block.end(), level.nodes[0].begin());
     else
         std::fill(level.nodes[0].begin(), level.nodes[0].end(), 0.0f);
-    std::vector<float>& input = out; // scratch for each unit's input
+    std::vector<float>& input = out; // each unit's input, until out takes the result
     input.resize(floats);
     for (size_t i = 0; i < g.chain.size(); ++i)
     {
@@ -198,20 +198,11 @@ void RunChain(SystemState& sys, MixLevel& level, std::vector<float>& out)
         std::copy(level.nodes.back().begin(), level.nodes.back().end(), out.begin());
 }
 
+// A playDSP channel runs once the block it makes now ends after its start
+// tick, as the output hears it.
 bool Audible(const ChannelState& c, uint64_t now)
 {
-    for (const GroupState* g = c.group; g; g = g->parent)
-        if (g->paused)
-            return false;
-    return !c.paused && now + LevelLatency(c.level) + c.system->bufferLength > c.delay[FMOD_DELAYTYPE_DSPCLOCK_START];
-}
-
-float ChannelGain(const ChannelState& c)
-{
-    float gain = c.mute ? 0.0f : c.volume;
-    for (const GroupState* g = c.group; g; g = g->parent)
-        gain *= g->mute ? 0.0f : g->volume;
-    return gain;
+    return !c.paused && !GroupPaused(c.group) && now + LevelLatency(c.level) + c.system->bufferLength > c.delay[FMOD_DELAYTYPE_DSPCLOCK_START];
 }
 }
 
@@ -231,15 +222,7 @@ ContextScope::~ContextScope()
 
 FMOD_RESULT OpenLoopback(SystemState& sys, ALCdevice*& device, ALCcontext*& context)
 {
-    ALCenum layout = ALC_STEREO_SOFT;
-    switch (sys.outputChannels)
-    {
-    case 1: layout = ALC_MONO_SOFT; break;
-    case 4: layout = ALC_QUAD_SOFT; break;
-    case 6: layout = ALC_5POINT1_SOFT; break;
-    case 8: layout = ALC_7POINT1_SOFT; break;
-    default: break;
-    }
+    const ALCenum layout = sys.outputLayout;
     device = alcLoopbackOpenDeviceSOFT(nullptr);
     if (!device)
         return FMOD_ERR_OUTPUT_INIT;
@@ -382,7 +365,7 @@ void StreamLevels(SystemState& sys)
         else if (!unit.active)
             continue;
         ContextScope scope(*c);
-        QueueBlock(sys, c->dspStream, sys.scratch.data(), ChannelGain(*c));
+        QueueBlock(sys, c->dspStream, sys.scratch.data(), (c->mute ? 0.0f : c->volume) * GroupGain(c->group));
     }
 }
 

@@ -289,6 +289,7 @@ struct SystemState
     int realVoices = 32;
     int maxChannels = 0;
     int outputChannels = 2;
+    ALCenum outputLayout = ALC_STEREO_SOFT; // the loopback devices' channel layout
     unsigned int streamBufferBytes = 16384;
     FMOD_FILE_OPENCALLBACK fileOpen = nullptr;
     FMOD_FILE_CLOSECALLBACK fileClose = nullptr;
@@ -399,6 +400,8 @@ uint64_t SoundFrames(const ChannelState& channel);
 // FMOD_ERR_INVALID_PARAM for a format the device refuses.
 FMOD_RESULT OpenLoopback(SystemState& system, ALCdevice*& device, ALCcontext*& context);
 void ReleaseSources(ChannelState& channel); // its voices back to its device's free list
+float GroupGain(const GroupState* group);   // volumes (0 when muted) from the group up
+bool GroupPaused(const GroupState* group);  // the group or one above it paused
 void SyncLevels(SystemState& system);    // levels for the groups that need one; channels moved to theirs
 void RenderLevels(SystemState& system, size_t offset, unsigned int frames); // each level's device into its block
 void StreamLevels(SystemState& system);  // after a block: chains run, blocks queued in the parents, DSP channels fed

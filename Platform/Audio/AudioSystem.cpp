@@ -709,7 +709,7 @@ FMOD_RESULT System::initMixer(int maxChannels)
     if (maxChannels < 1 || maxChannels > 4095)
         return FMOD_ERR_INVALID_PARAM;
     int channels = 2;
-    ChannelsOfMode(s->speakerMode, channels);
+    s->outputLayout = ChannelsOfMode(s->speakerMode, channels);
     s->outputChannels = channels;
     int voices = std::max(1, s->realVoices);
     FMOD_RESULT opened = OpenLoopback(*s, s->device, s->context);
