@@ -127,13 +127,7 @@ std::unique_ptr<MixLevel> OpenLevel(SystemState& sys, GroupState& group, MixLeve
     if (alGetError() != AL_NO_ERROR)
         level->freeSources.clear();
     std::reverse(level->freeSources.begin(), level->freeSources.end());
-    // The listener, as the system's device has it.
-    const FMOD_VECTOR& p = sys.listenerPosition;
-    const FMOD_VECTOR& f = sys.listenerForward;
-    const FMOD_VECTOR& u = sys.listenerUp;
-    alListener3f(AL_POSITION, p.x, p.y, -p.z);
-    ALfloat orientation[6] = { f.x, f.y, -f.z, u.x, u.y, -u.z };
-    alListenerfv(AL_ORIENTATION, orientation);
+    ApplyListener(sys); // as the system's device has it
     level->block.assign(size_t(sys.bufferLength) * size_t(sys.outputChannels), 0.0f);
     return level;
 }
@@ -247,6 +241,17 @@ FMOD_RESULT OpenLoopback(SystemState& sys, ALCdevice*& device, ALCcontext*& cont
     alDistanceModel(AL_NONE);
     alDopplerFactor(0.0f); // the layer computes Doppler into each pitch
     return FMOD_OK;
+}
+
+void ApplyListener(const SystemState& sys)
+{
+    // The kit's +z forward is AL's -z.
+    const FMOD_VECTOR& p = sys.listenerPosition;
+    const FMOD_VECTOR& f = sys.listenerForward;
+    const FMOD_VECTOR& u = sys.listenerUp;
+    ALfloat orientation[6] = { f.x, f.y, -f.z, u.x, u.y, -u.z };
+    alListener3f(AL_POSITION, p.x, p.y, -p.z);
+    alListenerfv(AL_ORIENTATION, orientation);
 }
 
 unsigned int LevelLatency(const MixLevel* level) { return level ? level->depth * level->system->bufferLength : 0; }

@@ -402,6 +402,7 @@ FMOD_RESULT OpenLoopback(SystemState& system, ALCdevice*& device, ALCcontext*& c
 void ReleaseSources(ChannelState& channel); // its voices back to its device's free list
 float GroupGain(const GroupState* group);   // volumes (0 when muted) from the group up
 bool GroupPaused(const GroupState* group);  // the group or one above it paused
+void ApplyListener(const SystemState& system); // the listener to the current context (AL's axes)
 void SyncLevels(SystemState& system);    // levels for the groups that need one; channels moved to theirs
 void RenderLevels(SystemState& system, size_t offset, unsigned int frames); // each level's device into its block
 void StreamLevels(SystemState& system);  // after a block: chains run, blocks queued in the parents, DSP channels fed

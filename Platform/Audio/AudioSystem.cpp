@@ -897,17 +897,11 @@ FMOD_RESULT System::set3DListenerAttributes(int listener, const FMOD_VECTOR* pos
     }
     if (!s->context)
         return FMOD_OK;
-    const FMOD_VECTOR& p = s->listenerPosition;
-    const FMOD_VECTOR& f = s->listenerForward;
-    const FMOD_VECTOR& u = s->listenerUp;
-    ALfloat orientation[6] = { f.x, f.y, -f.z, u.x, u.y, -u.z };
-    alListener3f(AL_POSITION, p.x, p.y, -p.z);
-    alListenerfv(AL_ORIENTATION, orientation);
+    ApplyListener(*s);
     for (const auto& level : s->levels)
     {
         ContextScope scope(level->context);
-        alListener3f(AL_POSITION, p.x, p.y, -p.z);
-        alListenerfv(AL_ORIENTATION, orientation);
+        ApplyListener(*s);
     }
     return FMOD_OK;
 }

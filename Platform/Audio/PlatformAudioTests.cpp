@@ -1398,6 +1398,51 @@ TEST_F(AudioLayerStreamed, AUnitAddedWhileAChannelPlays_MovesItAtItsPosition_Aft
     sound->release();
 }
 
+TEST_F(AudioLayerStreamed, AThreeDChannelOnAGroupsDevice_IsPlacedByTheListenerAsTheSystemPlacesIt)
+{
+    FMOD::Sound* sound = LoadTone(FMOD_3D | FMOD_LOOP_NORMAL);
+    FMOD::ChannelGroup *plain = nullptr, *inverted = nullptr;
+    m_System->createChannelGroup("plain", &plain);
+    m_System->createChannelGroup("inverted", &inverted);
+    const FMOD_VECTOR forward = { 0, 0, 1 }, up = { 0, 1, 0 }, still = { 0, 0, 0 };
+    auto Heard = [&](FMOD::ChannelGroup* group, FMOD_VECTOR listener) {
+        m_System->set3DListenerAttributes(0, &listener, &still, &forward, &up);
+        FMOD::Channel* channel = Play(sound, true);
+        const FMOD_VECTOR at = { 2, 0, 1 };
+        channel->set3DAttributes(&at, &still);
+        channel->setChannelGroup(group);
+        channel->setPaused(false);
+        size_t from = Frames();
+        Render(4);
+        channel->stop();
+        Render(2);
+        return std::vector<float>(m_Out.begin() + long(from * 2), m_Out.begin() + long((from + 4 * m_Block) * 2));
+    };
+    const FMOD_VECTOR left = { -3, 0, 0 }, right = { 4, 0, 2 };
+    std::vector<float> fromLeft = Heard(plain, left), fromRight = Heard(plain, right);
+    // The group's device takes the listener when it is made, and every move after.
+    FMOD::DSP* negate = Custom(NegatingRead, "Negate");
+    inverted->addDSP(negate, nullptr);
+    for (const auto& [listener, reference] : { std::make_pair(left, &fromLeft), std::make_pair(right, &fromRight) })
+    {
+        std::vector<float> out = Heard(inverted, listener);
+        const size_t shift = size_t(m_Block) * 2;
+        for (size_t i = shift; i < out.size(); ++i)
+            ASSERT_NEAR(out[i], -(*reference)[i - shift], 1e-6) << i;
+    }
+    // The placements differ: heard from the left listener the tone is on the right, and back.
+    auto Side = [](const std::vector<float>& frames) {
+        double l = 0.0, r = 0.0;
+        for (size_t i = 0; i + 1 < frames.size(); i += 2)
+            l += double(frames[i]) * frames[i], r += double(frames[i + 1]) * frames[i + 1];
+        return r - l;
+    };
+    EXPECT_GT(Side(fromLeft), 1.0);
+    EXPECT_LT(Side(fromRight), -1.0);
+    negate->release();
+    sound->release();
+}
+
 TEST_F(AudioLayerStreamed, PlayDSP_StreamsTheUnitsOutputForAZeroInput_AtItsChannelsVolume)
 {
     RampUnit ramp;
