@@ -97,6 +97,11 @@ void CloseLevel(SystemState& sys, MixLevel& level)
         ContextScope scope(level.context);
         for (const MixLevel::Buffer& b : level.buffers)
             alDeleteBuffers(1, &b.buffer);
+        for (const MixLevel::Slot& slot : level.slots)
+        {
+            alDeleteAuxiliaryEffectSlots(1, &slot.slot);
+            alDeleteEffects(1, &slot.effect);
+        }
         if (!level.freeSources.empty())
             alDeleteSources(ALsizei(level.freeSources.size()), level.freeSources.data());
         if (level.routeFilter)

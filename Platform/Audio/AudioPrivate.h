@@ -160,6 +160,15 @@ struct MixLevel
         ALuint buffer;
     };
     std::vector<Buffer> buffers;
+    // The system's effect slots (a built-in unit's or a reverb's) that this
+    // device's channels send to, copied here and kept in step.
+    struct Slot
+    {
+        const void* owner;
+        ALuint effect;
+        ALuint slot;
+    };
+    std::vector<Slot> slots;
     std::vector<float> block;               // the subtree's render
     std::vector<std::vector<float>> nodes;  // the chain's outputs (head first)
     BlockStream stream;                     // in the parent level's device

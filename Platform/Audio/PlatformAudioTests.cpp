@@ -1067,6 +1067,77 @@ TEST_F(AudioLayerEffects, Reverb3D_InsideMinLeavesATail_BeyondMaxNone_RoomScales
     impulse->release();
 }
 
+FMOD_RESULT CopyingRead(FMOD_DSP_STATE*, float* in, float* out, unsigned int length, int, int outChannels)
+{
+    memcpy(out, in, sizeof(float) * length * unsigned(outChannels));
+    return FMOD_OK;
+}
+
+TEST_F(AudioLayerEffects, OnAGroupsOwnDevice_ReverbAndEchoSendsFollowTheSystemsSlots)
+{
+    FMOD::ChannelGroup* group = nullptr;
+    m_System->createChannelGroup("filtered", &group);
+    FMOD_DSP_DESCRIPTION description{};
+    strcpy(description.name, "Copy");
+    description.read = CopyingRead;
+    FMOD::DSP* copy = nullptr;
+    ASSERT_EQ(m_System->createDSP(&description, &copy), FMOD_OK);
+    group->addDSP(copy, nullptr);
+    FMOD::Reverb* reverb = nullptr;
+    ASSERT_EQ(m_System->createReverb(&reverb), FMOD_OK);
+    FMOD_VECTOR centre = { 0, 0, 0 };
+    reverb->set3DAttributes(&centre, 5.0f, 10.0f);
+    reverb->setActive(true);
+    FMOD::Sound* impulse = LoadImpulse(kRate);
+    // The RMS 0.5 s after the impulse, played in the group.
+    auto Tail = [&]() {
+        RenderFrames(kRate * 4);
+        size_t start = Frames();
+        FMOD::Channel* channel = Play(impulse, true);
+        channel->setChannelGroup(group);
+        channel->setPaused(false);
+        RenderFrames(kRate * 3 / 4);
+        return Rms(start + kRate / 2, start + kRate * 3 / 4, 0);
+    };
+    FMOD_REVERB_PROPERTIES hall{};
+    reverb->getProperties(&hall);
+    hall.Room = 0;
+    hall.DecayTime = 1.0f;
+    hall.Reverb = 1000;
+    reverb->setProperties(&hall);
+    double loud = Tail();
+    EXPECT_GT(loud, 1e-4);
+    hall.Room = -2000; // the group's device takes the change too
+    reverb->setProperties(&hall);
+    EXPECT_LT(Tail(), 0.2 * loud);
+    reverb->setActive(false);
+    EXPECT_LT(Tail(), 1e-6 * loud);
+    EXPECT_EQ(reverb->release(), FMOD_OK);
+
+    // An echo above the group repeats the impulse after its delay.
+    FMOD::ChannelGroup* outer = nullptr;
+    m_System->createChannelGroup("outer", &outer);
+    outer->addGroup(group);
+    FMOD::DSP* echo = Unit(FMOD_DSP_TYPE_ECHO);
+    echo->setParameter(FMOD_DSP_ECHO_DELAY, 100.0f);
+    echo->setParameter(FMOD_DSP_ECHO_DECAYRATIO, 0.0f);
+    outer->addDSP(echo, nullptr);
+    RenderFrames(kRate);
+    size_t start = Frames();
+    FMOD::Channel* channel = Play(impulse, true);
+    channel->setChannelGroup(group);
+    channel->setPaused(false);
+    RenderFrames(kRate / 4);
+    const size_t heard = start + size_t(m_Block); // the group's block of latency
+    double repeat = Rms(heard + kRate / 10 - kRate / 200, heard + kRate / 10 + kRate / 50, 0);
+    double before = Rms(heard + kRate / 20, heard + kRate / 20 + kRate / 50, 0);
+    EXPECT_GT(repeat, 1e-3);
+    EXPECT_LT(before, 1e-6);
+    echo->release();
+    copy->release();
+    impulse->release();
+}
+
 TEST_F(AudioLayer, Connections_KeepTheirMix_GroupsListTheirChannelsAndSubgroups)
 {
     FMOD::ChannelGroup *outer = nullptr, *inner = nullptr;
