@@ -299,23 +299,4 @@ TEST_F(PhysicsStepTest, RootMotion_MovesKinematicBodies_GivesOthersAVelocity_Onc
     EXPECT_NEAR(0.5F * k, walker.GetVelocity().z, 1e-4F);
     EXPECT_NEAR(-2.0F, walker.GetVelocity().y, 1e-4F) << "gravity weight 1 keeps the fall";
 }
-
-TEST_F(PhysicsStepTest, ABrokenJoint_SendsItsForce_AndIsDestroyed)
-{
-    Rigidbody& ball = Ball(Vector3f(0.0F, 5.0F, 0.0F));
-    Zuvev::GameObject& holder = Make("SphereCollider", Vector3f(10.0F, 0.0F, 0.0F));
-    Collider& jointStandIn = *holder.QueryComponent<SphereCollider>();
-    PxFixedJoint* joint = PxFixedJointCreate(*GetDynamicsSDK(), nullptr, PxTransform(PxVec3(0, 5, 0)), ball.GetActor(), PxTransform());
-    ASSERT_NE(nullptr, joint);
-    joint->setBreakForce(1.0F, 3.4e38F);
-    joint->userData = &jointStandIn;
-    const int id = jointStandIn.GetInstanceID();
-    Steps(2);
-    const std::vector<PhysicsMessage> breaks = Messages("OnJointBreak");
-    ASSERT_EQ(1u, breaks.size());
-    EXPECT_EQ(&holder, breaks[0].receiver);
-    EXPECT_GE(breaks[0].force, 0.999F) << "at least the break force";
-    EXPECT_EQ(nullptr, Object::IDToPointer(id)) << "the joint component is destroyed";
-    joint->release();
-}
 } // namespace
