@@ -205,6 +205,60 @@ TEST_F(PhysicsStepTest, TriggerStays_StartFromTheNextWalk_OnceTheBodyListens)
     EXPECT_TRUE(manager->GetContacts().GetTriggerEnterCache().empty());
 }
 
+// The other collider's kit shape goes (the collider re-creates it) while the
+// pair touches: the kit reports the removed shape's pair lost, and the exit
+// still reaches both parties with the colliders saved at the enter, whether
+// the pair was in the stay map or the enter cache; the new shape then enters
+// anew. A collider destroyed outright leaves its tracked pairs without
+// exit (nothing is left to name) and without a dangling entry.
+TEST_F(PhysicsStepTest, ADestroyedOtherShape_StillExitsWithTheSavedColliders)
+{
+    for (const bool stays : {false, true})
+    {
+        RecordedPhysicsMessages().clear();
+        Zuvev::GameObject& zone = Make("BoxCollider", Vector3f(0.0F, 0.0F, 0.0F));
+        BoxCollider& trigger = *zone.QueryComponent<BoxCollider>();
+        trigger.SetIsTrigger(true);
+        trigger.SetSize(Vector3f(4.0F, 4.0F, 4.0F));
+        Rigidbody& ball = Ball(Vector3f(0.0F, 0.0F, 0.0F));
+        ball.SetUseGravity(false);
+        Collider& ballCollider = *ball.GetGameObject().QueryComponent<Collider>();
+        Steps(2);
+        ASSERT_EQ(2u, Messages("OnTriggerEnter").size()) << stays;
+        if (stays)
+            manager->AddToTriggerStayStatesIfRequired(ball);
+        EXPECT_EQ(stays ? 1u : 0u, manager->GetContacts().GetTriggerStayStates().size());
+
+        const physx::PxShape* oldShape = ballCollider.GetShape();
+        ballCollider.RecreateCollider(nullptr);
+        ASSERT_NE(nullptr, ballCollider.GetShape());
+        ASSERT_NE(oldShape, ballCollider.GetShape());
+        RecordedPhysicsMessages().clear();
+        Steps(1);
+        const std::vector<PhysicsMessage> exits = Messages("OnTriggerExit");
+        ASSERT_EQ(2u, exits.size()) << stays;
+        EXPECT_EQ(&zone, exits[0].receiver);
+        EXPECT_EQ(&ballCollider, exits[0].other);
+        EXPECT_EQ(&ball.GetGameObject(), exits[1].receiver);
+        EXPECT_EQ(&trigger, exits[1].other);
+        Steps(1);
+        EXPECT_EQ(2u, Messages("OnTriggerEnter").size()) << "the new shape enters";
+
+        // Now the collider itself goes.
+        if (stays)
+            manager->AddToTriggerStayStatesIfRequired(ball);
+        RecordedPhysicsMessages().clear();
+        DestroyObjectHighLevel(&ballCollider);
+        Steps(2);
+        EXPECT_TRUE(Messages("OnTriggerExit").empty()) << stays;
+        EXPECT_TRUE(Messages("OnTriggerStay").empty()) << stays;
+        EXPECT_TRUE(manager->GetContacts().GetTriggerStayStates().empty()) << stays;
+        EXPECT_TRUE(manager->GetContacts().GetTriggerEnterCache().empty()) << stays;
+        DestroyObjectHighLevel(&zone);
+        DestroyObjectHighLevel(&ball.GetGameObject());
+    }
+}
+
 TEST_F(PhysicsStepTest, SeparatedLayers_GiveNothing_TriggersIncluded)
 {
     manager->m_LayerCollisionMatrix[8] &= ~(1u << 9);
