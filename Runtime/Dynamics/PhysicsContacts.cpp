@@ -6,6 +6,7 @@
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsScriptingClasses.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -354,8 +355,9 @@ ScriptingObjectPtr ConvertContactToMono(void* record)
     const Collision* collision = static_cast<const Collision*>(record);
     if (collision == nullptr)
         return nullptr;
-    ScriptingClassPtr collisionClass = scripting_class_from_fullname("ZuvevEngine.dll", "ZuvevEngine", "Collision");
-    ScriptingClassPtr contactClass = scripting_class_from_fullname("ZuvevEngine.dll", "ZuvevEngine", "ContactPoint");
+    const PhysicsScriptingClasses& classes = GetPhysicsScriptingClasses();
+    ScriptingClassPtr collisionClass = classes.collision;
+    ScriptingClassPtr contactClass = classes.contactPoint;
     if (collisionClass == nullptr || contactClass == nullptr)
     {
         static bool s_Logged = false;
