@@ -229,10 +229,11 @@ TEST_F(PhysicsStepTest, ADestroyedOtherShape_StillExitsWithTheSavedColliders)
             manager->AddToTriggerStayStatesIfRequired(ball);
         EXPECT_EQ(stays ? 1u : 0u, manager->GetContacts().GetTriggerStayStates().size());
 
-        const physx::PxShape* oldShape = ballCollider.GetShape();
+        // (The new shape may take the old one's address; its serial is new.)
+        const physx::PxU32 oldSerial = ballCollider.GetShape()->getSerial();
         ballCollider.RecreateCollider(nullptr);
         ASSERT_NE(nullptr, ballCollider.GetShape());
-        ASSERT_NE(oldShape, ballCollider.GetShape());
+        ASSERT_NE(oldSerial, ballCollider.GetShape()->getSerial());
         RecordedPhysicsMessages().clear();
         Steps(1);
         const std::vector<PhysicsMessage> exits = Messages("OnTriggerExit");
