@@ -133,6 +133,22 @@ TEST_F(JointTest, AJointFollowsItsConnectedBody_ThroughDeactivationAndDestructio
     Steps(2);
 }
 
+// A collider added after the joint moves the body's centre of mass: the
+// joint keeps holding the body where it was.
+TEST_F(JointTest, ACentreOfMassMovedAfterTheJoint_KeepsTheBodyInPlace)
+{
+    Rigidbody& body = Ball(Vector3f(0.0F, 5.0F, 0.0F));
+    FixedJoint& joint = Fix(body, nullptr, std::numeric_limits<float>::infinity());
+    ASSERT_NE(nullptr, joint.GetKitJoint());
+    Zuvev::GameObject& arm = Make("BoxCollider", Vector3f(2.0F, 5.0F, 0.0F), &body.GetGameObject().GetComponentTransform());
+    (void)arm;
+    EXPECT_GT(body.GetCenterOfMass().x, 0.5F) << "the arm moved the centre";
+    Steps(30);
+    const Vector3f at = body.GetGameObject().GetComponentTransform().GetPosition();
+    EXPECT_NEAR(0.0F, at.x, 0.05F);
+    EXPECT_NEAR(5.0F, at.y, 0.05F);
+}
+
 TEST_F(JointTest, StoredFields_RoundTrip_AndBadLimitsAreRefused)
 {
     FixedJoint* written = static_cast<FixedJoint*>(Object::Produce(FixedJoint::GetClassIDStatic(), 0, kMemDefault, kCreateObjectDefault));
