@@ -38,25 +38,18 @@ void Joint::SetConnectedBody(PPtr<Rigidbody> body)
     Create();
 }
 
-void Joint::SetBreakForce(float force)
-{
-    if (!IsValidLimit(force))
-    {
-        DebugStringToFile(kBreakLimitMessage, 0, __FILE__, __LINE__, kError, GetInstanceID());
-        return;
-    }
-    m_BreakForce = force;
-    ApplyBreakLimits();
-}
+void Joint::SetBreakForce(float force) { SetBreakLimit(m_BreakForce, force); }
 
-void Joint::SetBreakTorque(float torque)
+void Joint::SetBreakTorque(float torque) { SetBreakLimit(m_BreakTorque, torque); }
+
+void Joint::SetBreakLimit(float& limit, float value)
 {
-    if (!IsValidLimit(torque))
+    if (!IsValidLimit(value))
     {
         DebugStringToFile(kBreakLimitMessage, 0, __FILE__, __LINE__, kError, GetInstanceID());
         return;
     }
-    m_BreakTorque = torque;
+    limit = value;
     ApplyBreakLimits();
 }
 

@@ -81,6 +81,7 @@ private:
     // and the bodies have their actors in the scene.
     void Create();
     void ReleaseKitJoint();
+    void SetBreakLimit(float& limit, float value);
     void ApplyBreakLimits();
     bool Holds(const Rigidbody& body) const;
 
