@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/Modules/InitialModule.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"

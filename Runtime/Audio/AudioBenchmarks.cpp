@@ -33,6 +33,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/File/FileUtilities.h"
@@ -213,12 +214,7 @@ namespace
 
         Zuvev::GameObject* MakeObject()
         {
-            Zuvev::GameObject* go =
-                static_cast<Zuvev::GameObject*>(Object::Produce(Zuvev::GameObject::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-            go->Reset();
-            go->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-            go->Activate();
-            AddComponentUnchecked(*go, Transform::GetClassIDStatic(), nullptr, nullptr, nullptr);
+            Zuvev::GameObject* go = &CreateGameObject("Speaker", "Transform", nullptr);
             objects.push_back(go);
             return go;
         }

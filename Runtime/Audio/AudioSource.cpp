@@ -307,17 +307,25 @@ AudioClip* AudioSource::GetAudioClip() const
 
 // ------------------------------------------------------------------ playing
 
-void AudioSource::Play(double delay)
+AudioManager* AudioSource::BeginPlay()
 {
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr || manager->IsAudioDisabled())
-        return;
+        return nullptr;
     if (!IsActiveAndEnabled())
     {
         Warn("Can not play a disabled audio source", this);
-        return;
+        return nullptr;
     }
     CreateFMODGroups();
+    return manager;
+}
+
+void AudioSource::Play(double delay)
+{
+    AudioManager* manager = BeginPlay();
+    if (manager == nullptr)
+        return;
     AudioClip* clip = GetAudioClip();
     if (clip != nullptr && clip->GetLoadState() == SoundHandle::kNone)
         clip->LoadAudioData();
@@ -381,15 +389,9 @@ void AudioSource::Play(double delay)
 
 void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
 {
-    AudioManager* manager = GetAudioManagerPtr();
-    if (manager == nullptr || manager->IsAudioDisabled())
+    AudioManager* manager = BeginPlay();
+    if (manager == nullptr)
         return;
-    if (!IsActiveAndEnabled())
-    {
-        Warn("Can not play a disabled audio source", this);
-        return;
-    }
-    CreateFMODGroups();
     if (clip.GetLoadState() == SoundHandle::kNone)
         clip.LoadAudioData();
     SoundChannel channel = clip.AllocateChannel(true, 0);

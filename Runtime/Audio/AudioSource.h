@@ -24,6 +24,7 @@
 #include "Runtime/Math/Vector3.h"
 
 class AudioClip;
+class AudioManager;
 class SoundChannelInstance;
 struct ZuvevAudioSpatializerData;
 
@@ -161,6 +162,9 @@ private:
     };
     typedef List<ListNode<OneShot> > OneShots;
 
+    // What every play does first: the manager when audio is on and the
+    // source active and enabled (else null, warned), with the groups made.
+    AudioManager* BeginPlay();
     void CreateFMODGroups();
     void AssignProps();
     // The live channels: the source channel first, then the one-shots.

@@ -99,7 +99,7 @@
     X(157, LightmapSettings, 3, false, false, LINKED) \
     X(180, AudioBehaviour, 8, true, false, LINKED) \
     X(198, ParticleSystem, 2, false, true, LINKED) \
-    X(199, ParticleSystemRenderer, 25, false, true, TABLE) \
+    X(199, ParticleSystemRenderer, 25, false, true, LINKED) \
     X(207, Motion, 130, true, false, TABLE) \
     X(212, SpriteRenderer, 25, false, true, LINKED) \
     X(213, Sprite, 130, false, false, LINKED) \
