@@ -127,6 +127,10 @@ TEST_F(JointTest, AJointFollowsItsConnectedBody_ThroughDeactivationAndDestructio
     EXPECT_LT(Height(held), heldAt - 0.1F) << "free once the anchor is gone";
     joint.SetConnectedBody(PPtr<Rigidbody>());
     EXPECT_NE(nullptr, joint.GetKitJoint()) << "now held to the world";
+    held.GetGameObject().SetSelfActive(false);
+    EXPECT_EQ(nullptr, joint.GetKitJoint()) << "an inactive joint holds nothing";
+    held.GetGameObject().SetSelfActive(true);
+    EXPECT_NE(nullptr, joint.GetKitJoint()) << "back with its body, whichever wakes first";
 
     // The joint's own game object going takes everything with it.
     DestroyObjectHighLevel(&held.GetGameObject());
