@@ -1,5 +1,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 
+#include "Runtime/Dynamics/PhysXRaycast.h"
+
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -503,7 +505,8 @@ void PhysicsManager::InitializeClass()
 {
     RegisterAllowNameConversion("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
     InitializePhysicsKit(SimulationFilterShader);
-    // A converter installed before (the bindings' own) stays.
+    PhysXRaycast::InitializeClass();
+    // A converter installed before (a test's) stays.
     if (GetCollisionToScriptingConverter(MessageIdentifier::kCollisionParameter) == nullptr)
         SetCollisionToScriptingConverter(MessageIdentifier::kCollisionParameter, &ConvertContactToMono);
     gPlayerLoopCallbacks.PhysicsFixedUpdate = &FixedUpdateSlot;
@@ -518,6 +521,7 @@ void PhysicsManager::CleanupClass()
 {
     dynamic_array<Object*> materials(kMemTempAlloc);
     ReleaseKitMaterials(materials);
+    PhysXRaycast::CleanupClass();
     CleanupPhysicsKit();
 }
 

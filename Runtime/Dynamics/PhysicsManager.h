@@ -18,6 +18,7 @@
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsContacts.h"
+#include "Runtime/Dynamics/PhysicsQuery.h"
 #include "Runtime/GameManagers/GameManager.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -107,6 +108,25 @@ public:
     void onWake(physx::PxActor**, physx::PxU32) override {}
     void onSleep(physx::PxActor**, physx::PxU32) override {}
 
+    // The scene queries (PhysicsQuery.h), unchanged.
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, int layerMask, int queryTriggerInteraction)
+    {
+        return m_Query.Raycast(ray, maxDistance, hit, layerMask, queryTriggerInteraction);
+    }
+    const dynamic_array<RaycastHit>& RaycastAll(const Ray& ray, float maxDistance, int layerMask, int queryTriggerInteraction)
+    {
+        return m_Query.RaycastAll(ray, maxDistance, layerMask, queryTriggerInteraction);
+    }
+    const dynamic_array<Collider*>& OverlapSphere(const Vector3f& center, float radius, int layerMask, int queryTriggerInteraction)
+    {
+        return m_Query.OverlapSphere(center, radius, layerMask, queryTriggerInteraction);
+    }
+    const dynamic_array<RaycastHit>& CapsuleCastAll(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,
+                                                    float maxDistance, int layerMask, int queryTriggerInteraction)
+    {
+        return m_Query.CapsuleCastAll(point1, point2, radius, direction, maxDistance, layerMask, queryTriggerInteraction);
+    }
+
     // With the kit present: gravity, bounce threshold, matrix and solver
     // count back to their defaults; the other fields keep their values.
     void Reset() override;
@@ -153,6 +173,7 @@ private:
     dynamic_array<int> m_ColliderClassIDs;
     bool m_TransformMessagesEnabled = true;
     bool m_RigidbodyClassPresent = false;
+    Zuvev::PhysicsQuery m_Query;
 };
 
 // The manager in slot 9; null while the data folder has none.
