@@ -36,6 +36,14 @@ namespace gk
             return *s_State;
         }
 
+        // Its fields are set when the service is installed (main thread),
+        // before any completion reads them.
+        const std::shared_ptr<GKLocalPlayer>& TheLocalPlayer()
+        {
+            static const std::shared_ptr<GKLocalPlayer> s_Player = std::make_shared<GKLocalPlayer>();
+            return s_Player;
+        }
+
         ErrorPtr Failure(const char* what) { return std::make_shared<GKError>(GKError{ what }); }
 
         void Record(std::string call)
@@ -124,8 +132,10 @@ namespace gk
                 if (still == state.views.end() || view->PresentingViewController() == nullptr)
                     continue;
                 state.views.erase(still);
-                if (view->gameCenterControllerDidFinish)
-                    view->gameCenterControllerDidFinish(view);
+                // The handler may destroy the view: it runs from a copy.
+                std::function<void(GKGameCenterViewController*)> finish = view->gameCenterControllerDidFinish;
+                if (finish)
+                    finish(view);
             }
             if (state.loginView != nullptr && state.loginView->PresentingViewController() != nullptr)
             {
@@ -213,6 +223,8 @@ namespace gk
             }
             state.loaded = true;
             older = state.script.olderGeneration;
+            TheLocalPlayer()->alias = state.script.localPlayer.alias;
+            TheLocalPlayer()->playerID = state.script.localPlayer.playerID;
         }
         RegisterClasses(older);
         RegisterKitPump(kGameServiceKit, &PumpGameService);
@@ -323,12 +335,7 @@ namespace gk
 
     std::shared_ptr<GKLocalPlayer> GKLocalPlayer::localPlayer()
     {
-        static const std::shared_ptr<GKLocalPlayer> s_Player = std::make_shared<GKLocalPlayer>();
-        State& state = TheState();
-        std::lock_guard<std::mutex> lock(state.mutex);
-        s_Player->alias = state.script.localPlayer.alias;
-        s_Player->playerID = state.script.localPlayer.playerID;
-        return s_Player;
+        return TheLocalPlayer();
     }
 
     bool GKLocalPlayer::isAuthenticated() const

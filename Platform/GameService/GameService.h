@@ -79,7 +79,8 @@ namespace gk
     class GKLocalPlayer : public GKPlayer
     {
     public:
-        // The one local player (its fields follow the service's state).
+        // The one local player (alias and identifier fixed once the bundle
+        // loads; the backend shows them only while signed in).
         static std::shared_ptr<GKLocalPlayer> localPlayer();
 
         bool isAuthenticated() const;

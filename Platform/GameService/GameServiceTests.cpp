@@ -81,8 +81,6 @@ namespace gk
             ASSERT_TRUE(LoadGameServiceBundle(kGameKitBundlePath));
             std::shared_ptr<GKLocalPlayer> player = GKLocalPlayer::localPlayer();
             EXPECT_FALSE(player->isAuthenticated());
-            EXPECT_EQ(player->alias, "Player");
-            EXPECT_EQ(player->playerID, "G:1");
 
             // Signed out, a report fails and keeps nothing.
             auto score = Make<GKScore>("GKScore");
@@ -101,6 +99,8 @@ namespace gk
             });
             EXPECT_EQ(runs, 1);
             EXPECT_TRUE(player->isAuthenticated());
+            EXPECT_EQ(player->alias, "Player");
+            EXPECT_EQ(player->playerID, "G:1");
 
             for (int64_t value : { int64_t(10), (int64_t(1) << 40) + 5, int64_t(7) })
             {
