@@ -9,6 +9,7 @@
 #include "EngineScriptingAPI/SocialPlatforms/GameCenterPlatform.h"
 #include "External/GameKit/GameKitImages.h"
 #include "External/GameKit/GcLeaderboard.h"
+#include "Platform/Display/ViewController.h"
 #include "Runtime/Graphics/ImageConversionCore.h"
 #include "ServiceKits/GameServiceTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -173,6 +174,7 @@ namespace
         }
         void Reset()
         {
+            ClearKitModes();
             ServiceKitsTest::ResetGameService();
             ClearKitJournal();
             Recorder::s_Calls.clear();
@@ -587,4 +589,164 @@ TEST_F(SocialPlatform, ViewsAndBanner_Forward_AndTheInterfaceReachesTheInstanceF
                                         "ShowDefaultAchievementBanner(true)", "LoadFriends()"}),
               ServiceKitsTest::GameServiceCalls());
     EXPECT_EQ(std::vector<std::string>{"1:false"}, Recorder::s_Calls);
+}
+
+namespace
+{
+    // Where the service's views go in these tests: a root controller, and
+    // the player's focus as a log.
+    struct PresentationRecorder
+    {
+        static display::ViewController* s_Root;
+        static std::vector<std::string> s_Log;
+        static void Install(display::ViewController* root)
+        {
+            s_Root = root;
+            s_Log.clear();
+            ::GameCenter::Presentation presentation;
+            presentation.setPlayerFocus = [](bool focused) { s_Log.push_back(focused ? "focus" : "no focus"); };
+            presentation.rootViewController = []() { return s_Root; };
+            ::GameCenter::SetGameCenterPresentation(presentation);
+        }
+        ~PresentationRecorder() { ::GameCenter::SetGameCenterPresentation({}); }
+    };
+    display::ViewController* PresentationRecorder::s_Root = nullptr;
+    std::vector<std::string> PresentationRecorder::s_Log;
+
+    void UseLocalService()
+    {
+        ServiceKitsTest::ResetGameService();
+        SetKitMode("GameCenter", "local");
+        ::GameCenter::ResetGameKitForTests();
+    }
+
+    size_t ProgressReportsSent()
+    {
+        size_t sent = 0;
+        for (const std::string& call : ::gk::GameServiceCalls())
+            sent += call.rfind("reportAchievements(", 0) == 0 ? 1 : 0;
+        return sent;
+    }
+}
+
+// The device's own service: the sign-in is answered at the end of its frame,
+// a second one inside the call; a reported score loads back ranked.
+TEST_F(SocialPlatform, LocalService_SignsInAtTheFrameEnd_AndAReportedScoreLoadsBackRankedFirst)
+{
+    UseLocalService();
+    auto* platform = Vu2Rid::New<GameCenterPlatform>();
+    platform->Authenticate(nullptr, OnBool(1));
+    EXPECT_TRUE(Recorder::s_Calls.empty());
+    EXPECT_EQ(1, DeliverAll());
+    platform->Authenticate(nullptr, OnBool(2));
+    EXPECT_EQ((std::vector<std::string>{"1:true", "2:true"}), Recorder::s_Calls);
+    EXPECT_EQ("Player", U8(GameCenterPlatform::get_localUser()->get_userName()));
+    EXPECT_EQ("G:1", U8(GameCenterPlatform::get_localUser()->get_id()));
+
+    const int64_t big = (int64_t(1) << 40) + 5;
+    GameCenterPlatform::ReportScore(big, S("board"), OnBool(3));
+    GameCenterPlatform::LoadScores(S("board"), OnScores(4));
+    Leaderboard* board = Vu2Rid::New<Leaderboard>();
+    board->set_id(S("board"));
+    GameCenterPlatform::LoadScores(board, OnBool(5));
+    EXPECT_EQ(3, DeliverAll());
+    EXPECT_EQ((std::vector<std::string>{"1:true", "2:true", "3:true", "4:scores[" + std::to_string(big) + "]", "5:true"}), Recorder::s_Calls);
+    ASSERT_EQ(1u, board->GetScores().Length());
+    EXPECT_EQ(big, Vu2Rid::Cast<Score>(board->GetScores()[0])->get_value());
+    EXPECT_EQ(1, Vu2Rid::Cast<Score>(board->GetLocalUserScore())->GetRank());
+    EXPECT_EQ(1u, board->GetMaxRange());
+
+    ::GameCenter::ScoreRecord record{"board", big, 0, "", "G:1", 1};
+    ::GameCenter::GcScoreDataRecord data = ::GameCenter::ToScoreData(record);
+    EXPECT_EQ(5, data.valueLow);
+    EXPECT_EQ(256, data.valueHigh);
+}
+
+// The first report loads and caches the player's achievements; a report the
+// cache covers sends nothing and answers false; a finished one is never sent again.
+TEST_F(SocialPlatform, LocalService_ProgressIsSentOnlyAboveTheCachedPercent)
+{
+    UseLocalService();
+    Vu2Rid::New<GameCenterPlatform>()->Authenticate(nullptr, OnBool(0));
+    DeliverAll();
+    Recorder::s_Calls.clear();
+    const struct
+    {
+        double percent;
+        const char* answer;
+        size_t sent;
+    } reports[] = {{50.0, "1:true", 1}, {50.0, "1:false", 1}, {60.0, "1:true", 2}, {100.0, "1:true", 3}, {100.0, "1:false", 3}, {80.0, "1:false", 3}};
+    for (const auto& report : reports)
+    {
+        GameCenterPlatform::ReportProgress(S("egg"), report.percent, OnBool(1));
+        DeliverAll();
+        EXPECT_EQ(report.answer, Recorder::s_Calls.back()) << report.percent;
+        EXPECT_EQ(report.sent, ProgressReportsSent()) << report.percent;
+    }
+}
+
+// A failed report leaves the cache as it was, so the retry is sent; a reset
+// empties it, so a finished achievement can be earned again; a first report
+// whose achievements load fails answers false.
+TEST_F(SocialPlatform, ProgressCache_RaisedOnlyBySuccess_EmptiedByReset_AFailedLoadAnswersFalse)
+{
+    ::gk::ScriptedGameService service = Available();
+    service.signedIn = true;
+    service.achievements = {ServiceAchievement("a", 50.0, false)};
+    service.progressFails = true;
+    SignedIn(service);
+    GameCenterPlatform::ReportProgress(S("a"), 60.0, OnBool(1));
+    DeliverAll();
+    service.progressFails = false;
+    ::gk::SetScriptedGameService(service);   // the backend keeps its cache
+    // One callback slot per kind: each answer is taken before the next request.
+    GameCenterPlatform::ReportProgress(S("a"), 60.0, OnBool(2));
+    DeliverAll();
+    GameCenterPlatform::ReportProgress(S("a"), 100.0, OnBool(3));
+    DeliverAll();
+    GameCenterPlatform::ResetAllAchievements(OnBool(4));
+    DeliverAll();
+    GameCenterPlatform::ReportProgress(S("a"), 100.0, OnBool(5));
+    DeliverAll();
+    EXPECT_EQ((std::vector<std::string>{"1:false", "2:true", "3:true", "4:true", "5:true"}), Recorder::s_Calls);
+
+    Recorder::s_Calls.clear();
+    service.achievementsFail = true;
+    SignedIn(service);
+    GameCenterPlatform::ReportProgress(S("a"), 10.0, OnBool(6));
+    DeliverAll();
+    EXPECT_EQ(std::vector<std::string>{"6:false"}, Recorder::s_Calls);
+    EXPECT_EQ(0u, ProgressReportsSent());
+}
+
+// The service's views take the player's focus while shown; the finish at the
+// service's next pump gives it back and dismisses the view. A login view
+// gives the focus back before the sign-in's answer is queued.
+TEST_F(SocialPlatform, Views_TakeTheFocusWhileShown_TheLoginViewReturnsItBeforeTheAnswer)
+{
+    display::ViewController root;
+    PresentationRecorder recorder;
+    PresentationRecorder::Install(&root);
+    UseLocalService();
+    GameCenterPlatform::ShowLeaderboardUI();
+    ASSERT_NE(nullptr, root.PresentedViewController());
+    EXPECT_STREQ("GKGameCenterViewController", root.PresentedViewController()->ClassName());
+    EXPECT_EQ(std::vector<std::string>{"no focus"}, PresentationRecorder::s_Log);
+    PumpKitReplies();
+    EXPECT_EQ(nullptr, root.PresentedViewController());
+    EXPECT_EQ((std::vector<std::string>{"no focus", "focus"}), PresentationRecorder::s_Log);
+
+    PresentationRecorder::s_Log.clear();
+    ::gk::ScriptedGameService service = Available();
+    service.showsLoginView = true;
+    ServiceKitsTest::UseScriptedGameService(service);
+    Vu2Rid::New<GameCenterPlatform>()->Authenticate(nullptr, OnBool(1));
+    ASSERT_NE(nullptr, root.PresentedViewController());
+    EXPECT_EQ(std::vector<std::string>{"no focus"}, PresentationRecorder::s_Log);
+    EXPECT_EQ(0u, ::GameCenter::QueuedGameCenterCallbackCount());
+    PumpKitReplies();
+    EXPECT_EQ((std::vector<std::string>{"no focus", "focus"}), PresentationRecorder::s_Log);
+    EXPECT_EQ(nullptr, root.PresentedViewController());
+    EXPECT_EQ(1, DeliverAll());
+    EXPECT_EQ(std::vector<std::string>{"1:true"}, Recorder::s_Calls);
 }
