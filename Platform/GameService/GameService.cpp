@@ -466,56 +466,74 @@ namespace gk
     void GKLeaderboard::loadScoresWithCompletionHandler(std::function<void(std::vector<ScorePtr>, ErrorPtr)> handler)
     {
         *m_Loading = true;
-        std::optional<ScriptedLeaderboard> answer;
+        // The answer, made under the lock and set on the board by the completion.
+        struct Answer
+        {
+            bool fails = false;
+            std::vector<ScorePtr> scores;
+            ScorePtr localPlayerScore;
+            uint32_t maxRange = 0;
+            std::string title;
+        };
+        auto answer = std::make_shared<Answer>();
         {
             State& state = TheState();
             std::lock_guard<std::mutex> lock(state.mutex);
             state.calls.push_back("loadScores(" + identifier + ", " + std::to_string(rangeLocation) + ", " + std::to_string(rangeLength) + ", " +
                                   std::to_string(playerScope) + ", " + std::to_string(timeScope) + ")");
-            answer = state.script.leaderboard;
-            if (!answer)
+            if (const std::optional<ScriptedLeaderboard>& fixed = state.script.leaderboard)
             {
-                // The board as reported this run, best first.
-                ScriptedLeaderboard reported;
+                answer->fails = fixed->fails;
+                for (const ScriptedScore& score : fixed->scores)
+                    answer->scores.push_back(MakeScore(score));
+                answer->localPlayerScore = fixed->localPlayerScore ? MakeScore(*fixed->localPlayerScore) : nullptr;
+                answer->maxRange = fixed->maxRange;
+                answer->title = fixed->title;
+            }
+            else
+            {
+                // The board as reported this run, best first (ranked by pointer: no copies).
+                const std::string& local = state.script.localPlayer.playerID;
+                std::vector<const ScriptedScore*> ranked;
+                ranked.reserve(state.script.scores.size());
                 for (const ScriptedScore& score : state.script.scores)
                 {
                     bool inScope = m_PlayerIDs.empty() || std::find(m_PlayerIDs.begin(), m_PlayerIDs.end(), score.playerID) != m_PlayerIDs.end();
                     if (playerScope == 1)
-                        inScope = inScope && (score.playerID == state.script.localPlayer.playerID ||
-                                              FindPlayer(state.script.friends, score.playerID) != nullptr);
+                        inScope = inScope && (score.playerID == local || FindPlayer(state.script.friends, score.playerID) != nullptr);
                     if (score.leaderboardID == identifier && inScope)
-                        reported.scores.push_back(score);
+                        ranked.push_back(&score);
                 }
-                std::stable_sort(reported.scores.begin(), reported.scores.end(),
-                                 [](const ScriptedScore& a, const ScriptedScore& b) { return a.value > b.value; });
-                for (size_t i = 0; i < reported.scores.size(); ++i)
+                std::stable_sort(ranked.begin(), ranked.end(), [](const ScriptedScore* a, const ScriptedScore* b) { return a->value > b->value; });
+                const size_t first = static_cast<size_t>(std::max(rangeLocation, 1) - 1);
+                const size_t end = std::min(ranked.size(), first + static_cast<size_t>(std::max(rangeLength, 0)));
+                answer->scores.reserve(end > first ? end - first : 0);
+                for (size_t i = 0; i < ranked.size(); ++i)
                 {
-                    reported.scores[i].rank = static_cast<int32_t>(i + 1);
-                    if (reported.scores[i].playerID == state.script.localPlayer.playerID)
-                        reported.localPlayerScore = reported.scores[i];
+                    const bool inRange = i >= first && i < end;
+                    const bool isLocal = ranked[i]->playerID == local;
+                    if (!inRange && !isLocal)
+                        continue;
+                    ScorePtr score = MakeScore(*ranked[i]);
+                    score->rank = static_cast<int32_t>(i + 1);
+                    if (isLocal)
+                        answer->localPlayerScore = score;
+                    if (inRange)
+                        answer->scores.push_back(std::move(score));
                 }
-                reported.maxRange = static_cast<uint32_t>(reported.scores.size());
-                reported.title = identifier;
-                size_t first = static_cast<size_t>(std::max(rangeLocation, 1) - 1);
-                size_t end = std::min(reported.scores.size(), first + static_cast<size_t>(std::max(rangeLength, 0)));
-                reported.scores = first < end ? std::vector<ScriptedScore>(reported.scores.begin() + first, reported.scores.begin() + end)
-                                              : std::vector<ScriptedScore>();
-                answer = std::move(reported);
+                answer->maxRange = static_cast<uint32_t>(ranked.size());
+                answer->title = identifier;
             }
         }
-        // The board's answer is set on it before the handler runs, on the completing thread.
-        Complete([this, handler = std::move(handler), answer = std::move(*answer), loading = m_Loading] {
-            std::vector<ScorePtr> scores;
-            if (!answer.fails)
+        Complete([this, handler = std::move(handler), answer, loading = m_Loading] {
+            if (!answer->fails)
             {
-                for (const ScriptedScore& score : answer.scores)
-                    scores.push_back(MakeScore(score));
-                localPlayerScore = answer.localPlayerScore ? MakeScore(*answer.localPlayerScore) : nullptr;
-                maxRange = answer.maxRange;
-                title = answer.title;
+                localPlayerScore = answer->localPlayerScore;
+                maxRange = answer->maxRange;
+                title = answer->title;
             }
             *loading = false;
-            handler(std::move(scores), answer.fails ? Failure("leaderboard load failed") : nullptr);
+            handler(answer->fails ? std::vector<ScorePtr>() : std::move(answer->scores), answer->fails ? Failure("leaderboard load failed") : nullptr);
         });
     }
 
