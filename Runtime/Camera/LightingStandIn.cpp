@@ -31,12 +31,6 @@ namespace
     RenderSettings::PostInitializeHook* s_PostInitializeHook = nullptr;
 }
 
-LightManager& GetLightManager()
-{
-    static LightManager s_Manager;
-    return s_Manager;
-}
-
 void FindActiveLights(dynamic_array<const SharedLightData*>& directionalLights, dynamic_array<const SharedLightData*>& localLights,
                       dynamic_array<Vector4f>& localLightSpheres, const ShadowCullData&)
 {

@@ -12,14 +12,17 @@
 //   probe and black flat ambient, keep the fog flag they are given, and hold
 //   the post-initialise hook that engine graphics start-up runs;
 // - LightAttenuateNormalized is the attenuation curve.
-// The skybox (45) and flare layer (124) components stay unregistered, and the
-// light component's stand-in (108) never becomes a culled light.
+// The skybox (45) and flare layer (124) components and the flare asset (121)
+// stay unregistered; lights (Light.h) are listed by the light manager but
+// never become culled lights here, and register no halo or flare.
 //
 // Threads: main thread, except LightAttenuateNormalized (any).
 
 #include <cstdint>
 
+#include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/GISettings.h"  // the global-illumination settings of a scene
+#include "Runtime/Camera/SharedLightData.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -40,42 +43,8 @@ struct ShaderPassContext;
 struct VisibleNode;
 namespace Zuvev { class Material; }
 
-enum LightType
-{
-    kLightSpot = 0,
-    kLightDirectional = 1,
-    kLightPoint = 2,
-    kLightArea = 3,
-};
-
-enum ShadowType
-{
-    kShadowNone = 0,
-    kShadowHard = 1,
-    kShadowSoft = 2,
-};
-
 // ---------------------------------------------------------------------------
 // Lights and their culling
-
-// What the render loops read of a light.
-struct SharedLightData
-{
-    LightType type = kLightSpot;
-    ColorRGBAf finalColor = ColorRGBAf(0.0F, 0.0F, 0.0F, 0.0F);
-    float range = 0.0F;
-    float cotanHalfSpotAngle = 0.0F;
-    float cookieSize = 0.0F;
-    Texture* cookie = nullptr;
-    uint32_t cullingMask = 0;
-    ShadowType shadowType = kShadowNone;
-    float shadowStrength = 0.0F;
-    int lightmappingMode = 0;
-    bool actuallyLightmapped = false;
-    Matrix4x4f localToWorld = Matrix4x4f::identity;
-    Matrix4x4f worldToLight = Matrix4x4f::identity;
-    uint64_t cacheKey = 0;
-};
 
 struct ShadowedLight;
 
@@ -139,17 +108,6 @@ struct ShadowCullData
     float shadowCullDistanceBias = 0.0F;
     Vector3f cameraFarPlaneNormal = Vector3f(0.0F, 0.0F, -1.0F);
 };
-
-// Every enabled light; the light component's stand-in never enters it.
-class LightManager
-{
-public:
-    const dynamic_array<const SharedLightData*>& GetAllLights() const { return m_Lights; }
-
-private:
-    dynamic_array<const SharedLightData*> m_Lights;
-};
-LightManager& GetLightManager();
 
 // The culling steps, in the order scene culling calls them. None finds a
 // light, a shadowed light or a caster.
@@ -387,6 +345,9 @@ public:
     // Sets no ambient values: they stay black.
     void SetupAmbient() const {}
     bool GetUseFog() const { return m_UseFog; }
+    float GetHaloStrength() const { return 0.5F; }
+    float GetFlareStrength() const { return 1.0F; }
+    float GetFlareFadeSpeed() const { return 3.0F; }
     // Changes fog without marking the settings changed.
     void SetUseFogNoDirty(bool useFog) { m_UseFog = useFog; }
 
@@ -415,13 +376,34 @@ public:
     static void RenderSkybox(Zuvev::Material* material, const Camera& camera);
 };
 
+// The flare asset (121), never registered: no flare reference resolves.
+class Flare : public Object
+{
+public:
+    static int GetClassIDStatic() { return 121; }
+};
+
 class FlareManager
 {
 public:
     // No flares: draws nothing.
     void RenderFlares() {}
+    // Registers nothing: every handle is 0 and updates change nothing.
+    int AddFlare() { return 0; }
+    void UpdateFlare(int, Flare*, const Vector3f&, bool, float, const ColorRGBAf&, float, uint32_t, uint32_t) {}
+    void DeleteFlare(int) {}
 };
 FlareManager& GetFlareManager();
+
+// No halos: none can be registered (AddHalo answers 0, which a light retries
+// at its next set-up), updates and deletes change nothing.
+class Light;
+namespace HaloManager
+{
+    inline int AddHalo() { return 0; }
+    inline void UpdateHalo(int, const Vector3f&, const ColorRGBA32&, float, uint32_t, const Light*) {}
+    inline void DeleteHalo(int) {}
+}
 
 // No halos: registers no camera renderable.
 void InitializeHaloManager();

@@ -3,7 +3,6 @@
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Misc/ComponentStandIns.h"
-#include "Runtime/Misc/LightStandIn.h"
 #include "Runtime/Network/NetworkManagerStandIn.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
@@ -14,7 +13,6 @@ void RegisterPlayerStandIns()
     RegisterComponentStandIns();
     RegisterNetworkManagerStandIn();
     RegisterParticleAndTrailRendererStandIns();
-    RegisterLightStandIn();
     RegisterAudioStandIn();
     RegisterAnimationStandIn();
 }

@@ -14,7 +14,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
-#include "Runtime/Misc/LightStandIn.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
 #include "Runtime/UI/Canvas.h"
@@ -37,7 +37,6 @@ protected:
     {
         FileSystemTestFixture::SetUp();
         RegisterComponentStandIns();
-        RegisterLightStandIn();
         RegisterAudioStandIn();
         RegisterAnimationStandIn();
         // The scene's recording components leave the rows these stand-ins took.
@@ -126,7 +125,10 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     camera.SetTargetTexture(&target);
 
     Light& light = Make<Light>();
-    light.SetShadowType(2);
+    light.SetShadowType(kShadowSoft);
+    light.SetType(kLightSpot);
+    light.SetRange(4.5F);
+    light.SetColor(ColorRGBAf(1.0F, 0.5F, 0.25F, 1.0F));
 
     AudioClip& clip = Make<AudioClip>();
     clip.SetName("Coin");
@@ -182,7 +184,8 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
         {"Camera", {"m_ClearFlags", "m_BackGroundColor", "m_NormalizedViewPortRect", "near clip plane", "far clip plane", "field of view",
                     "orthographic", "orthographic size", "m_Depth", "m_CullingMask", "m_RenderingPath", "m_TargetTexture", "m_TargetDisplay",
                     "m_TargetEye", "m_HDR", "m_OcclusionCulling", "m_StereoConvergence", "m_StereoSeparation", "m_StereoMirrorMode"}},
-        {"Light", {"m_Shadows"}},
+        {"Light", {"m_Type", "m_Color", "m_Intensity", "m_Range", "m_SpotAngle", "m_CookieSize", "m_Shadows", "m_Cookie", "m_DrawHalo",
+                   "m_ActuallyLightmapped", "m_Flare", "m_RenderMode", "m_CullingMask", "m_Lightmapping", "m_BounceIntensity"}},
         {"AudioClip", {}},
         {"AudioSource", {"m_audioClip", "m_Pitch", "Mute"}},
         {"ParticleSystem", {"lengthInSec", "startDelay", "speed", "randomSeed", "looping", "prewarm", "playOnAwake", "moveWithTransform",
@@ -249,7 +252,10 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     EXPECT_EQ(0x00F0F0F0u, loadedCamera->GetCullingMask());
     EXPECT_EQ(loadedTarget, static_cast<RenderTexture*>(loadedCamera->GetTargetTexture()));
 
-    EXPECT_EQ(2, loadedLight->GetShadowType());
+    EXPECT_EQ(kShadowSoft, loadedLight->GetShadowType());
+    EXPECT_EQ(kLightSpot, loadedLight->GetType());
+    EXPECT_EQ(4.5F, loadedLight->GetRange());
+    EXPECT_EQ(ColorRGBAf(1.0F, 0.5F, 0.25F, 1.0F), loadedLight->GetColor());
 
     EXPECT_STREQ("Coin", loadedClip->GetName());
     EXPECT_EQ(loadedClip, static_cast<AudioClip*>(loadedSource->m_Clip));
