@@ -47,3 +47,12 @@ void CalculateVertexLightData(const SharedLightData& light, GfxVertexLight& out)
     out.color = Vector4f(color.r, color.g, color.b, color.a);
     out.range = light.m_Range;
 }
+
+bool IsLightValidToRender(const SharedLightData& light)
+{
+    if (light.m_Type == kLightPoint)
+        return light.m_Range >= 0.00000001F;
+    if (light.m_Type == kLightSpot)
+        return light.m_Range >= 0.001F && light.m_SpotAngle >= 0.001F;
+    return true;
+}

@@ -13,3 +13,7 @@ class SharedLightData;
 // gets only type, colour and range; a type above 3 logs "Unsupported light
 // type" with the light as context and gets only the colour and range.
 void CalculateVertexLightData(const SharedLightData& light, GfxVertexLight& out);
+
+// Point lights need a range of at least 1e-8, spot lights a range and spot
+// angle of at least 0.001; other lights always render.
+bool IsLightValidToRender(const SharedLightData& light);

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -315,7 +316,8 @@ void Light::SetupHalo()
             m_HaloHandle = HaloManager::AddHalo();
         if (m_HaloHandle == 0)
             return;  // none could be registered: the next SetupHalo tries again
-        const float strength = GetRenderSettings().GetHaloStrength();
+        const RenderSettings* settings = GetRenderSettingsPtr();
+        const float strength = settings != nullptr ? settings->GetHaloStrength() : 0.5F;
         const float scale = data.m_Intensity * LinearToGammaSpace(strength);
         const ColorRGBAf color(data.m_Color.r * scale, data.m_Color.g * scale, data.m_Color.b * scale, data.m_Color.a * scale);
         HaloManager::UpdateHalo(m_HaloHandle, data.GetPosition(), ToColor32(color), strength * data.m_Range,
@@ -339,11 +341,12 @@ void Light::SetupFlare()
         FlareManager& flares = GetFlareManager();
         if (m_FlareHandle == -1)
             m_FlareHandle = flares.AddFlare();
-        const RenderSettings& settings = GetRenderSettings();
+        const RenderSettings* settings = GetRenderSettingsPtr();
         const ColorRGBAf color(data.m_Color.r * data.m_Intensity, data.m_Color.g * data.m_Intensity, data.m_Color.b * data.m_Intensity,
                                data.m_Color.a * data.m_Intensity);
         // Layers 1 and 2 never block the flare's visibility ray.
-        flares.UpdateFlare(m_FlareHandle, flare, position, infinite, settings.GetFlareStrength(), color, settings.GetFlareFadeSpeed(),
+        flares.UpdateFlare(m_FlareHandle, flare, position, infinite, settings != nullptr ? settings->GetFlareStrength() : 1.0F, color,
+                           settings != nullptr ? settings->GetFlareFadeSpeed() : 3.0F,
                            1u << GetGameObject().GetLayer(), 6u);
     }
     else if (m_FlareHandle != -1)

@@ -86,10 +86,13 @@ public:
 
     DECLARE_OBJECT_SERIALIZE()
 
-private:
-    SharedLightData& Writable();
+    // Register, update or delete the halo and flare to match the settings
+    // (the render settings call them when their strengths change).
     void SetupHalo();
     void SetupFlare();
+
+private:
+    SharedLightData& Writable();
     bool IsAddedAndActive() const;
 
     ListNode<Light> m_ListNode;

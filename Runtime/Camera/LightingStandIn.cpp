@@ -27,8 +27,6 @@ namespace
     constexpr int kShadowProjectionStableFit = 1;
     constexpr int kShadowProjection = kShadowProjectionStableFit;
     constexpr bool kUseScreenSpaceShadows = false;
-
-    RenderSettings::PostInitializeHook* s_PostInitializeHook = nullptr;
 }
 
 void FindActiveLights(dynamic_array<const SharedLightData*>& directionalLights, dynamic_array<const SharedLightData*>& localLights,
@@ -206,20 +204,6 @@ bool IsUsingLightProbesForRendering(const BaseRenderer&, bool, bool) { return fa
 void GetAmbientAndLightProbeSHConstants(const BaseRenderer&, const SphericalHarmonicsL2& ambientProbe, bool, SphericalHarmonicsL2& out)
 {
     out = ambientProbe;
-}
-
-void RenderSettings::PostInitializeClass()
-{
-    if (s_PostInitializeHook != nullptr)
-        s_PostInitializeHook();
-}
-
-void RenderSettings::SetPostInitializeHook(PostInitializeHook* hook) { s_PostInitializeHook = hook; }
-
-RenderSettings& GetRenderSettings()
-{
-    static RenderSettings s_Settings;
-    return s_Settings;
 }
 
 void Skybox::RenderSkybox(Zuvev::Material*, const Camera&) {}

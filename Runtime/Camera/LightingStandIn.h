@@ -8,9 +8,6 @@
 //   alone (no main light, no additional or vertex lights);
 // - SetShadowsKeywords and SetNoShadowsKeywords switch the pass context's
 //   shadow keywords as the render loops expect;
-// - the render settings (GetRenderSettings) have no skybox, a zero ambient
-//   probe and black flat ambient, keep the fog flag they are given, and hold
-//   the post-initialise hook that engine graphics start-up runs;
 // - LightAttenuateNormalized is the attenuation curve.
 // The skybox (45) and flare layer (124) components and the flare asset (121)
 // stay unregistered; lights (Light.h) are listed by the light manager but
@@ -289,6 +286,8 @@ public:
     const ReflectionSample& GetDefaultSample() const { return m_DefaultSample; }
     // After the off-screen cameras: nothing to update.
     void Update() {}
+    // The render settings' default reflection: stored nowhere.
+    void SetDefaultTexture(Texture*, float) {}
 
 private:
     dynamic_array<ReflectionProbe*> m_Probes;
@@ -332,38 +331,6 @@ bool IsUsingLightProbesForRendering(const BaseRenderer& renderer, bool probesBak
 void GetAmbientAndLightProbeSHConstants(const BaseRenderer& renderer, const SphericalHarmonicsL2& ambientProbe, bool probesBaked,
                                         SphericalHarmonicsL2& out);
 
-// The scene's render settings: no skybox, no fog until a caller sets it, a
-// zero ambient probe, black flat ambient, no spot cookie.
-class RenderSettings
-{
-public:
-    RenderSettings() { m_AmbientProbe.SetZero(); }
-
-    Zuvev::Material* GetSkyboxMaterial() const { return nullptr; }
-    ColorRGBAf GetFlatAmbientColor() const { return ColorRGBAf(0.0F, 0.0F, 0.0F, 1.0F); }
-    Texture* GetDefaultSpotCookie() const { return nullptr; }
-    // Sets no ambient values: they stay black.
-    void SetupAmbient() const {}
-    bool GetUseFog() const { return m_UseFog; }
-    float GetHaloStrength() const { return 0.5F; }
-    float GetFlareStrength() const { return 1.0F; }
-    float GetFlareFadeSpeed() const { return 3.0F; }
-    // Changes fog without marking the settings changed.
-    void SetUseFogNoDirty(bool useFog) { m_UseFog = useFog; }
-
-    SphericalHarmonicsL2 m_AmbientProbe;
-
-    // Runs once engine graphics are initialised (InitializeEngineGraphics,
-    // after every class's post-initialise step): the installed hook, if any.
-    static void PostInitializeClass();
-    // Start-up code installs what runs there (one hook; null removes it).
-    typedef void PostInitializeHook();
-    static void SetPostInitializeHook(PostInitializeHook* hook);
-
-private:
-    bool m_UseFog = false;
-};
-RenderSettings& GetRenderSettings();
 
 // ---------------------------------------------------------------------------
 // Skybox, flares and halos

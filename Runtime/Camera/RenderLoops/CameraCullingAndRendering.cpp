@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LightingStandIn.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/ImageFilters.h"
@@ -491,9 +492,9 @@ void RenderImageFilters(RenderLoop& loop, RenderTexture* target, bool opaqueOnly
 
 void RenderSkybox(Camera& camera)
 {
-    // No skybox component is registered and the render settings have no
-    // skybox material, so the skybox step and its two events do nothing.
-    Zuvev::Material* skybox = GetRenderSettings().GetSkyboxMaterial();
+    // No skybox component is registered: the render settings' material, if any.
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    Zuvev::Material* skybox = settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
     if (camera.GetClearFlags() != Camera::kSkybox || skybox == nullptr)
         return;
     ShaderPassContext& passContext = GetSharedPassContext();

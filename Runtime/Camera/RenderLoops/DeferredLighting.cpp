@@ -1,5 +1,7 @@
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
 
+#include "Runtime/Camera/RenderSettings.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -358,7 +360,8 @@ Texture* AssignCookieToMaterial(const SharedLightData& light, Zuvev::Material& m
     {
         if (!s_DefaultSpotCookieFetched)
         {
-            s_DefaultSpotCookie = GetRenderSettings().GetDefaultSpotCookie();
+            const RenderSettings* settings = GetRenderSettingsPtr();
+            s_DefaultSpotCookie = settings != nullptr ? settings->GetDefaultSpotCookie() : nullptr;
             s_DefaultSpotCookieFetched = true;
         }
         texture = s_DefaultSpotCookie;
@@ -689,7 +692,9 @@ const DeviceStencilState* CreateNoStencilState(GfxDevice& device)
 Vector4f DeferredAmbientColor()
 {
     // The same conversion as a camera's clear colour.
-    const ColorRGBAf c = CameraRendering::GetClearColor(GetRenderSettings().GetFlatAmbientColor(), GetActiveColorSpace());
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    const ColorRGBAf flat = settings != nullptr ? settings->GetFlatAmbientColor() : ColorRGBAf(0.0F, 0.0F, 0.0F, 1.0F);
+    const ColorRGBAf c = CameraRendering::GetClearColor(flat, GetActiveColorSpace());
     return Vector4f(c.r, c.g, c.b, c.a);
 }
 
@@ -754,7 +759,7 @@ void RenderDeferredObjects(RenderLoopContext& context, RenderObjectDataContainer
     }
     ReflectionSample sample;
     SphericalHarmonicsL2 sh;
-    const SphericalHarmonicsL2& ambientProbe = GetRenderSettings().m_AmbientProbe;
+    const SphericalHarmonicsL2& ambientProbe = GetCurrentAmbientProbe();
 
     forwardObjects.reserve(forwardObjects.size() + objects.size() / 16);
     forwardShadowReceivers = false;

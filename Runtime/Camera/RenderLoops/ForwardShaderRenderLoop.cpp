@@ -1,5 +1,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
+#include "Runtime/Camera/RenderSettings.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -189,7 +191,7 @@ void ForwardShaderRenderLoop::BuildPasses(bool vertexLitPath, bool rgbm, int pix
 
     FindForwardLightsParams params;
     params.pixelLightCount = pixelLightCount;
-    params.ambientProbe = GetRenderSettings().m_AmbientProbe;
+    params.ambientProbe = GetCurrentAmbientProbe();
     const LightmapSettings& lightmaps = GetLightmapSettings();
     if (lightmaps.HasLightProbeTetrahedra())
         params.flags |= FindForwardLightsParams::kHasLightProbeTetrahedra;
@@ -437,7 +439,8 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& fence, const ActiveLigh
     }
     else
         device.IgnoreNextUnresolveOnCurrentRenderTarget();
-    GetRenderSettings().SetupAmbient();
+    if (const RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetupAmbient();
 
     SyncFence(fence);
     BatchRenderer batch;
