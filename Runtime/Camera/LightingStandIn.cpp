@@ -56,15 +56,6 @@ void CullAllPerObjectLights(int, int visibleNodeCount, const ActiveLights&, dyna
     perNodeOffsets[(size_t)visibleNodeCount] = (uint32_t)culledLights.size();
 }
 
-void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, const void*, const void*, ShadowCullData& out)
-{
-    out = ShadowCullData();
-    out.camera = &camera;
-    out.cameraPosition = cameraPosition;
-}
-
-bool IsObjectWithinShadowRange(const ShadowCullData&, const AABB&) { return false; }
-
 void FindForwardLightsForObject(dynamic_array<uint8_t>& buffer, const CulledLight*, int, const ActiveLights&, const VisibleNode&,
                                 const FindForwardLightsParams& params)
 {
@@ -141,15 +132,6 @@ void SetNoShadowsKeywords(ShaderPassContext& context)
         context.m_Keywords.Disable(keyword);
     context.m_Keywords.Enable(kShadowsOff);
 }
-
-void CalculateLightShadowCenterAndType(const Camera&, Vector4f& centerAndType, float& fadeStart, float& fadeEnd)
-{
-    centerAndType = Vector4f(0.0F, 0.0F, 0.0F, 0.0F);
-    fadeStart = 0.0F;
-    fadeEnd = 0.0F;
-}
-
-void CalculateLightShadowFade(const Camera&, float, float, float, Vector4f& fade) { fade = Vector4f(0.0F, 0.0F, 0.0F, 0.0F); }
 
 RenderTexture* ComputeScreenSpaceShadowMap(const Camera&, const SharedLightData&, RenderTexture*, ShadowType, ShaderPassContext&)
 {

@@ -19,6 +19,7 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/GISettings.h"  // the global-illumination settings of a scene
+#include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Camera/SharedLightData.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Math/Color.h"
@@ -90,22 +91,6 @@ struct CulledLight
     int activeLightIndex = -1;
 };
 
-// What shadow-caster culling needs of the camera: filled per camera by
-// SetupShadowCullData (tests fill the caster loops' fields directly).
-struct ShadowCullData
-{
-    const Camera* camera = nullptr;
-    Vector3f cameraPosition = Vector3f(0.0F, 0.0F, 0.0F);
-    float shadowDistance = 0.0F;
-    // Per layer: how far from the camera casters still cast (0: no limit).
-    float shadowCullDistances[32] = {};
-    // true: the distances are radii around the camera; false: planar, along
-    // the camera's far-plane normal, each distance plus the bias.
-    bool useSphericalShadowCulling = false;
-    float shadowCullDistanceBias = 0.0F;
-    Vector3f cameraFarPlaneNormal = Vector3f(0.0F, 0.0F, -1.0F);
-};
-
 // The culling steps, in the order scene culling calls them. None finds a
 // light, a shadowed light or a caster.
 void FindActiveLights(dynamic_array<const SharedLightData*>& directionalLights, dynamic_array<const SharedLightData*>& localLights,
@@ -122,9 +107,6 @@ void CullLocalLightShadowCasters(ActiveLights& activeLights, int firstShadowedLi
 // the entries from offset k to offset k + 1 for the last node too.
 void CullAllPerObjectLights(int renderingPath, int visibleNodeCount, const ActiveLights& activeLights,
                             dynamic_array<CulledLight>& culledLights, dynamic_array<uint32_t>& perNodeOffsets);
-void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, const void* replacementData,
-                         const void* sceneCullingParameters, ShadowCullData& out);
-bool IsObjectWithinShadowRange(const ShadowCullData& cullData, const AABB& bounds);
 
 // ---------------------------------------------------------------------------
 // Forward lights of one object
@@ -199,9 +181,6 @@ void SetShadowsKeywords(ShaderPassContext& context, LightType lightType, ShadowT
 // Clears every shadow keyword and sets SHADOWS_OFF.
 void SetNoShadowsKeywords(ShaderPassContext& context);
 
-// Zero: the fade centre and type, and the fade values.
-void CalculateLightShadowCenterAndType(const Camera& camera, Vector4f& centerAndType, float& fadeStart, float& fadeEnd);
-void CalculateLightShadowFade(const Camera& camera, float shadowStrength, float fadeStart, float fadeEnd, Vector4f& fade);
 // No shadow map exists to resolve: null.
 RenderTexture* ComputeScreenSpaceShadowMap(const Camera& camera, const SharedLightData& light, RenderTexture* shadowMap,
                                            ShadowType shadowType, ShaderPassContext& context);

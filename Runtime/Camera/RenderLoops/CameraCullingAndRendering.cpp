@@ -222,8 +222,11 @@ void CustomCull(Camera& camera, const CameraCullingParameters& parameters, CullR
         results.shaderReplaceData.replacementShader = fromCamera.replacementShader;
         results.shaderReplaceData.replacementTagID = fromCamera.replacementTagID;
     }
-    // Shadow-caster culling data waits for lights that cast shadows; light
-    // culling finds none, so the results carry none.
+    if (sceneParameters.cullLights)
+    {
+        SetupShadowCullData(camera, camera.GetPosition(), results.shaderReplaceData, &sceneParameters, results.shadowCullDataStorage);
+        results.shadowCullData = &results.shadowCullDataStorage;
+    }
     CullScene(sceneParameters, camera, results);
     results.isCulled = true;
     camera.SetCurrentlyCulling(false);
