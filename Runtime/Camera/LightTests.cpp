@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Interfaces/RecordingAnimation.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -112,19 +113,6 @@ namespace
         LightFields fields{light};
         SafeReadFromBytes(WriteToBytes(old), tree, fields, 0, &GetGlobalAllowNameConversions());
     }
-
-    class RecordingAnimation : public IAnimation
-    {
-    public:
-        struct Registration
-        {
-            int classID;
-            int type;
-            IAnimationBinding* binding;
-        };
-        void RegisterIAnimationBinding(int classID, int type, IAnimationBinding* binding) override { registrations.push_back({ classID, type, binding }); }
-        std::vector<Registration> registrations;
-    };
 }
 
 TEST_F(LightTest, ANewLightHasTheDefaults_AndIsListedWhileEnabled)

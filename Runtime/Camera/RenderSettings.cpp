@@ -24,19 +24,6 @@
 
 namespace
 {
-    // The device's built-in vectors these settings write.
-    enum
-    {
-        kVecLightModelAmbient = 33,
-        kVecFogStart = 79,
-        kVecFogEnd = 80,
-        kVecFogDensity = 81,
-        kVecFogColor = 82,
-        kVecFogParams = 83,
-        kVecAmbientSky = 94,
-        kVecAmbientEquator = 95,
-        kVecAmbientGround = 96,
-    };
     // "FOG_LINEAR", "FOG_EXP", "FOG_EXP2" among the built-in keywords.
     const int kFogKeywords[3] = { 20, 21, 22 };
     const int kTexture2DClassID = 28;
@@ -252,19 +239,19 @@ void RenderSettings::ApplyFogParams()
                 z = -1.0F / (e - s);
                 w = e / (e - s);
             }
-            values.SetVectorParam(kVecFogStart, Splat(s));
-            values.SetVectorParam(kVecFogEnd, Splat(e));
-            values.SetVectorParam(kVecFogDensity, Splat(d));
-            values.SetVectorParam(kVecFogParams, Vector4f(d * 1.2011224F, d * 1.442695F, z, w));
+            values.SetVectorParam(kShaderVecFogStart, Splat(s));
+            values.SetVectorParam(kShaderVecFogEnd, Splat(e));
+            values.SetVectorParam(kShaderVecFogDensity, Splat(d));
+            values.SetVectorParam(kShaderVecFogParams, Vector4f(d * 1.2011224F, d * 1.442695F, z, w));
         }
         else
         {
-            values.SetVectorParam(kVecFogStart, Splat(10000.0F));
-            values.SetVectorParam(kVecFogEnd, Splat(20000.0F));
-            values.SetVectorParam(kVecFogDensity, Splat(0.0F));
-            values.SetVectorParam(kVecFogParams, Splat(0.0F));
+            values.SetVectorParam(kShaderVecFogStart, Splat(10000.0F));
+            values.SetVectorParam(kShaderVecFogEnd, Splat(20000.0F));
+            values.SetVectorParam(kShaderVecFogDensity, Splat(0.0F));
+            values.SetVectorParam(kShaderVecFogParams, Splat(0.0F));
         }
-        values.SetVectorParam(kVecFogColor, AsVector(ToActiveSpace(m_FogColor)));
+        values.SetVectorParam(kShaderVecFogColor, AsVector(ToActiveSpace(m_FogColor)));
     }
     ShaderKeywordSet& keywords = GetSharedPassContext().m_Keywords;
     for (int keyword : kFogKeywords)
@@ -296,10 +283,10 @@ void RenderSettings::SetupAmbient() const
     if (!IsGfxDevice())
         return;
     BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
-    values.SetVectorParam(kVecLightModelAmbient, AsVector(GetFFAmbientDeviceColor()));
-    values.SetVectorParam(kVecAmbientSky, AsVector(ToActiveSpace(Scaled(m_AmbientSkyColor, m_AmbientIntensity))));
-    values.SetVectorParam(kVecAmbientEquator, AsVector(ToActiveSpace(Scaled(m_AmbientEquatorColor, m_AmbientIntensity))));
-    values.SetVectorParam(kVecAmbientGround, AsVector(ToActiveSpace(Scaled(m_AmbientGroundColor, m_AmbientIntensity))));
+    values.SetVectorParam(kShaderVecLightModelAmbient, AsVector(GetFFAmbientDeviceColor()));
+    values.SetVectorParam(kShaderVecAmbientSky, AsVector(ToActiveSpace(Scaled(m_AmbientSkyColor, m_AmbientIntensity))));
+    values.SetVectorParam(kShaderVecAmbientEquator, AsVector(ToActiveSpace(Scaled(m_AmbientEquatorColor, m_AmbientIntensity))));
+    values.SetVectorParam(kShaderVecAmbientGround, AsVector(ToActiveSpace(Scaled(m_AmbientGroundColor, m_AmbientIntensity))));
 }
 
 ColorRGBAf RenderSettings::GetFlatAmbientColor() const { return Scaled(m_AmbientSkyColor, m_AmbientIntensity); }

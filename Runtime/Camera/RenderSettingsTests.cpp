@@ -22,15 +22,6 @@
 
 namespace
 {
-    enum
-    {
-        kVecLightModelAmbient = 33,
-        kVecFogStart = 79,
-        kVecFogEnd = 80,
-        kVecFogDensity = 81,
-        kVecFogParams = 83,
-    };
-
     class RenderSettingsTest : public ::testing::Test
     {
     protected:
@@ -123,10 +114,10 @@ TEST_F(RenderSettingsTest, FogOff_WritesTheFarValues_NoKeyword_AndNoFogFactor)
 {
     GetSharedPassContext().m_Keywords.Enable(21);
     m_Settings->ApplyFogParams();
-    EXPECT_EQ(Vector4f(10000.0F, 10000.0F, 10000.0F, 10000.0F), Vector(kVecFogStart));
-    EXPECT_EQ(Vector4f(20000.0F, 20000.0F, 20000.0F, 20000.0F), Vector(kVecFogEnd));
-    EXPECT_EQ(Vector4f(0.0F, 0.0F, 0.0F, 0.0F), Vector(kVecFogDensity));
-    EXPECT_EQ(Vector4f(0.0F, 0.0F, 0.0F, 0.0F), Vector(kVecFogParams));
+    EXPECT_EQ(Vector4f(10000.0F, 10000.0F, 10000.0F, 10000.0F), Vector(kShaderVecFogStart));
+    EXPECT_EQ(Vector4f(20000.0F, 20000.0F, 20000.0F, 20000.0F), Vector(kShaderVecFogEnd));
+    EXPECT_EQ(Vector4f(0.0F, 0.0F, 0.0F, 0.0F), Vector(kShaderVecFogDensity));
+    EXPECT_EQ(Vector4f(0.0F, 0.0F, 0.0F, 0.0F), Vector(kShaderVecFogParams));
     for (int keyword : { 20, 21, 22 })
         EXPECT_FALSE(Keyword(keyword)) << keyword;
     EXPECT_EQ(0.0F, m_Settings->CalcFogFactor(50.0F));
@@ -143,12 +134,12 @@ TEST_F(RenderSettingsTest, FogModes_SetTheirKeywordAndParameters)
         m_Settings->SetUseFogNoDirty(true);
         for (int keyword : { 20, 21, 22 })
             EXPECT_EQ(keyword == 19 + mode, Keyword(keyword)) << "mode " << mode << " keyword " << keyword;
-        const Vector4f params = Vector(kVecFogParams);
+        const Vector4f params = Vector(kShaderVecFogParams);
         EXPECT_FLOAT_EQ(0.5F * 1.2011224F, params.x);
         EXPECT_FLOAT_EQ(0.5F * 1.442695F, params.y);
         EXPECT_FLOAT_EQ(mode == 1 ? -1.0F / 20.0F : 0.0F, params.z) << mode;
         EXPECT_FLOAT_EQ(mode == 1 ? 30.0F / 20.0F : 0.0F, params.w) << mode;
-        EXPECT_EQ(Vector4f(10.0F, 10.0F, 10.0F, 10.0F), Vector(kVecFogStart));
+        EXPECT_EQ(Vector4f(10.0F, 10.0F, 10.0F, 10.0F), Vector(kShaderVecFogStart));
         // The exponential-squared factor in every mode.
         EXPECT_FLOAT_EQ(1.0F - std::exp(-(0.25F * 4.0F)), m_Settings->CalcFogFactor(2.0F)) << mode;
     }
@@ -163,8 +154,8 @@ TEST_F(RenderSettingsTest, LinearFogWithStartAtEnd_IsRepairedByTheCheck_OrWrites
     m_Settings->m_LinearFogStart = 5.0F;
     m_Settings->m_LinearFogEnd = 5.0F;
     m_Settings->ApplyFogParams();
-    EXPECT_EQ(0.0F, Vector(kVecFogParams).z);
-    EXPECT_EQ(0.0F, Vector(kVecFogParams).w);
+    EXPECT_EQ(0.0F, Vector(kShaderVecFogParams).z);
+    EXPECT_EQ(0.0F, Vector(kShaderVecFogParams).w);
     m_Settings->m_LinearFogEnd = 4.0F;
     m_Settings->CheckConsistency();
     EXPECT_FLOAT_EQ(5.01F, m_Settings->m_LinearFogEnd);
@@ -216,7 +207,7 @@ TEST_F(RenderSettingsTest, TheDefaultSkysFixedFunctionAmbient_IsHalfTheSkyColour
     EXPECT_FLOAT_EQ(0.1295F, ambient.b);
     EXPECT_FLOAT_EQ(0.5F, ambient.a);
     m_Settings->SetupAmbient();
-    EXPECT_FLOAT_EQ(0.106F, Vector(kVecLightModelAmbient).x);
+    EXPECT_FLOAT_EQ(0.106F, Vector(kShaderVecLightModelAmbient).x);
 }
 
 TEST_F(RenderSettingsTest, OlderFilesAreReadByTheirVersionsRules)
