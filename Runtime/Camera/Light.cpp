@@ -305,12 +305,12 @@ void Light::Precalc()
     SetupFlare();
 }
 
-bool Light::IsAddedAndActive() const { return IsActive() && GetEnabled(); }
+bool Light::IsEnabledAndActive() const { return IsActive() && GetEnabled(); }
 
 void Light::SetupHalo()
 {
     const SharedLightData& data = *m_LightData;
-    if (data.m_DrawHalo && IsAddedAndActive())
+    if (data.m_DrawHalo && IsEnabledAndActive())
     {
         if (m_HaloHandle == 0)
             m_HaloHandle = HaloManager::AddHalo();
@@ -334,7 +334,7 @@ void Light::SetupFlare()
 {
     const SharedLightData& data = *m_LightData;
     Flare* flare = data.m_Flare;
-    if (flare != nullptr && IsAddedAndActive())
+    if (flare != nullptr && IsEnabledAndActive())
     {
         const bool infinite = data.m_Type == kLightDirectional;
         const Vector3f position = infinite ? data.GetForward() : data.GetPosition();

@@ -93,7 +93,7 @@ public:
 
 private:
     SharedLightData& Writable();
-    bool IsAddedAndActive() const;
+    bool IsEnabledAndActive() const;
 
     ListNode<Light> m_ListNode;
     SharedLightData* m_LightData;
