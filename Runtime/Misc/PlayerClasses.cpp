@@ -2,7 +2,6 @@
 
 #include "Runtime/Graphics/ParticleAndTrailRendererStandIns.h"
 #include "Runtime/Graphics/Renderer.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Network/NetworkManagerStandIn.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
@@ -10,7 +9,6 @@
 
 void RegisterPlayerStandIns()
 {
-    RegisterComponentStandIns();
     RegisterNetworkManagerStandIn();
     RegisterParticleAndTrailRendererStandIns();
     RegisterAudioStandIn();

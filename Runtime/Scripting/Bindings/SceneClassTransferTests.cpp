@@ -13,7 +13,6 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
@@ -36,7 +35,6 @@ protected:
     void SetUp() override
     {
         FileSystemTestFixture::SetUp();
-        RegisterComponentStandIns();
         RegisterAudioStandIn();
         RegisterAnimationStandIn();
         // The scene's recording components leave the rows these stand-ins took.
