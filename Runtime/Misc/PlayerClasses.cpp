@@ -4,13 +4,11 @@
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Network/NetworkManagerStandIn.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
-#include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
 #include "Runtime/Shaders/Material.h"
 
 void RegisterPlayerStandIns()
 {
     RegisterNetworkManagerStandIn();
     RegisterParticleAndTrailRendererStandIns();
-    RegisterAudioStandIn();
     RegisterAnimationStandIn();
 }

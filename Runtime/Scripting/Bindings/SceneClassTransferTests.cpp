@@ -15,7 +15,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
-#include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -35,7 +36,6 @@ protected:
     void SetUp() override
     {
         FileSystemTestFixture::SetUp();
-        RegisterAudioStandIn();
         RegisterAnimationStandIn();
         // The scene's recording components leave the rows these stand-ins took.
         SceneTest::EnsureSceneInitialized();
@@ -131,7 +131,7 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     AudioClip& clip = Make<AudioClip>();
     clip.SetName("Coin");
     AudioSource& source = Make<AudioSource>();
-    source.m_Clip = &clip;
+    source.m_AudioClip = &clip;
     source.m_Pitch = 1.25F;
     source.m_Mute = true;
 
@@ -185,7 +185,9 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
         {"Light", {"m_Type", "m_Color", "m_Intensity", "m_Range", "m_SpotAngle", "m_CookieSize", "m_Shadows", "m_Cookie", "m_DrawHalo",
                    "m_ActuallyLightmapped", "m_Flare", "m_RenderMode", "m_CullingMask", "m_Lightmapping", "m_BounceIntensity"}},
         {"AudioClip", {}},
-        {"AudioSource", {"m_audioClip", "m_Pitch", "Mute"}},
+        {"AudioSource", {"OutputAudioMixerGroup", "m_audioClip", "m_PlayOnAwake", "m_Volume", "m_Pitch", "Loop", "Mute", "Spatialize", "Priority",
+                         "DopplerLevel", "MinDistance", "MaxDistance", "Pan2D", "rolloffMode", "BypassEffects", "BypassListenerEffects",
+                         "BypassReverbZones", "rolloffCustomCurve", "panLevelCustomCurve", "spreadCustomCurve", "reverbZoneMixCustomCurve"}},
         {"ParticleSystem", {"lengthInSec", "startDelay", "speed", "randomSeed", "looping", "prewarm", "playOnAwake", "moveWithTransform",
                             "scalingMode", "InitialModule", "ShapeModule", "EmissionModule", "SizeModule", "RotationModule", "ColorModule",
                             "UVModule", "VelocityModule", "InheritVelocityModule", "ForceModule", "ExternalForcesModule", "ClampVelocityModule",
@@ -256,7 +258,7 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     EXPECT_EQ(ColorRGBAf(1.0F, 0.5F, 0.25F, 1.0F), loadedLight->GetColor());
 
     EXPECT_STREQ("Coin", loadedClip->GetName());
-    EXPECT_EQ(loadedClip, static_cast<AudioClip*>(loadedSource->m_Clip));
+    EXPECT_EQ(loadedClip, loadedSource->GetAudioClip());
     EXPECT_EQ(1.25F, loadedSource->m_Pitch);
     EXPECT_TRUE(loadedSource->m_Mute);
 
