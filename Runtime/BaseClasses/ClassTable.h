@@ -74,8 +74,8 @@
     X(96, TrailRenderer, 25, false, false, LINKED) \
     X(98, DelayedCallManager, 6, false, false, LINKED) \
     X(102, TextMesh, 2, false, false, LINKED) \
-    X(104, RenderSettings, 3, false, false, TABLE) \
-    X(108, Light, 8, false, true, TABLE) \
+    X(104, RenderSettings, 3, false, false, LINKED) \
+    X(108, Light, 8, false, true, LINKED) \
     X(111, Animation, 8, false, true, TABLE) \
     X(114, MonoBehaviour, 8, false, true, LINKED) \
     X(115, MonoScript, 49, false, false, LINKED) \

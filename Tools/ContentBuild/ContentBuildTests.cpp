@@ -320,7 +320,7 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
     }
 
     // The scene's objects, class by class, are the description's, and its
-    // lightmap settings.
+    // render and lightmap settings.
     for (const char* folder : {kTestContent, kGameContent})
     {
         const ContentBuild::Sources sources = Read(folder);
@@ -339,6 +339,7 @@ TEST(ContentBuildTests, EveryFile_ReadsBackWithItsTypeTrees_AndHoldsTheDescribed
                 ++described[classID >= 0 ? classID : MonoBehaviour::GetClassIDStatic()];
             }
         }
+        ++described[Object::StringToClassID("RenderSettings")];
         ++described[Object::StringToClassID("LightmapSettings")];
         SerializedFilePtr file;
         ASSERT_EQ(0, OpenSerializedFileInMemory(FileBytes(Build(sources), "level0"), file, 0, "level0"));

@@ -13,7 +13,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Misc/LightStandIn.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -36,7 +36,6 @@ protected:
     void SetUp() override
     {
         FileSystemTestFixture::SetUp();
-        RegisterLightStandIn();
         RegisterAnimationStandIn();
         // The scene's recording components leave the rows these stand-ins took.
         SceneTest::EnsureSceneInitialized();
@@ -124,7 +123,10 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     camera.SetTargetTexture(&target);
 
     Light& light = Make<Light>();
-    light.SetShadowType(2);
+    light.SetShadowType(kShadowSoft);
+    light.SetType(kLightSpot);
+    light.SetRange(4.5F);
+    light.SetColor(ColorRGBAf(1.0F, 0.5F, 0.25F, 1.0F));
 
     AudioClip& clip = Make<AudioClip>();
     clip.SetName("Coin");
@@ -180,7 +182,8 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
         {"Camera", {"m_ClearFlags", "m_BackGroundColor", "m_NormalizedViewPortRect", "near clip plane", "far clip plane", "field of view",
                     "orthographic", "orthographic size", "m_Depth", "m_CullingMask", "m_RenderingPath", "m_TargetTexture", "m_TargetDisplay",
                     "m_TargetEye", "m_HDR", "m_OcclusionCulling", "m_StereoConvergence", "m_StereoSeparation", "m_StereoMirrorMode"}},
-        {"Light", {"m_Shadows"}},
+        {"Light", {"m_Type", "m_Color", "m_Intensity", "m_Range", "m_SpotAngle", "m_CookieSize", "m_Shadows", "m_Cookie", "m_DrawHalo",
+                   "m_ActuallyLightmapped", "m_Flare", "m_RenderMode", "m_CullingMask", "m_Lightmapping", "m_BounceIntensity"}},
         {"AudioClip", {}},
         {"AudioSource", {"OutputAudioMixerGroup", "m_audioClip", "m_PlayOnAwake", "m_Volume", "m_Pitch", "Loop", "Mute", "Spatialize", "Priority",
                          "DopplerLevel", "MinDistance", "MaxDistance", "Pan2D", "rolloffMode", "BypassEffects", "BypassListenerEffects",
@@ -249,7 +252,10 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     EXPECT_EQ(0x00F0F0F0u, loadedCamera->GetCullingMask());
     EXPECT_EQ(loadedTarget, static_cast<RenderTexture*>(loadedCamera->GetTargetTexture()));
 
-    EXPECT_EQ(2, loadedLight->GetShadowType());
+    EXPECT_EQ(kShadowSoft, loadedLight->GetShadowType());
+    EXPECT_EQ(kLightSpot, loadedLight->GetType());
+    EXPECT_EQ(4.5F, loadedLight->GetRange());
+    EXPECT_EQ(ColorRGBAf(1.0F, 0.5F, 0.25F, 1.0F), loadedLight->GetColor());
 
     EXPECT_STREQ("Coin", loadedClip->GetName());
     EXPECT_EQ(loadedClip, loadedSource->GetAudioClip());
