@@ -83,8 +83,9 @@ bool CompressedAnimationCurve::DecompressQuatCurve(AnimationClipQuaternionCurve&
 {
     AnimationCurveQuat& keys = curve.curve;
     const uint64_t count = m_Times.m_NumItems;
-    const bool consistent = m_Times.IsConsistent() && m_Values.IsConsistent() && m_Slopes.IsConsistent() && m_Values.m_NumItems == count &&
-                            (m_Slopes.m_NumItems == 4 * count || m_Slopes.m_NumItems == 8 * count);
+    // Values and slopes past the key count are ignored; too few of them cannot be decoded.
+    const bool consistent = m_Times.IsConsistent() && m_Values.IsConsistent() && m_Slopes.IsConsistent() && m_Values.m_NumItems >= count &&
+                            m_Slopes.m_NumItems >= 4 * count;
     if (!consistent)
     {
         ErrorString("Corrupt compressed mesh");
@@ -96,7 +97,7 @@ bool CompressedAnimationCurve::DecompressQuatCurve(AnimationClipQuaternionCurve&
     keys.m_Curve.resize_uninitialized(count);
     DecompressTimeKeys(keys);
     dynamic_array<Quaternionf> values(kMemTempAlloc);
-    values.resize_uninitialized(count);
+    values.resize_uninitialized(m_Values.m_NumItems);
     m_Values.UnpackQuats(values.data());
     dynamic_array<float> slopes(kMemTempAlloc);
     slopes.resize_uninitialized(m_Slopes.m_NumItems);
