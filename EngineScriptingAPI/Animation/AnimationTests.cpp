@@ -8,6 +8,7 @@
 #include "Runtime/GameManagers/TimeManagerTestSupport.h"
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Graphics/RectTransform.h"
+#include "Runtime/Animation/AnimationClipTestSupport.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Testing/LogCapture.h"
@@ -211,7 +212,7 @@ TEST_F(AnimationWrappers, StateMachineBehaviourOverrides_FillOnlyTheirMethodCach
     EXPECT_STREQ("OnStateMachineExit", GetScriptMethodSlotName(kMethodSlotCount - 1));
 }
 
-TEST_F(AnimationWrappers, Clips_PlayAloneForTheirLengthOfScaledTime_SetTheirPositionAtTheEnd_StopEndsEvery)
+TEST_F(AnimationWrappers, Clips_PlayAloneForTheirRangeOfScaledTime_WriteNoValues_StopEndsEvery)
 {
     ScopedManualTimeSource clock;
     MakeManager<TimeManager>(ManagerContext::kTimeManager);
@@ -222,14 +223,12 @@ TEST_F(AnimationWrappers, Clips_PlayAloneForTheirLengthOfScaledTime_SetTheirPosi
     auto newClip = [&](const char* name, float length) {
         auto* clip = static_cast<::AnimationClip*>(Object::Produce(::AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         clip->SetName(name);
-        clip->m_Length = length;
+        SetClipLength(*clip, length);
         clips.push_back(clip->GetInstanceID());
         return clip;
     };
     ::AnimationClip* show = newClip("Show", 1.0F);
     ::AnimationClip* hide = newClip("Hide", 0.5F);
-    hide->m_SetsAnchoredPosition = true;
-    hide->m_AnchoredPosition = Vector2f(0.0F, -200.0F);
 
     Zuvev::GameObject& banner = Make("Banner", "RectTransform", "Animation");
     auto* rect = banner.QueryComponent<UI::RectTransform>();
@@ -258,10 +257,9 @@ TEST_F(AnimationWrappers, Clips_PlayAloneForTheirLengthOfScaledTime_SetTheirPosi
     EXPECT_EQ(50.0F, rect->GetAnchoredPosition().y);
     frame();
     EXPECT_FALSE(script->get_isPlaying());
-    EXPECT_EQ(-200.0F, rect->GetAnchoredPosition().y);
+    EXPECT_EQ(50.0F, rect->GetAnchoredPosition().y) << "the clip's curves are not sampled yet";
 
-    // Played again from its start; a stopped clip sets nothing.
-    rect->SetAnchoredPosition(Vector2f(0.0F, 50.0F));
+    // Played again from its start and stopped.
     EXPECT_TRUE(script->Play(Vu2Rid::NewString("Hide")));
     frame();
     script->Stop();

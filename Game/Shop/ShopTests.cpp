@@ -154,7 +154,7 @@ namespace GameTests
         auto* clip = static_cast<::AnimationClip*>(
             ::Object::Produce(::AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         clip->SetName(Game::ShopManager::kSelectClip);
-        clip->m_Length = 1.0F;
+        SetClipLength(*clip, 1.0F);
         ScoreScene::NativeAnimation(preview).AddClip(*clip);
         Shop().carPreviewAnimation = preview;
         ClearKitJournal();

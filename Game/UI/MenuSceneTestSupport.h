@@ -223,7 +223,7 @@ namespace GameTests
                 auto* clip = static_cast<::AnimationClip*>(
                     ::Object::Produce(::AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
                 clip->SetName(name);
-                clip->m_Length = kClipLength;
+                SetClipLength(*clip, kClipLength);
                 m_Made.push_back(clip->GetInstanceID());
                 ScoreScene::NativeAnimation(animation).AddClip(*clip);
             }

@@ -58,7 +58,7 @@
     X(61, BoxCollider2D, 53, false, true, LINKED) \
     X(62, PhysicsMaterial2D, 130, false, false, LINKED) \
     X(68, EdgeCollider2D, 53, false, true, LINKED) \
-    X(74, AnimationClip, 207, false, false, TABLE) \
+    X(74, AnimationClip, 207, false, false, LINKED) \
     X(78, TagManager, 6, false, false, LINKED) \
     X(81, AudioListener, 180, false, false, TABLE) \
     X(82, AudioSource, 180, false, false, TABLE) \
@@ -95,7 +95,7 @@
     X(180, AudioBehaviour, 8, true, false, TABLE) \
     X(198, ParticleSystem, 2, false, true, LINKED) \
     X(199, ParticleSystemRenderer, 25, false, true, TABLE) \
-    X(207, Motion, 130, true, false, TABLE) \
+    X(207, Motion, 130, true, false, LINKED) \
     X(212, SpriteRenderer, 25, false, true, LINKED) \
     X(213, Sprite, 130, false, false, LINKED) \
     X(222, CanvasRenderer, 2, false, true, LINKED) \

@@ -1,0 +1,27 @@
+#include "Runtime/zevuvaz/animation/ClipMuscleConstant.h"
+
+#include <new>
+
+namespace zevuvaz
+{
+namespace animation
+{
+ClipMuscleConstant* CreateClipMuscleConstant(memory::Allocator& alloc)
+{
+    void* memory = alloc.Allocate(sizeof(ClipMuscleConstant), 16);
+    return memory != nullptr ? new (memory) ClipMuscleConstant() : nullptr;
+}
+
+bool IsValidClipMuscleConstant(const ClipMuscleConstant& constant)
+{
+    const Clip* clip = constant.m_Clip.Get();
+    if (clip != nullptr && !IsValidClip(*clip))
+        return false;
+    const int64_t curves = clip != nullptr ? (int64_t)GetClipCurveCount(*clip) : 0;
+    for (int32_t index : constant.m_IndexArray)
+        if (index < -1 || index >= curves)
+            return false;
+    return true;
+}
+}
+}
