@@ -28,7 +28,7 @@
 #include "Runtime/Misc/AddComponent.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
-#include "Runtime/Animation/AnimationClipTestSupport.h"
+#include "Runtime/Animation/MadeClip.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "UIFramework/MadeGameObjects.h"
@@ -173,13 +173,10 @@ namespace GameTests
         }
         ::AnimationClip& AddClip(ZuvevEngine::Animation* animation, const char* name, float length)
         {
-            auto* clip = static_cast<::AnimationClip*>(
-                ::Object::Produce(::AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-            clip->SetName(name);
-            SetClipLength(*clip, length);
-            m_Made.push_back(clip->GetInstanceID());
-            NativeAnimation(animation).AddClip(*clip);
-            return *clip;
+            const MadeClip made = MakeClipOfLength(name, length);
+            m_Made.push_back(made.instanceID);
+            NativeAnimation(animation).AddClip(*made.clip);
+            return *made.clip;
         }
 
         std::vector<ZuvevEngine::GameObject*> m_Inactive;

@@ -13,7 +13,7 @@
 #include "EngineScriptingAPI/Objects/RectTransform.h"
 #include "Game/UI/HudNewHighScore.h"
 #include "Game/UI/MessageHowTo.h"
-#include "Runtime/Animation/AnimationClipTestSupport.h"
+#include "Runtime/Animation/MadeClip.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "UIFramework/MadeGameObjects.h"
 
@@ -41,11 +41,9 @@ namespace GameTests
             m_BannerRect = banner->AddComponent<ZE::RectTransform>();
             m_BannerRect->set_anchoredPosition(ZE::Vector2(kBannerX, kShownY));
             m_BannerAnimation = banner->AddComponent<ZE::Animation>();
-            auto* clip = static_cast<::AnimationClip*>(::Object::Produce(::AnimationClip::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-            clip->SetName(Game::HudNewHighScore::kShowClip);
-            SetClipLength(*clip, kShowClipLength);
-            m_Made.push_back(clip->GetInstanceID());
-            NativeAnimation().AddClip(*clip);
+            const MadeClip made = MakeClipOfLength(Game::HudNewHighScore::kShowClip, kShowClipLength);
+            m_Made.push_back(made.instanceID);
+            NativeAnimation().AddClip(*made.clip);
             m_Banner = banner->AddComponent<Game::HudNewHighScore>();
 
             howTo->SetActive(true);

@@ -227,14 +227,21 @@ void AnimationClip::Vector3Curve::Transfer(TransferFunction& transfer)
     transfer.Transfer(path, "path");
 }
 
+// A float or object-reference curve: its keys, then what it animates.
+template<class Curve, class TransferFunction>
+void TransferPropertyCurve(Curve& curve, TransferFunction& transfer)
+{
+    transfer.Transfer(curve.curve, "curve");
+    transfer.Transfer(curve.attribute, "attribute");
+    transfer.Transfer(curve.path, "path");
+    transfer.Transfer(curve.classID, "classID");
+    transfer.Transfer(curve.script, "script");
+}
+
 template<class TransferFunction>
 void AnimationClip::FloatCurve::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(curve, "curve");
-    transfer.Transfer(attribute, "attribute");
-    transfer.Transfer(path, "path");
-    transfer.Transfer(classID, "classID");
-    transfer.Transfer(script, "script");
+    TransferPropertyCurve(*this, transfer);
 }
 
 template<class TransferFunction>
@@ -247,11 +254,7 @@ void AnimationClip::PPtrKeyframe::Transfer(TransferFunction& transfer)
 template<class TransferFunction>
 void AnimationClip::PPtrCurve::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(curve, "curve");
-    transfer.Transfer(attribute, "attribute");
-    transfer.Transfer(path, "path");
-    transfer.Transfer(classID, "classID");
-    transfer.Transfer(script, "script");
+    TransferPropertyCurve(*this, transfer);
 }
 
 template<class TransferFunction>

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "PlatformDependent/iPhonePlayer/PlayerLoop.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/GameManagers/TimeManager.h"
 #include "Runtime/Scripting/Backend/ICallString.h"

@@ -19,12 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationStateStandIn.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Misc/Behaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingTypes.h"
+
+class AnimationClip;
 
 class Animation : public Behaviour
 {

@@ -15,6 +15,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/ComponentStandIns.h"
 #include "Runtime/Misc/LightStandIn.h"
+#include "Runtime/Animation/AnimationClipTestSupport.h"
 #include "Runtime/Scripting/Bindings/AnimationBindingsStandIn.h"
 #include "Runtime/Scripting/Bindings/AudioBindingsStandIn.h"
 #include "Runtime/UI/Canvas.h"
@@ -140,9 +141,8 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
 
     AnimationClip& show = Make<AnimationClip>();
     show.SetName("Show");
-    show.m_Length = 0.75F;
-    show.m_SetsAnchoredPosition = true;
-    show.m_AnchoredPosition = Vector2f(12.0F, -40.0F);
+    show.m_Legacy = true;
+    show.m_FloatCurves.push_back(FloatCurveOn(224, "m_AnchoredPosition.y", {0.0F, 0.75F}));
     Animation& animation = Make<Animation>();
     animation.m_Animations.push_back(PPtr<AnimationClip>(&show));
 
@@ -261,9 +261,10 @@ TEST_F(SceneClassFile, EachClass_RoundTripsItsValuesAndReferences_UnderItsOwnFie
     EXPECT_EQ(ColorRGBA32(255, 51, 0, 128), loadedParticles->GetInitialModule().startColor.maxColor);
 
     EXPECT_STREQ("Show", loadedShow->GetName());
-    EXPECT_EQ(0.75F, loadedShow->m_Length);
-    EXPECT_TRUE(loadedShow->m_SetsAnchoredPosition);
-    EXPECT_EQ(Vector2f(12.0F, -40.0F), loadedShow->m_AnchoredPosition);
+    EXPECT_TRUE(loadedShow->m_Legacy);
+    ASSERT_EQ(1u, loadedShow->m_FloatCurves.size());
+    EXPECT_EQ("m_AnchoredPosition.y", loadedShow->m_FloatCurves[0].attribute);
+    EXPECT_EQ(std::make_pair(0.0F, 0.75F), loadedShow->GetRange());
     ASSERT_EQ(1u, loadedAnimation->m_Animations.size());
     EXPECT_EQ(loadedShow, static_cast<AnimationClip*>(loadedAnimation->m_Animations[0]));
     ASSERT_EQ(1u, loadedAnimation->m_States.size()) << "the load makes a state per clip";
